@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// The time source of the program. nowMs() is a modular millisecond counter: callers only ever take
+// differences modulo 2^32, so the counter may wrap at any moment.
+class Clock {
+public:
+    virtual ~Clock() = default;
+
+    virtual uint32_t nowMs() const = 0;
+    virtual void sleepMs(uint32_t ms) = 0;
+    // A high-resolution counter and its ticks per second, for profiling.
+    virtual uint64_t perfCounter() const = 0;
+    virtual uint64_t perfFrequency() const = 0;
+};
+
+// Monotonic wall time. The epoch offset is added to every reading of nowMs(); tests set it just below 2^32
+// so that the counter wraps while they run.
+class RealClock final : public Clock {
+public:
+    explicit RealClock(uint32_t epochOffsetMs = 0);
+
+    uint32_t nowMs() const override;
+    void sleepMs(uint32_t ms) override;
+    uint64_t perfCounter() const override;
+    uint64_t perfFrequency() const override;
+
+private:
+    uint64_t startNs_;
+    uint32_t epochOffsetMs_;
+};
+
+// Time that moves only when told to. sleepMs() advances it by the amount slept.
+class FakeClock final : public Clock {
+public:
+    // Starts 65 s before the counter wraps, so that tests cross the wrap by default.
+    static constexpr uint32_t kDefaultStartMs = 0xFFFF0000u;
+
+    explicit FakeClock(uint32_t startMs = kDefaultStartMs);
+
+    uint32_t nowMs() const override;
+    void sleepMs(uint32_t ms) override;
+    uint64_t perfCounter() const override;
+    uint64_t perfFrequency() const override;
+
+    void advance(uint32_t ms);
+    void set(uint32_t ms);
+    // Total milliseconds spent in sleepMs() since construction.
+    uint64_t sleptMs() const;
+
+private:
+    uint64_t elapsedMs_ = 0;  // since construction, never wraps
+    uint64_t sleptMs_ = 0;
+    uint32_t startMs_;
+};
+
+// The process-wide real clock.
+Clock& systemClock();
+
+}  // namespace plat

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plat {
+
+// A whole file mapped read-only into memory, unmapped when the object goes. The mapping stays valid even if
+// the file is replaced on disk (a rename over it); a file truncated under it may fault on access, which is why
+// callers copy out of it only within the size seen at open.
+class MappedFile {
+public:
+    // None when the file cannot be opened or mapped. An empty file maps to size 0 with no data.
+    static std::unique_ptr<MappedFile> open(const std::string& path);
+
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    const uint8_t* data() const { return data_; }
+    uint64_t size() const { return size_; }
+
+private:
+    MappedFile(const uint8_t* data, uint64_t size) : data_(data), size_(size) {}
+
+    const uint8_t* data_;
+    uint64_t size_;
+};
+
+}  // namespace plat

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace plat {
+
+enum class ThreadPriority { BelowNormal, Normal, AboveNormal };
+
+// A named thread that is joined when the object goes. The name (at most 15 characters are kept by the
+// system) shows up in debuggers and crash reports.
+class Thread {
+public:
+    Thread() = default;
+    Thread(std::string name, std::function<void()> body);
+    ~Thread();
+    Thread(Thread&&) noexcept;
+    Thread& operator=(Thread&&) noexcept;
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+
+    bool joinable() const;
+    void join();
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+    std::thread thread_;
+};
+
+// Best effort: raising the priority needs privileges a game does not have, so failures are ignored.
+void setCurrentThreadPriority(ThreadPriority priority);
+
+// The name the system keeps for the calling thread.
+std::string currentThreadName();
+
+// Marks the calling thread as the main thread (the first caller wins; the program's entry calls it first).
+void markMainThread();
+bool isMainThread();
+
+// A lock that the thread holding it may take again.
+using RecursiveMutex = std::recursive_mutex;
+
+}  // namespace plat
