@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace plat {
@@ -33,7 +34,8 @@ private:
     uint32_t epochOffsetMs_;
 };
 
-// Time that moves only when told to. sleepMs() advances it by the amount slept.
+// Time that moves only when told to. sleepMs() advances it by the amount slept. Safe to read from other
+// threads while a test moves it.
 class FakeClock final : public Clock {
 public:
     // Starts 65 s before the counter wraps, so that tests cross the wrap by default.
@@ -47,14 +49,15 @@ public:
     uint64_t perfFrequency() const override;
 
     void advance(uint32_t ms);
+    // Makes nowMs() read ms from here on; the perf counter keeps running forward.
     void set(uint32_t ms);
     // Total milliseconds spent in sleepMs() since construction.
     uint64_t sleptMs() const;
 
 private:
-    uint64_t elapsedMs_ = 0;  // since construction, never wraps
-    uint64_t sleptMs_ = 0;
-    uint32_t startMs_;
+    std::atomic<uint64_t> elapsedMs_{0};  // since construction, never wraps
+    std::atomic<uint64_t> sleptMs_{0};
+    std::atomic<uint32_t> startMs_;
 };
 
 // The process-wide real clock.
