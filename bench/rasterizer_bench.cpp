@@ -1,0 +1,246 @@
+// Throughput of the rasteriser: every filler the driver can select, per pixel format, on full-screen quads,
+// sprites and particles, and a matrix blit through the whole driver, each next to SDL2's software renderer
+// drawing the same triangles with the same texels. Items are covered pixels.
+//
+// Reading the peer's figures: SDL 2.26 recognises an axis-aligned textured quad and draws it with its
+// surface blitter (full, sprite0, particle, and linear scaling there); any other triangle goes through its
+// triangle filler, which samples the nearest texel only (sprite30, blit256).
+//
+//   rasterizer_bench                                   everything (about a minute), then the summary tables
+//   rasterizer_bench --benchmark_filter='RGB565/(TA|blend)/a128'
+//                                                      a subset: our TA and the peer's blend (peer/<format>/<draw>/...)
+//   rasterizer_bench --benchmark_min_time=0.5          steadier figures (the default is 0.05 s per run)
+
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_scene.h"
+#include "bench/sdl_peer.h"
+#include "bench/summary_reporter.h"
+#include "rasterizer/triangle_driver.h"
+#include "rasterizer/triangle_fillers.h"
+
+namespace bench {
+namespace {
+
+struct Format {
+    const char* name;
+    int32_t code;
+    uint32_t sdlFormat;
+    int bytesPerPixel;
+    uint32_t background;  // 0x336699 opaque, packed for the format
+};
+
+const Format kFormats[] = {
+    {"ARGB8888", kRasterFormatARGB8888, SDL_PIXELFORMAT_ARGB8888, 4, 0xFF336699u},
+    {"xRGB888", kRasterFormatXRGB888, SDL_PIXELFORMAT_RGB888, 4, 0xFF336699u},
+    {"RGB565", kRasterFormatRGB565, SDL_PIXELFORMAT_RGB565, 2, 0x3333u},
+};
+
+// What decides whether a member blends: nothing (opaque texture, white-ish vertices), the texel alpha, or
+// the vertex alpha of the untextured members.
+enum class Regime { Opaque, TexelAlpha, VertexAlpha };
+
+struct Member {
+    const char* name;
+    int flags;
+    Regime regime;
+    PeerDraw peer;
+};
+
+constexpr int T = kFillerTextured, A = kFillerAlpha, G = kFillerVertexColours, M = kFillerModulate,
+              F = kFillerBilinear;
+
+// Every member the driver selects: bilinear always comes with alpha, so T/TM/TG/TGM have no F partner.
+const Member kMembers[] = {
+    {"G", G, Regime::VertexAlpha, PeerDraw::Fill},
+    {"GM", G | M, Regime::VertexAlpha, PeerDraw::Fill},
+    {"T", T, Regime::Opaque, PeerDraw::Copy},
+    {"TM", T | M, Regime::Opaque, PeerDraw::CopyTint},
+    {"TG", T | G, Regime::Opaque, PeerDraw::CopyColours},
+    {"TGM", T | G | M, Regime::Opaque, PeerDraw::CopyColours},
+    {"TA", T | A, Regime::TexelAlpha, PeerDraw::Blend},
+    {"TAF", T | A | F, Regime::TexelAlpha, PeerDraw::Blend},
+    {"TAM", T | A | M, Regime::TexelAlpha, PeerDraw::BlendTint},
+    {"TAMF", T | A | M | F, Regime::TexelAlpha, PeerDraw::BlendTint},
+    {"TAG", T | A | G, Regime::TexelAlpha, PeerDraw::BlendColours},
+    {"TAGF", T | A | G | F, Regime::TexelAlpha, PeerDraw::BlendColours},
+    {"TAGM", T | A | G | M, Regime::TexelAlpha, PeerDraw::BlendColours},
+    {"TAGMF", T | A | G | M | F, Regime::TexelAlpha, PeerDraw::BlendColours},
+};
+
+const Shape kShapes[] = {Shape::FullScreen, Shape::Sprite0, Shape::Sprite30, Shape::Particle};
+
+std::vector<int> Alphas(Regime regime) {
+    switch (regime) {
+        case Regime::Opaque: return {255};
+        case Regime::TexelAlpha: return {0, 128, 255};
+        case Regime::VertexAlpha: return {128, 255};
+    }
+    return {};
+}
+
+std::string AlphaLabel(Regime regime, int alpha) {
+    if (regime == Regime::Opaque) return "opaque";
+    std::string label(1, regime == Regime::TexelAlpha ? 'a' : 'v');
+    label += std::to_string(alpha);
+    return label;
+}
+
+// The destination, every pixel the background colour (room for 32-bit pixels; 16-bit ones go two a word).
+std::vector<uint32_t> Target(const Format& format) {
+    const uint32_t word = format.bytesPerPixel == 4 ? format.background : format.background * 0x10001u;
+    return std::vector<uint32_t>(static_cast<size_t>(kTargetWidth) * kTargetHeight, word);
+}
+
+const FillerColor kWhite{255, 255, 255, 255};
+const FillerColor kTint{kTintA, kTintR, kTintG, kTintB};
+
+void SetCounters(benchmark::State& state, const Scene& scene) {
+    state.SetItemsProcessed(state.iterations() * scene.coveredPixels);
+    state.counters["per_tri"] = benchmark::Counter(static_cast<double>(scene.Triangles()),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+// The filler alone: every triangle of the scene through the table entry the driver would pick.
+void RunFiller(benchmark::State& state, const Format& format, const Member& member, int alpha, Shape shape) {
+    const Scene& scene = GetScene(shape);
+    const std::vector<FixedVertex> triangles =
+        FixedTriangles(scene, member.regime == Regime::VertexAlpha ? alpha : 255);
+    const std::vector<uint32_t>& texels = GetTexels(shape, member.regime == Regime::TexelAlpha ? alpha : 255);
+    const FillerTexture texture = MakeFillerTexture(texels, scene.textureWidth, scene.textureHeight);
+    const FillerColor& colour = (member.flags & M) ? kTint : kWhite;
+    const FillerBounds bounds{0, 0, kTargetWidth, kTargetHeight};
+    const TriangleFiller fill = gTriangleFillers[TriangleFillerIndex(
+        member.flags & T, member.flags & A, member.flags & G, member.flags & M, format.code, member.flags & F)];
+    std::vector<uint32_t> target = Target(format);
+    const int32_t pitch = kTargetWidth * format.bytesPerPixel;
+
+    for (auto _ : state) {
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+            fill(&triangles[i], target.data(), pitch, &texture, &colour, &bounds);
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, scene);
+}
+
+// The whole driver: a four-vertex strip clipped, converted and filled, as an image drawn through a matrix.
+void RunDriverBlit(benchmark::State& state, const Format& format, bool bilinear, int alpha) {
+    const Scene& scene = GetScene(Shape::Blit256);
+    const BenchQuad& q = scene.quads.front();
+    RasterVertex strip[4];
+    int n = 0;
+    for (int k : {0, 1, 3, 2}) strip[n++] = RasterVertex{q.x[k], q.y[k], q.u[k], q.v[k], 0xFFFFFFFFu};
+    const std::vector<uint32_t>& texels = GetTexels(Shape::Blit256, alpha);
+    RasterTexture texture;
+    texture.texels = texels.data();
+    texture.width = scene.textureWidth;
+    texture.height = scene.textureHeight;
+    texture.hasAlpha = true;
+    std::vector<uint32_t> pixels = Target(format);
+    const RasterTarget target{pixels.data(), kTargetWidth * format.bytesPerPixel, format.code,
+                              RasterRect{0, 0, kTargetWidth, kTargetHeight}};
+
+    for (auto _ : state) {
+        RasterizeTriangleStrip(strip, 4, &texture, kWhite, 0, target, bilinear, false);
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, scene);
+}
+
+struct Registrar {
+    SummaryReporter& reporter;
+    double minTime;  // 0: leave it to --benchmark_min_time
+    std::set<std::string> peers;
+
+    void Timed(benchmark::internal::Benchmark* b) const {
+        if (minTime > 0) b->MinTime(minTime);
+    }
+
+    void Peer(const Format& format, PeerDraw draw, int alpha, Shape shape, bool linear, const std::string& name) {
+        if (!peers.insert(name).second) return;
+        Timed(benchmark::RegisterBenchmark(name.c_str(), [&format, draw, alpha, shape, linear](benchmark::State& s) {
+            RunPeer(s, format.sdlFormat, draw, alpha, shape, linear);
+        }));
+    }
+
+    void All() {
+        for (const Format& format : kFormats) {
+            for (Shape shape : kShapes) {
+                for (const Member& member : kMembers) {
+                    for (int alpha : Alphas(member.regime)) {
+                        const std::string label = AlphaLabel(member.regime, alpha);
+                        const std::string ours = std::string("ours/") + format.name + "/" + member.name + "/" +
+                                                 label + "/" + ShapeName(shape);
+                        Timed(benchmark::RegisterBenchmark(
+                                       ours.c_str(), [&format, &member, alpha, shape](benchmark::State& s) {
+                                           RunFiller(s, format, member, alpha, shape);
+                                       }));
+                        const bool linear = member.flags & F;
+                        const std::string peer = std::string("peer/") + format.name + "/" + PeerDrawName(member.peer) +
+                                                 (linear ? "+linear" : "") + "/" + label + "/" + ShapeName(shape);
+                        Peer(format, member.peer, alpha, shape, linear, peer);
+                        reporter.AddPair({"Fillers", std::string(format.name) + " " + member.name + " " + label,
+                                          ShapeName(shape), ours, peer, member.regime == Regime::TexelAlpha,
+                                          shape == Shape::Particle});
+                    }
+                }
+            }
+        }
+        for (const Format& format : kFormats) {
+            for (int alpha : {128, 255}) {
+                for (bool bilinear : {false, true}) {
+                    const std::string member = bilinear ? "TAF" : "TA";
+                    const std::string label = AlphaLabel(Regime::TexelAlpha, alpha);
+                    const std::string ours = std::string("ours/") + format.name + "/driver-" + member + "/" + label +
+                                             "/" + ShapeName(Shape::Blit256);
+                    Timed(benchmark::RegisterBenchmark(ours.c_str(),
+                                                            [&format, bilinear, alpha](benchmark::State& s) {
+                                                                RunDriverBlit(s, format, bilinear, alpha);
+                                                            }));
+                    const std::string peer = std::string("peer/") + format.name + "/blend" +
+                                             (bilinear ? "+linear" : "") + "/" + label + "/" +
+                                             ShapeName(Shape::Blit256);
+                    Peer(format, PeerDraw::Blend, alpha, Shape::Blit256, bilinear, peer);
+                    reporter.AddPair({"Matrix blit through RasterizeTriangleStrip (256 x 256 sprite, x1.25, 30 deg)",
+                                      std::string(format.name) + " " + member + " " + label,
+                                      ShapeName(Shape::Blit256), ours, peer, true, false});
+                }
+            }
+        }
+    }
+};
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    // No window is ever opened; keep SDL away from any display all the same.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+
+    bool minTimeGiven = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_min_time", 20) == 0) minTimeGiven = true;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    bench::SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                          : benchmark::ConsoleReporter::OO_Tabular);
+    bench::Registrar registrar{reporter, minTimeGiven ? 0.0 : 0.05, {}};
+    registrar.All();
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    SDL_Quit();
+    return 0;
+}

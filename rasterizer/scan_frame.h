@@ -1,0 +1,161 @@
+#pragma once
+
+// Internal: the scan-conversion frame every filler shares, instantiated once per table entry with a pixel
+// format and a shader (pixel_formats.h, pixel_shader.h).
+//
+// Vertices are sorted by y (stable), rows [ceil(top.y), ceil(bottom.y)) are walked top to bottom along one
+// long edge (top to bottom) and two short edges, in 16.16 with 2^48 / d reciprocals and 64-bit products.
+// A pixel is drawn when its centre lies inside the triangle, on a left edge or on a horizontal top edge.
+// Channels start from the long edge with a per-row prestep and grow by a constant per pixel; all stepping
+// wraps at 32 bits. Each row is clamped to the triangle's own pixel extent and to the bounds, so a sliver
+// whose slopes wrap cannot draw outside either; for every other triangle the clamp changes nothing.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "rasterizer/filler_types.h"
+#include "rasterizer/fixed_math.h"
+#include "rasterizer/pixel_shader.h"
+
+namespace raster_detail {
+
+inline constexpr int32_t FixedVertex::*kChannelFields[6] = {&FixedVertex::a, &FixedVertex::r, &FixedVertex::g,
+                                                           &FixedVertex::b, &FixedVertex::u, &FixedVertex::v};
+
+template <class Shader>
+constexpr int ChannelField(int i) {
+    return Shader::kG ? i : i + 4;  // textured-only members interpolate u, v alone
+}
+
+template <class Format, class Shader>
+void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destBits, [[maybe_unused]] int32_t pitch,
+                       [[maybe_unused]] const FillerTexture* texture,
+                       [[maybe_unused]] const FillerColor* colour, [[maybe_unused]] const FillerBounds* bounds) {
+    constexpr int N = Shader::kChannels;
+
+    FixedVertex modulated[3];
+    const FixedVertex* in = vertices;
+    if constexpr (Shader::kPremodulate) {
+        for (int i = 0; i < 3; ++i) {
+            modulated[i] = vertices[i];
+            modulated[i].a = static_cast<int32_t>((static_cast<uint32_t>(vertices[i].a) * static_cast<uint32_t>(colour->a)) >> 8);
+            modulated[i].r = static_cast<int32_t>((static_cast<uint32_t>(vertices[i].r) * static_cast<uint32_t>(colour->r)) >> 8);
+            modulated[i].g = static_cast<int32_t>((static_cast<uint32_t>(vertices[i].g) * static_cast<uint32_t>(colour->g)) >> 8);
+            modulated[i].b = static_cast<int32_t>((static_cast<uint32_t>(vertices[i].b) * static_cast<uint32_t>(colour->b)) >> 8);
+        }
+        in = modulated;
+    }
+
+    // Three compare-and-swaps on pointers; equal y keeps the given order.
+    const FixedVertex* top = &in[0];
+    const FixedVertex* mid = &in[1];
+    const FixedVertex* bot = &in[2];
+    if (top->y > mid->y) std::swap(top, mid);
+    if (mid->y > bot->y) std::swap(mid, bot);
+    if (top->y > mid->y) std::swap(top, mid);
+
+    const int32_t y0 = Ceil16(top->y);
+    const int32_t y1 = Ceil16(mid->y);
+    const int32_t y2 = Ceil16(bot->y);
+    if (y0 == y2) return;
+
+    const int64_t invLong = Inverse(WrapSub(bot->y, top->y));
+    const int32_t slopeLong = SlopeBy(WrapSub(bot->x, top->x), invLong);
+    const int32_t dyMid = WrapSub(mid->y, top->y);
+    const int32_t crossing = WrapAdd(top->x, Scale(slopeLong, dyMid));
+    if (crossing == mid->x) return;  // no width
+    if constexpr (!Shader::kDraws) {
+        return;
+    } else {
+        const bool longIsLeft = crossing < mid->x;
+        const int32_t pre = WrapSub(WrapShl16(y0), top->y);
+        int32_t longX = WrapAdd(top->x, Scale(slopeLong, pre));
+
+        int32_t along[N > 0 ? N : 1];  // channel values on the long edge
+        int32_t stepRow[N > 0 ? N : 1];
+        int32_t stepPixel[N > 0 ? N : 1];
+        const int64_t invWidth = Inverse(WrapSub(mid->x, crossing));
+        for (int i = 0; i < N; ++i) {
+            const auto field = kChannelFields[ChannelField<Shader>(i)];
+            stepRow[i] = SlopeBy(WrapSub(bot->*field, top->*field), invLong);
+            along[i] = WrapAdd(top->*field, Scale(stepRow[i], pre));
+            // The long edge's value at mid's height is kept whole (64 bits) in the difference.
+            const int64_t diff = int64_t{mid->*field} - ((int64_t{stepRow[i]} * dyMid) >> 16) - int64_t{top->*field};
+            stepPixel[i] = static_cast<int32_t>(MulWide(diff, invWidth) >> 32);
+        }
+
+        ShadeContext cx{};
+        if constexpr (Shader::kT) {
+            cx.texels = texture->texels;
+            cx.width = static_cast<uint32_t>(texture->width);
+            cx.texelCount = texture->texelCount;
+        }
+        if constexpr (Shader::kM && !Shader::kG) {
+            cx.ga = static_cast<uint32_t>(colour->a);
+            cx.gr = static_cast<uint32_t>(colour->r);
+            cx.gg = static_cast<uint32_t>(colour->g);
+            cx.gb = static_cast<uint32_t>(colour->b);
+        }
+
+        // The pixels this call may touch: the triangle's own extent, within the bounds.
+        int32_t xLo = Ceil16(std::min({top->x, mid->x, bot->x}));
+        int32_t xHi = Ceil16(std::max({top->x, mid->x, bot->x}));
+        int32_t rowLo = y0;
+        int32_t rowHi = y2;
+        if (bounds) {
+            xLo = std::max(xLo, bounds->x0);
+            xHi = std::min(xHi, bounds->x1);
+            rowLo = std::max(rowLo, bounds->y0);
+            rowHi = std::min(rowHi, bounds->y1);
+        }
+
+        auto drawRow = [&](int32_t y, int32_t shortX) {
+            const int32_t left = longIsLeft ? longX : shortX;
+            const int32_t right = longIsLeft ? shortX : longX;
+            const int32_t first = Ceil16(left);
+            const int32_t from = std::max(first, xLo);
+            const int32_t to = std::min(Ceil16(right), xHi);
+            if (to <= from) return;
+            uint32_t value[N > 0 ? N : 1];
+            const int32_t offset = WrapSub(WrapShl16(first), longX);
+            const int32_t skipped = from - first;
+            for (int i = 0; i < N; ++i) {
+                value[i] = static_cast<uint32_t>(WrapAdd(along[i], Scale(stepPixel[i], offset))) +
+                           static_cast<uint32_t>(skipped) * static_cast<uint32_t>(stepPixel[i]);
+            }
+            unsigned char* p = Format::Row(destBits, pitch, y) + static_cast<std::ptrdiff_t>(from) * Format::kBytes;
+            for (int32_t n = to - from; n > 0; --n, p += Format::kBytes) {
+                Shader::template Pixel<Format>(p, value, cx);
+                for (int i = 0; i < N; ++i) value[i] += static_cast<uint32_t>(stepPixel[i]);
+            }
+        };
+        auto stepEdges = [&](int32_t& shortX, int32_t shortSlope) {
+            longX = WrapAdd(longX, slopeLong);
+            shortX = WrapAdd(shortX, shortSlope);
+            for (int i = 0; i < N; ++i) along[i] = WrapAdd(along[i], stepRow[i]);
+        };
+
+        int32_t y = y0;
+        if (y1 != y0) {
+            const int32_t slope = SlopeBy(WrapSub(mid->x, top->x), Inverse(dyMid));
+            int32_t shortX = WrapAdd(top->x, Scale(slope, pre));
+            for (; y < y1; ++y) {
+                if (y >= rowHi) return;
+                if (y >= rowLo) drawRow(y, shortX);
+                stepEdges(shortX, slope);
+            }
+        }
+        if (y2 != y1) {
+            const int32_t slope = SlopeBy(WrapSub(bot->x, mid->x), Inverse(WrapSub(bot->y, mid->y)));
+            int32_t shortX = WrapAdd(mid->x, Scale(slope, WrapSub(WrapShl16(y1), mid->y)));
+            for (; y < y2; ++y) {
+                if (y >= rowHi) return;
+                if (y >= rowLo) drawRow(y, shortX);
+                stepEdges(shortX, slope);
+            }
+        }
+    }
+}
+
+}  // namespace raster_detail
