@@ -1,0 +1,30 @@
+// Parses the input as a settings file. Whatever parses must format back to text that parses to the same
+// contents, and formatting must be stable from then on.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/settings_table.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    plat::SettingsTable table;
+    int line = 0;
+    if (!table.parse(text, &line)) {
+        if (!table.empty() || line <= 0) std::abort();
+        return 0;
+    }
+    const std::string formatted = table.format();
+    plat::SettingsTable again;
+    if (!again.parse(formatted) || !(again == table)) std::abort();
+    if (again.format() != formatted) std::abort();
+
+    // Key paths come from callers too; normalising must be idempotent.
+    const std::string key = plat::SettingsTable::normalizeKey(text.substr(0, 256));
+    if (plat::SettingsTable::normalizeKey(key) != key) std::abort();
+    return 0;
+}

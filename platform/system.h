@@ -1,0 +1,71 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// Small facts about and requests to the system.
+class System {
+public:
+    virtual ~System() = default;
+
+    // Developer diagnostics to standard error, only when QUILLORY_DEBUG is set (to anything but "" or "0");
+    // never to standard output. The text is written as it is.
+    virtual void debugOutput(std::string_view text) = 0;
+    // No pen-computer mode on this system.
+    virtual bool isTabletPc() const = 0;
+    // Whether the system's screen saver is switched on; the desktop does not say, so this is false.
+    virtual bool screenSaverEnabled() const = 0;
+    // Lets the screen saver and screen blanking start (true) or holds them off while the program runs (false).
+    virtual void allowScreenSaver(bool allow) = 0;
+    // The program's command line as one text: the program path in double quotes, then each argument after a
+    // blank (an argument holding blanks or quotes is quoted, inner quotes as \"; an empty one as "").
+    virtual std::string commandLine() const = 0;
+};
+
+// The real one. The command line comes from setArguments when the program's entry has called it, else from
+// /proc/self/cmdline.
+class SdlSystem final : public System {
+public:
+    SdlSystem();
+    void debugOutput(std::string_view text) override;
+    bool isTabletPc() const override { return false; }
+    bool screenSaverEnabled() const override { return false; }
+    void allowScreenSaver(bool allow) override;
+    std::string commandLine() const override;
+
+    void setArguments(int argc, const char* const* argv);
+
+private:
+    bool debug_;
+    std::vector<std::string> args_;
+};
+
+// Joins arguments the way commandLine() describes (the first is the program).
+std::string joinCommandLine(const std::vector<std::string>& args);
+
+// For tests: records what was asked of it.
+class FakeSystem final : public System {
+public:
+    void debugOutput(std::string_view text) override;
+    bool isTabletPc() const override { return false; }
+    bool screenSaverEnabled() const override { return false; }
+    void allowScreenSaver(bool allow) override;
+    std::string commandLine() const override;
+
+    void setCommandLine(std::string line);
+    std::string debugText() const;
+    // Every allowScreenSaver argument so far, in order.
+    std::vector<bool> screenSaverCalls() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::string commandLine_;
+    std::string debugText_;
+    std::vector<bool> screenSaverCalls_;
+};
+
+}  // namespace plat
