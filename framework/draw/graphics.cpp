@@ -1,0 +1,264 @@
+#include "framework/draw/graphics.h"
+
+#include <cmath>
+
+#include "framework/draw/font.h"
+#include "framework/draw/image.h"
+
+namespace Plix {
+
+Image& PlaceholderImage() {
+    static Image placeholder;
+    return placeholder;
+}
+
+Graphics::Graphics(Image* dest) {
+    mDestImage = dest ? dest : &PlaceholderImage();
+    mClipRect = Rect(0, 0, mDestImage->width, mDestImage->height);
+    mIs3D = dest && dest->IsScreen3D();
+}
+
+Graphics::Graphics(const Graphics& other) : GraphicsState(other) {}
+
+Graphics::~Graphics() = default;
+
+Graphics* Graphics::Create() const { return new Graphics(*this); }
+
+void Graphics::PushState() { mStateStack.push_back(static_cast<const GraphicsState&>(*this)); }
+
+void Graphics::PopState() {
+    if (mStateStack.empty()) {
+        return;
+    }
+    static_cast<GraphicsState&>(*this) = mStateStack.back();
+    mStateStack.pop_back();
+}
+
+// The float translation plus the int, summed without rounding to float, truncated toward zero.
+int Graphics::TransX(int x) const { return static_cast<int>(static_cast<double>(mTransX) + x); }
+int Graphics::TransY(int y) const { return static_cast<int>(static_cast<double>(mTransY) + y); }
+
+const Color& Graphics::Tint() const { return mColorizeImages ? mColor : Color::White; }
+
+void Graphics::Translate(int dx, int dy) {
+    mTransX += static_cast<float>(dx);
+    mTransY += static_cast<float>(dy);
+}
+
+void Graphics::SetClipRect(int x, int y, int width, int height) {
+    mClipRect = Rect(0, 0, mDestImage->width, mDestImage->height)
+                    .Intersection(Rect(TransX(x), TransY(y), width, height));
+}
+
+void Graphics::ClipRect(int x, int y, int width, int height) {
+    mClipRect = mClipRect.Intersection(Rect(TransX(x), TransY(y), width, height));
+}
+
+void Graphics::FillRect(int x, int y, int width, int height) {
+    if (mColor.alpha == 0) {
+        return;
+    }
+    const Rect r = Rect(TransX(x), TransY(y), width, height).Intersection(mClipRect);
+    mDestImage->FillRect(r, mColor, mDrawMode);
+}
+
+void Graphics::DrawRect(int x, int y, int width, int height) {
+    if (mColor.alpha == 0) {
+        return;
+    }
+    const Rect outline(TransX(x), TransY(y), width + 1, height + 1);
+    if (outline.Intersection(mClipRect) == outline) {
+        mDestImage->DrawRect(Rect(outline.x, outline.y, width, height), mColor, mDrawMode);
+        return;
+    }
+    FillRect(x, y, width + 1, 1);
+    FillRect(x, y + height, width + 1, 1);
+    FillRect(x, y + 1, 1, height - 1);
+    FillRect(x + width, y + 1, 1, height - 1);
+}
+
+bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const {
+    const double cx = mClipRect.x;
+    const double cy = mClipRect.y;
+    const double right = static_cast<double>(mClipRect.x) + mClipRect.width;
+    const double bottom = static_cast<double>(mClipRect.y) + mClipRect.height;
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    if (x1 < cx) {
+        if (x2 < cx) {
+            return false;
+        }
+        y1 += (y2 - y1) / (x2 - x1) * (cx - x1);
+        x1 = cx;
+    }
+    if (x2 >= right) {
+        if (x1 >= right) {
+            return false;
+        }
+        const double r = right - 1;
+        y2 += (y2 - y1) / (x2 - x1) * (r - x2);
+        x2 = r;
+    }
+    if (y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    if (y1 < cy) {
+        if (y2 < cy) {
+            return false;
+        }
+        x1 += (x2 - x1) / (y2 - y1) * (cy - y1);
+        y1 = cy;
+    }
+    if (y2 >= bottom) {
+        if (y1 >= bottom) {
+            return false;
+        }
+        const double b = bottom - 1;
+        x2 += (x2 - x1) / (y2 - y1) * (b - y2);
+        y2 = b;
+    }
+    return true;
+}
+
+void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
+    double ax = x1 + static_cast<double>(mTransX);
+    double ay = y1 + static_cast<double>(mTransY);
+    double bx = x2 + static_cast<double>(mTransX);
+    double by = y2 + static_cast<double>(mTransY);
+    if (!ClipLine(ax, ay, bx, by)) {
+        return;
+    }
+    mDestImage->DrawLine(ax, ay, bx, by, mColor, mDrawMode);
+}
+
+void Graphics::DrawImage(Image& image, int x, int y) {
+    if (mScaleX != 1.0f || mScaleY != 1.0f) {
+        DrawImagePart(image, x, y, Rect(0, 0, image.width, image.height));
+        return;
+    }
+    const int px = TransX(x);
+    const int py = TransY(y);
+    const Rect visible = Rect(px, py, image.width, image.height).Intersection(mClipRect);
+    if (visible.width < 1 || visible.height < 1) {
+        return;
+    }
+    mDestImage->DrawImage(image, visible.x, visible.y,
+                          Rect(visible.x - px, visible.y - py, visible.width, visible.height), Tint(), mDrawMode);
+}
+
+void Graphics::DrawImagePart(Image& image, int x, int y, const Rect& src) {
+    if (static_cast<int64_t>(src.x) + src.width > image.width ||
+        static_cast<int64_t>(src.y) + src.height > image.height) {
+        return;
+    }
+    const int px = TransX(x);
+    const int py = TransY(y);
+    if (mScaleX == 1.0f && mScaleY == 1.0f) {
+        const Rect visible = Rect(px, py, src.width, src.height).Intersection(mClipRect);
+        if (visible.width <= 0 || visible.height <= 0) {
+            return;
+        }
+        mDestImage->DrawImage(image, visible.x, visible.y,
+                              Rect(src.x + visible.x - px, src.y + visible.y - py, visible.width, visible.height),
+                              Tint(), mDrawMode);
+        return;
+    }
+    // Single precision throughout: every product and every floor or ceiling is a float before the next step.
+    const float left = std::floor(static_cast<float>(static_cast<float>(px) - mScaleOrigX) * mScaleX);
+    const float top = std::floor(static_cast<float>(static_cast<float>(py) - mScaleOrigY) * mScaleY);
+    const Rect dest(static_cast<int>(left + mScaleOrigX), static_cast<int>(top + mScaleOrigY),
+                    static_cast<int>(std::ceil(static_cast<float>(src.width) * mScaleX)),
+                    static_cast<int>(std::ceil(static_cast<float>(src.height) * mScaleY)));
+    mDestImage->DrawImageStretched(image, dest, src, mClipRect, Tint(), mDrawMode, mFastStretch);
+}
+
+void Graphics::DrawImageSized(Image& image, int x, int y, int width, int height) {
+    mDestImage->DrawImageStretched(image, Rect(TransX(x), TransY(y), width, height),
+                                   Rect(0, 0, image.width, image.height), mClipRect, Tint(), mDrawMode,
+                                   mFastStretch);
+}
+
+void Graphics::DrawImageStretched(Image& image, const Rect& dest, const Rect& src) {
+    mDestImage->DrawImageStretched(image, Rect(TransX(dest.x), TransY(dest.y), dest.width, dest.height), src,
+                                   mClipRect, Tint(), mDrawMode, mFastStretch);
+}
+
+void Graphics::DrawImageStretchedMirror(Image& image, const Rect& dest, const Rect& src, bool mirror) {
+    if (!mirror) {
+        DrawImageStretched(image, dest, src);
+        return;
+    }
+    mDestImage->DrawImageStretchedMirrored(image, Rect(TransX(dest.x), TransY(dest.y), dest.width, dest.height),
+                                           src, mClipRect, Tint(), mDrawMode, mFastStretch);
+}
+
+void Graphics::DrawImageMatrix(Image& image, const Matrix3x3& matrix, const Rect& src, float x, float y) {
+    const int savedX = static_cast<int>(mTransX);
+    const int savedY = static_cast<int>(mTransY);
+    mTransX = 0;
+    mTransY = 0;
+    mDestImage->DrawImageMatrix(image, x, y, matrix, mClipRect, Tint(), mDrawMode, src, mLinearBlend,
+                                mSecondImage, mSecondSrcRect, mSecondRect, mSecondMatrix);
+    mTransX = static_cast<float>(savedX);
+    mTransY = static_cast<float>(savedY);
+}
+
+void Graphics::DrawTiledBox(const Rect& src, const Rect& dest, Image& image) {
+    if (src.width <= 0 || src.height <= 0) {
+        return;
+    }
+    const int e = src.width / 3;
+    const int h = src.height / 3;
+    const int mw = src.width - 2 * e;
+    const int mh = src.height - 2 * h;
+    const int midX = src.x + e;
+    const int rightX = src.x + e + mw;
+    const int midY = src.y + h;
+    const int bottomY = src.y + h + mh;
+
+    DrawImagePart(image, dest.x, dest.y, Rect(src.x, src.y, e, h));
+    DrawImagePart(image, dest.x + dest.width - e, dest.y, Rect(rightX, src.y, e, h));
+    DrawImagePart(image, dest.x, dest.y + dest.height - h, Rect(src.x, bottomY, e, h));
+    DrawImagePart(image, dest.x + dest.width - e, dest.y + dest.height - h, Rect(rightX, bottomY, e, h));
+
+    const int n = (dest.width - 2 * e + mw - 1) / mw;
+    const int m = (dest.height - 2 * h + mh - 1) / mh;
+    {
+        Graphics edges(*this);
+        edges.ClipRect(dest.x + e, dest.y, dest.width - 2 * e, dest.height);
+        for (int i = 0; i < n; ++i) {
+            edges.DrawImagePart(image, dest.x + e + i * mw, dest.y, Rect(midX, src.y, mw, h));
+            edges.DrawImagePart(image, dest.x + e + i * mw, dest.y + dest.height - h, Rect(midX, bottomY, mw, h));
+        }
+    }
+    {
+        Graphics edges(*this);
+        edges.ClipRect(dest.x, dest.y + h, dest.width, dest.height - 2 * h);
+        for (int j = 0; j < m; ++j) {
+            edges.DrawImagePart(image, dest.x, dest.y + h + j * mh, Rect(src.x, midY, e, mh));
+            edges.DrawImagePart(image, dest.x + dest.width - e, dest.y + h + j * mh, Rect(rightX, midY, e, mh));
+        }
+    }
+    Graphics centre(*this);
+    centre.ClipRect(dest.x + e, dest.y + h, dest.width - 2 * e, dest.height - 2 * h);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < m; ++j) {
+            centre.DrawImagePart(image, dest.x + e + i * mw, dest.y + h + j * mh, Rect(midX, midY, mw, mh));
+        }
+    }
+}
+
+void Graphics::DrawTiledBox(const Rect& dest, Image& image) {
+    DrawTiledBox(Rect(0, 0, image.width, image.height), dest, image);
+}
+
+void Graphics::DrawString(const std::u16string& text, int x, int y) {
+    if (mFont) {
+        mFont->DrawString(*this, x, y, text, mColor, mClipRect);
+    }
+}
+
+}  // namespace Plix

@@ -1,0 +1,424 @@
+#include "framework/widgets/widget_container.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "framework/draw/graphics.h"
+#include "framework/widgets/widget.h"
+#include "framework/widgets/widget_manager.h"
+
+namespace Plix {
+
+namespace {
+
+// Only widgets have parents, so a node with a parent is a widget.
+Widget* AsWidget(WidgetContainer* node) { return static_cast<Widget*>(node); }
+
+// Which of a and b a depth-first walk (parents first, children back to front) meets first: 1 a, 2 b, 0 neither.
+int FirstMet(const WidgetContainer* node, const WidgetContainer* a, const WidgetContainer* b) {
+    if (node == a) {
+        return 1;
+    }
+    if (node == b) {
+        return 2;
+    }
+    for (const Widget* child : node->children) {
+        if (int found = FirstMet(child, a, b)) {
+            return found;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+WidgetContainer::~WidgetContainer() {
+    for (Widget* child : children) {
+        child->parent = nullptr;
+    }
+}
+
+Rect WidgetContainer::GetRect() const { return Rect(x, y, width, height); }
+
+bool WidgetContainer::Overlaps(const WidgetContainer& other) const {
+    const Rect overlap = GetRect().Intersection(other.GetRect());
+    return overlap.width > 0 && overlap.height > 0;
+}
+
+void WidgetContainer::AddChild(Widget* widget) {
+    if (!widget || HasChild(widget)) {
+        return;
+    }
+    InsertByPriority(children.end(), widget);
+    widget->manager = manager;
+    widget->parent = this;
+    if (manager) {
+        widget->OnAddedToManager(manager);
+        widget->MarkDirtyFull();
+        manager->RecheckMouseOver();
+    }
+    MarkDirty();
+}
+
+void WidgetContainer::DetachFromManager(Widget* widget) {
+    WidgetManager* owner = widget->manager;
+    if (!owner) {
+        return;
+    }
+    for (Widget* child : widget->children) {
+        DetachFromManager(child);
+    }
+    owner->ForgetWidget(widget);
+    for (ModalEntry& entry : owner->modalStack) {
+        if (entry.prevBaseModalWidget == widget) {
+            entry.prevBaseModalWidget = nullptr;
+        }
+        if (entry.prevFocusWidget == widget) {
+            entry.prevFocusWidget = nullptr;
+        }
+    }
+    widget->OnRemovedFromManager(owner);
+    widget->MarkChildDirtyFull(widget);  // the area it covered is redrawn
+    widget->manager = nullptr;
+}
+
+void WidgetContainer::RemoveChild(Widget* widget) {
+    if (!HasChild(widget)) {
+        return;
+    }
+    DetachFromManager(widget);
+    widget->parent = nullptr;
+    EraseChild(widget);
+}
+
+bool WidgetContainer::EraseChild(Widget* child) {
+    auto it = std::find(children.begin(), children.end(), child);
+    if (it == children.end()) {
+        return false;
+    }
+    // A walk standing on the child goes on from the next one.
+    if (it == updateCursor) {
+        ++updateCursor;
+        cursorMoved = true;
+    }
+    children.erase(it);
+    return true;
+}
+
+bool WidgetContainer::HasChild(const Widget* widget) const {
+    return std::find(children.begin(), children.end(), widget) != children.end();
+}
+
+void WidgetContainer::ForgetWidget(Widget*) {}
+
+void WidgetContainer::RemoveAllChildren(bool deleteChildren, bool recursive) {
+    while (!children.empty()) {
+        Widget* child = children.front();
+        RemoveChild(child);
+        if (recursive) {
+            child->RemoveAllChildren(deleteChildren, recursive);
+        }
+        if (deleteChildren) {
+            delete child;
+        }
+    }
+}
+
+void WidgetContainer::SetFocus(Widget*) {}
+
+bool WidgetContainer::IsBehind(const WidgetContainer* a, const WidgetContainer* b) const {
+    return FirstMet(this, a, b) == 1;
+}
+
+void WidgetContainer::MarkTreeDirty() {
+    MarkDirty();
+    for (Widget* child : children) {
+        child->dirty = true;
+        child->MarkTreeDirty();
+    }
+}
+
+// Keeps the list sorted by priority; among equal priorities the start position decides.
+void WidgetContainer::InsertByPriority(ChildList::iterator p, Widget* widget) {
+    const int z = widget->zPriority;
+    while (p != children.end() && (*p)->zPriority < z) {
+        ++p;
+    }
+    if (p != children.end() && (p == children.begin() || (*p)->zPriority == z)) {
+        children.insert(p, widget);
+        return;
+    }
+    for (;;) {
+        if (p == children.begin()) {
+            children.push_front(widget);
+            return;
+        }
+        --p;
+        if ((*p)->zPriority > z) {
+            continue;
+        }
+        children.insert(std::next(p), widget);
+        return;
+    }
+}
+
+void WidgetContainer::BringChildToFront(Widget* child) {
+    if (!EraseChild(child)) {
+        return;
+    }
+    InsertByPriority(children.end(), child);
+    child->OnOrderChanged();
+}
+
+void WidgetContainer::SendChildToBack(Widget* child) {
+    if (!EraseChild(child)) {
+        return;
+    }
+    InsertByPriority(children.begin(), child);
+    child->OnOrderChanged();
+}
+
+void WidgetContainer::PlaceChildBehind(Widget* child, Widget* sibling) {
+    if (!EraseChild(child)) {
+        return;
+    }
+    InsertByPriority(std::find(children.begin(), children.end(), sibling), child);
+    child->OnOrderChanged();
+}
+
+void WidgetContainer::PlaceChildInFront(Widget* child, Widget* sibling) {
+    if (!EraseChild(child)) {
+        return;
+    }
+    auto start = std::find(children.begin(), children.end(), sibling);
+    if (start != children.end()) {
+        ++start;
+    }
+    InsertByPriority(start, child);
+    child->OnOrderChanged();
+}
+
+Point WidgetContainer::GetAbsolutePosition() const {
+    Point position{x, y};
+    if (parent) {
+        const Point above = parent->GetAbsolutePosition();
+        position.x += above.x;
+        position.y += above.y;
+    }
+    return position;
+}
+
+void WidgetContainer::MarkChildDirty(Widget* child) {
+    if (child->dirty) {
+        return;
+    }
+    MarkDirty();
+    child->dirty = true;
+    if (parent) {
+        return;  // only the top level looks at siblings
+    }
+    if (child->hasAlpha) {
+        MarkChildDirtyFull(child);
+        return;
+    }
+    auto it = std::find(children.begin(), children.end(), child);
+    if (it == children.end()) {
+        return;
+    }
+    for (++it; it != children.end(); ++it) {
+        Widget* sibling = *it;
+        if (sibling->visible && sibling->Overlaps(*child)) {
+            MarkChildDirty(sibling);
+        }
+    }
+}
+
+void WidgetContainer::MarkDirty() {
+    if (parent) {
+        parent->MarkChildDirty(AsWidget(this));
+    } else {
+        dirty = true;
+    }
+}
+
+void WidgetContainer::MarkChildDirtyFull(Widget* child) {
+    MarkDirtyFull();
+    child->dirty = true;
+    if (parent) {
+        return;
+    }
+    const auto position = std::find(children.begin(), children.end(), child);
+    if (position == children.end()) {
+        return;
+    }
+    // Behind, nearest first, until an opaque sibling covers the whole visible area of the child.
+    for (auto it = std::make_reverse_iterator(position); it != children.rend(); ++it) {
+        Widget* sibling = *it;
+        if (!sibling->visible) {
+            continue;
+        }
+        if (!sibling->hasTransparency && !sibling->hasAlpha) {
+            const Rect area = child->GetRect().Intersection(Rect(0, 0, width, height));
+            if (sibling->ContainsPoint(area.x, area.y) &&
+                sibling->ContainsPoint(area.x + area.width - 1, area.y + area.height - 1)) {
+                sibling->MarkDirty();
+                break;
+            }
+        }
+        if (sibling->Overlaps(*child)) {
+            MarkChildDirty(sibling);
+        }
+    }
+    for (auto it = position; it != children.end(); ++it) {
+        Widget* sibling = *it;
+        if (sibling->visible && sibling->Overlaps(*child)) {
+            MarkChildDirty(sibling);
+        }
+    }
+}
+
+void WidgetContainer::MarkDirtyFull() {
+    if (parent) {
+        parent->MarkChildDirtyFull(AsWidget(this));
+    } else {
+        dirty = true;
+    }
+}
+
+void WidgetContainer::OnAddedToManager(WidgetManager* newManager) {
+    for (Widget* child : children) {
+        child->manager = newManager;
+        child->OnAddedToManager(newManager);
+        MarkDirty();
+    }
+}
+
+void WidgetContainer::OnRemovedFromManager(WidgetManager* oldManager) {
+    for (Widget* child : children) {
+        oldManager->ForgetWidget(child);
+        child->OnRemovedFromManager(oldManager);
+        child->manager = nullptr;
+    }
+    if (oldManager->popupWidget == this) {
+        oldManager->popupWidget = nullptr;
+    }
+}
+
+void WidgetContainer::Update() { ++updateCount; }
+
+void WidgetContainer::UpdateTree(TraversalFlags& tf) {
+    const int savedFront = tf.frontFlags;
+    const int savedBehind = tf.behindFlags;
+    tf.frontFlags = flagsMod.Apply(tf.frontFlags);
+    tf.behindFlags = flagsMod.Apply(tf.behindFlags);
+    const int flags = tf.Effective();
+    if (flags & WidgetFlagMarkDirty) {
+        MarkDirty();
+    }
+    if (manager) {
+        if ((flags & WidgetFlagUpdate) && manager->updateCount != lastManagerUpdate) {
+            lastManagerUpdate = manager->updateCount;
+            Update();
+        }
+        // The cursor is shared with removals and reorders, which move it off a child they take away.
+        updateCursor = children.begin();
+        for (;;) {
+            if (updateCursor == children.end()) {
+                cursorMoved = true;  // an enclosing walk of this node stops instead of advancing
+                break;
+            }
+            cursorMoved = false;
+            Widget* child = *updateCursor;
+            if (child == manager->baseModalWidget) {
+                tf.pastModal = true;
+            }
+            child->UpdateTree(tf);
+            if (!cursorMoved) {
+                ++updateCursor;
+            }
+        }
+    }
+    tf.frontFlags = savedFront;
+    tf.behindFlags = savedBehind;
+}
+
+void WidgetContainer::UpdatePartial(float) {}
+
+void WidgetContainer::UpdateTreePartial(TraversalFlags& tf, float fraction) {
+    const int savedFront = tf.frontFlags;
+    const int savedBehind = tf.behindFlags;
+    tf.frontFlags = flagsMod.Apply(tf.frontFlags);
+    tf.behindFlags = flagsMod.Apply(tf.behindFlags);
+    if (tf.Effective() & WidgetFlagUpdate) {
+        UpdatePartial(fraction);
+    }
+    updateCursor = children.begin();
+    for (;;) {
+        if (updateCursor == children.end()) {
+            cursorMoved = true;
+            break;
+        }
+        cursorMoved = false;
+        Widget* child = *updateCursor;
+        if (manager && child == manager->baseModalWidget) {
+            tf.pastModal = true;
+        }
+        child->UpdateTreePartial(tf, fraction);
+        if (!cursorMoved) {
+            ++updateCursor;
+        }
+    }
+    tf.frontFlags = savedFront;
+    tf.behindFlags = savedBehind;
+}
+
+void WidgetContainer::Draw(Graphics&) {}
+
+void WidgetContainer::DrawTree(TraversalFlags& tf, Graphics& g) {
+    // A detached node has no overlay queue to flush.
+    if (manager && manager->lowestOverlayPriority < overlayPriority) {
+        manager->FlushDeferredOverlays(overlayPriority);
+    }
+    const int savedFront = tf.frontFlags;
+    const int savedBehind = tf.behindFlags;
+    tf.frontFlags = flagsMod.Apply(tf.frontFlags);
+    tf.behindFlags = flagsMod.Apply(tf.behindFlags);
+    const int flags = tf.Effective();
+    if (clip && (flags & WidgetFlagClip)) {
+        g.ClipRect(0, 0, width, height);
+    }
+    if (!children.empty()) {
+        if (flags & WidgetFlagDraw) {
+            g.PushState();
+            Draw(g);
+            g.PopState();
+        }
+        for (Widget* child : children) {
+            if (!child->visible) {
+                continue;
+            }
+            if (manager && child == manager->baseModalWidget) {
+                tf.pastModal = true;
+            }
+            Graphics childContext(g);
+            childContext.Translate(child->x, child->y);
+            child->DrawTree(tf, childContext);
+            child->dirty = false;
+        }
+    } else if (flags & WidgetFlagDraw) {
+        Draw(g);
+    }
+    tf.frontFlags = savedFront;
+    tf.behindFlags = savedBehind;
+}
+
+void WidgetContainer::SystemColorsChangedTree() {
+    SystemColorsChanged();
+    for (Widget* child : children) {
+        child->SystemColorsChangedTree();
+    }
+}
+
+void WidgetContainer::SystemColorsChanged() {}
+
+}  // namespace Plix

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+
+#include "framework/draw/point.h"
+#include "framework/draw/rect.h"
+#include "framework/widgets/widget_flags.h"
+
+namespace Plix {
+
+class Graphics;
+class Widget;
+class WidgetManager;
+
+// A node of the tree through which everything on screen is updated, drawn and hit by the mouse. Children are
+// kept sorted by zPriority, back-most first; the last child is top-most.
+//
+// Children are never deleted by their container except through RemoveAllChildren with its delete flag.
+// Destroying a container leaves its children detached (parent cleared); destroying a widget that is still in
+// a tree removes it from its parent first, so nothing keeps a pointer to it.
+class WidgetContainer {
+public:
+    using ChildList = std::list<Widget*>;
+
+    WidgetContainer() = default;
+    WidgetContainer(const WidgetContainer&) = delete;
+    WidgetContainer& operator=(const WidgetContainer&) = delete;
+    virtual ~WidgetContainer();
+
+    virtual Rect GetRect() const;
+    // Strict: rectangles that only touch do not overlap.
+    virtual bool Overlaps(const WidgetContainer& other) const;
+    virtual void AddChild(Widget* widget);
+    virtual void RemoveChild(Widget* widget);
+    virtual bool HasChild(const Widget* widget) const;
+    virtual void ForgetWidget(Widget* widget);
+    virtual void RemoveAllChildren(bool deleteChildren, bool recursive);
+    virtual void SetFocus(Widget* widget);
+    // a is met before b walking this subtree depth first, parents before children, back to front.
+    virtual bool IsBehind(const WidgetContainer* a, const WidgetContainer* b) const;
+    virtual void MarkTreeDirty();
+    virtual void BringChildToFront(Widget* child);
+    virtual void SendChildToBack(Widget* child);
+    virtual void PlaceChildBehind(Widget* child, Widget* sibling);
+    virtual void PlaceChildInFront(Widget* child, Widget* sibling);
+    virtual Point GetAbsolutePosition() const;
+    virtual void MarkChildDirty(Widget* child);
+    virtual void MarkDirty();
+    virtual void MarkChildDirtyFull(Widget* child);
+    virtual void MarkDirtyFull();
+    virtual void OnAddedToManager(WidgetManager* manager);
+    virtual void OnRemovedFromManager(WidgetManager* manager);
+    virtual void Update();
+    virtual void UpdateTree(TraversalFlags& tf);
+    virtual void UpdatePartial(float fraction);
+    virtual void UpdateTreePartial(TraversalFlags& tf, float fraction);
+    virtual void Draw(Graphics& g);
+    // g is already translated to this node's origin.
+    virtual void DrawTree(TraversalFlags& tf, Graphics& g);
+    virtual void SystemColorsChangedTree();
+    virtual void SystemColorsChanged();
+
+    ChildList children;
+    WidgetManager* manager = nullptr;  // the root points to itself
+    WidgetContainer* parent = nullptr;
+    bool cursorMoved = false;
+    ChildList::iterator updateCursor = children.end();
+    uint32_t lastManagerUpdate = 0;
+    uint32_t updateCount = 0;
+    bool dirty = false;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool hasAlpha = false;  // not opaque: what lies behind is redrawn with it
+    bool clip = true;
+    WidgetFlagsMod flagsMod;
+    int32_t overlayPriority = 0;
+    int32_t zPriority = 0;
+
+protected:
+    // Removes child from the list, first moving a walk's cursor off it; false when it is not a child.
+    bool EraseChild(Widget* child);
+    void InsertByPriority(ChildList::iterator start, Widget* widget);
+    // Detaches a widget and its whole subtree from its manager.
+    static void DetachFromManager(Widget* widget);
+};
+
+}  // namespace Plix

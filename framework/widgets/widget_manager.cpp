@@ -1,0 +1,528 @@
+#include "framework/widgets/widget_manager.h"
+
+#include <algorithm>
+
+#include "framework/draw/graphics.h"
+#include "framework/widgets/widget.h"
+#include "framework/widgets/widget_manager_host.h"
+#include "platform/virtual_keys.h"
+
+namespace Plix {
+
+namespace {
+
+bool IsTableKey(int key) { return key >= 0 && key < 255; }
+
+// Clears every manager pointer below a node; used when the root goes away first.
+void ClearManagers(WidgetContainer& node) {
+    for (Widget* child : node.children) {
+        child->manager = nullptr;
+        ClearManagers(*child);
+    }
+}
+
+}  // namespace
+
+WidgetManager::WidgetManager(WidgetManagerHost* host) : app(host) { manager = this; }
+
+WidgetManager::~WidgetManager() { ClearManagers(*this); }
+
+int WidgetManager::CurrentFlags() const {
+    return appHasFocus ? defaultFlags : lostFocusFlagsMod.Apply(defaultFlags);
+}
+
+TraversalFlags WidgetManager::MakeTraversalFlags() const {
+    TraversalFlags tf;
+    tf.pastModal = baseModalWidget == nullptr;
+    tf.frontFlags = CurrentFlags();
+    tf.behindFlags = belowModalFlagsMod.Apply(tf.frontFlags);
+    return tf;
+}
+
+bool WidgetManager::UpdateFrame() {
+    TraversalFlags tf = MakeTraversalFlags();
+    ++updateCount;
+    lastManagerUpdate = updateCount;  // the manager's own Update never runs
+    UpdateTree(tf);
+    return dirty;
+}
+
+bool WidgetManager::UpdateFramePartial(float fraction) {
+    TraversalFlags tf = MakeTraversalFlags();
+    UpdateTreePartial(tf, fraction);
+    return dirty;
+}
+
+bool WidgetManager::DrawScreen() {
+    TraversalFlags tf = MakeTraversalFlags();
+    const bool anyDirty =
+        std::any_of(children.begin(), children.end(), [](const Widget* child) { return child->dirty; });
+    deferredOverlays.clear();
+    lowestOverlayPriority = INT32_MAX;
+
+    Graphics screen(drawImage);
+    currentGraphics = &screen;
+    const bool locked = drawImage && app && app->LockDrawImage(*drawImage);
+
+    bool drew = false;
+    if (anyDirty) {
+        Graphics shifted(screen);
+        shifted.Translate(-mouseDestRect.x, -mouseDestRect.y);
+        const bool accelerated = app && app->Is3DAccelerated();
+        for (Widget* child : children) {
+            if (child == baseModalWidget) {
+                tf.pastModal = true;
+            }
+            if (!child->dirty || !child->visible) {
+                continue;
+            }
+            Graphics childContext(shifted);
+            childContext.SetFastStretch(!accelerated);
+            childContext.SetLinearBlend(accelerated);
+            childContext.Translate(child->x, child->y);
+            child->DrawTree(tf, childContext);
+            drew = true;
+            child->dirty = false;
+        }
+        if (app) {
+            app->DrawOverlay(shifted);
+        }
+    }
+
+    FlushDeferredOverlays(INT32_MAX);
+    if (locked) {
+        app->UnlockDrawImage(*drawImage);
+    }
+    currentGraphics = nullptr;
+    return drew;
+}
+
+void WidgetManager::FlushDeferredOverlays(int limit) {
+    int lowest = INT32_MAX;
+    do {
+        lowest = INT32_MAX;
+        for (DeferredOverlay& entry : deferredOverlays) {
+            if (!entry.widget) {
+                continue;
+            }
+            if (entry.priority == lowestOverlayPriority) {
+                Widget* widget = entry.widget;
+                entry.widget = nullptr;
+                if (currentGraphics) {
+                    Graphics overlay(*currentGraphics);
+                    overlay.Translate(-mouseDestRect.x, -mouseDestRect.y);
+                    overlay.Translate(widget->x, widget->y);
+                    overlay.SetFastStretch(!overlay.GetLinearBlend());
+                    widget->DrawOverlayLayer(overlay, entry.priority);
+                }
+            } else {
+                lowest = std::min<int>(lowest, entry.priority);
+            }
+        }
+        lowestOverlayPriority = lowest;
+        if (lowest == INT32_MAX) {
+            deferredOverlays.clear();
+            return;
+        }
+    } while (lowest < limit);
+}
+
+bool WidgetManager::HandleMouseMove(int mx, int my) {
+    if (downButtons != 0) {
+        return HandleMouseDrag(mx, my);
+    }
+    mouseInWindow = true;
+    SetMousePosition(mx, my);
+    return true;
+}
+
+bool WidgetManager::HandleMouseDrag(int mx, int my) {
+    mouseInWindow = true;
+    lastMouseX = mx;
+    lastMouseY = my;
+    if (overWidget && overWidget != downWidget) {
+        Widget* left = overWidget;
+        overWidget = nullptr;
+        LeaveWidget(left);
+    }
+    if (!downWidget) {
+        return true;
+    }
+    const Point origin = downWidget->GetAbsolutePosition();
+    downWidget->OnMouseDrag(mx - origin.x, my - origin.y);
+
+    // A pressed widget counts as hovered only while the pointer is on it.
+    Widget* hit = GetWidgetAt(mx, my, nullptr, nullptr);
+    if (hit && hit == downWidget) {
+        if (!overWidget) {
+            overWidget = hit;
+            EnterWidget(hit);
+        }
+    } else if (overWidget) {
+        Widget* left = overWidget;
+        overWidget = nullptr;
+        LeaveWidget(left);
+    }
+    return true;
+}
+
+bool WidgetManager::HandleMouseDown(int mx, int my, int code) {
+    SetMousePosition(mx, my);
+    if (popupWidget && !popupWidget->ContainsPoint(mx, my)) {
+        Widget* popup = popupWidget;
+        RemoveChild(popup);
+        popupWidget = nullptr;
+    }
+    int localX = 0;
+    int localY = 0;
+    Widget* target = GetWidgetAt(mx, my, &localX, &localY);
+    if (downWidget) {
+        // Another button is held: the press goes to the widget holding the mouse, in its own coordinates.
+        target = downWidget;
+        const Point origin = target->GetAbsolutePosition();
+        localX = mx - origin.x;
+        localY = my - origin.y;
+    }
+    downButtons |= static_cast<uint32_t>(ButtonBit(code));
+    downWidget = target;
+    if (!target) {
+        return true;
+    }
+    if (target->WantsFocus()) {
+        SetFocus(target);
+    }
+    target->isDown = true;
+    target->OnMouseDown(localX, localY, code);
+    return true;
+}
+
+bool WidgetManager::HandleMouseUp(int mx, int my, int code) {
+    const uint32_t bit = static_cast<uint32_t>(ButtonBit(code));
+    if (downWidget && (downButtons & bit)) {
+        Widget* released = downWidget;
+        downButtons &= ~bit;
+        if (downButtons == 0) {
+            downWidget = nullptr;
+        }
+        released->isDown = false;
+        // Relative to the widget's position in its parent, not its absolute position.
+        released->OnMouseUp(mx - released->x, my - released->y, code);
+    } else {
+        downButtons &= ~bit;
+    }
+    SetMousePosition(mx, my);
+    return true;
+}
+
+bool WidgetManager::HandleMouseExit(int, int) {
+    mouseInWindow = false;
+    if (overWidget) {
+        Widget* left = overWidget;
+        overWidget = nullptr;
+        LeaveWidget(left);
+    }
+    return true;
+}
+
+void WidgetManager::HandleMouseWheel(int delta) {
+    if (focusWidget) {
+        focusWidget->OnMouseWheel(delta);
+    }
+}
+
+bool WidgetManager::HandleKeyDown(int key) {
+    if (IsTableKey(key)) {
+        keyDown[static_cast<size_t>(key)] = 1;
+    }
+    if (focusWidget) {
+        focusWidget->OnKeyDown(key);
+    }
+    return true;
+}
+
+bool WidgetManager::HandleKeyUp(int key) {
+    if (IsTableKey(key)) {
+        keyDown[static_cast<size_t>(key)] = 0;
+    }
+    if (key == static_cast<int>(plat::vk::VK_TAB) && keyDown[static_cast<int>(plat::vk::VK_CONTROL)]) {
+        return true;
+    }
+    if (focusWidget) {
+        focusWidget->OnKeyUp(key);
+    }
+    return true;
+}
+
+bool WidgetManager::HandleChar(char16_t ch) {
+    if (ch == '\t' && keyDown[static_cast<int>(plat::vk::VK_CONTROL)]) {
+        if (ctrlTabTarget) {
+            ctrlTabTarget->OnChar(ch);
+        }
+        return true;
+    }
+    if (focusWidget) {
+        focusWidget->OnChar(ch);
+    }
+    return true;
+}
+
+void WidgetManager::HandleAppFocusGained() {
+    if (appHasFocus) {
+        return;
+    }
+    appHasFocus = true;
+    if (focusWidget) {
+        focusWidget->OnFocusGained();
+    }
+}
+
+void WidgetManager::HandleAppFocusLost() {
+    if (!appHasFocus) {
+        return;
+    }
+    for (int key = 0; key < 255; ++key) {
+        if (keyDown[static_cast<size_t>(key)]) {
+            HandleKeyUp(key);
+        }
+    }
+    appHasFocus = false;
+    if (focusWidget) {
+        focusWidget->OnFocusLost();
+    }
+}
+
+void WidgetManager::DropDownWidget() {
+    if (!downWidget || downButtons == 0) {
+        return;
+    }
+    Widget* held = downWidget;
+    const uint32_t buttons = downButtons;
+    downButtons = 0;
+    downWidget = nullptr;
+    ReleaseButtons(held, buttons);
+}
+
+void WidgetManager::SetFocus(Widget* widget) {
+    if (widget == focusWidget) {
+        return;
+    }
+    Widget* old = focusWidget;
+    if (old) {
+        old->OnFocusLost();
+    }
+    if (widget && widget->manager == this) {
+        focusWidget = widget;
+        if (appHasFocus) {
+            widget->OnFocusGained();
+        }
+    } else {
+        focusWidget = nullptr;
+    }
+}
+
+void WidgetManager::ForgetWidget(Widget* widget) {
+    if (!widget) {
+        return;
+    }
+    if (widget == overWidget) {
+        overWidget = nullptr;
+        LeaveWidget(widget);
+    }
+    if (widget == downWidget) {
+        const uint32_t buttons = downButtons;
+        downWidget = nullptr;
+        downButtons = 0;
+        ReleaseButtons(widget, buttons);
+    }
+    if (widget == focusWidget) {
+        focusWidget = nullptr;
+        widget->OnFocusLost();
+    }
+    if (widget == baseModalWidget) {
+        baseModalWidget = nullptr;  // the modal stack is not touched
+    }
+    // No pointer to a widget outside the tree may remain.
+    if (widget == ctrlTabTarget) {
+        ctrlTabTarget = nullptr;
+    }
+    for (DeferredOverlay& entry : deferredOverlays) {
+        if (entry.widget == widget) {
+            entry.widget = nullptr;
+        }
+    }
+}
+
+void WidgetManager::PushModal(Widget* widget) { PushModalWithFlags(widget, defaultBelowModalFlagsMod); }
+
+void WidgetManager::PushModalWithFlags(Widget* widget, const WidgetFlagsMod& belowMod) {
+    modalStack.push_back(ModalEntry{widget, baseModalWidget, focusWidget, belowModalFlagsMod});
+    ApplyModalFlags(widget, belowMod);
+}
+
+void WidgetManager::ApplyModalFlags(Widget* widget, const WidgetFlagsMod& belowMod) {
+    baseModalWidget = widget;
+    belowModalFlagsMod = belowMod;
+    if (overWidget && (belowMod.remove & WidgetFlagMouse) && IsBehind(overWidget, widget)) {
+        Widget* left = overWidget;
+        overWidget = nullptr;
+        LeaveWidget(left);
+    }
+    if (downWidget && (belowMod.remove & WidgetFlagMouse) && IsBehind(downWidget, widget)) {
+        Widget* held = downWidget;
+        const uint32_t buttons = downButtons;
+        downWidget = nullptr;
+        downButtons = 0;
+        ReleaseButtons(held, buttons);
+    }
+    if (focusWidget && (belowMod.remove & WidgetFlagFocus) && IsBehind(focusWidget, widget)) {
+        Widget* lost = focusWidget;
+        focusWidget = nullptr;
+        lost->OnFocusLost();
+    }
+}
+
+void WidgetManager::PopModal(Widget* widget) {
+    if (modalStack.empty() || modalStack.back().widget != widget) {
+        return;
+    }
+    for (;;) {
+        const ModalEntry entry = modalStack.back();
+        ApplyModalFlags(entry.prevBaseModalWidget, entry.prevBelowModalFlagsMod);
+        if (!focusWidget) {
+            focusWidget = entry.prevFocusWidget;
+            if (focusWidget) {
+                focusWidget->OnFocusGained();
+            }
+        }
+        modalStack.pop_back();
+        // A level whose previous modal widget left the tree meanwhile takes the level below with it.
+        if (entry.prevBaseModalWidget || modalStack.empty()) {
+            break;
+        }
+    }
+}
+
+void WidgetManager::SetMouseRemap(const Rect& dest, const Rect& source) {
+    mouseDestRect = dest;
+    mouseSourceRect = source;
+    width = dest.width + 2 * dest.x;
+    height = dest.height + 2 * dest.y;
+}
+
+void WidgetManager::RemapMouse(int& mx, int& my) const {
+    const Rect& src = mouseSourceRect;
+    const Rect& dst = mouseDestRect;
+    // Before a remap is set, or while the display reports an empty area, positions pass unchanged.
+    if (src.width <= 0 || src.height <= 0) {
+        return;
+    }
+    mx = static_cast<int>((int64_t(mx) - src.x) * dst.width / src.width + dst.x);
+    my = static_cast<int>((int64_t(my) - src.y) * dst.height / src.height + dst.y);
+}
+
+Widget* WidgetManager::FindWidgetAt(WidgetContainer& container, int px, int py, int flags, int* localX,
+                                    int* localY) {
+    const int inherited = container.flagsMod.Apply(flags);
+    bool behindModal = false;
+    for (auto it = container.children.rbegin(); it != container.children.rend(); ++it) {
+        Widget* child = *it;
+        int childFlags = child->flagsMod.Apply(inherited);
+        if (behindModal) {
+            childFlags = belowModalFlagsMod.Apply(childFlags);
+        }
+        if ((childFlags & WidgetFlagMouse) && child->visible) {
+            // Children before their parent, even outside the parent's rectangle.
+            if (Widget* found = FindWidgetAt(*child, px - child->x, py - child->y, childFlags, localX, localY)) {
+                return found;
+            }
+            const Rect inner = child->GetInnerRect();
+            if (child->mouseVisible && px >= inner.x && px < inner.x + inner.width && py >= inner.y &&
+                py < inner.y + inner.height && child->AcceptsPoint(px - child->x, py - child->y)) {
+                if (localX) {
+                    *localX = px - child->x;
+                }
+                if (localY) {
+                    *localY = py - child->y;
+                }
+                return child;
+            }
+        }
+        if (child == baseModalWidget) {
+            behindModal = true;
+        }
+    }
+    return nullptr;
+}
+
+Widget* WidgetManager::GetWidgetAt(int mx, int my, int* localX, int* localY) {
+    Widget* found = FindWidgetAt(*this, mx, my, CurrentFlags(), localX, localY);
+    // A disabled widget swallows the point.
+    return found && found->disabled ? nullptr : found;
+}
+
+void WidgetManager::SetMousePosition(int mx, int my) {
+    const int oldX = lastMouseX;
+    const int oldY = lastMouseY;
+    lastMouseX = mx;
+    lastMouseY = my;
+    int localX = 0;
+    int localY = 0;
+    Widget* hit = GetWidgetAt(mx, my, &localX, &localY);
+    if (hit != overWidget) {
+        Widget* left = overWidget;
+        overWidget = nullptr;
+        if (left) {
+            LeaveWidget(left);
+        }
+        overWidget = hit;
+        if (hit) {
+            EnterWidget(hit);
+            hit->OnMouseMove(localX, localY);
+        }
+    } else if (hit && (mx != oldX || my != oldY)) {
+        hit->OnMouseMove(localX, localY);
+    }
+}
+
+void WidgetManager::RecheckMouseOver() {
+    if (downWidget) {
+        if (overWidget && GetWidgetAt(lastMouseX, lastMouseY, nullptr, nullptr) != downWidget) {
+            Widget* left = overWidget;
+            overWidget = nullptr;
+            LeaveWidget(left);
+        }
+    } else if (mouseInWindow) {
+        SetMousePosition(lastMouseX, lastMouseY);
+    }
+}
+
+void WidgetManager::EnterWidget(Widget* widget) {
+    widget->isOver = true;
+    widget->OnMouseEnter();
+    if (widget->handCursor) {
+        widget->ShowHandCursor(true);
+    }
+}
+
+void WidgetManager::LeaveWidget(Widget* widget) {
+    widget->isOver = false;
+    widget->OnMouseLeave();
+    if (widget->handCursor) {
+        widget->ShowHandCursor(false);
+    }
+}
+
+void WidgetManager::ReleaseButtons(Widget* widget, uint32_t buttons) {
+    static constexpr struct {
+        uint32_t bit;
+        int code;
+    } kButtons[] = {{1, ClickLeft}, {2, ClickRight}, {4, ClickMiddle}};
+    for (const auto& button : kButtons) {
+        if (buttons & button.bit) {
+            widget->isDown = false;
+            widget->OnMouseUp(lastMouseX - widget->x, lastMouseY - widget->y, button.code);
+        }
+    }
+}
+
+}  // namespace Plix

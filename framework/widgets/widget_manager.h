@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "framework/draw/rect.h"
+#include "framework/widgets/widget_container.h"
+#include "framework/widgets/widget_flags.h"
+
+namespace Plix {
+
+class Graphics;
+class Image;
+class Widget;
+class WidgetManagerHost;
+
+// One pushed modal level.
+struct ModalEntry {
+    Widget* widget = nullptr;
+    Widget* prevBaseModalWidget = nullptr;  // cleared when that widget leaves the tree
+    Widget* prevFocusWidget = nullptr;      // likewise
+    WidgetFlagsMod prevBelowModalFlagsMod;
+};
+
+struct DeferredOverlay {
+    Widget* widget = nullptr;
+    int32_t priority = 0;
+};
+
+// The root of the widget tree and the single entry point of its input and drawing. It decides which widget is
+// under the pointer, which holds the mouse while a button is down, which has the keyboard focus, and which are
+// cut off from mouse and focus by modal layers. Positions are screen coordinates (after RemapMouse).
+class WidgetManager : public WidgetContainer {
+public:
+    // Click codes as the application passes them.
+    static constexpr int ClickLeft = 1;
+    static constexpr int ClickLeftDouble = 2;
+    static constexpr int ClickRight = -1;
+    static constexpr int ClickRightDouble = -2;
+    static constexpr int ClickMiddle = 3;
+    // Button bit of a click code: 1 left, 2 right, 4 middle.
+    static int ButtonBit(int code) { return code < 0 ? 2 : (code == ClickMiddle ? 4 : 1); }
+
+    explicit WidgetManager(WidgetManagerHost* host);
+    // Widgets still attached are left detached, not deleted.
+    ~WidgetManager() override;
+
+    void ForgetWidget(Widget* widget) override;
+    void SetFocus(Widget* widget) override;
+
+    // True once anything has marked the root dirty.
+    bool UpdateFrame();
+    bool UpdateFramePartial(float fraction);
+    // Draws the dirty top-level widgets; true when any was drawn.
+    bool DrawScreen();
+    void FlushDeferredOverlays(int limit);
+
+    bool HandleMouseMove(int mx, int my);
+    bool HandleMouseDrag(int mx, int my);
+    bool HandleMouseDown(int mx, int my, int code);
+    bool HandleMouseUp(int mx, int my, int code);
+    // The position is not used.
+    bool HandleMouseExit(int mx = 0, int my = 0);
+    void HandleMouseWheel(int delta);
+    bool HandleKeyDown(int key);
+    bool HandleKeyUp(int key);
+    bool HandleChar(char16_t ch);
+    void HandleAppFocusGained();
+    void HandleAppFocusLost();
+    // Releases the held buttons on the widget holding them.
+    void DropDownWidget();
+
+    void PushModal(Widget* widget);
+    void PushModalWithFlags(Widget* widget, const WidgetFlagsMod& belowMod);
+    void PopModal(Widget* widget);
+    void ApplyModalFlags(Widget* widget, const WidgetFlagsMod& belowMod);
+
+    void SetMouseRemap(const Rect& dest, const Rect& source);
+    // From the source rectangle to the destination; an empty source leaves the point as it is.
+    void RemapMouse(int& mx, int& my) const;
+
+    // localX and localY may be null.
+    Widget* GetWidgetAt(int mx, int my, int* localX, int* localY);
+    void RecheckMouseOver();
+    void SetMousePosition(int mx, int my);
+
+    int CurrentFlags() const;
+    TraversalFlags MakeTraversalFlags() const;
+
+    Widget* ctrlTabTarget = nullptr;
+    Graphics* currentGraphics = nullptr;  // valid only while DrawScreen runs
+    WidgetManagerHost* app = nullptr;
+    Image* drawImage = nullptr;
+    Widget* popupWidget = nullptr;
+    std::vector<DeferredOverlay> deferredOverlays;
+    int32_t lowestOverlayPriority = INT32_MAX;
+    bool appHasFocus = true;
+    Widget* focusWidget = nullptr;
+    Widget* downWidget = nullptr;
+    Widget* overWidget = nullptr;
+    Widget* baseModalWidget = nullptr;
+    WidgetFlagsMod lostFocusFlagsMod;
+    WidgetFlagsMod belowModalFlagsMod;
+    WidgetFlagsMod defaultBelowModalFlagsMod{0, WidgetFlagMouse | WidgetFlagFocus};
+    std::vector<ModalEntry> modalStack;
+    Rect mouseDestRect;
+    Rect mouseSourceRect;
+    bool mouseInWindow = false;
+    int32_t lastMouseX = 0;
+    int32_t lastMouseY = 0;
+    uint32_t downButtons = 0;
+    std::array<uint8_t, 255> keyDown{};
+    int32_t defaultFlags = WidgetFlagUpdate | WidgetFlagDraw | WidgetFlagClip | WidgetFlagMouse | WidgetFlagFocus;
+
+private:
+    Widget* FindWidgetAt(WidgetContainer& container, int px, int py, int flags, int* localX, int* localY);
+    void EnterWidget(Widget* widget);
+    void LeaveWidget(Widget* widget);
+    void ReleaseButtons(Widget* widget, uint32_t buttons);
+};
+
+}  // namespace Plix
