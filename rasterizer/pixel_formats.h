@@ -8,11 +8,29 @@
 //   remaining weight and add x.
 // Pixels are loaded and stored bytewise-safe (memcpy), so any buffer type and alignment will do.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace raster_detail {
+
+// Division by the coverage h (1..256) of an ARGB blend as a multiply and a shift: with m = ceil(2^32 / h),
+// (n * m) >> 32 equals n / h whenever n * (m * h - 2^32) < 2^32, which m * h - 2^32 < h <= 256 guarantees
+// for every n below 2^24. Every dividend a blend forms is below that (see BlendTerms).
+inline constexpr uint32_t kCoverageDividendLimit = 1u << 24;
+
+constexpr std::array<uint64_t, 257> MakeCoverageReciprocals() {
+    std::array<uint64_t, 257> table{};
+    for (uint64_t h = 1; h <= 256; ++h) table[h] = ((uint64_t{1} << 32) + h - 1) / h;
+    return table;
+}
+inline constexpr std::array<uint64_t, 257> kCoverageReciprocals = MakeCoverageReciprocals();
+
+// n / h for n < kCoverageDividendLimit and 1 <= h <= 256.
+inline uint32_t DivideByCoverage(uint32_t n, uint32_t h) {
+    return static_cast<uint32_t>((uint64_t{n} * kCoverageReciprocals[h]) >> 32);
+}
 
 inline uint32_t Load32(const unsigned char* p) {
     uint32_t v;
@@ -43,15 +61,27 @@ struct FormatARGB8888 {
     // colour is not premultiplied: the destination's colour is weighted by its own alpha and the sum is
     // divided by the resulting coverage h. h is 0 only for sa = 0 onto alpha 0; nothing is composited
     // then and the pixel keeps its value.
+    // sa is at most 240 and each source term below 2^24 - 2^16 (the vertex-colour members' green and blue
+    // terms reach 15,728,384 for wrapped channels), so with the destination term (at most 254 * 256) every
+    // dividend stays below kCoverageDividendLimit.
     static void BlendTerms(unsigned char* p, uint32_t sa, uint32_t sr, uint32_t sg, uint32_t sb) {
         const uint32_t d = Load32(p);
         const uint32_t dA = d >> 24;
         const uint32_t inv = 256 - sa;
+        if (dA == 255 && sa != 0) {
+            // Onto an opaque pixel (256 - dA = 1) any sa > 0 gives h = 256: the pixel stays opaque and the
+            // division is a shift.
+            const uint32_t r = ((sr + (((d >> 16) & 0xFF) * 255 / 256) * inv) >> 8) & 0xFF;
+            const uint32_t g = ((sg + (((d >> 8) & 0xFF) * 255 / 256) * inv) >> 8) & 0xFF;
+            const uint32_t b = ((sb + ((d & 0xFF) * 255 / 256) * inv) >> 8) & 0xFF;
+            Store32(p, 0xFF000000u | (r << 16) | (g << 8) | b);
+            return;
+        }
         const uint32_t h = 256 - (((256 - dA) * inv) >> 8);
         if (h == 0) return;
-        const uint32_t r = ((sr + (((d >> 16) & 0xFF) * dA / 256) * inv) / h) & 0xFF;
-        const uint32_t g = ((sg + (((d >> 8) & 0xFF) * dA / 256) * inv) / h) & 0xFF;
-        const uint32_t b = ((sb + ((d & 0xFF) * dA / 256) * inv) / h) & 0xFF;
+        const uint32_t r = DivideByCoverage(sr + (((d >> 16) & 0xFF) * dA / 256) * inv, h) & 0xFF;
+        const uint32_t g = DivideByCoverage(sg + (((d >> 8) & 0xFF) * dA / 256) * inv, h) & 0xFF;
+        const uint32_t b = DivideByCoverage(sb + ((d & 0xFF) * dA / 256) * inv, h) & 0xFF;
         Store32(p, ((h - 1) << 24) | (r << 16) | (g << 8) | b);
     }
     static void Blend(unsigned char* p, uint32_t sa, uint32_t x) {

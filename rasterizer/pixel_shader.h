@@ -32,22 +32,35 @@ struct Filtered {
     uint32_t coverage;  // 0..255
 };
 
-// 2x2 bilinear sample centred half a texel up and left of (u, v). Neighbours are taken in the flat texel
-// array (the right neighbour of a row's last texel is the next row's first), every tap is bounded by the
-// texel count, and the fractions are forced odd so that no weight is ever exactly 0 or 1.
-inline Filtered BilinearTexel(const ShadeContext& cx, uint32_t u, uint32_t v) {
-    const uint32_t su = u - 0x8000u;
-    const uint32_t sv = v - 0x8000u;
-    const int32_t x0 = TriFixedFloor(static_cast<int32_t>(su));
-    const int32_t y0 = TriFixedFloor(static_cast<int32_t>(sv));
-    const uint32_t base = cx.width * static_cast<uint32_t>(y0 >> 16) + static_cast<uint32_t>(x0 >> 16);
-    auto tap = [&](uint32_t index) { return index < cx.texelCount ? cx.texels[index] : 0u; };
-    const uint32_t ti = tap(base);
-    const uint32_t tj = tap(base + 1);
-    const uint32_t tk = tap(base + cx.width);
-    const uint32_t tl = tap(base + cx.width + 1);
-    const uint32_t fx = ((su - static_cast<uint32_t>(x0)) & 0xFFFE) | 1;
-    const uint32_t fy = ((sv - static_cast<uint32_t>(y0)) & 0xFFFE) | 1;
+// The taps of the 2x2 bilinear sample centred half a texel up and left of (u, v). Neighbours are taken in
+// the flat texel array (the right neighbour of a row's last texel is the next row's first), and every tap
+// is bounded by the texel count.
+struct BilinearTaps {
+    uint32_t su, sv;
+    int32_t x0, y0;
+    uint32_t ti, tj, tk, tl;
+
+    BilinearTaps(const ShadeContext& cx, uint32_t u, uint32_t v)
+        : su(u - 0x8000u), sv(v - 0x8000u), x0(TriFixedFloor(static_cast<int32_t>(su))),
+          y0(TriFixedFloor(static_cast<int32_t>(sv))) {
+        const uint32_t base = cx.width * static_cast<uint32_t>(y0 >> 16) + static_cast<uint32_t>(x0 >> 16);
+        auto tap = [&](uint32_t index) { return index < cx.texelCount ? cx.texels[index] : 0u; };
+        ti = tap(base);
+        tj = tap(base + 1);
+        tk = tap(base + cx.width);
+        tl = tap(base + cx.width + 1);
+    }
+
+    // The four bilinear weights sum to at most 0x10000, so the sample's coverage never exceeds its largest
+    // tap alpha: with no tap alpha above 8 the sample is one the alpha members never draw.
+    bool AtMost8() const { return ((ti | tj | tk | tl) >> 24) <= 8; }
+};
+
+// The bilinear sample: the fractions are forced odd so that no weight is ever exactly 0 or 1.
+inline Filtered BilinearTexel(const BilinearTaps& s) {
+    const uint32_t ti = s.ti, tj = s.tj, tk = s.tk, tl = s.tl;
+    const uint32_t fx = ((s.su - static_cast<uint32_t>(s.x0)) & 0xFFFE) | 1;
+    const uint32_t fy = ((s.sv - static_cast<uint32_t>(s.y0)) & 0xFFFE) | 1;
     const uint32_t wi = ((ti >> 24) * (((0x10000 - fx) * (0x10000 - fy)) >> 16)) >> 16;
     const uint32_t wj = ((tj >> 24) * ((fx * (0x10000 - fy)) >> 16)) >> 16;
     const uint32_t wk = ((tk >> 24) * ((fy * (0x10000 - fx)) >> 16)) >> 16;
@@ -129,7 +142,11 @@ struct Shader {
                     else Format::Blend(p, sa, Weigh(c, sa));
                 }
             } else {
-                const Filtered s = BilinearTexel(cx, u, v);
+                const BilinearTaps taps(cx, u, v);
+                if constexpr (kA) {
+                    if (taps.AtMost8()) return;  // coverage 8 or less: never drawn
+                }
+                const Filtered s = BilinearTexel(taps);
                 if constexpr (!kA && !kFactor) {
                     Format::Opaque(p, s.colour);
                 } else if constexpr (!kA) {
