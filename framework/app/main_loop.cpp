@@ -1,0 +1,395 @@
+// The main loop: one thread interleaves message handling, fixed-length updates and draws.
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/app/plix_app_base.h"
+#include "framework/music_interface.h"
+#include "framework/widgets/widget.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/instance.h"
+#include "platform/threads.h"
+#include "platform/video.h"
+#include "platform/window.h"
+
+namespace Plix {
+
+namespace {
+
+// Signed distance from b to a on the wrapping millisecond clock.
+int32_t TimeDiff(uint32_t a, uint32_t b) { return int32_t(a - b); }
+
+}  // namespace
+
+void PlixAppBase::RunMainLoop() {
+    while (!mShuttingDown) {
+        mStopStepping = false;
+        RunUntilUpdate();
+    }
+}
+
+bool PlixAppBase::RunUntilUpdate() {
+    for (;;) {
+        bool updated = false;
+        if (!StepApp(&updated)) {
+            return false;
+        }
+        if (updated) {
+            return true;
+        }
+    }
+}
+
+bool PlixAppBase::StepApp(bool* updated) {
+    if (updated) {
+        *updated = false;
+    }
+    if (mStopStepping) {
+        return false;
+    }
+    if (mStepState == 3) {
+        mStepState = 0;
+    }
+    struct DepthGuard {
+        int& depth;
+        explicit DepthGuard(int& d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard(mStepDepth);
+
+    if (mStepState == 0) {
+        if (mEvents) {
+            mEvents->pump([this](const plat::WinMsg& m) {
+                MainWindowProc(mWindowsAttached ? this : nullptr, m);
+            }, [this] { return mShuttingDown.load(std::memory_order_acquire); });
+        }
+        if (mInstance && mWindowsAttached && !mShuttingDown) {
+            // A second start asks the owner to come forward.
+            mInstance->pollNotifications([this](uint32_t w, int32_t l) {
+                MainWindowProc(this, plat::WinMsg{MainWindowId(), mInstanceMessage, w, l});
+            });
+        }
+        if (!ProcessQueuedMessages(true)) {
+            mStepState = 1;
+        }
+        return true;
+    }
+
+    const int before = mUpdateCount;
+    Process(true);
+    if (updated) {
+        *updated = mUpdateCount != before;
+    }
+    return true;
+}
+
+bool PlixAppBase::Process(bool allowSleep) {
+    // Cleared before the call: an overriding Shutdown that asks and is declined must not be asked again at
+    // every step.
+    if (mShutdownRequested.exchange(false, std::memory_order_acq_rel)) {
+        Shutdown();
+    }
+
+    const bool paced = mVSyncPaced && !mPlayingDemo && !mNothingPresented && !mVSyncBroken &&
+                       (!mCurrentlyWindowed || (mWaitForVSync && !mSoftVSyncWindowed));
+    double period;
+    float fraction;
+    if (mVSyncPaced) {
+        period = 1000.0 / mRefreshRate / mUpdateMultiplier;
+        fraction = float(1000.0 / (double(mFrameTime) * mRefreshRate));
+    } else {
+        period = mFrameTime / mUpdateMultiplier;
+        fraction = 1.0f;
+    }
+
+    if (!mDemoPaused && mUpdateMultiplier > 0.0) {
+        const uint32_t t0 = mClock->nowMs();
+        uint32_t slept = 0;
+        if (!paced) {
+            AccumulateBacklog();
+        }
+
+        bool noUpdate = false;
+        if (mStepState == 1) {
+            ++mUpdatesSinceDraw;
+            const int cap = int(std::ceil(10.0 * mUpdateMultiplier));
+            bool due = false;
+            if (!(mUpdatesSinceDraw >= cap && mLoadingFinished.load(std::memory_order_acquire))) {
+                if (paced) {
+                    due = !mUpdatedSinceDraw || mBacklog >= double(int(0.75 * period));
+                } else {
+                    due = mBacklog >= period;
+                }
+            }
+            if (due) {
+                if (!mPlayingDemo && mUpdateMultiplier == 1.0) {
+                    // Watchdog: when 100 updates keep taking less than 800 ms, presents are not waiting for
+                    // the refresh, and pacing on them would run the game too fast.
+                    if (++mVSyncCheckUpdates >= (mFrameTime + 999) / mFrameTime) {
+                        if (t0 - mVSyncCheckTime > 800) {
+                            mVSyncStrikes = 0;
+                        } else if (++mVSyncStrikes >= 3) {
+                            mVSyncBroken = true;
+                        }
+                        mVSyncCheckTime = t0;
+                        mVSyncCheckUpdates = 0;
+                    }
+                }
+                if (DoUpdateFrames()) {
+                    mStepState = 2;
+                }
+                mUpdatedSinceDraw = true;
+            } else {
+                noUpdate = true;
+            }
+        } else if (mStepState == 2) {
+            mStepState = 3;
+            mPartialUpdates += double(fraction) - 1.0;
+            ProcessDeferredDeletes();
+            while (mPartialUpdates >= 1.0) {
+                ++mUpdatesSinceDraw;
+                if (!DoUpdateFrames()) {
+                    break;
+                }
+                ProcessDeferredDeletes();
+                mPartialUpdates -= 1.0;
+            }
+            PerformPartialUpdate(fraction);
+            ProcessDeferredDeletes();
+            mBacklog -= period;
+            if (paced) {
+                mBacklog = std::max(mBacklog - 0.2, 0.0);
+            }
+            if (mRelaxTimer > 0) {
+                mBacklog = 0.0;
+            }
+        } else {
+            noUpdate = true;
+        }
+
+        if (noUpdate) {
+            mStepState = 3;
+            mUpdatesSinceDraw = 0;
+            if (mUpdatedSinceDraw) {
+                DrawDirtyStuff();
+            } else {
+                const int ms = int(period - mBacklog);
+                if (ms >= 1) {
+                    if (!allowSleep) {
+                        return false;
+                    }
+                    ++mSleepCount;
+                    mClock->sleepMs(uint32_t(ms));
+                    slept = uint32_t(ms);
+                }
+            }
+        }
+
+        if (mLoadingThreadRunning.load(std::memory_order_acquire)) {
+            // Hand the loading thread about two thirds of the processor. Signed: a clock read that lands
+            // before t0 + slept must give a short pause, not a wrapped-around long one.
+            int32_t extra = 2 * TimeDiff(mClock->nowMs() - slept, t0) - int32_t(slept);
+            extra = std::min(extra, 250);
+            if (extra >= 0) {
+                if (!allowSleep) {
+                    return false;
+                }
+                mClock->sleepMs(uint32_t(extra));
+            }
+        }
+    }
+
+    ProcessDeferredDeletes();
+    return true;
+}
+
+bool PlixAppBase::DoUpdateFrames() {
+    if (mLoadingThreadDone.load(std::memory_order_acquire) && !mLoadingFinished.load(std::memory_order_relaxed)) {
+        plat::setCurrentThreadPriority(plat::ThreadPriority::Normal);
+        mLoadingFinished.store(true, std::memory_order_release);
+        mLoadingThreadRunning.store(false, std::memory_order_release);
+        OnLoadingFinished();
+    }
+    PerformUpdate();
+    return true;
+}
+
+void PlixAppBase::PerformUpdate() {
+    ++mUpdateCount;
+    if (!mMinimized) {
+        mWidgetManager->UpdateFrame();
+    }
+    if (mMusic) {
+        mMusic->Update();
+    }
+}
+
+void PlixAppBase::PerformPartialUpdate(float fraction) {
+    if (mVSyncPaced && !mMinimized) {
+        mWidgetManager->UpdateFramePartial(fraction);
+    }
+}
+
+bool PlixAppBase::DrawDirtyStuff() {
+    auto leaveWithoutPresent = [this] {
+        mUpdatedSinceDraw = false;
+        mNothingPresented = true;
+        return false;
+    };
+    if (mDisplayLost) {
+        Redraw(nullptr);
+        return leaveWithoutPresent();
+    }
+
+    const uint32_t now = mClock->nowMs();
+    mInWidgetDraw = true;
+    const bool drew = mWidgetManager->DrawScreen();
+    mInWidgetDraw = false;
+
+    if (!drew && TimeDiff(now, mLastPresentTime) < 1000 && !mForceRedraw) {
+        return leaveWithoutPresent();
+    }
+    if (TimeDiff(now, mNextPresentTime.load(std::memory_order_relaxed)) < 0) {
+        return leaveWithoutPresent();
+    }
+
+    mDrawCount.fetch_add(1, std::memory_order_relaxed);
+    mNothingPresented = false;
+    mDrawTime += int(mClock->nowMs() - now);
+
+    if (mWaitForVSync && mCurrentlyWindowed && mSoftVSyncWindowed && mDisplayInterface) {
+        const int32_t since = TimeDiff(mClock->nowMs(), mLastPresentTime);
+        if (since >= 0 && since < mDisplayInterface->mFrameTime) {
+            mClock->sleepMs(uint32_t(mDisplayInterface->mFrameTime - since));
+        }
+    }
+
+    mLastPresentTime = mClock->nowMs();
+    Redraw(nullptr);
+    AccumulateBacklog();
+    const uint32_t t2 = mClock->nowMs();
+    mScreenBltTime += int(t2 - mLastPresentTime);
+
+    uint32_t next = t2;
+    if (mLoadingThreadStarted.load(std::memory_order_acquire) &&
+        !mLoadingThreadDone.load(std::memory_order_acquire)) {
+        // While loading, presents are spaced so that the loader gets the processor.
+        next = mNextPresentTime.load(std::memory_order_relaxed) +
+               uint32_t(std::max<int32_t>(TimeDiff(t2, now), 15) + 35);
+        if (TimeDiff(next, t2) <= 0) {
+            next = t2;
+        }
+    }
+    mNextPresentTime.store(next, std::memory_order_relaxed);
+
+    mUpdatedSinceDraw = false;
+    mForceRedraw = false;
+    return true;
+}
+
+void PlixAppBase::Redraw(const Rect* area) {
+    if (mInWidgetDraw || mShuttingDown || !mDisplayInterface) {
+        return;
+    }
+    if (mDisplayInterface->Redraw(area)) {
+        if (mDisplayLost) {
+            mDisplayLost = false;
+            mLastRestoreAttempt = 0;
+        }
+        return;
+    }
+
+    mDisplayInterface->m3DSceneFailed = false;
+    mDisplayLost = true;
+    const uint32_t now = mClock->nowMs();
+    const bool minimized =
+        mMinimized || (mWindow && mWindow->placement().state == plat::WindowState::Minimized);
+    const bool mayTry = mActive || (mWindowed && now - mLastRestoreAttempt > 1000);
+    if (!mayTry || minimized) {
+        return;
+    }
+    mLastRestoreAttempt = now;
+    mWidgetManager->drawImage = nullptr;
+
+    const plat::Size screen = mVideo ? mVideo->desktopSize() : plat::Size{mWidth + 1, mHeight + 1};
+    if ((mWidth >= screen.width || mHeight >= screen.height) && mWindowed) {
+        if (mFullScreenFailed) {
+            // Neither mode can be shown: this is fatal, so it must not go through an overriding Shutdown
+            // that could ask (and be declined) again and again.
+            ShowFatalPopup("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit.", -1);
+            ShutdownNow();
+        } else {
+            mFullScreenForced = true;
+            SetWindowed(false);
+        }
+        return;
+    }
+
+    const int r = InitDisplay();
+    if (r == Display::ResultInvalidColorDepth && mCurrentlyWindowed) {
+        if (mWindowActive) {
+            SetWindowed(false);
+            mFullScreenForced = true;
+        }
+    } else if (r == Display::Result3DFail) {
+        Set3DAccelerated(false, true);
+    } else if (r == Display::ResultOk) {
+        ReinitImages();
+        mWidgetManager->drawImage = mDisplayInterface->GetScreenImage();
+        mWidgetManager->MarkTreeDirty();
+    }
+}
+
+void PlixAppBase::AccumulateBacklog() {
+    const uint32_t now = mClock->nowMs();
+    if (!mBacklogTimeSet) {
+        // The first call only starts the measurement.
+        mBacklogTimeSet = true;
+        mLastBacklogTime = now;
+        return;
+    }
+    const uint32_t elapsed = now - mLastBacklogTime;
+    mBacklog = std::min(mBacklog + double(elapsed), 200.0);
+    mLastBacklogTime = now;
+    if (mRelaxTimer > 0) {
+        mRelaxTimer = int(std::max<int64_t>(int64_t(mRelaxTimer) - int64_t(elapsed), 0));
+    }
+}
+
+void PlixAppBase::ResetBacklog(bool relax) {
+    mBacklog = 0.0;
+    mLastBacklogTime = mClock->nowMs();
+    mBacklogTimeSet = true;
+    if (relax) {
+        mRelaxTimer = 1000;
+    }
+}
+
+void PlixAppBase::DeferWidgetDeletion(Widget* widget) {
+    if (!widget) {
+        return;
+    }
+    // A widget deferred twice is deleted once.
+    for (const auto& entry : mDeferredDeletions) {
+        if (entry.second == widget) {
+            return;
+        }
+    }
+    mDeferredDeletions.emplace_back(mStepDepth, widget);
+}
+
+void PlixAppBase::ProcessDeferredDeletes() {
+    // Deleting a widget may defer further deletions, so the list is walked by index.
+    for (size_t i = 0; i < mDeferredDeletions.size();) {
+        if (mDeferredDeletions[i].first >= mStepDepth) {
+            Widget* widget = mDeferredDeletions[i].second;
+            mDeferredDeletions.erase(mDeferredDeletions.begin() + std::ptrdiff_t(i));
+            delete widget;
+        } else {
+            ++i;
+        }
+    }
+}
+
+}  // namespace Plix

@@ -1,0 +1,486 @@
+#include "framework/app/plix_app_base.h"
+
+#include <cstdlib>
+#include <thread>
+
+#include "framework/app/presenter_display.h"
+#include "framework/music_interface.h"
+#include "framework/string_convert.h"
+#include "framework/string_format.h"
+#include "framework/widgets/widget.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/clock.h"
+#include "platform/cursor.h"
+#include "platform/events.h"
+#include "platform/instance.h"
+#include "platform/message_box.h"
+#include "platform/paths.h"
+#include "platform/settings_store.h"
+#include "platform/system.h"
+#include "platform/video.h"
+#include "platform/window.h"
+
+namespace Plix {
+
+PlixAppBase* gPlixApp = nullptr;
+
+bool IsDebugEnabled() { return false; }
+
+PlixAppBase::PlixAppBase(AppServices services) : mServices(std::move(services)) {
+    gPlixApp = this;
+    mClock = mServices.clock ? mServices.clock : &plat::systemClock();
+    mVideo = mServices.video;
+    mEvents = mServices.events;
+    mWindow = mServices.window;
+    mSettings = mServices.settings;
+    mInstance = mServices.instance;
+    mSystem = mServices.system;
+    if (!mServices.workerSleep) {
+        mServices.workerSleep = [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    }
+
+    mProgramDirectory = plat::executableDir();
+    const uint32_t now = mClock->nowMs();
+    mConstructionTicks = now;
+    mLastPresentTime = now;
+    mNextPresentTime.store(now);
+
+    SetString("DIALOG_BUTTON_OK", u"OK");
+    SetString("DIALOG_BUTTON_CANCEL", u"CANCEL");
+    SetString("UPDATE_CHECK_TITLE", u"Update Check");
+    SetString("UPDATE_CHECK_BODY", u"Checking if there are any updates available for this product ...");
+    SetString("UP_TO_DATE_TITLE", u"Up to Date");
+    SetString("UP_TO_DATE_BODY", u"There are no updates available for this product at this time.");
+    SetString("NEW_VERSION_TITLE", u"New Version");
+    SetString("NEW_VERSION_BODY",
+              u"There is an update available for this product.  Would you like to visit the web site to download it?");
+    mDemoFileName = "plixapp.dmo";
+
+    mWidgetManager = std::make_unique<WidgetManager>(this);
+}
+
+PlixAppBase::~PlixAppBase() {
+    WaitForLoadingThread();
+    ShutdownNow();
+
+    // Hardware-acceleration questions.
+    if (mDisplayInterface) {
+        const std::u16string caption =
+            StringToWString(mCaptionPrefix) + u" " +
+            GetString("HARDWARE_ACCEL_CONFIRMATION", u"Hardware Acceleration Confirmation");
+        const uint32_t type = plat::mb::MB_YESNO | plat::mb::MB_ICONQUESTION;
+        bool askedFirst = false;
+        if (mIs3DChanged) {
+            uint32_t storedType = 0;
+            uint8_t storedBytes[4];
+            uint32_t storedCount = sizeof storedBytes;
+            const bool stored = RegistryRead("Is3D", storedType, storedBytes, storedCount);
+            if (!stored && !Is3DTestClean() && mDisplayInterface->mIs3D) {
+                askedFirst = true;
+                const int answer = ShowMessageBoxW(
+                    GetString("HARDWARE_ACCEL_SWITCHED_ON",
+                              u"Hardware Acceleration was switched on during this session.\r\n"
+                              u"If this resulted in slower performance, it should be switched off.\r\n"
+                              u"Would you like to keep Hardware Acceleration switched on?"),
+                    caption, type);
+                mDisplayInterface->mIs3D = answer == plat::mb::IDYES;
+                // A "No" is kept too, so that the next start neither switches 3-D on again nor asks again.
+                RegistryWriteBoolean("Is3D", mDisplayInterface->mIs3D);
+            } else if (stored || Is3DTestClean()) {
+                RegistryWriteBoolean("Is3D", mDisplayInterface->mIs3D);
+            }
+        }
+        if (!askedFirst && mDisplayInterface->m3DSceneFailed && !mScreenSaverMode) {
+            const int answer = ShowMessageBoxW(
+                GetString("HARDWARE_ACCEL_NOT_WORKING",
+                          u"Hardware Acceleration may not have been working correctly during this session.\r\n"
+                          u"If you noticed graphics problems, you may want to turn off Hardware Acceleration.\r\n"
+                          u"Would you like to keep Hardware Acceleration switched on?"),
+                caption, type);
+            if (answer == plat::mb::IDNO) {
+                RegistryWriteBoolean("Is3D", false);
+            }
+        }
+    }
+
+    // Tear-down: nothing may reach the application from here on.
+    mWindowsAttached = false;
+    for (auto& [depth, widget] : mDeferredDeletions) {
+        (void)depth;
+        delete widget;
+    }
+    mDeferredDeletions.clear();
+    mWidgetManager.reset();
+    mDisplayInterface.reset();
+    mMusic.reset();
+    if (mEvents && mWindow && mWindow->exists()) {
+        mEvents->killTimers(mWindow->id());
+    }
+    if (mWindow) {
+        mWindow->destroy();
+    }
+    if (mCursor) {
+        if (mHandCursor) mCursor->destroy(mHandCursor);
+        if (mDragCursor) mCursor->destroy(mDragCursor);
+    }
+    mOwnedCursor.reset();
+    mOwnedWindow.reset();
+    mInvisibleWindow.reset();
+    mOwnedEvents.reset();
+    if (mOwnedVideo) {
+        mOwnedVideo->quit();
+    }
+    if (gPlixApp == this) {
+        gPlixApp = nullptr;
+    }
+}
+
+bool PlixAppBase::OnMainThread() const {
+    return mMainThreadId == std::thread::id() || std::this_thread::get_id() == mMainThreadId;
+}
+
+plat::WindowId PlixAppBase::MainWindowId() const { return mWindow ? mWindow->id() : 0; }
+
+plat::WindowId PlixAppBase::InvisibleWindowId() const { return mInvisibleWindow ? mInvisibleWindow->id() : 0; }
+
+void PlixAppBase::Init() {
+    mMainThreadId = std::this_thread::get_id();
+    if (mShuttingDown) {
+        return;
+    }
+
+    if (!mVideo) {
+        mOwnedVideo = std::make_unique<plat::SdlVideo>();
+        mVideo = mOwnedVideo.get();
+    }
+    if (!mVideo->init()) {
+        ShowMessageBoxW(GetString("APP_REQUIRES_DIRECTX",
+                                  u"This application could not start the video system: " +
+                                      StringToWString(mVideo->lastError())),
+                        GetString("YOU_NEED_DIRECTX", u"Could not initialise video"),
+                        plat::mb::MB_OK | plat::mb::MB_ICONERROR);
+        ExitApp(1);
+    }
+    if (!mEvents) {
+        mOwnedEvents = std::make_unique<plat::Events>(*mClock, plat::makeSdlEventBackend());
+        mEvents = mOwnedEvents.get();
+    }
+    if (!mWindow) {
+        mOwnedWindow = std::make_unique<plat::SdlWindow>(*mEvents);
+        mWindow = mOwnedWindow.get();
+    }
+    if (!mSystem) {
+        mOwnedSystem = std::make_unique<plat::SdlSystem>();
+        mSystem = mOwnedSystem.get();
+    }
+
+    OnInitStart();
+    LoadSettings();
+
+    mAppDataFolder = plat::userDataDir(mCompanyFolder, mProductName);
+    if (mDemoFileName.empty() || mDemoFileName[0] != '/') {
+        mDemoFileName = mAppDataFolder + mDemoFileName;
+    }
+    if (!mSkipCommandLine) {
+        ParseCommandLine(mSystem->commandLine());
+    }
+    if (mScreenSaverMode) {
+        mSingleInstance = false;
+    }
+    if (!OverrideWorkingDirectory(mProgramDirectory)) {
+        plat::setCurrentDir(mProgramDirectory);
+    }
+
+    mInstanceMessage = plat::Events::registerMessage("Notify" + mProductName);
+    if (!mInstance) {
+        mOwnedInstance = std::make_unique<plat::SocketInstance>();
+        mInstance = mOwnedInstance.get();
+    }
+    if (mInstance->acquire(mProductName + "Mutex") == plat::InstanceRole::AlreadyRunning) {
+        OnAlreadyRunning();
+    }
+    std::srand(mClock->nowMs());
+
+    mInvisibleWindow = std::make_unique<plat::PseudoWindow>();
+    mWindowsAttached = true;
+
+    if (!mCursor) {
+        plat::CursorBackend* backend = mServices.cursorBackend;
+        if (!backend) {
+            mOwnedCursorBackend = std::make_unique<plat::SdlCursorBackend>();
+            backend = mOwnedCursorBackend.get();
+        }
+        mOwnedCursor = std::make_unique<plat::Cursor>(*backend, *mEvents);
+        mCursor = mOwnedCursor.get();
+    }
+    CreateCustomCursors();
+
+    OnBeforeWindowCreate();
+    mWidgetManager->SetMouseRemap(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
+
+    const plat::Size screen = mVideo->desktopSize();
+    if (mWidth >= screen.width || mHeight >= screen.height) {
+        mWindowed = false;
+        mFullScreenForced = true;
+    }
+
+    CreateMainWindow();
+
+    SetSfxVolume(mSfxVolume);
+    mMusic.reset(CreateMusicInterface());
+    SetMusicVolume(mMusicVolume);
+
+    if (mScreenSaverMode) {
+        SetCursor(CursorNone);
+    }
+    OnInitDone();
+    mInitDone = true;
+}
+
+void PlixAppBase::Run() {
+    if (mShuttingDown) {
+        return;
+    }
+    StartCursorThread();
+    StartLoadingThread();
+    if (mWindow) {
+        mWindow->show(plat::ShowCommand::Normal);
+        mWindow->raise();
+    }
+    const uint32_t t0 = mClock->nowMs();
+    mInMainLoop = true;
+    mLastTimerTick = t0;
+    mLastInputTime = t0;
+    RunMainLoop();
+    ProcessDeferredDeletes();
+    mInMainLoop = false;
+    WaitForLoadingThread();
+
+    if (mSystem) {
+        const uint32_t elapsed = mClock->nowMs() - t0;
+        mSystem->debugOutput(StrFormat("Seconds       = %g\r\n", elapsed / 1000.0));
+        mSystem->debugOutput(StrFormat("Sleep Count   = %d\r\n", mSleepCount));
+        mSystem->debugOutput(StrFormat("Update Count  = %d\r\n", mUpdateCount));
+        mSystem->debugOutput(StrFormat("Draw Count    = %d\r\n", mDrawCount.load()));
+        mSystem->debugOutput(StrFormat("Draw Time     = %d\r\n", mDrawTime));
+        mSystem->debugOutput(StrFormat("Screen Blt    = %d\r\n", mScreenBltTime));
+        if (mDrawTime + mScreenBltTime > 0) {
+            mSystem->debugOutput(
+                StrFormat("Avg FPS       = %d\r\n", mDrawCount.load() * 1000 / (mDrawTime + mScreenBltTime)));
+        }
+    }
+    OnRunEnd();
+    SaveSettings();
+}
+
+void PlixAppBase::RequestShutdown() { mShutdownRequested.store(true, std::memory_order_release); }
+
+void PlixAppBase::Shutdown() {
+    if (!OnMainThread()) {
+        RequestShutdown();
+        return;
+    }
+    ShutdownNow();
+}
+
+void PlixAppBase::ShutdownNow() {
+    if (mShuttingDown) {
+        return;
+    }
+    mStopStepping = true;
+    mShuttingDown.store(true, std::memory_order_release);
+    OnShutdownStart();
+    if (mPlayingDemo) {
+        SetMusicVolume(mPlaybackMusicVolume);
+        SetSfxVolume(mPlaybackSfxVolume);
+    }
+    WaitForCursorThread();
+    if (mMusic) {
+        mMusic->StopAllMusic();
+    }
+    if (!mCurrentlyWindowed && mDisplayInterface) {
+        mDisplayInterface->RestoreDisplayMode();
+    }
+    if (mWindow && mWindow->exists()) {
+        mWindow->show(plat::ShowCommand::Hide);
+    }
+    RestoreResolution();
+    if (mSettingsLoaded) {
+        SaveSettings();
+    }
+}
+
+void PlixAppBase::ExitApp(int code) {
+    // The workers must not run into the static destructors: the cursor thread ends within a few
+    // milliseconds of the flag. A loading thread may be stuck in a hook, so it is not waited for.
+    mShuttingDown.store(true, std::memory_order_release);
+    if (std::this_thread::get_id() != mCursorThreadOwner.load()) {
+        WaitForCursorThread();
+    }
+    RestoreResolution();
+    if (mServices.exitProcess) {
+        mServices.exitProcess(code);
+    }
+    std::exit(code);
+}
+
+void PlixAppBase::OnAlreadyRunning() {
+    if (!mSingleInstance) {
+        return;
+    }
+    if (mInstance) {
+        mInstance->notifyOwner(0, 0);
+    }
+    ExitApp(0);
+}
+
+void PlixAppBase::OnInstanceMessage(uint32_t wParam, int32_t) {
+    if (wParam != 0 || !mWindow) {
+        return;
+    }
+    if (mWindow->placement().state == plat::WindowState::Minimized) {
+        mWindow->restore();
+    }
+    mWindow->raise();
+}
+
+void PlixAppBase::ParseCommandLine(const std::string& text) {
+    // Everything after the (quoted) program path.
+    size_t pos = 0;
+    if (!text.empty() && text[0] == '"') {
+        const size_t end = text.find('"', 1);
+        pos = end == std::string::npos ? text.size() : end + 1;
+    } else {
+        pos = text.find(' ');
+        if (pos == std::string::npos) pos = text.size();
+    }
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    mSkipCommandLine = true;
+    HandleCommandLine(text.substr(pos));
+}
+
+MusicInterface* PlixAppBase::CreateMusicInterface() { return new MusicInterface(); }
+
+bool PlixAppBase::UsesAltKey(uint32_t key) {
+    const uint32_t lower = (key >= 'A' && key <= 'Z') ? key + 32 : key;
+    return lower == 13 || lower == 'r';
+}
+
+// --- volumes -------------------------------------------------------------------------------------------
+
+void PlixAppBase::SetMusicVolume(double volume) {
+    mMusicVolume = volume;
+    if (mMusic) {
+        mMusic->SetVolume(mMuteCount > 0 ? 0.0 : volume);
+    }
+}
+
+void PlixAppBase::Mute(bool automatic) {
+    ++mMuteCount;
+    if (automatic) {
+        ++mAutoMuteCount;
+    }
+    SetMusicVolume(mMusicVolume);
+    SetSfxVolume(mSfxVolume);
+}
+
+void PlixAppBase::Unmute(bool automatic) {
+    // Automatic and user mutes are undone only by their own kind, so that an activation never lifts a mute
+    // the user chose (0 <= automatic <= total holds throughout).
+    if (automatic) {
+        if (mAutoMuteCount > 0) {
+            --mAutoMuteCount;
+            --mMuteCount;
+        }
+    } else if (mMuteCount - mAutoMuteCount > 0) {
+        --mMuteCount;
+    }
+    SetMusicVolume(mMusicVolume);
+    SetSfxVolume(mSfxVolume);
+}
+
+// --- strings -------------------------------------------------------------------------------------------
+
+std::u16string PlixAppBase::GetString(const std::string& key, const std::u16string& defaultText) const {
+    const auto it = mStringTable.find(key);
+    return it == mStringTable.end() ? defaultText : it->second;
+}
+
+void PlixAppBase::SetString(const std::string& key, const std::u16string& text) { mStringTable[key] = text; }
+
+// --- popups --------------------------------------------------------------------------------------------
+
+void PlixAppBase::EnterPopup() {
+    if (mPopupDepth++ == 0 && !mCurrentlyWindowed) {
+        mInSystemPopup = true;
+        if (mDisplayInterface) {
+            mDisplayInterface->PrepareForSystemWindow();
+        }
+    }
+}
+
+void PlixAppBase::LeavePopup() {
+    if (mPopupDepth > 0 && --mPopupDepth == 0) {
+        mInSystemPopup = false;
+        if (OnMainThread()) {
+            ResetBacklog(true);
+            ClearKeysDown();
+            if (mWidgetManager) {
+                mWidgetManager->DropDownWidget();
+            }
+        }
+    }
+}
+
+int PlixAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16string& caption, uint32_t type) {
+    plat::MessageBox& box = mServices.messageBox ? *mServices.messageBox : plat::defaultMessageBox();
+    EnterPopup();
+    const int answer = box.show(text, caption, type);
+    LeavePopup();
+    return answer;
+}
+
+void PlixAppBase::ShowPopupW(const std::u16string& text, const std::u16string& caption) {
+    ShowMessageBoxW(text, caption, plat::mb::MB_OK | plat::mb::MB_ICONERROR);
+}
+
+void PlixAppBase::ShowFatalPopup(const std::string& key, const std::u16string& defaultText, int result) {
+    std::u16string text = GetString(key, defaultText);
+    if (result >= 0) {
+        text += StringToWString(Display::ResultToString(result));
+        text += u" ";
+        text += StringToWString(mDisplayInterface ? mDisplayInterface->mErrorString : std::string());
+    }
+    ShowPopupW(text, mWindowTitle);
+}
+
+// --- activation ----------------------------------------------------------------------------------------
+
+void PlixAppBase::SetAppActive() {
+    const bool active = mWindowActive && !mMinimized;
+    if (active == mActive) {
+        return;
+    }
+    mActive = active;
+    if (active) {
+        if (mMuteWhenInactive) Unmute(true);
+        mWidgetManager->HandleAppFocusGained();
+        OnAppActivated();
+    } else {
+        if (mMuteWhenInactive) Mute(true);
+        mWidgetManager->HandleAppFocusLost();
+        OnAppDeactivated();
+        if (mEvents) mEvents->pointer().release();
+        mWidgetManager->DropDownWidget();
+    }
+}
+
+void PlixAppBase::ClearKeysDown() {
+    mCtrlDown = false;
+    mAltDown = false;
+    if (mWidgetManager) {
+        mWidgetManager->keyDown.fill(0);
+    }
+}
+
+}  // namespace Plix

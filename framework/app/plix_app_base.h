@@ -1,0 +1,417 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/app/display.h"
+#include "framework/draw/rect.h"
+#include "framework/widgets/widget_manager_host.h"
+#include "platform/geometry.h"
+#include "platform/threads.h"
+#include "platform/win_msg.h"
+
+namespace plat {
+class Clock;
+class Cursor;
+class CursorBackend;
+class Events;
+class Instance;
+class MessageBox;
+class PseudoWindow;
+class SettingsStore;
+class System;
+class Video;
+class Window;
+}  // namespace plat
+
+namespace Plix {
+
+class Graphics;
+class Image;
+class MusicInterface;
+class PlixAppBase;
+class Widget;
+class WidgetManager;
+
+// The platform services the application runs on. Whatever is left null is made real by Init (SDL video,
+// window, events and cursors; the settings file; the instance socket; the system's message box). Tests hand in
+// fakes. The services must outlive the application.
+struct AppServices {
+    plat::Clock* clock = nullptr;
+    plat::Video* video = nullptr;
+    plat::Events* events = nullptr;
+    plat::Window* window = nullptr;
+    plat::CursorBackend* cursorBackend = nullptr;
+    plat::MessageBox* messageBox = nullptr;
+    plat::SettingsStore* settings = nullptr;
+    plat::Instance* instance = nullptr;
+    plat::System* system = nullptr;
+    // Makes the display for the application (called once, by the first CreateMainWindow).
+    std::function<std::unique_ptr<Display>(PlixAppBase& app)> makeDisplay;
+    // Ends the process; tests replace it (it must not return: throw instead).
+    std::function<void(int code)> exitProcess;
+    // How the worker threads pause (real time, so that a test's clock is moved only by the main thread).
+    std::function<void(uint32_t ms)> workerSleep;
+};
+
+// A window message kept for the main loop.
+struct QueuedMessage {
+    plat::WindowId window = 0;
+    uint32_t msg = 0;
+    uint32_t wParam = 0;
+    int32_t lParam = 0;
+};
+
+// The window procedure of the main and the invisible window. app is null for a window the application is not
+// attached to (before Init, after the destructor); such messages get default handling.
+intptr_t MainWindowProc(PlixAppBase* app, const plat::WinMsg& message);
+
+// The developer-settings switch of the engine; off in this program.
+bool IsDebugEnabled();
+
+// The one application object of the process: windows, display, widget manager, main loop, threads, settings.
+// Subclasses customise it through the virtual hooks and by setting fields between construction and Init.
+class PlixAppBase : public WidgetManagerHost {
+public:
+    // Cursor ids (SetCursor).
+    enum CursorId {
+        CursorPointer = 0, CursorHand = 1, CursorDragging = 2, CursorText = 3, CursorCircleSlash = 4,
+        CursorSizeAll = 5, CursorSizeNESW = 6, CursorSizeNS = 7, CursorSizeNWSE = 8, CursorSizeWE = 9,
+        CursorWait = 10, CursorNone = 11, CursorCustom = 12, NumCursors = 13,
+    };
+    static constexpr uint32_t kWindowTimerId = 100;
+
+    explicit PlixAppBase(AppServices services = {});
+    ~PlixAppBase() override;
+    PlixAppBase(const PlixAppBase&) = delete;
+    PlixAppBase& operator=(const PlixAppBase&) = delete;
+
+    // --- start-up, run, shutdown ---
+    virtual void Init();
+    virtual void Run();
+    // Any thread. From another thread it only asks the main loop to shut down at its next step.
+    virtual void Shutdown();
+    // Asks the main loop to call Shutdown at its next step; safe from any thread, never asks anything.
+    void RequestShutdown();
+    [[noreturn]] void ExitApp(int code);
+    void RestoreResolution() {}
+    virtual void OnAlreadyRunning();
+    virtual bool CanRestoreWindow() { return !mWindowDisabled; }
+    bool IsScreenSaverMode() const { return mScreenSaverMode; }
+
+    // --- hooks (the base does nothing) ---
+    virtual void OnInitStart() {}
+    virtual void OnBeforeWindowCreate() {}
+    virtual void OnBeforeDisplayInit() {}
+    virtual void OnAfterDisplayInit() {}
+    virtual void OnInitDone() {}
+    virtual void LoadingThreadProc() {}
+    virtual void OnLoadingFinished() {}
+    virtual void OnShutdownStart() {}
+    virtual void OnRunEnd() {}
+    virtual void OnKeyUp(int key) { (void)key; }
+    virtual void OnAppActivated() {}
+    virtual void OnAppDeactivated() {}
+    virtual void OnCloseRequested() {}
+    virtual void On3DTestDone() {}
+    virtual bool OnDebugKeyImmediate(int key, bool ctrl, bool alt) { (void)key; (void)ctrl; (void)alt; return false; }
+    virtual bool OnDebugKey(int key) { (void)key; return false; }
+    virtual bool UsesAltKey(uint32_t key);
+    virtual void OnInstanceMessage(uint32_t wParam, int32_t lParam);
+    virtual void OnUrlOpenSucceeded(const std::string& url) { (void)url; mUrlOpenPending = false; }
+    virtual void OnUrlOpenFailed(const std::string& url) { (void)url; mUrlOpenPending = false; }
+    virtual bool OverrideWorkingDirectory(const std::string& dir) { (void)dir; return false; }
+    virtual void HandleCommandLine(const std::string& text) { (void)text; }
+    virtual void ParseCommandLine(const std::string& text);
+    virtual MusicInterface* CreateMusicInterface();
+    virtual void ReinitImages() {}
+    virtual void DeleteImageExtraData() {}
+    void DrawOverlay(Graphics& g) override { (void)g; }
+
+    // --- volumes ---
+    virtual double GetMusicVolume() { return mMusicVolume; }
+    virtual double GetSfxVolume() { return mSfxVolume; }
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume) { mSfxVolume = volume; }
+    virtual bool IsMuted() { return mMuteCount > 0; }
+    virtual void Mute(bool automatic);
+    virtual void Unmute(bool automatic);
+
+    // --- string table ---
+    std::u16string GetString(const std::string& key, const std::u16string& defaultText) const;
+    void SetString(const std::string& key, const std::u16string& text);
+
+    // --- main loop ---
+    virtual void RunMainLoop();
+    virtual bool RunUntilUpdate();
+    virtual bool StepApp(bool* updated = nullptr);
+    virtual bool Process(bool allowSleep = true);
+    virtual bool DoUpdateFrames();
+    virtual void PerformUpdate();
+    virtual void PerformPartialUpdate(float fraction);
+    virtual bool DrawDirtyStuff();
+    virtual void Redraw(const Rect* area);
+    void AccumulateBacklog();
+    void ResetBacklog(bool relax);
+    virtual void DeferWidgetDeletion(Widget* widget);
+    void ProcessDeferredDeletes();
+
+    // --- messages ---
+    bool ProcessQueuedMessages(bool onlyOne);
+    const std::deque<QueuedMessage>& QueuedMessages() const { return mQueuedMessages; }
+    // The default window procedure (the instance message included).
+    intptr_t DefaultWindowProc(const plat::WinMsg& message);
+    void SetAppActive();
+    void ClearKeysDown();
+
+    // --- threads and cursors ---
+    void StartLoadingThread();
+    void StartCursorThread();
+    void WaitForLoadingThread();
+    void WaitForCursorThread();
+    virtual double GetLoadingProgress();
+    virtual void ApplyCursor();
+    void SetCursor(int id) override;
+    void SetCustomCursorsEnabled(bool on);
+    void SetCursorImage(int index, Image* image);
+    // One pass of the cursor thread's loop (the thread runs it every 10 ms).
+    void CursorThreadStep(int& lastX, int& lastY);
+
+    // --- settings ---
+    bool RegistryWrite(const std::string& valuePath, uint32_t type, const uint8_t* bytes, uint32_t count);
+    bool RegistryWriteString(const std::string& valuePath, const std::string& text);
+    bool RegistryWriteInteger(const std::string& valuePath, int value);
+    bool RegistryWriteBoolean(const std::string& valuePath, bool value);
+    // count: in, the buffer's size; out, the value's size. Fails when the value does not fit.
+    bool RegistryRead(const std::string& valuePath, uint32_t& type, uint8_t* bytes, uint32_t& count);
+    bool RegistryReadInteger(const std::string& valuePath, int& value);
+    bool RegistryReadBoolean(const std::string& valuePath, bool& value);
+    void RegistryEraseValue(const std::u16string& valuePath);
+    // The settings file for a key: <user config dir>/<key components>/settings.reg.
+    static std::string SettingsFilePath(const std::string& registryKey);
+    virtual void LoadSettings();
+    virtual void SaveSettings();
+
+    // --- window, display and screen modes ---
+    virtual void CreateMainWindow();
+    // Where a windowed frame of the outer size goes in the work area: centred across and at 0.382 of the free
+    // height with preferredX = -1, else the preferred corner pulled 4 pixels inside the work area.
+    static plat::Point WindowPositionFor(const plat::Rect& work, plat::Size outer, int preferredX, int preferredY);
+    int InitDisplay();
+    virtual void SwitchScreenMode(bool windowed, bool want3D, bool force);
+    virtual void SetWindowed(bool windowed);
+    virtual void ReapplyScreenMode();
+    virtual void SetAlphaDisabled(bool disabled);
+    void Set3DAccelerated(bool enable, bool reinitialise);
+    bool Is3DAccelerated() const override;
+    bool Is3DTestClean() const;
+    bool LockDrawImage(Image& image) override;
+    void UnlockDrawImage(Image& image) override;
+
+    // --- popups ---
+    virtual void EnterPopup();
+    virtual void LeavePopup();
+    virtual int ShowMessageBoxW(const std::u16string& text, const std::u16string& caption, uint32_t type);
+    virtual void ShowPopupW(const std::u16string& text, const std::u16string& caption);
+
+    // Access for subclasses and tests.
+    plat::Clock& GetClock() { return *mClock; }
+    plat::Events* GetEvents() { return mEvents; }
+    plat::Window* GetWindow() { return mWindow; }
+    Display* GetDisplay() { return mDisplayInterface.get(); }
+    WidgetManager* GetWidgetManager() { return mWidgetManager.get(); }
+    plat::Cursor* GetCursorService() { return mCursor; }
+    plat::SettingsStore* GetSettingsStore() { return mSettings; }
+    plat::WindowId MainWindowId() const;
+    plat::WindowId InvisibleWindowId() const;
+    // Whether this thread is the one that ran Init.
+    bool OnMainThread() const;
+
+    // ---------------------------------------------------------------------------------------------------
+    // Fields (defaults from the constructor). Flags that other threads read or write are atomics; the
+    // comment names their writer.
+    std::string mCaptionPrefix;
+    std::string mCompanyFolder;
+    std::string mProductName = "Product";
+    std::u16string mWindowTitle = u"PlixApp";
+    std::string mRegistryKey;
+    std::string mProgramDirectory;
+    std::string mProductVersion;
+    std::string mAppDataFolder;
+    int mWidth = 1024;
+    int mHeight = 768;
+    double mMusicVolume = 0.85;
+    double mSfxVolume = 0.85;
+    double mPlaybackMusicVolume = 0.0;
+    double mPlaybackSfxVolume = 0.0;
+    bool mSilentMusic = false;
+    bool mSkipCommandLine = false;
+    bool mSingleInstance = true;
+    uint32_t mInstanceMessage = 0;
+    std::thread::id mMainThreadId;
+    bool mCrashed = false;
+    std::atomic<bool> mShuttingDown{false};        // writer: Shutdown (main thread); read by the cursor thread
+    bool mStopStepping = false;
+    std::atomic<bool> mShutdownRequested{false};   // writers: RequestShutdown (any thread), Process (clears)
+    // Set by WM_ENDSESSION before Shutdown runs: the session is ending and nobody will answer a question, so
+    // an overriding Shutdown should save without asking.
+    bool mSessionEnding = false;
+    bool mDisplayModeChanged = false;
+    bool mInitDone = false;
+    uint32_t mConstructionTicks = 0;
+    bool mScreenSaverMode = false;
+    bool mAllowMonitorPowerOff = true;
+    bool mInSystemPopup = false;
+    int mPopupDepth = 0;
+    bool mTabletPC = false;
+    bool mWideCharInput = true;
+    bool mSettingsLoaded = false;
+    bool mPreviousRunClean = true;
+    bool mUrlOpenPending = false;
+    std::string mOpenedUrl;
+    uint32_t mUrlOpenTime = 0;
+    int mMuteCount = 0;
+    int mAutoMuteCount = 0;
+    bool mMuteWhenInactive = true;
+    int mFrameTime = 10;
+    double mUpdateMultiplier = 1.0;
+    int mRefreshRate = 100;
+    bool mVSyncPaced = false;
+    bool mVSyncBroken = false;
+    bool mWaitForVSync = false;
+    bool mSoftVSyncWindowed = true;
+    std::map<std::string, std::u16string> mStringTable;
+    bool mRecordingDemo = false;
+    bool mPlayingDemo = false;
+    bool mDemoPaused = false;
+    std::string mDemoFileName;
+
+    // Main loop.
+    double mBacklog = 0.0;
+    uint32_t mLastBacklogTime = 0;
+    bool mBacklogTimeSet = false;  // a time of 0 is a valid reading of the wrapping clock
+    int mRelaxTimer = 0;
+    double mPartialUpdates = 0.0;
+    int mUpdatesSinceDraw = 0;
+    bool mUpdatedSinceDraw = true;
+    bool mNothingPresented = false;
+    bool mInWidgetDraw = false;
+    int mStepState = 0;
+    int mStepDepth = 0;
+    uint32_t mLastPresentTime = 0;
+    std::atomic<uint32_t> mNextPresentTime{0};  // writer: main thread; read by the cursor thread
+    bool mForceRedraw = false;
+    int mUpdateCount = 0;
+    std::atomic<int> mDrawCount{0};             // writer: main thread; read by the cursor thread
+    int mSleepCount = 0;
+    int mDrawTime = 0;
+    int mScreenBltTime = 0;
+    int mVSyncCheckUpdates = 0;
+    uint32_t mVSyncCheckTime = 0;
+    int mVSyncStrikes = 0;
+    bool mDisplayLost = false;
+    uint32_t mLastRestoreAttempt = 0;
+    std::vector<std::pair<int, Widget*>> mDeferredDeletions;
+    bool mInMainLoop = false;
+
+    // Window procedure.
+    bool mWindowActive = true;
+    bool mActive = false;
+    bool mMinimized = false;
+    bool mMinimizedBySize = false;
+    bool mWindowDisabled = false;
+    bool mMouseInWindow = false;
+    bool mCtrlDown = false;
+    bool mAltDown = false;
+    bool mDebugKeysOn = false;
+    uint32_t mLastTimerTick = 0;
+    uint32_t mTimerResumeTime = 0;
+    uint32_t mLastInputTime = 0;
+    bool mCloseRequested = false;
+    uint32_t mMonitorPowerTime = 0;  // when the system last asked to power the monitor off
+
+    // Loading and cursor threads.
+    std::atomic<bool> mLoadingThreadStarted{false};  // writer: StartLoadingThread (main thread)
+    std::atomic<bool> mLoadingThreadRunning{false};  // writers: StartLoadingThread, DoUpdateFrames (main thread)
+    // Writer: the loading thread, as its last act (a level loader later reuses it: it clears the flag on the
+    // main thread before starting and sets it at its end). Release on set, acquire on read: the flag
+    // publishes everything the loader built.
+    std::atomic<bool> mLoadingThreadDone{false};
+    std::atomic<bool> mLoadingFinished{false};       // writer: DoUpdateFrames (main thread)
+    std::atomic<int> mLoadingTotal{0};               // writer: the loading hook
+    std::atomic<int> mLoadingDone{0};                // writer: the loading hook
+    std::atomic<bool> mCursorThreadRunning{false};   // writers: StartCursorThread, then the cursor thread at its end
+    int mCursorId = 0;
+    std::array<Image*, NumCursors> mCursorImages{};
+    bool mCustomCursors = false;
+    uint32_t mHandCursor = 0;
+    uint32_t mDragCursor = 0;
+
+    // Window and display.
+    int mPreferredX = -1;
+    int mPreferredY = -1;
+    // Windowed by default; Init switches to full screen when the desktop cannot hold the window.
+    bool mWindowed = true;
+    bool mCurrentlyWindowed = true;
+    bool mFullScreenForced = false;
+    bool mFullScreenFailed = false;
+    bool mDisplayCursorOption = true;
+    bool mAlphaDisabled = false;
+    bool mIs3DChanged = false;
+    bool mAuto3DTest = true;
+    bool mRequest3DTest = true;
+    int mMinVideoMemoryMB = 6;
+    int mRecVideoMemoryMB = 14;
+    Rect mDisplayRect;
+    bool mAllowMaximize = false;
+
+protected:
+    // The shutdown steps themselves (main thread), which a fatal condition uses without asking anybody.
+    void ShutdownNow();
+    void CreateCustomCursors();
+    void ShowFatalPopup(const std::string& key, const std::u16string& defaultText, int result);
+
+    AppServices mServices;
+    plat::Clock* mClock = nullptr;
+    plat::Video* mVideo = nullptr;
+    plat::Events* mEvents = nullptr;
+    plat::Window* mWindow = nullptr;
+    plat::SettingsStore* mSettings = nullptr;
+    plat::Instance* mInstance = nullptr;
+    plat::System* mSystem = nullptr;
+    plat::Cursor* mCursor = nullptr;
+    std::unique_ptr<plat::Video> mOwnedVideo;
+    std::unique_ptr<plat::Events> mOwnedEvents;
+    std::unique_ptr<plat::Window> mOwnedWindow;
+    std::unique_ptr<plat::CursorBackend> mOwnedCursorBackend;
+    std::unique_ptr<plat::Cursor> mOwnedCursor;
+    std::unique_ptr<plat::SettingsStore> mOwnedSettings;
+    std::unique_ptr<plat::Instance> mOwnedInstance;
+    std::unique_ptr<plat::System> mOwnedSystem;
+    std::unique_ptr<plat::PseudoWindow> mInvisibleWindow;
+    bool mWindowsAttached = false;
+
+    std::unique_ptr<WidgetManager> mWidgetManager;
+    std::unique_ptr<Display> mDisplayInterface;
+    std::unique_ptr<MusicInterface> mMusic;
+    std::deque<QueuedMessage> mQueuedMessages;
+
+    plat::Thread mLoadingThread;
+    plat::Thread mCursorThread;
+    std::atomic<std::thread::id> mCursorThreadOwner{};
+
+    friend intptr_t MainWindowProc(PlixAppBase* app, const plat::WinMsg& message);
+};
+
+// The application object of the process, or null.
+extern PlixAppBase* gPlixApp;
+
+}  // namespace Plix

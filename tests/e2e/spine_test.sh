@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs the spine application on the headless driver: a clean run that clicks its panel and saves its settings,
+# then a run killed mid-way, then a start that must see the unclean end.
+set -euo pipefail
+app="$1"
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUILLORY_NONINTERACTIVE=1
+settings="$XDG_CONFIG_HOME/PlixTest/Spine/settings.reg"
+
+out="$(timeout -s KILL 60 "$app" run)"
+echo "$out"
+grep -q "loaded previous-run-clean=1" <<<"$out"
+grep -q "clicked=1 progress-monotonic=1 progress=1.00 finished-on-main=1 cursor-thread-ended=1" <<<"$out"
+grep -q "^exit$" <<<"$out"
+for value in '"MusicVolume"=dword:00000055' '"SfxVolume"=dword:00000055' '"Muted"=dword:00000000' \
+             '"ScreenMode"=dword:00000000' '"InProgress"=dword:00000000' '"WaitForVSync"=dword:00000000'; do
+    grep -qiF "$value" "$settings" || { echo "missing $value in:"; cat "$settings"; exit 1; }
+done
+
+# A run that dies without saving. It is started directly (not under timeout, whose death would leave it
+# running) and killed on every way out of this script.
+"$app" hang > "$home/hang.out" &
+pid=$!
+trap 'kill -9 "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+for _ in $(seq 1 300); do
+    grep -q "^loaded" "$home/hang.out" && break
+    sleep 0.1
+done
+grep -q "^loaded" "$home/hang.out"
+kill -9 "$pid"
+wait "$pid" || true
+grep -qiF '"InProgress"=dword:00000001' "$settings"
+
+out="$(timeout -s KILL 60 "$app" run)"
+grep -q "loaded previous-run-clean=0" <<<"$out"
+echo "spine: ok"
