@@ -1,0 +1,51 @@
+#pragma once
+
+// A scratch folder for the image file fuzz targets, whose readers take file names: each input is written to a
+// file there first. Created once per process, removed at exit.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace image_fuzz {
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::random_device random;
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("quillory-image-fuzz-" + std::to_string(random()) + std::to_string(random())))
+                    .string();
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+
+    // Writes the bytes to the named file in the folder and returns its path.
+    std::string Write(const std::string& name, const uint8_t* data, size_t size) const {
+        const std::string path = File(name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                      static_cast<std::streamsize>(size));
+        return path;
+    }
+    void Remove(const std::string& name) const {
+        std::error_code ec;
+        std::filesystem::remove(File(name), ec);
+    }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline const ScratchDir& Scratch() {
+    static const ScratchDir dir;
+    return dir;
+}
+
+}  // namespace image_fuzz

@@ -1,0 +1,13 @@
+// Decodes the input as a .jpg file.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/image_fuzz_support.h"
+#include "graphics/imagefiles/image_readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string path = image_fuzz::Scratch().Write("input.jpg", data, size);
+    ReadJpegImage(path);
+    return 0;
+}
