@@ -1,10 +1,12 @@
-// The program's entry. For now it does what start-up does before the window opens: it makes the program's
-// folder the current one and mounts the content archives; the game itself is not there yet.
+// The program's entry: it enters the program's folder, mounts the content archives, then runs the application
+// object until its window is closed or the session ends.
 #include <cstdio>
+#include <memory>
 
 #include "framework/pak_interface.h"
 #include "platform/paths.h"
 #include "platform/threads.h"
+#include "shell/quillory_app.h"
 
 int main() {
     plat::markMainThread();
@@ -18,7 +20,12 @@ int main() {
     for (const char* archive : {"data.pak", "loc.pak", "mod.pak"}) {
         if (paks.AddPakFile(archive)) ++mounted;
     }
-    std::printf("Quillory: %d content archive(s) mounted, %zu names readable. There is nothing to play yet.\n",
-                mounted, paks.Entries().size());
+    std::printf("Quillory: %d content archive(s) mounted, %zu names readable.\n", mounted, paks.Entries().size());
+    std::fflush(stdout);
+
+    auto app = std::make_unique<Quillory::QuilloryApp>();
+    app->Init();
+    app->Run();
+    app.reset();
     return 0;
 }

@@ -105,6 +105,7 @@ PlixAppBase::~PlixAppBase() {
 
     // Tear-down: nothing may reach the application from here on.
     mWindowsAttached = false;
+    if (mEvents) mEvents->watchSignals(0);
     for (auto& [depth, widget] : mDeferredDeletions) {
         (void)depth;
         delete widget;
@@ -225,6 +226,9 @@ void PlixAppBase::Init() {
     }
 
     CreateMainWindow();
+    // From now on a request to end from outside (SIGTERM, SIGHUP: end of session; SIGINT: close) reaches the
+    // main window like any other message, so the run ends on the main loop and the settings are written.
+    mEvents->watchSignals(MainWindowId());
 
     SetSfxVolume(mSfxVolume);
     mMusic.reset(CreateMusicInterface());

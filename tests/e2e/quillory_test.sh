@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Starts the program on the headless driver, waits for its archive line, ends the session with SIGTERM and
+# expects a clean exit with the settings written.
+set -euo pipefail
+program="$1"
+home="$(mktemp -d)"
+pid=""
+cleanup() {
+    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
+    rm -rf "$home"
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUILLORY_NONINTERACTIVE=1
+
+"$program" > "$home/out" 2> "$home/err" &
+pid=$!
+for _ in $(seq 1 100); do
+    grep -q "^Quillory: 0 content archive(s) mounted" "$home/out" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+cat "$home/out"
+grep -q "^Quillory: 0 content archive(s) mounted" "$home/out" || { echo "no archive line"; cat "$home/err"; exit 1; }
+
+sleep 1
+kill -0 "$pid" 2>/dev/null || { echo "ended before it was asked to"; cat "$home/err"; exit 1; }
+kill -TERM "$pid"
+for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "still running 5 s after SIGTERM"
+    exit 1
+fi
+status=0
+wait "$pid" || status=$?
+pid=""
+cat "$home/err" >&2
+[[ "$status" -eq 0 ]] || { echo "exit code $status"; exit 1; }
+
+settings="$XDG_CONFIG_HOME/Tarvik Games/Quillory/settings.reg"
+[[ -f "$settings" ]] || { echo "no settings file"; find "$home"; exit 1; }
+grep -qiF '"InProgress"=dword:00000000' "$settings" || { echo "run not marked clean:"; cat "$settings"; exit 1; }
+echo "quillory: ok"
