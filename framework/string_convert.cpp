@@ -2,99 +2,24 @@
 
 #include <cstdint>
 
+#include "platform/utf_convert.h"
+
 namespace Plix {
 
 std::string WStringToString(const std::u16string& text) {
-    std::string out;
-    out.reserve(text.size());
+    // Text the narrow side cannot represent (an unpaired surrogate) converts to nothing.
     for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c > 0xDBFF || i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return {};
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        const char16_t c = text[i];
+        if (c < 0xD800 || c > 0xDFFF) continue;
+        if (c > 0xDBFF || i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return {};
+        ++i;
     }
-    return out;
+    return plat::utf16ToUtf8(text);
 }
 
 std::string ToString(const std::u16string& text) { return WStringToString(text); }
 
-std::u16string StringToWString(const std::string& text) {
-    std::u16string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto lead = static_cast<unsigned char>(text[i++]);
-        if (lead < 0x80) {
-            out += static_cast<char16_t>(lead);
-            continue;
-        }
-        // Sequence length and the allowed range of the second byte, which excludes overlong forms,
-        // surrogates and values above U+10FFFF.
-        int more;
-        unsigned char low = 0x80, high = 0xBF;
-        char32_t c;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            more = 1;
-            c = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2;
-            c = lead & 0x0F;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            more = 3;
-            c = lead & 0x07;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            out += u'\xFFFD';
-            continue;
-        }
-        bool valid = true;
-        for (int k = 0; k < more; ++k) {
-            if (i >= text.size()) {
-                valid = false;
-                break;
-            }
-            auto byte = static_cast<unsigned char>(text[i]);
-            if (byte < low || byte > high) {
-                valid = false;
-                break;
-            }
-            low = 0x80;
-            high = 0xBF;
-            c = (c << 6) | (byte & 0x3F);
-            ++i;
-        }
-        // A broken sequence gives one replacement for the bytes read so far; the offending byte starts anew.
-        if (!valid) {
-            out += u'\xFFFD';
-        } else if (c < 0x10000) {
-            out += static_cast<char16_t>(c);
-        } else {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        }
-    }
-    return out;
-}
+std::u16string StringToWString(const std::string& text) { return plat::utf8ToUtf16(text); }
 
 std::u16string ToWString(const std::string& text) { return StringToWString(text); }
 

@@ -26,44 +26,40 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// Decodes one code point at bytes[*i], advancing *i; false (and one byte consumed) for an ill-formed sequence.
+// Decodes one code point at bytes[*i], advancing *i. An ill-formed sequence gives false and consumes the bytes
+// read up to the offending one, so that it becomes one replacement and the offending byte starts anew.
 bool decodeUtf8(std::string_view bytes, size_t* i, char32_t* out) {
-    const auto b0 = uint8_t(bytes[*i]);
-    if (b0 < 0x80) {
-        *out = b0;
-        ++*i;
+    const auto lead = uint8_t(bytes[(*i)++]);
+    if (lead < 0x80) {
+        *out = lead;
         return true;
     }
-    int extra;
+    // Sequence length and the allowed range of the second byte, which excludes overlong forms, surrogates and
+    // values above U+10FFFF.
+    int more;
+    uint8_t low = 0x80, high = 0xBF;
     char32_t c;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1, c = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2, c = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3, c = b0 & 0x07, min = 0x10000;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        more = 1, c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        more = 2, c = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        more = 3, c = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
     } else {
-        ++*i;
         return false;
     }
-    if (bytes.size() - *i <= size_t(extra)) {
-        ++*i;
-        return false;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = uint8_t(bytes[*i + size_t(k)]);
-        if ((b & 0xC0) != 0x80) {
-            ++*i;
-            return false;
-        }
+    for (int k = 0; k < more; ++k) {
+        if (*i >= bytes.size()) return false;
+        const auto b = uint8_t(bytes[*i]);
+        if (b < low || b > high) return false;
+        low = 0x80, high = 0xBF;
         c = (c << 6) | (b & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
         ++*i;
-        return false;
     }
-    *i += size_t(extra) + 1;
     *out = c;
     return true;
 }
