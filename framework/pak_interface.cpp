@@ -107,6 +107,26 @@ bool NextUnit(PakFileHandle* handle, char16_t* unit) {
     return true;
 }
 
+// One line of an entry into buffer (count units with the terminator): CR is dropped, LF ends the line and is
+// kept. None when count leaves no room or the entry is at its end.
+template <class Unit, class Next>
+Unit* ReadLine(Unit* buffer, int count, Next next) {
+    if (count <= 0) return nullptr;
+    int i = 0;
+    while (i < count - 1) {
+        Unit unit;
+        if (!next(&unit)) {
+            if (i == 0) return nullptr;
+            break;
+        }
+        if (unit == Unit('\r')) continue;
+        buffer[i++] = unit;
+        if (unit == Unit('\n')) break;
+    }
+    buffer[i] = 0;
+    return buffer;
+}
+
 bool IsEntry(const PakFileHandle* handle) { return handle && handle->entry; }
 
 }  // namespace
@@ -230,38 +250,17 @@ int PakInterface::UngetC(int c, PakFileHandle* handle) {
 
 char16_t* PakInterface::FGetWS(char16_t* buffer, int count, PakFileHandle* handle) {
     if (!IsEntry(handle)) return PakStdio::GetWS(buffer, count, handle);
-    if (count <= 0) return nullptr;
-    int i = 0;
-    while (i < count - 1) {
-        char16_t unit;
-        if (!NextUnit(handle, &unit)) {
-            if (i == 0) return nullptr;
-            break;
-        }
-        if (unit == u'\r') continue;
-        buffer[i++] = unit;
-        if (unit == u'\n') break;
-    }
-    buffer[i] = 0;
-    return buffer;
+    return ReadLine(buffer, count, [handle](char16_t* unit) { return NextUnit(handle, unit); });
 }
 
 char* PakInterface::FGetS(char* buffer, int count, PakFileHandle* handle) {
     if (!IsEntry(handle)) return PakStdio::GetS(buffer, count, handle);
-    if (count <= 0) return nullptr;
-    int i = 0;
-    while (i < count - 1) {
+    return ReadLine(buffer, count, [handle](char* unit) {
         uint8_t byte;
-        if (!NextByte(handle, &byte)) {
-            if (i == 0) return nullptr;
-            break;
-        }
-        if (byte == '\r') continue;
-        buffer[i++] = static_cast<char>(byte);
-        if (byte == '\n') break;
-    }
-    buffer[i] = 0;
-    return buffer;
+        if (!NextByte(handle, &byte)) return false;
+        *unit = static_cast<char>(byte);
+        return true;
+    });
 }
 
 int PakInterface::FEof(PakFileHandle* handle) {
