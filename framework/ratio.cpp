@@ -1,4 +1,4 @@
-#include "framework/aspect_ratio.h"
+#include "framework/ratio.h"
 
 #include <limits>
 
