@@ -7,6 +7,7 @@
 #include "framework/pak_format.h"
 #include "framework/pak_interface.h"
 #include "framework/pak_path.h"
+#include "platform/ascii.h"
 #include "platform/paths.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +23,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
             starP = p++;
             starN = n;
         } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || PakFormat::UpperAscii(pattern[p]) == PakFormat::UpperAscii(name[n]))) {
+                   (pattern[p] == '?' || plat::asciiUpper(pattern[p]) == plat::asciiUpper(name[n]))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {

@@ -1,5 +1,7 @@
 #include "framework/pak_format.h"
 
+#include "platform/ascii.h"
+
 #include <chrono>
 
 namespace PakFormat {
@@ -12,7 +14,7 @@ using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
 
 std::string MakeKey(std::string_view name) {
     std::string key(name);
-    for (char& c : key) c = UpperAscii(c);
+    for (char& c : key) c = plat::asciiUpper(c);
     return key;
 }
 

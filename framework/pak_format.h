@@ -20,12 +20,6 @@ inline constexpr size_t kHeaderSize = 8;          // magic + version
 inline constexpr size_t kRecordFixedSize = 2 + 4 + 8;  // flags, name length, size, time
 inline constexpr size_t kMaxNameLength = 255;
 
-// Upper-cases the letters a-z only, whatever the byte's sign.
-inline char UpperAscii(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') ? static_cast<char>(u - 'a' + 'A') : c;
-}
-
 // The lookup key of a stored name: the name upper-cased, otherwise unchanged.
 std::string MakeKey(std::string_view name);
 

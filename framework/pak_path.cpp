@@ -1,6 +1,7 @@
 #include "framework/pak_path.h"
 
 #include "framework/pak_format.h"
+#include "platform/ascii.h"
 #include "platform/paths.h"
 
 namespace {
@@ -9,7 +10,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool SameChar(char a, char b) {
     if (IsSeparator(a) && IsSeparator(b)) return true;
-    return PakFormat::UpperAscii(a) == PakFormat::UpperAscii(b);
+    return plat::asciiUpper(a) == plat::asciiUpper(b);
 }
 
 // Drops "currentDir" plus one separator from the front of the path when it is there, in any letter case.
@@ -47,7 +48,7 @@ std::string NormalizePakPath(std::string_view path, std::string_view currentDir)
             out.resize(previous == std::string::npos ? 0 : previous + 1);
             ++i;
         } else {
-            out += PakFormat::UpperAscii(c);
+            out += plat::asciiUpper(c);
             afterSeparator = false;
         }
     }

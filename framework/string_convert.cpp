@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/ascii.h"
 #include "platform/utf_convert.h"
 
 namespace Plix {
@@ -25,8 +26,7 @@ std::u16string ToWString(const std::string& text) { return StringToWString(text)
 
 std::string StringToUpper(const std::string& text) {
     std::string out = text;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : out) c = plat::asciiUpper(c);
     return out;
 }
 

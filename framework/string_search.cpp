@@ -1,14 +1,14 @@
 #include "framework/string_search.h"
 
+#include "platform/ascii.h"
+
 #include <algorithm>
 
 namespace Plix {
 namespace {
 
-unsigned char lower(char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
-}
+// Bytes above 127 order after the ASCII ones.
+unsigned char lower(char c) { return static_cast<unsigned char>(plat::asciiLower(c)); }
 
 }  // namespace
 

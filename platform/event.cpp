@@ -1,5 +1,7 @@
 #include "platform/event.h"
 
+#include "platform/ascii.h"
+
 #include <SDL.h>
 
 #include <string>
@@ -23,9 +25,7 @@ int32_t scancodeFromName(std::string_view keyName) {
 int32_t keycodeFromName(std::string_view keyName) {
     // SDL's name lookup goes through the keymap of the running video system; these do not need one.
     if (keyName.size() == 1) {
-        char c = keyName[0];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        return int32_t(static_cast<unsigned char>(c));
+        return int32_t(static_cast<unsigned char>(asciiLower(keyName[0])));
     }
     if (keyName == "Return") return SDLK_RETURN;
     if (keyName == "Escape") return SDLK_ESCAPE;

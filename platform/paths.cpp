@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include "platform/ascii.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -51,16 +53,6 @@ std::string programDir(const std::string& base, std::string_view company, std::s
 }
 
 // ---- Case-insensitive lookup -------------------------------------------------------------------------------
-
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
-    }
-    return true;
-}
 
 bool operator==(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
@@ -139,7 +131,7 @@ DirCache& dirCache() {
 std::string_view matchComponent(const Listing& names, std::string_view component) {
     if (std::binary_search(names.begin(), names.end(), component)) return component;
     for (const std::string& name : names) {
-        if (equalsNoCase(name, component)) return name;
+        if (equalsIgnoreAsciiCase(name, component)) return name;
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "platform/settings_table.h"
 
+#include "platform/ascii.h"
 #include "platform/utf_convert.h"
 
 #include <cstdio>
@@ -10,9 +11,7 @@ namespace {
 
 std::string fold(std::string_view s) {
     std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
+    for (char& c : out) c = asciiLower(c);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/shell.h"
 
+#include "platform/ascii.h"
 #include "platform/debug_output.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -15,12 +16,10 @@ constexpr size_t kMaxUrlBytes = 8192;
 // Shortcut files are a few hundred bytes; anything huge is not one.
 constexpr size_t kMaxShortcutBytes = 64 * 1024;
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i) {
-        if (lower(s[i]) != lower(prefix[i])) return false;
+        if (asciiLower(s[i]) != asciiLower(prefix[i])) return false;
     }
     return true;
 }
@@ -50,7 +49,7 @@ std::string extensionOf(std::string_view path) {
     const size_t dot = base.rfind('.');
     if (dot == std::string_view::npos) return {};
     std::string ext(base.substr(dot));
-    for (char& c : ext) c = lower(c);
+    for (char& c : ext) c = asciiLower(c);
     return ext;
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "graphics/imagefiles/image_readers.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -18,17 +19,6 @@ constexpr Format kFormats[] = {
     {".gif", ReadGifImage}, {".j2k", ReadJpeg2000Image}, {".jp2", ReadJpeg2000Image},
 };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // Position just after the last '\' or '/', or 0 when there is neither.
 size_t FileNameStart(std::string_view path) {
     const size_t separator = path.find_last_of("\\/");
@@ -44,7 +34,7 @@ std::unique_ptr<ImageLib::Image> ProbeFormats(std::string_view path) {
         extension = path.substr(dot);
     }
     for (const Format& format : kFormats) {
-        if (!extension.empty() && !EqualsIgnoringCase(extension, format.extension)) continue;
+        if (!extension.empty() && !plat::equalsIgnoreAsciiCase(extension, format.extension)) continue;
         std::string candidate(base);
         candidate += format.extension;
         if (auto image = format.read(candidate)) return image;
