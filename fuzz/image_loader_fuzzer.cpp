@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/image_fuzz_support.h"
+#include "fuzz/scratch_dir.h"
 #include "graphics/imagefiles/image_readers.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr unsigned kRadix[] = {1, 6, 36};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    const image_fuzz::ScratchDir& scratch = image_fuzz::Scratch();
+    const fuzz_support::ScratchDir& scratch = fuzz_support::Scratch();
     const unsigned formats = data[0];
     ++data;
     --size;

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/image_fuzz_support.h"
+#include "fuzz/scratch_dir.h"
 #include "graphics/imagefiles/image_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = image_fuzz::Scratch().Write("input.jpg", data, size);
+    const std::string path = fuzz_support::Scratch().Write("input.jpg", data, size);
     ReadJpegImage(path);
     return 0;
 }

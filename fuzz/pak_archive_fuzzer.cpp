@@ -3,36 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "framework/pak_file.h"
 #include "framework/pak_interface.h"
 #include "framework/pak_path.h"
+#include "fuzz/scratch_dir.h"
 
 namespace {
-
-// One scratch file per process, removed at exit.
-class ScratchFile {
-public:
-    ScratchFile() {
-        std::random_device random;
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("quillory-fuzz-" + std::to_string(random()) + std::to_string(random()) + ".pak"))
-                    .string();
-    }
-    ~ScratchFile() {
-        std::error_code ec;
-        std::filesystem::remove(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 void ReadEntry(PakInterface& pak, const PakEntry& entry, uint8_t chunk) {
     auto* h = new PakFileHandle{&entry, 0, nullptr};
@@ -73,14 +52,9 @@ void ReadEntry(PakInterface& pak, const PakEntry& entry, uint8_t chunk) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static ScratchFile scratch;
-    {
-        std::ofstream out(scratch.path(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!out) return 0;
-    }
+    const std::string path = fuzz_support::Scratch().Write("input.pak", data, size);
     PakInterface pak;
-    pak.AddPakFile(scratch.path());
+    pak.AddPakFile(path);
     const uint8_t chunk = size > 0 ? data[size - 1] : 0;
     for (const auto& [key, entry] : pak.Entries()) ReadEntry(pak, entry, chunk);
 

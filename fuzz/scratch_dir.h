@@ -1,7 +1,7 @@
 #pragma once
 
-// A scratch folder for the image file fuzz targets, whose readers take file names: each input is written to a
-// file there first. Created once per process, removed at exit.
+// A scratch folder for the fuzz targets whose code under test takes file names: each input is written to a file
+// there first. Created once per process, removed at exit.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,14 +10,14 @@
 #include <random>
 #include <string>
 
-namespace image_fuzz {
+namespace fuzz_support {
 
 class ScratchDir {
 public:
     ScratchDir() {
         std::random_device random;
         path_ = (std::filesystem::temp_directory_path() /
-                 ("quillory-image-fuzz-" + std::to_string(random()) + std::to_string(random())))
+                 ("quillory-fuzz-" + std::to_string(random()) + std::to_string(random())))
                     .string();
         std::filesystem::create_directories(path_);
     }
@@ -48,4 +48,4 @@ inline const ScratchDir& Scratch() {
     return dir;
 }
 
-}  // namespace image_fuzz
+}  // namespace fuzz_support
