@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include <SDL.h>
 
@@ -47,15 +46,10 @@ std::vector<uint32_t> pattern(int w, int h, int pitchPixels) {
 
 class SdlPresenterTest : public testing::Test {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
+    // SDL's video system is started once for the whole test program (sdl_test_environment.cpp).
     void TearDown() override {
         presenter_.reset();
         if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     void open(int w, int h) {
         window_ = SDL_CreateWindow("presenter test", 0, 0, w, h, SDL_WINDOW_HIDDEN);

@@ -48,15 +48,8 @@ TEST(SdlSystem, DebugOutputOnlyWhenAskedFor) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Avg FPS       = 60\r\n");
 }
 
-class SdlVideo : public testing::Test {
-protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-};
+// SDL's video system is started once for the whole test program (sdl_test_environment.cpp).
+class SdlVideo : public testing::Test {};
 
 TEST_F(SdlVideo, ClipboardCarriesUtf8BothWays) {
     plat::SdlClipboard clipboard;
