@@ -18,7 +18,7 @@ const char* Display::ResultToString(int result) {
 }
 
 bool Display::SetCursorImage(Image* image) {
-    std::lock_guard<plat::RecursiveMutex> lock(mLock);
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
     return mCursorImage.exchange(image, std::memory_order_acq_rel) != image;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/app/native_display.h"
 #include "framework/draw/rect.h"
 #include "platform/threads.h"
 #include "platform/win_msg.h"
@@ -14,8 +15,8 @@ class Image;
 
 // The display: owns the drawing surface the widgets draw into and presents it in the main window. The
 // application talks to it only through this interface, so that the 2-D presenter, the 3-D road and the test
-// fake can stand in for one another.
-class Display {
+// fake can stand in for one another. Its pixel format is 32-bit ARGB until a display says otherwise.
+class Display : public NativeDisplay {
 public:
     // Results of Init.
     enum Result {
@@ -30,8 +31,8 @@ public:
     };
     static const char* ResultToString(int result);
 
-    Display() = default;
-    virtual ~Display() = default;
+    Display() { SetPixelFormat(32, 0xFF0000, 0xFF00, 0xFF); }
+    ~Display() override = default;
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
@@ -58,8 +59,11 @@ public:
     virtual void SetCursorPos(int x, int y);
     void SetPendingCursorPos(int x, int y);
 
-    // The display lock (re-entrant): guards the display's own state and the application's image set.
-    plat::RecursiveMutex& Lock() { return mLock; }
+    // The display lock (re-entrant): guards the display's own state and the application's image set. The
+    // application hands its own lock in before the display is used, so that images can register before any
+    // display exists and one lock guards both.
+    plat::RecursiveMutex& Lock() { return *mLock; }
+    void ShareLock(plat::RecursiveMutex& lock) { mLock = &lock; }
 
     // 3-D: the wish (read and written by the application), the scene-failed flag and the capability test.
     bool mIs3D = false;
@@ -92,7 +96,8 @@ protected:
     // Takes the measured refresh rate (0 = unknown): clamped to 60..100, frame time from it.
     void SetRefreshRate(int hz);
 
-    plat::RecursiveMutex mLock;
+    plat::RecursiveMutex mOwnLock;
+    plat::RecursiveMutex* mLock = &mOwnLock;
     std::atomic<Image*> mCursorImage{nullptr};
 };
 

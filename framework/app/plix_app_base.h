@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -216,6 +217,15 @@ public:
     bool LockDrawImage(Image& image) override;
     void UnlockDrawImage(Image& image) override;
 
+    // --- software images (the set of every live one, shared images by name) ---
+    void AddMemoryImage(Image* image);
+    void RemoveMemoryImage(Image* image);
+    // Drops the image's texture set (the 3-D road); nothing for an image without one.
+    void ReleaseImageTextures(Image* image);
+    // The display lock: the display's own, shared with the image set, usable before any display exists.
+    plat::RecursiveMutex& DisplayLock() { return mDisplayLock; }
+    const std::set<Image*>& MemoryImages() const { return mMemoryImageSet; }
+
     // --- popups ---
     virtual void EnterPopup();
     virtual void LeavePopup();
@@ -400,6 +410,8 @@ protected:
     bool mWindowsAttached = false;
 
     std::unique_ptr<WidgetManager> mWidgetManager;
+    plat::RecursiveMutex mDisplayLock;
+    std::set<Image*> mMemoryImageSet;  // every live software image; not owned
     std::unique_ptr<Display> mDisplayInterface;
     std::unique_ptr<MusicInterface> mMusic;
     std::deque<QueuedMessage> mQueuedMessages;

@@ -16,7 +16,7 @@ PresenterDisplay::PresenterDisplay(plat::Video& video, int width, int height, Pr
 PresenterDisplay::~PresenterDisplay() = default;
 
 int PresenterDisplay::Init(plat::WindowId window, bool) {
-    std::lock_guard<plat::RecursiveMutex> lock(mLock);
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
     mErrorString.clear();
     if (mIs3D) {
         mErrorString = "Init3D: no 3-D device";
@@ -51,7 +51,7 @@ int PresenterDisplay::Init(plat::WindowId window, bool) {
 }
 
 bool PresenterDisplay::Redraw(const Rect*) {
-    std::lock_guard<plat::RecursiveMutex> lock(mLock);
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
     if (!mPresenter || !mScreen) {
         return false;
     }
@@ -71,7 +71,7 @@ bool PresenterDisplay::Redraw(const Rect*) {
 }
 
 void PresenterDisplay::SetVSync(bool on) {
-    std::lock_guard<plat::RecursiveMutex> lock(mLock);
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
     mVSync = on;
     if (mPresenter) {
         mPresenter->setVSync(on);

@@ -78,6 +78,7 @@ void PlixAppBase::CreateMainWindow() {
         } else {
             mDisplayInterface = std::make_unique<PresenterDisplay>(*mVideo, mWidth, mHeight);
         }
+        mDisplayInterface->ShareLock(mDisplayLock);
         bool stored3D = false;
         if (RegistryReadBoolean("Is3D", stored3D)) {
             if (mAuto3DTest || stored3D) {

@@ -76,6 +76,13 @@ public:
     virtual void DrawImageStretchedMirrored(Image& source, const Rect& destRect, const Rect& sourceRect,
                                             const Rect& clip, const Color& tint, int mode, bool fastStretch);
 
+    // What the application's walks over its software images ask of each (software images override them; the
+    // base has no stores or caches): restore the compact form after a display change, drop the caches in the
+    // display's format, drop every cache and texture.
+    virtual void Reinitialize() {}
+    virtual void DropNativeAlpha() {}
+    virtual void DropExtraBuffers() {}
+
     // True only for the display's screen image while the display draws in 3-D; a drawing context reads it
     // once when it is built.
     virtual bool IsScreen3D() const { return false; }

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/draw/image.h"
+
+struct RasterVertex;
+
+namespace Plix {
+
+class NativeDisplay;
+class PlixAppBase;
+class ImageTextureSet;
+
+// Builds an exact palette of at most 256 colours, in order of first appearance, and one index per pixel.
+// False when the pixels hold more than 256 distinct values (the outputs are then meaningless).
+bool BuildExactPalette(const uint32_t* pixels, int width, int height, uint8_t* indices, uint32_t* palette);
+
+// The software image: ARGB pixels in main memory (alpha in the top byte, rows without gaps), or one of the
+// compact forms standing in for them (a palette with one index per pixel, a premultiplied copy in the display's
+// format, the image's textures). Every software renderer reads and writes the pixels through GetBits and ends
+// with BitsChanged. Registered with its application from construction to destruction.
+class MemoryImage : public Image {
+public:
+    static constexpr uint32_t kGuardWord = 0x4BEEFADE;
+
+    // Registered with the process-wide application (none: not registered).
+    MemoryImage();
+    explicit MemoryImage(PlixAppBase* app);
+    // Deep copy of pixels, palette and caches; the texture set is not copied.
+    MemoryImage(const MemoryImage& other);
+    MemoryImage& operator=(const MemoryImage&) = delete;
+    ~MemoryImage() override;
+
+    // --- caches (premultiplied and run-length) ---
+    virtual uint32_t* BuildNativeAlpha(const NativeDisplay* display);
+    virtual uint8_t* BuildRLAlpha();
+    virtual uint8_t* BuildRLAdditive(const NativeDisplay* display);
+
+    // --- stores ---
+    virtual void PurgeBits();
+    virtual void DropSoftwareCaches();
+    virtual void DropTexture();
+    void DropExtraBuffers() override;
+    void Reinitialize() override;
+    virtual void BitsChanged();
+    virtual void CommitBits();
+    void DropNativeAlpha() override;
+    virtual void Clear();
+    virtual void SetBits(const uint32_t* pixels, int width, int height, bool commit = true);
+    virtual void Create(int width, int height);
+    // The ARGB pixels, made from whichever store holds them. Valid until the next operation that drops or
+    // replaces them.
+    virtual uint32_t* GetBits();
+    virtual void SetImageMode(bool hasTrans, bool hasAlpha);
+    virtual void SetVolatile(bool isVolatile);
+    virtual bool Palletize();
+
+    // --- fills and lines ---
+    void FillRect(const Rect& rect, const Color& color, int mode) override;
+    void ClearRect(const Rect& rect) override;
+    void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int mode) override;
+    void DrawLineSmooth(double x1, double y1, double x2, double y2, const Color& color, int mode) override;
+    void FillSpansCoverage(const Span* spans, int count, const Color& color, int mode, const uint8_t* coverage,
+                           int coverageX, int coverageY, int coveragePitch, int coverageHeight) override;
+    void DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);
+    void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
+    void DrawLineSmoothNormal(double x1, double y1, double x2, double y2, const Color& color);
+
+    // --- blits ---
+    void DrawImage(Image& source, int x, int y, const Rect& sourceRect, const Color& tint, int mode) override;
+    void DrawImageNormal(Image& source, int x, int y, const Rect& sourceRect, const Color& tint);
+    void DrawImageAdditive(Image& source, int x, int y, const Rect& sourceRect, const Color& tint);
+    void DrawImageMatrix(Image& source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
+                         const Color& tint, int mode, const Rect& sourceRect, bool linearBlend, Image* mask,
+                         const Rect& maskSourceRect, const Rect& maskRect, const Matrix3x3& maskMatrix) override;
+    void DrawTexturedTriangles(Image& source, const RasterVertex* vertices, int triangleCount, const Rect& clip,
+                               const Color& tint, int mode, float offsetX, float offsetY,
+                               bool linearBlend) override;
+    // Draw into any pixel buffer the rasteriser accepts (format: 0x8888 or 0x888); no BitsChanged.
+    static void BltMatrixHelper(Image& source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
+                                const Color& tint, int mode, const Rect& sourceRect, void* bits, int pitch,
+                                int format, bool linearBlend);
+    static void BltTrianglesHelper(Image& source, const RasterVertex* vertices, int triangleCount,
+                                   const Rect& clip, const Color& tint, int mode, void* bits, int pitch,
+                                   int format, float offsetX, float offsetY, bool linearBlend);
+    // The rasteriser's format code for this image as a destination.
+    int RasterFormat() const;
+
+    // --- rotated blit ---
+    void DrawImageF(Image& source, float x, float y, const Rect& sourceRect, const Rect& clip, const Color& tint,
+                    int mode) override;
+    void DrawImageRotated(Image& source, float x, float y, const Rect& sourceRect, const Rect& clip,
+                          const Color& tint, int mode, double angle, float centerX, float centerY) override;
+    // The destination box of the rotated source rectangle, cut by the clip; false when it is empty.
+    static bool RotatedBoundingBox(float x, float y, const Rect& sourceRect, const Rect& clip, double angle,
+                                   DoubleRect& box, float centerX, float centerY);
+
+    // --- stretched blits ---
+    void DrawImageStretched(Image& source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
+                            const Color& tint, int mode, bool fastStretch) override;
+    // The fractional source part and the destination cut by the clip; false when nothing is left.
+    static bool ClipStretchRects(const Rect& sourceRect, const Rect& clip, const Rect& destRect,
+                                 DoubleRect& sourcePart, Rect& clippedDest);
+    void StretchBltFast(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart, const Color& tint,
+                        int mode);
+    void StretchBltFiltered(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart,
+                            const Color& tint, int mode);
+
+    // The pixel format the premultiplied caches use: the application's display, else 32-bit ARGB.
+    const NativeDisplay& DisplayFormat() const;
+
+    // Fields (order as the stores are described above).
+    uint32_t* mBits = nullptr;
+    int32_t mBitsChangedCount = 0;
+    ImageTextureSet* mTextureSet = nullptr;
+    int32_t mImageFlags = 8;
+    uint32_t* mPalette = nullptr;
+    uint8_t* mColorIndices = nullptr;
+    bool Forced = false;
+    bool HasTrans = false;
+    bool HasAlpha = false;
+    bool Volatile = false;
+    bool mPurgeBits = false;
+    bool mWantPalletize = false;
+    uint32_t* NativeAlpha = nullptr;
+    uint8_t* RLAlpha = nullptr;
+    uint8_t* RLAdditive = nullptr;
+    bool mAlphaScanPending = false;
+    PlixAppBase* mApp = nullptr;
+
+private:
+    void Init();
+    void FreeBits();
+    void FreePalette();
+};
+
+}  // namespace Plix
