@@ -115,8 +115,16 @@ void EventTranslator::translateOne(const Event& e, std::vector<WinMsg>& out) {
     }
 }
 
+WindowId EventTranslator::typedInto(WindowId window) const {
+    // The window system may deliver keys without naming a window: on an X server where nobody set the input
+    // focus (no window manager), they go to the window under the pointer and no focus event says so. They
+    // belong to that window; left to no window, Alt+F4 would close nothing.
+    return window != 0 ? window : pointer_.window();
+}
+
 void EventTranslator::key(const Event& e, bool down, std::vector<WinMsg>& out) {
     mods_ = e.mods;
+    const WindowId w = typedInto(e.window);
     const uint32_t v = virtualKeyFor(e.keycode, e.scancode);
     if (v == 0) return;
     const bool alt = (e.mods & keymod::Alt) != 0;
@@ -133,7 +141,7 @@ void EventTranslator::key(const Event& e, bool down, std::vector<WinMsg>& out) {
         lp |= 1u << 30;
 
     const uint32_t m = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    out.push_back({e.window, m, v, int32_t(lp)});
+    out.push_back({w, m, v, int32_t(lp)});
     if (!down || system) return;
 
     // Keys that produce control characters, which the window system's text input does not report.
@@ -147,16 +155,17 @@ void EventTranslator::key(const Event& e, bool down, std::vector<WinMsg>& out) {
         if (ctrl && v >= vk::VK_A && v <= vk::VK_Z) ch = v - vk::VK_A + 1;
         break;
     }
-    if (ch != 0) out.push_back({e.window, WM_CHAR, ch, 1});
+    if (ch != 0) out.push_back({w, WM_CHAR, ch, 1});
 }
 
 void EventTranslator::text(const Event& e, std::vector<WinMsg>& out) {
     // Alt+key is a command, not typing; AltGr (right Alt, or with Ctrl) still types.
     if ((mods_ & keymod::LAlt) && !(mods_ & (keymod::Ctrl | keymod::RAlt | keymod::Mode))) return;
+    const WindowId w = typedInto(e.window);
     for (char16_t u : utf8ToUtf16(e.text)) {
         // Control characters come from the key messages already.
         if (u < 0x20) continue;
-        out.push_back({e.window, WM_CHAR, u, 1});
+        out.push_back({w, WM_CHAR, u, 1});
     }
 }
 

@@ -27,6 +27,7 @@ private:
     void translateOne(const Event& e, std::vector<WinMsg>& out);
     void key(const Event& e, bool down, std::vector<WinMsg>& out);
     void text(const Event& e, std::vector<WinMsg>& out);
+    WindowId typedInto(WindowId window) const;
 
     Pointer& pointer_;
     uint32_t buttons_ = 0;  // buttonmask bits

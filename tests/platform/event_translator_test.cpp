@@ -216,6 +216,47 @@ TEST(EventTranslator, PointerTrackingFollowsMotionEnterAndLeave) {
     EXPECT_FALSE(ev.pointer().insideClient(W, client));
 }
 
+// Keys that the window system names no window for (X without a window manager: the input focus follows the
+// pointer without focus events) belong to the window the pointer is in, so that Alt+F4 still closes it.
+TEST(EventTranslator, KeysWithoutAWindowGoToTheWindowUnderThePointer) {
+    FakeClock clock;
+    Events ev(clock);
+    std::vector<WinMsg> got;
+    auto pump = [&] {
+        got.clear();
+        ev.pump([&](const WinMsg& m) {
+            got.push_back(m);
+            ev.defaultWindowProc(m.window, m.msg, m.wParam, m.lParam);
+        });
+    };
+    auto windowsOf = [&](uint32_t msg) {
+        std::vector<WindowId> ws;
+        for (const WinMsg& m : got)
+            if (m.msg == msg) ws.push_back(m.window);
+        return ws;
+    };
+
+    ev.inject(Event::ofWindow(EventType::PointerEnter, W));
+    ev.inject(Event::keyDown(0, "V", kCtrl));
+    ev.inject(Event::keyUp(0, "V", kCtrl));
+    ev.inject(Event::textInput(0, "q"));
+    ev.inject(Event::keyDown(0, "F4", kAlt));
+    pump();
+    EXPECT_EQ(windowsOf(WM_KEYDOWN), (std::vector<WindowId>{W})) << describe(got);
+    EXPECT_EQ(windowsOf(WM_KEYUP), (std::vector<WindowId>{W}));
+    EXPECT_EQ(windowsOf(WM_CHAR), (std::vector<WindowId>{W, W})) << "Ctrl+V and the typed q";
+    EXPECT_EQ(windowsOf(WM_SYSKEYDOWN), (std::vector<WindowId>{W}));
+    pump();
+    EXPECT_EQ(windowsOf(WM_CLOSE), (std::vector<WindowId>{W})) << "Alt+F4 closes the window under the pointer";
+
+    // A window named by the event wins; with the pointer outside every window nothing can be guessed.
+    ev.inject(Event::keyDown(W + 1, "A"));
+    ev.inject(Event::ofWindow(EventType::PointerLeave, W));
+    ev.inject(Event::keyDown(0, "A"));
+    pump();
+    EXPECT_EQ(windowsOf(WM_KEYDOWN), (std::vector<WindowId>{W + 1, 0}));
+}
+
 TEST(EventTranslator, CaptureFailureIsHarmless) {
     FakeClock clock;
     auto backend = std::make_unique<FakeEventBackend>();

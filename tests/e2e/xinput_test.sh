@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Runs the xinput application on a private X server under a small window manager (full screen on X is the
+# window manager's work) and drives it with real input from xdotool: a double click on its field, Ctrl+V,
+# Alt+Enter into full screen and back, Alt+F4 to end. The window manager binds none of these keys: they all
+# reach the program. Every wait is on a condition and has a limit; every process is killed by its id on
+# every way out.
+set -euo pipefail
+app="$1"
+home="$(mktemp -d)"
+xvfb="" wm="" pid=""
+# Asks a helper process to end (the X server then removes its socket and lock), kills it if it does not.
+stop() {
+    local p="$1" i
+    [[ -n "$p" ]] || return 0
+    kill -TERM "$p" 2>/dev/null || return 0
+    for (( i = 0; i < 40; ++i )); do
+        kill -0 "$p" 2>/dev/null || return 0
+        sleep 0.05
+    done
+    kill -9 "$p" 2>/dev/null || true
+}
+cleanup() {
+    # Nothing may cut the cleaning short (a reader of our output that has gone away, a second TERM).
+    trap '' PIPE TERM INT HUP
+    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
+    stop "$wm"
+    stop "$xvfb"
+    rm -rf "$home"
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT HUP PIPE
+
+fail() {
+    echo "xinput: $*"
+    echo "--- program output"; cat "$home/out" 2>/dev/null || true
+    echo "--- program errors"; cat "$home/err" 2>/dev/null || true
+    echo "--- X server"; cat "$home/xvfb.log" 2>/dev/null || true
+    echo "--- window manager"; cat "$home/wm.log" 2>/dev/null || true
+    exit 1
+}
+
+# wait_until SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds.
+wait_until() {
+    local deadline=$(( SECONDS + $1 )) what="$2"
+    shift 2
+    until "$@"; do
+        (( SECONDS < deadline )) || fail "timed out waiting for $what"
+        sleep 0.05
+    done
+}
+
+# A line the program printed, matched whole; fails at once when the program has ended without it.
+printed() {
+    grep -qx -- "$1" "$home/out" && return 0
+    [[ -z "$pid" ]] || kill -0 "$pid" 2>/dev/null || fail "the program ended before printing '$1'"
+    return 1
+}
+expect_line() { wait_until "$1" "'$2'" printed "$2"; }
+# The first line that begins with a prefix must be the expected one (a wrong report fails at once).
+expect_report() {
+    local prefix="$2" line
+    wait_until "$1" "a line '$prefix...'" printed "$prefix.*"
+    line="$(grep -m1 -- "^$prefix" "$home/out")"
+    [[ "$line" == "$3" ]] || fail "expected '$3', the program printed '$line'"
+}
+xdo() { timeout -s KILL 5 xdotool "$@"; }
+
+for tool in Xvfb evilwm xdotool readelf; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+done
+
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy QUILLORY_NONINTERACTIVE=1
+# A loaded machine may pump the two presses of a double click far apart; the default 500 ms is too tight.
+export SDL_MOUSE_DOUBLE_CLICK_TIME=2000
+unset WAYLAND_DISPLAY XAUTHORITY
+# No bus of the host: SDL would inhibit its screen saver and ask its input methods.
+export DBUS_SESSION_BUS_ADDRESS=disabled: DBUS_SYSTEM_BUS_ADDRESS=disabled:
+# Under the address sanitizer the picture goes through SDL's software renderer: the system's GL driver leaves
+# blocks behind at exit that the leak checker reports without a usable stack.
+if readelf -d "$app" 2>/dev/null | grep -q 'libasan'; then
+    export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+fi
+
+# The server picks a free display number itself and writes it out once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$home/display" >"$home/xvfb.log" 2>&1 &
+xvfb=$!
+disown "$xvfb"  # killed by id at the end; no job notice
+display_ready() { [[ -s "$home/display" ]] || { kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start"; return 1; }; }
+wait_until 15 "the X server" display_ready
+export DISPLAY=":$(tr -dc 0-9 < "$home/display")"
+
+evilwm --fn fixed >"$home/wm.log" 2>&1 &
+wm=$!
+disown "$wm"
+wait_until 10 "the window manager" xdo get_num_desktops >/dev/null 2>&1
+
+"$app" >"$home/out" 2>"$home/err" &
+pid=$!
+expect_line 20 "ready"
+wid="$(xdo search --sync --onlyvisible --name '^Plix xinput test$' | head -n 1)" || true
+[[ -n "$wid" ]] || fail "no window"
+geometry() {
+    local WIDTH=0 HEIGHT=0 X=0 Y=0 SCREEN=0 WINDOW=0
+    eval "$(xdo getwindowgeometry --shell "$wid")"
+    [[ "${WIDTH}x${HEIGHT}" == "$1" ]]
+}
+wait_until 5 "the window at 640x480" geometry 640x480
+
+# The field covers (200, 150) to (440, 330) of the client area.
+xdo mousemove --window "$wid" --sync 320 240 || fail "xdotool could not move the pointer"
+xdo windowfocus --sync "$wid" || fail "xdotool could not focus the window"
+xdo click --repeat 2 --delay 80 1 || fail "xdotool could not click"
+expect_report 10 "clicks " "clicks codes=1,2 focused=1"
+
+xdo key ctrl+v || fail "xdotool could not type ctrl+v"
+expect_report 10 "char " "char 22 focused=1"
+
+xdo key alt+Return || fail "xdotool could not type alt+Return"
+expect_report 10 "screen windowed=0" "screen windowed=0 current-windowed=0 window-full-screen=1 size=1280x1024"
+wait_until 5 "the window to fill the screen" geometry 1280x1024
+
+xdo key alt+Return || fail "xdotool could not type alt+Return"
+expect_report 10 "screen windowed=1" "screen windowed=1 current-windowed=1 window-full-screen=0 size=640x480"
+wait_until 5 "the window back at 640x480" geometry 640x480
+
+xdo key alt+F4 || fail "xdotool could not type alt+F4"
+running() { kill -0 "$pid" 2>/dev/null; }
+wait_until 10 "the program to end after Alt+F4" eval '! running'
+status=0
+wait "$pid" || status=$?
+pid=""
+cat "$home/out"
+[[ "$status" -eq 0 ]] || fail "exit code $status"
+# 115 is F4: the close came from the program's own handling of Alt+F4. Ctrl+V was the only character.
+printed "closed close-requested=1 last-key=115 alt=1 chars=22" || fail "not closed by Alt+F4 as expected"
+printed "exit" || fail "no clean exit"
+echo "xinput: ok"
