@@ -1,5 +1,6 @@
 #include "graphics/software/memory_image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -10,20 +11,84 @@ namespace Plix {
 
 namespace {
 
-// Words for a width x height buffer plus `extra`; a size that does not fit 32 bits cannot be satisfied.
-size_t BufferCount(int width, int height, int extra) {
-    const int64_t count = static_cast<int64_t>(width < 0 ? 0 : width) * (height < 0 ? 0 : height) + extra;
-    if (count > std::numeric_limits<int32_t>::max()) {
+// One channel of a premultiplied word back to 8 bits: divided by alpha + 1 in the display's own bits, then
+// moved to the top of a byte. The low 8 - bits bits stay zero.
+uint32_t UnpremultipliedChannel(uint32_t word, uint32_t alpha, int32_t mask, int32_t shift, int32_t bits) {
+    const uint32_t m = static_cast<uint32_t>(mask);
+    return (((((word & m) << 8) / (alpha + 1)) & m) << 8) >> (shift + bits);
+}
+
+}  // namespace
+
+size_t MemoryImage::PixelCount(int width, int height) {
+    const int64_t count = static_cast<int64_t>(std::max(width, 0)) * std::max(height, 0);
+    // The guard word comes on top of the pixels.
+    if (count >= std::numeric_limits<int32_t>::max()) {
         throw std::bad_alloc();
     }
     return static_cast<size_t>(count);
 }
 
-}  // namespace
-
 MemoryImage::MemoryImage() : MemoryImage(gPlixApp) {}
 
 MemoryImage::MemoryImage(PlixAppBase* app) : mApp(app) { Init(); }
+
+MemoryImage::MemoryImage(const MemoryImage& other)
+    : Image(other),
+      mBitsChangedCount(other.mBitsChangedCount),
+      mImageFlags(other.mImageFlags),
+      Forced(other.Forced),
+      HasTrans(other.HasTrans),
+      HasAlpha(other.HasAlpha),
+      Volatile(other.Volatile),
+      mPurgeBits(other.mPurgeBits),
+      mWantPalletize(other.mWantPalletize),
+      mAlphaScanPending(other.mAlphaScanPending),
+      mApp(other.mApp),
+      mNativeAlphaPerPaletteEntry(other.mNativeAlphaPerPaletteEntry) {
+    try {
+        const size_t count = PixelCount(width, height);
+        if (other.mBits) {
+            mBits = new uint32_t[count + 1];
+            std::copy_n(other.mBits, count + 1, mBits);
+        } else if (!other.mPalette) {
+            // The pixels the source's GetBits would make, read without giving the source a store.
+            mBits = new uint32_t[count + 1];
+            other.ReadPurgedPixels(mBits, count);
+            mBits[count] = kGuardWord;
+        }
+        if (other.mPalette) {
+            mPalette = new uint32_t[256];
+            std::copy_n(other.mPalette, 256, mPalette);
+        }
+        if (other.mColorIndices) {
+            mColorIndices = new uint8_t[count];
+            std::copy_n(other.mColorIndices, count, mColorIndices);
+        }
+        if (other.NativeAlpha) {
+            const size_t entries = other.mNativeAlphaPerPaletteEntry ? 256 : count;
+            NativeAlpha = new uint32_t[entries];
+            std::copy_n(other.NativeAlpha, entries, NativeAlpha);
+        }
+        if (other.RLAlpha) {
+            RLAlpha = new uint8_t[count];
+            std::copy_n(other.RLAlpha, count, RLAlpha);
+        }
+        if (other.RLAdditive) {
+            RLAdditive = new uint8_t[count];
+            std::copy_n(other.RLAdditive, count, RLAdditive);
+        }
+    } catch (...) {
+        FreeBits();
+        FreePalette();
+        FreeNativeAlpha();
+        delete[] RLAlpha;
+        delete[] RLAdditive;
+        throw;
+    }
+    // Registered last: a copy that failed never reaches the application's image set.
+    Init();
+}
 
 void MemoryImage::Init() {
     if (mApp) {
@@ -36,7 +101,7 @@ MemoryImage::~MemoryImage() {
         mApp->RemoveMemoryImage(this);
     }
     FreeBits();
-    delete[] NativeAlpha;
+    FreeNativeAlpha();
     delete[] RLAlpha;
     delete[] RLAdditive;
     FreePalette();
@@ -54,11 +119,16 @@ void MemoryImage::FreePalette() {
     mPalette = nullptr;
 }
 
+void MemoryImage::FreeNativeAlpha() {
+    delete[] NativeAlpha;
+    NativeAlpha = nullptr;
+    mNativeAlphaPerPaletteEntry = false;
+}
+
 void MemoryImage::BitsChanged() {
     ++mBitsChangedCount;
     mAlphaScanPending = true;
-    delete[] NativeAlpha;
-    NativeAlpha = nullptr;
+    FreeNativeAlpha();
     delete[] RLAlpha;
     RLAlpha = nullptr;
     delete[] RLAdditive;
@@ -70,27 +140,22 @@ void MemoryImage::CommitBits() {
         return;
     }
     HasAlpha = false;
-    if (mBits) {
+    const auto scan = [this](const uint32_t* words, size_t count) {
         HasTrans = false;
-        const size_t count = BufferCount(width, height, 0);
         for (size_t i = 0; i < count; ++i) {
-            const uint32_t a = mBits[i] >> 24;
+            const uint32_t a = words[i] >> 24;
             if (a == 0) {
                 HasTrans = true;
             } else if (a != 255) {
                 HasAlpha = true;
             }
         }
+    };
+    if (mBits) {
+        scan(mBits, PixelCount(width, height));
     } else if (mPalette) {
-        HasTrans = false;
-        for (int i = 0; i < 256; ++i) {
-            const uint32_t a = mPalette[i] >> 24;
-            if (a == 0) {
-                HasTrans = true;
-            } else if (a != 255) {
-                HasAlpha = true;
-            }
-        }
+        // All 256 entries: those past the colours in use are opaque black.
+        scan(mPalette, 256);
     } else {
         HasTrans = true;
     }
@@ -105,11 +170,28 @@ void MemoryImage::SetImageMode(bool hasTrans, bool hasAlpha) {
 
 void MemoryImage::SetVolatile(bool isVolatile) { Volatile = isVolatile; }
 
+void MemoryImage::ReadPurgedPixels(uint32_t* out, size_t count) const {
+    // The textures of an image purged on the 3-D display are read back by that display; until it gives the
+    // image a texture set, the only purged store is the premultiplied cache of the 2-D display.
+    if (NativeAlpha && !mNativeAlphaPerPaletteEntry) {
+        const NativeDisplay& f = DisplayFormat();
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t p = NativeAlpha[i];
+            const uint32_t a = p >> 24;
+            out[i] = a << 24 | UnpremultipliedChannel(p, a, f.mRedMask, f.mRedShift, f.mRedBits) << 16 |
+                     UnpremultipliedChannel(p, a, f.mGreenMask, f.mGreenShift, f.mGreenBits) << 8 |
+                     UnpremultipliedChannel(p, a, f.mBlueMask, f.mBlueShift, f.mBlueBits);
+        }
+        return;
+    }
+    std::fill_n(out, count, 0u);
+}
+
 uint32_t* MemoryImage::GetBits() {
     if (mBits) {
         return mBits;
     }
-    const size_t count = BufferCount(width, height, 0);
+    const size_t count = PixelCount(width, height);
     mBits = new uint32_t[count + 1];
     mBits[count] = kGuardWord;
     if (mPalette && mColorIndices) {
@@ -117,12 +199,10 @@ uint32_t* MemoryImage::GetBits() {
             mBits[i] = mPalette[mColorIndices[i]];
         }
         FreePalette();
-        delete[] NativeAlpha;
-        NativeAlpha = nullptr;
+        FreeNativeAlpha();
         return mBits;
     }
-    // TODO(storage): the purged stores (premultiplied cache, textures).
-    std::memset(mBits, 0, count * sizeof(uint32_t));
+    ReadPurgedPixels(mBits, count);
     return mBits;
 }
 
@@ -130,16 +210,15 @@ void MemoryImage::SetBits(const uint32_t* pixels, int newWidth, int newHeight, b
     if (pixels == mBits && mBits) {
         return;
     }
+    const size_t count = PixelCount(newWidth, newHeight);
     FreePalette();
     if (newWidth != width || newHeight != height || !mBits) {
-        const size_t count = BufferCount(newWidth, newHeight, 1);
-        uint32_t* bits = new uint32_t[count];
+        uint32_t* bits = new uint32_t[count + 1];
         FreeBits();
         mBits = bits;
         width = newWidth;
         height = newHeight;
     }
-    const size_t count = BufferCount(width, height, 0);
     if (count > 0) {
         std::memcpy(mBits, pixels, count * sizeof(uint32_t));
     }
@@ -151,7 +230,11 @@ void MemoryImage::SetBits(const uint32_t* pixels, int newWidth, int newHeight, b
 }
 
 void MemoryImage::Create(int newWidth, int newHeight) {
+    // A size no buffer can hold fails here, with the image left as it was.
+    PixelCount(newWidth, newHeight);
     FreeBits();
+    // Indices of the old size would be read at the new one.
+    FreePalette();
     HasTrans = true;
     HasAlpha = true;
     width = newWidth;
@@ -164,8 +247,69 @@ void MemoryImage::Clear() {
     if (!bits) {
         return;
     }
-    std::memset(bits, 0, BufferCount(width, height, 0) * sizeof(uint32_t));
+    std::fill_n(bits, PixelCount(width, height), 0u);
     BitsChanged();
+}
+
+void MemoryImage::PurgeBits() {
+    mPurgeBits = true;
+    if (mApp && mApp->Is3DAccelerated()) {
+        if (!mTextureSet) {
+            return;  // the bits are the only copy
+        }
+    } else {
+        if (!mBits && !mColorIndices) {
+            return;
+        }
+        BuildNativeAlpha(&DisplayFormat());
+    }
+    FreeBits();
+    if (mTextureSet) {
+        // The textures hold the pixels now; a premultiplied cache of palette entries would lose its indices.
+        ExpandNativeAlphaPerPixel();
+        FreePalette();
+    }
+}
+
+void MemoryImage::DropSoftwareCaches() {
+    if (!mBits && !mColorIndices) {
+        GetBits();
+    }
+    FreeNativeAlpha();
+    delete[] RLAdditive;
+    RLAdditive = nullptr;
+    delete[] RLAlpha;
+    RLAlpha = nullptr;
+}
+
+void MemoryImage::DropNativeAlpha() {
+    if (!mBits && !mColorIndices) {
+        GetBits();
+    }
+    FreeNativeAlpha();
+    delete[] RLAdditive;
+    RLAdditive = nullptr;
+}
+
+void MemoryImage::DropTexture() {
+    // The texture set belongs to the 3-D display: the application releases it and clears mTextureSet.
+    if (mApp) {
+        mApp->ReleaseImageTextures(this);
+    }
+}
+
+void MemoryImage::DropExtraBuffers() {
+    DropSoftwareCaches();
+    DropTexture();
+}
+
+void MemoryImage::Reinitialize() {
+    if (mWantPalletize) {
+        Palletize();
+    }
+    if (mPurgeBits) {
+        PurgeBits();
+    }
 }
 
 const NativeDisplay& MemoryImage::DisplayFormat() const {
@@ -174,14 +318,5 @@ const NativeDisplay& MemoryImage::DisplayFormat() const {
     }
     return NativeDisplay::Argb8888();
 }
-
-// TODO(storage): the rest of the stores.
-MemoryImage::MemoryImage(const MemoryImage& other) : Image(other), mApp(other.mApp) { Init(); }
-void MemoryImage::PurgeBits() {}
-void MemoryImage::DropSoftwareCaches() {}
-void MemoryImage::DropTexture() {}
-void MemoryImage::DropExtraBuffers() {}
-void MemoryImage::Reinitialize() {}
-void MemoryImage::DropNativeAlpha() {}
 
 }  // namespace Plix

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/draw/image.h"
+#include "graphics/software/exact_palette.h"
 
 struct RasterVertex;
 
@@ -11,10 +13,6 @@ namespace Plix {
 class NativeDisplay;
 class PlixAppBase;
 class ImageTextureSet;
-
-// Builds an exact palette of at most 256 colours, in order of first appearance, and one index per pixel.
-// False when the pixels hold more than 256 distinct values (the outputs are then meaningless).
-bool BuildExactPalette(const uint32_t* pixels, int width, int height, uint8_t* indices, uint32_t* palette);
 
 // The software image: ARGB pixels in main memory (alpha in the top byte, rows without gaps), or one of the
 // compact forms standing in for them (a palette with one index per pixel, a premultiplied copy in the display's
@@ -49,8 +47,8 @@ public:
     virtual void Clear();
     virtual void SetBits(const uint32_t* pixels, int width, int height, bool commit = true);
     virtual void Create(int width, int height);
-    // The ARGB pixels, made from whichever store holds them. Valid until the next operation that drops or
-    // replaces them.
+    // The ARGB pixels, made from whichever store holds them; never null. Valid until the next operation that
+    // drops or replaces them. Like SetBits and Create, throws std::bad_alloc for a size beyond 32-bit counts.
     virtual uint32_t* GetBits();
     virtual void SetImageMode(bool hasTrans, bool hasAlpha);
     virtual void SetVolatile(bool isVolatile);
@@ -130,9 +128,21 @@ public:
     PlixAppBase* mApp = nullptr;
 
 private:
+    // width x height as a buffer count; a count beyond 32 bits throws std::bad_alloc, so that no short buffer
+    // is ever allocated.
+    static size_t PixelCount(int width, int height);
     void Init();
     void FreeBits();
     void FreePalette();
+    void FreeNativeAlpha();
+    // Fills count words with the pixels of the stores that stand in for mBits when there is neither mBits nor
+    // a palette: the premultiplied cache of a purged image, else zeros. Leaves the image untouched.
+    void ReadPurgedPixels(uint32_t* out, size_t count) const;
+    // Turns a NativeAlpha of palette entries into one entry per pixel, before the palette goes.
+    void ExpandNativeAlphaPerPixel();
+
+    // The layout of NativeAlpha: 256 entries, one per palette entry (true), or one per pixel (false).
+    bool mNativeAlphaPerPaletteEntry = false;
 };
 
 }  // namespace Plix

@@ -1,10 +1,142 @@
+// The caches derived from an image's pixels: the premultiplied copy in the display's pixel format and the two
+// run-length tables the blits use to copy, skip or blend whole runs of like pixels.
+
+#include <algorithm>
+#include <memory>
+
+#include "framework/app/native_display.h"
 #include "graphics/software/memory_image.h"
 
 namespace Plix {
 
-// TODO(storage): premultiplied and run-length caches.
-uint32_t* MemoryImage::BuildNativeAlpha(const NativeDisplay*) { return NativeAlpha; }
-uint8_t* MemoryImage::BuildRLAlpha() { return RLAlpha; }
-uint8_t* MemoryImage::BuildRLAdditive(const NativeDisplay*) { return RLAdditive; }
+namespace {
+
+// One 8-bit channel (at bit `from` of the ARGB word) multiplied by alpha + 1, reduced to the display's width
+// and moved to its place.
+uint32_t PremultipliedChannel(uint32_t c, uint32_t q, int from, int32_t mask, int32_t shift, int32_t bits) {
+    const int width = std::clamp(static_cast<int>(bits), 0, 8);
+    const uint32_t channel = c & (0xFFu << from);
+    return ((((channel * q) >> 8) >> (from + 8 - width)) << shift) & static_cast<uint32_t>(mask);
+}
+
+// Alpha in the top byte; the colour premultiplied and packed in the display's format. Opaque pixels keep
+// their channels exactly, transparent ones become 0.
+uint32_t Premultiplied(uint32_t c, const NativeDisplay& f) {
+    const uint32_t a = c >> 24;
+    const uint32_t q = a + 1;
+    return a << 24 | PremultipliedChannel(c, q, 16, f.mRedMask, f.mRedShift, f.mRedBits) |
+           PremultipliedChannel(c, q, 8, f.mGreenMask, f.mGreenShift, f.mGreenBits) |
+           PremultipliedChannel(c, q, 0, f.mBlueMask, f.mBlueShift, f.mBlueBits);
+}
+
+// Per pixel, the length of the run of pixels of the same class that starts there, to the end of its row,
+// capped at 255. classOf(i) gives the class of pixel i.
+template <typename ClassOf>
+std::unique_ptr<uint8_t[]> BuildRuns(int width, int height, size_t count, ClassOf classOf) {
+    std::unique_ptr<uint8_t[]> runs(new uint8_t[count]);
+    for (int y = 0; y < height; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(width);
+        int x = 0;
+        while (x < width) {
+            const int start = x;
+            const int kind = classOf(row + static_cast<size_t>(x));
+            while (++x < width && classOf(row + static_cast<size_t>(x)) == kind) {
+            }
+            for (int i = start; i < x; ++i) {
+                runs[row + static_cast<size_t>(i)] = static_cast<uint8_t>(std::min(x - i, 255));
+            }
+        }
+    }
+    return runs;
+}
+
+int AlphaClass(uint32_t word) {
+    const uint32_t a = word >> 24;
+    return a == 0 ? 0 : (a == 255 ? 1 : 2);
+}
+
+}  // namespace
+
+uint32_t* MemoryImage::BuildNativeAlpha(const NativeDisplay* display) {
+    if (NativeAlpha) {
+        return NativeAlpha;
+    }
+    CommitBits();
+    const NativeDisplay& format = display ? *display : DisplayFormat();
+    if (mPalette) {
+        std::unique_ptr<uint32_t[]> cache(new uint32_t[256]);
+        for (size_t i = 0; i < 256; ++i) {
+            cache[i] = Premultiplied(mPalette[i], format);
+        }
+        NativeAlpha = cache.release();
+        mNativeAlphaPerPaletteEntry = true;
+        return NativeAlpha;
+    }
+    const uint32_t* bits = GetBits();
+    const size_t count = PixelCount(width, height);
+    std::unique_ptr<uint32_t[]> cache(new uint32_t[count]);
+    for (size_t i = 0; i < count; ++i) {
+        cache[i] = Premultiplied(bits[i], format);
+    }
+    NativeAlpha = cache.release();
+    mNativeAlphaPerPaletteEntry = false;
+    return NativeAlpha;
+}
+
+void MemoryImage::ExpandNativeAlphaPerPixel() {
+    if (!NativeAlpha || !mNativeAlphaPerPaletteEntry) {
+        return;
+    }
+    if (!mColorIndices) {
+        FreeNativeAlpha();
+        return;
+    }
+    const size_t count = PixelCount(width, height);
+    std::unique_ptr<uint32_t[]> cache(new uint32_t[count]);
+    for (size_t i = 0; i < count; ++i) {
+        cache[i] = NativeAlpha[mColorIndices[i]];
+    }
+    delete[] NativeAlpha;
+    NativeAlpha = cache.release();
+    mNativeAlphaPerPaletteEntry = false;
+}
+
+uint8_t* MemoryImage::BuildRLAlpha() {
+    CommitBits();
+    if (RLAlpha) {
+        return RLAlpha;
+    }
+    const size_t count = PixelCount(width, height);
+    std::unique_ptr<uint8_t[]> runs;
+    if (mPalette && mColorIndices) {
+        runs = BuildRuns(width, height, count, [this](size_t i) { return AlphaClass(mPalette[mColorIndices[i]]); });
+    } else if (NativeAlpha && !mNativeAlphaPerPaletteEntry) {
+        runs = BuildRuns(width, height, count, [this](size_t i) { return AlphaClass(NativeAlpha[i]); });
+    } else {
+        const uint32_t* bits = GetBits();
+        runs = BuildRuns(width, height, count, [bits](size_t i) { return AlphaClass(bits[i]); });
+    }
+    RLAlpha = runs.release();
+    return RLAlpha;
+}
+
+uint8_t* MemoryImage::BuildRLAdditive(const NativeDisplay* display) {
+    if (RLAdditive) {
+        return RLAdditive;
+    }
+    const uint32_t* cache = BuildNativeAlpha(display);
+    const size_t count = PixelCount(width, height);
+    std::unique_ptr<uint8_t[]> runs;
+    // Class: whether the premultiplied colour adds anything at all.
+    if (mNativeAlphaPerPaletteEntry) {
+        const uint8_t* indices = mColorIndices;
+        runs = BuildRuns(width, height, count,
+                         [cache, indices](size_t i) { return (cache[indices[i]] & 0xFFFFFF) != 0 ? 1 : 0; });
+    } else {
+        runs = BuildRuns(width, height, count, [cache](size_t i) { return (cache[i] & 0xFFFFFF) != 0 ? 1 : 0; });
+    }
+    RLAdditive = runs.release();
+    return RLAdditive;
+}
 
 }  // namespace Plix

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "tests/graphics/memory_image_test_support.h"
+
+namespace {
+
+using imagetest::DisplayApp;
+using imagetest::FakeTextureSet;
+using imagetest::Pixels;
+using Plix::MemoryImage;
+
+void Fill(MemoryImage& image, int width, int height, std::vector<uint32_t> pixels) {
+    image.SetBits(pixels.data(), width, height, true);
+}
+
+TEST(MemoryImageStorage, NewImageReadsAsZeroesFollowedByTheGuardWord) {
+    MemoryImage image(nullptr);
+    image.Create(100, 50);
+    EXPECT_TRUE(image.HasTrans);
+    EXPECT_TRUE(image.HasAlpha);
+    const uint32_t* bits = image.GetBits();
+    EXPECT_EQ(std::vector<uint32_t>(bits, bits + 5000), std::vector<uint32_t>(5000, 0u));
+    EXPECT_EQ(bits[5000], MemoryImage::kGuardWord);
+}
+
+TEST(MemoryImageStorage, ImagesRegisterWithTheirApplicationForTheirLifetime) {
+    DisplayApp app;
+    auto image = std::make_unique<MemoryImage>();  // the process-wide application
+    EXPECT_EQ(image->mApp, &app);
+    EXPECT_EQ(app.MemoryImages().count(image.get()), 1u);
+    {
+        MemoryImage copy(*image);
+        EXPECT_EQ(app.MemoryImages().count(&copy), 1u);
+    }
+    EXPECT_EQ(app.MemoryImages().size(), 1u);
+    image.reset();
+    EXPECT_TRUE(app.MemoryImages().empty());
+}
+
+TEST(MemoryImageStorage, SetBitsCopiesReusesOrReallocatesAndDropsThePalette) {
+    MemoryImage image(nullptr);
+    Fill(image, 2, 2, {1, 2, 3, 4});
+    uint32_t* const first = image.mBits;
+    EXPECT_EQ(first[4], MemoryImage::kGuardWord);
+
+    // Its own pixels: nothing happens, not even BitsChanged.
+    image.BuildRLAlpha();
+    const int changes = image.mBitsChangedCount;
+    image.SetBits(image.mBits, 2, 2, true);
+    EXPECT_EQ(image.mBitsChangedCount, changes);
+    EXPECT_NE(image.RLAlpha, nullptr);
+
+    // The same size reuses the buffer.
+    Fill(image, 2, 2, {5, 6, 7, 8});
+    EXPECT_EQ(image.mBits, first);
+    EXPECT_EQ(Pixels(image), (std::vector<uint32_t>{5, 6, 7, 8}));
+    EXPECT_EQ(image.mBitsChangedCount, changes + 1);
+    EXPECT_EQ(image.RLAlpha, nullptr);
+
+    // A palettized image gets its pixels back in a new buffer of the new size, the palette gone.
+    ASSERT_TRUE(image.Palletize());
+    Fill(image, 3, 1, {9, 9, 10});
+    EXPECT_EQ(image.mPalette, nullptr);
+    EXPECT_EQ(image.mColorIndices, nullptr);
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(image.height, 1);
+    EXPECT_EQ(Pixels(image), (std::vector<uint32_t>{9, 9, 10}));
+    EXPECT_EQ(image.mBits[3], MemoryImage::kGuardWord);
+}
+
+struct AlphaCase {
+    std::vector<uint32_t> pixels;
+    bool hasTrans;
+    bool hasAlpha;
+};
+
+TEST(MemoryImageStorage, CommitBitsFindsTransparentAndTranslucentPixels) {
+    const AlphaCase cases[] = {
+        {{0xFF000000, 0xFFFFFFFF}, false, false},
+        {{0xFF000000, 0x00FFFFFF}, true, false},
+        {{0xFF000000, 0x01FFFFFF}, false, true},
+        {{0xFE000000, 0x00000000}, true, true},
+    };
+    for (const AlphaCase& c : cases) {
+        MemoryImage image(nullptr);
+        Fill(image, 2, 1, c.pixels);
+        EXPECT_EQ(image.HasTrans, c.hasTrans) << std::hex << c.pixels[1];
+        EXPECT_EQ(image.HasAlpha, c.hasAlpha) << std::hex << c.pixels[1];
+        EXPECT_FALSE(image.mAlphaScanPending);
+    }
+}
+
+TEST(MemoryImageStorage, CommitBitsScansOnlyAfterAChangeAndNeverWhenForced) {
+    MemoryImage image(nullptr);
+    Fill(image, 2, 1, {0xFF000000, 0xFF000000});
+    image.mBits[0] = 0;  // changed behind the image's back: no rescan
+    image.CommitBits();
+    EXPECT_FALSE(image.HasTrans);
+    image.BitsChanged();
+    image.CommitBits();
+    EXPECT_TRUE(image.HasTrans);
+
+    image.SetImageMode(false, true);
+    image.BitsChanged();
+    image.CommitBits();
+    EXPECT_FALSE(image.HasTrans);
+    EXPECT_TRUE(image.HasAlpha);
+
+    // No pixel store at all.
+    MemoryImage empty(nullptr);
+    empty.Create(4, 4);
+    empty.CommitBits();
+    EXPECT_TRUE(empty.HasTrans);
+    EXPECT_FALSE(empty.HasAlpha);
+}
+
+TEST(MemoryImageStorage, SizesBeyondThirtyTwoBitCountsThrowAndLeaveTheImageAsItWas) {
+    MemoryImage image(nullptr);
+    Fill(image, 2, 1, {1, 2});
+    uint32_t* const bits = image.mBits;
+    EXPECT_THROW(image.Create(70000, 70000), std::bad_alloc);
+    EXPECT_THROW(image.SetBits(bits + 1, 70000, 70000, true), std::bad_alloc);
+    EXPECT_EQ(image.mBits, bits);
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(Pixels(image), (std::vector<uint32_t>{1, 2}));
+
+    MemoryImage store(nullptr);
+    store.width = 70000;
+    store.height = 70000;
+    EXPECT_THROW(store.GetBits(), std::bad_alloc);
+    EXPECT_EQ(store.mBits, nullptr);
+}
+
+TEST(MemoryImageStorage, ClearZeroesThePixelsAsAChange) {
+    MemoryImage image(nullptr);
+    Fill(image, 2, 1, {0xFF123456, 0x80FFFFFF});
+    const int changes = image.mBitsChangedCount;
+    image.Clear();
+    EXPECT_EQ(Pixels(image), (std::vector<uint32_t>{0, 0}));
+    EXPECT_EQ(image.mBitsChangedCount, changes + 1);
+}
+
+TEST(MemoryImageStorage, CreateDropsAPaletteOfTheOldSize) {
+    MemoryImage image(nullptr);
+    Fill(image, 2, 1, {7, 8});
+    ASSERT_TRUE(image.Palletize());
+    image.Create(40, 40);
+    EXPECT_EQ(image.mPalette, nullptr);
+    EXPECT_EQ(Pixels(image), std::vector<uint32_t>(1600, 0u));
+}
+
+struct PurgeCase {
+    int format;
+    uint32_t pixel;
+    uint32_t readBack;
+};
+
+// On a 2-D display the pixels survive premultiplied in the display's format: opaque pixels on a 32-bit
+// display exactly, translucent ones with the rounding of the premultiplication, and 16-bit channels with their
+// top 5 or 6 bits only.
+TEST(MemoryImageStorage, PurgeOnA2dDisplayKeepsThePixelsInTheDisplayFormat) {
+    const PurgeCase cases[] = {
+        {32, 0xFF123456, 0xFF123456},
+        {32, 0x80FF0000, 0x80FE0000},
+        {32, 0x00FFFFFF, 0x00000000},
+        {16, 0x80FFFFFF, 0x80F8FCF8},
+        {16, 0xFF123456, 0xFF103450},
+        {15, 0xFFFFFFFF, 0xFFF8F8F8},
+    };
+    for (const PurgeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format << " " << std::hex << c.pixel);
+        DisplayApp app(c.format);
+        MemoryImage image(&app);
+        Fill(image, 3, 2, std::vector<uint32_t>(6, c.pixel));
+        image.PurgeBits();
+        EXPECT_TRUE(image.mPurgeBits);
+        EXPECT_EQ(image.mBits, nullptr);
+        ASSERT_NE(image.NativeAlpha, nullptr);
+        EXPECT_EQ(Pixels(image), std::vector<uint32_t>(6, c.readBack));
+        EXPECT_NE(image.NativeAlpha, nullptr);
+    }
+}
+
+TEST(MemoryImageStorage, PurgeOnA3dDisplayWithoutTexturesKeepsTheOnlyCopy) {
+    DisplayApp app(32, true);
+    MemoryImage image(&app);
+    Fill(image, 2, 1, {0xFF123456, 0x80FFFFFF});
+    uint32_t* const bits = image.mBits;
+    image.PurgeBits();
+    EXPECT_TRUE(image.mPurgeBits);
+    EXPECT_EQ(image.mBits, bits);
+    EXPECT_EQ(image.NativeAlpha, nullptr);
+}
+
+// With textures holding the pixels the palette goes; a premultiplied cache built from the palette must not be
+// read as if it had one entry per pixel.
+TEST(MemoryImageStorage, PurgeToTexturesKeepsAPalettizedCacheReadablePerPixel) {
+    DisplayApp app(32, true);
+    MemoryImage image(&app);
+    std::vector<uint32_t> pixels(20 * 20, 0xFF0000FF);
+    pixels[7] = 0xFF00FF00;
+    Fill(image, 20, 20, pixels);
+    ASSERT_TRUE(image.Palletize());
+    image.BuildNativeAlpha(app.GetDisplay());
+    image.mTextureSet = FakeTextureSet();
+    image.PurgeBits();
+    EXPECT_EQ(image.mPalette, nullptr);
+    EXPECT_EQ(image.mColorIndices, nullptr);
+    image.mTextureSet = nullptr;  // the textures went with the 3-D display
+    EXPECT_EQ(Pixels(image), pixels);
+}
+
+TEST(MemoryImageStorage, ReinitializeRestoresTheCompactForms) {
+    DisplayApp app(16);
+    MemoryImage image(&app);
+    // Colours a 565 display holds exactly.
+    const std::vector<uint32_t> pixels = {0xFFF8FCF8, 0xFF000000, 0xFFF8FCF8, 0x00000000};
+    Fill(image, 2, 2, pixels);
+    ASSERT_TRUE(image.Palletize());
+    image.PurgeBits();
+    // On a 2-D display a palettized image keeps its palette and indices.
+    EXPECT_NE(image.mPalette, nullptr);
+    EXPECT_EQ(image.mBits, nullptr);
+    EXPECT_NE(image.NativeAlpha, nullptr);
+
+    // A draw brings the pixels back...
+    image.GetBits()[3] = 0xFF000000;
+    image.BitsChanged();
+    EXPECT_EQ(image.mPalette, nullptr);
+    // ...and the display's rebuild makes the image compact again.
+    image.Reinitialize();
+    EXPECT_NE(image.mPalette, nullptr);
+    EXPECT_EQ(image.mBits, nullptr);
+    EXPECT_EQ(Pixels(image), (std::vector<uint32_t>{0xFFF8FCF8, 0xFF000000, 0xFFF8FCF8, 0xFF000000}));
+
+    // An image that is only purged is purged again.
+    MemoryImage plain(&app);
+    Fill(plain, 2, 2, pixels);
+    plain.PurgeBits();
+    plain.GetBits();
+    plain.Reinitialize();
+    EXPECT_EQ(plain.mBits, nullptr);
+    EXPECT_EQ(plain.mPalette, nullptr);
+    EXPECT_EQ(Pixels(plain), pixels);
+}
+
+TEST(MemoryImageStorage, DroppingCachesKeepsThePixelsOfAPurgedImage) {
+    DisplayApp app;
+    MemoryImage image(&app);
+    const std::vector<uint32_t> pixels = {0xFF123456, 0x00000000, 0xFFABCDEF};
+    Fill(image, 3, 1, pixels);
+    image.BuildRLAlpha();
+    image.BuildRLAdditive(app.GetDisplay());
+    image.PurgeBits();
+
+    image.DropNativeAlpha();
+    EXPECT_EQ(image.NativeAlpha, nullptr);
+    EXPECT_EQ(image.RLAdditive, nullptr);
+    EXPECT_NE(image.RLAlpha, nullptr);
+    ASSERT_NE(image.mBits, nullptr);
+    EXPECT_EQ(Pixels(image), pixels);
+
+    image.BuildRLAdditive(app.GetDisplay());
+    image.DropExtraBuffers();
+    EXPECT_EQ(image.NativeAlpha, nullptr);
+    EXPECT_EQ(image.RLAdditive, nullptr);
+    EXPECT_EQ(image.RLAlpha, nullptr);
+    EXPECT_EQ(Pixels(image), pixels);
+}
+
+TEST(MemoryImageStorage, CopyOfAnImageWithoutStoreLeavesTheSourceWithoutOne) {
+    MemoryImage source(nullptr);
+    source.Create(3, 2);
+    MemoryImage copy(source);
+    EXPECT_EQ(source.mBits, nullptr);
+    ASSERT_NE(copy.mBits, nullptr);
+    EXPECT_EQ(Pixels(copy), std::vector<uint32_t>(6, 0u));
+    EXPECT_EQ(copy.mBits[6], MemoryImage::kGuardWord);
+    EXPECT_TRUE(copy.HasTrans);
+    EXPECT_TRUE(copy.mAlphaScanPending);
+
+    // A purged source: the copy reads the pixels back, the source stays purged.
+    DisplayApp app;
+    MemoryImage purged(&app);
+    Fill(purged, 2, 1, {0xFF102030, 0xFF405060});
+    purged.PurgeBits();
+    MemoryImage fromPurged(purged);
+    EXPECT_EQ(purged.mBits, nullptr);
+    EXPECT_EQ(Pixels(fromPurged), (std::vector<uint32_t>{0xFF102030, 0xFF405060}));
+}
+
+TEST(MemoryImageStorage, CopyIsDeep) {
+    DisplayApp app(16);
+    MemoryImage bits(&app);
+    Fill(bits, 3, 1, {0xFF0000FF, 0x80FFFFFF, 0x00000000});
+    bits.SetVolatile(true);
+    bits.mImageFlags = 2;
+    bits.BuildRLAdditive(app.GetDisplay());
+    bits.BuildRLAlpha();
+
+    MemoryImage palettized(&app);
+    Fill(palettized, 3, 1, {0xFF0000FF, 0x80FFFFFF, 0xFF0000FF});
+    ASSERT_TRUE(palettized.Palletize());
+    palettized.BuildRLAdditive(app.GetDisplay());
+    palettized.BuildRLAlpha();
+
+    for (MemoryImage* source : {&bits, &palettized}) {
+        MemoryImage copy(*source);
+        EXPECT_EQ(copy.width, 3);
+        EXPECT_EQ(copy.mImageFlags, source->mImageFlags);
+        EXPECT_EQ(copy.Volatile, source->Volatile);
+        EXPECT_EQ(copy.mWantPalletize, source->mWantPalletize);
+        EXPECT_EQ(copy.mBitsChangedCount, source->mBitsChangedCount);
+        const auto same = [](const auto* a, const auto* b, size_t n) {
+            if (a == nullptr || b == nullptr) return a == b;
+            return a != b && std::equal(a, a + n, b);
+        };
+        EXPECT_TRUE(same(copy.mBits, source->mBits, 4));
+        EXPECT_TRUE(same(copy.mPalette, source->mPalette, 256));
+        EXPECT_TRUE(same(copy.mColorIndices, source->mColorIndices, 3));
+        EXPECT_TRUE(same(copy.NativeAlpha, source->NativeAlpha, source->mPalette ? 256 : 3));
+        EXPECT_TRUE(same(copy.RLAlpha, source->RLAlpha, 3));
+        EXPECT_TRUE(same(copy.RLAdditive, source->RLAdditive, 3));
+        EXPECT_EQ(copy.mTextureSet, nullptr);
+        EXPECT_EQ(Pixels(copy), Pixels(*source));
+    }
+}
+
+}  // namespace
