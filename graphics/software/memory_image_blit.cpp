@@ -1,19 +1,359 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "graphics/software/blend.h"
 #include "graphics/software/memory_image.h"
+#include "rasterizer/triangle_driver.h"
 
 namespace Plix {
 
-// TODO(blits): plain and transformed blits.
-void MemoryImage::DrawImage(Image&, int, int, const Rect&, const Color&, int) {}
-void MemoryImage::DrawImageNormal(Image&, int, int, const Rect&, const Color&) {}
-void MemoryImage::DrawImageAdditive(Image&, int, int, const Rect&, const Color&) {}
-void MemoryImage::DrawImageMatrix(Image&, float, float, const Matrix3x3&, const Rect&, const Color&, int,
-                                  const Rect&, bool, Image*, const Rect&, const Rect&, const Matrix3x3&) {}
-void MemoryImage::DrawTexturedTriangles(Image&, const RasterVertex*, int, const Rect&, const Color&, int, float,
-                                        float, bool) {}
-void MemoryImage::BltMatrixHelper(Image&, float, float, const Matrix3x3&, const Rect&, const Color&, int,
-                                  const Rect&, void*, int, int, bool) {}
-void MemoryImage::BltTrianglesHelper(Image&, const RasterVertex*, int, const Rect&, const Color&, int, void*, int,
-                                     int, float, float, bool) {}
-int MemoryImage::RasterFormat() const { return 0x8888; }
+namespace {
+
+using blend::Add;
+using blend::Alpha;
+using blend::Blue;
+using blend::Green;
+using blend::Pack;
+using blend::Red;
+
+// --- source pixels -------------------------------------------------------------------------------------------
+// A blit reads its source either as ARGB words or, for a palettized image, through the index buffer and the
+// palette, so that drawing a palettized image does not expand it. The row loops are instantiated for both.
+
+struct DirectRow {
+    const uint32_t* pixels;
+    uint32_t operator[](int x) const { return pixels[x]; }
+};
+
+struct PaletteRow {
+    const uint8_t* indices;
+    const uint32_t* palette;
+    uint32_t operator[](int x) const { return palette[indices[x]]; }
+};
+
+struct DirectSource {
+    const uint32_t* origin;
+    size_t pitch;
+    DirectRow Row(int y) const { return {origin + static_cast<size_t>(y) * pitch}; }
+};
+
+struct PaletteSource {
+    const uint8_t* origin;
+    const uint32_t* palette;
+    size_t pitch;
+    PaletteRow Row(int y) const { return {origin + static_cast<size_t>(y) * pitch, palette}; }
+};
+
+void CopyRun(uint32_t* dest, const DirectRow& source, int from, int count) {
+    std::memcpy(dest + from, source.pixels + from, static_cast<size_t>(count) * sizeof(uint32_t));
+}
+
+void CopyRun(uint32_t* dest, const PaletteRow& source, int from, int count) {
+    for (int x = from; x < from + count; ++x) {
+        dest[x] = source[x];
+    }
+}
+
+// Calls fn with the source rectangle's pixels as a DirectSource or a PaletteSource.
+template <typename Fn>
+void WithSourcePixels(MemoryImage& source, const Rect& rect, Fn fn) {
+    const size_t pitch = static_cast<size_t>(source.width);
+    const size_t offset = static_cast<size_t>(rect.y) * pitch + static_cast<size_t>(rect.x);
+    if (!source.mBits && source.mPalette && source.mColorIndices) {
+        fn(PaletteSource{source.mColorIndices + offset, source.mPalette, pitch});
+    } else {
+        fn(DirectSource{source.GetBits() + offset, pitch});
+    }
+}
+
+// Every destination pixel of the rectangle becomes op(source pixel, destination pixel).
+template <typename Source, typename Op>
+void BlendRows(uint32_t* dest, size_t destPitch, const Source& source, int w, int h, Op op) {
+    for (int y = 0; y < h; ++y, dest += destPitch) {
+        const auto row = source.Row(y);
+        for (int x = 0; x < w; ++x) {
+            dest[x] = op(row[x], dest[x]);
+        }
+    }
+}
+
+// The opaque-destination path: whole runs of like alpha at a time. Opaque runs are copied, transparent runs
+// are skipped without touching the destination, translucent runs are blended pixel by pixel. Without a run
+// cache every pixel is a run of its own.
+template <typename Source>
+void RunRows(uint32_t* dest, size_t destPitch, const Source& source, const uint8_t* runs, size_t runPitch, int w,
+             int h) {
+    for (int y = 0; y < h; ++y, dest += destPitch) {
+        const auto row = source.Row(y);
+        const uint8_t* run = runs ? runs + static_cast<size_t>(y) * runPitch : nullptr;
+        int x = 0;
+        while (x < w) {
+            const int len = run ? std::clamp<int>(run[x], 1, w - x) : 1;
+            const uint32_t a = Alpha(row[x]);
+            if (a == 255) {
+                CopyRun(dest, row, x, len);
+            } else if (a != 0) {
+                for (int i = x; i < x + len; ++i) {
+                    const uint32_t s = row[i];
+                    dest[i] = 0xFF000000u | blend::MixSplitBlue(s, Alpha(s), dest[i]);
+                }
+            }
+            x += len;
+        }
+    }
+}
+
+// A tint's components limited to 0..255: every product below then stays far inside 32 bits and every sum
+// inside the saturating-add table.
+struct Tint {
+    uint32_t r, g, b, a;
+    explicit Tint(const Color& c)
+        : r(static_cast<uint32_t>(blend::ClampChannel(c.red))),
+          g(static_cast<uint32_t>(blend::ClampChannel(c.green))),
+          b(static_cast<uint32_t>(blend::ClampChannel(c.blue))),
+          a(static_cast<uint32_t>(blend::ClampChannel(c.alpha))) {}
+};
+
+template <typename Source>
+void BlitNormal(uint32_t* dest, size_t destPitch, const Source& source, int w, int h, bool untinted, const Tint& t) {
+    if (untinted) {
+        BlendRows(dest, destPitch, source, w, h, [](uint32_t s, uint32_t d) {
+            const uint32_t m = Alpha(s);
+            return m == 0 ? d : blend::CompositeSplitBlue(s, m, d);
+        });
+    } else if (t.r == t.g && t.g == t.b) {
+        const uint32_t k = t.r;
+        BlendRows(dest, destPitch, source, w, h, [k, ta = t.a](uint32_t s, uint32_t d) {
+            const uint32_t m = Alpha(s) * ta / 255;
+            if (m == 0) {
+                return d;
+            }
+            const blend::Weight q = blend::CompositeWeight(m, Alpha(d));
+            const uint32_t w = q.w;
+            const uint32_t iw = 256 - w;
+            return Pack(q.alpha, (((Red(s) * k) >> 8) * w + Red(d) * iw) >> 8,
+                        (((Green(s) * w * k) >> 8) + Green(d) * iw) >> 8,
+                        ((((Blue(s) * k) >> 8) * w) >> 8) + ((Blue(d) * iw) >> 8));
+        });
+    } else {
+        BlendRows(dest, destPitch, source, w, h, [t](uint32_t s, uint32_t d) {
+            const uint32_t m = Alpha(s) * t.a / 255;
+            if (m == 0) {
+                return d;
+            }
+            const blend::Weight q = blend::CompositeWeight(m, Alpha(d));
+            const uint32_t w = q.w;
+            const uint32_t iw = 256 - w;
+            return Pack(q.alpha, (Red(s) * w * t.r + Red(d) * iw * 256) >> 16,
+                        (((Green(s) * w * t.g) >> 8) + Green(d) * iw) >> 8,
+                        ((Blue(s) * w * t.b) >> 16) + ((Blue(d) * iw) >> 8));
+        });
+    }
+}
+
+template <typename Source>
+void BlitAdditive(uint32_t* dest, size_t destPitch, const Source& source, int w, int h, bool untinted,
+                  bool sourceHasAlpha, const Tint& t) {
+    if (untinted && sourceHasAlpha) {
+        BlendRows(dest, destPitch, source, w, h, [](uint32_t s, uint32_t d) {
+            const uint32_t sa = Alpha(s);
+            return Pack(Alpha(d), Add(Red(d), (Red(s) * sa) >> 8), Add(Green(d), (Green(s) * sa) >> 8),
+                        Add(Blue(d), (Blue(s) * sa) >> 8));
+        });
+    } else if (untinted) {
+        // The source alpha is not read: a transparent pixel adds its colour.
+        BlendRows(dest, destPitch, source, w, h, [](uint32_t s, uint32_t d) {
+            return Pack(Alpha(d), Add(Red(d), Red(s)), Add(Green(d), Green(s)), Add(Blue(d), Blue(s)));
+        });
+    } else {
+        const uint32_t kr = t.r * t.a / 255;
+        const uint32_t kg = t.g * t.a / 255;
+        const uint32_t kb = t.b * t.a / 255;
+        if (sourceHasAlpha) {
+            BlendRows(dest, destPitch, source, w, h, [kr, kg, kb](uint32_t s, uint32_t d) {
+                const uint32_t sa = Alpha(s);
+                return Pack(Alpha(d), Add(Red(d), (Red(s) * kr * sa) >> 16), Add(Green(d), (Green(s) * kg * sa) >> 16),
+                            Add(Blue(d), (((Blue(s) * kb) >> 8) * sa) >> 8));
+            });
+        } else {
+            BlendRows(dest, destPitch, source, w, h, [kr, kg, kb](uint32_t s, uint32_t d) {
+                return Pack(Alpha(d), Add(Red(d), (Red(s) * kr) >> 8), Add(Green(d), (Green(s) * kg) >> 8),
+                            Add(Blue(d), (Blue(s) * kb) >> 8));
+            });
+        }
+    }
+}
+
+// --- the rasteriser's view of a texture image ----------------------------------------------------------------
+
+// Called by the driver before it reads the texture: the image's flags become current and its texels exist.
+void CommitTexture(void* owner, RasterTexture& view) {
+    auto& image = *static_cast<MemoryImage*>(owner);
+    image.CommitBits();
+    view.texels = image.GetBits();
+    view.width = image.width;
+    view.height = image.height;
+    view.hasAlpha = image.HasAlpha;
+    view.hasTrans = image.HasTrans;
+}
+
+RasterTexture TextureOf(MemoryImage& image) {
+    RasterTexture texture;
+    texture.commit = CommitTexture;
+    texture.owner = &image;
+    return texture;
+}
+
+FillerColor FillerColorOf(const Color& tint) {
+    const Tint t(tint);
+    return {static_cast<int32_t>(t.a), static_cast<int32_t>(t.r), static_cast<int32_t>(t.g),
+            static_cast<int32_t>(t.b)};
+}
+
+RasterTarget TargetOf(void* bits, int pitch, int format, const Rect& clip) {
+    return {bits, pitch, format, {clip.x, clip.y, clip.width, clip.height}};
+}
+
+}  // namespace
+
+void MemoryImage::DrawImage(Image& source, int x, int y, const Rect& sourceRect, const Color& tint, int mode) {
+    source.drawn = true;
+    if (mode == DrawModeNormal) {
+        DrawImageNormal(source, x, y, sourceRect, tint);
+    } else if (mode == DrawModeAdditive) {
+        DrawImageAdditive(source, x, y, sourceRect, tint);
+    }
+}
+
+void MemoryImage::DrawImageNormal(Image& source, int x, int y, const Rect& sourceRect, const Color& tint) {
+    auto* src = dynamic_cast<MemoryImage*>(&source);
+    if (!src || sourceRect.width <= 0 || sourceRect.height <= 0) {
+        return;
+    }
+    const size_t destPitch = static_cast<size_t>(width);
+    uint32_t* dest = GetBits() + static_cast<size_t>(y) * destPitch + static_cast<size_t>(x);
+    const bool untinted = tint == Color::White;
+    const int w = sourceRect.width;
+    const int h = sourceRect.height;
+    // The destination's flags are taken as they stand (not rescanned): drawing keeps an opaque image opaque.
+    if (!HasAlpha && !HasTrans && untinted) {
+        const uint8_t* runs = src->BuildRLAlpha();
+        const size_t runPitch = static_cast<size_t>(src->width);
+        if (runs) {
+            runs += static_cast<size_t>(sourceRect.y) * runPitch + static_cast<size_t>(sourceRect.x);
+        }
+        WithSourcePixels(*src, sourceRect,
+                         [&](const auto& pixels) { RunRows(dest, destPitch, pixels, runs, runPitch, w, h); });
+    } else {
+        const Tint t(tint);
+        WithSourcePixels(*src, sourceRect,
+                         [&](const auto& pixels) { BlitNormal(dest, destPitch, pixels, w, h, untinted, t); });
+    }
+    BitsChanged();
+}
+
+void MemoryImage::DrawImageAdditive(Image& source, int x, int y, const Rect& sourceRect, const Color& tint) {
+    auto* src = dynamic_cast<MemoryImage*>(&source);
+    if (!src || sourceRect.width <= 0 || sourceRect.height <= 0) {
+        return;
+    }
+    const size_t destPitch = static_cast<size_t>(width);
+    uint32_t* dest = GetBits() + static_cast<size_t>(y) * destPitch + static_cast<size_t>(x);
+    const bool untinted = tint == Color::White;
+    const bool sourceHasAlpha = src->HasAlpha;
+    const Tint t(tint);
+    WithSourcePixels(*src, sourceRect, [&](const auto& pixels) {
+        BlitAdditive(dest, destPitch, pixels, sourceRect.width, sourceRect.height, untinted, sourceHasAlpha, t);
+    });
+    BitsChanged();
+}
+
+// The draw mode and the mask arguments are not read: the rasteriser draws every triangle normally, and masks
+// exist only on the 3-D screen.
+void MemoryImage::DrawImageMatrix(Image& source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
+                                  const Color& tint, int mode, const Rect& sourceRect, bool linearBlend,
+                                  Image* /*mask*/, const Rect& /*maskSourceRect*/, const Rect& /*maskRect*/,
+                                  const Matrix3x3& /*maskMatrix*/) {
+    source.drawn = true;
+    // The rasteriser writes anywhere inside its clip, so the clip is kept inside this image.
+    const Rect bounds = clip.Intersection(Rect(0, 0, width, height));
+    BltMatrixHelper(source, x, y, matrix, bounds, tint, mode, sourceRect, GetBits(), width * 4, RasterFormat(),
+                    linearBlend);
+    BitsChanged();
+}
+
+void MemoryImage::DrawTexturedTriangles(Image& source, const RasterVertex* vertices, int triangleCount,
+                                        const Rect& clip, const Color& tint, int mode, float offsetX,
+                                        float offsetY, bool linearBlend) {
+    source.drawn = true;
+    const Rect bounds = clip.Intersection(Rect(0, 0, width, height));
+    BltTrianglesHelper(source, vertices, triangleCount, bounds, tint, mode, GetBits(), width * 4, RasterFormat(),
+                       offsetX, offsetY, linearBlend);
+    BitsChanged();
+}
+
+void MemoryImage::BltMatrixHelper(Image& source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
+                                  const Color& tint, int mode, const Rect& sourceRect, void* bits, int pitch,
+                                  int format, bool linearBlend) {
+    auto* src = dynamic_cast<MemoryImage*>(&source);
+    if (!src || src->width <= 0 || src->height <= 0) {
+        return;
+    }
+    const float imageWidth = static_cast<float>(src->width);
+    const float imageHeight = static_cast<float>(src->height);
+    const float sx = static_cast<float>(sourceRect.x);
+    const float sy = static_cast<float>(sourceRect.y);
+    const float sw = static_cast<float>(sourceRect.width);
+    const float sh = static_cast<float>(sourceRect.height);
+    const float left = sx / imageWidth;
+    const float right = (sx + sw) / imageWidth;
+    const float top = sy / imageHeight;
+    const float bottom = (sy + sh) / imageHeight;
+    RasterVertex strip[4] = {{0, 0, left, top, 0xFFFFFFFFu},
+                             {sw, 0, right, top, 0xFFFFFFFFu},
+                             {0, sh, left, bottom, 0xFFFFFFFFu},
+                             {sw, sh, right, bottom, 0xFFFFFFFFu}};
+    // Pixel centres lie at whole numbers: the corner of the source's first pixel goes half a pixel up-left.
+    // The third component is not divided out.
+    for (RasterVertex& v : strip) {
+        const Vector3 p = matrix.TransformVector({v.x, v.y, 1.0f});
+        v.x = p.x + x - 0.5f;
+        v.y = p.y + y - 0.5f;
+    }
+    RasterTexture texture = TextureOf(*src);
+    RasterizeTriangleStrip(strip, 4, &texture, FillerColorOf(tint), mode, TargetOf(bits, pitch, format, clip),
+                           linearBlend, false);
+}
+
+void MemoryImage::BltTrianglesHelper(Image& source, const RasterVertex* vertices, int triangleCount,
+                                     const Rect& clip, const Color& tint, int mode, void* bits, int pitch,
+                                     int format, float offsetX, float offsetY, bool linearBlend) {
+    auto* src = dynamic_cast<MemoryImage*>(&source);
+    RasterTexture texture;
+    if (src) {
+        texture = TextureOf(*src);
+    }
+    const FillerColor colour = FillerColorOf(tint);
+    const RasterTarget target = TargetOf(bits, pitch, format, clip);
+    for (int i = 0; i < triangleCount; ++i) {
+        RasterVertex triangle[3];
+        bool vertexColours = false;
+        for (int k = 0; k < 3; ++k) {
+            triangle[k] = vertices[3 * i + k];
+            triangle[k].x += offsetX;
+            triangle[k].y += offsetY;
+            vertexColours = vertexColours || triangle[k].colour != 0;
+        }
+        RasterizeTriangleStrip(triangle, 3, src ? &texture : nullptr, colour, mode, target, linearBlend,
+                               vertexColours);
+    }
+}
+
+int MemoryImage::RasterFormat() const {
+    // An image forced opaque keeps no alpha, so the rasteriser need not maintain it.
+    return Forced && !HasAlpha && !HasTrans ? 0x888 : 0x8888;
+}
 
 }  // namespace Plix
