@@ -1,11 +1,455 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "graphics/software/blend.h"
 #include "graphics/software/memory_image.h"
+
+// Stretched blits. The fast renderer samples the nearest source pixel; the filtered one resamples in two
+// passes: horizontally with weights out of 257, vertically with weights out of 256, so that a fully covered
+// accumulator holds 65792 x the channel and reads back as its upper 16 bits. Shrinking averages the covered
+// source pixels, enlarging interpolates between neighbours.
+//
+// The filtered renderer streams: it keeps one accumulator row per pending destination row (two at most) and
+// the one or two horizontal rows the current destination row needs, instead of whole work images. Integer
+// sums are the same in any order, so the pixels are those of the two-buffer formulation.
 
 namespace Plix {
 
-// TODO(stretch): stretched blits.
-void MemoryImage::DrawImageStretched(Image&, const Rect&, const Rect&, const Rect&, const Color&, int, bool) {}
-bool MemoryImage::ClipStretchRects(const Rect&, const Rect&, const Rect&, DoubleRect&, Rect&) { return false; }
-void MemoryImage::StretchBltFast(Image&, const Rect&, const DoubleRect&, const Color&, int) {}
-void MemoryImage::StretchBltFiltered(Image&, const Rect&, const DoubleRect&, const Color&, int) {}
+namespace {
+
+// Index trunc(s) held to 0 .. count - 1; NaN and anything below 1 give 0.
+int64_t ClampIndex(double s, int64_t count) {
+    if (!(s >= 1.0)) {
+        return 0;
+    }
+    if (s >= static_cast<double>(count - 1)) {
+        return count - 1;
+    }
+    return static_cast<int64_t>(s);
+}
+
+int64_t ClampWeight(double w, int64_t limit) {
+    if (!(w > 0.0)) {
+        return 0;
+    }
+    return w >= static_cast<double>(limit) ? limit : static_cast<int64_t>(w);
+}
+
+// A destination rectangle given straight to a renderer is held to the image, the source part cut in
+// proportion. Both are untouched when the rectangle already lies inside. False when nothing is left.
+bool FitToImage(Rect& dest, DoubleRect& part, int width, int height) {
+    if (dest.width <= 0 || dest.height <= 0 || !std::isfinite(part.x) || !std::isfinite(part.y) ||
+        !std::isfinite(part.width) || !std::isfinite(part.height) || !(part.width > 0) || !(part.height > 0)) {
+        return false;
+    }
+    const Rect inside = dest.Intersection(Rect(0, 0, width, height));
+    if (inside == dest) {
+        return true;
+    }
+    if (inside.width <= 0 || inside.height <= 0) {
+        return false;
+    }
+    const double sx = part.width / dest.width;
+    const double sy = part.height / dest.height;
+    part = DoubleRect(part.x + sx * (static_cast<double>(inside.x) - dest.x),
+                      part.y + sy * (static_cast<double>(inside.y) - dest.y),
+                      part.width + sx * (static_cast<double>(inside.width) - dest.width),
+                      part.height + sy * (static_cast<double>(inside.height) - dest.height));
+    dest = inside;
+    return part.width > 0 && part.height > 0;
+}
+
+// Rows of the source window [y0, y0 + rows) x [col0, col0 + cols) as ARGB words, whatever the source store.
+// A palettized source is expanded row by row; a source that is the destination itself is read from a copy
+// taken before any pixel is written.
+class SourceRows {
+public:
+    SourceRows(MemoryImage& source, bool isDestination, int64_t y0, int64_t rows, int64_t col0, int64_t cols)
+        : mY0(y0), mCol0(col0), mCols(cols) {
+        if (!source.mBits && source.mPalette && source.mColorIndices) {
+            mIndices = source.mColorIndices;
+            mPalette = source.mPalette;
+            mPitch = source.width;
+            mScratch.resize(static_cast<size_t>(cols));
+            return;
+        }
+        const uint32_t* bits = source.GetBits();
+        mPitch = source.width;
+        if (!isDestination) {
+            mBits = bits;
+            return;
+        }
+        mCopy.resize(static_cast<size_t>(rows * cols));
+        for (int64_t r = 0; r < rows; ++r) {
+            std::memcpy(mCopy.data() + r * cols, bits + (y0 + r) * mPitch + col0,
+                        static_cast<size_t>(cols) * sizeof(uint32_t));
+        }
+    }
+
+    // Window row `row`, starting at column col0.
+    const uint32_t* Row(int64_t row) {
+        if (mBits) {
+            return mBits + (mY0 + row) * mPitch + mCol0;
+        }
+        if (mIndices) {
+            const uint8_t* indices = mIndices + (mY0 + row) * mPitch + mCol0;
+            for (int64_t i = 0; i < mCols; ++i) {
+                mScratch[static_cast<size_t>(i)] = mPalette[indices[i]];
+            }
+            return mScratch.data();
+        }
+        return mCopy.data() + row * mCols;
+    }
+
+private:
+    int64_t mY0, mCol0, mCols;
+    int64_t mPitch = 0;
+    const uint32_t* mBits = nullptr;
+    const uint8_t* mIndices = nullptr;
+    const uint32_t* mPalette = nullptr;
+    std::vector<uint32_t> mScratch;
+    std::vector<uint32_t> mCopy;
+};
+
+// The horizontal pass for one source row: dw accumulator entries of four channels (blue, green, red, alpha),
+// entry j standing for destination column j. Contributions that spill past the destination are dropped.
+class HorizontalPass {
+public:
+    // Shrinking: window column i adds to one or two destination columns.
+    void PlanShrink(int dw, const DoubleRect& part, int64_t x0, int64_t sw) {
+        mShrink = true;
+        mDw = dw;
+        mCol0 = x0;
+        mCols = sw;
+        mTargets.resize(static_cast<size_t>(sw));
+        const double r = dw / part.width;
+        const double base = (static_cast<double>(x0) - part.x) * r + 1;
+        for (int64_t i = 0; i < sw; ++i) {
+            const double left = base + r * static_cast<double>(i);
+            const double a = std::trunc(left);
+            const double b = std::trunc(left + r);
+            Target& t = mTargets[static_cast<size_t>(i)];
+            if (a == b) {
+                t = {Column(a), ClampWeight(r * 257, 257), -1, 0};
+            } else {
+                t = {Column(a), ClampWeight((b - left) * 257, 257), Column(a + 1),
+                     ClampWeight((left + r - b) * 257, 257)};
+            }
+        }
+    }
+
+    // Enlarging: destination column j interpolates two neighbouring source columns.
+    void PlanEnlarge(int dw, const DoubleRect& part, int64_t sourceWidth) {
+        mShrink = false;
+        mDw = dw;
+        mPairs.resize(static_cast<size_t>(dw));
+        const double f = dw == 1 ? part.width : (part.width - 1) / (dw - 1);
+        int64_t lo = sourceWidth - 1;
+        int64_t hi = 0;
+        for (int j = 0; j < dw; ++j) {
+            const double t = part.x + f * j;
+            const double it = std::trunc(t);
+            Pair& p = mPairs[static_cast<size_t>(j)];
+            p.left = ClampIndex(it, sourceWidth);
+            p.right = ClampIndex(it + 1, sourceWidth);
+            p.weight = static_cast<uint32_t>(ClampWeight((1 - (t - it)) * 257, 257));
+            lo = std::min(lo, p.left);
+            hi = std::max(hi, p.right);
+        }
+        for (Pair& p : mPairs) {
+            p.left -= lo;
+            p.right -= lo;
+        }
+        mCol0 = lo;
+        mCols = hi - lo + 1;
+    }
+
+    int64_t FirstColumn() const { return mCol0; }
+    int64_t Columns() const { return mCols; }
+
+    void Run(const uint32_t* row, uint32_t* out) const {
+        if (mShrink) {
+            std::fill(out, out + static_cast<size_t>(mDw) * 4, 0u);
+            for (size_t i = 0; i < mTargets.size(); ++i) {
+                const Target& t = mTargets[i];
+                const uint32_t p = row[i];
+                if (t.column0 >= 0) {
+                    Accumulate(out + t.column0 * 4, p, static_cast<uint32_t>(t.weight0));
+                }
+                if (t.column1 >= 0) {
+                    Accumulate(out + t.column1 * 4, p, static_cast<uint32_t>(t.weight1));
+                }
+            }
+            return;
+        }
+        for (size_t j = 0; j < mPairs.size(); ++j) {
+            const Pair& p = mPairs[j];
+            const uint32_t l = row[p.left];
+            const uint32_t r = row[p.right];
+            const uint32_t wl = p.weight;
+            const uint32_t wr = 257 - wl;
+            uint32_t* e = out + j * 4;
+            e[0] = blend::Blue(l) * wl + blend::Blue(r) * wr;
+            e[1] = blend::Green(l) * wl + blend::Green(r) * wr;
+            e[2] = blend::Red(l) * wl + blend::Red(r) * wr;
+            e[3] = blend::Alpha(l) * wl + blend::Alpha(r) * wr;
+        }
+    }
+
+private:
+    struct Target {
+        int64_t column0, weight0, column1, weight1;
+    };
+    struct Pair {
+        int64_t left, right;
+        uint32_t weight;
+    };
+
+    // Accumulator column c (1 .. dw) is destination column c - 1; anything else is spill-over: -1.
+    int64_t Column(double c) const { return c >= 1 && c <= mDw ? static_cast<int64_t>(c) - 1 : -1; }
+
+    static void Accumulate(uint32_t* e, uint32_t p, uint32_t w) {
+        e[0] += blend::Blue(p) * w;
+        e[1] += blend::Green(p) * w;
+        e[2] += blend::Red(p) * w;
+        e[3] += blend::Alpha(p) * w;
+    }
+
+    bool mShrink = true;
+    int mDw = 0;
+    int64_t mCol0 = 0, mCols = 0;
+    std::vector<Target> mTargets;
+    std::vector<Pair> mPairs;
+};
+
+// Writes one row of accumulators: channel q and alpha a are the upper 16 bits; alpha 0 leaves the pixel.
+void EmitRow(uint32_t* dst, const uint32_t* acc, int dw) {
+    for (int j = 0; j < dw; ++j, acc += 4) {
+        const uint32_t a = std::min<uint32_t>(acc[3] >> 16, 255);
+        if (a == 0) {
+            continue;
+        }
+        const uint32_t d = dst[j];
+        const uint32_t da = blend::Alpha(d);
+        const uint32_t keep = 256 - a;
+        const auto mix = [&](uint32_t dc, uint32_t q) {
+            return ((dc * keep) >> 8) + ((a * std::min<uint32_t>(q, 255)) >> 8);
+        };
+        dst[j] = blend::Pack(da + (255 - da) * a / 255, mix(blend::Red(d), acc[2] >> 16),
+                             mix(blend::Green(d), acc[1] >> 16), mix(blend::Blue(d), acc[0] >> 16));
+    }
+}
+
+void AddScaled(uint32_t* acc, const uint32_t* row, size_t count, uint32_t w) {
+    if (w == 0) {
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        acc[i] += row[i] * w;
+    }
+}
+
+}  // namespace
+
+bool MemoryImage::ClipStretchRects(const Rect& sourceRect, const Rect& clip, const Rect& destRect,
+                                   DoubleRect& sourcePart, Rect& clippedDest) {
+    clippedDest = destRect.Intersection(clip);
+    sourcePart = DoubleRect();
+    // An empty destination has no scale, and a zero-width overlap nothing to draw.
+    if (destRect.width <= 0 || destRect.height <= 0 || clippedDest.width <= 0 || clippedDest.height <= 0) {
+        return false;
+    }
+    const double sx = static_cast<double>(sourceRect.width) / destRect.width;
+    const double sy = static_cast<double>(sourceRect.height) / destRect.height;
+    sourcePart.x = sourceRect.x + sx * (static_cast<double>(clippedDest.x) - destRect.x);
+    sourcePart.y = sourceRect.y + sy * (static_cast<double>(clippedDest.y) - destRect.y);
+    sourcePart.width = sourceRect.width + sx * (static_cast<double>(clippedDest.width) - destRect.width);
+    sourcePart.height = sourceRect.height + sy * (static_cast<double>(clippedDest.height) - destRect.height);
+    return sourcePart.width > 0 && sourcePart.height > 0;
+}
+
+void MemoryImage::DrawImageStretched(Image& source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
+                                     const Color& tint, int mode, bool fastStretch) {
+    source.drawn = true;
+    DoubleRect part;
+    Rect clipped;
+    // The clip is meant to lie inside this image; holding it there keeps a wider one from writing outside.
+    if (!ClipStretchRects(sourceRect, clip.Intersection(Rect(0, 0, width, height)), destRect, part, clipped)) {
+        return;
+    }
+    if (fastStretch) {
+        StretchBltFast(source, clipped, part, tint, mode);
+    } else {
+        StretchBltFiltered(source, clipped, part, tint, mode);
+    }
+}
+
+void MemoryImage::StretchBltFast(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart,
+                                 const Color& tint, int /*mode*/) {
+    auto* src = dynamic_cast<MemoryImage*>(&source);
+    Rect dest = clippedDest;
+    DoubleRect part = sourcePart;
+    if (src && tint == Color::White && src->width > 0 && src->height > 0 &&
+        FitToImage(dest, part, width, height)) {
+        uint32_t* pixels = GetBits();
+        const uint32_t* bits = src->GetBits();
+        const int64_t sw = src->width;
+        const int64_t sh = src->height;
+        // Column samples once for all rows; the steps are added up, not multiplied.
+        const double xstep = part.width / dest.width;
+        const double ystep = part.height / dest.height;
+        std::vector<int64_t> columns(static_cast<size_t>(dest.width));
+        double sx = part.x;
+        for (int64_t& c : columns) {
+            c = ClampIndex(sx, sw);
+            sx += xstep;
+        }
+        double sy = part.y;
+        for (int i = 0; i < dest.height; ++i, sy += ystep) {
+            const uint32_t* srcRow = bits + ClampIndex(sy, sh) * sw;
+            uint32_t* dstRow = pixels + static_cast<ptrdiff_t>(dest.y + i) * width + dest.x;
+            for (int j = 0; j < dest.width; ++j) {
+                const uint32_t s = srcRow[columns[static_cast<size_t>(j)]];
+                if (blend::Alpha(s) != 0) {
+                    dstRow[j] = blend::CompositeSplitBlue(s, blend::Alpha(s), dstRow[j]);
+                }
+            }
+        }
+    }
+    BitsChanged();
+}
+
+void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart,
+                                     const Color& /*tint*/, int /*mode*/) {
+    uint32_t* pixels = GetBits();
+    auto* src = dynamic_cast<MemoryImage*>(&source);
+    if (!src) {
+        return;
+    }
+    Rect dest = clippedDest;
+    DoubleRect part = sourcePart;
+    if (!FitToImage(dest, part, width, height)) {
+        return;
+    }
+    // The source window: the whole source pixels the part touches, cut by the source image. A part that
+    // starts left of or above the image keeps its far edge, so no window pixel lands past the destination.
+    const double floorX = std::floor(part.x);
+    const double floorY = std::floor(part.y);
+    const double windowRight = std::min(floorX + std::ceil(part.x - floorX + part.width), static_cast<double>(src->width));
+    const double windowBottom = std::min(floorY + std::ceil(part.y - floorY + part.height), static_cast<double>(src->height));
+    const double left = std::max(floorX, 0.0);
+    const double top = std::max(floorY, 0.0);
+    if (!(windowRight - left > 0) || !(windowBottom - top > 0)) {
+        return;
+    }
+    const int64_t x0 = static_cast<int64_t>(left);
+    const int64_t y0 = static_cast<int64_t>(top);
+    const int64_t sw = static_cast<int64_t>(windowRight) - x0;
+    const int64_t sh = static_cast<int64_t>(windowBottom) - y0;
+    const int dw = dest.width;
+    const int dh = dest.height;
+
+    HorizontalPass horizontal;
+    if (dw <= part.width) {
+        horizontal.PlanShrink(dw, part, x0, sw);
+    } else {
+        horizontal.PlanEnlarge(dw, part, src->width);
+    }
+    SourceRows rows(*src, src == this, y0, sh, horizontal.FirstColumn(), horizontal.Columns());
+    const size_t entries = static_cast<size_t>(dw) * 4;
+    uint32_t* const destOrigin = pixels + static_cast<ptrdiff_t>(dest.y) * width + dest.x;
+    // Accumulator row k (1 .. dh) is destination row k - 1.
+    const auto emit = [&](int64_t k, const uint32_t* acc) {
+        if (k >= 1 && k <= dh) {
+            EmitRow(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, acc, dw);
+        }
+    };
+
+    if (dh <= part.height) {
+        // Shrinking: window row i adds to accumulator rows a and b = a or a + 1, both never decreasing, so
+        // two accumulator rows are pending at a time.
+        std::vector<uint32_t> hrow(entries), current(entries, 0), next(entries, 0);
+        const double r = dh / part.height;
+        const double base = (static_cast<double>(y0) - part.y) * r + 1;
+        const auto rowOf = [&](double v) { return static_cast<int64_t>(std::clamp(v, 0.0, dh + 1.0)); };
+        int64_t k = rowOf(std::floor(base));
+        for (int64_t i = 0; i < sh; ++i) {
+            const double t = base + r * static_cast<double>(i);
+            const double a = std::floor(t);
+            const double b = std::floor(t + r);
+            uint32_t wa, wb = 0;
+            if (a == b) {
+                wa = static_cast<uint32_t>(ClampWeight(r * 256, 256));
+            } else {
+                wa = static_cast<uint32_t>(ClampWeight((b - t) * 256, 256));
+                wb = static_cast<uint32_t>(ClampWeight((t + r - b) * 256, 256));
+            }
+            const int64_t ra = rowOf(a);
+            while (k < ra) {
+                emit(k, current.data());
+                std::swap(current, next);
+                std::fill(next.begin(), next.end(), 0u);
+                ++k;
+            }
+            const bool useA = a >= 1 && a <= dh && ra == k;
+            const bool useB = a != b && b >= 1 && b <= dh && rowOf(b) == k + 1;
+            if (!useA && !useB) {
+                continue;
+            }
+            horizontal.Run(rows.Row(i), hrow.data());
+            if (useA) {
+                AddScaled(current.data(), hrow.data(), entries, wa);
+            }
+            if (useB) {
+                AddScaled(next.data(), hrow.data(), entries, wb);
+            }
+        }
+        emit(k, current.data());
+        emit(k + 1, next.data());
+    } else {
+        // Enlarging: accumulator row k interpolates window rows o and o + 1 (o itself on the last row). The
+        // two horizontal rows last made are kept, so each is made once while o advances.
+        struct Slot {
+            int64_t index = -1;
+            std::vector<uint32_t> data;
+        };
+        Slot slots[2];
+        slots[0].data.resize(entries);
+        slots[1].data.resize(entries);
+        const auto fetch = [&](int64_t want, int64_t keep) -> const uint32_t* {
+            for (Slot& s : slots) {
+                if (s.index == want) {
+                    return s.data.data();
+                }
+            }
+            Slot& victim = slots[0].index == keep ? slots[1] : slots[0];
+            horizontal.Run(rows.Row(want), victim.data.data());
+            victim.index = want;
+            return victim.data.data();
+        };
+        std::vector<uint32_t> acc(entries);
+        const double g = dh == 1 ? part.height : (part.height - 1) / (dh - 1);
+        const double fraction = part.y - std::trunc(part.y);
+        for (int k = 1; k <= dh; ++k) {
+            const double v = fraction + g * (k - 1);
+            const double o = std::trunc(v);
+            const uint32_t wt = static_cast<uint32_t>(ClampWeight((1 - (v - o)) * 256, 256));
+            const int64_t upper = ClampIndex(o, sh);
+            const int64_t lower = upper >= sh - 1 ? upper : upper + 1;
+            const uint32_t* h0 = fetch(upper, lower);
+            const uint32_t* h1 = fetch(lower, upper);
+            for (size_t e = 0; e < entries; ++e) {
+                acc[e] = h0[e] * wt + h1[e] * (256 - wt);
+            }
+            emit(k, acc.data());
+        }
+    }
+    BitsChanged();
+}
 
 }  // namespace Plix
