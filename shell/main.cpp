@@ -2,8 +2,10 @@
 // object until its window is closed or the session ends.
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "framework/pak_interface.h"
+#include "graphics/software/software_image_factory.h"
 #include "platform/paths.h"
 #include "platform/threads.h"
 #include "shell/quillory_app.h"
@@ -23,7 +25,10 @@ int main() {
     std::printf("Quillory: %d content archive(s) mounted, %zu names readable.\n", mounted, paks.Entries().size());
     std::fflush(stdout);
 
-    auto app = std::make_unique<Quillory::QuilloryApp>();
+    Plix::SoftwareImageFactory images;
+    Plix::AppServices services;
+    services.images = &images;
+    auto app = std::make_unique<Quillory::QuilloryApp>(std::move(services));
     app->Init();
     app->Run();
     app.reset();

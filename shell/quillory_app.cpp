@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "framework/draw/color.h"
 #include "framework/draw/graphics.h"
@@ -72,7 +73,7 @@ private:
     int mDrawnFill = -1;
 };
 
-QuilloryApp::QuilloryApp() {
+QuilloryApp::QuilloryApp(Plix::AppServices services) : PlixAppBase(std::move(services)) {
     mProductName = "Quillory";
     mCompanyFolder = "Tarvik Games";
     mRegistryKey = "Tarvik Games\\Quillory";

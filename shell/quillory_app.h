@@ -13,7 +13,7 @@ class LoadingPanel;
 // window, loading thread and main loop, with a plain background and a loading panel as its widget tree.
 class QuilloryApp : public Plix::PlixAppBase {
 public:
-    QuilloryApp();
+    explicit QuilloryApp(Plix::AppServices services = {});
     ~QuilloryApp() override;
 
     void OnInitDone() override;

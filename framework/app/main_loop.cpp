@@ -223,6 +223,7 @@ void PlixAppBase::PerformUpdate() {
     if (mMusic) {
         mMusic->Update();
     }
+    CleanSharedImages();
 }
 
 void PlixAppBase::PerformPartialUpdate(float fraction) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/app/display.h"
+#include "framework/app/shared_image.h"
 #include "framework/draw/rect.h"
 #include "framework/widgets/widget_manager_host.h"
 #include "platform/geometry.h"
@@ -37,6 +38,7 @@ namespace Plix {
 
 class Graphics;
 class Image;
+class ImageFactory;
 class MusicInterface;
 class PlixAppBase;
 class Widget;
@@ -55,6 +57,8 @@ struct AppServices {
     plat::SettingsStore* settings = nullptr;
     plat::Instance* instance = nullptr;
     plat::System* system = nullptr;
+    // Makes the application's own display images (shared images, copies, loaded files); none: it makes none.
+    ImageFactory* images = nullptr;
     // Makes the display for the application (called once, by the first CreateMainWindow).
     std::function<std::unique_ptr<Display>(PlixAppBase& app)> makeDisplay;
     // Ends the process; tests replace it (it must not return: throw instead).
@@ -133,8 +137,8 @@ public:
     virtual void HandleCommandLine(const std::string& text) { (void)text; }
     virtual void ParseCommandLine(const std::string& text);
     virtual MusicInterface* CreateMusicInterface();
-    virtual void ReinitImages() {}
-    virtual void DeleteImageExtraData() {}
+    virtual void ReinitImages();
+    virtual void DeleteImageExtraData();
     void DrawOverlay(Graphics& g) override { (void)g; }
 
     // --- volumes ---
@@ -225,6 +229,26 @@ public:
     // The display lock: the display's own, shared with the image set, usable before any display exists.
     plat::RecursiveMutex& DisplayLock() { return mDisplayLock; }
     const std::set<Image*>& MemoryImages() const { return mMemoryImageSet; }
+    // Walks over the software images: every image's Reinitialize, DropNativeAlpha, DropExtraBuffers.
+    // (ReinitImages and DeleteImageExtraData are declared with the hooks.)
+    virtual void DeleteImageNativeData();
+    // A new display image of the rectangle's size holding that part of the source at its origin, with the
+    // source's frame grid and animation; null without an image factory. The caller owns it.
+    std::unique_ptr<Image> CopyImageRect(Image& source, const Rect& rect);
+    std::unique_ptr<Image> CopyImage(Image& source);
+    // A display image decoded from the file (path stored in it), or null. The caller owns it.
+    virtual std::unique_ptr<Image> LoadDisplayImage(const std::string& path, bool commit);
+    // Makes the handle hold the shared entry for (name, variant), in any letter case, creating and loading it
+    // on first use: a name starting with "!" gets an empty display image, any other name the file's image
+    // (null when it cannot be decoded). created, when given, tells whether this call made the entry.
+    virtual SharedImageHandle& GetSharedImage(SharedImageHandle& handle, const std::string& name,
+                                              const std::string& variant, bool* created = nullptr);
+    // Deletes the entries nobody holds (with their images) when a release has asked for it. Runs after every
+    // update step.
+    void CleanSharedImages();
+    const SharedImageMap::Entries& SharedImages() const { return mSharedImageMap.entries; }
+    // Raised by the last release of a shared entry (any thread), cleared by CleanSharedImages.
+    std::atomic<bool> mSharedImagesReleased{false};
 
     // --- popups ---
     virtual void EnterPopup();
@@ -419,6 +443,10 @@ protected:
     plat::Thread mLoadingThread;
     plat::Thread mCursorThread;
     std::atomic<std::thread::id> mCursorThreadOwner{};
+
+    // Last, so that it goes first: the images it deletes with the application unregister from the image set
+    // under the display lock, which must both still exist then.
+    SharedImageMap mSharedImageMap;
 
     friend intptr_t MainWindowProc(PlixAppBase* app, const plat::WinMsg& message);
 };

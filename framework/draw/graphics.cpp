@@ -1,11 +1,24 @@
 #include "framework/draw/graphics.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "framework/draw/font.h"
 #include "framework/draw/image.h"
 
 namespace Plix {
+
+namespace {
+
+// Whether a source rectangle lies wholly inside the image and is not empty. Frame rectangles computed from
+// animation data are the usual source of bad ones; a renderer must never be asked to read outside its source.
+bool SourceInside(const Image& image, const Rect& src) {
+    return src.x >= 0 && src.y >= 0 && src.width > 0 && src.height > 0 &&
+           static_cast<int64_t>(src.x) + src.width <= image.width &&
+           static_cast<int64_t>(src.y) + src.height <= image.height;
+}
+
+}  // namespace
 
 Image& PlaceholderImage() {
     static Image placeholder;
@@ -67,7 +80,9 @@ void Graphics::DrawRect(int x, int y, int width, int height) {
         return;
     }
     const Rect outline(TransX(x), TransY(y), width + 1, height + 1);
-    if (outline.Intersection(mClipRect) == outline) {
+    // With a negative size the image's own outline reaches up or left of (x, y), outside the rectangle tested
+    // here: only a proper outline is handed over whole.
+    if (width >= 0 && height >= 0 && outline.Intersection(mClipRect) == outline) {
         mDestImage->DrawRect(Rect(outline.x, outline.y, width, height), mColor, mDrawMode);
         return;
     }
@@ -77,11 +92,15 @@ void Graphics::DrawRect(int x, int y, int width, int height) {
     FillRect(x + width, y + 1, 1, height - 1);
 }
 
+// The limits are the first and last pixel column and row inside the clip. An endpoint is tested against the
+// same limit it is clipped to: clipping one axis leaves fractional coordinates on the other (and a translation
+// may be fractional), and an endpoint between the last pixel and the clip's edge, if it were let through, would
+// make the other axis's clip extrapolate past the segment's end and out of the clip.
 bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const {
     const double cx = mClipRect.x;
     const double cy = mClipRect.y;
-    const double right = static_cast<double>(mClipRect.x) + mClipRect.width;
-    const double bottom = static_cast<double>(mClipRect.y) + mClipRect.height;
+    const double r = static_cast<double>(mClipRect.x) + mClipRect.width - 1;
+    const double b = static_cast<double>(mClipRect.y) + mClipRect.height - 1;
     if (x1 > x2) {
         std::swap(x1, x2);
         std::swap(y1, y2);
@@ -93,11 +112,10 @@ bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const {
         y1 += (y2 - y1) / (x2 - x1) * (cx - x1);
         x1 = cx;
     }
-    if (x2 >= right) {
-        if (x1 >= right) {
+    if (x2 > r) {
+        if (x1 > r) {
             return false;
         }
-        const double r = right - 1;
         y2 += (y2 - y1) / (x2 - x1) * (r - x2);
         x2 = r;
     }
@@ -112,11 +130,10 @@ bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const {
         x1 += (x2 - x1) / (y2 - y1) * (cy - y1);
         y1 = cy;
     }
-    if (y2 >= bottom) {
-        if (y1 >= bottom) {
+    if (y2 > b) {
+        if (y1 > b) {
             return false;
         }
-        const double b = bottom - 1;
         x2 += (x2 - x1) / (y2 - y1) * (b - y2);
         y2 = b;
     }
@@ -150,8 +167,7 @@ void Graphics::DrawImage(Image& image, int x, int y) {
 }
 
 void Graphics::DrawImagePart(Image& image, int x, int y, const Rect& src) {
-    if (static_cast<int64_t>(src.x) + src.width > image.width ||
-        static_cast<int64_t>(src.y) + src.height > image.height) {
+    if (!SourceInside(image, src)) {
         return;
     }
     const int px = TransX(x);
@@ -176,12 +192,18 @@ void Graphics::DrawImagePart(Image& image, int x, int y, const Rect& src) {
 }
 
 void Graphics::DrawImageSized(Image& image, int x, int y, int width, int height) {
+    if (!SourceInside(image, Rect(0, 0, image.width, image.height))) {
+        return;
+    }
     mDestImage->DrawImageStretched(image, Rect(TransX(x), TransY(y), width, height),
                                    Rect(0, 0, image.width, image.height), mClipRect, Tint(), mDrawMode,
                                    mFastStretch);
 }
 
 void Graphics::DrawImageStretched(Image& image, const Rect& dest, const Rect& src) {
+    if (!SourceInside(image, src)) {
+        return;
+    }
     mDestImage->DrawImageStretched(image, Rect(TransX(dest.x), TransY(dest.y), dest.width, dest.height), src,
                                    mClipRect, Tint(), mDrawMode, mFastStretch);
 }
@@ -189,6 +211,9 @@ void Graphics::DrawImageStretched(Image& image, const Rect& dest, const Rect& sr
 void Graphics::DrawImageStretchedMirror(Image& image, const Rect& dest, const Rect& src, bool mirror) {
     if (!mirror) {
         DrawImageStretched(image, dest, src);
+        return;
+    }
+    if (!SourceInside(image, src)) {
         return;
     }
     mDestImage->DrawImageStretchedMirrored(image, Rect(TransX(dest.x), TransY(dest.y), dest.width, dest.height),

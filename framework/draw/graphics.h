@@ -85,6 +85,8 @@ public:
     bool ClipLine(double& x1, double& y1, double& x2, double& y2) const;
 
     void DrawImage(Image& image, int x, int y);
+    // The part and stretched draws draw nothing for a source rectangle that is empty or not wholly inside the
+    // image.
     void DrawImagePart(Image& image, int x, int y, const Rect& sourceRect);
     void DrawImageSized(Image& image, int x, int y, int width, int height);
     void DrawImageStretched(Image& image, const Rect& destRect, const Rect& sourceRect);
@@ -114,7 +116,7 @@ public:
     Image* mSecondImage = nullptr;
     Rect mSecondSrcRect;
     Rect mSecondRect;
-    Matrix3x3 mSecondMatrix;
+    Matrix3x3 mSecondMatrix;  // the identity until a caller sets it
 
 private:
     int TransX(int x) const;

@@ -204,6 +204,96 @@ TEST(DrawGraphics, TiledBoxDrawsCornersOnceAndRepeatsEdgesAndCentre) {
     EXPECT_EQ(dest.calls.size(), 9u);
 }
 
+// A line's clipped endpoints stay inside the clip when the first axis's clip leaves a fractional coordinate,
+// or a fractional translation does, between the last pixel and the clip's edge.
+TEST(DrawGraphics, ClippedLinesNeverLeaveTheClip) {
+    struct Case {
+        Rect clip;
+        float transX;
+        int x1, y1, x2, y2;
+        const char* expected;  // nullptr: not drawn
+    };
+    const Case cases[] = {
+        // x clipped to (3, 10.5)-(14, 16.8): the segment is below the last row, 10; not (3, 10.5)-(2.1, 10).
+        {Rect(3, 2, 12, 9), 0, -17, -1, 23, 22, nullptr},
+        {Rect(0, 0, 10, 10), 0.5f, 0, 5, 9, 5, "DrawLine 0.5,5-9,5"},
+        {Rect(0, 0, 10, 10), 0.5f, 9, 0, 9, 9, nullptr},  // x = 9.5, right of the last column
+    };
+    for (const Case& c : cases) {
+        RecordingImage dest(100, 100);
+        Plix::Graphics g(&dest);
+        g.mClipRect = c.clip;
+        g.mTransX = c.transX;
+        g.DrawLine(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(dest.calls, c.expected ? Log{c.expected} : Log{}) << c.x1 << "," << c.y1;
+    }
+}
+
+// An outline of negative size reaches up or left of its origin; it must not be handed to the image whole.
+TEST(DrawGraphics, OutlinesOfNegativeSizeAreClippedPieceByPiece) {
+    RecordingImage dest(100, 100);
+    Plix::Graphics g(&dest);
+    g.DrawRect(0, 0, 0, -1);
+    EXPECT_EQ(dest.calls, (Log{
+                              "FillRect 0,0,1,1 a255 m0",
+                              "FillRect 0,0,1,0 a255 m0",  // row -1 clipped away
+                              "FillRect 0,0,0,0 a255 m0",
+                              "FillRect 0,0,0,0 a255 m0",
+                          }));
+    dest.calls.clear();
+    g.DrawRect(5, 5, -3, 4);
+    g.DrawRect(5, 5, 4, -3);
+    for (const std::string& call : dest.calls) {
+        EXPECT_EQ(call.rfind("FillRect", 0), 0u) << call;
+    }
+}
+
+// Frame rectangles from animation data can be anything: a source that is empty or leaves the image must never
+// reach a renderer, by any of the part or stretched draws, scaled or not.
+TEST(DrawGraphics, SourceRectanglesOutsideTheImageDrawNothing) {
+    const Rect hostile[] = {
+        {-1, 0, 5, 5}, {0, -1, 5, 5},      // negative origin
+        {16, 0, 5, 5}, {0, 8, 5, 3},        // past the right or bottom edge
+        {0, 0, 0, 5}, {0, 0, 5, -2},        // empty
+        {2147483647, 0, 1, 1}, {-2147483647 - 1, 0, 5, 5}, {3, 3, 2147483647, 1},
+    };
+    RecordingImage src(20, 10, "src");
+    for (const Rect& s : hostile) {
+        for (float scale : {1.0f, 2.0f}) {
+            RecordingImage dest(100, 100);
+            Plix::Graphics g(&dest);
+            g.mScaleX = g.mScaleY = scale;
+            g.DrawImagePart(src, 5, 5, s);
+            g.DrawImageStretched(src, Rect(0, 0, 50, 50), s);
+            g.DrawImageStretchedMirror(src, Rect(0, 0, 50, 50), s, true);
+            g.DrawImageStretchedMirror(src, Rect(0, 0, 50, 50), s, false);
+            EXPECT_EQ(dest.calls, Log{}) << R(s) << " scale " << scale;
+        }
+    }
+
+    RecordingImage dest(100, 100);
+    Plix::Graphics g(&dest);
+    RecordingImage empty(0, 0, "empty");
+    g.DrawImageSized(empty, 0, 0, 10, 10);
+    g.DrawImagePart(src, 0, 0, Rect(15, 5, 5, 5));  // touching both far edges is still inside
+    g.DrawImageStretched(src, Rect(0, 0, 8, 8), Rect(0, 0, 20, 10));
+    EXPECT_EQ(dest.calls, (Log{
+                              "DrawImage src at 0,0 src 15,5,5,5",
+                              "DrawImageStretched src dest 0,0,8,8 src 0,0,20,10 clip 0,0,100,100",
+                          }));
+}
+
+TEST(DrawGraphics, TheMaskMatrixStartsAsTheIdentity) {
+    RecordingImage dest(10, 10);
+    Plix::Graphics g(&dest);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(g.mSecondMatrix.m[r][c], r == c ? 1.0f : 0.0f);
+        }
+    }
+    EXPECT_EQ(Plix::Graphics(g).mSecondMatrix.m[0][0], 1.0f) << "a copy starts with the identity too";
+}
+
 // Text layout: runs with colour tags and wrapped paragraphs, on a font whose characters are 10 pixels wide.
 class DrawGraphicsText : public ::testing::Test {
 protected:
