@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "framework/draw/graphics.h"
+#include "fuzz/byte_reader.h"
 #include "framework/draw/image.h"
 #include "framework/matrix3x3.h"
 #include "graphics/software/memory_image.h"
@@ -29,18 +30,10 @@ namespace {
 constexpr int kMaxOperations = 48;
 constexpr int kMaxSavedStates = 8;
 
-class Reader {
+class Reader : public fuzz_support::ByteReader {
 public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    using ByteReader::ByteReader;
 
-    bool AtEnd() const { return at_ >= size_; }
-    uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-    int8_t S8() { return static_cast<int8_t>(Byte()); }
-    int16_t S16() { return static_cast<int16_t>(Byte() | (Byte() << 8)); }
-    uint32_t U32() {
-        const uint32_t low = static_cast<uint16_t>(S16());
-        return low | (static_cast<uint32_t>(static_cast<uint16_t>(S16())) << 16);
-    }
     // Small values most of the time (what mutations of a seed produce), the whole int range now and then.
     int Coord(bool hostile) { return hostile ? static_cast<int32_t>(U32()) : S16(); }
     Rect RectOf(bool hostile) {
@@ -52,16 +45,6 @@ public:
     }
     // 8.8 fixed point: -128..128 in steps of 1/256.
     float Fixed() { return static_cast<float>(S16()) / 256.0f; }
-    // Raw float bits (NaN, infinities, huge and denormal values) or 16.16 fixed point.
-    float AnyFloat(bool raw) {
-        const uint32_t bits = U32();
-        return raw ? std::bit_cast<float>(bits) : static_cast<float>(static_cast<int32_t>(bits)) / 65536.0f;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
 };
 
 [[noreturn]] void Fail(const char* what, int op, int x, int y) {
@@ -265,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Plix::Matrix3x3 m;
                 const bool raw = pick & 8;
                 for (auto& row : m.m) {
-                    for (float& v : row) v = in.AnyFloat(raw);
+                    for (float& v : row) v = in.Float(raw);
                 }
                 if (!(pick & 16)) {  // mostly a plain 2-D transform
                     m.m[2][0] = 0;

@@ -25,32 +25,14 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/byte_reader.h"
 #include "rasterizer/raster_vertex.h"
 #include "rasterizer/triangle_driver.h"
 #include "rasterizer/triangle_fillers.h"
 
 namespace {
 
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-
-    uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-    uint16_t U16() { return static_cast<uint16_t>(Byte() | (Byte() << 8)); }
-    uint32_t U32() {
-        const uint32_t low = U16();
-        return low | (static_cast<uint32_t>(U16()) << 16);
-    }
-    float Coordinate(bool raw) {
-        const uint32_t bits = U32();
-        return raw ? std::bit_cast<float>(bits) : static_cast<float>(static_cast<int32_t>(bits)) / 65536.0f;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-};
+using Reader = fuzz_support::ByteReader;
 
 constexpr int32_t kFormats[4] = {kRasterFormatARGB8888, kRasterFormatXRGB888, kRasterFormatRGB565,
                                  kRasterFormatRGB555};
@@ -119,10 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<RasterVertex> vertices(static_cast<size_t>(count));
     for (RasterVertex& v : vertices) {
         const uint8_t tag = in.Byte();
-        v.x = in.Coordinate(tag & 1);
-        v.y = in.Coordinate(tag & 2);
-        v.u = in.Coordinate(tag & 4);
-        v.v = in.Coordinate(tag & 8);
+        v.x = in.Float(tag & 1);
+        v.y = in.Float(tag & 2);
+        v.u = in.Float(tag & 4);
+        v.v = in.Float(tag & 8);
         v.colour = in.U32();
     }
     const std::vector<RasterVertex> verticesBefore = vertices;
