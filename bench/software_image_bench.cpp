@@ -1,0 +1,648 @@
+// Throughput of the software image's renderers: fills, the plain blit in each of its paths, the fast and the
+// filtered stretch, the rotated blit and the matrix blit, each next to the same work done on this machine by
+// SDL2 (its surface blitter, and its software renderer where the blitter has no such operation) and by pixman,
+// with memcpy (and a plain store loop for fills) as the ceiling of an opaque copy. Items are destination pixels:
+// the rectangle drawn, or for the rotated and matrix blits the area the transformed source covers (the same
+// figure for every contender, whatever it touches around it).
+//
+// Benchmarks are named <what>/<case>/<size>/<who>, who being ours, sdl, pixman or ceiling, so that the
+// contenders of one row sort side by side; the table at the end gives each row in Mpixel/s with our ratios.
+// <size> is the source for blits, rotations and matrix blits, the destination for fills and stretches; 1024x768
+// is a full screen. Every destination is a 1024 x 768 screen (larger for the rotated and matrix blits, so the
+// whole turned source fits), opaque unless the case says otherwise.
+//
+// What the peers do, so the rows compare like with like:
+//   - Opaque blit: SDL_BlitSurface with SDL_BLENDMODE_NONE; pixman SRC; the ceiling copies rows with memcpy.
+//   - Sprite, translucent, composite: SDL_BLENDMODE_BLEND; pixman OVER of the premultiplied source.
+//   - Tints: SDL's colour modulation with BLEND; pixman OVER through a solid mask: its alpha for the grey tint
+//     (pixman has no colour-only modulation; the work per pixel is the same), a component-alpha mask for the
+//     colour tint.
+//   - Additive: SDL_BLENDMODE_ADD; pixman ADD.
+//   - Fills: SDL_FillRect, and for a translucent colour SDL_RenderFillRect with BLEND through SDL's software
+//     renderer on the destination surface; pixman SRC / OVER of a solid colour.
+//   - Fast stretch: SDL_BlitScaled with BLEND (nearest); filtered stretch: SDL's software renderer with a linear
+//     texture (it stretches bilinearly into a scratch surface, then blends); pixman OVER through a scaling
+//     transform, PIXMAN_FILTER_NEAREST / BILINEAR. Our filtered shrink averages every covered source pixel,
+//     the peers' bilinear sampling reads four, so at 0.5x ours does more work per output pixel.
+//   - Rotated and matrix blits: SDL_RenderCopyEx through the software renderer (linear or nearest texture);
+//     pixman OVER through an affine transform over the destination box, BILINEAR or NEAREST.
+//
+//   software_image_bench                                   everything (about a minute), then the table
+//   software_image_bench --benchmark_filter='^Blit/.*/256/' one part
+//   software_image_bench --benchmark_min_time=0.2           steadier figures (the default is 0.1 s per run)
+//   software_image_bench --benchmark_out=runs.json --benchmark_out_format=json
+//                                                           every run to a file as well
+
+#include <pixman.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "framework/draw/color.h"
+#include "framework/draw/rect.h"
+#include "framework/matrix3x3.h"
+#include "graphics/software/memory_image.h"
+
+namespace bench {
+namespace {
+
+using Pixels = std::vector<uint32_t>;
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr double kAngleDegrees = 30.0;
+constexpr double kMatrixScale = 1.25;
+
+struct Size {
+    int width;
+    int height;
+    const char* label;
+};
+const Size kSizes[] = {{64, 64, "64"}, {256, 256, "256"}, {kScreenWidth, kScreenHeight, "1024x768"}};
+
+// ---- Pixels ------------------------------------------------------------------------------------------------
+
+uint32_t Hash(uint32_t x, uint32_t y, uint32_t salt) {
+    uint32_t h = x * 0x9E3779B1u ^ y * 0x85EBCA77u ^ salt * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h;
+}
+
+enum class Content {
+    Opaque,       // every pixel opaque
+    Sprite,       // an ellipse: transparent outside, opaque inside, a 3-pixel translucent rim (typical game art)
+    Translucent,  // every pixel translucent (alpha 1..254): the blend of every pixel
+    Backdrop,     // a translucent destination: alphas 0..255, a good share of 0 and 255
+};
+
+Pixels MakePixels(int width, int height, Content content, uint32_t salt) {
+    Pixels pixels(static_cast<size_t>(width) * height);
+    const double cx = width / 2.0, cy = height / 2.0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t h = Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), salt);
+            uint32_t a = 255;
+            switch (content) {
+                case Content::Opaque: break;
+                case Content::Sprite: {
+                    const double dx = (x + 0.5 - cx) / cx, dy = (y + 0.5 - cy) / cy;
+                    // Distance inside the rim in pixels, roughly.
+                    const double inside = (1.0 - std::sqrt(dx * dx + dy * dy)) * std::min(cx, cy);
+                    a = inside <= 0 ? 0 : inside >= 3 ? 255 : static_cast<uint32_t>(inside * 85);
+                    break;
+                }
+                case Content::Translucent: a = 1 + (h >> 24) % 254; break;
+                case Content::Backdrop: {
+                    const uint32_t k = (h >> 24) & 7;
+                    a = k == 0 ? 0 : k == 1 ? 255 : (h >> 16) & 0xFF;
+                    break;
+                }
+            }
+            pixels[static_cast<size_t>(y) * width + x] = a << 24 | (h & 0xFFFFFF);
+        }
+    }
+    return pixels;
+}
+
+uint32_t Mul255(uint32_t x, uint32_t a) {
+    const uint32_t t = x * a + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
+
+// pixman reads and writes premultiplied pixels.
+Pixels Premultiplied(const Pixels& straight) {
+    Pixels out(straight.size());
+    for (size_t i = 0; i < straight.size(); ++i) {
+        const uint32_t p = straight[i], a = p >> 24;
+        out[i] = a << 24 | Mul255((p >> 16) & 0xFF, a) << 16 | Mul255((p >> 8) & 0xFF, a) << 8 | Mul255(p & 0xFF, a);
+    }
+    return out;
+}
+
+// ---- Cases -------------------------------------------------------------------------------------------------
+
+enum class Kind { Fill, Blit, Stretch, Rotate, Matrix };
+
+struct Case {
+    const char* what;  // Fill, Blit, Stretch, Rotate, Matrix
+    std::string name;
+    Kind kind;
+    Content source;       // blits and transforms
+    Content destination;  // Opaque or Backdrop
+    uint32_t colour;      // fills: straight ARGB
+    Color tint;           // blits: Color::White for none
+    int mode;             // DrawModeNormal / DrawModeAdditive
+    double scale;         // stretches and matrix blits
+    bool filtered;        // stretches and matrix blits: bilinear (rotations always are)
+    bool ceiling;         // a ceiling (memcpy or a store loop) is measured
+};
+
+const Color kGreyTint(160, 160, 160, 255);
+const Color kColourTint(255, 200, 120, 255);
+
+std::vector<Case> Cases() {
+    const Color white = Color::White;
+    const int normal = DrawModeNormal, additive = DrawModeAdditive;
+    const Content opaque = Content::Opaque, sprite = Content::Sprite, translucent = Content::Translucent;
+    std::vector<Case> cases = {
+        {"Fill", "opaque", Kind::Fill, opaque, opaque, 0xFF4080C0u, white, normal, 1, false, true},
+        {"Fill", "alpha", Kind::Fill, opaque, opaque, 0x804080C0u, white, normal, 1, false, false},
+        {"Blit", "opaque", Kind::Blit, opaque, opaque, 0, white, normal, 1, false, true},
+        {"Blit", "sprite", Kind::Blit, sprite, opaque, 0, white, normal, 1, false, false},
+        {"Blit", "translucent", Kind::Blit, translucent, opaque, 0, white, normal, 1, false, false},
+        {"Blit", "composite", Kind::Blit, translucent, Content::Backdrop, 0, white, normal, 1, false, false},
+        {"Blit", "tint-grey", Kind::Blit, sprite, opaque, 0, kGreyTint, normal, 1, false, false},
+        {"Blit", "tint-colour", Kind::Blit, sprite, opaque, 0, kColourTint, normal, 1, false, false},
+        {"Blit", "additive", Kind::Blit, sprite, opaque, 0, white, additive, 1, false, false},
+    };
+    for (bool filtered : {false, true}) {
+        for (double scale : {0.5, 1.5, 3.0}) {
+            const std::string name =
+                std::string(filtered ? "filtered-" : "fast-") + (scale == 0.5 ? "0.5x" : scale == 1.5 ? "1.5x" : "3x");
+            cases.push_back({"Stretch", name, Kind::Stretch, sprite, opaque, 0, white, normal, scale, filtered, false});
+        }
+    }
+    cases.push_back({"Rotate", "30deg", Kind::Rotate, sprite, opaque, 0, white, normal, 1, true, false});
+    cases.push_back(
+        {"Matrix", "30deg-1.25x-nearest", Kind::Matrix, sprite, opaque, 0, white, normal, kMatrixScale, false, false});
+    cases.push_back(
+        {"Matrix", "30deg-1.25x-bilinear", Kind::Matrix, sprite, opaque, 0, white, normal, kMatrixScale, true, false});
+    return cases;
+}
+
+// Where a case draws: the source, the destination and the destination rectangle.
+struct Layout {
+    int sourceWidth = 0, sourceHeight = 0;
+    int destWidth = kScreenWidth, destHeight = kScreenHeight;
+    int x = 0, y = 0;                   // top-left of the drawn rectangle (blits, fills, stretches)
+    int drawWidth = 0, drawHeight = 0;   // the drawn rectangle (blits, fills, stretches)
+    int64_t pixels = 0;                 // items per iteration
+};
+
+Layout LayoutOf(const Case& c, const Size& size) {
+    Layout l;
+    // Smaller work lands away from the screen's corner, on no particular alignment.
+    const bool full = size.width == kScreenWidth && size.height == kScreenHeight;
+    l.x = full ? 0 : 37;
+    l.y = full ? 0 : 21;
+    switch (c.kind) {
+        case Kind::Fill:
+        case Kind::Blit:
+            l.sourceWidth = l.drawWidth = size.width;
+            l.sourceHeight = l.drawHeight = size.height;
+            break;
+        case Kind::Stretch:
+            l.drawWidth = size.width;
+            l.drawHeight = size.height;
+            l.sourceWidth = std::max(1, static_cast<int>(std::lround(size.width / c.scale)));
+            l.sourceHeight = std::max(1, static_cast<int>(std::lround(size.height / c.scale)));
+            break;
+        case Kind::Rotate:
+        case Kind::Matrix: {
+            l.sourceWidth = size.width;
+            l.sourceHeight = size.height;
+            const double s = c.kind == Kind::Matrix ? c.scale : 1.0;
+            const double r = kAngleDegrees * std::numbers::pi / 180.0;
+            const double w = size.width * s, h = size.height * s;
+            l.destWidth = static_cast<int>(std::ceil(w * std::cos(r) + h * std::sin(r))) + 4;
+            l.destHeight = static_cast<int>(std::ceil(w * std::sin(r) + h * std::cos(r))) + 4;
+            l.x = l.y = 0;
+            l.drawWidth = l.destWidth;
+            l.drawHeight = l.destHeight;
+            l.pixels = static_cast<int64_t>(std::llround(w * h));
+            return l;
+        }
+    }
+    l.pixels = static_cast<int64_t>(l.drawWidth) * l.drawHeight;
+    return l;
+}
+
+uint32_t SourceSalt(const Case& c) { return static_cast<uint32_t>(c.source) + 1; }
+
+void Finish(benchmark::State& state, const Layout& l) { state.SetItemsProcessed(state.iterations() * l.pixels); }
+
+// ---- Ours --------------------------------------------------------------------------------------------------
+
+void RunOurs(benchmark::State& state, const Case& c, const Size& size) {
+    const Layout l = LayoutOf(c, size);
+    const Pixels backdrop = MakePixels(l.destWidth, l.destHeight, c.destination, 99);
+    Plix::MemoryImage dest(nullptr);
+    dest.SetBits(backdrop.data(), l.destWidth, l.destHeight, true);
+    if ((dest.HasTrans || dest.HasAlpha) != (c.destination != Content::Opaque)) {
+        state.SkipWithError("the destination's flags do not match its pixels");
+        return;
+    }
+    Plix::MemoryImage source(nullptr);
+    if (c.kind != Kind::Fill) {
+        const Pixels pixels = MakePixels(l.sourceWidth, l.sourceHeight, c.source, SourceSalt(c));
+        source.SetBits(pixels.data(), l.sourceWidth, l.sourceHeight, true);
+    }
+    const Rect sourceRect(0, 0, l.sourceWidth, l.sourceHeight);
+    const Rect screen(0, 0, l.destWidth, l.destHeight);
+    const float centreX = l.sourceWidth / 2.0f, centreY = l.sourceHeight / 2.0f;
+    Plix::Matrix3x3 matrix;
+    matrix.Translate(-centreX, -centreY);
+    matrix.Scale(static_cast<float>(c.scale), static_cast<float>(c.scale));
+    matrix.RotateDegrees(static_cast<float>(kAngleDegrees));
+    const Plix::Matrix3x3 identity;
+
+    for (auto _ : state) {
+        switch (c.kind) {
+            case Kind::Fill:
+                dest.FillRect(Rect(l.x, l.y, l.drawWidth, l.drawHeight), Color(c.colour), DrawModeNormal);
+                break;
+            case Kind::Blit: dest.DrawImage(source, l.x, l.y, sourceRect, c.tint, c.mode); break;
+            case Kind::Stretch:
+                dest.DrawImageStretched(source, Rect(l.x, l.y, l.drawWidth, l.drawHeight), sourceRect, screen,
+                                        Color::White, DrawModeNormal, !c.filtered);
+                break;
+            case Kind::Rotate:
+                dest.DrawImageRotated(source, l.destWidth / 2.0f - centreX, l.destHeight / 2.0f - centreY,
+                                      sourceRect, screen, Color::White, DrawModeNormal,
+                                      kAngleDegrees * std::numbers::pi / 180.0, centreX, centreY);
+                break;
+            case Kind::Matrix:
+                dest.DrawImageMatrix(source, l.destWidth / 2.0f, l.destHeight / 2.0f, matrix, screen,
+                                     Color::White, DrawModeNormal, sourceRect, c.filtered, nullptr, Rect(), Rect(),
+                                     identity);
+                break;
+        }
+        benchmark::DoNotOptimize(dest.mBits);
+        benchmark::ClobberMemory();
+    }
+    Finish(state, l);
+}
+
+// ---- SDL2 --------------------------------------------------------------------------------------------------
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct RendererFree {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureFree {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+Surface WrapSurface(Pixels& pixels, int width, int height) {
+    return Surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                      SDL_PIXELFORMAT_ARGB8888));
+}
+
+// The operations SDL offers only through its software renderer: a translucent fill, linear stretching,
+// rotation.
+bool UsesRenderer(const Case& c) {
+    return (c.kind == Kind::Fill && (c.colour >> 24) != 255) || (c.kind == Kind::Stretch && c.filtered) ||
+           c.kind == Kind::Rotate || c.kind == Kind::Matrix;
+}
+
+void RunSdl(benchmark::State& state, const Case& c, const Size& size) {
+    const Layout l = LayoutOf(c, size);
+    Pixels backdrop = MakePixels(l.destWidth, l.destHeight, c.destination, 99);
+    Pixels sourcePixels = MakePixels(l.sourceWidth, l.sourceHeight, c.source, SourceSalt(c));
+    Surface dest = WrapSurface(backdrop, l.destWidth, l.destHeight);
+    Surface source = WrapSurface(sourcePixels, l.sourceWidth, l.sourceHeight);
+    if (!dest || !source) {
+        state.SkipWithError((std::string("SDL surface: ") + SDL_GetError()).c_str());
+        return;
+    }
+    const SDL_BlendMode blend = c.mode == DrawModeAdditive            ? SDL_BLENDMODE_ADD
+                                : c.source == Content::Opaque ? SDL_BLENDMODE_NONE
+                                                                      : SDL_BLENDMODE_BLEND;
+    SDL_SetSurfaceBlendMode(source.get(), blend);
+    if (c.tint != Color::White) {
+        SDL_SetSurfaceColorMod(source.get(), static_cast<Uint8>(c.tint.red), static_cast<Uint8>(c.tint.green),
+                               static_cast<Uint8>(c.tint.blue));
+    }
+    const SDL_Rect rect{l.x, l.y, l.drawWidth, l.drawHeight};
+    const Uint32 fillColour = SDL_MapRGBA(dest->format, (c.colour >> 16) & 0xFF, (c.colour >> 8) & 0xFF,
+                                          c.colour & 0xFF, c.colour >> 24);
+
+    std::unique_ptr<SDL_Renderer, RendererFree> renderer;
+    std::unique_ptr<SDL_Texture, TextureFree> texture;
+    SDL_Rect target = rect;
+    if (UsesRenderer(c)) {
+        renderer.reset(SDL_CreateSoftwareRenderer(dest.get()));
+        if (!renderer) {
+            state.SkipWithError((std::string("SDL_CreateSoftwareRenderer: ") + SDL_GetError()).c_str());
+            return;
+        }
+        if (c.kind == Kind::Fill) {
+            SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer.get(), (c.colour >> 16) & 0xFF, (c.colour >> 8) & 0xFF, c.colour & 0xFF,
+                                   c.colour >> 24);
+        } else {
+            texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                            l.sourceWidth, l.sourceHeight));
+            if (!texture ||
+                SDL_UpdateTexture(texture.get(), nullptr, sourcePixels.data(), l.sourceWidth * 4) != 0 ||
+                SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND) != 0 ||
+                SDL_SetTextureScaleMode(texture.get(), c.filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest) !=
+                    0) {
+                state.SkipWithError((std::string("SDL texture: ") + SDL_GetError()).c_str());
+                return;
+            }
+        }
+        if (c.kind == Kind::Rotate || c.kind == Kind::Matrix) {
+            // The scaled source, centred in the destination.
+            const double s = c.kind == Kind::Matrix ? c.scale : 1.0;
+            const int w = static_cast<int>(std::lround(l.sourceWidth * s));
+            const int h = static_cast<int>(std::lround(l.sourceHeight * s));
+            target = SDL_Rect{(l.destWidth - w) / 2, (l.destHeight - h) / 2, w, h};
+        }
+    }
+
+    for (auto _ : state) {
+        int result = 0;
+        SDL_Rect r = target;  // the blit functions write the clipped rectangle back
+        switch (c.kind) {
+            case Kind::Fill:
+                result = renderer ? SDL_RenderFillRect(renderer.get(), &r) : SDL_FillRect(dest.get(), &r, fillColour);
+                break;
+            case Kind::Blit: result = SDL_BlitSurface(source.get(), nullptr, dest.get(), &r); break;
+            case Kind::Stretch:
+                result = renderer ? SDL_RenderCopy(renderer.get(), texture.get(), nullptr, &r)
+                                  : SDL_BlitScaled(source.get(), nullptr, dest.get(), &r);
+                break;
+            case Kind::Rotate:
+            case Kind::Matrix:
+                result = SDL_RenderCopyEx(renderer.get(), texture.get(), nullptr, &r, kAngleDegrees, nullptr,
+                                          SDL_FLIP_NONE);
+                break;
+        }
+        if (renderer && result == 0) result = SDL_RenderFlush(renderer.get());
+        if (result != 0) {
+            state.SkipWithError((std::string("SDL: ") + SDL_GetError()).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(dest->pixels);
+        benchmark::ClobberMemory();
+    }
+    Finish(state, l);
+}
+
+// ---- pixman ------------------------------------------------------------------------------------------------
+
+struct PixmanUnref {
+    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using PixmanImage = std::unique_ptr<pixman_image_t, PixmanUnref>;
+
+PixmanImage WrapPixman(Pixels& premultiplied, int width, int height) {
+    return PixmanImage(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, premultiplied.data(), width * 4));
+}
+
+PixmanImage SolidPixman(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    const pixman_color_t colour{static_cast<uint16_t>(r * 257), static_cast<uint16_t>(g * 257),
+                                static_cast<uint16_t>(b * 257), static_cast<uint16_t>(a * 257)};
+    return PixmanImage(pixman_image_create_solid_fill(&colour));
+}
+
+// The affine map from destination to source coordinates (pixman transforms go that way): the source centre
+// sits at the destination centre, turned by the angle and scaled.
+bool SetPixmanTransform(pixman_image_t* image, const Case& c, const Layout& l) {
+    const double s = c.kind == Kind::Matrix ? c.scale : 1.0;
+    const double r = kAngleDegrees * std::numbers::pi / 180.0;
+    const double cosine = std::cos(r) / s, sine = std::sin(r) / s;
+    const double dx = l.destWidth / 2.0, dy = l.destHeight / 2.0;
+    const double sx = l.sourceWidth / 2.0, sy = l.sourceHeight / 2.0;
+    pixman_f_transform f{};
+    f.m[0][0] = cosine;
+    f.m[0][1] = sine;
+    f.m[0][2] = sx - cosine * dx - sine * dy;
+    f.m[1][0] = -sine;
+    f.m[1][1] = cosine;
+    f.m[1][2] = sy + sine * dx - cosine * dy;
+    f.m[2][2] = 1;
+    pixman_transform t;
+    return pixman_transform_from_pixman_f_transform(&t, &f) && pixman_image_set_transform(image, &t);
+}
+
+void RunPixman(benchmark::State& state, const Case& c, const Size& size) {
+    const Layout l = LayoutOf(c, size);
+    Pixels backdrop = Premultiplied(MakePixels(l.destWidth, l.destHeight, c.destination, 99));
+    Pixels sourcePixels = Premultiplied(MakePixels(l.sourceWidth, l.sourceHeight, c.source, SourceSalt(c)));
+    PixmanImage dest = WrapPixman(backdrop, l.destWidth, l.destHeight);
+    PixmanImage source;
+    PixmanImage mask;
+    pixman_op_t op = c.mode == DrawModeAdditive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    if (c.kind == Kind::Fill) {
+        const uint32_t a = c.colour >> 24;
+        source = SolidPixman(a, Mul255((c.colour >> 16) & 0xFF, a), Mul255((c.colour >> 8) & 0xFF, a),
+                             Mul255(c.colour & 0xFF, a));
+        if (a == 255) op = PIXMAN_OP_SRC;
+    } else {
+        source = WrapPixman(sourcePixels, l.sourceWidth, l.sourceHeight);
+        if (c.kind == Kind::Blit && c.source == Content::Opaque) op = PIXMAN_OP_SRC;
+    }
+    if (!dest || !source) {
+        state.SkipWithError("pixman_image_create failed");
+        return;
+    }
+    if (c.tint == kGreyTint) {
+        mask = SolidPixman(static_cast<uint32_t>(c.tint.red), 0, 0, 0);
+    } else if (c.tint != Color::White) {
+        mask = SolidPixman(255, static_cast<uint32_t>(c.tint.red), static_cast<uint32_t>(c.tint.green),
+                           static_cast<uint32_t>(c.tint.blue));
+        pixman_image_set_component_alpha(mask.get(), 1);
+    }
+    int sourceX = 0, sourceY = 0;  // the source position that maps to the destination rectangle's corner
+    switch (c.kind) {
+        case Kind::Fill:
+        case Kind::Blit: break;
+        case Kind::Stretch: {
+            pixman_transform t;
+            pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(l.sourceWidth) / l.drawWidth),
+                                        pixman_double_to_fixed(static_cast<double>(l.sourceHeight) / l.drawHeight));
+            pixman_image_set_transform(source.get(), &t);
+            pixman_image_set_filter(source.get(), c.filtered ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
+                                    nullptr, 0);
+            pixman_image_set_repeat(source.get(), c.filtered ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+            break;
+        }
+        case Kind::Rotate:
+        case Kind::Matrix:
+            // Destination coordinates go through the transform unchanged: source position = destination position.
+            if (!SetPixmanTransform(source.get(), c, l)) {
+                state.SkipWithError("pixman transform");
+                return;
+            }
+            pixman_image_set_filter(source.get(), c.filtered ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
+                                    nullptr, 0);
+            sourceX = l.x;
+            sourceY = l.y;
+            break;
+    }
+
+    for (auto _ : state) {
+        pixman_image_composite32(op, source.get(), mask.get(), dest.get(), sourceX, sourceY, 0, 0, l.x, l.y,
+                                 l.drawWidth, l.drawHeight);
+        benchmark::DoNotOptimize(backdrop.data());
+        benchmark::ClobberMemory();
+    }
+    Finish(state, l);
+}
+
+// ---- Ceiling -----------------------------------------------------------------------------------------------
+
+// The opaque copy as memcpy of each row, the opaque fill as a store loop: nothing can be faster than these.
+void RunCeiling(benchmark::State& state, const Case& c, const Size& size) {
+    const Layout l = LayoutOf(c, size);
+    Pixels backdrop = MakePixels(l.destWidth, l.destHeight, c.destination, 99);
+    const Pixels source = MakePixels(l.sourceWidth, l.sourceHeight, c.source, SourceSalt(c));
+    for (auto _ : state) {
+        for (int y = 0; y < l.drawHeight; ++y) {
+            uint32_t* row = backdrop.data() + static_cast<size_t>(l.y + y) * l.destWidth + l.x;
+            if (c.kind == Kind::Fill) {
+                std::fill_n(row, l.drawWidth, c.colour);
+            } else {
+                std::memcpy(row, source.data() + static_cast<size_t>(y) * l.sourceWidth,
+                            static_cast<size_t>(l.drawWidth) * sizeof(uint32_t));
+            }
+        }
+        benchmark::DoNotOptimize(backdrop.data());
+        benchmark::ClobberMemory();
+    }
+    Finish(state, l);
+}
+
+// ---- Report ------------------------------------------------------------------------------------------------
+
+const char* const kWho[] = {"ours", "sdl", "pixman", "ceiling"};
+
+// The console output, then one table: each row's contenders in Mpixel/s and our ratio to each.
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void AddRow(std::string name) { rows_.push_back(std::move(name)); }  // <what>/<case>/<size>
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate;
+            if (median && run.aggregate_name != "median") continue;
+            Rate& rate = results_[run.run_name.function_name];
+            if (rate.median && !median) continue;  // with repetitions, the median stands for the name
+            const auto it = run.counters.find("items_per_second");
+            rate.pixelsPerSecond = it == run.counters.end() ? 0 : it->second.value;
+            rate.median = median;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::ostream& out = GetOutputStream();
+        char line[240];
+        std::snprintf(line, sizeof line, "\n%-38s %8s %8s %8s %8s   %8s %8s %8s\n", "Mpixel/s", "ours", "sdl",
+                      "pixman", "ceiling", "/sdl", "/pixman", "/ceiling");
+        out << line;
+        std::vector<std::string> behind;
+        for (const std::string& row : rows_) {
+            double rate[4];
+            bool present[4], any = false;
+            for (int i = 0; i < 4; ++i) {
+                const auto it = results_.find(row + "/" + kWho[i]);
+                present[i] = it != results_.end() && it->second.pixelsPerSecond > 0;
+                rate[i] = present[i] ? it->second.pixelsPerSecond / 1e6 : 0;
+                any = any || present[i];
+            }
+            if (!any) continue;
+            const auto figure = [&](int i) { return present[i] ? Figure(rate[i], 0) : std::string("-"); };
+            const auto ratio = [&](int i) {
+                return present[0] && present[i] ? Figure(rate[0] / rate[i], 2) : std::string("-");
+            };
+            const bool slow = present[0] && present[1] && rate[0] < rate[1];
+            std::snprintf(line, sizeof line, "%-38s %8s %8s %8s %8s   %7s%c %8s %8s\n", row.c_str(),
+                          figure(0).c_str(), figure(1).c_str(), figure(2).c_str(), figure(3).c_str(),
+                          ratio(1).c_str(), slow ? '!' : ' ', ratio(2).c_str(), ratio(3).c_str());
+            out << line;
+            if (slow) {
+                std::snprintf(line, sizeof line, "%s: %.0f vs %.0f Mpixel/s (%.0f%% slower)", row.c_str(),
+                              rate[0], rate[1], (1.0 - rate[0] / rate[1]) * 100.0);
+                behind.push_back(line);
+            }
+        }
+        out << "(ratios are ours / the contender; ceiling = memcpy of rows for the opaque blit, a store loop for "
+               "the opaque fill; ! marks a row where ours is behind SDL)\n";
+        if (!behind.empty()) {
+            out << "\nBehind SDL (" << behind.size() << "):\n";
+            for (const std::string& b : behind) out << "  " << b << "\n";
+        }
+        out.flush();
+    }
+
+private:
+    struct Rate {
+        double pixelsPerSecond = 0;
+        bool median = false;
+    };
+    static std::string Figure(double value, int decimals) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+        return text;
+    }
+
+    std::vector<std::string> rows_;
+    std::map<std::string, Rate> results_;
+};
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    // No window is ever opened; keep SDL away from any display all the same.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+
+    bool minTimeGiven = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_min_time", 20) == 0) minTimeGiven = true;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    bench::Reporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                   : benchmark::ConsoleReporter::OO_Tabular);
+    static const std::vector<bench::Case> cases = bench::Cases();
+    using Runner = void (*)(benchmark::State&, const bench::Case&, const bench::Size&);
+    const Runner runners[] = {bench::RunOurs, bench::RunSdl, bench::RunPixman, bench::RunCeiling};
+    for (const bench::Case& c : cases) {
+        for (const bench::Size& size : bench::kSizes) {
+            const std::string row = std::string(c.what) + "/" + c.name + "/" + size.label;
+            reporter.AddRow(row);
+            for (int who = 0; who < 4; ++who) {
+                if (who == 3 && !c.ceiling) continue;
+                const std::string name = row + "/" + bench::kWho[who];
+                const Runner run = runners[who];
+                auto* b = benchmark::RegisterBenchmark(name.c_str(), [run, &c, &size](benchmark::State& state) {
+                    run(state, c, size);
+                });
+                if (!minTimeGiven) b->MinTime(0.1);
+            }
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    SDL_Quit();
+    return 0;
+}
