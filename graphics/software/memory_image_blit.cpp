@@ -93,8 +93,16 @@ void RunRows(uint32_t* dest, size_t destPitch, const Source& source, const uint8
             const int len = run ? std::clamp<int>(run[x], 1, w - x) : 1;
             const uint32_t a = Alpha(row[x]);
             if (a == 255) {
-                CopyRun(dest, row, x, len);
-            } else if (a != 0) {
+                // A stored run is at most 255 pixels long: opaque runs that follow one another are one copy.
+                int end = x + len;
+                while (end < w && Alpha(row[end]) == 255) {
+                    end += run ? std::clamp<int>(run[end], 1, w - end) : 1;
+                }
+                CopyRun(dest, row, x, end - x);
+                x = end;
+                continue;
+            }
+            if (a != 0) {
                 for (int i = x; i < x + len; ++i) {
                     const uint32_t s = row[i];
                     dest[i] = 0xFF000000u | blend::MixSplitBlue(s, Alpha(s), dest[i]);
