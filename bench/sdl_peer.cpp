@@ -6,18 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/sdl_handles.h"
+
 namespace bench {
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererFree {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureFree {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
 
 bool Textured(PeerDraw draw) { return draw != PeerDraw::Fill; }
 
@@ -63,21 +56,21 @@ const char* PeerDrawName(PeerDraw draw) {
 
 void RunPeer(benchmark::State& state, uint32_t sdlFormat, PeerDraw draw, int alpha, Shape shape, bool linear) {
     const Scene& scene = GetScene(shape);
-    std::unique_ptr<SDL_Surface, SurfaceFree> surface(
+    Surface surface(
         SDL_CreateRGBSurfaceWithFormat(0, kTargetWidth, kTargetHeight, SDL_BITSPERPIXEL(sdlFormat), sdlFormat));
     if (!surface) {
         state.SkipWithError((std::string("SDL_CreateRGBSurfaceWithFormat: ") + SDL_GetError()).c_str());
         return;
     }
     SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 0x33, 0x66, 0x99, 0xFF));
-    std::unique_ptr<SDL_Renderer, RendererFree> renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    Renderer renderer(SDL_CreateSoftwareRenderer(surface.get()));
     if (!renderer) {
         state.SkipWithError((std::string("SDL_CreateSoftwareRenderer: ") + SDL_GetError()).c_str());
         return;
     }
     const SDL_BlendMode mode = Blends(draw, alpha) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
 
-    std::unique_ptr<SDL_Texture, TextureFree> texture;
+    Texture texture;
     if (Textured(draw)) {
         texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                         scene.textureWidth, scene.textureHeight));

@@ -53,6 +53,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/sdl_handles.h"
 #include "framework/draw/color.h"
 #include "framework/draw/rect.h"
 #include "framework/matrix3x3.h"
@@ -292,16 +293,6 @@ void RunOurs(benchmark::State& state, const Case& c, const Size& size) {
 
 // ---- SDL2 --------------------------------------------------------------------------------------------------
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererFree {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureFree {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 Surface WrapSurface(Pixels& pixels, int width, int height) {
     return Surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
@@ -337,8 +328,8 @@ void RunSdl(benchmark::State& state, const Case& c, const Size& size) {
     const Uint32 fillColour = SDL_MapRGBA(dest->format, (c.colour >> 16) & 0xFF, (c.colour >> 8) & 0xFF,
                                           c.colour & 0xFF, c.colour >> 24);
 
-    std::unique_ptr<SDL_Renderer, RendererFree> renderer;
-    std::unique_ptr<SDL_Texture, TextureFree> texture;
+    Renderer renderer;
+    Texture texture;
     SDL_Rect target = rect;
     if (UsesRenderer(c)) {
         renderer.reset(SDL_CreateSoftwareRenderer(dest.get()));
