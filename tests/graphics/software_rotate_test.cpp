@@ -184,7 +184,8 @@ TEST(SoftwareRotate, SamplesStayInsideTheSourceRectangleAtEveryAngle) {
             dest->DrawImageRotated(*source, 15 + offset, 14 - offset, Rect(2, 2, w, h), kWholeClip, Color::White,
                                    step % 2, angle, 4.5f, 3.5f);
             bool drew = false;
-            for (uint32_t p : Pixels(*dest)) {
+            const std::vector<uint32_t> drawn = Pixels(*dest);
+            for (uint32_t p : drawn) {
                 ASSERT_EQ((p >> 16) & 0xFF, 0u) << "angle " << angle << ", offset " << offset;
                 drew = drew || p != 0;
             }
