@@ -51,77 +51,55 @@ bool StraightLineRect(double x1, double y1, double x2, double y2, Rect& rect) {
     return false;
 }
 
-// The stepping shared by the plain and the additive line. `fractional` adds the start point's fraction to the
-// initial error term. plot(x, y) is called for every pixel of the line.
+// The stepping along the major axis u (|du| >= |dv|) with the minor axis v. `fractional` adds the start
+// point's fraction to the initial error term. plot(u, v) is called for every pixel of the line.
+template <typename Plot>
+void StepAlongMajor(double u1, double v1, double u2, double v2, bool fractional, Plot plot) {
+    const double umin = std::min(u1, u2);
+    const double umax = std::max(u1, u2);
+    const double vmin = std::min(v1, v2);
+    const double vmax = std::max(v1, v2);
+    double du = u2 - u1;
+    double dv = v2 - v1;
+    if (du < 0) {
+        std::swap(u1, u2);
+        std::swap(v1, v2);
+        du = -du;
+        dv = -dv;
+    }
+    int vstep = 1;
+    if (dv < 0) {
+        vstep = -1;
+        dv = -dv;
+    }
+    int v = TruncToInt(v1);
+    plot(TruncToInt(u1), v);
+    int32_t m = fractional ? TruncToInt((v1 - TruncToInt(v1)) * TruncToInt(2 * dv) + TruncToInt(2 * dv - du))
+                           : TruncToInt(2 * dv - du);
+    const int32_t straight = TruncToInt(2 * dv);
+    const int32_t diagonal = TruncToInt(2 * (dv - du));
+    for (int u = TruncToInt(u1 + 1); u <= u2; ++u) {
+        if (m > 0) {
+            v += vstep;
+            m += diagonal;
+            if (u < umin || v < vmin || u > umax || v > vmax) {
+                break;
+            }
+        } else {
+            m += straight;
+        }
+        plot(u, v);
+    }
+}
+
+// The stepping shared by the plain and the additive line: along x when the line is wider than tall, else
+// along y. plot(x, y) is called for every pixel of the line.
 template <typename Plot>
 void StepLine(double x1, double y1, double x2, double y2, bool fractional, Plot plot) {
-    const double xmin = std::min(x1, x2);
-    const double xmax = std::max(x1, x2);
-    const double ymin = std::min(y1, y2);
-    const double ymax = std::max(y1, y2);
-    double dx = x2 - x1;
-    double dy = y2 - y1;
-    const auto outside = [&](int x, int y) { return x < xmin || y < ymin || x > xmax || y > ymax; };
-    if (std::fabs(dx) > std::fabs(dy)) {
-        if (dx < 0) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-            dx = -dx;
-            dy = -dy;
-        }
-        int ystep = 1;
-        if (dy < 0) {
-            ystep = -1;
-            dy = -dy;
-        }
-        int y = TruncToInt(y1);
-        plot(TruncToInt(x1), y);
-        int32_t m = fractional ? TruncToInt((y1 - TruncToInt(y1)) * TruncToInt(2 * dy) + TruncToInt(2 * dy - dx))
-                               : TruncToInt(2 * dy - dx);
-        const int32_t straight = TruncToInt(2 * dy);
-        const int32_t diagonal = TruncToInt(2 * (dy - dx));
-        for (int x = TruncToInt(x1 + 1); x <= x2; ++x) {
-            if (m > 0) {
-                y += ystep;
-                m += diagonal;
-                if (outside(x, y)) {
-                    break;
-                }
-            } else {
-                m += straight;
-            }
-            plot(x, y);
-        }
+    if (std::fabs(x2 - x1) > std::fabs(y2 - y1)) {
+        StepAlongMajor(x1, y1, x2, y2, fractional, plot);
     } else {
-        if (dy < 0) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-            dx = -dx;
-            dy = -dy;
-        }
-        int xstep = 1;
-        if (dx < 0) {
-            xstep = -1;
-            dx = -dx;
-        }
-        int x = TruncToInt(x1);
-        plot(x, TruncToInt(y1));
-        int32_t m = fractional ? TruncToInt((x1 - TruncToInt(x1)) * TruncToInt(2 * dx) + TruncToInt(2 * dx - dy))
-                               : TruncToInt(2 * dx - dy);
-        const int32_t straight = TruncToInt(2 * dx);
-        const int32_t diagonal = TruncToInt(2 * (dx - dy));
-        for (int y = TruncToInt(y1 + 1); y <= y2; ++y) {
-            if (m > 0) {
-                x += xstep;
-                m += diagonal;
-                if (outside(x, y)) {
-                    break;
-                }
-            } else {
-                m += straight;
-            }
-            plot(x, y);
-        }
+        StepAlongMajor(y1, x1, y2, x2, fractional, [&](int y, int x) { plot(x, y); });
     }
 }
 
