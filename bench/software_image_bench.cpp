@@ -53,6 +53,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_start.h"
 #include "bench/sdl_handles.h"
 #include "framework/draw/color.h"
 #include "framework/draw/rect.h"
@@ -602,15 +603,8 @@ private:
 }  // namespace bench
 
 int main(int argc, char** argv) {
-    // No window is ever opened; keep SDL away from any display all the same.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-
     bool minTimeGiven = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--benchmark_min_time", 20) == 0) minTimeGiven = true;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!bench::StartBenchmarks(argc, argv, minTimeGiven)) return 1;
 
     bench::Reporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                    : benchmark::ConsoleReporter::OO_Tabular);
