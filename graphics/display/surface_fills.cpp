@@ -1,0 +1,320 @@
+#include "graphics/display/surface_fills.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "graphics/display/surface_pixels.h"
+
+namespace Plix::surface {
+
+using detail::Masks;
+
+namespace {
+
+// The additive colour in channel units: k = (a v / 255) >> (8 - b), not shifted into place.
+struct AdditiveColor {
+    uint32_t k[3];
+    AdditiveColor(const ClampedColor& c, const SurfaceFormat& f) {
+        for (int ch = 0; ch < 3; ++ch) {
+            k[ch] = (c.a * c.Channel(ch) / 255) >> (8 - f.Bits(ch));
+        }
+    }
+    uint32_t Apply(uint32_t d, const Masks& m, const SurfaceFormat& f) const {
+        uint32_t out = 0;
+        for (int ch = 0; ch < 3; ++ch) {
+            out |= f.Saturate(ch, k[ch] + ((d & m[ch]) >> f.Shift(ch))) << f.Shift(ch);
+        }
+        return out;
+    }
+};
+
+// The smooth line's and the coverage spans' packing: (v m >> 8) & m.
+uint32_t PackPlain(const ClampedColor& c, const Masks& m) {
+    uint32_t p = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+        p |= (c.Channel(ch) * m[ch] >> 8) & m[ch];
+    }
+    return p;
+}
+
+// Walks a line the Bresenham way on real endpoints and calls plot(x, y) for each pixel. subPixel chooses
+// whether the error term starts with the minor axis' sub-pixel offset.
+template <typename Plot>
+void WalkLine(const SurfaceTarget& t, double x1, double y1, double x2, double y2, bool subPixel, Plot plot) {
+    using detail::Trunc;
+    if (!detail::UsableCoordinate(x1) || !detail::UsableCoordinate(y1) || !detail::UsableCoordinate(x2) ||
+        !detail::UsableCoordinate(y2)) {
+        return;
+    }
+    const double minX = std::min(x1, x2), maxX = std::max(x1, x2);
+    const double minY = std::min(y1, y2), maxY = std::max(y1, y2);
+    const bool xMajor = std::fabs(x2 - x1) > std::fabs(y2 - y1);
+    // Major and minor coordinates of the two ends, walked from the smaller major coordinate.
+    double ma1 = xMajor ? x1 : y1, mi1 = xMajor ? y1 : x1;
+    double ma2 = xMajor ? x2 : y2, mi2 = xMajor ? y2 : x2;
+    if (ma2 - ma1 < 0) {
+        std::swap(ma1, ma2);
+        std::swap(mi1, mi2);
+    }
+    const int64_t step = mi2 - mi1 < 0 ? -1 : 1;
+    const double dmaj = ma2 - ma1;
+    const double dmin = std::fabs(mi2 - mi1);
+    const int64_t twoMin = Trunc(2 * dmin);
+    const int64_t twoDiff = Trunc(2 * (dmin - dmaj));
+    const double f = mi1 - std::trunc(mi1);
+    int64_t e = subPixel ? Trunc(f * static_cast<double>(twoMin) + std::trunc(2 * dmin - dmaj))
+                         : Trunc(2 * dmin - dmaj);
+    int64_t minor = Trunc(mi1);
+    const auto put = [&](int64_t major, int64_t mn) {
+        const int64_t x = xMajor ? major : mn;
+        const int64_t y = xMajor ? mn : major;
+        if (detail::Inside(t, x, y)) {
+            plot(static_cast<int32_t>(x), static_cast<int32_t>(y));
+        }
+    };
+    put(Trunc(ma1), minor);
+    for (int64_t n = Trunc(ma1 + 1); static_cast<double>(n) <= ma2; ++n) {
+        if (e < 1) {
+            e += twoMin;
+        } else {
+            minor += step;
+            const double mx = static_cast<double>(xMajor ? n : minor);
+            const double my = static_cast<double>(xMajor ? minor : n);
+            if (mx < minX || mx > maxX || my < minY || my > maxY) {
+                return;
+            }
+            e += twoDiff;
+        }
+        put(n, minor);
+    }
+}
+
+}  // namespace
+
+void FillRectNormal(const SurfaceTarget& target, const SurfaceFormat& /*format*/, const Rect& rect,
+                    const Color& color) {
+    if (!target.Drawable()) {
+        return;
+    }
+    const ClampedColor c(color);
+    const Masks m(target);
+    const bool wide = target.bitsPerPixel == 32;
+    uint32_t cp = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+        const uint32_t v = c.Channel(ch);
+        uint32_t term;
+        if (c.a == 255) {
+            term = wide ? v * m[ch] >> 8 : (v + 1) * m[ch] >> 8;
+        } else {
+            term = ((((c.a * v + (wide ? 127 : 128)) >> 8) + 1) * m[ch]) >> 8;
+        }
+        cp |= term & m[ch];
+    }
+    if (c.a == 255) {
+        detail::ForRect(target, rect, [cp](uint32_t) { return cp; });
+        return;
+    }
+    const uint32_t keep = 256 - c.a;
+    const uint32_t round = wide ? 0 : 1;  // 16 bits add the mask before the shift
+    detail::ForRect(target, rect, [&](uint32_t d) {
+        uint32_t out = cp;
+        for (int ch = 0; ch < 3; ++ch) {
+            out += (((d & m[ch]) * keep + m[ch] * round) >> 8) & m[ch];
+        }
+        return out;
+    });
+}
+
+void FillRectAdditive(const SurfaceTarget& target, const SurfaceFormat& format, const Rect& rect,
+                      const Color& color) {
+    if (!target.Drawable()) {
+        return;
+    }
+    const AdditiveColor add(ClampedColor(color), format);
+    const Masks m(target);
+    detail::ForRect(target, rect, [&](uint32_t d) { return add.Apply(d, m, format); });
+}
+
+void DrawLineNormal(const SurfaceTarget& target, const SurfaceFormat& /*format*/, double x1, double y1, double x2,
+                    double y2, const Color& color) {
+    if (!target.Drawable()) {
+        return;
+    }
+    const ClampedColor c(color);
+    const Masks m(target);
+    uint32_t cp = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+        const uint32_t v = c.a == 255 ? c.Channel(ch) : (c.a * c.Channel(ch) + 128) >> 8;
+        cp |= (((m[ch] >> 1) + v * m[ch]) >> 8) & m[ch];
+    }
+    const uint32_t keep = 256 - c.a;
+    WalkLine(target, x1, y1, x2, y2, true, [&](int32_t x, int32_t y) {
+        if (c.a == 255) {
+            detail::WritePixel(target, x, y, cp);
+            return;
+        }
+        const uint32_t d = detail::ReadPixel(target, x, y);
+        uint32_t out = cp;
+        for (int ch = 0; ch < 3; ++ch) {
+            out += (((m[ch] >> 1) + (d & m[ch]) * keep) >> 8) & m[ch];
+        }
+        detail::WritePixel(target, x, y, out);
+    });
+}
+
+void DrawLineAdditive(const SurfaceTarget& target, const SurfaceFormat& format, double x1, double y1, double x2,
+                      double y2, const Color& color) {
+    if (!target.Drawable()) {
+        return;
+    }
+    const AdditiveColor add(ClampedColor(color), format);
+    const Masks m(target);
+    // On 32-bit surfaces the error term starts without the sub-pixel offset.
+    WalkLine(target, x1, y1, x2, y2, target.bitsPerPixel == 16, [&](int32_t x, int32_t y) {
+        detail::WritePixel(target, x, y, add.Apply(detail::ReadPixel(target, x, y), m, format));
+    });
+}
+
+void DrawLineSmoothNormal(const SurfaceTarget& target, const SurfaceFormat& format, double x1, double y1,
+                          double x2, double y2, const Color& color) {
+    using detail::Trunc;
+    if (!target.Drawable() || !detail::UsableCoordinate(x1) || !detail::UsableCoordinate(y1) ||
+        !detail::UsableCoordinate(x2) || !detail::UsableCoordinate(y2)) {
+        return;
+    }
+    const ClampedColor c(color);
+    const Masks m(target);
+    const uint32_t cp = PackPlain(c, m);
+    const bool spread = target.Is565() || target.Is555();
+    const uint32_t s = SpreadMask(target.Is565());
+    const uint32_t spreadColor = Spread(cp, s);
+
+    // Blend of pixel (x, y) with line weight 0..255; pixels outside the surface are skipped.
+    const auto plot = [&](int64_t x, int64_t y, uint32_t weight) {
+        if (!detail::Inside(target, x, y)) {
+            return;
+        }
+        const int32_t px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
+        const uint32_t d = detail::ReadPixel(target, px, py);
+        const uint32_t k = c.a == 255 ? weight : (weight * (c.a + 1)) >> 8;
+        uint32_t out = 0;
+        if (target.bitsPerPixel == 32) {
+            for (int ch = 0; ch < 3; ++ch) {
+                const uint32_t sh = format.Shift(ch);
+                const uint32_t dc = (d & m[ch]) >> sh;
+                const uint32_t cc = (cp & m[ch]) >> sh;
+                out |= (((dc * (256 - k) + cc * k) >> 8) << sh) & m[ch];
+            }
+        } else if (spread) {
+            uint32_t src, dst;
+            if (c.a == 255) {
+                src = (((k >> 3) * spreadColor) >> 5) & s;
+                dst = ((Spread(d, s) * ((256 - k) >> 3)) >> 5) & s;
+            } else {
+                const uint32_t tw = weight * (c.a + 1);
+                src = (((tw >> 11) * spreadColor) >> 5) & s;
+                dst = ((Spread(d, s) * ((256 - (tw >> 8)) >> 3)) >> 5) & s;
+            }
+            out = Fold(src) + Fold(dst);
+        } else {
+            for (int ch = 0; ch < 3; ++ch) {
+                out |= (((d & m[ch]) * (256 - k) + (cp & m[ch]) * k) >> 8) & m[ch];
+            }
+        }
+        detail::WritePixel(target, px, py, out);
+    };
+
+    int64_t ix1 = Trunc(x1), iy1 = Trunc(y1), ix2 = Trunc(x2), iy2 = Trunc(y2);
+    if (iy1 > iy2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+        std::swap(ix1, ix2);
+        std::swap(iy1, iy2);
+    }
+    int64_t dx = ix2 - ix1;
+    const int64_t dy = iy2 - iy1;
+    double fdx = x2 - x1;
+    const double fdy = y2 - y1;
+    int64_t step = 1;
+    if (dx < 0) {
+        dx = -dx;
+        fdx = -fdx;
+        step = -1;
+    }
+    uint32_t acc = static_cast<uint32_t>(
+        Trunc(std::fabs(y1 - static_cast<double>(iy1)) * std::fabs(x1 - static_cast<double>(ix1)) * 65536));
+    const auto side = [&acc] { return (acc >> 8) & 0xFF; };
+
+    if (dx == 0 && dy == 0) {
+        // Both ends in one pixel: that pixel alone.
+        plot(ix1, iy1, 255 - side());
+        return;
+    }
+    int64_t x = ix1, y = iy1;
+    plot(x, y, 255 - side());
+    if (dx < dy) {
+        const uint32_t gradient = static_cast<uint32_t>(static_cast<int32_t>(Trunc(fdx / fdy * 65536)));
+        for (int64_t i = 0; i < dy - 1; ++i) {
+            acc += gradient;
+            if (acc > 0xFFFF) {
+                acc &= 0xFFFF;
+                x += step;
+            }
+            ++y;
+            plot(x, y, 255 - side());
+            if (x + step >= 0 && x + step < target.width) {
+                plot(x + step, y, side());
+            }
+        }
+    } else {
+        const uint32_t gradient = static_cast<uint32_t>(static_cast<int32_t>(Trunc(fdy / fdx * 65536)));
+        for (int64_t i = 0; i < dx - 1; ++i) {
+            acc += gradient;
+            if (acc > 0xFFFF) {
+                acc &= 0xFFFF;
+                ++y;
+            }
+            x += step;
+            plot(x, y, 255 - side());
+            if (y < target.height - 1) {
+                plot(x, y + 1, side());
+            }
+        }
+    }
+    plot(ix2, iy2, 255 - side());
+}
+
+void FillSpansCoverage(const SurfaceTarget& target, const SurfaceFormat& /*format*/, const Span* spans, int count,
+                       const Color& color, const uint8_t* coverage, int coverageX, int coverageY,
+                       int coveragePitch, int coverageHeight) {
+    if (!target.Drawable() || !spans || count <= 0 || !coverage || coveragePitch <= 0 || coverageHeight <= 0) {
+        return;
+    }
+    const ClampedColor c(color);
+    const Masks m(target);
+    const uint32_t cp = PackPlain(c, m);
+    for (int i = 0; i < count; ++i) {
+        const Span& span = spans[i];
+        const int64_t row = static_cast<int64_t>(span.y) - coverageY;
+        if (span.y < 0 || span.y >= target.height || row < 0 || row >= coverageHeight) {
+            continue;
+        }
+        // The span cut to the surface and to the coverage row.
+        const int64_t from = std::max<int64_t>({span.x, 0, static_cast<int64_t>(coverageX)});
+        const int64_t to = std::min<int64_t>({static_cast<int64_t>(span.x) + span.width, target.width,
+                                              static_cast<int64_t>(coverageX) + coveragePitch});
+        const uint8_t* cov = coverage + row * coveragePitch - coverageX;
+        for (int64_t x = from; x < to; ++x) {
+            const uint32_t q = ((cov[x] + 1u) * c.a) >> 8;
+            const uint32_t d = detail::ReadPixel(target, static_cast<int32_t>(x), span.y);
+            uint32_t out = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+                out |= (((cp & m[ch]) * q + (d & m[ch]) * (256 - q)) >> 8) & m[ch];
+            }
+            detail::WritePixel(target, static_cast<int32_t>(x), span.y, out);
+        }
+    }
+}
+
+}  // namespace Plix::surface
