@@ -11,7 +11,6 @@ std::string& appDataDir() {
 }  // namespace
 
 void SetAppDataDir(const std::string& path) {
-    if (!IsVistaOrLater()) return;
     std::string dir = path;
     // Callers append names with "\" or "/", and the file layer accepts both. A folder written with "\"
     // keeps that style; a plain POSIX folder gets "/" so that the text is an ordinary path here.
@@ -21,9 +20,5 @@ void SetAppDataDir(const std::string& path) {
 }
 
 std::string GetAppDataDir() { return appDataDir(); }
-
-bool IsWin9x() { return false; }
-
-bool IsVistaOrLater() { return true; }
 
 }  // namespace Plix

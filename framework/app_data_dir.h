@@ -10,9 +10,4 @@ namespace Plix {
 void SetAppDataDir(const std::string& path);
 std::string GetAppDataDir();
 
-// The system-version questions of the framework. This system always counts as a current one: never the old
-// consumer family, always new enough for a per-user data folder.
-bool IsWin9x();
-bool IsVistaOrLater();
-
 }  // namespace Plix

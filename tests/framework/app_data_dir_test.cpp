@@ -21,8 +21,6 @@ TEST(AppDataDir, StoredWithOneTrailingSeparator) {
         EXPECT_EQ(Plix::GetAppDataDir(), c.stored);
     }
     Plix::SetAppDataDir(saved);
-    EXPECT_TRUE(Plix::IsVistaOrLater());
-    EXPECT_FALSE(Plix::IsWin9x());
 }
 
 }  // namespace

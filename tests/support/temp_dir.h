@@ -26,8 +26,6 @@ private:
 // Reads a whole file; an unreadable file gives "".
 std::string readWholeFile(const std::string& path);
 
-// The folder of committed test fixtures.
-inline std::string fixturesDir() { return QUILLORY_FIXTURES_DIR; }
 // The folder where the command-line tools are built.
 inline std::string toolsDir() { return QUILLORY_TOOLS_DIR; }
 
