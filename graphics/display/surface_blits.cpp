@@ -1,0 +1,263 @@
+#include "graphics/display/surface_blits.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/display/surface_blit_walk.h"
+#include "graphics/display/surface_pixels.h"
+
+namespace Plix::surface {
+
+using detail::Masks;
+using detail::Placement;
+
+namespace {
+
+enum RunClass { kEmpty, kOpaque, kPartial };
+
+RunClass ClassOf(uint32_t p) {
+    const uint32_t a = p >> 24;
+    return a == 0 ? kEmpty : (a == 255 ? kOpaque : kPartial);
+}
+
+// The colour factors k = a c / 255 of a tint, and whether it is grey (all three equal).
+struct Factors {
+    uint32_t k[3];
+    uint32_t a;
+    bool grey;
+    explicit Factors(const ClampedColor& c) : a(c.a) {
+        for (int ch = 0; ch < 3; ++ch) {
+            k[ch] = c.a * c.Channel(ch) / 255;
+        }
+        grey = k[0] == k[1] && k[1] == k[2];
+    }
+};
+
+// The blend of one native-alpha word P over D for a run of class cls, per the colour's family.
+class NormalBlend {
+public:
+    NormalBlend(const SurfaceTarget& t, const ClampedColor& c)
+        : m_(t), wide_(t.bitsPerPixel == 32), spread_(t.Is565() || t.Is555()), s_(SpreadMask(t.Is565())),
+          white_(c.IsWhite()), f_(c) {}
+
+    uint32_t operator()(RunClass cls, uint32_t p, uint32_t d) const {
+        const uint32_t a = p >> 24;
+        if (white_) {
+            if (cls == kOpaque) {
+                return p;
+            }
+            const uint32_t keep = 256 - a;
+            if (wide_) {
+                return p + ((((d & 0xFF00FF) * keep) >> 8) & 0xFF00FF) + ((((d & 0xFF00) * keep) >> 8) & 0xFF00);
+            }
+            const uint32_t p16 = p & 0xFFFF;
+            if (spread_) {
+                return Fold((((keep >> 3) * Spread(d, s_)) >> 5) & s_) + p16;
+            }
+            uint32_t out = p16;
+            for (int ch = 0; ch < 3; ++ch) {
+                out += (((d & m_[ch]) * keep) >> 8) & m_[ch];
+            }
+            return out;
+        }
+        const bool solid = cls == kOpaque && f_.a == 255;
+        if (f_.grey && (wide_ || spread_)) {
+            const uint32_t k = f_.k[0];
+            if (wide_) {
+                if (solid) {
+                    return (((k * (p & 0xFF00FF)) >> 8) & 0xFF00FF) | ((((p & 0xFF00) * k) >> 8) & 0xFF00);
+                }
+                const uint32_t w = 256 - a * f_.a / 255;
+                return ((((d & 0xFF00FF) * w + (p & 0xFF00FF) * k) >> 8) & 0xFF00FF) |
+                       ((((d & 0xFF00) * w + (p & 0xFF00) * k) >> 8) & 0xFF00);
+            }
+            const uint32_t sp = Spread(p & 0xFFFF, s_);
+            if (solid) {
+                return Fold((((k >> 3) * sp) >> 5) & s_);
+            }
+            const uint32_t w = 256 - a * f_.a / 255;
+            return Fold(((sp * (k >> 3) + Spread(d, s_) * (w >> 3)) >> 5) & s_);
+        }
+        uint32_t out = 0;
+        if (solid) {
+            for (int ch = 0; ch < 3; ++ch) {
+                out += (((p & m_[ch]) * f_.k[ch]) >> 8) & m_[ch];
+            }
+            return out;
+        }
+        const uint32_t w = 256 - a * f_.a / 255;
+        for (int ch = 0; ch < 3; ++ch) {
+            out += ((((d & m_[ch]) * w + (p & m_[ch]) * f_.k[ch]) >> 8)) & m_[ch];
+        }
+        return out;
+    }
+
+    bool White() const { return white_; }
+
+private:
+    Masks m_;
+    bool wide_;
+    bool spread_;
+    uint32_t s_;
+    bool white_;
+    Factors f_;
+};
+
+}  // namespace
+
+void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, MemoryImage& source, int x, int y,
+                const Rect& sourceRect, const Color& color, bool mirrored) {
+    source.drawn = true;
+    const Placement place = Placement::Of(target, source, x, y, sourceRect, mirrored);
+    if (!place.Valid()) {
+        return;
+    }
+    source.CommitBits();
+    const detail::NativePixels pixels = detail::NativePixels::Of(source, format);
+    const uint8_t* runs = source.BuildRLAlpha();
+    if (!pixels.Valid() || !runs) {
+        return;
+    }
+    const NormalBlend blend(target, ClampedColor(color));
+    // An untinted opaque run on a 32-bit surface left to right is a plain copy of its words.
+    const bool copyOpaque = blend.White() && target.bitsPerPixel == 32 && !mirrored && !pixels.Palettized();
+    detail::WalkRuns(target, place, source.width, runs,
+                     [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {
+                         const RunClass cls = ClassOf(pixels[index]);
+                         if (cls == kEmpty) {
+                             return;
+                         }
+                         if (cls == kOpaque && copyOpaque && dst32) {
+                             std::memcpy(dst32, pixels.Direct() + index, static_cast<size_t>(count) * 4);
+                             return;
+                         }
+                         for (int i = 0; i < count; ++i) {
+                             const uint32_t p = pixels[index + static_cast<size_t>(i)];
+                             if (dst32) {
+                                 dst32[i * step] = blend(cls, p, dst32[i * step]);
+                             } else {
+                                 dst16[i * step] = static_cast<uint16_t>(blend(cls, p, dst16[i * step]));
+                             }
+                         }
+                     });
+}
+
+void BlitCopy(const SurfaceTarget& target, const SurfaceFormat& format, MemoryImage& source, int x, int y,
+              const Rect& sourceRect, bool skipTransparent) {
+    source.drawn = true;
+    const Placement place = Placement::Of(target, source, x, y, sourceRect, false);
+    if (!place.Valid()) {
+        return;
+    }
+    source.CommitBits();
+    const detail::NativePixels pixels = detail::NativePixels::Of(source, format);
+    if (!pixels.Valid()) {
+        return;
+    }
+    for (int j = 0; j < place.height; ++j) {
+        const size_t row = place.SourceIndex(source.width, j);
+        for (int i = 0; i < place.width; ++i) {
+            const uint32_t p = pixels[row + static_cast<size_t>(i)];
+            if (skipTransparent && (p >> 24) == 0) {
+                continue;
+            }
+            detail::WritePixel(target, place.destX + i, place.destY + j, p);
+        }
+    }
+}
+
+void BlitAdditive(const SurfaceTarget& target, const SurfaceFormat& format, MemoryImage& source, int x, int y,
+                  const Rect& sourceRect, const Color& color, bool mirrored) {
+    source.drawn = true;
+    const Placement place = Placement::Of(target, source, x, y, sourceRect, mirrored);
+    if (!place.Valid()) {
+        return;
+    }
+    source.CommitBits();
+    const detail::NativePixels pixels = detail::NativePixels::Of(source, format);
+    const uint8_t* runs = source.BuildRLAdditive(&format.Display());
+    if (!pixels.Valid() || !runs) {
+        return;
+    }
+    const ClampedColor c(color);
+    const bool white = c.IsWhite();
+    uint32_t k[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        k[ch] = c.a * c.Channel(ch) / 255;
+    }
+    const Masks m(target);
+    const auto add = [&](uint32_t p, uint32_t d) {
+        uint32_t out = 0;
+        for (int ch = 0; ch < 3; ++ch) {
+            const uint32_t s = format.Shift(ch);
+            const uint32_t index =
+                white ? ((d & m[ch]) + (p & m[ch])) >> s : ((d & m[ch]) >> s) + k[ch] * ((p & m[ch]) >> s) / 256;
+            out |= format.Saturate(ch, index) << s;
+        }
+        return out;
+    };
+    detail::WalkRuns(target, place, source.width, runs,
+                     [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {
+                         // The run table's classes: black (nothing to add) or not.
+                         if ((pixels[index] & 0xFFFFFF) == 0) {
+                             return;
+                         }
+                         for (int i = 0; i < count; ++i) {
+                             const uint32_t p = pixels[index + static_cast<size_t>(i)];
+                             if (dst32) {
+                                 dst32[i * step] = add(p, dst32[i * step]);
+                             } else {
+                                 dst16[i * step] = static_cast<uint16_t>(add(p, dst16[i * step]));
+                             }
+                         }
+                     });
+}
+
+void BlitDirect(const SurfaceTarget& target, const SurfaceFormat& format, MemoryImage& source, int x, int y,
+                const Rect& sourceRect) {
+    source.drawn = true;
+    const Placement place = Placement::Of(target, source, x, y, sourceRect, false);
+    if (!place.Valid()) {
+        return;
+    }
+    const bool palettized = !source.mBits && source.mPalette && source.mColorIndices;
+    const uint32_t* bits = palettized ? nullptr : source.GetBits();
+    const auto argb = [&](size_t i) { return palettized ? source.mPalette[source.mColorIndices[i]] : bits[i]; };
+    const Masks m(target);
+    const bool rgb = format.RgbOrder();
+    const bool spread = rgb && (target.Is565() || target.Is555());
+    const bool is565 = target.Is565();
+    const uint32_t s = SpreadMask(is565);
+    const bool packed = rgb && target.bitsPerPixel == 32;
+    const uint32_t shifts[3] = {16, 8, 0};
+    const auto blend = [&](uint32_t q, uint32_t d) -> uint32_t {
+        const uint32_t a = q >> 24;
+        if (spread) {
+            const uint32_t xs = Spread(d, s);
+            const uint32_t ys = is565 ? ((q & 0xFC00) << 11) + ((q >> 3) & 0x1F) + ((q >> 8) & 0xF800)
+                                      : ((q >> 3) & 0x1F) | ((q >> 9) & 0x7C00) | ((q & 0xF800) << 10);
+            return Fold(((((ys - xs) * (q >> 27)) >> 5) + xs) & s);
+        }
+        if (packed) {
+            return (((((q & 0xFF00FF) - (d & 0xFF00FF)) * a >> 8) + (d & 0xFF00FF)) & 0xFF00FF) |
+                   (((((q & 0xFF00) - (d & 0xFF00)) * a >> 8) + (d & 0xFF00)) & 0xFF00);
+        }
+        uint32_t out = 0;
+        for (int ch = 0; ch < 3; ++ch) {
+            const uint32_t c = (q >> shifts[ch]) & 0xFF;
+            const uint32_t term = target.bitsPerPixel == 16 ? (c * a * m[ch]) >> 8 : m[ch] * ((c * a) >> 8);
+            out += (((d & m[ch]) * (256 - a) + term + (m[ch] >> 1)) >> 8) & m[ch];
+        }
+        return out;
+    };
+    for (int j = 0; j < place.height; ++j) {
+        const size_t row = place.SourceIndex(source.width, j);
+        for (int i = 0; i < place.width; ++i) {
+            const int32_t dx = place.destX + i;
+            const int32_t dy = place.destY + j;
+            detail::WritePixel(target, dx, dy, blend(argb(row + static_cast<size_t>(i)), detail::ReadPixel(target, dx, dy)));
+        }
+    }
+}
+
+}  // namespace Plix::surface
