@@ -2,6 +2,8 @@
 
 namespace Plix {
 
+class DialogListener;
+class FontFactory;
 class Graphics;
 class Image;
 
@@ -21,6 +23,24 @@ public:
     // surface to lock or the lock failed; UnlockDrawImage is then not called.
     virtual bool LockDrawImage(Image& image) = 0;
     virtual void UnlockDrawImage(Image& image) = 0;
+
+    // What the framework's own dialog and buttons ask of the application. The defaults stand for an
+    // application that offers none of it: no default fonts (labels are not drawn), no listener for dialogs,
+    // no main loop to wait in, no dialogs to kill.
+    virtual FontFactory* GetFontFactory() { return nullptr; }
+    // The listener a new framework dialog reports its buttons to.
+    virtual DialogListener* GetDialogListener() { return nullptr; }
+    // One step of the main loop, for a dialog waiting for its answer inside it; false once the loop stops.
+    virtual bool StepApp(bool* updated = nullptr) {
+        (void)updated;
+        return false;
+    }
+    // Removes the registered dialog with the id from the tree and deletes it after the current step; false
+    // when no dialog has the id.
+    virtual bool KillDialogById(int id) {
+        (void)id;
+        return false;
+    }
 };
 
 }  // namespace Plix
