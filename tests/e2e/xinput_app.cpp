@@ -5,9 +5,16 @@
 //   char N focused=F               every character the field receives
 //   screen windowed=W current-windowed=C window-full-screen=S size=WxH
 //                                  after each switch of the screen mode, once the window has taken it on
+//   push pressed count=N           a press on the framework push button ("Ask"), and then its click:
+//   push released                  the click opens a modal framework dialog (YES / NO)
+//   dialog shown no=X,Y            where the dialog's second button is, in window coordinates
+//   dialog answered dialog=D button=B
+//                                  a release on one of the dialog's buttons; the dialog is then closed
 //   closed close-requested=R last-key=K alt=A chars=N,N...
 //                                  after the main loop ended: whether a close was asked for, the last key
 //                                  pressed before it with the Alt state, and all characters the field got
+//   controls pushes=N answers=B,B...
+//                                  every click of the push button and every dialog answer
 //   exit
 // It gives up by itself after a while, so that a lost event ends the run instead of hanging it.
 
@@ -16,6 +23,11 @@
 #include <string>
 
 #include "framework/app/plix_app_base.h"
+#include "framework/widgets/button_listener.h"
+#include "framework/widgets/button_widget.h"
+#include "framework/widgets/dialog.h"
+#include "framework/widgets/dialog_button.h"
+#include "framework/widgets/dialog_listener.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/clock.h"
@@ -30,6 +42,10 @@ constexpr int kHeight = 480;
 constexpr uint32_t kGiveUpMs = 40000;
 // How long a switch of the screen mode may take to reach the window before its state is reported anyway.
 constexpr uint32_t kSettleMs = 5000;
+// The push button, in window coordinates, and the dialog it opens.
+constexpr int kPushX = 40, kPushY = 40, kPushWidth = 120, kPushHeight = 30;
+constexpr intptr_t kPushId = 41;
+constexpr int kDialogId = 5;
 
 void say(const char* fmt, auto... args) {
     std::printf(fmt, args...);
@@ -43,6 +59,18 @@ public:
     explicit Field(XInputApp& app) : app_(app) { wantsFocus = true; }
     void OnMouseDown(int, int, int code) override;
     void OnChar(char16_t ch) override;
+
+private:
+    XInputApp& app_;
+};
+
+// Listens to the push button and to the dialog it opens.
+class Controls : public Plix::ButtonListener, public Plix::DialogListener {
+public:
+    explicit Controls(XInputApp& app) : app_(app) {}
+    void OnButtonPressCount(intptr_t id, int count) override;
+    void OnButtonRelease(intptr_t id) override;
+    void OnDialogButtonRelease(int dialogId, int buttonId) override;
 
 private:
     XInputApp& app_;
@@ -62,6 +90,8 @@ public:
     }
     ~XInputApp() override {
         if (field_) GetWidgetManager()->RemoveChild(field_.get());
+        if (push_) GetWidgetManager()->RemoveChild(push_.get());
+        if (dialog_) GetWidgetManager()->RemoveChild(dialog_.get());
     }
 
     bool OverrideWorkingDirectory(const std::string&) override { return true; }
@@ -70,6 +100,10 @@ public:
         field_ = std::make_unique<Field>(*this);
         field_->Resize(200, 150, 240, 180);
         GetWidgetManager()->AddChild(field_.get());
+        push_ = std::make_unique<Plix::ButtonWidget>(kPushId, &controls_);
+        push_->label = u"Ask";
+        push_->Resize(kPushX, kPushY, kPushWidth, kPushHeight);
+        GetWidgetManager()->AddChild(push_.get());
         startMs_ = mClock->nowMs();
         seenWindowed_ = mWindowed;
         say("ready\n");
@@ -120,9 +154,39 @@ public:
     void Report() const {
         say("closed close-requested=%d last-key=%d alt=%d chars=%s\n", mCloseRequested ? 1 : 0, lastKey_,
             lastKeyAlt_ ? 1 : 0, chars_.c_str());
+        say("controls pushes=%d answers=%s\n", pushes_, answers_.c_str());
+    }
+
+    // A modal dialog in the application's default place: half the width, centred, a fifth of the way down.
+    void OpenDialog() {
+        ++pushes_;
+        if (dialog_) return;
+        dialog_ = std::make_unique<Plix::Dialog>(nullptr, nullptr, kDialogId, true, u"Question", u"Go on?", u"",
+                                                 Plix::Dialog::ModeYesNo);
+        dialog_->dialogListener = &controls_;
+        const int w = mWidth / 2;
+        dialog_->Resize((mWidth - w) / 2, mHeight / 5, w, dialog_->GetPreferredHeight(w));
+        mWidgetManager->AddChild(dialog_.get());
+        mWidgetManager->PushModal(dialog_.get());
+        const Plix::DialogButton& no = *dialog_->noButton;
+        say("dialog shown no=%d,%d\n", no.x + no.width / 2, no.y + no.height / 2);
+    }
+
+    void Answered(int dialogId, int buttonId) {
+        say("dialog answered dialog=%d button=%d\n", dialogId, buttonId);
+        answers_ += (answers_.empty() ? "" : ",") + std::to_string(buttonId);
+        CloseDialog();
     }
 
 private:
+    // Called from the dialog's own button: the dialog leaves the tree now and is deleted after this step.
+    void CloseDialog() {
+        if (!dialog_) return;
+        mWidgetManager->RemoveChild(dialog_.get());
+        mWidgetManager->PopModal(dialog_.get());
+        DeferWidgetDeletion(dialog_.release());
+    }
+
     int FieldFocused() const { return mWidgetManager->focusWidget == field_.get() ? 1 : 0; }
 
     bool WindowShowsMode() const {
@@ -133,6 +197,11 @@ private:
     }
 
     std::unique_ptr<Field> field_;
+    Controls controls_{*this};
+    std::unique_ptr<Plix::ButtonWidget> push_;
+    std::unique_ptr<Plix::Dialog> dialog_;
+    int pushes_ = 0;
+    std::string answers_;
     uint32_t startMs_ = 0;
     uint32_t switchedMs_ = 0;
     bool seenWindowed_ = true;
@@ -146,6 +215,16 @@ private:
 
 void Field::OnMouseDown(int, int, int code) { app_.Pressed(code); }
 void Field::OnChar(char16_t ch) { app_.Typed(ch); }
+
+void Controls::OnButtonPressCount(intptr_t id, int count) {
+    if (id == kPushId) say("push pressed count=%d\n", count);
+}
+void Controls::OnButtonRelease(intptr_t id) {
+    if (id != kPushId) return;
+    say("push released\n");
+    app_.OpenDialog();
+}
+void Controls::OnDialogButtonRelease(int dialogId, int buttonId) { app_.Answered(dialogId, buttonId); }
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the xinput application on a private X server under a small window manager (full screen on X is the
 # window manager's work) and drives it with real input from xdotool: a double click on its field, Ctrl+V,
-# Alt+Enter into full screen and back, Alt+F4 to end. The window manager binds none of these keys: they all
+# Alt+Enter into full screen and back, a click on a push button that opens a modal dialog, the dialog's NO,
+# Alt+F4 to end. The window manager binds none of these keys: they all
 # reach the program. Every wait is on a condition and has a limit; every process is killed by its id on
 # every way out.
 set -euo pipefail
@@ -125,6 +126,22 @@ xdo key alt+Return || fail "xdotool could not type alt+Return"
 expect_report 10 "screen windowed=1" "screen windowed=1 current-windowed=1 window-full-screen=0 size=640x480"
 wait_until 5 "the window back at 640x480" geometry 640x480
 
+# The push button covers (40, 40) to (160, 70); its click opens a modal dialog. A second click on it while the
+# dialog is up reaches nothing; the dialog's NO button answers it and closes it.
+xdo windowfocus --sync "$wid" || fail "xdotool could not focus the window"
+xdo mousemove --window "$wid" --sync 100 55 || fail "xdotool could not move the pointer"
+xdo click 1 || fail "xdotool could not click"
+expect_report 10 "push pressed" "push pressed count=1"
+expect_line 10 "push released"
+wait_until 10 "the dialog" printed "dialog shown no=[0-9]*,[0-9]*"
+no="$(grep -m1 '^dialog shown no=' "$home/out")"
+no="${no#dialog shown no=}"
+xdo click 1 || fail "xdotool could not click"
+xdo mousemove --window "$wid" --sync "${no%,*}" "${no#*,}" || fail "xdotool could not move the pointer"
+xdo click 1 || fail "xdotool could not click"
+expect_report 10 "dialog answered" "dialog answered dialog=5 button=1001"
+[[ "$(grep -c '^push ' "$home/out")" -eq 2 ]] || fail "the push button heard a click through the modal dialog"
+
 xdo key alt+F4 || fail "xdotool could not type alt+F4"
 running() { kill -0 "$pid" 2>/dev/null; }
 wait_until 10 "the program to end after Alt+F4" eval '! running'
@@ -135,5 +152,6 @@ cat "$home/out"
 [[ "$status" -eq 0 ]] || fail "exit code $status"
 # 115 is F4: the close came from the program's own handling of Alt+F4. Ctrl+V was the only character.
 printed "closed close-requested=1 last-key=115 alt=1 chars=22" || fail "not closed by Alt+F4 as expected"
+printed "controls pushes=1 answers=1001" || fail "the push button or the dialog reported more than was clicked"
 printed "exit" || fail "no clean exit"
 echo "xinput: ok"
