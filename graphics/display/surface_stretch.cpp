@@ -1,0 +1,183 @@
+#include "graphics/display/surface_stretch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/display/surface_blit_walk.h"
+#include "graphics/display/surface_blits.h"
+#include "graphics/display/surface_pixels.h"
+
+namespace Plix::surface {
+
+using detail::Masks;
+
+bool ClipStretchRects(const Rect& sourceRect, const Rect& clip, const Rect& destRect, DoubleRect& sourcePart,
+                      Rect& clippedDest, bool mirrored) {
+    clippedDest = destRect.Intersection(clip);
+    sourcePart = DoubleRect();
+    if (destRect.width <= 0 || destRect.height <= 0 || clippedDest.width <= 0 || clippedDest.height <= 0) {
+        return false;
+    }
+    using Wide = long double;
+    const Wide sx = static_cast<Wide>(sourceRect.width) / destRect.width;
+    const Wide sy = static_cast<Wide>(sourceRect.height) / destRect.height;
+    const Wide fromLeft = mirrored ? (static_cast<Wide>(destRect.x) + destRect.width) -
+                                         (static_cast<Wide>(clippedDest.x) + clippedDest.width)
+                                   : static_cast<Wide>(clippedDest.x) - destRect.x;
+    sourcePart.x = static_cast<double>(sourceRect.x + sx * fromLeft);
+    sourcePart.y = static_cast<double>(sourceRect.y + sy * (static_cast<Wide>(clippedDest.y) - destRect.y));
+    sourcePart.width =
+        static_cast<double>(sourceRect.width + sx * (static_cast<Wide>(clippedDest.width) - destRect.width));
+    sourcePart.height =
+        static_cast<double>(sourceRect.height + sy * (static_cast<Wide>(clippedDest.height) - destRect.height));
+    return sourcePart.width > 0 && sourcePart.height > 0;
+}
+
+namespace {
+
+// trunc(v) of an extended-precision value, held to a range far beyond any image so the conversion is defined.
+int64_t Fixed(long double v) {
+    if (!(v == v)) {
+        return 0;
+    }
+    return static_cast<int64_t>(std::clamp<long double>(v, -1e15L, 1e15L));
+}
+
+}  // namespace
+
+void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, MemoryImage& source,
+                    const Rect& clippedDest, const DoubleRect& sourcePart, const Color& color, int mode,
+                    bool mirrored) {
+    const Rect& cd = clippedDest;
+    if (!target.Drawable() || cd.width <= 0 || cd.height <= 0 || source.width <= 0 || source.height <= 0) {
+        return;
+    }
+    source.CommitBits();
+    const detail::NativePixels pixels = detail::NativePixels::Of(source, format);
+    if (!pixels.Valid()) {
+        return;
+    }
+    using Wide = long double;
+    const int64_t u0 = Fixed(static_cast<Wide>(sourcePart.x) * 65536);
+    const int64_t v0 = Fixed(static_cast<Wide>(sourcePart.y) * 65536);
+    const int64_t du = Fixed(static_cast<Wide>(sourcePart.width) * 65536 / cd.width);
+    const int64_t dv = Fixed(static_cast<Wide>(sourcePart.height) * 65536 / cd.height);
+
+    // Columns j of the clipped rectangle that land inside the surface.
+    const int64_t right = static_cast<int64_t>(cd.x) + cd.width;
+    const int64_t j0 = mirrored ? std::max<int64_t>(0, right - target.width) : std::max<int64_t>(0, -int64_t(cd.x));
+    const int64_t j1 = mirrored ? std::min<int64_t>(cd.width, right) : std::min<int64_t>(cd.width, target.width - int64_t(cd.x));
+    const int64_t i0 = std::max<int64_t>(0, -int64_t(cd.y));
+    const int64_t i1 = std::min<int64_t>(cd.height, target.height - int64_t(cd.y));
+    if (j1 <= j0 || i1 <= i0) {
+        return;
+    }
+    const auto sampleIndex = [](int64_t fixed, int32_t size) {
+        return static_cast<size_t>(std::clamp<int64_t>(fixed >> 16, 0, size - 1));
+    };
+
+    const ClampedColor c(color);
+    const bool white = c.IsWhite();
+    const bool additive = mode != DrawModeNormal;
+    uint32_t k[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        k[ch] = c.Channel(ch) * c.a / 255;
+    }
+    const Masks m(target);
+    // The combination of native-alpha word p with destination d; false leaves d alone.
+    const auto combine = [&](uint32_t p, uint32_t& d) {
+        const uint32_t a = p >> 24;
+        uint32_t out = 0;
+        if (!additive) {
+            if (white) {
+                if (a == 0) {
+                    return;
+                }
+                out = p;
+                for (int ch = 0; ch < 3; ++ch) {
+                    out += (((d & m[ch]) * (256 - a)) >> 8) & m[ch];
+                }
+            } else {
+                const uint32_t a2 = a * c.a / 255;
+                if (a2 == 0) {
+                    return;
+                }
+                for (int ch = 0; ch < 3; ++ch) {
+                    out += ((((d & m[ch]) * (256 - a2)) + ((p & m[ch]) * k[ch])) >> 8) & m[ch];
+                }
+            }
+        } else {
+            if (p == 0) {
+                return;
+            }
+            for (int ch = 0; ch < 3; ++ch) {
+                const uint32_t s = format.Shift(ch);
+                const uint32_t index =
+                    white ? ((d & m[ch]) + (p & m[ch])) >> s : ((((p & m[ch]) >> s) * k[ch]) >> 8) + ((d & m[ch]) >> s);
+                out |= format.Saturate(ch, index) << s;
+            }
+        }
+        d = out;
+    };
+
+    for (int64_t i = i0; i < i1; ++i) {
+        const size_t row = sampleIndex(v0 + dv * i, source.height) * static_cast<size_t>(source.width);
+        const int32_t y = static_cast<int32_t>(cd.y + i);
+        for (int64_t j = j0; j < j1; ++j) {
+            const int32_t x = static_cast<int32_t>(mirrored ? right - 1 - j : cd.x + j);
+            const uint32_t p = pixels[row + sampleIndex(u0 + du * j, source.width)];
+            uint32_t d = detail::ReadPixel(target, x, y);
+            const uint32_t before = d;
+            combine(p, d);
+            if (d != before) {
+                detail::WritePixel(target, x, y, d);
+            }
+        }
+    }
+}
+
+void StretchFiltered(const SurfaceTarget& target, const SurfaceFormat& format, MemoryImage& source,
+                     const Rect& clippedDest, const DoubleRect& sourcePart, const Color& color, int mode) {
+    const Rect& cd = clippedDest;
+    if (!target.Drawable() || cd.width <= 0 || cd.height <= 0 || (mode != DrawModeNormal && mode != DrawModeAdditive)) {
+        return;
+    }
+    // Only the part that lands on the surface is resampled.
+    const Rect visible = target.Clip(cd);
+    if (visible.width <= 0 || visible.height <= 0) {
+        return;
+    }
+    MemoryImage temporary(nullptr);
+    temporary.Create(cd.width, cd.height);
+    temporary.StretchBltFiltered(source, Rect(0, 0, cd.width, cd.height), sourcePart, Color::White,
+                                 DrawModeNormal);
+    // Over transparent black the filter leaves each channel as (a q) >> 8 with alpha a. Take it back to the
+    // straight colour q: the largest q that gives that value (0 stays 0), which is exact for every opaque
+    // pixel and for white at any alpha.
+    uint32_t* bits = temporary.GetBits();
+    const size_t count = static_cast<size_t>(cd.width) * static_cast<size_t>(cd.height);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = bits[i];
+        const uint32_t a = p >> 24;
+        if (a == 0) {
+            continue;
+        }
+        const auto straight = [a](uint32_t v) {
+            return v == 0 ? 0 : std::min<uint32_t>(255, (256 * (v + 1) + a - 1) / a - 1);
+        };
+        bits[i] = a << 24 | straight((p >> 16) & 0xFF) << 16 | straight((p >> 8) & 0xFF) << 8 | straight(p & 0xFF);
+    }
+    temporary.BitsChanged();
+    temporary.CommitBits();
+    const Rect whole(0, 0, cd.width, cd.height);
+    if (mode == DrawModeAdditive) {
+        BlitAdditive(target, format, temporary, cd.x, cd.y, whole, color);
+    } else if (color == Color::White && !temporary.HasAlpha) {
+        BlitCopy(target, format, temporary, cd.x, cd.y, whole, temporary.HasTrans);
+    } else {
+        BlitNormal(target, format, temporary, cd.x, cd.y, whole, color);
+    }
+    source.drawn = true;
+}
+
+}  // namespace Plix::surface

@@ -1,0 +1,231 @@
+#include "graphics/display/surface_stretch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "platform/surfaces/surface.h"
+#include "tests/graphics/software_draw_support.h"
+#include "tests/graphics/surface_test_support.h"
+
+using namespace surfacetest;
+namespace surface = Plix::surface;
+
+namespace {
+
+class SurfaceStretch : public testing::TestWithParam<Layout> {};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SurfaceStretch, testing::Values(Layout::k8888, Layout::k565, Layout::k555),
+                         [](const testing::TestParamInfo<Layout>& i) { return "L" + Name(i.param); });
+
+uint32_t Convert(Layout l, uint32_t argb) {
+    const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    switch (l) {
+        case Layout::k8888: return argb & 0xFFFFFF;
+        case Layout::k565: return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+        case Layout::k555: return (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+    }
+    return 0;
+}
+
+uint32_t Low(Layout l, uint32_t v) { return l == Layout::k8888 ? v & 0xFFFFFF : v; }
+
+const uint32_t kA = 0xFF102030, kB = 0xFF405060, kC = 0xFF708090, kD = 0xFFA0B0C0;
+
+// Clips and stretches source rectangle src to dest inside clip, nearest, onto s.
+void Stretch(Surface& s, Plix::MemoryImage& source, const Rect& src, const Rect& dest, const Rect& clip,
+             const Color& color = Color::White, int mode = DrawModeNormal, bool mirrored = false) {
+    DoubleRect part;
+    Rect clipped;
+    if (surface::ClipStretchRects(src, clip, dest, part, clipped, mirrored)) {
+        surface::StretchNearest(s.Target(), s.Format(), source, clipped, part, color, mode, mirrored);
+    }
+}
+
+TEST_P(SurfaceStretch, NearestSamplesIn16Dot16Steps) {
+    const Layout l = GetParam();
+    auto src = drawtest::FromPixels(4, 2, {kA, kB, kC, kD, kD, kC, kB, kA});
+    const Rect all(0, 0, 8, 8);
+    {
+        // Twice the size: 2 x 2 blocks.
+        Surface s(l, 4, 4);
+        Stretch(s, *src, Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), all);
+        const uint32_t a = Convert(l, kA), b = Convert(l, kB), c = Convert(l, kC), d = Convert(l, kD);
+        EXPECT_EQ(std::vector<uint32_t>({Low(l, s.At(0, 0)), Low(l, s.At(1, 1)), Low(l, s.At(2, 0)),
+                                         Low(l, s.At(3, 1)), Low(l, s.At(0, 2)), Low(l, s.At(3, 3))}),
+                  std::vector<uint32_t>({a, a, b, b, d, c}));
+    }
+    {
+        // Three columns onto two: u = 0, then 98304 >> 16 = 1.
+        Surface s(l, 2, 1);
+        Stretch(s, *src, Rect(0, 0, 3, 1), Rect(0, 0, 2, 1), all);
+        EXPECT_EQ(Low(l, s.At(0, 0)), Convert(l, kA));
+        EXPECT_EQ(Low(l, s.At(1, 0)), Convert(l, kB));
+    }
+    {
+        // Mirrored with the clip cutting the right part: [A B C D] onto 8 columns, clip x < 6: D D C C B B.
+        Surface s(l, 8, 1);
+        Stretch(s, *src, Rect(0, 0, 4, 1), Rect(0, 0, 8, 1), Rect(0, 0, 6, 1), Color::White, DrawModeNormal, true);
+        std::vector<uint32_t> row;
+        for (int x = 0; x < 8; ++x) row.push_back(Low(l, s.At(x, 0)));
+        const uint32_t b = Convert(l, kB), c = Convert(l, kC), d = Convert(l, kD);
+        EXPECT_EQ(row, (std::vector<uint32_t>{d, d, c, c, b, b, 0, 0}));
+        s.ExpectGuardIntact();
+    }
+}
+
+TEST(SurfaceStretchClip, CutsTheSourceInProportion) {
+    struct Case {
+        Rect src, dest, clip;
+        bool mirrored, ok;
+        DoubleRect part;
+        Rect clipped;
+    };
+    const Case cases[] = {
+        {Rect(0, 0, 10, 10), Rect(0, 0, 20, 20), Rect(10, 0, 20, 20), false, true, {5, 0, 5, 10}, Rect(10, 0, 10, 20)},
+        {Rect(0, 0, 10, 10), Rect(0, 0, 20, 20), Rect(10, 0, 20, 20), true, true, {0, 0, 5, 10}, Rect(10, 0, 10, 20)},
+        {Rect(2, 3, 4, 4), Rect(0, 0, 8, 8), Rect(0, 2, 8, 4), false, true, {2, 4, 4, 2}, Rect(0, 2, 8, 4)},
+        {Rect(0, 0, 10, 10), Rect(0, 0, 20, 20), Rect(30, 30, 5, 5), false, false, {}, Rect()},
+        {Rect(0, 0, 10, 10), Rect(0, 0, 20, 20), Rect(20, 0, 5, 5), false, false, {}, Rect(20, 0, 0, 5)},
+        {Rect(0, 0, 10, 10), Rect(0, 0, 0, 20), Rect(0, 0, 50, 50), false, false, {}, Rect(0, 0, 0, 20)},
+        {Rect(0, 0, 0, 10), Rect(0, 0, 20, 20), Rect(0, 0, 50, 50), false, false, {0, 0, 0, 10}, Rect(0, 0, 20, 20)},
+    };
+    for (const Case& c : cases) {
+        DoubleRect part;
+        Rect clipped;
+        EXPECT_EQ(surface::ClipStretchRects(c.src, c.clip, c.dest, part, clipped, c.mirrored), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(part, c.part);
+            EXPECT_EQ(clipped, c.clipped);
+        }
+    }
+}
+
+TEST_P(SurfaceStretch, OpaqueCopyAgreesWithTheSurfaceToSurfaceBlit) {
+    const Layout l = GetParam();
+    const plat::PixelFormat pf = l == Layout::k8888 ? plat::PixelFormat::Xrgb8888
+                                 : l == Layout::k565 ? plat::PixelFormat::Rgb565
+                                                     : plat::PixelFormat::Xrgb1555;
+    std::vector<uint32_t> pixels;
+    for (uint32_t i = 0; i < 7 * 5; ++i) pixels.push_back(0xFF000000 | (i * 0x071B35 + 0x102030));
+    auto src = drawtest::FromPixels(7, 5, pixels);
+    plat::SurfaceRef from = plat::SurfaceRef::adopt(plat::Surface::create(7, 5, pf, 0));
+    plat::SurfaceRef to = plat::SurfaceRef::adopt(plat::Surface::create(20, 20, pf, 0));
+    plat::LockedPixels lock;
+    ASSERT_EQ(from->lock(lock), 0);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const uint32_t v = Convert(l, pixels[static_cast<size_t>(y * 7 + x)]);
+            std::memcpy(lock.pixels + y * lock.pitch + x * (lock.bitsPerPixel / 8), &v, lock.bitsPerPixel / 8);
+        }
+    from->unlock();
+    const Rect sizes[] = {Rect(1, 2, 13, 11), Rect(0, 0, 3, 2), Rect(4, 4, 16, 16), Rect(2, 1, 7, 5)};
+    const Rect sources[] = {Rect(0, 0, 7, 5), Rect(1, 1, 5, 3)};
+    for (const Rect& dest : sizes)
+        for (const Rect& srcRect : sources) {
+            ASSERT_EQ(to->blit({dest.x, dest.y, dest.width, dest.height}, *from,
+                               {srcRect.x, srcRect.y, srcRect.width, srcRect.height}, 0),
+                      0);
+            Surface s(l, 20, 20);
+            Stretch(s, *src, srcRect, dest, Rect(0, 0, 20, 20));
+            ASSERT_EQ(to->lock(lock), 0);
+            for (int y = dest.y; y < dest.y + dest.height; ++y)
+                for (int x = dest.x; x < dest.x + dest.width; ++x) {
+                    uint32_t v = 0;
+                    std::memcpy(&v, lock.pixels + y * lock.pitch + x * (lock.bitsPerPixel / 8), lock.bitsPerPixel / 8);
+                    EXPECT_EQ(Low(l, s.At(x, y)), v) << x << "," << y;
+                }
+            to->unlock();
+        }
+}
+
+TEST_P(SurfaceStretch, CombinesLikeThePerChannelBlits) {
+    const Layout l = GetParam();
+    auto src = drawtest::FromPixels(2, 1, {0x00000000, 0x80FFFFFF});
+    const uint32_t keep = l == Layout::k8888 ? 0xAB102030 : 0x1234;
+    const Rect all(0, 0, 4, 1);
+    {
+        // Additive with native word 0 leaves the word, top byte included; other words clear the top byte.
+        Surface s(l, 4, 1, keep);
+        Stretch(s, *src, Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), all, Color::White, DrawModeAdditive);
+        EXPECT_EQ(s.At(0, 0), keep);
+        EXPECT_EQ(s.At(1, 0), keep);
+        // Each channel plus 128 (16, 32, 16 and 16, 16, 16 on 16 bits), saturated.
+        EXPECT_EQ(Channels(l, s.At(2, 0)), (l == Layout::k8888 ? Rgb{144, 160, 176}
+                                                               : (l == Layout::k565 ? Rgb{18, 49, 31} : Rgb{20, 31, 31})));
+        if (l == Layout::k8888) EXPECT_EQ(s.At(3, 0) >> 24, 0u);
+    }
+    {
+        // Normal mode with a colour of alpha 0 leaves everything.
+        Surface s(l, 4, 1, keep);
+        Stretch(s, *src, Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), all, Color(255, 0, 0, 0));
+        EXPECT_EQ(s.Row(0), std::vector<uint32_t>(4, keep));
+    }
+    {
+        // Normal white, A = 128 over black: the native word itself, alpha in the 32-bit top byte.
+        Surface s(l, 4, 1, 0);
+        Stretch(s, *src, Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), all);
+        EXPECT_EQ(s.At(3, 0), l == Layout::k8888 ? 0x80808080u : (l == Layout::k565 ? 0x8410u : 0x4210u));
+        EXPECT_EQ(s.At(0, 0), 0u);
+    }
+    {
+        // Components outside 0..255 are clamped before the additive tables.
+        Surface a(l, 4, 1, 0), b(l, 4, 1, 0);
+        Stretch(a, *src, Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), all, Color(900, -4, 255, 999), DrawModeAdditive);
+        Stretch(b, *src, Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), all, Color(255, 0, 255, 255), DrawModeAdditive);
+        EXPECT_EQ(a.Row(0), b.Row(0));
+    }
+}
+
+TEST_P(SurfaceStretch, NothingLandsOutsideTheSurfaceOrReadsOutsideTheSource) {
+    const Layout l = GetParam();
+    auto src = drawtest::Filled(3, 3, 0xFFFFFFFF);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const DoubleRect parts[] = {{0, 0, 3, 3}, {-5, -5, 40, 40}, {1e12, 0, 3, 3}, {nan, nan, nan, nan}};
+    const Rect dests[] = {Rect(-3, -3, 12, 12), Rect(4, 4, 9, 9), Rect(-100, 1, 50, 1)};
+    for (const auto& part : parts)
+        for (const Rect& dest : dests)
+            for (int mode : {DrawModeNormal, DrawModeAdditive})
+                for (bool mirrored : {false, true}) {
+                    Surface s(l, 6, 6);
+                    surface::StretchNearest(s.Target(), s.Format(), *src, dest, part, Color(1, 2, 3, 200), mode,
+                                            mirrored);
+                    surface::StretchFiltered(s.Target(), s.Format(), *src, dest, {0, 0, 3, 3}, Color::White, mode);
+                    s.ExpectGuardIntact();
+                }
+}
+
+TEST_P(SurfaceStretch, FilteredRoadWeightsAlphaOnceAndCarriesColourAndMode) {
+    const Layout l = GetParam();
+    auto src = drawtest::Filled(2, 2, 0x80FFFFFF);
+    DoubleRect part;
+    Rect clipped;
+    ASSERT_TRUE(surface::ClipStretchRects(Rect(0, 0, 2, 2), Rect(0, 0, 8, 8), Rect(0, 0, 4, 4), part, clipped, false));
+    // Half-transparent white over black lands at half intensity, as on the nearest road.
+    Surface nearest(l, 4, 4), filtered(l, 4, 4);
+    surface::StretchNearest(nearest.Target(), nearest.Format(), *src, clipped, part, Color::White, DrawModeNormal, false);
+    surface::StretchFiltered(filtered.Target(), filtered.Format(), *src, clipped, part, Color::White, DrawModeNormal);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const Rgb n = Channels(l, nearest.At(x, y)), f = Channels(l, filtered.At(x, y));
+            EXPECT_NEAR(f.r, n.r, 1);
+            EXPECT_NEAR(f.g, n.g, 1);
+            EXPECT_NEAR(f.b, n.b, 1);
+        }
+    // An opaque source is exact, and a red tint and additive mode reach the pixels.
+    auto opaque = drawtest::Filled(2, 2, 0xFF336699);
+    Surface plain(l, 4, 4), red(l, 4, 4), added(l, 4, 4, l == Layout::k8888 ? 0x00010101 : 0x0821);
+    surface::StretchFiltered(plain.Target(), plain.Format(), *opaque, clipped, part, Color::White, DrawModeNormal);
+    surface::StretchFiltered(red.Target(), red.Format(), *opaque, clipped, part, Color(255, 0, 0, 255), DrawModeNormal);
+    surface::StretchFiltered(added.Target(), added.Format(), *opaque, clipped, part, Color::White, DrawModeAdditive);
+    EXPECT_EQ(Low(l, plain.At(1, 1)), Convert(l, 0x336699));
+    EXPECT_EQ(Channels(l, red.At(1, 1)).g, 0u);
+    EXPECT_EQ(Channels(l, red.At(1, 1)).b, 0u);
+    EXPECT_NE(Channels(l, red.At(1, 1)).r, 0u);
+    EXPECT_EQ(Channels(l, added.At(1, 1)).b, Channels(l, Convert(l, 0x336699)).b + 1);
+}
+
+}  // namespace
