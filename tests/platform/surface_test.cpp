@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace plat;
@@ -204,6 +205,29 @@ TEST(Surface, BlitWithinOneSurfaceReadsTheOldPixels) {
     EXPECT_EQ(contents(*s), (std::vector<uint32_t>{0x010203, 0x010203, 0x040506, 0x070809}));
     ASSERT_EQ(s->clear(), kOk);
     EXPECT_EQ(contents(*s), (std::vector<uint32_t>{0, 0, 0, 0}));
+}
+
+TEST(Surface, WorkerThreadsShareASourceAndItsReferences) {
+    SurfaceRef source = make(16, 16, PixelFormat::Rgb565);
+    fill(*source, std::vector<uint32_t>(256, 0x1234));
+    source->setColorKey(0, 0);
+    std::vector<std::thread> workers;
+    std::vector<uint32_t> firstPixel(4, 0);
+    for (size_t t = 0; t < firstPixel.size(); ++t) {
+        workers.emplace_back([&, t, ref = source] {
+            for (int i = 0; i < 50; ++i) {
+                SurfaceRef copy = ref;
+                SurfaceRef own = SurfaceRef::adopt(Surface::create(8, 8, PixelFormat::Rgb565, 0));
+                if (own->blit({0, 0, 8, 8}, *copy, {0, 0, 16, 16}, kBlitKeySource) != kOk) return;
+                firstPixel[t] = contents(*own)[0];
+            }
+        });
+    }
+    for (std::thread& w : workers) w.join();
+    EXPECT_EQ(firstPixel, std::vector<uint32_t>(4, 0x1234));
+    // Every copy the workers took has been given back.
+    source->addRef();
+    EXPECT_EQ(source->release(), 1);
 }
 
 }  // namespace
