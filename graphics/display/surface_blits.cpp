@@ -131,6 +131,13 @@ void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, Memory
                              std::memcpy(dst32, pixels.Direct() + index, static_cast<size_t>(count) * 4);
                              return;
                          }
+                         if (cls == kOpaque && blend.White() && dst16) {
+                             // Untinted opaque words are stored as they are: their low 16 bits.
+                             for (int i = 0; i < count; ++i) {
+                                 dst16[i * step] = static_cast<uint16_t>(pixels[index + static_cast<size_t>(i)]);
+                             }
+                             return;
+                         }
                          for (int i = 0; i < count; ++i) {
                              const uint32_t p = pixels[index + static_cast<size_t>(i)];
                              if (dst32) {

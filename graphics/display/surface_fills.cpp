@@ -112,7 +112,7 @@ void FillRectNormal(const SurfaceTarget& target, const SurfaceFormat& /*format*/
         cp |= term & m[ch];
     }
     if (c.a == 255) {
-        detail::ForRect(target, rect, [cp](uint32_t) { return cp; });
+        detail::FillRect(target, rect, cp);
         return;
     }
     const uint32_t keep = 256 - c.a;

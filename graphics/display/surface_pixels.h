@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -50,6 +51,21 @@ void ForRect(const SurfaceTarget& t, const Rect& rect, Op op) {
             for (int32_t i = 0; i < r.width; ++i) {
                 p[i] = op(p[i]);
             }
+        }
+    }
+}
+
+// Every pixel of the rectangle cut to the surface becomes v.
+inline void FillRect(const SurfaceTarget& t, const Rect& rect, uint32_t v) {
+    const Rect r = t.Clip(rect);
+    if (r.width <= 0 || r.height <= 0) {
+        return;
+    }
+    for (int32_t y = r.y; y < r.y + r.height; ++y) {
+        if (t.bitsPerPixel == 16) {
+            std::fill_n(t.Row16(y) + r.x, r.width, static_cast<uint16_t>(v));
+        } else {
+            std::fill_n(t.Row32(y) + r.x, r.width, v);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "graphics/display/surface_stretch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "graphics/display/surface_blit_walk.h"
@@ -42,6 +43,18 @@ int64_t Fixed(long double v) {
     }
     return static_cast<int64_t>(std::clamp<long double>(v, -1e15L, 1e15L));
 }
+
+// Entry a * 256 + v: the largest straight colour q with (a q) >> 8 = v (0 for v = 0), the inverse of the
+// filter's output over transparent black.
+const std::array<uint8_t, 65536> kStraight = [] {
+    std::array<uint8_t, 65536> table{};
+    for (uint32_t a = 1; a < 256; ++a) {
+        for (uint32_t v = 1; v < 256; ++v) {
+            table[a << 8 | v] = static_cast<uint8_t>(std::min<uint32_t>(255, (256 * (v + 1) + a - 1) / a - 1));
+        }
+    }
+    return table;
+}();
 
 }  // namespace
 
@@ -162,10 +175,9 @@ void StretchFiltered(const SurfaceTarget& target, const SurfaceFormat& format, M
         if (a == 0) {
             continue;
         }
-        const auto straight = [a](uint32_t v) {
-            return v == 0 ? 0 : std::min<uint32_t>(255, (256 * (v + 1) + a - 1) / a - 1);
-        };
-        bits[i] = a << 24 | straight((p >> 16) & 0xFF) << 16 | straight((p >> 8) & 0xFF) << 8 | straight(p & 0xFF);
+        const uint8_t* straight = kStraight.data() + (a << 8);
+        bits[i] = a << 24 | uint32_t(straight[(p >> 16) & 0xFF]) << 16 | uint32_t(straight[(p >> 8) & 0xFF]) << 8 |
+                  straight[p & 0xFF];
     }
     temporary.BitsChanged();
     temporary.CommitBits();
