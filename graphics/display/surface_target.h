@@ -33,6 +33,22 @@ struct SurfaceTarget {
     uint32_t* Row32(int32_t y) const { return reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * pitch); }
     // The rectangle held to the surface (width or height 0 or less when nothing is left).
     Rect Clip(const Rect& r) const { return r.Intersection(Rect(0, 0, width, height)); }
+    // The triangle rasteriser's code for this surface: 0x888 for any 32-bit surface, 0x565 and 0x555 for
+    // exactly those 16-bit layouts, 0 for a layout it cannot draw into.
+    int32_t RasterFormat() const {
+        if (bitsPerPixel == 32) {
+            return 0x888;
+        }
+        if (bitsPerPixel == 16 && blueMask == 0x001F) {
+            if (redMask == 0xF800 && greenMask == 0x07E0) {
+                return 0x565;
+            }
+            if (redMask == 0x7C00 && greenMask == 0x03E0) {
+                return 0x555;
+            }
+        }
+        return 0;
+    }
 };
 
 // What the renderers need of the display's pixel format: per channel (0 red, 1 green, 2 blue) its width b in

@@ -210,3 +210,28 @@ TEST_P(SurfaceBlits, RectanglesPastTheSourceOrTheSurfaceDrawOnlyTheirInside) {
 }
 
 }  // namespace
+
+namespace {
+
+// The matrix blit reaches a locked surface through the rasteriser, with the surface's format code.
+TEST_P(SurfaceBlits, MatrixBlitDrawsIntoTheSurfaceThroughTheRasteriser) {
+    const Layout l = GetParam();
+    Surface s(l, 16, 16, 0);
+    ASSERT_EQ(s.Target().RasterFormat(), l == Layout::k8888 ? 0x888 : (l == Layout::k565 ? 0x565 : 0x555));
+    auto src = drawtest::Filled(6, 6, 0xFFFF0000);
+    Plix::Matrix3x3 identity;
+    Plix::MemoryImage::BltMatrixHelper(*src, 8, 8, identity, Rect(0, 0, 16, 16), Color::White, DrawModeNormal,
+                                       Rect(0, 0, 6, 6), s.Target().bits, s.Target().pitch,
+                                       s.Target().RasterFormat(), false);
+    int red = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const Rgb c = Channels(l, s.At(x, y));
+            EXPECT_EQ(c.g + c.b, 0u) << x << "," << y;
+            red += c.r != 0;
+        }
+    EXPECT_GE(red, 16);
+    s.ExpectGuardIntact();
+}
+
+}  // namespace
