@@ -1,5 +1,5 @@
 // Parses the input as a settings file. Whatever parses must format back to text that parses to the same
-// contents, and formatting must be stable from then on.
+// contents, formatting must be stable from then on, and no cut of the formatted text may parse.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!table.empty() || line <= 0) std::abort();
         return 0;
     }
-    const std::string formatted = table.format();
+    // The heading names an owner, whatever bytes its name holds.
+    const std::string_view owner = text.substr(0, 32);
+    const std::string formatted = table.format(owner);
     plat::SettingsTable again;
     if (!again.parse(formatted) || !(again == table)) std::abort();
-    if (again.format() != formatted) std::abort();
+    if (again.format(owner) != formatted) std::abort();
+    plat::SettingsTable cut;
+    if (cut.parse(std::string_view(formatted).substr(0, size % formatted.size()))) std::abort();
 
     // Key paths come from callers too; normalising must be idempotent.
     const std::string key = plat::SettingsTable::normalizeKey(text.substr(0, 256));

@@ -15,8 +15,17 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
 // Reads a whole file into *bytes; false (and *error) when it cannot be read.
 bool readWholeFile(const std::string& path, std::string* bytes, std::string* error = nullptr);
 
-// Renames a file that could not be read to path + ".bad" (replacing an older one), so that the program can
-// go on with defaults without losing it. Returns false when there was nothing to move or the rename failed.
-bool moveAside(const std::string& path);
+// Renames a file that could not be read to path + ".bad", so that the program can go on with defaults without
+// losing it. Older ".bad" files are kept: when that name is taken, the file becomes path + ".bad-2", "-3", ...
+// (up to 100 kept files). Returns false when there was nothing to move or no rename succeeded; *keptAs gets the
+// new name.
+bool moveAside(const std::string& path, std::string* keptAs = nullptr);
+
+// Removes the temporary files that writeFileAtomic left beside path when its process died while writing. Only
+// stale ones go: a temporary file names the process that writes it, and it is removed when that process no
+// longer runs (and the file has not changed for a few seconds, for a writer whose process this one cannot see)
+// or when it has not changed for a day. Names of other files, and temporary files of other targets, are left
+// alone. Returns how many were removed.
+int removeStaleTempFiles(const std::string& path);
 
 }  // namespace plat

@@ -2,11 +2,11 @@
 
 #include "platform/debug_output.h"
 #include "platform/file_io.h"
-#include "platform/paths.h"
 #include "platform/settings_table.h"
 
 #include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include <sys/stat.h>
 
@@ -23,14 +23,29 @@ SettingsValue makeValue(uint32_t type, std::span<const uint8_t> bytes) {
     return SettingsValue{type, std::vector<uint8_t>(bytes.begin(), bytes.end())};
 }
 
+// Whether every key of a batch can be stored; checked before anything else, so that a refused write touches
+// nothing on disk.
+bool allStorable(std::span<const SettingsWrite> writes) {
+    for (const SettingsWrite& w : writes) {
+        if (!SettingsTable::isStorableKey(SettingsTable::normalizeKey(w.keyPath))) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+// ---- SettingsStore
+
+bool SettingsStore::write(std::string_view keyPath, std::string_view name, uint32_t type,
+                          std::span<const uint8_t> bytes) {
+    const SettingsWrite one{std::string(keyPath), std::string(name), makeValue(type, bytes)};
+    return writeBatch(std::span(&one, 1));
+}
 
 // ---- FileSettingsStore
 
-std::string FileSettingsStore::defaultPath() { return userConfigDir("Tarvik Games", "Quillory") + "settings.reg"; }
-
-FileSettingsStore::FileSettingsStore(std::string filePath)
-    : path_(std::move(filePath)), table_(std::make_unique<SettingsTable>()) {}
+FileSettingsStore::FileSettingsStore(std::string filePath, std::string owner)
+    : path_(std::move(filePath)), owner_(std::move(owner)), table_(std::make_unique<SettingsTable>()) {}
 
 FileSettingsStore::~FileSettingsStore() = default;
 
@@ -38,24 +53,42 @@ void FileSettingsStore::loadLocked() {
     if (loaded_) return;
     loaded_ = true;
 
-    struct stat st {};
-    // First run (or no folder yet): nothing is stored.
-    if (::stat(path_.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return;
+    if (const int removed = removeStaleTempFiles(path_); removed > 0) {
+        logLine("removed " + std::to_string(removed) + " temporary file(s) of interrupted writes beside " + path_);
+    }
 
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0) {
+        // First run (or no folder yet): nothing is stored.
+        if (errno == ENOENT || errno == ENOTDIR) return;
+        const int err = errno;
+        writable_ = false;
+        logLine("cannot look at " + path_ + ": " + std::system_category().message(err) +
+                "; settings will not be saved");
+        return;
+    }
+
+    // Only what the file says can show it is damaged; a file this program may not read is somebody else's
+    // business, and writing over it would destroy what it holds.
     std::string problem;
     std::string bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes) {
+    if (!S_ISREG(st.st_mode)) {
+        // Never opened: a pipe would block the program.
+        problem = "is not a file";
+    } else if (st.st_size > kMaxFileBytes) {
         problem = "is too large";
-    } else if (!readWholeFile(path_, &bytes, &problem)) {
-        // problem says why
-    } else if (int line = 0; !table_->parse(bytes, &line)) {
-        problem = "cannot be read at line " + std::to_string(line);
+    } else if (std::string error; !readWholeFile(path_, &bytes, &error)) {
+        writable_ = false;
+        logLine(error + "; settings will not be saved");
+        return;
+    } else if (int line = 0; !table_->parse(bytes, &line, &problem)) {
+        problem = "is damaged: line " + std::to_string(line) + " " + problem;
     }
     if (problem.empty()) return;
 
     table_ = std::make_unique<SettingsTable>();
-    if (moveAside(path_)) {
-        logLine(path_ + " " + problem + "; kept as " + path_ + ".bad, using defaults");
+    if (std::string keptAs; moveAside(path_, &keptAs)) {
+        logLine(path_ + " " + problem + "; kept as " + keptAs + ", using defaults");
     } else {
         // Writing now would destroy the only copy of whatever the file holds.
         writable_ = false;
@@ -70,7 +103,7 @@ bool FileSettingsStore::saveLocked(const SettingsTable& table) {
         std::filesystem::create_directories(folder, ec);  // a failure shows in the write below
     }
     std::string error;
-    if (!writeFileAtomic(path_, table.format(), &error)) {
+    if (!writeFileAtomic(path_, table.format(owner_), &error)) {
         logLine(error);
         return false;
     }
@@ -86,15 +119,15 @@ std::optional<SettingsValue> FileSettingsStore::read(std::string_view keyPath, s
     return v ? std::optional<SettingsValue>(*v) : std::nullopt;
 }
 
-bool FileSettingsStore::write(std::string_view keyPath, std::string_view name, uint32_t type,
-                              std::span<const uint8_t> bytes) {
-    const std::string key = SettingsTable::normalizeKey(keyPath);
-    if (!SettingsTable::isStorableKey(key)) return false;
+bool FileSettingsStore::writeBatch(std::span<const SettingsWrite> writes) {
+    if (!allStorable(writes)) return false;
     std::lock_guard lock(mutex_);
     loadLocked();
     if (!writable_) return false;
     auto next = std::make_unique<SettingsTable>(*table_);
-    next->set(key, name, makeValue(type, bytes));
+    const SettingsTable::Applied applied = next->apply(writes);
+    // What the file already holds needs no rewrite: saving the same settings twice writes once.
+    if (applied != SettingsTable::Applied::Changed) return applied == SettingsTable::Applied::Unchanged;
     if (!saveLocked(*next)) return false;
     table_ = std::move(next);
     return true;
@@ -111,54 +144,6 @@ bool FileSettingsStore::erase(std::string_view keyPath, std::string_view name) {
     if (!saveLocked(*next)) return false;
     table_ = std::move(next);
     return true;
-}
-
-// ---- MemorySettingsStore
-
-MemorySettingsStore::MemorySettingsStore() : table_(std::make_unique<SettingsTable>()) {}
-MemorySettingsStore::~MemorySettingsStore() = default;
-
-std::optional<SettingsValue> MemorySettingsStore::read(std::string_view keyPath, std::string_view name) {
-    const std::string key = SettingsTable::normalizeKey(keyPath);
-    if (key.empty()) return std::nullopt;
-    std::lock_guard lock(mutex_);
-    const SettingsValue* v = table_->find(key, name);
-    return v ? std::optional<SettingsValue>(*v) : std::nullopt;
-}
-
-bool MemorySettingsStore::write(std::string_view keyPath, std::string_view name, uint32_t type,
-                                std::span<const uint8_t> bytes) {
-    const std::string key = SettingsTable::normalizeKey(keyPath);
-    if (!SettingsTable::isStorableKey(key)) return false;
-    std::lock_guard lock(mutex_);
-    if (failWrites_) return false;
-    table_->set(key, name, makeValue(type, bytes));
-    ++changes_;
-    return true;
-}
-
-bool MemorySettingsStore::erase(std::string_view keyPath, std::string_view name) {
-    const std::string key = SettingsTable::normalizeKey(keyPath);
-    if (key.empty()) return false;
-    std::lock_guard lock(mutex_);
-    if (failWrites_ || !table_->erase(key, name)) return false;
-    ++changes_;
-    return true;
-}
-
-void MemorySettingsStore::setFailWrites(bool fail) {
-    std::lock_guard lock(mutex_);
-    failWrites_ = fail;
-}
-
-int MemorySettingsStore::changeCount() const {
-    std::lock_guard lock(mutex_);
-    return changes_;
-}
-
-std::string MemorySettingsStore::text() const {
-    std::lock_guard lock(mutex_);
-    return table_->format();
 }
 
 // ---- helpers

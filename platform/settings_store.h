@@ -25,8 +25,15 @@ struct SettingsValue {
     bool operator==(const SettingsValue&) const = default;
 };
 
+// One value to write: where, and what.
+struct SettingsWrite {
+    std::string keyPath;
+    std::string name;
+    SettingsValue value;
+};
+
 // Typed values under key paths, in the manner of a per-user registry.
-// - A key path is a backslash-separated list of key names ("SOFTWARE\Tarvik Games\Quillory\Test3D"); empty
+// - A key path is a backslash-separated list of key names ("SOFTWARE\Company\Product\Test3D"); empty
 //   components (doubled, leading or trailing backslashes) are ignored, so "A\B\" and "A\B" are one key.
 // - Key and value names compare without regard to ASCII letter case and keep the spelling they were first
 //   written with. A value name may be empty (the key's default value).
@@ -40,29 +47,34 @@ public:
     virtual ~SettingsStore() = default;
 
     virtual std::optional<SettingsValue> read(std::string_view keyPath, std::string_view name) = 0;
-    // True only when the value is stored durably; on false the store is unchanged.
-    virtual bool write(std::string_view keyPath, std::string_view name, uint32_t type,
-                       std::span<const uint8_t> bytes) = 0;
+    // Writes all values or none, in order (a later write of the same value wins). True only when they are all
+    // stored durably; on false the store is unchanged. Values that are already stored as given cost nothing.
+    virtual bool writeBatch(std::span<const SettingsWrite> writes) = 0;
     // True when the value existed and its removal is stored durably; on false the store is unchanged.
     virtual bool erase(std::string_view keyPath, std::string_view name) = 0;
+
+    // One value: a batch of one.
+    bool write(std::string_view keyPath, std::string_view name, uint32_t type, std::span<const uint8_t> bytes);
 };
 
-// The settings file of the program: one human-readable text file (see settings_table.h for its format),
-// read on first use and rewritten atomically (temporary file, flush, rename) on every write and erase, so that
-// a value is on disk when write() returns true. The folders above the file are created when first needed.
-// A file that cannot be read or parsed is moved aside to "<file>.bad" and the store starts empty; when even
-// that is impossible, the store refuses to write rather than overwrite the file.
+// The settings file of a program: one human-readable text file (see settings_table.h for its format), read on
+// first use and rewritten atomically (temporary file, flush, rename) on every write and erase that changes
+// something, so that a value is on disk when write() returns true. The folders above the file are created when
+// first needed.
+// - On first use, temporary files that writers killed in the middle of a write left beside the file are removed.
+// - A file whose contents cannot be read as settings (damaged, cut short, too large, or something that is not a
+//   file) is moved aside to "<file>.bad" (older ".bad" files are kept, see moveAside) and the store starts
+//   empty; when even that is impossible, the store refuses to write rather than overwrite the file.
+// - A file that exists but cannot be read at all (no permission, an I/O error) is not damaged: it stays where it
+//   is, reads give nothing and writes fail for the life of the store.
 class FileSettingsStore final : public SettingsStore {
 public:
-    // The program's settings file: <user config dir>/Tarvik Games/Quillory/settings.reg.
-    static std::string defaultPath();
-
-    explicit FileSettingsStore(std::string filePath = defaultPath());
+    // owner names the program in the file's heading comment.
+    explicit FileSettingsStore(std::string filePath, std::string owner = {});
     ~FileSettingsStore() override;
 
     std::optional<SettingsValue> read(std::string_view keyPath, std::string_view name) override;
-    bool write(std::string_view keyPath, std::string_view name, uint32_t type,
-               std::span<const uint8_t> bytes) override;
+    bool writeBatch(std::span<const SettingsWrite> writes) override;
     bool erase(std::string_view keyPath, std::string_view name) override;
 
     const std::string& path() const { return path_; }
@@ -73,34 +85,10 @@ private:
     bool saveLocked(const SettingsTable& table);
 
     const std::string path_;
+    const std::string owner_;
     std::mutex mutex_;
     bool loaded_ = false;
-    bool writable_ = true;  // false when a bad file could not be moved aside
-    std::unique_ptr<SettingsTable> table_;
-};
-
-// The same semantics in memory, for tests. Writes can be made to fail to exercise callers' failure paths.
-class MemorySettingsStore final : public SettingsStore {
-public:
-    MemorySettingsStore();
-    ~MemorySettingsStore() override;
-
-    std::optional<SettingsValue> read(std::string_view keyPath, std::string_view name) override;
-    bool write(std::string_view keyPath, std::string_view name, uint32_t type,
-               std::span<const uint8_t> bytes) override;
-    bool erase(std::string_view keyPath, std::string_view name) override;
-
-    // While set, write and erase return false and change nothing.
-    void setFailWrites(bool fail);
-    // Successful writes and erases so far.
-    int changeCount() const;
-    // The contents in the settings file's text form.
-    std::string text() const;
-
-private:
-    mutable std::mutex mutex_;
-    bool failWrites_ = false;
-    int changes_ = 0;
+    bool writable_ = true;  // false when the file could not be read, or a bad file could not be moved aside
     std::unique_ptr<SettingsTable> table_;
 };
 

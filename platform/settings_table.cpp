@@ -3,11 +3,16 @@
 #include "platform/ascii.h"
 #include "platform/utf_convert.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace plat {
 
 namespace {
+
+// The first line of every file the program writes, and the line that must then close it.
+constexpr std::string_view kFormatLine = ";; settings file, format 2";
+constexpr std::string_view kEndLine = ";; end";
 
 std::string fold(std::string_view s) {
     std::string out(s);
@@ -33,8 +38,8 @@ bool onlyBlanksFrom(std::string_view s, size_t i) {
     return i == s.size();
 }
 
-// Reads 1..maxDigits hex digits at s[*i] into *value.
-bool parseHex(std::string_view s, size_t* i, int maxDigits, uint32_t* value) {
+// Reads minDigits..maxDigits hex digits at s[*i] into *value.
+bool parseHex(std::string_view s, size_t* i, int minDigits, int maxDigits, uint32_t* value) {
     uint32_t v = 0;
     int digits = 0;
     while (*i < s.size() && hexDigit(s[*i]) >= 0) {
@@ -43,7 +48,12 @@ bool parseHex(std::string_view s, size_t* i, int maxDigits, uint32_t* value) {
         ++*i;
     }
     *value = v;
-    return digits > 0;
+    return digits >= minDigits && digits > 0;
+}
+
+std::string_view trimTrailingBlanks(std::string_view s) {
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
 }
 
 // A quoted string starting at s[*i] == '"'; *i ends after the closing quote.
@@ -127,7 +137,8 @@ bool parseValue(std::string_view s, SettingsValue* value) {
     if (rest.starts_with("dword:")) {
         i += 6;
         uint32_t v;
-        if (!parseHex(s, &i, 8, &v) || !onlyBlanksFrom(s, i)) return false;
+        // All eight digits, as the program writes them: fewer would be a line cut short.
+        if (!parseHex(s, &i, 8, 8, &v) || !onlyBlanksFrom(s, i)) return false;
         value->type = reg::REG_DWORD;
         value->bytes = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
         return true;
@@ -145,7 +156,7 @@ bool parseValue(std::string_view s, SettingsValue* value) {
     uint32_t type = reg::REG_BINARY;
     if (i < s.size() && s[i] == '(') {
         ++i;
-        if (!parseHex(s, &i, 8, &type) || i >= s.size() || s[i] != ')') return false;
+        if (!parseHex(s, &i, 1, 8, &type) || i >= s.size() || s[i] != ')') return false;
         ++i;
     }
     if (i >= s.size() || s[i] != ':') return false;
@@ -247,65 +258,104 @@ bool SettingsTable::erase(std::string_view key, std::string_view name) {
     return true;
 }
 
+SettingsTable::Applied SettingsTable::apply(std::span<const SettingsWrite> writes) {
+    std::vector<std::string> keys;
+    keys.reserve(writes.size());
+    for (const SettingsWrite& w : writes) {
+        keys.push_back(normalizeKey(w.keyPath));
+        if (!isStorableKey(keys.back())) return Applied::Refused;
+    }
+    bool changed = false;
+    for (size_t k = 0; k < writes.size(); ++k) {
+        const SettingsValue* old = find(keys[k], writes[k].name);
+        if (old && *old == writes[k].value) continue;
+        set(keys[k], writes[k].name, writes[k].value);
+        changed = true;
+    }
+    return changed ? Applied::Changed : Applied::Unchanged;
+}
+
 size_t SettingsTable::valueCount() const {
     size_t n = 0;
     for (const auto& [folded, key] : keys_) n += key.values.size();
     return n;
 }
 
-bool SettingsTable::parse(std::string_view text, int* errorLine) {
+bool SettingsTable::parse(std::string_view text, int* errorLine, std::string* reason) {
     keys_.clear();
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
 
-    std::string currentKey;
-    int lineNumber = 0;
-    size_t pos = 0;
-    auto failAt = [&](int line) {
+    auto failAt = [&](int line, const char* why) {
         keys_.clear();
         if (errorLine) *errorLine = line;
+        if (reason) *reason = why;
         return false;
     };
+    if (text.empty() || text.back() != '\n') {
+        const int lastLine = 1 + int(std::count(text.begin(), text.end(), '\n'));
+        return failAt(lastLine, "does not end with a line end");
+    }
+
+    std::string currentKey;
+    int lineNumber = 0;
+    bool needsEnd = false;  // the text began with the format line
+    bool ended = false;     // the end line has been seen
+    size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
+        const size_t end = text.find('\n', pos);  // there is one: the text ends with a line end
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
+        if (lineNumber == 1 && trimTrailingBlanks(line) == kFormatLine) {
+            needsEnd = true;
+            continue;
+        }
+        if (needsEnd && trimTrailingBlanks(line) == kEndLine) {
+            ended = true;
+            continue;
+        }
         size_t i = 0;
         skipBlanks(line, &i);
         if (i == line.size() || line[i] == ';' || line[i] == '#') continue;
+        if (ended) return failAt(lineNumber, "comes after the end line");
 
         if (line[i] == '[') {
             const size_t close = line.rfind(']');
             if (close == std::string_view::npos || close < i || !onlyBlanksFrom(line, close + 1)) {
-                return failAt(lineNumber);
+                return failAt(lineNumber, "is not a key or a value");
             }
             currentKey = normalizeKey(line.substr(i + 1, close - i - 1));
-            if (!isStorableKey(currentKey)) return failAt(lineNumber);
+            if (!isStorableKey(currentKey)) return failAt(lineNumber, "names no key that can be stored");
             continue;
         }
-        if (currentKey.empty()) return failAt(lineNumber);
-
         std::string name;
         if (line[i] == '@') {
             ++i;
         } else if (!parseQuoted(line, &i, &name)) {
-            return failAt(lineNumber);
+            return failAt(lineNumber, "is not a key or a value");
         }
         skipBlanks(line, &i);
-        if (i == line.size() || line[i] != '=') return failAt(lineNumber);
+        if (i == line.size() || line[i] != '=') return failAt(lineNumber, "is not a key or a value");
+        if (currentKey.empty()) return failAt(lineNumber, "holds a value before any key");
         SettingsValue value;
-        if (!parseValue(line.substr(i + 1), &value)) return failAt(lineNumber);
+        if (!parseValue(line.substr(i + 1), &value)) return failAt(lineNumber, "holds a value that cannot be read");
         set(currentKey, name, std::move(value));
     }
+    if (needsEnd && !ended) return failAt(lineNumber + 1, "is missing: the file ends before its end line");
     return true;
 }
 
-std::string SettingsTable::format() const {
-    std::string out =
-        "; Settings of Quillory. The game rewrites this file whenever a setting changes.\n";
+std::string SettingsTable::format(std::string_view owner) const {
+    std::string out(kFormatLine);
+    out += "\n; Settings";
+    if (!owner.empty()) {
+        out += " of ";
+        // One comment line, whatever the name holds.
+        for (const char c : owner) out += uint8_t(c) < 0x20 || c == 0x7F ? '?' : c;
+    }
+    out += ". The program rewrites this file whenever a setting changes.\n";
     for (const auto& [foldedKey, key] : keys_) {
         out += "\n[";
         out += key.path;
@@ -321,6 +371,9 @@ std::string SettingsTable::format() const {
             out += '\n';
         }
     }
+    out += '\n';
+    out += kEndLine;
+    out += '\n';
     return out;
 }
 

@@ -29,6 +29,7 @@ class Instance;
 class MessageBox;
 class PseudoWindow;
 class SettingsStore;
+struct SettingsWrite;
 class System;
 class Video;
 class Window;
@@ -195,6 +196,8 @@ public:
     bool RegistryWriteString(const std::string& valuePath, const std::string& text);
     bool RegistryWriteInteger(const std::string& valuePath, int value);
     bool RegistryWriteBoolean(const std::string& valuePath, bool value);
+    // Integer values written together, in order, with one rewrite of the settings file; all or none succeed.
+    bool RegistryWriteIntegers(std::initializer_list<std::pair<const char*, int>> values);
     // count: in, the buffer's size; out, the value's size. Fails when the value does not fit.
     bool RegistryRead(const std::string& valuePath, uint32_t& type, uint8_t* bytes, uint32_t& count);
     bool RegistryReadInteger(const std::string& valuePath, int& value);
@@ -410,6 +413,8 @@ public:
 protected:
     // The shutdown steps themselves (main thread), which a fatal condition uses without asking anybody.
     void ShutdownNow();
+    // Writes settings values in one batch (the checks every registry write makes come first).
+    bool WriteSettings(const std::vector<plat::SettingsWrite>& writes);
     void CreateCustomCursors();
     void ShowFatalPopup(const std::string& key, const std::u16string& defaultText, int result);
 

@@ -31,6 +31,11 @@ ValueAddress Address(const std::string& registryKey, const std::string& valuePat
     return a;
 }
 
+plat::SettingsValue DwordValue(int value) {
+    const uint32_t v = uint32_t(value);
+    return {plat::reg::REG_DWORD, {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}};
+}
+
 }  // namespace
 
 std::string PlixAppBase::SettingsFilePath(const std::string& registryKey) {
@@ -50,15 +55,34 @@ std::string PlixAppBase::SettingsFilePath(const std::string& registryKey) {
 }
 
 bool PlixAppBase::RegistryWrite(const std::string& valuePath, uint32_t type, const uint8_t* bytes, uint32_t count) {
-    if (mRegistryKey.empty() || !mSettings || (!bytes && count != 0)) {
+    if (!bytes && count != 0) {
+        return false;
+    }
+    const ValueAddress a = Address(mRegistryKey, valuePath);
+    std::vector<plat::SettingsWrite> writes;
+    writes.push_back({a.key, a.name, plat::SettingsValue{type, std::vector<uint8_t>(bytes, bytes + count)}});
+    return WriteSettings(writes);
+}
+
+bool PlixAppBase::RegistryWriteIntegers(std::initializer_list<std::pair<const char*, int>> values) {
+    std::vector<plat::SettingsWrite> writes;
+    writes.reserve(values.size());
+    for (const auto& [valuePath, value] : values) {
+        const ValueAddress a = Address(mRegistryKey, valuePath);
+        writes.push_back({a.key, a.name, DwordValue(value)});
+    }
+    return WriteSettings(writes);
+}
+
+bool PlixAppBase::WriteSettings(const std::vector<plat::SettingsWrite>& writes) {
+    if (mRegistryKey.empty() || !mSettings) {
         return false;
     }
     if (mPlayingDemo && mCloseRequested) {
         return true;
     }
-    const ValueAddress a = Address(mRegistryKey, valuePath);
-    // The store reports whether the value really reached the disk.
-    return mSettings->write(a.key, a.name, type, std::span<const uint8_t>(bytes, count));
+    // The store reports whether the values really reached the disk.
+    return mSettings->writeBatch(writes);
 }
 
 bool PlixAppBase::RegistryWriteString(const std::string& valuePath, const std::string& text) {
@@ -68,9 +92,7 @@ bool PlixAppBase::RegistryWriteString(const std::string& valuePath, const std::s
 }
 
 bool PlixAppBase::RegistryWriteInteger(const std::string& valuePath, int value) {
-    const uint32_t v = uint32_t(value);
-    const uint8_t bytes[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    return RegistryWrite(valuePath, plat::reg::REG_DWORD, bytes, 4);
+    return RegistryWriteIntegers({{valuePath.c_str(), value}});
 }
 
 bool PlixAppBase::RegistryWriteBoolean(const std::string& valuePath, bool value) {
@@ -130,7 +152,7 @@ void PlixAppBase::LoadSettings() {
         return;
     }
     if (!mSettings) {
-        mOwnedSettings = std::make_unique<plat::FileSettingsStore>(SettingsFilePath(mRegistryKey));
+        mOwnedSettings = std::make_unique<plat::FileSettingsStore>(SettingsFilePath(mRegistryKey), mProductName);
         mSettings = mOwnedSettings.get();
     }
 
@@ -168,15 +190,19 @@ void PlixAppBase::LoadSettings() {
 }
 
 void PlixAppBase::SaveSettings() {
-    RegistryWriteInteger("MusicVolume", int(std::clamp(mMusicVolume, 0.0, 1.0) * 100.0));
-    RegistryWriteInteger("SfxVolume", int(std::clamp(mSfxVolume, 0.0, 1.0) * 100.0));
-    RegistryWriteInteger("Muted", mMuteCount - mAutoMuteCount > 0 ? 1 : 0);
-    RegistryWriteInteger("ScreenMode", mWindowed ? 0 : 1);
-    RegistryWriteInteger("PreferredX", mPreferredX);
-    RegistryWriteInteger("PreferredY", mPreferredY);
-    RegistryWriteInteger("CustomCursors", mCustomCursors ? 1 : 0);
-    RegistryWriteInteger("InProgress", 0);
-    RegistryWriteBoolean("WaitForVSync", mWaitForVSync);
+    // One batch, so that the file is rewritten once; when it already holds these values (the second save of
+    // a normal exit) it is not rewritten at all.
+    RegistryWriteIntegers({
+        {"MusicVolume", int(std::clamp(mMusicVolume, 0.0, 1.0) * 100.0)},
+        {"SfxVolume", int(std::clamp(mSfxVolume, 0.0, 1.0) * 100.0)},
+        {"Muted", mMuteCount - mAutoMuteCount > 0 ? 1 : 0},
+        {"ScreenMode", mWindowed ? 0 : 1},
+        {"PreferredX", mPreferredX},
+        {"PreferredY", mPreferredY},
+        {"CustomCursors", mCustomCursors ? 1 : 0},
+        {"InProgress", 0},
+        {"WaitForVSync", mWaitForVSync ? 1 : 0},
+    });
 }
 
 }  // namespace Plix

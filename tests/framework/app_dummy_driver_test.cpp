@@ -12,6 +12,7 @@
 #include "platform/settings_store.h"
 #include "platform/system.h"
 #include "tests/framework/app_test_support.h"
+#include "tests/support/fakes/memory_settings_store.h"
 
 namespace {
 

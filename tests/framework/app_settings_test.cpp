@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -145,10 +146,54 @@ TEST(AppSettings, WritesReportFailure) {
     EXPECT_FALSE(app->RegistryWriteString("Y", "text"));
 }
 
+TEST(AppSettings, SavingWritesOneBatchAndTheSecondSaveAtExitNothing) {
+    FakePlatform platform;
+    auto app = platform.make();
+    app->LoadSettings();
+    const int afterLoad = platform.settings.changeCount();
+    app->SaveSettings();
+    EXPECT_EQ(platform.settings.changeCount(), afterLoad + 1);
+    app->SaveSettings();
+    EXPECT_EQ(platform.settings.changeCount(), afterLoad + 1);
+    app->mSfxVolume = 0.25;
+    app->SaveSettings();
+    EXPECT_EQ(platform.settings.changeCount(), afterLoad + 2);
+    EXPECT_EQ(plat::readSettingsDword(platform.settings, kKey, "SfxVolume"), 25u);
+    EXPECT_EQ(plat::readSettingsDword(platform.settings, kKey, "InProgress"), 0u);
+}
+
 TEST(AppSettings, FileFollowsTheKeyWithoutLeavingTheConfigFolder) {
     const std::string path = Plix::PlixAppBase::SettingsFilePath("Tarvik Games\\..\\Quillory/./x");
     EXPECT_EQ(path.find(".."), std::string::npos);
     EXPECT_NE(path.find("/Tarvik Games/Quillory/x/settings.reg"), std::string::npos);
+}
+
+TEST(AppSettings, TheApplicationsOwnFileIsFoundByItsKeyAndHeadedWithItsName) {
+    testing_support::TempDir dir;
+    const char* const oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = oldConfig ? oldConfig : "";
+    ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    // Where the game's settings have always been.
+    EXPECT_EQ(Plix::PlixAppBase::SettingsFilePath("Tarvik Games\\Quillory"),
+              dir.path() + "/Tarvik Games/Quillory/settings.reg");
+    {
+        FakePlatform platform;
+        auto services = platform.services();
+        services.settings = nullptr;  // the application makes its own
+        auto app = platform.make(services);
+        app->mProductName = "Another Game";
+        app->LoadSettings();
+        app->mRegistryKey.clear();  // nothing more to write at the end
+    }
+    const std::string text = testing_support::readWholeFile(dir.path() + "/Tarvik Games/Test/settings.reg");
+    EXPECT_NE(text.find("; Settings of Another Game."), std::string::npos) << text;
+    EXPECT_NE(text.find("\"InProgress\"=dword:00000001"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Quillory"), std::string::npos) << text;
+    if (oldConfig) {
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/system.h"
 #include "platform/video.h"
 #include "platform/window.h"
+#include "tests/support/fakes/memory_settings_store.h"
 
 namespace apptest {
 

@@ -109,15 +109,19 @@ TEST(ReadWholeFile, ReportsWhyItFailedAndLeavesTheOutputAlone) {
     }
 }
 
-TEST(MoveAside, RenamesToBadReplacingAnOlderOne) {
+TEST(MoveAside, RenamesToBadKeepingOlderOnes) {
     TempDir dir;
-    const std::string path = dir.write("settings.txt", "broken 2");
+    const std::string path = dir.write("settings.txt", "broken 3");
     dir.write("settings.txt.bad", "broken 1");
-    EXPECT_TRUE(plat::moveAside(path));
+    dir.write("settings.txt.bad-2", "broken 2");
+    std::string keptAs;
+    EXPECT_TRUE(plat::moveAside(path, &keptAs));
+    EXPECT_EQ(keptAs, path + ".bad-3");
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_EQ(testing_support::readWholeFile(path + ".bad"), "broken 2");
+    EXPECT_EQ(testing_support::readWholeFile(path + ".bad"), "broken 1");
+    EXPECT_EQ(testing_support::readWholeFile(path + ".bad-2"), "broken 2");
+    EXPECT_EQ(testing_support::readWholeFile(path + ".bad-3"), "broken 3");
     EXPECT_FALSE(plat::moveAside(path));
-    EXPECT_EQ(testing_support::readWholeFile(path + ".bad"), "broken 2");
 }
 
 }  // namespace

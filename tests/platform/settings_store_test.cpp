@@ -1,17 +1,25 @@
 #include "platform/settings_store.h"
 #include "platform/settings_table.h"
 
+#include "platform/file_io.h"
+#include "tests/support/fakes/memory_settings_store.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using plat::SettingsValue;
@@ -127,10 +135,10 @@ TEST(FileSettingsStore, HandEditedFileReadsWithBomCrLfCommentsAndBlanks) {
     const std::string path = dir.write("settings.reg",
                                        "\xEF\xBB\xBF; edited by hand\r\n\r\n  [" + kApp + "\\]  \r\n"
                                        "# another comment\r\n"
-                                       "\"MusicVolume\" = dword:32\r\n"
+                                       "\"MusicVolume\" = dword:00000032\r\n"
                                        "@=\"x\"\r\n"
                                        "\"Blob\"=hex: 0a , 0B\r\n"
-                                       "\"Last\"=dword:ffffffff");  // no line end at all
+                                       "\"Last\"=dword:FFFFFFFF\n");
     plat::FileSettingsStore store(path);
     EXPECT_EQ(plat::readSettingsDword(store, kApp, "MusicVolume"), 50u);
     EXPECT_EQ(store.read(kApp, ""), value(reg::REG_SZ, {'x', 0}));
@@ -153,11 +161,18 @@ TEST(FileSettingsStore, DamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
         {"odd hex digits", head + "\"Blob\"=hex:0,01\n"},
         {"trailing comma", head + "\"Blob\"=hex:01,\n"},
         {"unclosed type", head + "\"Blob\"=hex(3:01\n"},
-        {"text after value", head + "\"Muted\"=dword:1 x\n"},
+        {"text after value", head + "\"Muted\"=dword:00000001 x\n"},
         {"header without bracket", "[" + kApp + "\n"},
         {"empty header", "[\\\\]\n\"x\"=dword:1\n"},
         {"binary junk", std::string("\x7F" "ELF\0\0\x01\x02\n\xFF\xFE", 12)},
         {"truncated", head.substr(0, head.size() - 9)},
+        // Cut short: none of these may read as a file with other values.
+        {"cut inside a number", head.substr(0, head.size() - 7)},
+        {"short number", head + "\"Muted\"=dword:1\n"},
+        {"cut inside a byte list", head + "\"Blob\"=hex:01,02"},
+        {"empty", ""},
+        {"cut before the end line", ";; settings file, format 2\n" + head},
+        {"value after the end line", ";; settings file, format 2\n" + head + ";; end\n\"Muted\"=dword:00000001\n"},
     };
     for (const auto& [what, text] : cases) {
         SCOPED_TRACE(what);
@@ -175,25 +190,201 @@ TEST(FileSettingsStore, DamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
     }
 }
 
-TEST(FileSettingsStore, SomethingThatIsNotAFileAtThePathIsMovedAsideToo) {
+TEST(SettingsTable, EveryCutOfAWrittenFileIsSeen) {
+    plat::SettingsTable table;
+    table.set(kApp, "MusicVolume", value(reg::REG_DWORD, {0x55, 0, 0, 0}));
+    table.set(kApp, "Blob", value(reg::REG_BINARY, {1, 2, 3}));
+    table.set(kApp + "\\Test3D", "RuntimeError", value(reg::REG_SZ, bytesOf(std::string("text\0", 5))));
+    const std::string text = table.format("Owner");
+    plat::SettingsTable back;
+    ASSERT_TRUE(back.parse(text));
+    EXPECT_EQ(back, table);
+    for (size_t size = 0; size < text.size(); ++size) {
+        int line = 0;
+        EXPECT_FALSE(back.parse(text.substr(0, size), &line)) << "cut after " << size << " bytes";
+        EXPECT_GT(line, 0);
+    }
+}
+
+TEST(FileSettingsStore, FileOfAnEarlierVersionStillLoads) {
     TempDir dir;
-    dir.write("settings.reg/inside", "x");
-    const std::string path = dir.file("settings.reg");
-    plat::FileSettingsStore store(path);
-    EXPECT_FALSE(store.read(kApp, "Muted"));
-    EXPECT_TRUE(fs::is_directory(path + ".bad"));
-    ASSERT_TRUE(plat::writeSettingsDword(store, kApp, "Muted", 0));
-    EXPECT_TRUE(fs::is_regular_file(path));
+    const std::string old = "; Settings of Quillory. The game rewrites this file whenever a setting changes.\n\n[" +
+                            kApp + "]\n\"InProgress\"=dword:00000000\n\"MusicVolume\"=dword:00000055\n";
+    const std::string path = dir.write("settings.reg", old);
+    {
+        plat::FileSettingsStore store(path);
+        EXPECT_EQ(plat::readSettingsDword(store, kApp, "MusicVolume"), 0x55u);
+        ASSERT_TRUE(plat::writeSettingsDword(store, kApp, "InProgress", 1));
+    }
+    EXPECT_FALSE(fs::exists(path + ".bad"));
+    // Rewritten in the form whose end can be checked.
+    plat::FileSettingsStore reopened(path);
+    EXPECT_EQ(plat::readSettingsDword(reopened, kApp, "InProgress"), 1u);
+    EXPECT_TRUE(testing_support::readWholeFile(path).ends_with("\n;; end\n"));
+}
+
+TEST(FileSettingsStore, HeadingNamesTheOwnerItIsGivenOnOneLine) {
+    TempDir dir;
+    plat::FileSettingsStore named(dir.file("named.reg"), "Other\nApp");
+    plat::FileSettingsStore unnamed(dir.file("unnamed.reg"));
+    ASSERT_TRUE(plat::writeSettingsDword(named, kApp, "Muted", 1));
+    ASSERT_TRUE(plat::writeSettingsDword(unnamed, kApp, "Muted", 1));
+    EXPECT_TRUE(testing_support::readWholeFile(dir.file("named.reg")).starts_with(
+        ";; settings file, format 2\n; Settings of Other?App. The program rewrites"));
+    EXPECT_TRUE(testing_support::readWholeFile(dir.file("unnamed.reg")).starts_with(
+        ";; settings file, format 2\n; Settings. The program rewrites"));
+}
+
+TEST(FileSettingsStore, SomethingThatIsNotAFileAtThePathIsMovedAsideUnopened) {
+    TempDir dir;
+    dir.write("folder.reg/inside", "x");
+    ASSERT_EQ(::mkfifo(dir.file("pipe.reg").c_str(), 0600), 0);  // opening it would wait for a writer
+    for (const char* name : {"folder.reg", "pipe.reg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.file(name);
+        plat::FileSettingsStore store(path);
+        EXPECT_FALSE(store.read(kApp, "Muted"));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path + ".bad")));
+        ASSERT_TRUE(plat::writeSettingsDword(store, kApp, "Muted", 0));
+        EXPECT_TRUE(fs::is_regular_file(path));
+    }
 }
 
 TEST(FileSettingsStore, DamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
     TempDir dir;
-    const std::string path = dir.write("settings.reg", "not settings\n");
-    dir.write("settings.reg.bad/occupied", "");  // a folder in the way: the rename must fail
+    // No name is left for the moved file: the name with ".bad" added is longer than a folder allows.
+    const std::string name(253, 's');
+    const std::string path = dir.write(name, "not settings\n");
     plat::FileSettingsStore store(path);
     EXPECT_FALSE(plat::writeSettingsDword(store, kApp, "InProgress", 1));
     EXPECT_FALSE(store.erase(kApp, "InProgress"));
     EXPECT_EQ(testing_support::readWholeFile(path), "not settings\n");
+}
+
+// Runs check in a child process that cannot read other users' files (when this one is privileged, the child
+// becomes "nobody"); true when check returned true there.
+bool inUnprivilegedChild(const std::function<bool()>& check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(FileSettingsStore, AFileThatMayNotBeReadIsLeftAloneAndNotOverwritten) {
+    TempDir dir;
+    const std::string text = "[" + kApp + "]\n\"Muted\"=dword:00000001\n";
+    const std::string path = dir.write("settings.reg", text);
+    // The folder is open to everybody, so that moving the file aside would be possible; the file is not.
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(path, fs::perms::none);
+    EXPECT_TRUE(inUnprivilegedChild([&] {
+        plat::FileSettingsStore store(path);
+        return !store.read(kApp, "Muted") && !plat::writeSettingsDword(store, kApp, "Muted", 0) &&
+               !store.erase(kApp, "Muted");
+    }));
+    EXPECT_EQ(testing_support::readWholeFile(path), text);
+    EXPECT_FALSE(fs::exists(path + ".bad"));
+}
+
+// Sets a file's modification time to the given number of seconds ago.
+void makeOlder(const std::string& path, time_t seconds) {
+    const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+TEST(FileSettingsStore, LoadingRemovesTheTemporaryFileOfAKilledWriter) {
+    TempDir dir;
+    const std::string path = dir.file("settings.reg");
+    // A writer killed halfway through its write: the file-size limit's signal ends it.
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const rlimit noCore{0, 0};
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::signal(SIGXFSZ, SIG_DFL);
+        plat::writeFileAtomic(path, std::string(100000, 'x'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().string());
+    ASSERT_EQ(left.size(), 1u);
+
+    // Fresh, it might still belong to a writer this process cannot see; a minute later it is an orphan.
+    {
+        plat::FileSettingsStore store(path);
+        EXPECT_FALSE(store.read(kApp, "Muted"));
+        EXPECT_TRUE(fs::exists(left[0]));
+    }
+    makeOlder(left[0], 60);
+    plat::FileSettingsStore store(path);
+    EXPECT_FALSE(store.read(kApp, "Muted"));
+    EXPECT_FALSE(fs::exists(left[0]));
+}
+
+TEST(FileSettingsStore, LoadingLeavesTemporaryFilesOfLiveWritersAndOtherFilesAlone) {
+    TempDir dir;
+    const std::string path = dir.file("settings.reg");
+    const std::string random = "0123456789abcdef";
+    const std::string live = std::to_string(::getppid());
+    struct Case {
+        std::string name;
+        time_t age;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {".settings.reg.tmp-" + live + "-" + random, 3600, false},  // its writer still runs
+        {".settings.reg.tmp-" + live + "-fedcba9876543210", 2 * 86400, true},  // abandoned long ago
+        {".settings.reg.tmp-" + random, 3600, true},  // named by an earlier version
+        {".settings.reg.tmp-" + random.substr(1), 3600, false},
+        {".other.reg.tmp-" + random, 3600, false},
+        {"settings.reg.tmp-" + random, 3600, false},
+        {".settings.reg.tmp-x-" + random, 3600, false},
+    };
+    for (const Case& c : cases) makeOlder(dir.write(c.name, "partial"), c.age);
+    plat::FileSettingsStore store(path);
+    EXPECT_FALSE(store.read(kApp, "Muted"));
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(dir.file(c.name)), !c.removed) << c.name;
+}
+
+TEST(FileSettingsStore, ValuesAlreadyStoredCostNoRewriteAndABatchIsAllOrNothing) {
+    TempDir dir;
+    const std::string path = dir.file("settings.reg");
+    plat::FileSettingsStore store(path);
+    auto dword = [](std::string name, uint32_t v) {
+        return plat::SettingsWrite{kApp, std::move(name), value(reg::REG_DWORD, {uint8_t(v), 0, 0, 0})};
+    };
+    const std::vector<plat::SettingsWrite> batch = {dword("MusicVolume", 85), dword("Muted", 0),
+                                                    dword("InProgress", 0)};
+    ASSERT_TRUE(store.writeBatch(batch));
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const ino_t first = inode();
+    // A rewrite would replace the file by a new one.
+    ASSERT_TRUE(store.writeBatch(batch));
+    ASSERT_TRUE(plat::writeSettingsDword(store, kApp, "muted", 0));
+    EXPECT_EQ(inode(), first);
+
+    // One key that cannot be stored refuses the whole batch.
+    std::vector<plat::SettingsWrite> bad = {dword("Muted", 1), dword("Other", 1)};
+    bad[1].keyPath = kApp + "\\bad\nkey";
+    EXPECT_FALSE(store.writeBatch(bad));
+    EXPECT_EQ(plat::readSettingsDword(store, kApp, "Muted"), 0u);
+    EXPECT_EQ(inode(), first);
+
+    ASSERT_TRUE(plat::writeSettingsDword(store, kApp, "Muted", 1));
+    EXPECT_NE(inode(), first);
+    plat::FileSettingsStore reopened(path);
+    EXPECT_EQ(plat::readSettingsDword(reopened, kApp, "MusicVolume"), 85u);
+    EXPECT_EQ(plat::readSettingsDword(reopened, kApp, "Muted"), 1u);
 }
 
 TEST(FileSettingsStore, WriteThatCannotBeMadeDurableFailsAndChangesNothing) {
@@ -235,12 +426,6 @@ TEST(FileSettingsStore, ReadsNeverCreateTheFile) {
     EXPECT_FALSE(store.read(kApp, "Muted"));
     EXPECT_FALSE(store.erase(kApp, "Muted"));
     EXPECT_TRUE(fs::is_empty(dir.path()));
-}
-
-TEST(FileSettingsStore, DefaultPathIsInTheUserConfigFolder) {
-    const std::string p = plat::FileSettingsStore::defaultPath();
-    EXPECT_TRUE(p.ends_with("/Tarvik Games/Quillory/settings.reg")) << p;
-    EXPECT_EQ(p.front(), '/');
 }
 
 TEST(FileSettingsStore, ConcurrentWritersAndReadersLoseNothing) {
