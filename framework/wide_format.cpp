@@ -1,11 +1,13 @@
 #include "framework/wide_format.h"
 
 #include "framework/string_convert.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -41,7 +43,7 @@ private:
 
 enum class Length { None, Char, Short, Long, LongLong, LongDouble, IntMax, Size, PtrDiff, Int32, Wide };
 
-struct Spec {
+struct Directive {
     bool left = false;
     bool plus = false;
     bool space = false;
@@ -74,16 +76,16 @@ std::u16string widenAscii(std::string_view text) { return std::u16string(text.be
 
 // Writes prefix (sign, "0x"), then `zeros` zeros, then body, padded to the width: spaces on the right with
 // "-", zeros after the prefix with "0" when the conversion allows it, spaces on the left otherwise.
-void emit(Sink& sink, std::u16string_view prefix, std::size_t zeros, std::u16string_view body, const Spec& spec,
-          bool zeroPadAllowed) {
+void emit(Sink& sink, std::u16string_view prefix, std::size_t zeros, std::u16string_view body,
+          const Directive& directive, bool zeroPadAllowed) {
     std::size_t total = prefix.size() + zeros + body.size();
-    std::size_t pad = spec.width > total ? spec.width - total : 0;
-    if (spec.left) {
+    std::size_t pad = directive.width > total ? directive.width - total : 0;
+    if (directive.left) {
         sink.put(prefix);
         sink.fill(u'0', zeros);
         sink.put(body);
         sink.fill(u' ', pad);
-    } else if (spec.zero && zeroPadAllowed) {
+    } else if (directive.zero && zeroPadAllowed) {
         sink.put(prefix);
         sink.fill(u'0', zeros + pad);
         sink.put(body);
@@ -121,16 +123,16 @@ unsigned long long readUnsigned(Args& args, Length length) {
     }
 }
 
-void formatInteger(Sink& sink, const Spec& spec, char16_t conv, Args& args) {
+void formatInteger(Sink& sink, const Directive& directive, char16_t conv, Args& args) {
     bool negative = false;
     unsigned long long magnitude;
     if (conv == u'd' || conv == u'i') {
-        long long value = readSigned(args, spec.length);
+        long long value = readSigned(args, directive.length);
         negative = value < 0;
         // Negating in unsigned arithmetic keeps LLONG_MIN defined.
         magnitude = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     } else {
-        magnitude = readUnsigned(args, spec.length);
+        magnitude = readUnsigned(args, directive.length);
     }
 
     unsigned base = conv == u'o' ? 8 : (conv == u'x' || conv == u'X') ? 16 : 10;
@@ -138,63 +140,110 @@ void formatInteger(Sink& sink, const Spec& spec, char16_t conv, Args& args) {
     char16_t buffer[32];
     std::size_t count = 0;
     for (unsigned long long v = magnitude; v != 0; v /= base) buffer[count++] = static_cast<char16_t>(digitSet[v % base]);
-    if (magnitude == 0 && spec.precision != 0) buffer[count++] = u'0';
+    if (magnitude == 0 && directive.precision != 0) buffer[count++] = u'0';
     // The "#" form of %o guarantees a leading zero.
-    if (conv == u'o' && spec.alt && (count == 0 || buffer[count - 1] != u'0') &&
-        static_cast<std::size_t>(std::max(spec.precision, 0)) <= count)
+    if (conv == u'o' && directive.alt && (count == 0 || buffer[count - 1] != u'0') &&
+        static_cast<std::size_t>(std::max(directive.precision, 0)) <= count)
         buffer[count++] = u'0';
     std::reverse(buffer, buffer + count);
 
     std::u16string prefix;
     if (negative)
         prefix = u"-";
-    else if ((conv == u'd' || conv == u'i') && spec.plus)
+    else if ((conv == u'd' || conv == u'i') && directive.plus)
         prefix = u"+";
-    else if ((conv == u'd' || conv == u'i') && spec.space)
+    else if ((conv == u'd' || conv == u'i') && directive.space)
         prefix = u" ";
-    if ((conv == u'x' || conv == u'X') && spec.alt && magnitude != 0) prefix += conv == u'x' ? u"0x" : u"0X";
+    if ((conv == u'x' || conv == u'X') && directive.alt && magnitude != 0) prefix += conv == u'x' ? u"0x" : u"0X";
 
-    std::size_t precision = spec.precision < 0 ? 0 : static_cast<std::size_t>(spec.precision);
+    std::size_t precision = directive.precision < 0 ? 0 : static_cast<std::size_t>(directive.precision);
     std::size_t zeros = precision > count ? precision - count : 0;
-    emit(sink, prefix, zeros, std::u16string_view(buffer, count), spec, spec.precision < 0);
+    emit(sink, prefix, zeros, std::u16string_view(buffer, count), directive, directive.precision < 0);
 }
 
-void formatPointer(Sink& sink, const Spec& spec, Args& args) {
+void formatPointer(Sink& sink, const Directive& directive, Args& args) {
     auto value = reinterpret_cast<std::uintptr_t>(va_arg(args.list, void*));
     char16_t buffer[2 * sizeof(void*)];
     for (std::size_t i = std::size(buffer); i-- > 0; value >>= 4) buffer[i] = u"0123456789ABCDEF"[value & 15];
-    Spec plain;
-    plain.width = spec.width;
-    plain.left = spec.left;
+    Directive plain;
+    plain.width = directive.width;
+    plain.left = directive.left;
     emit(sink, u"", 0, std::u16string_view(buffer, std::size(buffer)), plain, false);
 }
 
-void formatFloat(Sink& sink, const Spec& spec, char16_t conv, Args& args) {
+// printf's text for one floating-point conversion, always in the form of the "C" locale: std::to_chars never
+// consults the locale, so a process that switched to a locale with a decimal comma still writes "1.50".
+template <typename T>
+std::string floatText(T value, const Directive& directive, char16_t conv) {
     // No double has a non-zero digit beyond the ~1,100th decimal place, so clamping only an absurd
     // precision can at most change how many trailing zeros are printed.
     constexpr int kMaxPrecision = 100000;
-    std::string format = "%";
-    if (spec.plus) format += '+';
-    if (spec.space) format += ' ';
-    if (spec.alt) format += '#';
-    if (spec.precision >= 0) format += '.' + std::to_string(std::min(spec.precision, kMaxPrecision));
-    bool isLong = spec.length == Length::LongDouble;
-    if (isLong) format += 'L';
-    format += static_cast<char>(conv);
-
-    long double longValue = 0;
-    double value = 0;
-    if (isLong)
-        longValue = va_arg(args.list, long double);
-    else
-        value = va_arg(args.list, double);
-    auto print = [&](char* out, std::size_t size) {
-        return isLong ? std::snprintf(out, size, format.c_str(), longValue) : std::snprintf(out, size, format.c_str(), value);
+    // Room for the integer digits of the largest long double (4933) and the longest exponent, besides the
+    // requested digits.
+    constexpr std::size_t kMaxOverhead = 5000;
+    const int precision = std::min(directive.precision, kMaxPrecision);
+    const char kind = static_cast<char>(conv | 0x20);  // f, e, g or a
+    std::string text(kMaxOverhead + static_cast<std::size_t>(std::max(precision, 6)), '\0');
+    char* const first = text.data();
+    char* const last = first + text.size();
+    auto convert = [&](std::chars_format format, int digits) {
+        const auto result = std::to_chars(first, last, value, format, digits);
+        return std::string(first, result.ec == std::errc() ? result.ptr : first);
     };
-    int needed = print(nullptr, 0);
-    if (needed <= 0) return;
-    std::string text(static_cast<std::size_t>(needed), '\0');
-    print(text.data(), text.size() + 1);
+    auto shortest = [&](std::chars_format format) {
+        const auto result = std::to_chars(first, last, value, format);
+        return std::string(first, result.ec == std::errc() ? result.ptr : first);
+    };
+
+    std::string body;
+    if (!std::isfinite(value)) {
+        // "inf", "-inf", "nan" or "-nan", as printf spells them.
+        body = shortest(std::chars_format::general);
+    } else if (kind == 'f') {
+        body = convert(std::chars_format::fixed, precision < 0 ? 6 : precision);
+    } else if (kind == 'e') {
+        body = convert(std::chars_format::scientific, precision < 0 ? 6 : precision);
+    } else if (kind == 'g') {
+        const int significant = precision < 0 ? 6 : std::max(precision, 1);
+        if (!directive.alt) {
+            body = convert(std::chars_format::general, significant);
+        } else {
+            // "#" keeps the trailing zeros that %g otherwise drops: choose between the fixed and the exponent
+            // form by the exponent the rounded value has, as printf does.
+            body = convert(std::chars_format::scientific, significant - 1);
+            const std::size_t e = body.find('e');
+            int exponent = 0;
+            if (e == std::string::npos) return {};
+            const char* digits = body.c_str() + e + 1;
+            std::from_chars(digits + (*digits == '+'), body.c_str() + body.size(), exponent);
+            if (exponent >= -4 && exponent < significant)
+                body = convert(std::chars_format::fixed, significant - 1 - exponent);
+        }
+    } else {
+        body = precision < 0 ? shortest(std::chars_format::hex) : convert(std::chars_format::hex, precision);
+        if (!body.empty()) body.insert(body[0] == '-' ? 1 : 0, "0x");
+    }
+    if (body.empty()) return body;
+
+    if (directive.alt && std::isfinite(value) && body.find('.') == std::string::npos) {
+        // "#" always shows the decimal point, before the exponent if there is one.
+        const std::size_t exponent = body.find_first_of(kind == 'a' ? "p" : "e");
+        body.insert(exponent == std::string::npos ? body.size() : exponent, ".");
+    }
+    if (body[0] != '-') {
+        if (directive.plus) body.insert(0, "+");
+        else if (directive.space) body.insert(0, " ");
+    }
+    if (conv != static_cast<char16_t>(kind))
+        for (char& c : body) c = plat::asciiUpper(c);
+    return body;
+}
+
+void formatFloat(Sink& sink, const Directive& directive, char16_t conv, Args& args) {
+    const std::string text = directive.length == Length::LongDouble
+                                 ? floatText(va_arg(args.list, long double), directive, conv)
+                                 : floatText(va_arg(args.list, double), directive, conv);
+    if (text.empty()) return;
 
     // Zero padding goes after the sign and a hex prefix; infinities and NaNs are padded with spaces.
     bool finite = text.find_first_of("nN") == std::string::npos;
@@ -204,95 +253,97 @@ void formatFloat(Sink& sink, const Spec& spec, char16_t conv, Args& args) {
         prefixLength += 2;
     std::u16string wide = widenAscii(text);
     std::u16string_view view = wide;
-    emit(sink, view.substr(0, prefixLength), 0, view.substr(prefixLength), spec, finite);
+    emit(sink, view.substr(0, prefixLength), 0, view.substr(prefixLength), directive, finite);
 }
 
-void formatWideString(Sink& sink, const Spec& spec, const char16_t* text) {
+void formatWideString(Sink& sink, const Directive& directive, const char16_t* text) {
     if (text == nullptr) text = u"(null)";
     // With a precision the text need not be terminated: never look further than it.
     std::size_t length = 0;
-    while ((spec.precision < 0 || length < static_cast<std::size_t>(spec.precision)) && text[length] != 0) ++length;
-    emit(sink, u"", 0, std::u16string_view(text, length), spec, false);
+    const auto limit = static_cast<std::size_t>(directive.precision);
+    while ((directive.precision < 0 || length < limit) && text[length] != 0) ++length;
+    emit(sink, u"", 0, std::u16string_view(text, length), directive, false);
 }
 
-void formatNarrowString(Sink& sink, const Spec& spec, const char* text) {
+void formatNarrowString(Sink& sink, const Directive& directive, const char* text) {
     if (text == nullptr) text = "(null)";
     // The precision counts bytes of the narrow text, as it does for a narrow printf.
     std::size_t length = 0;
-    while ((spec.precision < 0 || length < static_cast<std::size_t>(spec.precision)) && text[length] != 0) ++length;
-    Spec plain = spec;
+    const auto limit = static_cast<std::size_t>(directive.precision);
+    while ((directive.precision < 0 || length < limit) && text[length] != 0) ++length;
+    Directive plain = directive;
     plain.precision = -1;
     emit(sink, u"", 0, StringToWString(std::string(text, length)), plain, false);
 }
 
-void formatChar(Sink& sink, const Spec& spec, char16_t unit) {
-    emit(sink, u"", 0, std::u16string_view(&unit, 1), spec, false);
+void formatChar(Sink& sink, const Directive& directive, char16_t unit) {
+    emit(sink, u"", 0, std::u16string_view(&unit, 1), directive, false);
 }
 
 // Reads flags, width, precision and length after a "%". Returns false for a directive it does not know.
-bool parseSpec(const char16_t*& p, Spec& spec, Args& args) {
+bool parseDirective(const char16_t*& p, Directive& directive, Args& args) {
     for (;; ++p) {
-        if (*p == u'-') spec.left = true;
-        else if (*p == u'+') spec.plus = true;
-        else if (*p == u' ') spec.space = true;
-        else if (*p == u'#') spec.alt = true;
-        else if (*p == u'0') spec.zero = true;
+        if (*p == u'-') directive.left = true;
+        else if (*p == u'+') directive.plus = true;
+        else if (*p == u' ') directive.space = true;
+        else if (*p == u'#') directive.alt = true;
+        else if (*p == u'0') directive.zero = true;
         else break;
     }
     if (*p == u'*') {
         ++p;
         int width = va_arg(args.list, int);
         if (width < 0) {
-            spec.left = true;
-            spec.width = width == INT_MIN ? static_cast<std::size_t>(INT_MAX) : static_cast<std::size_t>(-width);
+            directive.left = true;
+            directive.width = width == INT_MIN ? static_cast<std::size_t>(INT_MAX) : static_cast<std::size_t>(-width);
         } else {
-            spec.width = static_cast<std::size_t>(width);
+            directive.width = static_cast<std::size_t>(width);
         }
     } else {
-        spec.width = static_cast<std::size_t>(parseNumber(p));
+        directive.width = static_cast<std::size_t>(parseNumber(p));
     }
     if (*p == u'.') {
         ++p;
         if (*p == u'*') {
             ++p;
             int precision = va_arg(args.list, int);
-            spec.precision = precision < 0 ? -1 : precision;
+            directive.precision = precision < 0 ? -1 : precision;
         } else {
-            spec.precision = parseNumber(p);
+            directive.precision = parseNumber(p);
         }
     }
     switch (*p) {
         case u'h':
             ++p;
-            spec.length = Length::Short;
+            directive.length = Length::Short;
             if (*p == u'h') {
                 ++p;
-                spec.length = Length::Char;
+                directive.length = Length::Char;
             }
             break;
         case u'l':
             ++p;
-            spec.length = Length::Long;
+            directive.length = Length::Long;
             if (*p == u'l') {
                 ++p;
-                spec.length = Length::LongLong;
+                directive.length = Length::LongLong;
             }
             break;
-        case u'L': ++p; spec.length = Length::LongDouble; break;
-        case u'j': ++p; spec.length = Length::IntMax; break;
-        case u'z': ++p; spec.length = Length::Size; break;
-        case u't': ++p; spec.length = Length::PtrDiff; break;
-        case u'w': ++p; spec.length = Length::Wide; break;
+        case u'L': ++p; directive.length = Length::LongDouble; break;
+        case u'j': ++p; directive.length = Length::IntMax; break;
+        case u'z': ++p; directive.length = Length::Size; break;
+        case u't': ++p; directive.length = Length::PtrDiff; break;
+        case u'w': ++p; directive.length = Length::Wide; break;
         case u'I':
             if (p[1] == u'6' && p[2] == u'4') {
                 p += 3;
-                spec.length = Length::LongLong;
+                directive.length = Length::LongLong;
             } else if (p[1] == u'3' && p[2] == u'2') {
                 p += 3;
-                spec.length = Length::Int32;
+                directive.length = Length::Int32;
             } else {
                 ++p;
-                spec.length = Length::Size;
+                directive.length = Length::Size;
             }
             break;
         default: break;
@@ -313,34 +364,34 @@ std::size_t FormatWideInto(char16_t* out, std::size_t capacity, const char16_t* 
             sink.put(*p++);
             continue;
         }
-        const char16_t* directive = p++;
+        const char16_t* start = p++;
         if (*p == u'%') {
             sink.put(u'%');
             ++p;
             continue;
         }
-        Spec spec;
-        bool known = parseSpec(p, spec, copy);
+        Directive directive;
+        bool known = parseDirective(p, directive, copy);
         char16_t conv = known ? *p : 0;
-        bool narrow = spec.length == Length::Short || spec.length == Length::Char;
-        bool wide = spec.length == Length::Long || spec.length == Length::Wide;
+        bool narrow = directive.length == Length::Short || directive.length == Length::Char;
+        bool wide = directive.length == Length::Long || directive.length == Length::Wide;
         switch (conv) {
             case u'd': case u'i': case u'u': case u'x': case u'X': case u'o':
-                formatInteger(sink, spec, conv, copy);
+                formatInteger(sink, directive, conv, copy);
                 break;
             case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': case u'a': case u'A':
-                formatFloat(sink, spec, conv, copy);
+                formatFloat(sink, directive, conv, copy);
                 break;
             case u'p':
-                formatPointer(sink, spec, copy);
+                formatPointer(sink, directive, copy);
                 break;
             case u's':
-                if (narrow) formatNarrowString(sink, spec, va_arg(copy.list, const char*));
-                else formatWideString(sink, spec, va_arg(copy.list, const char16_t*));
+                if (narrow) formatNarrowString(sink, directive, va_arg(copy.list, const char*));
+                else formatWideString(sink, directive, va_arg(copy.list, const char16_t*));
                 break;
             case u'S':
-                if (wide) formatWideString(sink, spec, va_arg(copy.list, const char16_t*));
-                else formatNarrowString(sink, spec, va_arg(copy.list, const char*));
+                if (wide) formatWideString(sink, directive, va_arg(copy.list, const char16_t*));
+                else formatNarrowString(sink, directive, va_arg(copy.list, const char*));
                 break;
             case u'c':
             case u'C': {
@@ -351,12 +402,12 @@ std::size_t FormatWideInto(char16_t* out, std::size_t capacity, const char16_t* 
                     auto byte = static_cast<unsigned char>(value);
                     unit = byte < 0x80 ? byte : u'\xFFFD';
                 }
-                formatChar(sink, spec, unit);
+                formatChar(sink, directive, unit);
                 break;
             }
             default:
                 // Unknown: copy the rest of the format as it stands and read no further arguments.
-                sink.put(std::u16string_view(directive));
+                sink.put(std::u16string_view(start));
                 va_end(copy.list);
                 return sink.length();
         }

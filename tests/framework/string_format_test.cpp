@@ -1,13 +1,20 @@
 #include "framework/string_format.h"
 
 #include "framework/string_convert.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,6 +22,15 @@ using Plix::StrFormat;
 using Plix::StrFormatW;
 
 std::u16string W(const std::string& text) { return Plix::StringToWString(text); }
+
+// The narrow C library's text for one value, in the locale the test runs in.
+template <typename T>
+std::string CText(const char* format, T value) {
+    const int length = std::snprintf(nullptr, 0, format, value);
+    std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, value);
+    return text;
+}
 
 // Several string and number arguments: a formatter that walks its argument list twice without copying it
 // garbles (or, under the sanitizers, crashes on) every result that does not fit the first buffer.
@@ -94,6 +110,86 @@ TEST(StrFormatW, NumericConversionsAgreeWithTheCLibrary) {
         }
     }
     EXPECT_EQ(StrFormatW(u"%.*f|%Lg", 3, 2.0, 1.25L), u"2.000|1.25");
+}
+
+// Every floating-point conversion, flag and precision over values from all ranges (random bit patterns give
+// subnormals, huge exponents and NaNs of either sign), double and long double, against the C library in the
+// "C" locale.
+TEST(StrFormatW, FloatConversionsAgreeWithTheCLibraryOverManyValues) {
+    std::vector<double> doubles = {0.0, -0.0, 0.5, 2.5, 0.125, 9.5, 99.5, 1e-300, 5e-324, 1.7976931348623157e308,
+                                   0.1, 1e21, 123456789.0, 2.0 / 3.0, INFINITY, -INFINITY, NAN, -NAN};
+    std::mt19937_64 random(20240611);
+    for (int i = 0; i < 300; ++i) {
+        const uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        doubles.push_back(value);
+        doubles.push_back(std::ldexp(static_cast<double>(bits >> 11), static_cast<int>(i % 80) - 100));
+    }
+    const char* formats[] = {"%f",    "%F",    "%.0f",  "%#.0f", "%.3f",   "%.25f", "%+.1f", "% 12.4f",
+                             "%e",    "%E",    "%.0e",  "%#.0e", "%.15e",  "%g",    "%G",    "%#g",
+                             "%.0g",  "%#.0g", "%.1g",  "%#.3g", "%.17g",  "%-+9g|", "%a",   "%A",
+                             "%.0a",  "%#.0a", "%.3a",  "%#a",   "%020.3e", "%-20a|", "%012a", "%+08.2f"};
+    for (const char* format : formats) {
+        const std::u16string wide = W(format);
+        for (double value : doubles) {
+            SCOPED_TRACE(std::string(format) + " " + CText("%a", value));
+            ASSERT_EQ(StrFormatW(wide.c_str(), value), W(CText(format, value)));
+        }
+    }
+
+    const long double longDoubles[] = {0.0L, -0.0L, 1.5L, -2.25L, 1e-4000L, 1e4000L, 1.0L / 3.0L, 0.1L,
+                                       static_cast<long double>(INFINITY), static_cast<long double>(NAN)};
+    const char* longFormats[] = {"%Lf", "%.30Lf", "%Le", "%#.0Le", "%Lg", "%#.10Lg", "%La", "%.3LA", "%#.0La"};
+    for (const char* format : longFormats) {
+        const std::u16string wide = W(format);
+        for (long double value : longDoubles) {
+            SCOPED_TRACE(std::string(format) + " " + CText("%La", value));
+            EXPECT_EQ(StrFormatW(wide.c_str(), value), W(CText(format, value)));
+        }
+    }
+    // A huge precision is honoured (the digits beyond the value's own are zeros).
+    EXPECT_EQ(StrFormatW(u"%.5000f", 0.5), W(CText("%.5000f", 0.5)));
+}
+
+// A locale with a decimal comma: one the system has, else one compiled for the test from the system's locale
+// sources into a private folder. Null when neither is possible.
+locale_t CommaLocale(const testing_support::TempDir& dir) {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
+        if (locale_t found = newlocale(LC_NUMERIC_MASK, name, nullptr)) return found;
+    }
+    const std::string command =
+        "timeout 60 localedef -i de_DE -f UTF-8 '" + dir.path() + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return nullptr;
+    setenv("LOCPATH", dir.path().c_str(), 1);
+    locale_t compiled = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
+    unsetenv("LOCPATH");
+    return compiled;
+}
+
+// The decimal point is "." whatever locale the program (or a library it loads) has switched to.
+TEST(StrFormatW, FloatsKeepThePointUnderACommaLocale) {
+    testing_support::TempDir dir;
+    const locale_t comma = CommaLocale(dir);
+    if (comma != nullptr) {
+        uselocale(comma);
+        ASSERT_EQ(CText("%.2f", 1.5), "1,50") << "the locale has no decimal comma";
+    } else {
+        std::fprintf(stderr, "no locale with a decimal comma: checking in the C locale only\n");
+    }
+    const struct {
+        const char16_t* format;
+        double value;
+        const char16_t* expected;
+    } cases[] = {{u"%.2f", 1.5, u"1.50"},         {u"%e", -1234.5, u"-1.234500e+03"}, {u"%g", 0.25, u"0.25"},
+                 {u"%#.0f", 2.0, u"2."},           {u"%#g", 1.0, u"1.00000"},          {u"%.3a", 1.5, u"0x1.800p+0"},
+                 {u"%010.3f", -3.14159, u"-00003.142"}, {u"%G", 1e-10, u"1E-10"}};
+    for (const auto& c : cases) EXPECT_EQ(StrFormatW(c.format, c.value), c.expected) << Plix::WStringToString(c.format);
+    EXPECT_EQ(StrFormatW(u"%Lg|%.1Le", 2.5L, 2.5L), u"2.5|2.5e+00");
+    if (comma != nullptr) {
+        uselocale(LC_GLOBAL_LOCALE);
+        freelocale(comma);
+    }
 }
 
 TEST(StrFormatW, StringsCharactersAndWideConventions) {
