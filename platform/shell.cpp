@@ -17,14 +17,8 @@ constexpr size_t kMaxUrlBytes = 8192;
 constexpr size_t kMaxShortcutBytes = 64 * 1024;
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (asciiLower(s[i]) != asciiLower(prefix[i])) return false;
-    }
-    return true;
+    return s.size() >= prefix.size() && equalsIgnoreAsciiCase(s.substr(0, prefix.size()), prefix);
 }
-
-bool equalsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && startsWithNoCase(a, b); }
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -97,12 +91,12 @@ std::optional<std::string> parseInternetShortcut(std::string_view fileBytes) {
         const std::string_view line = trim(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (line.starts_with('[')) {
-            inSection = equalsNoCase(line, "[InternetShortcut]");
+            inSection = equalsIgnoreAsciiCase(line, "[InternetShortcut]");
             continue;
         }
         if (!inSection) continue;
         const size_t eq = line.find('=');
-        if (eq == std::string_view::npos || !equalsNoCase(trim(line.substr(0, eq)), "URL")) continue;
+        if (eq == std::string_view::npos || !equalsIgnoreAsciiCase(trim(line.substr(0, eq)), "URL")) continue;
         const std::string_view url = trim(line.substr(eq + 1));
         if (url.empty()) return std::nullopt;
         return std::string(url);
