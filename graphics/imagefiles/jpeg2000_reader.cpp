@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "graphics/imagefiles/image_readers.h"
+#include "graphics/imagefiles/jpeg2000_demand.h"
 #include "graphics/imagefiles/pak_file_closer.h"
 
 // JPEG 2000 files (raw .j2k code streams and .jp2 boxes, told apart by their first bytes) decoded with OpenJPEG.
@@ -17,6 +18,11 @@
 // - files with more than 4 components are refused;
 // - every component is scaled from its precision (1 to 16 bits, signed values offset to unsigned) to 8 bits;
 // - a subsampled component is stretched to the full picture by repeating its samples.
+//
+// Memory: before OpenJPEG sees the file, its headers are read for what decoding will allocate
+// (ForeseeJpeg2000Demand). The component planes may take as much as the largest picture any decoder gives
+// (kMaxImagePixels ARGB words), and everything together a quarter more than that (tile coding parameters,
+// one tile's buffers, code-blocks); a file that asks for more is refused.
 
 namespace {
 
@@ -24,6 +30,8 @@ constexpr uint8_t kCodestreamMagic[] = {0xFF, 0x4F, 0xFF, 0x51};
 constexpr uint8_t kJp2Magic[] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
 constexpr uint32_t kMaxComponents = 4;
 constexpr uint32_t kMaxPrecision = 16;
+constexpr uint64_t kPlaneBudget = uint64_t{ImageLib::kMaxImagePixels} * 4;
+constexpr uint64_t kDecodeBudget = kPlaneBudget + kPlaneBudget / 4;
 
 OPJ_SIZE_T J2kReadCallback(void* buffer, OPJ_SIZE_T size, void* user) {
     const size_t got = PakFileRead(buffer, 1, size, static_cast<PakFileHandle*>(user));
@@ -123,6 +131,10 @@ std::unique_ptr<ImageLib::Image> ReadJpeg2000Image(std::string_view path) {
     else if (got == sizeof kJp2Magic && std::memcmp(magic, kJp2Magic, sizeof kJp2Magic) == 0)
         format = OPJ_CODEC_JP2;
     else
+        return nullptr;
+    const auto demand = ImageLib::ForeseeJpeg2000Demand(file.get(), format == OPJ_CODEC_JP2);
+    if (!demand || demand->components > kMaxComponents || demand->planeBytes > kPlaneBudget ||
+        demand->planeBytes + demand->workBytes > kDecodeBudget)
         return nullptr;
     if (PakFileSeek(file.get(), 0, SEEK_END) != 0) return nullptr;
     const int64_t length = PakFileTell(file.get());

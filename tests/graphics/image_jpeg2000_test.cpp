@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+
+#include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +12,61 @@
 namespace {
 
 using namespace image_test;
+
+std::string Be16(uint32_t v) { return {char(v >> 8), char(v)}; }
+std::string Be32(uint32_t v) { return Be16(v >> 16) + Be16(v & 0xFFFF); }
+
+// The code stream with its SIZ segment replaced: a picture of width x height in tiles of tile x tile, with
+// `components` copies of the first component.
+std::string WithSiz(const std::string& stream, uint32_t width, uint32_t height, uint32_t tile, int components) {
+    const size_t siz = stream.find("\xFF\x51");
+    const uint32_t oldLength = uint8_t(stream[siz + 2]) << 8 | uint8_t(stream[siz + 3]);
+    std::string segment = "\xFF\x51" + Be16(38 + 3 * components) + Be16(0) + Be32(width) + Be32(height) +
+                          Be32(0) + Be32(0) + Be32(tile) + Be32(tile) + Be32(0) + Be32(0) + Be16(components);
+    for (int i = 0; i < components; ++i) segment += stream.substr(siz + 2 + 38, 3);
+    return stream.substr(0, siz) + segment + stream.substr(siz + 2 + oldLength);
+}
+
+// A COD segment: one layer, `levels` decomposition levels, code-blocks of 4 x 4 and precincts of 2 x 2 at
+// every resolution (so each code-block above the lowest resolution holds a single sample).
+std::string TinyBlocksCod(int levels) {
+    std::string body = std::string("\x01\x00", 2) + Be16(1) + std::string("\x00", 1) + char(levels) +
+                       std::string("\x00\x00\x00\x01", 4) + std::string(levels + 1, '\x11');
+    return "\xFF\x52" + Be16(2 + body.size()) + body;
+}
+
+std::string WithMainCod(const std::string& stream, const std::string& cod) {
+    const size_t at = stream.find("\xFF\x52");
+    const uint32_t length = uint8_t(stream[at + 2]) << 8 | uint8_t(stream[at + 3]);
+    return stream.substr(0, at) + cod + stream.substr(at + 2 + length);
+}
+
+// The segment added to the header of the first tile-part, whose length grows by its size.
+std::string WithTilePartSegment(const std::string& stream, const std::string& segment) {
+    const size_t sot = stream.find("\xFF\x90");
+    std::string out = stream.substr(0, sot + 12) + segment + stream.substr(sot + 12);
+    const uint32_t length = uint32_t(uint8_t(out[sot + 6])) << 24 | uint8_t(out[sot + 7]) << 16 |
+                            uint8_t(out[sot + 8]) << 8 | uint8_t(out[sot + 9]);
+    out.replace(sot + 6, 4, Be32(length + uint32_t(segment.size())));
+    return out;
+}
+
+// A JP2 file whose image header and code-stream box are replaced (the code-stream box comes last).
+std::string InJp2(const std::string& jp2, const std::string& stream, uint32_t width, uint32_t height,
+                  int components) {
+    std::string out = jp2;
+    const size_t ihdr = out.find("ihdr");
+    out.replace(ihdr + 4, 10, Be32(height) + Be32(width) + Be16(components));
+    const size_t box = out.find("jp2c") - 4;
+    return out.substr(0, box) + Be32(8 + uint32_t(stream.size())) + "jp2c" + stream;
+}
+
+// The process's peak resident memory so far, in bytes.
+int64_t PeakResidentBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return int64_t{usage.ru_maxrss} * 1024;
+}
 
 class Jpeg2000Reader : public testing::Test {
 protected:
@@ -85,6 +143,44 @@ TEST_F(Jpeg2000Reader, SubsampledComponentsAreStretched) {
             const uint32_t r = (y * 8 + x) * 5, g = 200 - (y / 2 * 4 + x / 2) * 7, b = 30 + (y / 2 * 4 + x / 2) * 9;
             EXPECT_EQ(image->GetBits()[y * 8 + x], 0xFF000000u | r << 16 | g << 8 | b) << x << "," << y;
         }
+}
+
+// A few hundred bytes can declare pictures, tiles and code-blocks that would make the decoder allocate
+// gigabytes for samples that are not there. They are refused from their headers, at once.
+TEST_F(Jpeg2000Reader, FilesAskingForTooMuchMemoryAreRefusedCheaply) {
+    const std::string grey = dir_.file("grey.pgm");
+    RunTool("convert " + Quote(source_) + " -alpha off -colorspace Gray -depth 8 " + Quote(grey));
+    const std::string seed = testing_support::readWholeFile(Compress(grey, "seed.j2k"));
+    const std::string seedJp2 = testing_support::readWholeFile(Compress(grey, "seed.jp2"));
+    const std::string fourPlanes = WithSiz(seed, 8192, 8192, 256, 4);  // 1 GiB of component planes
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"8192 x 8192, four components", fourPlanes},
+        {"the same in a JP2 box", InJp2(seedJp2, fourPlanes, 8192, 8192, 4)},
+        {"62001 tiles", WithSiz(seed, 8192, 8192, 33, 1)},
+        {"single-sample code-blocks", WithMainCod(WithSiz(seed, 1024, 1024, 1024, 1), TinyBlocksCod(2))},
+        {"single-sample code-blocks from a tile-part header",
+         WithTilePartSegment(WithSiz(seed, 1024, 1024, 1024, 1), TinyBlocksCod(2))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_.write("hungry.j2k", c.bytes);
+        const int64_t peakBefore = PeakResidentBytes();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(ReadJpeg2000Image(path), nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        EXPECT_LT(PeakResidentBytes() - peakBefore, int64_t{32} << 20);
+    }
+
+    // Small tiles, the smallest code-blocks and small precincts are fine in a picture of ordinary size.
+    const std::string rgb = dir_.file("rgb.ppm");
+    RunTool("convert " + Quote(source_) + " -alpha off -depth 8 " + Quote(rgb));
+    auto tiled = ReadJpeg2000Image(Compress(rgb, "tiled.j2k", "-t 8,8 -b 4,4 -c [4,4]"));
+    ASSERT_NE(tiled, nullptr);
+    EXPECT_EQ(MaxChannelDiff(FromImage(*tiled), ParsePnm(testing_support::readWholeFile(rgb))), 0);
 }
 
 TEST_F(Jpeg2000Reader, DamagedFilesGiveNull) {
