@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -21,6 +22,21 @@ public:
     virtual bool screenSaverEnabled() const = 0;
     // Lets the screen saver and screen blanking start (true) or holds them off while the program runs (false).
     virtual void allowScreenSaver(bool allow) = 0;
+    // The rest of what a program might ask about the screen saver: its time-out in seconds, whether it runs
+    // now, and when (on the program's clock) the user last gave input anywhere on the desktop. Each answers
+    // false when it cannot say, which is always here: the desktop keeps these to itself.
+    virtual bool screenSaverTimeout(uint32_t* seconds) const {
+        (void)seconds;
+        return false;
+    }
+    virtual bool screenSaverRunning(bool* running) const {
+        (void)running;
+        return false;
+    }
+    virtual bool lastInputTime(uint32_t* ms) const {
+        (void)ms;
+        return false;
+    }
     // The program's command line as one text: the program path in double quotes, then each argument after a
     // blank (an argument holding blanks or quotes is quoted, inner quotes as \"; an empty one as "").
     virtual std::string commandLine() const = 0;

@@ -85,4 +85,6 @@ void markMainThread() {
 
 bool isMainThread() { return gMainThread.load(std::memory_order_acquire) == std::this_thread::get_id(); }
 
+uint32_t currentThreadId() { return uint32_t(gettid()); }
+
 }  // namespace plat

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -35,6 +36,8 @@ void setCurrentThreadPriority(ThreadPriority priority);
 
 // The name the system keeps for the calling thread.
 std::string currentThreadName();
+// The system's number of the calling thread (as the kernel and the debugger show it).
+uint32_t currentThreadId();
 
 // Marks the calling thread as the main thread (the first caller wins; the program's entry calls it first).
 void markMainThread();

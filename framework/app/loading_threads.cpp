@@ -88,6 +88,8 @@ void PlixAppBase::StartLoadingThread() {
 void PlixAppBase::WaitForLoadingThread() {
     while (mLoadingThreadStarted.load(std::memory_order_acquire) &&
            !mLoadingThreadDone.load(std::memory_order_acquire)) {
+        // The loader may be waiting for a box that only this thread can show.
+        ServePendingPopups();
         mServices.workerSleep(20);
     }
     if (mLoadingThread.joinable() && mLoadingThreadDone.load(std::memory_order_acquire)) {

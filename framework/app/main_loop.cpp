@@ -205,6 +205,9 @@ bool PlixAppBase::Process(bool allowSleep) {
 }
 
 bool PlixAppBase::DoUpdateFrames() {
+    if (mScreenSaverWatch.running) {
+        return false;
+    }
     if (mLoadingThreadDone.load(std::memory_order_acquire) && !mLoadingFinished.load(std::memory_order_relaxed)) {
         plat::setCurrentThreadPriority(plat::ThreadPriority::Normal);
         mLoadingFinished.store(true, std::memory_order_release);
@@ -244,6 +247,13 @@ bool PlixAppBase::DrawDirtyStuff() {
     }
 
     const uint32_t now = mClock->nowMs();
+    if (now - mScreenSaverWatch.lastCheck > 1000) {
+        mScreenSaverWatch.lastCheck = now;
+        CheckSystemScreenSaver(now);
+    }
+    if (mScreenSaverWatch.running) {
+        return leaveWithoutPresent();
+    }
     mInWidgetDraw = true;
     const bool drew = mWidgetManager->DrawScreen();
     mInWidgetDraw = false;
@@ -290,7 +300,7 @@ bool PlixAppBase::DrawDirtyStuff() {
 }
 
 void PlixAppBase::Redraw(const Rect* area) {
-    if (mInWidgetDraw || mShuttingDown || !mDisplayInterface) {
+    if (mInWidgetDraw || mShuttingDown || mScreenSaverWatch.running || !mDisplayInterface) {
         return;
     }
     if (mDisplayInterface->Redraw(area)) {

@@ -7,8 +7,10 @@
 #include "framework/music_interface.h"
 #include "framework/string_convert.h"
 #include "framework/string_format.h"
+#include "framework/widgets/dialog.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
 #include "platform/events.h"
@@ -16,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
+#include "platform/shell.h"
 #include "platform/system.h"
 #include "platform/video.h"
 #include "platform/window.h"
@@ -40,6 +43,7 @@ PlixAppBase::PlixAppBase(AppServices services) : mServices(std::move(services)) 
     }
 
     mProgramDirectory = plat::executableDir();
+    mProductVersion = ReadFileVersion(plat::executablePath());
     const uint32_t now = mClock->nowMs();
     mConstructionTicks = now;
     mLastPresentTime = now;
@@ -61,6 +65,7 @@ PlixAppBase::PlixAppBase(AppServices services) : mServices(std::move(services)) 
 
 PlixAppBase::~PlixAppBase() {
     WaitForLoadingThread();
+    ClosePopupQueue();
     ShutdownNow();
 
     // Hardware-acceleration questions.
@@ -106,6 +111,13 @@ PlixAppBase::~PlixAppBase() {
     // Tear-down: nothing may reach the application from here on.
     mWindowsAttached = false;
     if (mEvents) mEvents->watchSignals(0);
+    // Dialogs still registered go with the application, at once.
+    for (Dialog* dialog : mDialogList) {
+        mWidgetManager->RemoveChild(dialog);
+        delete dialog;
+    }
+    mDialogList.clear();
+    mDialogMap.clear();
     for (auto& [depth, widget] : mDeferredDeletions) {
         (void)depth;
         delete widget;
@@ -183,7 +195,7 @@ void PlixAppBase::Init() {
         mDemoFileName = mAppDataFolder + mDemoFileName;
     }
     if (!mSkipCommandLine) {
-        ParseCommandLine(mSystem->commandLine());
+        ParseCommandLine();
     }
     if (mScreenSaverMode) {
         mSingleInstance = false;
@@ -338,31 +350,6 @@ void PlixAppBase::OnAlreadyRunning() {
     ExitApp(0);
 }
 
-void PlixAppBase::OnInstanceMessage(uint32_t wParam, int32_t) {
-    if (wParam != 0 || !mWindow) {
-        return;
-    }
-    if (mWindow->placement().state == plat::WindowState::Minimized) {
-        mWindow->restore();
-    }
-    mWindow->raise();
-}
-
-void PlixAppBase::ParseCommandLine(const std::string& text) {
-    // Everything after the (quoted) program path.
-    size_t pos = 0;
-    if (!text.empty() && text[0] == '"') {
-        const size_t end = text.find('"', 1);
-        pos = end == std::string::npos ? text.size() : end + 1;
-    } else {
-        pos = text.find(' ');
-        if (pos == std::string::npos) pos = text.size();
-    }
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    mSkipCommandLine = true;
-    HandleCommandLine(text.substr(pos));
-}
-
 MusicInterface* PlixAppBase::CreateMusicInterface() { return new MusicInterface(); }
 
 bool PlixAppBase::UsesAltKey(uint32_t key) {
@@ -414,40 +401,6 @@ void PlixAppBase::SetString(const std::string& key, const std::u16string& text) 
 
 // --- popups --------------------------------------------------------------------------------------------
 
-void PlixAppBase::EnterPopup() {
-    if (mPopupDepth++ == 0 && !mCurrentlyWindowed) {
-        mInSystemPopup = true;
-        if (mDisplayInterface) {
-            mDisplayInterface->PrepareForSystemWindow();
-        }
-    }
-}
-
-void PlixAppBase::LeavePopup() {
-    if (mPopupDepth > 0 && --mPopupDepth == 0) {
-        mInSystemPopup = false;
-        if (OnMainThread()) {
-            ResetBacklog(true);
-            ClearKeysDown();
-            if (mWidgetManager) {
-                mWidgetManager->DropDownWidget();
-            }
-        }
-    }
-}
-
-int PlixAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16string& caption, uint32_t type) {
-    plat::MessageBox& box = mServices.messageBox ? *mServices.messageBox : plat::defaultMessageBox();
-    EnterPopup();
-    const int answer = box.show(text, caption, type);
-    LeavePopup();
-    return answer;
-}
-
-void PlixAppBase::ShowPopupW(const std::u16string& text, const std::u16string& caption) {
-    ShowMessageBoxW(text, caption, plat::mb::MB_OK | plat::mb::MB_ICONERROR);
-}
-
 void PlixAppBase::ShowFatalPopup(const std::string& key, const std::u16string& defaultText, int result) {
     std::u16string text = GetString(key, defaultText);
     if (result >= 0) {
@@ -455,36 +408,7 @@ void PlixAppBase::ShowFatalPopup(const std::string& key, const std::u16string& d
         text += u" ";
         text += StringToWString(mDisplayInterface ? mDisplayInterface->mErrorString : std::string());
     }
-    ShowPopupW(text, mWindowTitle);
-}
-
-// --- activation ----------------------------------------------------------------------------------------
-
-void PlixAppBase::SetAppActive() {
-    const bool active = mWindowActive && !mMinimized;
-    if (active == mActive) {
-        return;
-    }
-    mActive = active;
-    if (active) {
-        if (mMuteWhenInactive) Unmute(true);
-        mWidgetManager->HandleAppFocusGained();
-        OnAppActivated();
-    } else {
-        if (mMuteWhenInactive) Mute(true);
-        mWidgetManager->HandleAppFocusLost();
-        OnAppDeactivated();
-        if (mEvents) mEvents->pointer().release();
-        mWidgetManager->DropDownWidget();
-    }
-}
-
-void PlixAppBase::ClearKeysDown() {
-    mCtrlDown = false;
-    mAltDown = false;
-    if (mWidgetManager) {
-        mWidgetManager->keyDown.fill(0);
-    }
+    ShowPopupW(text);
 }
 
 }  // namespace Plix

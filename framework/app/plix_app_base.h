@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,12 +16,15 @@
 #include "framework/app/display.h"
 #include "framework/app/shared_image.h"
 #include "framework/draw/rect.h"
+#include "framework/widgets/button_listener.h"
+#include "framework/widgets/dialog_listener.h"
 #include "framework/widgets/widget_manager_host.h"
 #include "platform/geometry.h"
 #include "platform/threads.h"
 #include "platform/win_msg.h"
 
 namespace plat {
+class Clipboard;
 class Clock;
 class Cursor;
 class CursorBackend;
@@ -30,6 +34,7 @@ class MessageBox;
 class PseudoWindow;
 class SettingsStore;
 struct SettingsWrite;
+class Shell;
 class System;
 class Video;
 class Window;
@@ -37,6 +42,8 @@ class Window;
 
 namespace Plix {
 
+class Buffer;
+class Dialog;
 class Graphics;
 class Image;
 class ImageFactory;
@@ -58,6 +65,8 @@ struct AppServices {
     plat::SettingsStore* settings = nullptr;
     plat::Instance* instance = nullptr;
     plat::System* system = nullptr;
+    plat::Clipboard* clipboard = nullptr;
+    plat::Shell* shell = nullptr;
     // Makes the application's own display images (shared images, copies, loaded files); none: it makes none.
     ImageFactory* images = nullptr;
     // Makes the display for the application (called once, by the first CreateMainWindow).
@@ -85,7 +94,7 @@ bool IsDebugEnabled();
 
 // The one application object of the process: windows, display, widget manager, main loop, threads, settings.
 // Subclasses customise it through the virtual hooks and by setting fields between construction and Init.
-class PlixAppBase : public WidgetManagerHost {
+class PlixAppBase : public WidgetManagerHost, public ButtonListener, public DialogListener {
 public:
     // Cursor ids (SetCursor).
     enum CursorId {
@@ -132,11 +141,15 @@ public:
     virtual bool OnDebugKey(int key) { (void)key; return false; }
     virtual bool UsesAltKey(uint32_t key);
     virtual void OnInstanceMessage(uint32_t wParam, int32_t lParam);
-    virtual void OnUrlOpenSucceeded(const std::string& url) { (void)url; mUrlOpenPending = false; }
-    virtual void OnUrlOpenFailed(const std::string& url) { (void)url; mUrlOpenPending = false; }
+    // Outcome of OpenUrl, decided by the window's activation and timer messages. Both end the pending open;
+    // a success ends the program when the open asked for it.
+    virtual void OnUrlOpenSucceeded(const std::string& url);
+    virtual void OnUrlOpenFailed(const std::string& url);
     virtual bool OverrideWorkingDirectory(const std::string& dir) { (void)dir; return false; }
     virtual void HandleCommandLine(const std::string& text) { (void)text; }
-    virtual void ParseCommandLine(const std::string& text);
+    // Hands the text after the program path of the process's command line to HandleCommandLine (nothing when
+    // there is no argument part) and marks the command line as parsed.
+    virtual void ParseCommandLine();
     virtual MusicInterface* CreateMusicInterface();
     virtual void ReinitImages();
     virtual void DeleteImageExtraData();
@@ -175,8 +188,11 @@ public:
     const std::deque<QueuedMessage>& QueuedMessages() const { return mQueuedMessages; }
     // The default window procedure (the instance message included).
     intptr_t DefaultWindowProc(const plat::WinMsg& message);
+    // Active = the window has the activation and is not minimised. A change mutes or unmutes automatically,
+    // tells the widget manager and the hooks, and on deactivation drops the capture and held buttons.
     void SetAppActive();
-    void ClearKeysDown();
+    // Forgets every held key (the manager's table, Ctrl and Alt).
+    void ClearHeldKeys();
 
     // --- threads and cursors ---
     void StartLoadingThread();
@@ -253,11 +269,86 @@ public:
     // Raised by the last release of a shared entry (any thread), cleared by CleanSharedImages.
     std::atomic<bool> mSharedImagesReleased{false};
 
-    // --- popups ---
+    // --- framework dialogs, kept by id ---
+    // A new dialog of the framework's own kind, with the plain look. Applications override it to make theirs.
+    virtual std::unique_ptr<Dialog> MakeDialog(int id, bool modal, const std::u16string& header,
+                                               const std::u16string& lines, const std::u16string& footer,
+                                               int buttonMode);
+    // Makes, registers and shows a dialog, replacing the one of the same id.
+    virtual Dialog* ShowDialog(int id, bool modal, const std::u16string& header, const std::u16string& lines,
+                               const std::u16string& footer, int buttonMode);
+    virtual Dialog* FindDialog(int id);
+    // Registers the dialog under its own id.
+    virtual Dialog* AddDialog(std::unique_ptr<Dialog> dialog);
+    // The application owns the dialog from here on. One of the same id is killed first; a dialog without a
+    // width gets the default place (half the screen wide, centred, a fifth down). It joins the widget tree,
+    // and a modal one takes a modal level.
+    virtual Dialog* RegisterDialog(int id, std::unique_ptr<Dialog> dialog);
+    virtual bool KillDialog(Dialog* dialog);
+    // Removes the dialog from the tree and deletes it after the current step.
+    bool KillDialogById(int id) override;
+    // Unregisters the dialog and gives up its modal level; removeFromTree or deleteIt take it out of the tree,
+    // deleteIt deletes it after the current step (without it, the caller owns it again). False for an unknown
+    // id.
+    virtual bool RemoveDialog(int id, bool removeFromTree, bool deleteIt);
+    virtual int GetDialogCount();
+    virtual void OnModalOpened() {}
+    virtual void OnModalClosed() {}
+    DialogListener* GetDialogListener() override { return this; }
+    // The dialogs' buttons reach the application's own button listener: the first as dialog id + 2000, the
+    // second as dialog id + 3000.
+    void OnDialogButtonPress(int dialogId, int buttonId) override;
+    void OnDialogButtonRelease(int dialogId, int buttonId) override;
+
+    // --- message boxes and popups ---
+    // Any thread: a box asked for off the main thread is shown by the main thread while the caller waits.
+    // In screen-saver mode the text goes to the screen-saver log and the answer is 1 (IDOK).
+    virtual int ShowMessageBoxW(const std::u16string& text, const std::u16string& caption, uint32_t type);
+    virtual int ShowMessageBoxA(const std::string& text, const std::string& caption, uint32_t type);
+    // The error box (caption from the string table's "FATAL_ERROR"); once shutdown has begun no box is shown,
+    // but the popup's aftermath still runs.
+    virtual void ShowPopupW(const std::u16string& text);
+    virtual void ShowPopupA(const std::string& text);
+    // Shows the boxes other threads are waiting for; does nothing off the main thread. The main loop's pump
+    // and every wait of the main thread for another thread call it.
+    void ServePendingPopups();
+    // Bracket every system window the application shows: over full screen the display makes way and window
+    // input is ignored meanwhile; afterwards the time spent is not caught up and held keys and buttons are
+    // dropped. Main thread.
     virtual void EnterPopup();
     virtual void LeavePopup();
-    virtual int ShowMessageBoxW(const std::u16string& text, const std::u16string& caption, uint32_t type);
-    virtual void ShowPopupW(const std::u16string& text, const std::u16string& caption);
+
+    // --- activation, sound toggle, screen saver ---
+    // Flips music and sound effects between silent and their volumes put aside (a demo playback key).
+    void ToggleSound();
+    // The watch over the system's screen saver (windowed only); run by the draw step at most once a second.
+    // While the saver is believed to run, nothing is updated, drawn or presented.
+    void CheckSystemScreenSaver(uint32_t now);
+    bool IsScreenSaverRunning() const { return mScreenSaverWatch.running; }
+    // In screen-saver mode every window message passes here first; true when it is answered (with *result).
+    bool ScreenSaverWindowFilter(const plat::WinMsg& message, intptr_t* result);
+    // One line "<text> <hh:mm:ss> <ticks>" in the user data folder's "ScrError.txt": the first line of a run
+    // replaces the file, later ones are appended. A file that cannot be written loses the line.
+    virtual void LogScreensaverError(const std::string& text);
+
+    // --- files, clipboard, web links, crash information ---
+    // The whole file through the archives (then loose files); false when it cannot be opened or read whole.
+    // bypassDemo: the answer is neither recorded nor replayed.
+    bool ReadBufferFromFile(const std::string& path, Buffer& buffer, bool bypassDemo = false);
+    bool FileExists(const std::string& path);
+    // Narrow text is UTF-8, as is the clipboard's: ill-formed bytes are replaced on the way in and out.
+    void CopyToClipboard(const std::string& text);
+    std::string GetClipboardText();
+    // Opens a web address in the browser. The same address again while its open is pending does nothing.
+    // quitAfter: a successful open ends the program.
+    virtual bool OpenUrl(const std::string& url, bool quitAfter);
+    // The product version of the file: this build's version for the running program, empty for any other.
+    virtual std::string ReadFileVersion(const std::string& path);
+    // Product, version, time since start, screen mode and main thread, one "Name: value" line each (CR LF).
+    // Any thread.
+    virtual std::string GetCrashInfoText();
+    // A file for a crash upload to send in place of a demo; none.
+    virtual std::string GetCrashReportExtra() { return {}; }
 
     // Access for subclasses and tests.
     plat::Clock& GetClock() { return *mClock; }
@@ -294,6 +385,7 @@ public:
     bool mSingleInstance = true;
     uint32_t mInstanceMessage = 0;
     std::thread::id mMainThreadId;
+    uint32_t mMainThreadSystemId = plat::currentThreadId();  // the system's number of the constructing thread
     bool mCrashed = false;
     std::atomic<bool> mShuttingDown{false};        // writer: Shutdown (main thread); read by the cursor thread
     bool mStopStepping = false;
@@ -313,6 +405,7 @@ public:
     bool mSettingsLoaded = false;
     bool mPreviousRunClean = true;
     bool mUrlOpenPending = false;
+    bool mQuitAfterUrlOpen = false;
     std::string mOpenedUrl;
     uint32_t mUrlOpenTime = 0;
     int mMuteCount = 0;
@@ -330,6 +423,10 @@ public:
     bool mPlayingDemo = false;
     bool mDemoPaused = false;
     std::string mDemoFileName;
+
+    // Registered dialogs, owned: by id, and in the order of registration.
+    std::map<int, Dialog*> mDialogMap;
+    std::list<Dialog*> mDialogList;
 
     // Main loop.
     double mBacklog = 0.0;
@@ -437,6 +534,39 @@ protected:
     std::unique_ptr<plat::System> mOwnedSystem;
     std::unique_ptr<plat::PseudoWindow> mInvisibleWindow;
     bool mWindowsAttached = false;
+    // The injected services, or the real ones made on first use.
+    plat::Clipboard& GetClipboard();
+    plat::Shell& GetShell();
+    std::unique_ptr<plat::Clipboard> mOwnedClipboard;
+    std::unique_ptr<plat::Shell> mOwnedShell;
+
+    // Boxes asked for by other threads, waiting for the main thread (shared with the tasks posted to it).
+    struct PopupQueue;
+    static std::shared_ptr<PopupQueue> MakePopupQueue();
+    std::shared_ptr<PopupQueue> mPopupQueue = MakePopupQueue();
+    int RunPopupOnMainThread(std::function<int()> popup);
+    // Answers the boxes still waiting with 0 and refuses further ones (the application is going away).
+    void ClosePopupQueue();
+
+    // The watch over the system's screen saver.
+    struct ScreenSaverWatch {
+        uint32_t lastCheck = 0;      // of the draw step's calls
+        uint32_t lastQuery = 0;      // of the system's settings, every 10 s
+        uint32_t timeoutMs = 60000;  // kept when the system cannot say
+        bool enabled = true;
+        bool running = false;
+        int allowed = -1;            // what the system was last told about the saver: -1 nothing yet
+    };
+    ScreenSaverWatch mScreenSaverWatch;
+    // The screen-saver mode's window filter.
+    struct ScreenSaverFilter {
+        bool busy = false;
+        bool createSeen = false;
+        plat::Point cursor;
+        int moves = 0;
+    };
+    ScreenSaverFilter mScreenSaverFilter;
+    bool mScreenSaverLogUsed = false;
 
     std::unique_ptr<WidgetManager> mWidgetManager;
     plat::RecursiveMutex mDisplayLock;

@@ -49,6 +49,12 @@ intptr_t MainWindowProc(PlixAppBase* app, const plat::WinMsg& m) {
     if (!app) {
         return 0;
     }
+    if (app->mScreenSaverMode) {
+        intptr_t result = 0;
+        if (app->ScreenSaverWindowFilter(m, &result)) {
+            return result;
+        }
+    }
     switch (m.msg) {
     case WM_DESTROY:
         if (app->mSystem) {
@@ -201,7 +207,7 @@ bool PlixAppBase::ProcessQueuedMessages(bool onlyOne) {
             bool handled = false;
             if (q.msg == WM_SYSKEYDOWN && q.wParam == kVkReturn && !mFullScreenForced && !mFullScreenFailed) {
                 SetWindowed(!mWindowed);
-                ClearKeysDown();
+                ClearHeldKeys();
                 handled = true;
             }
             if (!handled && q.wParam == kVkD && mWidgetManager->keyDown[kVkControl] &&

@@ -1,0 +1,89 @@
+// Whole-file reads and existence tests through the archives, and the clipboard.
+
+#include <cstdio>
+#include <vector>
+
+#include "framework/app/plix_app_base.h"
+#include "framework/buffer.h"
+#include "framework/pak_file.h"
+#include "platform/clipboard.h"
+#include "platform/utf_convert.h"
+
+namespace Plix {
+
+namespace {
+
+// Narrow text and the clipboard are both UTF-8, but narrow text may hold bytes that are not (a file name, a
+// text cut in the middle of a character); the clipboard gets, and gives back, well-formed text only, up to
+// the first zero byte as a C string would end.
+std::string WellFormed(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    if (plat::isValidUtf8(text)) {
+        return std::string(text);
+    }
+    return plat::utf16ToUtf8(plat::utf8ToUtf16(text));
+}
+
+}  // namespace
+
+bool PlixAppBase::ReadBufferFromFile(const std::string& path, Buffer& buffer, bool bypassDemo) {
+    (void)bypassDemo;  // no demo is recorded or played in this program
+    PakFileHandle* file = PakFileOpen(path, "rb");
+    if (!file) {
+        return false;
+    }
+    // The length the file reports is believed only as far as the bytes are really there: a failed seek or
+    // tell, a size beyond what a buffer holds or a short read is a failed read, and the buffer is left as it
+    // was.
+    bool ok = false;
+    std::vector<uint8_t> bytes;
+    if (PakFileSeek(file, 0, SEEK_END) == 0) {
+        const int64_t length = PakFileTell(file);
+        if (length >= 0 && length <= Buffer::kMaxByteLength && PakFileSeek(file, 0, SEEK_SET) == 0) {
+            bytes.resize(size_t(length));
+            ok = length == 0 || PakFileRead(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        }
+    }
+    PakFileClose(file);
+    if (!ok) {
+        return false;
+    }
+    buffer.Clear();
+    return buffer.AssignBytes(bytes.data(), int(bytes.size()));
+}
+
+bool PlixAppBase::FileExists(const std::string& path) {
+    PakFileHandle* file = PakFileOpen(path, "rb");
+    if (!file) {
+        return false;
+    }
+    PakFileClose(file);
+    return true;
+}
+
+void PlixAppBase::CopyToClipboard(const std::string& text) {
+    // The system clipboard belongs to the main thread.
+    if (mPlayingDemo || !OnMainThread()) {
+        return;
+    }
+    GetClipboard().setText(WellFormed(text));
+}
+
+std::string PlixAppBase::GetClipboardText() {
+    if (mPlayingDemo || !OnMainThread()) {
+        return {};
+    }
+    return WellFormed(GetClipboard().text());
+}
+
+plat::Clipboard& PlixAppBase::GetClipboard() {
+    if (mServices.clipboard) {
+        return *mServices.clipboard;
+    }
+    if (!mOwnedClipboard) {
+        mOwnedClipboard = std::make_unique<plat::SdlClipboard>();
+    }
+    return *mOwnedClipboard;
+}
+
+}  // namespace Plix
