@@ -105,7 +105,13 @@ void SdlWindow::restore() {
 }
 
 void SdlWindow::raise() {
-    if (impl_->window) SDL_RaiseWindow(impl_->window);
+    if (!impl_->window) return;
+    SDL_RaiseWindow(impl_->window);
+    // Some desktops (Wayland among them) do not give the focus to a program that asks for it; the window then
+    // asks the user through its taskbar entry until it has the focus.
+    if ((SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) == 0) {
+        SDL_FlashWindow(impl_->window, SDL_FLASH_UNTIL_FOCUSED);
+    }
 }
 
 bool SdlWindow::isActive() const {
