@@ -27,7 +27,6 @@
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/dialog_button.h"
-#include "framework/widgets/dialog_listener.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/clock.h"
@@ -64,13 +63,12 @@ private:
     XInputApp& app_;
 };
 
-// Listens to the push button and to the dialog it opens.
-class Controls : public Plix::ButtonListener, public Plix::DialogListener {
+// Listens to the push button.
+class Controls : public Plix::ButtonListener {
 public:
     explicit Controls(XInputApp& app) : app_(app) {}
     void OnButtonPressCount(intptr_t id, int count) override;
     void OnButtonRelease(intptr_t id) override;
-    void OnDialogButtonRelease(int dialogId, int buttonId) override;
 
 private:
     XInputApp& app_;
@@ -91,7 +89,6 @@ public:
     ~XInputApp() override {
         if (field_) GetWidgetManager()->RemoveChild(field_.get());
         if (push_) GetWidgetManager()->RemoveChild(push_.get());
-        if (dialog_) GetWidgetManager()->RemoveChild(dialog_.get());
     }
 
     bool OverrideWorkingDirectory(const std::string&) override { return true; }
@@ -157,35 +154,27 @@ public:
         say("controls pushes=%d answers=%s\n", pushes_, answers_.c_str());
     }
 
-    // A modal dialog in the application's default place: half the width, centred, a fifth of the way down.
+    // A modal dialog of the application's own, in its default place: half the width, centred, a fifth of the
+    // way down.
     void OpenDialog() {
         ++pushes_;
-        if (dialog_) return;
-        dialog_ = std::make_unique<Plix::Dialog>(nullptr, nullptr, kDialogId, true, u"Question", u"Go on?", u"",
-                                                 Plix::Dialog::ModeYesNo);
-        dialog_->dialogListener = &controls_;
-        const int w = mWidth / 2;
-        dialog_->Resize((mWidth - w) / 2, mHeight / 5, w, dialog_->GetPreferredHeight(w));
-        mWidgetManager->AddChild(dialog_.get());
-        mWidgetManager->PushModal(dialog_.get());
-        const Plix::DialogButton& no = *dialog_->noButton;
+        if (FindDialog(kDialogId)) return;
+        Plix::Dialog* dialog = ShowDialog(kDialogId, true, u"Question", u"Go on?", u"", Plix::Dialog::ModeYesNo);
+        const Plix::DialogButton& no = *dialog->noButton;
         say("dialog shown no=%d,%d\n", no.x + no.width / 2, no.y + no.height / 2);
     }
 
-    void Answered(int dialogId, int buttonId) {
-        say("dialog answered dialog=%d button=%d\n", dialogId, buttonId);
+    // The dialog's buttons come back as the application's own: dialog id + 2000 (first) or + 3000 (second).
+    void OnButtonRelease(intptr_t id) override {
+        if (id != kDialogId + 2000 && id != kDialogId + 3000) return;
+        const int buttonId = id == kDialogId + 2000 ? Plix::Dialog::YesButtonId : Plix::Dialog::NoButtonId;
+        say("dialog answered dialog=%d button=%d\n", kDialogId, buttonId);
         answers_ += (answers_.empty() ? "" : ",") + std::to_string(buttonId);
-        CloseDialog();
+        // It leaves the tree now and is deleted after this step.
+        KillDialogById(kDialogId);
     }
 
 private:
-    // Called from the dialog's own button: the dialog leaves the tree now and is deleted after this step.
-    void CloseDialog() {
-        if (!dialog_) return;
-        mWidgetManager->RemoveChild(dialog_.get());
-        mWidgetManager->PopModal(dialog_.get());
-        DeferWidgetDeletion(dialog_.release());
-    }
 
     int FieldFocused() const { return mWidgetManager->focusWidget == field_.get() ? 1 : 0; }
 
@@ -199,7 +188,6 @@ private:
     std::unique_ptr<Field> field_;
     Controls controls_{*this};
     std::unique_ptr<Plix::ButtonWidget> push_;
-    std::unique_ptr<Plix::Dialog> dialog_;
     int pushes_ = 0;
     std::string answers_;
     uint32_t startMs_ = 0;
@@ -224,7 +212,6 @@ void Controls::OnButtonRelease(intptr_t id) {
     say("push released\n");
     app_.OpenDialog();
 }
-void Controls::OnDialogButtonRelease(int dialogId, int buttonId) { app_.Answered(dialogId, buttonId); }
 
 }  // namespace
 
