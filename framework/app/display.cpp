@@ -38,7 +38,7 @@ void Display::SetCursorPos(int x, int y) {
 void Display::SetRefreshRate(int hz) {
     mRefreshUnreliable = hz < 60 || hz > 100;
     mRefreshRate = hz < 60 ? 60 : (hz > 100 ? 100 : hz);
-    mFrameTime = 1000 / mRefreshRate;
+    mFrameTime.store(1000 / mRefreshRate, std::memory_order_relaxed);
 }
 
 }  // namespace Plix

@@ -80,7 +80,9 @@ public:
     int mOutputWidth = 0;       // the client extent
     int mOutputHeight = 0;
     int mRefreshRate = 60;      // Hz
-    int mFrameTime = 16;        // 1000 / mRefreshRate, whole milliseconds
+    // 1000 / mRefreshRate, whole milliseconds. The cursor thread reads it while a screen-mode switch on the main
+    // thread may set it.
+    std::atomic<int> mFrameTime{16};
     bool mRefreshUnreliable = false;  // refresh unknown or outside 60..100 Hz: pacing on it cannot work
     std::string mErrorString;
     bool mVideoOnlyDraw = false;

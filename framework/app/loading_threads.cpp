@@ -139,7 +139,7 @@ void PlixAppBase::CursorThreadStep(int& lastX, int& lastY) {
     // While the main loop presents regularly it draws the cursor with its next frame; while presents are held
     // back (loading) or have stalled, the cursor is moved from here.
     const uint32_t sinceDue = mClock->nowMs() - mNextPresentTime.load(std::memory_order_relaxed);
-    if (sinceDue > uint32_t(display->mFrameTime + 5)) {
+    if (sinceDue > uint32_t(display->mFrameTime.load(std::memory_order_relaxed) + 5)) {
         display->SetCursorPos(p.x, p.y);
         lastX = p.x;
         lastY = p.y;
