@@ -15,6 +15,7 @@
 
 #include "graphics/imagefiles/image_readers.h"
 #include "tests/graphics/gif_test_support.h"
+#include "tests/graphics/package_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -81,8 +82,8 @@ void ExpectSameAsGif2rgb(const std::string& path, const std::string& scratch) {
 }
 
 TEST(GifReferenceTest, PackagedFilesDecodeAsConvertDoes) {
-  const std::string go = "/usr/share/go-1.19/src/image/testdata/";
-  const std::string magick = "/usr/share/doc/imagemagick-6-common/html/images/";
+  const std::string go = package_files::GoImageData() + "/";
+  const std::string magick = package_files::MagickDocImages() + "/";
   // Plain, interlaced, a 32-colour table, grey, and transparent or offset frames among the ImageMagick pictures.
   for (const std::string& path :
        {go + "video-001.gif", go + "video-001.interlaced.gif", go + "video-001.5bpp.gif", go + "video-005.gray.gif",

@@ -13,8 +13,8 @@ using namespace image_test;
 // djpeg runs the same library with the same defaults, so every pixel must be equal: this checks the data
 // source, the colour handling and the row placement.
 TEST(JpegReader, MatchesDjpegOnPublicTestImages) {
-    std::vector<std::string> files = FilesIn(kGoImageData, "video-001", ".jpeg");
-    for (const std::string& gray : FilesIn(kGoImageData, "video-005.gray", ".jpeg")) files.push_back(gray);
+    std::vector<std::string> files = FilesIn(GoImageData(), "video-001", ".jpeg");
+    for (const std::string& gray : FilesIn(GoImageData(), "video-005.gray", ".jpeg")) files.push_back(gray);
     ASSERT_GE(files.size(), 20u);
     for (const std::string& path : files) {
         if (path.find("cmyk") != std::string::npos) continue;
@@ -26,7 +26,7 @@ TEST(JpegReader, MatchesDjpegOnPublicTestImages) {
 }
 
 TEST(JpegReader, GreyFileGivesOpaqueGrey) {
-    auto image = ReadJpegImage(kGoImageData + "/video-005.gray.jpeg");
+    auto image = ReadJpegImage(GoImageData() + "/video-005.gray.jpeg");
     ASSERT_NE(image, nullptr);
     const uint32_t* bits = image->GetBits();
     for (size_t i = 0; i < size_t(image->GetWidth()) * size_t(image->GetHeight()); ++i) {
@@ -38,15 +38,15 @@ TEST(JpegReader, GreyFileGivesOpaqueGrey) {
 // Inverted (Adobe) CMYK is turned into RGB; the reference is the PNG published beside the file, made by another
 // decoder with its own conversion, hence the tolerance.
 TEST(JpegReader, CmykFileIsConvertedToRgb) {
-    auto image = ReadJpegImage(kGoImageData + "/video-001.cmyk.jpeg");
+    auto image = ReadJpegImage(GoImageData() + "/video-001.cmyk.jpeg");
     ASSERT_NE(image, nullptr);
-    auto reference = ReadPngImage(kGoImageData + "/video-001.cmyk.png");
+    auto reference = ReadPngImage(GoImageData() + "/video-001.cmyk.png");
     ASSERT_NE(reference, nullptr);
     EXPECT_LE(MaxChannelDiff(FromImage(*image), FromImage(*reference)), 8);
 }
 
 TEST(JpegReader, TruncatedProgressiveFileStillGivesTheImage) {
-    auto image = ReadJpegImage(kGoImageData + "/video-001.progressive.truncated.jpeg");
+    auto image = ReadJpegImage(GoImageData() + "/video-001.progressive.truncated.jpeg");
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetWidth(), 150);
     EXPECT_EQ(image->GetHeight(), 103);
@@ -68,7 +68,7 @@ std::string WithFrameSize(std::string jpeg, uint16_t width, uint16_t height) {
 
 TEST(JpegReader, DamagedFilesGiveNull) {
     testing_support::TempDir dir;
-    const std::string good = ReadFile(kGoImageData + "/video-001.jpeg");
+    const std::string good = ReadFile(GoImageData() + "/video-001.jpeg");
     ASSERT_FALSE(good.empty());
     struct Case {
         const char* name;

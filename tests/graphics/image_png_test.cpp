@@ -17,10 +17,10 @@ bool Is16Bit(const std::string& path) { return path.find("16") != std::string::n
 // Every valid PNG of the Go test data (the PngSuite subset plus gradients and interlaced files) decodes as
 // ImageMagick decodes it: exactly at 8 bits, within one step where 16-bit samples are scaled down.
 TEST(PngReader, MatchesImageMagickOnPublicTestImages) {
-    std::vector<std::string> files = FilesIn(kGoPngData + "/pngsuite", "", ".png");
+    std::vector<std::string> files = FilesIn(GoPngData() + "/pngsuite", "", ".png");
     for (const char* extra : {"gray-gradient.png", "gray-gradient.interlaced.png", "benchRGB-interlace.png",
                                      "benchNRGBA-gradient.png", "benchPaletted.png", "benchGray.png"})
-        files.push_back(kGoPngData + "/" + extra);
+        files.push_back(GoPngData() + "/" + extra);
     ASSERT_GE(files.size(), 40u);
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
@@ -31,7 +31,7 @@ TEST(PngReader, MatchesImageMagickOnPublicTestImages) {
 }
 
 TEST(PngReader, PaletteTransparencyGivesAlphaZero) {
-    auto image = ReadPngImage(kGoPngData + "/pngsuite/ftbbn3p08.png");
+    auto image = ReadPngImage(GoPngData() + "/pngsuite/ftbbn3p08.png");
     ASSERT_NE(image, nullptr);
     const uint32_t* bits = image->GetBits();
     const size_t count = size_t(image->GetWidth()) * size_t(image->GetHeight());
@@ -48,7 +48,7 @@ TEST(PngReader, PaletteTransparencyGivesAlphaZero) {
 // opaque black, and so does the reader.)
 TEST(PngReader, DamagedFilesGiveNull) {
     for (const char* name : {"invalid-crc32.png", "invalid-noend.png", "invalid-trunc.png", "invalid-zlib.png"}) {
-        const std::string path = kGoPngData + "/" + name;
+        const std::string path = GoPngData() + "/" + name;
         SCOPED_TRACE(path);
         EXPECT_EQ(ReadPngImage(path), nullptr);
     }

@@ -16,12 +16,12 @@
 #include <gtest/gtest.h>
 
 #include "graphics/imagefiles/image_lib_image.h"
+#include "tests/graphics/package_files.h"
 
 namespace image_test {
 
-// The image test data of the Go source package.
-inline const std::string kGoImageData = "/usr/share/go-1.19/src/image/testdata";
-inline const std::string kGoPngData = "/usr/share/go-1.19/src/image/png/testdata";
+using package_files::GoImageData;
+using package_files::GoPngData;
 
 struct Pixels {
     int width = 0;
