@@ -6,10 +6,11 @@
 //   screen windowed=W current-windowed=C window-full-screen=S size=WxH
 //                                  after each switch of the screen mode, once the window has taken it on
 //   push pressed count=N           a press on the framework push button ("Ask"), and then its click:
-//   push released                  the click opens a modal framework dialog (YES / NO)
+//   push released                  the click opens a modal framework dialog (YES / NO) and waits for it
 //   dialog shown no=X,Y            where the dialog's second button is, in window coordinates
-//   dialog answered dialog=D button=B
-//                                  a release on one of the dialog's buttons; the dialog is then closed
+//   dialog answered id=I           the application hears the dialog's button as its own (I = 3000 + the
+//                                  dialog's id for NO)
+//   dialog result=B dialogs=N      the wait's answer, and how many dialogs the application still keeps
 //   closed close-requested=R last-key=K alt=A chars=N,N...
 //                                  after the main loop ended: whether a close was asked for, the last key
 //                                  pressed before it with the Alt state, and all characters the field got
@@ -23,7 +24,6 @@
 #include <string>
 
 #include "framework/app/plix_app_base.h"
-#include "framework/widgets/button_listener.h"
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/dialog_button.h"
@@ -63,17 +63,6 @@ private:
     XInputApp& app_;
 };
 
-// Listens to the push button.
-class Controls : public Plix::ButtonListener {
-public:
-    explicit Controls(XInputApp& app) : app_(app) {}
-    void OnButtonPressCount(intptr_t id, int count) override;
-    void OnButtonRelease(intptr_t id) override;
-
-private:
-    XInputApp& app_;
-};
-
 class XInputApp : public Plix::PlixAppBase {
 public:
     XInputApp() {
@@ -97,7 +86,7 @@ public:
         field_ = std::make_unique<Field>(*this);
         field_->Resize(200, 150, 240, 180);
         GetWidgetManager()->AddChild(field_.get());
-        push_ = std::make_unique<Plix::ButtonWidget>(kPushId, &controls_);
+        push_ = std::make_unique<Plix::ButtonWidget>(kPushId, this);
         push_->label = u"Ask";
         push_->Resize(kPushX, kPushY, kPushWidth, kPushHeight);
         GetWidgetManager()->AddChild(push_.get());
@@ -154,28 +143,30 @@ public:
         say("controls pushes=%d answers=%s\n", pushes_, answers_.c_str());
     }
 
-    // A modal dialog of the application's own, in its default place: half the width, centred, a fifth of the
-    // way down.
-    void OpenDialog() {
+    // The application is the push button's listener, and hears the dialog's buttons as its own.
+    void OnButtonPressCount(intptr_t id, int count) override {
+        if (id == kPushId) say("push pressed count=%d\n", count);
+    }
+
+    void OnButtonRelease(intptr_t id) override {
+        if (id == kDialogId + 2000 || id == kDialogId + 3000) {
+            answers_ += (answers_.empty() ? "" : ",") + std::to_string(id);
+            say("dialog answered id=%d\n", int(id));
+            return;
+        }
+        if (id != kPushId) return;
         ++pushes_;
-        if (FindDialog(kDialogId)) return;
+        say("push released\n");
+        // A modal dialog in the application's default place; the main loop runs on inside the wait until it is
+        // answered, and the wait closes it.
         Plix::Dialog* dialog = ShowDialog(kDialogId, true, u"Question", u"Go on?", u"", Plix::Dialog::ModeYesNo);
         const Plix::DialogButton& no = *dialog->noButton;
         say("dialog shown no=%d,%d\n", no.x + no.width / 2, no.y + no.height / 2);
-    }
-
-    // The dialog's buttons come back as the application's own: dialog id + 2000 (first) or + 3000 (second).
-    void OnButtonRelease(intptr_t id) override {
-        if (id != kDialogId + 2000 && id != kDialogId + 3000) return;
-        const int buttonId = id == kDialogId + 2000 ? Plix::Dialog::YesButtonId : Plix::Dialog::NoButtonId;
-        say("dialog answered dialog=%d button=%d\n", kDialogId, buttonId);
-        answers_ += (answers_.empty() ? "" : ",") + std::to_string(buttonId);
-        // It leaves the tree now and is deleted after this step.
-        KillDialogById(kDialogId);
+        const int result = dialog->WaitForResult(true);
+        say("dialog result=%d dialogs=%d\n", result, GetDialogCount());
     }
 
 private:
-
     int FieldFocused() const { return mWidgetManager->focusWidget == field_.get() ? 1 : 0; }
 
     bool WindowShowsMode() const {
@@ -186,7 +177,6 @@ private:
     }
 
     std::unique_ptr<Field> field_;
-    Controls controls_{*this};
     std::unique_ptr<Plix::ButtonWidget> push_;
     int pushes_ = 0;
     std::string answers_;
@@ -203,15 +193,6 @@ private:
 
 void Field::OnMouseDown(int, int, int code) { app_.Pressed(code); }
 void Field::OnChar(char16_t ch) { app_.Typed(ch); }
-
-void Controls::OnButtonPressCount(intptr_t id, int count) {
-    if (id == kPushId) say("push pressed count=%d\n", count);
-}
-void Controls::OnButtonRelease(intptr_t id) {
-    if (id != kPushId) return;
-    say("push released\n");
-    app_.OpenDialog();
-}
 
 }  // namespace
 

@@ -126,8 +126,9 @@ xdo key alt+Return || fail "xdotool could not type alt+Return"
 expect_report 10 "screen windowed=1" "screen windowed=1 current-windowed=1 window-full-screen=0 size=640x480"
 wait_until 5 "the window back at 640x480" geometry 640x480
 
-# The push button covers (40, 40) to (160, 70); its click opens a modal dialog. A second click on it while the
-# dialog is up reaches nothing; the dialog's NO button answers it and closes it.
+# The push button covers (40, 40) to (160, 70); its click opens a modal dialog (id 5) and waits in the main loop
+# for its answer. A second click on the button while the dialog is up reaches nothing; the dialog's NO button
+# reaches the application as button 3005 and ends the wait, which closes the dialog.
 xdo windowfocus --sync "$wid" || fail "xdotool could not focus the window"
 xdo mousemove --window "$wid" --sync 100 55 || fail "xdotool could not move the pointer"
 xdo click 1 || fail "xdotool could not click"
@@ -139,7 +140,8 @@ no="${no#dialog shown no=}"
 xdo click 1 || fail "xdotool could not click"
 xdo mousemove --window "$wid" --sync "${no%,*}" "${no#*,}" || fail "xdotool could not move the pointer"
 xdo click 1 || fail "xdotool could not click"
-expect_report 10 "dialog answered" "dialog answered dialog=5 button=1001"
+expect_report 10 "dialog answered" "dialog answered id=3005"
+expect_report 10 "dialog result" "dialog result=1001 dialogs=0"
 [[ "$(grep -c '^push ' "$home/out")" -eq 2 ]] || fail "the push button heard a click through the modal dialog"
 
 xdo key alt+F4 || fail "xdotool could not type alt+F4"
@@ -152,6 +154,6 @@ cat "$home/out"
 [[ "$status" -eq 0 ]] || fail "exit code $status"
 # 115 is F4: the close came from the program's own handling of Alt+F4. Ctrl+V was the only character.
 printed "closed close-requested=1 last-key=115 alt=1 chars=22" || fail "not closed by Alt+F4 as expected"
-printed "controls pushes=1 answers=1001" || fail "the push button or the dialog reported more than was clicked"
+printed "controls pushes=1 answers=3005" || fail "the push button or the dialog reported more than was clicked"
 printed "exit" || fail "no clean exit"
 echo "xinput: ok"
