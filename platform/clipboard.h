@@ -1,6 +1,5 @@
 #pragma once
 
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -21,17 +20,6 @@ class SdlClipboard final : public Clipboard {
 public:
     bool setText(std::string_view utf8) override;
     std::string text() override;
-};
-
-// A clipboard of its own, for tests.
-class FakeClipboard final : public Clipboard {
-public:
-    bool setText(std::string_view utf8) override;
-    std::string text() override;
-
-private:
-    std::mutex mutex_;
-    std::string text_;
 };
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace plat {
 
@@ -195,46 +196,6 @@ void Cursor::destroy(CursorId cursor) {
 CursorId Cursor::current() const {
     std::lock_guard lock(state_->mutex);
     return state_->wantedVisible ? state_->wanted : 0;
-}
-
-// ---- fake ----
-
-namespace {
-void* fakeHandle(uintptr_t& next) { return reinterpret_cast<void*>(next++); }
-}  // namespace
-
-void* FakeCursorBackend::createSystem(SystemCursor kind) {
-    lastCallThread = std::this_thread::get_id();
-    systemCreated.push_back(kind);
-    return fakeHandle(next_);
-}
-
-void* FakeCursorBackend::createMono(std::span<const uint8_t> data, std::span<const uint8_t> mask, int32_t width,
-                                    int32_t height, int32_t hotX, int32_t hotY) {
-    lastCallThread = std::this_thread::get_id();
-    monoCreated.push_back({{data.begin(), data.end()}, {mask.begin(), mask.end()}, width, height, hotX, hotY});
-    return fakeHandle(next_);
-}
-
-void* FakeCursorBackend::createColor(std::span<const uint32_t>, int32_t, int32_t, int32_t, int32_t) {
-    lastCallThread = std::this_thread::get_id();
-    ++colorCreated;
-    return fakeHandle(next_);
-}
-
-void FakeCursorBackend::set(void* handle) {
-    lastCallThread = std::this_thread::get_id();
-    setCalls.push_back(handle);
-}
-
-void FakeCursorBackend::show(bool visible) {
-    lastCallThread = std::this_thread::get_id();
-    showCalls.push_back(visible);
-}
-
-void FakeCursorBackend::destroy(void* handle) {
-    lastCallThread = std::this_thread::get_id();
-    destroyed.push_back(handle);
 }
 
 // ---- SDL ----

@@ -13,14 +13,9 @@ namespace plat {
 
 using namespace msg;
 
-bool FakeEventBackend::capturePointer(bool on) {
-    captureCalls.push_back(on);
-    return captureSucceeds;
-}
-
 Events::Events(Clock& clock, std::unique_ptr<EventBackend> backend)
     : clock_(clock),
-      backend_(backend ? std::move(backend) : std::make_unique<FakeEventBackend>()),
+      backend_(std::move(backend)),
       pointer_([b = backend_.get()](bool on) { return b->capturePointer(on); }),
       translator_(pointer_),
       owner_(std::this_thread::get_id()) {}

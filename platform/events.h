@@ -17,8 +17,7 @@
 
 namespace plat {
 
-// Where events come from and the few window-system requests the message layer makes. The real one reads
-// SDL's queue; the fake has no events of its own (tests inject them) and records the requests.
+// Where events come from and the few window-system requests the message layer makes.
 class EventBackend {
 public:
     virtual ~EventBackend() = default;
@@ -27,17 +26,6 @@ public:
     // Keeps the pointer reported while it is outside the window (true) or stops (false); false on failure.
     virtual bool capturePointer(bool on) = 0;
     virtual void allowScreenSaver() = 0;
-};
-
-class FakeEventBackend final : public EventBackend {
-public:
-    void poll(std::vector<Event>&) override {}
-    bool capturePointer(bool on) override;
-    void allowScreenSaver() override { ++screenSaverAllowed; }
-
-    bool captureSucceeds = false;
-    std::vector<bool> captureCalls;
-    int screenSaverAllowed = 0;
 };
 
 // SDL's event queue. Needs the video subsystem (Video::init) and must be used on the thread that started it.
@@ -51,7 +39,8 @@ using MessageSink = std::function<void(const WinMsg&)>;
 // created the object.
 class Events {
 public:
-    explicit Events(Clock& clock, std::unique_ptr<EventBackend> backend = std::make_unique<FakeEventBackend>());
+    // backend must not be null.
+    Events(Clock& clock, std::unique_ptr<EventBackend> backend);
     ~Events();
     Events(const Events&) = delete;
     Events& operator=(const Events&) = delete;

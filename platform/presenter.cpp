@@ -6,21 +6,19 @@ namespace plat {
 
 namespace {
 
-// Far beyond any screen; larger frames are refused rather than handed to the renderer.
 constexpr int32_t kMaxSide = 16384;
 
-bool usableFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes) {
+}  // namespace
+
+bool presentableFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes) {
     return pixels && width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
            int64_t(pitchBytes) >= int64_t(width) * 4 && pitchBytes % 4 == 0;
 }
 
-// 1:1 when the output has the picture's size, else letterboxed.
-Rect placement(Size output, Size picture) {
+Rect framePlacement(Size output, Size picture) {
     if (output == picture) return {0, 0, output.width, output.height};
     return letterboxRect(output, picture);
 }
-
-}  // namespace
 
 Rect letterboxRect(Size output, Size picture) {
     if (output.width <= 0 || output.height <= 0 || picture.width <= 0 || picture.height <= 0) return {};
@@ -101,7 +99,7 @@ bool SdlPresenter::present(const uint32_t* pixels, int32_t width, int32_t height
         m.dropTexture();
         return false;
     }
-    if (!usableFrame(pixels, width, height, pitchBytes)) return false;
+    if (!presentableFrame(pixels, width, height, pitchBytes)) return false;
     const Size picture{width, height};
     if (!m.ensureTexture(picture)) return false;
     if (SDL_UpdateTexture(m.texture, nullptr, pixels, pitchBytes) != 0) return false;
@@ -109,7 +107,7 @@ bool SdlPresenter::present(const uint32_t* pixels, int32_t width, int32_t height
 
     Size output;
     if (SDL_GetRendererOutputSize(m.renderer, &output.width, &output.height) != 0) return false;
-    const Rect r = placement(output, picture);
+    const Rect r = framePlacement(output, picture);
     const SDL_Rect dst{r.x, r.y, r.width, r.height};
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
     if (SDL_RenderClear(m.renderer) != 0 || SDL_RenderCopy(m.renderer, m.texture, nullptr, &dst) != 0) return false;
@@ -134,7 +132,7 @@ void SdlPresenter::setVSync(bool on) { SDL_RenderSetVSync(impl_->renderer, on ? 
 
 Rect SdlPresenter::presentationRect() const {
     if (impl_->pictureSize.width <= 0) return {};
-    return placement(outputSize(), impl_->pictureSize);
+    return framePlacement(outputSize(), impl_->pictureSize);
 }
 
 Size SdlPresenter::outputSize() const {
@@ -157,78 +155,5 @@ std::string SdlPresenter::rendererName() const {
 }
 
 void SdlPresenter::markLost() { impl_->lost = true; }
-
-// ---- FakePresenter
-
-FakePresenter::FakePresenter(Size output) : output_(output) {}
-
-bool FakePresenter::present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes) {
-    std::lock_guard lock(mutex_);
-    ++presents_;
-    if (failures_ > 0) {
-        --failures_;
-        return false;
-    }
-    if (!usableFrame(pixels, width, height, pitchBytes)) return false;
-    Frame f;
-    f.width = width;
-    f.height = height;
-    f.pixels.resize(size_t(width) * size_t(height));
-    for (int32_t y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
-                                                            size_t(y) * size_t(pitchBytes));
-        std::copy(row, row + width, f.pixels.begin() + ptrdiff_t(size_t(y) * size_t(width)));
-    }
-    lastRect_ = placement(output_, {width, height});
-    frames_.push_back(std::move(f));
-    return true;
-}
-
-void FakePresenter::setVSync(bool on) {
-    std::lock_guard lock(mutex_);
-    vsync_ = on;
-}
-
-Rect FakePresenter::presentationRect() const {
-    std::lock_guard lock(mutex_);
-    return lastRect_;
-}
-
-Size FakePresenter::outputSize() const {
-    std::lock_guard lock(mutex_);
-    return output_;
-}
-
-Frame FakePresenter::capture() const {
-    std::lock_guard lock(mutex_);
-    return frames_.empty() ? Frame{} : frames_.back();
-}
-
-void FakePresenter::setCaptureEnabled(bool) {}
-
-void FakePresenter::setOutputSize(Size output) {
-    std::lock_guard lock(mutex_);
-    output_ = output;
-}
-
-void FakePresenter::failNextPresents(int count) {
-    std::lock_guard lock(mutex_);
-    failures_ = count;
-}
-
-int FakePresenter::presentCount() const {
-    std::lock_guard lock(mutex_);
-    return presents_;
-}
-
-bool FakePresenter::vsync() const {
-    std::lock_guard lock(mutex_);
-    return vsync_;
-}
-
-std::vector<Frame> FakePresenter::frames() const {
-    std::lock_guard lock(mutex_);
-    return frames_;
-}
 
 }  // namespace plat

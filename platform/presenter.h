@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,14 @@ namespace plat {
 // Sizes are whole pixels (divisions truncate); an output of the picture's size gives the whole output.
 // Any size of 0 or less gives an empty rectangle.
 Rect letterboxRect(Size output, Size picture);
+
+// Where a picture goes in an output: 1:1 at the top left when the output has the picture's size, else
+// letterboxRect.
+Rect framePlacement(Size output, Size picture);
+
+// Whether a picture can be presented at all: pixels given, 1..16384 pixels a side (larger frames are refused
+// rather than handed to a renderer), rows of whole pixels at least a row apart.
+bool presentableFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes);
 
 // A frame of 32-bit pixels 0xAARRGGBB (alpha ignored), rows top to bottom.
 struct Frame {
@@ -76,36 +83,6 @@ private:
     struct Impl;
     explicit SdlPresenter(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
-};
-
-// For tests: keeps every presented picture (copied; capture() gives the last one as it was handed in, without
-// bars) and answers with scripted results.
-class FakePresenter final : public Presenter {
-public:
-    explicit FakePresenter(Size output = {1024, 768});
-
-    bool present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes) override;
-    void setVSync(bool on) override;
-    Rect presentationRect() const override;
-    Size outputSize() const override;
-    Frame capture() const override;
-    void setCaptureEnabled(bool on) override;
-
-    void setOutputSize(Size output);
-    // The next present calls return false, one per call.
-    void failNextPresents(int count);
-    int presentCount() const;
-    bool vsync() const;
-    std::vector<Frame> frames() const;
-
-private:
-    mutable std::mutex mutex_;
-    Size output_;
-    Rect lastRect_;
-    bool vsync_ = false;
-    int failures_ = 0;
-    int presents_ = 0;
-    std::vector<Frame> frames_;
 };
 
 }  // namespace plat

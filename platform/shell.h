@@ -1,10 +1,8 @@
 #pragma once
 
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace plat {
 
@@ -39,21 +37,6 @@ protected:
 class SdlShell final : public Shell {
 protected:
     bool launchUrl(const std::string& url) override;
-};
-
-// For tests: records the addresses that would have been opened and answers with a set result.
-class RecordingShell final : public Shell {
-public:
-    void setResult(bool result);
-    std::vector<std::string> opened() const;
-
-protected:
-    bool launchUrl(const std::string& url) override;
-
-private:
-    mutable std::mutex mutex_;
-    bool result_ = true;
-    std::vector<std::string> opened_;
 };
 
 }  // namespace plat

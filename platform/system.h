@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,26 +61,5 @@ private:
 
 // Joins arguments the way commandLine() describes (the first is the program).
 std::string joinCommandLine(const std::vector<std::string>& args);
-
-// For tests: records what was asked of it.
-class FakeSystem final : public System {
-public:
-    void debugOutput(std::string_view text) override;
-    bool isTabletPc() const override { return false; }
-    bool screenSaverEnabled() const override { return false; }
-    void allowScreenSaver(bool allow) override;
-    std::string commandLine() const override;
-
-    void setCommandLine(std::string line);
-    std::string debugText() const;
-    // Every allowScreenSaver argument so far, in order.
-    std::vector<bool> screenSaverCalls() const;
-
-private:
-    mutable std::mutex mutex_;
-    std::string commandLine_;
-    std::string debugText_;
-    std::vector<bool> screenSaverCalls_;
-};
 
 }  // namespace plat

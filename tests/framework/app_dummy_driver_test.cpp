@@ -12,7 +12,10 @@
 #include "platform/settings_store.h"
 #include "platform/system.h"
 #include "tests/framework/app_test_support.h"
+#include "tests/support/fakes/fake_instance.h"
+#include "tests/support/fakes/fake_system.h"
 #include "tests/support/fakes/memory_settings_store.h"
+#include "tests/support/fakes/scripted_message_box.h"
 
 namespace {
 

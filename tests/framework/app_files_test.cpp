@@ -19,6 +19,8 @@
 #include "platform/window_messages.h"
 #include "tests/framework/app_test_support.h"
 #include "tests/framework/pak_test_util.h"
+#include "tests/support/fakes/fake_clipboard.h"
+#include "tests/support/fakes/recording_shell.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

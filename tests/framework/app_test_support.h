@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/fake_display.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/music_interface.h"
 #include "framework/widgets/widget_manager.h"
@@ -22,7 +21,16 @@
 #include "platform/system.h"
 #include "platform/video.h"
 #include "platform/window.h"
+#include "tests/support/fakes/fake_clock.h"
+#include "tests/support/fakes/fake_cursor_backend.h"
+#include "tests/support/fakes/fake_display.h"
+#include "tests/support/fakes/fake_event_backend.h"
+#include "tests/support/fakes/fake_instance.h"
+#include "tests/support/fakes/fake_system.h"
+#include "tests/support/fakes/fake_video.h"
+#include "tests/support/fakes/fake_window.h"
 #include "tests/support/fakes/memory_settings_store.h"
+#include "tests/support/fakes/scripted_message_box.h"
 
 namespace apptest {
 
@@ -101,7 +109,10 @@ inline int UpdatesUntilSleep(Plix::PlixAppBase& app, int maxSteps = 100000) {
 // The fake platform the application runs on. Make the app with make(), adjust its fields, then call Init.
 struct FakePlatform {
     explicit FakePlatform(uint32_t startMs = plat::FakeClock::kDefaultStartMs)
-        : clock(startMs), events(clock), window(events), instance(instanceSpace) {}
+        : clock(startMs),
+          events(clock, std::make_unique<plat::FakeEventBackend>()),
+          window(events),
+          instance(instanceSpace) {}
 
     Plix::AppServices services() {
         Plix::AppServices s;

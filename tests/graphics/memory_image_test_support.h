@@ -7,10 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "framework/app/fake_display.h"
 #include "framework/app/plix_app_base.h"
 #include "graphics/software/memory_image.h"
 #include "platform/clock.h"
+#include "tests/support/fakes/fake_clock.h"
+#include "tests/support/fakes/fake_display.h"
 
 namespace imagetest {
 

@@ -1,4 +1,5 @@
 #include "platform/clock.h"
+#include "tests/support/fakes/fake_clock.h"
 
 #include <gtest/gtest.h>
 

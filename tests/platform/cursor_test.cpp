@@ -1,5 +1,8 @@
 #include "platform/cursor.h"
 #include "platform/events.h"
+#include "tests/support/fakes/fake_clock.h"
+#include "tests/support/fakes/fake_cursor_backend.h"
+#include "tests/support/fakes/fake_event_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +15,7 @@ using namespace plat;
 
 struct CursorTest : ::testing::Test {
     FakeClock clock;
-    Events events{clock};
+    Events events{clock, std::make_unique<FakeEventBackend>()};
     FakeCursorBackend backend;
     Cursor cursor{backend, events};
 
@@ -116,7 +119,7 @@ TEST_F(CursorTest, QueuedCallsOutlivingTheCursorAreDropped) {
 
 TEST(SdlCursor, WorksOrFailsQuietlyOnTheHeadlessDriver) {
     FakeClock clock;
-    Events events(clock);
+    Events events(clock, std::make_unique<FakeEventBackend>());
     SdlCursorBackend backend;
     Cursor cursor(backend, events);
     const std::vector<uint8_t> andPlane(4 * 32, 0xF0), xorPlane(4 * 32, 0x0F);

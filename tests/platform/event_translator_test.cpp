@@ -1,6 +1,8 @@
 #include "platform/events.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
+#include "tests/support/fakes/fake_clock.h"
+#include "tests/support/fakes/fake_event_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,7 @@ struct Expect {
 
 std::vector<WinMsg> translate(const std::vector<Event>& events) {
     FakeClock clock;
-    Events ev(clock);
+    Events ev(clock, std::make_unique<FakeEventBackend>());
     for (const Event& e : events) ev.inject(e);
     std::vector<WinMsg> out;
     ev.pump([&](const WinMsg& m) { out.push_back(m); });
@@ -192,7 +194,7 @@ TEST(EventTranslator, KeyReleaseSetsTheTransitionBits) {
 
 TEST(EventTranslator, PointerTrackingFollowsMotionEnterAndLeave) {
     FakeClock clock;
-    Events ev(clock);
+    Events ev(clock, std::make_unique<FakeEventBackend>());
     const Rect client{0, 0, 640, 480};
     auto pump = [&] { ev.pump([](const WinMsg&) {}); };
 
@@ -220,7 +222,7 @@ TEST(EventTranslator, PointerTrackingFollowsMotionEnterAndLeave) {
 // pointer without focus events) belong to the window the pointer is in, so that Alt+F4 still closes it.
 TEST(EventTranslator, KeysWithoutAWindowGoToTheWindowUnderThePointer) {
     FakeClock clock;
-    Events ev(clock);
+    Events ev(clock, std::make_unique<FakeEventBackend>());
     std::vector<WinMsg> got;
     auto pump = [&] {
         got.clear();

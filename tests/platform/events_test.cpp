@@ -1,6 +1,8 @@
 #include "platform/events.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
+#include "tests/support/fakes/fake_clock.h"
+#include "tests/support/fakes/fake_event_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +39,7 @@ struct Recorder {
 
 TEST(EventsTimer, TicksOnceThePeriodHasPassedAndNeverPilesUp) {
     FakeClock clock;  // starts just below the wrap of the millisecond counter
-    Events ev(clock);
+    Events ev(clock, std::make_unique<FakeEventBackend>());
     Recorder r;
     ev.setTimer(W, 100, 10);
 
@@ -67,7 +69,7 @@ TEST(EventsTimer, TicksOnceThePeriodHasPassedAndNeverPilesUp) {
 
 TEST(EventsTimer, AWaitingTickIsNotDoubledAndTimersAreIndependent) {
     FakeClock clock;
-    Events ev(clock);
+    Events ev(clock, std::make_unique<FakeEventBackend>());
     ev.setTimer(W, 1, 10);
     ev.setTimer(W, 2, 30);
     clock.advance(10);
@@ -83,7 +85,7 @@ TEST(EventsTimer, AWaitingTickIsNotDoubledAndTimersAreIndependent) {
 
 TEST(EventsTimer, SettingAgainRestartsAndKillingAllOfAWindowStopsThem) {
     FakeClock clock;
-    Events ev(clock);
+    Events ev(clock, std::make_unique<FakeEventBackend>());
     Recorder r;
     ev.setTimer(W, 1, 10);
     ev.setTimer(W + 1, 1, 10);
@@ -102,7 +104,7 @@ TEST(EventsTimer, SettingAgainRestartsAndKillingAllOfAWindowStopsThem) {
 
 TEST(Events, DeliversSignalsThenEventsThenPostedThenTimers) {
     FakeClock clock;
-    Events ev(clock);
+    Events ev(clock, std::make_unique<FakeEventBackend>());
     ev.watchSignals(W);
     ev.setTimer(W, 100, 10);
     clock.advance(10);
@@ -118,7 +120,7 @@ TEST(Events, DeliversSignalsThenEventsThenPostedThenTimers) {
 
 TEST(Events, StopWhenLeavesTheRestForTheNextPump) {
     FakeClock clock;
-    Events ev(clock);
+    Events ev(clock, std::make_unique<FakeEventBackend>());
     for (uint32_t i = 0; i < 4; ++i) ev.postMessage(W, WM_USER + i, 0, 0);
     Recorder r;
     ev.pump(r.sink(), [&] { return r.msgs.size() == 2; });
@@ -129,7 +131,7 @@ TEST(Events, StopWhenLeavesTheRestForTheNextPump) {
 
 TEST(Events, ANestedPumpFromTheWindowProcedureKeepsTheOrder) {
     FakeClock clock;
-    Events ev(clock);
+    Events ev(clock, std::make_unique<FakeEventBackend>());
     for (uint32_t i = 0; i < 3; ++i) ev.postMessage(W, WM_USER + i, 0, 0);
     Recorder r;
     MessageSink outer = [&](const WinMsg& m) {
@@ -145,7 +147,7 @@ TEST(Events, ANestedPumpFromTheWindowProcedureKeepsTheOrder) {
 
 TEST(Events, PostMessageFromOtherThreadsLosesNothingAndKeepsEachThreadsOrder) {
     FakeClock clock;
-    Events ev(clock);
+    Events ev(clock, std::make_unique<FakeEventBackend>());
     constexpr int kThreads = 4, kEach = 500;
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
@@ -174,7 +176,7 @@ TEST(Events, PostMessageFromOtherThreadsLosesNothingAndKeepsEachThreadsOrder) {
 
 TEST(Events, RunOnMainThreadRunsAtTheNextPumpOnThePumpingThread) {
     FakeClock clock;
-    Events ev(clock);
+    Events ev(clock, std::make_unique<FakeEventBackend>());
     std::thread::id ranOn;
     std::thread([&] { ev.runOnMainThread([&] { ranOn = std::this_thread::get_id(); }); }).join();
     EXPECT_EQ(ranOn, std::thread::id());
@@ -184,7 +186,7 @@ TEST(Events, RunOnMainThreadRunsAtTheNextPumpOnThePumpingThread) {
 
 TEST(Events, DisplayResetIsReportedToTheListener) {
     FakeClock clock;
-    Events ev(clock);
+    Events ev(clock, std::make_unique<FakeEventBackend>());
     int resets = 0;
     ev.setDisplayResetListener([&] { ++resets; });
     ev.inject(Event::ofWindow(EventType::RenderReset, 0));
@@ -241,7 +243,7 @@ TEST(Events, DefaultWindowProcClosesOnAltF4AndLetsTheScreenSaverRun) {
 
 TEST(EventsSignals, TerminationSignalsBecomeMessagesAndTheProcessGoesOn) {
     FakeClock clock;
-    Events ev(clock);
+    Events ev(clock, std::make_unique<FakeEventBackend>());
     ev.watchSignals(W);
     struct Case {
         int signo;
@@ -275,8 +277,8 @@ TEST(EventsSignals, TerminationSignalsBecomeMessagesAndTheProcessGoesOn) {
 TEST(EventsSignals, TwoWatchersNestAndEachGetsItsOwnSignalsOnlyWhileWatching) {
     FakeClock clock;
     {
-        Events a(clock);
-        Events b(clock);
+        Events a(clock, std::make_unique<FakeEventBackend>());
+        Events b(clock, std::make_unique<FakeEventBackend>());
         a.watchSignals(W);
         b.watchSignals(W + 1);
         b.watchSignals(0);

@@ -1,4 +1,5 @@
 #include "platform/instance.h"
+#include "tests/support/fakes/fake_instance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "platform/message_box.h"
 
 #include "platform/threads.h"
+#include "tests/support/fakes/scripted_message_box.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "platform/presenter.h"
+#include "tests/support/fakes/fake_presenter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "platform/shell.h"
 
+#include "tests/support/fakes/recording_shell.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

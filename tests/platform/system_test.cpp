@@ -1,5 +1,6 @@
 #include "platform/clipboard.h"
 #include "platform/system.h"
+#include "tests/support/fakes/fake_clipboard.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,10 @@
 #include "platform/video.h"
 #include "platform/window.h"
 #include "platform/window_messages.h"
+#include "tests/support/fakes/fake_clock.h"
+#include "tests/support/fakes/fake_event_backend.h"
+#include "tests/support/fakes/fake_video.h"
+#include "tests/support/fakes/fake_window.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +107,7 @@ TEST(SdlWindow, CanStartInDesktopFullScreen) {
 
 TEST(PseudoWindow, HasItsOwnIdDistinctFromWindows) {
     FakeClock clock;
-    Events events(clock);
+    Events events(clock, std::make_unique<FakeEventBackend>());
     FakeWindow window(events);
     ASSERT_TRUE(window.create({}));
     PseudoWindow a, b;

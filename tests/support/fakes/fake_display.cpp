@@ -1,4 +1,4 @@
-#include "framework/app/fake_display.h"
+#include "tests/support/fakes/fake_display.h"
 
 #include "platform/presenter.h"
 
