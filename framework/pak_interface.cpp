@@ -1,12 +1,12 @@
 #include "framework/pak_interface.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "framework/pak_file.h"
 #include "framework/pak_format.h"
 #include "framework/pak_path.h"
 #include "framework/pak_stdio.h"
+#include "platform/ascii.h"
 #include "platform/mapped_file.h"
 #include "platform/paths.h"
 
@@ -85,7 +85,7 @@ int64_t EntrySize(const PakEntry& entry) { return static_cast<int64_t>(entry.siz
 
 bool IsArchiveReadMode(std::string_view mode) {
     std::string lower;
-    for (char c : mode) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : mode) lower += plat::asciiLower(c);
     return lower == "r" || lower == "rb" || lower == "rt";
 }
 
