@@ -7,9 +7,21 @@
 namespace PakFormat {
 
 namespace {
+
+using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
+using FileTime = std::filesystem::file_time_type;
+
 // FILETIME of 1970-01-01 00:00:00 UTC.
 constexpr int64_t kUnixEpochFileTime = 116444736000000000LL;
-using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
+
+// Where the file clock's own epoch lies, in FILETIME ticks. The clock's epoch need not be the Unix one (it is
+// 2174 in one common library), so going through the system clock with the full count can overflow; the offset
+// alone cannot.
+int64_t FileClockEpoch() {
+    const auto epoch = std::chrono::file_clock::to_sys(std::chrono::file_time<std::chrono::seconds>{});
+    return std::chrono::floor<Ticks>(epoch.time_since_epoch()).count() + kUnixEpochFileTime;
+}
+
 }  // namespace
 
 std::string MakeKey(std::string_view name) {
@@ -18,23 +30,20 @@ std::string MakeKey(std::string_view name) {
     return key;
 }
 
-uint64_t ToFileTime(std::filesystem::file_time_type time) {
-    const auto sys = std::chrono::file_clock::to_sys(time);
-    const int64_t ticks = std::chrono::floor<Ticks>(sys.time_since_epoch()).count();
-    if (ticks < -kUnixEpochFileTime) return 0;
-    return static_cast<uint64_t>(ticks + kUnixEpochFileTime);
+// Ticks are a hundred times coarser than the clock's count, so the sums below stay far inside int64_t.
+uint64_t ToFileTime(FileTime time) {
+    const int64_t ticks = std::chrono::floor<Ticks>(time.time_since_epoch()).count() + FileClockEpoch();
+    return ticks < 0 ? 0 : static_cast<uint64_t>(ticks);
 }
 
-std::filesystem::file_time_type FromFileTime(uint64_t fileTime) {
-    // Keep within what the clock's signed nanosecond count can hold (about 1678 to 2262).
-    constexpr uint64_t kSpan = 9'000'000'000'000'000'000ULL / 100;
-    constexpr uint64_t kMin = static_cast<uint64_t>(kUnixEpochFileTime) - kSpan;
-    constexpr uint64_t kMax = static_cast<uint64_t>(kUnixEpochFileTime) + kSpan;
-    if (fileTime < kMin) fileTime = kMin;
-    if (fileTime > kMax) fileTime = kMax;
-    const Ticks sinceUnix(static_cast<int64_t>(fileTime) - kUnixEpochFileTime);
-    const std::chrono::sys_time<std::chrono::nanoseconds> sys(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceUnix));
-    return std::chrono::file_clock::from_sys(sys);
+std::optional<FileTime> FromFileTime(uint64_t fileTime) {
+    const int64_t epoch = FileClockEpoch();
+    const int64_t first = std::chrono::ceil<Ticks>(FileTime::duration::min()).count() + epoch;
+    const int64_t last = std::chrono::floor<Ticks>(FileTime::duration::max()).count() + epoch;
+    if (last < 0 || fileTime > static_cast<uint64_t>(last)) return std::nullopt;
+    if (first > 0 && fileTime < static_cast<uint64_t>(first)) return std::nullopt;
+    const Ticks sinceEpoch(static_cast<int64_t>(fileTime) - epoch);
+    return FileTime(std::chrono::duration_cast<FileTime::duration>(sinceEpoch));
 }
 
 }  // namespace PakFormat

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,9 @@ inline constexpr size_t kMaxNameLength = 255;
 std::string MakeKey(std::string_view name);
 
 // Windows FILETIME (100-ns intervals since 1601-01-01 UTC) from and to a file-system time stamp. Times before
-// 1601 give 0.
+// 1601 give 0. The file clock spans far less than a FILETIME (with the usual library, about 1881 to 2466), so a
+// FILETIME outside its span, like the 0 of writers that keep no dates, has no time stamp: nullopt.
 uint64_t ToFileTime(std::filesystem::file_time_type time);
-std::filesystem::file_time_type FromFileTime(uint64_t fileTime);
+std::optional<std::filesystem::file_time_type> FromFileTime(uint64_t fileTime);
 
 }  // namespace PakFormat

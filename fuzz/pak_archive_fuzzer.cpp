@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "framework/pak_file.h"
+#include "framework/pak_format.h"
 #include "framework/pak_interface.h"
 #include "framework/pak_path.h"
 #include "fuzz/scratch_dir.h"
@@ -56,7 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PakInterface pak;
     pak.AddPakFile(path);
     const uint8_t chunk = size > 0 ? data[size - 1] : 0;
-    for (const auto& [key, entry] : pak.Entries()) ReadEntry(pak, entry, chunk);
+    for (const auto& [key, entry] : pak.Entries()) {
+        ReadEntry(pak, entry, chunk);
+        // A stored time the file clock can hold comes back unchanged; any other has no time stamp.
+        const auto time = PakFormat::FromFileTime(entry.time);
+        if (time && PakFormat::ToFileTime(*time) != entry.time) std::abort();
+    }
 
     // The same through the file functions and by name, for the names a lookup can reach (never the disk).
     for (const auto& [key, entry] : pak.Entries()) {

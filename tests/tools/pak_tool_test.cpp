@@ -30,9 +30,11 @@ std::string Quote(const std::string& arg) {
     return quoted + "'";
 }
 
-// Runs the pak program (killed after a minute) and collects its exit status and output.
-RunResult RunPak(const TempDir& scratch, const std::vector<std::string>& args) {
-    std::string command = "timeout -s KILL 60 " + Quote(testing_support::toolsDir() + "/pak");
+// Runs the pak program (killed after a minute) in the given folder (by default the test's own) and collects its
+// exit status and output.
+RunResult RunPak(const TempDir& scratch, const std::vector<std::string>& args, const std::string& cwd = "") {
+    std::string command = cwd.empty() ? std::string() : "cd " + Quote(cwd) + " && ";
+    command += "timeout -s KILL 60 " + Quote(testing_support::toolsDir() + "/pak");
     for (const std::string& arg : args) command += " " + Quote(arg);
     command += " >" + Quote(scratch.file("run.stdout")) + " 2>" + Quote(scratch.file("run.stderr"));
     command += "; echo $? >" + Quote(scratch.file("run.status"));
@@ -162,6 +164,148 @@ TEST(PakTool, DecodeKeepsDuplicatesInDirectoryOrder) {
         EXPECT_EQ(decoded[i].time, files[i].time);
     }
     EXPECT_FALSE(PakTool::EncodeArchive({{std::string(256, 'n'), "", 0}}, &archive, &error));
+}
+
+// Writers that keep no dates store 0 (1601), and a hostile archive may store anything: such times are more than
+// the file clock can hold, so those files keep the time of their extraction while the others get theirs exactly.
+TEST(PakTool, ExtractSetsStoredTimesAndLeavesUnrepresentableOnesAlone) {
+    TempDir work;
+    constexpr uint64_t kUnixEpoch = 116444736000000000ULL;
+    constexpr uint64_t kSecond = 10000000ULL;
+    const std::vector<PakTool::PakFile> files = {
+        {"zero.txt", "0", 0},
+        {"one.txt", "1", 1},
+        {"max.txt", "m", UINT64_MAX},
+        {"unix.txt", "u", kUnixEpoch},
+        {"before_unix.txt", "b", kUnixEpoch - 631152000 * kSecond + 1234567},  // 1950, with sub-second ticks
+        {"recent.txt", "r", kUnixEpoch + 1700000000 * kSecond + 9999999},
+    };
+    std::string archive;
+    ASSERT_TRUE(PakTool::EncodeArchive(files, &archive));
+    work.write("times.pak", archive);
+
+    const uint64_t before = PakFormat::ToFileTime(fs::file_time_type::clock::now()) - 2 * kSecond;
+    const RunResult extracted = RunPak(work, {"extract", work.file("times.pak"), work.file("out")});
+    const uint64_t after = PakFormat::ToFileTime(fs::file_time_type::clock::now()) + 2 * kSecond;
+    ASSERT_EQ(extracted.status, 0) << extracted.err;
+    for (const PakTool::PakFile& file : files) {
+        const std::string path = work.file("out/" + file.name);
+        EXPECT_EQ(readWholeFile(path), file.data) << file.name;
+        std::error_code ec;
+        const uint64_t written = PakFormat::ToFileTime(fs::last_write_time(path, ec));
+        ASSERT_FALSE(ec) << file.name;
+        if (file.time <= 1 || file.time == UINT64_MAX) {
+            EXPECT_GE(written, before) << file.name;
+            EXPECT_LE(written, after) << file.name;
+        } else {
+            EXPECT_EQ(written, file.time) << file.name;
+        }
+    }
+}
+
+// A link inside the folder must not carry a write outside it: a folder link is refused before anything is
+// written, a file link is replaced by the stored file and its target is left alone.
+TEST(PakTool, ExtractNeverWritesThroughALinkInsideTheFolder) {
+    TempDir work;
+    work.write("elsewhere/victim.txt", "untouched");
+    work.write("dest/keep.txt", "mine");
+    fs::create_directory_symlink(work.file("elsewhere"), work.file("dest/link"));
+    fs::create_symlink(work.file("elsewhere/victim.txt"), work.file("dest/file.txt"));
+
+    std::string archive;
+    ASSERT_TRUE(PakTool::EncodeArchive({{"aaa.txt", "first", 0}, {"link\\x.txt", "escaped", 0}}, &archive));
+    work.write("through_folder.pak", archive);
+    RunResult result = RunPak(work, {"extract", work.file("through_folder.pak"), work.file("dest")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("symbolic link"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(work.file("elsewhere/x.txt")));
+    EXPECT_FALSE(fs::exists(work.file("dest/aaa.txt"))) << "a refused archive writes nothing";
+
+    ASSERT_TRUE(PakTool::EncodeArchive({{"file.txt", "replaced", 0}}, &archive));
+    work.write("over_file.pak", archive);
+    result = RunPak(work, {"extract", work.file("over_file.pak"), work.file("dest")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(readWholeFile(work.file("elsewhere/victim.txt")), "untouched");
+    EXPECT_FALSE(fs::is_symlink(work.file("dest/file.txt")));
+    EXPECT_EQ(readWholeFile(work.file("dest/file.txt")), "replaced");
+    EXPECT_EQ(readWholeFile(work.file("dest/keep.txt")), "mine");
+}
+
+// Names that cannot all be written (a file where a folder must go, or the other way round, within the archive
+// or against what the folder already holds) and an empty folder argument are refused before anything is
+// written.
+TEST(PakTool, ExtractRefusesClashesAndAnEmptyFolderBeforeWriting) {
+    TempDir work;
+    work.write("dest/taken/old.txt", "old");
+    work.write("dest/plain", "a file");
+    fs::create_directories(work.file("cwd"));
+    struct Case {
+        std::vector<PakTool::PakFile> files;
+        const char* folder;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{{"first.txt", "1", 0}, {"a", "file", 0}, {"a\\b.txt", "under a file", 0}}, "fresh", "both"},
+        {{{"first.txt", "1", 0}, {"a\\b.txt", "under a folder", 0}, {"a", "file", 0}}, "fresh", "both"},
+        {{{"first.txt", "1", 0}, {"taken", "over a folder", 0}}, "dest", "in the way"},
+        {{{"first.txt", "1", 0}, {"plain\\c.txt", "under a file", 0}}, "dest", "in the way"},
+        {{{"first.txt", "1", 0}}, "", "empty"},
+    };
+    for (const Case& c : cases) {
+        std::string archive;
+        ASSERT_TRUE(PakTool::EncodeArchive(c.files, &archive));
+        work.write("clash.pak", archive);
+        const std::string folder = *c.folder ? work.file(c.folder) : std::string();
+        const RunResult result = RunPak(work, {"extract", work.file("clash.pak"), folder}, work.file("cwd"));
+        const std::string& last = c.files.back().name;
+        EXPECT_EQ(result.status, 1) << last;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << last << ": " << result.err;
+        EXPECT_FALSE(fs::exists(work.file("fresh"))) << last;
+        EXPECT_FALSE(fs::exists(work.file("dest/first.txt"))) << last;
+        EXPECT_TRUE(fs::is_empty(work.file("cwd"))) << last;
+    }
+    EXPECT_EQ(readWholeFile(work.file("dest/taken/old.txt")), "old");
+    EXPECT_EQ(readWholeFile(work.file("dest/plain")), "a file");
+}
+
+// Stored names are bytes from the archive: control characters (escape sequences, line feeds, a NUL) reach the
+// terminal escaped, in a quoted form that cannot be mistaken for a plain name.
+TEST(PakTool, NamesAreShownWithControlCharactersEscaped) {
+    TempDir work;
+    const std::vector<PakTool::PakFile> files = {
+        {"plain\\name.txt", "", 0},
+        {std::string("esc\x1b]0;title\x07\\red.txt"), "", 0},
+        {"two\nlines", "", 0},
+        {std::string("nul\0cut", 7), "", 0},
+        {"\"quoted\"", "", 0},
+        {"tab\there\\del\x7f", "", 0},
+    };
+    std::string archive;
+    ASSERT_TRUE(PakTool::EncodeArchive(files, &archive));
+    work.write("names.pak", archive);
+
+    const RunResult listed = RunPak(work, {"list", work.file("names.pak")});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    std::vector<std::string> names;
+    for (size_t start = 0, end; (end = listed.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = listed.out.substr(start, end - start);
+        names.push_back(line.substr(10 + 2 + 19 + 2));  // after the size and the time
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "plain\\name.txt",
+                         R"("esc\033]0;title\a\\red.txt")",
+                         R"("two\nlines")",
+                         R"("nul\000cut")",
+                         R"("\"quoted\"")",
+                         R"("tab\there\\del\177")",
+                     }));
+
+    // Extraction refuses the NUL and says so without writing the raw bytes.
+    fs::create_directories(work.file("out"));
+    const RunResult extracted = RunPak(work, {"extract", work.file("names.pak"), work.file("out")});
+    EXPECT_EQ(extracted.status, 1);
+    EXPECT_NE(extracted.err.find(R"("nul\000cut")"), std::string::npos) << extracted.err;
+    for (char c : listed.out + extracted.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/pak/pak_names.h"
 #include "tools/pak/pak_reader.h"
 #include "tools/pak/pak_writer.h"
 
@@ -47,7 +48,8 @@ int List(const std::string& archive) {
     std::string error;
     if (!PakTool::ReadArchive(archive, &files, &error)) return Fail(error);
     for (const PakTool::PakFile& file : files) {
-        std::printf("%10zu  %s  %s\n", file.data.size(), FormatFileTime(file.time).c_str(), file.name.c_str());
+        std::printf("%10zu  %s  %s\n", file.data.size(), FormatFileTime(file.time).c_str(),
+                    PakTool::PrintableName(file.name).c_str());
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -1,10 +1,13 @@
 #include "tools/pak/pak_reader.h"
 
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "framework/pak_format.h"
 #include "platform/file_io.h"
+#include "platform/folder_handle.h"
+#include "tools/pak/pak_names.h"
 
 namespace fs = std::filesystem;
 
@@ -33,20 +36,117 @@ private:
     size_t position_ = 0;
 };
 
-// The folder components of a stored name, or false when the name could escape the folder.
-bool SafeComponents(const std::string& name, std::vector<std::string>* parts) {
+// The folder components of a stored name; false (and *error) when the name could escape the folder or cannot be
+// a file name at all.
+bool SafeComponents(const std::string& name, std::vector<std::string>* parts, std::string* error) {
+    if (name.find('\0') != std::string::npos) {
+        SetError(error, "refusing a name that holds a NUL byte: " + PrintableName(name));
+        return false;
+    }
     parts->clear();
     std::string part;
     for (size_t i = 0; i <= name.size(); ++i) {
         const char c = i < name.size() ? name[i] : '\\';
-        if (c == '\0') return false;
         if (c == '\\' || c == '/') {
-            if (part.empty() || part == "." || part == "..") return false;
+            if (part.empty() || part == "." || part == "..") {
+                SetError(error, "refusing a name that could land outside the folder: " + PrintableName(name));
+                return false;
+            }
             parts->push_back(std::move(part));
             part.clear();
         } else {
             part += c;
         }
+    }
+    return true;
+}
+
+// What extraction will make below the folder, by relative name ("\" between folders): a folder or a file.
+struct Planned {
+    bool folder = false;
+    fs::path where;
+};
+
+// Every folder and file the archive needs, or false when the archive names one thing as both.
+bool PlanNames(const std::vector<PakFile>& files, const std::string& folder,
+               std::vector<std::vector<std::string>>* partsOfFiles, std::map<std::string, Planned>* plan,
+               std::string* error) {
+    for (const PakFile& file : files) {
+        std::vector<std::string> parts;
+        if (!SafeComponents(file.name, &parts, error)) return false;
+        std::string name;
+        fs::path where = folder;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            name += (i ? "\\" : "") + parts[i];
+            where /= parts[i];
+            const bool isFolder = i + 1 < parts.size();
+            auto [at, inserted] = plan->emplace(name, Planned{isFolder, where});
+            if (!inserted && at->second.folder != isFolder) {
+                SetError(error, PrintableName(name) + " is stored both as a file and as a folder");
+                return false;
+            }
+        }
+        partsOfFiles->push_back(std::move(parts));
+    }
+    return true;
+}
+
+// Whether what the folder already holds lets the plan through: no file or link where a folder must go (a link
+// would carry the writes elsewhere), no folder where a file must go. Parents sort before their children, so a
+// link is reported before anything is looked up through it.
+bool CheckAgainstDisk(const std::string& folder, const std::map<std::string, Planned>& plan, std::string* error) {
+    std::error_code ec;
+    const fs::file_status top = fs::status(folder, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        SetError(error, "cannot examine " + PrintableName(folder) + ": " + ec.message());
+        return false;
+    }
+    if (fs::exists(top) && !fs::is_directory(top)) {
+        SetError(error, "not a folder: " + PrintableName(folder));
+        return false;
+    }
+    if (!fs::exists(top)) return true;
+    for (const auto& [name, planned] : plan) {
+        const fs::file_status status = fs::symlink_status(planned.where, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+            SetError(error, "cannot examine " + PrintableName(name) + ": " + ec.message());
+            return false;
+        }
+        if (!fs::exists(status) && !fs::is_symlink(status)) continue;
+        if (planned.folder && fs::is_symlink(status)) {
+            SetError(error, "refusing to write through the symbolic link " + PrintableName(name));
+            return false;
+        }
+        if (planned.folder && !fs::is_directory(status)) {
+            SetError(error, "cannot make the folder " + PrintableName(name) + ": a file of that name is in the way");
+            return false;
+        }
+        if (!planned.folder && fs::is_directory(status)) {
+            SetError(error, "cannot write " + PrintableName(name) + ": a folder of that name is in the way");
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes one file below the folder, making its folders on the way, each by name relative to its parent's handle
+// so that no link is ever followed.
+bool WriteBelow(const plat::FolderHandle& top, const std::vector<std::string>& parts, const PakFile& file,
+                std::string* error) {
+    const plat::FolderHandle* at = &top;
+    plat::FolderHandle opened[2];
+    std::string reason;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        plat::FolderHandle& next = opened[i % 2];
+        if (!at->openSubfolder(parts[i], &next, &reason)) {
+            SetError(error, "cannot make the folder of " + PrintableName(file.name) + ": " + reason);
+            return false;
+        }
+        at = &next;
+    }
+    if (!at->writeFile(parts.back(), file.data, PakFormat::FromFileTime(file.time), &reason)) {
+        SetError(error, "cannot write " + PrintableName(file.name) + ": " + reason);
+        return false;
     }
     return true;
 }
@@ -89,7 +189,7 @@ bool DecodeArchive(std::string_view archive, std::vector<PakFile>* files, std::s
     size_t position = in.position();
     for (size_t i = 0; i < found.size(); ++i) {
         if (sizes[i] > archive.size() - position) {
-            SetError(error, "the data of " + found[i].name + " reaches past the end of the archive");
+            SetError(error, "the data of " + PrintableName(found[i].name) + " reaches past the end of the archive");
             return false;
         }
         found[i].data = Scramble(archive.substr(position, sizes[i]));
@@ -114,30 +214,28 @@ bool ReadArchive(const std::string& path, std::vector<PakFile>* files, std::stri
 }
 
 bool ExtractArchive(const std::string& path, const std::string& folder, std::string* error) {
+    if (folder.empty()) {
+        SetError(error, "the folder to extract into is empty (name one, or \".\" for the current folder)");
+        return false;
+    }
     std::vector<PakFile> files;
     if (!ReadArchive(path, &files, error)) return false;
 
-    std::vector<fs::path> targets;
-    std::vector<std::string> parts;
-    for (const PakFile& file : files) {
-        if (!SafeComponents(file.name, &parts)) {
-            SetError(error, "refusing a name that could land outside the folder: \"" + file.name + "\"");
-            return false;
-        }
-        fs::path target = folder;
-        for (const std::string& part : parts) target /= part;
-        targets.push_back(std::move(target));
-    }
+    // Everything that can be refused is refused before anything is written.
+    std::vector<std::vector<std::string>> parts;
+    std::map<std::string, Planned> plan;
+    if (!PlanNames(files, folder, &parts, &plan, error) || !CheckAgainstDisk(folder, plan, error)) return false;
 
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    plat::FolderHandle top;
+    std::string reason;
+    if (ec || !plat::FolderHandle::open(folder, &top, &reason)) {
+        SetError(error, "cannot open the folder " + PrintableName(folder) + ": " + (ec ? ec.message() : reason));
+        return false;
+    }
     for (size_t i = 0; i < files.size(); ++i) {
-        std::error_code ec;
-        fs::create_directories(targets[i].parent_path(), ec);
-        std::string writeError;
-        if (ec || !plat::writeFileAtomic(targets[i].string(), files[i].data, &writeError)) {
-            SetError(error, "cannot write " + targets[i].string() + ": " + (ec ? ec.message() : writeError));
-            return false;
-        }
-        fs::last_write_time(targets[i], PakFormat::FromFileTime(files[i].time), ec);
+        if (!WriteBelow(top, parts[i], files[i], error)) return false;
     }
     return true;
 }

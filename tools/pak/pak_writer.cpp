@@ -7,6 +7,7 @@
 
 #include "framework/pak_format.h"
 #include "platform/file_io.h"
+#include "tools/pak/pak_names.h"
 
 namespace fs = std::filesystem;
 
@@ -36,11 +37,11 @@ bool EncodeArchive(const std::vector<PakFile>& files, std::string* archive, std:
     PutNumber(&plain, PakFormat::kVersion, 4);
     for (const PakFile& file : files) {
         if (file.name.size() > PakFormat::kMaxNameLength) {
-            SetError(error, "name longer than 255 bytes: " + file.name);
+            SetError(error, "name longer than 255 bytes: " + PrintableName(file.name));
             return false;
         }
         if (file.data.size() > 0xFFFFFFFFull) {
-            SetError(error, "file of 4 GiB or more: " + file.name);
+            SetError(error, "file of 4 GiB or more: " + PrintableName(file.name));
             return false;
         }
         plain.push_back(0);  // flags
@@ -71,14 +72,15 @@ bool CollectFolder(const std::string& folder, std::vector<PakFile>* files, std::
         for (const fs::path& part : relative) {
             const std::string text = part.string();
             if (text.find('\\') != std::string::npos) {
-                SetError(error, "a name holds \"\\\", which the archive uses between folders: " + relative.string());
+                SetError(error, "a name holds \"\\\", which the archive uses between folders: " +
+                                    PrintableName(relative.string()));
                 return false;
             }
             if (!name.empty()) name += '\\';
             name += text;
         }
         if (name.size() > PakFormat::kMaxNameLength) {
-            SetError(error, "name longer than 255 bytes: " + relative.string());
+            SetError(error, "name longer than 255 bytes: " + PrintableName(relative.string()));
             return false;
         }
         std::string data;
@@ -101,7 +103,8 @@ bool CollectFolder(const std::string& folder, std::vector<PakFile>* files, std::
     for (const PakFile& file : found) {
         auto [at, inserted] = keys.emplace(PakFormat::MakeKey(file.name), &file);
         if (!inserted) {
-            SetError(error, "names differ only in letter case: " + at->second->name + " and " + file.name);
+            SetError(error, "names differ only in letter case: " + PrintableName(at->second->name) + " and " +
+                                PrintableName(file.name));
             return false;
         }
     }
