@@ -114,6 +114,19 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+void syncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // Only durability is at stake here: the rename has already happened and readers see the new file, so a
+    // folder that cannot be flushed (some file systems refuse) does not make the write a failure.
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
 bool writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     size_t left = bytes.size();
@@ -128,19 +141,6 @@ bool writeAll(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-void syncFolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    // Only durability is at stake here: the rename has already happened and readers see the new file, so a
-    // folder that cannot be flushed (some file systems refuse) does not make the write a failure.
-    (void)::fsync(fd);
-    ::close(fd);
-}
-
-}  // namespace
 
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
     std::string tempPath;

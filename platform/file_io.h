@@ -28,4 +28,7 @@ bool moveAside(const std::string& path, std::string* keptAs = nullptr);
 // alone. Returns how many were removed.
 int removeStaleTempFiles(const std::string& path);
 
+// Writes every byte to an open descriptor, going on after interruptions; false on the first error.
+bool writeAll(int fd, std::string_view bytes);
+
 }  // namespace plat

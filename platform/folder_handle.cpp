@@ -1,5 +1,7 @@
 #include "platform/folder_handle.h"
 
+#include "platform/file_io.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -65,21 +67,6 @@ int createTemp(int dirFd, std::string_view name, std::string* tempName) {
     }
     errno = EEXIST;
     return -1;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Whole seconds go through the system clock on their own, so that no time the file clock holds overflows on
