@@ -156,7 +156,9 @@ TEST_P(SurfaceStretch, CombinesLikeThePerChannelBlits) {
         // Each channel plus 128 (16, 32, 16 and 16, 16, 16 on 16 bits), saturated.
         EXPECT_EQ(Channels(l, s.At(2, 0)), (l == Layout::k8888 ? Rgb{144, 160, 176}
                                                                : (l == Layout::k565 ? Rgb{18, 49, 31} : Rgb{20, 31, 31})));
-        if (l == Layout::k8888) EXPECT_EQ(s.At(3, 0) >> 24, 0u);
+        if (l == Layout::k8888) {
+            EXPECT_EQ(s.At(3, 0) >> 24, 0u);
+        }
     }
     {
         // Normal mode with a colour of alpha 0 leaves everything.
