@@ -57,7 +57,7 @@
 #include "bench/sdl_handles.h"
 #include "framework/draw/color.h"
 #include "framework/draw/rect.h"
-#include "framework/matrix3x3.h"
+#include "framework/math/matrix3x3.h"
 #include "graphics/software/memory_image.h"
 
 namespace bench {

@@ -12,11 +12,11 @@ function(quillory_library name)
 endfunction()
 
 # quillory_tests(<label> [DEPS <libs>...])
-# One GoogleTest program from every .cpp in the calling folder; each test case becomes a CTest test
+# One GoogleTest program from every .cpp below the calling folder; each test case becomes a CTest test
 # carrying the label.
 function(quillory_tests label)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()

@@ -22,7 +22,7 @@
 #include "framework/draw/graphics.h"
 #include "fuzz/byte_reader.h"
 #include "framework/draw/image.h"
-#include "framework/matrix3x3.h"
+#include "framework/math/matrix3x3.h"
 #include "graphics/software/memory_image.h"
 
 namespace {

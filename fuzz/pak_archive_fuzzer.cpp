@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/pak_file.h"
-#include "framework/pak_format.h"
-#include "framework/pak_interface.h"
-#include "framework/pak_path.h"
+#include "framework/pak/pak_file.h"
+#include "framework/pak/pak_format.h"
+#include "framework/pak/pak_interface.h"
+#include "framework/pak/pak_path.h"
 #include "fuzz/scratch_dir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "framework/pak_interface.h"
+#include "framework/pak/pak_interface.h"
 #include "graphics/software/software_image_factory.h"
 #include "platform/paths.h"
 #include "platform/threads.h"

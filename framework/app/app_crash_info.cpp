@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "framework/app/plix_app_base.h"
-#include "framework/string_format.h"
+#include "framework/text/string_format.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/system.h"

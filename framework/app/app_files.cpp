@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "framework/app/plix_app_base.h"
-#include "framework/buffer.h"
-#include "framework/pak_file.h"
+#include "framework/bits/buffer.h"
+#include "framework/pak/pak_file.h"
 #include "platform/clipboard.h"
 #include "platform/utf_convert.h"
 

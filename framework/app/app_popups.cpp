@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "framework/app/plix_app_base.h"
-#include "framework/string_convert.h"
+#include "framework/text/string_convert.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/events.h"
 #include "platform/message_box.h"

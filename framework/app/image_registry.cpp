@@ -7,7 +7,7 @@
 #include "framework/app/plix_app_base.h"
 #include "framework/draw/graphics.h"
 #include "framework/draw/image.h"
-#include "framework/string_convert.h"
+#include "framework/text/string_convert.h"
 
 namespace Plix {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/app/plix_app_base.h"
-#include "framework/string_format.h"
+#include "framework/text/string_format.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
 #include "platform/events.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "framework/app/plix_app_base.h"
-#include "framework/music_interface.h"
+#include "framework/music/music_interface.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/clock.h"

@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "framework/app/presenter_display.h"
-#include "framework/music_interface.h"
-#include "framework/string_convert.h"
-#include "framework/string_format.h"
+#include "framework/music/music_interface.h"
+#include "framework/text/string_convert.h"
+#include "framework/text/string_format.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"

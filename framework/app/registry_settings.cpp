@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "framework/app/plix_app_base.h"
-#include "framework/path_util.h"
-#include "framework/string_convert.h"
+#include "framework/text/path_util.h"
+#include "framework/text/string_convert.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/app/plix_app_base.h"
-#include "framework/string_format.h"
+#include "framework/text/string_format.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/clock.h"
 #include "platform/events.h"

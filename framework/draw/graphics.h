@@ -5,7 +5,7 @@
 
 #include "framework/draw/color.h"
 #include "framework/draw/rect.h"
-#include "framework/matrix3x3.h"
+#include "framework/math/matrix3x3.h"
 
 namespace Plix {
 

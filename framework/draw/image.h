@@ -7,7 +7,7 @@
 #include "framework/draw/color.h"
 #include "framework/draw/image_animation.h"
 #include "framework/draw/rect.h"
-#include "framework/matrix3x3.h"
+#include "framework/math/matrix3x3.h"
 
 // The rasteriser's vertex record; only pointers to it cross this interface.
 struct RasterVertex;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "framework/pak_file.h"
+#include "framework/pak/pak_file.h"
 
 namespace ImageLib {
 

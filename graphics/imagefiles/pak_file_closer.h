@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/pak_file.h"
+#include "framework/pak/pak_file.h"
 
 namespace ImageLib {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/matrix3x3.h"
+#include "framework/math/matrix3x3.h"
 #include "graphics/software/memory_image.h"
 #include "rasterizer/raster_vertex.h"
 #include "tests/graphics/software_draw_support.h"

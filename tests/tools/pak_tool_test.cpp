@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/pak_format.h"
-#include "framework/pak_interface.h"
+#include "framework/pak/pak_format.h"
+#include "framework/pak/pak_interface.h"
 #include "tests/support/temp_dir.h"
 #include "tools/pak/pak_reader.h"
 #include "tools/pak/pak_writer.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <system_error>
 
-#include "framework/pak_format.h"
+#include "framework/pak/pak_format.h"
 #include "platform/file_io.h"
 #include "platform/folder_handle.h"
 #include "tools/pak/pak_names.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <system_error>
 
-#include "framework/pak_format.h"
+#include "framework/pak/pak_format.h"
 #include "platform/file_io.h"
 #include "tools/pak/pak_names.h"
 

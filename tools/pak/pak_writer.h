@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-// Writing .pak archives in exactly the format the archive reader (framework/pak_interface.h) mounts.
+// Writing .pak archives in exactly the format the archive reader (framework/pak/pak_interface.h) mounts.
 namespace PakTool {
 
 // One stored file.

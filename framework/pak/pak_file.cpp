@@ -1,0 +1,62 @@
+#include "framework/pak/pak_file.h"
+
+#include <atomic>
+
+#include "framework/pak/pak_stdio.h"
+
+namespace {
+// The published interface. Set and cleared by the interface itself; read by every file call on any thread.
+std::atomic<PakInterfaceBase*> gPublished{nullptr};
+}  // namespace
+
+namespace PakPublication {
+
+bool Publish(PakInterfaceBase* pak) {
+    PakInterfaceBase* expected = nullptr;
+    return gPublished.compare_exchange_strong(expected, pak, std::memory_order_acq_rel, std::memory_order_acquire) ||
+           expected == pak;
+}
+
+void Withdraw(PakInterfaceBase* pak) {
+    PakInterfaceBase* expected = pak;
+    gPublished.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel, std::memory_order_acquire);
+}
+
+}  // namespace PakPublication
+
+PakInterfaceBase* FindPakInterface() { return gPublished.load(std::memory_order_acquire); }
+
+PakFileHandle* PakFileOpen(std::string_view path, std::string_view mode) {
+    if (PakInterfaceBase* pak = FindPakInterface()) return pak->FOpen(path, mode);
+    return PakStdio::Open(path, mode);
+}
+
+int PakFileClose(PakFileHandle* handle) {
+    if (PakInterfaceBase* pak = FindPakInterface()) return pak->FClose(handle);
+    return PakStdio::Close(handle);
+}
+
+int PakFileSeek(PakFileHandle* handle, int64_t offset, int origin) {
+    if (PakInterfaceBase* pak = FindPakInterface()) return pak->FSeek(handle, offset, origin);
+    return PakStdio::Seek(handle, offset, origin);
+}
+
+int64_t PakFileTell(PakFileHandle* handle) {
+    if (PakInterfaceBase* pak = FindPakInterface()) return pak->FTell(handle);
+    return PakStdio::Tell(handle);
+}
+
+size_t PakFileRead(void* buffer, size_t elementSize, size_t count, PakFileHandle* handle) {
+    if (PakInterfaceBase* pak = FindPakInterface()) return pak->FRead(buffer, elementSize, count, handle);
+    return PakStdio::Read(buffer, elementSize, count, handle);
+}
+
+char16_t PakFileGetWChar(PakFileHandle* handle) {
+    if (PakInterfaceBase* pak = FindPakInterface()) return pak->FGetWC(handle);
+    return PakStdio::GetWC(handle);
+}
+
+int PakFileEof(PakFileHandle* handle) {
+    if (PakInterfaceBase* pak = FindPakInterface()) return pak->FEof(handle);
+    return PakStdio::Eof(handle);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "framework/pak/pak_interface.h"
+
+// The disk side of the file layer, shared by PakInterface and by the PakFile* functions when no interface is
+// published. Each works on a handle's FILE; a handle without one (an archive entry whose interface is gone)
+// reads as an empty, failed file.
+namespace PakStdio {
+
+// fopen of the resolved path ("\" accepted, letter case matched against the folders); null on failure.
+PakFileHandle* Open(std::string_view path, std::string_view mode);
+// fclose (when there is a FILE) and frees the handle; fclose's result.
+int Close(PakFileHandle* handle);
+int Seek(PakFileHandle* handle, int64_t offset, int origin);
+int64_t Tell(PakFileHandle* handle);
+size_t Read(void* buffer, size_t elementSize, size_t count, PakFileHandle* handle);
+int GetC(PakFileHandle* handle);
+// One little-endian 16-bit unit; 0xFFFF at the end.
+char16_t GetWC(PakFileHandle* handle);
+int UngetC(int c, PakFileHandle* handle);
+char16_t* GetWS(char16_t* buffer, int count, PakFileHandle* handle);
+char* GetS(char* buffer, int count, PakFileHandle* handle);
+int Eof(PakFileHandle* handle);
+
+}  // namespace PakStdio

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "framework/widgets/widget_container.h"
+#include "tests/framework/widgets/widget_test_support.h"
+
+namespace {
+
+using widget_test::FakeHost;
+using widget_test::Log;
+using widget_test::Order;
+using widget_test::RecordingImage;
+using widget_test::RecordingWidget;
+using Names = std::vector<std::string>;
+
+// A manager with a recording host and owned widgets; widgets are destroyed before the manager.
+class WidgetTree : public ::testing::Test {
+protected:
+    WidgetTree() : manager(&host) { manager.SetMouseRemap(Rect(0, 0, 200, 200), Rect(0, 0, 200, 200)); }
+    ~WidgetTree() override { owned.clear(); }
+
+    RecordingWidget* Make(const std::string& name, int x = 0, int y = 0, int w = 0, int h = 0, int z = 0) {
+        owned.push_back(std::make_unique<RecordingWidget>(log, name, x, y, w, h, z));
+        return owned.back().get();
+    }
+    int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
+    static Names Dirty(const Plix::WidgetContainer& c) {
+        Names names;
+        for (const Plix::Widget* w : c.children) {
+            if (w->dirty) {
+                names.push_back(static_cast<const RecordingWidget*>(w)->Name());
+            }
+        }
+        return names;
+    }
+    static void ClearDirty(Plix::WidgetContainer& c) {
+        c.dirty = false;
+        for (Plix::Widget* w : c.children) {
+            ClearDirty(*w);
+        }
+    }
+
+    Log log;
+    FakeHost host;
+    Plix::WidgetManager manager;
+    std::vector<std::unique_ptr<RecordingWidget>> owned;
+};
+
+TEST_F(WidgetTree, ChildrenStaySortedByPriorityAndZOrderOperationsRespectIt) {
+    Plix::WidgetContainer parent;
+    auto* a = Make("0a");
+    auto* b = Make("0b");
+    auto* c = Make("0c");
+    parent.AddChild(a);
+    parent.AddChild(b);
+    parent.AddChild(c);
+    parent.AddChild(Make("-1", 0, 0, 0, 0, -1));
+    parent.AddChild(Make("+1", 0, 0, 0, 0, 1));
+    parent.AddChild(a);  // already a child: nothing
+    EXPECT_EQ(Order(parent), (Names{"-1", "0a", "0b", "0c", "+1"}));
+
+    parent.BringChildToFront(a);
+    EXPECT_EQ(Order(parent), (Names{"-1", "0b", "0c", "0a", "+1"}));
+    parent.SendChildToBack(a);
+    EXPECT_EQ(Order(parent), (Names{"-1", "0a", "0b", "0c", "+1"}));
+    parent.PlaceChildInFront(a, b);
+    EXPECT_EQ(Order(parent), (Names{"-1", "0b", "0a", "0c", "+1"}));
+    parent.PlaceChildBehind(a, b);
+    EXPECT_EQ(Order(parent), (Names{"-1", "0a", "0b", "0c", "+1"}));
+    EXPECT_EQ(Count("0a:OrderChanged"), 4);
+
+    log.clear();
+    RecordingWidget stranger(log, "x");
+    parent.BringChildToFront(&stranger);
+    parent.SendChildToBack(&stranger);
+    parent.PlaceChildBehind(&stranger, a);
+    parent.PlaceChildInFront(&stranger, a);
+    EXPECT_TRUE(log.empty()) << "z-order calls on a non-child do nothing";
+    parent.RemoveAllChildren(false, false);
+}
+
+TEST_F(WidgetTree, PriorityWinsOverTheRequestedPlacement) {
+    struct Case {
+        std::vector<int> priorities;  // of the other children, back to front
+        int moved;                    // priority of the child moved
+        enum { Back, Behind, InFront } op;
+        int sibling;  // index of the sibling in the list
+        Names expected;
+    };
+    const Case cases[] = {
+        {{0, 1, 2}, 1, Case::Back, 0, {"s0", "m", "s1", "s2"}},
+        {{0, 1, 1, 2}, 1, Case::Back, 0, {"s0", "m", "s1", "s2", "s3"}},
+        {{0, 1, 2}, 1, Case::Behind, 2, {"s0", "s1", "m", "s2"}},  // not next to the higher sibling
+        {{0, 1, 1, 2}, 1, Case::InFront, 1, {"s0", "s1", "m", "s2", "s3"}},
+        {{0, 2, 2}, 1, Case::InFront, 2, {"s0", "m", "s1", "s2"}},
+        {{2, 3}, 1, Case::Behind, 1, {"m", "s0", "s1"}},
+    };
+    for (const Case& c : cases) {
+        Plix::WidgetContainer parent;
+        std::vector<RecordingWidget*> siblings;
+        for (size_t i = 0; i < c.priorities.size(); ++i) {
+            siblings.push_back(Make("s" + std::to_string(i), 0, 0, 0, 0, c.priorities[i]));
+            parent.AddChild(siblings.back());
+        }
+        auto* moved = Make("m", 0, 0, 0, 0, c.moved);
+        parent.AddChild(moved);
+        switch (c.op) {
+            case Case::Back: parent.SendChildToBack(moved); break;
+            case Case::Behind: parent.PlaceChildBehind(moved, siblings[c.sibling]); break;
+            case Case::InFront: parent.PlaceChildInFront(moved, siblings[c.sibling]); break;
+        }
+        EXPECT_EQ(Order(parent), c.expected);
+        parent.RemoveAllChildren(false, false);
+    }
+}
+
+TEST_F(WidgetTree, UpdateWalkSurvivesRemovalAndReorderDuringUpdate) {
+    auto* a = Make("a");
+    auto* b = Make("b");
+    auto* c = Make("c");
+    auto* d = Make("d");
+    for (auto* w : {a, b, c, d}) {
+        manager.AddChild(w);
+    }
+    // a removes a later sibling, b removes itself, c moves to the front.
+    a->onUpdate = [&] { manager.RemoveChild(d); };
+    b->onUpdate = [&] { manager.RemoveChild(b); };
+    c->onUpdate = [&] { manager.BringChildToFront(c); };
+    manager.AddChild(d);
+    log.clear();
+    manager.UpdateFrame();
+    EXPECT_EQ(Count("a:Update"), 1);
+    EXPECT_EQ(Count("b:Update"), 1);
+    EXPECT_EQ(Count("c:Update"), 1) << "visited again after moving, but updated once";
+    EXPECT_EQ(Count("d:Update"), 0);
+
+    // A nested walk of the same container ends the outer one cleanly.
+    manager.AddChild(b);
+    manager.AddChild(d);
+    a->onUpdate = [&] {
+        Plix::TraversalFlags tf = manager.MakeTraversalFlags();
+        manager.UpdateTree(tf);
+    };
+    b->onUpdate = c->onUpdate = nullptr;
+    log.clear();
+    manager.UpdateFrame();
+    for (const char* name : {"a", "b", "c", "d"}) {
+        EXPECT_EQ(Count(std::string(name) + ":Update"), 1) << name;
+    }
+    manager.RemoveAllChildren(false, false);
+}
+
+TEST_F(WidgetTree, FlagsModifiersGateUpdateAndDrawPerSubtree) {
+    auto* top = Make("top", 0, 0, 50, 50);
+    auto* child = Make("child", 5, 5, 10, 10);
+    auto* other = Make("other", 60, 0, 50, 50);
+    top->AddChild(child);
+    manager.AddChild(top);
+    manager.AddChild(other);
+    top->flagsMod.remove = Plix::WidgetFlagUpdate;
+    child->flagsMod.add = Plix::WidgetFlagMarkDirty;
+    log.clear();
+    manager.UpdateFrame();
+    EXPECT_EQ(log, (Log{"other:Update"})) << "the walk still reaches the child; only Update is switched off";
+    EXPECT_TRUE(child->dirty) << "the mark-dirty flag below the modifier still applies";
+    EXPECT_TRUE(manager.UpdateFrame());
+
+    // Partial updates follow the same gate.
+    log.clear();
+    manager.UpdateFramePartial(0.5f);
+    EXPECT_EQ(log, (Log{"other:UpdatePartial"}));
+
+    // Drawing: the parent draws inside its own saved state, the child translated and clipped.
+    top->flagsMod = {};
+    child->flagsMod.remove = Plix::WidgetFlagDraw;
+    RecordingImage screen(200, 200);
+    manager.drawImage = &screen;
+    manager.MarkTreeDirty();
+    log.clear();
+    EXPECT_TRUE(manager.DrawScreen());
+    EXPECT_EQ(log, (Log{"top:Draw at 0,0 clip 0,0,50,50 fast", "other:Draw at 60,0 clip 60,0,50,50 fast"}));
+    EXPECT_FALSE(child->dirty);
+    manager.RemoveAllChildren(false, true);
+}
+
+TEST_F(WidgetTree, WidgetsBehindTheBaseModalWidgetGetTheBehindFlags) {
+    auto* back = Make("back");
+    auto* dialog = Make("dialog");
+    auto* front = Make("front");
+    for (auto* w : {back, dialog, front}) {
+        manager.AddChild(w);
+    }
+    manager.PushModalWithFlags(dialog, Plix::WidgetFlagsMod{0, Plix::WidgetFlagUpdate});
+    log.clear();
+    manager.UpdateFrame();
+    EXPECT_EQ(log, (Log{"dialog:Update", "front:Update"}));
+    manager.PopModal(dialog);
+    log.clear();
+    manager.UpdateFrame();
+    EXPECT_EQ(Count("back:Update"), 1);
+    manager.RemoveAllChildren(false, false);
+}
+
+TEST_F(WidgetTree, HidingMarksSiblingsBehindUpToTheFirstOpaqueCoverAndInFront) {
+    // Back to front: far (behind the cover), cover (opaque, covers target), glass (transparent), target, top.
+    auto* far = Make("far", 0, 0, 100, 100);
+    auto* cover = Make("cover", 0, 0, 100, 100);
+    auto* glass = Make("glass", 10, 10, 50, 50);
+    auto* target = Make("target", 20, 20, 30, 30);
+    auto* top = Make("top", 45, 45, 30, 30);
+    auto* touching = Make("touching", 50, 20, 10, 10);  // meets the target's right edge only
+    glass->hasTransparency = true;
+    for (auto* w : {far, cover, glass, target, top, touching}) {
+        manager.AddChild(w);
+    }
+    ClearDirty(manager);
+    target->SetVisible(false);
+    // The opaque cover ends the pass behind ("far" stays clean); redrawing it takes everything in front that
+    // overlaps it. The hidden widget keeps its own mark until it is drawn again.
+    EXPECT_EQ(Dirty(manager), (Names{"cover", "glass", "target", "top", "touching"}));
+
+    ClearDirty(manager);
+    target->SetVisible(true);  // showing marks the widget and what overlaps it in front
+    EXPECT_EQ(Dirty(manager), (Names{"target", "top"}));
+
+    // A widget with alpha marks fully even through the plain path.
+    ClearDirty(manager);
+    target->hasAlpha = true;
+    target->MarkDirty();
+    EXPECT_EQ(Dirty(manager), (Names{"cover", "glass", "target", "top", "touching"}));
+    manager.RemoveAllChildren(false, false);
+}
+
+TEST_F(WidgetTree, RemovingASubtreeDetachesEveryDescendant) {
+    auto* top = Make("top", 0, 0, 100, 100);
+    auto* mid = Make("mid", 10, 10, 50, 50);
+    auto* leaf = Make("leaf", 5, 5, 10, 10);
+    leaf->wantsFocus = true;
+    mid->AddChild(leaf);
+    top->AddChild(mid);
+    EXPECT_EQ(leaf->manager, nullptr);
+    manager.AddChild(top);
+    EXPECT_EQ(leaf->manager, &manager) << "attaching the top attaches the subtree";
+    EXPECT_EQ(leaf->GetAbsolutePosition(), (Plix::Point{15, 15}));
+    EXPECT_TRUE(manager.IsBehind(top, leaf));
+    EXPECT_FALSE(manager.IsBehind(leaf, mid));
+
+    manager.HandleMouseDown(17, 17, 1);
+    EXPECT_EQ(manager.focusWidget, leaf);
+    EXPECT_EQ(manager.downWidget, leaf);
+    manager.RemoveChild(top);
+    EXPECT_EQ(top->parent, nullptr);
+    EXPECT_EQ(mid->manager, nullptr);
+    EXPECT_EQ(leaf->manager, nullptr);
+    EXPECT_EQ(manager.focusWidget, nullptr);
+    EXPECT_EQ(manager.downWidget, nullptr);
+    EXPECT_EQ(manager.overWidget, nullptr);
+    EXPECT_GE(Count("leaf:Removed"), 1);
+    EXPECT_TRUE(manager.dirty);
+}
+
+TEST_F(WidgetTree, DeletingAnAttachedWidgetLeavesNoDanglingPointers) {
+    auto* top = Make("top", 0, 0, 100, 100);
+    manager.AddChild(top);
+    auto child = std::make_unique<RecordingWidget>(log, "child", 10, 10, 20, 20);
+    child->wantsFocus = true;
+    top->AddChild(child.get());
+    auto dialog = std::make_unique<RecordingWidget>(log, "dialog", 50, 50, 20, 20);
+    manager.AddChild(dialog.get());
+    manager.HandleMouseDown(15, 15, 1);
+    manager.PushModal(dialog.get());
+    ASSERT_EQ(manager.modalStack.back().prevFocusWidget, child.get());
+
+    child.reset();
+    EXPECT_TRUE(top->children.empty());
+    EXPECT_EQ(manager.focusWidget, nullptr);
+    EXPECT_EQ(manager.downWidget, nullptr);
+    EXPECT_EQ(manager.overWidget, nullptr);
+    EXPECT_EQ(manager.modalStack.back().prevFocusWidget, nullptr);
+    dialog.reset();
+    EXPECT_EQ(manager.baseModalWidget, nullptr);
+    manager.HandleMouseMove(15, 15);
+    manager.HandleMouseUp(15, 15, 1);
+
+    // A container going away first leaves its children detached.
+    auto owner = std::make_unique<RecordingWidget>(log, "owner");
+    auto orphan = std::make_unique<RecordingWidget>(log, "orphan");
+    owner->AddChild(orphan.get());
+    owner.reset();
+    EXPECT_EQ(orphan->parent, nullptr);
+
+    // A detached subtree can still be drawn.
+    auto loose = std::make_unique<RecordingWidget>(log, "loose", 0, 0, 5, 5);
+    RecordingImage image(10, 10);
+    Plix::Graphics g(&image);
+    Plix::TraversalFlags tf{Plix::WidgetFlagDraw, Plix::WidgetFlagDraw, true};
+    loose->DrawTree(tf, g);
+    EXPECT_EQ(log.back(), "loose:Draw at 0,0 clip 0,0,10,10");
+}
+
+}  // namespace

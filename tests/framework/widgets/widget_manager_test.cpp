@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/widgets/widget_manager.h"
+#include "tests/framework/widgets/widget_test_support.h"
+
+namespace {
+
+using widget_test::FakeHost;
+using widget_test::Log;
+using widget_test::RecordingImage;
+using widget_test::RecordingWidget;
+
+class WidgetManagerInput : public ::testing::Test {
+protected:
+    WidgetManagerInput() : manager(&host) { manager.SetMouseRemap(Rect(0, 0, 300, 300), Rect(0, 0, 300, 300)); }
+    ~WidgetManagerInput() override {
+        manager.RemoveAllChildren(false, true);
+        owned.clear();
+    }
+    RecordingWidget* Add(const std::string& name, int x, int y, int w, int h,
+                         Plix::WidgetContainer* parent = nullptr) {
+        owned.push_back(std::make_unique<RecordingWidget>(log, name, x, y, w, h));
+        (parent ? parent : &manager)->AddChild(owned.back().get());
+        return owned.back().get();
+    }
+    std::string Hit(int px, int py) {
+        int lx = -1, ly = -1;
+        auto* w = static_cast<RecordingWidget*>(manager.GetWidgetAt(px, py, &lx, &ly));
+        return w ? w->Name() + " " + std::to_string(lx) + "," + std::to_string(ly) : "none";
+    }
+
+    Log log;
+    FakeHost host;
+    Plix::WidgetManager manager;
+    std::vector<std::unique_ptr<RecordingWidget>> owned;
+};
+
+TEST_F(WidgetManagerInput, PressDragOffAndReleaseElsewhere) {
+    auto* button = Add("button", 10, 10, 20, 20);
+    auto* other = Add("other", 100, 10, 20, 20);
+    manager.HandleMouseMove(15, 15);
+    manager.HandleMouseDown(15, 15, 1);
+    manager.HandleMouseMove(40, 15);   // off
+    manager.HandleMouseMove(105, 15);  // over the other widget: it hears nothing
+    manager.HandleMouseMove(20, 20);   // back on
+    manager.HandleMouseMove(105, 15);
+    manager.HandleMouseUp(105, 15, 1);
+    EXPECT_EQ(log, (Log{
+                       "button:Enter", "button:Move 5,5", "button:ButtonDown 5,5 b0 n1",
+                       "button:Drag 30,5", "button:Leave",
+                       "button:Drag 95,5",
+                       "button:Drag 10,10", "button:Enter",
+                       "button:Drag 95,5", "button:Leave",
+                       "button:Release 95,5", "button:ButtonUp 95,5 b0 n1",
+                       "other:Enter", "other:Move 5,5",
+                   }));
+    EXPECT_FALSE(button->isDown);
+    EXPECT_EQ(manager.downWidget, nullptr);
+    EXPECT_EQ(manager.overWidget, other);
+}
+
+TEST_F(WidgetManagerInput, SecondButtonIsCapturedInTheCapturingWidgetsCoordinates) {
+    auto* panel = Add("panel", 100, 100, 100, 100);
+    auto* first = Add("first", 10, 10, 20, 20, panel);
+    Add("second", 50, 50, 20, 20, panel);
+    manager.HandleMouseDown(115, 115, 1);
+    manager.HandleMouseMove(155, 155);
+    log.clear();
+    manager.HandleMouseDown(155, 155, -1);  // over "second", but "first" holds the mouse
+    manager.HandleMouseDown(5, 5, 3);       // over nothing at all
+    // Each press still moves the hover; the presses themselves go to the capturing widget.
+    EXPECT_EQ(log, (Log{"second:Enter", "second:Move 5,5", "first:ButtonDown 45,45 b1 n1", "second:Leave",
+                        "first:ButtonDown -105,-105 b2 n1"}));
+    EXPECT_EQ(manager.downButtons, 7u);
+    manager.HandleMouseUp(5, 5, 1);
+    manager.HandleMouseUp(5, 5, 3);
+    EXPECT_EQ(manager.downWidget, first) << "one button still held keeps the capture";
+    manager.HandleMouseUp(5, 5, -1);
+    EXPECT_EQ(manager.downWidget, nullptr);
+    EXPECT_EQ(manager.downButtons, 0u);
+}
+
+TEST_F(WidgetManagerInput, HitTestFindsChildrenFirstAndRespectsFlags) {
+    auto* back = Add("back", 0, 0, 100, 100);
+    auto* parent = Add("parent", 0, 0, 50, 50);
+    Add("outside", 60, 0, 10, 10, parent);  // outside its parent's rectangle
+    auto* refusing = Add("refusing", 200, 0, 50, 50);
+    auto* disabled = Add("disabled", 0, 200, 50, 50);
+    Add("under", 0, 200, 50, 50);
+    manager.SendChildToBack(owned.back().get());
+    auto* inset = Add("inset", 200, 200, 50, 50);
+    Add("behindInset", 200, 200, 50, 50);
+    manager.SendChildToBack(owned.back().get());
+    refusing->accepts = false;
+    disabled->SetDisabled(true);
+    inset->insets = {10, 10, 10, 10};
+    (void)back;
+
+    EXPECT_EQ(Hit(10, 10), "parent 10,10");
+    EXPECT_EQ(Hit(65, 5), "outside 5,5");
+    EXPECT_EQ(Hit(99, 99), "back 99,99");
+    EXPECT_EQ(Hit(100, 100), "none");  // right and bottom edges exclusive
+    EXPECT_EQ(Hit(210, 10), "none");    // refusal: continues behind, where nothing is
+    EXPECT_EQ(Hit(10, 210), "none");    // a disabled widget swallows the point
+    EXPECT_EQ(Hit(205, 205), "behindInset 5,5");
+    EXPECT_EQ(Hit(215, 215), "inset 15,15");
+
+    parent->mouseVisible = false;
+    EXPECT_EQ(Hit(10, 10), "back 10,10");
+    EXPECT_EQ(Hit(65, 5), "outside 5,5") << "children of a mouse-invisible parent are still hit";
+    // Without the mouse flag, or invisible, the whole subtree is passed over for what lies behind.
+    parent->flagsMod.remove = Plix::WidgetFlagMouse;
+    EXPECT_EQ(Hit(65, 5), "back 65,5");
+    parent->flagsMod = {};
+    parent->visible = false;
+    EXPECT_EQ(Hit(65, 5), "back 65,5");
+}
+
+TEST_F(WidgetManagerInput, ModalLayersCutOffAndRestore) {
+    auto* field = Add("field", 0, 0, 50, 50);
+    auto* dialog = Add("dialog", 100, 0, 50, 50);
+    auto* upper = Add("upper", 200, 0, 50, 50);
+    field->wantsFocus = true;
+    dialog->wantsFocus = true;
+    manager.HandleMouseDown(10, 10, 1);
+    log.clear();
+    manager.PushModal(dialog);
+    EXPECT_EQ(log, (Log{"field:Leave", "field:Release 10,10", "field:ButtonUp 10,10 b0 n1", "field:FocusLost"}));
+    EXPECT_EQ(manager.downButtons, 0u);
+    EXPECT_EQ(Hit(10, 10), "none");
+    EXPECT_EQ(Hit(110, 10), "dialog 10,10");
+
+    manager.PopModal(field);  // not on top: nothing
+    EXPECT_EQ(manager.modalStack.size(), 1u);
+    manager.PopModal(dialog);
+    EXPECT_EQ(manager.focusWidget, field) << "the focus goes back to the widget that had it";
+    EXPECT_EQ(Hit(10, 10), "field 10,10");
+
+    // Another widget taking the focus meanwhile keeps it.
+    manager.PushModal(dialog);
+    manager.HandleMouseDown(110, 10, 1);
+    manager.HandleMouseUp(110, 10, 1);
+    manager.PopModal(dialog);
+    EXPECT_EQ(manager.focusWidget, dialog);
+
+    // Two levels with the lower dialog removed meanwhile: popping the upper pops both.
+    manager.SetFocus(field);
+    manager.PushModal(dialog);
+    manager.PushModal(upper);
+    manager.RemoveChild(dialog);
+    manager.PopModal(upper);
+    EXPECT_TRUE(manager.modalStack.empty());
+    EXPECT_EQ(manager.baseModalWidget, nullptr);
+    EXPECT_EQ(manager.focusWidget, field);
+}
+
+TEST_F(WidgetManagerInput, KeysCharactersAndWheelGoToTheFocusWidget) {
+    auto* field = Add("field", 0, 0, 50, 50);
+    manager.HandleMouseWheel(2);
+    manager.HandleKeyDown(65);
+    manager.HandleChar(u'a');
+    EXPECT_TRUE(log.empty()) << "no focus widget: dropped";
+    manager.SetFocus(field);
+    manager.HandleMouseWheel(-1);
+    manager.HandleKeyDown(300);  // forwarded, not recorded
+    manager.HandleKeyDown(-4);
+    manager.HandleChar(u'b');
+    manager.HandleKeyDown(17);
+    manager.HandleKeyDown(9);
+    manager.HandleChar(9);    // Ctrl+TAB without a target: dropped
+    manager.HandleKeyUp(9);   // and its key-up is not forwarded
+    manager.HandleKeyDown(16);
+    log.clear();
+    manager.HandleAppFocusLost();
+    EXPECT_EQ(log, (Log{"field:KeyUp 16", "field:KeyUp 17", "field:KeyUp 65", "field:FocusLost"}));
+    manager.HandleAppFocusLost();
+    manager.HandleAppFocusGained();
+    EXPECT_EQ(log.back(), "field:FocusGained");
+    for (uint8_t held : manager.keyDown) {
+        EXPECT_EQ(held, 0);
+    }
+
+    RecordingWidget target(log, "target");
+    manager.AddChild(&target);
+    manager.ctrlTabTarget = &target;
+    manager.HandleKeyDown(17);
+    log.clear();
+    manager.HandleChar(9);
+    EXPECT_EQ(log, (Log{"target:Char 9"}));
+    manager.RemoveChild(&target);
+    EXPECT_EQ(manager.ctrlTabTarget, nullptr);
+}
+
+TEST_F(WidgetManagerInput, RemapScalesAndLeavesPointsAloneWithoutASource) {
+    manager.SetMouseRemap(Rect(0, 0, 1024, 768), Rect(0, 0, 800, 600));
+    int px = 400, py = 300;
+    manager.RemapMouse(px, py);
+    EXPECT_EQ(px, 512);
+    EXPECT_EQ(py, 384);
+    manager.SetMouseRemap(Rect(10, 20, 100, 100), Rect());
+    EXPECT_EQ(manager.width, 120);
+    EXPECT_EQ(manager.height, 140);
+    px = 7, py = 9;
+    manager.RemapMouse(px, py);
+    EXPECT_EQ(px, 7);
+    EXPECT_EQ(py, 9);
+}
+
+TEST_F(WidgetManagerInput, HandCursorFollowsHover) {
+    auto* link = Add("link", 0, 0, 10, 10);
+    link->handCursor = true;
+    manager.HandleMouseMove(5, 5);
+    manager.HandleMouseMove(50, 50);
+    manager.HandleMouseMove(5, 5);
+    manager.HandleMouseExit(5, 5);
+    EXPECT_EQ(host.log, (Log{"cursor 1", "cursor 0", "cursor 1", "cursor 0"}));
+    EXPECT_FALSE(manager.mouseInWindow);
+}
+
+TEST_F(WidgetManagerInput, DrawScreenDrawsOnlyDirtyVisibleTopLevelWidgets) {
+    RecordingImage screen(300, 300);
+    manager.drawImage = &screen;
+    manager.SetMouseRemap(Rect(10, 20, 280, 260), Rect(0, 0, 280, 260));
+    auto* a = Add("a", 0, 0, 50, 50);
+    auto* b = Add("b", 100, 0, 50, 50);
+    auto* hidden = Add("hidden", 200, 0, 50, 50);
+    hidden->SetVisible(false);
+    a->dirty = b->dirty = hidden->dirty = false;
+    host.log.clear();
+    EXPECT_FALSE(manager.DrawScreen());
+    EXPECT_EQ(host.log, (Log{"lock", "unlock"})) << "no overlay when nothing is dirty";
+    hidden->dirty = true;
+    host.log.clear();
+    EXPECT_FALSE(manager.DrawScreen());
+    EXPECT_EQ(host.log, (Log{"lock", "overlay at -10,-20", "unlock"})) << "a dirty mark, even hidden, redraws the overlay";
+
+    b->MarkDirty();
+    log.clear();
+    host.log.clear();
+    host.accelerated = true;
+    EXPECT_TRUE(manager.DrawScreen());
+    EXPECT_EQ(log, (Log{"b:Draw at 90,-20 clip 90,0,50,30 linear"}));
+    EXPECT_EQ(host.log, (Log{"lock", "overlay at -10,-20", "unlock"}));
+    EXPECT_FALSE(b->dirty);
+    EXPECT_TRUE(hidden->dirty) << "an invisible widget keeps its mark";
+
+    // Deferred overlays queued while drawing are drawn at the end of the frame.
+    b->onDraw = [&](Plix::Graphics&) { manager.deferredOverlays.push_back({a, 0}); };
+    b->MarkDirty();
+    host.lockSucceeds = false;
+    host.log.clear();
+    log.clear();
+    EXPECT_TRUE(manager.DrawScreen());
+    EXPECT_EQ(host.log, (Log{"lock", "overlay at -10,-20"})) << "a failed lock is not unlocked";
+    EXPECT_EQ(manager.currentGraphics, nullptr);
+    EXPECT_EQ(log.back(), "a:DrawOverlay at -10,-20");
+    EXPECT_TRUE(manager.deferredOverlays.empty());
+}
+
+}  // namespace
