@@ -6,8 +6,8 @@
 
 #include "framework/pak/pak_interface.h"
 #include "graphics/software/software_image_factory.h"
-#include "platform/paths.h"
-#include "platform/threads.h"
+#include "platform/files/paths.h"
+#include "platform/system/threads.h"
 #include "shell/quillory_app.h"
 
 int main() {

@@ -8,7 +8,7 @@
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
-#include "platform/events.h"
+#include "platform/window/events.h"
 
 namespace Quillory {
 

@@ -2,8 +2,8 @@
 
 #include "framework/app/plix_app_base.h"
 #include "framework/widgets/widget_manager.h"
-#include "platform/events.h"
-#include "platform/window.h"
+#include "platform/window/events.h"
+#include "platform/window/window.h"
 
 namespace Plix {
 

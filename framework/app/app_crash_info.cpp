@@ -4,9 +4,9 @@
 
 #include "framework/app/plix_app_base.h"
 #include "framework/text/string_format.h"
-#include "platform/clock.h"
-#include "platform/paths.h"
-#include "platform/system.h"
+#include "platform/system/clock.h"
+#include "platform/files/paths.h"
+#include "platform/system/system.h"
 
 namespace Plix {
 

@@ -6,8 +6,8 @@
 #include "framework/app/plix_app_base.h"
 #include "framework/bits/buffer.h"
 #include "framework/pak/pak_file.h"
-#include "platform/clipboard.h"
-#include "platform/utf_convert.h"
+#include "platform/system/clipboard.h"
+#include "platform/text/utf_convert.h"
 
 namespace Plix {
 

@@ -7,8 +7,8 @@
 #include "framework/app/plix_app_base.h"
 #include "framework/text/string_convert.h"
 #include "framework/widgets/widget_manager.h"
-#include "platform/events.h"
-#include "platform/message_box.h"
+#include "platform/window/events.h"
+#include "platform/system/message_box.h"
 
 namespace Plix {
 

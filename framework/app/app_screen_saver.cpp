@@ -8,12 +8,12 @@
 #include "framework/app/plix_app_base.h"
 #include "framework/text/string_format.h"
 #include "framework/widgets/widget_manager.h"
-#include "platform/clock.h"
-#include "platform/events.h"
-#include "platform/file_io.h"
-#include "platform/paths.h"
-#include "platform/system.h"
-#include "platform/window_messages.h"
+#include "platform/system/clock.h"
+#include "platform/window/events.h"
+#include "platform/files/file_io.h"
+#include "platform/files/paths.h"
+#include "platform/system/system.h"
+#include "platform/window/window_messages.h"
 
 namespace Plix {
 

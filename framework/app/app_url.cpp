@@ -1,8 +1,8 @@
 // Opening a web address in the user's browser, with a watch on whether the browser came up.
 
 #include "framework/app/plix_app_base.h"
-#include "platform/clock.h"
-#include "platform/shell.h"
+#include "platform/system/clock.h"
+#include "platform/system/shell.h"
 
 namespace Plix {
 

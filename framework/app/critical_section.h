@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/threads.h"
+#include "platform/system/threads.h"
 
 namespace Plix {
 

@@ -6,8 +6,8 @@
 
 #include "framework/app/native_display.h"
 #include "framework/draw/rect.h"
-#include "platform/threads.h"
-#include "platform/win_msg.h"
+#include "platform/system/threads.h"
+#include "platform/window/win_msg.h"
 
 namespace Plix {
 

@@ -6,10 +6,10 @@
 
 #include "framework/app/plix_app_base.h"
 #include "framework/text/string_format.h"
-#include "platform/clock.h"
-#include "platform/cursor.h"
-#include "platform/events.h"
-#include "platform/system.h"
+#include "platform/system/clock.h"
+#include "platform/window/cursor.h"
+#include "platform/window/events.h"
+#include "platform/system/system.h"
 
 namespace Plix {
 

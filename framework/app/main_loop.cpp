@@ -7,12 +7,12 @@
 #include "framework/music/music_interface.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
-#include "platform/clock.h"
-#include "platform/events.h"
-#include "platform/instance.h"
-#include "platform/threads.h"
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/system/clock.h"
+#include "platform/window/events.h"
+#include "platform/system/instance.h"
+#include "platform/system/threads.h"
+#include "platform/window/video.h"
+#include "platform/window/window.h"
 
 namespace Plix {
 

@@ -19,9 +19,9 @@
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/dialog_listener.h"
 #include "framework/widgets/widget_manager_host.h"
-#include "platform/geometry.h"
-#include "platform/threads.h"
-#include "platform/win_msg.h"
+#include "platform/window/geometry.h"
+#include "platform/system/threads.h"
+#include "platform/window/win_msg.h"
 
 namespace plat {
 class Clipboard;

@@ -6,8 +6,8 @@
 
 #include "framework/app/display.h"
 #include "framework/app/screen_image.h"
-#include "platform/presenter.h"
-#include "platform/video.h"
+#include "platform/display/presenter.h"
+#include "platform/window/video.h"
 
 namespace Plix {
 

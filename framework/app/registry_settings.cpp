@@ -6,8 +6,8 @@
 #include "framework/app/plix_app_base.h"
 #include "framework/text/path_util.h"
 #include "framework/text/string_convert.h"
-#include "platform/paths.h"
-#include "platform/settings_store.h"
+#include "platform/files/paths.h"
+#include "platform/files/settings_store.h"
 
 namespace Plix {
 

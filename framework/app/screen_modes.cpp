@@ -6,9 +6,9 @@
 #include "framework/app/plix_app_base.h"
 #include "framework/app/presenter_display.h"
 #include "framework/widgets/widget_manager.h"
-#include "platform/events.h"
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/window/events.h"
+#include "platform/window/video.h"
+#include "platform/window/window.h"
 
 namespace Plix {
 

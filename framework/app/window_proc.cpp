@@ -5,12 +5,12 @@
 #include "framework/app/plix_app_base.h"
 #include "framework/text/string_format.h"
 #include "framework/widgets/widget_manager.h"
-#include "platform/clock.h"
-#include "platform/events.h"
-#include "platform/system.h"
-#include "platform/virtual_keys.h"
-#include "platform/window.h"
-#include "platform/window_messages.h"
+#include "platform/system/clock.h"
+#include "platform/window/events.h"
+#include "platform/system/system.h"
+#include "platform/window/virtual_keys.h"
+#include "platform/window/window.h"
+#include "platform/window/window_messages.h"
 
 namespace Plix {
 

@@ -7,8 +7,8 @@
 #include "framework/pak/pak_format.h"
 #include "framework/pak/pak_interface.h"
 #include "framework/pak/pak_path.h"
-#include "platform/ascii.h"
-#include "platform/paths.h"
+#include "platform/text/ascii.h"
+#include "platform/files/paths.h"
 
 namespace fs = std::filesystem;
 

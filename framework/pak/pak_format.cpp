@@ -1,6 +1,6 @@
 #include "framework/pak/pak_format.h"
 
-#include "platform/ascii.h"
+#include "platform/text/ascii.h"
 
 #include <chrono>
 

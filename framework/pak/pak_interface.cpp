@@ -6,9 +6,9 @@
 #include "framework/pak/pak_format.h"
 #include "framework/pak/pak_path.h"
 #include "framework/pak/pak_stdio.h"
-#include "platform/ascii.h"
-#include "platform/mapped_file.h"
-#include "platform/paths.h"
+#include "platform/text/ascii.h"
+#include "platform/files/mapped_file.h"
+#include "platform/files/paths.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "framework/pak/pak_path.h"
 
 #include "framework/pak/pak_format.h"
-#include "platform/ascii.h"
-#include "platform/paths.h"
+#include "platform/text/ascii.h"
+#include "platform/files/paths.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 
 namespace PakStdio {
 

@@ -1,6 +1,6 @@
 #include "framework/text/path_util.h"
 
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/ascii.h"
-#include "platform/utf_convert.h"
+#include "platform/text/ascii.h"
+#include "platform/text/utf_convert.h"
 
 namespace Plix {
 

@@ -2,7 +2,7 @@
 
 #include "framework/text/string_convert.h"
 #include "framework/text/wide_format.h"
-#include "platform/debug_output.h"
+#include "platform/system/debug_output.h"
 
 #include <algorithm>
 #include <cstdio>

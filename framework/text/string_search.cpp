@@ -1,6 +1,6 @@
 #include "framework/text/string_search.h"
 
-#include "platform/ascii.h"
+#include "platform/text/ascii.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "framework/text/wide_format.h"
 
 #include "framework/text/string_convert.h"
-#include "platform/ascii.h"
+#include "platform/text/ascii.h"
 
 #include <algorithm>
 #include <charconv>

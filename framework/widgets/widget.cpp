@@ -9,7 +9,7 @@
 #include "framework/draw/image.h"
 #include "framework/widgets/widget_manager.h"
 #include "framework/widgets/widget_manager_host.h"
-#include "platform/virtual_keys.h"
+#include "platform/window/virtual_keys.h"
 
 namespace Plix {
 

@@ -5,7 +5,7 @@
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager_host.h"
-#include "platform/virtual_keys.h"
+#include "platform/window/virtual_keys.h"
 
 namespace Plix {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "graphics/imagefiles/image_readers.h"
-#include "platform/ascii.h"
+#include "platform/text/ascii.h"
 
 namespace {
 

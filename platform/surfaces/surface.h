@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/geometry.h"
+#include "platform/window/geometry.h"
 
 #include <atomic>
 #include <cstdint>

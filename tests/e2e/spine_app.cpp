@@ -12,9 +12,9 @@
 #include "framework/app/plix_app_base.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
-#include "platform/event.h"
-#include "platform/events.h"
-#include "platform/threads.h"
+#include "platform/window/event.h"
+#include "platform/window/events.h"
+#include "platform/system/threads.h"
 
 namespace {
 

@@ -29,10 +29,10 @@
 #include "framework/widgets/dialog_button.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
-#include "platform/clock.h"
-#include "platform/threads.h"
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/system/clock.h"
+#include "platform/system/threads.h"
+#include "platform/window/video.h"
+#include "platform/window/window.h"
 
 namespace {
 

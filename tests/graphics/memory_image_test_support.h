@@ -9,7 +9,7 @@
 
 #include "framework/app/plix_app_base.h"
 #include "graphics/software/memory_image.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "tests/support/fakes/fake_clock.h"
 #include "tests/support/fakes/fake_display.h"
 

@@ -1,6 +1,6 @@
 // Starts SDL's video system once for the whole test program, on the headless drivers unless the caller chose
 // others, and stops it at the end so that nothing SDL holds is left behind.
-#include "platform/video.h"
+#include "platform/window/video.h"
 
 #include <gtest/gtest.h>
 

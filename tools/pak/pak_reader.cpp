@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "framework/pak/pak_format.h"
-#include "platform/file_io.h"
-#include "platform/folder_handle.h"
+#include "platform/files/file_io.h"
+#include "platform/files/folder_handle.h"
 #include "tools/pak/pak_names.h"
 
 namespace fs = std::filesystem;

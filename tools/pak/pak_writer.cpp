@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "framework/pak/pak_format.h"
-#include "platform/file_io.h"
+#include "platform/files/file_io.h"
 #include "tools/pak/pak_names.h"
 
 namespace fs = std::filesystem;

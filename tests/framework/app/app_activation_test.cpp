@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/widgets/widget.h"
-#include "platform/window_messages.h"
+#include "platform/window/window_messages.h"
 #include "tests/framework/app/app_test_support.h"
 #include "tests/support/temp_dir.h"
 

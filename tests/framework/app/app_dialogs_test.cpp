@@ -12,7 +12,7 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/dialog_button.h"
 #include "framework/widgets/widget.h"
-#include "platform/message_box_codes.h"
+#include "platform/system/message_box_codes.h"
 #include "tests/framework/app/app_test_support.h"
 #include "tests/support/temp_dir.h"
 

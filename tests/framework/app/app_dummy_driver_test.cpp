@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "framework/app/plix_app_base.h"
-#include "platform/instance.h"
-#include "platform/message_box.h"
-#include "platform/settings_store.h"
-#include "platform/system.h"
+#include "platform/system/instance.h"
+#include "platform/system/message_box.h"
+#include "platform/files/settings_store.h"
+#include "platform/system/system.h"
 #include "tests/framework/app/app_test_support.h"
 #include "tests/support/fakes/fake_instance.h"
 #include "tests/support/fakes/fake_system.h"

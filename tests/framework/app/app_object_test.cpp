@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "platform/message_box_codes.h"
-#include "platform/window_messages.h"
+#include "platform/system/message_box_codes.h"
+#include "platform/window/window_messages.h"
 #include "tests/framework/app/app_test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/window_messages.h"
+#include "platform/window/window_messages.h"
 #include "tests/framework/app/app_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/settings_value_types.h"
+#include "platform/files/settings_value_types.h"
 #include "tests/framework/app/app_test_support.h"
 #include "tests/support/temp_dir.h"
 

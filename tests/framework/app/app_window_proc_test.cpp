@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/widgets/widget.h"
-#include "platform/window_messages.h"
+#include "platform/window/window_messages.h"
 #include "tests/framework/app/app_test_support.h"
 
 namespace {

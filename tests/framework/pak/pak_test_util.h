@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/pak/pak_interface.h"
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 #include "tests/support/temp_dir.h"
 #include "tools/pak/pak_writer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/clipboard.h"
+#include "platform/system/clipboard.h"
 
 #include <mutex>
 #include <string>

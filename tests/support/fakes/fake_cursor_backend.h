@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/cursor.h"
+#include "platform/window/cursor.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 #include "tests/support/fakes/fake_display.h"
 
-#include "platform/presenter.h"
+#include "platform/display/presenter.h"
 
 namespace Plix {
 

@@ -7,7 +7,7 @@
 
 #include "framework/app/display.h"
 #include "framework/app/screen_image.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace Plix {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/events.h"
+#include "platform/window/events.h"
 
 #include <vector>
 

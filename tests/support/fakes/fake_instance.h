@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/instance.h"
+#include "platform/system/instance.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/presenter.h"
+#include "platform/display/presenter.h"
 
 #include <mutex>
 #include <vector>

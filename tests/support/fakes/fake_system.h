@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 #include <mutex>
 #include <string>

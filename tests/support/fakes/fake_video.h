@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/video.h"
+#include "platform/window/video.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "tests/support/fakes/fake_window.h"
 
-#include "platform/events.h"
+#include "platform/window/events.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #include "tests/support/fakes/memory_settings_store.h"
 
-#include "platform/settings_table.h"
+#include "platform/files/settings_table.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/shell.h"
+#include "platform/system/shell.h"
 
 #include <mutex>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/message_box.h"
+#include "platform/system/message_box.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,0 +1,159 @@
+#include "platform/display/presenter.h"
+
+#include <SDL.h>
+
+namespace plat {
+
+namespace {
+
+constexpr int32_t kMaxSide = 16384;
+
+}  // namespace
+
+bool presentableFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes) {
+    return pixels && width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           int64_t(pitchBytes) >= int64_t(width) * 4 && pitchBytes % 4 == 0;
+}
+
+Rect framePlacement(Size output, Size picture) {
+    if (output == picture) return {0, 0, output.width, output.height};
+    return letterboxRect(output, picture);
+}
+
+Rect letterboxRect(Size output, Size picture) {
+    if (output.width <= 0 || output.height <= 0 || picture.width <= 0 || picture.height <= 0) return {};
+    const int64_t ow = output.width, oh = output.height, pw = picture.width, ph = picture.height;
+    if (pw * oh <= ow * ph) {
+        // The picture is narrower than the output (or the same shape): full height, bars left and right.
+        const int64_t w = pw * oh / ph;
+        return {int32_t((ow - w) / 2), 0, int32_t(w), int32_t(oh)};
+    }
+    const int64_t h = ph * ow / pw;
+    return {0, int32_t((oh - h) / 2), int32_t(ow), int32_t(h)};
+}
+
+// ---- SdlPresenter
+
+struct SdlPresenter::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    Size textureSize;
+    Size pictureSize;
+    bool lost = false;
+    bool captureEnabled = false;
+    Frame lastFrame;
+
+    ~Impl() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+    }
+
+    void dropTexture() {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = nullptr;
+        textureSize = {};
+    }
+
+    bool ensureTexture(Size size) {
+        if (texture && textureSize == size) return true;
+        dropTexture();
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size.width,
+                                    size.height);
+        if (!texture) return false;
+        // Smooth when the picture is scaled into a letterbox; a 1:1 copy is unaffected.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        textureSize = size;
+        return true;
+    }
+};
+
+SdlPresenter::SdlPresenter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlPresenter::~SdlPresenter() = default;
+
+std::unique_ptr<SdlPresenter> SdlPresenter::create(WindowId windowId, bool vsync, std::string* error) {
+    SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr;
+    if (!window) {
+        if (error) *error = "no window";
+        return nullptr;
+    }
+    const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsyncFlag);
+    if (!renderer) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->window = window;
+    impl->renderer = renderer;
+    return std::unique_ptr<SdlPresenter>(new SdlPresenter(std::move(impl)));
+}
+
+bool SdlPresenter::present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes) {
+    Impl& m = *impl_;
+    if (m.lost) {
+        // The device's textures are gone; start again from a fresh one with the caller's next full frame.
+        m.lost = false;
+        m.dropTexture();
+        return false;
+    }
+    if (!presentableFrame(pixels, width, height, pitchBytes)) return false;
+    const Size picture{width, height};
+    if (!m.ensureTexture(picture)) return false;
+    if (SDL_UpdateTexture(m.texture, nullptr, pixels, pitchBytes) != 0) return false;
+    m.pictureSize = picture;
+
+    Size output;
+    if (SDL_GetRendererOutputSize(m.renderer, &output.width, &output.height) != 0) return false;
+    const Rect r = framePlacement(output, picture);
+    const SDL_Rect dst{r.x, r.y, r.width, r.height};
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+    if (SDL_RenderClear(m.renderer) != 0 || SDL_RenderCopy(m.renderer, m.texture, nullptr, &dst) != 0) return false;
+
+    if (m.captureEnabled) {
+        Frame f;
+        f.width = output.width;
+        f.height = output.height;
+        f.pixels.resize(size_t(output.width) * size_t(output.height));
+        if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, f.pixels.data(),
+                                 output.width * 4) == 0) {
+            m.lastFrame = std::move(f);
+        } else {
+            m.lastFrame = {};
+        }
+    }
+    SDL_RenderPresent(m.renderer);
+    return true;
+}
+
+void SdlPresenter::setVSync(bool on) { SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0); }
+
+Rect SdlPresenter::presentationRect() const {
+    if (impl_->pictureSize.width <= 0) return {};
+    return framePlacement(outputSize(), impl_->pictureSize);
+}
+
+Size SdlPresenter::outputSize() const {
+    Size s;
+    SDL_GetWindowSize(impl_->window, &s.width, &s.height);
+    return s;
+}
+
+Frame SdlPresenter::capture() const { return impl_->lastFrame; }
+
+void SdlPresenter::setCaptureEnabled(bool on) {
+    impl_->captureEnabled = on;
+    if (!on) impl_->lastFrame = {};
+}
+
+std::string SdlPresenter::rendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return {};
+    return info.name;
+}
+
+void SdlPresenter::markLost() { impl_->lost = true; }
+
+}  // namespace plat

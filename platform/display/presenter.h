@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/window/geometry.h"
+#include "platform/window/win_msg.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Where a picture goes in an output of another size: scaled to fill it with the picture's aspect kept, centred,
+// the rest left black (bars left and right when the output is wider, above and below when it is taller).
+// Sizes are whole pixels (divisions truncate); an output of the picture's size gives the whole output.
+// Any size of 0 or less gives an empty rectangle.
+Rect letterboxRect(Size output, Size picture);
+
+// Where a picture goes in an output: 1:1 at the top left when the output has the picture's size, else
+// letterboxRect.
+Rect framePlacement(Size output, Size picture);
+
+// Whether a picture can be presented at all: pixels given, 1..16384 pixels a side (larger frames are refused
+// rather than handed to a renderer), rows of whole pixels at least a row apart.
+bool presentableFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes);
+
+// A frame of 32-bit pixels 0xAARRGGBB (alpha ignored), rows top to bottom.
+struct Frame {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;  // width * height
+};
+
+// Shows frames of the program's drawing buffer in its window: 1:1 when the window's client area has the
+// frame's size, else letterboxed (desktop full screen). Main thread only.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+
+    // Shows pixels (width x height, rows pitchBytes apart, pitchBytes >= 4 * width). False when the picture
+    // could not be shown (the renderer was reset or lost, or the arguments are unusable); the caller redraws
+    // everything and presents again.
+    virtual bool present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes) = 0;
+    // Whether presenting waits for the display's vertical blank.
+    virtual void setVSync(bool on) = 0;
+    // Where the last frame went, in window coordinates (the target of the pointer remapping); empty before the
+    // first present.
+    virtual Rect presentationRect() const = 0;
+    // The window's client size in window coordinates.
+    virtual Size outputSize() const = 0;
+    // The window's contents as of the last present, bars included; empty before the first present and when
+    // capturing is off.
+    virtual Frame capture() const = 0;
+    // Keeps a copy of each presented picture for capture() (off by default: it costs a read-back per frame).
+    virtual void setCaptureEnabled(bool on) = 0;
+};
+
+// Through an SDL renderer (accelerated when available, else software) with one streaming ARGB8888 texture.
+// The renderer may report itself reset (a lost device); present then returns false once, and the next
+// present rebuilds the texture.
+class SdlPresenter final : public Presenter {
+public:
+    // For an existing SdlWindow (by its id). Null (and *error set) when there is no such window or no renderer
+    // can be made for it. The presenter must go before its window.
+    static std::unique_ptr<SdlPresenter> create(WindowId window, bool vsync, std::string* error = nullptr);
+    ~SdlPresenter() override;
+    SdlPresenter(const SdlPresenter&) = delete;
+    SdlPresenter& operator=(const SdlPresenter&) = delete;
+
+    bool present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes) override;
+    void setVSync(bool on) override;
+    Rect presentationRect() const override;
+    Size outputSize() const override;
+    Frame capture() const override;
+    void setCaptureEnabled(bool on) override;
+
+    // The renderer's name ("software", "opengl", ...).
+    std::string rendererName() const;
+    // Marks the renderer lost, as the event source does on a render reset; the next present returns false.
+    void markLost();
+
+private:
+    struct Impl;
+    explicit SdlPresenter(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace plat

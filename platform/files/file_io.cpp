@@ -1,0 +1,264 @@
+#include "platform/files/file_io.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <random>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+std::string errnoText(int err) {
+    char buf[256];
+    // The GNU strerror_r: thread-safe, returns the message (not always in buf).
+    return strerror_r(err, buf, sizeof buf);
+}
+
+void fail(std::string* error, const std::string& what, const std::string& path, int err) {
+    if (error) *error = what + " " + path + ": " + errnoText(err);
+}
+
+// The kernel's limit on one path component.
+constexpr size_t kMaxNameBytes = 255;
+// Hex digits of the random part of a temporary file's name.
+constexpr size_t kRandomDigits = 16;
+
+// Temporary files of a target are named "<dir>.<base>.tmp-<pid>-<16 hex>": the writer's process id lets a later
+// run tell an orphan of a killed writer from the file of a writer still at work. *dir gets the folder part
+// (with its slash, or empty) and the result is the name's start ".<base>.tmp-".
+std::string tempNamePrefix(const std::string& path, std::string* dir) {
+    const size_t slash = path.rfind('/');
+    *dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    // The whole name must stay legal even for the longest target names: "." + ".tmp-" + a process id of at
+    // most ten digits + "-" + the random part.
+    constexpr size_t kDecoration = 1 + 5 + 10 + 1 + kRandomDigits;
+    if (base.size() > kMaxNameBytes - kDecoration) base.resize(kMaxNameBytes - kDecoration);
+    return "." + base + ".tmp-";
+}
+
+// Creates a new, empty temporary file beside path and opens it for writing. Created exclusively under a fresh
+// random name, like mkstemp, but with mode 0666 so that the umask shapes it as it would any new file.
+int createTempBeside(const std::string& path, std::string* tempPath) {
+    static std::atomic<uint64_t> counter{0};
+    thread_local std::mt19937_64 random{std::random_device{}()};
+
+    std::string dir;
+    const std::string prefix = tempNamePrefix(path, &dir) + std::to_string(::getpid()) + "-";
+    static const char kHex[] = "0123456789abcdef";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint64_t bits = random() ^ counter.fetch_add(1, std::memory_order_relaxed);
+        std::string suffix(kRandomDigits, '0');
+        for (char& c : suffix) {
+            c = kHex[bits & 15];
+            bits >>= 4;
+        }
+        *tempPath = dir + prefix + suffix;
+        const int fd = ::open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool allHex(std::string_view s) {
+    for (const char c : s) {
+        if (!(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'f')) return false;
+    }
+    return true;
+}
+
+// What the part of a temporary file's name after its prefix says: whether it is one of ours at all and the
+// writer's process id (0 when the name carries none, as with files of earlier versions).
+bool parseTempSuffix(std::string_view rest, pid_t* pid) {
+    if (rest.size() < kRandomDigits || !allHex(rest.substr(rest.size() - kRandomDigits))) return false;
+    rest.remove_suffix(kRandomDigits);
+    *pid = 0;
+    if (rest.empty()) return true;
+    if (rest.back() != '-' || rest.size() == 1 || rest.size() > 11) return false;
+    rest.remove_suffix(1);
+    long long value = 0;
+    for (const char c : rest) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value <= 0 || value > std::numeric_limits<pid_t>::max()) return false;
+    *pid = static_cast<pid_t>(value);
+    return true;
+}
+
+bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// rename() that never replaces: false with errno EEXIST when the target exists.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    // A file system without the no-replace flag: look first. Only a process racing for the same name could slip
+    // in between, and the program runs once per user.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT) return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void syncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // Only durability is at stake here: the rename has already happened and readers see the new file, so a
+    // folder that cannot be flushed (some file systems refuse) does not make the write a failure.
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+    std::string tempPath;
+    const int fd = createTempBeside(path, &tempPath);
+    if (fd < 0) {
+        fail(error, "cannot create a temporary file for", path, errno);
+        return false;
+    }
+
+    // A replaced file keeps its permissions.
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
+        (void)::fchmod(fd, target.st_mode & 07777);
+    }
+
+    const char* step = nullptr;
+    if (!writeAll(fd, bytes)) {
+        step = "cannot write";
+    } else if (::fsync(fd) != 0) {
+        step = "cannot flush";
+    }
+    int err = step ? errno : 0;
+    // close() can report a delayed write error; it counts as a failure too.
+    if (::close(fd) != 0 && !step) {
+        step = "cannot write";
+        err = errno;
+    }
+    if (!step && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+        step = "cannot replace";
+        err = errno;
+    }
+    if (step) {
+        ::unlink(tempPath.c_str());
+        fail(error, step, path, err);
+        return false;
+    }
+    syncFolderOf(path);
+    return true;
+}
+
+bool readWholeFile(const std::string& path, std::string* bytes, std::string* error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(error, "cannot open", path, errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        fail(error, "cannot read", path, errno);
+        ::close(fd);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        fail(error, "cannot read", path, EISDIR);
+        ::close(fd);
+        return false;
+    }
+
+    // The size is only a hint (files under /proc report 0); read until the end.
+    std::string out;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(error, "cannot read", path, errno);
+            ::close(fd);
+            return false;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    bytes->swap(out);
+    return true;
+}
+
+bool moveAside(const std::string& path, std::string* keptAs) {
+    constexpr int kMaxKept = 100;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    for (int n = 1; n <= kMaxKept; ++n) {
+        const std::string target = path + ".bad" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        if (renameNoReplace(path, target)) {
+            if (keptAs) *keptAs = target;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+int removeStaleTempFiles(const std::string& path) {
+    // A writer's temporary file lives for the moments of one write; these ages are far beyond that.
+    constexpr time_t kGraceSeconds = 10;
+    constexpr time_t kAbandonedSeconds = 24 * 60 * 60;
+
+    std::string dir;
+    const std::string prefix = tempNamePrefix(path, &dir);
+    DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!folder) return 0;
+    const int dirFd = ::dirfd(folder);
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        pid_t pid = 0;
+        if (!name.starts_with(prefix) || !parseTempSuffix(name.substr(prefix.size()), &pid)) continue;
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        // A time in the future (a clock set back, another machine's clock) counts as fresh.
+        const time_t age = now - st.st_mtime;
+        const bool stale = age >= kAbandonedSeconds || (age >= kGraceSeconds && (pid == 0 || !processRuns(pid)));
+        if (stale && ::unlinkat(dirFd, entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(folder);
+    return removed;
+}
+
+}  // namespace plat

@@ -1,0 +1,82 @@
+#include "platform/system/signals.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// The pipe lives as long as the process: a handler running on another thread while the last user
+// uninstalls must never write into a descriptor that was closed and reused.
+std::atomic<int> gReadFd{-1};
+std::atomic<int> gWriteFd{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the pipe through an atomic");
+
+int gInstalled = 0;  // main thread only
+struct sigaction gPrevious[std::size(kSignals)];
+
+extern "C" void onTerminationSignal(int signo) {
+    const int savedErrno = errno;
+    const unsigned char byte = static_cast<unsigned char>(signo);
+    const int fd = gWriteFd.load(std::memory_order_relaxed);
+    if (fd >= 0) {
+        // A full pipe means plenty of requests are already waiting; dropping this one loses nothing.
+        [[maybe_unused]] ssize_t n = ::write(fd, &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+bool openPipe() {
+    if (gReadFd.load() >= 0) return true;
+    int fds[2];
+    if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+    gReadFd.store(fds[0]);
+    gWriteFd.store(fds[1]);
+    return true;
+}
+
+}  // namespace
+
+bool Signals::install() {
+    if (gInstalled > 0) {
+        ++gInstalled;
+        return true;
+    }
+    if (!openPipe()) return false;
+    struct sigaction sa {};
+    sa.sa_handler = onTerminationSignal;
+    sigfillset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &sa, &gPrevious[i]);
+    gInstalled = 1;
+    return true;
+}
+
+void Signals::uninstall() {
+    if (gInstalled == 0 || --gInstalled > 0) return;
+    for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &gPrevious[i], nullptr);
+}
+
+void Signals::drain(const std::function<void(int)>& onSignal) {
+    const int fd = gReadFd.load();
+    if (fd < 0) return;
+    unsigned char buf[64];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            for (ssize_t i = 0; i < n; ++i) onSignal(buf[i]);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        break;  // empty (EAGAIN) or closed
+    }
+}
+
+}  // namespace plat

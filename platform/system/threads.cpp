@@ -1,0 +1,90 @@
+#include "platform/system/threads.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <utility>
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+// The kernel keeps 15 bytes of a thread name plus the terminator; longer names make the call fail.
+constexpr size_t kMaxThreadName = 15;
+
+void setCurrentThreadName(const std::string& name) {
+    const std::string kept = name.substr(0, kMaxThreadName);
+    pthread_setname_np(pthread_self(), kept.c_str());
+}
+
+std::atomic<std::thread::id> gMainThread{};
+
+}  // namespace
+
+Thread::Thread(std::string name, std::function<void()> body) : name_(std::move(name)) {
+    thread_ = std::thread([name = name_, body = std::move(body)] {
+        setCurrentThreadName(name);
+        if (body) body();
+    });
+}
+
+Thread::~Thread() {
+    if (thread_.joinable()) thread_.join();
+}
+
+Thread::Thread(Thread&& other) noexcept : name_(std::move(other.name_)), thread_(std::move(other.thread_)) {}
+
+Thread& Thread::operator=(Thread&& other) noexcept {
+    if (this != &other) {
+        // Assigning over a running thread would otherwise terminate the program.
+        if (thread_.joinable()) thread_.join();
+        name_ = std::move(other.name_);
+        thread_ = std::move(other.thread_);
+    }
+    return *this;
+}
+
+bool Thread::joinable() const { return thread_.joinable(); }
+
+void Thread::join() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void setCurrentThreadPriority(ThreadPriority priority) {
+    // Under the normal time-sharing policy only the nice value can be changed, and on Linux it belongs to the
+    // thread. It is set relative to the process's own (the main thread's), so a game started with "nice"
+    // stays below normal throughout. Going below the current value needs privilege; a failure simply leaves
+    // the thread as it was.
+    int delta = 0;
+    switch (priority) {
+        case ThreadPriority::BelowNormal: delta = 5; break;
+        case ThreadPriority::Normal: delta = 0; break;
+        case ThreadPriority::AboveNormal: delta = -5; break;
+    }
+    errno = 0;
+    const int base = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    if (base == -1 && errno != 0) return;
+    const int nice = std::clamp(base + delta, -20, 19);
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
+}
+
+std::string currentThreadName() {
+    char buf[kMaxThreadName + 1] = {};
+    if (pthread_getname_np(pthread_self(), buf, sizeof buf) != 0) return {};
+    return buf;
+}
+
+void markMainThread() {
+    std::thread::id none{};
+    gMainThread.compare_exchange_strong(none, std::this_thread::get_id(), std::memory_order_acq_rel);
+}
+
+bool isMainThread() { return gMainThread.load(std::memory_order_acquire) == std::this_thread::get_id(); }
+
+uint32_t currentThreadId() { return uint32_t(gettid()); }
+
+}  // namespace plat

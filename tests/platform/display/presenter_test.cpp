@@ -1,0 +1,145 @@
+#include "platform/display/presenter.h"
+#include "tests/support/fakes/fake_presenter.h"
+
+#include <gtest/gtest.h>
+
+
+#include <SDL.h>
+
+using plat::Rect;
+using plat::Size;
+
+namespace {
+
+TEST(Letterbox, KeepsTheAspectCentredWithBlackBars) {
+    struct Case {
+        Size output;
+        Size picture;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, {1024, 768}, {240, 0, 1440, 1080}},
+        {{1366, 768}, {1024, 768}, {171, 0, 1024, 768}},
+        {{1024, 768}, {1024, 768}, {0, 0, 1024, 768}},
+        {{1600, 1200}, {1024, 768}, {0, 0, 1600, 1200}},
+        {{1280, 1024}, {1024, 768}, {0, 32, 1280, 960}},  // taller desktop: bars above and below
+        {{800, 600}, {1024, 768}, {0, 0, 800, 600}},
+        {{3, 1000}, {1024, 768}, {0, 499, 3, 2}},
+        {{0, 768}, {1024, 768}, {}},
+        {{1920, 1080}, {0, 768}, {}},
+        {{-5, 5}, {4, 3}, {}},
+        {{16384, 16384}, {16384, 1}, {0, 8191, 16384, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.output.width << "x" << c.output.height << " <- " << c.picture.width
+                                        << "x" << c.picture.height);
+        EXPECT_EQ(plat::letterboxRect(c.output, c.picture), c.expected);
+    }
+}
+
+std::vector<uint32_t> pattern(int w, int h, int pitchPixels) {
+    std::vector<uint32_t> px(size_t(pitchPixels) * size_t(h), 0xDEADBEEF);  // padding must never show
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) px[size_t(y) * size_t(pitchPixels) + size_t(x)] = 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x80;
+    }
+    return px;
+}
+
+class SdlPresenterTest : public testing::Test {
+protected:
+    // SDL's video system is started once for the whole test program (sdl_test_environment.cpp).
+    void TearDown() override {
+        presenter_.reset();
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    void open(int w, int h) {
+        window_ = SDL_CreateWindow("presenter test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        std::string error;
+        presenter_ = plat::SdlPresenter::create(SDL_GetWindowID(window_), false, &error);
+        ASSERT_NE(presenter_, nullptr) << error;
+        presenter_->setCaptureEnabled(true);
+    }
+
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<plat::SdlPresenter> presenter_;
+};
+
+TEST_F(SdlPresenterTest, WindowOfThePicturesSizeShowsItOneToOne) {
+    ASSERT_NO_FATAL_FAILURE(open(64, 48));
+    EXPECT_EQ(presenter_->presentationRect(), Rect{});
+    const auto px = pattern(64, 48, 70);
+    ASSERT_TRUE(presenter_->present(px.data(), 64, 48, 70 * 4));
+    EXPECT_EQ(presenter_->presentationRect(), (Rect{0, 0, 64, 48}));
+    const plat::Frame f = presenter_->capture();
+    ASSERT_EQ(f.width, 64);
+    ASSERT_EQ(f.height, 48);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            ASSERT_EQ(f.pixels[size_t(y) * 64 + size_t(x)] | 0xFF000000u, px[size_t(y) * 70 + size_t(x)])
+                << x << "," << y;
+        }
+    }
+}
+
+TEST_F(SdlPresenterTest, LargerOutputIsLetterboxedWithBlackBars) {
+    ASSERT_NO_FATAL_FAILURE(open(200, 100));
+    std::vector<uint32_t> white(64 * 48, 0xFFFFFFFF);
+    ASSERT_TRUE(presenter_->present(white.data(), 64, 48, 64 * 4));
+    const Rect r = presenter_->presentationRect();
+    EXPECT_EQ(r, (Rect{33, 0, 133, 100}));
+    const plat::Frame f = presenter_->capture();
+    ASSERT_EQ(f.width, 200);
+    ASSERT_EQ(f.height, 100);
+    auto at = [&](int x, int y) { return f.pixels[size_t(y) * 200 + size_t(x)] & 0xFFFFFF; };
+    EXPECT_EQ(at(0, 50), 0u);
+    EXPECT_EQ(at(31, 0), 0u);
+    EXPECT_EQ(at(167, 99), 0u);
+    EXPECT_EQ(at(199, 50), 0u);
+    EXPECT_EQ(at(100, 50), 0xFFFFFFu);
+    EXPECT_EQ(at(35, 2), 0xFFFFFFu);
+    EXPECT_EQ(at(164, 97), 0xFFFFFFu);
+}
+
+TEST_F(SdlPresenterTest, LostRendererAndUnusableFramesReportFailure) {
+    ASSERT_NO_FATAL_FAILURE(open(32, 16));
+    auto px = pattern(32, 16, 32);
+    EXPECT_FALSE(presenter_->present(nullptr, 32, 16, 128));
+    EXPECT_FALSE(presenter_->present(px.data(), 32, 16, 124));  // rows overlap
+    EXPECT_FALSE(presenter_->present(px.data(), 0, 16, 128));
+    EXPECT_FALSE(presenter_->present(px.data(), 32, -1, 128));
+    ASSERT_TRUE(presenter_->present(px.data(), 32, 16, 128));
+
+    presenter_->markLost();
+    EXPECT_FALSE(presenter_->present(px.data(), 32, 16, 128));
+    px[0] = 0xFF123456;
+    EXPECT_TRUE(presenter_->present(px.data(), 32, 16, 128));
+    EXPECT_EQ(presenter_->capture().pixels.at(0) & 0xFFFFFF, 0x123456u);
+
+    presenter_->setVSync(true);
+    presenter_->setVSync(false);
+    EXPECT_FALSE(presenter_->rendererName().empty());
+    EXPECT_EQ(presenter_->outputSize(), (Size{32, 16}));
+}
+
+TEST(SdlPresenter, NeedsAnExistingWindow) {
+    std::string error;
+    EXPECT_EQ(plat::SdlPresenter::create(0, false, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(FakePresenter, RecordsFramesAndScriptedFailures) {
+    plat::FakePresenter fake({1920, 1080});
+    const auto px = pattern(4, 3, 5);
+    fake.failNextPresents(1);
+    EXPECT_FALSE(fake.present(px.data(), 4, 3, 20));
+    EXPECT_TRUE(fake.present(px.data(), 4, 3, 20));
+    EXPECT_EQ(fake.presentCount(), 2);
+    ASSERT_EQ(fake.frames().size(), 1u);
+    EXPECT_EQ(fake.capture().pixels[4], px[5]);  // second row, padding dropped
+    EXPECT_EQ(fake.presentationRect(), (Rect{240, 0, 1440, 1080}));
+    fake.setVSync(true);
+    EXPECT_TRUE(fake.vsync());
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "platform/files/file_io.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <vector>
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+namespace {
+
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(WriteFileAtomic, CreatesAndReplacesLeavingNoTemporaryFiles) {
+    TempDir dir;
+    const std::string path = dir.file("save.dat");
+    std::string error;
+    ASSERT_TRUE(plat::writeFileAtomic(path, "first", &error)) << error;
+    ASSERT_TRUE(plat::writeFileAtomic(path, "second, longer", &error)) << error;
+    ASSERT_TRUE(plat::writeFileAtomic(path, "", &error)) << error;
+    EXPECT_EQ(testing_support::readWholeFile(path), "");
+    ASSERT_TRUE(plat::writeFileAtomic(path, "third", &error)) << error;
+    EXPECT_EQ(testing_support::readWholeFile(path), "third");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"save.dat"});
+
+    // The longest name a folder allows still leaves room for the temporary file beside it.
+    const std::string longName(255, 'n');
+    ASSERT_TRUE(plat::writeFileAtomic(dir.file(longName), "long", &error)) << error;
+    EXPECT_EQ(testing_support::readWholeFile(dir.file(longName)), "long");
+    EXPECT_EQ(namesIn(dir.path()).size(), 2u);
+}
+
+TEST(WriteFileAtomic, NewFilesGetTheUsualModeAndReplacedFilesKeepTheirs) {
+    TempDir dir;
+    // A file made the ordinary way shows what the umask makes of a new file.
+    std::ofstream(dir.file("ordinary")) << "x";
+    const fs::perms usual = fs::status(dir.file("ordinary")).permissions();
+
+    ASSERT_TRUE(plat::writeFileAtomic(dir.file("new"), "x"));
+    EXPECT_EQ(fs::status(dir.file("new")).permissions(), usual);
+
+    fs::permissions(dir.file("new"), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(plat::writeFileAtomic(dir.file("new"), "y"));
+    EXPECT_EQ(fs::status(dir.file("new")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(WriteFileAtomic, FailureKeepsWhatWasThereAndCleansUp) {
+    TempDir dir;
+    dir.write("target/inside.txt", "keep me");
+    std::string error;
+
+    // A folder in the way: the temporary file is written, but cannot take the folder's place.
+    EXPECT_FALSE(plat::writeFileAtomic(dir.file("target"), "data", &error));
+    EXPECT_NE(error.find("target"), std::string::npos) << error;
+    EXPECT_EQ(testing_support::readWholeFile(dir.file("target/inside.txt")), "keep me");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"target"});
+
+    // No folder to write into.
+    error.clear();
+    EXPECT_FALSE(plat::writeFileAtomic(dir.file("missing/file.dat"), "data", &error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"target"});
+}
+
+TEST(ReadWholeFile, RoundTripsLargeBinaryContents) {
+    TempDir dir;
+    std::string bytes(9 * 1024 * 1024 + 7, '\0');
+    std::mt19937 random(42);
+    for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+    ASSERT_TRUE(plat::writeFileAtomic(dir.file("big.bin"), bytes));
+
+    std::string back = "previous";
+    std::string error;
+    ASSERT_TRUE(plat::readWholeFile(dir.file("big.bin"), &back, &error)) << error;
+    EXPECT_TRUE(back == bytes);
+
+    // Files that report no size still read to the end.
+    ASSERT_TRUE(plat::readWholeFile("/proc/self/status", &back, &error)) << error;
+    EXPECT_NE(back.find("Name:"), std::string::npos);
+}
+
+TEST(ReadWholeFile, ReportsWhyItFailedAndLeavesTheOutputAlone) {
+    TempDir dir;
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {dir.file("missing.txt"), "No such file or directory"},
+        {dir.path(), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "untouched";
+        std::string error;
+        EXPECT_FALSE(plat::readWholeFile(c.path, &bytes, &error));
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(bytes, "untouched");
+    }
+}
+
+TEST(MoveAside, RenamesToBadKeepingOlderOnes) {
+    TempDir dir;
+    const std::string path = dir.write("settings.txt", "broken 3");
+    dir.write("settings.txt.bad", "broken 1");
+    dir.write("settings.txt.bad-2", "broken 2");
+    std::string keptAs;
+    EXPECT_TRUE(plat::moveAside(path, &keptAs));
+    EXPECT_EQ(keptAs, path + ".bad-3");
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(testing_support::readWholeFile(path + ".bad"), "broken 1");
+    EXPECT_EQ(testing_support::readWholeFile(path + ".bad-2"), "broken 2");
+    EXPECT_EQ(testing_support::readWholeFile(path + ".bad-3"), "broken 3");
+    EXPECT_FALSE(plat::moveAside(path));
+}
+
+}  // namespace

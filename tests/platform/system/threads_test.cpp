@@ -1,0 +1,117 @@
+#include "platform/system/threads.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+TEST(Thread, RunsUnderItsNameTruncatedTo15Characters) {
+    struct Case {
+        std::string name;
+        std::string seen;
+    };
+    const std::vector<Case> cases = {
+        {"loader", "loader"},
+        {"exactly15chars!", "exactly15chars!"},
+        {"a-much-longer-thread-name", "a-much-longer-t"},
+    };
+    for (const Case& c : cases) {
+        std::string seen;
+        {
+            plat::Thread t(c.name, [&] { seen = plat::currentThreadName(); });
+            EXPECT_EQ(t.name(), c.name);
+        }
+        EXPECT_EQ(seen, c.seen);
+    }
+}
+
+TEST(Thread, JoinsWhenDestroyedOrAssignedOver) {
+    std::atomic<int> done{0};
+    auto slowBody = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        done.fetch_add(1);
+    };
+    {
+        plat::Thread t("first", slowBody);
+        EXPECT_TRUE(t.joinable());
+    }
+    EXPECT_EQ(done.load(), 1);
+
+    plat::Thread t("second", slowBody);
+    t = plat::Thread("third", slowBody);  // must join "second", not terminate
+    EXPECT_GE(done.load(), 2);
+    EXPECT_EQ(t.name(), "third");
+
+    plat::Thread moved(std::move(t));
+    EXPECT_FALSE(t.joinable());
+    moved.join();
+    EXPECT_FALSE(moved.joinable());
+    EXPECT_EQ(done.load(), 3);
+}
+
+// Field 19 of /proc/thread-self/stat is the calling thread's nice value.
+int currentThreadNice() {
+    std::ifstream in("/proc/thread-self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));  // the name may hold spaces
+    std::string field;
+    for (int i = 3; i <= 19; ++i) rest >> field;
+    return std::stoi(field);
+}
+
+TEST(Thread, PriorityIsBestEffortAndPerThread) {
+    const int mainNice = currentThreadNice();
+    int lowered = 0;
+    int afterRaise = 0;
+    plat::Thread t("prio", [&] {
+        plat::setCurrentThreadPriority(plat::ThreadPriority::BelowNormal);
+        lowered = currentThreadNice();
+        // Raising may need privilege the process lacks; it must not fail loudly either way.
+        plat::setCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
+        plat::setCurrentThreadPriority(plat::ThreadPriority::Normal);
+        afterRaise = currentThreadNice();
+    });
+    t.join();
+    if (mainNice < 19) {
+        EXPECT_GT(lowered, mainNice);
+    }
+    EXPECT_LE(afterRaise, lowered);
+    EXPECT_EQ(currentThreadNice(), mainNice) << "only the calling thread may change";
+}
+
+TEST(MainThread, FirstMarkWinsAndOtherThreadsAreNotMain) {
+    plat::markMainThread();
+    EXPECT_TRUE(plat::isMainThread());
+    bool otherIsMain = true;
+    plat::Thread t("other", [&] {
+        plat::markMainThread();  // too late: the main thread is already marked
+        otherIsMain = plat::isMainThread();
+    });
+    t.join();
+    EXPECT_FALSE(otherIsMain);
+    EXPECT_TRUE(plat::isMainThread());
+}
+
+TEST(RecursiveMutex, TheHolderMayLockAgainOthersWait) {
+    plat::RecursiveMutex mutex;
+    std::unique_lock outer(mutex);
+    {
+        std::lock_guard inner(mutex);
+        EXPECT_TRUE(mutex.try_lock());
+        mutex.unlock();
+    }
+    bool otherGotIt = true;
+    plat::Thread t("contender", [&] {
+        otherGotIt = mutex.try_lock();
+        if (otherGotIt) mutex.unlock();
+    });
+    t.join();
+    EXPECT_FALSE(otherGotIt);
+}
+
+}  // namespace
