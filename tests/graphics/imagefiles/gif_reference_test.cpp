@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "graphics/imagefiles/image_readers.h"
-#include "tests/graphics/gif_test_support.h"
-#include "tests/graphics/package_files.h"
+#include "tests/graphics/imagefiles/gif_test_support.h"
+#include "tests/graphics/imagefiles/package_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

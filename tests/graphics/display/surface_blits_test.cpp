@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "tests/graphics/software_draw_support.h"
-#include "tests/graphics/surface_test_support.h"
+#include "tests/graphics/software/software_draw_support.h"
+#include "tests/graphics/display/surface_test_support.h"
 
 using namespace surfacetest;
 namespace surface = Plix::surface;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/graphics/memory_image_test_support.h"
+#include "tests/graphics/software/memory_image_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "framework/math/matrix3x3.h"
 #include "graphics/software/memory_image.h"
 #include "rasterizer/raster_vertex.h"
-#include "tests/graphics/software_draw_support.h"
+#include "tests/graphics/software/software_draw_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/software/exact_palette.h"
-#include "tests/graphics/memory_image_test_support.h"
+#include "tests/graphics/software/memory_image_test_support.h"
 
 namespace {
 

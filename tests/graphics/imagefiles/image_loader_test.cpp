@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/imagefiles/image_readers.h"
-#include "tests/graphics/image_test_support.h"
+#include "tests/graphics/imagefiles/image_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/imagefiles/image_lib_image.h"
-#include "tests/graphics/package_files.h"
+#include "tests/graphics/imagefiles/package_files.h"
 
 namespace image_test {
 

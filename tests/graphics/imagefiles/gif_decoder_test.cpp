@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "graphics/imagefiles/image_readers.h"
-#include "tests/graphics/gif_test_support.h"
+#include "tests/graphics/imagefiles/gif_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "tests/graphics/surface_test_support.h"
+#include "tests/graphics/display/surface_test_support.h"
 
 using namespace surfacetest;
 namespace surface = Plix::surface;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphics/software/memory_image.h"
-#include "tests/graphics/software_draw_support.h"
+#include "tests/graphics/software/software_draw_support.h"
 
 namespace {
 
