@@ -32,7 +32,7 @@ std::string FormatFileTime(uint64_t fileTime) {
     const int64_t day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
     const int64_t month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
     const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    char text[64];
+    char text[128];  // room for six 64-bit fields, so no value can be cut
     std::snprintf(text, sizeof text, "%04" PRId64 "-%02" PRId64 "-%02" PRId64 " %02" PRId64 ":%02" PRId64 ":%02" PRId64,
                   year, month, day, secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60);
     return text;
