@@ -1,0 +1,139 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "framework/app/display.h"
+#include "framework/math/ratio.h"
+#include "graphics/display/surface_target.h"
+#include "platform/display/display_device.h"
+#include "platform/display/presenter.h"
+#include "platform/surfaces/surface.h"
+
+namespace Plix {
+
+class DDImage;
+class D3DInterface;
+class D3DTester;
+class PlixAppBase;
+
+// The display: the draw surface every 2-D drawing goes into (through the screen image), its pixel format, the
+// presentation of each frame into the main window (1:1 in a window, letterboxed in desktop full screen; there is
+// no writable front buffer: the frame and the software cursor go out together at each present), the software
+// cursor's state and the display lock that every thread drawing or loading images takes. The 3-D road (device
+// and capability test) plugs in at mD3DInterface / RunD3DTest; without a 3-D device the 3-D flag is off.
+class DDInterface : public Display {
+public:
+    // app: the application (not owned; null in tests, which then give the draw size); device: not owned.
+    DDInterface(PlixAppBase* app, plat::DisplayDevice& device, int drawWidth = 1024, int drawHeight = 768);
+    ~DDInterface() override;
+
+    // --- Display seam ---
+    int Init(plat::WindowId window, bool windowed) override;
+    // Presents the whole draw surface (a redraw of an area presents everything: the window keeps no frame).
+    bool Redraw(const Rect* area) override;
+    Image* GetScreenImage() override;
+    void SetCursorPos(int x, int y) override;
+    void SetVideoOnlyDraw(bool on) override;
+    void SetVSync(bool on) override;
+
+    // --- the display's own operations ---
+    DDImage* GetDDScreenImage() const { return mScreenImage; }
+    void RecreateScreenImage();
+    // A zero-filled surface of the screen's format, width x height; flags: plat::kSurfaceSystemMemory or
+    // plat::kSurfaceVideoMemory (memory surfaces live in main memory either way). 0 on success with out holding
+    // the one reference; otherwise a negative result and out empty (kInvalidPixelFormat when the screen is not
+    // 16 or 32 bits, e.g. before the first Init). Any thread, under the display lock.
+    int32_t CreateSurface(int width, int height, uint32_t flags, plat::SurfaceRef& out);
+    void AddDDImage(DDImage* image);
+    void RemoveDDImage(DDImage* image);
+    // A negative result stores "<step>: <result name>" as the last error text and answers true.
+    bool CheckResult(int32_t result, const char* step);
+    static std::string ResultToString(int result);
+    void Cleanup();
+    // Runs the 3-D capability test once; false when it did not run (already run, not asked, or no 3-D device).
+    bool RunD3DTest(plat::WindowId window);
+    // Every byte of the surface zero; 0 for a null surface.
+    static int32_t ClearSurface(plat::Surface* surface);
+
+    // --- software cursor ---
+    // Saves what lies under the cursor box at the drawn position (clipped to the presentation) into the old
+    // area and draws the cursor image there. Target: the draw surface.
+    void DrawCursor(plat::Surface* target);
+    // Moves a drawn cursor to (x, y) without a full redraw of the target.
+    void MoveCursor(plat::Surface* target, int x, int y);
+    // Puts the saved background back and clears the cursor-on-screen flag.
+    void EraseCursor(plat::Surface* target);
+
+    // --- what other parts read ---
+    // The renderers' view of the pixel format: channel widths, shifts and the red, green and blue saturation
+    // tables (2 x max + 1 entries, entry i = min(i, max)); rebuilt by each Init.
+    const SurfaceFormat& GetSurfaceFormat() const { return mSurfaceFormat; }
+    plat::PixelFormat GetSurfacePixelFormat() const;
+    plat::Surface* GetDrawSurface() const { return mDrawSurface.get(); }
+    plat::Presenter* GetPresenter() const { return mPresenter.get(); }
+    PlixAppBase* GetApp() const { return mApp; }
+    bool IsInitialized() const { return mInitialized; }
+    size_t GetImageCount() const;
+
+    PlixAppBase* mApp = nullptr;
+    // The 3-D device: none is built yet, so the 3-D flag stays off and RunD3DTest never runs.
+    D3DInterface* mD3DInterface = nullptr;
+    D3DTester* mD3DTester = nullptr;
+    // Set while Redraw presents; the cursor thread reads it without the lock.
+    std::atomic<bool> mRedrawRunning{false};
+    // Draw buffer (the application's logical screen), the desktop when Init ran, and what is shown.
+    int mDrawWidth = 0;
+    int mDrawHeight = 0;
+    AspectRatio mDrawAspect;
+    int mDesktopWidth = 0;
+    int mDesktopHeight = 0;
+    AspectRatio mDesktopAspect;
+    bool mIsLetterboxed = false;
+    int mDisplayWidth = 0;
+    int mDisplayHeight = 0;
+    AspectRatio mDisplayAspect;
+    // The colour-depth wish: 32 or 16 (the draw surface is then 565 and is converted when presented).
+    int mColorDepth = 32;
+    // Whether the surface renderers' channels run blue < green < red (set by CreateSurface).
+    bool mRGBOrder = false;
+    bool mInitialized = false;
+    plat::WindowId mWindow = 0;
+    bool mIsWindowed = true;
+    int mInitCount = 0;
+    // Software cursor. Requested position: mPendingCursorX/Y; drawn position: mLastCursorX/Y (Display).
+    int mCursorWidth = 64;
+    int mCursorHeight = 64;
+    bool mCursorOnScreen = false;
+    plat::SurfaceRef mOldCursorArea;
+    plat::SurfaceRef mNewCursorArea;
+
+protected:
+    // The cursor box around a centre, clipped to bounds; offset: where the clipped part starts in the area.
+    Rect CursorClip(int x, int y, const Rect& bounds, int& offsetX, int& offsetY) const;
+    void DrawCursorImage(plat::Surface* target, int x, int y);
+    void WriteDebugLines(const char* line, int width, int height, const AspectRatio& aspect);
+    bool PresentDrawSurface();
+
+    plat::DisplayDevice& mDevice;
+    SurfaceFormat mSurfaceFormat;
+    plat::SurfaceRef mDrawSurface;
+    std::unique_ptr<plat::Presenter> mPresenter;
+    plat::WindowId mPresenterWindow = 0;
+    bool mVSync = false;
+    // The screen image and the two cursor-area images, owned (held as images so that this header needs no
+    // image type), with their typed pointers.
+    std::unique_ptr<Image> mScreenImageOwner;
+    std::unique_ptr<Image> mOldCursorImageOwner;
+    std::unique_ptr<Image> mNewCursorImageOwner;
+    DDImage* mScreenImage = nullptr;
+    DDImage* mOldCursorImage = nullptr;
+    DDImage* mNewCursorImage = nullptr;
+    std::set<DDImage*> mDDImageSet;
+};
+
+}  // namespace Plix
