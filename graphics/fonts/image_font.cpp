@@ -167,7 +167,7 @@ void ImageFont::RebuildActiveLayers() {
                 stripHeight = std::max(stripHeight, h);
             }
             if (stripWidth > 0 && stripHeight > 0 && stripWidth <= kMaxScaledImageSide &&
-                stripHeight <= kMaxScaledImageSide) {
+                stripHeight <= kMaxScaledImageSide && stripWidth * stripHeight <= kMaxScaledImagePixels) {
                 auto strip = std::make_unique<MemoryImage>(mFontData->mApp);
                 strip->Create(static_cast<int>(stripWidth), stripHeight);
                 if (Image* source = layer.mImage.GetImage()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +17,10 @@ class PlixAppBase;
 // tags, drawn character by character in the order of the characters' drawing orders.
 class ImageFont : public Font {
 public:
-    // The largest side of a layer's scaled character picture; a larger one is not made (its characters are
-    // measured but not drawn).
+    // The largest scaled character picture of a layer; a larger one is not made (its characters are measured
+    // but not drawn). Sizes and scales come from files.
     static constexpr int kMaxScaledImageSide = 16384;
+    static constexpr int64_t kMaxScaledImagePixels = int64_t{1} << 24;
 
     ImageFont(PlixAppBase* app, const std::string& descriptionPath);
     // Shares the description; copies the active layers when they are valid.

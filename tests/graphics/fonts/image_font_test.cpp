@@ -199,6 +199,24 @@ TEST_F(ImageFonts, ClonesOwnTheirScaledPicturesAndBrokenFontsDrawNothing) {
     EXPECT_EQ(broken.GetHeight(), 0);
 }
 
+TEST_F(ImageFonts, SizesFromOutsideMakeNoHugePictures) {
+    auto font = Make(kMainLayer);
+    font->SetPointSize(120000);  // 10000 times the layer's size: a strip of 290000 x 70000 pixels
+    EXPECT_EQ(font->GetCharWidth(u'c'), 60000);
+    ASSERT_EQ(font->mActiveLayerList.size(), 1u);
+    EXPECT_EQ(font->mActiveLayerList[0]->mScaledImage, nullptr);
+    RecordingImage dest;
+    Plix::Graphics g(&dest);
+    font->DrawString(g, 0, 0, u"cafe", Color::White, Rect());
+    EXPECT_TRUE(dest.draws.empty());
+
+    font->SetPointSize(12);
+    font->SetScale(-1.0);  // a negative scale gives empty pictures, never negative ones
+    EXPECT_EQ(font->GetCharWidth(u'c'), -6);
+    ASSERT_EQ(font->mActiveLayerList.size(), 1u);
+    EXPECT_EQ(font->mActiveLayerList[0]->mScaledCharImageRects.at(u'c'), Rect(0, 0, 0, 0));
+}
+
 // A line of two-layer text (a dark shadow under white letters) drawn into a software image, pixel for pixel
 // against the stored picture. QUILLORY_WRITE_REFERENCES=1 writes the picture anew.
 TEST_F(ImageFonts, RenderedLineMatchesTheReferencePicture) {
