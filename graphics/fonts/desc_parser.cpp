@@ -333,15 +333,19 @@ bool DescParser::ResolveStringVector(const DataElement& source, std::vector<std:
     return true;
 }
 
-bool DescParser::ResolveIntVector(const DataElement& source, std::vector<int>& out) {
+// The strings of a parameter converted one by one; the first that does not convert fails, keeping the
+// numbers before it.
+template <typename Number>
+bool DescParser::ResolveNumbers(const DataElement& source, std::vector<Number>& out,
+                                bool (*convert)(const std::u16string&, Number&)) {
     out.clear();
     std::vector<std::u16string> texts;
     if (!ResolveStringVector(source, texts)) {
         return false;
     }
     for (const std::u16string& text : texts) {
-        int value = 0;
-        if (!WStringToInt(text, value)) {
+        Number value{};
+        if (!convert(text, value)) {
             return false;
         }
         out.push_back(value);
@@ -349,20 +353,12 @@ bool DescParser::ResolveIntVector(const DataElement& source, std::vector<int>& o
     return true;
 }
 
+bool DescParser::ResolveIntVector(const DataElement& source, std::vector<int>& out) {
+    return ResolveNumbers(source, out, WStringToInt);
+}
+
 bool DescParser::ResolveDoubleVector(const DataElement& source, std::vector<double>& out) {
-    out.clear();
-    std::vector<std::u16string> texts;
-    if (!ResolveStringVector(source, texts)) {
-        return false;
-    }
-    for (const std::u16string& text : texts) {
-        double value = 0;
-        if (!WStringToDouble(text, value)) {
-            return false;
-        }
-        out.push_back(value);
-    }
-    return true;
+    return ResolveNumbers(source, out, WStringToDouble);
 }
 
 bool DescParser::ResolveColor(const DataElement& source, Color& out) {

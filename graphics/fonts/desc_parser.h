@@ -64,6 +64,9 @@ public:
     std::map<std::u16string, std::unique_ptr<DataElement>> mDefineMap;  // upper-case names
 
 private:
+    template <typename Number>
+    bool ResolveNumbers(const DataElement& source, std::vector<Number>& out,
+                        bool (*convert)(const std::u16string&, Number&));
     bool ResolveListItems(const ListDataElement& source, ListDataElement& dest, int depth, std::size_t& count);
 };
 
