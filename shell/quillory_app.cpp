@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "framework/draw/color.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
+#include "graphics/display/dd_interface.h"
+#include "platform/display/display_device.h"
 #include "platform/window/events.h"
 
 namespace Quillory {
@@ -80,6 +84,15 @@ QuilloryApp::QuilloryApp(Plix::AppServices services) : PlixAppBase(std::move(ser
     mWindowTitle = u"Quillory";
     mWidth = 1024;
     mHeight = 768;
+    if (!mServices.makeDisplay) {
+        mServices.makeDisplay = [](Plix::PlixAppBase& app) -> std::unique_ptr<Plix::Display> {
+            auto display = std::make_unique<Plix::DDInterface>(&app, std::make_unique<plat::SdlDisplayDevice>());
+            // The colour depth of the screen the game draws into: 32 bits unless 16 are asked for.
+            const char* depth = std::getenv("QUILLORY_COLOR_DEPTH");
+            display->mColorDepth = depth && std::strcmp(depth, "16") == 0 ? 16 : 32;
+            return display;
+        };
+    }
 }
 
 QuilloryApp::~QuilloryApp() {

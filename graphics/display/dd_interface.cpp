@@ -1,33 +1,261 @@
 #include "graphics/display/dd_interface.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "framework/app/plix_app_base.h"
-#include "framework/draw/image.h"
+#include "framework/draw/graphics.h"
+#include "framework/text/string_format.h"
+#include "graphics/display/dd_image.h"
+#include "graphics/display/dx_result_names.h"
 
 namespace Plix {
 
+namespace {
+
+constexpr int32_t kSurfaceLost = int32_t(0x887601C2);
+
+Rect ToRect(const plat::Rect& r) { return Rect(r.x, r.y, r.width, r.height); }
+
+bool Visible(const Rect& r) { return r.width > 0 && r.height > 0; }
+
+int32_t Blit(plat::Surface& dst, const Rect& d, plat::Surface& src, const Rect& s) {
+    return dst.blit(plat::Rect{d.x, d.y, d.width, d.height}, src, plat::Rect{s.x, s.y, s.width, s.height}, 0);
+}
+
+// A channel value of the given width as 8 bits, its top bits repeated below it.
+uint32_t Widen(uint32_t v, int bits) { return (v << (8 - bits)) | (v >> (2 * bits - 8)); }
+
+}  // namespace
+
+void WidenToArgb(const plat::LockedPixels& lock, uint32_t* out) {
+    const int32_t w = lock.width;
+    if (lock.bitsPerPixel == 32) {
+        for (int32_t y = 0; y < lock.height; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(lock.pixels + ptrdiff_t(y) * lock.pitch);
+            uint32_t* o = out + ptrdiff_t(y) * w;
+            for (int32_t x = 0; x < w; ++x) o[x] = row[x] | 0xFF000000u;
+        }
+        return;
+    }
+    // One table of all 65,536 words for the layout, built on first use: a frame is one lookup per pixel.
+    const bool is565 = lock.greenMask == 0x07E0;
+    static const std::vector<uint32_t> table565 = [] {
+        std::vector<uint32_t> t(65536);
+        for (uint32_t v = 0; v < 65536; ++v) {
+            t[v] = 0xFF000000u | Widen(v >> 11, 5) << 16 | Widen((v >> 5) & 0x3F, 6) << 8 | Widen(v & 0x1F, 5);
+        }
+        return t;
+    }();
+    static const std::vector<uint32_t> table555 = [] {
+        std::vector<uint32_t> t(65536);
+        for (uint32_t v = 0; v < 65536; ++v) {
+            t[v] = 0xFF000000u | Widen((v >> 10) & 0x1F, 5) << 16 | Widen((v >> 5) & 0x1F, 5) << 8 |
+                   Widen(v & 0x1F, 5);
+        }
+        return t;
+    }();
+    const uint32_t* table = is565 ? table565.data() : table555.data();
+    for (int32_t y = 0; y < lock.height; ++y) {
+        const uint16_t* row = reinterpret_cast<const uint16_t*>(lock.pixels + ptrdiff_t(y) * lock.pitch);
+        uint32_t* o = out + ptrdiff_t(y) * w;
+        for (int32_t x = 0; x < w; ++x) o[x] = table[row[x]];
+    }
+}
+
 DDInterface::DDInterface(PlixAppBase* app, plat::DisplayDevice& device, int drawWidth, int drawHeight)
     : mApp(app), mDevice(device) {
-    // The pixel format stays zero until a successful Init.
-    SetPixelFormat(0, 0, 0, 0);
+    // Zero until a successful Init says what the screen is.
+    mRGBBits = mRedMask = mGreenMask = mBlueMask = 0;
+    mRedBits = mGreenBits = mBlueBits = 0;
+    mRedShift = mGreenShift = mBlueShift = 0;
     mDrawWidth = app ? app->mWidth : drawWidth;
     mDrawHeight = app ? app->mHeight : drawHeight;
+    // Frames go through the 3-D road only when a 3-D device exists; none does yet.
+    mIs3D = mD3DInterface != nullptr;
+}
+
+DDInterface::DDInterface(PlixAppBase* app, std::unique_ptr<plat::DisplayDevice> device)
+    : DDInterface(app, *device) {
+    mOwnedDevice = std::move(device);
 }
 
 DDInterface::~DDInterface() { Cleanup(); }
 
-int DDInterface::Init(plat::WindowId, bool) { return ResultFail; }
-bool DDInterface::Redraw(const Rect*) { return false; }
-Image* DDInterface::GetScreenImage() { return mScreenImageOwner.get(); }
-void DDInterface::SetCursorPos(int x, int y) { SetPendingCursorPos(x, y); }
-void DDInterface::SetVideoOnlyDraw(bool on) { mVideoOnlyDraw = on; }
-void DDInterface::SetVSync(bool on) { mVSync = on; }
-void DDInterface::RecreateScreenImage() {}
+Image* DDInterface::GetScreenImage() { return mScreenImage; }
 
-int32_t DDInterface::CreateSurface(int, int, uint32_t, plat::SurfaceRef& out) {
+plat::PixelFormat DDInterface::GetSurfacePixelFormat() const {
+    return mPrimaryBits == 16 ? plat::PixelFormat::Rgb565 : plat::PixelFormat::Xrgb8888;
+}
+
+size_t DDInterface::GetImageCount() const {
+    std::lock_guard<plat::RecursiveMutex> lock(const_cast<DDInterface*>(this)->Lock());
+    return mDDImageSet.size();
+}
+
+std::string DDInterface::ResultToString(int result) { return Display::ResultToString(result); }
+
+bool DDInterface::CheckResult(int32_t result, const char* step) {
+    if (result >= 0) {
+        return false;
+    }
+    mErrorString = std::string(step) + ": " + GetDirectXErrorString(result);
+    return true;
+}
+
+void DDInterface::DebugLine(const char16_t* format, int width, int height, const AspectRatio& aspect) {
+    DebugPrint(format, static_cast<unsigned long>(width), static_cast<unsigned long>(height), aspect.mNumerator,
+               aspect.mDenominator);
+}
+
+int DDInterface::Init(plat::WindowId window, bool windowed) {
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
+    mInitialized = false;
+    Cleanup();
+
+    RunD3DTest(window);
+
+    const plat::DesktopMode desktop = mDevice.desktopMode();
+    mWindow = window;
+    mDrawAspect.Set(mDrawWidth, mDrawHeight);
+    mDesktopWidth = desktop.width;
+    mDesktopHeight = desktop.height;
+    mDesktopAspect.Set(desktop.width, desktop.height);
+    mDisplayWidth = mDrawWidth;
+    mDisplayHeight = mDrawHeight;
+    mDisplayAspect = mDrawAspect;
+    mIsLetterboxed = false;
+    mPresentationRect = Rect(0, 0, mDrawWidth, mDrawHeight);
+    mIsWindowed = windowed;
+    mCursorOnScreen = false;
+    DebugLine(u"Application requests %4lu x %4lu [%2d:%2d]\n", mDrawWidth, mDrawHeight, mDrawAspect);
+
+    if (mDrawWidth <= 0 || mDrawHeight <= 0) {
+        mErrorString = "CreateSurface: bad draw size";
+        return ResultSurfaceFail;
+    }
+    // The screen is the desktop in both modes (full screen is desktop-sized, never a mode change), so the
+    // desktop's depth decides whether there is a usable screen; what the draw surface holds is the wish.
+    if (desktop.bitsPerPixel != 16 && desktop.bitsPerPixel != 32) {
+        return ResultInvalidColorDepth;
+    }
+    const int depth = mColorDepth == 16 ? 16 : 32;
+
+    if (windowed) {
+        AspectRatio hack;
+        hack.Set(4, 3);
+        DebugPrint(u"Hack aspect is                   [%2d:%2d]\n", hack.mNumerator, hack.mDenominator);
+        DebugLine(u"Window is            %4lu x %4lu [%2d:%2d]\n", mDisplayWidth, mDisplayHeight, mDisplayAspect);
+    } else {
+        DebugLine(u"Desktop is           %4lu x %4lu [%2d:%2d]\n", mDesktopWidth, mDesktopHeight, mDesktopAspect);
+        // The picture keeps its shape inside the desktop: bars where the shapes differ.
+        mDisplayWidth = mDesktopWidth;
+        mDisplayHeight = mDesktopHeight;
+        mDisplayAspect = mDesktopAspect;
+        const plat::Rect shown = plat::letterboxRect({mDesktopWidth, mDesktopHeight}, {mDrawWidth, mDrawHeight});
+        if (Visible(ToRect(shown))) {
+            mPresentationRect = ToRect(shown);
+        }
+        mIsLetterboxed = !(mPresentationRect == Rect(0, 0, mDesktopWidth, mDesktopHeight));
+        DebugLine(u"Display is           %4lu x %4lu [%2d:%2d]\n", mDisplayWidth, mDisplayHeight, mDisplayAspect);
+    }
+
+    // The "primary": the presenter that puts frames into the window.
+    std::string error;
+    mPresenter = mDevice.createPresenter(window, mVSync, &error);
+    if (!mPresenter) {
+        mErrorString = std::string(windowed ? "CreateSurface Windowed Primary" : "CreateSurface FullScreen Primary") +
+                       ": " + (error.empty() ? GetDirectXErrorString(kSurfaceLost) : error);
+        return ResultSurfaceFail;
+    }
+    mPresenterWindow = window;
+    mPrimaryBits = depth;
+
+    int32_t r = CreateSurface(mDrawWidth, mDrawHeight, plat::kSurfaceSystemMemory, mDrawSurface);
+    if (CheckResult(r, windowed ? "CreateSurface Windowed DrawSurface" : "CreateSurface FullScreen DrawSurface")) {
+        return ResultSurfaceFail;
+    }
+    DebugLine(u"Draw buffer is       %4lu x %4lu [%2d:%2d]\n", mDrawWidth, mDrawHeight, mDrawAspect);
+
+    SetRefreshRate(desktop.refreshHz);
+
+    r = CreateSurface(mCursorWidth, mCursorHeight, plat::kSurfaceSystemMemory, mOldCursorArea);
+    if (CheckResult(r, "CreateSurface OldCursorArea")) {
+        return ResultSurfaceFail;
+    }
+    r = CreateSurface(mCursorWidth, mCursorHeight, plat::kSurfaceSystemMemory, mNewCursorArea);
+    if (CheckResult(r, "CreateSurface NewCursorArea")) {
+        return ResultSurfaceFail;
+    }
+
+    const plat::PixelLayout layout = plat::layoutOf(GetSurfacePixelFormat());
+    SetPixelFormat(layout.bitsPerPixel, layout.redMask, layout.greenMask, layout.blueMask);
+    mSurfaceFormat = SurfaceFormat(*this);
+
+    auto areaImage = [this](plat::Surface* surface, std::unique_ptr<Image>& owner, DDImage*& typed) {
+        auto image = std::make_unique<DDImage>(this);
+        image->AttachSurface(surface);
+        image->SetImageMode(false, false);
+        typed = image.get();
+        owner = std::move(image);
+    };
+    areaImage(mOldCursorArea.get(), mOldCursorImageOwner, mOldCursorImage);
+    areaImage(mNewCursorArea.get(), mNewCursorImageOwner, mNewCursorImage);
+
+    RecreateScreenImage();
+
+    if (mIs3D) {
+        // The 3-D device is not part of this build: 2-D is the way to the screen.
+        mErrorString = "3D init error: no 3-D device";
+        return Result3DFail;
+    }
+
+    mWidth = mDrawWidth;
+    mHeight = mDrawHeight;
+    const plat::Size output = mPresenter->outputSize();
+    mOutputWidth = output.width > 0 ? output.width : mDisplayWidth;
+    mOutputHeight = output.height > 0 ? output.height : mDisplayHeight;
+    if (output.width > 0 && output.height > 0) {
+        // The window may differ from the desktop (a window manager's own idea of full screen): show where the
+        // frames will really go.
+        const plat::Rect shown = plat::framePlacement(output, {mDrawWidth, mDrawHeight});
+        if (Visible(ToRect(shown))) mPresentationRect = ToRect(shown);
+    }
+    ++mInitCount;
+    mInitialized = true;
+    return ResultOk;
+}
+
+void DDInterface::RecreateScreenImage() {
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
+    mScreenImage = nullptr;
+    mScreenImageOwner.reset();
+    if (!mDrawSurface) {
+        return;
+    }
+    auto image = std::make_unique<DDImage>(this);
+    image->AttachSurface(mDrawSurface.get());
+    image->SetVideoMemory(mVideoOnlyDraw);
+    image->SetImageMode(false, false);
+    mScreenImage = image.get();
+    mScreenImageOwner = std::move(image);
+}
+
+int32_t DDInterface::CreateSurface(int width, int height, uint32_t flags, plat::SurfaceRef& out) {
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
     out.reset();
-    return plat::surface_result::kInvalidPixelFormat;
+    if (mPrimaryBits != 16 && mPrimaryBits != 32) {
+        return plat::surface_result::kInvalidPixelFormat;
+    }
+    const plat::PixelLayout layout = plat::layoutOf(GetSurfacePixelFormat());
+    mRGBOrder = layout.blueMask < layout.greenMask && layout.greenMask < layout.redMask;
+    int32_t result = plat::surface_result::kOk;
+    plat::Surface* surface = plat::Surface::create(width, height, GetSurfacePixelFormat(), flags, &result);
+    if (!surface) {
+        return result < 0 ? result : plat::surface_result::kOutOfMemory;
+    }
+    out = plat::SurfaceRef::adopt(surface);
+    return plat::surface_result::kOk;
 }
 
 void DDInterface::AddDDImage(DDImage* image) {
@@ -40,18 +268,256 @@ void DDInterface::RemoveDDImage(DDImage* image) {
     mDDImageSet.erase(image);
 }
 
-size_t DDInterface::GetImageCount() const { return mDDImageSet.size(); }
+void DDInterface::Cleanup() {
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
+    mInitialized = false;
+    mCursorOnScreen = false;
+    mOldCursorImage = nullptr;
+    mNewCursorImage = nullptr;
+    mOldCursorImageOwner.reset();
+    mNewCursorImageOwner.reset();
+    mOldCursorArea.reset();
+    mNewCursorArea.reset();
+    mScreenImage = nullptr;
+    mScreenImageOwner.reset();
+    mDrawSurface.reset();
+    mPresenter.reset();
+    mPresenterWindow = 0;
+    mPrimaryBits = 0;
+}
 
-bool DDInterface::CheckResult(int32_t result, const char*) { return result < 0; }
-std::string DDInterface::ResultToString(int result) { return Display::ResultToString(result); }
-void DDInterface::Cleanup() {}
-bool DDInterface::RunD3DTest(plat::WindowId) { return false; }
+bool DDInterface::RunD3DTest(plat::WindowId) {
+    // The capability test needs a 3-D device to test; without one, 3-D stays off and nothing runs.
+    if (!mD3DInterface || mD3DTester) {
+        return false;
+    }
+    if (mApp && !mApp->mAuto3DTest && !mApp->mRequest3DTest) {
+        return false;
+    }
+    return false;
+}
+
 int32_t DDInterface::ClearSurface(plat::Surface* surface) { return surface ? surface->clear() : 0; }
-void DDInterface::DrawCursor(plat::Surface*) {}
-void DDInterface::MoveCursor(plat::Surface*, int, int) {}
-void DDInterface::EraseCursor(plat::Surface*) {}
-plat::PixelFormat DDInterface::GetSurfacePixelFormat() const {
-    return mRGBBits == 16 ? plat::PixelFormat::Rgb565 : plat::PixelFormat::Xrgb8888;
+
+void DDInterface::SetVideoOnlyDraw(bool on) {
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
+    // Memory surfaces serve for video memory too, so asking for it never fails here.
+    mVideoOnlyDraw = on;
+    if (mInitialized) {
+        RecreateScreenImage();
+    }
+}
+
+void DDInterface::SetVSync(bool on) {
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
+    if (on == mVSync) {
+        return;
+    }
+    mVSync = on;
+    if (mPresenter) {
+        mPresenter->setVSync(on);
+    }
+}
+
+bool DDInterface::CursorWanted() const { return !mApp || mApp->mDisplayCursorOption; }
+
+bool DDInterface::PresentDrawSurface() {
+    plat::LockedPixels pixels;
+    const bool locked = mDrawSurface->lock(pixels) == plat::surface_result::kOk;
+    if (!locked) {
+        // Held by the screen image around a frame: its lock shows the same pixels.
+        if (!mScreenImage || mScreenImage->mLockCount <= 0 || !mScreenImage->mLockDesc.pixels) {
+            return false;
+        }
+        pixels = mScreenImage->mLockDesc;
+    }
+    bool ok;
+    if (pixels.bitsPerPixel == 32) {
+        ok = mPresenter->present(reinterpret_cast<const uint32_t*>(pixels.pixels), pixels.width, pixels.height,
+                                 pixels.pitch);
+    } else {
+        mPresentBuffer.resize(size_t(pixels.width) * size_t(pixels.height));
+        WidenToArgb(pixels, mPresentBuffer.data());
+        ok = mPresenter->present(mPresentBuffer.data(), pixels.width, pixels.height, pixels.width * 4);
+    }
+    if (locked) {
+        mDrawSurface->unlock();
+    }
+    return ok;
+}
+
+bool DDInterface::Redraw(const Rect*) {
+    // The window keeps no frame of its own, so a redraw of an area presents the whole draw surface.
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
+    if (!mInitialized || !mPresenter || !mDrawSurface) {
+        return false;
+    }
+    mRedrawRunning.store(true, std::memory_order_release);
+    if (mApp && mApp->mWaitForVSync != mVSync) {
+        SetVSync(mApp->mWaitForVSync);
+    }
+    // Over a system window in full screen the frame goes out plain, without the cursor.
+    const bool plain = !mIsWindowed && mApp && mApp->mInSystemPopup;
+    const char* step = mIsWindowed ? "Redraw Windowed" : (plain ? "Redraw FullScreen Blt" : "Redraw FullScreen Flip");
+
+    mLastCursorX.store(mPendingCursorX.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    mLastCursorY.store(mPendingCursorY.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    if (!plain && CursorWanted()) {
+        DrawCursor(mDrawSurface.get());
+    }
+    const bool ok = PresentDrawSurface();
+    if (mCursorOnScreen) {
+        EraseCursor(mDrawSurface.get());
+        // It stays visible in the presented frame.
+        mCursorOnScreen = true;
+    }
+    mRedrawRunning.store(false, std::memory_order_release);
+    if (!ok) {
+        CheckResult(kSurfaceLost, step);
+        return false;
+    }
+    const plat::Rect shown = mPresenter->presentationRect();
+    if (shown.width > 0 && shown.height > 0) {
+        mPresentationRect = ToRect(shown);
+    }
+    const plat::Size output = mPresenter->outputSize();
+    mOutputWidth = output.width;
+    mOutputHeight = output.height;
+    return true;
+}
+
+// --- software cursor
+
+void DDInterface::SetCursorPos(int x, int y) {
+    SetPendingCursorPos(x, y);
+    if (mRedrawRunning.load(std::memory_order_acquire)) {
+        // The present under way, or the next one, draws it there.
+        return;
+    }
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
+    // Nothing can be drawn between frames (the window has no front buffer to draw on): the position is taken
+    // as drawn, and the next present shows the cursor there.
+    mLastCursorX.store(x, std::memory_order_relaxed);
+    mLastCursorY.store(y, std::memory_order_relaxed);
+    mCursorMoves.fetch_add(1, std::memory_order_relaxed);
+}
+
+Rect DDInterface::CursorClip(int x, int y, const Rect& bounds, int& offsetX, int& offsetY) const {
+    // The cursor positions are in window coordinates; the draw surface is shown in the presentation
+    // rectangle, scaled when letterboxed.
+    const Rect& shown = mPresentationRect;
+    int dx = x;
+    int dy = y;
+    if (Visible(shown) && mDrawWidth > 0 && mDrawHeight > 0) {
+        dx = int((int64_t(x) - shown.x) * mDrawWidth / shown.width);
+        dy = int((int64_t(y) - shown.y) * mDrawHeight / shown.height);
+    }
+    const Rect box(dx - mCursorWidth / 2, dy - mCursorHeight / 2, mCursorWidth, mCursorHeight);
+    const Rect clip = box.Intersection(bounds);
+    offsetX = clip.x - box.x;
+    offsetY = clip.y - box.y;
+    return clip;
+}
+
+void DDInterface::DrawCursorImage(plat::Surface* target, int x, int y) {
+    Image* image = GetCursorImage();
+    int ox = 0;
+    int oy = 0;
+    const Rect clip = CursorClip(x, y, Rect(0, 0, target->width(), target->height()), ox, oy);
+    const int imageX = (mCursorWidth - image->GetWidth()) / 2;
+    const int imageY = (mCursorHeight - image->GetHeight()) / 2;
+    if (target == mDrawSurface.get() && !mIs3D && mScreenImage) {
+        Graphics g(mScreenImage);
+        g.DrawImage(*image, clip.x - ox + imageX, clip.y - oy + imageY);
+        return;
+    }
+    const Rect part(ox, oy, clip.width, clip.height);
+    Blit(*mNewCursorArea, part, *mOldCursorArea, part);
+    Graphics g(mNewCursorImage);
+    g.DrawImage(*image, imageX, imageY);
+    Blit(*target, clip, *mNewCursorArea, part);
+}
+
+void DDInterface::DrawCursor(plat::Surface* target) {
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
+    if (!GetCursorImage() || !mPresenter || !target || !mOldCursorArea || !mNewCursorImage) {
+        mCursorOnScreen = false;
+        return;
+    }
+    const int x = mLastCursorX.load(std::memory_order_relaxed);
+    const int y = mLastCursorY.load(std::memory_order_relaxed);
+    int ox = 0;
+    int oy = 0;
+    const Rect clip = CursorClip(x, y, Rect(0, 0, target->width(), target->height()), ox, oy);
+    mCursorOnScreen =
+        Visible(clip) && Blit(*mOldCursorArea, Rect(ox, oy, clip.width, clip.height), *target, clip) == 0;
+    if (mCursorOnScreen) {
+        DrawCursorImage(target, x, y);
+    }
+}
+
+void DDInterface::MoveCursor(plat::Surface* target, int x, int y) {
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
+    Image* image = GetCursorImage();
+    if (!image || !mPresenter || !target || !mOldCursorArea || !mNewCursorImage) {
+        mCursorOnScreen = false;
+        return;
+    }
+    const Rect bounds(0, 0, target->width(), target->height());
+    const int oldX = mLastCursorX.load(std::memory_order_relaxed);
+    const int oldY = mLastCursorY.load(std::memory_order_relaxed);
+    int oldOx = 0, oldOy = 0, newOx = 0, newOy = 0;
+    const Rect oldClip = CursorClip(oldX, oldY, bounds, oldOx, oldOy);
+    const Rect newClip = CursorClip(x, y, bounds, newOx, newOy);
+    const Rect oldPart(oldOx, oldOy, oldClip.width, oldClip.height);
+    const Rect newPart(newOx, newOy, newClip.width, newClip.height);
+    // The background under the new box; where it overlaps the old box the target still shows the old
+    // cursor, and the old area holds the true background there.
+    if (Visible(newClip)) {
+        Blit(*mNewCursorArea, newPart, *target, newClip);
+    }
+    const int dx = (newClip.x - newOx) - (oldClip.x - oldOx);
+    const int dy = (newClip.y - newOy) - (oldClip.y - oldOy);
+    const Rect area(0, 0, mCursorWidth, mCursorHeight);
+    const Rect overlap = Rect(dx, dy, mCursorWidth, mCursorHeight).Intersection(area);
+    const int imageX = (mCursorWidth - image->GetWidth()) / 2;
+    const int imageY = (mCursorHeight - image->GetHeight()) / 2;
+    if (Visible(overlap)) {
+        Blit(*mNewCursorArea, Rect(overlap.x - dx, overlap.y - dy, overlap.width, overlap.height), *mOldCursorArea,
+             overlap);
+        // Restoring the old area then already shows the cursor at its new place where the boxes overlap.
+        Graphics g(mOldCursorImage);
+        g.DrawImage(*image, imageX + dx, imageY + dy);
+    }
+    if (Visible(oldClip)) {
+        Blit(*target, oldClip, *mOldCursorArea, oldPart);
+    }
+    Blit(*mOldCursorArea, area, *mNewCursorArea, area);
+    if (Visible(newClip)) {
+        Graphics g(mNewCursorImage);
+        g.DrawImage(*image, imageX, imageY);
+        Blit(*target, newClip, *mNewCursorArea, newPart);
+    }
+    mLastCursorX.store(x, std::memory_order_relaxed);
+    mLastCursorY.store(y, std::memory_order_relaxed);
+}
+
+void DDInterface::EraseCursor(plat::Surface* target) {
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
+    if (!mCursorOnScreen || !mPresenter || !target || !mOldCursorArea) {
+        return;
+    }
+    int ox = 0;
+    int oy = 0;
+    const Rect clip = CursorClip(mLastCursorX.load(std::memory_order_relaxed),
+                                 mLastCursorY.load(std::memory_order_relaxed),
+                                 Rect(0, 0, std::min(mDrawWidth, target->width()),
+                                      std::min(mDrawHeight, target->height())),
+                                 ox, oy);
+    if (Visible(clip)) {
+        Blit(*target, clip, *mOldCursorArea, Rect(ox, oy, clip.width, clip.height));
+    }
+    mCursorOnScreen = false;
 }
 
 }  // namespace Plix

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "framework/app/display.h"
 #include "framework/math/ratio.h"
@@ -30,6 +31,8 @@ class DDInterface : public Display {
 public:
     // app: the application (not owned; null in tests, which then give the draw size); device: not owned.
     DDInterface(PlixAppBase* app, plat::DisplayDevice& device, int drawWidth = 1024, int drawHeight = 768);
+    // The same, owning the device.
+    DDInterface(PlixAppBase* app, std::unique_ptr<plat::DisplayDevice> device);
     ~DDInterface() override;
 
     // --- Display seam ---
@@ -116,9 +119,11 @@ protected:
     // The cursor box around a centre, clipped to bounds; offset: where the clipped part starts in the area.
     Rect CursorClip(int x, int y, const Rect& bounds, int& offsetX, int& offsetY) const;
     void DrawCursorImage(plat::Surface* target, int x, int y);
-    void WriteDebugLines(const char* line, int width, int height, const AspectRatio& aspect);
+    void DebugLine(const char16_t* format, int width, int height, const AspectRatio& aspect);
+    bool CursorWanted() const;
     bool PresentDrawSurface();
 
+    std::unique_ptr<plat::DisplayDevice> mOwnedDevice;
     plat::DisplayDevice& mDevice;
     SurfaceFormat mSurfaceFormat;
     plat::SurfaceRef mDrawSurface;
@@ -134,6 +139,14 @@ protected:
     DDImage* mOldCursorImage = nullptr;
     DDImage* mNewCursorImage = nullptr;
     std::set<DDImage*> mDDImageSet;
+    // The screen's depth as the display's "primary" has it (0 while there is none).
+    int mPrimaryBits = 0;
+    // 16-bit frames are widened into this before they are presented.
+    std::vector<uint32_t> mPresentBuffer;
 };
+
+// Widens a locked 16-bit (565 or 555) or copies a 32-bit surface into opaque ARGB words, width x height, rows
+// without gaps: each channel's top bits repeated into its low bits, so that full intensity stays full.
+void WidenToArgb(const plat::LockedPixels& lock, uint32_t* out);
 
 }  // namespace Plix

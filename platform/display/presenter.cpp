@@ -2,13 +2,48 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 namespace plat {
 
 namespace {
 
 constexpr int32_t kMaxSide = 16384;
 
+// A GPU can only be there when the kernel offers a render node; without one every GL is a software one.
+bool hasRenderNode() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
+// The GL renderer string of an SDL renderer that runs on GL (empty for any other).
+std::string glRendererOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0) {
+        return {};
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
 }  // namespace
+
+bool isSoftwareGlRenderer(const std::string& renderer) {
+    std::string lower(renderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "swiftshader", "software rasterizer"}) {
+        if (lower.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
 
 bool presentableFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes) {
     return pixels && width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
@@ -79,7 +114,16 @@ std::unique_ptr<SdlPresenter> SdlPresenter::create(WindowId windowId, bool vsync
         return nullptr;
     }
     const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+    // An accelerated renderer on a software GL only adds a second rasteriser (and its threads and memory) in
+    // front of the window: there the software renderer draws straight into the window's surface.
+    SDL_Renderer* renderer = nullptr;
+    if (hasRenderNode()) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+        if (renderer && isSoftwareGlRenderer(glRendererOf(renderer))) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsyncFlag);
     if (!renderer) {
         if (error) *error = SDL_GetError();

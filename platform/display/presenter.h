@@ -24,6 +24,9 @@ Rect framePlacement(Size output, Size picture);
 // rather than handed to a renderer), rows of whole pixels at least a row apart.
 bool presentableFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes);
 
+// Whether a GL renderer string names a software rasteriser (llvmpipe, softpipe, swrast, SwiftShader).
+bool isSoftwareGlRenderer(const std::string& renderer);
+
 // A frame of 32-bit pixels 0xAARRGGBB (alpha ignored), rows top to bottom.
 struct Frame {
     int32_t width = 0;
@@ -55,7 +58,8 @@ public:
     virtual void setCaptureEnabled(bool on) = 0;
 };
 
-// Through an SDL renderer (accelerated when available, else software) with one streaming ARGB8888 texture.
+// Through an SDL renderer with one streaming ARGB8888 texture: accelerated on a hardware GL, SDL's software
+// renderer (drawing into the window's own surface) where GL would be a software rasteriser or there is none.
 // The renderer may report itself reset (a lost device); present then returns false once, and the next
 // present rebuilds the texture.
 class SdlPresenter final : public Presenter {

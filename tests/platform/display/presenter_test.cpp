@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 using plat::Rect;
 using plat::Size;
 
@@ -140,6 +142,35 @@ TEST(FakePresenter, RecordsFramesAndScriptedFailures) {
     EXPECT_EQ(fake.presentationRect(), (Rect{240, 0, 1440, 1080}));
     fake.setVSync(true);
     EXPECT_TRUE(fake.vsync());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoftwareGl, RendererNamesOfSoftwareRasterisersAreKnown) {
+    const struct {
+        const char* name;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa DRI swrast", true},
+        {"Google SwiftShader", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(plat::isSoftwareGlRenderer(c.name), c.software) << c.name;
+    }
+}
+
+TEST_F(SdlPresenterTest, WithoutAGpuTheSoftwareRendererPresents) {
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/dri", ec)) GTEST_SKIP() << "this machine has a render node";
+    ASSERT_NO_FATAL_FAILURE(open(32, 24));
+    EXPECT_EQ(presenter_->rendererName(), "software");
 }
 
 }  // namespace
