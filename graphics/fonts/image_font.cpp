@@ -28,6 +28,9 @@ int ClampInt(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
+// What a character the layer does not have draws and measures as: nothing.
+const GlyphInfo kNoGlyph;
+
 const GlyphInfo* FindGlyph(const FontLayerInfo& layer, char16_t ch) {
     auto found = layer.mGlyphMap.find(ch);
     return found == layer.mGlyphMap.end() ? nullptr : &found->second;
@@ -264,7 +267,6 @@ void ImageFont::DrawStringLayered(Graphics& g, int x, int y, const std::u16strin
         for (const auto& active : mActiveLayerList) {
             const FontLayerInfo& layer = *active->mBaseFontLayer;
             const double s = LayerScale(*active);
-            static const GlyphInfo kNoGlyph;
             const GlyphInfo* found = FindGlyph(layer, ch);
             const GlyphInfo& glyph = found != nullptr ? *found : kNoGlyph;
             const int kerning = next != 0 ? KerningOf(&glyph, next) : 0;
