@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Shows the display's test picture on a private X server under a small window manager, windowed and in desktop
+# full screen, at 32 and 16 bits, and checks that the screen holds exactly what the display presented: a
+# screenshot of the X server's root window, cut at the window's client area, against the display's capture.
+# Every wait is on a condition and has a limit; every process is killed by its id on every way out.
+set -euo pipefail
+app="$1"
+home="$(mktemp -d)"
+xvfb="" wm="" pid=""
+stop() {
+    local p="$1" i
+    [[ -n "$p" ]] || return 0
+    kill -TERM "$p" 2>/dev/null || return 0
+    for (( i = 0; i < 40; ++i )); do
+        kill -0 "$p" 2>/dev/null || return 0
+        sleep 0.05
+    done
+    kill -9 "$p" 2>/dev/null || true
+}
+cleanup() {
+    trap '' PIPE TERM INT HUP
+    exec 4>&- 2>/dev/null || true
+    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
+    stop "$wm"
+    stop "$xvfb"
+    rm -rf "$home"
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT HUP PIPE
+
+fail() {
+    echo "display: $*"
+    echo "--- program output"; cat "$home/out" 2>/dev/null || true
+    echo "--- program errors"; cat "$home/err" 2>/dev/null || true
+    echo "--- X server"; cat "$home/xvfb.log" 2>/dev/null || true
+    exit 1
+}
+wait_until() {
+    local deadline=$(( SECONDS + $1 )) what="$2"
+    shift 2
+    until "$@"; do
+        (( SECONDS < deadline )) || fail "timed out waiting for $what"
+        sleep 0.05
+    done
+}
+
+for tool in Xvfb evilwm xdotool import python3; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+done
+
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy QUILLORY_NONINTERACTIVE=1
+unset WAYLAND_DISPLAY XAUTHORITY
+export DBUS_SESSION_BUS_ADDRESS=disabled: DBUS_SYSTEM_BUS_ADDRESS=disabled:
+
+# A wide desktop, so that full screen shows the 4:3 picture between bars.
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$home/display" >"$home/xvfb.log" 2>&1 &
+xvfb=$!
+disown "$xvfb"
+display_ready() { [[ -s "$home/display" ]] || { kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start"; return 1; }; }
+wait_until 15 "the X server" display_ready
+export DISPLAY=":$(tr -dc 0-9 < "$home/display")"
+
+evilwm --fn fixed >"$home/wm.log" 2>&1 &
+wm=$!
+disown "$wm"
+wait_until 10 "the window manager" timeout -s KILL 5 xdotool get_num_desktops >/dev/null 2>&1
+
+ready() {
+    grep -q '^ready ' "$home/out" && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before it was ready"
+    return 1
+}
+
+for mode in window full; do
+    for depth in 32 16; do
+        rm -f "$home/in" "$home/out" "$home/capture.ppm" "$home/screen.ppm"
+        mkfifo "$home/in"
+        "$app" "$depth" "$mode" "$home/capture.ppm" <"$home/in" >"$home/out" 2>"$home/err" &
+        pid=$!
+        exec 4>"$home/in"
+        wait_until 20 "the picture ($depth bits, $mode)" ready
+        read -r _ _ _ sx sy sw sh < <(grep -m1 '^ready ' "$home/out")
+        # Where the client area is, as the X server has it (the window manager's frame moves it).
+        wid="$(timeout -s KILL 5 xdotool search --sync --onlyvisible --name '^Display test$' | head -n 1)" || true
+        [[ -n "$wid" ]] || fail "no window"
+        eval "$(timeout -s KILL 5 xdotool getwindowgeometry --shell "$wid")"
+        x="$X" y="$Y"
+        # Let the server settle on the last frame, then take the whole screen.
+        sleep 0.3
+        import -window root -depth 8 "$home/screen.ppm" || fail "no screenshot"
+        python3 - "$home/screen.ppm" "$home/capture.ppm" "$x" "$y" "$mode" "$sx" "$sy" "$sw" "$sh" <<'PY' || fail "the screen differs from the capture ($depth bits, $mode)"
+import sys
+
+def ppm(path):
+    data = open(path, "rb").read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    assert fields[0] == b"P6" and fields[3] == b"255", fields
+    w, h = int(fields[1]), int(fields[2])
+    return w, h, data[pos + 1:pos + 1 + w * h * 3]
+
+sw_, sh_, screen = ppm(sys.argv[1])
+cw, ch, capture = ppm(sys.argv[2])
+x, y, mode = int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
+px, py, pw, ph = (int(v) for v in sys.argv[6:10])
+if mode == "full":
+    assert (x, y, cw, ch) == (0, 0, sw_, sh_), ("full screen is not the whole screen", x, y, cw, ch)
+    # 1600 x 900 shows 1024 x 768 as 1200 x 900 between bars of 200.
+    assert (px, py, pw, ph) == (200, 0, 1200, 900), ("letterbox", px, py, pw, ph)
+else:
+    assert (cw, ch) == (1024, 768), ("window", cw, ch)
+assert x + cw <= sw_ and y + ch <= sh_, "the window leaves the screen"
+bad = 0
+for row in range(ch):
+    a = screen[((y + row) * sw_ + x) * 3:((y + row) * sw_ + x + cw) * 3]
+    b = capture[row * cw * 3:(row + 1) * cw * 3]
+    if a != b:
+        bad += sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
+assert bad == 0, f"{bad} pixels differ"
+# The capture is the picture: the first band is white, and in full screen the bars are black.
+first = capture[(ch // 4 * cw + px + 5) * 3:(ch // 4 * cw + px + 5) * 3 + 3]
+assert min(first) >= 0xF8, ("first band", first)
+if mode == "full":
+    assert capture[(ch // 2 * cw + 10) * 3:(ch // 2 * cw + 10) * 3 + 3] == b"\0\0\0", "bar"
+PY
+        exec 4>&-
+        wait_until 10 "the program to end" eval '! kill -0 "$pid" 2>/dev/null'
+        status=0
+        wait "$pid" || status=$?
+        pid=""
+        [[ "$status" -eq 0 ]] || fail "exit code $status ($depth bits, $mode)"
+        echo "display: $depth bits, $mode: the screen shows the presented frame"
+    done
+done
+echo "display: ok"
