@@ -124,7 +124,13 @@ std::unique_ptr<SdlPresenter> SdlPresenter::create(WindowId windowId, bool vsync
             renderer = nullptr;
         }
     }
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsyncFlag);
+    if (!renderer) {
+        // The software renderer draws into the window's framebuffer. Left to itself, SDL would first make a GL
+        // context to decide whether to back that framebuffer with a GL texture, loading the very software GL
+        // this road avoids; the window system's own shared-memory framebuffer serves better here.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsyncFlag);
+    }
     if (!renderer) {
         if (error) *error = SDL_GetError();
         return nullptr;
