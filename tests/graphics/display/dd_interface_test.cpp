@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "graphics/display/dd_image.h"
@@ -342,6 +345,49 @@ TEST_F(DDInterfaceTest, MovedCursorLeavesOnlyTheBackgroundBehind) {
         EXPECT_FALSE(display_->mCursorOnScreen);
         EXPECT_EQ(DrawSurfacePixels(*display_), background);
     }
+}
+
+// The cursor thread reports positions while the main thread presents: each frame shows the cursor whole at
+// one of the reported places, and the draw surface never keeps a trace of it.
+TEST_F(DDInterfaceTest, CursorPositionsFromAnotherThreadReachTheFrames) {
+    device_.mode = {128, 96, 32, 60};
+    display_ = std::make_unique<DDInterface>(nullptr, device_, 128, 96);
+    ASSERT_EQ(display_->Init(7, true), Display::ResultOk);
+    display_->GetScreenImage()->FillRect(Rect(0, 0, 128, 96), Color(0, 0, 255), 0);
+    const std::vector<uint32_t> before = DrawSurfacePixels(*display_);
+    auto cursor = SolidImage(4, 4, 0xFFFF0000);
+    display_->SetCursorImage(cursor.get());
+
+    display_->SetCursorPos(20, 20);
+
+    std::atomic<bool> done{false};
+    std::thread mover([&] {
+        for (int i = 0; !done.load(); ++i) {
+            display_->SetCursorPos(20 + i % 80, 20 + i % 50);
+            std::this_thread::yield();
+        }
+    });
+    for (int frame = 0; frame < 50; ++frame) {
+        ASSERT_TRUE(display_->Redraw(nullptr));
+        const std::vector<uint32_t> shown = Shown(device_.presenter->capture());
+        int red = 0, left = 128, top = 96;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] != 0xFFFF0000u) continue;
+            ++red;
+            left = std::min(left, int(i % 128));
+            top = std::min(top, int(i / 128));
+        }
+        // A whole 4 x 4 cursor centred on one of the reported places (x 20..99, y 20..69).
+        EXPECT_EQ(red, 16) << frame;
+        EXPECT_EQ(shown[size_t(top + 3) * 128 + size_t(left + 3)], 0xFFFF0000u) << frame;
+        EXPECT_GE(left + 2, 20);
+        EXPECT_LE(left + 2, 99);
+        EXPECT_GE(top + 2, 20);
+        EXPECT_LE(top + 2, 69);
+    }
+    done.store(true);
+    mover.join();
+    EXPECT_EQ(DrawSurfacePixels(*display_), before);
 }
 
 }  // namespace
