@@ -10,6 +10,7 @@
 #include "framework/app/native_display.h"
 #include "framework/draw/color.h"
 #include "framework/draw/rect.h"
+#include "platform/surfaces/surface.h"
 
 namespace Plix {
 
@@ -26,6 +27,11 @@ struct SurfaceTarget {
     uint32_t greenMask = 0;
     uint32_t blueMask = 0;
 
+    // The target of a surface lock: the one place that maps a lock onto what the renderers read.
+    static SurfaceTarget FromLock(const plat::LockedPixels& lock) {
+        return {lock.pixels,       lock.pitch,   lock.width,     lock.height,
+                lock.bitsPerPixel, lock.redMask, lock.greenMask, lock.blueMask};
+    }
     bool Drawable() const { return bits && width > 0 && height > 0 && (bitsPerPixel == 16 || bitsPerPixel == 32); }
     bool Is565() const { return bitsPerPixel == 16 && greenMask == 0x07E0; }
     bool Is555() const { return bitsPerPixel == 16 && greenMask == 0x03E0; }

@@ -17,8 +17,7 @@ TEST(SurfaceConvert, CollidingKeyMovesToAFreeValueAndKeyedBlitsDropOnlyTranspare
     plat::SurfaceRef image = plat::SurfaceRef::adopt(plat::Surface::create(2, 1, plat::PixelFormat::Rgb565, 0));
     plat::LockedPixels lock;
     ASSERT_EQ(image->lock(lock), 0);
-    const Plix::SurfaceTarget target{lock.pixels, lock.pitch, lock.width, lock.height, lock.bitsPerPixel,
-                                     lock.redMask, lock.greenMask, lock.blueMask};
+    const Plix::SurfaceTarget target = Plix::SurfaceTarget::FromLock(lock);
     const Plix::SurfaceFormat format(DisplayOf(Layout::k565));
     const uint32_t pixels[] = {0x00000000, 0xFF000000};
     uint32_t key = 0;
