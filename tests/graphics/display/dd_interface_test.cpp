@@ -256,6 +256,23 @@ TEST_F(DDInterfaceTest, ImagesRegisterWithTheDisplay) {
     EXPECT_EQ(display_->GetImageCount(), own);
 }
 
+// Drawing only to video memory gives a new screen image on the same draw surface (memory surfaces serve for
+// video memory too), and what it draws is presented.
+TEST_F(DDInterfaceTest, VideoOnlyDrawRecreatesTheScreenImageOnTheDrawSurface) {
+    ASSERT_NO_FATAL_FAILURE(Open(32));
+    EXPECT_FALSE(display_->GetDDScreenImage()->mVideoMemory);
+    display_->SetVideoOnlyDraw(true);
+    Plix::DDImage* screen = display_->GetDDScreenImage();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->mVideoMemory);
+    EXPECT_EQ(screen->mSurface.get(), display_->GetDrawSurface());
+    EXPECT_EQ(display_->GetImageCount(), 3u);
+    screen->FillRect(Rect(0, 0, 64, 48), Color(0, 255, 0), 0);
+    ASSERT_TRUE(display_->Redraw(nullptr));
+    EXPECT_EQ(Shown(device_.presenter->capture()), DrawSurfacePixels(*display_));
+    EXPECT_EQ(Shown(device_.presenter->capture())[100], 0xFF00FE00u);
+}
+
 // The software cursor: drawn into each presented frame only, centred on the last position, clipped to the
 // picture; the draw surface is given back unchanged.
 TEST_F(DDInterfaceTest, CursorIsDrawnIntoThePresentedFrameOnly) {
