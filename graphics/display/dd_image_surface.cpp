@@ -11,6 +11,18 @@
 
 namespace Plix {
 
+namespace {
+
+// The channel layout of a locked surface itself: a surface keeps the layout it was made in, also after the
+// display has changed its own.
+SurfaceFormat FormatOfLock(const SurfaceTarget& target) {
+    NativeDisplay layout;
+    layout.SetPixelFormat(target.bitsPerPixel, target.redMask, target.greenMask, target.blueMask);
+    return SurfaceFormat(layout);
+}
+
+}  // namespace
+
 DDImage::DDImage(DDInterface* display) : MemoryImage(display ? display->GetApp() : nullptr), mDDInterface(display) {
     if (mDDInterface) {
         mDDInterface->AddDDImage(this);
@@ -99,9 +111,9 @@ bool DDImage::MakeSurface() {
         mSurface.reset();
         return false;
     }
-    SurfaceTarget target = LockedTarget();
+    const SurfaceTarget target = LockedTarget();
     uint32_t key = 0;
-    const bool stored = surface::StoreArgb(target, Format(), argb, width, height, HasTrans, key);
+    const bool stored = surface::StoreArgb(target, FormatOfLock(target), argb, width, height, HasTrans, key);
     UnlockSurface();
     if (!stored) {
         // Every value of the format is in use (or the surface is unusable): no colour key can keep the
@@ -204,18 +216,19 @@ uint32_t* DDImage::GetBits() {
     uint32_t* bits = new uint32_t[count + 1]();
     bits[count] = kGuardWord;
     // The image's own size, read from the top-left of the surface (an attached surface has the same size).
+    const SurfaceFormat format = FormatOfLock(locked);
     SurfaceTarget target = locked;
     target.width = std::min(target.width, width);
     target.height = std::min(target.height, height);
     if (target.width == width) {
-        surface::ReadArgb(target, Format(), bits);
+        surface::ReadArgb(target, format, bits);
     } else {
         std::vector<uint32_t> row(static_cast<size_t>(target.width));
         for (int y = 0; y < target.height; ++y) {
             SurfaceTarget line = target;
             line.bits = target.bits + static_cast<ptrdiff_t>(y) * target.pitch;
             line.height = 1;
-            surface::ReadArgb(line, Format(), bits + static_cast<size_t>(y) * static_cast<size_t>(width));
+            surface::ReadArgb(line, format, bits + static_cast<size_t>(y) * static_cast<size_t>(width));
         }
     }
     UnlockSurface();

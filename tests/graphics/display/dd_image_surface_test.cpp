@@ -124,6 +124,15 @@ TEST(DDImageSurfaceReadBack, MissingLowBitsReadAsZeroAndAlphaAsOpaque) {
     }
 }
 
+TEST(DDImageSurfaceReadBack, SurfaceIsReadInItsOwnLayoutAfterTheDisplayChanges) {
+    App app(Layout::k565);
+    auto image = app.Filled(2, 1, 0xFFF8FC00);
+    image->FillRect(Rect(1, 0, 1, 1), Color(0, 0, 255, 255), DrawModeNormal);
+    ASSERT_EQ(image->mBits, nullptr);
+    app.Display()->UseLayout(Layout::k8888);
+    EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{0xFFF8FC00, 0xFF0000F8}));
+}
+
 TEST(DDImageSurfaceLock, NestsOnOnePlatformLock) {
     App app(Layout::k8888);
     auto image = app.Filled(4, 4, 0xFF102030);

@@ -37,6 +37,10 @@ class FormatDisplay final : public Plix::DDInterface {
 public:
     FormatDisplay(Plix::PlixAppBase* app, plat::DisplayDevice& device, Layout layout)
         : DDInterface(app, device, 64, 64) {
+        UseLayout(layout);
+    }
+    // As a new Init in another depth would leave it.
+    void UseLayout(Layout layout) {
         const Plix::NativeDisplay d = surfacetest::DisplayOf(layout);
         SetPixelFormat(d.mRGBBits, static_cast<uint32_t>(d.mRedMask), static_cast<uint32_t>(d.mGreenMask),
                        static_cast<uint32_t>(d.mBlueMask));
