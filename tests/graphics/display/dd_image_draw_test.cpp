@@ -61,6 +61,17 @@ TEST(DDImageRoadChoice, EachDrawTakesItsRoad) {
         EXPECT_FALSE(image->mSurface);
         EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, 0xFF000000}));
     }
+    // A stretch wholly outside the clip draws nothing and keeps the memory copy.
+    {
+        App app(Layout::k8888);
+        auto image = app.Filled(4, 4, 0xFF000000);
+        auto source = app.Filled(2, 2, 0xFFFFFFFF);
+        image->DrawImageStretched(*source, Rect(8, 8, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), white, 0, true);
+        image->DrawImageStretchedMirrored(*source, Rect(8, 8, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), white, 0,
+                                          true);
+        EXPECT_FALSE(image->mSurface);
+        EXPECT_NE(image->mBits, nullptr);
+    }
     // A horizontal line is the fill of the pixels its truncated ends span.
     {
         App app(Layout::k8888);
