@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/pak/pak_interface.h"
+#include "graphics/fonts/sys_font_factory.h"
 #include "graphics/software/software_image_factory.h"
 #include "platform/files/paths.h"
 #include "platform/system/threads.h"
@@ -28,6 +29,8 @@ int main() {
     Plix::SoftwareImageFactory images;
     Plix::AppServices services;
     services.images = &images;
+    Plix::SysFontFactory fonts;
+    services.fonts = &fonts;
     auto app = std::make_unique<Quillory::QuilloryApp>(std::move(services));
     app->Init();
     app->Run();

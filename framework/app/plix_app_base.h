@@ -44,6 +44,7 @@ namespace Plix {
 
 class Buffer;
 class Dialog;
+class FontFactory;
 class Graphics;
 class Image;
 class ImageFactory;
@@ -69,6 +70,8 @@ struct AppServices {
     plat::Shell* shell = nullptr;
     // Makes the application's own display images (shared images, copies, loaded files); none: it makes none.
     ImageFactory* images = nullptr;
+    // Makes the system fonts of the framework's own buttons and dialogs; none: their labels are not drawn.
+    FontFactory* fonts = nullptr;
     // Makes the display for the application (called once, by the first CreateMainWindow).
     std::function<std::unique_ptr<Display>(PlixAppBase& app)> makeDisplay;
     // Ends the process; tests replace it (it must not return: throw instead).
@@ -295,6 +298,7 @@ public:
     virtual void OnModalOpened() {}
     virtual void OnModalClosed() {}
     DialogListener* GetDialogListener() override { return this; }
+    FontFactory* GetFontFactory() override { return mServices.fonts; }
     // The dialogs' buttons reach the application's own button listener: the first as dialog id + 2000, the
     // second as dialog id + 3000.
     void OnDialogButtonPress(int dialogId, int buttonId) override;
