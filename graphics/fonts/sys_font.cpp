@@ -122,7 +122,10 @@ std::unique_ptr<MemoryImage> SysFont::RenderLine(const std::u16string& text, uin
         }
     }
     auto image = std::make_unique<MemoryImage>(mApp);
-    image->SetBits(pixels.data(), width, height, true);
+    // A line of text has clear pixels around the letters and partial ones at their edges: say so rather than
+    // scanning for it.
+    image->SetImageMode(true, true);
+    image->SetBits(pixels.data(), width, height, false);
     return image;
 }
 
