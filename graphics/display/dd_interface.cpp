@@ -85,7 +85,11 @@ DDInterface::~DDInterface() { Cleanup(); }
 Image* DDInterface::GetScreenImage() { return mScreenImage; }
 
 plat::PixelFormat DDInterface::GetSurfacePixelFormat() const {
-    return mPrimaryBits == 16 ? plat::PixelFormat::Rgb565 : plat::PixelFormat::Xrgb8888;
+    if (mPrimaryBits != 16) {
+        return plat::PixelFormat::Xrgb8888;
+    }
+    // Init makes 16-bit screens 565; a screen format that says 555 gets 555 surfaces.
+    return mGreenMask == 0x3E0 ? plat::PixelFormat::Xrgb1555 : plat::PixelFormat::Rgb565;
 }
 
 size_t DDInterface::GetImageCount() const {
@@ -170,6 +174,11 @@ int DDInterface::Init(plat::WindowId window, bool windowed) {
     }
     mPresenterWindow = window;
     mPrimaryBits = depth;
+    // Every surface from here on takes the screen's format.
+    const plat::PixelLayout layout =
+        plat::layoutOf(depth == 16 ? plat::PixelFormat::Rgb565 : plat::PixelFormat::Xrgb8888);
+    SetPixelFormat(layout.bitsPerPixel, layout.redMask, layout.greenMask, layout.blueMask);
+    mSurfaceFormat = SurfaceFormat(*this);
 
     int32_t r = CreateSurface(mDrawWidth, mDrawHeight, plat::kSurfaceSystemMemory, mDrawSurface);
     if (CheckResult(r, windowed ? "CreateSurface Windowed DrawSurface" : "CreateSurface FullScreen DrawSurface")) {
@@ -187,10 +196,6 @@ int DDInterface::Init(plat::WindowId window, bool windowed) {
     if (CheckResult(r, "CreateSurface NewCursorArea")) {
         return ResultSurfaceFail;
     }
-
-    const plat::PixelLayout layout = plat::layoutOf(GetSurfacePixelFormat());
-    SetPixelFormat(layout.bitsPerPixel, layout.redMask, layout.greenMask, layout.blueMask);
-    mSurfaceFormat = SurfaceFormat(*this);
 
     auto areaImage = [this](plat::Surface* surface, std::unique_ptr<Image>& owner, DDImage*& typed) {
         auto image = std::make_unique<DDImage>(this);

@@ -109,9 +109,7 @@ TEST(DDImageSurfaceReadBack, MissingLowBitsReadAsZeroAndAlphaAsOpaque) {
     for (const auto& c : cases) {
         SCOPED_TRACE(surfacetest::Name(c.layout));
         App app(c.layout);
-        if (!app.Display()->MakesLayout(c.layout)) {
-            continue;  // the display makes no surfaces of this layout
-        }
+        DDTEST_REQUIRE_LAYOUT(app, c.layout);
         auto image = app.Filled(1, 1, 0xFF000000);
         ASSERT_TRUE(image->MakeSurface());
         SetSurfaceWord(*image, 0, 0, c.stored);
@@ -227,7 +225,6 @@ TEST_P(DDImageSurface, StorageOperationsKeepTheSurfacesPicture) {
         SCOPED_TRACE(o.name);
         App app(l);
         DDTEST_REQUIRE_LAYOUT(app, l);
-    DDTEST_REQUIRE_LAYOUT(app, l);
         auto image = app.MakeImage(4, 2, pixels);
         // A surface-road draw of nothing (mode 2) leaves the surface as the only store.
         image->FillRect(Rect(0, 0, 1, 1), Color::White, 2);

@@ -91,11 +91,9 @@ private:
     FormatDisplay* display_ = nullptr;
 };
 
-// Skips a test whose layout the display cannot make surfaces in.
-#define DDTEST_REQUIRE_LAYOUT(app, layout)                                                                   \
-    if (!(app).Display()->MakesLayout(layout)) {                                                             \
-        GTEST_SKIP() << "the display makes no " << surfacetest::Name(layout) << " surfaces";                \
-    }
+// The display set to a layout makes its surfaces in that layout.
+#define DDTEST_REQUIRE_LAYOUT(app, layout) \
+    ASSERT_TRUE((app).Display()->MakesLayout(layout)) << surfacetest::Name(layout)
 
 // The surface word at (x, y) of a display image (locked for the read).
 inline uint32_t SurfaceWord(Plix::DDImage& image, int x, int y) {

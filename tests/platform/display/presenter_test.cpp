@@ -167,10 +167,14 @@ TEST(SoftwareGl, RendererNamesOfSoftwareRasterisersAreKnown) {
 }
 
 TEST_F(SdlPresenterTest, WithoutAGpuTheSoftwareRendererPresents) {
-    std::error_code ec;
-    if (std::filesystem::exists("/dev/dri", ec)) GTEST_SKIP() << "this machine has a render node";
     ASSERT_NO_FATAL_FAILURE(open(32, 24));
-    EXPECT_EQ(presenter_->rendererName(), "software");
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/dri", ec)) {
+        // A machine with a render node may present through either; it presents through one.
+        EXPECT_FALSE(presenter_->rendererName().empty());
+    } else {
+        EXPECT_EQ(presenter_->rendererName(), "software");
+    }
 }
 
 }  // namespace
