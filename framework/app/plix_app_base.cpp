@@ -312,7 +312,7 @@ void PlixAppBase::ShutdownNow() {
     }
     WaitForCursorThread();
     if (mMusic) {
-        mMusic->StopAllMusic();
+        mMusic->StopAllSongs();
     }
     if (!mCurrentlyWindowed && mDisplayInterface) {
         mDisplayInterface->RestoreDisplayMode();
@@ -362,7 +362,7 @@ bool PlixAppBase::UsesAltKey(uint32_t key) {
 void PlixAppBase::SetMusicVolume(double volume) {
     mMusicVolume = volume;
     if (mMusic) {
-        mMusic->SetVolume(mMuteCount > 0 ? 0.0 : volume);
+        mMusic->SetMasterVolume(mMuteCount > 0 ? 0.0 : volume);
     }
 }
 

@@ -41,7 +41,7 @@ struct AppExit {
 // Records the volumes the application hands to the music player.
 class RecordingMusic : public Plix::MusicInterface {
 public:
-    void SetVolume(double volume) override { volumes.push_back(volume); }
+    void SetMasterVolume(double volume) override { volumes.push_back(volume); }
     void Update() override { ++updates; }
     std::vector<double> volumes;
     int updates = 0;
