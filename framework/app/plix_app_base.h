@@ -15,6 +15,7 @@
 
 #include "framework/app/display.h"
 #include "framework/app/shared_image.h"
+#include "framework/bits/buffer.h"
 #include "framework/draw/rect.h"
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/dialog_listener.h"
@@ -42,7 +43,6 @@ class Window;
 
 namespace Plix {
 
-class Buffer;
 class Dialog;
 class FontFactory;
 class Graphics;
@@ -141,7 +141,8 @@ public:
     virtual void OnCloseRequested() {}
     virtual void On3DTestDone() {}
     virtual bool OnDebugKeyImmediate(int key, bool ctrl, bool alt) { (void)key; (void)ctrl; (void)alt; return false; }
-    virtual bool OnDebugKey(int key) { (void)key; return false; }
+    // The developer keys (F2 profiling, F3 overlays, F10, F11 screenshot and image dump); true: consumed.
+    virtual bool OnDebugKey(int key);
     virtual bool UsesAltKey(uint32_t key);
     virtual void OnInstanceMessage(uint32_t wParam, int32_t lParam);
     // Outcome of OpenUrl, decided by the window's activation and timer messages. Both end the pending open;
@@ -354,6 +355,52 @@ public:
     // A file for a crash upload to send in place of a demo; none.
     virtual std::string GetCrashReportExtra() { return {}; }
 
+    // --- demo recording and playback ---
+    // Recording: the update delta of a command header (with fillers for long gaps); the caller writes the
+    // form bit, the command number and the payload.
+    void WriteDemoTiming();
+    // Playback: decodes the next header when the last one was consumed; whether its command is due now.
+    bool ReadDemoHeader();
+    // Playback: performs the recorded input commands that are due.
+    void ReplayDemoEvents();
+    void DemoSyncBuffer(Buffer& buffer);
+    void DemoSyncByte(uint8_t& flag);
+    void DemoSyncString(std::string& text);
+    // Takes the display's refresh rate; a recording notes the screen mode.
+    void RecordDisplayMode();
+    void WriteDemoFile();
+    bool LoadDemoFile(std::string& error);
+    // One command-line option (-play, -record, -recnum, -playnum, -demofile, -screensaver, -changedir).
+    virtual void HandleCommandLineOption(const std::string& option, const std::string& value);
+    // The playback controls behind the characters typed during playback.
+    void HandleDemoPlaybackChar(char16_t c);
+    virtual int ShowMarkerListDialog();
+    virtual int ShowJumpToTimeDialog();
+    // Recording: a queued window message as demo input.
+    void RecordDemoMessage(const QueuedMessage& q);
+    // Recording: the header of a long-form command.
+    void WriteDemoCommand(int command);
+    // Playback: the header of the synchronised answer due now, consumed; false once the close was seen.
+    bool ReadDemoSyncHeader();
+    // Playback: true while a due command holds the next update back, or the recorded loading moment has not
+    // been reached by the real loader.
+    bool DemoHoldsUpdate();
+    // Playback: one step of the fast run toward the jump target; false when none is under way.
+    bool DemoFastRunStep();
+
+    // --- developer tools ---
+    // F2: starts the profiler, or stops it and shows its results.
+    void ToggleProfiling();
+    // The frame-rate overlay starts a new measurement.
+    void RestartFpsOverlay();
+    void TakeScreenshot();
+    void DumpImageList();
+    void DrawFpsOverlay();
+    void DrawMousePosOverlay(int x, int y);
+    void DrawDemoTimeOverlay();
+    // The leak table's report into "mem_leaks.txt" in the folder; nothing while no table exists.
+    void WriteLeakReport(const std::string& folder);
+
     // Access for subclasses and tests.
     plat::Clock& GetClock() { return *mClock; }
     plat::Events* GetEvents() { return mEvents; }
@@ -427,6 +474,30 @@ public:
     bool mPlayingDemo = false;
     bool mDemoPaused = false;
     std::string mDemoFileName;
+    std::string mDemoPrefix = "plixapp";
+    Buffer mDemoBuffer;
+    uint32_t mRandomSeed = 0;
+    int mDemoLength = 0;
+    std::atomic<int> mDemoMouseX{0};  // writer: main thread; read by the cursor thread
+    std::atomic<int> mDemoMouseY{0};
+    int mDemoNextUpdate = 0;
+    bool mDemoNeedHeader = true;
+    bool mDemoShortForm = false;
+    int mDemoCommand = 0;
+    bool mDemoLoadingDone = false;
+    struct DemoMarker {
+        std::string name;
+        int update = 0;
+    };
+    std::vector<DemoMarker> mDemoMarkers;
+    int mDemoJumpTarget = 0;
+    bool mDemoRunFree = false;
+    bool mDemoStep = false;
+    bool mDemoMuted = false;
+    uint32_t mDemoFastDrawTime = 0;
+    bool mDemoDialogOpen = false;  // a playback dialog takes live input meanwhile
+    bool mShowDebugOverlay = false;
+    int mDebugOverlayMode = 0;
 
     // Registered dialogs, owned: by id, and in the order of registration.
     std::map<int, Dialog*> mDialogMap;
