@@ -1,9 +1,11 @@
 // Whole-file reads and existence tests through the archives, and the clipboard.
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "framework/app/plix_app_base.h"
+#include "framework/demo/demo_format.h"
 #include "framework/bits/buffer.h"
 #include "framework/pak/pak_file.h"
 #include "platform/system/clipboard.h"
@@ -27,9 +29,27 @@ std::string WellFormed(std::string_view text) {
 }  // namespace
 
 bool PlixAppBase::ReadBufferFromFile(const std::string& path, Buffer& buffer, bool bypassDemo) {
-    (void)bypassDemo;  // no demo is recorded or played in this program
+    // Only the main thread's reads are part of a demo's course; a loading thread reads the real files.
+    const bool demo = !bypassDemo && OnMainThread();
+    if (demo && mPlayingDemo) {
+        if (!ReadDemoSyncHeader() || mDemoBuffer.ReadBits(1, false) == 0) {
+            return false;
+        }
+        const uint32_t count = ReadDemoCount(mDemoBuffer);
+        std::vector<uint8_t> bytes(count);
+        if (count != 0) {
+            mDemoBuffer.ReadBytes(bytes.data(), int(count));
+        }
+        buffer.Clear();
+        return buffer.AssignBytes(bytes.data(), int(count));
+    }
+    const bool record = demo && mRecordingDemo;
     PakFileHandle* file = PakFileOpen(path, "rb");
     if (!file) {
+        if (record) {
+            WriteDemoCommand(15);
+            mDemoBuffer.WriteBits(0, 1);
+        }
         return false;
     }
     // The length the file reports is believed only as far as the bytes are really there: a failed seek or
@@ -45,20 +65,35 @@ bool PlixAppBase::ReadBufferFromFile(const std::string& path, Buffer& buffer, bo
         }
     }
     PakFileClose(file);
-    if (!ok) {
-        return false;
+    if (ok) {
+        buffer.Clear();
+        ok = buffer.AssignBytes(bytes.data(), int(bytes.size()));
     }
-    buffer.Clear();
-    return buffer.AssignBytes(bytes.data(), int(bytes.size()));
+    if (record) {
+        WriteDemoCommand(15);
+        mDemoBuffer.WriteBits(ok ? 1 : 0, 1);
+        if (ok) {
+            mDemoBuffer.WriteLong(int32_t(bytes.size()));
+            mDemoBuffer.WriteBytes(bytes.data(), int(bytes.size()));
+        }
+    }
+    return ok;
 }
 
 bool PlixAppBase::FileExists(const std::string& path) {
-    PakFileHandle* file = PakFileOpen(path, "rb");
-    if (!file) {
-        return false;
+    const bool demo = OnMainThread();
+    if (demo && mPlayingDemo) {
+        return !ReadDemoSyncHeader() || mDemoBuffer.ReadBits(1, false) == 1;
     }
-    PakFileClose(file);
-    return true;
+    PakFileHandle* file = PakFileOpen(path, "rb");
+    if (file) {
+        PakFileClose(file);
+    }
+    if (demo && mRecordingDemo) {
+        WriteDemoCommand(14);
+        mDemoBuffer.WriteBits(file ? 1 : 0, 1);
+    }
+    return file != nullptr;
 }
 
 void PlixAppBase::CopyToClipboard(const std::string& text) {
@@ -70,10 +105,12 @@ void PlixAppBase::CopyToClipboard(const std::string& text) {
 }
 
 std::string PlixAppBase::GetClipboardText() {
-    if (mPlayingDemo || !OnMainThread()) {
+    if (!OnMainThread()) {
         return {};
     }
-    return WellFormed(GetClipboard().text());
+    std::string text = mPlayingDemo ? std::string() : WellFormed(GetClipboard().text());
+    DemoSyncString(text);
+    return text;
 }
 
 plat::Clipboard& PlixAppBase::GetClipboard() {

@@ -70,6 +70,7 @@ bool PlixAppBase::StepApp(bool* updated) {
                 MainWindowProc(this, plat::WinMsg{MainWindowId(), mInstanceMessage, w, l});
             });
         }
+        ReplayDemoEvents();
         if (!ProcessQueuedMessages(true)) {
             mStepState = 1;
         }
@@ -101,6 +102,18 @@ bool PlixAppBase::Process(bool allowSleep) {
     } else {
         period = mFrameTime / mUpdateMultiplier;
         fraction = 1.0f;
+    }
+
+    if (DemoFastRunStep()) {
+        ProcessDeferredDeletes();
+        return true;
+    }
+    if (mPlayingDemo && mDemoPaused) {
+        // A paused playback still pumps messages, so that the key that resumes it arrives.
+        mStepState = 3;
+        if (allowSleep) {
+            mClock->sleepMs(uint32_t(mFrameTime));
+        }
     }
 
     if (!mDemoPaused && mUpdateMultiplier > 0.0) {
@@ -138,6 +151,9 @@ bool PlixAppBase::Process(bool allowSleep) {
                 }
                 if (DoUpdateFrames()) {
                     mStepState = 2;
+                } else if (mPlayingDemo) {
+                    // Held back by the recording (its loading moment): messages are pumped meanwhile.
+                    mStepState = 3;
                 }
                 mUpdatedSinceDraw = true;
             } else {
@@ -148,6 +164,7 @@ bool PlixAppBase::Process(bool allowSleep) {
             mPartialUpdates += double(fraction) - 1.0;
             ProcessDeferredDeletes();
             while (mPartialUpdates >= 1.0) {
+                ReplayDemoEvents();
                 ++mUpdatesSinceDraw;
                 if (!DoUpdateFrames()) {
                     break;
@@ -208,13 +225,25 @@ bool PlixAppBase::DoUpdateFrames() {
     if (mScreenSaverWatch.running) {
         return false;
     }
-    if (mLoadingThreadDone.load(std::memory_order_acquire) && !mLoadingFinished.load(std::memory_order_relaxed)) {
+    if (mPlayingDemo) {
+        ReplayDemoEvents();
+    }
+    // During playback loading counts as finished at the recorded moment, and not before the loader is done.
+    if (mLoadingThreadDone.load(std::memory_order_acquire) && !mLoadingFinished.load(std::memory_order_relaxed) &&
+        (!mPlayingDemo || mDemoLoadingDone)) {
         plat::setCurrentThreadPriority(plat::ThreadPriority::Normal);
         mLoadingFinished.store(true, std::memory_order_release);
         mLoadingThreadRunning.store(false, std::memory_order_release);
         OnLoadingFinished();
+        if (mRecordingDemo) {
+            WriteDemoCommand(9);
+        }
+    }
+    if (mPlayingDemo && DemoHoldsUpdate()) {
+        return false;
     }
     PerformUpdate();
+    ReplayDemoEvents();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "framework/app/presenter_display.h"
+#include "framework/math/mersenne_twister.h"
 #include "framework/music/music_interface.h"
 #include "framework/text/string_convert.h"
 #include "framework/text/string_format.h"
@@ -143,6 +144,8 @@ PlixAppBase::~PlixAppBase() {
     if (mOwnedVideo) {
         mOwnedVideo->quit();
     }
+    // The recording is complete once the windows are gone.
+    WriteDemoFile();
     if (gPlixApp == this) {
         gPlixApp = nullptr;
     }
@@ -212,6 +215,16 @@ void PlixAppBase::Init() {
     if (mInstance->acquire(mProductName + "Mutex") == plat::InstanceRole::AlreadyRunning) {
         OnAlreadyRunning();
     }
+    mRandomSeed = mClock->nowMs();
+    SeedRand(mRandomSeed);
+    if (mPlayingDemo) {
+        std::string error;
+        if (!LoadDemoFile(error)) {
+            mPlayingDemo = false;
+            ShowPopupA(error);
+            ExitApp(0);
+        }
+    }
     std::srand(mClock->nowMs());
 
     mInvisibleWindow = std::make_unique<plat::PseudoWindow>();
@@ -238,6 +251,8 @@ void PlixAppBase::Init() {
     }
 
     CreateMainWindow();
+    // A playback takes the screen mode and refresh rate the recording noted.
+    ReplayDemoEvents();
     // From now on a request to end from outside (SIGTERM, SIGHUP: end of session; SIGINT: close) reaches the
     // main window like any other message, so the run ends on the main loop and the settings are written.
     mEvents->watchSignals(MainWindowId());

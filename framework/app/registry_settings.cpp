@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/app/plix_app_base.h"
+#include "framework/demo/demo_format.h"
 #include "framework/text/path_util.h"
 #include "framework/text/string_convert.h"
 #include "platform/files/paths.h"
@@ -75,14 +76,18 @@ bool PlixAppBase::RegistryWriteIntegers(std::initializer_list<std::pair<const ch
 }
 
 bool PlixAppBase::WriteSettings(const std::vector<plat::SettingsWrite>& writes) {
-    if (mRegistryKey.empty() || !mSettings) {
-        return false;
-    }
-    if (mPlayingDemo && mCloseRequested) {
-        return true;
+    const bool demo = OnMainThread();
+    if (demo && mPlayingDemo) {
+        // The recorded outcome stands for the write; after the close nothing more is read from the demo.
+        return !ReadDemoSyncHeader() || mDemoBuffer.ReadBits(1, false) == 1;
     }
     // The store reports whether the values really reached the disk.
-    return mSettings->writeBatch(writes);
+    const bool ok = !mRegistryKey.empty() && mSettings && mSettings->writeBatch(writes);
+    if (demo && mRecordingDemo) {
+        WriteDemoCommand(12);
+        mDemoBuffer.WriteBits(ok ? 1 : 0, 1);
+    }
+    return ok;
 }
 
 bool PlixAppBase::RegistryWriteString(const std::string& valuePath, const std::string& text) {
@@ -100,20 +105,53 @@ bool PlixAppBase::RegistryWriteBoolean(const std::string& valuePath, bool value)
 }
 
 bool PlixAppBase::RegistryRead(const std::string& valuePath, uint32_t& type, uint8_t* bytes, uint32_t& count) {
-    if (mRegistryKey.empty() || !mSettings || (mPlayingDemo && mCloseRequested)) {
-        return false;
+    const bool demo = OnMainThread();
+    if (demo && mPlayingDemo) {
+        if (!ReadDemoSyncHeader() || mDemoBuffer.ReadBits(1, false) == 0) {
+            return false;
+        }
+        const uint32_t storedType = uint32_t(mDemoBuffer.ReadLong());
+        const uint32_t stored = ReadDemoCount(mDemoBuffer);
+        std::vector<uint8_t> value(stored);
+        if (stored != 0) {
+            mDemoBuffer.ReadBytes(value.data(), int(stored));
+        }
+        // A recorded value larger than the caller's buffer is a failed read, as it would be live.
+        if (stored > count || (!bytes && stored != 0)) {
+            return false;
+        }
+        type = storedType;
+        count = stored;
+        if (stored != 0) {
+            std::memcpy(bytes, value.data(), stored);
+        }
+        return true;
     }
-    const ValueAddress a = Address(mRegistryKey, valuePath);
-    const std::optional<plat::SettingsValue> value = mSettings->read(a.key, a.name);
-    if (!value || value->bytes.size() > count || (!bytes && !value->bytes.empty())) {
-        return false;
+    std::optional<plat::SettingsValue> value;
+    if (!mRegistryKey.empty() && mSettings) {
+        const ValueAddress a = Address(mRegistryKey, valuePath);
+        value = mSettings->read(a.key, a.name);
     }
-    type = value->type;
-    count = uint32_t(value->bytes.size());
-    if (count != 0) {
-        std::memcpy(bytes, value->bytes.data(), count);
+    const bool ok = value && value->bytes.size() <= count && (bytes || value->bytes.empty());
+    if (ok) {
+        type = value->type;
+        count = uint32_t(value->bytes.size());
+        if (count != 0) {
+            std::memcpy(bytes, value->bytes.data(), count);
+        }
     }
-    return true;
+    if (demo && mRecordingDemo) {
+        WriteDemoCommand(11);
+        mDemoBuffer.WriteBits(ok ? 1 : 0, 1);
+        if (ok) {
+            mDemoBuffer.WriteLong(int32_t(type));
+            mDemoBuffer.WriteLong(int32_t(count));
+            if (count != 0) {
+                mDemoBuffer.WriteBytes(bytes, int(count));
+            }
+        }
+    }
+    return ok;
 }
 
 bool PlixAppBase::RegistryReadInteger(const std::string& valuePath, int& value) {

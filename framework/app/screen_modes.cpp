@@ -149,7 +149,7 @@ int PlixAppBase::InitDisplay() {
     DeleteImageExtraData();
     Display& d = *mDisplayInterface;
     const int r = d.Init(MainWindowId(), mCurrentlyWindowed);
-    mRefreshRate = d.mRefreshRate;
+    RecordDisplayMode();
     if (r != Display::ResultOk) {
         return r;
     }

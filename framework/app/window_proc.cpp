@@ -126,6 +126,14 @@ intptr_t MainWindowProc(PlixAppBase* app, const plat::WinMsg& m) {
         }
     }
 
+    if (app->mPlayingDemo) {
+        if (m.msg == WM_KEYDOWN) {
+            app->OnDebugKey(int(m.wParam));
+        } else if (m.msg == WM_CHAR) {
+            app->HandleDemoPlaybackChar(char16_t(m.wParam));
+        }
+    }
+
     auto& queue = app->mQueuedMessages;
     bool append = true;
     if (!queue.empty()) {
@@ -165,7 +173,8 @@ bool PlixAppBase::ProcessQueuedMessages(bool onlyOne) {
         const plat::WindowId mainId = MainWindowId();
         const bool forMain = q.window == mainId;
 
-        if (mPlayingDemo && q.msg != WM_CLOSE) {
+        RecordDemoMessage(q);
+        if (mPlayingDemo && q.msg != WM_CLOSE && !mDemoDialogOpen) {
             // Recorded input is replayed instead.
         } else if (q.msg == WM_MOVE) {
             if (forMain && mWindowed && mWindow && mWindow->placement().state == plat::WindowState::Normal) {
@@ -244,6 +253,9 @@ bool PlixAppBase::ProcessQueuedMessages(bool onlyOne) {
                     const bool inside = mEvents->pointer().insideClient(
                         mainId, plat::Rect{0, 0, d.mOutputWidth, d.mOutputHeight});
                     if (inside != mMouseInWindow) {
+                        if (mRecordingDemo && !mShuttingDown) {
+                            WriteDemoCommand(inside ? 7 : 8);
+                        }
                         if (!inside) {
                             const plat::Point p = mEvents->pointer().position();
                             int x = p.x;
