@@ -5,6 +5,8 @@
 
 #include "graphics/display/surface_blit_walk.h"
 #include "graphics/display/surface_pixels.h"
+#include "graphics/software/simd/pixel_kernels.h"
+#include "graphics/software/simd/pixel_math.h"
 
 namespace Plix::surface {
 
@@ -133,9 +135,20 @@ void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, Memory
                          }
                          if (cls == kOpaque && blend.White() && dst16) {
                              // Untinted opaque words are stored as they are: their low 16 bits.
+                             if (step == 1 && pixels.Direct()) {
+                                 const uint32_t* words = pixels.Direct() + index;
+                                 for (int i = 0; i < count; ++i) {
+                                     dst16[i] = static_cast<uint16_t>(words[i]);
+                                 }
+                                 return;
+                             }
                              for (int i = 0; i < count; ++i) {
                                  dst16[i * step] = static_cast<uint16_t>(pixels[index + static_cast<size_t>(i)]);
                              }
+                             return;
+                         }
+                         if (blend.White() && dst32 && step == 1 && pixels.Direct()) {
+                             simd::WhiteOver32(dst32, pixels.Direct() + index, static_cast<size_t>(count));
                              return;
                          }
                          for (int i = 0; i < count; ++i) {
@@ -193,31 +206,67 @@ void BlitAdditive(const SurfaceTarget& target, const SurfaceFormat& format, Memo
         k[ch] = c.a * c.Channel(ch) / 255;
     }
     const Masks m(target);
-    const auto add = [&](uint32_t p, uint32_t d) {
-        uint32_t out = 0;
-        for (int ch = 0; ch < 3; ++ch) {
-            const uint32_t s = format.Shift(ch);
-            const uint32_t index =
-                white ? ((d & m[ch]) + (p & m[ch])) >> s : ((d & m[ch]) >> s) + k[ch] * ((p & m[ch]) >> s) / 256;
-            out |= format.Saturate(ch, index) << s;
-        }
-        return out;
-    };
-    detail::WalkRuns(target, place, source.width, runs,
-                     [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {
-                         // The run table's classes: black (nothing to add) or not.
-                         if ((pixels[index] & 0xFFFFFF) == 0) {
-                             return;
-                         }
-                         for (int i = 0; i < count; ++i) {
-                             const uint32_t p = pixels[index + static_cast<size_t>(i)];
-                             if (dst32) {
-                                 dst32[i * step] = add(p, dst32[i * step]);
-                             } else {
-                                 dst16[i * step] = static_cast<uint16_t>(add(p, dst16[i * step]));
+    // The saturation table's entry for an index is min(index, the channel's largest value).
+    uint32_t shift[3], limit[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        shift[ch] = format.Shift(ch);
+        limit[ch] = format.Limit(ch);
+    }
+    const auto walk = [&](auto add) {
+        detail::WalkRuns(target, place, source.width, runs,
+                         [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {
+                             // The run table's classes: black (nothing to add) or not.
+                             if ((pixels[index] & 0xFFFFFF) == 0) {
+                                 return;
                              }
-                         }
-                     });
+                             for (int i = 0; i < count; ++i) {
+                                 const uint32_t p = pixels[index + static_cast<size_t>(i)];
+                                 if (dst32) {
+                                     dst32[i * step] = add(p, dst32[i * step]);
+                                 } else {
+                                     dst16[i * step] = static_cast<uint16_t>(add(p, dst16[i * step]));
+                                 }
+                             }
+                         });
+    };
+    // On a 32-bit surface whose channels are whole bytes in place, the white form is a saturating byte add.
+    bool bytes = target.bitsPerPixel == 32;
+    for (int ch = 0; ch < 3; ++ch) {
+        bytes = bytes && m[ch] == 0xFFu << shift[ch] && limit[ch] == 255;
+    }
+    if (white && bytes) {
+        detail::WalkRuns(target, place, source.width, runs,
+                         [&](uint32_t* dst32, uint16_t*, size_t index, int count, int step) {
+                             if ((pixels[index] & 0xFFFFFF) == 0) {
+                                 return;
+                             }
+                             if (step == 1 && pixels.Direct()) {
+                                 simd::AddSaturate32(dst32, pixels.Direct() + index, static_cast<size_t>(count));
+                                 return;
+                             }
+                             for (int i = 0; i < count; ++i) {
+                                 dst32[i * step] =
+                                     simd::pixel::AddSaturate(dst32[i * step], pixels[index + static_cast<size_t>(i)]);
+                             }
+                         });
+    } else if (white) {
+        walk([&](uint32_t p, uint32_t d) {
+            uint32_t out = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+                out |= std::min(((d & m[ch]) + (p & m[ch])) >> shift[ch], limit[ch]) << shift[ch];
+            }
+            return out;
+        });
+    } else {
+        walk([&](uint32_t p, uint32_t d) {
+            uint32_t out = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+                const uint32_t index = ((d & m[ch]) >> shift[ch]) + k[ch] * ((p & m[ch]) >> shift[ch]) / 256;
+                out |= std::min(index, limit[ch]) << shift[ch];
+            }
+            return out;
+        });
+    }
 }
 
 void BlitDirect(const SurfaceTarget& target, const SurfaceFormat& format, MemoryImage& source, int x, int y,
@@ -237,33 +286,47 @@ void BlitDirect(const SurfaceTarget& target, const SurfaceFormat& format, Memory
     const uint32_t s = SpreadMask(is565);
     const bool packed = rgb && target.bitsPerPixel == 32;
     const uint32_t shifts[3] = {16, 8, 0};
-    const auto blend = [&](uint32_t q, uint32_t d) -> uint32_t {
-        const uint32_t a = q >> 24;
-        if (spread) {
+    // One loop per blend form and pixel size, so that no per-pixel test chooses among them.
+    const auto rows = [&](auto blend) {
+        for (int j = 0; j < place.height; ++j) {
+            const size_t row = place.SourceIndex(source.width, j);
+            if (target.bitsPerPixel == 16) {
+                uint16_t* d = target.Row16(place.destY + j) + place.destX;
+                for (int i = 0; i < place.width; ++i) {
+                    d[i] = static_cast<uint16_t>(blend(argb(row + static_cast<size_t>(i)), d[i]));
+                }
+            } else {
+                uint32_t* d = target.Row32(place.destY + j) + place.destX;
+                for (int i = 0; i < place.width; ++i) {
+                    d[i] = blend(argb(row + static_cast<size_t>(i)), d[i]);
+                }
+            }
+        }
+    };
+    if (spread) {
+        rows([&](uint32_t q, uint32_t d) -> uint32_t {
             const uint32_t xs = Spread(d, s);
             const uint32_t ys = is565 ? ((q & 0xFC00) << 11) + ((q >> 3) & 0x1F) + ((q >> 8) & 0xF800)
                                       : ((q >> 3) & 0x1F) | ((q >> 9) & 0x7C00) | ((q & 0xF800) << 10);
             return Fold(((((ys - xs) * (q >> 27)) >> 5) + xs) & s);
-        }
-        if (packed) {
+        });
+    } else if (packed) {
+        rows([&](uint32_t q, uint32_t d) -> uint32_t {
+            const uint32_t a = q >> 24;
             return (((((q & 0xFF00FF) - (d & 0xFF00FF)) * a >> 8) + (d & 0xFF00FF)) & 0xFF00FF) |
                    (((((q & 0xFF00) - (d & 0xFF00)) * a >> 8) + (d & 0xFF00)) & 0xFF00);
-        }
-        uint32_t out = 0;
-        for (int ch = 0; ch < 3; ++ch) {
-            const uint32_t c = (q >> shifts[ch]) & 0xFF;
-            const uint32_t term = target.bitsPerPixel == 16 ? (c * a * m[ch]) >> 8 : m[ch] * ((c * a) >> 8);
-            out += (((d & m[ch]) * (256 - a) + term + (m[ch] >> 1)) >> 8) & m[ch];
-        }
-        return out;
-    };
-    for (int j = 0; j < place.height; ++j) {
-        const size_t row = place.SourceIndex(source.width, j);
-        for (int i = 0; i < place.width; ++i) {
-            const int32_t dx = place.destX + i;
-            const int32_t dy = place.destY + j;
-            detail::WritePixel(target, dx, dy, blend(argb(row + static_cast<size_t>(i)), detail::ReadPixel(target, dx, dy)));
-        }
+        });
+    } else {
+        rows([&](uint32_t q, uint32_t d) -> uint32_t {
+            const uint32_t a = q >> 24;
+            uint32_t out = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+                const uint32_t c = (q >> shifts[ch]) & 0xFF;
+                const uint32_t term = target.bitsPerPixel == 16 ? (c * a * m[ch]) >> 8 : m[ch] * ((c * a) >> 8);
+                out += (((d & m[ch]) * (256 - a) + term + (m[ch] >> 1)) >> 8) & m[ch];
+            }
+            return out;
+        });
     }
 }
 

@@ -1,10 +1,12 @@
 #include "graphics/display/surface_fills.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
 #include "graphics/display/surface_pixels.h"
+#include "graphics/software/simd/pixel_kernels.h"
 
 namespace Plix::surface {
 
@@ -20,12 +22,12 @@ struct AdditiveColor {
             k[ch] = (c.a * c.Channel(ch) / 255) >> (8 - f.Bits(ch));
         }
     }
+    // Channel ch's part of the result, from the destination's bits of that channel.
+    uint32_t Term(int ch, uint32_t channelBits, const SurfaceFormat& f) const {
+        return f.Saturate(ch, k[ch] + (channelBits >> f.Shift(ch))) << f.Shift(ch);
+    }
     uint32_t Apply(uint32_t d, const Masks& m, const SurfaceFormat& f) const {
-        uint32_t out = 0;
-        for (int ch = 0; ch < 3; ++ch) {
-            out |= f.Saturate(ch, k[ch] + ((d & m[ch]) >> f.Shift(ch))) << f.Shift(ch);
-        }
-        return out;
+        return Term(0, d & m[0], f) | Term(1, d & m[1], f) | Term(2, d & m[2], f);
     }
 };
 
@@ -116,6 +118,16 @@ void FillRectNormal(const SurfaceTarget& target, const SurfaceFormat& /*format*/
         return;
     }
     const uint32_t keep = 256 - c.a;
+    // With the three channels whole bytes in place, the 32-bit form is the row kernel's (the sum over the
+    // channels does not depend on their order).
+    const auto byteMask = [](uint32_t v) { return v == 0xFFu || v == 0xFF00u || v == 0xFF0000u; };
+    if (wide && byteMask(m[0]) && byteMask(m[1]) && byteMask(m[2]) && (m[0] | m[1] | m[2]) == 0xFFFFFF) {
+        const Rect r = target.Clip(rect);
+        for (int32_t y = r.y; y < r.y + r.height && r.width > 0; ++y) {
+            simd::FillOver32(target.Row32(y) + r.x, static_cast<size_t>(r.width), cp, keep);
+        }
+        return;
+    }
     const uint32_t round = wide ? 0 : 1;  // 16 bits add the mask before the shift
     detail::ForRect(target, rect, [&](uint32_t d) {
         uint32_t out = cp;
@@ -133,7 +145,28 @@ void FillRectAdditive(const SurfaceTarget& target, const SurfaceFormat& format, 
     }
     const AdditiveColor add(ClampedColor(color), format);
     const Masks m(target);
-    detail::ForRect(target, rect, [&](uint32_t d) { return add.Apply(d, m, format); });
+    // With one colour every channel value of the destination has one result: three small tables, filled by
+    // the general formula, turn each pixel into three look-ups.
+    uint32_t shifts[3];
+    bool small = true;
+    for (int ch = 0; ch < 3; ++ch) {
+        shifts[ch] = static_cast<uint32_t>(std::countr_zero(m[ch] | (m[ch] == 0 ? 1u : 0u)));
+        small = small && (m[ch] >> shifts[ch]) < 256;
+    }
+    if (!small) {
+        detail::ForRect(target, rect, [&](uint32_t d) { return add.Apply(d, m, format); });
+        return;
+    }
+    uint32_t lut[3][256];
+    for (int ch = 0; ch < 3; ++ch) {
+        const uint32_t values = (m[ch] >> shifts[ch]) + 1;
+        for (uint32_t v = 0; v < values; ++v) {
+            lut[ch][v] = add.Term(ch, v << shifts[ch], format);
+        }
+    }
+    detail::ForRect(target, rect, [&](uint32_t d) {
+        return lut[0][(d & m[0]) >> shifts[0]] | lut[1][(d & m[1]) >> shifts[1]] | lut[2][(d & m[2]) >> shifts[2]];
+    });
 }
 
 void DrawLineNormal(const SurfaceTarget& target, const SurfaceFormat& /*format*/, double x1, double y1, double x2,

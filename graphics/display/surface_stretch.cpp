@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
+#include <vector>
 
 #include "graphics/display/surface_blit_walk.h"
 #include "graphics/display/surface_blits.h"
@@ -133,19 +135,39 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
         d = out;
     };
 
-    for (int64_t i = i0; i < i1; ++i) {
-        const size_t row = sampleIndex(v0 + dv * i, source.height) * static_cast<size_t>(source.width);
-        const int32_t y = static_cast<int32_t>(cd.y + i);
-        for (int64_t j = j0; j < j1; ++j) {
-            const int32_t x = static_cast<int32_t>(mirrored ? right - 1 - j : cd.x + j);
-            const uint32_t p = pixels[row + sampleIndex(u0 + du * j, source.width)];
-            uint32_t d = detail::ReadPixel(target, x, y);
-            const uint32_t before = d;
-            combine(p, d);
-            if (d != before) {
-                detail::WritePixel(target, x, y, d);
+    // The source column of every destination column, once for all rows.
+    std::vector<size_t> columns(static_cast<size_t>(j1 - j0));
+    for (int64_t j = j0; j < j1; ++j) {
+        columns[static_cast<size_t>(j - j0)] = sampleIndex(u0 + du * j, source.width);
+    }
+    const int64_t firstX = mirrored ? right - 1 - j0 : cd.x + j0;
+    const ptrdiff_t step = mirrored ? -1 : 1;
+    const auto rows = [&](auto rowOf, auto sample) {
+        for (int64_t i = i0; i < i1; ++i) {
+            const size_t row = sampleIndex(v0 + dv * i, source.height) * static_cast<size_t>(source.width);
+            auto* first = rowOf(static_cast<int32_t>(cd.y + i)) + firstX;
+            for (size_t n = 0; n < columns.size(); ++n) {
+                auto& d = first[static_cast<ptrdiff_t>(n) * step];
+                uint32_t v = d;
+                const uint32_t before = v;
+                combine(sample(row + columns[n]), v);
+                if (v != before) {
+                    d = static_cast<std::remove_reference_t<decltype(d)>>(v);
+                }
             }
         }
+    };
+    const auto pick = [&](auto sample) {
+        if (target.bitsPerPixel == 16) {
+            rows([&](int32_t y) { return target.Row16(y); }, sample);
+        } else {
+            rows([&](int32_t y) { return target.Row32(y); }, sample);
+        }
+    };
+    if (pixels.Direct()) {
+        pick([words = pixels.Direct()](size_t index) { return words[index]; });
+    } else {
+        pick([&](size_t index) { return pixels[index]; });
     }
 }
 

@@ -71,6 +71,9 @@ public:
     uint32_t Shift(int c) const { return shift_[static_cast<size_t>(c)]; }
     bool RgbOrder() const { return rgbOrder_; }
     const std::vector<uint32_t>& Table(int c) const { return tables_[static_cast<size_t>(c)]; }
+    // The largest value of channel c, 2^b - 1: T_c[i] = min(i, Limit(c)) for every i, so hot loops can take the
+    // minimum instead of reading the table.
+    uint32_t Limit(int c) const { return (1u << bits_[static_cast<size_t>(c)]) - 1; }
     // T_c[index]; an index past the table saturates instead of reading beyond it.
     uint32_t Saturate(int c, uint32_t index) const {
         const std::vector<uint32_t>& t = tables_[static_cast<size_t>(c)];

@@ -2,9 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "graphics/software/blend.h"
 #include "graphics/software/memory_image.h"
+#include "graphics/software/simd/pixel_kernels.h"
 #include "rasterizer/triangle_driver.h"
 
 namespace Plix {
@@ -56,6 +58,18 @@ void CopyRun(uint32_t* dest, const PaletteRow& source, int from, int count) {
     }
 }
 
+// A translucent run over the opaque destination: the source colour weighted by its own alpha.
+void MixRun(uint32_t* dest, const DirectRow& source, int from, int count) {
+    simd::MixOverOpaque(dest + from, source.pixels + from, static_cast<size_t>(count));
+}
+
+void MixRun(uint32_t* dest, const PaletteRow& source, int from, int count) {
+    for (int x = from; x < from + count; ++x) {
+        const uint32_t s = source[x];
+        dest[x] = 0xFF000000u | blend::MixSplitBlue(s, Alpha(s), dest[x]);
+    }
+}
+
 // Calls fn with the source rectangle's pixels as a DirectSource or a PaletteSource.
 template <typename Fn>
 void WithSourcePixels(MemoryImage& source, const Rect& rect, Fn fn) {
@@ -103,10 +117,7 @@ void RunRows(uint32_t* dest, size_t destPitch, const Source& source, const uint8
                 continue;
             }
             if (a != 0) {
-                for (int i = x; i < x + len; ++i) {
-                    const uint32_t s = row[i];
-                    dest[i] = 0xFF000000u | blend::MixSplitBlue(s, Alpha(s), dest[i]);
-                }
+                MixRun(dest, row, x, len);
             }
             x += len;
         }
@@ -165,11 +176,17 @@ template <typename Source>
 void BlitAdditive(uint32_t* dest, size_t destPitch, const Source& source, int w, int h, bool untinted,
                   bool sourceHasAlpha, const Tint& t) {
     if (untinted && sourceHasAlpha) {
-        BlendRows(dest, destPitch, source, w, h, [](uint32_t s, uint32_t d) {
-            const uint32_t sa = Alpha(s);
-            return Pack(Alpha(d), Add(Red(d), (Red(s) * sa) >> 8), Add(Green(d), (Green(s) * sa) >> 8),
-                        Add(Blue(d), (Blue(s) * sa) >> 8));
-        });
+        if constexpr (std::is_same_v<Source, DirectSource>) {
+            for (int y = 0; y < h; ++y, dest += destPitch) {
+                simd::AddScaled32(dest, source.Row(y).pixels, static_cast<size_t>(w));
+            }
+        } else {
+            BlendRows(dest, destPitch, source, w, h, [](uint32_t s, uint32_t d) {
+                const uint32_t sa = Alpha(s);
+                return Pack(Alpha(d), Add(Red(d), (Red(s) * sa) >> 8), Add(Green(d), (Green(s) * sa) >> 8),
+                            Add(Blue(d), (Blue(s) * sa) >> 8));
+            });
+        }
     } else if (untinted) {
         // The source alpha is not read: a transparent pixel adds its colour.
         BlendRows(dest, destPitch, source, w, h, [](uint32_t s, uint32_t d) {

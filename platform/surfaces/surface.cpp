@@ -168,39 +168,69 @@ int32_t Surface::blit(const Rect& dstRect, Surface& src, const Rect& srcRect, ui
     const uint32_t colour = colorBits();
     uint8_t* dstOrigin = row(dstRect.y) + size_t(dstRect.x) * bpp;
 
-    if (dstRect.width == srcRect.width && dstRect.height == srcRect.height) {
+    const auto keep = [&](uint32_t v) {
+        const uint32_t c = v & colour;
+        return c < keyLow || c > keyHigh;
+    };
+    const bool sameSize = dstRect.width == srcRect.width && dstRect.height == srcRect.height;
+    if (sameSize && !keyed) {
         for (int32_t y = 0; y < dstRect.height; ++y) {
-            const uint8_t* s = srcOrigin + size_t(y) * srcPitch;
-            uint8_t* d = dstOrigin + size_t(y) * size_t(pitch_);
-            if (!keyed) {
-                std::memcpy(d, s, size_t(dstRect.width) * bpp);
-                continue;
-            }
-            for (int32_t x = 0; x < dstRect.width; ++x, s += bpp, d += bpp) {
-                const uint32_t v = readPixel(s);
-                const uint32_t c = v & colour;
-                if (c < keyLow || c > keyHigh) writePixel(d, v);
-            }
+            std::memcpy(dstOrigin + size_t(y) * size_t(pitch_), srcOrigin + size_t(y) * srcPitch,
+                        size_t(dstRect.width) * bpp);
         }
         return kOk;
     }
-
     // Nearest sampling in 16.16 steps relative to the source rectangle: u runs from 0, so the column read is
-    // (srcRect.x * 65536 + u) >> 16 = srcRect.x + (u >> 16).
+    // (srcRect.x * 65536 + u) >> 16 = srcRect.x + (u >> 16). Equal sizes read every column once.
     const int64_t du = int64_t(srcRect.width) * 65536 / dstRect.width;
     const int64_t dv = int64_t(srcRect.height) * 65536 / dstRect.height;
     std::vector<size_t> columns(size_t(dstRect.width));
-    for (int32_t x = 0; x < dstRect.width; ++x) columns[size_t(x)] = size_t((du * x) >> 16) * bpp;
+    for (int32_t x = 0; x < dstRect.width; ++x) columns[size_t(x)] = size_t((du * x) >> 16);
+    // Words of 16 and 32 bits are walked as such; the packed 3-byte layout a byte at a time.
+    const auto rows = [&](auto word) {
+        using Word = decltype(word);
+        for (int32_t y = 0; y < dstRect.height; ++y) {
+            const uint8_t* s = srcOrigin + size_t((dv * y) >> 16) * srcPitch;
+            uint8_t* d = dstOrigin + size_t(y) * size_t(pitch_);
+            const Word* from = reinterpret_cast<const Word*>(s);
+            Word* to = reinterpret_cast<Word*>(d);
+            // Keyed pixels write back what was there, so the loop has no branch to mispredict.
+            if (sameSize && keyLow == keyHigh) {
+                // One key value (what the display sets): an equality test, which vectorises.
+                const Word bits = Word(colour), key = Word(keyLow);
+                const Word* __restrict in = from;
+                Word* __restrict out = to;
+                for (int32_t x = 0; x < dstRect.width; ++x) {
+                    const Word v = in[x];
+                    const Word take = Word(0) - Word(Word(v & bits) != key);
+                    out[x] = Word((v & take) | (out[x] & Word(~take)));
+                }
+            } else if (sameSize) {
+                for (int32_t x = 0; x < dstRect.width; ++x) to[x] = keep(from[x]) ? from[x] : to[x];
+            } else if (keyed) {
+                for (int32_t x = 0; x < dstRect.width; ++x) {
+                    const Word v = from[columns[size_t(x)]];
+                    to[x] = keep(v) ? v : to[x];
+                }
+            } else {
+                for (int32_t x = 0; x < dstRect.width; ++x) to[x] = from[columns[size_t(x)]];
+            }
+        }
+    };
+    if (bpp == 2) {
+        rows(uint16_t{});
+        return kOk;
+    }
+    if (bpp == 4) {
+        rows(uint32_t{});
+        return kOk;
+    }
     for (int32_t y = 0; y < dstRect.height; ++y) {
         const uint8_t* s = srcOrigin + size_t((dv * y) >> 16) * srcPitch;
         uint8_t* d = dstOrigin + size_t(y) * size_t(pitch_);
         for (int32_t x = 0; x < dstRect.width; ++x, d += bpp) {
-            const uint32_t v = readPixel(s + columns[size_t(x)]);
-            if (keyed) {
-                const uint32_t c = v & colour;
-                if (c >= keyLow && c <= keyHigh) continue;
-            }
-            writePixel(d, v);
+            const uint32_t v = readPixel(s + columns[size_t(x)] * bpp);
+            if (!keyed || keep(v)) writePixel(d, v);
         }
     }
     return kOk;

@@ -1,0 +1,697 @@
+// Throughput of the surface road: the renderers that draw into a locked display surface (fills, the cached run
+// walk in each colour family, the direct road, additive, the nearest stretch) and the memory surface's own
+// blit (plain, keyed, scaled), in 8888, 565 and 555, each next to the same work on this machine done by the
+// memory road (the software image, which is always ARGB: its rows stand in the 8888 table only), by SDL2's
+// blitter (SDL_BlitSurface / SDL_FillRect / SDL_BlitScaled on a surface of the same layout, SDL's software
+// renderer for the translucent and additive fills it has no blitter for) and by pixman on an image of the same
+// layout, with memcpy (a store loop for fills) as the ceiling of an opaque copy. Items are destination pixels.
+//
+// Benchmarks are named <what>/<case>/<layout>/<size>/<who>, who being ours, memory, sdl, pixman or ceiling; where
+// a row kernel does the work (8888), ours-sse2, ours-scalar and memory-scalar force those vector levels.
+// Every destination is a 1024 x 768 opaque screen in the layout; sources are ARGB (blended sources in SDL's and
+// pixman's rows, display images in ours) or, for the memory surface's blit, a surface of the layout.
+//
+//   surface_bench                                         everything, then the table
+//   surface_bench --benchmark_filter='/565/'              one layout
+//   surface_bench --benchmark_repetitions=3               medians of three runs in the table
+//
+// What the peers do, so the rows compare like with like:
+//   - Blit/plain: SDL_BlitSurface with SDL_BLENDMODE_NONE between surfaces of the layout; pixman SRC.
+//   - Blit/keyed: SDL with a colour key on the source surface; pixman has no colour key (no figure).
+//   - Sprite, translucent, direct: SDL_BLENDMODE_BLEND of an ARGB source; pixman OVER of the premultiplied
+//     source. Tints: SDL's colour modulation; pixman OVER through a solid (grey: alpha, colour: component
+//     alpha) mask. Additive: SDL_BLENDMODE_ADD; pixman ADD.
+//   - Fills: SDL_FillRect; translucent and additive fills through SDL's software renderer on the surface;
+//     pixman SRC / OVER / ADD of a solid colour.
+//   - Stretch: SDL_BlitScaled (nearest, BLEND or NONE); pixman with a scaling transform and NEAREST.
+
+#include <pixman.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_start.h"
+#include "bench/sdl_handles.h"
+#include "framework/app/native_display.h"
+#include "framework/draw/color.h"
+#include "framework/draw/rect.h"
+#include "graphics/display/surface_blits.h"
+#include "graphics/display/surface_fills.h"
+#include "graphics/display/surface_stretch.h"
+#include "graphics/display/surface_target.h"
+#include "graphics/software/memory_image.h"
+#include "graphics/software/simd/simd_level.h"
+#include "platform/surfaces/surface.h"
+
+namespace bench {
+namespace {
+
+using Pixels = std::vector<uint32_t>;
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+
+struct Size {
+    int width;
+    int height;
+    const char* label;
+};
+const Size kSizes[] = {{64, 64, "64"}, {256, 256, "256"}, {kScreenWidth, kScreenHeight, "1024x768"}};
+
+struct Layout {
+    const char* label;
+    plat::PixelFormat format;
+    Uint32 sdl;
+    pixman_format_code_t pixman;
+    int bits;
+    uint32_t r, g, b;
+};
+const Layout kLayouts[] = {
+    {"8888", plat::PixelFormat::Xrgb8888, SDL_PIXELFORMAT_RGB888, PIXMAN_x8r8g8b8, 32, 0xFF0000, 0xFF00, 0xFF},
+    {"565", plat::PixelFormat::Rgb565, SDL_PIXELFORMAT_RGB565, PIXMAN_r5g6b5, 16, 0xF800, 0x07E0, 0x001F},
+    {"555", plat::PixelFormat::Xrgb1555, SDL_PIXELFORMAT_RGB555, PIXMAN_x1r5g5b5, 16, 0x7C00, 0x03E0, 0x001F},
+};
+
+// ---- Pixels ------------------------------------------------------------------------------------------------
+
+uint32_t Hash(uint32_t x, uint32_t y, uint32_t salt) {
+    uint32_t h = x * 0x9E3779B1u ^ y * 0x85EBCA77u ^ salt * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h;
+}
+
+enum class Content { Opaque, Sprite, Translucent };
+
+Pixels MakePixels(int width, int height, Content content, uint32_t salt) {
+    Pixels pixels(static_cast<size_t>(width) * height);
+    const double cx = width / 2.0, cy = height / 2.0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t h = Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), salt);
+            uint32_t a = 255;
+            if (content == Content::Sprite) {
+                // An ellipse: transparent outside, opaque inside, a 3-pixel translucent rim.
+                const double dx = (x + 0.5 - cx) / cx, dy = (y + 0.5 - cy) / cy;
+                const double inside = (1.0 - std::sqrt(dx * dx + dy * dy)) * std::min(cx, cy);
+                a = inside <= 0 ? 0 : inside >= 3 ? 255 : static_cast<uint32_t>(inside * 85);
+            } else if (content == Content::Translucent) {
+                a = 1 + (h >> 24) % 254;
+            }
+            pixels[static_cast<size_t>(y) * width + x] = a << 24 | (h & 0xFFFFFF);
+        }
+    }
+    return pixels;
+}
+
+uint32_t Mul255(uint32_t x, uint32_t a) {
+    const uint32_t t = x * a + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
+
+Pixels Premultiplied(const Pixels& straight) {
+    Pixels out(straight.size());
+    for (size_t i = 0; i < straight.size(); ++i) {
+        const uint32_t p = straight[i], a = p >> 24;
+        out[i] = a << 24 | Mul255((p >> 16) & 0xFF, a) << 16 | Mul255((p >> 8) & 0xFF, a) << 8 | Mul255(p & 0xFF, a);
+    }
+    return out;
+}
+
+// An ARGB colour in the layout (top bits dropped).
+uint32_t Pack(const Layout& l, uint32_t argb) {
+    if (l.bits == 32) return argb & 0xFFFFFF;
+    const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    if (l.g == 0x07E0) return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+    return (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+}
+
+// A surface of the layout holding the pixels, opaque colours converted.
+plat::SurfaceRef MakeSurface(const Layout& l, const Pixels& argb, int width, int height) {
+    plat::SurfaceRef s = plat::SurfaceRef::adopt(plat::Surface::create(width, height, l.format, 0));
+    plat::LockedPixels locked;
+    if (!s || s->lock(locked) != plat::surface_result::kOk) return {};
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = locked.pixels + static_cast<size_t>(y) * locked.pitch;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t v = Pack(l, argb[static_cast<size_t>(y) * width + x]);
+            if (l.bits == 32) {
+                std::memcpy(row + 4 * x, &v, 4);
+            } else {
+                const uint16_t w = static_cast<uint16_t>(v);
+                std::memcpy(row + 2 * x, &w, 2);
+            }
+        }
+    }
+    s->unlock();
+    return s;
+}
+
+Plix::SurfaceTarget TargetOf(const plat::LockedPixels& p) {
+    Plix::SurfaceTarget t;
+    t.bits = p.pixels;
+    t.pitch = p.pitch;
+    t.width = p.width;
+    t.height = p.height;
+    t.bitsPerPixel = p.bitsPerPixel;
+    t.redMask = p.redMask;
+    t.greenMask = p.greenMask;
+    t.blueMask = p.blueMask;
+    return t;
+}
+
+Plix::NativeDisplay DisplayOf(const Layout& l) {
+    Plix::NativeDisplay d;
+    d.SetPixelFormat(l.bits, l.r, l.g, l.b);
+    return d;
+}
+
+// ---- Cases -------------------------------------------------------------------------------------------------
+
+enum class Op {
+    FillNormal,    // FillRectNormal
+    FillAdditive,  // FillRectAdditive
+    Plain,         // plat::Surface::blit, same size
+    Keyed,         // plat::Surface::blit with the source key
+    Runs,          // BlitNormal (the cached run walk)
+    Direct,        // BlitDirect (a volatile source in white)
+    Additive,      // BlitAdditive
+    Stretch,       // StretchNearest
+    Scaled,        // plat::Surface::blit, different sizes
+};
+
+struct Case {
+    const char* what;
+    const char* name;
+    Op op;
+    Content source;
+    uint32_t colour;  // fills: straight ARGB
+    Color tint;       // blits
+    double scale;     // stretches
+    bool ceiling;     // memcpy / store loop measured
+    bool memory;      // the memory road has the same operation
+    bool simd;        // a row kernel does the work on 8888: ours and the memory road at each level too
+};
+
+const Color kGreyTint(160, 160, 160, 255);
+const Color kColourTint(255, 200, 120, 255);
+
+std::vector<Case> Cases() {
+    const Color white = Color::White;
+    const Content opaque = Content::Opaque, sprite = Content::Sprite, translucent = Content::Translucent;
+    return {
+        {"Fill", "opaque", Op::FillNormal, opaque, 0xFF4080C0u, white, 1, true, true, false},
+        {"Fill", "alpha", Op::FillNormal, opaque, 0x804080C0u, white, 1, false, true, true},
+        {"Fill", "additive", Op::FillAdditive, opaque, 0xFF402010u, white, 1, false, false, false},
+        {"Blit", "plain", Op::Plain, opaque, 0, white, 1, true, true, false},
+        {"Blit", "keyed", Op::Keyed, sprite, 0, white, 1, false, false, false},
+        {"Blit", "opaque-runs", Op::Runs, opaque, 0, white, 1, true, true, false},
+        {"Blit", "sprite", Op::Runs, sprite, 0, white, 1, false, true, true},
+        {"Blit", "translucent", Op::Runs, translucent, 0, white, 1, false, true, true},
+        {"Blit", "direct", Op::Direct, translucent, 0, white, 1, false, false, false},
+        {"Blit", "tint-grey", Op::Runs, sprite, 0, kGreyTint, 1, false, true, false},
+        {"Blit", "tint-colour", Op::Runs, sprite, 0, kColourTint, 1, false, true, false},
+        {"Blit", "additive", Op::Additive, sprite, 0, white, 1, false, true, true},
+        {"Stretch", "nearest-0.5x", Op::Stretch, sprite, 0, white, 0.5, false, true, false},
+        {"Stretch", "nearest-1.5x", Op::Stretch, sprite, 0, white, 1.5, false, true, false},
+        {"Stretch", "scaled-1.5x", Op::Scaled, opaque, 0, white, 1.5, false, false, false},
+    };
+}
+
+bool IsFill(const Case& c) { return c.op == Op::FillNormal || c.op == Op::FillAdditive; }
+bool IsStretch(const Case& c) { return c.op == Op::Stretch || c.op == Op::Scaled; }
+bool SurfaceSource(const Case& c) { return c.op == Op::Plain || c.op == Op::Keyed || c.op == Op::Scaled; }
+
+// Where a case draws.
+struct Work {
+    int sourceWidth = 0, sourceHeight = 0;
+    int x = 0, y = 0, width = 0, height = 0;  // destination rectangle
+    int64_t pixels = 0;
+};
+
+Work WorkOf(const Case& c, const Size& size) {
+    Work w;
+    const bool full = size.width == kScreenWidth && size.height == kScreenHeight;
+    w.x = full ? 0 : 37;
+    w.y = full ? 0 : 21;
+    w.width = size.width;
+    w.height = size.height;
+    w.sourceWidth = IsStretch(c) ? std::max(1, static_cast<int>(std::lround(size.width / c.scale))) : size.width;
+    w.sourceHeight = IsStretch(c) ? std::max(1, static_cast<int>(std::lround(size.height / c.scale))) : size.height;
+    w.pixels = static_cast<int64_t>(w.width) * w.height;
+    return w;
+}
+
+uint32_t SourceSalt(const Case& c) { return static_cast<uint32_t>(c.source) + 1; }
+void Finish(benchmark::State& state, const Work& w) { state.SetItemsProcessed(state.iterations() * w.pixels); }
+
+// ---- Ours --------------------------------------------------------------------------------------------------
+
+void RunOurs(benchmark::State& state, const Case& c, const Layout& l, const Size& size) {
+    const Work w = WorkOf(c, size);
+    const Pixels backdrop = MakePixels(kScreenWidth, kScreenHeight, Content::Opaque, 99);
+    plat::SurfaceRef dest = MakeSurface(l, backdrop, kScreenWidth, kScreenHeight);
+    const Pixels sourcePixels = MakePixels(w.sourceWidth, w.sourceHeight, c.source, SourceSalt(c));
+    if (!dest) {
+        state.SkipWithError("surface");
+        return;
+    }
+    const Plix::SurfaceFormat format(DisplayOf(l));
+    const Rect rect(w.x, w.y, w.width, w.height);
+    const Rect sourceRect(0, 0, w.sourceWidth, w.sourceHeight);
+
+    if (SurfaceSource(c)) {
+        plat::SurfaceRef source = MakeSurface(l, sourcePixels, w.sourceWidth, w.sourceHeight);
+        if (!source) {
+            state.SkipWithError("surface");
+            return;
+        }
+        uint32_t flags = 0;
+        if (c.op == Op::Keyed) {
+            // The sprite's transparent pixels made black, black the key (as a display image's key is chosen).
+            Pixels keyed = sourcePixels;
+            for (uint32_t& p : keyed) p = (p >> 24) == 0 ? 0 : (p | 0x010101);
+            source = MakeSurface(l, keyed, w.sourceWidth, w.sourceHeight);
+            source->setColorKey(0, 0);
+            flags = plat::kBlitKeySource;
+        }
+        const plat::Rect to{w.x, w.y, w.width, w.height};
+        const plat::Rect from{0, 0, w.sourceWidth, w.sourceHeight};
+        for (auto _ : state) {
+            if (dest->blit(to, *source, from, flags) != plat::surface_result::kOk) {
+                state.SkipWithError("blit");
+                break;
+            }
+            benchmark::ClobberMemory();
+        }
+        Finish(state, w);
+        return;
+    }
+
+    Plix::MemoryImage source(nullptr);
+    source.SetBits(sourcePixels.data(), w.sourceWidth, w.sourceHeight, true);
+    plat::LockedPixels locked;
+    if (dest->lock(locked) != plat::surface_result::kOk) {
+        state.SkipWithError("lock");
+        return;
+    }
+    const Plix::SurfaceTarget target = TargetOf(locked);
+    Rect clipped;
+    DoubleRect part;
+    if (IsStretch(c)) Plix::surface::ClipStretchRects(sourceRect, Rect(0, 0, kScreenWidth, kScreenHeight), rect, part, clipped, false);
+    const auto draw = [&] {
+        switch (c.op) {
+            case Op::FillNormal: Plix::surface::FillRectNormal(target, format, rect, Color(c.colour)); break;
+            case Op::FillAdditive: Plix::surface::FillRectAdditive(target, format, rect, Color(c.colour)); break;
+            case Op::Runs: Plix::surface::BlitNormal(target, format, source, w.x, w.y, sourceRect, c.tint); break;
+            case Op::Direct: Plix::surface::BlitDirect(target, format, source, w.x, w.y, sourceRect); break;
+            case Op::Additive: Plix::surface::BlitAdditive(target, format, source, w.x, w.y, sourceRect, c.tint); break;
+            case Op::Stretch:
+                Plix::surface::StretchNearest(target, format, source, clipped, part, Color::White, DrawModeNormal, false);
+                break;
+            default: break;
+        }
+    };
+    draw();  // builds the source's caches for the layout, as the first draw of a display image does
+    for (auto _ : state) {
+        draw();
+        benchmark::ClobberMemory();
+    }
+    dest->unlock();
+    Finish(state, w);
+}
+
+// ---- Memory road ---------------------------------------------------------------------------------------------
+
+void RunMemory(benchmark::State& state, const Case& c, const Layout&, const Size& size) {
+    const Work w = WorkOf(c, size);
+    const Pixels backdrop = MakePixels(kScreenWidth, kScreenHeight, Content::Opaque, 99);
+    Plix::MemoryImage dest(nullptr);
+    dest.SetBits(backdrop.data(), kScreenWidth, kScreenHeight, true);
+    Plix::MemoryImage source(nullptr);
+    const Pixels pixels = MakePixels(w.sourceWidth, w.sourceHeight, c.source, SourceSalt(c));
+    source.SetBits(pixels.data(), w.sourceWidth, w.sourceHeight, true);
+    const Rect rect(w.x, w.y, w.width, w.height);
+    const Rect sourceRect(0, 0, w.sourceWidth, w.sourceHeight);
+    const Rect screen(0, 0, kScreenWidth, kScreenHeight);
+    const int mode = c.op == Op::Additive ? DrawModeAdditive : DrawModeNormal;
+    for (auto _ : state) {
+        if (IsFill(c)) {
+            dest.FillRect(rect, Color(c.colour), DrawModeNormal);
+        } else if (IsStretch(c)) {
+            dest.DrawImageStretched(source, rect, sourceRect, screen, Color::White, DrawModeNormal, true);
+        } else {
+            dest.DrawImage(source, w.x, w.y, sourceRect, c.tint, mode);
+        }
+        benchmark::DoNotOptimize(dest.mBits);
+        benchmark::ClobberMemory();
+    }
+    Finish(state, w);
+}
+
+// ---- SDL2 --------------------------------------------------------------------------------------------------
+
+Surface SdlSurfaceOf(const Layout& l, const Pixels& argb, int width, int height, bool keepArgb) {
+    Surface s(SDL_CreateRGBSurfaceWithFormat(0, width, height, keepArgb ? 32 : l.bits,
+                                             keepArgb ? Uint32{SDL_PIXELFORMAT_ARGB8888} : l.sdl));
+    if (!s) return s;
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = argb[static_cast<size_t>(y) * width + x];
+            if (keepArgb) {
+                std::memcpy(row + 4 * x, &p, 4);
+            } else if (l.bits == 32) {
+                const uint32_t v = Pack(l, p);
+                std::memcpy(row + 4 * x, &v, 4);
+            } else {
+                const uint16_t v = static_cast<uint16_t>(Pack(l, p));
+                std::memcpy(row + 2 * x, &v, 2);
+            }
+        }
+    }
+    return s;
+}
+
+void RunSdl(benchmark::State& state, const Case& c, const Layout& l, const Size& size) {
+    const Work w = WorkOf(c, size);
+    const Pixels backdrop = MakePixels(kScreenWidth, kScreenHeight, Content::Opaque, 99);
+    Surface dest = SdlSurfaceOf(l, backdrop, kScreenWidth, kScreenHeight, false);
+    Pixels sourcePixels = MakePixels(w.sourceWidth, w.sourceHeight, c.source, SourceSalt(c));
+    if (c.op == Op::Keyed) {
+        for (uint32_t& p : sourcePixels) p = (p >> 24) == 0 ? 0 : (p | 0x010101);
+    }
+    // Sources our road blends are ARGB; the plain, keyed and scaled copies are between surfaces of the layout.
+    Surface source = SdlSurfaceOf(l, sourcePixels, w.sourceWidth, w.sourceHeight, !SurfaceSource(c));
+    if (!dest || !source) {
+        state.SkipWithError((std::string("SDL surface: ") + SDL_GetError()).c_str());
+        return;
+    }
+    const SDL_BlendMode blend = c.op == Op::Additive ? SDL_BLENDMODE_ADD
+                                : SurfaceSource(c)   ? SDL_BLENDMODE_NONE
+                                                     : SDL_BLENDMODE_BLEND;
+    SDL_SetSurfaceBlendMode(source.get(), blend);
+    if (c.op == Op::Keyed) SDL_SetColorKey(source.get(), SDL_TRUE, 0);
+    if (c.tint != Color::White) {
+        SDL_SetSurfaceColorMod(source.get(), static_cast<Uint8>(c.tint.red), static_cast<Uint8>(c.tint.green),
+                               static_cast<Uint8>(c.tint.blue));
+    }
+    const Uint32 fillColour =
+        SDL_MapRGB(dest->format, (c.colour >> 16) & 0xFF, (c.colour >> 8) & 0xFF, c.colour & 0xFF);
+    Renderer renderer;
+    const bool useRenderer = IsFill(c) && (c.op == Op::FillAdditive || (c.colour >> 24) != 255);
+    if (useRenderer) {
+        renderer.reset(SDL_CreateSoftwareRenderer(dest.get()));
+        if (!renderer) {
+            state.SkipWithError((std::string("SDL_CreateSoftwareRenderer: ") + SDL_GetError()).c_str());
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(renderer.get(), c.op == Op::FillAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer.get(), (c.colour >> 16) & 0xFF, (c.colour >> 8) & 0xFF, c.colour & 0xFF,
+                               c.colour >> 24);
+    }
+    for (auto _ : state) {
+        SDL_Rect r{w.x, w.y, w.width, w.height};
+        int result;
+        if (useRenderer) {
+            result = SDL_RenderFillRect(renderer.get(), &r);
+            if (result == 0) result = SDL_RenderFlush(renderer.get());
+        } else if (IsFill(c)) {
+            result = SDL_FillRect(dest.get(), &r, fillColour);
+        } else if (IsStretch(c)) {
+            result = SDL_BlitScaled(source.get(), nullptr, dest.get(), &r);
+        } else {
+            result = SDL_BlitSurface(source.get(), nullptr, dest.get(), &r);
+        }
+        if (result != 0) {
+            state.SkipWithError((std::string("SDL: ") + SDL_GetError()).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(dest->pixels);
+        benchmark::ClobberMemory();
+    }
+    Finish(state, w);
+}
+
+// ---- pixman ------------------------------------------------------------------------------------------------
+
+struct PixmanUnref {
+    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using PixmanImage = std::unique_ptr<pixman_image_t, PixmanUnref>;
+
+PixmanImage SolidPixman(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    const pixman_color_t colour{static_cast<uint16_t>(r * 257), static_cast<uint16_t>(g * 257),
+                                static_cast<uint16_t>(b * 257), static_cast<uint16_t>(a * 257)};
+    return PixmanImage(pixman_image_create_solid_fill(&colour));
+}
+
+void RunPixman(benchmark::State& state, const Case& c, const Layout& l, const Size& size) {
+    const Work w = WorkOf(c, size);
+    Surface destSurface = SdlSurfaceOf(l, MakePixels(kScreenWidth, kScreenHeight, Content::Opaque, 99),
+                                       kScreenWidth, kScreenHeight, false);
+    Pixels sourcePixels = MakePixels(w.sourceWidth, w.sourceHeight, c.source, SourceSalt(c));
+    Surface sourceSurface = SdlSurfaceOf(l, sourcePixels, w.sourceWidth, w.sourceHeight, false);
+    Pixels premultiplied = Premultiplied(sourcePixels);
+    if (!destSurface || !sourceSurface) {
+        state.SkipWithError("surface");
+        return;
+    }
+    PixmanImage dest(pixman_image_create_bits(l.pixman, kScreenWidth, kScreenHeight,
+                                              static_cast<uint32_t*>(destSurface->pixels), destSurface->pitch));
+    PixmanImage source;
+    PixmanImage mask;
+    pixman_op_t op = c.op == Op::Additive || c.op == Op::FillAdditive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    if (IsFill(c)) {
+        const uint32_t a = c.colour >> 24;
+        source = SolidPixman(a, Mul255((c.colour >> 16) & 0xFF, a), Mul255((c.colour >> 8) & 0xFF, a),
+                             Mul255(c.colour & 0xFF, a));
+        if (c.op == Op::FillNormal && a == 255) op = PIXMAN_OP_SRC;
+    } else if (SurfaceSource(c)) {
+        source.reset(pixman_image_create_bits(l.pixman, w.sourceWidth, w.sourceHeight,
+                                              static_cast<uint32_t*>(sourceSurface->pixels), sourceSurface->pitch));
+        op = PIXMAN_OP_SRC;
+    } else {
+        source.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, w.sourceWidth, w.sourceHeight, premultiplied.data(),
+                                              w.sourceWidth * 4));
+    }
+    if (!dest || !source) {
+        state.SkipWithError("pixman_image_create failed");
+        return;
+    }
+    if (c.tint == kGreyTint) {
+        mask = SolidPixman(static_cast<uint32_t>(c.tint.red), 0, 0, 0);
+    } else if (c.tint != Color::White) {
+        mask = SolidPixman(255, static_cast<uint32_t>(c.tint.red), static_cast<uint32_t>(c.tint.green),
+                           static_cast<uint32_t>(c.tint.blue));
+        pixman_image_set_component_alpha(mask.get(), 1);
+    }
+    if (IsStretch(c)) {
+        pixman_transform t;
+        pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(w.sourceWidth) / w.width),
+                                    pixman_double_to_fixed(static_cast<double>(w.sourceHeight) / w.height));
+        pixman_image_set_transform(source.get(), &t);
+        pixman_image_set_filter(source.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
+    }
+    for (auto _ : state) {
+        pixman_image_composite32(op, source.get(), mask.get(), dest.get(), 0, 0, 0, 0, w.x, w.y, w.width, w.height);
+        benchmark::DoNotOptimize(destSurface->pixels);
+        benchmark::ClobberMemory();
+    }
+    Finish(state, w);
+}
+
+// ---- Ceiling -----------------------------------------------------------------------------------------------
+
+void RunCeiling(benchmark::State& state, const Case& c, const Layout& l, const Size& size) {
+    const Work w = WorkOf(c, size);
+    const size_t bytes = static_cast<size_t>(l.bits / 8);
+    std::vector<uint8_t> dest(static_cast<size_t>(kScreenWidth) * kScreenHeight * bytes);
+    const std::vector<uint8_t> source(static_cast<size_t>(w.sourceWidth) * w.sourceHeight * bytes, 0x5A);
+    const uint32_t colour = Pack(l, c.colour);
+    for (auto _ : state) {
+        for (int y = 0; y < w.height; ++y) {
+            uint8_t* row = dest.data() + (static_cast<size_t>(w.y + y) * kScreenWidth + w.x) * bytes;
+            if (IsFill(c)) {
+                if (bytes == 4) {
+                    std::fill_n(reinterpret_cast<uint32_t*>(row), w.width, colour);
+                } else {
+                    std::fill_n(reinterpret_cast<uint16_t*>(row), w.width, static_cast<uint16_t>(colour));
+                }
+            } else {
+                std::memcpy(row, source.data() + static_cast<size_t>(y) * w.sourceWidth * bytes,
+                            static_cast<size_t>(w.width) * bytes);
+            }
+        }
+        benchmark::DoNotOptimize(dest.data());
+        benchmark::ClobberMemory();
+    }
+    Finish(state, w);
+}
+
+// ---- Report ------------------------------------------------------------------------------------------------
+
+// ours and memory run at the best vector level the CPU has; the -sse2 and -scalar columns force those levels.
+const char* const kWho[] = {"ours", "ours-sse2", "ours-scalar", "memory", "memory-scalar", "sdl", "pixman",
+                            "ceiling"};
+constexpr int kWhoCount = 8;
+enum Who { kOurs, kOursSse2, kOursScalar, kMemory, kMemoryScalar, kSdl, kPixman, kCeiling };
+
+// The console output, then one table: each row's contenders in Mpixel/s and our ratios, with the rows behind
+// SDL and the opaque copies under half of memcpy listed at the end.
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void AddRow(std::string name) { rows_.push_back(std::move(name)); }
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate;
+            if (median && run.aggregate_name != "median") continue;
+            Rate& rate = results_[run.run_name.function_name];
+            if (rate.median && !median) continue;
+            const auto it = run.counters.find("items_per_second");
+            rate.pixelsPerSecond = it == run.counters.end() ? 0 : it->second.value;
+            rate.median = median;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::ostream& out = GetOutputStream();
+        char line[320];
+        std::snprintf(line, sizeof line, "\n%-34s %7s %7s %7s %7s %7s %7s %7s %7s  %7s %7s %7s %8s\n", "Mpixel/s",
+                      "ours", "o-sse2", "o-scal", "memory", "m-scal", "sdl", "pixman", "ceiling", "/memory", "/sdl",
+                      "/pixman", "/ceiling");
+        out << line;
+        std::vector<std::string> shortfalls;
+        for (const std::string& row : rows_) {
+            double rate[kWhoCount];
+            bool present[kWhoCount], any = false;
+            for (int i = 0; i < kWhoCount; ++i) {
+                const auto it = results_.find(row + "/" + kWho[i]);
+                present[i] = it != results_.end() && it->second.pixelsPerSecond > 0;
+                rate[i] = present[i] ? it->second.pixelsPerSecond / 1e6 : 0;
+                any = any || present[i];
+            }
+            if (!any) continue;
+            const auto figure = [&](int i) { return present[i] ? Figure(rate[i], 0) : std::string("-"); };
+            const auto ratio = [&](int i) {
+                return present[kOurs] && present[i] ? Figure(rate[kOurs] / rate[i], 2) : std::string("-");
+            };
+            const bool behindSdl = present[kOurs] && present[kSdl] && rate[kOurs] < rate[kSdl];
+            const bool underHalfCopy = present[kOurs] && present[kCeiling] && row.rfind("Blit/", 0) == 0 &&
+                                       rate[kOurs] < rate[kCeiling] / 2;
+            std::snprintf(line, sizeof line, "%-34s %7s %7s %7s %7s %7s %7s %7s %7s  %7s %6s%c %7s %7s%c\n",
+                          row.c_str(), figure(kOurs).c_str(), figure(kOursSse2).c_str(), figure(kOursScalar).c_str(),
+                          figure(kMemory).c_str(), figure(kMemoryScalar).c_str(), figure(kSdl).c_str(),
+                          figure(kPixman).c_str(), figure(kCeiling).c_str(), ratio(kMemory).c_str(),
+                          ratio(kSdl).c_str(), behindSdl ? '!' : ' ', ratio(kPixman).c_str(),
+                          ratio(kCeiling).c_str(), underHalfCopy ? '!' : ' ');
+            out << line;
+            if (behindSdl) {
+                std::snprintf(line, sizeof line, "%s: %.0f vs SDL %.0f Mpixel/s", row.c_str(), rate[kOurs],
+                              rate[kSdl]);
+                shortfalls.push_back(line);
+            }
+            if (underHalfCopy) {
+                std::snprintf(line, sizeof line, "%s: %.0f, under half of memcpy's %.0f Mpixel/s", row.c_str(),
+                              rate[kOurs], rate[kCeiling]);
+                shortfalls.push_back(line);
+            }
+        }
+        out << "(ours and memory at the CPU's best vector level, o-/m- columns at the level named; ratios are ours "
+               "/ the contender; ! marks ours behind SDL, or an opaque blit under half of memcpy)\n";
+        if (!shortfalls.empty()) {
+            out << "\nShort of the goal (" << shortfalls.size() << "):\n";
+            for (const std::string& s : shortfalls) out << "  " << s << "\n";
+        }
+        out.flush();
+    }
+
+private:
+    struct Rate {
+        double pixelsPerSecond = 0;
+        bool median = false;
+    };
+    static std::string Figure(double value, int decimals) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+        return text;
+    }
+
+    std::vector<std::string> rows_;
+    std::map<std::string, Rate> results_;
+};
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    bool minTimeGiven = false;
+    if (!bench::StartBenchmarks(argc, argv, minTimeGiven)) return 1;
+
+    bench::Reporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                   : benchmark::ConsoleReporter::OO_Tabular);
+    static const std::vector<bench::Case> cases = bench::Cases();
+    using Runner = void (*)(benchmark::State&, const bench::Case&, const bench::Layout&, const bench::Size&);
+    const Runner runners[] = {bench::RunOurs,   bench::RunOurs, bench::RunOurs,    bench::RunMemory,
+                              bench::RunMemory, bench::RunSdl,  bench::RunPixman, bench::RunCeiling};
+    const Plix::simd::Level best = Plix::simd::ActiveLevel();
+    const Plix::simd::Level levels[] = {best,
+                                        Plix::simd::Level::Sse2,
+                                        Plix::simd::Level::Scalar,
+                                        best,
+                                        Plix::simd::Level::Scalar,
+                                        best,
+                                        best,
+                                        best};
+    for (const bench::Case& c : cases) {
+        for (const bench::Layout& layout : bench::kLayouts) {
+            for (const bench::Size& size : bench::kSizes) {
+                const std::string row = std::string(c.what) + "/" + c.name + "/" + layout.label + "/" + size.label;
+                reporter.AddRow(row);
+                const bool wide = layout.bits == 32;
+                for (int who = 0; who < bench::kWhoCount; ++who) {
+                    const bool levelled = who == bench::kOursSse2 || who == bench::kOursScalar ||
+                                          who == bench::kMemoryScalar;
+                    if (levelled && (!c.simd || !wide)) continue;
+                    if ((who == bench::kMemory || who == bench::kMemoryScalar) && (!c.memory || !wide)) continue;
+                    if (who == bench::kPixman && c.op == bench::Op::Keyed) continue;
+                    if (who == bench::kCeiling && !c.ceiling) continue;
+                    const std::string name = row + "/" + bench::kWho[who];
+                    const Runner run = runners[who];
+                    const Plix::simd::Level level = levels[who];
+                    auto* b = benchmark::RegisterBenchmark(
+                        name.c_str(), [run, level, &c, &layout, &size](benchmark::State& s) {
+                            const Plix::simd::Level before = Plix::simd::ForceLevel(level);
+                            run(s, c, layout, size);
+                            Plix::simd::ForceLevel(before);
+                        });
+                    if (!minTimeGiven) b->MinTime(0.1);
+                }
+            }
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,60 @@
+#include "graphics/software/simd/pixel_kernels.h"
+
+#include "graphics/software/simd/pixel_math.h"
+#include "graphics/software/simd/simd_level.h"
+
+namespace Plix::simd {
+
+namespace scalar {
+
+void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = pixel::WhiteOver(d[i], p[i]);
+    }
+}
+
+void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = pixel::FillOver(d[i], c, keep);
+    }
+}
+
+void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = pixel::AddSaturate(d[i], p[i]);
+    }
+}
+
+void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = pixel::MixOverOpaque(d[i], s[i]);
+    }
+}
+
+void AddScaled32(uint32_t* d, const uint32_t* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = pixel::AddScaled(d[i], s[i]);
+    }
+}
+
+}  // namespace scalar
+
+// The level is read at each call (one relaxed load), so that a test may change it between draws.
+#define QUILLORY_DISPATCH(name, ...)                 \
+    switch (ActiveLevel()) {                         \
+        case Level::Avx2: avx2::name(__VA_ARGS__); return; \
+        case Level::Sse2: sse2::name(__VA_ARGS__); return; \
+        case Level::Scalar: break;                   \
+    }                                                \
+    scalar::name(__VA_ARGS__)
+
+void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n) { QUILLORY_DISPATCH(WhiteOver32, d, p, n); }
+void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep) { QUILLORY_DISPATCH(FillOver32, d, n, c, keep); }
+void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n) { QUILLORY_DISPATCH(AddSaturate32, d, p, n); }
+void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n) { QUILLORY_DISPATCH(MixOverOpaque, d, s, n); }
+
+void AddScaled32(uint32_t* d, const uint32_t* s, size_t n) { QUILLORY_DISPATCH(AddScaled32, d, s, n); }
+
+#undef QUILLORY_DISPATCH
+
+}  // namespace Plix::simd

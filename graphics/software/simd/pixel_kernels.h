@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Row kernels of the 32-bit blends the renderers spend their time in. Each has a scalar form (the reference:
+// exactly the renderer's own arithmetic, pixel by pixel) and vector forms for SSE2 and AVX2 that give the same
+// bytes; the entry points take the level in force (simd_level.h). Words are 0xAARRGGBB; "the channels" are the
+// three low bytes.
+namespace Plix::simd {
+
+// d = p + (each channel of d times (256 - alpha of p)) >> 8, as one 32-bit sum: an untinted premultiplied
+// source word over a 32-bit surface.
+void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n);
+
+// d = c + (each channel of d times keep) >> 8, as one 32-bit sum (keep 0..256): a translucent fill of a 32-bit
+// surface whose colour c is packed and weighted already.
+void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
+
+// Each channel min(d + p, 255), the top byte 0: an untinted additive source word on a 32-bit surface.
+void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
+
+// d keeps its alpha; each channel min(d + ((s a) >> 8), 255) with a the alpha of s: an untinted additive ARGB
+// source with alpha on an ARGB image.
+void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
+
+// d = 0xFF000000 | the channels of s weighted by its alpha a over d: red and green (s a + d (256 - a)) >> 8,
+// blue ((s a) >> 8) + ((d (256 - a)) >> 8): a translucent ARGB source over an opaque ARGB image.
+void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
+
+// The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
+namespace scalar {
+void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n);
+void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
+void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
+void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
+void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
+}  // namespace scalar
+namespace sse2 {
+void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n);
+void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
+void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
+void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
+void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
+}  // namespace sse2
+namespace avx2 {
+void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n);
+void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
+void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
+void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
+void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
+}  // namespace avx2
+
+}  // namespace Plix::simd

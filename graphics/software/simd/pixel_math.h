@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+// One pixel of each row kernel: the reference arithmetic, and the tail of the vector loops.
+namespace Plix::simd::pixel {
+
+// Each channel of d times keep, shifted down by 8, in place; the top byte 0.
+inline uint32_t Scaled(uint32_t d, uint32_t keep) {
+    return ((((d & 0xFF00FF) * keep) >> 8) & 0xFF00FF) + ((((d & 0xFF00) * keep) >> 8) & 0xFF00);
+}
+
+inline uint32_t WhiteOver(uint32_t d, uint32_t p) { return p + Scaled(d, 256 - (p >> 24)); }
+
+inline uint32_t FillOver(uint32_t d, uint32_t c, uint32_t keep) { return c + Scaled(d, keep); }
+
+inline uint32_t AddSaturate(uint32_t d, uint32_t p) {
+    uint32_t out = 0;
+    for (uint32_t shift = 0; shift < 24; shift += 8) {
+        const uint32_t sum = ((d >> shift) & 0xFF) + ((p >> shift) & 0xFF);
+        out |= (sum > 255 ? 255 : sum) << shift;
+    }
+    return out;
+}
+
+// d's alpha kept; each channel min(d + ((s a) >> 8), 255) with a the alpha of s.
+inline uint32_t AddScaled(uint32_t d, uint32_t s) {
+    const uint32_t a = s >> 24;
+    uint32_t out = d & 0xFF000000u;
+    for (uint32_t shift = 0; shift < 24; shift += 8) {
+        const uint32_t sum = ((d >> shift) & 0xFF) + ((((s >> shift) & 0xFF) * a) >> 8);
+        out |= (sum > 255 ? 255 : sum) << shift;
+    }
+    return out;
+}
+
+inline uint32_t MixOverOpaque(uint32_t d, uint32_t s) {
+    const uint32_t w = s >> 24, iw = 256 - w;
+    const uint32_t r = (((s >> 16) & 0xFF) * w + ((d >> 16) & 0xFF) * iw) >> 8;
+    const uint32_t g = (((s >> 8) & 0xFF) * w + ((d >> 8) & 0xFF) * iw) >> 8;
+    const uint32_t b = (((s & 0xFF) * w) >> 8) + (((d & 0xFF) * iw) >> 8);
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+}  // namespace Plix::simd::pixel

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "graphics/software/simd/pixel_kernels.h"
+#include "graphics/software/simd/pixel_math.h"
+#include "graphics/software/simd/simd_level.h"
+
+namespace {
+
+using Plix::simd::Level;
+namespace simd = Plix::simd;
+
+// The vector levels this CPU runs (none on a machine without them: the tests then have nothing to compare).
+std::vector<Level> VectorLevels() {
+    std::vector<Level> levels;
+    for (Level l : {Level::Sse2, Level::Avx2}) {
+        if (static_cast<int>(l) <= static_cast<int>(simd::CpuLevel())) levels.push_back(l);
+    }
+    return levels;
+}
+
+struct Kernels {
+    void (*whiteOver)(uint32_t*, const uint32_t*, size_t);
+    void (*fillOver)(uint32_t*, size_t, uint32_t, uint32_t);
+    void (*addSaturate)(uint32_t*, const uint32_t*, size_t);
+    void (*mixOverOpaque)(uint32_t*, const uint32_t*, size_t);
+    void (*addScaled)(uint32_t*, const uint32_t*, size_t);
+};
+
+Kernels KernelsOf(Level l) {
+    if (l == Level::Avx2) {
+        return {simd::avx2::WhiteOver32, simd::avx2::FillOver32, simd::avx2::AddSaturate32, simd::avx2::MixOverOpaque,
+                simd::avx2::AddScaled32};
+    }
+    return {simd::sse2::WhiteOver32, simd::sse2::FillOver32, simd::sse2::AddSaturate32, simd::sse2::MixOverOpaque,
+            simd::sse2::AddScaled32};
+}
+
+// Every source alpha a, source channel c and destination channel e, in each of the three channels at once
+// (green takes 255 - c and 255 - e, so it sees every pair too, next to different neighbours); the destination's
+// top byte varies. 255 x 65536 pixels per kernel and level.
+void Exhaustive(const std::string& name, void (*kernel)(uint32_t*, const uint32_t*, size_t),
+                uint32_t (*reference)(uint32_t, uint32_t)) {
+    std::vector<uint32_t> source(65536), dest(65536);
+    for (uint32_t a = 0; a < 256; ++a) {
+        for (uint32_t i = 0; i < 65536; ++i) {
+            const uint32_t c = i >> 8, e = i & 0xFF;
+            source[i] = a << 24 | c << 16 | (255 - c) << 8 | c;
+            dest[i] = (i * 37u & 0xFF) << 24 | e << 16 | (255 - e) << 8 | e;
+        }
+        std::vector<uint32_t> out = dest;
+        kernel(out.data(), source.data(), out.size());
+        for (uint32_t i = 0; i < 65536; ++i) {
+            const uint32_t want = reference(dest[i], source[i]);
+            if (out[i] != want) {
+                FAIL() << name << ": source " << std::hex << source[i] << " over " << dest[i] << " gave " << out[i]
+                       << ", the scalar form " << want;
+            }
+        }
+    }
+}
+
+TEST(PixelKernels, EveryVectorLevelMatchesTheScalarArithmeticOnEveryInput) {
+    for (Level level : VectorLevels()) {
+        SCOPED_TRACE(simd::LevelName(level));
+        const Kernels k = KernelsOf(level);
+        Exhaustive("white over", k.whiteOver, Plix::simd::pixel::WhiteOver);
+        Exhaustive("additive", k.addSaturate, Plix::simd::pixel::AddSaturate);
+        Exhaustive("mix over opaque", k.mixOverOpaque, Plix::simd::pixel::MixOverOpaque);
+        Exhaustive("additive with alpha", k.addScaled, Plix::simd::pixel::AddScaled);
+        // The fill: every weight 0..256 and colour channel against every destination channel.
+        std::vector<uint32_t> dest(256);
+        for (uint32_t keep = 0; keep <= 256; ++keep) {
+            for (uint32_t c = 0; c < 256; ++c) {
+                const uint32_t colour = c << 16 | (255 - c) << 8 | c;
+                for (uint32_t e = 0; e < 256; ++e) dest[e] = (e * 91u & 0xFF) << 24 | e << 16 | (255 - e) << 8 | e;
+                std::vector<uint32_t> out = dest;
+                k.fillOver(out.data(), out.size(), colour, keep);
+                for (uint32_t e = 0; e < 256; ++e) {
+                    ASSERT_EQ(out[e], Plix::simd::pixel::FillOver(dest[e], colour, keep))
+                        << "fill colour " << std::hex << colour << " weight " << keep << " over " << dest[e];
+                }
+            }
+        }
+    }
+}
+
+// Rows of every length 0..67 at every alignment, through the entry points at each level: the vector body
+// and its tail together, and nothing written past the row.
+TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
+    std::mt19937 random(7);
+    const auto word = [&] { return static_cast<uint32_t>(random()); };
+    const Level before = simd::ActiveLevel();
+    for (Level level : VectorLevels()) {
+        SCOPED_TRACE(simd::LevelName(level));
+        for (size_t n = 0; n <= 67; ++n) {
+            for (size_t offset = 0; offset < 8; ++offset) {
+                std::vector<uint32_t> source(n + 16), dest(n + 16);
+                for (uint32_t& p : source) p = word();
+                for (uint32_t& p : dest) p = word();
+                const uint32_t colour = word() & 0xFFFFFF, keep = word() % 257;
+                for (int kernel = 0; kernel < 5; ++kernel) {
+                    std::vector<uint32_t> want = dest, got = dest;
+                    const auto run = [&](std::vector<uint32_t>& d) {
+                        uint32_t* row = d.data() + offset;
+                        const uint32_t* s = source.data() + offset;
+                        switch (kernel) {
+                            case 0: simd::WhiteOver32(row, s, n); break;
+                            case 1: simd::FillOver32(row, n, colour, keep); break;
+                            case 2: simd::AddSaturate32(row, s, n); break;
+                            case 3: simd::MixOverOpaque(row, s, n); break;
+                            default: simd::AddScaled32(row, s, n); break;
+                        }
+                    };
+                    simd::ForceLevel(Level::Scalar);
+                    run(want);
+                    simd::ForceLevel(level);
+                    run(got);
+                    ASSERT_EQ(got, want) << "kernel " << kernel << ", " << n << " pixels at offset " << offset;
+                }
+            }
+        }
+    }
+    simd::ForceLevel(before);
+}
+
+TEST(SimdLevel, AForcedLevelIsHeldToWhatTheCpuRuns) {
+    const Level before = simd::ActiveLevel();
+    EXPECT_EQ(simd::ForceLevel(Level::Scalar), before);
+    EXPECT_EQ(simd::ActiveLevel(), Level::Scalar);
+    simd::ForceLevel(Level::Avx2);
+    EXPECT_EQ(simd::ActiveLevel(), simd::CpuLevel());
+    simd::ForceLevel(before);
+}
+
+}  // namespace
