@@ -4,14 +4,19 @@
 #include <memory>
 #include <utility>
 
+#include "framework/crash/crash_reporter.h"
 #include "framework/pak/pak_interface.h"
 #include "graphics/fonts/sys_font_factory.h"
 #include "graphics/software/software_image_factory.h"
 #include "platform/files/paths.h"
 #include "platform/system/threads.h"
+#include "shell/crash_setup.h"
 #include "shell/quillory_app.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // The program re-run by its own crash handler: resolve and show the report, nothing else.
+    if (Plix::CrashReporter::IsCrashHelperCommand(argc, argv)) return Plix::CrashReporter::RunCrashHelper(argc, argv);
+
     plat::markMainThread();
     if (!plat::setCurrentDir(plat::executableDir())) {
         std::fprintf(stderr, "quillory: cannot enter the program's folder %s\n", plat::executableDir().c_str());
@@ -32,8 +37,12 @@ int main() {
     Plix::SysFontFactory fonts;
     services.fonts = &fonts;
     auto app = std::make_unique<Quillory::QuilloryApp>(std::move(services));
+    Plix::CrashReporter::SetApplication(app.get());
     app->Init();
+    Plix::CrashReporter::RefreshCrashInfo();
+    Quillory::CrashOnPurposeIfAsked();
     app->Run();
+    Plix::CrashReporter::SetApplication(nullptr);
     app.reset();
     return 0;
 }

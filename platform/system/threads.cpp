@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "platform/crash/crash_handler.h"
+
 namespace plat {
 
 namespace {
@@ -28,6 +30,8 @@ std::atomic<std::thread::id> gMainThread{};
 Thread::Thread(std::string name, std::function<void()> body) : name_(std::move(name)) {
     thread_ = std::thread([name = name_, body = std::move(body)] {
         setCurrentThreadName(name);
+        // Its own stack for the crash handler, so that an overflow of this thread's stack is reported too.
+        const CrashSignalStack signalStack;
         if (body) body();
     });
 }

@@ -1,0 +1,70 @@
+// A program that crashes on purpose, the way the argument says, with the framework's crash handler in force
+// and its report in the folder given: "crash_child <kind> <folder>". It is also its own crash helper.
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "framework/crash/crash_reporter.h"
+#include "platform/crash/crash_handler.h"
+#include "platform/system/threads.h"
+
+namespace {
+
+// Each crash has a function of its own, kept out of line and away from the sanitizers' own checks, so that
+// the report can be held against the symbol table.
+// The compiler cannot see through it, so the write below is really made.
+int* volatile gNowhere = nullptr;
+
+[[gnu::noinline, gnu::no_sanitize("address", "undefined")]] void CrashByNullWrite() { *gNowhere = 42; }
+
+volatile int gZero = 0;
+[[gnu::noinline, gnu::no_sanitize("undefined")]] int CrashByIntegerDivide(int value) { return value / gZero; }
+
+[[gnu::noinline]] void CrashByAbort() { std::abort(); }
+
+[[gnu::noinline]] void CrashByUncaughtException() { throw std::runtime_error("nobody catches this"); }
+
+[[gnu::noinline, gnu::no_sanitize("address", "undefined")]] int CrashByRecursion(int depth) {
+    volatile char frame[512];
+    frame[depth % 512] = char(depth);
+    // Far beyond any stack: the guard page is met long before.
+    if (depth > (1 << 30)) return frame[1];
+    return CrashByRecursion(depth + 1) + frame[0];
+}
+
+void FaultWhileReporting() { CrashByNullWrite(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (Plix::CrashReporter::IsCrashHelperCommand(argc, argv)) return Plix::CrashReporter::RunCrashHelper(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: crash_child <kind> <folder>\n");
+        return 2;
+    }
+    const std::string kind = argv[1];
+    Plix::CrashReporter::Install(argv[2]);
+    plat::CrashHandler::setApplicationText("Product: crash_child\r\nVersion: 1\r\n");
+
+    if (kind == "null-write") CrashByNullWrite();
+    if (kind == "divide") std::printf("%d\n", CrashByIntegerDivide(7));
+    if (kind == "abort") CrashByAbort();
+    if (kind == "uncaught") CrashByUncaughtException();
+    if (kind == "recursion") std::printf("%d\n", CrashByRecursion(0));
+    if (kind == "thread-recursion") {
+        plat::Thread worker("recursion", [] { std::printf("%d\n", CrashByRecursion(0)); });
+    }
+    if (kind == "fault-while-reporting") {
+        plat::CrashHandler::setReportHookForTests(FaultWhileReporting);
+        CrashByAbort();
+    }
+    if (kind == "two-threads") {
+        // Two threads crash at once: one report, one death.
+        plat::Thread a("a", [] { CrashByNullWrite(); });
+        plat::Thread b("b", [] { CrashByNullWrite(); });
+    }
+    std::fprintf(stderr, "crash_child: unknown kind %s\n", kind.c_str());
+    return 3;
+}

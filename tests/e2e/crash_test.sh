@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The real program crashed on purpose (QUILLORY_TEST_CRASH=null-write, honoured for tests only) on a private X
+# server, twice: without a person (QUILLORY_NONINTERACTIVE) the helper resolves the report and tells standard
+# error; with one, the crash window "Fatal Error!" comes up and its "Close Now" (Return) lets the program end.
+# Both times crash.txt in the user data folder names the crashing function with its source line, and the
+# program ends by SIGSEGV. Every wait has a limit; every process is killed by its id on every way out.
+set -euo pipefail
+program="$1"
+home="$(mktemp -d)"
+xvfb="" pid=""
+cleanup() {
+    trap '' PIPE TERM INT HUP
+    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
+    if [[ -n "$xvfb" ]]; then kill -9 "$xvfb" 2>/dev/null || true; fi
+    rm -rf "$home"
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT HUP PIPE
+
+fail() {
+    echo "crash: $*"
+    echo "--- program errors"; cat "$home/err" 2>/dev/null || true
+    echo "--- report"; cat "$report" 2>/dev/null || true
+    exit 1
+}
+
+for tool in Xvfb xdotool xwininfo; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+done
+
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+unset WAYLAND_DISPLAY XAUTHORITY QUILLORY_NONINTERACTIVE
+export DBUS_SESSION_BUS_ADDRESS=disabled: DBUS_SYSTEM_BUS_ADDRESS=disabled:
+report="$XDG_DATA_HOME/Tarvik Games/Quillory/crash.txt"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$home/display" >"$home/xvfb.log" 2>&1 &
+xvfb=$!
+disown "$xvfb"
+for _ in $(seq 1 100); do
+    [[ -s "$home/display" ]] && break
+    sleep 0.05
+done
+[[ -s "$home/display" ]] || fail "the X server did not start"
+export DISPLAY=":$(cat "$home/display")"
+
+# check_report: the report resolved by the helper names the crashing function and its source.
+check_report() {
+    [[ -f "$report" ]] || fail "no crash.txt"
+    head -1 "$report" | grep -Eq $'^Exception: Access Violation \\(code 0xc0000005\\) at address [0-9A-F]+ in thread [0-9A-F]+\r$' ||
+        fail "first line"
+    grep -q $'^Module: quillory\r$' "$report" || fail "module line"
+    grep -Eq '^Logical Address: quillory\+0x[0-9A-F]+ .*WriteThroughNullPointer' "$report" || fail "no symbol"
+    grep -Eq '^    .*crash_setup\.cpp line [0-9]+' "$report" || fail "no source line"
+    grep -q '^Product: Quillory' "$report" || fail "no application text"
+}
+
+# wait_end SECONDS: the program must end within the time; its status goes to $status.
+wait_end() {
+    local deadline=$(( SECONDS + $1 ))
+    while kill -0 "$pid" 2>/dev/null; do
+        (( SECONDS < deadline )) || fail "the crashed program did not end"
+        sleep 0.05
+    done
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+}
+
+# Without a person.
+QUILLORY_NONINTERACTIVE=1 QUILLORY_TEST_CRASH=null-write "$program" >"$home/out" 2>"$home/err" &
+pid=$!
+wait_end 60
+(( status == 128 + 11 )) || fail "ended with status $status, not by SIGSEGV"
+check_report
+grep -q "An unexpected error has occured!" "$home/err" || fail "the helper told standard error nothing"
+grep -qF "$report" "$home/err" || fail "the report's path was not printed"
+echo "crash: a crash without a person leaves a resolved report"
+
+# With a person: the crash window holds the program until it is closed.
+rm -f "$report"
+QUILLORY_TEST_CRASH=null-write "$program" >"$home/out" 2>"$home/err" &
+pid=$!
+window=""
+deadline=$(( SECONDS + 60 ))
+# The box's title is in the tree's listing (xdotool's search does not see the box's unmanaged window).
+find_window() {
+    timeout -s KILL 5 xwininfo -root -tree 2>/dev/null | awk '/"Fatal Error!"/ { print $1; exit }'
+}
+until window="$(find_window)" && [[ -n "$window" ]]; do
+    (( SECONDS < deadline )) || fail "no crash window"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended without a crash window"
+    sleep 0.1
+done
+check_report
+kill -0 "$pid" 2>/dev/null || fail "the program did not wait for its crash window"
+timeout -s KILL 5 xdotool windowfocus "$window" || true
+sleep 0.2
+timeout -s KILL 5 xdotool key Return
+wait_end 30
+(( status == 128 + 11 )) || fail "ended with status $status, not by SIGSEGV"
+echo "crash: the crash window's Close Now ends the crashed program"
