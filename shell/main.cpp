@@ -6,8 +6,8 @@
 
 #include "framework/crash/crash_reporter.h"
 #include "framework/pak/pak_interface.h"
+#include "graphics/display/dd_image_factory.h"
 #include "graphics/fonts/sys_font_factory.h"
-#include "graphics/software/software_image_factory.h"
 #include "platform/files/paths.h"
 #include "platform/system/threads.h"
 #include "shell/crash_setup.h"
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     std::printf("Quillory: %d content archive(s) mounted, %zu names readable.\n", mounted, paks.Entries().size());
     std::fflush(stdout);
 
-    Plix::SoftwareImageFactory images;
+    Plix::DDImageFactory images;
     Plix::AppServices services;
     services.images = &images;
     Plix::SysFontFactory fonts;
