@@ -130,8 +130,11 @@ private:
     // cannot have a surface (its memory copy holds the pixels then); None when the surface holds the only
     // pixels and cannot be locked now.
     Road LockForDraw();
-    // Runs normal (mode 0) or additive (mode 1) on the locked surface and drops the memory copies; on the
-    // memory road runs memory instead.
+    // Runs onSurface on the locked surface and drops the memory copies; on the memory road runs memory
+    // instead; on neither road, nothing.
+    template <typename OnSurface, typename Memory>
+    void RoadDraw(OnSurface onSurface, Memory memory);
+    // RoadDraw with normal (mode 0) or additive (mode 1) on the surface.
     template <typename Normal, typename Additive, typename Memory>
     void SurfaceDraw(int mode, Normal normal, Additive additive, Memory memory);
     // The memory road: the ARGB bits made current first (read back from the surface when it holds them);

@@ -114,8 +114,8 @@ DDImage::Road DDImage::LockForDraw() {
 
 bool DDImage::PrepareMemoryRoad() { return GetBits() != nullptr; }
 
-template <typename Normal, typename Additive, typename Memory>
-void DDImage::SurfaceDraw(int mode, Normal normal, Additive additive, Memory memory) {
+template <typename OnSurface, typename Memory>
+void DDImage::RoadDraw(OnSurface onSurface, Memory memory) {
     switch (LockForDraw()) {
         case Road::None:
             return;
@@ -127,14 +127,23 @@ void DDImage::SurfaceDraw(int mode, Normal normal, Additive additive, Memory mem
         case Road::Surface:
             break;
     }
-    if (mode == DrawModeNormal) {
-        normal();
-    } else if (mode == DrawModeAdditive) {
-        additive();
-    }
+    onSurface();
     UnlockSurface();
     // The surface was made from the pixels and drawn on (or left as it was): it holds the current picture.
     DropMemoryCopies();
+}
+
+template <typename Normal, typename Additive, typename Memory>
+void DDImage::SurfaceDraw(int mode, Normal normal, Additive additive, Memory memory) {
+    RoadDraw(
+        [&] {
+            if (mode == DrawModeNormal) {
+                normal();
+            } else if (mode == DrawModeAdditive) {
+                additive();
+            }
+        },
+        memory);
 }
 
 bool DDImage::FillPolygon(const int*, int, const Rect&, const Color&, int, int, int) {
@@ -242,21 +251,12 @@ void DDImage::FillSpansCoverage(const Span* spans, int count, const Color& color
         MemoryImage::FillSpansCoverage(spans, count, color, mode, coverage, coverageX, coverageY, coveragePitch,
                                        coverageHeight);
     };
-    switch (LockForDraw()) {
-        case Road::None:
-            return;
-        case Road::Memory:
-            if (PrepareMemoryRoad()) {
-                memory();
-            }
-            return;
-        case Road::Surface:
-            break;
-    }
-    surface::FillSpansCoverage(LockedTarget(), Format(), spans, count, color, coverage, coverageX, coverageY,
-                               coveragePitch, coverageHeight);
-    UnlockSurface();
-    DropMemoryCopies();
+    RoadDraw(
+        [&] {
+            surface::FillSpansCoverage(LockedTarget(), Format(), spans, count, color, coverage, coverageX, coverageY,
+                                       coveragePitch, coverageHeight);
+        },
+        memory);
 }
 
 void DDImage::DrawImage(Image& source, int x, int y, const Rect& sourceRect, const Color& tint, int mode) {
@@ -326,21 +326,12 @@ void DDImage::DrawImageRotated(Image& source, float x, float y, const Rect& sour
         return;
     }
     src->CommitBits();
-    switch (LockForDraw()) {
-        case Road::None:
-            return;
-        case Road::Memory:
-            if (PrepareMemoryRoad()) {
-                memory();
-            }
-            return;
-        case Road::Surface:
-            break;
-    }
-    surface::BlitRotated(LockedTarget(), Format(), *src, x, y, sourceRect, clip, tint, mode, angle, centerX,
-                         centerY);
-    UnlockSurface();
-    DropMemoryCopies();
+    RoadDraw(
+        [&] {
+            surface::BlitRotated(LockedTarget(), Format(), *src, x, y, sourceRect, clip, tint, mode, angle, centerX,
+                                 centerY);
+        },
+        memory);
 }
 
 void DDImage::DrawImageStretched(Image& source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
@@ -387,24 +378,15 @@ void DDImage::DrawImageStretched(Image& source, const Rect& destRect, const Rect
         }
     }
     src->CommitBits();
-    switch (LockForDraw()) {
-        case Road::None:
-            return;
-        case Road::Memory:
-            if (PrepareMemoryRoad()) {
-                memory(fastStretch);
+    RoadDraw(
+        [&] {
+            if (fastStretch) {
+                surface::StretchNearest(LockedTarget(), Format(), *src, cd, part, tint, mode, false);
+            } else {
+                surface::StretchFiltered(LockedTarget(), Format(), *src, cd, part, tint, mode);
             }
-            return;
-        case Road::Surface:
-            break;
-    }
-    if (fastStretch) {
-        surface::StretchNearest(LockedTarget(), Format(), *src, cd, part, tint, mode, false);
-    } else {
-        surface::StretchFiltered(LockedTarget(), Format(), *src, cd, part, tint, mode);
-    }
-    UnlockSurface();
-    DropMemoryCopies();
+        },
+        [&] { memory(fastStretch); });
 }
 
 void DDImage::DrawImageStretchedMirrored(Image& source, const Rect& destRect, const Rect& sourceRect,
@@ -427,21 +409,14 @@ void DDImage::DrawImageStretchedMirrored(Image& source, const Rect& destRect, co
         return;
     }
     src->CommitBits();
-    switch (LockForDraw()) {
-        case Road::None:
-            return;
-        case Road::Memory:
-            if (PrepareMemoryRoad()) {
-                // Nearest, like the surface road.
-                MemoryStretchedMirrored(source, destRect, sourceRect, clip, tint, mode, true);
-            }
-            return;
-        case Road::Surface:
-            break;
-    }
-    surface::StretchNearest(LockedTarget(), Format(), *src, cd, part, tint, mode, true);
-    UnlockSurface();
-    DropMemoryCopies();
+    RoadDraw(
+        [&] {
+            surface::StretchNearest(LockedTarget(), Format(), *src, cd, part, tint, mode, true);
+        },
+        [&] {
+            // Nearest, like the surface road.
+            MemoryStretchedMirrored(source, destRect, sourceRect, clip, tint, mode, true);
+        });
 }
 
 void DDImage::DrawImageMatrix(Image& source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
@@ -461,25 +436,16 @@ void DDImage::DrawImageMatrix(Image& source, float x, float y, const Matrix3x3& 
     if (dynamic_cast<DDImage*>(&source) && !ReadableSource(source)) {
         return;
     }
-    switch (LockForDraw()) {
-        case Road::None:
-            return;
-        case Road::Memory:
-            if (PrepareMemoryRoad()) {
-                memory();
+    RoadDraw(
+        [&] {
+            const SurfaceTarget t = LockedTarget();
+            // The surface road, like the software one, ignores the mask.
+            if (t.Drawable() && t.RasterFormat() != 0) {
+                BltMatrixHelper(source, x, y, matrix, t.Clip(clip), tint, mode, sourceRect, t.bits, t.pitch,
+                                t.RasterFormat(), linearBlend);
             }
-            return;
-        case Road::Surface:
-            break;
-    }
-    const SurfaceTarget t = LockedTarget();
-    // The surface road, like the software one, ignores the mask.
-    if (t.Drawable() && t.RasterFormat() != 0) {
-        BltMatrixHelper(source, x, y, matrix, t.Clip(clip), tint, mode, sourceRect, t.bits, t.pitch,
-                        t.RasterFormat(), linearBlend);
-    }
-    UnlockSurface();
-    DropMemoryCopies();
+        },
+        memory);
 }
 
 void DDImage::DrawTexturedTriangles(Image& source, const RasterVertex* vertices, int triangleCount,
@@ -499,24 +465,15 @@ void DDImage::DrawTexturedTriangles(Image& source, const RasterVertex* vertices,
     if (dynamic_cast<DDImage*>(&source) && !ReadableSource(source)) {
         return;
     }
-    switch (LockForDraw()) {
-        case Road::None:
-            return;
-        case Road::Memory:
-            if (PrepareMemoryRoad()) {
-                memory();
+    RoadDraw(
+        [&] {
+            const SurfaceTarget t = LockedTarget();
+            if (t.Drawable() && t.RasterFormat() != 0) {
+                BltTrianglesHelper(source, vertices, triangleCount, t.Clip(clip), tint, mode, t.bits, t.pitch,
+                                   t.RasterFormat(), offsetX, offsetY, linearBlend);
             }
-            return;
-        case Road::Surface:
-            break;
-    }
-    const SurfaceTarget t = LockedTarget();
-    if (t.Drawable() && t.RasterFormat() != 0) {
-        BltTrianglesHelper(source, vertices, triangleCount, t.Clip(clip), tint, mode, t.bits, t.pitch,
-                           t.RasterFormat(), offsetX, offsetY, linearBlend);
-    }
-    UnlockSurface();
-    DropMemoryCopies();
+        },
+        memory);
 }
 
 // --- memory road of the mirrored blits ---
