@@ -104,6 +104,9 @@ public:
     void BitsChanged() override;
     void CommitBits() override;
     void Create(int width, int height) override;
+    // A surface that alone holds the pixels must be readable now (not drawn to video memory only,
+    // lockable).
+    bool PixelsReadable() override;
     // The ARGB pixels; with the surface holding them, read back (opaque, the channels' missing low bits zero)
     // and the surface kept. Null when they live on a surface that cannot be read (software drawing off, or
     // the lock fails).

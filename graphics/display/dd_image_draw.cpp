@@ -81,17 +81,6 @@ std::vector<uint32_t> FlippedPixels(MemoryImage& source, const Rect& rect) {
     return out;
 }
 
-// A source read through its ARGB pixels or caches: a display image whose surface alone holds its pixels must
-// be readable now (not drawn to video memory only, lockable), else it is left out.
-MemoryImage* ReadableSource(Image& source) {
-    auto* src = dynamic_cast<MemoryImage*>(&source);
-    auto* dsrc = dynamic_cast<DDImage*>(src);
-    if (dsrc && dsrc->mSurface && !dsrc->mBits && !(dsrc->mPalette && dsrc->mColorIndices) && !dsrc->GetBits()) {
-        return nullptr;
-    }
-    return src;
-}
-
 }  // namespace
 
 // --- roads ---

@@ -200,6 +200,10 @@ void DDImage::SetVideoMemory(bool videoMemory) {
     ReleaseSurface();
 }
 
+bool DDImage::PixelsReadable() {
+    return mBits || (mPalette && mColorIndices) || !mSurface || GetBits() != nullptr;
+}
+
 uint32_t* DDImage::GetBits() {
     if (mBits || !mSurface) {
         return MemoryImage::GetBits();

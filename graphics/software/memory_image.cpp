@@ -187,6 +187,11 @@ void MemoryImage::ReadPurgedPixels(uint32_t* out, size_t count) const {
     std::fill_n(out, count, 0u);
 }
 
+MemoryImage* MemoryImage::ReadableSource(Image& source) {
+    auto* src = dynamic_cast<MemoryImage*>(&source);
+    return src && src->PixelsReadable() ? src : nullptr;
+}
+
 uint32_t* MemoryImage::GetBits() {
     if (mBits) {
         return mBits;

@@ -47,9 +47,15 @@ public:
     virtual void Clear();
     virtual void SetBits(const uint32_t* pixels, int width, int height, bool commit = true);
     virtual void Create(int width, int height);
-    // The ARGB pixels, made from whichever store holds them; never null. Valid until the next operation that
+    // The ARGB pixels, made from whichever store holds them; never null for a software image (a display image
+    // whose surface cannot be read now gives null: see PixelsReadable). Valid until the next operation that
     // drops or replaces them. Like SetBits and Create, throws std::bad_alloc for a size beyond 32-bit counts.
     virtual uint32_t* GetBits();
+    // Whether GetBits can give the pixels now.
+    virtual bool PixelsReadable() { return true; }
+    // The source of a draw as a software image whose pixels can be read; null when it is not one, so that
+    // nothing is drawn from it.
+    static MemoryImage* ReadableSource(Image& source);
     virtual void SetImageMode(bool hasTrans, bool hasAlpha);
     virtual void SetVolatile(bool isVolatile);
     virtual bool Palletize();

@@ -253,7 +253,7 @@ void MemoryImage::DrawImage(Image& source, int x, int y, const Rect& sourceRect,
 }
 
 void MemoryImage::DrawImageNormal(Image& source, int x, int y, const Rect& sourceRect, const Color& tint) {
-    auto* src = dynamic_cast<MemoryImage*>(&source);
+    auto* src = ReadableSource(source);
     if (!src || sourceRect.width <= 0 || sourceRect.height <= 0) {
         return;
     }
@@ -280,7 +280,7 @@ void MemoryImage::DrawImageNormal(Image& source, int x, int y, const Rect& sourc
 }
 
 void MemoryImage::DrawImageAdditive(Image& source, int x, int y, const Rect& sourceRect, const Color& tint) {
-    auto* src = dynamic_cast<MemoryImage*>(&source);
+    auto* src = ReadableSource(source);
     if (!src || sourceRect.width <= 0 || sourceRect.height <= 0) {
         return;
     }
@@ -322,7 +322,7 @@ void MemoryImage::DrawTexturedTriangles(Image& source, const RasterVertex* verti
 void MemoryImage::BltMatrixHelper(Image& source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
                                   const Color& tint, int mode, const Rect& sourceRect, void* bits, int pitch,
                                   int format, bool linearBlend) {
-    auto* src = dynamic_cast<MemoryImage*>(&source);
+    auto* src = ReadableSource(source);
     if (!src || src->width <= 0 || src->height <= 0) {
         return;
     }
@@ -355,7 +355,7 @@ void MemoryImage::BltMatrixHelper(Image& source, float x, float y, const Matrix3
 void MemoryImage::BltTrianglesHelper(Image& source, const RasterVertex* vertices, int triangleCount,
                                      const Rect& clip, const Color& tint, int mode, void* bits, int pitch,
                                      int format, float offsetX, float offsetY, bool linearBlend) {
-    auto* src = dynamic_cast<MemoryImage*>(&source);
+    auto* src = ReadableSource(source);
     RasterTexture texture;
     if (src) {
         texture = TextureOf(*src);

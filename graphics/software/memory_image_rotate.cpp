@@ -218,7 +218,7 @@ void MemoryImage::DrawImageRotated(Image& source, float x, float y, const Rect& 
     if (!RotatedBoundingBox(x, y, sourceRect, clip, angle, box, centerX, centerY)) {
         return;
     }
-    auto* src = dynamic_cast<MemoryImage*>(&source);
+    auto* src = ReadableSource(source);
     if (!src) {
         return;
     }

@@ -291,7 +291,7 @@ void MemoryImage::DrawImageStretched(Image& source, const Rect& destRect, const 
 
 void MemoryImage::StretchBltFast(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart,
                                  const Color& tint, int /*mode*/) {
-    auto* src = dynamic_cast<MemoryImage*>(&source);
+    auto* src = ReadableSource(source);
     Rect dest = clippedDest;
     DoubleRect part = sourcePart;
     if (src && tint == Color::White && src->width > 0 && src->height > 0 &&
@@ -327,7 +327,7 @@ void MemoryImage::StretchBltFast(Image& source, const Rect& clippedDest, const D
 void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart,
                                      const Color& /*tint*/, int /*mode*/) {
     uint32_t* pixels = GetBits();
-    auto* src = dynamic_cast<MemoryImage*>(&source);
+    auto* src = ReadableSource(source);
     if (!src) {
         return;
     }

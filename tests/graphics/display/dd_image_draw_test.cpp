@@ -109,6 +109,58 @@ TEST(DDImageRoadChoice, InvalidModeDrawsNothingAndKeepsThePicture) {
     }
 }
 
+// A display image whose surface alone holds its pixels and cannot be read now (drawn to video memory only)
+// gives no pixels: software images and display images drawing from it draw nothing, and nothing reads through
+// the missing pixels.
+TEST(DDImageRoadChoice, UnreadableSourceDrawsNothing) {
+    App app(Layout::k8888);
+    auto source = app.MakeImage(3, 2, Opaque(3, 2));
+    ASSERT_TRUE(source->MakeSurface());
+    source->DropMemoryCopies();
+    ASSERT_EQ(source->mBits, nullptr);
+    source->mNoSoftwareDrawing = true;
+    ASSERT_EQ(source->GetBits(), nullptr);
+
+    const std::vector<uint32_t> background(6 * 5, 0x80203040);  // partial alpha: no surface, the memory road
+    const Rect part(0, 0, 3, 2);
+    const Rect clip(0, 0, 6, 5);
+    const Plix::Matrix3x3 identity;
+    const RasterVertex triangle[3] = {{1, 1, 0, 0, 0}, {5, 1, 1, 0, 0}, {1, 4, 0, 1, 0}};
+    const struct {
+        const char* name;
+        std::function<void(Plix::MemoryImage& dest)> draw;
+    } cases[] = {
+        {"DrawImage", [&](Plix::MemoryImage& d) { d.DrawImage(*source, 1, 1, part, Color::White, 0); }},
+        {"DrawImage additive", [&](Plix::MemoryImage& d) { d.DrawImage(*source, 1, 1, part, Color::White, 1); }},
+        {"DrawImageStretched",
+         [&](Plix::MemoryImage& d) {
+             d.DrawImageStretched(*source, Rect(0, 0, 6, 4), part, clip, Color::White, 0, true);
+         }},
+        {"DrawImageRotated",
+         [&](Plix::MemoryImage& d) {
+             d.DrawImageRotated(*source, 2, 2, part, clip, Color::White, 0, 0.5, 1.5f, 1.0f);
+         }},
+        {"DrawImageMatrix",
+         [&](Plix::MemoryImage& d) {
+             d.DrawImageMatrix(*source, 2, 2, identity, clip, Color::White, 0, part, false, nullptr, Rect(), Rect(),
+                               identity);
+         }},
+        {"DrawTexturedTriangles",
+         [&](Plix::MemoryImage& d) {
+             d.DrawTexturedTriangles(*source, triangle, 1, clip, Color::White, 0, 0, 0, false);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto software = drawtest::FromPixels(6, 5, background);
+        c.draw(*software);
+        EXPECT_EQ(drawtest::Pixels(*software), background);
+        auto display = app.MakeImage(6, 5, background);
+        c.draw(*display);
+        EXPECT_EQ(Pixels(*display), background);
+    }
+}
+
 // Draws that always want the surface, on a destination with partial alpha, which can have none: they land
 // in its memory copy exactly as the software image draws them.
 TEST(DDImageRoadChoice, DestinationWithoutSurfaceDrawsInMemory) {
