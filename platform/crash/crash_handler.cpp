@@ -44,7 +44,7 @@ struct CachedText {
     void set(std::string_view value) {
         const int next = active.load(std::memory_order_relaxed) == 0 ? 1 : 0;
         const size_t n = value.size() < kTextMax ? value.size() : kTextMax;
-        std::memcpy(text[next], value.data(), n);
+        if (n > 0) std::memcpy(text[next], value.data(), n);  // an empty view may hold no pointer
         length[next] = n;
         active.store(next, std::memory_order_release);
     }

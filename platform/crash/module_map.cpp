@@ -94,7 +94,7 @@ void ModuleMap::add(const MapsEntry& entry) {
         if (count_ == kMaxModules) return;
         module = &modules_[count_++];
         *module = Module();
-        std::memcpy(module->path, entry.path, entry.pathLength);
+        if (entry.pathLength > 0) std::memcpy(module->path, entry.path, entry.pathLength);
         module->path[entry.pathLength] = '\0';
         module->low = entry.start;
         module->high = entry.end;
