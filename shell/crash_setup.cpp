@@ -23,7 +23,8 @@ const CrashHandlerInstallation gCrashHandler;
 // Opaque to the compiler, so that the write is really made.
 int* volatile gNowhere = nullptr;
 
-[[gnu::noinline]] void WriteThroughNullPointer() { *gNowhere = 1; }
+// The sanitizers would stop the write before it faults; the crash handler is what is tested.
+[[gnu::noinline, gnu::no_sanitize("address", "undefined")]] void WriteThroughNullPointer() { *gNowhere = 1; }
 
 }  // namespace
 
