@@ -54,6 +54,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_start.h"
+#include "bench/median_rates.h"
 #include "bench/sdl_handles.h"
 #include "framework/draw/color.h"
 #include "framework/draw/rect.h"
@@ -529,16 +530,7 @@ public:
     void AddRow(std::string name) { rows_.push_back(std::move(name)); }  // <what>/<case>/<size>
 
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate;
-            if (median && run.aggregate_name != "median") continue;
-            Rate& rate = results_[run.run_name.function_name];
-            if (rate.median && !median) continue;  // with repetitions, the median stands for the name
-            const auto it = run.counters.find("items_per_second");
-            rate.pixelsPerSecond = it == run.counters.end() ? 0 : it->second.value;
-            rate.median = median;
-        }
+        results_.Add(runs);  // with repetitions, the median stands for the name
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -554,9 +546,9 @@ public:
             double rate[4];
             bool present[4], any = false;
             for (int i = 0; i < 4; ++i) {
-                const auto it = results_.find(row + "/" + kWho[i]);
-                present[i] = it != results_.end() && it->second.pixelsPerSecond > 0;
-                rate[i] = present[i] ? it->second.pixelsPerSecond / 1e6 : 0;
+                const double perSecond = results_.PerSecond(row + "/" + kWho[i]);
+                present[i] = perSecond > 0;
+                rate[i] = perSecond / 1e6;
                 any = any || present[i];
             }
             if (!any) continue;
@@ -585,18 +577,8 @@ public:
     }
 
 private:
-    struct Rate {
-        double pixelsPerSecond = 0;
-        bool median = false;
-    };
-    static std::string Figure(double value, int decimals) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.*f", decimals, value);
-        return text;
-    }
-
     std::vector<std::string> rows_;
-    std::map<std::string, Rate> results_;
+    MedianRates results_;
 };
 
 }  // namespace
