@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+// The engine's one random generator. Every formula of the engine divides by 32767, so results are 15-bit
+// (0..32767) on every machine, whatever the C library's own range is. Seeded once at start-up; tests seed it or
+// put a scripted source in its place.
+
+constexpr int kEngineRandomMax = 32767;
+
+class EngineRandomSource {
+public:
+    virtual ~EngineRandomSource() = default;
+    // 0..kEngineRandomMax.
+    virtual int Next() = 0;
+};
+
+// The process-wide source every engine caller draws from (any thread). A source set here must outlive its use;
+// SetEngineRandomSource(nullptr) restores the engine's own generator.
+int EngineRandom();
+void SetEngineRandomSource(EngineRandomSource* source);
+// Seeds the engine's own generator (the linear congruential one whose 15-bit results the engine was tuned for).
+void SeedEngineRandom(std::uint32_t seed);
