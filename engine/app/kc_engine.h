@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/app/plix_app_base.h"
+
+class KCCursorManager;
+class KCFont;
+class KCTextVars;
+class LocTable;
+class LevelLoadTarget;
+class PakInterface;
+class TextureRegistry;
+
+namespace Plix {
+class Graphics;
+class Widget;
+}  // namespace Plix
+
+// The engine's application object: it mounts the content archives, owns the engine's services, reads the
+// engine's part of the configuration on the loading thread and draws its own cursor above everything. One
+// instance exists; gKCEngine reaches it from anywhere.
+class KCEngine : public Plix::PlixAppBase {
+public:
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
+    static constexpr const char* kUiConfigError = "cfg/ui.xml missing or invalid";
+
+    // contentDir: the folder that holds the archives and loose content, entered as the current directory;
+    // empty: the program's own folder.
+    explicit KCEngine(Plix::AppServices services = {}, const std::string& contentDir = {});
+    ~KCEngine() override;
+
+    void Init() override;
+    void LoadingThreadProc() override;
+    void OnLoadingFinished() override;
+    bool StepApp(bool* updated = nullptr) override;
+    void OnAppActivated() override;
+    void OnAppDeactivated() override;
+    void DrawOverlay(Plix::Graphics& g) override;
+    void OnKeyUp(int key) override;
+
+    // The game application shows and hides its load screen around a level load.
+    virtual void ShowLoadScreen(int chapter, int level) { (void)chapter; (void)level; }
+    virtual void HideLoadScreen() {}
+
+    // The root dialog in front of every screen and visible: it takes all mouse input. Unlock hides it again.
+    void LockWidgets();
+    void UnlockWidgets();
+
+    // The board whose level loader the per-step poll watches (main thread); null: none.
+    void SetLevelLoadTarget(LevelLoadTarget* target) { mLevelLoadTarget = target; }
+
+    KCCursorManager* GetCursorManager() const { return mCursorManager.get(); }
+    TextureRegistry* GetTextureRegistry() const { return mTextures.get(); }
+    KCFont* GetFonts() const { return mFonts.get(); }
+    LocTable* GetLocTable() const { return mLocTable.get(); }
+    KCTextVars* GetTextVars() const { return mTextVars.get(); }
+    PakInterface* GetPakInterface() const { return mPaks.get(); }
+    Plix::Widget* GetRootDialog() const { return mRootDialog; }
+
+    // Set while a blocking question pumps the main loop; the board and cutscenes hold still meanwhile.
+    bool mQuestionOpen = false;
+    // The depth ordering's two line angles, in degrees.
+    float mDepthLineAngle1 = -23.0f;
+    float mDepthLineAngle2 = 203.0f;
+
+protected:
+    // Reads one configuration document on the loading thread; false when it is missing or has no root.
+    bool LoadCfgDocument();
+    bool LoadUiDocument();
+
+    // The full-screen input blocker, owned by the widget tree (null until the dialogs exist).
+    Plix::Widget* mRootDialog = nullptr;
+
+private:
+    std::unique_ptr<PakInterface> mPaks;
+    std::unique_ptr<KCCursorManager> mCursorManager;
+    // The sound device, sound manager and music player belong here, in this order.
+    std::unique_ptr<TextureRegistry> mTextures;
+    std::unique_ptr<KCFont> mFonts;
+    std::unique_ptr<LocTable> mLocTable;
+    std::unique_ptr<KCTextVars> mTextVars;
+    // The particle-system set belongs here, after the text variables.
+    LevelLoadTarget* mLevelLoadTarget = nullptr;
+};
+
+// The engine of the process, or null (set by the constructor, cleared by the destructor).
+extern KCEngine* gKCEngine;
