@@ -1,0 +1,29 @@
+#pragma once
+
+#include "framework/draw/point.h"
+#include "framework/math/vector2.h"
+
+// The engine's names for the framework's 2-D types, and the little arithmetic the engine does on them.
+
+using PlixVector2 = Plix::Vector2;
+// Two ints, both 0 when default-constructed.
+using Point = Plix::Point;
+
+namespace Plix {
+
+// Component-wise; in the vector's own namespace so that every caller finds them.
+inline Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }
+inline Vector2 operator-(const Vector2& a, const Vector2& b) { return {a.x - b.x, a.y - b.y}; }
+inline Vector2& operator-=(Vector2& a, const Vector2& b)
+{
+    a.x -= b.x;
+    a.y -= b.y;
+    return a;
+}
+inline Vector2 operator*(const Vector2& v, float scale) { return {v.x * scale, v.y * scale}; }
+
+}  // namespace Plix
+
+// a + (b - a) * t; t comes first.
+inline float Lerp(float t, float a, float b) { return a + (b - a) * t; }
+inline PlixVector2 LerpVector(float t, const PlixVector2& a, const PlixVector2& b) { return a + (b - a) * t; }
