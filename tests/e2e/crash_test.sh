@@ -7,43 +7,33 @@
 set -euo pipefail
 program="$1"
 home="$(mktemp -d)"
-xvfb="" pid=""
-cleanup() {
-    trap '' PIPE TERM INT HUP
-    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
-    if [[ -n "$xvfb" ]]; then kill -9 "$xvfb" 2>/dev/null || true; fi
-    rm -rf "$home"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP PIPE
-
+pid="" report=""
 fail() {
     echo "crash: $*"
     echo "--- program errors"; cat "$home/err" 2>/dev/null || true
     echo "--- report"; cat "$report" 2>/dev/null || true
     exit 1
 }
+source "$(dirname "$0")/xvfb_helper.sh"
+cleanup() {
+    trap '' PIPE TERM INT HUP
+    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
+    x_stop_all
+    rm -rf "$home"
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT HUP PIPE
 
-for tool in Xvfb xdotool xwininfo; do
+for tool in xdotool xwininfo; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
 done
 
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-unset WAYLAND_DISPLAY XAUTHORITY QUILLORY_NONINTERACTIVE
-export DBUS_SESSION_BUS_ADDRESS=disabled: DBUS_SYSTEM_BUS_ADDRESS=disabled:
+x_private_env
+export SDL_RENDER_DRIVER=software
+unset QUILLORY_NONINTERACTIVE
 report="$XDG_DATA_HOME/Tarvik Games/Quillory/crash.txt"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$home/display" >"$home/xvfb.log" 2>&1 &
-xvfb=$!
-disown "$xvfb"
-for _ in $(seq 1 100); do
-    [[ -s "$home/display" ]] && break
-    sleep 0.05
-done
-[[ -s "$home/display" ]] || fail "the X server did not start"
-export DISPLAY=":$(cat "$home/display")"
+x_start 1024x768x24
 
 # check_report: the report resolved by the helper names the crashing function and its source.
 check_report() {

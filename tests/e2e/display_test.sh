@@ -6,28 +6,7 @@
 set -euo pipefail
 app="$1"
 home="$(mktemp -d)"
-xvfb="" wm="" pid=""
-stop() {
-    local p="$1" i
-    [[ -n "$p" ]] || return 0
-    kill -TERM "$p" 2>/dev/null || return 0
-    for (( i = 0; i < 40; ++i )); do
-        kill -0 "$p" 2>/dev/null || return 0
-        sleep 0.05
-    done
-    kill -9 "$p" 2>/dev/null || true
-}
-cleanup() {
-    trap '' PIPE TERM INT HUP
-    exec 4>&- 2>/dev/null || true
-    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
-    stop "$wm"
-    stop "$xvfb"
-    rm -rf "$home"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP PIPE
-
+pid=""
 fail() {
     echo "display: $*"
     echo "--- program output"; cat "$home/out" 2>/dev/null || true
@@ -35,37 +14,27 @@ fail() {
     echo "--- X server"; cat "$home/xvfb.log" 2>/dev/null || true
     exit 1
 }
-wait_until() {
-    local deadline=$(( SECONDS + $1 )) what="$2"
-    shift 2
-    until "$@"; do
-        (( SECONDS < deadline )) || fail "timed out waiting for $what"
-        sleep 0.05
-    done
+source "$(dirname "$0")/xvfb_helper.sh"
+cleanup() {
+    trap '' PIPE TERM INT HUP
+    exec 4>&- 2>/dev/null || true
+    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
+    x_stop_all
+    rm -rf "$home"
 }
+trap cleanup EXIT
+trap 'exit 1' TERM INT HUP PIPE
 
-for tool in Xvfb evilwm xdotool import python3; do
+for tool in import python3; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
 done
 
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy QUILLORY_NONINTERACTIVE=1
-unset WAYLAND_DISPLAY XAUTHORITY
-export DBUS_SESSION_BUS_ADDRESS=disabled: DBUS_SYSTEM_BUS_ADDRESS=disabled:
+x_private_env
+export QUILLORY_NONINTERACTIVE=1
 
 # A wide desktop, so that full screen shows the 4:3 picture between bars.
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$home/display" >"$home/xvfb.log" 2>&1 &
-xvfb=$!
-disown "$xvfb"
-display_ready() { [[ -s "$home/display" ]] || { kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start"; return 1; }; }
-wait_until 15 "the X server" display_ready
-export DISPLAY=":$(tr -dc 0-9 < "$home/display")"
-
-evilwm --fn fixed >"$home/wm.log" 2>&1 &
-wm=$!
-disown "$wm"
-wait_until 10 "the window manager" timeout -s KILL 5 xdotool get_num_desktops >/dev/null 2>&1
+x_start 1600x900x24
+x_start_wm
 
 ready() {
     grep -q '^ready ' "$home/out" && return 0

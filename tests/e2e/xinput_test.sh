@@ -8,29 +8,7 @@
 set -euo pipefail
 app="$1"
 home="$(mktemp -d)"
-xvfb="" wm="" pid=""
-# Asks a helper process to end (the X server then removes its socket and lock), kills it if it does not.
-stop() {
-    local p="$1" i
-    [[ -n "$p" ]] || return 0
-    kill -TERM "$p" 2>/dev/null || return 0
-    for (( i = 0; i < 40; ++i )); do
-        kill -0 "$p" 2>/dev/null || return 0
-        sleep 0.05
-    done
-    kill -9 "$p" 2>/dev/null || true
-}
-cleanup() {
-    # Nothing may cut the cleaning short (a reader of our output that has gone away, a second TERM).
-    trap '' PIPE TERM INT HUP
-    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
-    stop "$wm"
-    stop "$xvfb"
-    rm -rf "$home"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP PIPE
-
+pid=""
 fail() {
     echo "xinput: $*"
     echo "--- program output"; cat "$home/out" 2>/dev/null || true
@@ -39,16 +17,16 @@ fail() {
     echo "--- window manager"; cat "$home/wm.log" 2>/dev/null || true
     exit 1
 }
-
-# wait_until SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds.
-wait_until() {
-    local deadline=$(( SECONDS + $1 )) what="$2"
-    shift 2
-    until "$@"; do
-        (( SECONDS < deadline )) || fail "timed out waiting for $what"
-        sleep 0.05
-    done
+source "$(dirname "$0")/xvfb_helper.sh"
+cleanup() {
+    # Nothing may cut the cleaning short (a reader of our output that has gone away, a second TERM).
+    trap '' PIPE TERM INT HUP
+    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
+    x_stop_all
+    rm -rf "$home"
 }
+trap cleanup EXIT
+trap 'exit 1' TERM INT HUP PIPE
 
 # A line the program printed, matched whole; fails at once when the program has ended without it.
 printed() {
@@ -66,36 +44,20 @@ expect_report() {
 }
 xdo() { timeout -s KILL 5 xdotool "$@"; }
 
-for tool in Xvfb evilwm xdotool readelf; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
-done
+command -v readelf >/dev/null || fail "readelf is missing (scripts/install-deps installs it)"
 
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy QUILLORY_NONINTERACTIVE=1
+x_private_env
+export QUILLORY_NONINTERACTIVE=1
 # A loaded machine may pump the two presses of a double click far apart; the default 500 ms is too tight.
 export SDL_MOUSE_DOUBLE_CLICK_TIME=2000
-unset WAYLAND_DISPLAY XAUTHORITY
-# No bus of the host: SDL would inhibit its screen saver and ask its input methods.
-export DBUS_SESSION_BUS_ADDRESS=disabled: DBUS_SYSTEM_BUS_ADDRESS=disabled:
 # Under the address sanitizer the picture goes through SDL's software renderer: the system's GL driver leaves
 # blocks behind at exit that the leak checker reports without a usable stack.
 if readelf -d "$app" 2>/dev/null | grep -q 'libasan'; then
     export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 fi
 
-# The server picks a free display number itself and writes it out once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$home/display" >"$home/xvfb.log" 2>&1 &
-xvfb=$!
-disown "$xvfb"  # killed by id at the end; no job notice
-display_ready() { [[ -s "$home/display" ]] || { kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start"; return 1; }; }
-wait_until 15 "the X server" display_ready
-export DISPLAY=":$(tr -dc 0-9 < "$home/display")"
-
-evilwm --fn fixed >"$home/wm.log" 2>&1 &
-wm=$!
-disown "$wm"
-wait_until 10 "the window manager" xdo get_num_desktops >/dev/null 2>&1
+x_start 1280x1024x24
+x_start_wm
 
 "$app" >"$home/out" 2>"$home/err" &
 pid=$!
