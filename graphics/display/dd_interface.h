@@ -15,6 +15,10 @@
 #include "platform/display/presenter.h"
 #include "platform/surfaces/surface.h"
 
+namespace plat {
+class GLDevice;
+}
+
 namespace Plix {
 
 class DDImage;
@@ -80,6 +84,8 @@ public:
     plat::Surface* GetDrawSurface() const { return mDrawSurface.get(); }
     plat::Presenter* GetPresenter() const { return mPresenter.get(); }
     PlixAppBase* GetApp() const { return mApp; }
+    // The 3-D road's drawing device (none on the 2-D road).
+    plat::GLDevice* GetGLDevice() const { return mGLDevice; }
     bool IsInitialized() const { return mInitialized; }
     size_t GetImageCount() const;
 
@@ -87,6 +93,7 @@ public:
     // The 3-D device: none is built yet, so the 3-D flag stays off and RunD3DTest never runs.
     D3DInterface* mD3DInterface = nullptr;
     D3DTester* mD3DTester = nullptr;
+    plat::GLDevice* mGLDevice = nullptr;
     // Set while Redraw presents; the cursor thread reads it without the lock.
     std::atomic<bool> mRedrawRunning{false};
     // Draw buffer (the application's logical screen), the desktop when Init ran, and what is shown.
