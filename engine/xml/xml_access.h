@@ -69,12 +69,12 @@ std::vector<XmlNode> XmlSelectNodes(XmlNode node, std::string_view query, XmlVar
 int XmlCountNodes(XmlNode node, std::string_view query, XmlVars vars = {});
 // How many children of node are of that XmlNodeType.
 int XmlCountChildren(XmlNode node, int nodeType);
-// Calls callback for each selected node until it returns false. False when node is null or the query fails
-// or selects nothing; true otherwise, also when the callback stopped the walk.
+// Calls callback for each selected node until it returns false. False when node is null or the query cannot
+// run; true otherwise, also when it selects nothing or the callback stopped the walk.
 bool XmlForEachNode(XmlNode node, std::string_view query, const XmlNodeCallback& callback, XmlVars vars = {});
-// The same over the children of node of that XmlNodeType (the others are skipped).
+// The same over the children of node of that XmlNodeType (the others are skipped); false for a null node.
 bool XmlForEachChild(XmlNode node, int nodeType, const XmlNodeCallback& callback);
-// The same over the attributes of an element; false when node is not an element or has no attribute.
+// The same over the attributes of an element; false when node is not an element.
 bool XmlForEachAttr(XmlNode node, const XmlNodeCallback& callback);
 
 // The node's name, text or value (XmlNodeStringKind) as UTF-8; false when the node has no such string.
@@ -88,8 +88,8 @@ bool XmlGetNodeWString(XmlNode node, int what, std::u16string& out, std::size_t 
 // when missing. False only when the element, name or format is missing.
 bool XmlSetAttrFormat(XmlNode element, std::u16string_view name, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
-// Inserts a new element of that tag into parent before the given child, or at the end when before is null (or
-// not a child of parent). The new element, or null when parent is not an element or the tag is empty.
+// Inserts a new element of that tag into parent before the given child, or at the end when before is null.
+// The new element, or null when parent is not an element, the tag is empty or before is not a child of parent.
 XmlNode XmlAddChildElement(XmlNode parent, std::u16string_view tag, XmlNode before = {});
 
 // --- attribute readers by wide name ---

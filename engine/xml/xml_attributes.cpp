@@ -1,0 +1,269 @@
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "engine/xml/xml_access.h"
+#include "engine/xml/xml_model.h"
+#include "framework/text/string_convert.h"
+
+using xml_detail::Element;
+
+namespace {
+
+// XmlGetAttrBool compares only values shorter than this with "true"; longer ones go to the int rule.
+constexpr std::size_t kBoolBufferLength = 16;
+
+pugi::xml_attribute Find(XmlNode node, std::string_view name)
+{
+    const pugi::xml_node element = Element(node);
+    if (!element || name.empty())
+        return pugi::xml_attribute();
+    // Names are compared whole: the model's own look-up takes a terminated name.
+    for (pugi::xml_attribute attribute : element.attributes()) {
+        if (name == attribute.name())
+            return attribute;
+    }
+    return pugi::xml_attribute();
+}
+
+pugi::xml_attribute Find(XmlNode node, std::u16string_view name)
+{
+    return Find(node, Plix::WStringToString(std::u16string(name)));
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+void SkipBlanks(std::string_view& text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+}
+
+// One "%d": blanks, an optional sign, at least one digit; the value wraps at 32 bits.
+bool ScanInt(std::string_view& text, int& out)
+{
+    SkipBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::uint32_t value = 0;
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+        value = value * 10U + static_cast<std::uint32_t>(text[digits] - '0');
+        ++digits;
+    }
+    if (digits == 0)
+        return false;
+    text.remove_prefix(digits);
+    out = static_cast<int>(negative ? 0U - value : value);
+    return true;
+}
+
+// One "%f": blanks, an optional sign, then a decimal or exponent form (or inf / nan), never the locale's.
+bool ScanFloat(std::string_view& text, float& out)
+{
+    SkipBlanks(text);
+    if (text.size() >= 2 && text.front() == '+' && text[1] != '-' && text[1] != '+')
+        text.remove_prefix(1);
+    const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (result.ec == std::errc::invalid_argument)
+        return false;
+    if (result.ec == std::errc::result_out_of_range) {
+        // As the C scanner answers: too small is 0, too large is infinity of the number's sign.
+        const std::string_view number = text.substr(0, static_cast<std::size_t>(result.ptr - text.data()));
+        const std::size_t exponent = number.find_first_of("eE");
+        const bool tiny = exponent != std::string_view::npos && exponent + 1 < number.size() &&
+                          number[exponent + 1] == '-';
+        const bool negative = number.front() == '-';
+        out = tiny ? (negative ? -0.0f : 0.0f)
+                   : (negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity());
+    }
+    text.remove_prefix(static_cast<std::size_t>(result.ptr - text.data()));
+    return true;
+}
+
+bool ConsumeChar(std::string_view& text, char c)
+{
+    if (text.empty() || text.front() != c)
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+}  // namespace
+
+// --- by wide name ---
+
+XmlNode XmlGetAttrNode(XmlNode node, std::u16string_view name)
+{
+    const pugi::xml_attribute attribute = Find(node, name);
+    if (!attribute)
+        return {};
+    return xml_detail::Handle(xml_detail::ModelNode(node), attribute);
+}
+
+bool XmlGetAttrString(XmlNode node, std::u16string_view name, std::string& out)
+{
+    const pugi::xml_attribute attribute = Find(node, name);
+    if (!attribute)
+        return false;
+    out = attribute.value();
+    return true;
+}
+
+bool XmlGetAttrWString(XmlNode node, std::u16string_view name, std::u16string& out, std::size_t count)
+{
+    const pugi::xml_attribute attribute = Find(node, name);
+    if (!attribute)
+        return false;
+    std::u16string value = Plix::StringToWString(attribute.value());
+    if (value.size() < count)
+        out = std::move(value);
+    return true;
+}
+
+bool XmlGetAttrInt(XmlNode node, std::u16string_view name, int& out)
+{
+    const pugi::xml_attribute attribute = Find(node, name);
+    if (!attribute)
+        return false;
+    out = ParseDecimalInt(attribute.value());
+    return true;
+}
+
+bool XmlGetAttrInt32(XmlNode node, std::u16string_view name, int32_t& out)
+{
+    int value = 0;
+    if (!XmlGetAttrInt(node, name, value))
+        return false;
+    out = value;
+    return true;
+}
+
+bool XmlGetAttrFixed(XmlNode node, std::u16string_view name, int& intPart, double& fraction, double& powerOfTen)
+{
+    const pugi::xml_attribute attribute = Find(node, name);
+    if (!attribute)
+        return false;
+    xml_detail::SplitDecimal(attribute.value(), intPart, fraction, powerOfTen);
+    return true;
+}
+
+bool XmlGetAttrFloat(XmlNode node, std::u16string_view name, float& out)
+{
+    const pugi::xml_attribute attribute = Find(node, name);
+    if (!attribute)
+        return false;
+    out = ParseDecimalFloat(attribute.value());
+    return true;
+}
+
+bool XmlGetAttrBool(XmlNode node, std::u16string_view name, bool& out)
+{
+    const pugi::xml_attribute attribute = Find(node, name);
+    if (!attribute)
+        return false;
+    const std::u16string value = Plix::StringToWString(attribute.value());
+    // "t", "tru", "true", "trueish" and "" read true. A long value is not taken for an empty one: it goes to the
+    // int rule, so that "0000000000000000" reads false.
+    if (value.size() < kBoolBufferLength && WideStrPrefixCompare(value, u"true") == 0) {
+        out = true;
+        return true;
+    }
+    out = ParseDecimalInt(attribute.value()) != 0;
+    return true;
+}
+
+bool XmlGetAttrFlags(XmlNode node, std::u16string_view name, int& mask, std::span<const FlagName> table)
+{
+    if (table.empty())
+        return false;
+    const pugi::xml_attribute attribute = Find(node, name);
+    if (!attribute)
+        return false;
+    mask = 0;
+    return ParseFlagList(attribute.value(), table, mask);
+}
+
+bool XmlGetAttrFlagsW(XmlNode node, std::u16string_view name, int& mask, std::span<const FlagNameW> table)
+{
+    if (table.empty())
+        return false;
+    const pugi::xml_attribute attribute = Find(node, name);
+    if (!attribute)
+        return false;
+    mask = 0;
+    const std::u16string value = Plix::StringToWString(attribute.value());
+    return ParseFlagListW(value.c_str(), table, mask);
+}
+
+// --- by narrow name ---
+
+bool XmlReadInt(XmlNode node, std::string_view name, int& out)
+{
+    const pugi::xml_attribute attribute = Find(node, name);
+    if (!attribute)
+        return false;
+    out = ParseDecimalInt(attribute.value());
+    return true;
+}
+
+bool XmlReadFloat(XmlNode node, std::string_view name, float& out)
+{
+    const pugi::xml_attribute attribute = Find(node, name);
+    if (!attribute)
+        return false;
+    out = ParseDecimalFloat(attribute.value());
+    return true;
+}
+
+bool XmlReadBool(XmlNode node, std::string_view name, bool& out)
+{
+    int value = 0;
+    if (!XmlReadInt(node, name, value))
+        return false;
+    out = value != 0;
+    return true;
+}
+
+bool XmlReadString(XmlNode node, std::string_view name, std::string& out)
+{
+    const pugi::xml_attribute attribute = Find(node, name);
+    if (!attribute)
+        return false;
+    out = attribute.value();
+    return true;
+}
+
+bool XmlReadColor(XmlNode node, std::string_view name, Color& out)
+{
+    std::string value;
+    if (!XmlReadString(node, name, value))
+        return false;
+    std::string_view text(value);
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    if (!ScanInt(text, red) || !ConsumeChar(text, ';') || !ScanInt(text, green) || !ConsumeChar(text, ';') ||
+        !ScanInt(text, blue))
+        return false;
+    out = Color(red, green, blue, 255);
+    return true;
+}
+
+bool XmlReadVector2(XmlNode node, std::string_view name, PlixVector2& out)
+{
+    std::string value;
+    if (!XmlReadString(node, name, value))
+        return false;
+    std::string_view text(value);
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!ScanFloat(text, x) || !ConsumeChar(text, ';') || !ScanFloat(text, y))
+        return false;
+    out = PlixVector2{x, y};
+    return true;
+}

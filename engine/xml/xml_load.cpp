@@ -1,0 +1,114 @@
+#include <cstdint>
+#include <string>
+
+#include "engine/app/engine_log.h"
+#include "engine/xml/xml_access.h"
+#include "engine/xml/xml_model.h"
+#include "graphics/imagefiles/pak_file_closer.h"
+#include "platform/text/utf_convert.h"
+
+namespace {
+
+// Configuration and level documents are a few hundred kilobytes; a file far beyond that is not one of ours.
+constexpr std::size_t kMaxDocumentBytes = std::size_t{64} << 20;
+
+bool ReadWholePakFile(std::string_view path, std::string& bytes)
+{
+    const ImageLib::PakFilePtr file(PakFileOpen(path, "rb"));
+    if (!file)
+        return false;
+    bytes.clear();
+    char chunk[65536];
+    while (true) {
+        const std::size_t got = PakFileRead(chunk, 1, sizeof chunk, file.get());
+        if (got == 0)
+            return true;
+        if (bytes.size() + got > kMaxDocumentBytes) {
+            LogMessage("ERROR: %.*s is too large for an XML document", static_cast<int>(path.size()), path.data());
+            return false;
+        }
+        bytes.append(chunk, got);
+    }
+}
+
+// UTF-16 text after its mark, up to the first zero character; an odd last byte is ignored.
+std::u16string Utf16Units(std::string_view bytes, bool bigEndian)
+{
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto b0 = static_cast<std::uint8_t>(bytes[i]);
+        const auto b1 = static_cast<std::uint8_t>(bytes[i + 1]);
+        const char16_t unit = bigEndian ? static_cast<char16_t>(b0 << 8 | b1) : static_cast<char16_t>(b1 << 8 | b0);
+        if (unit == 0)
+            break;
+        units.push_back(unit);
+    }
+    return units;
+}
+
+// The document as UTF-8, decided by its first bytes: EF BB BF (UTF-8 with a mark), FF FE and FE FF (UTF-16 with
+// a mark), anything else UTF-8 without one. Ill-formed UTF-8 is repaired (each bad sequence one U+FFFD), so
+// every string read from the document is valid UTF-8.
+std::string DocumentText(std::string_view bytes)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+    if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE)
+        return plat::utf16ToUtf8(Utf16Units(bytes.substr(2), false));
+    if (bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF)
+        return plat::utf16ToUtf8(Utf16Units(bytes.substr(2), true));
+    // Only a complete mark is skipped: a file holding just EF BB is text without one.
+    if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
+        bytes.remove_prefix(3);
+    if (plat::isValidUtf8(bytes))
+        return std::string(bytes);
+    return plat::utf16ToUtf8(plat::utf8ToUtf16(bytes));
+}
+
+}  // namespace
+
+bool XmlCreateDocument(std::unique_ptr<XmlDocument>& document)
+{
+    try {
+        document = std::make_unique<XmlDocument>();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool XmlLoadBytes(std::string_view bytes, XmlDocument& document)
+{
+    pugi::xml_document& model = document.Model();
+    model.reset();
+    const std::string text = DocumentText(bytes);
+    // Comments and processing instructions stay in the tree, as nodes a caller may count; whitespace-only text
+    // between elements does not. The encoding is fixed: the declaration's claim is not consulted.
+    constexpr unsigned kOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+    const pugi::xml_parse_result result = model.load_buffer(text.data(), text.size(), kOptions, pugi::encoding_utf8);
+    if (!result) {
+        model.reset();
+        return false;
+    }
+    return true;
+}
+
+bool XmlLoadFile(std::string_view path, XmlDocument& document)
+{
+    std::string bytes;
+    if (!ReadWholePakFile(path, bytes)) {
+        document.Model().reset();
+        return false;
+    }
+    return XmlLoadBytes(bytes, document);
+}
+
+std::unique_ptr<XmlDocument> XmlOpenDocument(std::string_view path)
+{
+    std::unique_ptr<XmlDocument> document;
+    if (!XmlCreateDocument(document))
+        return nullptr;
+    if (!XmlLoadFile(path, *document))
+        return nullptr;
+    return document;
+}

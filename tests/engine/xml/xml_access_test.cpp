@@ -1,0 +1,417 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/xml/xml_access.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::unique_ptr<XmlDocument> Parse(const std::string& text)
+{
+    auto document = std::make_unique<XmlDocument>();
+    EXPECT_TRUE(XmlLoadBytes(text, *document)) << text;
+    return document;
+}
+
+XmlNode Root(const XmlDocument& document) { return XmlSelectNode(document.Node(), "root"); }
+
+std::string Attr(XmlNode node, const char* name)
+{
+    std::string value = "<absent>";
+    XmlReadString(node, name, value);
+    return value;
+}
+
+std::string Xml(const std::string& value)
+{
+    std::string escaped;
+    for (char c : value)
+        escaped += c == '"' ? std::string("&quot;") : std::string(1, c);
+    return "<root v=\"" + escaped + "\"/>";
+}
+
+// Every numeric and boolean reader on the same value.
+TEST(XmlAccess, NumberAndBoolReadersFollowTheirRules)
+{
+    struct Case {
+        const char* value;
+        int asInt;
+        float asFloat;
+        bool attrBool;
+        bool readBool;
+    };
+    const Case cases[] = {
+        {"-12", -12, -12.0f, true, true},
+        {"1-2", 1, 1.0f, true, true},
+        {"+3", 0, 0.0f, false, false},
+        {" 5", 0, 0.0f, false, false},
+        {"42abc", 42, 42.0f, true, true},
+        {"4294967297", 1, 1.0f, true, true},  // 2^32 + 1 wraps
+        {"-1.5", -1, -1.5f, true, true},
+        {"-0.25", 0, -0.25f, false, false},
+        {".5", 0, 0.5f, false, false},
+        {"3.", 3, 3.0f, true, true},
+        {"1.05", 1, 1.05f, true, true},
+        {"1.5e3", 1, 1.5f, true, true},
+        {"1.123456789012", 1, 1.123456789012f, true, true},
+        {"2.00000000000000000000000000000005", 2, 2.0f, true, true},  // 32 fraction digits
+        {"abc", 0, 0.0f, false, false},
+        {"true", 0, 0.0f, true, false},
+        {"tru", 0, 0.0f, true, false},
+        {"trueish", 0, 0.0f, true, false},
+        {"", 0, 0.0f, true, false},
+        {"TRUE", 0, 0.0f, false, false},
+        {"7", 7, 7.0f, true, true},
+        {"0000000000000000", 0, 0.0f, false, false},  // too long for the "true" test: read as an int
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto document = Parse(Xml(c.value));
+        const XmlNode root = Root(*document);
+        int asInt = 99;
+        float asFloat = 99.0f;
+        bool attrBool = !c.attrBool;
+        bool readBool = !c.readBool;
+        EXPECT_TRUE(XmlGetAttrInt(root, u"v", asInt));
+        EXPECT_EQ(asInt, c.asInt);
+        EXPECT_EQ(ParseDecimalInt(c.value), c.asInt);
+        EXPECT_TRUE(XmlReadFloat(root, "v", asFloat));
+        EXPECT_EQ(asFloat, c.asFloat);
+        EXPECT_TRUE(XmlGetAttrBool(root, u"v", attrBool));
+        EXPECT_EQ(attrBool, c.attrBool);
+        EXPECT_TRUE(XmlReadBool(root, "v", readBool));
+        EXPECT_EQ(readBool, c.readBool);
+    }
+
+    // Absent: every reader says so and keeps the caller's default.
+    const auto document = Parse("<root v=\"1\"/>");
+    const XmlNode root = Root(*document);
+    int i = 5;
+    float f = 5.0f;
+    bool b = true;
+    std::string s = "keep";
+    std::u16string w = u"keep";
+    EXPECT_FALSE(XmlGetAttrInt(root, u"missing", i));
+    EXPECT_FALSE(XmlReadInt(root, "missing", i));
+    EXPECT_FALSE(XmlGetAttrFloat(root, u"missing", f));
+    EXPECT_FALSE(XmlGetAttrBool(root, u"missing", b));
+    EXPECT_FALSE(XmlReadBool(root, "missing", b));
+    EXPECT_FALSE(XmlReadString(root, "missing", s));
+    EXPECT_FALSE(XmlGetAttrWString(root, u"missing", w));
+    EXPECT_FALSE(XmlGetAttrNode(root, u"missing"));
+    EXPECT_FALSE(XmlReadInt(XmlNode(), "v", i));
+    EXPECT_EQ(i, 5);
+    EXPECT_EQ(f, 5.0f);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(s, "keep");
+    EXPECT_EQ(w, u"keep");
+    EXPECT_TRUE(XmlGetAttrNode(root, u"v").IsAttribute());
+
+    int intPart = 0;
+    double fraction = 0;
+    double power = 0;
+    const auto fixed = Parse("<root v=\"-0.125\"/>");
+    EXPECT_TRUE(XmlGetAttrFixed(Root(*fixed), u"v", intPart, fraction, power));
+    EXPECT_EQ(intPart, 0);
+    EXPECT_EQ(fraction, -125.0);
+    EXPECT_EQ(power, 1000.0);
+}
+
+TEST(XmlAccess, ColourAndVectorNeedTheirWholePattern)
+{
+    const auto document = Parse(R"(<root good="255;128;0" commas="255,128,0" extra="1;2;3;4 junk" short="1;2"
+        signed=" -1;+2;300" vec="1.5;-2e1" vecbad="1.5,2" vecspace="1 ;2" vecbig="1e60;-1e60" vectiny="1e-60;0"/>)");
+    const XmlNode root = Root(*document);
+    const Color untouched(9, 9, 9, 9);
+    struct ColourCase {
+        const char* name;
+        bool ok;
+        Color expected;
+    };
+    const ColourCase colours[] = {
+        {"good", true, Color(255, 128, 0, 255)}, {"commas", false, untouched},   {"extra", true, Color(1, 2, 3, 255)},
+        {"short", false, untouched},             {"signed", true, Color(-1, 2, 300, 255)}, {"missing", false, untouched},
+    };
+    for (const ColourCase& c : colours) {
+        SCOPED_TRACE(c.name);
+        Color colour = untouched;
+        EXPECT_EQ(XmlReadColor(root, c.name, colour), c.ok);
+        EXPECT_EQ(colour, c.expected);
+    }
+
+    PlixVector2 v{7, 7};
+    EXPECT_TRUE(XmlReadVector2(root, "vec", v));
+    EXPECT_EQ(v.x, 1.5f);
+    EXPECT_EQ(v.y, -20.0f);
+    v = {7, 7};
+    EXPECT_FALSE(XmlReadVector2(root, "vecbad", v));
+    EXPECT_FALSE(XmlReadVector2(root, "vecspace", v));
+    EXPECT_EQ(v.x, 7.0f);
+    EXPECT_TRUE(XmlReadVector2(root, "vecbig", v));
+    EXPECT_TRUE(std::isinf(v.x) && v.x > 0 && std::isinf(v.y) && v.y < 0);
+    EXPECT_TRUE(XmlReadVector2(root, "vectiny", v));
+    EXPECT_EQ(v.x, 0.0f);
+}
+
+TEST(XmlAccess, EveryEncodingGivesTheSameDocument)
+{
+    const std::u16string text = u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><root name=\"Café ёж 😀\" n=\"-4\"/>";
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><root name=\"Café ёж 😀\" n=\"-4\"/>";
+    auto utf16 = [&](bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t unit : text) {
+            const char hi = static_cast<char>(unit >> 8);
+            const char lo = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? hi : lo;
+            bytes += bigEndian ? lo : hi;
+        }
+        return bytes;
+    };
+    const std::string variants[] = {
+        utf8,
+        "\xEF\xBB\xBF" + utf8,
+        utf16(false),
+        utf16(true),
+        utf16(false) + std::string("\0\0<junk", 7),  // UTF-16 text ends at its first zero character
+    };
+    for (const std::string& bytes : variants) {
+        const auto document = Parse(bytes);
+        const XmlNode root = Root(*document);
+        std::u16string name;
+        int n = 0;
+        EXPECT_TRUE(XmlGetAttrWString(root, u"name", name));
+        EXPECT_EQ(name, u"Café ёж 😀");
+        EXPECT_EQ(Attr(root, "name"), "Café ёж 😀");
+        EXPECT_TRUE(XmlReadInt(root, "n", n));
+        EXPECT_EQ(n, -4);
+    }
+
+    // Damaged or empty input is an error the caller sees, never a crash.
+    XmlDocument document;
+    for (const std::string& bad : {std::string("\xEF\xBB"), std::string(), std::string("\xFF\xFE"),
+                                   std::string("<root>"), std::string("<!-- nothing -->"), std::string("\xFE\xFF\0", 3)}) {
+        EXPECT_FALSE(XmlLoadBytes(bad, document));
+        EXPECT_FALSE(XmlSelectNode(document.Node(), "root"));
+    }
+
+    // Ill-formed UTF-8 is repaired, so every string read back is valid.
+    const auto repaired = Parse("<root v=\"a\xC3(b\"/>");
+    std::u16string wide;
+    EXPECT_TRUE(XmlGetAttrWString(Root(*repaired), u"v", wide));
+    EXPECT_EQ(wide, u"a\uFFFD(b");
+}
+
+TEST(XmlAccess, FilesLoadThroughTheArchiveLayer)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.write("cfg/doc.xml", "\xEF\xBB\xBF<root a=\"1\"><item/><item/></root>");
+    const std::unique_ptr<XmlDocument> document = XmlOpenDocument(path);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(XmlCountNodes(document->Node(), "root/item"), 2);
+    EXPECT_FALSE(XmlOpenDocument(dir.file("cfg/missing.xml")));
+    dir.write("cfg/bad.xml", "<root><unclosed></root>");
+    EXPECT_FALSE(XmlOpenDocument(dir.file("cfg/bad.xml")));
+
+    // A failed load leaves the document empty, not holding the previous one.
+    XmlDocument reused;
+    ASSERT_TRUE(XmlLoadFile(path, reused));
+    EXPECT_FALSE(XmlLoadFile(dir.file("cfg/missing.xml"), reused));
+    EXPECT_FALSE(XmlSelectNode(reused.Node(), "root"));
+}
+
+const char* const kQueryDocument = R"(<root>
+  <sounds><sound name="a"/><!-- c --><sound name="b"/></sounds>
+  <objects><group><object name="x" id="1"/></group><object name="y" id="2"/><object name="x" id="3"/></objects>
+  <element name="menu" type="kcbutton" id="1"/>
+  <element name="menu" type="kcdialog" id="2"/>
+  <element name='say "hi" it&apos;s' type="kcdialog" id="3"/>
+</root>)";
+
+std::vector<std::string> Ids(const std::vector<XmlNode>& nodes)
+{
+    std::vector<std::string> ids;
+    for (XmlNode node : nodes)
+        ids.push_back(Attr(node, "id") == "<absent>" ? Attr(node, "name") : Attr(node, "id"));
+    return ids;
+}
+
+TEST(XmlAccess, QueriesSelectInDocumentOrderWithBoundNames)
+{
+    const auto document = Parse(kQueryDocument);
+    const XmlNode root = Root(*document);
+    using Ids_ = std::vector<std::string>;
+    EXPECT_EQ(Ids(XmlSelectNodes(root, "sounds/sound")), (Ids_{"a", "b"}));
+    EXPECT_EQ(Ids(XmlSelectNodes(root, "objects//object[@name=$n]", {{"n", "x"}})), (Ids_{"1", "3"}));
+    EXPECT_EQ(Ids(XmlSelectNodes(root, "//object")), (Ids_{"1", "2", "3"}));
+    EXPECT_EQ(Attr(XmlSelectNode(root, "element[@name=$n and @type=\"kcdialog\"]", {{"n", "menu"}}), "id"), "2");
+    // A name holding both kinds of quote is found exactly, not pasted into the query.
+    EXPECT_EQ(Attr(XmlSelectNode(root, "element[@name=$n]", {{"n", "say \"hi\" it's"}}), "id"), "3");
+    EXPECT_EQ(XmlCountNodes(root, "element[@name=$n and @type=$t]", {{"n", "menu"}, {"t", "kcbutton"}}), 1);
+    EXPECT_EQ(XmlCountNodes(root, "element[@name=$n]", {{"n", std::string(5000, 'q')}}), 0);
+
+    // Queries that cannot run select nothing.
+    const std::string longName = "element[@name=\"" + std::string(300, 'n') + "\"";  // cut short: unclosed
+    const char* const broken[] = {"element[@name=",  "element[@name=$missing]", "count(element)", "",
+                                  "///", "element[@name=\"x\" and]", "\"unterminated"};
+    for (const char* query : broken) {
+        SCOPED_TRACE(query);
+        EXPECT_EQ(XmlCountNodes(root, query), 0);
+        EXPECT_FALSE(XmlSelectNode(root, query));
+        EXPECT_TRUE(XmlSelectNodes(root, query).empty());
+        EXPECT_FALSE(XmlForEachNode(root, query, [](XmlNode) { return true; }));
+    }
+    EXPECT_EQ(XmlCountNodes(root, longName), 0);
+    EXPECT_EQ(XmlCountNodes(root, "element[@name=$n]", {{"bad name!", "menu"}}), 0);
+    EXPECT_EQ(XmlCountNodes(XmlNode(), "sounds/sound"), 0);
+    EXPECT_FALSE(XmlForEachNode(XmlNode(), "sounds/sound", [](XmlNode) { return true; }));
+}
+
+TEST(XmlAccess, WalksStopWhereTheCallbackSaysAndCountByType)
+{
+    const auto document = Parse(kQueryDocument);
+    const XmlNode root = Root(*document);
+    std::vector<std::string> seen;
+    EXPECT_TRUE(XmlForEachNode(root, "//object", [&](XmlNode node) {
+        seen.push_back(Attr(node, "id"));
+        return seen.size() < 2;
+    }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "2"}));
+    EXPECT_TRUE(XmlForEachNode(root, "nothing/here", [](XmlNode) { return true; }));
+
+    const XmlNode sounds = XmlSelectNode(root, "sounds");
+    EXPECT_EQ(XmlCountChildren(sounds, kXmlNodeElement), 2);
+    EXPECT_EQ(XmlCountChildren(sounds, kXmlNodeComment), 1);
+    int comments = 0;
+    EXPECT_TRUE(XmlForEachChild(sounds, kXmlNodeComment, [&](XmlNode node) {
+        EXPECT_EQ(node.Type(), kXmlNodeComment);
+        return ++comments > 0;
+    }));
+    EXPECT_EQ(comments, 1);
+    EXPECT_FALSE(XmlForEachChild(XmlNode(), kXmlNodeElement, [](XmlNode) { return true; }));
+
+    std::vector<std::string> names;
+    const XmlNode dialog = XmlSelectNode(root, "element[@id='2']");
+    EXPECT_TRUE(XmlForEachAttr(dialog, [&](XmlNode attribute) {
+        std::string name;
+        EXPECT_TRUE(XmlGetNodeString(attribute, kXmlStringName, name));
+        names.push_back(name);
+        return true;
+    }));
+    EXPECT_EQ(names, (std::vector<std::string>{"name", "type", "id"}));
+    EXPECT_FALSE(XmlForEachAttr(XmlGetAttrNode(dialog, u"id"), [](XmlNode) { return true; }));
+    EXPECT_FALSE(XmlForEachAttr(document->Node(), [](XmlNode) { return true; }));
+}
+
+TEST(XmlAccess, NodeStringsGiveNameTextAndValue)
+{
+    const auto document = Parse("<root a=\" x \"><p>  one <b>two</b><![CDATA[ three]]> <!--no--> </p>tail</root>");
+    const XmlNode root = Root(*document);
+    const XmlNode p = XmlSelectNode(root, "p");
+    const XmlNode text = XmlSelectNode(p, "text()");
+    const XmlNode attribute = XmlGetAttrNode(root, u"a");
+    struct Case {
+        XmlNode node;
+        int what;
+        bool ok;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {p, kXmlStringName, true, "p"},           {p, kXmlStringText, true, "one two three"},
+        {p, kXmlStringValue, false, ""},          {text, kXmlStringName, true, "#text"},
+        {text, kXmlStringValue, true, "  one "},  {attribute, kXmlStringName, true, "a"},
+        {attribute, kXmlStringValue, true, " x "}, {attribute, kXmlStringText, true, "x"},
+        {root, kXmlStringText, true, "one two threetail"}, {XmlNode(), kXmlStringName, false, ""},
+        {p, 7, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::string out;
+        EXPECT_EQ(XmlGetNodeString(c.node, c.what, out), c.ok);
+        EXPECT_EQ(out, c.expected);
+    }
+    std::u16string wide = u"old";
+    EXPECT_TRUE(XmlGetNodeWString(p, kXmlStringName, wide, 1));  // does not fit with its terminator
+    EXPECT_EQ(wide, u"old");
+    EXPECT_TRUE(XmlGetNodeWString(p, kXmlStringName, wide, 2));
+    EXPECT_EQ(wide, u"p");
+}
+
+TEST(XmlAccess, WritersSetAttributesAndInsertElements)
+{
+    auto document = Parse("<root keep=\"1\"><b/></root>");
+    const XmlNode root = Root(*document);
+    EXPECT_TRUE(XmlSetAttrFormat(root, u"score", "%d-%s", 42, "x"));
+    EXPECT_TRUE(XmlSetAttrFormat(root, u"keep", "%s", "2"));
+    EXPECT_EQ(Attr(root, "score"), "42-x");
+    EXPECT_EQ(Attr(root, "keep"), "2");
+    EXPECT_TRUE(XmlSetAttrFormat(root, u"long", "%s%s", std::string(1023, 'a').c_str(), "é"));
+    EXPECT_EQ(Attr(root, "long"), std::string(1023, 'a'));  // cut to 1024 bytes, never inside a character
+    EXPECT_FALSE(XmlSetAttrFormat(root, u"", "x"));
+    EXPECT_FALSE(XmlSetAttrFormat(XmlNode(), u"a", "x"));
+    EXPECT_FALSE(XmlSetAttrFormat(XmlGetAttrNode(root, u"keep"), u"a", "x"));
+
+    const XmlNode b = XmlSelectNode(root, "b");
+    const XmlNode a = XmlAddChildElement(root, u"a", b);
+    const XmlNode c = XmlAddChildElement(root, u"c");
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(c);
+    std::vector<std::string> order;
+    XmlForEachChild(root, kXmlNodeElement, [&](XmlNode node) {
+        std::string name;
+        XmlGetNodeString(node, kXmlStringName, name);
+        order.push_back(name);
+        return true;
+    });
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(XmlAddChildElement(root, u"d", XmlSelectNode(a, "..")));  // not a child of root
+    EXPECT_FALSE(XmlAddChildElement(XmlGetAttrNode(root, u"keep"), u"d"));
+    EXPECT_FALSE(XmlAddChildElement(root, u""));
+}
+
+TEST(XmlAccess, FlagListsAndPrefixCompare)
+{
+    const FlagName table[] = {{"left", 1}, {"RIGHT", 2}, {"top", 4}, {"left", 8}};
+    struct Case {
+        const char* text;
+        int mask;
+    };
+    const Case cases[] = {{"left,right", 3}, {"Top,unknown,LEFT", 5}, {"left,,top", 1}, {",top", 0}, {"", 0}, {"lef", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int mask = 0;
+        EXPECT_TRUE(ParseFlagList(c.text, table, mask));
+        EXPECT_EQ(mask, c.mask);
+    }
+    int mask = 16;
+    EXPECT_FALSE(ParseFlagList(nullptr, table, mask));
+    EXPECT_TRUE(ParseFlagList("top", table, mask));
+    EXPECT_EQ(mask, 20);  // ParseFlagList adds to the mask; the attribute reader starts from 0
+
+    const FlagNameW wide[] = {{u"alpha", 1}, {u"beta", 2}};
+    mask = 0;
+    EXPECT_TRUE(ParseFlagListW(u"al,betamax", wide, mask));  // prefix-equal either way round
+    EXPECT_EQ(mask, 3);
+    mask = 0;
+    EXPECT_TRUE(ParseFlagListW(u"Alpha", wide, mask));
+    EXPECT_EQ(mask, 0);
+
+    const auto document = Parse("<root f=\"top,right\"/>");
+    mask = 99;
+    EXPECT_TRUE(XmlGetAttrFlags(Root(*document), u"f", mask, table));
+    EXPECT_EQ(mask, 6);
+    EXPECT_FALSE(XmlGetAttrFlags(Root(*document), u"f", mask, {}));
+    EXPECT_FALSE(XmlGetAttrFlagsW(Root(*document), u"g", mask, wide));
+    EXPECT_EQ(mask, 6);
+
+    EXPECT_EQ(WideStrPrefixCompare(u"abc", u"abd"), -1);
+    EXPECT_EQ(WideStrPrefixCompare(u"abd", u"abc"), 1);
+    EXPECT_EQ(WideStrPrefixCompare(u"ab", u"abc"), 0);
+    EXPECT_EQ(WideStrPrefixCompare(u"", u"x"), 0);
+    EXPECT_EQ(WideStrLen(u"four"), 4u);
+    EXPECT_EQ(WideStrLen(nullptr), 0u);
+}
+
+}  // namespace
