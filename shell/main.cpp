@@ -8,6 +8,7 @@
 #include "framework/pak/pak_interface.h"
 #include "graphics/display/dd_image_factory.h"
 #include "graphics/fonts/sys_font_factory.h"
+#include "graphics/resources/graphics_dev_tools.h"
 #include "platform/files/paths.h"
 #include "platform/system/threads.h"
 #include "shell/crash_setup.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     services.images = &images;
     Plix::SysFontFactory fonts;
     services.fonts = &fonts;
+    Plix::GraphicsDevTools devTools;
+    Plix::SetDevImageTools(&devTools);
     auto app = std::make_unique<Quillory::QuilloryApp>(std::move(services));
     Plix::CrashReporter::SetApplication(app.get());
     app->Init();
@@ -44,5 +47,6 @@ int main(int argc, char** argv) {
     app->Run();
     Plix::CrashReporter::SetApplication(nullptr);
     app.reset();
+    Plix::SetDevImageTools(nullptr);
     return 0;
 }

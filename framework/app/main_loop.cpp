@@ -286,6 +286,7 @@ bool PlixAppBase::DrawDirtyStuff() {
     mInWidgetDraw = true;
     const bool drew = mWidgetManager->DrawScreen();
     mInWidgetDraw = false;
+    RefreshDebugOverlays();
 
     if (!drew && TimeDiff(now, mLastPresentTime) < 1000 && !mForceRedraw) {
         return leaveWithoutPresent();
@@ -306,6 +307,7 @@ bool PlixAppBase::DrawDirtyStuff() {
     }
 
     mLastPresentTime = mClock->nowMs();
+    DrawDebugOverlays();
     Redraw(nullptr);
     AccumulateBacklog();
     const uint32_t t2 = mClock->nowMs();

@@ -4,8 +4,11 @@
 #include <thread>
 
 #include "framework/app/presenter_display.h"
+#include "framework/crash/crash_reporter.h"
+#include "framework/demo/demo_crash_flush.h"
 #include "framework/math/mersenne_twister.h"
 #include "framework/music/music_interface.h"
+#include "framework/text/path_util.h"
 #include "framework/text/string_convert.h"
 #include "framework/text/string_format.h"
 #include "framework/widgets/dialog.h"
@@ -124,6 +127,7 @@ PlixAppBase::~PlixAppBase() {
         delete widget;
     }
     mDeferredDeletions.clear();
+    mDevOverlays.reset();
     mWidgetManager.reset();
     mDisplayInterface.reset();
     mMusic.reset();
@@ -146,6 +150,10 @@ PlixAppBase::~PlixAppBase() {
     }
     // The recording is complete once the windows are gone.
     WriteDemoFile();
+    if (mRecordingDemo) {
+        DemoCrashFlush::Disarm();
+        CrashReporter::HasAttachment = false;
+    }
     if (gPlixApp == this) {
         gPlixApp = nullptr;
     }
@@ -217,6 +225,13 @@ void PlixAppBase::Init() {
     }
     mRandomSeed = mClock->nowMs();
     SeedRand(mRandomSeed);
+    if (mRecordingDemo) {
+        // A crash still leaves the recording, written by the crash handler from the live stream.
+        CreateFolderPath(GetFileDir(mDemoFileName));
+        DemoCrashFlush::Arm(mDemoFileName, mRandomSeed, mProductVersion, &mDemoBuffer, &mUpdateCount);
+        CrashReporter::AttachmentPath = mDemoFileName;
+        CrashReporter::HasAttachment = true;
+    }
     if (mPlayingDemo) {
         std::string error;
         if (!LoadDemoFile(error)) {

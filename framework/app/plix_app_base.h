@@ -43,6 +43,8 @@ class Window;
 
 namespace Plix {
 
+struct DevOverlayState;
+
 class Dialog;
 class FontFactory;
 class Graphics;
@@ -400,6 +402,10 @@ public:
     void DrawDemoTimeOverlay();
     // The leak table's report into "mem_leaks.txt" in the folder; nothing while no table exists.
     void WriteLeakReport(const std::string& folder);
+    // The draw step's overlays: refreshed while they are on, then drawn onto the screen image before a present.
+    void RefreshDebugOverlays();
+    void DrawDebugOverlays();
+    DevOverlayState& DevOverlays();
 
     // Access for subclasses and tests.
     plat::Clock& GetClock() { return *mClock; }
@@ -498,6 +504,8 @@ public:
     bool mDemoDialogOpen = false;  // a playback dialog takes live input meanwhile
     bool mShowDebugOverlay = false;
     int mDebugOverlayMode = 0;
+    // The overlays' images and fonts, made on first use; they go before the display they belong to.
+    std::shared_ptr<DevOverlayState> mDevOverlays;
 
     // Registered dialogs, owned: by id, and in the order of registration.
     std::map<int, Dialog*> mDialogMap;

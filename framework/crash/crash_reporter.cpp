@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
 #include "framework/app/plix_app_base.h"
+#include "framework/crash/crash_upload_info.h"
+#include "framework/crash/http_crash_upload_service.h"
 #include "platform/crash/crash_box.h"
 #include "platform/crash/fixed_text.h"
 #include "platform/crash/system_info.h"
@@ -50,6 +53,7 @@ const size_t CrashReporter::sExceptionNameCount = sizeof sExceptionNames / sizeo
 
 std::string CrashReporter::AttachmentPath;
 bool CrashReporter::HasAttachment = false;
+CrashReportFields CrashReporter::UploadFields;
 bool CrashReporter::WindowEnabled = true;
 bool CrashReporter::AppPresent = false;
 std::string CrashReporter::ReportPath;
@@ -131,6 +135,44 @@ PlixAppBase* CrashReporter::GetApplication() { return gApp; }
 
 void CrashReporter::RefreshCrashInfo() {
     if (gApp) plat::CrashHandler::setApplicationText(gApp->GetCrashInfoText());
+    SaveUploadInfo();
+}
+
+void CrashReporter::SaveUploadInfo() {
+    const std::string reportPath = plat::CrashHandler::reportPath();
+    if (reportPath.empty()) return;
+    const std::string path = CrashUploadInfoPath(reportPath);
+    if (!UploadEnabled || UploadServer.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        return;
+    }
+    CrashUploadInfo info;
+    info.server = UploadServer;
+    if (gApp) {
+        info.productName = gApp->mProductName;
+        info.productVersion = gApp->mProductVersion;
+    }
+    if (HasAttachment) info.attachmentPath = AttachmentPath;
+    info.fields = UploadFields;
+    plat::writeFileAtomic(path, FormatCrashUploadInfo(info));
+}
+
+bool CrashReporter::LoadUploadInfo(const std::string& reportPath) {
+    std::string text;
+    CrashUploadInfo info;
+    if (!plat::readWholeFile(CrashUploadInfoPath(reportPath), &text) || !ParseCrashUploadInfo(text, info)) {
+        return false;
+    }
+    UploadServer = info.server;
+    AttachmentPath = info.attachmentPath;
+    HasAttachment = !info.attachmentPath.empty();
+    UploadFields = info.fields;
+    // The helper lives only for this crash: the service stays until the process ends.
+    static std::unique_ptr<HttpCrashUploadService> service;
+    service = std::make_unique<HttpCrashUploadService>(std::move(info));
+    SetUploadService(service.get());
+    return true;
 }
 
 std::string CrashReporter::GetSysInfo() { return plat::crashSystemText(); }
@@ -237,6 +279,7 @@ int CrashReporter::HandleException(const std::string& reportPath, bool appPresen
         std::fprintf(stderr, "The resolved crash report could not be written to %s.\n", reportPath.c_str());
     }
     plat::limitProcessTime(0);
+    LoadUploadInfo(reportPath);
     if (WindowEnabled) ShowCrashWindow(TitleFromReport(report), report);
     return 0;
 }

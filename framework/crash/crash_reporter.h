@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/net/crash_upload.h"
+
 #include "platform/crash/crash_handler.h"
 #include "platform/crash/symbolizer.h"
 
@@ -28,10 +30,12 @@ public:
     static const plat::CrashExceptionName sExceptionNames[];
     static const size_t sExceptionNameCount;
 
-    // State kept for the upload (the attachment is never set here: a demo cannot be flushed from a crashed
-    // process, and the application's hooks do not run in the helper).
+    // State kept for the upload. The attachment is the demo being recorded, which the crash handler writes out
+    // at the crash; the helper learns of it, the server and the fields from the file SaveUploadInfo writes.
     static std::string AttachmentPath;
     static bool HasAttachment;
+    // Extra form fields of the application, sent before the report's own.
+    static CrashReportFields UploadFields;
     static bool WindowEnabled;
 
     // Crash window state.
@@ -50,8 +54,14 @@ public:
     // The application whose text the report carries (null: none); caches its GetCrashInfoText now.
     static void SetApplication(PlixAppBase* app);
     static PlixAppBase* GetApplication();
-    // Caches the application's text again (it holds the time since start). Main thread.
+    // Caches the application's text again (it holds the time since start), and saves what an upload needs.
+    // Main thread.
     static void RefreshCrashInfo();
+    // With uploads enabled and a server set, writes the server, product, attachment and fields beside the
+    // report for the helper (else removes that file). Main thread, while the process is sound.
+    static void SaveUploadInfo();
+    // The helper's side: reads that file into the upload state; false when there is none or it is damaged.
+    static bool LoadUploadInfo(const std::string& reportPath);
 
     // The system lines of the report: kernel, distribution, SDL.
     static std::string GetSysInfo();

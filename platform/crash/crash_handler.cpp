@@ -70,6 +70,17 @@ struct HandlerState {
 };
 
 constinit HandlerState gState;
+
+// The flush file: set by the main thread, read by the handler. The writer is published last (release), so a
+// handler that sees it sees the path and context it goes with.
+struct FlushState {
+    char path[kPathMax] = {};
+    char tempPath[kPathMax] = {};
+    std::atomic<CrashHandler::FlushWriter> writer{nullptr};
+    const void* context = nullptr;
+};
+constinit FlushState gFlush;
+int gFlushFd = -1;
 constinit CachedText gSystemText;
 constinit CachedText gApplicationText;
 
@@ -280,6 +291,24 @@ void writeReport(int signo, const siginfo_t* info, const ucontext_t* context) {
     flushLine();
 }
 
+void putFlushBytes(const void* data, size_t size) {
+    if (gFlushFd >= 0 && data != nullptr && size > 0) writeAll(gFlushFd, static_cast<const char*>(data), size);
+}
+
+// Writes the flush file beside its final name and renames it into place once whole.
+void writeFlushFile() {
+    const CrashHandler::FlushWriter writer = gFlush.writer.load(std::memory_order_acquire);
+    if (writer == nullptr) return;
+    ::unlink(gFlush.tempPath);
+    gFlushFd = ::open(gFlush.tempPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (gFlushFd < 0) return;
+    writer(putFlushBytes, gFlush.context);
+    ::fsync(gFlushFd);
+    ::close(gFlushFd);
+    gFlushFd = -1;
+    if (::rename(gFlush.tempPath, gFlush.path) != 0) ::unlink(gFlush.tempPath);
+}
+
 void runHelper() {
     if (gState.helperProgram[0] == '\0') return;
     gPidText.clear();
@@ -354,6 +383,7 @@ void crashHandler(int signo, siginfo_t* info, void* context) {
         writeStderr(gState.reportPath);
         writeStderr("\n");
     }
+    writeFlushFile();
     if (opened) runHelper();
     dieBy(signo);
 }
@@ -421,6 +451,15 @@ bool CrashHandler::crashed() { return gCrashed.load(); }
 std::string CrashHandler::reportPath() { return gState.installed ? std::string(gState.reportPath) : std::string(); }
 
 void CrashHandler::setReportHookForTests(void (*hook)()) { gState.reportHook = hook; }
+
+void CrashHandler::setFlushFile(const std::string& path, FlushWriter writer, const void* context) {
+    gFlush.writer.store(nullptr, std::memory_order_release);
+    if (writer == nullptr || path.empty() || path.size() + 16 >= kPathMax) return;
+    copyInto(gFlush.path, sizeof gFlush.path, path);
+    copyInto(gFlush.tempPath, sizeof gFlush.tempPath, path + ".crash-tmp");
+    gFlush.context = context;
+    gFlush.writer.store(writer, std::memory_order_release);
+}
 
 uint32_t CrashHandler::exceptionCode(int signo, int code, bool stackOverflow) {
     switch (signo) {

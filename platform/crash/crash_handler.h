@@ -66,6 +66,15 @@ public:
     // For tests of the handler's own robustness: called while the report is being written, after its first
     // lines are on disk.
     static void setReportHookForTests(void (*hook)());
+
+    // A second file the handler writes after the report and before the helper runs, such as the recording of
+    // the run that crashed. The writer runs inside the handler: it may only read memory and hand bytes to put
+    // (no allocation, no locks, no library calls). The file replaces path whole; a writer that faults leaves
+    // the previous file and the report as they were. Null writer: none. Main thread, while no crash is under
+    // way; the path (under 1 KiB) is copied now, the context must stay valid until the flush is cleared.
+    using FlushPut = void (*)(const void* data, size_t size);
+    using FlushWriter = void (*)(FlushPut put, const void* context);
+    static void setFlushFile(const std::string& path, FlushWriter writer, const void* context);
 };
 
 // Gives the calling thread an alternate signal stack for as long as the object lives, so that a thread whose

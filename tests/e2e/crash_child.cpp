@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/bits/buffer.h"
 #include "framework/crash/crash_reporter.h"
+#include "framework/demo/demo_crash_flush.h"
 #include "platform/crash/crash_handler.h"
 #include "platform/system/threads.h"
 
@@ -59,6 +61,14 @@ int main(int argc, char** argv) {
     if (kind == "fault-while-reporting") {
         plat::CrashHandler::setReportHookForTests(FaultWhileReporting);
         CrashByAbort();
+    }
+    if (kind == "demo") {
+        // A recording under way: the crash leaves it as a demo file beside the report.
+        static Plix::Buffer stream;
+        for (int i = 0; i < 40; ++i) stream.WriteBits(uint32_t(i * 37), 13);
+        static int updates = 47;
+        Plix::DemoCrashFlush::Arm(std::string(argv[2]) + "/run.dmo", 1234, "1.0", &stream, &updates);
+        CrashByNullWrite();
     }
     if (kind == "two-threads") {
         // Two threads crash at once: one report, one death.

@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "framework/bits/buffer.h"
+#include "framework/demo/demo_format.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -191,6 +193,25 @@ TEST(CrashChild, ASecondCrashReplacesTheFirstReportAndLeavesNoTemporaryFile) {
         names.push_back(entry.path().filename().string());
     }
     EXPECT_THAT(names, testing::ElementsAre("crash.txt"));
+}
+
+TEST(CrashChild, ARecordingUnderWayIsWrittenOutAsADemoFile) {
+    TempDir dir;
+    const ChildRun run = runChild("demo", dir.path());
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(WIFSIGNALED(run.status));
+    const std::string bytes = testing_support::readWholeFile(dir.path() + "/reports/run.dmo");
+    Plix::DemoFileContents demo;
+    std::string error;
+    ASSERT_TRUE(Plix::ParseDemoFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "1.0", demo,
+                                    error))
+        << error;
+    EXPECT_EQ(demo.seed, 1234u);
+    EXPECT_EQ(demo.updateCount, 47u);
+    Plix::Buffer expected;
+    for (int i = 0; i < 40; ++i) expected.WriteBits(uint32_t(i * 37), 13);
+    EXPECT_EQ(demo.stream, std::vector<uint8_t>(expected.Data(), expected.Data() + expected.ByteLength()));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/reports/run.dmo.crash-tmp"));
 }
 
 }  // namespace
