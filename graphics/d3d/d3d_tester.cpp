@@ -10,7 +10,6 @@
 #include "framework/text/string_search.h"
 #include "graphics/d3d/pixel_format.h"
 #include "graphics/display/dx_result_names.h"
-#include "platform/gl/sdl_gl_device.h"
 
 namespace Plix {
 
@@ -50,19 +49,24 @@ void D3DTestImage::FillStripes() {
 
 // --- platform
 
-D3DTestPlatform D3DTestPlatform::MakeSystemPlatform() {
+D3DTestPlatform D3DTestPlatform::ForDisplayDevice(plat::DisplayDevice& display) {
     D3DTestPlatform p;
-    p.createDevice = [](plat::AdapterInfo& adapter, std::string* error) -> std::unique_ptr<plat::GLDevice> {
-        auto device = plat::SdlGLDevice::createHidden(kTargetSize, kTargetSize, error);
+    p.createDevice = [&display](plat::AdapterInfo& adapter, std::string* error) -> std::unique_ptr<plat::GLDevice> {
+        auto device = display.createHiddenGLDevice(kTargetSize, kTargetSize, error);
         if (!device)
             return nullptr;
         adapter = device->adapterInfo();
         return device;
     };
-    p.desktopMode = [] { return plat::SdlDisplayDevice().desktopMode(); };
+    p.desktopMode = [&display] { return display.desktopMode(); };
     const char* allow = std::getenv("QUILLORY_ALLOW_SOFTWARE_GL");
     p.allowSoftware = allow && std::strcmp(allow, "1") == 0;
     return p;
+}
+
+D3DTestPlatform D3DTestPlatform::MakeSystemPlatform() {
+    static plat::SdlDisplayDevice system;
+    return ForDisplayDevice(system);
 }
 
 // --- D3DTester

@@ -40,6 +40,8 @@ struct D3DTestPlatform {
     bool allowSoftware = false;
 
     static D3DTestPlatform MakeSystemPlatform();
+    // The same through a display device (its hidden GL device and desktop); the device must outlive the test.
+    static D3DTestPlatform ForDisplayDevice(plat::DisplayDevice& device);
 };
 
 // Decides honestly whether this machine may draw through the 3-D road: hardware and driver checks, then five

@@ -1,13 +1,17 @@
 #include "graphics/display/dd_interface.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 #include "framework/app/plix_app_base.h"
 #include "framework/draw/graphics.h"
 #include "framework/text/string_format.h"
+#include "graphics/d3d/d3d_interface.h"
+#include "graphics/d3d/d3d_tester.h"
 #include "graphics/display/dd_image.h"
 #include "graphics/display/dx_result_names.h"
+#include "platform/gl/gl_presenter.h"
 
 namespace Plix {
 
@@ -71,8 +75,10 @@ DDInterface::DDInterface(PlixAppBase* app, plat::DisplayDevice& device, int draw
     mRedShift = mGreenShift = mBlueShift = 0;
     mDrawWidth = app ? app->mWidth : drawWidth;
     mDrawHeight = app ? app->mHeight : drawHeight;
-    // Frames go through the 3-D road only when a 3-D device exists; none does yet.
-    mIs3D = mD3DInterface != nullptr;
+    // The 3-D wish starts on; the capability test (or the application's stored choice) decides.
+    mD3DInterfaceOwner = std::make_unique<D3DInterface>();
+    mD3DInterface = mD3DInterfaceOwner.get();
+    mIs3D = true;
 }
 
 DDInterface::DDInterface(PlixAppBase* app, std::unique_ptr<plat::DisplayDevice> device)
@@ -164,9 +170,17 @@ int DDInterface::Init(plat::WindowId window, bool windowed) {
         DebugLine(u"Display is           %4lu x %4lu [%2d:%2d]\n", mDisplayWidth, mDisplayHeight, mDisplayAspect);
     }
 
-    // The "primary": the presenter that puts frames into the window.
+    // The "primary": the presenter that puts frames into the window; on the 3-D road the GL device's own.
     std::string error;
-    mPresenter = mDevice.createPresenter(window, mVSync, &error);
+    if (mIs3D) {
+        if (!Init3D(window)) {
+            mErrorString = "3D init error: " + gD3DErrorText;
+            Release3D();
+            return Result3DFail;
+        }
+    } else {
+        mPresenter = mDevice.createPresenter(window, mVSync, &error);
+    }
     if (!mPresenter) {
         mErrorString = std::string(windowed ? "CreateSurface Windowed Primary" : "CreateSurface FullScreen Primary") +
                        ": " + (error.empty() ? GetDirectXErrorString(kSurfaceLost) : error);
@@ -209,9 +223,8 @@ int DDInterface::Init(plat::WindowId window, bool windowed) {
 
     RecreateScreenImage();
 
-    if (mIs3D) {
-        // The 3-D device is not part of this build: 2-D is the way to the screen.
-        mErrorString = "3D init error: no 3-D device";
+    if (mIs3D && !mD3DInterface->Init(this)) {
+        mErrorString = "3D init error: " + gD3DErrorText;
         return Result3DFail;
     }
 
@@ -273,9 +286,42 @@ void DDInterface::RemoveDDImage(DDImage* image) {
     mDDImageSet.erase(image);
 }
 
+bool DDInterface::Init3D(plat::WindowId window) {
+    gD3DErrorText.clear();
+    if (!mD3DInterface) {
+        gD3DErrorText = "no 3-D device";
+        return false;
+    }
+    std::string error;
+    mGLDeviceOwner = mDevice.createGLDevice(window, &error);
+    if (!mGLDeviceOwner) {
+        gD3DErrorText = error.empty() ? std::string("SDL_GL_CreateContext") : error;
+        return false;
+    }
+    mGLDevice = mGLDeviceOwner.get();
+    // The render target stands for the draw surface: the application's draw size.
+    if (mD3DInterface->CheckResult(mGLDevice->createRenderTarget(mDrawWidth, mDrawHeight),
+                                   "CreateDevice IID_IDirect3DHALDevice")) {
+        return false;
+    }
+    mPresenter = std::make_unique<plat::GLPresenter>(*mGLDeviceOwner, mVSync);
+    return true;
+}
+
+void DDInterface::Release3D() {
+    // Texture sets first (they hold the device's textures), then what shows the device, then the device.
+    if (mD3DInterface) {
+        mD3DInterface->Cleanup();
+    }
+    mPresenter.reset();
+    mGLDevice = nullptr;
+    mGLDeviceOwner.reset();
+}
+
 void DDInterface::Cleanup() {
     std::lock_guard<plat::RecursiveMutex> lock(Lock());
     mInitialized = false;
+    Release3D();
     mCursorOnScreen = false;
     mOldCursorImage = nullptr;
     mNewCursorImage = nullptr;
@@ -291,15 +337,41 @@ void DDInterface::Cleanup() {
     mPrimaryBits = 0;
 }
 
-bool DDInterface::RunD3DTest(plat::WindowId) {
-    // The capability test needs a 3-D device to test; without one, 3-D stays off and nothing runs.
+bool DDInterface::RunD3DTest(plat::WindowId window) {
+    // At most once per display.
     if (!mD3DInterface || mD3DTester) {
         return false;
     }
     if (mApp && !mApp->mAuto3DTest && !mApp->mRequest3DTest) {
         return false;
     }
-    return false;
+    mD3DTesterOwner = mMakeTester ? mMakeTester(mDevice)
+                                  : std::make_unique<D3DTester>(D3DTestPlatform::ForDisplayDevice(mDevice));
+    mD3DTester = mD3DTesterOwner.get();
+    mD3DTester->SetVideoMemoryLimits(mApp ? mApp->mMinVideoMemoryMB : 6, mApp ? mApp->mRecVideoMemoryMB : 14);
+    mD3DTester->Run(window);
+
+    // Nothing is cached, so the results are never new and a stored choice survives them.
+    mHas3DTester = true;
+    m3DTestFailureReason = mD3DTester->mFailureReason;
+    m3DTestWarning = mD3DTester->mWarning;
+    m3DTestResultsNew = false;
+    const bool automatic = !mApp || mApp->mAuto3DTest;
+    if (!m3DTestFailureReason.empty()) {
+        mIs3D = false;
+    } else if (m3DTestWarning.empty()) {
+        if (automatic) {
+            mIs3D = true;
+        }
+    } else {
+        // A doubtful machine draws in 3-D only when its user chose so.
+        bool stored = false;
+        mIs3D = mApp && mApp->RegistryReadBoolean("Is3D", stored) && stored;
+    }
+    std::fprintf(stderr, "3-D test: %s%s%s -> %s\n",
+                 m3DTestFailureReason.empty() ? "passed" : m3DTestFailureReason.c_str(),
+                 m3DTestWarning.empty() ? "" : "; warning: ", m3DTestWarning.c_str(), mIs3D ? "3-D" : "2-D");
+    return true;
 }
 
 int32_t DDInterface::ClearSurface(plat::Surface* surface) { return surface ? surface->clear() : 0; }
@@ -370,7 +442,21 @@ bool DDInterface::Redraw(const Rect*) {
     if (!plain && CursorWanted()) {
         DrawCursor(mDrawSurface.get());
     }
-    const bool ok = PresentDrawSurface();
+    bool ok;
+    if (mIs3D && mGLDevice) {
+        // A step that failed during this frame gives up the 3-D road: the application initialises the
+        // display again, without 3-D.
+        if (!gD3DErrorText.empty()) {
+            std::fprintf(stderr, "3-D drawing failed (%s): going on without 3-D\n", gD3DErrorText.c_str());
+            mRedrawRunning.store(false, std::memory_order_release);
+            mIs3D = false;
+            return false;
+        }
+        mD3DInterface->Flush();
+        ok = mPresenter->present(nullptr, mDrawWidth, mDrawHeight, mDrawWidth * 4);
+    } else {
+        ok = PresentDrawSurface();
+    }
     if (mCursorOnScreen) {
         EraseCursor(mDrawSurface.get());
         // It stays visible in the presented frame.

@@ -17,6 +17,7 @@
 
 namespace plat {
 class GLDevice;
+class GLWindowDevice;
 }
 
 namespace Plix {
@@ -90,10 +91,14 @@ public:
     size_t GetImageCount() const;
 
     PlixAppBase* mApp = nullptr;
-    // The 3-D device: none is built yet, so the 3-D flag stays off and RunD3DTest never runs.
+    // The 3-D device (made with the display, owned through mD3DInterfaceOwner) and the capability test (made by
+    // the first RunD3DTest, then kept for its results).
     D3DInterface* mD3DInterface = nullptr;
     D3DTester* mD3DTester = nullptr;
+    // While the 3-D road runs: the GL device drawing for the window (owned through mGLDeviceOwner).
     plat::GLDevice* mGLDevice = nullptr;
+    // Makes the capability test (tests hand in their own); none: a test on this display's device.
+    std::function<std::unique_ptr<D3DTester>(plat::DisplayDevice&)> mMakeTester;
     // Set while Redraw presents; the cursor thread reads it without the lock.
     std::atomic<bool> mRedrawRunning{false};
     // Draw buffer (the application's logical screen), the desktop when Init ran, and what is shown.
@@ -150,6 +155,15 @@ protected:
     int mPrimaryBits = 0;
     // 16-bit frames are widened into this before they are presented.
     std::vector<uint32_t> mPresentBuffer;
+    // The 3-D road's objects. The GL device goes last: the presenter and the texture sets use it.
+    std::unique_ptr<plat::GLWindowDevice> mGLDeviceOwner;
+    std::unique_ptr<D3DInterface> mD3DInterfaceOwner;
+    std::unique_ptr<D3DTester> mD3DTesterOwner;
+
+    // 3-D: the GL device and its presenter for the window, and the device bound to it; false with the
+    // error text in gD3DErrorText.
+    bool Init3D(plat::WindowId window);
+    void Release3D();
 };
 
 // Widens a locked 16-bit (565 or 555) or copies a 32-bit surface into opaque ARGB words, width x height, rows

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/gl/sdl_gl_device.h"
+
 namespace plat {
 
 DesktopMode SdlDisplayDevice::desktopMode() {
@@ -18,6 +20,24 @@ DesktopMode SdlDisplayDevice::desktopMode() {
 
 std::unique_ptr<Presenter> SdlDisplayDevice::createPresenter(WindowId window, bool vsync, std::string* error) {
     return SdlPresenter::create(window, vsync, error);
+}
+
+std::unique_ptr<GLWindowDevice> DisplayDevice::createGLDevice(WindowId, std::string* error) {
+    if (error) *error = "SDL_GL_CreateContext: no GL on this display device";
+    return nullptr;
+}
+
+std::unique_ptr<GLWindowDevice> DisplayDevice::createHiddenGLDevice(int32_t, int32_t, std::string* error) {
+    if (error) *error = "SDL_GL_CreateContext: no GL on this display device";
+    return nullptr;
+}
+
+std::unique_ptr<GLWindowDevice> SdlDisplayDevice::createGLDevice(WindowId window, std::string* error) {
+    return SdlGLDevice::createForWindow(window, error);
+}
+
+std::unique_ptr<GLWindowDevice> SdlDisplayDevice::createHiddenGLDevice(int32_t width, int32_t height, std::string* error) {
+    return SdlGLDevice::createHidden(width, height, error);
 }
 
 }  // namespace plat

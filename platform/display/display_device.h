@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/presenter.h"
+#include "platform/gl/gl_device.h"
 #include "platform/window/win_msg.h"
 
 #include <memory>
@@ -24,6 +25,10 @@ public:
     virtual DesktopMode desktopMode() = 0;
     // A presenter for the window; null with *error set when none can be made.
     virtual std::unique_ptr<Presenter> createPresenter(WindowId window, bool vsync, std::string* error) = 0;
+    // The 3-D road: a GL device drawing for the window, and one on a hidden window of its own (width x height)
+    // for the capability test. Null with *error set when there is no GL (the default).
+    virtual std::unique_ptr<GLWindowDevice> createGLDevice(WindowId window, std::string* error);
+    virtual std::unique_ptr<GLWindowDevice> createHiddenGLDevice(int32_t width, int32_t height, std::string* error);
 };
 
 // SDL's desktop mode and SDL presenters.
@@ -31,6 +36,8 @@ class SdlDisplayDevice final : public DisplayDevice {
 public:
     DesktopMode desktopMode() override;
     std::unique_ptr<Presenter> createPresenter(WindowId window, bool vsync, std::string* error) override;
+    std::unique_ptr<GLWindowDevice> createGLDevice(WindowId window, std::string* error) override;
+    std::unique_ptr<GLWindowDevice> createHiddenGLDevice(int32_t width, int32_t height, std::string* error) override;
 };
 
 }  // namespace plat

@@ -4,6 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/display/presenter.h"
+#include "platform/gl/adapter_info.h"
+#include "platform/window/geometry.h"
+
 namespace plat {
 
 // The drawing device of the 3-D road: a small fixed-function device over OpenGL that draws pre-transformed
@@ -214,6 +218,22 @@ inline GLPixelFormat glPixelFormatOf(int formatCode) {
     }
     return f;
 }
+
+// A device whose render target can be shown in a window (the display's 3-D road) and which knows its
+// adapter.
+class GLWindowDevice : public GLDevice {
+public:
+    // Shows the render target scaled into the destination (window coordinates), the rest of the window black,
+    // and swaps. False when nothing could be shown.
+    virtual bool present(const Rect& destination) = 0;
+    virtual void setVSync(bool on) = 0;
+    // The window's drawable size.
+    virtual Size outputSize() const = 0;
+    // Keeps the window's picture of each present for capture() (off by default).
+    virtual void setCaptureEnabled(bool on) = 0;
+    virtual Frame capture() const = 0;
+    virtual AdapterInfo adapterInfo() const = 0;
+};
 
 // Bytes per vertex of a layout; 0 for a layout the device does not know.
 inline uint32_t glVertexStride(uint32_t fvf) {

@@ -346,6 +346,22 @@ std::unique_ptr<SdlGLDevice> SdlGLDevice::createForWindow(WindowId id, std::stri
         setError(error, "SDL_GL_CreateContext: no such window");
         return nullptr;
     }
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) {
+        // The window was made for the 2-D road. SDL's GL renderer rebuilds a window for GL when it needs one
+        // (same window, same id); making one and letting it go leaves the window able to take our context.
+        for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, "opengl") == 0) {
+                if (SDL_Renderer* renderer = SDL_CreateRenderer(window, i, 0))
+                    SDL_DestroyRenderer(renderer);
+                break;
+            }
+        }
+        if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) {
+            setError(error, std::string("SDL_GL_CreateContext: the window cannot take a GL context: ") + SDL_GetError());
+            return nullptr;
+        }
+    }
     requestCoreProfile();
     auto impl = std::make_unique<Impl>();
     impl->window = window;
@@ -389,7 +405,7 @@ SdlGLDevice::SdlGLDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SdlGLDevice::~SdlGLDevice() { impl_->release(); }
 
-const AdapterInfo& SdlGLDevice::adapterInfo() const { return impl_->adapter; }
+AdapterInfo SdlGLDevice::adapterInfo() const { return impl_->adapter; }
 
 int32_t SdlGLDevice::createRenderTarget(int32_t width, int32_t height) {
     Impl& d = *impl_;

@@ -15,7 +15,7 @@ namespace plat {
 // one buffer. The projection is shifted by half a pixel so that whole coordinates fall on pixel centres.
 // GL objects are made and deleted on the thread that created the device; releaseTexture from any other thread
 // queues the texture, which the next call on the device's thread deletes.
-class SdlGLDevice final : public GLDevice {
+class SdlGLDevice final : public GLWindowDevice {
 public:
     // A context on an existing window (by its id), made with the window's GL flag (the window is recreated
     // by SDL if it lacked it). Null with *error set ("SDL_GL_CreateContext: ...") when no context can be made.
@@ -46,16 +46,12 @@ public:
     int32_t drawPrimitive(uint32_t primitive, uint32_t fvf, const void* vertices, uint32_t count) override;
     int32_t readRenderTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) override;
 
-    // The adapter behind the context.
-    const AdapterInfo& adapterInfo() const;
-    // Shows the render target in the window: scaled into the destination (window coordinates), the rest black;
-    // then swaps. False when the context cannot present.
-    bool present(const Rect& destination);
-    void setVSync(bool on);
-    Size outputSize() const;
-    // The window's picture as of the last present (kept only when capturing is on).
-    void setCaptureEnabled(bool on);
-    Frame capture() const;
+    bool present(const Rect& destination) override;
+    void setVSync(bool on) override;
+    Size outputSize() const override;
+    void setCaptureEnabled(bool on) override;
+    Frame capture() const override;
+    AdapterInfo adapterInfo() const override;
     // Deletes the textures queued by other threads (also done by every call that creates or draws).
     void deleteQueuedTextures();
     // Live textures (for tests of the deletion queue).

@@ -245,4 +245,22 @@ const RecordingGLDevice::Texture* RecordingGLDevice::texture(GLTextureId id) con
     return it == textures_.end() ? nullptr : &it->second;
 }
 
+bool RecordingGLDevice::present(const Rect& d) {
+    log("present " + std::to_string(d.x) + " " + std::to_string(d.y) + " " + std::to_string(d.width) + " " +
+        std::to_string(d.height));
+    presents.push_back(d);
+    if (capturing_) {
+        captured_.width = width_;
+        captured_.height = height_;
+        captured_.pixels = target;
+    }
+    return presentResult;
+}
+
+void RecordingGLDevice::setVSync(bool on) { vsync = on; }
+Size RecordingGLDevice::outputSize() const { return output; }
+void RecordingGLDevice::setCaptureEnabled(bool on) { capturing_ = on; }
+Frame RecordingGLDevice::capture() const { return captured_; }
+AdapterInfo RecordingGLDevice::adapterInfo() const { return adapter; }
+
 }  // namespace plat

@@ -12,8 +12,9 @@ namespace plat {
 
 // A device that draws nothing: it records every call in order as text ("setRenderState 19 5"), keeps each
 // draw's vertices, keeps textures as CPU copies, and answers with scripted caps, formats and failures.
-// The render target is a plain pixel array that clear() fills.
-class RecordingGLDevice final : public GLDevice {
+// The render target is a plain pixel array that clear() fills; present() records the destination and, with
+// capturing on, keeps the target's pixels as the captured frame.
+class RecordingGLDevice final : public GLWindowDevice {
 public:
     struct Draw {
         uint32_t primitive = 0;
@@ -56,6 +57,12 @@ public:
     int32_t setTexture(uint32_t stage, GLTextureId texture) override;
     int32_t drawPrimitive(uint32_t primitive, uint32_t fvf, const void* vertices, uint32_t count) override;
     int32_t readRenderTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) override;
+    bool present(const Rect& destination) override;
+    void setVSync(bool on) override;
+    Size outputSize() const override;
+    void setCaptureEnabled(bool on) override;
+    Frame capture() const override;
+    AdapterInfo adapterInfo() const override;
 
     // --- scripting ---
     GLCaps caps;
@@ -63,6 +70,9 @@ public:
     // Failure answers by operation name ("drawPrimitive", "setRenderTarget", "createTexture", ...): the
     // result given to every later call of it until erased.
     std::map<std::string, int32_t> failures;
+    AdapterInfo adapter{"Test Vendor", "Test Renderer", "3.3", false, "", 0, -1};
+    Size output{1024, 768};
+    bool presentResult = true;
 
     // --- what happened ---
     std::vector<std::string> calls;
@@ -72,6 +82,8 @@ public:
     std::map<uint32_t, uint32_t> renderStates;
     std::map<uint32_t, uint32_t> stageStates[2];
     bool inScene = false;
+    std::vector<Rect> presents;
+    bool vsync = false;
 
     // The live textures (released ones are gone).
     const std::map<GLTextureId, Texture>& textures() const { return textures_; }
@@ -91,6 +103,8 @@ private:
     GLTextureId bound_[2] = {0, 0};
     GLTextureId next_ = 1;
     int created_ = 0;
+    bool capturing_ = false;
+    Frame captured_;
 };
 
 }  // namespace plat
