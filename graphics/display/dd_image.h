@@ -9,12 +9,13 @@
 namespace Plix {
 
 class DDInterface;
+class D3DInterface;
 
 // The image that lives on the display: a software image that can also keep its pixels in a surface of the
 // display's format and draw into that surface with the surface renderers. Every drawing operation takes one
 // of three roads:
 //  - the 3-D screen (the display draws in 3-D and this image is on its draw surface): handed to the 3-D
-//    device once there is one; until then the memory road;
+//    device, which draws the source from its textures; without a device, the memory road;
 //  - the surface road: lock the surface, run the renderer for the draw mode, unlock, then drop the memory
 //    copies, because the surface now holds the only current pixels;
 //  - the memory road: the software image's own renderers on the ARGB bits.
@@ -129,6 +130,8 @@ public:
 
 private:
     enum class Road { Surface, Memory, None };
+    // The display's 3-D device when this image is the 3-D screen and the device exists; otherwise null.
+    D3DInterface* Screen3D() const;
     // The road of a draw that wants the surface: Surface with the surface locked; Memory when this image
     // cannot have a surface (its memory copy holds the pixels then); None when the surface holds the only
     // pixels and cannot be locked now.

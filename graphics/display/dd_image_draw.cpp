@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "graphics/d3d/d3d_interface.h"
 #include "graphics/display/dd_image.h"
 #include "graphics/display/dd_interface.h"
 #include "graphics/display/surface_blits.h"
@@ -15,8 +16,8 @@
 #include "graphics/display/surface_stretch.h"
 
 // Every operation first asks whether this image is the 3-D screen: those draws belong to the display's 3-D
-// device. Until the display has one they go to the memory copy like any other draw that cannot use the
-// surface.
+// device, which draws its sources from their textures. Without a device they go to the memory copy like any
+// other draw that cannot use the surface.
 
 namespace Plix {
 
@@ -85,6 +86,10 @@ std::vector<uint32_t> FlippedPixels(MemoryImage& source, const Rect& rect) {
 
 // --- roads ---
 
+D3DInterface* DDImage::Screen3D() const {
+    return Is3DDrawSurface() && mDDInterface ? mDDInterface->mD3DInterface : nullptr;
+}
+
 DDImage::Road DDImage::LockForDraw() {
     if (LockSurface()) {
         return Road::Surface;
@@ -135,12 +140,21 @@ void DDImage::SurfaceDraw(int mode, Normal normal, Additive additive, Memory mem
         memory);
 }
 
-bool DDImage::FillPolygon(const int*, int, const Rect&, const Color&, int, int, int) {
+bool DDImage::FillPolygon(const int* points, int count, const Rect& clip, const Color& color, int mode, int offsetX,
+                          int offsetY) {
     // Polygons are filled only by the 3-D device; there is no software polygon fill.
+    if (D3DInterface* d3d = Screen3D()) {
+        d3d->FillPolygon(points, count, &clip, color, mode, offsetX, offsetY);
+        return true;
+    }
     return false;
 }
 
 void DDImage::FillRect(const Rect& rect, const Color& color, int mode) {
+    if (D3DInterface* d3d = Screen3D()) {
+        d3d->FillRect(rect, color, mode);
+        return;
+    }
     CommitBits();
     if (Is3DDrawSurface() || HasAlpha || HasTrans || Display3D()) {
         if (PrepareMemoryRoad()) {
@@ -154,6 +168,10 @@ void DDImage::FillRect(const Rect& rect, const Color& color, int mode) {
 }
 
 void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int mode) {
+    if (D3DInterface* d3d = Screen3D()) {
+        d3d->DrawLine(x1, y1, x2, y2, color, mode);
+        return;
+    }
     if (Is3DDrawSurface()) {
         if (PrepareMemoryRoad()) {
             MemoryImage::DrawLine(x1, y1, x2, y2, color, mode);
@@ -178,6 +196,10 @@ void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& 
 }
 
 void DDImage::DrawLineSmooth(double x1, double y1, double x2, double y2, const Color& color, int mode) {
+    if (D3DInterface* d3d = Screen3D()) {
+        d3d->DrawLine(x1, y1, x2, y2, color, mode);
+        return;
+    }
     if (Is3DDrawSurface()) {
         if (PrepareMemoryRoad()) {
             MemoryImage::DrawLine(x1, y1, x2, y2, color, mode);
@@ -250,6 +272,14 @@ void DDImage::FillSpansCoverage(const Span* spans, int count, const Color& color
 
 void DDImage::DrawImage(Image& source, int x, int y, const Rect& sourceRect, const Color& tint, int mode) {
     source.drawn = true;
+    if (D3DInterface* d3d = Screen3D()) {
+        // Every source goes through its textures: the render target is not this image's surface, so a
+        // platform blit onto the surface would never be seen.
+        if (auto* src = ReadableSource(source)) {
+            d3d->Blt(*src, static_cast<float>(x), static_cast<float>(y), sourceRect, tint, mode, false);
+        }
+        return;
+    }
     CommitBits();
     const auto memory = [&] { MemoryImage::DrawImage(source, x, y, sourceRect, tint, mode); };
     if (Is3DDrawSurface() || HasAlpha || HasTrans || (Display3D() && !IsCursorArea())) {
@@ -265,6 +295,12 @@ void DDImage::DrawImage(Image& source, int x, int y, const Rect& sourceRect, con
 
 void DDImage::DrawImageMirrored(Image& source, int x, int y, const Rect& sourceRect, const Color& tint, int mode) {
     source.drawn = true;
+    if (D3DInterface* d3d = Screen3D()) {
+        if (auto* src = ReadableSource(source)) {
+            d3d->BltMirror(*src, static_cast<float>(x), static_cast<float>(y), sourceRect, tint, mode, false);
+        }
+        return;
+    }
     CommitBits();
     if (Is3DDrawSurface()) {
         if (PrepareMemoryRoad()) {
@@ -281,6 +317,20 @@ void DDImage::DrawImageMirrored(Image& source, int x, int y, const Rect& sourceR
 void DDImage::DrawImageF(Image& source, float x, float y, const Rect& sourceRect, const Rect& clip,
                          const Color& tint, int mode) {
     source.drawn = true;
+    if (D3DInterface* d3d = Screen3D()) {
+        auto* src = ReadableSource(source);
+        if (!src) {
+            return;
+        }
+        const DoubleRect dest(x, y, sourceRect.width, sourceRect.height);
+        const DoubleRect part = dest.Intersection(DoubleRect(clip.x, clip.y, clip.width, clip.height));
+        if (part.width == dest.width && part.height == dest.height) {
+            d3d->Blt(*src, x, y, sourceRect, tint, mode, true);
+        } else if (part.width != 0 && part.height != 0) {
+            d3d->BltF(*src, x, y, sourceRect, clip, tint, mode);
+        }
+        return;
+    }
     if (Is3DDrawSurface()) {
         if (PrepareMemoryRoad()) {
             MemoryImage::DrawImageF(source, x, y, sourceRect, clip, tint, mode);
@@ -297,6 +347,12 @@ void DDImage::DrawImageRotated(Image& source, float x, float y, const Rect& sour
         return;
     }
     CommitBits();
+    if (D3DInterface* d3d = Screen3D()) {
+        if (auto* src = ReadableSource(source)) {
+            d3d->BltRotated(*src, x, y, clip, tint, mode, angle, centerX, centerY, sourceRect);
+        }
+        return;
+    }
     const auto memory = [&] {
         MemoryImage::DrawImageRotated(source, x, y, sourceRect, clip, tint, mode, angle, centerX, centerY);
     };
@@ -330,6 +386,12 @@ void DDImage::DrawImageStretched(Image& source, const Rect& destRect, const Rect
     const auto memory = [&](bool fast) {
         MemoryImage::DrawImageStretched(source, destRect, sourceRect, clip, tint, mode, fast);
     };
+    if (D3DInterface* d3d = Screen3D()) {
+        if (auto* src = ReadableSource(source)) {
+            d3d->BltStretched(*src, destRect, sourceRect, clip, tint, mode, fastStretch, false);
+        }
+        return;
+    }
     if (Is3DDrawSurface()) {
         if (PrepareMemoryRoad()) {
             memory(fastStretch);
@@ -382,6 +444,12 @@ void DDImage::DrawImageStretchedMirrored(Image& source, const Rect& destRect, co
                                          const Rect& clip, const Color& tint, int mode, bool fastStretch) {
     source.drawn = true;
     CommitBits();
+    if (D3DInterface* d3d = Screen3D()) {
+        if (auto* src = ReadableSource(source)) {
+            d3d->BltStretched(*src, destRect, sourceRect, clip, tint, mode, fastStretch, true);
+        }
+        return;
+    }
     if (Is3DDrawSurface()) {
         if (PrepareMemoryRoad()) {
             MemoryStretchedMirrored(source, destRect, sourceRect, clip, tint, mode, fastStretch);
@@ -416,6 +484,15 @@ void DDImage::DrawImageMatrix(Image& source, float x, float y, const Matrix3x3& 
         MemoryImage::DrawImageMatrix(source, x, y, matrix, clip, tint, mode, sourceRect, linearBlend, mask,
                                      maskSourceRect, maskRect, maskMatrix);
     };
+    if (D3DInterface* d3d = Screen3D()) {
+        auto* src = ReadableSource(source);
+        MemoryImage* maskImage = mask ? ReadableSource(*mask) : nullptr;
+        if (src && (!mask || maskImage)) {
+            d3d->BltTransformed(*src, &clip, tint, mode, sourceRect, matrix, linearBlend, x, y, maskImage,
+                                maskSourceRect, maskRect, maskMatrix);
+        }
+        return;
+    }
     if (Is3DDrawSurface()) {
         if (PrepareMemoryRoad()) {
             memory();
@@ -445,6 +522,13 @@ void DDImage::DrawTexturedTriangles(Image& source, const RasterVertex* vertices,
         MemoryImage::DrawTexturedTriangles(source, vertices, triangleCount, clip, tint, mode, offsetX, offsetY,
                                            linearBlend);
     };
+    if (D3DInterface* d3d = Screen3D()) {
+        // The device draws the triangles unclipped, as the rasteriser's callers place them inside the screen.
+        if (auto* src = ReadableSource(source)) {
+            d3d->DrawTrianglesTex(vertices, triangleCount, tint, mode, *src, offsetX, offsetY, linearBlend);
+        }
+        return;
+    }
     if (Is3DDrawSurface()) {
         if (PrepareMemoryRoad()) {
             memory();

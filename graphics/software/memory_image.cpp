@@ -6,6 +6,7 @@
 #include <new>
 
 #include "framework/app/plix_app_base.h"
+#include "graphics/d3d/image_texture_set.h"
 
 namespace Plix {
 
@@ -100,6 +101,7 @@ MemoryImage::~MemoryImage() {
     if (mApp) {
         mApp->RemoveMemoryImage(this);
     }
+    ReleaseImageTextureSet(*this);
     FreeBits();
     FreeNativeAlpha();
     delete[] RLAlpha;
@@ -171,8 +173,10 @@ void MemoryImage::SetImageMode(bool hasTrans, bool hasAlpha) {
 void MemoryImage::SetVolatile(bool isVolatile) { Volatile = isVolatile; }
 
 void MemoryImage::ReadPurgedPixels(uint32_t* out, size_t count) const {
-    // The textures of an image purged on the 3-D display are read back by that display; until it gives the
-    // image a texture set, the only purged store is the premultiplied cache of the 2-D display.
+    // An image purged on the 3-D display is read back from its textures' copies.
+    if (mTextureSet && mTextureSet->RecoverBits(*this, out)) {
+        return;
+    }
     if (NativeAlpha && !mNativeAlphaPerPaletteEntry) {
         const NativeDisplay& f = DisplayFormat();
         for (size_t i = 0; i < count; ++i) {
@@ -297,10 +301,12 @@ void MemoryImage::DropNativeAlpha() {
 }
 
 void MemoryImage::DropTexture() {
-    // The texture set belongs to the 3-D display: the application releases it and clears mTextureSet.
     if (mApp) {
         mApp->ReleaseImageTextures(this);
     }
+    // The set was made by the 3-D device, which the framework cannot see: released here, and the device
+    // forgets the image.
+    ReleaseImageTextureSet(*this);
 }
 
 void MemoryImage::DropExtraBuffers() {
