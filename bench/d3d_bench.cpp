@@ -4,8 +4,8 @@
 // on a software rasteriser the figures show the cost of the road itself, not of a graphics card.
 //
 // Rows are <what>/<who>, who being 3d or 2d. Items are destination pixels (Mpixel/s in the items column);
-// quads per second are given as a counter. Times are wall-clock times. Each 3-D iteration ends with a read-back of one pixel, so that the
-// work queued with GL is finished inside the timing.
+// quads per second are given as a counter. Times are wall-clock times. Each 3-D iteration ends with a read-back
+// of one pixel, so that the work queued with GL is finished inside the timing.
 //
 //   d3d_bench                                  everything
 //   d3d_bench --benchmark_filter='Sprites'     one part
@@ -41,7 +41,8 @@ uint32_t Hash(uint32_t x) {
 void Fill(Plix::MemoryImage& image, int width, int height, uint32_t alphaMask) {
     std::vector<uint32_t> bits(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (size_t i = 0; i < bits.size(); ++i) {
-        bits[i] = (Hash(static_cast<uint32_t>(i)) & 0xFFFFFFu) | (alphaMask ? (Hash(static_cast<uint32_t>(i) * 7u) & alphaMask) : 0xFF000000u);
+        const uint32_t alpha = alphaMask ? Hash(static_cast<uint32_t>(i) * 7u) & alphaMask : 0xFF000000u;
+        bits[i] = (Hash(static_cast<uint32_t>(i)) & 0xFFFFFFu) | alpha;
     }
     image.SetBits(bits.data(), width, height, true);
 }
@@ -88,13 +89,15 @@ void Sprites3D(benchmark::State& state, int mode) {
     d3d.Init(gl, kW, kH);
     for (auto _ : state) {
         for (int i = 0; i < kSprites; ++i) {
-            d3d.Blt(scene.sprite, static_cast<float>((i * 97) % (kW - kSprite)), static_cast<float>((i * 53) % (kH - kSprite)),
-                    Rect(0, 0, kSprite, kSprite), Color::White, mode, false);
+            d3d.Blt(scene.sprite, static_cast<float>((i * 97) % (kW - kSprite)),
+                    static_cast<float>((i * 53) % (kH - kSprite)), Rect(0, 0, kSprite, kSprite), Color::White, mode,
+                    false);
         }
         Finish(*gl, d3d);
     }
     state.SetItemsProcessed(state.iterations() * kSprites * kSprite * kSprite);
-    state.counters["quads/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSprites, benchmark::Counter::kIsRate);
+    state.counters["quads/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kSprites, benchmark::Counter::kIsRate);
     d3d.Cleanup();
 }
 
@@ -110,7 +113,8 @@ void Sprites2D(benchmark::State& state, int mode) {
         benchmark::DoNotOptimize(screen.GetBits());
     }
     state.SetItemsProcessed(state.iterations() * kSprites * kSprite * kSprite);
-    state.counters["quads/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSprites, benchmark::Counter::kIsRate);
+    state.counters["quads/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kSprites, benchmark::Counter::kIsRate);
 }
 
 void Picture3D(benchmark::State& state) {

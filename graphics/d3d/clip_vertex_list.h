@@ -129,6 +129,13 @@ void ClipAgainstPlane(ClipVertexList<V>& list, int k, float value, bool keepAtLe
     list = out;
 }
 
+// Whether a screen position lies outside clip.x <= x < clip.x + width, clip.y <= y < clip.y + height.
+inline bool OutsideClip(const Rect& clip, float x, float y) {
+    return x < static_cast<float>(clip.x) || y < static_cast<float>(clip.y) ||
+           x >= static_cast<float>(static_cast<int64_t>(clip.x) + clip.width) ||
+           y >= static_cast<float>(static_cast<int64_t>(clip.y) + clip.height);
+}
+
 // Keeps the part of a convex fan inside the clip rectangle and draws it as a fan when 3 or more remain.
 template <typename V>
 void DrawClippedFan(D3DInterface& d3d, const Rect& clip, const ClipVertexList<V>& list);

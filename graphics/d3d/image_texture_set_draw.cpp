@@ -25,12 +25,6 @@ bool SourceOnImage(const Rect& source, int width, int height, Rect& walk) {
     return true;
 }
 
-bool Outside(const Rect& clip, float x, float y) {
-    return x < static_cast<float>(clip.x) || y < static_cast<float>(clip.y) ||
-           x >= static_cast<float>(static_cast<int64_t>(clip.x) + clip.width) ||
-           y >= static_cast<float>(static_cast<int64_t>(clip.y) + clip.height);
-}
-
 }  // namespace
 
 void ImageTextureSet::DrawPieces(D3DInterface& d3d, float x, float y, const Rect& source, uint32_t color) {
@@ -90,8 +84,8 @@ void ImageTextureSet::BltTransformed(D3DInterface& d3d, const Matrix3x3& m, cons
             const float fw = static_cast<float>(w), fh = static_cast<float>(h);
             const TexturedVertex c0 = corner(lx, ly, uL, vT), c1 = corner(lx, ly + fh, uL, vB);
             const TexturedVertex c2 = corner(lx + fw, ly, uR, vT), c3 = corner(lx + fw, ly + fh, uR, vB);
-            const bool needsClip = clip && (Outside(*clip, c0.x, c0.y) || Outside(*clip, c1.x, c1.y) ||
-                                            Outside(*clip, c2.x, c2.y) || Outside(*clip, c3.x, c3.y));
+            const bool needsClip = clip && (OutsideClip(*clip, c0.x, c0.y) || OutsideClip(*clip, c1.x, c1.y) ||
+                                            OutsideClip(*clip, c2.x, c2.y) || OutsideClip(*clip, c3.x, c3.y));
             d3d.CheckResult(mDevice->setTexture(0, cell.texture), "SetTexture gTexture");
             mDevice->setTextureStageState(0, plat::kTssTexCoordIndex, 0);
             d3d.CheckResult(mDevice->setTexture(1, 0), "SetTexture gTexture");

@@ -30,12 +30,6 @@ bool OnImage(const Rect& rect, int width, int height, PixelBox& box) {
     return box.right > box.left && box.bottom > box.top;
 }
 
-bool Outside(const Rect& clip, float x, float y) {
-    return x < static_cast<float>(clip.x) || y < static_cast<float>(clip.y) ||
-           x >= static_cast<float>(static_cast<int64_t>(clip.x) + clip.width) ||
-           y >= static_cast<float>(static_cast<int64_t>(clip.y) + clip.height);
-}
-
 // A step of the mask's walk: one mask cell's drawn part.
 struct MaskStep {
     plat::GLTextureId texture;
@@ -136,7 +130,7 @@ void ImageTextureSet::BltTransformedMasked(D3DInterface& d3d, const Matrix3x3& m
                     const float mt = s.tT + (mp.y - s.y) * (s.tB - s.tT) / s.h;
                     const Vector2 screen = m.TransformPoint(p);
                     const float sx = screen.x + x, sy = screen.y + y;
-                    needsClip = needsClip || (clip && Outside(*clip, sx, sy));
+                    needsClip = needsClip || (clip && OutsideClip(*clip, sx, sy));
                     fan.Append(TwoTextureVertex{sx - 0.5f, sy - 0.5f, 0, 1, color, u, v, ms, mt});
                 }
                 d3d.CheckResult(mDevice->setTexture(0, s.texture), "SetTexture gTexture");

@@ -104,7 +104,8 @@ Rect Drawn(const std::vector<uint32_t>& px) {
 TEST(D3DPixels, OneToOneBlitOfATwoCellImageMatchesTheSoftwareRoadExactly) {
     GL_DEVICE_OR_SKIP(gl, kW, kH);
     MemoryImage picture(nullptr);
-    Fill(picture, 300, 200, [](int x, int y) { return 0xFF000000u | (Hash(static_cast<uint32_t>(y * 300 + x)) & 0xFFFFFFu); });
+    Fill(picture, 300, 200,
+         [](int x, int y) { return 0xFF000000u | (Hash(static_cast<uint32_t>(y * 300 + x)) & 0xFFFFFFu); });
     Road3D r3(*gl);
     r3.d3d.Blt(picture, 7, 11, Rect(0, 0, 300, 200), Color::White, 0, false);
     r3.d3d.Blt(picture, 2, 3, Rect(250, 150, 40, 30), Color::White, 0, true);  // across the seam, linear
@@ -209,8 +210,10 @@ TEST(D3DPixels, StretchedAndRotatedBlitsLandWhereTheirMatricesPutThem) {
         // the box.
         const double c = std::cos(0.5), s = std::sin(0.5);
         const double hx = 30 * c + 20 * s, hy = 30 * s + 20 * c;
-        const int left = static_cast<int>(std::ceil(130 - hx - 0.5)), right = static_cast<int>(std::floor(130 + hx - 0.5));
-        const int top = static_cast<int>(std::ceil(100 - hy - 0.5)), bottom = static_cast<int>(std::floor(100 + hy - 0.5));
+        const int left = static_cast<int>(std::ceil(130 - hx - 0.5));
+        const int right = static_cast<int>(std::floor(130 + hx - 0.5));
+        const int top = static_cast<int>(std::ceil(100 - hy - 0.5));
+        const int bottom = static_cast<int>(std::floor(100 + hy - 0.5));
         const Rect ba = Drawn(a);
         EXPECT_NEAR(ba.x, left, 1);
         EXPECT_NEAR(ba.y, top, 1);
