@@ -24,12 +24,13 @@ char32_t NextCodePoint(std::u16string_view text, size_t& i) {
 
 }  // namespace
 
-std::shared_ptr<GlyphCache> GlyphCache::Get(const std::string& family, bool bold, bool italic, int pixelSize) {
-    using Key = std::tuple<std::string, bool, bool, int>;
+std::shared_ptr<GlyphCache> GlyphCache::Get(const std::string& family, bool bold, bool italic, int pixelSize,
+                                            const std::string& language) {
+    using Key = std::tuple<std::string, bool, bool, int, std::string>;
     static std::mutex registryLock;
     static std::map<Key, std::weak_ptr<GlyphCache>> registry;
 
-    const Key key(family, bold, italic, pixelSize);
+    const Key key(family, bold, italic, pixelSize, language);
     std::lock_guard<std::mutex> hold(registryLock);
     auto found = registry.find(key);
     if (found != registry.end()) {
@@ -37,7 +38,7 @@ std::shared_ptr<GlyphCache> GlyphCache::Get(const std::string& family, bool bold
             return alive;
         }
     }
-    std::unique_ptr<plat::FontFace> face = plat::FontFace::open(family, bold, italic, pixelSize);
+    std::unique_ptr<plat::FontFace> face = plat::FontFace::open(family, bold, italic, pixelSize, language);
     if (!face) {
         return nullptr;
     }

@@ -16,8 +16,10 @@ namespace Plix {
 // fonts again finds its glyphs ready. Safe to use from several threads.
 class GlyphCache {
 public:
-    // The shared cache of the face nearest to the request; null only when no system font can be opened.
-    static std::shared_ptr<GlyphCache> Get(const std::string& family, bool bold, bool italic, int pixelSize);
+    // The shared cache of the face nearest to the request (a language asks for a face that writes it, see
+    // plat::FontFace::open); null only when no system font can be opened.
+    static std::shared_ptr<GlyphCache> Get(const std::string& family, bool bold, bool italic, int pixelSize,
+                                           const std::string& language = {});
 
     explicit GlyphCache(std::unique_ptr<plat::FontFace> face);
     GlyphCache(const GlyphCache&) = delete;

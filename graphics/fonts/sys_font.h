@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/draw/font.h"
+#include "framework/draw/point.h"
 
 namespace Plix {
 
@@ -21,8 +22,10 @@ class SysFont : public Font {
 public:
     // Size in points at 96 dots per inch.
     SysFont(const std::string& face, int pointSize, bool bold = false, bool italic = false, bool underline = false);
-    // The application's own fonts; the character set is left to the face's coverage. Layouts are made at
-    // 96 dots per inch whatever the screen reports, so the same text takes the same room everywhere.
+    // The application's own fonts. A character set other than the Western ones (the usual GDI numbers: 128
+    // Japanese, 204 Cyrillic, ...) asks for a face that writes its language when the named face does not.
+    // Layouts are made at 96 dots per inch whatever the screen reports, so the same text takes the same room
+    // everywhere.
     SysFont(PlixAppBase* app, const std::string& face, int pointSize, int charSet, bool bold, bool italic,
             bool underline);
     ~SysFont() override;
@@ -34,6 +37,8 @@ public:
 
     // The em height in pixels that the point size gives.
     static int PixelSize(int pointSize);
+    // The language a character set stands for (empty for the Western, symbol and unknown sets).
+    static std::string CharSetLanguage(int charSet);
     // The family fontconfig matched (empty when no system font could be opened: the font then measures 0 and
     // draws nothing).
     std::string GetFaceName() const;
@@ -51,15 +56,19 @@ private:
         uint32_t rgb = 0;
         bool shadow = false;
         bool bold = false;
-        std::unique_ptr<MemoryImage> image;
+        std::unique_ptr<MemoryImage> image;  // the ink of the line; null when it has none
+        Point offset;                        // of the picture from the line cell's top left
     };
     static constexpr size_t kKeptLines = 16;
 
-    void Create(PlixAppBase* app, const std::string& face, int pointSize, bool bold, bool italic, bool underline);
-    std::unique_ptr<MemoryImage> RenderLine(const std::u16string& text, uint32_t rgb, int width);
+    void Create(PlixAppBase* app, const std::string& face, int pointSize, int charSet, bool bold, bool italic,
+                bool underline);
+    // The line's picture cut to its ink, and where it lies in the line cell; null when nothing is drawn.
+    std::unique_ptr<MemoryImage> RenderLine(const std::u16string& text, uint32_t rgb, int width, Point& offset);
 
     std::string mFaceRequest;
     int mPointSize = 0;
+    int mCharSet = 0;
     int mPixelSize = 0;
     bool mBold = false;
     bool mItalic = false;

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -50,9 +51,12 @@ struct Match {
     std::string family;
     std::string file;
     int index = 0;
+    bool writesLanguage = true;  // the face covers the language asked for (or none was asked for)
 };
 
-Match matchFont(const std::string& family, bool bold, bool italic) {
+// family empty: any face (with a language: the face fontconfig prefers for it).
+Match matchFont(const std::string& family, bool bold, bool italic, const std::string& language,
+                bool withFallback = true) {
     Match match;
     if (!FcInit()) return match;
     FcPattern* pattern = FcPatternCreate();
@@ -60,7 +64,12 @@ Match matchFont(const std::string& family, bool bold, bool italic) {
     if (!family.empty()) {
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     }
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFallbackFamily));
+    if (withFallback) {
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFallbackFamily));
+    }
+    if (!language.empty()) {
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
+    }
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -73,6 +82,12 @@ Match matchFont(const std::string& family, bool bold, bool italic) {
         match.file = patternString(found, FC_FILE);
         int index = 0;
         if (FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch) match.index = index;
+        if (!language.empty()) {
+            FcLangSet* languages = nullptr;
+            match.writesLanguage =
+                FcPatternGetLangSet(found, FC_LANG, 0, &languages) == FcResultMatch && languages &&
+                FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(language.c_str())) != FcLangDifferentLang;
+        }
         FcPatternDestroy(found);
     }
     FcPatternDestroy(pattern);
@@ -107,6 +122,17 @@ int roundPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
 
 struct FontFace::Impl {
     FT_Face face = nullptr;
+    bool embolden = false;
+    bool oblique = false;
+
+    // The glyph of a code point in the face's slot, with the weight and slant the face itself lacks made from
+    // its outline (the advance grows with the emboldening, as the stroke does). False when it cannot be loaded.
+    bool load(char32_t codePoint) const {
+        if (FT_Load_Glyph(face, FT_Get_Char_Index(face, codePoint), FontFace::loadFlags()) != 0) return false;
+        if (embolden) FT_GlyphSlot_Embolden(face->glyph);
+        if (oblique) FT_GlyphSlot_Oblique(face->glyph);
+        return true;
+    }
 };
 
 int32_t FontFace::loadFlags() {
@@ -115,24 +141,37 @@ int32_t FontFace::loadFlags() {
     return FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
 }
 
-std::unique_ptr<FontFace> FontFace::open(const std::string& family, bool bold, bool italic, int pixelSize) {
+std::unique_ptr<FontFace> FontFace::open(const std::string& family, bool bold, bool italic, int pixelSize,
+                                         const std::string& language) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     std::lock_guard<std::mutex> hold(fontLock());
     FT_Library lib = library();
     if (!lib) return nullptr;
 
-    Match match = matchFont(family, bold, italic);
+    Match match = matchFont(family, bold, italic, language);
+    bool forLanguage = false;
+    if (!match.writesLanguage) {
+        // As a font asked for in a character set its face lacks: another face that writes the language, the
+        // nearest in weight and slant, else the face as matched.
+        Match writer = matchFont({}, bold, italic, language, false);
+        if (writer.writesLanguage && !writer.file.empty()) {
+            match = writer;
+            forLanguage = true;
+        }
+    }
     FT_Face face = nullptr;
     if (match.file.empty() || FT_New_Face(lib, match.file.c_str(), match.index, &face) != 0) {
         face = nullptr;
-        match = matchFont(kFallbackFamily, bold, italic);
+        match = matchFont(kFallbackFamily, bold, italic, {});
         if (match.file.empty() || FT_New_Face(lib, match.file.c_str(), match.index, &face) != 0) return nullptr;
     }
     if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0 || FT_Set_Pixel_Sizes(face, 0, pixelSize) != 0) {
         FT_Done_Face(face);
         return nullptr;
     }
-    if (!family.empty() && !equalsIgnoreAsciiCase(family, match.family)) noteSubstitute(family, match.family);
+    if (!family.empty() && !forLanguage && !equalsIgnoreAsciiCase(family, match.family)) {
+        noteSubstitute(family, match.family);
+    }
 
     std::unique_ptr<FontFace> made(new FontFace());
     made->impl_ = std::make_unique<Impl>();
@@ -149,6 +188,12 @@ std::unique_ptr<FontFace> FontFace::open(const std::string& family, bool bold, b
     long ascentUnits = face->ascender;
     long descentUnits = -face->descender;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    // Bold from a face lighter than semibold, italic from an upright one: judged from the file itself, since
+    // fontconfig reports the style it was asked for when its configuration synthesises one.
+    const bool heavy = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0 ||
+                       (os2 && os2->version != 0xFFFF && os2->usWeightClass >= 600);
+    made->emboldened_ = made->impl_->embolden = bold && !heavy;
+    made->slanted_ = made->impl_->oblique = italic && (face->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
     if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
         ascentUnits = os2->usWinAscent;
         descentUnits = os2->usWinDescent;
@@ -173,9 +218,8 @@ FontFace::~FontFace() {
 
 int FontFace::advance(char32_t codePoint) const {
     std::lock_guard<std::mutex> hold(fontLock());
-    FT_Face face = impl_->face;
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, codePoint), loadFlags()) != 0) return 0;
-    return roundPixels(face->glyph->advance.x);
+    if (!impl_->load(codePoint)) return 0;
+    return roundPixels(impl_->face->glyph->advance.x);
 }
 
 int FontFace::kerning(char32_t left, char32_t right) const {
@@ -193,9 +237,8 @@ int FontFace::kerning(char32_t left, char32_t right) const {
 bool FontFace::render(char32_t codePoint, GlyphCoverage& out) const {
     out = GlyphCoverage{};
     std::lock_guard<std::mutex> hold(fontLock());
-    FT_Face face = impl_->face;
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, codePoint), loadFlags()) != 0) return false;
-    FT_GlyphSlot slot = face->glyph;
+    if (!impl_->load(codePoint)) return false;
+    FT_GlyphSlot slot = impl_->face->glyph;
     out.advance = roundPixels(slot->advance.x);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) return false;
     const FT_Bitmap& bitmap = slot->bitmap;

@@ -33,8 +33,12 @@ class FontFace {
 public:
     // The installed face nearest to the request; a family that is not installed falls back to DejaVu Sans (a
     // metric-compatible alias, such as Liberation Sans for Arial, comes first) and the substitution is logged
-    // once per family. pixelSize is the em height. Null only when no font at all can be opened.
-    static std::unique_ptr<FontFace> open(const std::string& family, bool bold, bool italic, int pixelSize);
+    // once per family. pixelSize is the em height. A language (an RFC 3066 tag such as "ru" or "ja") asks for a
+    // face that writes it: when the matched face does not, the installed face nearest to the request that does
+    // is taken instead, if there is one. A face without the asked weight or slant is emboldened or slanted
+    // here. Null only when no font at all can be opened.
+    static std::unique_ptr<FontFace> open(const std::string& family, bool bold, bool italic, int pixelSize,
+                                          const std::string& language = {});
 
     ~FontFace();
     FontFace(const FontFace&) = delete;
@@ -47,6 +51,9 @@ public:
     int pixelSize() const { return pixelSize_; }
     bool bold() const { return bold_; }
     bool italic() const { return italic_; }
+    // Whether bold and italic are made from an upright or regular face rather than taken from the face's file.
+    bool emboldened() const { return emboldened_; }
+    bool slanted() const { return slanted_; }
 
     const FontFaceMetrics& metrics() const { return metrics_; }
     // Hinted pen advance of a code point in whole pixels (a code point the face lacks: its missing glyph).
@@ -70,6 +77,8 @@ private:
     int pixelSize_ = 0;
     bool bold_ = false;
     bool italic_ = false;
+    bool emboldened_ = false;
+    bool slanted_ = false;
     FontFaceMetrics metrics_;
 };
 

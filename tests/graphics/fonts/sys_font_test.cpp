@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/draw/graphics.h"
+#include "graphics/fonts/glyph_cache.h"
 #include "graphics/fonts/sys_font.h"
 #include "graphics/software/memory_image.h"
 #include "platform/fonts/font_face.h"
@@ -192,6 +193,81 @@ TEST(SysFont, CoveredPixelsAreTheTextColourAndTheRestUntouched) {
     g.SetColor(Color(0, 0, 255));
     g.DrawString(u"\u2588", 0, font.GetAscent());
     EXPECT_TRUE(IsOpaque(canvas.At(box.x + box.width / 2, box.y + box.height / 2), 0x0000FF));
+}
+
+// A line drawn for the first time onto an opaque picture (the blit that copies, skips and blends whole runs)
+// looks exactly as its coverage picture blitted normally: clear runs longer than a run entry holds, long
+// opaque runs (an underline), and runs at the letters.
+TEST(SysFont, FreshLinesDrawAsTheirCoveragePicture) {
+    const struct {
+        std::u16string text;
+        bool underline;
+    } cases[] = {
+        {u"Mocha", false},
+        {u"i" + std::u16string(90, u' ') + u"W", false},  // more than 255 clear pixels in a row
+        {u"Flat white " + std::u16string(60, u'_') + u" 3.20", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        SysFont font("DejaVu Sans", 12, false, false, c.underline);
+        const int width = font.GetStringWidth(c.text);
+        const int height = font.GetHeight();
+        auto glyphs = Plix::GlyphCache::Get("DejaVu Sans", false, false, font.GetPixelSize());
+        ASSERT_NE(glyphs, nullptr);
+        std::vector<uint8_t> coverage(static_cast<size_t>(width * height), 0);
+        glyphs->AddCoverage(c.text, coverage.data(), width, height, 0, font.GetAscent());
+        if (c.underline) {
+            const plat::FontFaceMetrics& m = glyphs->Face().metrics();
+            const int top = font.GetAscent() + m.underlinePosition;
+            std::fill_n(coverage.begin() + top * width, m.underlineThickness * width, uint8_t{255});
+        }
+        std::vector<uint32_t> line(coverage.size());
+        for (size_t i = 0; i < line.size(); ++i) line[i] = coverage[i] ? uint32_t{coverage[i]} << 24 | 0x3C1E0F : 0;
+        MemoryImage picture(nullptr);
+        picture.SetBits(line.data(), width, height, true);
+
+        // Whole, and cut on the left so that the blit starts inside runs.
+        for (int clipLeft : {0, 7 + width / 3}) {
+            SCOPED_TRACE(clipLeft);
+            const int canvasWidth = width + 20;
+            std::vector<uint32_t> ground(static_cast<size_t>(canvasWidth * 40), 0xFFF4E8D0);
+            MemoryImage expected(nullptr), drawn(nullptr);
+            expected.SetBits(ground.data(), canvasWidth, 40, true);
+            drawn.SetBits(ground.data(), canvasWidth, 40, true);
+            Graphics ge(&expected);
+            ge.SetClipRect(clipLeft, 0, canvasWidth, 40);
+            ge.DrawImage(picture, 7, 28 - font.GetAscent());
+            Graphics gd(&drawn);
+            gd.SetClipRect(clipLeft, 0, canvasWidth, 40);
+            gd.SetFont(&font);
+            gd.SetColor(Color(0x3C, 0x1E, 0x0F));
+            gd.DrawString(c.text, 7, 28);
+            int differing = 0, inked = 0;
+            for (size_t i = 0; i < ground.size(); ++i) {
+                differing += expected.GetBits()[i] != drawn.GetBits()[i];
+                inked += drawn.GetBits()[i] != ground[i];
+            }
+            EXPECT_EQ(differing, 0);
+            EXPECT_GT(inked, 10);
+        }
+    }
+}
+
+// A character set asks for a face that writes its language when the named face does not; clones keep it.
+TEST(SysFont, CharacterSetPicksAFaceThatWritesItsLanguage) {
+    const char* regularOnly = "DejaVu Math TeX Gyre";
+    if (SysFont(regularOnly, 12).GetFaceName() != regularOnly) GTEST_SKIP() << regularOnly << " is not installed";
+    EXPECT_EQ(SysFont(nullptr, regularOnly, 12, 0, false, false, false).GetFaceName(), regularOnly);  // Western
+    EXPECT_EQ(SysFont(nullptr, "DejaVu Sans", 12, 204, false, false, false).GetFaceName(), "DejaVu Sans");
+    for (int charSet : {204, 161}) {  // Cyrillic, Greek
+        SysFont font(nullptr, regularOnly, 12, charSet, false, false, false);
+        EXPECT_NE(font.GetFaceName(), regularOnly) << charSet;
+        EXPECT_NE(font.GetFaceName(), "");
+        EXPECT_EQ(font.Clone()->GetStringWidth(u"\u0416\u03a9"), font.GetStringWidth(u"\u0416\u03a9"));
+        EXPECT_EQ(dynamic_cast<SysFont&>(*font.Clone()).GetFaceName(), font.GetFaceName());
+    }
+    EXPECT_EQ(SysFont::CharSetLanguage(128), "ja");
+    EXPECT_EQ(SysFont::CharSetLanguage(2), "");  // symbol: any face
 }
 
 TEST(SysFont, NothingIsDrawnForEmptyTextNoDestinationOrNoFont) {

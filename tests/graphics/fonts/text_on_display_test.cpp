@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "graphics/fonts/sys_font.h"
 #include "graphics/imagefiles/image_lib_image.h"
 #include "graphics/imagefiles/image_readers.h"
+#include "graphics/software/memory_image.h"
 #include "tests/graphics/fonts/font_test_support.h"
 #include "tests/support/fakes/fake_presenter.h"
 
@@ -54,6 +56,54 @@ const std::u16string kCafeFont =
     u"LayerSetAscent Main 7; LayerSetSpacing Main 1; LayerSetPointSize Main 12;\n"
     u"CreateLayerFrom Shadow Main; LayerSetOffset Shadow (1 1); LayerSetBaseOrder Shadow -1;\n"
     u"LayerSetColorMult Shadow (0 0 0 0.75);\n";
+
+// The box of the pixels of a picture that differ from the ground.
+Rect InkedBox(const uint32_t* bits, int width, int height, uint32_t ground) {
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((bits[y * width + x] & 0xFFFFFF) != (ground & 0xFFFFFF)) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        }
+    }
+    return x1 < 0 ? Rect() : Rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+// System text on a display image has the top of its cell one row below y - ascent; on a memory image at it.
+TEST(TextOnDisplay, SystemTextSitsOneRowLowerOnDisplayImages) {
+    CaptureDevice device;
+    Plix::DDInterface display(nullptr, device, kWidth, kHeight);
+    display.mColorDepth = 32;
+    ASSERT_EQ(display.Init(7, true), Plix::Display::ResultOk) << display.mErrorString;
+    Plix::DDImage* screen = display.GetDDScreenImage();
+    ASSERT_NE(screen, nullptr);
+    Plix::MemoryImage memory(nullptr);
+    std::vector<uint32_t> ground(kWidth * kHeight, 0xFF102030);
+    memory.SetBits(ground.data(), kWidth, kHeight, true);
+
+    Plix::SysFont font("DejaVu Sans", 14);
+    Rect boxes[2];
+    Plix::Image* destinations[2] = {screen, &memory};
+    for (int i = 0; i < 2; ++i) {
+        Plix::Graphics g(destinations[i]);
+        g.SetColor(Color(0x10, 0x20, 0x30));
+        g.FillRect(0, 0, kWidth, kHeight);
+        g.SetFont(&font);
+        g.SetColor(Color(255, 255, 255));
+        g.DrawString(u"Hot chocolate", 5, 20);
+    }
+    const uint32_t* screenBits = screen->GetBits();
+    ASSERT_NE(screenBits, nullptr);
+    // The ground as each picture holds it (the surface fill rounds its channels its own way).
+    boxes[0] = InkedBox(screenBits, kWidth, kHeight, screenBits[0]);
+    boxes[1] = InkedBox(memory.GetBits(), kWidth, kHeight, memory.GetBits()[0]);
+    ASSERT_GT(boxes[1].height, 5);
+    EXPECT_EQ(boxes[0].y, boxes[1].y + 1);
+    EXPECT_EQ(boxes[0].height, boxes[1].height);
+    EXPECT_EQ(boxes[0].x, boxes[1].x);
+    EXPECT_EQ(boxes[0].width, boxes[1].width);
+}
 
 TEST(TextOnDisplay, PresentedLinesMatchTheStoredPictures) {
     testing_support::TempDir dir;

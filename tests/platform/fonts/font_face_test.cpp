@@ -62,9 +62,118 @@ TEST(FontFace, MatchesFamilyWeightAndSlant) {
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->family(), c.family);
         DirectFace judge(*face);
-        EXPECT_EQ((judge.face_->style_flags & FT_STYLE_FLAG_BOLD) != 0, c.bold);
-        EXPECT_EQ((judge.face_->style_flags & FT_STYLE_FLAG_ITALIC) != 0, c.italic);
+        // The face's own style, or one made from it where the installed family lacks it.
+        EXPECT_EQ((judge.face_->style_flags & FT_STYLE_FLAG_BOLD) != 0 || face->emboldened(), c.bold);
+        EXPECT_EQ((judge.face_->style_flags & FT_STYLE_FLAG_ITALIC) != 0 || face->slanted(), c.italic);
     }
+}
+
+// A family installed in one style only (regular); gives the test a face that truly lacks bold and italic.
+constexpr const char* kRegularOnly = "DejaVu Math TeX Gyre";
+
+bool Installed(const char* family) {
+    auto face = FontFace::open(family, false, false, 16);
+    return face && face->family() == family;
+}
+
+// Coverage of a glyph: its total ink and the mean column of the ink in its top and bottom thirds.
+struct Ink {
+    long total = 0;
+    double topColumn = 0;
+    double bottomColumn = 0;
+};
+
+Ink InkOf(const FontFace& face, char32_t c) {
+    plat::GlyphCoverage g;
+    EXPECT_TRUE(face.render(c, g));
+    Ink ink;
+    double top[2] = {0, 0}, bottom[2] = {0, 0};
+    for (int y = 0; y < g.height; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+            const int v = g.coverage[static_cast<size_t>(y * g.width + x)];
+            ink.total += v;
+            double* third = y < g.height / 3 ? top : (y >= g.height - g.height / 3 ? bottom : nullptr);
+            if (third) third[0] += v * double(g.left + x), third[1] += v;
+        }
+    }
+    ink.topColumn = top[1] > 0 ? top[0] / top[1] : 0;
+    ink.bottomColumn = bottom[1] > 0 ? bottom[0] / bottom[1] : 0;
+    return ink;
+}
+
+TEST(FontFace, MissingBoldAndItalicAreMadeFromTheRegularFace) {
+    if (!Installed(kRegularOnly)) GTEST_SKIP() << kRegularOnly << " is not installed (fonts-dejavu-extra)";
+    auto regular = FontFace::open(kRegularOnly, false, false, 32);
+    ASSERT_NE(regular, nullptr);
+    EXPECT_FALSE(regular->emboldened());
+    EXPECT_FALSE(regular->slanted());
+    const Ink upright = InkOf(*regular, U'l');
+    EXPECT_NEAR(upright.topColumn, upright.bottomColumn, 1.0);
+
+    const struct {
+        bool bold, italic;
+    } styles[] = {{true, false}, {false, true}, {true, true}};
+    for (const auto& style : styles) {
+        SCOPED_TRACE(std::to_string(style.bold) + " " + std::to_string(style.italic));
+        auto face = FontFace::open(kRegularOnly, style.bold, style.italic, 32);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->family(), kRegularOnly) << "the asked family is kept, not swapped for one with the style";
+        EXPECT_EQ(face->emboldened(), style.bold);
+        EXPECT_EQ(face->slanted(), style.italic);
+        const Ink ink = InkOf(*face, U'l');
+        if (style.bold) {
+            EXPECT_GT(ink.total, upright.total * 5 / 4) << "a heavier stroke";
+            EXPECT_GT(face->advance(U'l'), regular->advance(U'l')) << "the pen moves past the wider stroke";
+        } else {
+            EXPECT_EQ(face->advance(U'l'), regular->advance(U'l'));
+        }
+        if (style.italic) {
+            EXPECT_GT(ink.topColumn, ink.bottomColumn + 2) << "leans to the right";
+        } else {
+            EXPECT_NEAR(ink.topColumn, ink.bottomColumn, 1.0);
+        }
+        // Advances and drawn glyphs agree.
+        plat::GlyphCoverage g;
+        ASSERT_TRUE(face->render(U'W', g));
+        EXPECT_EQ(g.advance, face->advance(U'W'));
+    }
+
+    // A family that has the style is not made heavier or slanted again.
+    auto real = FontFace::open("Liberation Sans", true, true, 32);
+    ASSERT_NE(real, nullptr);
+    EXPECT_FALSE(real->emboldened());
+    EXPECT_FALSE(real->slanted());
+}
+
+TEST(FontFace, LanguageAsksForAFaceThatWritesIt) {
+    if (!Installed(kRegularOnly)) GTEST_SKIP() << kRegularOnly << " is not installed (fonts-dejavu-extra)";
+    const struct {
+        const char* family;
+        const char* language;
+        bool keepsFamily;
+    } cases[] = {
+        {kRegularOnly, "", true},
+        {kRegularOnly, "en", true},      // it writes English
+        {kRegularOnly, "ru", false},     // but no Cyrillic
+        {kRegularOnly, "el", false},     // nor Greek
+        {"DejaVu Sans", "ru", true},
+        {"Liberation Sans", "el", true},
+        {"Liberation Sans", "x-none", true},  // no face writes it: the face as matched
+    };
+    testing::internal::CaptureStderr();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + " " + c.language);
+        auto face = FontFace::open(c.family, false, false, 16, c.language);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->family() == c.family, c.keepsFamily) << face->family();
+        if (std::string(c.language) == "ru" || std::string(c.language) == "el") {
+            DirectFace judge(*face);
+            const char32_t letter = std::string(c.language) == "ru" ? U'Ж' : U'Ω';
+            EXPECT_NE(FT_Get_Char_Index(judge.face_, letter), 0u) << "the face has the language's letters";
+        }
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("not installed"), std::string::npos) << "a face chosen for its language is no substitute: " << log;
 }
 
 TEST(FontFace, SubstituteIsLoggedOncePerFamily) {
