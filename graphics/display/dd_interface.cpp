@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "framework/app/plix_app_base.h"
@@ -439,7 +440,7 @@ bool DDInterface::Redraw(const Rect*) {
 
     mLastCursorX.store(mPendingCursorX.load(std::memory_order_relaxed), std::memory_order_relaxed);
     mLastCursorY.store(mPendingCursorY.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    if (!plain && CursorWanted()) {
+    if (!plain && CursorWanted() && !(mIs3D && mGLDevice)) {
         DrawCursor(mDrawSurface.get());
     }
     bool ok;
@@ -452,8 +453,18 @@ bool DDInterface::Redraw(const Rect*) {
             mIs3D = false;
             return false;
         }
+        // The cursor goes into the frame for this present only: what lies under it is read back first and
+        // put back afterwards.
+        Rect under;
+        std::vector<uint32_t> saved;
+        if (!plain && CursorWanted()) {
+            DrawCursor3D(under, saved);
+        }
         mD3DInterface->Flush();
         ok = mPresenter->present(nullptr, mDrawWidth, mDrawHeight, mDrawWidth * 4);
+        if (!saved.empty()) {
+            RestoreUnderCursor3D(under, saved);
+        }
     } else {
         ok = PresentDrawSurface();
     }
@@ -545,6 +556,72 @@ void DDInterface::DrawCursor(plat::Surface* target) {
     if (mCursorOnScreen) {
         DrawCursorImage(target, x, y);
     }
+}
+
+void DDInterface::DrawCursor3D(Rect& under, std::vector<uint32_t>& saved) {
+    Image* image = GetCursorImage();
+    if (!image || !mScreenImage || !mGLDevice) {
+        return;
+    }
+    int ox = 0;
+    int oy = 0;
+    const int x = mLastCursorX.load(std::memory_order_relaxed);
+    const int y = mLastCursorY.load(std::memory_order_relaxed);
+    under = CursorClip(x, y, Rect(0, 0, mDrawWidth, mDrawHeight), ox, oy);
+    if (!Visible(under)) {
+        return;
+    }
+    saved.resize(size_t(under.width) * size_t(under.height));
+    if (mGLDevice->readRenderTarget(under.x, under.y, under.width, under.height, saved.data()) < 0) {
+        saved.clear();
+        return;
+    }
+    Graphics g(mScreenImage);
+    g.DrawImage(*image, under.x - ox + (mCursorWidth - image->GetWidth()) / 2,
+                under.y - oy + (mCursorHeight - image->GetHeight()) / 2);
+}
+
+void DDInterface::RestoreUnderCursor3D(const Rect& under, const std::vector<uint32_t>& saved) {
+    plat::GLDevice& d = *mGLDevice;
+    plat::GLTextureId texture = 0;
+    plat::GLLockedRect lock;
+    if (d.createTexture(under.width, under.height, plat::kTexFormatA8R8G8B8, texture) < 0) {
+        return;
+    }
+    if (d.lockTexture(texture, plat::kLockWriteOnly, lock) == 0) {
+        for (int row = 0; row < under.height; ++row) {
+            std::memcpy(static_cast<uint8_t*>(lock.bits) + size_t(row) * size_t(lock.pitch),
+                        saved.data() + size_t(row) * size_t(under.width), size_t(under.width) * 4);
+        }
+        d.unlockTexture(texture);
+        if (mD3DInterface->BeginDraw()) {
+            // A plain copy of the saved pixels: no blending, texels as they are, point sampled.
+            d.setRenderState(plat::kRsAlphaBlendEnable, 0);
+            d.setTextureStageState(0, plat::kTssColorOp, plat::kTopSelectArg1);
+            d.setTextureStageState(0, plat::kTssColorArg1, plat::kTaTexture);
+            d.setTextureStageState(0, plat::kTssAlphaOp, plat::kTopSelectArg1);
+            d.setTextureStageState(0, plat::kTssAlphaArg1, plat::kTaTexture);
+            d.setTextureStageState(1, plat::kTssColorOp, plat::kTopDisable);
+            mD3DInterface->SetLinearFilter(false);
+            d.setTexture(0, texture);
+            const float x0 = float(under.x) - 0.5f, y0 = float(under.y) - 0.5f;
+            const float x1 = x0 + float(under.width), y1 = y0 + float(under.height);
+            const plat::GLVertexTex1 quad[4] = {{x0, y0, 0, 1, 0xFFFFFFFFu, 0, 0, 0},
+                                                {x0, y1, 0, 1, 0xFFFFFFFFu, 0, 0, 1},
+                                                {x1, y0, 0, 1, 0xFFFFFFFFu, 0, 1, 0},
+                                                {x1, y1, 0, 1, 0xFFFFFFFFu, 0, 1, 1}};
+            d.drawPrimitive(plat::kPrimTriangleStrip, plat::kFvfTex1, quad, 4);
+            d.setTexture(0, 0);
+            // Back to the states a scene starts with.
+            d.setRenderState(plat::kRsAlphaBlendEnable, 1);
+            d.setTextureStageState(0, plat::kTssColorOp, plat::kTopModulate);
+            d.setTextureStageState(0, plat::kTssColorArg2, plat::kTaCurrent);
+            d.setTextureStageState(0, plat::kTssAlphaOp, plat::kTopModulate);
+            d.setTextureStageState(0, plat::kTssAlphaArg2, plat::kTaCurrent);
+            mD3DInterface->Flush();
+        }
+    }
+    d.releaseTexture(texture);
 }
 
 void DDInterface::MoveCursor(plat::Surface* target, int x, int y) {

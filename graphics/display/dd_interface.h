@@ -164,6 +164,10 @@ protected:
     // error text in gD3DErrorText.
     bool Init3D(plat::WindowId window);
     void Release3D();
+    // The software cursor on the 3-D road: drawn into the render target for one present, with the pixels
+    // under it saved and put back afterwards.
+    void DrawCursor3D(Rect& under, std::vector<uint32_t>& saved);
+    void RestoreUnderCursor3D(const Rect& under, const std::vector<uint32_t>& saved);
 };
 
 // Widens a locked 16-bit (565 or 555) or copies a 32-bit surface into opaque ARGB words, width x height, rows

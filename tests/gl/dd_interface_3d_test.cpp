@@ -9,6 +9,7 @@
 
 #include "graphics/d3d/d3d_interface.h"
 #include "graphics/d3d/d3d_tester.h"
+#include "graphics/software/memory_image.h"
 #include "platform/display/display_device.h"
 #include "tests/gl/gl_test_environment.h"
 #include "tests/support/temp_dir.h"
@@ -137,6 +138,42 @@ TEST(DDInterface3D, PresentsThroughGLAndFallsBackAfterAFailedStep) {
     ASSERT_EQ(display.Init(window.id(), true), Display::ResultOk) << display.mErrorString;
     EXPECT_EQ(display.GetGLDevice(), nullptr);
     EXPECT_TRUE(display.Redraw(nullptr));
+}
+
+// The software cursor shows in the presented frame but is not left in the render target.
+TEST(DDInterface3D, CursorShowsForOnePresentOnly) {
+    std::string why;
+    if (!SoftwareGL(&why))
+        GTEST_SKIP() << "needs a software GL renderer here: " << why;
+    plat::SdlDisplayDevice device;
+    TestWindow window;
+    DDInterface display(nullptr, device, 64, 48);
+    display.mMakeTester = [](plat::DisplayDevice& d) {
+        D3DTestPlatform platform = D3DTestPlatform::ForDisplayDevice(d);
+        platform.allowSoftware = true;
+        auto tester = std::make_unique<D3DTester>(platform);
+        tester->mListFolder = "/nonexistent";
+        return tester;
+    };
+    ASSERT_EQ(display.Init(window.id(), true), Display::ResultOk) << display.mErrorString;
+    ASSERT_TRUE(display.mIs3D);
+    display.GetPresenter()->setCaptureEnabled(true);
+    MemoryImage cursor(nullptr);
+    std::vector<uint32_t> red(16, 0xFFFF0000u);
+    cursor.SetBits(red.data(), 4, 4);
+    display.SetCursorImage(&cursor);
+    display.SetCursorPos(20, 20);
+    ASSERT_TRUE(display.Redraw(nullptr));
+    plat::Frame frame = display.GetPresenter()->capture();
+    ASSERT_EQ(frame.width, 64);
+    EXPECT_EQ(frame.pixels[size_t(20) * 64 + 20] & 0xFFFFFFu, 0xFF0000u);
+    std::vector<uint32_t> target(64 * 48);
+    ASSERT_EQ(display.GetGLDevice()->readRenderTarget(0, 0, 64, 48, target.data()), plat::kGLOk);
+    EXPECT_EQ(target[size_t(20) * 64 + 20] & 0xFFFFFFu, 0u);
+    display.SetCursorImage(nullptr);
+    ASSERT_TRUE(display.Redraw(nullptr));
+    frame = display.GetPresenter()->capture();
+    EXPECT_EQ(frame.pixels[size_t(20) * 64 + 20] & 0xFFFFFFu, 0u);
 }
 
 // Without a usable GL context for the window, a 3-D wish fails its initialisation with the device's text.
