@@ -25,6 +25,8 @@ class KCEngine : public Plix::PlixAppBase {
 public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
+    static constexpr const char* kCfgFile = "cfg/cfg.xml";
+    static constexpr const char* kUiFile = "cfg/ui.xml";
     static constexpr const char* kUiConfigError = "cfg/ui.xml missing or invalid";
 
     // contentDir: the folder that holds the archives and loose content, entered as the current directory;
@@ -84,6 +86,9 @@ private:
     std::unique_ptr<KCTextVars> mTextVars;
     // The particle-system set belongs here, after the text variables.
     LevelLoadTarget* mLevelLoadTarget = nullptr;
+    // Where the overlay last drew the cursor (the pointer position then).
+    int mCursorDrawnX = -1;
+    int mCursorDrawnY = -1;
 };
 
 // The engine of the process, or null (set by the constructor, cleared by the destructor).

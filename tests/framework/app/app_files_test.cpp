@@ -11,6 +11,7 @@
 
 #include "framework/bits/buffer.h"
 #include "framework/pak/pak_file.h"
+#include "framework/text/path_util.h"
 #include "platform/system/clipboard.h"
 #include "platform/files/paths.h"
 #include "platform/system/shell.h"
@@ -99,6 +100,12 @@ TEST_F(FileReadTest, ReadsLooseFilesAndArchiveEntries) {
     ASSERT_TRUE(pak.AddPakFile(pak_test::WritePak(dir, "data.pak", {{"cfg\\ui.xml", "packed"}})));
     EXPECT_TRUE(app->ReadBufferFromFile("cfg/ui.xml", buffer));
     EXPECT_EQ(BufferText(buffer), "packed");
+
+    // The application's existence test sees archive entries; the plain-file one sees only the disk.
+    ASSERT_TRUE(pak.AddPakFile(pak_test::WritePak(dir, "more.pak", {{"images\\packed.png", "png"}})));
+    EXPECT_TRUE(app->FileExists("images/packed.png"));
+    EXPECT_FALSE(Plix::FileExists("images/packed.png"));
+    EXPECT_TRUE(Plix::FileExists("cfg/ui.xml"));
 }
 
 // An archive layer whose files claim one length and deliver another, or cannot tell where they end.

@@ -1,0 +1,205 @@
+#include "engine/app/kc_engine.h"
+
+#include <ctime>
+#include <vector>
+
+#include "engine/app/dev_settings.h"
+#include "engine/app/engine_log.h"
+#include "engine/app/engine_random.h"
+#include "engine/app/level_load_target.h"
+#include "engine/fonts/kc_cursor_manager.h"
+#include "engine/fonts/kc_font.h"
+#include "engine/text/kc_text_vars.h"
+#include "engine/text/loc_table.h"
+#include "engine/textures/texture_registry.h"
+#include "engine/xml/xml_access.h"
+#include "framework/draw/font.h"
+#include "framework/pak/pak_interface.h"
+#include "framework/widgets/dialog.h"
+#include "framework/widgets/widget.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/files/paths.h"
+
+KCEngine* gKCEngine = nullptr;
+
+KCEngine::KCEngine(Plix::AppServices services, const std::string& contentDir)
+    : Plix::PlixAppBase(std::move(services))
+{
+    // Content names are relative to the content folder; the framework's Init enters it again.
+    mProgramDirectory = contentDir.empty() ? plat::executableDir() : contentDir;
+    plat::setCurrentDir(mProgramDirectory);
+
+    // An archive that does not open is skipped; later archives replace entries of the same name.
+    const DebugSettings* debug = DebugSettings::Get();
+    if (!(debug && DebugSettings::IsDebugEnabled() && debug->IgnorePaks)) {
+        mPaks = std::make_unique<PakInterface>();
+        for (const char* archive : {"data.pak", "loc.pak", "mod.pak"})
+            mPaks->AddPakFile(archive);
+    }
+
+    mProductName = "Quillory";
+    mCompanyFolder = "Tarvik Games";
+    mWindowTitle = u"";
+    mProductVersion = "1.0";
+    mRegistryKey = "Tarvik Games\\Quillory";
+
+    gKCEngine = this;
+    mWidth = kWidth;
+    mHeight = kHeight;
+
+    mCursorManager = std::make_unique<KCCursorManager>(this);
+    // The sound device, the sound manager and the music player are made here, in this order.
+    mTextures = std::make_unique<TextureRegistry>(this);
+    mFonts = std::make_unique<KCFont>(this);
+    mLocTable = std::make_unique<LocTable>();
+    mTextVars = std::make_unique<KCTextVars>();
+    // The particle-system set is made here; then the hidden full-screen root dialog joins the widget manager.
+}
+
+KCEngine::~KCEngine()
+{
+    // The loading thread fills the services deleted below: it must be done first.
+    WaitForLoadingThread();
+
+    // Widgets the tree owns go first; the framework's own registered dialogs are deleted by the framework.
+    if (Plix::WidgetManager* manager = GetWidgetManager()) {
+        std::vector<Plix::Widget*> owned;
+        for (Plix::Widget* child : manager->children) {
+            bool registered = false;
+            for (const auto& entry : mDialogMap)
+                registered = registered || static_cast<Plix::Widget*>(entry.second) == child;
+            if (!registered)
+                owned.push_back(child);
+        }
+        for (Plix::Widget* child : owned) {
+            manager->RemoveChild(child);
+            delete child;
+        }
+    }
+    mRootDialog = nullptr;
+
+    mCursorManager.reset();
+    mTextVars.reset();
+    mLocTable.reset();
+    // The sound manager, the music player, the sound device and the particle systems go here, in this order.
+    mTextures.reset();
+    mFonts.reset();
+    // The callback parameters are cleared and the effect file unloaded here.
+    mPaks.reset();
+    if (gKCEngine == this)
+        gKCEngine = nullptr;
+}
+
+void KCEngine::Init()
+{
+    Plix::PlixAppBase::Init();
+    SeedEngineRandom(static_cast<std::uint32_t>(std::time(nullptr)));
+    // The effect file is loaded and the sound library started here.
+}
+
+void KCEngine::LoadingThreadProc()
+{
+    // The callback-parameter definitions are read here, first.
+    // Without cfg/cfg.xml there is no music, no sound and no game tuning: the game still runs.
+    LoadCfgDocument();
+    if (!LoadUiDocument()) {
+        // Without the interface description there is no screen to show: say so and end cleanly.
+        ShowPopupA(kUiConfigError);
+        RequestShutdown();
+    }
+}
+
+void KCEngine::OnLoadingFinished()
+{
+    // The cursor state the loading thread asked for reaches the framework here, on the main thread.
+    mCursorManager->ApplyPending();
+    mCursorManager->Show();
+}
+
+bool KCEngine::StepApp(bool* updated)
+{
+    if (DebugSettings* debug = DebugSettings::Get())
+        debug->Update();
+    // Only dirty widgets are drawn, and the overlay above them: a cursor that moved over a still screen needs
+    // the screen drawn again, where it was and where it is.
+    if (Plix::WidgetManager* manager = GetWidgetManager()) {
+        if (mCursorManager->IsVisible() &&
+            (manager->lastMouseX != mCursorDrawnX || manager->lastMouseY != mCursorDrawnY))
+            manager->MarkTreeDirty();
+    }
+    // The level loader's thread publishes the level with its done flag (release); acquire pairs with it.
+    if (mLevelLoadTarget && mLoadingThreadDone.load(std::memory_order_acquire) &&
+        mLevelLoadTarget->IsLevelLoading()) {
+        MarkLogClock();
+        mLevelLoadTarget->OnLevelLoaded();
+    }
+    return Plix::PlixAppBase::StepApp(updated);
+}
+
+void KCEngine::OnAppActivated()
+{
+    // The sound library as a whole resumes here.
+}
+
+void KCEngine::OnAppDeactivated()
+{
+    // The sound library as a whole pauses here.
+}
+
+void KCEngine::DrawOverlay(Plix::Graphics& g)
+{
+    mCursorManager->Draw(g);
+    if (Plix::WidgetManager* manager = GetWidgetManager()) {
+        mCursorDrawnX = manager->lastMouseX;
+        mCursorDrawnY = manager->lastMouseY;
+    }
+    if (DebugSettings* debug = DebugSettings::Get())
+        debug->Draw(g);
+}
+
+void KCEngine::OnKeyUp(int key)
+{
+    if (DebugSettings* debug = DebugSettings::Get())
+        debug->OnKeyUp(static_cast<std::uint32_t>(key));
+}
+
+void KCEngine::LockWidgets()
+{
+    Plix::WidgetManager* manager = GetWidgetManager();
+    if (!mRootDialog || !manager)
+        return;
+    manager->BringChildToFront(mRootDialog);
+    mRootDialog->SetVisible(true);
+}
+
+void KCEngine::UnlockWidgets()
+{
+    if (mRootDialog)
+        mRootDialog->SetVisible(false);
+}
+
+bool KCEngine::LoadCfgDocument()
+{
+    std::unique_ptr<XmlDocument> document = XmlOpenDocument(kCfgFile);
+    const XmlNode root = document ? XmlSelectNode(document->Node(), "root") : XmlNode();
+    if (!root)
+        return false;
+    // The music player, then the sound manager, read their parts of the root here.
+    return true;
+}
+
+bool KCEngine::LoadUiDocument()
+{
+    std::unique_ptr<XmlDocument> document = XmlOpenDocument(kUiFile);
+    const XmlNode root = document ? XmlSelectNode(document->Node(), "root") : XmlNode();
+    if (!root)
+        return false;
+    // Textures first: fonts and cursors name their pictures by texture id.
+    mTextures->Load(root);
+    mFonts->Load(root);
+    mCursorManager->Load(root, mTextures.get());
+    // The cursor stays hidden until the main thread has noticed the end of loading.
+    mCursorManager->SetCursor("normal");
+    mCursorManager->Hide();
+    return true;
+}

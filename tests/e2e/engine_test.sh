@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Starts the engine from a content folder made here (configuration documents and two pictures) on a private X
+# server, moves the pointer into its window, and checks a screenshot: the texture at its place and the engine's
+# own cursor picture at the pointer less its hot spot. Then ends the session with SIGTERM and expects a clean exit.
+# Every wait is on a condition and has a limit; every process is killed by its id on every way out.
+set -euo pipefail
+app="$1"
+home="$(mktemp -d)"
+pid=""
+fail() {
+    echo "engine: $*"
+    echo "--- program output"; cat "$home/out" 2>/dev/null || true
+    echo "--- program errors"; cat "$home/err" 2>/dev/null || true
+    echo "--- X server"; cat "$home/xvfb.log" 2>/dev/null || true
+    exit 1
+}
+source "$(dirname "$0")/xvfb_helper.sh"
+cleanup() {
+    trap '' PIPE TERM INT HUP
+    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
+    x_stop_all
+    rm -rf "$home"
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT HUP PIPE
+
+for tool in import python3; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+done
+
+# The content: a 64 x 64 green picture, a 16 x 16 magenta cursor with its hot spot at (3, 5).
+content="$home/content"
+mkdir -p "$content/cfg" "$content/images"
+python3 - "$content/images" <<'PY'
+import struct, sys, zlib
+
+def png(path, w, h, rgba):
+    raw = b"".join(b"\0" + bytes(rgba) * w for _ in range(h))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+png(sys.argv[1] + "/picture.png", 64, 64, (32, 192, 64, 255))
+png(sys.argv[1] + "/cursor.png", 16, 16, (255, 0, 255, 255))
+PY
+cat > "$content/cfg/cfg.xml" <<'XML'
+<root/>
+XML
+cat > "$content/cfg/ui.xml" <<'XML'
+<root>
+  <texture id="picture" file="images/picture.png"/>
+  <texture id="arrow" file="images/cursor.png"/>
+  <font name="ui" type="System" face="DejaVu Sans" size="18" bold="0" italic="0" underline="0"/>
+  <cursors mode="normal" image="arrow" hot_spot_x="3" hot_spot_y="5"/>
+</root>
+XML
+
+x_private_env
+export QUILLORY_NONINTERACTIVE=1
+# Larger than the game, so that it runs in a window.
+x_start 1280x1024x24
+x_start_wm
+
+"$app" "$content" >"$home/out" 2>"$home/err" &
+pid=$!
+ready() {
+    grep -q '^ready$' "$home/out" && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before it was ready"
+    return 1
+}
+wait_until 30 "the loaded screen" ready
+
+wid="$(timeout -s KILL 5 xdotool search --sync --onlyvisible --name '^Engine test$' | head -n 1)" || true
+[[ -n "$wid" ]] || fail "no window"
+eval "$(timeout -s KILL 5 xdotool getwindowgeometry --shell "$wid")"
+wx="$X" wy="$Y"
+
+check() {
+    import -window root -depth 8 "$home/screen.ppm" 2>/dev/null || return 1
+    python3 - "$home/screen.ppm" "$wx" "$wy" "$mx" "$my" <<'PY'
+import sys
+
+def ppm(path):
+    data = open(path, "rb").read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    w, h = int(fields[1]), int(fields[2])
+    return w, h, data[pos + 1:pos + 1 + w * h * 3]
+
+w, h, px = ppm(sys.argv[1])
+x0, y0, mx, my = (int(v) for v in sys.argv[2:6])
+
+def at(x, y):
+    i = ((y0 + y) * w + x0 + x) * 3
+    return tuple(px[i:i + 3])
+
+green, magenta, back = (32, 192, 64), (255, 0, 255), (40, 40, 40)
+want = {
+    (100, 100): green, (163, 163): green, (99, 130): back, (164, 130): back,   # the texture and its edges
+    (mx - 3, my - 5): magenta, (mx + 12, my + 10): magenta,                  # the cursor: pointer - (3, 5)
+    (mx - 4, my): back, (mx + 13, my): back, (mx, my - 6): back, (mx, my + 11): back,
+    (700, 600): back,
+}
+# The display may round a channel by one.
+bad = [(p, at(*p), c) for p, c in want.items() if any(abs(a - b) > 2 for a, b in zip(at(*p), c))]
+sys.exit(1 if bad else 0)
+PY
+}
+# The pointer into the window, then again elsewhere: the cursor follows and leaves no trace behind.
+for pos in "500 400" "600 300"; do
+    read -r mx my <<<"$pos"
+    timeout -s KILL 5 xdotool mousemove --sync $(( wx + mx )) $(( wy + my )) || fail "cannot move the pointer"
+    wait_until 10 "the texture and the engine's cursor at $mx,$my" check
+done
+python3 - "$home/screen.ppm" "$wx" "$wy" <<'PY' || fail "the cursor left a trace at its first place"
+import sys
+data = open(sys.argv[1], "rb").read()
+head = data.split(b"\n", 3)
+w = int(head[1].split()[0])
+px = head[3]
+x0, y0 = int(sys.argv[2]), int(sys.argv[3])
+for x, y in ((500, 400), (505, 405), (510, 408)):
+    i = ((y0 + y) * w + x0 + x) * 3
+    if any(abs(c - 40) > 2 for c in px[i:i + 3]):
+        sys.exit(1)
+PY
+echo "engine: the texture and the engine-drawn cursor are on the screen, and the cursor follows the pointer"
+
+kill -TERM "$pid"
+wait_until 10 "the program to end" eval '! kill -0 "$pid" 2>/dev/null'
+status=0
+wait "$pid" || status=$?
+pid=""
+[[ "$status" -eq 0 ]] || fail "exit code $status"
+grep -q '^ended$' "$home/out" || fail "the program did not end through its own path"
+echo "engine: ok"

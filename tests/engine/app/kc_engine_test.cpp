@@ -1,0 +1,379 @@
+// The engine application on SDL's headless drivers, started from a content folder the test writes.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "engine/app/engine_random.h"
+#include "engine/app/kc_engine.h"
+#include "engine/app/level_load_target.h"
+#include "engine/fonts/kc_cursor_manager.h"
+#include "engine/fonts/kc_font.h"
+#include "engine/text/kc_text_vars.h"
+#include "engine/text/loc_table.h"
+#include "engine/textures/texture_registry.h"
+#include "framework/draw/font.h"
+#include "framework/draw/graphics.h"
+#include "framework/widgets/widget.h"
+#include "framework/widgets/widget_manager.h"
+#include "graphics/display/dd_image_factory.h"
+#include "graphics/display/dd_interface.h"
+#include "graphics/imagefiles/image_readers.h"
+#include "graphics/software/memory_image.h"
+#include "platform/display/display_device.h"
+#include "tests/support/fakes/fake_instance.h"
+#include "tests/support/fakes/fake_system.h"
+#include "tests/support/fakes/memory_settings_store.h"
+#include "tests/support/fakes/scripted_message_box.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr uint32_t kCursorColour = 0xFFFF00FF;
+constexpr uint32_t kPictureColour = 0xFF20C040;
+
+const char* const kUi = R"(<root>
+  <texture id="picture" file="images/picture.png"/>
+  <texture id="arrow" file="images/cursor.png"/>
+  <texture id="gone" file="images/gone.png"/>
+  <font name="ui" type="System" face="DejaVu Sans" size="18"/>
+  <cursors mode="normal" image="arrow" hot_spot_x="3" hot_spot_y="5"/>
+</root>)";
+
+// Magenta, whatever the display's rounding of the channels.
+bool IsCursorColour(uint32_t argb)
+{
+    return (argb >> 24) == 0xFF && ((argb >> 16) & 0xFF) >= 0xF0 && ((argb >> 8) & 0xFF) <= 0x0F && (argb & 0xFF) >= 0xF0;
+}
+
+struct AppExit {
+    int code;
+};
+
+// Runs until loading has finished and a few updates followed, or gives up after a limit.
+class TestEngine : public KCEngine {
+public:
+    using KCEngine::KCEngine;
+
+    ~TestEngine() override { WaitForLoadingThread(); }
+
+    void LoadingThreadProc() override
+    {
+        loaderOnMain = OnMainThread();
+        KCEngine::LoadingThreadProc();
+        cursorShownAtLoaderEnd = GetCursorManager()->IsVisible();
+    }
+    void OnLoadingFinished() override
+    {
+        ++finishedCalls;
+        KCEngine::OnLoadingFinished();
+        customCursorsAfterFinish = mCustomCursors;
+        cursorIdAfterFinish = mCursorId;
+    }
+    void PerformUpdate() override
+    {
+        KCEngine::PerformUpdate();
+        if (++updates > 1500)
+            gaveUp = true;
+        if ((mLoadingFinished && ++updatesAfterFinish == 5) || gaveUp)
+            Shutdown();
+    }
+    using KCEngine::mRootDialog;
+
+    bool loaderOnMain = true;
+    bool cursorShownAtLoaderEnd = true;
+    int finishedCalls = 0;
+    bool customCursorsAfterFinish = false;
+    int cursorIdAfterFinish = -1;
+    int updates = 0;
+    int updatesAfterFinish = 0;
+    bool gaveUp = false;
+};
+
+class EngineAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        WritePicture("images/picture.png", 64, 64, kPictureColour);
+        WritePicture("images/cursor.png", 16, 16, kCursorColour);
+    }
+    void TearDown() override { SetEngineRandomSource(nullptr); }
+
+    void WritePicture(const std::string& name, int w, int h, uint32_t argb)
+    {
+        ImageLib::Image image;
+        ASSERT_TRUE(image.Allocate(w, h));
+        std::fill(image.GetBits(), image.GetBits() + w * h, argb);
+        content.write(name, "");
+        ASSERT_TRUE(WritePngImage(content.file(name), image));
+    }
+
+    Plix::AppServices Services()
+    {
+        Plix::AppServices s;
+        s.settings = &settings;
+        s.instance = &instance;
+        s.messageBox = &messageBox;
+        s.system = &system;
+        s.images = &images;
+        s.makeDisplay = [](Plix::PlixAppBase& app) -> std::unique_ptr<Plix::Display> {
+            return std::make_unique<Plix::DDInterface>(&app, std::make_unique<plat::SdlDisplayDevice>());
+        };
+        s.exitProcess = [](int code) { throw AppExit{code}; };
+        return s;
+    }
+
+    std::unique_ptr<TestEngine> MakeEngine()
+    {
+        auto engine = std::make_unique<TestEngine>(Services(), content.path());
+        engine->mSkipCommandLine = true;
+        engine->mRegistryKey = "Tarvik Games\\EngineTest";
+        return engine;
+    }
+
+    testing_support::TempDir content;
+    plat::MemorySettingsStore settings;
+    plat::FakeInstanceSpace space;
+    plat::FakeInstance instance{space};
+    plat::ScriptedMessageBox messageBox;
+    plat::FakeSystem system;
+    Plix::DDImageFactory images;
+};
+
+TEST_F(EngineAppTest, StartsReadsItsDocumentsOnTheLoaderAndShowsItsCursorOnTheMainThread)
+{
+    content.write("cfg/cfg.xml", "<root/>");
+    content.write("cfg/ui.xml", kUi);
+    auto engine = MakeEngine();
+    EXPECT_EQ(gKCEngine, engine.get());
+    EXPECT_EQ(engine->mWidth, 1024);
+    EXPECT_EQ(engine->mHeight, 768);
+    ASSERT_NE(engine->GetCursorManager(), nullptr);
+    ASSERT_NE(engine->GetTextureRegistry(), nullptr);
+    ASSERT_NE(engine->GetFonts(), nullptr);
+    ASSERT_NE(engine->GetLocTable(), nullptr);
+    ASSERT_NE(engine->GetTextVars(), nullptr);
+
+    engine->Init();
+    engine->Run();
+    ASSERT_FALSE(engine->gaveUp);
+    EXPECT_FALSE(engine->loaderOnMain);
+    EXPECT_EQ(engine->finishedCalls, 1);
+    EXPECT_TRUE(messageBox.calls().empty());
+
+    // Textures first, so that the cursor found its picture; a file that is not there is not registered.
+    TextureRegistry& textures = *engine->GetTextureRegistry();
+    EXPECT_TRUE(textures.Has("picture"));
+    EXPECT_TRUE(textures.Has("arrow"));
+    EXPECT_FALSE(textures.Has("gone"));
+    EXPECT_NE(engine->GetFonts()->GetFont("ui"), nullptr);
+
+    // Hidden until the main thread noticed the end of loading, then shown, with the framework's own pointer off.
+    EXPECT_FALSE(engine->cursorShownAtLoaderEnd);
+    EXPECT_TRUE(engine->GetCursorManager()->IsVisible());
+    EXPECT_TRUE(engine->customCursorsAfterFinish);
+    EXPECT_EQ(engine->cursorIdAfterFinish, Plix::PlixAppBase::CursorCustom);
+
+    // The overlay draws the cursor picture at the pointer less its hot spot.
+    {
+        Plix::MemoryImage screen(engine.get());
+        screen.Create(64, 64);
+        engine->GetWidgetManager()->lastMouseX = 20;
+        engine->GetWidgetManager()->lastMouseY = 30;
+        {
+            Plix::Graphics g(&screen);
+            engine->DrawOverlay(g);
+        }
+        const uint32_t* bits = screen.GetBits();
+        for (auto [x, y] : {std::pair{17, 25}, {32, 40}})
+            EXPECT_TRUE(IsCursorColour(bits[y * 64 + x])) << x << "," << y;
+        for (auto [x, y] : {std::pair{17, 24}, {16, 25}, {32, 41}, {33, 40}})
+            EXPECT_EQ(bits[y * 64 + x], 0u) << x << "," << y;
+    }
+
+    engine.reset();
+    EXPECT_EQ(gKCEngine, nullptr);
+}
+
+TEST_F(EngineAppTest, RunsWithoutCfgDocument)
+{
+    content.write("cfg/ui.xml", kUi);
+    auto engine = MakeEngine();
+    engine->Init();
+    engine->Run();
+    EXPECT_FALSE(engine->gaveUp);
+    EXPECT_EQ(engine->finishedCalls, 1);
+    EXPECT_TRUE(messageBox.calls().empty());
+    EXPECT_TRUE(engine->GetTextureRegistry()->Has("picture"));
+}
+
+TEST_F(EngineAppTest, MissingOrInvalidUiDocumentSaysSoAndEndsCleanly)
+{
+    struct Case {
+        const char* name;
+        const char* ui;  // null: no file
+    };
+    const Case cases[] = {
+        {"missing", nullptr},
+        {"no root element", "<screens><texture id='picture' file='images/picture.png'/></screens>"},
+        {"not well formed", "<root><texture id='picture'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(content.file("cfg/ui.xml").c_str());
+        if (c.ui)
+            content.write("cfg/ui.xml", c.ui);
+        plat::ScriptedMessageBox boxes;
+        Plix::AppServices services = Services();
+        services.messageBox = &boxes;
+        auto engine = std::make_unique<TestEngine>(std::move(services), content.path());
+        engine->mSkipCommandLine = true;
+        engine->mRegistryKey = "Tarvik Games\\EngineTest";
+        engine->Init();
+        engine->Run();
+        EXPECT_FALSE(engine->gaveUp) << "the run did not end by itself";
+        ASSERT_EQ(boxes.calls().size(), 1u);
+        EXPECT_EQ(boxes.calls()[0].text, u"cfg/ui.xml missing or invalid");
+        EXPECT_EQ(engine->GetTextureRegistry()->Size(), 0u);
+        engine.reset();
+        EXPECT_EQ(gKCEngine, nullptr);
+    }
+}
+
+class FakeBoard : public LevelLoadTarget {
+public:
+    bool IsLevelLoading() const override { return loading; }
+    void OnLevelLoaded() override
+    {
+        ++loadedCalls;
+        loading = false;
+    }
+    bool loading = false;
+    int loadedCalls = 0;
+};
+
+TEST_F(EngineAppTest, StepTakesUpALoadedLevelOnceAndOnlyAfterTheLoaderIsDone)
+{
+    content.write("cfg/ui.xml", kUi);
+    auto engine = MakeEngine();
+    engine->Init();
+    FakeBoard board;
+    engine->SetLevelLoadTarget(&board);
+
+    // A level load starts: the loader's done flag is cleared, the board waits.
+    engine->mLoadingThreadDone.store(false);
+    board.loading = true;
+    for (int i = 0; i < 3; ++i)
+        engine->StepApp();
+    EXPECT_EQ(board.loadedCalls, 0);
+
+    engine->mLoadingThreadDone.store(true, std::memory_order_release);
+    for (int i = 0; i < 3; ++i)
+        engine->StepApp();
+    EXPECT_EQ(board.loadedCalls, 1);
+    EXPECT_FALSE(board.loading);
+
+    engine->SetLevelLoadTarget(nullptr);
+}
+
+// A widget that counts the clicks that reach it.
+class Screen : public Plix::Widget {
+public:
+    explicit Screen(int* clicks) : mClicks(clicks) {}
+    void OnMouseDown(int x, int y, int code) override
+    {
+        Plix::Widget::OnMouseDown(x, y, code);
+        ++*mClicks;
+    }
+
+private:
+    int* mClicks;
+};
+
+TEST_F(EngineAppTest, LockedWidgetsLetNoClickThroughUntilUnlocked)
+{
+    content.write("cfg/ui.xml", kUi);
+    auto engine = MakeEngine();
+    engine->Init();
+    Plix::WidgetManager& manager = *engine->GetWidgetManager();
+
+    // The tree owns both; the engine deletes them.
+    auto* root = new Plix::Widget();
+    root->Resize(0, 0, 1024, 768);
+    root->SetVisible(false);
+    manager.AddChild(root);
+    engine->mRootDialog = root;
+    int clicks = 0;
+    auto* screen = new Screen(&clicks);
+    screen->Resize(100, 100, 200, 200);
+    manager.AddChild(screen);
+
+    auto click = [&] {
+        manager.HandleMouseMove(150, 150);
+        manager.HandleMouseDown(150, 150, 1);
+        manager.HandleMouseUp(150, 150, 1);
+    };
+    click();
+    EXPECT_EQ(clicks, 1);
+    engine->LockWidgets();
+    EXPECT_TRUE(root->visible);
+    click();
+    EXPECT_EQ(clicks, 1);
+    engine->UnlockWidgets();
+    EXPECT_FALSE(root->visible);
+    click();
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(EngineAppTest, InitSeedsTheEngineGenerator)
+{
+    content.write("cfg/ui.xml", kUi);
+    SeedEngineRandom(1);
+    const int first = EngineRandom(), second = EngineRandom();
+    SeedEngineRandom(1);
+    auto engine = MakeEngine();
+    engine->Init();
+    // Seeded again by Init from the time: the sequence of seed 1 does not come (two 15-bit draws alike: 2^-30).
+    const int a = EngineRandom(), b = EngineRandom();
+    EXPECT_FALSE(a == first && b == second);
+}
+
+// Tells when its loader is inside the engine's own loading work; leaves the waiting to the engine.
+class LoaderWatchEngine : public KCEngine {
+public:
+    using KCEngine::KCEngine;
+    void LoadingThreadProc() override
+    {
+        entered.store(true);
+        KCEngine::LoadingThreadProc();
+    }
+    std::atomic<bool> entered{false};
+};
+
+TEST_F(EngineAppTest, DestroyedWhileItsLoaderRunsWaitsForIt)
+{
+    std::string ui = "<root>";
+    for (int i = 0; i < 20000; ++i)
+        ui += "<texture id='t" + std::to_string(i) + "' file='images/picture.png'/>";
+    ui += "</root>";
+    content.write("cfg/ui.xml", ui);
+    auto engine = std::make_unique<LoaderWatchEngine>(Services(), content.path());
+    engine->mSkipCommandLine = true;
+    engine->mRegistryKey = "Tarvik Games\\EngineTest";
+    engine->Init();
+    engine->StartLoadingThread();
+    while (!engine->entered.load())
+        std::this_thread::yield();
+    // The services go while the loader is still reading into them, unless the engine waits for it first.
+    engine.reset();
+    EXPECT_EQ(gKCEngine, nullptr);
+}
+
+}  // namespace
