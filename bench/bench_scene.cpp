@@ -76,6 +76,14 @@ Scene BuildScene(Shape shape) {
             scene.quads.push_back(TurnedQuad(512.0f, 384.0f, 256, 256, 1.25f, 30.0f));
             break;
     }
+    // Corners half a pixel up-left of the pixel centres, as the image blits place them: an axis-aligned quad
+    // then samples each texel at its centre (the 1:1 copy the framework issues), not across texel edges.
+    for (BenchQuad& q : scene.quads) {
+        for (int k = 0; k < 4; ++k) {
+            q.x[k] -= 0.5f;
+            q.y[k] -= 0.5f;
+        }
+    }
     scene.coveredPixels = CountCoverage(scene);
     return scene;
 }

@@ -1,12 +1,16 @@
 // Throughput of the rasteriser: every filler the driver can select, per pixel format, on full-screen quads,
-// sprites and particles, and a matrix blit through the whole driver, each next to SDL2's software renderer
-// drawing the same triangles with the same texels. Items are covered pixels.
+// sprites and particles, and a matrix blit, each timed through the whole driver (RasterizeTriangleStrip, one
+// strip per quad) next to SDL2's software renderer drawing the same triangles with the same texels. Items are
+// covered pixels. Quads are placed as the image blits place them (corners half a pixel up-left of the pixel
+// centres). The members that row kernels draw also run at each vector level forced (ours-<level>/...). Each
+// benchmark runs 3 times and the tables take the median, unless --benchmark_repetitions says otherwise; every
+// cell where ours is behind the peer is marked.
 //
 // Reading the peer's figures: SDL 2.26 recognises an axis-aligned textured quad and draws it with its
 // surface blitter (full, sprite0, particle, and linear scaling there); any other triangle goes through its
 // triangle filler, which samples the nearest texel only (sprite30, blit256).
 //
-//   rasterizer_bench                                   everything (about a minute), then the summary tables
+//   rasterizer_bench                                   everything (a few minutes), then the summary tables
 //   rasterizer_bench --benchmark_filter='RGB565/(TA|blend)/a128'
 //                                                      a subset: our TA and the peer's blend (peer/<format>/<draw>/...)
 //   rasterizer_bench --benchmark_min_time=0.5          steadier figures (the default is 0.05 s per run)
@@ -28,6 +32,7 @@
 #include "bench/sdl_peer.h"
 #include "bench/summary_reporter.h"
 #include "rasterizer/triangle_driver.h"
+#include "rasterizer/simd/simd_level.h"
 #include "rasterizer/triangle_fillers.h"
 
 namespace bench {
@@ -113,23 +118,32 @@ void SetCounters(benchmark::State& state, const Scene& scene) {
                                                        benchmark::Counter::kInvert);
 }
 
-// The filler alone: every triangle of the scene through the table entry the driver would pick.
-void RunFiller(benchmark::State& state, const Format& format, const Member& member, int alpha, Shape shape) {
+// The member through the whole driver, as the program draws: each quad of the scene a four-vertex strip to
+// RasterizeTriangleStrip, whose flags (texture, its alpha flag, vertex colours, a tint, bilinear) select the
+// member's filler.
+void RunMember(benchmark::State& state, const Format& format, const Member& member, int alpha, Shape shape) {
     const Scene& scene = GetScene(shape);
-    const std::vector<FixedVertex> triangles =
-        FixedTriangles(scene, member.regime == Regime::VertexAlpha ? alpha : 255);
+    const int vertexAlpha = member.regime == Regime::VertexAlpha ? alpha : 255;
+    std::vector<RasterVertex> strips;
+    for (const BenchQuad& q : scene.quads) {
+        for (int k : {0, 1, 3, 2}) strips.push_back(RasterVertex{q.x[k], q.y[k], q.u[k], q.v[k], CornerColour(k, vertexAlpha)});
+    }
     const std::vector<uint32_t>& texels = GetTexels(shape, member.regime == Regime::TexelAlpha ? alpha : 255);
-    const FillerTexture texture = MakeFillerTexture(texels, scene.textureWidth, scene.textureHeight);
+    RasterTexture texture;
+    texture.texels = texels.data();
+    texture.width = scene.textureWidth;
+    texture.height = scene.textureHeight;
+    texture.hasAlpha = member.flags & A;
+    RasterTexture* const textured = (member.flags & T) ? &texture : nullptr;
     const FillerColor& colour = (member.flags & M) ? kTint : kWhite;
-    const FillerBounds bounds{0, 0, kTargetWidth, kTargetHeight};
-    const TriangleFiller fill = gTriangleFillers[TriangleFillerIndex(
-        member.flags & T, member.flags & A, member.flags & G, member.flags & M, format.code, member.flags & F)];
-    std::vector<uint32_t> target = Target(format);
-    const int32_t pitch = kTargetWidth * format.bytesPerPixel;
+    std::vector<uint32_t> pixels = Target(format);
+    const RasterTarget target{pixels.data(), kTargetWidth * format.bytesPerPixel, format.code,
+                              RasterRect{0, 0, kTargetWidth, kTargetHeight}};
+    const bool bilinear = member.flags & F, vertexColours = member.flags & G;
 
     for (auto _ : state) {
-        for (size_t i = 0; i + 2 < triangles.size(); i += 3)
-            fill(&triangles[i], target.data(), pitch, &texture, &colour, &bounds);
+        for (size_t i = 0; i + 3 < strips.size(); i += 4)
+            RasterizeTriangleStrip(&strips[i], 4, textured, colour, 0, target, bilinear, vertexColours);
         benchmark::ClobberMemory();
     }
     SetCounters(state, scene);
@@ -162,16 +176,27 @@ void RunDriverBlit(benchmark::State& state, const Format& format, bool bilinear,
 struct Registrar {
     SummaryReporter& reporter;
     double minTime;  // 0: leave it to --benchmark_min_time
+    bool repeat;     // 3 repetitions (false: leave it to --benchmark_repetitions)
     std::set<std::string> peers;
 
     void Timed(benchmark::internal::Benchmark* b) const {
         if (minTime > 0) b->MinTime(minTime);
+        if (repeat) b->Repetitions(3);
     }
 
     void Peer(const Format& format, PeerDraw draw, int alpha, Shape shape, bool linear, const std::string& name) {
         if (!peers.insert(name).second) return;
         Timed(benchmark::RegisterBenchmark(name.c_str(), [&format, draw, alpha, shape, linear](benchmark::State& s) {
             RunPeer(s, format.sdlFormat, draw, alpha, shape, linear);
+        }));
+    }
+
+    void Ours(const Format& format, const bench::Member& member, int alpha, Shape shape,
+                const std::string& name, Plix::simd::Level level) const {
+        Timed(benchmark::RegisterBenchmark(name.c_str(), [&format, &member, alpha, shape, level](benchmark::State& s) {
+            const Plix::simd::Level before = Plix::simd::ForceLevel(level);
+            RunMember(s, format, member, alpha, shape);
+            Plix::simd::ForceLevel(before);
         }));
     }
 
@@ -183,17 +208,29 @@ struct Registrar {
                         const std::string label = AlphaLabel(member.regime, alpha);
                         const std::string ours = std::string("ours/") + format.name + "/" + member.name + "/" +
                                                  label + "/" + ShapeName(shape);
-                        Timed(benchmark::RegisterBenchmark(
-                                       ours.c_str(), [&format, &member, alpha, shape](benchmark::State& s) {
-                                           RunFiller(s, format, member, alpha, shape);
-                                       }));
+                        Ours(format, member, alpha, shape, ours, Plix::simd::ActiveLevel());
                         const bool linear = member.flags & F;
                         const std::string peer = std::string("peer/") + format.name + "/" + PeerDrawName(member.peer) +
                                                  (linear ? "+linear" : "") + "/" + label + "/" + ShapeName(shape);
                         Peer(format, member.peer, alpha, shape, linear, peer);
                         reporter.AddPair({"Fillers", std::string(format.name) + " " + member.name + " " + label,
-                                          ShapeName(shape), ours, peer, member.regime == Regime::TexelAlpha,
-                                          shape == Shape::Particle});
+                                          ShapeName(shape), ours, peer, true, shape == Shape::Particle});
+                        // The members a row kernel draws, at each vector level.
+                        const bool spans = format.bytesPerPixel == 4 && (shape == Shape::FullScreen ||
+                                                                         shape == Shape::Sprite0);
+                        if (!spans || (member.flags & (G | M | F)) != 0) continue;
+                        for (Plix::simd::Level level : {Plix::simd::Level::Scalar, Plix::simd::Level::Sse2,
+                                                        Plix::simd::Level::Avx2}) {
+                            if (static_cast<int>(level) > static_cast<int>(Plix::simd::CpuLevel())) continue;
+                            const std::string levelName = Plix::simd::LevelName(level);
+                            const std::string forced = std::string("ours-") + levelName + "/" + format.name + "/" +
+                                                       member.name + "/" + label + "/" + ShapeName(shape);
+                            Ours(format, member, alpha, shape, forced, level);
+                            reporter.AddPair({"Texel spans at each vector level (forced)",
+                                              std::string(format.name) + " " + member.name + " " + label + " " +
+                                                  ShapeName(shape),
+                                              levelName, forced, peer, true, false});
+                        }
                     }
                 }
             }
@@ -225,13 +262,25 @@ struct Registrar {
 }  // namespace
 }  // namespace bench
 
+namespace bench {
+namespace {
+bool RepetitionsGiven(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) return true;
+    }
+    return false;
+}
+}  // namespace
+}  // namespace bench
+
 int main(int argc, char** argv) {
+    const bool repetitionsGiven = bench::RepetitionsGiven(argc, argv);  // read before the flags are taken out
     bool minTimeGiven = false;
     if (!bench::StartBenchmarks(argc, argv, minTimeGiven)) return 1;
 
     bench::SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                           : benchmark::ConsoleReporter::OO_Tabular);
-    bench::Registrar registrar{reporter, minTimeGiven ? 0.0 : 0.05, {}};
+    bench::Registrar registrar{reporter, minTimeGiven ? 0.0 : 0.05, !repetitionsGiven, {}};
     registrar.All();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -5,7 +5,8 @@
 // the rectangle drawn, or for the rotated and matrix blits the area the transformed source covers (the same
 // figure for every contender, whatever it touches around it).
 //
-// Benchmarks are named <what>/<case>/<size>/<who>, who being ours, sdl, pixman or ceiling, so that the
+// Benchmarks are named <what>/<case>/<size>/<who>, who being ours (ours-sse2, ours-scalar at a forced vector
+// level), sdl, pixman or ceiling, so that the
 // contenders of one row sort side by side; the table at the end gives each row in Mpixel/s with our ratios.
 // <size> is the source for blits, rotations and matrix blits, the destination for fills and stretches; 1024x768
 // is a full screen. Every destination is a 1024 x 768 screen (larger for the rotated and matrix blits, so the
@@ -13,7 +14,8 @@
 //
 // What the peers do, so the rows compare like with like:
 //   - Opaque blit: SDL_BlitSurface with SDL_BLENDMODE_NONE; pixman SRC; the ceiling copies rows with memcpy.
-//   - Sprite, translucent, composite: SDL_BLENDMODE_BLEND; pixman OVER of the premultiplied source.
+//   - Sprite, translucent, composite: SDL_BLENDMODE_BLEND; pixman OVER of the premultiplied source. The
+//     composite draws onto a fresh copy of its translucent destination each time (restored untimed).
 //   - Tints: SDL's colour modulation with BLEND; pixman OVER through a solid mask: its alpha for the grey tint
 //     (pixman has no colour-only modulation; the work per pixel is the same), a component-alpha mask for the
 //     colour tint.
@@ -27,7 +29,8 @@
 //   - Rotated and matrix blits: SDL_RenderCopyEx through the software renderer (linear or nearest texture);
 //     pixman OVER through an affine transform over the destination box, BILINEAR or NEAREST.
 //
-//   software_image_bench                                   everything (about a minute), then the table
+//   software_image_bench                                   everything (a few minutes: 3 repetitions of each, the
+//                                                           table taking the median), then the table
 //   software_image_bench --benchmark_filter='^Blit/.*/256/' one part
 //   software_image_bench --benchmark_min_time=0.2           steadier figures (the default is 0.1 s per run)
 //   software_image_bench --benchmark_out=runs.json --benchmark_out_format=json
@@ -60,6 +63,7 @@
 #include "framework/draw/rect.h"
 #include "framework/math/matrix3x3.h"
 #include "graphics/software/memory_image.h"
+#include "rasterizer/simd/simd_level.h"
 
 namespace bench {
 namespace {
@@ -239,6 +243,19 @@ Layout LayoutOf(const Case& c, const Size& size) {
 
 uint32_t SourceSalt(const Case& c) { return static_cast<uint32_t>(c.source) + 1; }
 
+// A blit onto a translucent destination changes what the next one blends onto (its pixels grow opaque), so
+// such a case puts the drawn rectangle back outside the timing before each draw, for every contender alike.
+bool FreshDestination(const Case& c) { return c.kind == Kind::Blit && c.destination != Content::Opaque; }
+
+void Restore(benchmark::State& state, const Layout& l, uint32_t* dest, const Pixels& backdrop) {
+    state.PauseTiming();
+    for (int y = 0; y < l.drawHeight; ++y) {
+        const size_t at = static_cast<size_t>(l.y + y) * l.destWidth + l.x;
+        std::memcpy(dest + at, backdrop.data() + at, static_cast<size_t>(l.drawWidth) * sizeof(uint32_t));
+    }
+    state.ResumeTiming();
+}
+
 void Finish(benchmark::State& state, const Layout& l) { state.SetItemsProcessed(state.iterations() * l.pixels); }
 
 // ---- Ours --------------------------------------------------------------------------------------------------
@@ -265,8 +282,10 @@ void RunOurs(benchmark::State& state, const Case& c, const Size& size) {
     matrix.Scale(static_cast<float>(c.scale), static_cast<float>(c.scale));
     matrix.RotateDegrees(static_cast<float>(kAngleDegrees));
     const Plix::Matrix3x3 identity;
+    const bool fresh = FreshDestination(c);
 
     for (auto _ : state) {
+        if (fresh) Restore(state, l, dest.GetBits(), backdrop);
         switch (c.kind) {
             case Kind::Fill:
                 dest.FillRect(Rect(l.x, l.y, l.drawWidth, l.drawHeight), Color(c.colour), DrawModeNormal);
@@ -364,7 +383,10 @@ void RunSdl(benchmark::State& state, const Case& c, const Size& size) {
         }
     }
 
+    const Pixels original = backdrop;
+    const bool fresh = FreshDestination(c);
     for (auto _ : state) {
+        if (fresh) Restore(state, l, backdrop.data(), original);
         int result = 0;
         SDL_Rect r = target;  // the blit functions write the clipped rectangle back
         switch (c.kind) {
@@ -486,7 +508,10 @@ void RunPixman(benchmark::State& state, const Case& c, const Size& size) {
             break;
     }
 
+    const Pixels original = backdrop;
+    const bool fresh = FreshDestination(c);
     for (auto _ : state) {
+        if (fresh) Restore(state, l, backdrop.data(), original);
         pixman_image_composite32(op, source.get(), mask.get(), dest.get(), sourceX, sourceY, 0, 0, l.x, l.y,
                                  l.drawWidth, l.drawHeight);
         benchmark::DoNotOptimize(backdrop.data());
@@ -520,9 +545,14 @@ void RunCeiling(benchmark::State& state, const Case& c, const Size& size) {
 
 // ---- Report ------------------------------------------------------------------------------------------------
 
-const char* const kWho[] = {"ours", "sdl", "pixman", "ceiling"};
+// ours runs at the best vector level the CPU has; ours-sse2 and ours-scalar force those levels (on the fills,
+// blits and stretches, where row kernels do the work).
+const char* const kWho[] = {"ours", "ours-sse2", "ours-scalar", "sdl", "pixman", "ceiling"};
+constexpr int kWhoCount = 6;
+enum Who { kOurs, kOursSse2, kOursScalar, kSdl, kPixman, kCeiling };
 
-// The console output, then one table: each row's contenders in Mpixel/s and our ratio to each.
+// The console output, then one table: each row's contenders in Mpixel/s and our ratio to each, with the rows
+// behind SDL or pixman listed at the end.
 class Reporter : public benchmark::ConsoleReporter {
 public:
     using ConsoleReporter::ConsoleReporter;
@@ -537,15 +567,15 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::ostream& out = GetOutputStream();
-        char line[240];
-        std::snprintf(line, sizeof line, "\n%-38s %8s %8s %8s %8s   %8s %8s %8s\n", "Mpixel/s", "ours", "sdl",
-                      "pixman", "ceiling", "/sdl", "/pixman", "/ceiling");
+        char line[320];
+        std::snprintf(line, sizeof line, "\n%-38s %8s %8s %8s %8s %8s %8s   %8s %8s %8s\n", "Mpixel/s", "ours",
+                      "o-sse2", "o-scal", "sdl", "pixman", "ceiling", "/sdl", "/pixman", "/ceiling");
         out << line;
         std::vector<std::string> behind;
         for (const std::string& row : rows_) {
-            double rate[4];
-            bool present[4], any = false;
-            for (int i = 0; i < 4; ++i) {
+            double rate[kWhoCount];
+            bool present[kWhoCount], any = false;
+            for (int i = 0; i < kWhoCount; ++i) {
                 const double perSecond = results_.PerSecond(row + "/" + kWho[i]);
                 present[i] = perSecond > 0;
                 rate[i] = perSecond / 1e6;
@@ -554,23 +584,27 @@ public:
             if (!any) continue;
             const auto figure = [&](int i) { return present[i] ? Figure(rate[i], 0) : std::string("-"); };
             const auto ratio = [&](int i) {
-                return present[0] && present[i] ? Figure(rate[0] / rate[i], 2) : std::string("-");
+                return present[kOurs] && present[i] ? Figure(rate[kOurs] / rate[i], 2) : std::string("-");
             };
-            const bool slow = present[0] && present[1] && rate[0] < rate[1];
-            std::snprintf(line, sizeof line, "%-38s %8s %8s %8s %8s   %7s%c %8s %8s\n", row.c_str(),
-                          figure(0).c_str(), figure(1).c_str(), figure(2).c_str(), figure(3).c_str(),
-                          ratio(1).c_str(), slow ? '!' : ' ', ratio(2).c_str(), ratio(3).c_str());
+            const auto slower = [&](int i) { return present[kOurs] && present[i] && rate[kOurs] < rate[i]; };
+            std::snprintf(line, sizeof line, "%-38s %8s %8s %8s %8s %8s %8s   %7s%c %7s%c %8s\n", row.c_str(),
+                          figure(kOurs).c_str(), figure(kOursSse2).c_str(), figure(kOursScalar).c_str(),
+                          figure(kSdl).c_str(), figure(kPixman).c_str(), figure(kCeiling).c_str(),
+                          ratio(kSdl).c_str(), slower(kSdl) ? '!' : ' ', ratio(kPixman).c_str(),
+                          slower(kPixman) ? '!' : ' ', ratio(kCeiling).c_str());
             out << line;
-            if (slow) {
-                std::snprintf(line, sizeof line, "%s: %.0f vs %.0f Mpixel/s (%.0f%% slower)", row.c_str(),
-                              rate[0], rate[1], (1.0 - rate[0] / rate[1]) * 100.0);
+            for (int who : {kSdl, kPixman}) {
+                if (!slower(who)) continue;
+                std::snprintf(line, sizeof line, "%s: %.0f vs %s %.0f Mpixel/s (%.0f%% slower)", row.c_str(),
+                              rate[kOurs], kWho[who], rate[who], (1.0 - rate[kOurs] / rate[who]) * 100.0);
                 behind.push_back(line);
             }
         }
-        out << "(ratios are ours / the contender; ceiling = memcpy of rows for the opaque blit, a store loop for "
-               "the opaque fill; ! marks a row where ours is behind SDL)\n";
+        out << "(ratios are ours / the contender; ours at the CPU's best vector level, o- columns at the level "
+               "named; ceiling = memcpy of rows for the opaque blit, a store loop for the opaque fill; ! marks a "
+               "row where ours is behind SDL or pixman)\n";
         if (!behind.empty()) {
-            out << "\nBehind SDL (" << behind.size() << "):\n";
+            out << "\nBehind a peer (" << behind.size() << "):\n";
             for (const std::string& b : behind) out << "  " << b << "\n";
         }
         out.flush();
@@ -585,6 +619,10 @@ private:
 }  // namespace bench
 
 int main(int argc, char** argv) {
+    bool repetitionsGiven = false;  // else 3 repetitions, the table taking the median
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
+    }
     bool minTimeGiven = false;
     if (!bench::StartBenchmarks(argc, argv, minTimeGiven)) return 1;
 
@@ -592,19 +630,28 @@ int main(int argc, char** argv) {
                                                    : benchmark::ConsoleReporter::OO_Tabular);
     static const std::vector<bench::Case> cases = bench::Cases();
     using Runner = void (*)(benchmark::State&, const bench::Case&, const bench::Size&);
-    const Runner runners[] = {bench::RunOurs, bench::RunSdl, bench::RunPixman, bench::RunCeiling};
+    const Runner runners[] = {bench::RunOurs, bench::RunOurs,   bench::RunOurs,
+                              bench::RunSdl,  bench::RunPixman, bench::RunCeiling};
+    const Plix::simd::Level best = Plix::simd::ActiveLevel();
+    const Plix::simd::Level levels[] = {best, Plix::simd::Level::Sse2, Plix::simd::Level::Scalar, best, best, best};
     for (const bench::Case& c : cases) {
         for (const bench::Size& size : bench::kSizes) {
             const std::string row = std::string(c.what) + "/" + c.name + "/" + size.label;
             reporter.AddRow(row);
-            for (int who = 0; who < 4; ++who) {
-                if (who == 3 && !c.ceiling) continue;
+            for (int who = 0; who < bench::kWhoCount; ++who) {
+                if (who == bench::kCeiling && !c.ceiling) continue;
+                const bool levelled = who == bench::kOursSse2 || who == bench::kOursScalar;
+                if (levelled && (c.kind == bench::Kind::Rotate || c.kind == bench::Kind::Matrix)) continue;
                 const std::string name = row + "/" + bench::kWho[who];
                 const Runner run = runners[who];
-                auto* b = benchmark::RegisterBenchmark(name.c_str(), [run, &c, &size](benchmark::State& state) {
+                const Plix::simd::Level level = levels[who];
+                auto* b = benchmark::RegisterBenchmark(name.c_str(), [run, level, &c, &size](benchmark::State& state) {
+                    const Plix::simd::Level before = Plix::simd::ForceLevel(level);
                     run(state, c, size);
+                    Plix::simd::ForceLevel(before);
                 });
                 if (!minTimeGiven) b->MinTime(0.1);
+                if (!repetitionsGiven) b->Repetitions(3);
             }
         }
     }

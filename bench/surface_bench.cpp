@@ -54,7 +54,7 @@
 #include "graphics/display/surface_stretch.h"
 #include "graphics/display/surface_target.h"
 #include "graphics/software/memory_image.h"
-#include "graphics/software/simd/simd_level.h"
+#include "rasterizer/simd/simd_level.h"
 #include "platform/surfaces/surface.h"
 
 namespace bench {
@@ -627,6 +627,10 @@ private:
 }  // namespace bench
 
 int main(int argc, char** argv) {
+    bool repetitionsGiven = false;  // else 3 repetitions, the table taking the median
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
+    }
     bool minTimeGiven = false;
     if (!bench::StartBenchmarks(argc, argv, minTimeGiven)) return 1;
 
@@ -668,6 +672,7 @@ int main(int argc, char** argv) {
                             Plix::simd::ForceLevel(before);
                         });
                     if (!minTimeGiven) b->MinTime(0.1);
+                    if (!repetitionsGiven) b->Repetitions(3);
                 }
             }
         }

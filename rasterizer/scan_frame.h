@@ -17,6 +17,8 @@
 #include "rasterizer/filler_types.h"
 #include "rasterizer/fixed_math.h"
 #include "rasterizer/pixel_shader.h"
+#include "rasterizer/simd/simd_level.h"
+#include "rasterizer/simd/texel_spans.h"
 
 namespace raster_detail {
 
@@ -26,6 +28,35 @@ inline constexpr int32_t FixedVertex::*kChannelFields[6] = {&FixedVertex::a, &Fi
 template <class Shader>
 constexpr int ChannelField(int i) {
     return Shader::kG ? i : i + 4;  // textured-only members interpolate u, v alone
+}
+
+// The members whose rows a texel span draws on 32-bit formats: nearest texels, no colour factor.
+template <class Format, class Shader>
+inline constexpr bool kTexelSpans = Shader::kT && !Shader::kG && !Shader::kM && !Shader::kF && Format::kBytes == 4;
+
+// Draws a row of n pixels at p as a texel span when it reads texels one after the other from (u, v) (u
+// steps one texel, v none) without leaving the texture or wrapping u, at a vector level. False leaves the
+// row to the pixel loop.
+template <class Format, class Shader>
+bool TexelSpan(unsigned char* p, int32_t n, uint32_t u, uint32_t v, int32_t stepU, int32_t stepV,
+               const ShadeContext& cx) {
+    if (stepU != 0x10000 || stepV != 0 || Plix::simd::ActiveLevel() == Plix::simd::Level::Scalar) {
+        return false;
+    }
+    const uint64_t count = static_cast<uint64_t>(n);
+    const uint32_t index = (v >> 16) * cx.width + (u >> 16);
+    if (uint64_t{u} + (count - 1) * 0x10000 > 0xFFFFFFFFu || uint64_t{index} + count > cx.texelCount) {
+        return false;
+    }
+    const uint32_t* texels = cx.texels + index;
+    if constexpr (!Shader::kA) {
+        Plix::simd::SpanOpaque32(p, texels, count);
+    } else if constexpr (Format::kBlendOver) {
+        Plix::simd::SpanAlphaARGB(p, texels, count);
+    } else {
+        Plix::simd::SpanAlphaXRGB(p, texels, count);
+    }
+    return true;
 }
 
 template <class Format, class Shader>
@@ -125,6 +156,11 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
                            static_cast<uint32_t>(skipped) * static_cast<uint32_t>(stepPixel[i]);
             }
             unsigned char* p = Format::Row(destBits, pitch, y) + static_cast<std::ptrdiff_t>(from) * Format::kBytes;
+            if constexpr (kTexelSpans<Format, Shader>) {
+                if (TexelSpan<Format, Shader>(p, to - from, value[0], value[1], stepPixel[0], stepPixel[1], cx)) {
+                    return;
+                }
+            }
             for (int32_t n = to - from; n > 0; --n, p += Format::kBytes) {
                 Shader::template Pixel<Format>(p, value, cx);
                 for (int i = 0; i < N; ++i) value[i] += static_cast<uint32_t>(stepPixel[i]);

@@ -7,6 +7,7 @@
 #include "graphics/software/blend.h"
 #include "graphics/software/memory_image.h"
 #include "graphics/software/simd/pixel_kernels.h"
+#include "graphics/software/simd/pixel_math.h"
 #include "rasterizer/triangle_driver.h"
 
 namespace Plix {
@@ -137,37 +138,27 @@ struct Tint {
 
 template <typename Source>
 void BlitNormal(uint32_t* dest, size_t destPitch, const Source& source, int w, int h, bool untinted, const Tint& t) {
-    if (untinted) {
-        BlendRows(dest, destPitch, source, w, h, [](uint32_t s, uint32_t d) {
-            const uint32_t m = Alpha(s);
-            return m == 0 ? d : blend::CompositeSplitBlue(s, m, d);
-        });
-    } else if (t.r == t.g && t.g == t.b) {
-        const uint32_t k = t.r;
-        BlendRows(dest, destPitch, source, w, h, [k, ta = t.a](uint32_t s, uint32_t d) {
-            const uint32_t m = Alpha(s) * ta / 255;
-            if (m == 0) {
-                return d;
+    const bool grey = t.r == t.g && t.g == t.b;
+    if constexpr (std::is_same_v<Source, DirectSource>) {
+        const size_t n = static_cast<size_t>(w);
+        for (int y = 0; y < h; ++y, dest += destPitch) {
+            const uint32_t* row = source.Row(y).pixels;
+            if (untinted) {
+                simd::CompositeOver32(dest, row, n);
+            } else if (grey) {
+                simd::GreyTintOver32(dest, row, n, t.r, t.a);
+            } else {
+                simd::ColourTintOver32(dest, row, n, t.r, t.g, t.b, t.a);
             }
-            const blend::Weight q = blend::CompositeWeight(m, Alpha(d));
-            const uint32_t w = q.w;
-            const uint32_t iw = 256 - w;
-            return Pack(q.alpha, (((Red(s) * k) >> 8) * w + Red(d) * iw) >> 8,
-                        (((Green(s) * w * k) >> 8) + Green(d) * iw) >> 8,
-                        ((((Blue(s) * k) >> 8) * w) >> 8) + ((Blue(d) * iw) >> 8));
-        });
+        }
+    } else if (untinted) {
+        BlendRows(dest, destPitch, source, w, h, [](uint32_t s, uint32_t d) { return simd::pixel::CompositeOver(d, s); });
+    } else if (grey) {
+        BlendRows(dest, destPitch, source, w, h,
+                  [k = t.r, ta = t.a](uint32_t s, uint32_t d) { return simd::pixel::GreyTintOver(d, s, k, ta); });
     } else {
         BlendRows(dest, destPitch, source, w, h, [t](uint32_t s, uint32_t d) {
-            const uint32_t m = Alpha(s) * t.a / 255;
-            if (m == 0) {
-                return d;
-            }
-            const blend::Weight q = blend::CompositeWeight(m, Alpha(d));
-            const uint32_t w = q.w;
-            const uint32_t iw = 256 - w;
-            return Pack(q.alpha, (Red(s) * w * t.r + Red(d) * iw * 256) >> 16,
-                        (((Green(s) * w * t.g) >> 8) + Green(d) * iw) >> 8,
-                        ((Blue(s) * w * t.b) >> 16) + ((Blue(d) * iw) >> 8));
+            return simd::pixel::ColourTintOver(d, s, t.r, t.g, t.b, t.a);
         });
     }
 }

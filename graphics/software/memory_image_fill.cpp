@@ -8,6 +8,7 @@
 
 #include "graphics/software/blend.h"
 #include "graphics/software/memory_image.h"
+#include "graphics/software/simd/pixel_kernels.h"
 
 namespace Plix {
 
@@ -120,18 +121,8 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*mode*/) {
         }
     } else {
         const uint32_t m = static_cast<uint32_t>(color.alpha);
-        // Over an opaque pixel the composite is the plain blend with weight m; its colour terms are the same
-        // for every pixel.
-        const uint32_t keep = 256 - m;
-        const uint32_t r = blend::Red(p) * m, g = blend::Green(p) * m, b = blend::Blue(p) * m;
         for (int y = 0; y < rect.height; ++y, row += pitch) {
-            for (int x = 0; x < rect.width; ++x) {
-                const uint32_t d = row[x];
-                row[x] = blend::Alpha(d) == 255
-                             ? blend::Pack(255, (r + blend::Red(d) * keep) >> 8, (g + blend::Green(d) * keep) >> 8,
-                                           (b + blend::Blue(d) * keep) >> 8)
-                             : blend::Composite(p, m, d);
-            }
+            simd::CompositeFill32(row, static_cast<size_t>(rect.width), p, m);
         }
     }
     BitsChanged();

@@ -1,7 +1,7 @@
 #include "graphics/software/simd/pixel_kernels.h"
 
 #include "graphics/software/simd/pixel_math.h"
-#include "graphics/software/simd/simd_level.h"
+#include "rasterizer/simd/simd_level.h"
 
 namespace Plix::simd {
 
@@ -37,6 +37,30 @@ void AddScaled32(uint32_t* d, const uint32_t* s, size_t n) {
     }
 }
 
+void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = pixel::CompositeOver(d[i], s[i]);
+    }
+}
+
+void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = pixel::GreyTintOver(d[i], s[i], k, ta);
+    }
+}
+
+void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = pixel::ColourTintOver(d[i], s[i], tr, tg, tb, ta);
+    }
+}
+
+void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = blend::Composite(c, m, d[i]);
+    }
+}
+
 }  // namespace scalar
 
 // The level is read at each call (one relaxed load), so that a test may change it between draws.
@@ -54,6 +78,16 @@ void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n) { QUILLORY_DISPATCH
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n) { QUILLORY_DISPATCH(MixOverOpaque, d, s, n); }
 
 void AddScaled32(uint32_t* d, const uint32_t* s, size_t n) { QUILLORY_DISPATCH(AddScaled32, d, s, n); }
+
+void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n) { QUILLORY_DISPATCH(CompositeOver32, d, s, n); }
+void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta) {
+    QUILLORY_DISPATCH(GreyTintOver32, d, s, n, k, ta);
+}
+void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    QUILLORY_DISPATCH(ColourTintOver32, d, s, n, tr, tg, tb, ta);
+}
+
+void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m) { QUILLORY_DISPATCH(CompositeFill32, d, n, c, m); }
 
 #undef QUILLORY_DISPATCH
 

@@ -28,6 +28,16 @@ void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
 // blue ((s a) >> 8) + ((d (256 - a)) >> 8): a translucent ARGB source over an opaque ARGB image.
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
 
+// The blits' composite over a destination of any alpha (pixel_math.h has each pixel's arithmetic): untinted,
+// tinted grey (k; tint alpha ta) and tinted by a colour. Tint components 0..255.
+void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n);
+void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta);
+void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta);
+
+// Each pixel becomes the composite of colour c (its alpha byte not read) with effective alpha m (1..255) over
+// it: blend::Composite, the translucent fill over any destination.
+void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m);
+
 // The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
 namespace scalar {
 void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n);
@@ -35,6 +45,10 @@ void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
 void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
 void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
+void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n);
+void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta);
+void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta);
+void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m);
 }  // namespace scalar
 namespace sse2 {
 void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n);
@@ -42,6 +56,10 @@ void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
 void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
 void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
+void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n);
+void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta);
+void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta);
+void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m);
 }  // namespace sse2
 namespace avx2 {
 void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n);
@@ -49,6 +67,10 @@ void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
 void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
 void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
+void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n);
+void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta);
+void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta);
+void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m);
 }  // namespace avx2
 
 }  // namespace Plix::simd

@@ -5,45 +5,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <immintrin.h>
-
-#define QUILLORY_SIMD_TARGET __attribute__((target("avx2")))
-
-namespace Plix::simd::avx2 {
-namespace {
-
-using V = __m256i;
-constexpr size_t kLanes = 8;
-
-QUILLORY_SIMD_TARGET inline V Zero() { return _mm256_setzero_si256(); }
-QUILLORY_SIMD_TARGET inline V Splat(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
-QUILLORY_SIMD_TARGET inline V SplatPair(uint32_t even, uint32_t odd) {
-    const int e = static_cast<int>(even), o = static_cast<int>(odd);
-    return _mm256_set_epi32(o, e, o, e, o, e, o, e);
-}
-QUILLORY_SIMD_TARGET inline V Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
-QUILLORY_SIMD_TARGET inline void Store(uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
-QUILLORY_SIMD_TARGET inline V And(V a, V b) { return _mm256_and_si256(a, b); }
-QUILLORY_SIMD_TARGET inline V AndNot(V mask, V b) { return _mm256_andnot_si256(mask, b); }
-QUILLORY_SIMD_TARGET inline V Or(V a, V b) { return _mm256_or_si256(a, b); }
-QUILLORY_SIMD_TARGET inline V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
-QUILLORY_SIMD_TARGET inline V Sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
-QUILLORY_SIMD_TARGET inline V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
-QUILLORY_SIMD_TARGET inline V AddSatU8(V a, V b) { return _mm256_adds_epu8(a, b); }
-QUILLORY_SIMD_TARGET inline V Shl32(V a, int n) { return _mm256_slli_epi32(a, n); }
-QUILLORY_SIMD_TARGET inline V ShrU32(V a, int n) { return _mm256_srli_epi32(a, n); }
-QUILLORY_SIMD_TARGET inline V ShrU16(V a, int n) { return _mm256_srli_epi16(a, n); }
-QUILLORY_SIMD_TARGET inline V MulLo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
-// The unpacks and the pack work within each 128-bit half, which keeps every pixel's lanes together through
-// the round trip.
-QUILLORY_SIMD_TARGET inline V UnpackLo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
-QUILLORY_SIMD_TARGET inline V UnpackHi8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
-QUILLORY_SIMD_TARGET inline V UnpackLo32(V a, V b) { return _mm256_unpacklo_epi32(a, b); }
-QUILLORY_SIMD_TARGET inline V UnpackHi32(V a, V b) { return _mm256_unpackhi_epi32(a, b); }
-QUILLORY_SIMD_TARGET inline V PackUs16(V a, V b) { return _mm256_packus_epi16(a, b); }
-
-}  // namespace
-}  // namespace Plix::simd::avx2
+#include "rasterizer/simd/vector_ops_avx2.h"
 
 #define QUILLORY_SIMD_NAMESPACE avx2
 #include "graphics/software/simd/pixel_kernels_x86.h"
@@ -56,6 +18,14 @@ void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep) { scalar::Fill
 void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n) { scalar::AddSaturate32(d, p, n); }
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n) { scalar::MixOverOpaque(d, s, n); }
 void AddScaled32(uint32_t* d, const uint32_t* s, size_t n) { scalar::AddScaled32(d, s, n); }
+void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n) { scalar::CompositeOver32(d, s, n); }
+void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m) { scalar::CompositeFill32(d, n, c, m); }
+void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta) {
+    scalar::GreyTintOver32(d, s, n, k, ta);
+}
+void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    scalar::ColourTintOver32(d, s, n, tr, tg, tb, ta);
+}
 }  // namespace Plix::simd::avx2
 
 #endif

@@ -22,7 +22,159 @@ QUILLORY_SIMD_TARGET inline V ScaledV(V d, V factors) {
     return And(PackUs16(lo, hi), Splat(0x00FFFFFFu));
 }
 
+// x / 255 for 32-bit lanes below 2^16 (checked over every such x).
+QUILLORY_SIMD_TARGET inline V Div255(V x) { return ShrU32(MulU16To32(x, Splat(0x8081)), 23); }
+
+QUILLORY_SIMD_TARGET inline V Select(V mask, V a, V b) { return Or(And(mask, a), AndNot(mask, b)); }
+
+// A per-pixel factor (32-bit lanes) in each of its pixel's four 16-bit lanes, for the low and the high half of
+// the pixels unpacked to 16 bits.
+QUILLORY_SIMD_TARGET inline V SpreadLo(V f) {
+    const V f16 = Or(f, Shl32(f, 16));
+    return UnpackLo32(f16, f16);
+}
+QUILLORY_SIMD_TARGET inline V SpreadHi(V f) {
+    const V f16 = Or(f, Shl32(f, 16));
+    return UnpackHi32(f16, f16);
+}
+
+// The composite's result alpha A = da + (255 - da) m / 255 and weight w = 255 m / A (m 1..255 where keep is
+// clear). The quotient lies on a whole number or at least 1/255 below the next one, so the float division
+// truncates to the integer quotient (A <= 255 keeps every operand and quotient far inside a float's 24 bits).
+// Where keep is set m is 0 and A may be 0: 1 there keeps the division defined; those lanes are not used.
+QUILLORY_SIMD_TARGET inline void CompositeWeights(V da, V m, V keep, V& alpha, V& w) {
+    const V opaque = Splat(255);
+    if (AllSet(CmpEq32(da, opaque))) {
+        alpha = opaque;
+        w = m;
+        return;
+    }
+    alpha = Add32(da, Div255(MulU16To32(Sub32(opaque, da), m)));
+    w = DivTrunc32(MulU16To32(m, opaque), Or(alpha, And(keep, Splat(1))));
+}
+
+enum class Tinting { None, Grey, Colour };
+
+// The blits' composite over a destination of any alpha. The weights are worked in 32-bit lanes (one pixel
+// each), and so are the channels where a 32-bit multiply is one instruction (AVX2) or the products reach
+// 2^24 (tints); untinted channels on SSE2 go in 16-bit lanes (every sum of products stays below 2^16 because
+// w + (256 - w) = 256). Pixels with m = 0 keep their destination.
+template <Tinting kTint>
+QUILLORY_SIMD_TARGET inline void TintedOver(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg,
+                                            uint32_t tb, uint32_t ta) {
+    const V byte = Splat(0xFF);
+    const V zero = Zero();
+    const V full = Splat(256);
+    const V tintR = Splat(tr), tintG = Splat(tg), tintB = Splat(tb), tintA = Splat(ta);
+    // In 16-bit lanes: blue is lane 0 of each pixel's four.
+    const V blueLanes = SplatPair(0x0000FFFFu, 0);
+    size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const V sv = Load(s + i);
+        const V dv = Load(d + i);
+        // A tint alpha of 255 leaves the source alpha as it is.
+        const V m = kTint == Tinting::None || ta == 255 ? ShrU32(sv, 24) : Div255(MulU16To32(ShrU32(sv, 24), tintA));
+        const V keep = CmpEq32(m, zero);
+        if (AllSet(keep)) {
+            continue;
+        }
+        V alpha, w;
+        CompositeWeights(ShrU32(dv, 24), m, keep, alpha, w);
+        const V iw = Sub32(full, w);
+        V channels;
+        if constexpr (kTint == Tinting::None && kLanes == 4) {
+            V halves[2];
+            for (int h = 0; h < 2; ++h) {
+                const V s16 = h == 0 ? UnpackLo8(sv, zero) : UnpackHi8(sv, zero);
+                const V d16 = h == 0 ? UnpackLo8(dv, zero) : UnpackHi8(dv, zero);
+                const V sw = MulLo16(s16, h == 0 ? SpreadLo(w) : SpreadHi(w));
+                const V di = MulLo16(d16, h == 0 ? SpreadLo(iw) : SpreadHi(iw));
+                // Red and green from the whole sum, blue from the two halves rounded down apart.
+                const V whole = ShrU16(Add16(sw, di), 8);
+                const V split = Add16(ShrU16(sw, 8), ShrU16(di, 8));
+                halves[h] = Or(And(blueLanes, split), AndNot(blueLanes, whole));
+            }
+            channels = And(PackUs16(halves[0], halves[1]), Splat(0x00FFFFFFu));
+        } else {
+            const V rs = And(ShrU32(sv, 16), byte), gs = And(ShrU32(sv, 8), byte), bs = And(sv, byte);
+            const V rd = And(ShrU32(dv, 16), byte), gd = And(ShrU32(dv, 8), byte), bd = And(dv, byte);
+            V r, g, b;
+            if constexpr (kTint == Tinting::None) {
+                r = ShrU32(Add32(MulU16To32(rs, w), MulU16To32(rd, iw)), 8);
+                g = ShrU32(Add32(MulU16To32(gs, w), MulU16To32(gd, iw)), 8);
+                b = Add32(ShrU32(MulU16To32(bs, w), 8), ShrU32(MulU16To32(bd, iw), 8));
+            } else if constexpr (kTint == Tinting::Grey) {
+                const V k = tintR;
+                r = ShrU32(Add32(MulU16To32(ShrU32(MulU16To32(rs, k), 8), w), MulU16To32(rd, iw)), 8);
+                g = ShrU32(Add32(ShrU32(MulU16To32(MulU16To32(gs, w), k), 8), MulU16To32(gd, iw)), 8);
+                b = Add32(ShrU32(MulU16To32(ShrU32(MulU16To32(bs, k), 8), w), 8), ShrU32(MulU16To32(bd, iw), 8));
+            } else {
+                r = ShrU32(Add32(MulU16To32(MulU16To32(rs, w), tintR), Shl32(MulU16To32(rd, iw), 8)), 16);
+                g = ShrU32(Add32(ShrU32(MulU16To32(MulU16To32(gs, w), tintG), 8), MulU16To32(gd, iw)), 8);
+                b = Add32(ShrU32(MulU16To32(MulU16To32(bs, w), tintB), 16), ShrU32(MulU16To32(bd, iw), 8));
+            }
+            channels = Or(Or(Shl32(r, 16), Shl32(g, 8)), b);
+        }
+        Store(d + i, Select(keep, dv, Or(Shl32(alpha, 24), channels)));
+    }
+    for (; i < n; ++i) {
+        if constexpr (kTint == Tinting::None) {
+            d[i] = pixel::CompositeOver(d[i], s[i]);
+        } else if constexpr (kTint == Tinting::Grey) {
+            d[i] = pixel::GreyTintOver(d[i], s[i], tr, ta);
+        } else {
+            d[i] = pixel::ColourTintOver(d[i], s[i], tr, tg, tb, ta);
+        }
+    }
+}
+
 }  // namespace
+
+QUILLORY_SIMD_TARGET void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n) {
+    TintedOver<Tinting::None>(d, s, n, 255, 255, 255, 255);
+}
+
+QUILLORY_SIMD_TARGET void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta) {
+    TintedOver<Tinting::Grey>(d, s, n, k, k, k, ta);
+}
+
+QUILLORY_SIMD_TARGET void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg,
+                                           uint32_t tb, uint32_t ta) {
+    TintedOver<Tinting::Colour>(d, s, n, tr, tg, tb, ta);
+}
+
+QUILLORY_SIMD_TARGET void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m) {
+    const V zero = Zero();
+    const V mv = Splat(m);
+    const V none = Zero();  // no lane is skipped: m is at least 1
+    const V opaque = Splat(0xFF000000u);
+    const V channels = Splat(0x00FFFFFFu);
+    // The colour's channels in 16-bit lanes, and weighted by m for the opaque destination (below 2^16).
+    const V c16 = UnpackLo8(Splat(c & 0xFFFFFF), zero);
+    const V cm16 = MulLo16(c16, Splat(m | m << 16));
+    const V keep16 = Splat((256 - m) | (256 - m) << 16);
+    size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const V dv = Load(d + i);
+        const V da = ShrU32(dv, 24);
+        if (AllSet(CmpEq32(da, Splat(255)))) {
+            // The weight is m for every pixel: (c m + d (256 - m)) >> 8 per channel.
+            const V lo = ShrU16(Add16(cm16, MulLo16(UnpackLo8(dv, zero), keep16)), 8);
+            const V hi = ShrU16(Add16(cm16, MulLo16(UnpackHi8(dv, zero), keep16)), 8);
+            Store(d + i, Or(And(PackUs16(lo, hi), channels), opaque));
+            continue;
+        }
+        V alpha, w;
+        CompositeWeights(da, mv, none, alpha, w);
+        const V iw = Sub32(Splat(256), w);
+        const V lo = ShrU16(Add16(MulLo16(c16, SpreadLo(w)), MulLo16(UnpackLo8(dv, zero), SpreadLo(iw))), 8);
+        const V hi = ShrU16(Add16(MulLo16(c16, SpreadHi(w)), MulLo16(UnpackHi8(dv, zero), SpreadHi(iw))), 8);
+        Store(d + i, Or(And(PackUs16(lo, hi), channels), Shl32(alpha, 24)));
+    }
+    for (; i < n; ++i) {
+        d[i] = blend::Composite(c, m, d[i]);
+    }
+}
 
 QUILLORY_SIMD_TARGET void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n) {
     size_t i = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "graphics/software/blend.h"
+
 // One pixel of each row kernel: the reference arithmetic, and the tail of the vector loops.
 namespace Plix::simd::pixel {
 
@@ -40,6 +42,42 @@ inline uint32_t MixOverOpaque(uint32_t d, uint32_t s) {
     const uint32_t g = (((s >> 8) & 0xFF) * w + ((d >> 8) & 0xFF) * iw) >> 8;
     const uint32_t b = (((s & 0xFF) * w) >> 8) + (((d & 0xFF) * iw) >> 8);
     return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+// The blits' composite of an untinted source pixel over any destination (its alpha kept in the result): a
+// transparent source leaves d as it is.
+inline uint32_t CompositeOver(uint32_t d, uint32_t s) {
+    const uint32_t m = s >> 24;
+    return m == 0 ? d : blend::CompositeSplitBlue(s, m, d);
+}
+
+// The composite of s tinted grey (every colour component k, alpha ta) over d: each channel keeps the order of
+// its own products and shifts.
+inline uint32_t GreyTintOver(uint32_t d, uint32_t s, uint32_t k, uint32_t ta) {
+    const uint32_t m = (s >> 24) * ta / 255;
+    if (m == 0) {
+        return d;
+    }
+    const blend::Weight q = blend::CompositeWeight(m, d >> 24);
+    const uint32_t w = q.w, iw = 256 - w;
+    const uint32_t rs = (s >> 16) & 0xFF, gs = (s >> 8) & 0xFF, bs = s & 0xFF;
+    const uint32_t rd = (d >> 16) & 0xFF, gd = (d >> 8) & 0xFF, bd = d & 0xFF;
+    return blend::Pack(q.alpha, (((rs * k) >> 8) * w + rd * iw) >> 8, (((gs * w * k) >> 8) + gd * iw) >> 8,
+                       ((((bs * k) >> 8) * w) >> 8) + ((bd * iw) >> 8));
+}
+
+// The composite of s tinted by the colour (tr, tg, tb) with alpha ta over d.
+inline uint32_t ColourTintOver(uint32_t d, uint32_t s, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    const uint32_t m = (s >> 24) * ta / 255;
+    if (m == 0) {
+        return d;
+    }
+    const blend::Weight q = blend::CompositeWeight(m, d >> 24);
+    const uint32_t w = q.w, iw = 256 - w;
+    const uint32_t rs = (s >> 16) & 0xFF, gs = (s >> 8) & 0xFF, bs = s & 0xFF;
+    const uint32_t rd = (d >> 16) & 0xFF, gd = (d >> 8) & 0xFF, bd = d & 0xFF;
+    return blend::Pack(q.alpha, (rs * w * tr + rd * iw * 256) >> 16, (((gs * w * tg) >> 8) + gd * iw) >> 8,
+                       ((bs * w * tb) >> 16) + ((bd * iw) >> 8));
 }
 
 }  // namespace Plix::simd::pixel

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "graphics/software/blend.h"
 #include "graphics/software/simd/pixel_kernels.h"
 #include "graphics/software/simd/pixel_math.h"
-#include "graphics/software/simd/simd_level.h"
+#include "rasterizer/simd/simd_level.h"
 
 namespace {
 
@@ -89,6 +90,109 @@ TEST(PixelKernels, EveryVectorLevelMatchesTheScalarArithmeticOnEveryInput) {
     }
 }
 
+// The blits' composite, untinted and tinted, at one level against the scalar forms.
+struct Composite {
+    const char* name;
+    void (*kernel)(Level, uint32_t*, const uint32_t*, size_t, uint32_t, uint32_t, uint32_t, uint32_t);
+    uint32_t (*reference)(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+};
+
+void CompositeAt(Level l, uint32_t* d, const uint32_t* s, size_t n, uint32_t, uint32_t, uint32_t, uint32_t) {
+    (l == Level::Avx2 ? simd::avx2::CompositeOver32 : simd::sse2::CompositeOver32)(d, s, n);
+}
+void GreyAt(Level l, uint32_t* d, const uint32_t* s, size_t n, uint32_t r, uint32_t, uint32_t, uint32_t a) {
+    (l == Level::Avx2 ? simd::avx2::GreyTintOver32 : simd::sse2::GreyTintOver32)(d, s, n, r, a);
+}
+void ColourAt(Level l, uint32_t* d, const uint32_t* s, size_t n, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    (l == Level::Avx2 ? simd::avx2::ColourTintOver32 : simd::sse2::ColourTintOver32)(d, s, n, r, g, b, a);
+}
+
+const Composite kComposites[] = {
+    {"composite", CompositeAt,
+     [](uint32_t d, uint32_t s, uint32_t, uint32_t, uint32_t, uint32_t) { return simd::pixel::CompositeOver(d, s); }},
+    {"grey tint", GreyAt,
+     [](uint32_t d, uint32_t s, uint32_t r, uint32_t, uint32_t, uint32_t a) {
+         return simd::pixel::GreyTintOver(d, s, r, a);
+     }},
+    {"colour tint", ColourAt,
+     [](uint32_t d, uint32_t s, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+         return simd::pixel::ColourTintOver(d, s, r, g, b, a);
+     }},
+};
+
+void ExpectComposite(const Composite& c, Level level, const std::vector<uint32_t>& source,
+                     const std::vector<uint32_t>& dest, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    std::vector<uint32_t> out = dest;
+    c.kernel(level, out.data(), source.data(), out.size(), r, g, b, a);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const uint32_t want = c.reference(dest[i], source[i], r, g, b, a);
+        ASSERT_EQ(out[i], want) << c.name << " tint " << r << "," << g << "," << b << "," << a << ": source "
+                                << std::hex << source[i] << " over " << dest[i];
+    }
+}
+
+// The weights: every source alpha against every destination alpha (the composite's division), at tint alphas
+// that leave the source alpha, halve it and nearly clear it. The channels: every source channel against every
+// destination channel at every source alpha over an opaque destination (every weight 0..255) with translucent
+// destinations now and then; other tints at a spread of source alphas.
+TEST(PixelKernels, TheBlitsCompositeMatchesTheScalarArithmeticAtEveryLevel) {
+    const uint32_t tints[][4] = {{255, 255, 255, 255}, {160, 160, 160, 255}, {255, 200, 120, 255},
+                                 {37, 250, 3, 128},    {90, 90, 90, 1},      {0, 0, 0, 200}};
+    std::vector<uint32_t> source(65536), dest(65536);
+    for (Level level : VectorLevels()) {
+        SCOPED_TRACE(simd::LevelName(level));
+        for (const Composite& c : kComposites) {
+            bool first = true;  // every source alpha under the first tint a kernel reads, a spread under the rest
+            for (const auto& t : tints) {
+                if (c.kernel == GreyAt && !(t[0] == t[1] && t[1] == t[2])) continue;
+                if (c.kernel == CompositeAt && !first) break;  // reads no tint
+                for (uint32_t i = 0; i < 65536; ++i) {
+                    const uint32_t sa = i >> 8, da = i & 0xFF;
+                    source[i] = sa << 24 | (i * 2654435761u >> 8 & 0xFFFFFF);
+                    dest[i] = da << 24 | (i * 40503u & 0xFFFFFF);
+                }
+                ExpectComposite(c, level, source, dest, t[0], t[1], t[2], t[3]);
+                for (uint32_t sa = 0; sa < 256; sa += first ? 1 : 17) {
+                    const bool opaque = sa % 16 != 7;  // a translucent destination now and then
+                    for (uint32_t i = 0; i < 65536; ++i) {
+                        const uint32_t cs = i >> 8, cd = i & 0xFF;
+                        source[i] = sa << 24 | cs << 16 | (255 - cs) << 8 | cs;
+                        dest[i] = (opaque ? 255 : i * 37u & 0xFF) << 24 | cd << 16 | (255 - cd) << 8 | cd;
+                    }
+                    ExpectComposite(c, level, source, dest, t[0], t[1], t[2], t[3]);
+                    if (HasFatalFailure()) return;
+                }
+                first = false;
+            }
+        }
+    }
+}
+
+// The translucent fill: every effective alpha against every destination channel, over opaque destinations
+// (one weight for all) and over destinations of every alpha (the division), for a spread of colour channels.
+TEST(PixelKernels, TheCompositeFillMatchesTheScalarArithmeticAtEveryLevel) {
+    std::vector<uint32_t> dest(512);
+    for (uint32_t i = 0; i < 512; ++i) {
+        const uint32_t e = i & 0xFF;
+        dest[i] = (i < 256 ? 255 : i * 91u & 0xFF) << 24 | e << 16 | (255 - e) << 8 | e;
+    }
+    for (Level level : VectorLevels()) {
+        SCOPED_TRACE(simd::LevelName(level));
+        const auto fill = level == Level::Avx2 ? simd::avx2::CompositeFill32 : simd::sse2::CompositeFill32;
+        for (uint32_t m = 1; m < 256; ++m) {
+            for (uint32_t c = 0; c < 256; c += 3) {
+                const uint32_t colour = (c * 77u & 0xFF) << 24 | c << 16 | (255 - c) << 8 | c;
+                std::vector<uint32_t> out = dest;
+                fill(out.data(), out.size(), colour, m);
+                for (size_t i = 0; i < out.size(); ++i) {
+                    ASSERT_EQ(out[i], Plix::blend::Composite(colour, m, dest[i]))
+                        << "fill " << std::hex << colour << " at " << std::dec << m << " over " << std::hex << dest[i];
+                }
+            }
+        }
+    }
+}
+
 // Rows of every length 0..67 at every alignment, through the entry points at each level: the vector body
 // and its tail together, and nothing written past the row.
 TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
@@ -103,7 +207,13 @@ TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
                 for (uint32_t& p : source) p = word();
                 for (uint32_t& p : dest) p = word();
                 const uint32_t colour = word() & 0xFFFFFF, keep = word() % 257;
-                for (int kernel = 0; kernel < 5; ++kernel) {
+                const uint32_t tr = word() & 0xFF, tg = word() & 0xFF, tb = word() & 0xFF, ta = word() & 0xFF;
+                // Half the rows over a wholly opaque destination, which the composite takes a shorter way.
+                if (n % 2 == 0) {
+                    for (uint32_t& p : dest) p |= 0xFF000000u;
+                }
+                const uint32_t m = 1 + word() % 255;
+                for (int kernel = 0; kernel < 9; ++kernel) {
                     std::vector<uint32_t> want = dest, got = dest;
                     const auto run = [&](std::vector<uint32_t>& d) {
                         uint32_t* row = d.data() + offset;
@@ -113,6 +223,10 @@ TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
                             case 1: simd::FillOver32(row, n, colour, keep); break;
                             case 2: simd::AddSaturate32(row, s, n); break;
                             case 3: simd::MixOverOpaque(row, s, n); break;
+                            case 5: simd::CompositeOver32(row, s, n); break;
+                            case 6: simd::GreyTintOver32(row, s, n, tr, ta); break;
+                            case 7: simd::ColourTintOver32(row, s, n, tr, tg, tb, ta); break;
+                            case 8: simd::CompositeFill32(row, n, colour, m); break;
                             default: simd::AddScaled32(row, s, n); break;
                         }
                     };

@@ -14,7 +14,7 @@
 #include "graphics/display/surface_blits.h"
 #include "graphics/display/surface_fills.h"
 #include "graphics/software/memory_image.h"
-#include "graphics/software/simd/simd_level.h"
+#include "rasterizer/simd/simd_level.h"
 #include "tests/graphics/display/surface_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "graphics/software/simd/simd_level.h"
+#include "rasterizer/simd/simd_level.h"
 
 #include <atomic>
 #include <cstdlib>

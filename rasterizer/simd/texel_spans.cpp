@@ -1,0 +1,44 @@
+#include "rasterizer/simd/texel_spans.h"
+
+#include "rasterizer/simd/simd_level.h"
+
+namespace Plix::simd {
+
+namespace scalar {
+
+namespace {
+template <unsigned kFlags, class Format>
+void Span(unsigned char* d, const uint32_t* t, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        raster_detail::SpanPixel<kFlags, Format>(d + 4 * i, t + i);
+    }
+}
+}  // namespace
+
+void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n) {
+    Span<kFillerTextured, raster_detail::FormatARGB8888>(d, t, n);
+}
+void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n) {
+    Span<kFillerTextured | kFillerAlpha, raster_detail::FormatARGB8888>(d, t, n);
+}
+void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n) {
+    Span<kFillerTextured | kFillerAlpha, raster_detail::FormatXRGB888>(d, t, n);
+}
+
+}  // namespace scalar
+
+#define QUILLORY_DISPATCH(name, ...)                       \
+    switch (ActiveLevel()) {                               \
+        case Level::Avx2: avx2::name(__VA_ARGS__); return; \
+        case Level::Sse2: sse2::name(__VA_ARGS__); return; \
+        case Level::Scalar: break;                         \
+    }                                                      \
+    scalar::name(__VA_ARGS__)
+
+void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanOpaque32, d, t, n); }
+void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanAlphaARGB, d, t, n); }
+void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanAlphaXRGB, d, t, n); }
+
+#undef QUILLORY_DISPATCH
+
+}  // namespace Plix::simd

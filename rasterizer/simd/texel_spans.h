@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "rasterizer/pixel_formats.h"
+#include "rasterizer/pixel_shader.h"
+
+// Row kernels of the textured members that read one texel per pixel, one after the other (an axis-aligned
+// 1:1 draw): n texels to n 32-bit destination pixels at d (any alignment). Each has a scalar form (the
+// shader's own pixel, one at a time: the reference) and SSE2 and AVX2 forms that give the same bytes; the
+// entry points take the level in force (simd_level.h).
+namespace raster_detail {
+
+// The pixel the frame draws for the member kFlags from the texel at t.
+template <unsigned kFlags, class Format>
+inline void SpanPixel(unsigned char* p, const uint32_t* t) {
+    const ShadeContext cx{t, 1, 1, 0, 0, 0, 0};
+    const uint32_t ch[2] = {0, 0};
+    Shader<kFlags>::template Pixel<Format>(p, ch, cx);
+}
+
+}  // namespace raster_detail
+
+namespace Plix::simd {
+
+// The plain textured member on either 32-bit format: each texel stored opaque.
+void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n);
+// The texel-alpha member composited over an ARGB destination.
+void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n);
+// The texel-alpha member blended onto an xRGB destination.
+void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n);
+
+namespace scalar {
+void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n);
+void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n);
+void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n);
+}  // namespace scalar
+namespace sse2 {
+void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n);
+void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n);
+void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n);
+}  // namespace sse2
+namespace avx2 {
+void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n);
+void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n);
+void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n);
+}  // namespace avx2
+
+}  // namespace Plix::simd

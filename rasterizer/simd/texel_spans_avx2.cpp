@@ -1,0 +1,20 @@
+// The texel spans on AVX2, eight pixels at a time, run only when the CPU has it.
+
+#include "rasterizer/simd/texel_spans.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#include "rasterizer/simd/vector_ops_avx2.h"
+
+#define QUILLORY_SIMD_NAMESPACE avx2
+#include "rasterizer/simd/texel_spans_x86.h"
+
+#else
+
+namespace Plix::simd::avx2 {
+void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n) { scalar::SpanOpaque32(d, t, n); }
+void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n) { scalar::SpanAlphaARGB(d, t, n); }
+void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n) { scalar::SpanAlphaXRGB(d, t, n); }
+}  // namespace Plix::simd::avx2
+
+#endif

@@ -1,0 +1,20 @@
+// The texel spans on SSE2, four pixels at a time.
+
+#include "rasterizer/simd/texel_spans.h"
+
+#if defined(__SSE2__)
+
+#include "rasterizer/simd/vector_ops_sse2.h"
+
+#define QUILLORY_SIMD_NAMESPACE sse2
+#include "rasterizer/simd/texel_spans_x86.h"
+
+#else
+
+namespace Plix::simd::sse2 {
+void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n) { scalar::SpanOpaque32(d, t, n); }
+void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n) { scalar::SpanAlphaARGB(d, t, n); }
+void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n) { scalar::SpanAlphaXRGB(d, t, n); }
+}  // namespace Plix::simd::sse2
+
+#endif

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "rasterizer/filler_types.h"
+#include "rasterizer/simd/simd_level.h"
+#include "rasterizer/simd/texel_spans.h"
+#include "rasterizer/triangle_fillers.h"
+
+namespace {
+
+using Plix::simd::Level;
+namespace simd = Plix::simd;
+
+std::vector<Level> VectorLevels() {
+    std::vector<Level> levels;
+    for (Level l : {Level::Sse2, Level::Avx2}) {
+        if (static_cast<int>(l) <= static_cast<int>(simd::CpuLevel())) levels.push_back(l);
+    }
+    return levels;
+}
+
+using Span = void (*)(unsigned char*, const uint32_t*, size_t);
+
+struct Kernel {
+    const char* name;
+    Span scalar, sse2, avx2;
+};
+const Kernel kKernels[] = {
+    {"opaque", simd::scalar::SpanOpaque32, simd::sse2::SpanOpaque32, simd::avx2::SpanOpaque32},
+    {"alpha ARGB", simd::scalar::SpanAlphaARGB, simd::sse2::SpanAlphaARGB, simd::avx2::SpanAlphaARGB},
+    {"alpha xRGB", simd::scalar::SpanAlphaXRGB, simd::sse2::SpanAlphaXRGB, simd::avx2::SpanAlphaXRGB},
+};
+
+// Every texel alpha against every pair of texel and destination channel, over opaque destinations and, a row
+// in four, destinations of every alpha (the ARGB composite's division); rows of 256 + 3 pixels so that the
+// tail runs too, written at an odd byte offset.
+TEST(TexelSpans, EveryVectorLevelMatchesTheShadersPixels) {
+    constexpr size_t n = 259;
+    std::vector<uint32_t> texels(n);
+    std::vector<unsigned char> dest(4 * n + 1), want, got;
+    for (Level level : VectorLevels()) {
+        SCOPED_TRACE(simd::LevelName(level));
+        for (const Kernel& k : kKernels) {
+            const Span vector = level == Level::Avx2 ? k.avx2 : k.sse2;
+            for (uint32_t a = 0; a < 256; ++a) {
+                for (uint32_t c = 0; c < 256; ++c) {
+                    for (uint32_t e = 0; e < n; ++e) {
+                        const uint32_t ch = e & 0xFF;
+                        texels[e] = a << 24 | c << 16 | (255 - c) << 8 | c;
+                        const uint32_t da = c % 4 == 3 ? (e * 53 + c) & 0xFF : 255;
+                        const uint32_t d = da << 24 | ch << 16 | (255 - ch) << 8 | ch;
+                        std::memcpy(dest.data() + 1 + 4 * e, &d, 4);
+                    }
+                    want = dest;
+                    got = dest;
+                    k.scalar(want.data() + 1, texels.data(), n);
+                    vector(got.data() + 1, texels.data(), n);
+                    ASSERT_EQ(got, want) << k.name << " texel alpha " << a << " channel " << c;
+                }
+            }
+        }
+    }
+}
+
+// A 1:1 textured quad placed as an image blit places it (corners half a pixel up-left of the pixel centres),
+// drawn by the T and TA members on both 32-bit formats at each level: the same bytes as the scalar pixel
+// loop, whatever the position, width, destination alphas and texels, including quads that hang off the
+// texture's end (the span is refused where a texel index would pass it) or sit at a fractional position.
+TEST(TexelSpans, AxisAlignedQuadsDrawTheScalarBytesAtEveryLevel) {
+    std::mt19937 random(11);
+    const auto word = [&] { return static_cast<uint32_t>(random()); };
+    constexpr int kWidth = 80, kHeight = 12;
+    const Level before = simd::ActiveLevel();
+    for (int trial = 0; trial < 300; ++trial) {
+        const int tw = 1 + static_cast<int>(word() % 70), th = 1 + static_cast<int>(word() % 8);
+        std::vector<uint32_t> texels(static_cast<size_t>(tw) * th);
+        for (uint32_t& t : texels) t = (word() % 4 == 0 ? (word() % 2) * 255u : word() & 0xFF) << 24 | (word() & 0xFFFFFF);
+        FillerTexture texture{texels.data(), 0, 0, 0, tw, static_cast<uint32_t>(texels.size()), th};
+        std::vector<uint32_t> background(kWidth * kHeight);
+        const bool opaque = trial % 3 != 0;
+        for (uint32_t& p : background) p = (opaque ? 0xFF000000u : word() & 0xFF000000u) | (word() & 0xFFFFFF);
+        // Mostly pixel-aligned corners; now and then a fraction, a texture overhang or a clipped edge.
+        const int32_t x = static_cast<int32_t>(word() % 40) - 8, y = static_cast<int32_t>(word() % 6) - 2;
+        const int32_t fraction = trial % 7 == 0 ? static_cast<int32_t>(word() & 0xFFFF) : 0;
+        const int32_t overhang = trial % 5 == 0 ? static_cast<int32_t>(word() % 3) : 0;
+        const int32_t x0 = (x << 16) - 0x8000 + fraction, y0 = (y << 16) - 0x8000;
+        const int32_t x1 = x0 + (tw << 16), y1 = y0 + (th << 16);
+        const int32_t u1 = (tw + overhang) << 16, v1 = th << 16;
+        const FixedVertex quad[6] = {{x0, y0, 0, 0, 0, 0, 0, 0},   {x1, y0, 0, 0, 0, 0, u1, 0},
+                                     {x1, y1, 0, 0, 0, 0, u1, v1}, {x0, y0, 0, 0, 0, 0, 0, 0},
+                                     {x1, y1, 0, 0, 0, 0, u1, v1}, {x0, y1, 0, 0, 0, 0, 0, v1}};
+        const FillerColor white{255, 255, 255, 255};
+        const FillerBounds bounds{0, 0, kWidth, kHeight};
+        for (int32_t format : {kRasterFormatARGB8888, kRasterFormatXRGB888}) {
+            for (bool alpha : {false, true}) {
+                const TriangleFiller fill =
+                    gTriangleFillers[TriangleFillerIndex(true, alpha, false, false, format, false)];
+                const auto draw = [&](Level level) {
+                    simd::ForceLevel(level);
+                    std::vector<uint32_t> pixels = background;
+                    fill(quad, pixels.data(), kWidth * 4, &texture, &white, &bounds);
+                    fill(quad + 3, pixels.data(), kWidth * 4, &texture, &white, &bounds);
+                    return pixels;
+                };
+                const std::vector<uint32_t> want = draw(Level::Scalar);
+                for (Level level : VectorLevels()) {
+                    ASSERT_EQ(draw(level), want) << simd::LevelName(level) << " trial " << trial << " format "
+                                                 << std::hex << format << (alpha ? " TA" : " T");
+                }
+            }
+        }
+    }
+    simd::ForceLevel(before);
+}
+
+}  // namespace
