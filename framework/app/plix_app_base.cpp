@@ -7,6 +7,7 @@
 #include "framework/crash/crash_reporter.h"
 #include "framework/demo/demo_crash_flush.h"
 #include "framework/math/mersenne_twister.h"
+#include "framework/music/fmod_music_interface.h"
 #include "framework/music/music_interface.h"
 #include "framework/text/path_util.h"
 #include "framework/text/string_convert.h"
@@ -14,6 +15,7 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/sound/sdl_music_backend.h"
 #include "platform/system/clipboard.h"
 #include "platform/system/clock.h"
 #include "platform/window/cursor.h"
@@ -380,7 +382,12 @@ void PlixAppBase::OnAlreadyRunning() {
     ExitApp(0);
 }
 
-MusicInterface* PlixAppBase::CreateMusicInterface() { return new MusicInterface(); }
+MusicInterface* PlixAppBase::CreateMusicInterface() {
+    if (mSilentMusic) return new MusicInterface();
+    // Without an audio device the library backend loads nothing and the player stays silent.
+    if (mUseFModMusic) return new FModMusicInterface(std::make_unique<plat::SdlMusicBackend>());
+    return new BassMusicInterface();
+}
 
 bool PlixAppBase::UsesAltKey(uint32_t key) {
     const uint32_t lower = (key >= 'A' && key <= 'Z') ? key + 32 : key;

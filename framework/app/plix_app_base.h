@@ -438,6 +438,8 @@ public:
     double mPlaybackMusicVolume = 0.0;
     double mPlaybackSfxVolume = 0.0;
     bool mSilentMusic = false;
+    // The full music player over the sound library instead of the default one that loads anything.
+    bool mUseFModMusic = false;
     bool mSkipCommandLine = false;
     bool mSingleInstance = true;
     uint32_t mInstanceMessage = 0;

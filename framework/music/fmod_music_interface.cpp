@@ -59,6 +59,9 @@ std::string WavFile(const plat::MusicBackend::SampleFormat& format, const std::s
 FModMusicInterface::FModMusicInterface(plat::MusicBackend& backend, std::string cacheDir)
     : mBackend(backend), mCacheDir(std::move(cacheDir)) {}
 
+FModMusicInterface::FModMusicInterface(std::unique_ptr<plat::MusicBackend> backend, std::string cacheDir)
+    : mOwnedBackend(std::move(backend)), mBackend(*mOwnedBackend), mCacheDir(std::move(cacheDir)) {}
+
 FModMusicInterface::SongInfo* FModMusicInterface::Find(int id) {
     const auto found = mSongs.find(id);
     return found == mSongs.end() ? nullptr : &found->second;

@@ -4,6 +4,7 @@
 #include "platform/sound/music_backend.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Plix {
@@ -25,6 +26,8 @@ public:
 
     // cacheDir: where decoded samples are kept ("" = "cached/" in the application's data folder).
     explicit FModMusicInterface(plat::MusicBackend& backend, std::string cacheDir = std::string());
+    // The same over a backend of its own (the application's player over the sound library).
+    explicit FModMusicInterface(std::unique_ptr<plat::MusicBackend> backend, std::string cacheDir = std::string());
     ~FModMusicInterface() override = default;
 
     bool LoadSong(int id, const std::string& path) override;
@@ -59,6 +62,7 @@ private:
     void ApplyVolume(int id, const SongInfo& song);
     void StopSound(int id, SongInfo& song);
 
+    std::unique_ptr<plat::MusicBackend> mOwnedBackend;  // before mBackend, which may refer to it
     plat::MusicBackend& mBackend;
     std::string mCacheDir;
     std::map<int, SongInfo> mSongs;

@@ -1,3 +1,4 @@
+#include "framework/app/plix_app_base.h"
 #include "framework/music/fmod_music_interface.h"
 #include "platform/sound/sdl_music_backend.h"
 
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -57,6 +60,40 @@ TEST(SdlMusic, OggSampleSongPlaysAndItsCacheOutlivesTheOgg) {
     EXPECT_TRUE(player.LoadSampleSong(4, dir.file("tone"), false));
     EXPECT_FALSE(player.LoadSampleSong(5, dir.file("absent"), false));
     EXPECT_FALSE(player.LoadSong(6, dir.file("absent.xm")));
+}
+
+TEST(SdlMusic, TheApplicationChoosesItsPlayerAndWithoutADeviceStaysSilent) {
+    Plix::PlixAppBase app{Plix::AppServices()};
+    std::unique_ptr<Plix::MusicInterface> music(app.CreateMusicInterface());
+    EXPECT_NE(dynamic_cast<Plix::BassMusicInterface*>(music.get()), nullptr) << "the default player";
+    app.mSilentMusic = true;
+    app.mUseFModMusic = true;
+    music.reset(app.CreateMusicInterface());
+    EXPECT_EQ(dynamic_cast<Plix::BassMusicInterface*>(music.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<Plix::FModMusicInterface*>(music.get()), nullptr) << "silence wins";
+
+    app.mSilentMusic = false;
+    testing_support::TempDir dir;
+    ASSERT_TRUE(MakeOgg(dir.file("tone.wav"), dir.file("tone.ogg")));
+    music.reset(app.CreateMusicInterface());
+    auto* player = dynamic_cast<Plix::FModMusicInterface*>(music.get());
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->LoadSampleSong(1, dir.file("tone"), false));
+    music.reset();
+
+    // No sound device: the player loads nothing and plays nothing, and the program goes on.
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "no-such-device", 1);
+    music.reset(app.CreateMusicInterface());
+    if (driver) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+    player = dynamic_cast<Plix::FModMusicInterface*>(music.get());
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->LoadSampleSong(1, dir.file("tone"), false));
+    player->PlaySong(1, 0, false);
+    player->SetMasterVolume(0.5);
+    player->Update();
+    EXPECT_FALSE(player->IsSongPlaying(1));
 }
 
 }  // namespace
