@@ -1,10 +1,12 @@
 #include "platform/gl/sdl_gl_device.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -134,6 +136,33 @@ void setError(std::string* error, const std::string& text) {
         *error = text;
 }
 
+// Once a GL context has been made, the driver's libraries stay loaded until the process ends. Switching roads or
+// re-initialising the display then never reloads a driver, and what a driver keeps for its own life is still
+// referenced at exit instead of being orphaned by an unload (which leak checkers report as lost).
+void keepGlDriverLoaded() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static const char* const kDriverNames[] = {"_dri.so", "libgallium", "libEGL", "libGLX", "libGL.so",
+                                                   "libglapi", "libOpenGL", "libLLVM"};
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line)) {
+            const std::size_t slash = line.find('/');
+            if (slash == std::string::npos)
+                continue;
+            const std::string path = line.substr(slash);
+            const std::size_t base = path.rfind('/');
+            for (const char* name : kDriverNames) {
+                if (path.find(name, base) != std::string::npos) {
+                    // NOLOAD: only marks a library already mapped; the handle's reference is kept on purpose.
+                    dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            }
+        }
+    });
+}
+
 }  // namespace
 
 struct SdlGLDevice::Impl {
@@ -206,6 +235,7 @@ struct SdlGLDevice::Impl {
     }
 
     bool setup(std::string* error) {
+        keepGlDriverLoaded();
         adapter = queryAdapterInfo();
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
         // GL_RGB565 is a core format from 4.1 on, and with the ES2 compatibility extension.
@@ -336,7 +366,9 @@ void requestCoreProfile() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
+
 }  // namespace
+
 
 std::unique_ptr<SdlGLDevice> SdlGLDevice::createForWindow(WindowId id, std::string* error) {
     if (!initVideo(error))
