@@ -42,3 +42,6 @@ private:
     Plix::PlixAppBase* mEngine;
     std::map<std::string, std::unique_ptr<Plix::Font>> mFonts;
 };
+
+// The font of the name in the running engine's table (KCFont::GetFont on it); null without an engine.
+Plix::Font* GetFont(const std::string& name);

@@ -34,6 +34,8 @@ public:
     // empty frames, which draw nothing. mode="additive" draws additively.
     // A count above kMaxFrames is held to it, one below 1 taken as 1; a negative rate as 0.
     void LoadXml(XmlNode element, TextureRegistry& registry, int defaultWidth, int defaultHeight);
+    // The same on the running engine's registry; without an engine the texture is left as it is.
+    void LoadXml(XmlNode element, int defaultWidth, int defaultHeight);
 
     // Drops every frame (unlocking it) and keeps a copy of the handle as the one still frame.
     void ResetToImage(const ImageHandle& handle);

@@ -174,6 +174,7 @@ TEST_F(EngineAppTest, StartsReadsItsDocumentsOnTheLoaderAndShowsItsCursorOnTheMa
     EXPECT_TRUE(textures.Has("arrow"));
     EXPECT_FALSE(textures.Has("gone"));
     EXPECT_NE(engine->GetFonts()->GetFont("ui"), nullptr);
+    EXPECT_EQ(GetFont("ui"), engine->GetFonts()->GetFont("ui"));
 
     // Hidden until the main thread noticed the end of loading, then shown, with the framework's own pointer off.
     EXPECT_FALSE(engine->cursorShownAtLoaderEnd);
