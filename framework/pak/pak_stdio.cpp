@@ -1,6 +1,8 @@
 #include "framework/pak/pak_stdio.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/files/paths.h"
 
@@ -18,6 +20,9 @@ bool ReadUnit(std::FILE* file, char16_t* unit) {
 PakFileHandle* Open(std::string_view path, std::string_view mode) {
     const std::string resolved = plat::resolvePath(path);
     const std::string modeText(mode);
+    // fopen opens a folder for reading on Linux; a folder is never a file here.
+    std::error_code error;
+    if (std::filesystem::is_directory(resolved, error)) return nullptr;
     std::FILE* file = std::fopen(resolved.c_str(), modeText.c_str());
     if (!file) return nullptr;
     auto* handle = new PakFileHandle;

@@ -50,6 +50,7 @@ TEST(PakFile, ShimsReadArchivesWhenPublishedAndDiskOtherwise) {
     EXPECT_EQ(ReadWithShims("cfg\\loc.xml"), "<disk/>");
     EXPECT_EQ(ReadWithShims("CFG\\Loc.XML"), "<disk/>");
     EXPECT_EQ(ReadWithShims("cfg\\none.xml"), "<none>");
+    EXPECT_EQ(ReadWithShims("cfg"), "<none>");  // a folder is not a file
     PakFileHandle* h = PakFileOpen("WIDE.TXT", "rb");
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(PakFileGetWChar(h), 0x41);
@@ -64,6 +65,7 @@ TEST(PakFile, ShimsReadArchivesWhenPublishedAndDiskOtherwise) {
         EXPECT_EQ(ReadWithShims("Sounds/A.ogg"), "archive");
         EXPECT_EQ(ReadWithShims("cfg\\loc.xml"), "<disk/>");
         EXPECT_EQ(ReadWithShims("CFG\\Loc.XML"), "<disk/>");
+        EXPECT_EQ(ReadWithShims("cfg"), "<none>");
         h = PakFileOpen("sounds\\a.ogg", "rb");
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(PakFileSeek(h, -2, SEEK_END), 0);
