@@ -6,27 +6,11 @@
 # program ends by SIGSEGV. Every wait has a limit; every process is killed by its id on every way out.
 set -euo pipefail
 program="$1"
-home="$(mktemp -d)"
-pid="" report=""
-fail() {
-    echo "crash: $*"
-    echo "--- program errors"; cat "$home/err" 2>/dev/null || true
-    echo "--- report"; cat "$report" 2>/dev/null || true
-    exit 1
-}
 source "$(dirname "$0")/xvfb_helper.sh"
-cleanup() {
-    trap '' PIPE TERM INT HUP
-    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
-    x_stop_all
-    rm -rf "$home"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP PIPE
+# x_private_env puts the user data folder under $home/data.
+x_test crash "report=data/Tarvik Games/Quillory/crash.txt"
 
-for tool in xdotool xwininfo; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
-done
+x_need xdotool xwininfo
 
 x_private_env
 export SDL_RENDER_DRIVER=software

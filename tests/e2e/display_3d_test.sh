@@ -20,14 +20,9 @@ grep -q "3-D test: passed -> 3-D" "$work/3d.ppm.log" || { cat "$work/3d.ppm.log"
 run offscreen "$work/refused.ppm"
 grep -q "3-D test: No hardware acceleration: .* -> 2-D" "$work/refused.ppm.log" || { cat "$work/refused.ppm.log"; exit 1; }
 
-python3 - "$work/2d.ppm" "$work/3d.ppm" "$work/refused.ppm" <<'PY'
+PYTHONPATH="$(dirname "$0")" PYTHONDONTWRITEBYTECODE=1 python3 - "$work/2d.ppm" "$work/3d.ppm" "$work/refused.ppm" <<'PY'
 import sys
-
-def read(path):
-    data = open(path, 'rb').read()
-    parts = data.split(b'\n', 3)
-    w, h = map(int, parts[1].split())
-    return w, h, parts[3]
+from ppm import read_ppm as read
 
 w2, h2, a = read(sys.argv[1])
 w3, h3, b = read(sys.argv[2])

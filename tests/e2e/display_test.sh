@@ -5,29 +5,10 @@
 # Every wait is on a condition and has a limit; every process is killed by its id on every way out.
 set -euo pipefail
 app="$1"
-home="$(mktemp -d)"
-pid=""
-fail() {
-    echo "display: $*"
-    echo "--- program output"; cat "$home/out" 2>/dev/null || true
-    echo "--- program errors"; cat "$home/err" 2>/dev/null || true
-    echo "--- X server"; cat "$home/xvfb.log" 2>/dev/null || true
-    exit 1
-}
 source "$(dirname "$0")/xvfb_helper.sh"
-cleanup() {
-    trap '' PIPE TERM INT HUP
-    exec 4>&- 2>/dev/null || true
-    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
-    x_stop_all
-    rm -rf "$home"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP PIPE
+x_test display
 
-for tool in import python3; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
-done
+x_need import python3
 
 x_private_env
 export QUILLORY_NONINTERACTIVE=1
@@ -61,27 +42,11 @@ for mode in window full; do
         import -window root -depth 8 "$home/screen.ppm" || fail "no screenshot"
         python3 - "$home/screen.ppm" "$home/capture.ppm" "$x" "$y" "$mode" "$sx" "$sy" "$sw" "$sh" <<'PY' || fail "the screen differs from the capture ($depth bits, $mode)"
 import sys
+from ppm import read_ppm
 
-def ppm(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    assert fields[0] == b"P6" and fields[3] == b"255", fields
-    w, h = int(fields[1]), int(fields[2])
-    return w, h, data[pos + 1:pos + 1 + w * h * 3]
 
-sw_, sh_, screen = ppm(sys.argv[1])
-cw, ch, capture = ppm(sys.argv[2])
+sw_, sh_, screen = read_ppm(sys.argv[1])
+cw, ch, capture = read_ppm(sys.argv[2])
 x, y, mode = int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
 px, py, pw, ph = (int(v) for v in sys.argv[6:10])
 if mode == "full":

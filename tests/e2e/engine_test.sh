@@ -5,28 +5,10 @@
 # Every wait is on a condition and has a limit; every process is killed by its id on every way out.
 set -euo pipefail
 app="$1"
-home="$(mktemp -d)"
-pid=""
-fail() {
-    echo "engine: $*"
-    echo "--- program output"; cat "$home/out" 2>/dev/null || true
-    echo "--- program errors"; cat "$home/err" 2>/dev/null || true
-    echo "--- X server"; cat "$home/xvfb.log" 2>/dev/null || true
-    exit 1
-}
 source "$(dirname "$0")/xvfb_helper.sh"
-cleanup() {
-    trap '' PIPE TERM INT HUP
-    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
-    x_stop_all
-    rm -rf "$home"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP PIPE
+x_test engine
 
-for tool in import python3; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
-done
+x_need import python3
 
 # The content: a 64 x 64 green picture, a 16 x 16 magenta cursor with its hot spot at (3, 5).
 content="$home/content"
@@ -81,25 +63,10 @@ check() {
     import -window root -depth 8 "$home/screen.ppm" 2>/dev/null || return 1
     python3 - "$home/screen.ppm" "$wx" "$wy" "$mx" "$my" <<'PY'
 import sys
+from ppm import read_ppm
 
-def ppm(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    w, h = int(fields[1]), int(fields[2])
-    return w, h, data[pos + 1:pos + 1 + w * h * 3]
 
-w, h, px = ppm(sys.argv[1])
+w, h, px = read_ppm(sys.argv[1])
 x0, y0, mx, my = (int(v) for v in sys.argv[2:6])
 
 def at(x, y):
@@ -126,10 +93,8 @@ for pos in "500 400" "600 300"; do
 done
 python3 - "$home/screen.ppm" "$wx" "$wy" <<'PY' || fail "the cursor left a trace at its first place"
 import sys
-data = open(sys.argv[1], "rb").read()
-head = data.split(b"\n", 3)
-w = int(head[1].split()[0])
-px = head[3]
+from ppm import read_ppm
+w, _, px = read_ppm(sys.argv[1])
 x0, y0 = int(sys.argv[2]), int(sys.argv[3])
 for x, y in ((500, 400), (505, 405), (510, 408)):
     i = ((y0 + y) * w + x0 + x) * 3

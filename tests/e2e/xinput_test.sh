@@ -7,26 +7,8 @@
 # every way out.
 set -euo pipefail
 app="$1"
-home="$(mktemp -d)"
-pid=""
-fail() {
-    echo "xinput: $*"
-    echo "--- program output"; cat "$home/out" 2>/dev/null || true
-    echo "--- program errors"; cat "$home/err" 2>/dev/null || true
-    echo "--- X server"; cat "$home/xvfb.log" 2>/dev/null || true
-    echo "--- window manager"; cat "$home/wm.log" 2>/dev/null || true
-    exit 1
-}
 source "$(dirname "$0")/xvfb_helper.sh"
-cleanup() {
-    # Nothing may cut the cleaning short (a reader of our output that has gone away, a second TERM).
-    trap '' PIPE TERM INT HUP
-    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
-    x_stop_all
-    rm -rf "$home"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP PIPE
+x_test xinput "window manager=wm.log"
 
 # A line the program printed, matched whole; fails at once when the program has ended without it.
 printed() {
@@ -44,7 +26,7 @@ expect_report() {
 }
 xdo() { timeout -s KILL 5 xdotool "$@"; }
 
-command -v readelf >/dev/null || fail "readelf is missing (scripts/install-deps installs it)"
+x_need readelf
 
 x_private_env
 export QUILLORY_NONINTERACTIVE=1

@@ -1,14 +1,61 @@
-# Sourced by the end-to-end scripts that need a private X server. Before sourcing, a script sets `home` (its
-# temporary folder) and defines `fail MESSAGE...` (prints what it knows and exits non-zero). The helper keeps the
-# ids of what it starts in `xvfb` and `wm`; `x_stop_all` (call it from the script's EXIT trap) ends both by id.
+# Sourced by the end-to-end scripts that need a private X server. A script calls `x_test` first; the helper keeps
+# the ids of what it starts in `xvfb` and `wm`, and of the program under test in `pid`, and ends them by id on
+# every way out.
 #
+#   x_test NAME [LABEL=FILE]...   a temporary folder in `home`, `pid` empty, and the traps that end the program
+#                                 and the servers and remove the folder on every way out; `fail MESSAGE...` then
+#                                 prints NAME: MESSAGE, the program's output ($home/out) and errors ($home/err),
+#                                 the X server's log and each further FILE (under $home), and exits non-zero
+#   x_need TOOL...                fails unless every tool is installed
 #   x_private_env                 XDG folders under $home, SDL on X11 with dummy sound, no host bus or Wayland
 #   x_start WxHxDEPTH             starts Xvfb on a free display number and exports DISPLAY
 #   x_start_wm                    starts a small window manager and waits until it answers
 #   wait_until SECONDS WHAT CMD…  runs CMD every 50 ms until it succeeds, fails after SECONDS
 #   x_stop PID                    asks a process to end, kills it if it does not within two seconds
+#
+# The scripts' inline Python imports the shared readers next to this file (ppm.py).
 
-xvfb="" wm=""
+xvfb="" wm="" pid="" home=""
+_x_test_name="" _x_test_logs=()
+
+x_test() {
+    _x_test_name="$1"
+    shift
+    _x_test_logs=("program output=out" "program errors=err" "X server=xvfb.log" "$@")
+    home="$(mktemp -d)"
+    pid=""
+    local here
+    here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+    export PYTHONPATH="$here${PYTHONPATH:+:$PYTHONPATH}"
+    export PYTHONDONTWRITEBYTECODE=1  # nothing written into the source tree
+    trap _x_test_cleanup EXIT
+    trap 'exit 1' TERM INT HUP PIPE
+}
+
+fail() {
+    local log
+    echo "$_x_test_name: $*"
+    for log in "${_x_test_logs[@]}"; do
+        echo "--- ${log%%=*}"
+        cat "$home/${log#*=}" 2>/dev/null || true
+    done
+    exit 1
+}
+
+_x_test_cleanup() {
+    # Nothing may cut the cleaning short (a reader of our output that has gone away, a second TERM).
+    trap '' PIPE TERM INT HUP
+    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
+    x_stop_all
+    rm -rf "$home"
+}
+
+x_need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+    done
+}
 
 x_stop() {
     local p="$1" i
@@ -56,7 +103,7 @@ _x_display_ready() {
 # The server picks a free display number itself and writes it out once it accepts clients; its output goes to
 # $home/xvfb.log.
 x_start() {
-    command -v Xvfb >/dev/null || fail "Xvfb is missing (scripts/install-deps installs it)"
+    x_need Xvfb
     rm -f "$home/display"
     Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$home/display" >"$home/xvfb.log" 2>&1 &
     xvfb=$!
@@ -69,10 +116,7 @@ _x_wm_ready() { timeout -s KILL 5 xdotool get_num_desktops >/dev/null 2>&1; }
 
 # Output of the window manager goes to $home/wm.log.
 x_start_wm() {
-    local tool
-    for tool in evilwm xdotool; do
-        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
-    done
+    x_need evilwm xdotool
     evilwm --fn fixed >"$home/wm.log" 2>&1 &
     wm=$!
     disown "$wm"
