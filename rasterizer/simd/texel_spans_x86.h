@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "rasterizer/simd/texel_spans.h"
+#include "rasterizer/simd/vector_ops_x86.h"
 
 namespace Plix::simd::QUILLORY_SIMD_NAMESPACE {
 namespace {
@@ -18,18 +19,6 @@ QUILLORY_SIMD_TARGET inline V LoadBytes(const unsigned char* p) {
     return v;
 }
 QUILLORY_SIMD_TARGET inline void StoreBytes(unsigned char* p, V v) { std::memcpy(p, &v, sizeof v); }
-
-// A texel alpha (32-bit lanes) in each of its pixel's four 16-bit lanes, for the low and the high half.
-QUILLORY_SIMD_TARGET inline V SpreadLo(V f) {
-    const V f16 = Or(f, Shl32(f, 16));
-    return UnpackLo32(f16, f16);
-}
-QUILLORY_SIMD_TARGET inline V SpreadHi(V f) {
-    const V f16 = Or(f, Shl32(f, 16));
-    return UnpackHi32(f16, f16);
-}
-
-QUILLORY_SIMD_TARGET inline V Select(V mask, V a, V b) { return Or(And(mask, a), AndNot(mask, b)); }
 
 // The alpha members' choice per pixel: alpha 8 or less keeps the destination, 240 or more stores the texel
 // opaque, anything between takes the blend.

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "graphics/software/simd/pixel_math.h"
+#include "rasterizer/simd/vector_ops_x86.h"
 
 namespace Plix::simd::QUILLORY_SIMD_NAMESPACE {
 namespace {
@@ -24,19 +25,6 @@ QUILLORY_SIMD_TARGET inline V ScaledV(V d, V factors) {
 
 // x / 255 for 32-bit lanes below 2^16 (checked over every such x).
 QUILLORY_SIMD_TARGET inline V Div255(V x) { return ShrU32(MulU16To32(x, Splat(0x8081)), 23); }
-
-QUILLORY_SIMD_TARGET inline V Select(V mask, V a, V b) { return Or(And(mask, a), AndNot(mask, b)); }
-
-// A per-pixel factor (32-bit lanes) in each of its pixel's four 16-bit lanes, for the low and the high half of
-// the pixels unpacked to 16 bits.
-QUILLORY_SIMD_TARGET inline V SpreadLo(V f) {
-    const V f16 = Or(f, Shl32(f, 16));
-    return UnpackLo32(f16, f16);
-}
-QUILLORY_SIMD_TARGET inline V SpreadHi(V f) {
-    const V f16 = Or(f, Shl32(f, 16));
-    return UnpackHi32(f16, f16);
-}
 
 // The composite's result alpha A = da + (255 - da) m / 255 and weight w = 255 m / A (m 1..255 where keep is
 // clear). The quotient lies on a whole number or at least 1/255 below the next one, so the float division
