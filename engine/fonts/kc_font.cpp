@@ -51,6 +51,10 @@ void KCFont::LoadFontElement(XmlNode element) {
     }
 }
 
-Plix::Font* KCFont::GetFont(const std::string& name) { return mFonts[name].get(); }
+Plix::Font* KCFont::GetFont(const std::string& name) {
+    // A look-up adds no entry: asking for a font that was never loaded leaves the table as it was.
+    const auto it = mFonts.find(name);
+    return it != mFonts.end() ? it->second.get() : nullptr;
+}
 
 void KCFont::SetFont(const std::string& name, std::unique_ptr<Plix::Font> font) { mFonts[name] = std::move(font); }

@@ -27,10 +27,9 @@ pugi::xml_attribute Find(XmlNode node, std::string_view name)
     return pugi::xml_attribute();
 }
 
-pugi::xml_attribute Find(XmlNode node, std::u16string_view name)
-{
-    return Find(node, Plix::WStringToString(std::u16string(name)));
-}
+std::string Narrow(std::u16string_view name) { return Plix::WStringToString(std::u16string(name)); }
+
+pugi::xml_attribute Find(XmlNode node, std::u16string_view name) { return Find(node, Narrow(name)); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -105,13 +104,10 @@ XmlNode XmlGetAttrNode(XmlNode node, std::u16string_view name)
     return xml_detail::Handle(xml_detail::ModelNode(node), attribute);
 }
 
+// The readers by wide name that differ from their narrow twins only in the name's type hand on to them.
 bool XmlGetAttrString(XmlNode node, std::u16string_view name, std::string& out)
 {
-    const pugi::xml_attribute attribute = Find(node, name);
-    if (!attribute)
-        return false;
-    out = attribute.value();
-    return true;
+    return XmlReadString(node, Narrow(name), out);
 }
 
 bool XmlGetAttrWString(XmlNode node, std::u16string_view name, std::u16string& out, std::size_t count)
@@ -127,11 +123,7 @@ bool XmlGetAttrWString(XmlNode node, std::u16string_view name, std::u16string& o
 
 bool XmlGetAttrInt(XmlNode node, std::u16string_view name, int& out)
 {
-    const pugi::xml_attribute attribute = Find(node, name);
-    if (!attribute)
-        return false;
-    out = ParseDecimalInt(attribute.value());
-    return true;
+    return XmlReadInt(node, Narrow(name), out);
 }
 
 bool XmlGetAttrInt32(XmlNode node, std::u16string_view name, int32_t& out)
@@ -154,11 +146,7 @@ bool XmlGetAttrFixed(XmlNode node, std::u16string_view name, int& intPart, doubl
 
 bool XmlGetAttrFloat(XmlNode node, std::u16string_view name, float& out)
 {
-    const pugi::xml_attribute attribute = Find(node, name);
-    if (!attribute)
-        return false;
-    out = ParseDecimalFloat(attribute.value());
-    return true;
+    return XmlReadFloat(node, Narrow(name), out);
 }
 
 bool XmlGetAttrBool(XmlNode node, std::u16string_view name, bool& out)

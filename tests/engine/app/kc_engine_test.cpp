@@ -23,13 +23,13 @@
 #include "framework/widgets/widget_manager.h"
 #include "graphics/display/dd_image_factory.h"
 #include "graphics/display/dd_interface.h"
-#include "graphics/imagefiles/image_readers.h"
 #include "graphics/software/memory_image.h"
 #include "platform/display/display_device.h"
 #include "tests/support/fakes/fake_instance.h"
 #include "tests/support/fakes/fake_system.h"
 #include "tests/support/fakes/memory_settings_store.h"
 #include "tests/support/fakes/scripted_message_box.h"
+#include "tests/engine/textures/engine_content.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -101,19 +101,10 @@ protected:
     {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        WritePicture("images/picture.png", 64, 64, kPictureColour);
-        WritePicture("images/cursor.png", 16, 16, kCursorColour);
+        enginetest::WritePicture(content, "images/picture.png", 64, 64, kPictureColour);
+        enginetest::WritePicture(content, "images/cursor.png", 16, 16, kCursorColour);
     }
     void TearDown() override { SetEngineRandomSource(nullptr); }
-
-    void WritePicture(const std::string& name, int w, int h, uint32_t argb)
-    {
-        ImageLib::Image image;
-        ASSERT_TRUE(image.Allocate(w, h));
-        std::fill(image.GetBits(), image.GetBits() + w * h, argb);
-        content.write(name, "");
-        ASSERT_TRUE(WritePngImage(content.file(name), image));
-    }
 
     Plix::AppServices Services()
     {

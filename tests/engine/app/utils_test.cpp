@@ -12,7 +12,7 @@
 #include "framework/app/app_data_dir.h"
 #include "graphics/imagefiles/image_readers.h"
 #include "graphics/software/memory_image.h"
-#include "platform/files/paths.h"
+#include "tests/framework/pak/pak_test_util.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -119,9 +119,8 @@ TEST(EngineUtils, LogWritesOnlyWithTheMasterSwitchAndOnlyToTheUserDataFolder)
     testing_support::TempDir data;
     testing_support::TempDir program;
     const std::string savedData = Plix::GetAppDataDir();
-    const std::string savedCurrent = plat::currentDir();
     Plix::SetAppDataDir(data.path() + "/");
-    ASSERT_TRUE(plat::setCurrentDir(program.path()));
+    const pak_test::CurrentDir inProgram(program.path());
     DebugSettings* settings = DebugSettings::Get();
     ASSERT_NE(settings, nullptr);
     ASSERT_FALSE(settings->Master);
@@ -138,7 +137,6 @@ TEST(EngineUtils, LogWritesOnlyWithTheMasterSwitchAndOnlyToTheUserDataFolder)
     EXPECT_EQ(testing_support::readWholeFile(data.file("casual.log")), "line 1\n" + std::string(1024, 'x') + "\n");
     EXPECT_TRUE(std::filesystem::is_empty(program.path()));
 
-    plat::setCurrentDir(savedCurrent);
     Plix::SetAppDataDir(savedData);
 }
 

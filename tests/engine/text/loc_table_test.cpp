@@ -7,19 +7,13 @@
 #include "engine/text/kc_text_vars.h"
 #include "framework/pak/pak_file.h"
 #include "tests/framework/pak/pak_test_util.h"
+#include "tests/graphics/fonts/font_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 // UTF-16LE with its byte-order mark, as translators' editors often save.
-std::string Utf16LeWithMark(const std::u16string& text) {
-    std::string bytes = "\xFF\xFE";
-    for (char16_t c : text) {
-        bytes.push_back(char(c & 0xFF));
-        bytes.push_back(char(c >> 8));
-    }
-    return bytes;
-}
+std::string Utf16LeWithMark(const std::u16string& text) { return "\xFF\xFE" + fonttest::Utf16Bytes(text); }
 
 TEST(LocTable, LoadsTextsFirstDuplicateWinsAndMissingIdsShowAsDollarId) {
     LocTable table;

@@ -11,30 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/xml/xml_access.h"
-#include "framework/app/plix_app_base.h"
 #include "framework/draw/image.h"
 #include "graphics/imagefiles/image_lib_image.h"
 #include "graphics/imagefiles/image_readers.h"
-#include "graphics/software/software_image_factory.h"
+#include "tests/graphics/fonts/font_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace enginetest {
 
-class PictureApp : public Plix::PlixAppBase {
-public:
-    PictureApp() : PlixAppBase(Services()) {}
-    void ShowPopupW(const std::u16string& text) override { popups.push_back(text); }
-
-    std::vector<std::u16string> popups;
-
-private:
-    static Plix::AppServices Services() {
-        static Plix::SoftwareImageFactory factory;
-        Plix::AppServices services;
-        services.images = &factory;
-        return services;
-    }
-};
+// The font tests' application: software images, error popups recorded instead of shown.
+using PictureApp = fonttest::FontApp;
 
 // A width x height PNG of one ARGB colour at dir/relative; returns its full path.
 inline std::string WritePicture(const testing_support::TempDir& dir, const std::string& relative, int width,

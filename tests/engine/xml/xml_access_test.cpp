@@ -5,18 +5,13 @@
 #include <vector>
 
 #include "engine/xml/xml_access.h"
+#include "tests/engine/textures/engine_content.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-std::unique_ptr<XmlDocument> Parse(const std::string& text)
-{
-    auto document = std::make_unique<XmlDocument>();
-    EXPECT_TRUE(XmlLoadBytes(text, *document)) << text;
-    return document;
-}
-
-XmlNode Root(const XmlDocument& document) { return XmlSelectNode(document.Node(), "root"); }
+using enginetest::ParseXml;
+using enginetest::Root;
 
 std::string Attr(XmlNode node, const char* name)
 {
@@ -69,7 +64,7 @@ TEST(XmlAccess, NumberAndBoolReadersFollowTheirRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        const auto document = Parse(Xml(c.value));
+        const auto document = ParseXml(Xml(c.value));
         const XmlNode root = Root(*document);
         int asInt = 99;
         float asFloat = 99.0f;
@@ -87,7 +82,7 @@ TEST(XmlAccess, NumberAndBoolReadersFollowTheirRules)
     }
 
     // Absent: every reader says so and keeps the caller's default.
-    const auto document = Parse("<root v=\"1\"/>");
+    const auto document = ParseXml("<root v=\"1\"/>");
     const XmlNode root = Root(*document);
     int i = 5;
     float f = 5.0f;
@@ -113,7 +108,7 @@ TEST(XmlAccess, NumberAndBoolReadersFollowTheirRules)
     int intPart = 0;
     double fraction = 0;
     double power = 0;
-    const auto fixed = Parse("<root v=\"-0.125\"/>");
+    const auto fixed = ParseXml("<root v=\"-0.125\"/>");
     EXPECT_TRUE(XmlGetAttrFixed(Root(*fixed), u"v", intPart, fraction, power));
     EXPECT_EQ(intPart, 0);
     EXPECT_EQ(fraction, -125.0);
@@ -122,7 +117,7 @@ TEST(XmlAccess, NumberAndBoolReadersFollowTheirRules)
 
 TEST(XmlAccess, ColourAndVectorNeedTheirWholePattern)
 {
-    const auto document = Parse(R"(<root good="255;128;0" commas="255,128,0" extra="1;2;3;4 junk" short="1;2"
+    const auto document = ParseXml(R"(<root good="255;128;0" commas="255,128,0" extra="1;2;3;4 junk" short="1;2"
         signed=" -1;+2;300" vec="1.5;-2e1" vecbad="1.5,2" vecspace="1 ;2" vecbig="1e60;-1e60" vectiny="1e-60;0"/>)");
     const XmlNode root = Root(*document);
     const Color untouched(9, 9, 9, 9);
@@ -178,7 +173,7 @@ TEST(XmlAccess, EveryEncodingGivesTheSameDocument)
         utf16(false) + std::string("\0\0<junk", 7),  // UTF-16 text ends at its first zero character
     };
     for (const std::string& bytes : variants) {
-        const auto document = Parse(bytes);
+        const auto document = ParseXml(bytes);
         const XmlNode root = Root(*document);
         std::u16string name;
         int n = 0;
@@ -198,7 +193,7 @@ TEST(XmlAccess, EveryEncodingGivesTheSameDocument)
     }
 
     // Ill-formed UTF-8 is repaired, so every string read back is valid.
-    const auto repaired = Parse("<root v=\"a\xC3(b\"/>");
+    const auto repaired = ParseXml("<root v=\"a\xC3(b\"/>");
     std::u16string wide;
     EXPECT_TRUE(XmlGetAttrWString(Root(*repaired), u"v", wide));
     EXPECT_EQ(wide, u"a\uFFFD(b");
@@ -240,7 +235,7 @@ std::vector<std::string> Ids(const std::vector<XmlNode>& nodes)
 
 TEST(XmlAccess, QueriesSelectInDocumentOrderWithBoundNames)
 {
-    const auto document = Parse(kQueryDocument);
+    const auto document = ParseXml(kQueryDocument);
     const XmlNode root = Root(*document);
     using Ids_ = std::vector<std::string>;
     EXPECT_EQ(Ids(XmlSelectNodes(root, "sounds/sound")), (Ids_{"a", "b"}));
@@ -271,7 +266,7 @@ TEST(XmlAccess, QueriesSelectInDocumentOrderWithBoundNames)
 
 TEST(XmlAccess, WalksStopWhereTheCallbackSaysAndCountByType)
 {
-    const auto document = Parse(kQueryDocument);
+    const auto document = ParseXml(kQueryDocument);
     const XmlNode root = Root(*document);
     std::vector<std::string> seen;
     EXPECT_TRUE(XmlForEachNode(root, "//object", [&](XmlNode node) {
@@ -307,7 +302,7 @@ TEST(XmlAccess, WalksStopWhereTheCallbackSaysAndCountByType)
 
 TEST(XmlAccess, NodeStringsGiveNameTextAndValue)
 {
-    const auto document = Parse("<root a=\" x \"><p>  one <b>two</b><![CDATA[ three]]> <!--no--> </p>tail</root>");
+    const auto document = ParseXml("<root a=\" x \"><p>  one <b>two</b><![CDATA[ three]]> <!--no--> </p>tail</root>");
     const XmlNode root = Root(*document);
     const XmlNode p = XmlSelectNode(root, "p");
     const XmlNode text = XmlSelectNode(p, "text()");
@@ -341,7 +336,7 @@ TEST(XmlAccess, NodeStringsGiveNameTextAndValue)
 
 TEST(XmlAccess, WritersSetAttributesAndInsertElements)
 {
-    auto document = Parse("<root keep=\"1\"><b/></root>");
+    auto document = ParseXml("<root keep=\"1\"><b/></root>");
     const XmlNode root = Root(*document);
     EXPECT_TRUE(XmlSetAttrFormat(root, u"score", "%d-%s", 42, "x"));
     EXPECT_TRUE(XmlSetAttrFormat(root, u"keep", "%s", "2"));
@@ -398,7 +393,7 @@ TEST(XmlAccess, FlagListsAndPrefixCompare)
     EXPECT_TRUE(ParseFlagListW(u"Alpha", wide, mask));
     EXPECT_EQ(mask, 0);
 
-    const auto document = Parse("<root f=\"top,right\"/>");
+    const auto document = ParseXml("<root f=\"top,right\"/>");
     mask = 99;
     EXPECT_TRUE(XmlGetAttrFlags(Root(*document), u"f", mask, table));
     EXPECT_EQ(mask, 6);
