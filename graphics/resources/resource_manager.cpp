@@ -85,17 +85,22 @@ bool Has(const XmlNode& node, const char16_t* name) { return Attribute(node, nam
 
 std::string Narrow(const std::u16string* value) { return value ? WStringToString(*value) : std::string(); }
 
-std::string Format(const char* pattern, const std::string& a, const std::string& b = std::string()) {
-    std::string text = pattern;
-    const size_t first = text.find("%s");
-    if (first != std::string::npos) {
-        text.replace(first, 2, a);
-        const size_t second = text.find("%s", first + a.size());
-        if (second != std::string::npos) {
-            text.replace(second, 2, b);
+// Stamps the low byte of each alpha pixel, as the alpha of the image's pixels, onto every cell of a rows x cols
+// grid of cells cellWidth x cellHeight (one cell of the whole image for a plain alpha image).
+void StampAlpha(MemoryImage& image, uint32_t* bits, const uint32_t* alpha, int cellWidth, int cellHeight, int rows,
+                int cols) {
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            for (int y = 0; y < cellHeight; ++y) {
+                uint32_t* line = bits + static_cast<size_t>(row * cellHeight + y) * image.width + col * cellWidth;
+                const uint32_t* alphaLine = alpha + static_cast<size_t>(y) * cellWidth;
+                for (int x = 0; x < cellWidth; ++x) {
+                    line[x] = (line[x] & 0x00FFFFFF) | (alphaLine[x] & 0xFF) << 24;
+                }
+            }
         }
     }
-    return text;
+    image.BitsChanged();
 }
 
 }  // namespace
@@ -199,27 +204,28 @@ bool ResourceManager::ReadCommonAttributes(const XmlNode& node, std::unique_ptr<
     return true;
 }
 
-ResourceManager::BaseRes* ResourceManager::Redefine(const BaseRes& fresh, ResMap& map) {
+ResourceManager::BaseRes* ResourceManager::ReadRecord(const XmlNode& node, std::unique_ptr<BaseRes> fresh,
+                                                      ResMap& map) {
+    BaseRes* record = fresh.get();
+    if (ReadCommonAttributes(node, fresh, map)) {
+        return record;
+    }
     if (!(mHadAlreadyDefinedError && mAllowAlreadyDefinedResources)) {
         return nullptr;
     }
     ClearError();
-    BaseRes& existing = *map.at(fresh.mId);
-    existing.mPath = fresh.mPath;
-    existing.mXMLAttributes = fresh.mXMLAttributes;
+    BaseRes& existing = *map.at(fresh->mId);
+    existing.mPath = fresh->mPath;
+    existing.mXMLAttributes = fresh->mXMLAttributes;
     return &existing;
 }
 
 bool ResourceManager::ReadSoundEntry(const XmlNode& /*node*/) { return true; }
 
 bool ResourceManager::ReadImageEntry(const XmlNode& node) {
-    std::unique_ptr<BaseRes> fresh = std::make_unique<ImageRes>();
-    BaseRes* record = fresh.get();
-    if (!ReadCommonAttributes(node, fresh, mImageMap)) {
-        record = Redefine(*fresh, mImageMap);
-        if (!record) {
-            return false;
-        }
+    BaseRes* record = ReadRecord(node, std::make_unique<ImageRes>(), mImageMap);
+    if (!record) {
+        return false;
     }
     ImageRes& res = static_cast<ImageRes&>(*record);
     res.mPalletize = !Has(node, u"nopal");
@@ -246,11 +252,14 @@ bool ResourceManager::ReadImageEntry(const XmlNode& node) {
     if (const std::u16string* grid = Attribute(node, u"alphagrid")) {
         res.mAlphaGridImage = mDefaultPath + WStringToString(*grid);
     }
-    // A grid of no rows or columns has no cells; it counts as one, so that no cell size divides by zero.
+    // A grid of no rows or columns has no cells; it counts as one, so that no cell size divides by zero. No
+    // picture is wider or taller than kMaxImageSide, nor has a grid more cells to a side: a larger count would
+    // only size the animation's frame tables.
     const std::u16string* rows = Attribute(node, u"rows");
     const std::u16string* cols = Attribute(node, u"cols");
-    res.mRows = std::max(rows ? DecimalValue(*rows) : 1, 1);
-    res.mCols = std::max(cols ? DecimalValue(*cols) : 1, 1);
+    constexpr int32_t kMaxCells = static_cast<int32_t>(ImageLib::kMaxImageSide);
+    res.mRows = std::clamp(rows ? DecimalValue(*rows) : 1, 1, kMaxCells);
+    res.mCols = std::clamp(cols ? DecimalValue(*cols) : 1, 1, kMaxCells);
 
     res.mAnimation = ImageAnimation();
     if (const std::u16string* anim = Attribute(node, u"anim")) {
@@ -293,13 +302,9 @@ bool ResourceManager::ReadImageEntry(const XmlNode& node) {
 }
 
 bool ResourceManager::ReadFontEntry(const XmlNode& node) {
-    std::unique_ptr<BaseRes> fresh = std::make_unique<FontRes>();
-    BaseRes* record = fresh.get();
-    if (!ReadCommonAttributes(node, fresh, mFontMap)) {
-        record = Redefine(*fresh, mFontMap);
-        if (!record) {
-            return false;
-        }
+    BaseRes* record = ReadRecord(node, std::make_unique<FontRes>(), mFontMap);
+    if (!record) {
+        return false;
     }
     FontRes& res = static_cast<FontRes&>(*record);
     res.mImagePath = Narrow(Attribute(node, u"image"));
@@ -438,7 +443,7 @@ bool ResourceManager::LoadGroup(const std::string& group) {
 bool ResourceManager::LoadImageResource(ImageRes& res) {
     PerfScope scope("ResourceManager:GetImage");
     if (!mApp) {
-        return Fail(Format("Failed to load image: %s", res.mPath));
+        return Fail("Failed to load image: " + res.mPath);
     }
     SharedImageHandle handle;
     bool created = false;
@@ -448,7 +453,7 @@ bool ResourceManager::LoadImageResource(ImageRes& res) {
 
     auto* image = dynamic_cast<MemoryImage*>(handle.GetImage());
     if (image == nullptr) {
-        return Fail(Format("Failed to load image: %s", res.mPath));
+        return Fail("Failed to load image: " + res.mPath);
     }
     if (created) {
         if (!res.mAlphaImage.empty() && !LoadAlphaImage(res, *image)) {
@@ -464,7 +469,6 @@ bool ResourceManager::LoadImageResource(ImageRes& res) {
 
     if (res.mDDSurface) {
         PerfScope surfaceScope("ResourceManager:DDSurface");
-        image->CommitBits();
         auto* surfaceImage = dynamic_cast<DDImage*>(image);
         if (surfaceImage && !image->HasAlpha) {
             surfaceImage->mWantSurface = true;
@@ -505,25 +509,20 @@ bool ResourceManager::LoadAlphaImage(ImageRes& res, MemoryImage& image) {
     PerfScope scope("ResourceManager::GetImage");
     const std::unique_ptr<ImageLib::Image> alpha = LoadImageFile(res.mAlphaImage, true);
     if (!alpha) {
-        return Fail(Format("Failed to load image: %s", res.mAlphaImage));
+        return Fail("Failed to load image: " + res.mAlphaImage);
     }
     uint32_t* bits = image.GetBits();
     if (alpha->GetWidth() != image.width || alpha->GetHeight() != image.height || bits == nullptr) {
-        return Fail(Format("AlphaImage size mismatch between %s and %s", res.mPath, res.mAlphaImage));
+        return Fail("AlphaImage size mismatch between " + res.mPath + " and " + res.mAlphaImage);
     }
-    const uint32_t* source = alpha->GetBits();
-    const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
-    for (size_t i = 0; i < count; ++i) {
-        bits[i] = (bits[i] & 0x00FFFFFF) | (source[i] & 0xFF) << 24;
-    }
-    image.BitsChanged();
+    StampAlpha(image, bits, alpha->GetBits(), image.width, image.height, 1, 1);
     return true;
 }
 
 bool ResourceManager::LoadAlphaGridImage(ImageRes& res, MemoryImage& image) {
     const std::unique_ptr<ImageLib::Image> grid = LoadImageFile(res.mAlphaGridImage, true);
     if (!grid) {
-        return Fail(Format("Failed to load image: %s", res.mAlphaGridImage));
+        return Fail("Failed to load image: " + res.mAlphaGridImage);
     }
     const int rows = std::max(res.mRows, 1);
     const int cols = std::max(res.mCols, 1);
@@ -531,21 +530,9 @@ bool ResourceManager::LoadAlphaGridImage(ImageRes& res, MemoryImage& image) {
     const int cellHeight = image.height / rows;
     uint32_t* bits = image.GetBits();
     if (grid->GetWidth() != cellWidth || grid->GetHeight() != cellHeight || bits == nullptr) {
-        return Fail(Format("GridAlphaImage size mismatch between %s and %s", res.mPath, res.mAlphaGridImage));
+        return Fail("GridAlphaImage size mismatch between " + res.mPath + " and " + res.mAlphaGridImage);
     }
-    const uint32_t* source = grid->GetBits();
-    for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols; ++col) {
-            for (int y = 0; y < cellHeight; ++y) {
-                uint32_t* line = bits + static_cast<size_t>(row * cellHeight + y) * image.width + col * cellWidth;
-                const uint32_t* alphaLine = source + static_cast<size_t>(y) * cellWidth;
-                for (int x = 0; x < cellWidth; ++x) {
-                    line[x] = (line[x] & 0x00FFFFFF) | (alphaLine[x] & 0xFF) << 24;
-                }
-            }
-        }
-    }
-    image.BitsChanged();
+    StampAlpha(image, bits, grid->GetBits(), cellWidth, cellHeight, rows, cols);
     return true;
 }
 
@@ -567,7 +554,7 @@ bool ResourceManager::DoLoadFont(FontRes& res) {
         res.mFont = std::move(font);
     } else {
         if (!res.mImagePath.empty()) {
-            return Fail(Format("Failed to load font: %s", res.mPath));
+            return Fail("Failed to load font: " + res.mPath);
         }
         std::unique_ptr<Font> font;
         if (res.mPath.rfind("!ref:", 0) == 0) {
@@ -580,7 +567,7 @@ bool ResourceManager::DoLoadFont(FontRes& res) {
         } else {
             auto imageFont = std::make_unique<ImageFont>(mApp, res.mPath);
             if (!imageFont->mFontData || !imageFont->mFontData->mLoaded) {
-                return Fail(Format("Failed to load font: %s", res.mPath));
+                return Fail("Failed to load font: " + res.mPath);
             }
             font = std::move(imageFont);
         }
@@ -617,7 +604,7 @@ SharedImageHandle ResourceManager::RequireImage(const std::string& id) {
             return SharedImageHandle();
         }
     }
-    Fail(Format("Image resource not found: %s", id));
+    Fail("Image resource not found: " + id);
     throw ResourceManagerException(mError);
 }
 
@@ -634,7 +621,7 @@ Font* ResourceManager::RequireFont(const std::string& id) {
             return nullptr;
         }
     }
-    Fail(Format("Font resource not found: %s", id));
+    Fail("Font resource not found: " + id);
     throw ResourceManagerException(mError);
 }
 

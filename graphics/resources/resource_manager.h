@@ -152,9 +152,10 @@ private:
     // Reads the top level of a manifest: every "Resources" element with an id is a group.
     bool ParseManifest(XmlReader& reader);
     void ClearError();
-    // After ReadCommonAttributes failed for the fresh record: null when the entry fails, or, for a repeated id
-    // with redefinition allowed, the existing record of that id with the fresh path and attributes.
-    BaseRes* Redefine(const BaseRes& fresh, ResMap& map);
+    // The record an entry fills: the fresh one once ReadCommonAttributes has added it, or, for a repeated id
+    // with redefinition allowed, the existing record of that id with the fresh path and attributes; null when
+    // the entry fails.
+    BaseRes* ReadRecord(const XmlNode& node, std::unique_ptr<BaseRes> fresh, ResMap& map);
 
     ResList* mCurResGroupList = nullptr;
     size_t mCurResGroupPos = 0;

@@ -107,7 +107,8 @@ TEST_F(ResourceManagerTest, AnimationsAndGridsFromAttributes) {
         Manifest("<Image path=\"p.png\" anim=\"PingPong\" cols=\"3\" framedelay=\"5\"/>\n"
                  "<Image path=\"l.png\" anim=\"loop\" rows=\"2\" cols=\"4\" perframedelay=\"1,2\"/>\n"
                  "<Image path=\"m.png\" anim=\"once\" cols=\"3\" framemap=\"0,2,9,-4\"/>\n"
-                 "<Image path=\"z.png\" rows=\"0\" cols=\"-2\" alphacolor=\"ff00Aa\"/>\n"),
+                 "<Image path=\"z.png\" rows=\"0\" cols=\"-2\" alphacolor=\"ff00Aa\"/>\n"
+                 "<Image path=\"h.png\" anim=\"pingpong\" rows=\"99999999999\" cols=\"2000000000\"/>\n"),
         "m.xml"))
         << manager.GetErrorText();
     EXPECT_EQ(Image("p").mAnimation.kind, Plix::ImageAnimation::KindPingPong);
@@ -120,6 +121,10 @@ TEST_F(ResourceManagerTest, AnimationsAndGridsFromAttributes) {
     EXPECT_EQ(Image("z").mRows, 1);
     EXPECT_EQ(Image("z").mCols, 1);
     EXPECT_EQ(Image("z").mAlphaColor, 0xFF00AAu);
+    // A grid no picture can have would size the frame tables by the billion.
+    EXPECT_EQ(Image("h").mRows, 16384);
+    EXPECT_EQ(Image("h").mCols, 16384);
+    EXPECT_EQ(Image("h").mAnimation.frameMap.size(), 2u * 16384 - 2);
 }
 
 TEST_F(ResourceManagerTest, GroupsLoadImagesWithTheirAlphaAndUnload) {
