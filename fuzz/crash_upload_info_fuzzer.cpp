@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Plix::ParseCrashUploadInfo(text, info)) return 0;
     Plix::CrashUploadInfo again;
     if (!Plix::ParseCrashUploadInfo(Plix::FormatCrashUploadInfo(info), again)) std::abort();
-    if (again.server != info.server || again.fields != info.fields || again.attachmentPath != info.attachmentPath) {
+    if (again.server != info.server || again.productName != info.productName ||
+        again.productVersion != info.productVersion || again.attachmentPath != info.attachmentPath ||
+        again.fields != info.fields) {
         std::abort();
     }
     return 0;

@@ -25,6 +25,16 @@ struct ImageMemoryInfo {
     bool hasTrans = false;
 
     int64_t Total() const { return bits + palettized + surface + texture + nativeAlpha + rlAlpha + rlAdditive; }
+    // Adds the other's store sizes (for totals over many images).
+    void AddStores(const ImageMemoryInfo& other) {
+        bits += other.bits;
+        palettized += other.palettized;
+        surface += other.surface;
+        texture += other.texture;
+        nativeAlpha += other.nativeAlpha;
+        rlAlpha += other.rlAlpha;
+        rlAdditive += other.rlAdditive;
+    }
 };
 
 // What the developer tools need of the images, which the framework knows only through the drawing interface:

@@ -1,7 +1,6 @@
 // Developer tools: screenshots, the image dump, the overlays and the leak report.
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -70,12 +69,10 @@ int NextScreenshotNumber(const std::string& folder) {
         if (name.size() < 4) {
             continue;
         }
-        std::string extension = name.substr(name.size() - 4);
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         int number = 0;
         // Like the scan of "image%d.png": the number after "image" counts whatever follows it.
-        if (extension == ".png" && std::sscanf(name.c_str(), "image%d", &number) == 1) {
+        if (StringToUpper(name.substr(name.size() - 4)) == ".PNG" &&
+            std::sscanf(name.c_str(), "image%d", &number) == 1) {
             highest = std::max(highest, number);
         }
     }
@@ -98,11 +95,8 @@ std::vector<uint32_t> MakeThumbnail(const uint32_t* pixels, int width, int heigh
 }
 
 std::string FormatDemoTime(int64_t ms) {
-    const int64_t t = std::max<int64_t>(ms, 0);
-    char text[48];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(t / 3600000),
-                  static_cast<long long>(t / 60000 % 60), static_cast<long long>(t / 1000 % 60));
-    return text;
+    const long long t = std::max<int64_t>(ms, 0);
+    return StrFormat("%02lld:%02lld:%02lld", t / 3600000, t / 60000 % 60, t / 1000 % 60);
 }
 
 std::string HtmlEscape(const std::string& text) {
@@ -180,23 +174,16 @@ void PlixAppBase::DumpImageList() {
         ImageMemoryInfo info;
     };
     std::vector<Entry> entries;
-    int64_t grandTotal = 0;
     ImageMemoryInfo sums;
     for (Image* image : MemoryImages()) {
         const ImageMemoryInfo info = tools->MemoryInfo(*image);
-        grandTotal += info.Total();
-        sums.bits += info.bits;
-        sums.palettized += info.palettized;
-        sums.surface += info.surface;
-        sums.texture += info.texture;
-        sums.nativeAlpha += info.nativeAlpha;
-        sums.rlAlpha += info.rlAlpha;
-        sums.rlAdditive += info.rlAdditive;
+        sums.AddStores(info);
         entries.push_back({image, info});
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.info.Total() > b.info.Total(); });
 
+    const int64_t grandTotal = sums.Total();
     std::string html = "<HTML><BODY BGCOLOR=EEEEFF><CENTER><FONT SIZE=+2><B>" + AscTimeNow() + "</B></FONT><BR>";
     html += "Total Image Allocation: " + Thousands(grandTotal) + " bytes<BR>";
     html += "<TABLE BORDER=1 CELLSPACING=0 CELLPADDING=4>";
@@ -204,16 +191,13 @@ void PlixAppBase::DumpImageList() {
     for (const Entry& entry : entries) {
         Image& image = *entry.image;
         const ImageMemoryInfo& info = entry.info;
-        char img[32];
-        char thumb[32];
-        std::snprintf(img, sizeof img, "img%04d.png", k);
-        std::snprintf(thumb, sizeof thumb, "thumb%04d.jpg", k);
+        const std::string img = StrFormat("img%04d.png", k);
+        const std::string thumb = StrFormat("thumb%04d.jpg", k);
         ++k;
-        char size[96];
-        std::snprintf(size, sizeof size, "%d x %d<BR>", image.width, image.height);
         html += "<TR>\n";
-        html += std::string("<TD><A HREF=") + img + "><IMG SRC=" + thumb + " WIDTH=64 HEIGHT=64></A></TD>\n";
-        html += "<TD ALIGN=RIGHT>" + std::string(size) + Thousands(info.Total()) + " bytes</TD>\n";
+        html += "<TD><A HREF=" + img + "><IMG SRC=" + thumb + " WIDTH=64 HEIGHT=64></A></TD>\n";
+        html += StrFormat("<TD ALIGN=RIGHT>%d x %d<BR>", image.width, image.height) + Thousands(info.Total()) +
+                " bytes</TD>\n";
         html += StoreCell("mBits", info.bits) + "\n";
         html += StoreCell("Palletized", info.palettized) + "\n";
         html += StoreCell("DDSurface", info.surface) + "\n";

@@ -1,6 +1,6 @@
 #include "framework/devtools/leak_table.h"
 
-#include <cstdio>
+#include "framework/text/string_format.h"
 
 namespace Plix {
 
@@ -23,16 +23,11 @@ std::string LeakTable::Report(const std::string& timeText) const {
     unsigned long long total = 0;
     for (const auto& [address, entry] : mEntries) {
         (void)address;
-        char line[64];
-        std::snprintf(line, sizeof line, "(%d) : Leak %zu byte%s\n", entry.line, entry.size,
-                      entry.size > 1 ? "s" : "");
-        text += entry.file + line;
+        text += entry.file + StrFormat("(%d) : Leak %zu byte%s\n", entry.line, entry.size, entry.size > 1 ? "s" : "");
         total += entry.size;
     }
     text += std::string(59, '-') + "\n";
-    char totals[96];
-    std::snprintf(totals, sizeof totals, "Total Unfreed: %llu bytes (%lluKB)\n\n", total, total / 1024);
-    return text + totals;
+    return text + StrFormat("Total Unfreed: %llu bytes (%lluKB)\n\n", total, total / 1024);
 }
 
 }  // namespace Plix

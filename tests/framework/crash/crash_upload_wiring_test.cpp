@@ -30,6 +30,8 @@ TEST(CrashUploadInfo, RoundTripsAndRefusesDamagedText) {
     CrashUploadInfo back;
     ASSERT_TRUE(Plix::ParseCrashUploadInfo(text, back));
     EXPECT_EQ(back.server, info.server);
+    EXPECT_EQ(back.productName, info.productName);
+    EXPECT_EQ(back.productVersion, info.productVersion);
     EXPECT_EQ(back.attachmentPath, info.attachmentPath);
     EXPECT_EQ(back.fields, info.fields);
 
