@@ -71,34 +71,52 @@ struct Scene {
     Plix::MemoryImage picture;
 };
 
-void Finish(plat::SdlGLDevice& gl, Plix::D3DInterface& d3d) {
-    d3d.Flush();
-    uint32_t px = 0;
-    gl.readRenderTarget(0, 0, 1, 1, &px);
-    benchmark::DoNotOptimize(px);
-}
+// The 3-D road of one run: a fresh interface on the shared device, cleaned up at the end of the run. Without a
+// device the run is skipped (ok() is false).
+class Road3D {
+public:
+    explicit Road3D(benchmark::State& state) : gl_(Device()) {
+        if (!gl_) {
+            state.SkipWithError("no GL device");
+            return;
+        }
+        d3d.Init(gl_, kW, kH);
+    }
+    ~Road3D() {
+        if (gl_) d3d.Cleanup();
+    }
+    bool ok() const { return gl_ != nullptr; }
+    // Waits for the queued GL work by reading back one pixel.
+    void Finish() {
+        d3d.Flush();
+        uint32_t px = 0;
+        gl_->readRenderTarget(0, 0, 1, 1, &px);
+        benchmark::DoNotOptimize(px);
+    }
+
+    Plix::D3DInterface d3d;
+
+private:
+    plat::SdlGLDevice* gl_;
+};
 
 void Sprites3D(benchmark::State& state, int mode) {
-    plat::SdlGLDevice* gl = Device();
-    if (!gl) {
-        state.SkipWithError("no GL device");
-        return;
-    }
     Scene scene;
-    Plix::D3DInterface d3d;
-    d3d.Init(gl, kW, kH);
-    for (auto _ : state) {
+    Road3D road(state);
+    if (!road.ok()) return;
+    const auto frame = [&] {
         for (int i = 0; i < kSprites; ++i) {
-            d3d.Blt(scene.sprite, static_cast<float>((i * 97) % (kW - kSprite)),
-                    static_cast<float>((i * 53) % (kH - kSprite)), Rect(0, 0, kSprite, kSprite), Color::White, mode,
-                    false);
+            road.d3d.Blt(scene.sprite, static_cast<float>((i * 97) % (kW - kSprite)),
+                         static_cast<float>((i * 53) % (kH - kSprite)), Rect(0, 0, kSprite, kSprite), Color::White,
+                         mode, false);
         }
-        Finish(*gl, d3d);
-    }
+        road.Finish();
+    };
+    frame();  // untimed: uploads the sprite and lets the driver build its code for these states
+    for (auto _ : state) frame();
     state.SetItemsProcessed(state.iterations() * kSprites * kSprite * kSprite);
     state.counters["quads/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kSprites, benchmark::Counter::kIsRate);
-    d3d.Cleanup();
 }
 
 void Sprites2D(benchmark::State& state, int mode) {
@@ -118,20 +136,16 @@ void Sprites2D(benchmark::State& state, int mode) {
 }
 
 void Picture3D(benchmark::State& state) {
-    plat::SdlGLDevice* gl = Device();
-    if (!gl) {
-        state.SkipWithError("no GL device");
-        return;
-    }
     Scene scene;
-    Plix::D3DInterface d3d;
-    d3d.Init(gl, kW, kH);
-    for (auto _ : state) {
-        d3d.Blt(scene.picture, 0, 0, Rect(0, 0, kW, kH), Color::White, 0, false);
-        Finish(*gl, d3d);
-    }
+    Road3D road(state);
+    if (!road.ok()) return;
+    const auto frame = [&] {
+        road.d3d.Blt(scene.picture, 0, 0, Rect(0, 0, kW, kH), Color::White, 0, false);
+        road.Finish();
+    };
+    frame();  // untimed: uploads the picture
+    for (auto _ : state) frame();
     state.SetItemsProcessed(state.iterations() * kW * kH);
-    d3d.Cleanup();
 }
 
 void Picture2D(benchmark::State& state) {
@@ -147,21 +161,15 @@ void Picture2D(benchmark::State& state) {
 
 // The picture's pixels change every time: each draw uploads all its cells again.
 void Upload3D(benchmark::State& state) {
-    plat::SdlGLDevice* gl = Device();
-    if (!gl) {
-        state.SkipWithError("no GL device");
-        return;
-    }
     Scene scene;
-    Plix::D3DInterface d3d;
-    d3d.Init(gl, kW, kH);
+    Road3D road(state);
+    if (!road.ok()) return;
     for (auto _ : state) {
         scene.picture.BitsChanged();
-        d3d.PrepareImage(scene.picture);
-        Finish(*gl, d3d);
+        road.d3d.PrepareImage(scene.picture);
+        road.Finish();
     }
     state.SetItemsProcessed(state.iterations() * kW * kH);
-    d3d.Cleanup();
 }
 
 }  // namespace

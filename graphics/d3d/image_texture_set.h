@@ -16,13 +16,13 @@ namespace Plix {
 class D3DInterface;
 class MemoryImage;
 
-// Texture pixel formats; each code is also a bit of the device's supported-format mask.
+// Texture pixel formats: the device's format codes, each also a bit of the supported-format mask.
 enum TextureFormat : int {
     TextureFormatNone = 0,
-    TextureFormatA8R8G8B8 = 1,
-    TextureFormatA4R4G4B4 = 2,
-    TextureFormatR5G6B5 = 4,
-    TextureFormatP8 = 8,
+    TextureFormatA8R8G8B8 = plat::kTexFormatA8R8G8B8,
+    TextureFormatA4R4G4B4 = plat::kTexFormatA4R4G4B4,
+    TextureFormatR5G6B5 = plat::kTexFormatR5G6B5,
+    TextureFormatP8 = plat::kTexFormatP8,
 };
 
 // Texture flags of an image (bits of MemoryImage::mImageFlags).

@@ -25,11 +25,13 @@ bool SourceOnImage(const Rect& source, int width, int height, Rect& walk) {
     return true;
 }
 
-}  // namespace
-
-void ImageTextureSet::DrawPieces(D3DInterface& d3d, float x, float y, const Rect& source, uint32_t color) {
+// Calls each(cell, cx, cy, w, h, uL, vT, uR, vB) for the part of every cell that the source rectangle covers on
+// the image, row by row: (cx, cy) is the part's first image pixel, w x h its size, uL..uR, vT..vB its texture
+// coordinates.
+template <typename Each>
+void ForEachCellPart(const ImageTextureSet& set, const Rect& source, Each&& each) {
     Rect walk;
-    if (source.width <= 0 || source.height <= 0 || !mDevice || !SourceOnImage(source, mWidth, mHeight, walk)) {
+    if (source.width <= 0 || source.height <= 0 || !SourceOnImage(source, set.mWidth, set.mHeight, walk)) {
         return;
     }
     const int endX = walk.x + walk.width, endY = walk.y + walk.height;
@@ -38,21 +40,11 @@ void ImageTextureSet::DrawPieces(D3DInterface& d3d, float x, float y, const Rect
         for (int cx = walk.x; cx < endX;) {
             int w = endX - cx, h = endY - cy;
             float uL, vT, uR, vB;
-            const TexturePiece& cell = GetTexture(cx, cy, w, h, uL, vT, uR, vB);
+            const TexturePiece& cell = set.GetTexture(cx, cy, w, h, uL, vT, uR, vB);
             if (w <= 0 || h <= 0) {
                 return;
             }
-            // Texel centres on pixel centres.
-            const float sx = x + static_cast<float>(cx - source.x) - 0.5f;
-            const float sy = y + static_cast<float>(cy - source.y) - 0.5f;
-            const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-            const TexturedVertex v[4] = {{sx, sy, 0, 1, color, 0, uL, vT},
-                                         {sx, sy + fh, 0, 1, color, 0, uL, vB},
-                                         {sx + fw, sy, 0, 1, color, 0, uR, vT},
-                                         {sx + fw, sy + fh, 0, 1, color, 0, uR, vB}};
-            d3d.CheckResult(mDevice->setTexture(0, cell.texture), "SetTexture gTexture");
-            d3d.CheckResult(mDevice->drawPrimitive(plat::kPrimTriangleStrip, plat::kFvfTex1, v, 4),
-                            "DrawPrimitive (Tri) 1");
+            each(cell, cx, cy, w, h, uL, vT, uR, vB);
             cx += w;
             rowHeight = h;
         }
@@ -60,54 +52,63 @@ void ImageTextureSet::DrawPieces(D3DInterface& d3d, float x, float y, const Rect
     }
 }
 
-void ImageTextureSet::BltTransformed(D3DInterface& d3d, const Matrix3x3& m, const Rect& source, uint32_t color,
-                                     const Rect* clip, float x, float y) {
-    Rect walk;
-    if (source.width <= 0 || source.height <= 0 || !mDevice || !SourceOnImage(source, mWidth, mHeight, walk)) {
+}  // namespace
+
+void ImageTextureSet::DrawPieces(D3DInterface& d3d, float x, float y, const Rect& source, uint32_t color) {
+    if (!mDevice) {
         return;
     }
-    const int endX = walk.x + walk.width, endY = walk.y + walk.height;
-    for (int cy = walk.y; cy < endY;) {
-        int rowHeight = 0;
-        for (int cx = walk.x; cx < endX;) {
-            int w = endX - cx, h = endY - cy;
-            float uL, vT, uR, vB;
-            const TexturePiece& cell = GetTexture(cx, cy, w, h, uL, vT, uR, vB);
-            if (w <= 0 || h <= 0) {
-                return;
-            }
-            const float lx = static_cast<float>(cx - source.x), ly = static_cast<float>(cy - source.y);
-            const auto corner = [&](float px, float py, float u, float v) {
-                const Vector2 p = m.TransformPoint({px, py});
-                return TexturedVertex{p.x + (x - 0.5f), p.y + (y - 0.5f), 0, 1, color, 0, u, v};
-            };
-            const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-            const TexturedVertex c0 = corner(lx, ly, uL, vT), c1 = corner(lx, ly + fh, uL, vB);
-            const TexturedVertex c2 = corner(lx + fw, ly, uR, vT), c3 = corner(lx + fw, ly + fh, uR, vB);
-            const bool needsClip = clip && (OutsideClip(*clip, c0.x, c0.y) || OutsideClip(*clip, c1.x, c1.y) ||
-                                            OutsideClip(*clip, c2.x, c2.y) || OutsideClip(*clip, c3.x, c3.y));
-            d3d.CheckResult(mDevice->setTexture(0, cell.texture), "SetTexture gTexture");
-            mDevice->setTextureStageState(0, plat::kTssTexCoordIndex, 0);
-            d3d.CheckResult(mDevice->setTexture(1, 0), "SetTexture gTexture");
-            mDevice->setTextureStageState(1, plat::kTssColorOp, plat::kTopDisable);
-            mDevice->setTextureStageState(1, plat::kTssAlphaOp, plat::kTopDisable);
-            if (needsClip) {
-                ClipVertexList<TexturedVertex> fan;
-                fan.Append(c0);
-                fan.Append(c1);
-                fan.Append(c3);
-                fan.Append(c2);
-                DrawClippedFan(d3d, *clip, fan);
-            } else {
-                const TexturedVertex v[4] = {c0, c1, c2, c3};
-                d3d.CheckResult(mDevice->drawPrimitive(plat::kPrimTriangleStrip, plat::kFvfTex1, v, 4),
-                                "DrawPrimitive (Tri) 3");
-            }
-            cx += w;
-            rowHeight = h;
-        }
-        cy += rowHeight;
+    ForEachCellPart(*this, source, [&](const TexturePiece& cell, int cx, int cy, int w, int h, float uL, float vT,
+                                       float uR, float vB) {
+        // Texel centres on pixel centres.
+        const float sx = x + static_cast<float>(cx - source.x) - 0.5f;
+        const float sy = y + static_cast<float>(cy - source.y) - 0.5f;
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        const TexturedVertex v[4] = {{sx, sy, 0, 1, color, 0, uL, vT},
+                                     {sx, sy + fh, 0, 1, color, 0, uL, vB},
+                                     {sx + fw, sy, 0, 1, color, 0, uR, vT},
+                                     {sx + fw, sy + fh, 0, 1, color, 0, uR, vB}};
+        d3d.CheckResult(mDevice->setTexture(0, cell.texture), "SetTexture gTexture");
+        d3d.CheckResult(mDevice->drawPrimitive(plat::kPrimTriangleStrip, plat::kFvfTex1, v, 4),
+                        "DrawPrimitive (Tri) 1");
+    });
+}
+
+void ImageTextureSet::BltTransformed(D3DInterface& d3d, const Matrix3x3& m, const Rect& source, uint32_t color,
+                                     const Rect* clip, float x, float y) {
+    if (!mDevice) {
+        return;
     }
+    ForEachCellPart(*this, source, [&](const TexturePiece& cell, int cx, int cy, int w, int h, float uL, float vT,
+                                       float uR, float vB) {
+        const float lx = static_cast<float>(cx - source.x), ly = static_cast<float>(cy - source.y);
+        const auto corner = [&](float px, float py, float u, float v) {
+            const Vector2 p = m.TransformPoint({px, py});
+            return TexturedVertex{p.x + (x - 0.5f), p.y + (y - 0.5f), 0, 1, color, 0, u, v};
+        };
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        const TexturedVertex c0 = corner(lx, ly, uL, vT), c1 = corner(lx, ly + fh, uL, vB);
+        const TexturedVertex c2 = corner(lx + fw, ly, uR, vT), c3 = corner(lx + fw, ly + fh, uR, vB);
+        const bool needsClip = clip && (OutsideClip(*clip, c0.x, c0.y) || OutsideClip(*clip, c1.x, c1.y) ||
+                                        OutsideClip(*clip, c2.x, c2.y) || OutsideClip(*clip, c3.x, c3.y));
+        d3d.CheckResult(mDevice->setTexture(0, cell.texture), "SetTexture gTexture");
+        mDevice->setTextureStageState(0, plat::kTssTexCoordIndex, 0);
+        d3d.CheckResult(mDevice->setTexture(1, 0), "SetTexture gTexture");
+        mDevice->setTextureStageState(1, plat::kTssColorOp, plat::kTopDisable);
+        mDevice->setTextureStageState(1, plat::kTssAlphaOp, plat::kTopDisable);
+        if (needsClip) {
+            ClipVertexList<TexturedVertex> fan;
+            fan.Append(c0);
+            fan.Append(c1);
+            fan.Append(c3);
+            fan.Append(c2);
+            DrawClippedFan(d3d, *clip, fan);
+        } else {
+            const TexturedVertex v[4] = {c0, c1, c2, c3};
+            d3d.CheckResult(mDevice->drawPrimitive(plat::kPrimTriangleStrip, plat::kFvfTex1, v, 4),
+                            "DrawPrimitive (Tri) 3");
+        }
+    });
 }
 
 void ImageTextureSet::DrawTriangles(D3DInterface& d3d, const RasterVertex* triangles, int count, uint32_t color,

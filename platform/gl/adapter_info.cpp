@@ -44,17 +44,21 @@ std::string findGlDriverInMaps(const std::string& mapsText) {
     return vendorLib;
 }
 
-AdapterInfo queryAdapterInfo() {
+std::string readProcessMaps() {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    return text.str();
+}
+
+AdapterInfo queryAdapterInfo(const std::string& mapsText) {
     AdapterInfo info;
     info.vendor = glString(GL_VENDOR);
     info.renderer = glString(GL_RENDERER);
     info.version = glString(GL_VERSION);
     info.isSoftware = isSoftwareGlRenderer(info.renderer);
 
-    std::ifstream maps("/proc/self/maps");
-    std::stringstream text;
-    text << maps.rdbuf();
-    info.driverPath = findGlDriverInMaps(text.str());
+    info.driverPath = findGlDriverInMaps(mapsText);
     struct stat st {};
     if (!info.driverPath.empty() && stat(info.driverPath.c_str(), &st) == 0) {
         std::tm tm {};

@@ -20,8 +20,12 @@ struct AdapterInfo {
     int64_t videoMemoryBytes = -1;
 };
 
-// Reads the strings and queries of the GL context current on this thread. Main thread only.
-AdapterInfo queryAdapterInfo();
+// Reads the strings and queries of the GL context current on this thread; the driver is looked up in mapsText,
+// the process's /proc/self/maps as readProcessMaps gives it. Main thread only.
+AdapterInfo queryAdapterInfo(const std::string& mapsText);
+
+// The text of /proc/self/maps ("" when it cannot be read).
+std::string readProcessMaps();
 
 // The first mapped file in a /proc/<pid>/maps text whose path ends in "_dri.so", else the first GL driver
 // library of a vendor ("libGLX_nvidia", "libnvidia-glcore", "amdgpu_dri", "fglrx"); "" when none.

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -139,12 +139,12 @@ void setError(std::string* error, const std::string& text) {
 // Once a GL context has been made, the driver's libraries stay loaded until the process ends. Switching roads or
 // re-initialising the display then never reloads a driver, and what a driver keeps for its own life is still
 // referenced at exit instead of being orphaned by an unload (which leak checkers report as lost).
-void keepGlDriverLoaded() {
+void keepGlDriverLoaded(const std::string& mapsText) {
     static std::once_flag once;
-    std::call_once(once, [] {
+    std::call_once(once, [&mapsText] {
         static const char* const kDriverNames[] = {"_dri.so", "libgallium", "libEGL", "libGLX", "libGL.so",
                                                    "libglapi", "libOpenGL", "libLLVM"};
-        std::ifstream maps("/proc/self/maps");
+        std::istringstream maps(mapsText);
         std::string line;
         while (std::getline(maps, line)) {
             const std::size_t slash = line.find('/');
@@ -235,8 +235,9 @@ struct SdlGLDevice::Impl {
     }
 
     bool setup(std::string* error) {
-        keepGlDriverLoaded();
-        adapter = queryAdapterInfo();
+        const std::string maps = readProcessMaps();
+        keepGlDriverLoaded(maps);
+        adapter = queryAdapterInfo(maps);
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
         // GL_RGB565 is a core format from 4.1 on, and with the ES2 compatibility extension.
         GLint major = 0, minor = 0;
@@ -366,9 +367,7 @@ void requestCoreProfile() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
-
 }  // namespace
-
 
 std::unique_ptr<SdlGLDevice> SdlGLDevice::createForWindow(WindowId id, std::string* error) {
     if (!initVideo(error))

@@ -46,14 +46,24 @@ private:
     std::unique_ptr<plat::GLDevice> in_;
 };
 
-bool haveGL(std::string* why) { return gltest::makeDevice(8, 8, why) != nullptr; }
+// Skips every test on a machine without a GL context.
+class D3DTesterOnGL : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!gltest::makeDevice(8, 8, &why))
+            GTEST_SKIP() << "no GL context on this machine: " << why;
+    }
+};
 
-TEST(D3DTesterOnGL, SoftwareRendererIsRefusedWithoutTheOverride) {
-    std::string why;
-    if (!haveGL(&why))
-        GTEST_SKIP() << "no GL context on this machine: " << why;
+D3DTestPlatform SystemPlatform(bool allowSoftware) {
     D3DTestPlatform platform = D3DTestPlatform::MakeSystemPlatform();
-    platform.allowSoftware = false;
+    platform.allowSoftware = allowSoftware;
+    return platform;
+}
+
+TEST_F(D3DTesterOnGL, SoftwareRendererIsRefusedWithoutTheOverride) {
+    D3DTestPlatform platform = SystemPlatform(false);
     D3DTester tester(platform);
     tester.Run(0);
     plat::AdapterInfo adapter;
@@ -66,13 +76,8 @@ TEST(D3DTesterOnGL, SoftwareRendererIsRefusedWithoutTheOverride) {
     EXPECT_FALSE(tester.mDevice);
 }
 
-TEST(D3DTesterOnGL, AllRenderTestsPassCleanlyWithTheOverride) {
-    std::string why;
-    if (!haveGL(&why))
-        GTEST_SKIP() << "no GL context on this machine: " << why;
-    D3DTestPlatform platform = D3DTestPlatform::MakeSystemPlatform();
-    platform.allowSoftware = true;
-    D3DTester tester(platform);
+TEST_F(D3DTesterOnGL, AllRenderTestsPassCleanlyWithTheOverride) {
+    D3DTester tester(SystemPlatform(true));
     tester.mListFolder = "/nonexistent";
     ASSERT_TRUE(tester.RunChecks(0)) << tester.mFailureReason;
     EXPECT_TRUE(tester.RunRenderTests()) << tester.mFailureReason;
@@ -81,13 +86,8 @@ TEST(D3DTesterOnGL, AllRenderTestsPassCleanlyWithTheOverride) {
     tester.ReleaseObjects();
 }
 
-TEST(D3DTesterOnGL, A4R4G4B4TexturesPassToo) {
-    std::string why;
-    if (!haveGL(&why))
-        GTEST_SKIP() << "no GL context on this machine: " << why;
-    D3DTestPlatform platform = D3DTestPlatform::MakeSystemPlatform();
-    platform.allowSoftware = true;
-    D3DTester tester(platform);
+TEST_F(D3DTesterOnGL, A4R4G4B4TexturesPassToo) {
+    D3DTester tester(SystemPlatform(true));
     tester.mListFolder = "/nonexistent";
     ASSERT_TRUE(tester.RunChecks(0)) << tester.mFailureReason;
     // Swap the test textures for 4444 ones, as a device without 8888 would get.
@@ -99,12 +99,8 @@ TEST(D3DTesterOnGL, A4R4G4B4TexturesPassToo) {
     gD3DTestTexture8888 = true;
 }
 
-TEST(D3DTesterOnGL, WrongBlendFactorFailsTheAlphaTest) {
-    std::string why;
-    if (!haveGL(&why))
-        GTEST_SKIP() << "no GL context on this machine: " << why;
-    D3DTestPlatform platform = D3DTestPlatform::MakeSystemPlatform();
-    platform.allowSoftware = true;
+TEST_F(D3DTesterOnGL, WrongBlendFactorFailsTheAlphaTest) {
+    D3DTestPlatform platform = SystemPlatform(true);
     auto real = platform.createDevice;
     platform.createDevice = [real](plat::AdapterInfo& a, std::string* e) -> std::unique_ptr<plat::GLDevice> {
         auto d = real(a, e);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 #include "graphics/d3d/d3d_interface.h"
 #include "graphics/d3d/d3d_tester.h"
@@ -39,13 +41,10 @@ struct Road {
     std::string warning;
 };
 
-// Opens a display on a fresh window; adjust changes the capability test before it runs.
-Road OpenDisplay(bool allowSoftware, const std::function<void(D3DTester&)>& adjust = {},
-                 const std::function<void(DDInterface&)>& afterInit = {}) {
-    plat::SdlDisplayDevice device;
-    TestWindow window;
-    DDInterface display(nullptr, device, 64, 48);
-    display.mMakeTester = [&](plat::DisplayDevice& d) {
+// The display's capability test on its device, without card lists; adjust changes it before it runs.
+std::function<std::unique_ptr<D3DTester>(plat::DisplayDevice&)> MakeTester(
+    bool allowSoftware, std::function<void(D3DTester&)> adjust = {}) {
+    return [allowSoftware, adjust](plat::DisplayDevice& d) {
         D3DTestPlatform platform = D3DTestPlatform::ForDisplayDevice(d);
         platform.allowSoftware = allowSoftware;
         auto tester = std::make_unique<D3DTester>(platform);
@@ -54,13 +53,19 @@ Road OpenDisplay(bool allowSoftware, const std::function<void(D3DTester&)>& adju
             adjust(*tester);
         return tester;
     };
+}
+
+// Opens a display on a fresh window; adjust changes the capability test before it runs.
+Road OpenDisplay(bool allowSoftware, const std::function<void(D3DTester&)>& adjust = {}) {
+    plat::SdlDisplayDevice device;
+    TestWindow window;
+    DDInterface display(nullptr, device, 64, 48);
+    display.mMakeTester = MakeTester(allowSoftware, adjust);
     Road road;
     road.result = display.Init(window.id(), true);
     road.is3D = display.mIs3D;
     road.failure = display.m3DTestFailureReason;
     road.warning = display.m3DTestWarning;
-    if (afterInit)
-        afterInit(display);
     return road;
 }
 
@@ -102,13 +107,7 @@ TEST(DDInterface3D, PresentsThroughGLAndFallsBackAfterAFailedStep) {
     plat::SdlDisplayDevice device;
     TestWindow window;
     DDInterface display(nullptr, device, 64, 48);
-    display.mMakeTester = [](plat::DisplayDevice& d) {
-        D3DTestPlatform platform = D3DTestPlatform::ForDisplayDevice(d);
-        platform.allowSoftware = true;
-        auto tester = std::make_unique<D3DTester>(platform);
-        tester->mListFolder = "/nonexistent";
-        return tester;
-    };
+    display.mMakeTester = MakeTester(true);
     ASSERT_EQ(display.Init(window.id(), true), Display::ResultOk) << display.mErrorString;
     ASSERT_TRUE(display.mIs3D);
     ASSERT_NE(display.GetGLDevice(), nullptr);
@@ -148,13 +147,7 @@ TEST(DDInterface3D, CursorShowsForOnePresentOnly) {
     plat::SdlDisplayDevice device;
     TestWindow window;
     DDInterface display(nullptr, device, 64, 48);
-    display.mMakeTester = [](plat::DisplayDevice& d) {
-        D3DTestPlatform platform = D3DTestPlatform::ForDisplayDevice(d);
-        platform.allowSoftware = true;
-        auto tester = std::make_unique<D3DTester>(platform);
-        tester->mListFolder = "/nonexistent";
-        return tester;
-    };
+    display.mMakeTester = MakeTester(true);
     ASSERT_EQ(display.Init(window.id(), true), Display::ResultOk) << display.mErrorString;
     ASSERT_TRUE(display.mIs3D);
     display.GetPresenter()->setCaptureEnabled(true);
