@@ -7,6 +7,12 @@
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/level_load_target.h"
+#include "engine/audio/engine_sound_backend.h"
+#include "engine/audio/kc_music.h"
+#include "engine/audio/sound_device.h"
+#include "engine/audio/sound_library.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/audio/sound_volumes.h"
 #include "engine/fonts/kc_cursor_manager.h"
 #include "engine/fonts/kc_font.h"
 #include "engine/text/kc_text_vars.h"
@@ -19,10 +25,12 @@
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/files/paths.h"
+#include "platform/sound/sound_backend.h"
+#include "platform/system/clock.h"
 
 KCEngine* gKCEngine = nullptr;
 
-KCEngine::KCEngine(Plix::AppServices services, const std::string& contentDir)
+KCEngine::KCEngine(Plix::AppServices services, const std::string& contentDir, plat::SoundBackend* soundBackend)
     : Plix::PlixAppBase(std::move(services))
 {
     // Content names are relative to the content folder; the framework's Init enters it again.
@@ -48,7 +56,13 @@ KCEngine::KCEngine(Plix::AppServices services, const std::string& contentDir)
     mHeight = kHeight;
 
     mCursorManager = std::make_unique<KCCursorManager>(this);
-    // The sound device, the sound manager and the music player are made here, in this order.
+    if (!soundBackend) {
+        mOwnSoundBackend = MakeEngineSoundBackend();
+        soundBackend = mOwnSoundBackend.get();
+    }
+    mSoundDevice = std::make_unique<SoundDevice>(soundBackend);
+    mSoundManager = std::make_unique<SoundManager>();
+    mMusic = std::make_unique<KCMusic>();
     mTextures = std::make_unique<TextureRegistry>(this);
     mFonts = std::make_unique<KCFont>(this);
     mLocTable = std::make_unique<LocTable>();
@@ -81,7 +95,12 @@ KCEngine::~KCEngine()
     mCursorManager.reset();
     mTextVars.reset();
     mLocTable.reset();
-    // The sound manager, the music player, the sound device and the particle systems go here, in this order.
+    // The device goes after everything that plays, and stops the library before its backend goes.
+    mSoundManager.reset();
+    mMusic.reset();
+    mSoundDevice.reset();
+    mOwnSoundBackend.reset();
+    // The particle systems go here.
     mTextures.reset();
     mFonts.reset();
     // The callback parameters are cleared and the effect file unloaded here.
@@ -94,7 +113,8 @@ void KCEngine::Init()
 {
     Plix::PlixAppBase::Init();
     SeedEngineRandom(static_cast<std::uint32_t>(std::time(nullptr)));
-    // The effect file is loaded and the sound library started here.
+    // The effect file is loaded here.
+    InitSquall();
 }
 
 void KCEngine::LoadingThreadProc()
@@ -114,6 +134,9 @@ void KCEngine::OnLoadingFinished()
     // The cursor state the loading thread asked for reaches the framework here, on the main thread.
     mCursorManager->ApplyPending();
     mCursorManager->Show();
+    // The volumes reach the groups the loading thread has made.
+    mSoundManager->SetVolume(::GetEffectsVolume());
+    mMusic->SetVolume(::GetMusicVolume());
 }
 
 bool KCEngine::StepApp(bool* updated)
@@ -133,17 +156,18 @@ bool KCEngine::StepApp(bool* updated)
         MarkLogClock();
         mLevelLoadTarget->OnLevelLoaded();
     }
+    RunSoundWorkers(GetClock().nowMs());
     return Plix::PlixAppBase::StepApp(updated);
 }
 
 void KCEngine::OnAppActivated()
 {
-    // The sound library as a whole resumes here.
+    PauseSquall(false);
 }
 
 void KCEngine::OnAppDeactivated()
 {
-    // The sound library as a whole pauses here.
+    PauseSquall(true);
 }
 
 void KCEngine::DrawOverlay(Plix::Graphics& g)
@@ -184,7 +208,8 @@ bool KCEngine::LoadCfgDocument()
     const XmlNode root = document ? XmlSelectNode(document->Node(), "root") : XmlNode();
     if (!root)
         return false;
-    // The music player, then the sound manager, read their parts of the root here.
+    mMusic->LoadMusic(root);
+    mSoundManager->Load(root);
     return true;
 }
 

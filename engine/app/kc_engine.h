@@ -7,11 +7,18 @@
 
 class KCCursorManager;
 class KCFont;
+class KCMusic;
 class KCTextVars;
 class LocTable;
 class LevelLoadTarget;
 class PakInterface;
+class SoundDevice;
+class SoundManager;
 class TextureRegistry;
+
+namespace plat {
+class SoundBackend;
+}
 
 namespace Plix {
 class Graphics;
@@ -30,8 +37,10 @@ public:
     static constexpr const char* kUiConfigError = "cfg/ui.xml missing or invalid";
 
     // contentDir: the folder that holds the archives and loose content, entered as the current directory;
-    // empty: the program's own folder.
-    explicit KCEngine(Plix::AppServices services = {}, const std::string& contentDir = {});
+    // empty: the program's own folder. soundBackend: what plays the sound and music (it must outlive the
+    // engine); null: the engine's own.
+    explicit KCEngine(Plix::AppServices services = {}, const std::string& contentDir = {},
+                      plat::SoundBackend* soundBackend = nullptr);
     ~KCEngine() override;
 
     void Init() override;
@@ -59,6 +68,8 @@ public:
     KCFont* GetFonts() const { return mFonts.get(); }
     LocTable* GetLocTable() const { return mLocTable.get(); }
     KCTextVars* GetTextVars() const { return mTextVars.get(); }
+    SoundManager* GetSoundManager() const { return mSoundManager.get(); }
+    KCMusic* GetMusic() const { return mMusic.get(); }
     PakInterface* GetPakInterface() const { return mPaks.get(); }
     Plix::Widget* GetRootDialog() const { return mRootDialog; }
 
@@ -79,7 +90,10 @@ protected:
 private:
     std::unique_ptr<PakInterface> mPaks;
     std::unique_ptr<KCCursorManager> mCursorManager;
-    // The sound device, sound manager and music player belong here, in this order.
+    std::unique_ptr<plat::SoundBackend> mOwnSoundBackend;
+    std::unique_ptr<SoundDevice> mSoundDevice;
+    std::unique_ptr<SoundManager> mSoundManager;
+    std::unique_ptr<KCMusic> mMusic;
     std::unique_ptr<TextureRegistry> mTextures;
     std::unique_ptr<KCFont> mFonts;
     std::unique_ptr<LocTable> mLocTable;
