@@ -15,6 +15,7 @@
 #include "engine/audio/sound_volumes.h"
 #include "engine/fonts/kc_cursor_manager.h"
 #include "engine/fonts/kc_font.h"
+#include "engine/particles/particle_system_set.h"
 #include "engine/text/kc_text_vars.h"
 #include "engine/text/loc_table.h"
 #include "engine/textures/texture_registry.h"
@@ -67,7 +68,8 @@ KCEngine::KCEngine(Plix::AppServices services, const std::string& contentDir, pl
     mFonts = std::make_unique<KCFont>(this);
     mLocTable = std::make_unique<LocTable>();
     mTextVars = std::make_unique<KCTextVars>();
-    // The particle-system set is made here; then the hidden full-screen root dialog joins the widget manager.
+    mParticleSystems = std::make_unique<ParticleSystemSet>();
+    // The hidden full-screen root dialog joins the widget manager here.
 }
 
 KCEngine::~KCEngine()
@@ -100,7 +102,8 @@ KCEngine::~KCEngine()
     mMusic.reset();
     mSoundDevice.reset();
     mOwnSoundBackend.reset();
-    // The particle systems go here.
+    // The particle systems hold texture handles: they go before the texture registry.
+    mParticleSystems.reset();
     mTextures.reset();
     mFonts.reset();
     // The callback parameters are cleared and the effect file unloaded here.

@@ -14,6 +14,7 @@ class LevelLoadTarget;
 class PakInterface;
 class SoundDevice;
 class SoundManager;
+class ParticleSystemSet;
 class TextureRegistry;
 
 namespace plat {
@@ -70,6 +71,7 @@ public:
     KCTextVars* GetTextVars() const { return mTextVars.get(); }
     SoundManager* GetSoundManager() const { return mSoundManager.get(); }
     KCMusic* GetMusic() const { return mMusic.get(); }
+    ParticleSystemSet* GetParticleSystems() const { return mParticleSystems.get(); }
     PakInterface* GetPakInterface() const { return mPaks.get(); }
     Plix::Widget* GetRootDialog() const { return mRootDialog; }
 
@@ -98,7 +100,7 @@ private:
     std::unique_ptr<KCFont> mFonts;
     std::unique_ptr<LocTable> mLocTable;
     std::unique_ptr<KCTextVars> mTextVars;
-    // The particle-system set belongs here, after the text variables.
+    std::unique_ptr<ParticleSystemSet> mParticleSystems;
     LevelLoadTarget* mLevelLoadTarget = nullptr;
     // Where the overlay last drew the cursor (the pointer position then).
     int mCursorDrawnX = -1;
