@@ -1,0 +1,50 @@
+// Shortens the chunk sizes of the input as a sample file. Afterwards the bytes keep their length, every size
+// on the chunk walk fits in what follows it, a second pass changes nothing, and only size fields changed.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/sound/wave_chunk_sizes.h"
+
+namespace {
+
+uint32_t Le32(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+    }
+    return value;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    std::string bytes = input;
+    plat::ClampWaveChunkSizes(bytes);
+    if (bytes.size() != input.size()) std::abort();
+    const bool wave = size >= 12 && input.compare(0, 4, "RIFF") == 0 && input.compare(8, 4, "WAVE") == 0;
+    if (!wave) {
+        if (bytes != input) std::abort();
+        return 0;
+    }
+    if (Le32(bytes, 4) > size - 8) std::abort();
+    std::string changed(size, '\0');  // which bytes may differ: only size fields on the walk
+    changed[4] = changed[5] = changed[6] = changed[7] = 1;
+    size_t at = 12;
+    while (at + 8 <= size) {
+        const uint32_t length = Le32(bytes, at + 4);
+        if (length > size - at - 8) std::abort();
+        for (size_t i = 4; i < 8; ++i) changed[at + i] = 1;
+        at += 8 + static_cast<size_t>(length) + (length & 1);
+    }
+    for (size_t i = 0; i < size; ++i) {
+        if (bytes[i] != input[i] && changed[i] == 0) std::abort();
+    }
+    std::string again = bytes;
+    plat::ClampWaveChunkSizes(again);
+    if (again != bytes) std::abort();
+    return 0;
+}

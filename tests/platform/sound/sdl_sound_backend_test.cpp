@@ -1,0 +1,559 @@
+#include "platform/sound/sdl_sound_backend.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using plat::SdlSoundBackend;
+using plat::SoundBackend;
+
+constexpr int kRate = 44100;
+
+// Sets environment variables for the life of the object and puts the old values back after it. SDL reads its
+// driver variables when the audio system starts, so the object must outlive the backend that starts it.
+class ScopedEnv {
+public:
+    ScopedEnv(std::initializer_list<std::pair<const char*, std::string>> values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            setenv(name, value.c_str(), 1);
+        }
+    }
+    ~ScopedEnv() {
+        for (const auto& [name, value] : saved_) {
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+void PutLe(std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    }
+}
+
+// A stereo 16-bit WAVE file of a square wave that swings between +amplitude and -amplitude every 50 frames,
+// the same on both sides.
+std::string SquareWav(int frames, int16_t amplitude) {
+    std::string data;
+    for (int frame = 0; frame < frames; ++frame) {
+        const int16_t value = (frame / 50) % 2 == 0 ? amplitude : static_cast<int16_t>(-amplitude);
+        PutLe(data, static_cast<uint16_t>(value), 2);
+        PutLe(data, static_cast<uint16_t>(value), 2);
+    }
+    std::string wav = "RIFF";
+    PutLe(wav, static_cast<uint32_t>(36 + data.size()), 4);
+    wav += "WAVEfmt ";
+    PutLe(wav, 16, 4);
+    PutLe(wav, 1, 2);  // PCM
+    PutLe(wav, 2, 2);
+    PutLe(wav, kRate, 4);
+    PutLe(wav, kRate * 4, 4);
+    PutLe(wav, 4, 2);
+    PutLe(wav, 16, 2);
+    wav += "data";
+    PutLe(wav, static_cast<uint32_t>(data.size()), 4);
+    return wav + data;
+}
+
+struct Frame {
+    int left;
+    int right;
+};
+
+std::vector<Frame> ReadFrames(const std::string& path) {
+    const std::string bytes = testing_support::readWholeFile(path);
+    std::vector<Frame> frames(bytes.size() / 4);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        int16_t pair[2];
+        std::memcpy(pair, bytes.data() + 4 * i, 4);
+        frames[i] = {pair[0], pair[1]};
+    }
+    return frames;
+}
+
+bool Silent(const Frame& frame) { return frame.left == 0 && frame.right == 0; }
+
+// Waits (a few seconds at most) until the channel has ended.
+bool WaitForEnd(SoundBackend& backend, int channel) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (backend.ChannelStatus(channel) != 0) {
+        if (std::chrono::steady_clock::now() > limit) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The backend on SDL's disk driver, which writes every mixed buffer to a file, a buffer about every
+// millisecond; files come from memory by name.
+class DiskBackend {
+public:
+    DiskBackend()
+        : env_({{"SDL_AUDIODRIVER", "disk"},
+                {"SDL_DISKAUDIOFILE", dir_.file("out.raw")},
+                {"SDL_DISKAUDIODELAY", "1"}}) {
+        backend.SetFileReader([this](const std::string& path, std::string& bytes) {
+            const auto found = files_.find(path);
+            if (found == files_.end()) {
+                return false;
+            }
+            bytes = found->second;
+            return true;
+        });
+    }
+    ~DiskBackend() { backend.Shutdown(); }
+
+    bool Start() {
+        if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+            ADD_FAILURE() << "the audio system already runs on another driver";
+            return false;
+        }
+        return backend.HasDevice() && backend.Start(SoundBackend::Config{}) >= 0;
+    }
+    int Load(const std::string& name, const std::string& bytes, int group = 1) {
+        files_[name] = bytes;
+        return backend.LoadSample(name, group);
+    }
+    // Closes the device, which writes out what was mixed, and answers it.
+    std::vector<Frame> Output() {
+        backend.Shutdown();
+        return ReadFrames(dir_.file("out.raw"));
+    }
+
+    SdlSoundBackend backend;
+
+private:
+    testing_support::TempDir dir_;
+    ScopedEnv env_;
+    std::map<std::string, std::string> files_;
+};
+
+// The stretch of output from the first to the last frame that is not silent.
+std::vector<Frame> Sounding(const std::vector<Frame>& frames) {
+    size_t first = 0;
+    while (first < frames.size() && Silent(frames[first])) {
+        ++first;
+    }
+    size_t end = frames.size();
+    while (end > first && Silent(frames[end - 1])) {
+        --end;
+    }
+    return std::vector<Frame>(frames.begin() + static_cast<long>(first), frames.begin() + static_cast<long>(end));
+}
+
+TEST(SdlSoundBackendOutput, ASquareWaveComesOutAtTheLevelOfItsVolumeGroupAndPanForItsWholeLength) {
+    constexpr int kFrames = 4410;
+    constexpr int kAmplitude = 8000;
+    struct Case {
+        const char* what;
+        int volume;
+        int group;
+        int groupVolume;
+        int pan;
+        int left;
+        int right;
+    };
+    const Case cases[] = {
+        {"full", 100, 1, 100, 50, 8000, 8000},
+        {"volume 50 halves it", 50, 1, 100, 50, 4000, 4000},
+        {"the group's volume scales the channel's", 100, 2, 50, 50, 4000, 4000},
+        {"music plays in its group too", 50, SoundBackend::kMusicGroup, 50, 50, 2000, 2000},
+        {"pan 0 is the left side only", 100, 1, 100, 0, 8000, 0},
+        {"pan 100 is the right side only", 100, 1, 100, 100, 0, 8000},
+        {"pan 75 turns the left side down by half", 100, 1, 100, 75, 4015, 8000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiskBackend disk;
+        ASSERT_TRUE(disk.Start());
+        const int sample = disk.Load("square.wav", SquareWav(kFrames, kAmplitude));
+        ASSERT_NE(sample, 0);
+        disk.backend.GroupSetVolume(c.group, c.groupVolume);
+        const int channel = disk.backend.PlaySample(sample, false, c.group, true, c.volume, c.pan);
+        ASSERT_NE(channel, 0);
+        EXPECT_NE(disk.backend.ChannelStatus(channel), 0);
+        ASSERT_TRUE(WaitForEnd(disk.backend, channel));
+
+        const std::vector<Frame> sound = Sounding(disk.Output());
+        EXPECT_EQ(sound.size(), static_cast<size_t>(kFrames));
+        int wrong = 0;
+        for (const Frame& frame : sound) {
+            wrong += std::abs(std::abs(frame.left) - c.left) > 1 || std::abs(std::abs(frame.right) - c.right) > 1;
+        }
+        EXPECT_EQ(wrong, 0) << "frames off the expected level, first " << sound.front().left << "/"
+                            << sound.front().right;
+    }
+}
+
+TEST(SdlSoundBackendOutput, AnOggVorbisFileReadFromTheDiskPlaysForItsLength) {
+    testing_support::TempDir files;
+    const std::string wav = files.write("tone.wav", SquareWav(8820, 6000));
+    const std::string ogg = files.file("tone.ogg");
+    const std::string command = "oggenc -Q -o '" + ogg + "' '" + wav + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "the Vorbis encoder makes the file";
+
+    DiskBackend disk;
+    ASSERT_TRUE(disk.Start());
+    disk.backend.SetFileReader(nullptr);  // straight from the disk
+    const int sample = disk.backend.LoadSample(ogg, 1);
+    ASSERT_NE(sample, 0);
+    const int channel = disk.backend.PlaySample(sample, false, 1, true, 100, 50);
+    ASSERT_TRUE(WaitForEnd(disk.backend, channel));
+    const std::vector<Frame> sound = Sounding(disk.Output());
+    // Lossy, so the ends may be quiet: the length within a hundredth.
+    EXPECT_NEAR(static_cast<double>(sound.size()), 8820.0, 90.0);
+}
+
+// A looping sound A is held by its own pause (of the channel, of its sample, or from its start) while the
+// global pause comes and goes and another sound B plays once: A must stay quiet until its own pause is lifted.
+TEST(SdlSoundBackendOutput, TheGlobalPauseLeavesChannelsAndSamplesPausedOnTheirOwnPaused) {
+    enum class Hold { kChannel, kSample, kFromStart };
+    for (const Hold hold : {Hold::kChannel, Hold::kSample, Hold::kFromStart}) {
+        SCOPED_TRACE(static_cast<int>(hold));
+        DiskBackend disk;
+        ASSERT_TRUE(disk.Start());
+        const int a = disk.Load("a.wav", SquareWav(1000, 1000));
+        const int b = disk.Load("b.wav", SquareWav(2205, 3000));
+        ASSERT_TRUE(a != 0 && b != 0);
+
+        const int channelA = disk.backend.PlaySample(a, true, 1, hold != Hold::kFromStart, 100, 50);
+        ASSERT_NE(channelA, 0);
+        if (hold == Hold::kChannel) {
+            disk.backend.ChannelPause(channelA, true);
+        } else if (hold == Hold::kSample) {
+            disk.backend.PauseSample(a, true);
+        }
+        disk.backend.PauseAll(true);
+        disk.backend.PauseAll(false);
+        const int channelB = disk.backend.PlaySample(b, false, 1, true, 100, 50);
+        ASSERT_TRUE(WaitForEnd(disk.backend, channelB));
+        EXPECT_NE(disk.backend.ChannelStatus(channelA), 0) << "paused is not ended";
+
+        if (hold == Hold::kSample) {
+            disk.backend.PauseSample(a, false);
+        } else {
+            disk.backend.ChannelPause(channelA, false);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::vector<Frame> output = disk.Output();
+
+        size_t heardB = 0;
+        size_t mixedAB = 0;
+        size_t lastB = 0;
+        size_t firstAAfterB = 0;
+        size_t heardAFirst = 0;
+        for (size_t i = 0; i < output.size(); ++i) {
+            const int level = std::abs(output[i].left);
+            if (level == 3000) {
+                ++heardB;
+                lastB = i;
+            } else if (level == 2000 || level == 4000) {
+                ++mixedAB;
+            } else if (level == 1000) {
+                if (heardB == 0) {
+                    ++heardAFirst;
+                } else if (firstAAfterB == 0) {
+                    firstAAfterB = i;
+                }
+            }
+        }
+        EXPECT_EQ(heardB, 2205u);
+        EXPECT_EQ(mixedAB, 0u) << "A sounded while B played";
+        EXPECT_GT(firstAAfterB, lastB) << "A sounds again once its own pause is lifted";
+        if (hold == Hold::kFromStart) {
+            EXPECT_EQ(heardAFirst, 0u) << "a channel started paused sounds not a frame early";
+        }
+    }
+}
+
+// The tests below need no output to judge: they run on the dummy driver, which mixes in real time into
+// nothing.
+class DummyBackend {
+public:
+    DummyBackend() : env_({{"SDL_AUDIODRIVER", "dummy"}}) {
+        backend.SetFileReader([this](const std::string& path, std::string& bytes) {
+            const auto found = files_.find(path);
+            if (found == files_.end()) {
+                return false;
+            }
+            bytes = found->second;
+            return true;
+        });
+    }
+    ~DummyBackend() { backend.Shutdown(); }
+
+    bool Start() { return backend.HasDevice() && backend.Start(SoundBackend::Config{}) >= 0; }
+    void Put(const std::string& name, const std::string& bytes) { files_[name] = bytes; }
+    int Load(const std::string& name, const std::string& bytes) {
+        Put(name, bytes);
+        return backend.LoadSample(name, 1);
+    }
+
+    SdlSoundBackend backend;
+
+private:
+    ScopedEnv env_;
+    std::map<std::string, std::string> files_;
+};
+
+TEST(SdlSoundBackend, ChannelIdsAreNeverReusedAndAnEndedIdStaysEndedWhenItsSlotPlaysAgain) {
+    DummyBackend dummy;
+    ASSERT_TRUE(dummy.Start());
+    SdlSoundBackend& backend = dummy.backend;
+    const int looping = dummy.Load("loop.wav", SquareWav(4410, 1000));
+    const int click = dummy.Load("click.wav", SquareWav(64, 1000));
+    ASSERT_TRUE(looping != 0 && click != 0);
+
+    // One that ends by itself, then every slot taken in turn so that its slot has surely played again.
+    const int ended = backend.PlaySample(click, false, 1, true, 100, 50);
+    ASSERT_NE(ended, 0);
+    ASSERT_TRUE(WaitForEnd(backend, ended));
+
+    std::set<int> ids{ended};
+    std::vector<int> stopped;
+    for (int play = 0; play < 3000; ++play) {
+        const int id = backend.PlaySample(looping, true, 1, true, 100, 50);
+        ASSERT_NE(id, 0) << "a slot is free at play " << play;
+        ASSERT_TRUE(ids.insert(id).second) << "id " << id << " given twice";
+        ASSERT_NE(backend.ChannelStatus(id), 0);
+        backend.ChannelStop(id);
+        stopped.push_back(id);
+    }
+    EXPECT_EQ(backend.ChannelStatus(ended), 0);
+    for (const int id : stopped) {
+        ASSERT_EQ(backend.ChannelStatus(id), 0) << id;
+    }
+
+    // All slots busy: no play, and no busy channel loses its id.
+    std::vector<int> busy;
+    for (int play = 0; play < SoundBackend::Config{}.channels; ++play) {
+        busy.push_back(backend.PlaySample(looping, true, 1, true, 100, 50));
+    }
+    EXPECT_EQ(backend.PlaySample(looping, true, 1, true, 100, 50), 0);
+    for (const int id : busy) {
+        EXPECT_NE(backend.ChannelStatus(id), 0);
+    }
+    // A stale id does nothing to the slot's new sound.
+    backend.ChannelStop(stopped.back());
+    backend.ChannelPause(stopped.back(), true);
+    for (const int id : busy) {
+        EXPECT_NE(backend.ChannelStatus(id), 0);
+    }
+}
+
+TEST(SdlSoundBackend, UnloadingAPlayingSampleStopsItsChannelsAndLeavesTheIdsDead) {
+    DummyBackend dummy;
+    ASSERT_TRUE(dummy.Start());
+    SdlSoundBackend& backend = dummy.backend;
+    const int sample = dummy.Load("loop.wav", SquareWav(44100, 8000));
+    const int other = dummy.Load("other.wav", SquareWav(44100, 8000));
+    const int first = backend.PlaySample(sample, true, 1, true, 100, 50);
+    const int paused = backend.PlaySample(sample, true, 1, false, 100, 50);
+    const int kept = backend.PlaySample(other, true, 1, true, 100, 50);
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));  // the mixer is inside the chunk
+
+    backend.UnloadSample(sample);
+    EXPECT_EQ(backend.ChannelStatus(first), 0);
+    EXPECT_EQ(backend.ChannelStatus(paused), 0);
+    EXPECT_NE(backend.ChannelStatus(kept), 0);
+    EXPECT_EQ(backend.PlaySample(sample, false, 1, true, 100, 50), 0);
+    // Everything with the dead ids does nothing.
+    backend.ChannelRestart(first);
+    backend.ChannelPause(paused, false);
+    backend.ChannelSetVolume(first, 10);
+    backend.ChannelSetPan(first, 10);
+    backend.PauseSample(sample, true);
+    backend.UnloadSample(sample);
+    EXPECT_EQ(backend.ChannelStatus(first), 0);
+    EXPECT_EQ(backend.ChannelStatus(paused), 0);
+}
+
+TEST(SdlSoundBackend, UnreadableOrBrokenSampleFilesLoadAsNone) {
+    DummyBackend dummy;
+    ASSERT_TRUE(dummy.Start());
+    const std::string wav = SquareWav(100, 1000);
+    std::string lyingSize = wav;
+    lyingSize[40] = '\xff';  // the data chunk claims far more than there is
+    lyingSize[41] = '\xff';
+    lyingSize[42] = '\xff';
+    lyingSize[43] = '\x7f';
+    const struct {
+        const char* what;
+        std::optional<std::string> bytes;
+    } cases[] = {
+        {"no such file", std::nullopt},
+        {"empty", std::string()},
+        {"garbage", std::string(500, '\x5a')},
+        {"a header cut short", wav.substr(0, 30)},
+        {"an Ogg page header and nothing else", std::string("OggS\0\x02", 6) + std::string(40, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.bytes) {
+            dummy.Put(c.what, *c.bytes);
+        }
+        EXPECT_EQ(dummy.backend.LoadSample(c.what, 1), 0);
+    }
+    // A data size beyond the file is cut to what is there (and costs no more memory than that).
+    const int lying = dummy.Load("lying.wav", lyingSize);
+    ASSERT_NE(lying, 0);
+    EXPECT_TRUE(WaitForEnd(dummy.backend, dummy.backend.PlaySample(lying, false, 1, true, 100, 50)));
+    EXPECT_NE(dummy.Load("good.wav", wav), 0);
+}
+
+TEST(SdlSoundBackend, WithoutADeviceEverythingAnswersNone) {
+    ScopedEnv env({{"SDL_AUDIODRIVER", "no-such-driver"}});
+    SdlSoundBackend backend;
+    EXPECT_FALSE(backend.HasDevice());
+    EXPECT_LT(backend.Start(SoundBackend::Config{}), 0);
+    EXPECT_EQ(backend.LoadSample("/dev/null", 1), 0);
+    EXPECT_EQ(backend.PlaySample(1, false, 1, true, 100, 50), 0);
+    EXPECT_EQ(backend.ChannelStatus(1), 0);
+    int calls = 0;
+    backend.ChannelSetWorker(1, [&](int) { ++calls; }, 10);
+    backend.RunWorkers(0);
+    backend.RunWorkers(1000);
+    EXPECT_EQ(calls, 0);
+    backend.PauseAll(true);
+    backend.GroupSetVolume(1, 0);
+    backend.Shutdown();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing of the audio system is left running";
+}
+
+class SdlSoundBackendWorkers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dummy_.Start());
+        sample_ = dummy_.Load("loop.wav", SquareWav(4410, 1000));
+        ASSERT_NE(sample_, 0);
+    }
+    int Play() { return backend.PlaySample(sample_, true, SoundBackend::kMusicGroup, true, 0, 50); }
+
+    DummyBackend dummy_;
+    SdlSoundBackend& backend = dummy_.backend;
+    int sample_ = 0;
+};
+
+TEST_F(SdlSoundBackendWorkers, AWorkerIsCalledOncePerPeriodAndCatchesUpAFewPeriodsAtMost) {
+    const int channel = Play();
+    backend.RunWorkers(1000);
+    std::vector<int> calls;
+    backend.ChannelSetWorker(channel, [&](int c) { calls.push_back(c); }, 50);
+    const struct {
+        uint64_t now;
+        size_t total;
+    } steps[] = {
+        {1049, 0}, {1050, 1}, {1080, 1}, {1100, 2}, {1199, 3},
+        {5000, 3 + SdlSoundBackend::kMaxCatchUp},  // a long stall: a few calls, the rest dropped
+        {5000, 3 + SdlSoundBackend::kMaxCatchUp},
+        {5050, 4 + SdlSoundBackend::kMaxCatchUp},  // and on in step from there
+    };
+    for (const auto& step : steps) {
+        backend.RunWorkers(step.now);
+        EXPECT_EQ(calls.size(), step.total) << "at " << step.now;
+    }
+    EXPECT_EQ(calls.front(), channel);
+    backend.ChannelSetWorker(channel, nullptr, 0);
+    backend.RunWorkers(6000);
+    EXPECT_EQ(calls.size(), 4u + SdlSoundBackend::kMaxCatchUp);
+}
+
+TEST_F(SdlSoundBackendWorkers, WorkersMayRemoveOrReplaceThemselvesAndStopTheirChannelWhileTheyRun) {
+    const int removing = Play();
+    const int stopping = Play();
+    const int replacing = Play();
+    backend.RunWorkers(0);
+    std::vector<std::string> log;
+    backend.ChannelSetWorker(removing, [&](int c) {
+        log.push_back("remove");
+        backend.ChannelSetWorker(c, nullptr, 0);
+    }, 10);
+    backend.ChannelSetWorker(stopping, [&](int c) {
+        log.push_back("stop");
+        backend.ChannelStop(c);
+        backend.ChannelSetVolume(c, 50);  // on its own dead channel: nothing
+    }, 10);
+    backend.ChannelSetWorker(replacing, [&](int c) {
+        log.push_back("replace");
+        backend.ChannelSetWorker(c, [&](int) { log.push_back("replacement"); }, 100);
+    }, 10);
+
+    backend.RunWorkers(100);  // ten periods due, but each runs only while it is still the channel's worker
+    EXPECT_EQ(log, (std::vector<std::string>{"remove", "stop", "stop", "stop", "stop", "replace"}));
+    EXPECT_EQ(backend.ChannelStatus(stopping), 0);
+    EXPECT_NE(backend.ChannelStatus(removing), 0);
+
+    log.clear();
+    backend.RunWorkers(200);
+    EXPECT_EQ(log, (std::vector<std::string>{"stop", "stop", "stop", "stop", "replacement"}))
+        << "a worker outlives its channel until it is removed; the replacement counts from when it was set";
+    backend.ChannelSetWorker(stopping, nullptr, 0);
+    backend.ChannelSetWorker(stopping, [&](int) { log.push_back("late"); }, 10);
+    log.clear();
+    backend.RunWorkers(300);
+    EXPECT_EQ(log, std::vector<std::string>{"replacement"}) << "no new worker for an ended channel";
+}
+
+// Runs under ThreadSanitizer in the sanitizer build: a loading thread decodes samples while the main thread
+// plays, pauses, stops and unloads.
+TEST(SdlSoundBackend, SamplesLoadOnAnotherThreadWhileTheMainThreadPlays) {
+    DummyBackend dummy;
+    ASSERT_TRUE(dummy.Start());
+    SdlSoundBackend& backend = dummy.backend;
+    for (int i = 0; i < 40; ++i) {
+        dummy.Put("s" + std::to_string(i) + ".wav", SquareWav(200 + i, 1000));
+    }
+    const int first = backend.LoadSample("s0.wav", 1);
+    ASSERT_NE(first, 0);
+
+    std::atomic<int> loaded{0};
+    std::atomic<int> lastId{0};
+    std::thread loader([&] {
+        for (int i = 1; i < 40; ++i) {
+            const int id = backend.LoadSample("s" + std::to_string(i) + ".wav", 1);
+            if (id != 0) {
+                lastId = id;
+                ++loaded;
+            }
+        }
+    });
+    int plays = 0;
+    while (loaded < 39 && plays < 100000) {
+        const int sample = lastId != 0 ? lastId.load() : first;
+        const int channel = backend.PlaySample(sample, plays % 2 == 0, 1, true, 100, plays % 101);
+        backend.ChannelPause(channel, true);
+        backend.PauseSample(sample, plays % 3 == 0);
+        backend.ChannelStop(channel);
+        if (plays % 7 == 0) {
+            backend.UnloadSample(sample);
+        }
+        ++plays;
+    }
+    loader.join();
+    EXPECT_EQ(loaded, 39);
+}
+
+}  // namespace
