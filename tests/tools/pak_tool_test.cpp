@@ -8,6 +8,7 @@
 #include "framework/pak/pak_format.h"
 #include "framework/pak/pak_interface.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/tool_run.h"
 #include "tools/pak/pak_reader.h"
 #include "tools/pak/pak_writer.h"
 
@@ -18,32 +19,10 @@ namespace {
 using testing_support::readWholeFile;
 using testing_support::TempDir;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using tooltest::RunResult;
 
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the pak program (killed after a minute) in the given folder (by default the test's own) and collects its
-// exit status and output.
 RunResult RunPak(const TempDir& scratch, const std::vector<std::string>& args, const std::string& cwd = "") {
-    std::string command = cwd.empty() ? std::string() : "cd " + Quote(cwd) + " && ";
-    command += "timeout -s KILL 60 " + Quote(testing_support::toolsDir() + "/pak");
-    for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " >" + Quote(scratch.file("run.stdout")) + " 2>" + Quote(scratch.file("run.stderr"));
-    command += "; echo $? >" + Quote(scratch.file("run.status"));
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    RunResult result;
-    result.status = std::atoi(readWholeFile(scratch.file("run.status")).c_str());
-    result.out = readWholeFile(scratch.file("run.stdout"));
-    result.err = readWholeFile(scratch.file("run.stderr"));
-    return result;
+    return tooltest::RunTool("pak", scratch, args, cwd);
 }
 
 std::string AllBytes() {

@@ -12,27 +12,14 @@
 #include "framework/app/app_data_dir.h"
 #include "graphics/imagefiles/image_readers.h"
 #include "graphics/software/memory_image.h"
+#include "tests/engine/app/scripted_random.h"
 #include "tests/framework/pak/pak_test_util.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-// Hands out scripted draws, then repeats the last.
-class ScriptedRandom final : public EngineRandomSource {
-public:
-    explicit ScriptedRandom(std::vector<int> values) : values_(std::move(values)) {}
-    int Next() override { return values_[next_ < values_.size() ? next_++ : values_.size() - 1]; }
-
-private:
-    std::vector<int> values_;
-    std::size_t next_ = 0;
-};
-
-class ScopedRandomSource {
-public:
-    explicit ScopedRandomSource(EngineRandomSource* source) { SetEngineRandomSource(source); }
-    ~ScopedRandomSource() { SetEngineRandomSource(nullptr); }
-};
+using enginetest::ScopedRandomSource;
+using enginetest::ScriptedRandom;
 
 TEST(EngineUtils, RandomNumbersStayInRangeAtBothEnds)
 {

@@ -1,0 +1,152 @@
+#include "engine/anm/anm_file.h"
+
+#include <bit>
+#include <cstring>
+#include <map>
+
+#include "framework/app/shared_image.h"
+
+AnmRecord::AnmRecord() = default;
+AnmRecord::AnmRecord(AnmRecord&&) noexcept = default;
+AnmRecord& AnmRecord::operator=(AnmRecord&&) noexcept = default;
+AnmRecord::~AnmRecord() = default;
+
+namespace {
+
+// The blob with its base address. Every read goes through a check that the bytes lie inside it.
+class AnmBlob {
+public:
+    AnmBlob(const std::uint8_t* data, std::size_t size, std::uint32_t base) : mData(data), mSize(size), mBase(base) {}
+
+    std::size_t Size() const { return mSize; }
+
+    std::int32_t Int(std::size_t offset) const
+    {
+        std::uint32_t value;
+        std::memcpy(&value, mData + offset, 4);
+        return static_cast<std::int32_t>(Little(value));
+    }
+    std::uint32_t Pointer(std::size_t offset) const { return static_cast<std::uint32_t>(Int(offset)); }
+
+    // The blob offset a stored pointer stands for, when `needed` bytes from there lie inside the blob.
+    bool Resolve(std::uint32_t pointer, std::uint64_t needed, std::size_t& offset) const
+    {
+        if (pointer < mBase)
+            return false;
+        const std::uint64_t at = pointer - mBase;
+        if (needed > mSize || at > mSize - needed)
+            return false;
+        offset = static_cast<std::size_t>(at);
+        return true;
+    }
+
+    // A NUL-terminated name inside a fixed field.
+    bool Name(std::size_t offset, std::string& out) const
+    {
+        const void* end = std::memchr(mData + offset, 0, kAnmNameField);
+        if (!end)
+            return false;
+        out.assign(reinterpret_cast<const char*>(mData + offset), static_cast<const std::uint8_t*>(end) - (mData + offset));
+        return true;
+    }
+
+    static std::uint32_t Little(std::uint32_t value)
+    {
+        if constexpr (std::endian::native == std::endian::big)
+            return __builtin_bswap32(value);
+        return value;
+    }
+
+private:
+    const std::uint8_t* mData;
+    std::size_t mSize;
+    std::uint32_t mBase;
+};
+
+bool Fail(std::string* error, const char* message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+// Frame infos may share frame arrays, so a small hostile file could make every info read the whole blob again.
+// Well-formed files hold each frame once; a file asking for more than a few times its own frames is refused.
+constexpr std::uint64_t kFrameReuseLimit = 4;
+
+bool ParseInfo(const AnmBlob& blob, std::size_t at, AnmFrameInfo& info, std::uint64_t& framesLeft, std::string* error)
+{
+    info.mode = blob.Int(at + 8);
+    info.fps = blob.Int(at + 12);
+    info.frameCount = blob.Int(at + 16);
+    if (info.mode < kAnmLoop || info.mode > kAnmOnceBackward)
+        return Fail(error, "unknown play mode");
+    if (info.fps < 0)
+        return Fail(error, "negative frame rate");
+    if (info.frameCount < 0)
+        return Fail(error, "negative frame count");
+    std::size_t frames = 0;
+    if (!blob.Resolve(blob.Pointer(at + 20), std::uint64_t{kAnmFrameSize} * static_cast<std::uint32_t>(info.frameCount), frames))
+        return Fail(error, "frame array outside the file");
+    if (static_cast<std::uint64_t>(info.frameCount) > framesLeft)
+        return Fail(error, "frame arrays repeated beyond reason");
+    framesLeft -= static_cast<std::uint64_t>(info.frameCount);
+    info.frames.resize(static_cast<std::size_t>(info.frameCount));
+    for (AnmFrame& frame : info.frames) {
+        frame = {blob.Int(frames), blob.Int(frames + 4), blob.Int(frames + 8),
+                 blob.Int(frames + 12), blob.Int(frames + 16), blob.Int(frames + 20)};
+        frames += kAnmFrameSize;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ParseAnmFile(const std::uint8_t* data, std::size_t size, AnmFile& out, std::string* error)
+{
+    out = AnmFile{};
+    if (size < kAnmHeaderSize)
+        return Fail(error, "shorter than its header");
+    const AnmBlob header(data, kAnmHeaderSize, 0);
+    if (header.Pointer(0) != kAnmMagic)
+        return Fail(error, "not an animation file");
+    const std::uint32_t base = header.Pointer(4);
+    const std::uint32_t blobSize = header.Pointer(8);
+    if (blobSize > size - kAnmHeaderSize)
+        return Fail(error, "blob larger than the file");
+    const AnmBlob blob(data + kAnmHeaderSize, blobSize, base);
+    if (blob.Size() < 8)
+        return Fail(error, "blob too small for its record table");
+
+    const std::int32_t count = blob.Int(0);
+    if (count < 0)
+        return Fail(error, "negative record count");
+    std::size_t records = 0;
+    if (!blob.Resolve(blob.Pointer(4), std::uint64_t{kAnmRecordSize} * static_cast<std::uint32_t>(count), records))
+        return Fail(error, "record array outside the file");
+
+    AnmFile file;
+    file.base = base;
+    file.records.resize(static_cast<std::size_t>(count));
+    // Records that point at one frame info share it here too.
+    std::map<std::size_t, int> infoIndex;
+    std::uint64_t framesLeft = kFrameReuseLimit * (blob.Size() / kAnmFrameSize);
+    for (AnmRecord& record : file.records) {
+        if (!blob.Name(records, record.image) || !blob.Name(records + 68, record.name))
+            return Fail(error, "name without its terminating NUL");
+        record.mirrorWidth = blob.Int(records + 132);
+        std::size_t info = 0;
+        if (!blob.Resolve(blob.Pointer(records + 136), kAnmFrameInfoSize, info))
+            return Fail(error, "frame info outside the file");
+        const auto [found, added] = infoIndex.emplace(info, static_cast<int>(file.infos.size()));
+        if (added) {
+            file.infos.emplace_back();
+            if (!ParseInfo(blob, info, file.infos.back(), framesLeft, error))
+                return false;
+        }
+        record.info = found->second;
+        records += kAnmRecordSize;
+    }
+    out = std::move(file);
+    return true;
+}

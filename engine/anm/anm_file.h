@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Plix {
+class SharedImageHandle;
+}
+
+// Sprite animation files ("anm/<part>.anm"). On disk: a 12-byte header (the magic "ANM!", the address the blob
+// was laid out at, the blob size) and a blob whose 32-bit pointers are absolute addresses based at that
+// address. Here the file is parsed into plain structures: pointers become indices, the image slot becomes a
+// handle owned by the record.
+
+constexpr std::uint32_t kAnmMagic = 0x214D4E41;  // "ANM!"
+constexpr std::size_t kAnmHeaderSize = 12;
+constexpr std::size_t kAnmRecordSize = 140;
+constexpr std::size_t kAnmFrameInfoSize = 24;
+constexpr std::size_t kAnmFrameSize = 24;
+// Both names are stored in 64-byte fields holding their terminating NUL.
+constexpr std::size_t kAnmNameField = 64;
+
+enum AnmMode : int {
+    kAnmLoop = 0,
+    kAnmOnceForward = 1,
+    kAnmOnceBackward = 2,
+};
+
+// Source rectangle in the record's image and the offset it is drawn at.
+struct AnmFrame {
+    std::int32_t x = 0, y = 0, w = 0, h = 0, dx = 0, dy = 0;
+    bool operator==(const AnmFrame&) const = default;
+};
+
+struct AnmFrameInfo {
+    int mode = kAnmLoop;
+    int fps = 0;
+    // Always frames.size(); kept as the file's int for the effect callbacks that read it.
+    int frameCount = 0;
+    std::vector<AnmFrame> frames;
+    bool operator==(const AnmFrameInfo&) const = default;
+};
+
+struct AnmRecord {
+    AnmRecord();
+    AnmRecord(AnmRecord&&) noexcept;
+    AnmRecord& operator=(AnmRecord&&) noexcept;
+    ~AnmRecord();
+
+    std::string image;
+    std::string name;
+    int mirrorWidth = 0;
+    // Index into AnmFile::infos; records may share one.
+    int info = 0;
+    // Filled on first play; lives as long as the record.
+    std::unique_ptr<Plix::SharedImageHandle> imageSlot;
+};
+
+struct AnmFile {
+    std::uint32_t base = 0;
+    std::vector<AnmRecord> records;
+    std::vector<AnmFrameInfo> infos;
+};
+
+// Parses a whole file. Every offset, count and name is checked against the blob; on any fault the result is
+// false, out is left empty and error says what was wrong.
+bool ParseAnmFile(const std::uint8_t* data, std::size_t size, AnmFile& out, std::string* error = nullptr);

@@ -1,0 +1,127 @@
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/anm/anm_file.h"
+#include "tests/engine/anm/anm_test_files.h"
+
+namespace {
+
+using namespace anmtest;
+
+constexpr const char* kTwoRecords =
+    "base 0x00400000\n"
+    "record walk\n"
+    "image chars/cook.png\n"
+    "mirror 96\n"
+    "mode forward\n"
+    "fps 16\n"
+    "frame 0 0 64 96 -32 -90\n"
+    "frame 64 0 64 96 -32 -90\n"
+    "frame 128 0 64 96 -30 -91\n"
+    "record idle\n"
+    "image chars/cook idle.png\n"
+    "mode backward\n"
+    "fps 4\n"
+    "frame 0 96 64 96 -32 -90\n";
+
+TEST(AnmFile, ParsesEveryFieldOfTheWrittenFile) {
+    AnmFile file;
+    std::string error;
+    ASSERT_TRUE(Parse(AnmBytes(kTwoRecords), file, &error)) << error;
+    EXPECT_EQ(file.base, 0x00400000u);
+    ASSERT_EQ(file.records.size(), 2u);
+    EXPECT_EQ(file.records[0].name, "walk");
+    EXPECT_EQ(file.records[0].image, "chars/cook.png");
+    EXPECT_EQ(file.records[0].mirrorWidth, 96);
+    EXPECT_EQ(file.records[1].image, "chars/cook idle.png");
+    const AnmFrameInfo& walk = file.infos.at(file.records[0].info);
+    EXPECT_EQ(walk.mode, kAnmOnceForward);
+    EXPECT_EQ(walk.fps, 16);
+    EXPECT_EQ(walk.frameCount, 3);
+    ASSERT_EQ(walk.frames.size(), 3u);
+    EXPECT_EQ(walk.frames[2], (AnmFrame{128, 0, 64, 96, -30, -91}));
+    const AnmFrameInfo& idle = file.infos.at(file.records[1].info);
+    EXPECT_EQ(idle.mode, kAnmOnceBackward);
+    EXPECT_EQ(idle.frames, (std::vector<AnmFrame>{{0, 96, 64, 96, -32, -90}}));
+}
+
+// Pointers may lead anywhere in the blob; records pointing at one frame info share it.
+TEST(AnmFile, RecordsMayShareOneFrameInfo) {
+    std::string bytes = AnmBytes(kTwoRecords);
+    Put32(bytes, RecordAt(1) + 136, Get32(bytes, RecordAt(0) + 136));
+    AnmFile file;
+    ASSERT_TRUE(Parse(bytes, file));
+    EXPECT_EQ(file.records[0].info, file.records[1].info);
+    EXPECT_EQ(file.infos[file.records[1].info].fps, 16);
+}
+
+// Every damaged file is refused whole, with a reason, and without reading outside the bytes given.
+TEST(AnmFile, DamagedFilesAreRefused) {
+    const std::string good = AnmBytes(kTwoRecords);
+    const std::uint32_t base = Get32(good, 4);
+    const std::uint32_t blobSize = Get32(good, 8);
+    const std::size_t walkInfo = InfoAt(2, 0);
+    const struct {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    } cases[] = {
+        {"shorter than the header", [](std::string& b) { b.resize(11); }},
+        {"wrong magic", [](std::string& b) { b[3] = '?'; }},
+        {"blob beyond the file", [&](std::string& b) { Put32(b, 8, blobSize + 1); }},
+        {"file cut short", [](std::string& b) { b.pop_back(); }},
+        {"blob without its record table", [&](std::string& b) { Put32(b, 8, 7); }},
+        {"record pointer below base", [&](std::string& b) { Put32(b, kRecordsPointerAt, base - 1); }},
+        {"record array overrunning", [](std::string& b) { Put32(b, kCountAt, 3); }},
+        {"record count in the billions", [](std::string& b) { Put32(b, kCountAt, 0x7FFFFFFF); }},
+        {"negative record count", [](std::string& b) { Put32(b, kCountAt, 0xFFFFFFFF); }},
+        {"info pointer past the blob", [&](std::string& b) { Put32(b, RecordAt(1) + 136, base + blobSize); }},
+        {"info pointer below base", [&](std::string& b) { Put32(b, RecordAt(0) + 136, 0); }},
+        {"info pointer wrapping", [&](std::string& b) { Put32(b, RecordAt(0) + 136, 0xFFFFFFFF); }},
+        {"frame count overrunning", [&](std::string& b) { Put32(b, walkInfo + 16, 1000); }},
+        {"frame count near 2^31", [&](std::string& b) { Put32(b, walkInfo + 16, 0x7FFFFFFF); }},
+        {"negative frame count", [&](std::string& b) { Put32(b, walkInfo + 16, 0xFFFFFFFF); }},
+        {"frame pointer outside", [&](std::string& b) { Put32(b, walkInfo + 20, base + blobSize - 24); }},
+        {"unterminated image name", [](std::string& b) { b.replace(RecordAt(0), 64, 64, 'a'); }},
+        {"unterminated animation name", [](std::string& b) { b.replace(RecordAt(1) + 68, 64, 64, 'a'); }},
+        {"unknown mode", [&](std::string& b) { Put32(b, walkInfo + 8, 3); }},
+        {"negative mode", [&](std::string& b) { Put32(b, walkInfo + 8, 0xFFFFFFFF); }},
+        {"negative fps", [&](std::string& b) { Put32(b, walkInfo + 12, 0xFFFFFFF0); }},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = good;
+        c.damage(bytes);
+        // An exact-size copy, so that ASan sees any read past the end.
+        const std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[bytes.size()]);
+        std::copy(bytes.begin(), bytes.end(), exact.get());
+        AnmFile file;
+        file.records.emplace_back();
+        std::string error;
+        EXPECT_FALSE(ParseAnmFile(exact.get(), bytes.size(), file, &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_TRUE(file.records.empty() && file.infos.empty()) << c.what;
+    }
+}
+
+// Infos may share frame arrays, but a small file must not make the reader copy its whole blob again and again.
+TEST(AnmFile, FrameArraysReusedBeyondReasonAreRefused) {
+    std::string text = "record r0\nfps 1\n";
+    for (int i = 0; i < 200; ++i) text += "frame 1 2 3 4 5 6\n";
+    const auto build = [&](int sharing) {
+        std::string full = text;
+        for (int i = 1; i < 6; ++i) full += "record r" + std::to_string(i) + "\n";
+        std::string bytes = AnmBytes(full);
+        for (int i = 1; i <= sharing; ++i) {
+            Put32(bytes, InfoAt(6, i) + 16, 200);
+            Put32(bytes, InfoAt(6, i) + 20, Get32(bytes, InfoAt(6, 0) + 20));
+        }
+        return bytes;
+    };
+    AnmFile file;
+    ASSERT_TRUE(Parse(build(2), file));
+    EXPECT_EQ(file.infos[2].frames, file.infos[0].frames);
+    EXPECT_FALSE(Parse(build(5), file));
+}
+
+}  // namespace
