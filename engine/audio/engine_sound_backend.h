@@ -6,5 +6,5 @@ namespace plat {
 class SoundBackend;
 }
 
-// The sound library the engine plays through when it is given none; null: the engine runs silent.
+// The sound library the engine plays through when it is given none: SDL_mixer's (silent without a device).
 std::unique_ptr<plat::SoundBackend> MakeEngineSoundBackend();
