@@ -1,0 +1,192 @@
+#include "engine/effects/kc_effect.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/effects/effect_destroy_hook.h"
+#include "engine/effects/effect_function_table.h"
+#include "engine/xml/xml_access.h"
+
+namespace {
+
+int ReadCommand(const std::string& word)
+{
+    if (word == "stop")
+        return EffectMessage::kStop;
+    if (word == "start")
+        return EffectMessage::kStart;
+    if (word == "resume")
+        return EffectMessage::kResume;
+    if (word == "pause")
+        return EffectMessage::kPause;
+    if (word == "call")
+        return EffectMessage::kCall;
+    return EffectMessage::kNone;
+}
+
+}  // namespace
+
+KCEffect::KCEffect(std::string name) : mName(std::move(name)), mAlive(std::make_shared<bool>(true)) {}
+
+KCEffect::~KCEffect()
+{
+    *mAlive = false;
+    // Whatever was made for this effect alone (its particle systems) goes with it.
+    RunEffectDestroyHook(this);
+}
+
+void KCEffect::Load(XmlNode effect)
+{
+    // Timer names count for this load only; a repeated name resolves to the later timer.
+    std::map<std::string, KCTimer*, std::less<>> named;
+    int id = 0;
+    for (XmlNode element : XmlSelectNodes(effect, "timers/timer")) {
+        auto timer = std::make_unique<KCTimer>(this);
+        timer->Load(element);
+        std::string name;
+        if (XmlReadString(element, "name", name))
+            named.insert_or_assign(std::move(name), timer.get());
+        mTimers.insert_or_assign(id++, std::move(timer));
+    }
+    for (XmlNode element : XmlSelectNodes(effect, "messages/message")) {
+        std::string name;
+        std::string timerId;
+        std::string command;
+        XmlReadString(element, "name", name);
+        XmlReadString(element, "timer_id", timerId);
+        XmlReadString(element, "command", command);
+        EffectMessage message;
+        const auto found = named.find(timerId);
+        message.timer = found == named.end() ? nullptr : found->second;
+        message.command = ReadCommand(command);
+        // A call names its function where the others name their timer.
+        if (message.command == EffectMessage::kCall)
+            message.function = FindMessageFunction(timerId);
+        mMessages.emplace(std::move(name), message);
+    }
+}
+
+void KCEffect::Update(float dt)
+{
+    if (!*mAlive)
+        return;
+    const std::shared_ptr<bool> alive = mAlive;
+    // Timers are only added, never removed while the effect lives, so the walk survives a call adding one.
+    for (auto& [id, timer] : mTimers) {
+        if (timer->IsRunning() && !timer->IsFinished()) {
+            timer->Advance(dt);
+            if (!*alive)
+                return;
+        }
+    }
+}
+
+bool KCEffect::SendMessage(std::string_view name)
+{
+    const auto [first, last] = mMessages.equal_range(name);
+    if (first == last)
+        return false;
+    const std::shared_ptr<bool> alive = mAlive;
+    for (auto it = first; it != last; ++it) {
+        const EffectMessage& message = it->second;
+        if (!message.enabled)
+            continue;
+        if (message.command == EffectMessage::kCall) {
+            if (message.function) {
+                message.function(this);
+                if (!*alive)
+                    return true;
+            }
+            continue;
+        }
+        KCTimer* timer = message.timer;
+        if (!timer)
+            continue;
+        switch (message.command) {
+        case EffectMessage::kStop:
+            timer->SetRunning(false);
+            timer->Rewind();
+            break;
+        case EffectMessage::kStart:
+            timer->Rewind();
+            timer->SetRunning(true);
+            break;
+        case EffectMessage::kResume:
+            timer->SetRunning(true);
+            break;
+        case EffectMessage::kPause:
+            timer->SetRunning(false);
+            break;
+        default:
+            break;
+        }
+    }
+    Update(0.0f);
+    return true;
+}
+
+bool KCEffect::HasMessage(std::string_view name) const
+{
+    return mMessages.find(name) != mMessages.end();
+}
+
+void KCEffect::EnableMessages(std::string_view name, bool enabled)
+{
+    const auto [first, last] = mMessages.equal_range(name);
+    for (auto it = first; it != last; ++it)
+        it->second.enabled = enabled;
+}
+
+bool KCEffect::AreMessagesEnabled(std::string_view name) const
+{
+    const auto [first, last] = mMessages.equal_range(name);
+    if (first == last)
+        return false;
+    for (auto it = first; it != last; ++it) {
+        if (!it->second.enabled)
+            return false;
+    }
+    return true;
+}
+
+KCTimer* KCEffect::GetTimer(int id) const
+{
+    const auto found = mTimers.find(id);
+    return found == mTimers.end() ? nullptr : found->second.get();
+}
+
+bool KCEffect::AddTimer(int id)
+{
+    if (mTimers.count(id))
+        return false;
+    mTimers.emplace(id, std::make_unique<KCTimer>(this));
+    return true;
+}
+
+void KCEffect::Bind(int id, void* pointer)
+{
+    mBindings.insert_or_assign(id, pointer);
+}
+
+void* KCEffect::GetBinding(int id) const
+{
+    const auto found = mBindings.find(id);
+    return found == mBindings.end() ? nullptr : found->second;
+}
+
+void BuildEffectFromTable(KCEffect& effect, int timerCount, const EffectTimerRow* timers, const int* controlCounts,
+                          const TimerControl* controls)
+{
+    int next = 0;
+    for (int i = 0; i < timerCount; ++i) {
+        const int count = controlCounts[i];
+        KCTimer* timer = effect.AddTimer(timers[i].id) ? effect.GetTimer(timers[i].id) : nullptr;
+        if (timer) {
+            timer->SetState(timers[i].state);
+            for (int c = 0; c < count; ++c)
+                timer->AddControl(controls[next + c]);
+        }
+        next += count;
+    }
+}

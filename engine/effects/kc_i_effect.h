@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// What an effect changes on its target: a widget, an item or an item part.
+class KCIEffect {
+public:
+    virtual ~KCIEffect() = default;
+    virtual void SetAlpha(float alpha) = 0;
+    virtual void SetScale(float scale) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void SetScalePointX(int x) = 0;
+    virtual void SetScalePointY(int y) = 0;
+    virtual void SetOffsetX(int x) = 0;
+    virtual void SetOffsetY(int y) = 0;
+    virtual std::string GetName() const = 0;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "engine/effects/timer_control.h"
+#include "engine/xml/xml_node.h"
+
+class KCEffect;
+
+// One clock of an effect. It runs a position from 0 to ftime (or back), then ends, wraps or reflects by its
+// type, and on every step decides which controls the covered interval touched. The calls of one evaluation are
+// decided first and then run in time order; a function may change the timer, send messages to the effect or
+// delete the effect's owner (and so the timer): what it changed counts from the next evaluation, and nothing of
+// a deleted timer is touched again.
+class KCTimer {
+public:
+    static constexpr float kEndless = -1.0f;
+
+    enum Direction : int { kStill = 0, kForward = 1, kBackward = 2 };
+    enum Type : int { kNoType = 0, kUsual = 1, kSelfDestructive = 2, kCycle = 3, kPingPong = 4 };
+
+    explicit KCTimer(KCEffect* owner);
+    virtual ~KCTimer();
+    KCTimer(const KCTimer&) = delete;
+    KCTimer& operator=(const KCTimer&) = delete;
+
+    // Reads the timer element: type, ftime, direction and its controls. A loaded timer is not running.
+    void Load(XmlNode timer);
+
+    void SetState(const TimerState& state);
+    void GetState(TimerState& state) const;
+    // Back to the start of the run (ftime when backward) and not finished.
+    void Rewind();
+    void SetRunning(bool running);
+    bool IsRunning() const { return mRunning; }
+    bool IsFinished() const { return mFinished; }
+
+    // Appends a copy; the copy keeps the function only when kind carries TimerControl::kKeepFunction, and takes
+    // this timer's effect when it names none.
+    void AddControl(const TimerControl& control);
+    // Overwrites the control with the same id, function included; false when there is none.
+    bool ReplaceControl(const TimerControl& control);
+    bool EnableControl(int id, bool active);
+    const TimerControl* GetControl(int id) const;
+
+    // Moves the timer on by dt, in whole runs when dt is longer than one.
+    void Advance(double dt);
+    void Step(double dt);
+    // Evaluates the active controls over the interval and runs the calls it touched.
+    void RunControls(double from, double to);
+
+    double GetPosition() const { return mPosition; }
+    void SetPosition(double position) { mPosition = position; }
+    float GetFtime() const { return mFtime; }
+    int GetDirection() const { return mDirection; }
+    int GetType() const { return mType; }
+    bool IsPingPongForward() const { return mPingPongForward; }
+    KCEffect* GetOwner() const { return mOwner; }
+
+private:
+    // One queued call of an evaluation.
+    struct PendingCall {
+        double key;
+        KCControlFunc function;
+        CallBackArgs args;
+    };
+
+    void EvaluatePoint(const TimerControl& control, double from, double to, std::vector<PendingCall>& calls) const;
+    void EvaluateRange(TimerControl& control, double from, double to, std::vector<PendingCall>& calls) const;
+    KCCallBackParams* LoadControlParams(XmlNode control, const char* function);
+
+    KCEffect* mOwner;
+    float mFtime = 0.0f;
+    int mDirection = kStill;
+    int mType = kNoType;
+    bool mRunning = false;
+    double mPosition = 0.0;
+    bool mFinished = false;
+    bool mPingPongForward = false;
+    bool mAbort = false;
+    std::list<TimerControl> mControls;
+    std::vector<std::unique_ptr<KCCallBackParams>> mParamSets;
+    std::vector<PendingCall> mSpareCalls;
+    // Cleared by the destructor; a running evaluation holds a copy to learn that a call deleted the timer.
+    std::shared_ptr<bool> mAlive;
+};
