@@ -21,39 +21,21 @@
 #include "platform/window/window_messages.h"
 #include "tests/framework/app/app_test_support.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wave_file.h"
 
 namespace {
 
 constexpr int kRate = 44100;
 
-void PutLe(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-// A stereo 16-bit WAVE file of a square wave of the given amplitude, frames long.
+// Stereo square wave of the given amplitude, frames long, as a WAVE file.
 std::string SquareWav(int frames, int amplitude)
 {
-    std::string data;
+    std::vector<int16_t> samples;
     for (int i = 0; i < frames; ++i) {
-        const int value = (i / 50) % 2 == 0 ? amplitude : -amplitude;
-        PutLe(data, static_cast<uint16_t>(static_cast<int16_t>(value)), 2);
-        PutLe(data, static_cast<uint16_t>(static_cast<int16_t>(value)), 2);
+        const auto value = static_cast<int16_t>((i / 50) % 2 == 0 ? amplitude : -amplitude);
+        samples.insert(samples.end(), {value, value});
     }
-    std::string wav = "RIFF";
-    PutLe(wav, static_cast<uint32_t>(36 + data.size()), 4);
-    wav += "WAVEfmt ";
-    PutLe(wav, 16, 4);
-    PutLe(wav, 1, 2);
-    PutLe(wav, 2, 2);
-    PutLe(wav, kRate, 4);
-    PutLe(wav, kRate * 4, 4);
-    PutLe(wav, 4, 2);
-    PutLe(wav, 16, 2);
-    wav += "data";
-    PutLe(wav, static_cast<uint32_t>(data.size()), 4);
-    return wav + data;
+    return testing_support::StereoWaveFile(samples, kRate);
 }
 
 // The loudest left sample among the frames [from, to) of the raw output (16-bit stereo).
