@@ -5,7 +5,8 @@
 //   core), beside SDL's own SDL_MixAudioFormat adding the same 32 streams into the same 512-frame buffers,
 //   and beside the mixer with nothing playing (the driver's own cost).
 // - Latency: from a play call to the first sounding frame of the output, with the driver running in real
-//   time (Time is that in ms; latency_frames in frames at 44.1 kHz).
+//   time (Time is the mean in ms, longest_ms the longest; latency_frames counts the frames mixed after the
+//   call and before the sound's first one).
 //
 //   sound_bench                                every row, 3 repetitions each
 //   sound_bench --benchmark_filter=Latency     one row
@@ -202,6 +203,7 @@ void Latency(benchmark::State& state) {
     const int sample = device.backend.LoadSample("click", 1);
     device.WaitForFrames(kBufferFrames * 4);  // the driver runs
     double frames = 0;
+    double longest = 0;
     int round = 0;
     for (auto _ : state) {
         // Somewhere inside a buffer's period, differently each time.
@@ -214,11 +216,14 @@ void Latency(benchmark::State& state) {
         while (gWatch.firstSound.load() == 0) std::this_thread::yield();
         gWatch.armed = false;
         const Clock::time_point heardAt{Clock::duration(gWatch.firstSoundAt.load())};
-        state.SetIterationTime(std::chrono::duration<double>(heardAt - playAt).count());
+        const double seconds = std::chrono::duration<double>(heardAt - playAt).count();
+        state.SetIterationTime(seconds);
+        longest = std::max(longest, seconds);
         frames += static_cast<double>(gWatch.firstSound.load() - 1 - framesAtPlay);
         device.backend.ChannelStop(channel);
     }
     state.counters["latency_frames"] = frames / static_cast<double>(state.iterations());
+    state.counters["longest_ms"] = longest * 1000;
 }
 
 }  // namespace

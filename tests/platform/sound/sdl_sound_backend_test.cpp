@@ -1,3 +1,4 @@
+#include "platform/sound/sdl_music_backend.h"
 #include "platform/sound/sdl_sound_backend.h"
 
 #include "tests/support/temp_dir.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <atomic>
 #include <chrono>
@@ -441,6 +443,40 @@ TEST(SdlSoundBackend, WithoutADeviceEverythingAnswersNone) {
     backend.GroupSetVolume(1, 0);
     backend.Shutdown();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing of the audio system is left running";
+}
+
+// The framework's music player opened the device first and plays its songs on channels it names; the
+// backend shares the device, takes none of those channels, and leaves device and songs alone when it stops.
+TEST(SdlSoundBackend, SharesTheDeviceWithTheMusicPlayerWithoutTakingItsChannels) {
+    ScopedEnv env({{"SDL_AUDIODRIVER", "dummy"}});
+    testing_support::TempDir files;
+    const std::string song = files.write("song.wav", SquareWav(44100, 1000));
+    plat::SdlMusicBackend music;
+    ASSERT_TRUE(music.isReady());
+    const int songSample = music.LoadSample(song);
+    ASSERT_NE(songSample, 0);
+    music.ChannelSetLooping(0, true);
+    music.ChannelPlay(0, songSample);
+    music.ChannelSetLooping(5, true);
+    music.ChannelPlay(5, songSample);
+
+    {
+        SdlSoundBackend backend;
+        ASSERT_GE(backend.Start(SoundBackend::Config{}), 0);
+        const int sample = backend.LoadSample(song, 1);
+        ASSERT_NE(sample, 0);
+        for (int play = 0; play < 40; ++play) {
+            backend.PlaySample(sample, true, 1, true, 100, 50);
+        }
+        backend.PauseAll(true);
+        EXPECT_TRUE(music.ChannelIsPlaying(0) && music.ChannelIsPlaying(5));
+        EXPECT_EQ(Mix_Paused(0) + Mix_Paused(5), 0) << "the global pause is the engine's sounds' only";
+        backend.PauseAll(false);
+        backend.Shutdown();
+    }
+    EXPECT_TRUE(music.ChannelIsPlaying(0) && music.ChannelIsPlaying(5)) << "the songs go on";
+    music.ChannelPlay(6, songSample);
+    EXPECT_TRUE(music.ChannelIsPlaying(6)) << "the device is still open";
 }
 
 class SdlSoundBackendWorkers : public ::testing::Test {
