@@ -8,6 +8,8 @@
 
 #include "graphics/software/blend.h"
 #include "graphics/software/memory_image.h"
+#include "graphics/software/simd/stretch_kernels.h"
+#include "rasterizer/simd/simd_level.h"
 
 // Stretched blits. The fast renderer samples the nearest source pixel; the filtered one resamples in two
 // passes: horizontally with weights out of 257, vertically with weights out of 256, so that a fully covered
@@ -118,8 +120,12 @@ private:
 
 // The horizontal pass for one source row: dw accumulator entries of four channels (blue, green, red, alpha),
 // entry j standing for destination column j. Contributions that spill past the destination are dropped.
+// At the scalar level a shrinking row is spread pixel by pixel over its columns; the vector levels gather
+// each column's pixels instead (the same integer sums), as pairs of taps for the stretch kernels.
 class HorizontalPass {
 public:
+    HorizontalPass() : mTaps(simd::ActiveLevel() != simd::Level::Scalar) {}
+
     // Shrinking: window column i adds to one or two destination columns.
     void PlanShrink(int dw, const DoubleRect& part, int64_t x0, int64_t sw) {
         mShrink = true;
@@ -140,6 +146,9 @@ public:
                 t = {Column(a), ClampWeight((b - left) * 257, 257), Column(a + 1),
                      ClampWeight((left + r - b) * 257, 257)};
             }
+        }
+        if (mTaps) {
+            GatherTargets();
         }
     }
 
@@ -167,12 +176,28 @@ public:
         }
         mCol0 = lo;
         mCols = hi - lo + 1;
+        if (mTaps) {
+            mPairCount = 1;
+            mFirst.resize(mPairs.size());
+            mSecond.resize(mPairs.size());
+            mWeights.resize(mPairs.size());
+            for (size_t j = 0; j < mPairs.size(); ++j) {
+                mFirst[j] = static_cast<int32_t>(mPairs[j].left);
+                mSecond[j] = static_cast<int32_t>(mPairs[j].right);
+                mWeights[j] = mPairs[j].weight | (257 - mPairs[j].weight) << 16;
+            }
+        }
     }
 
     int64_t FirstColumn() const { return mCol0; }
     int64_t Columns() const { return mCols; }
 
     void Run(const uint32_t* row, uint32_t* out) const {
+        if (mTaps) {
+            simd::StretchTaps(out, row, mFirst.data(), mSecond.data(), mWeights.data(), static_cast<size_t>(mDw),
+                              mPairCount);
+            return;
+        }
         if (mShrink) {
             std::fill(out, out + static_cast<size_t>(mDw) * 4, 0u);
             for (size_t i = 0; i < mTargets.size(); ++i) {
@@ -213,6 +238,39 @@ private:
     // Accumulator column c (1 .. dw) is destination column c - 1; anything else is spill-over: -1.
     int64_t Column(double c) const { return c >= 1 && c <= mDw ? static_cast<int64_t>(c) - 1 : -1; }
 
+    // Each column's window pixels as pairs of taps (pair k of column j at k * dw + j), padded with taps of
+    // weight 0 on pixel 0; taps of weight 0 are left out.
+    void GatherTargets() {
+        const size_t dw = static_cast<size_t>(mDw);
+        std::vector<size_t> count(dw, 0);
+        const auto each = [&](auto&& visit) {
+            for (size_t i = 0; i < mTargets.size(); ++i) {
+                const Target& t = mTargets[i];
+                if (t.column0 >= 0 && t.weight0 > 0) visit(static_cast<size_t>(t.column0), i, t.weight0);
+                if (t.column1 >= 0 && t.weight1 > 0) visit(static_cast<size_t>(t.column1), i, t.weight1);
+            }
+        };
+        each([&](size_t c, size_t, int64_t) { ++count[c]; });
+        size_t most = 0;
+        for (size_t c : count) most = std::max(most, c);
+        mPairCount = std::max<size_t>(1, (most + 1) / 2);
+        mFirst.assign(mPairCount * dw, 0);
+        mSecond.assign(mPairCount * dw, 0);
+        mWeights.assign(mPairCount * dw, 0);
+        std::fill(count.begin(), count.end(), 0);
+        each([&](size_t c, size_t i, int64_t w) {
+            const size_t tap = count[c]++;
+            const size_t at = tap / 2 * dw + c;
+            if (tap % 2 == 0) {
+                mFirst[at] = static_cast<int32_t>(i);
+                mWeights[at] |= static_cast<uint32_t>(w);
+            } else {
+                mSecond[at] = static_cast<int32_t>(i);
+                mWeights[at] |= static_cast<uint32_t>(w) << 16;
+            }
+        });
+    }
+
     static void Accumulate(uint32_t* e, uint32_t p, uint32_t w) {
         e[0] += blend::Blue(p) * w;
         e[1] += blend::Green(p) * w;
@@ -220,39 +278,16 @@ private:
         e[3] += blend::Alpha(p) * w;
     }
 
+    bool mTaps;
     bool mShrink = true;
     int mDw = 0;
+    size_t mPairCount = 0;
+    std::vector<int32_t> mFirst, mSecond;
+    std::vector<uint32_t> mWeights;
     int64_t mCol0 = 0, mCols = 0;
     std::vector<Target> mTargets;
     std::vector<Pair> mPairs;
 };
-
-// Writes one row of accumulators: channel q and alpha a are the upper 16 bits; alpha 0 leaves the pixel.
-void EmitRow(uint32_t* dst, const uint32_t* acc, int dw) {
-    for (int j = 0; j < dw; ++j, acc += 4) {
-        const uint32_t a = std::min<uint32_t>(acc[3] >> 16, 255);
-        if (a == 0) {
-            continue;
-        }
-        const uint32_t d = dst[j];
-        const uint32_t da = blend::Alpha(d);
-        const uint32_t keep = 256 - a;
-        const auto mix = [&](uint32_t dc, uint32_t q) {
-            return ((dc * keep) >> 8) + ((a * std::min<uint32_t>(q, 255)) >> 8);
-        };
-        dst[j] = blend::Pack(da + (255 - da) * a / 255, mix(blend::Red(d), acc[2] >> 16),
-                             mix(blend::Green(d), acc[1] >> 16), mix(blend::Blue(d), acc[0] >> 16));
-    }
-}
-
-void AddScaled(uint32_t* acc, const uint32_t* row, size_t count, uint32_t w) {
-    if (w == 0) {
-        return;
-    }
-    for (size_t i = 0; i < count; ++i) {
-        acc[i] += row[i] * w;
-    }
-}
 
 }  // namespace
 
@@ -366,7 +401,7 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
     // Accumulator row k (1 .. dh) is destination row k - 1.
     const auto emit = [&](int64_t k, const uint32_t* acc) {
         if (k >= 1 && k <= dh) {
-            EmitRow(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, acc, dw);
+            simd::StretchEmit(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, acc, static_cast<size_t>(dw));
         }
     };
 
@@ -403,10 +438,10 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
             }
             horizontal.Run(rows.Row(i), hrow.data());
             if (useA) {
-                AddScaled(current.data(), hrow.data(), entries, wa);
+                simd::StretchAccumulate(current.data(), hrow.data(), entries, wa);
             }
             if (useB) {
-                AddScaled(next.data(), hrow.data(), entries, wb);
+                simd::StretchAccumulate(next.data(), hrow.data(), entries, wb);
             }
         }
         emit(k, current.data());
@@ -432,7 +467,6 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
             victim.index = want;
             return victim.data.data();
         };
-        std::vector<uint32_t> acc(entries);
         const double g = dh == 1 ? part.height : (part.height - 1) / (dh - 1);
         const double fraction = part.y - std::trunc(part.y);
         for (int k = 1; k <= dh; ++k) {
@@ -443,10 +477,8 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
             const int64_t lower = upper >= sh - 1 ? upper : upper + 1;
             const uint32_t* h0 = fetch(upper, lower);
             const uint32_t* h1 = fetch(lower, upper);
-            for (size_t e = 0; e < entries; ++e) {
-                acc[e] = h0[e] * wt + h1[e] * (256 - wt);
-            }
-            emit(k, acc.data());
+            simd::StretchBlendEmit(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, h0, h1, wt,
+                                   static_cast<size_t>(dw));
         }
     }
     BitsChanged();

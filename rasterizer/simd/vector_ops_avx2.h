@@ -36,6 +36,7 @@ QUILLORY_SIMD_TARGET inline V Shl32(V a, int n) { return _mm256_slli_epi32(a, n)
 QUILLORY_SIMD_TARGET inline V ShrU32(V a, int n) { return _mm256_srli_epi32(a, n); }
 QUILLORY_SIMD_TARGET inline V ShrU16(V a, int n) { return _mm256_srli_epi16(a, n); }
 QUILLORY_SIMD_TARGET inline V MulLo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+QUILLORY_SIMD_TARGET inline V MulHiU16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
 // The unpacks and the pack work within each 128-bit half, which keeps every pixel's lanes together through
 // the round trip.
 QUILLORY_SIMD_TARGET inline V UnpackLo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
@@ -49,6 +50,27 @@ QUILLORY_SIMD_TARGET inline bool AllSet(V mask) { return _mm256_movemask_epi8(ma
 QUILLORY_SIMD_TARGET inline V MulU16To32(V a, V b) { return _mm256_mullo_epi32(a, b); }
 QUILLORY_SIMD_TARGET inline V DivTrunc32(V a, V b) {
     return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b)));
+}
+QUILLORY_SIMD_TARGET inline V MulLo32By16(V a, V b) { return _mm256_mullo_epi32(a, b); }
+QUILLORY_SIMD_TARGET inline V UnpackLo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
+QUILLORY_SIMD_TARGET inline V MulAddPairs16(V a, V b) { return _mm256_madd_epi16(a, b); }
+template <int kLane>
+QUILLORY_SIMD_TARGET inline V BroadcastLane(V a) { return _mm256_shuffle_epi32(a, kLane * 0x55); }
+// The packs work within each 128-bit half, which leaves the pixels in the order 0 2 4 6 1 3 5 7.
+QUILLORY_SIMD_TARGET inline V PackEntries(V a, V b, V c, V d) {
+    const V mixed = _mm256_packus_epi16(_mm256_packs_epi32(a, b), _mm256_packs_epi32(c, d));
+    return _mm256_permutevar8x32_epi32(mixed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+QUILLORY_SIMD_TARGET inline void StoreEntries(uint32_t* out, V e0, V e1, V e2, V e3) {
+    Store(out, _mm256_permute2x128_si256(e0, e1, 0x20));
+    Store(out + 8, _mm256_permute2x128_si256(e2, e3, 0x20));
+    Store(out + 16, _mm256_permute2x128_si256(e0, e1, 0x31));
+    Store(out + 24, _mm256_permute2x128_si256(e2, e3, 0x31));
+}
+// Plain loads: the gather instruction is no faster on every CPU that has it.
+QUILLORY_SIMD_TARGET inline V Gather(const uint32_t* base, const int32_t* index) {
+    const auto at = [&](int k) { return static_cast<int>(base[index[k]]); };
+    return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
 }
 
 }  // namespace

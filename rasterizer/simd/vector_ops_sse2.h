@@ -35,6 +35,7 @@ inline V Shl32(V a, int n) { return _mm_slli_epi32(a, n); }
 inline V ShrU32(V a, int n) { return _mm_srli_epi32(a, n); }
 inline V ShrU16(V a, int n) { return _mm_srli_epi16(a, n); }
 inline V MulLo16(V a, V b) { return _mm_mullo_epi16(a, b); }
+inline V MulHiU16(V a, V b) { return _mm_mulhi_epu16(a, b); }
 inline V UnpackLo8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
 inline V UnpackHi8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
 inline V UnpackLo32(V a, V b) { return _mm_unpacklo_epi32(a, b); }
@@ -49,6 +50,33 @@ inline V MulU16To32(V a, V b) { return Or(_mm_mullo_epi16(a, b), _mm_slli_epi32(
 // Truncated a / b of non-negative 32-bit lanes below 2^24 through single floats: exact where the quotient's
 // distance below the next whole number stays far above the float's rounding (see the callers).
 inline V DivTrunc32(V a, V b) { return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(a), _mm_cvtepi32_ps(b))); }
+// The low 32 bits of a b for any 32-bit a and b below 2^16: the product of a's low half joined to that of its
+// high half, moved up (what wraps past 32 bits wraps the same way).
+inline V MulLo32By16(V a, V b) {
+    return Add32(MulU16To32(And(a, Splat(0xFFFF)), b), _mm_slli_epi32(_mm_mullo_epi16(_mm_srli_epi32(a, 16), b), 16));
+}
+inline V UnpackLo16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
+// Signed 16-bit products, adjacent pairs summed into 32-bit lanes.
+inline V MulAddPairs16(V a, V b) { return _mm_madd_epi16(a, b); }
+// 32-bit lane kLane copied to all four lanes (on AVX2: within each 128-bit half).
+template <int kLane>
+inline V BroadcastLane(V a) { return _mm_shuffle_epi32(a, kLane * 0x55); }
+// Four vectors of 32-bit entries (blue, green, red, alpha per pixel; entries 0 .. 2^31) as pixel words in
+// order, each entry held to 0..255.
+inline V PackEntries(V a, V b, V c, V d) { return _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)); }
+// Entries of four columns made one column per vector (on AVX2: columns k and k + 4 in vector k), stored in
+// column order.
+inline void StoreEntries(uint32_t* out, V e0, V e1, V e2, V e3) {
+    Store(out, e0);
+    Store(out + 4, e1);
+    Store(out + 8, e2);
+    Store(out + 12, e3);
+}
+// Words at base[index[0 .. 3]].
+inline V Gather(const uint32_t* base, const int32_t* index) {
+    return _mm_set_epi32(static_cast<int>(base[index[3]]), static_cast<int>(base[index[2]]),
+                         static_cast<int>(base[index[1]]), static_cast<int>(base[index[0]]));
+}
 
 }  // namespace
 }  // namespace Plix::simd::sse2

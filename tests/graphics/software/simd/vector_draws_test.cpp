@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -114,6 +115,58 @@ TEST(VectorDraws, EveryLevelDrawsTheScalarBytes) {
         results.emplace_back(bits, bits + 700);
     }
     for (size_t i = 1; i < results.size(); ++i) EXPECT_EQ(results[i], results[0]) << "memory road, level " << i;
+    Plix::simd::ForceLevel(before);
+}
+
+// The filtered stretch at every level: shrinking, enlarging and both at once, at odd sizes, source rectangles
+// reaching past the source and clips at random; over a destination of every alpha, from plain, palettized
+// and self sources.
+TEST(VectorDraws, TheFilteredStretchDrawsTheScalarBytesAtEveryLevel) {
+    struct Case {
+        int sourceWidth, sourceHeight;
+        Rect dest, source;
+    };
+    const Case cases[] = {
+        {64, 8, Rect(3, 2, 32, 4), Rect(0, 0, 64, 8)},     // 0.5 both ways
+        {61, 9, Rect(1, 1, 23, 3), Rect(2, 1, 59, 8)},     // about 0.38 and 0.37
+        {13, 5, Rect(0, 0, 67, 10), Rect(0, 0, 13, 5)},    // about 5 and 2
+        {20, 6, Rect(-4, 1, 30, 9), Rect(1, 0, 19, 6)},    // 1.5, cut on the left
+        {40, 7, Rect(2, -2, 17, 12), Rect(-3, 1, 46, 5)},  // shrinking across, enlarging down, past the source
+        {7, 30, Rect(5, 0, 61, 4), Rect(0, 0, 7, 30)},     // enlarging across, shrinking down
+        {90, 3, Rect(0, 3, 1, 5), Rect(0, 0, 90, 3)},      // one column of 90
+    };
+    std::mt19937 random(9);
+    const Level before = Plix::simd::ActiveLevel();
+    for (const Case& c : cases) {
+        const std::vector<uint32_t> art = RandomArt(c.sourceWidth, c.sourceHeight, random());
+        std::vector<uint32_t> fewColours(art.size());  // few enough for a palette
+        for (size_t i = 0; i < art.size(); ++i) fewColours[i] = art[i * 7 % std::min<size_t>(art.size(), 37)];
+        const std::vector<uint32_t> backdrop = RandomArt(70, 10, random());
+        for (int round = 0; round < 6; ++round) {
+            const int cx = static_cast<int>(random() % 40), cy = static_cast<int>(random() % 6);
+            const Rect clip = round == 0 ? Rect(0, 0, 70, 10) : Rect(cx, cy, 1 + random() % 60, 1 + random() % 8);
+            const int kind = round % 3;  // plain, palettized, the destination itself
+            SCOPED_TRACE(testing::Message() << c.dest.x << "," << c.dest.y << " " << c.dest.width << "x"
+                                            << c.dest.height << " round " << round);
+            std::vector<std::vector<uint32_t>> results;
+            for (Level level : {Level::Scalar, Level::Sse2, Level::Avx2}) {
+                if (static_cast<int>(level) > static_cast<int>(Plix::simd::CpuLevel())) continue;
+                Plix::simd::ForceLevel(level);
+                Plix::MemoryImage dest(nullptr);
+                dest.SetBits(backdrop.data(), 70, 10, true);
+                Plix::MemoryImage source(nullptr);
+                source.SetBits((kind == 1 ? fewColours : art).data(), c.sourceWidth, c.sourceHeight, true);
+                if (kind == 1) {
+                    ASSERT_TRUE(source.Palletize());
+                }
+                dest.DrawImageStretched(kind == 2 ? dest : source, c.dest, c.source, clip, Color::White,
+                                        DrawModeNormal, false);
+                const uint32_t* bits = dest.GetBits();
+                results.emplace_back(bits, bits + 700);
+            }
+            for (size_t i = 1; i < results.size(); ++i) EXPECT_EQ(results[i], results[0]) << "level " << i;
+        }
+    }
     Plix::simd::ForceLevel(before);
 }
 

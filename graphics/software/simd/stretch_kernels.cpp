@@ -1,0 +1,59 @@
+#include "graphics/software/simd/stretch_kernels.h"
+
+#include "graphics/software/simd/stretch_math.h"
+#include "rasterizer/simd/simd_level.h"
+
+namespace Plix::simd {
+
+namespace scalar {
+
+void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
+                 const uint32_t* weights, size_t columns, size_t pairs) {
+    for (size_t j = 0; j < columns; ++j) {
+        pixel::StretchColumn(out + j * 4, row, first, second, weights, columns, pairs, j);
+    }
+}
+
+void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w) {
+    for (size_t i = 0; i < entries; ++i) {
+        acc[i] += row[i] * w;
+    }
+}
+
+void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n) {
+    for (size_t j = 0; j < n; ++j) {
+        pixel::StretchPixel(d + j, acc + j * 4);
+    }
+}
+
+void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n) {
+    for (size_t j = 0; j < n; ++j) {
+        pixel::StretchBlendPixel(d + j, upper + j * 4, lower + j * 4, w);
+    }
+}
+
+}  // namespace scalar
+
+#define QUILLORY_DISPATCH(name, ...)                       \
+    switch (ActiveLevel()) {                               \
+        case Level::Avx2: avx2::name(__VA_ARGS__); return; \
+        case Level::Sse2: sse2::name(__VA_ARGS__); return; \
+        case Level::Scalar: break;                         \
+    }                                                      \
+    scalar::name(__VA_ARGS__)
+
+void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
+                 const uint32_t* weights, size_t columns, size_t pairs) {
+    QUILLORY_DISPATCH(StretchTaps, out, row, first, second, weights, columns, pairs);
+}
+void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w) {
+    QUILLORY_DISPATCH(StretchAccumulate, acc, row, entries, w);
+}
+void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n) { QUILLORY_DISPATCH(StretchEmit, d, acc, n); }
+void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n) {
+    QUILLORY_DISPATCH(StretchBlendEmit, d, upper, lower, w, n);
+}
+
+#undef QUILLORY_DISPATCH
+
+}  // namespace Plix::simd

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Row kernels of the filtered stretch. Accumulator entries come four to a pixel (blue, green, red, alpha, as
+// 32-bit sums that wrap like the renderer's own); a fully covered entry holds 65792 x the channel. Each kernel
+// has a scalar form (the renderer's own arithmetic, one pixel at a time: the reference) and SSE2 and AVX2
+// forms that give the same bytes; the entry points take the level in force (simd_level.h).
+namespace Plix::simd {
+
+// The horizontal pass of one window row. Destination column j (0 .. columns - 1) sums `pairs` pairs of taps:
+// pair k is window pixels row[first[i]] and row[second[i]] weighted by the low and the high half of
+// weights[i] (each 0..257), i = k x columns + j. out gets four entries per column, assigned.
+void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
+                 const uint32_t* weights, size_t columns, size_t pairs);
+
+// acc[e] += row[e] x w over `entries` entries (w 0..256).
+void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w);
+
+// Writes n pixels from their entries: each entry shifted down by 16 and held to 255 is a channel q or the
+// alpha a; alpha 0 leaves the pixel, else each channel ((d (256 - a)) >> 8) + ((a q) >> 8) and the alpha
+// da + (255 - da) a / 255.
+void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n);
+
+// StretchEmit of the entries upper x w + lower x (256 - w) (w 0..256), the vertical interpolation.
+void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n);
+
+// The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
+namespace scalar {
+void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
+                 const uint32_t* weights, size_t columns, size_t pairs);
+void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w);
+void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n);
+void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n);
+}  // namespace scalar
+namespace sse2 {
+void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
+                 const uint32_t* weights, size_t columns, size_t pairs);
+void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w);
+void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n);
+void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n);
+}  // namespace sse2
+namespace avx2 {
+void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
+                 const uint32_t* weights, size_t columns, size_t pairs);
+void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w);
+void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n);
+void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n);
+}  // namespace avx2
+
+}  // namespace Plix::simd

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/software/blend.h"
+
+// One pixel of each stretch kernel: the reference arithmetic, and the tail of the vector loops.
+namespace Plix::simd::pixel {
+
+// The four entries of destination column j of the horizontal pass (see StretchTaps).
+inline void StretchColumn(uint32_t* e, const uint32_t* row, const int32_t* first, const int32_t* second,
+                          const uint32_t* weights, size_t columns, size_t pairs, size_t j) {
+    e[0] = e[1] = e[2] = e[3] = 0;
+    for (size_t k = 0; k < pairs; ++k) {
+        const size_t i = k * columns + j;
+        const uint32_t p = row[first[i]];
+        const uint32_t q = row[second[i]];
+        const uint32_t wp = weights[i] & 0xFFFF;
+        const uint32_t wq = weights[i] >> 16;
+        e[0] += blend::Blue(p) * wp + blend::Blue(q) * wq;
+        e[1] += blend::Green(p) * wp + blend::Green(q) * wq;
+        e[2] += blend::Red(p) * wp + blend::Red(q) * wq;
+        e[3] += blend::Alpha(p) * wp + blend::Alpha(q) * wq;
+    }
+}
+
+// A destination pixel from its four entries: channel q and alpha a are the upper 16 bits, held to 255;
+// alpha 0 leaves the pixel.
+inline void StretchPixel(uint32_t* dst, const uint32_t* acc) {
+    const uint32_t a = std::min<uint32_t>(acc[3] >> 16, 255);
+    if (a == 0) {
+        return;
+    }
+    const uint32_t d = *dst;
+    const uint32_t da = blend::Alpha(d);
+    const uint32_t keep = 256 - a;
+    const auto mix = [&](uint32_t dc, uint32_t q) {
+        return ((dc * keep) >> 8) + ((a * std::min<uint32_t>(q, 255)) >> 8);
+    };
+    *dst = blend::Pack(da + (255 - da) * a / 255, mix(blend::Red(d), acc[2] >> 16), mix(blend::Green(d), acc[1] >> 16),
+                       mix(blend::Blue(d), acc[0] >> 16));
+}
+
+// The pixel from the vertical interpolation of two entry sets.
+inline void StretchBlendPixel(uint32_t* dst, const uint32_t* upper, const uint32_t* lower, uint32_t w) {
+    uint32_t acc[4];
+    for (size_t c = 0; c < 4; ++c) {
+        acc[c] = upper[c] * w + lower[c] * (256 - w);
+    }
+    StretchPixel(dst, acc);
+}
+
+}  // namespace Plix::simd::pixel

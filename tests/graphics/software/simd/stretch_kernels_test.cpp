@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "graphics/software/simd/stretch_kernels.h"
+#include "graphics/software/simd/stretch_math.h"
+#include "rasterizer/simd/simd_level.h"
+
+namespace {
+
+using Plix::simd::Level;
+namespace simd = Plix::simd;
+
+std::vector<Level> VectorLevels() {
+    std::vector<Level> levels;
+    for (Level l : {Level::Sse2, Level::Avx2}) {
+        if (static_cast<int>(l) <= static_cast<int>(simd::CpuLevel())) levels.push_back(l);
+    }
+    return levels;
+}
+
+// An entry whose upper half is v, with low bits that must not matter.
+uint32_t Entry(uint32_t v, uint32_t low) { return v << 16 | (low & 0xFFFF); }
+
+// Every alpha a against every channel q and destination channel e (green sees 255 - q and 255 - e, blue q
+// and e again next to other neighbours), destination alphas varied; then upper halves past 255, which are
+// held to 255, and the interpolation at a spread of weights.
+TEST(StretchKernels, EmittingMatchesTheScalarArithmeticOnEveryInput) {
+    const std::vector<Level> levels = VectorLevels();
+    const Level before = simd::ActiveLevel();
+    std::vector<uint32_t> acc(65536 * 4), dest(65536);
+    for (uint32_t a = 0; a < 256 + 4; ++a) {
+        const uint32_t alpha = a < 256 ? a : 255 + (a - 255) * 97;  // past 255 now and then
+        for (uint32_t i = 0; i < 65536; ++i) {
+            const uint32_t q = i >> 8, e = i & 0xFF;
+            acc[i * 4 + 0] = Entry(q, i * 7);
+            acc[i * 4 + 1] = Entry(a >= 256 ? 255 + i : 255 - q, i * 13);
+            acc[i * 4 + 2] = Entry(q, i);
+            acc[i * 4 + 3] = Entry(alpha, i * 31);
+            dest[i] = (i * 37u & 0xFF) << 24 | e << 16 | (255 - e) << 8 | e;
+        }
+        std::vector<uint32_t> want = dest;
+        simd::scalar::StretchEmit(want.data(), acc.data(), want.size());
+        for (Level level : levels) {
+            std::vector<uint32_t> got = dest;
+            simd::ForceLevel(level);
+            simd::StretchEmit(got.data(), acc.data(), got.size());
+            ASSERT_EQ(got, want) << simd::LevelName(level) << ", alpha entry " << alpha;
+        }
+    }
+    // The interpolation: entries as a horizontal pass makes them (up to 255 x 257) and now and then any word.
+    std::mt19937 random(11);
+    std::vector<uint32_t> upper(4096), lower(4096), pixels(1024);
+    for (uint32_t w = 0; w <= 256; ++w) {
+        for (size_t i = 0; i < upper.size(); ++i) {
+            const bool wide = i % 64 == 5;
+            upper[i] = wide ? static_cast<uint32_t>(random()) : random() % (255 * 257 + 1);
+            lower[i] = wide ? static_cast<uint32_t>(random()) : random() % (255 * 257 + 1);
+        }
+        for (uint32_t& p : pixels) p = static_cast<uint32_t>(random());
+        std::vector<uint32_t> want = pixels;
+        simd::scalar::StretchBlendEmit(want.data(), upper.data(), lower.data(), w, want.size());
+        for (Level level : levels) {
+            std::vector<uint32_t> got = pixels;
+            simd::ForceLevel(level);
+            simd::StretchBlendEmit(got.data(), upper.data(), lower.data(), w, got.size());
+            ASSERT_EQ(got, want) << simd::LevelName(level) << ", weight " << w;
+        }
+    }
+    simd::ForceLevel(before);
+}
+
+// Random rows, taps and weights (0..257, the largest sums included), one to five pairs, column counts 0..67
+// and entries at every alignment, through the entry points; nothing written past the row.
+TEST(StretchKernels, TapsAccumulationAndRowsOfAnyLengthGiveTheScalarEntries) {
+    std::mt19937 random(5);
+    const auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    const Level before = simd::ActiveLevel();
+    for (Level level : VectorLevels()) {
+        SCOPED_TRACE(simd::LevelName(level));
+        for (size_t columns = 0; columns <= 67; ++columns) {
+            const size_t pairs = 1 + columns % 5;
+            const size_t width = 1 + below(90);
+            std::vector<uint32_t> row(width);
+            for (uint32_t& p : row) p = columns % 3 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(random());
+            std::vector<int32_t> first(columns * pairs), second(columns * pairs);
+            std::vector<uint32_t> weights(columns * pairs);
+            for (size_t i = 0; i < first.size(); ++i) {
+                first[i] = static_cast<int32_t>(below(static_cast<uint32_t>(width)));
+                second[i] = static_cast<int32_t>(below(static_cast<uint32_t>(width)));
+                weights[i] = (i % 4 == 0 ? 257 : below(258)) | (i % 4 == 0 ? 257 : below(258)) << 16;
+            }
+            for (size_t offset = 0; offset < 8; ++offset) {
+                const size_t entries = columns * 4;
+                std::vector<uint32_t> want(entries + 16), got;
+                for (uint32_t& e : want) e = static_cast<uint32_t>(random());
+                got = want;
+                simd::ForceLevel(Level::Scalar);
+                simd::StretchTaps(want.data() + offset, row.data(), first.data(), second.data(), weights.data(),
+                                  columns, pairs);
+                simd::ForceLevel(level);
+                simd::StretchTaps(got.data() + offset, row.data(), first.data(), second.data(), weights.data(),
+                                  columns, pairs);
+                ASSERT_EQ(got, want) << columns << " columns of " << pairs << " pairs at offset " << offset;
+
+                // Accumulating that row (entries wrap as the scalar sums do) and emitting it.
+                const uint32_t w = offset == 0 ? 256 : below(257);
+                std::vector<uint32_t> sumWant = want, sumGot = want;
+                for (uint32_t& e : sumWant) e = e % 3 == 0 ? e : e & 0x00FFFFFFu;
+                sumGot = sumWant;
+                simd::ForceLevel(Level::Scalar);
+                simd::StretchAccumulate(sumWant.data() + offset, want.data() + offset, entries, w);
+                simd::ForceLevel(level);
+                simd::StretchAccumulate(sumGot.data() + offset, want.data() + offset, entries, w);
+                ASSERT_EQ(sumGot, sumWant) << entries << " entries times " << w << " at offset " << offset;
+
+                std::vector<uint32_t> pixelsWant(columns + 8), pixelsGot;
+                for (uint32_t& p : pixelsWant) p = static_cast<uint32_t>(random());
+                pixelsGot = pixelsWant;
+                simd::ForceLevel(Level::Scalar);
+                simd::StretchEmit(pixelsWant.data() + offset % 4, sumWant.data() + offset, columns);
+                simd::ForceLevel(level);
+                simd::StretchEmit(pixelsGot.data() + offset % 4, sumWant.data() + offset, columns);
+                ASSERT_EQ(pixelsGot, pixelsWant) << columns << " pixels at offset " << offset;
+            }
+        }
+    }
+    simd::ForceLevel(before);
+}
+
+}  // namespace
