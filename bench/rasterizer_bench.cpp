@@ -218,7 +218,7 @@ struct Registrar {
                         // The members a row kernel draws, at each vector level.
                         const bool spans = format.bytesPerPixel == 4 && (shape == Shape::FullScreen ||
                                                                          shape == Shape::Sprite0);
-                        if (!spans || (member.flags & (G | M | F)) != 0) continue;
+                        if (!spans || (member.flags & (G | M)) != 0 || member.flags == (T | F)) continue;
                         for (Plix::simd::Level level : {Plix::simd::Level::Scalar, Plix::simd::Level::Sse2,
                                                         Plix::simd::Level::Avx2}) {
                             if (static_cast<int>(level) > static_cast<int>(Plix::simd::CpuLevel())) continue;

@@ -11,6 +11,8 @@
 // whose slopes wrap cannot draw outside either; for every other triangle the clamp changes nothing.
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,18 +36,38 @@ constexpr int ChannelField(int i) {
 template <class Format, class Shader>
 inline constexpr bool kTexelSpans = Shader::kT && !Shader::kG && !Shader::kM && !Shader::kF && Format::kBytes == 4;
 
-// Draws a row of n pixels at p as a texel span when it reads texels one after the other from (u, v) (u
-// steps one texel, v none) without leaving the texture or wrapping u, at a vector level. False leaves the
-// row to the pixel loop.
+// The members whose rows a filtered span draws: filtered texel alpha on 32-bit formats, the one filtered
+// member the driver reaches without a colour factor.
 template <class Format, class Shader>
-bool TexelSpan(unsigned char* p, int32_t n, uint32_t u, uint32_t v, int32_t stepU, int32_t stepV,
-               const ShadeContext& cx) {
-    if (stepU != 0x10000 || stepV != 0 || Plix::simd::ActiveLevel() == Plix::simd::Level::Scalar) {
-        return false;
-    }
+inline constexpr bool kFilteredSpans =
+    Shader::kT && Shader::kA && Shader::kF && !Shader::kG && !Shader::kM && Format::kBytes == 4;
+
+// Steps this close to one texel across and none down leave long runs of samples that march one texel per
+// pixel (a quad drawn 1:1, whose steps come out a hair off); others go to the pixel loop whole.
+inline constexpr int64_t kSpanDriftLimit = 0x1000;
+// Shorter runs are not worth a span's set-up.
+inline constexpr int64_t kSpanShortest = 8;
+
+// The pixels from the front of a row of count samples, starting at (u, v) and stepping (stepU, stepV), whose
+// whole texel column is one past the last one's and whose texel row stays: the fractions drift by
+// stepU - 0x10000 and stepV per pixel, linearly, so the run ends where either first leaves 0..0xFFFF. At
+// least 1.
+inline int64_t MarchingRun(uint32_t u, uint32_t v, int32_t stepU, int32_t stepV, int64_t count) {
+    const auto run = [](int64_t fraction, int64_t drift) -> int64_t {
+        if (drift < 0) return fraction / -drift + 1;
+        if (drift > 0) return (0xFFFF - fraction) / drift + 1;
+        return INT64_MAX;
+    };
+    return std::min({count, run(u & 0xFFFF, int64_t{stepU} - 0x10000), run(v & 0xFFFF, stepV)});
+}
+
+// Draws a marching run of n pixels at p as a texel span (nearest texels, read one after the other) unless it
+// would wrap u or leave the texture; false leaves it to the pixel loop.
+template <class Format, class Shader>
+bool TexelSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, const ShadeContext& cx) {
     const uint64_t count = static_cast<uint64_t>(n);
     const uint32_t index = (v >> 16) * cx.width + (u >> 16);
-    if (uint64_t{u} + (count - 1) * 0x10000 > 0xFFFFFFFFu || uint64_t{index} + count > cx.texelCount) {
+    if (uint64_t{u >> 16} + (count - 1) > 0xFFFF || uint64_t{index} + count > cx.texelCount) {
         return false;
     }
     const uint32_t* texels = cx.texels + index;
@@ -55,6 +77,36 @@ bool TexelSpan(unsigned char* p, int32_t n, uint32_t u, uint32_t v, int32_t step
         Plix::simd::SpanAlphaARGB(p, texels, count);
     } else {
         Plix::simd::SpanAlphaXRGB(p, texels, count);
+    }
+    return true;
+}
+
+// Draws a run of n pixels whose samples (half a texel up-left of (u, v)) march one texel per pixel as a
+// filtered span: their taps then move one texel per pixel too. Only when the samples' columns stay within the
+// signed range (so the taps' base index grows by one per pixel) and every tap of the run lies inside the
+// texture; else false leaves the run to the pixel loop.
+template <class Format, class Shader>
+bool FilteredSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, int32_t stepU, int32_t stepV,
+                  const ShadeContext& cx) {
+    const uint32_t su = u - 0x8000u;
+    const uint32_t sv = v - 0x8000u;
+    const int32_t x0 = TriFixedFloor(static_cast<int32_t>(su));
+    const int32_t y0 = TriFixedFloor(static_cast<int32_t>(sv));
+    const uint64_t count = static_cast<uint64_t>(n);
+    if (int64_t{x0 >> 16} + static_cast<int64_t>(count - 1) > INT16_MAX) {
+        return false;
+    }
+    const uint32_t base = cx.width * static_cast<uint32_t>(y0 >> 16) + static_cast<uint32_t>(x0 >> 16);
+    // The last pixel's lower right tap is the largest index the run reads.
+    if (uint64_t{base} + count + cx.width >= cx.texelCount) {
+        return false;
+    }
+    const uint32_t* texels = cx.texels + base;
+    const int32_t du = stepU - 0x10000;
+    if constexpr (Format::kBlendOver) {
+        Plix::simd::SpanFilteredARGB(p, texels, cx.width, count, su & 0xFFFF, sv & 0xFFFF, du, stepV);
+    } else {
+        Plix::simd::SpanFilteredXRGB(p, texels, cx.width, count, su & 0xFFFF, sv & 0xFFFF, du, stepV);
     }
     return true;
 }
@@ -156,15 +208,45 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
                            static_cast<uint32_t>(skipped) * static_cast<uint32_t>(stepPixel[i]);
             }
             unsigned char* p = Format::Row(destBits, pitch, y) + static_cast<std::ptrdiff_t>(from) * Format::kBytes;
-            if constexpr (kTexelSpans<Format, Shader>) {
-                if (TexelSpan<Format, Shader>(p, to - from, value[0], value[1], stepPixel[0], stepPixel[1], cx)) {
+            const auto pixels = [&](int64_t count) {
+                for (; count > 0; --count, p += Format::kBytes) {
+                    Shader::template Pixel<Format>(p, value, cx);
+                    for (int i = 0; i < N; ++i) value[i] += static_cast<uint32_t>(stepPixel[i]);
+                }
+            };
+            if constexpr (kTexelSpans<Format, Shader> || kFilteredSpans<Format, Shader>) {
+                const int32_t stepU = stepPixel[0], stepV = stepPixel[1];
+                const bool near = std::abs(int64_t{stepU} - 0x10000) <= kSpanDriftLimit &&
+                                  std::abs(int64_t{stepV}) <= kSpanDriftLimit;
+                if (near && Plix::simd::ActiveLevel() != Plix::simd::Level::Scalar) {
+                    // Runs that march one texel per pixel go to the spans, the pixels between to the loop.
+                    for (int64_t count = to - from; count > 0;) {
+                        const uint32_t u = value[0], v = value[1];
+                        const int64_t run = kFilteredSpans<Format, Shader>
+                                                ? MarchingRun(u - 0x8000u, v - 0x8000u, stepU, stepV, count)
+                                                : MarchingRun(u, v, stepU, stepV, count);
+                        bool drawn = false;
+                        if (run >= kSpanShortest) {
+                            if constexpr (kFilteredSpans<Format, Shader>) {
+                                drawn = FilteredSpan<Format, Shader>(p, run, u, v, stepU, stepV, cx);
+                            } else {
+                                drawn = TexelSpan<Format, Shader>(p, run, u, v, cx);
+                            }
+                        }
+                        if (drawn) {
+                            p += run * Format::kBytes;
+                            for (int i = 0; i < N; ++i) {
+                                value[i] += static_cast<uint32_t>(run) * static_cast<uint32_t>(stepPixel[i]);
+                            }
+                        } else {
+                            pixels(run);
+                        }
+                        count -= run;
+                    }
                     return;
                 }
             }
-            for (int32_t n = to - from; n > 0; --n, p += Format::kBytes) {
-                Shader::template Pixel<Format>(p, value, cx);
-                for (int i = 0; i < N; ++i) value[i] += static_cast<uint32_t>(stepPixel[i]);
-            }
+            pixels(to - from);
         };
         auto stepEdges = [&](int32_t& shortX, int32_t shortSlope) {
             longX = WrapAdd(longX, slopeLong);

@@ -25,6 +25,25 @@ void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n) {
     Span<kFillerTextured | kFillerAlpha, raster_detail::FormatXRGB888>(d, t, n);
 }
 
+void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                      int32_t du, int32_t dv) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t step = static_cast<uint32_t>(i);
+        raster_detail::FilteredSpanPixel<raster_detail::FormatARGB8888>(d + 4 * i, t + i, stride,
+                                                                   fu + step * static_cast<uint32_t>(du),
+                                                                   fv + step * static_cast<uint32_t>(dv));
+    }
+}
+void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                      int32_t du, int32_t dv) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t step = static_cast<uint32_t>(i);
+        raster_detail::FilteredSpanPixel<raster_detail::FormatXRGB888>(d + 4 * i, t + i, stride,
+                                                                   fu + step * static_cast<uint32_t>(du),
+                                                                   fv + step * static_cast<uint32_t>(dv));
+    }
+}
+
 }  // namespace scalar
 
 #define QUILLORY_DISPATCH(name, ...)                       \
@@ -38,6 +57,15 @@ void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n) {
 void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanOpaque32, d, t, n); }
 void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanAlphaARGB, d, t, n); }
 void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanAlphaXRGB, d, t, n); }
+
+void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                      int32_t du, int32_t dv) {
+    QUILLORY_DISPATCH(SpanFilteredARGB, d, t, stride, n, fu, fv, du, dv);
+}
+void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                      int32_t du, int32_t dv) {
+    QUILLORY_DISPATCH(SpanFilteredXRGB, d, t, stride, n, fu, fv, du, dv);
+}
 
 #undef QUILLORY_DISPATCH
 

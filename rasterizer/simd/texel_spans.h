@@ -20,6 +20,16 @@ inline void SpanPixel(unsigned char* p, const uint32_t* t) {
     Shader<kFlags>::template Pixel<Format>(p, ch, cx);
 }
 
+// The filtered texel-alpha member's pixel from the 2x2 texels at t and t + stride, the sample's fractions fu
+// and fv (0..0xFFFF) given: a context whose first texel is the sample's upper left one.
+template <class Format>
+inline void FilteredSpanPixel(unsigned char* p, const uint32_t* t, size_t stride, uint32_t fu, uint32_t fv) {
+    const uint32_t width = static_cast<uint32_t>(stride);
+    const ShadeContext cx{t, width, width + 2, 0, 0, 0, 0};
+    const uint32_t ch[2] = {0x8000 + fu, 0x8000 + fv};
+    Shader<kFillerTextured | kFillerAlpha | kFillerBilinear>::template Pixel<Format>(p, ch, cx);
+}
+
 }  // namespace raster_detail
 
 namespace Plix::simd {
@@ -30,21 +40,40 @@ void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n);
 void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n);
 // The texel-alpha member blended onto an xRGB destination.
 void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n);
+// The filtered texel-alpha member where a row's samples move one texel per pixel: pixel i samples texels
+// t[i], t[i + 1], t[stride + i] and t[stride + i + 1] at the fractions fu + i du and fv + i dv, which the
+// caller keeps within 0..0xFFFF for every pixel; over an ARGB or onto an xRGB destination.
+void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                      int32_t du, int32_t dv);
+void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                      int32_t du, int32_t dv);
 
 namespace scalar {
 void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n);
 void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n);
 void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n);
+void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                      int32_t du, int32_t dv);
+void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                      int32_t du, int32_t dv);
 }  // namespace scalar
 namespace sse2 {
 void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n);
 void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n);
 void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n);
+void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                      int32_t du, int32_t dv);
+void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                      int32_t du, int32_t dv);
 }  // namespace sse2
 namespace avx2 {
 void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n);
 void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n);
 void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n);
+void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                      int32_t du, int32_t dv);
+void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                      int32_t du, int32_t dv);
 }  // namespace avx2
 
 }  // namespace Plix::simd
