@@ -14,7 +14,7 @@
 //
 // What the peers do, so the rows compare like with like:
 //   - Opaque blit: SDL_BlitSurface with SDL_BLENDMODE_NONE; pixman SRC; the ceiling copies rows with memcpy.
-//   - Sprite, translucent, composite: SDL_BLENDMODE_BLEND; pixman OVER of the premultiplied source. The
+//   - Sprite, translucent, glyphs, composite: SDL_BLENDMODE_BLEND; pixman OVER of the premultiplied source. The
 //     composite draws onto a fresh copy of its translucent destination each time (restored untimed).
 //   - Tints: SDL's colour modulation with BLEND; pixman OVER through a solid mask: its alpha for the grey tint
 //     (pixman has no colour-only modulation; the work per pixel is the same), a component-alpha mask for the
@@ -97,6 +97,7 @@ enum class Content {
     Sprite,       // an ellipse: transparent outside, opaque inside, a 3-pixel translucent rim (typical game art)
     Translucent,  // every pixel translucent (alpha 1..254): the blend of every pixel
     Backdrop,     // a translucent destination: alphas 0..255, a good share of 0 and 255
+    Glyphs,       // antialiased text: short opaque strokes between gaps, a translucent pixel at each edge
 };
 
 Pixels MakePixels(int width, int height, Content content, uint32_t salt) {
@@ -116,6 +117,12 @@ Pixels MakePixels(int width, int height, Content content, uint32_t salt) {
                     break;
                 }
                 case Content::Translucent: a = 1 + (h >> 24) % 254; break;
+                case Content::Glyphs: {
+                    const uint32_t period = 7 + Hash(0, static_cast<uint32_t>(y), salt) % 5;
+                    const uint32_t phase = (static_cast<uint32_t>(x) + Hash(1, static_cast<uint32_t>(y), salt)) % period;
+                    a = phase < 3 ? 0 : phase == 3 || phase == period - 1 ? 40 + (h >> 24) % 170 : 255;
+                    break;
+                }
                 case Content::Backdrop: {
                     const uint32_t k = (h >> 24) & 7;
                     a = k == 0 ? 0 : k == 1 ? 255 : (h >> 16) & 0xFF;
@@ -174,6 +181,7 @@ std::vector<Case> Cases() {
         {"Blit", "opaque", Kind::Blit, opaque, opaque, 0, white, normal, 1, false, true},
         {"Blit", "sprite", Kind::Blit, sprite, opaque, 0, white, normal, 1, false, false},
         {"Blit", "translucent", Kind::Blit, translucent, opaque, 0, white, normal, 1, false, false},
+        {"Blit", "glyphs", Kind::Blit, Content::Glyphs, opaque, 0, white, normal, 1, false, false},
         {"Blit", "composite", Kind::Blit, translucent, Content::Backdrop, 0, white, normal, 1, false, false},
         {"Blit", "tint-grey", Kind::Blit, sprite, opaque, 0, kGreyTint, normal, 1, false, false},
         {"Blit", "tint-colour", Kind::Blit, sprite, opaque, 0, kColourTint, normal, 1, false, false},

@@ -49,7 +49,17 @@ struct PaletteSource {
     PaletteRow Row(int y) const { return {origin + static_cast<size_t>(y) * pitch, palette}; }
 };
 
+// Runs shorter than this (the edges of glyphs and sprites) are worked in place: a call through the level's
+// kernel or a library copy costs more than their few pixels.
+constexpr int kShortRun = 8;
+
 void CopyRun(uint32_t* dest, const DirectRow& source, int from, int count) {
+    if (count < kShortRun) {
+        for (int x = from; x < from + count; ++x) {
+            dest[x] = source.pixels[x];
+        }
+        return;
+    }
     std::memcpy(dest + from, source.pixels + from, static_cast<size_t>(count) * sizeof(uint32_t));
 }
 
@@ -61,6 +71,12 @@ void CopyRun(uint32_t* dest, const PaletteRow& source, int from, int count) {
 
 // A translucent run over the opaque destination: the source colour weighted by its own alpha.
 void MixRun(uint32_t* dest, const DirectRow& source, int from, int count) {
+    if (count < kShortRun) {
+        for (int x = from; x < from + count; ++x) {
+            dest[x] = simd::pixel::MixOverOpaque(dest[x], source.pixels[x]);
+        }
+        return;
+    }
     simd::MixOverOpaque(dest + from, source.pixels + from, static_cast<size_t>(count));
 }
 
