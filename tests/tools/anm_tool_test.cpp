@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/anm/anm_file.h"
+#include "engine/anm/kc_anim_controller.h"
+#include "engine/effects/game_clock.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_run.h"
 #include "tools/anm/anm_text.h"
@@ -73,6 +75,30 @@ TEST(AnmTool, BuildDumpBuildRoundTrip) {
     EXPECT_EQ(file.records[0].image, "chars/cook walk.png");
     EXPECT_EQ(file.records[0].mirrorWidth, 96);
     EXPECT_EQ(file.infos[file.records[0].info].frames.at(1), (AnmFrame{64, 0, 64, 96, INT32_MIN, INT32_MAX}));
+}
+
+TEST(AnmTool, MadeFilePlaysToItsEnd) {
+    TempDir work;
+    std::string text = "record wave\nimage chars/cook.png\nmode forward\nfps 16\n";
+    for (int i = 0; i < 8; ++i) text += "frame " + std::to_string(32 * i) + " 0 32 48 -16 -44\n";
+    work.write("wave.txt", text);
+    ASSERT_EQ(RunAnm(work, {"build", work.file("wave.txt"), work.file("wave.anm")}).status, 0);
+    const std::string bytes = readWholeFile(work.file("wave.anm"));
+
+    KCAnimController anim(nullptr);
+    ASSERT_TRUE(anim.LoadBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), "wave.anm"));
+    ASSERT_TRUE(anim.PlayByName("wave", false));
+    FrameTime.store(0.0625f);
+    int updates = 0;
+    bool done = false;
+    while (!done && updates < 100) {
+        anim.Update(&done);
+        ++updates;
+    }
+    FrameTime.store(0.0f);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(updates, 8);  // 8 frames at 16 fps in steps of 1/16 s
+    EXPECT_EQ(anim.GetCurrentFrame()->x, 224);
 }
 
 TEST(AnmTool, ErrorsNameTheLineAndWriteNothing) {

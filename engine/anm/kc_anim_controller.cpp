@@ -1,0 +1,376 @@
+#include "engine/anm/kc_anim_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/anm/kc_anim_owner.h"
+#include "engine/app/engine_log.h"
+#include "engine/app/engine_random.h"
+#include "engine/effects/game_clock.h"
+#include "engine/effects/kc_effect.h"
+#include "engine/effects/kc_timer.h"
+#include "framework/app/plix_app_base.h"
+#include "framework/app/shared_image.h"
+#include "graphics/imagefiles/pak_file_closer.h"
+
+namespace {
+
+constexpr int kAnimTimer = 1;
+constexpr int kFrameControl = 0;
+constexpr int kEndControl = 1;
+constexpr int kGotoControl = 2;
+
+// Longest path the archive layer is asked for.
+constexpr std::size_t kMaxAnmPath = 259;
+// Animation files hold a few hundred records; anything far larger is not one of ours.
+constexpr std::size_t kMaxAnmFileBytes = std::size_t{16} << 20;
+
+bool ReadWholePakFile(const std::string& path, std::string& bytes)
+{
+    const ImageLib::PakFilePtr file(PakFileOpen(path, "rb"));
+    if (!file)
+        return false;
+    bytes.clear();
+    char chunk[65536];
+    while (const std::size_t got = PakFileRead(chunk, 1, sizeof chunk, file.get())) {
+        if (bytes.size() + got > kMaxAnmFileBytes) {
+            LogMessage("ERROR: %s is too large for an animation file", path.c_str());
+            return false;
+        }
+        bytes.append(chunk, got);
+    }
+    return true;
+}
+
+TimerControl MakeControl(int kind, int id, float start, float end, KCControlFunc function, KCEffect* effect,
+                         bool active)
+{
+    TimerControl control;
+    control.kind = kind;
+    control.id = id;
+    control.starttime = start;
+    control.endtime = end;
+    control.function = function;
+    control.effect = effect;
+    control.active = active;
+    return control;
+}
+
+} // namespace
+
+KCAnimController::KCAnimController(KCAnimOwner* owner)
+    : mOwner(owner), mEffect(std::make_unique<KCEffect>("KCAnimController"))
+{
+    // One stopped timer of no length and three inactive controls; Play and GotoFrame put the real ones in.
+    EffectTimerRow timer;
+    timer.id = kAnimTimer;
+    timer.state.flags = TimerState::kFtime | TimerState::kDirection | TimerState::kType;
+    timer.state.ftime = 0.0f;
+    timer.state.direction = KCTimer::kForward;
+    timer.state.type = KCTimer::kUsual;
+    timer.state.running = false;
+    const int controlCount = 3;
+    const TimerControl controls[] = {
+        MakeControl(TimerControl::kRange, kFrameControl, 0.0f, 1.0f, nullptr, nullptr, false),
+        MakeControl(TimerControl::kPoint, kEndControl, 0.0f, 0.0f, nullptr, nullptr, false),
+        MakeControl(TimerControl::kPoint, kGotoControl, 0.0f, 0.0f, nullptr, nullptr, false),
+    };
+    BuildEffectFromTable(*mEffect, 1, &timer, &controlCount, controls);
+    mEffect->Bind(kBindAnimFrame, &mFrameIndex);
+    mEffect->Bind(kBindAnimDone, &mDone);
+}
+
+KCAnimController::~KCAnimController() = default;
+
+KCTimer* KCAnimController::GetTimer() const
+{
+    return mEffect->GetTimer(kAnimTimer);
+}
+
+bool KCAnimController::NamesRecord(int index) const
+{
+    return mFile && index >= 0 && static_cast<std::size_t>(index) < mFile->records.size();
+}
+
+bool KCAnimController::Load(std::string_view name)
+{
+    const std::string path = "anm/" + std::string(name) + ".anm";
+    if (path.size() > kMaxAnmPath)
+        return false;
+    std::string bytes;
+    if (!ReadWholePakFile(path, bytes))
+        return false;
+    return LoadBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), path);
+}
+
+bool KCAnimController::LoadBytes(const std::uint8_t* data, std::size_t size, std::string_view what)
+{
+    auto file = std::make_unique<AnmFile>();
+    std::string error;
+    if (!ParseAnmFile(data, size, *file, &error)) {
+        LogMessage("ERROR: %.*s: %s", static_cast<int>(what.size()), what.data(), error.c_str());
+        return false;
+    }
+    // A single frame never runs, whatever rate the file gives it.
+    for (AnmFrameInfo& info : file->infos)
+        if (info.frameCount <= 1)
+            info.fps = 0;
+    mFile = std::move(file);
+    // Variant lists hold indices into the file they were built from.
+    mVariants.clear();
+    CancelGoto();
+    mFrameIndex = 0;
+    mEffect->Bind(kBindAnimInfo, nullptr);
+    if (NamesRecord(mCurrentIndex)) {
+        Play(mCurrentIndex, false);
+    } else if (mCurrentIndex >= 0) {
+        // The new file has no record at the played index: nothing is left to show or run.
+        mCurrentIndex = -1;
+        mState = kIdle;
+        GetTimer()->SetRunning(false);
+    }
+    return true;
+}
+
+int KCAnimController::FindIndex(std::string_view name) const
+{
+    if (!mFile)
+        return -1;
+    for (std::size_t i = 0; i < mFile->records.size(); ++i)
+        if (mFile->records[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int KCAnimController::PickVariant(std::string_view name) const
+{
+    const auto found = mVariants.find(name);
+    if (found == mVariants.end() || found->second.empty())
+        return -1;
+    const std::vector<int>& list = found->second;
+    if (list.size() == 1)
+        return list[0];
+    return list[static_cast<std::size_t>(EngineRandom()) % list.size()];
+}
+
+void KCAnimController::PlayVariant(std::string_view name)
+{
+    const int index = PickVariant(name);
+    if (index >= 0)
+        Play(index, true);
+}
+
+bool KCAnimController::PlayByName(std::string_view name, bool keepPhase)
+{
+    if (!mFile || name.empty())
+        return false;
+    int index = FindIndex(name);
+    if (index < 0) {
+        if (mVariants.find(name) == mVariants.end()) {
+            std::vector<int> list;
+            for (int n = 1; n <= 9; ++n) {
+                char suffix[4];
+                std::snprintf(suffix, sizeof suffix, "%02d", n);
+                const int variant = FindIndex(std::string(name) + suffix);
+                if (variant < 0)
+                    break;
+                list.push_back(variant);
+            }
+            mVariants.emplace(std::string(name), std::move(list));
+        }
+        index = PickVariant(name);
+        if (index < 0)
+            return false;
+    }
+    if (!keepPhase)
+        Stop();
+    Play(index, keepPhase);
+    mState = kPlaying;
+    return true;
+}
+
+void KCAnimController::Play(int index, bool keepPhase)
+{
+    if (!NamesRecord(index))
+        return;
+    KCTimer* timer = GetTimer();
+    double phase = 0.0;
+    if (keepPhase)
+        phase = timer->GetPosition();
+    else
+        mFrameIndex = 0;
+
+    AnmRecord& record = mFile->records[static_cast<std::size_t>(index)];
+    if (!record.imageSlot) {
+        record.imageSlot = std::make_unique<Plix::SharedImageHandle>();
+        if (Plix::gPlixApp && !record.image.empty())
+            Plix::gPlixApp->GetSharedImage(*record.imageSlot, record.image, "");
+    }
+    AnmFrameInfo& info = mFile->infos[static_cast<std::size_t>(record.info)];
+    const float ftime =
+        info.fps != 0 && info.frameCount > 1 ? static_cast<float>(info.frameCount) / static_cast<float>(info.fps) : 0.0f;
+    if (keepPhase && phase > ftime)
+        phase = 0.0;
+
+    TimerState state;
+    state.flags = TimerState::kFtime | TimerState::kDirection | TimerState::kType;
+    state.ftime = ftime;
+    state.type = info.mode == kAnmLoop ? KCTimer::kCycle : KCTimer::kUsual;
+    state.direction = info.mode == kAnmOnceBackward ? KCTimer::kBackward : KCTimer::kForward;
+    state.running = ftime > 0.0f;
+    timer->SetState(state);
+    // A one-shot that ran to its end is finished; the new run starts afresh (Rewind keeps the position SetState
+    // gave: 0 forward, ftime backward).
+    timer->Rewind();
+    if (keepPhase)
+        timer->SetPosition(phase);
+
+    KCEffect* effect = mEffect.get();
+    timer->ReplaceControl(MakeControl(TimerControl::kRange, kFrameControl, 0.0f, ftime, &AnimFrameCallback, effect,
+                                      ftime > 0.0f));
+    timer->ReplaceControl(MakeControl(TimerControl::kPoint, kEndControl,
+                                      info.mode == kAnmOnceBackward ? 0.0f : ftime, 0.0f, &AnimEndCallback, effect,
+                                      info.mode != kAnmLoop && info.frameCount > 1 && ftime > 0.0f));
+    mEffect->Bind(kBindAnimInfo, &info);
+    mCurrentIndex = index;
+}
+
+bool KCAnimController::Stop()
+{
+    if (mState != kPlaying && mState != kHeld)
+        return false;
+    CancelGoto();
+    KCTimer* timer = GetTimer();
+    const bool wasRunning = timer->IsRunning();
+    mState = kStopped;
+    timer->EnableControl(kFrameControl, false);
+    timer->EnableControl(kEndControl, false);
+    timer->SetRunning(false);
+    timer->Rewind();
+    // Told last: the owner may start another animation on this controller.
+    if (wasRunning && mOwner)
+        mOwner->OnAnimEnd(mOwner->GetCurrentAnim());
+    return true;
+}
+
+void KCAnimController::GotoFrame(int frame)
+{
+    const AnmFrameInfo* info = GetCurrentInfo();
+    if (!info || frame < 0 || frame >= info->frameCount)
+        return;
+    const float at = info->fps != 0 ? static_cast<float>(frame) / static_cast<float>(info->fps) : 0.0f;
+    GetTimer()->ReplaceControl(
+        MakeControl(TimerControl::kPoint, kGotoControl, at, 0.0f, &AnimGotoCallback, mEffect.get(), true));
+    mPendingHold = frame;
+}
+
+void KCAnimController::SetPositionFraction(float fraction)
+{
+    mPositionFraction = fraction >= 0.0f ? std::min(fraction, 1.0f) : 0.0f;  // NaN reads as 0 too
+}
+
+void KCAnimController::CancelGoto()
+{
+    GetTimer()->EnableControl(kGotoControl, false);
+    mPendingHold = -1;
+}
+
+void KCAnimController::Update(bool* done)
+{
+    if (mState != kPlaying)
+        return;
+    KCTimer* timer = GetTimer();
+    if (mPositionDriven) {
+        const double length = timer->GetFtime();
+        double step = static_cast<double>(mPositionFraction) * length - timer->GetPosition();
+        if (step < 0.0)
+            step += length;
+        mEffect->Update(static_cast<float>(step));
+    } else {
+        mEffect->Update(FrameTime.load(std::memory_order_relaxed));
+    }
+    if (mPendingHold >= 0 && mDone) {
+        const AnmFrameInfo* info = GetCurrentInfo();
+        if (info && info->fps != 0)
+            timer->SetPosition(static_cast<double>(mPendingHold + 1) / info->fps);
+        // The frame range runs after the hold point in the same step and would leave the frame its own
+        // arithmetic gives (often the one before); a hold shows the frame it was asked for.
+        mFrameIndex = mPendingHold;
+        timer->EnableControl(kGotoControl, false);
+        mPendingHold = -1;
+        mState = kHeld;
+        timer->SetRunning(false);
+    }
+    if (done)
+        *done = mDone;
+    mDone = false;
+}
+
+const AnmFrameInfo* KCAnimController::GetCurrentInfo() const
+{
+    if (!NamesRecord(mCurrentIndex))
+        return nullptr;
+    return &mFile->infos[static_cast<std::size_t>(mFile->records[static_cast<std::size_t>(mCurrentIndex)].info)];
+}
+
+const AnmRecord* KCAnimController::GetCurrentRecord() const
+{
+    if ((mState != kPlaying && mState != kHeld) || !NamesRecord(mCurrentIndex))
+        return nullptr;
+    return &mFile->records[static_cast<std::size_t>(mCurrentIndex)];
+}
+
+const AnmFrame* KCAnimController::GetCurrentFrame() const
+{
+    if (!GetCurrentRecord())
+        return nullptr;
+    const AnmFrameInfo* info = GetCurrentInfo();
+    if (info->frames.empty())
+        return nullptr;
+    // A kept phase can leave an index of a longer record behind until the next update.
+    const int last = static_cast<int>(info->frames.size()) - 1;
+    return &info->frames[static_cast<std::size_t>(std::clamp(mFrameIndex, 0, last))];
+}
+
+float KCAnimController::GetDuration() const
+{
+    const AnmFrameInfo* info = GetCurrentInfo();
+    if (!info || info->fps == 0)
+        return 0.0f;
+    return static_cast<float>(info->frameCount) / static_cast<float>(info->fps);
+}
+
+int KCAnimController::AnimFrameCallback(CallBackArgs* args)
+{
+    auto* info = static_cast<const AnmFrameInfo*>(args->effect->GetBinding(kBindAnimInfo));
+    auto* frame = static_cast<int*>(args->effect->GetBinding(kBindAnimFrame));
+    if (info && frame && info->frameCount > 0) {
+        const float index = std::trunc(static_cast<float>(info->frameCount - 1) * args->t);
+        // t runs 0..1 over the record; a backward run may step just below 0.
+        *frame = index > 0.0f ? static_cast<int>(std::min(index, static_cast<float>(info->frameCount - 1))) : 0;
+    }
+    return 1;
+}
+
+int KCAnimController::AnimEndCallback(CallBackArgs* args)
+{
+    if (auto* done = static_cast<bool*>(args->effect->GetBinding(kBindAnimDone)))
+        *done = true;
+    return 1;
+}
+
+int KCAnimController::AnimGotoCallback(CallBackArgs* args)
+{
+    auto* info = static_cast<const AnmFrameInfo*>(args->effect->GetBinding(kBindAnimInfo));
+    auto* frame = static_cast<int*>(args->effect->GetBinding(kBindAnimFrame));
+    if (auto* done = static_cast<bool*>(args->effect->GetBinding(kBindAnimDone)))
+        *done = true;
+    // The point lies at frame / fps in float; fps * t in float lands just below a whole frame for some pairs
+    // (13 frames at 11 fps gives 12.999999), so the product is taken in double and rounded within a tolerance.
+    if (info && frame && info->frameCount > 0) {
+        const double exact = std::floor(static_cast<double>(info->fps) * static_cast<double>(args->t) + 1e-4);
+        *frame = exact > 0.0 ? static_cast<int>(std::min(exact, static_cast<double>(info->frameCount - 1))) : 0;
+    }
+    return 1;
+}

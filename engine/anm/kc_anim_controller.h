@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anm/anm_file.h"
+
+class KCAnimOwner;
+class KCEffect;
+class KCTimer;
+struct CallBackArgs;
+
+// Plays the records of one animation file for one item part. The frame index is driven by a private effect whose
+// single timer runs the record's length, with three controls: the frame range, the end point and the hold point.
+class KCAnimController {
+public:
+    enum State : int { kIdle = 0, kPlaying = 1, kHeld = 2, kStopped = 3 };
+
+    explicit KCAnimController(KCAnimOwner* owner);
+    ~KCAnimController();
+    KCAnimController(const KCAnimController&) = delete;
+    KCAnimController& operator=(const KCAnimController&) = delete;
+
+    // Reads "anm/<name>.anm" through the archive layer. False (and a log line for a damaged file) when it cannot
+    // be opened or is damaged anywhere; the controller then keeps what it had. Otherwise the new records replace
+    // the old (with their images), a hold is cancelled and the played record index is played again from its
+    // start; when the new file has no record there, the controller goes idle.
+    bool Load(std::string_view name);
+    // The same from the file's bytes; `what` names them in the log.
+    bool LoadBytes(const std::uint8_t* data, std::size_t size, std::string_view what);
+
+    // The first record with exactly this animation name, or -1.
+    int FindIndex(std::string_view name) const;
+    // Plays the record of that name, else one of its numbered variants name01, name02, ... (up to the first
+    // missing one) at random. Without keep phase the running animation is stopped first. False when neither
+    // exists.
+    bool PlayByName(std::string_view name, bool keepPhase);
+    // Plays a random variant of name, keeping the phase; the state does not change.
+    void PlayVariant(std::string_view name);
+    int PickVariant(std::string_view name) const;
+    void Play(int index, bool keepPhase);
+    // Stops a playing or held animation and tells the owner when its timer was running. False when there was
+    // nothing to stop.
+    bool Stop();
+
+    // The running animation is to hold at the frame (0 <= frame < the current record's frame count).
+    void GotoFrame(int frame);
+    void CancelGoto();
+
+    void SetPositionDriven(bool on) { mPositionDriven = on; }
+    bool IsPositionDriven() const { return mPositionDriven; }
+    // 0..1 of the record's run; outside values are held to that range.
+    void SetPositionFraction(float fraction);
+
+    // Advances a playing animation by the frame time (or to the position fraction in the position-driven mode);
+    // *done becomes true once when a one-shot animation has reached its end or a hold frame was reached, and is
+    // left alone while not playing.
+    void Update(bool* done);
+
+    // Both only while playing or held, else null.
+    const AnmRecord* GetCurrentRecord() const;
+    const AnmFrame* GetCurrentFrame() const;
+    // The current record's frame info, or null.
+    const AnmFrameInfo* GetCurrentInfo() const;
+    // frame count / fps of the current record; 0 when its fps is 0 or nothing was played.
+    float GetDuration() const;
+
+    State GetState() const { return mState; }
+    int GetFrameIndex() const { return mFrameIndex; }
+    int GetCurrentIndex() const { return mCurrentIndex; }
+    bool HasFile() const { return mFile != nullptr; }
+    const AnmFile* GetFile() const { return mFile.get(); }
+    KCTimer* GetTimer() const;
+
+private:
+    // The private effect's control functions (the frame range, the end point and the hold point).
+    static int AnimFrameCallback(CallBackArgs* args);
+    static int AnimEndCallback(CallBackArgs* args);
+    static int AnimGotoCallback(CallBackArgs* args);
+
+    bool NamesRecord(int index) const;
+
+    KCAnimOwner* mOwner;
+    std::unique_ptr<AnmFile> mFile;
+    int mCurrentIndex = -1;
+    std::map<std::string, std::vector<int>, std::less<>> mVariants;
+    State mState = kIdle;
+    int mFrameIndex = 0;
+    std::unique_ptr<KCEffect> mEffect;
+    bool mDone = false;
+    int mPendingHold = -1;
+    bool mPositionDriven = false;
+    float mPositionFraction = 0.0f;
+};
