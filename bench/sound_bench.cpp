@@ -28,6 +28,7 @@
 
 #include "bench/bench_start.h"
 #include "platform/sound/sdl_sound_backend.h"
+#include "tests/support/wave_file.h"
 
 namespace {
 
@@ -36,10 +37,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRate = 44100;
 constexpr int kChannels = 32;
 constexpr int kBufferFrames = 512;  // the backend's device buffer
-
-void PutLe(std::string& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-}
 
 // Interleaved stereo 16-bit frames of a tone whose pitch depends on `seed`, so no two streams are alike.
 std::vector<int16_t> Tone(int frames, int seed) {
@@ -53,22 +50,7 @@ std::vector<int16_t> Tone(int frames, int seed) {
     return pcm;
 }
 
-std::string Wav(const std::vector<int16_t>& pcm) {
-    std::string wav = "RIFF";
-    PutLe(wav, static_cast<uint32_t>(36 + pcm.size() * 2), 4);
-    wav += "WAVEfmt ";
-    PutLe(wav, 16, 4);
-    PutLe(wav, 1, 2);
-    PutLe(wav, 2, 2);
-    PutLe(wav, kRate, 4);
-    PutLe(wav, kRate * 4, 4);
-    PutLe(wav, 4, 2);
-    PutLe(wav, 16, 2);
-    wav += "data";
-    PutLe(wav, static_cast<uint32_t>(pcm.size() * 2), 4);
-    wav.append(reinterpret_cast<const char*>(pcm.data()), pcm.size() * 2);
-    return wav;
-}
+std::string Wav(const std::vector<int16_t>& pcm) { return testing_support::StereoWaveFile(pcm, kRate); }
 
 // What the mixer's thread reports after each buffer it mixed.
 struct MixWatch {

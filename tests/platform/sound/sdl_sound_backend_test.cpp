@@ -2,6 +2,7 @@
 #include "platform/sound/sdl_sound_backend.h"
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/wave_file.h"
 
 #include <gtest/gtest.h>
 
@@ -49,34 +50,16 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-void PutLe(std::string& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-    }
-}
-
 // A stereo 16-bit WAVE file of a square wave that swings between +amplitude and -amplitude every 50 frames,
 // the same on both sides.
 std::string SquareWav(int frames, int16_t amplitude) {
-    std::string data;
+    std::vector<int16_t> pcm;
     for (int frame = 0; frame < frames; ++frame) {
         const int16_t value = (frame / 50) % 2 == 0 ? amplitude : static_cast<int16_t>(-amplitude);
-        PutLe(data, static_cast<uint16_t>(value), 2);
-        PutLe(data, static_cast<uint16_t>(value), 2);
+        pcm.push_back(value);
+        pcm.push_back(value);
     }
-    std::string wav = "RIFF";
-    PutLe(wav, static_cast<uint32_t>(36 + data.size()), 4);
-    wav += "WAVEfmt ";
-    PutLe(wav, 16, 4);
-    PutLe(wav, 1, 2);  // PCM
-    PutLe(wav, 2, 2);
-    PutLe(wav, kRate, 4);
-    PutLe(wav, kRate * 4, 4);
-    PutLe(wav, 4, 2);
-    PutLe(wav, 16, 2);
-    wav += "data";
-    PutLe(wav, static_cast<uint32_t>(data.size()), 4);
-    return wav + data;
+    return testing_support::StereoWaveFile(pcm, kRate);
 }
 
 struct Frame {
