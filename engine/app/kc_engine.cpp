@@ -13,6 +13,8 @@
 #include "engine/audio/sound_library.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/audio/sound_volumes.h"
+#include "engine/effects/effect_file.h"
+#include "engine/effects/kc_callback_params.h"
 #include "engine/fonts/kc_cursor_manager.h"
 #include "engine/fonts/kc_font.h"
 #include "engine/particles/particle_system_set.h"
@@ -106,7 +108,8 @@ KCEngine::~KCEngine()
     mParticleSystems.reset();
     mTextures.reset();
     mFonts.reset();
-    // The callback parameters are cleared and the effect file unloaded here.
+    ClearCallbackParams();
+    UnloadEffectFile();
     mPaks.reset();
     if (gKCEngine == this)
         gKCEngine = nullptr;
@@ -116,13 +119,14 @@ void KCEngine::Init()
 {
     Plix::PlixAppBase::Init();
     SeedEngineRandom(static_cast<std::uint32_t>(std::time(nullptr)));
-    // The effect file is loaded here.
+    LoadEffectFile();
     InitSquall();
 }
 
 void KCEngine::LoadingThreadProc()
 {
-    // The callback-parameter definitions are read here, first.
+    // Every effect is made after this: their controls read the parameters declared here.
+    LoadCallbackParams();
     // Without cfg/cfg.xml there is no music, no sound and no game tuning: the game still runs.
     LoadCfgDocument();
     if (!LoadUiDocument()) {

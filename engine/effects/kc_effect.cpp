@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/effects/effect_destroy_hook.h"
 #include "engine/effects/effect_function_table.h"
+#include "engine/particles/particle_system_set.h"
 #include "engine/xml/xml_access.h"
 
 namespace {
@@ -32,8 +32,8 @@ KCEffect::KCEffect(std::string name) : mName(std::move(name)), mAlive(std::make_
 KCEffect::~KCEffect()
 {
     *mAlive = false;
-    // Whatever was made for this effect alone (its particle systems) goes with it.
-    RunEffectDestroyHook(this);
+    // The particle systems its functions made are reachable through this effect only: they go with it.
+    UnregisterParticleSystems(this);
 }
 
 void KCEffect::Load(XmlNode effect)
