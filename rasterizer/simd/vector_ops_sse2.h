@@ -50,10 +50,12 @@ inline V MulU16To32(V a, V b) { return Or(_mm_mullo_epi16(a, b), _mm_slli_epi32(
 // Truncated a / b of non-negative 32-bit lanes below 2^24 through single floats: exact where the quotient's
 // distance below the next whole number stays far above the float's rounding (see the callers).
 inline V DivTrunc32(V a, V b) { return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(a), _mm_cvtepi32_ps(b))); }
-// The low 32 bits of a b for any 32-bit a and b below 2^16: the product of a's low half joined to that of its
-// high half, moved up (what wraps past 32 bits wraps the same way).
+// The low 32 bits of a b for any 32-bit a and b below 2^16 (any b, in fact): the even and the odd lanes'
+// 64-bit products, their low halves put back in order.
 inline V MulLo32By16(V a, V b) {
-    return Add32(MulU16To32(And(a, Splat(0xFFFF)), b), _mm_slli_epi32(_mm_mullo_epi16(_mm_srli_epi32(a, 16), b), 16));
+    const V even = _mm_mul_epu32(a, b);
+    const V odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
 }
 inline V UnpackLo16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
 // Signed 16-bit products, adjacent pairs summed into 32-bit lanes.

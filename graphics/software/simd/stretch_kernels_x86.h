@@ -86,14 +86,15 @@ QUILLORY_SIMD_TARGET void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n
 
 QUILLORY_SIMD_TARGET void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w,
                                            size_t n) {
+    // upper w + lower (256 - w) is lower 256 + (upper - lower) w in wrapping 32-bit arithmetic: one product.
     const V wu = Splat(w);
-    const V wl = Splat(256 - w);
     size_t j = 0;
     for (; j + kLanes <= n; j += kLanes) {
         V e[4];
         for (size_t m = 0; m < 4; ++m) {
             const size_t at = j * 4 + m * kLanes;
-            e[m] = Add32(MulLo32By16(Load(upper + at), wu), MulLo32By16(Load(lower + at), wl));
+            const V lo = Load(lower + at);
+            e[m] = Add32(Shl32(lo, 8), MulLo32By16(Sub32(Load(upper + at), lo), wu));
         }
         EmitGroup(d + j, e[0], e[1], e[2], e[3]);
     }
