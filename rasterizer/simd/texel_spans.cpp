@@ -1,6 +1,6 @@
 #include "rasterizer/simd/texel_spans.h"
 
-#include "rasterizer/simd/simd_level.h"
+#include "rasterizer/simd/simd_dispatch.h"
 
 namespace Plix::simd {
 
@@ -46,13 +46,6 @@ void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t
 
 }  // namespace scalar
 
-#define QUILLORY_DISPATCH(name, ...)                       \
-    switch (ActiveLevel()) {                               \
-        case Level::Avx2: avx2::name(__VA_ARGS__); return; \
-        case Level::Sse2: sse2::name(__VA_ARGS__); return; \
-        case Level::Scalar: break;                         \
-    }                                                      \
-    scalar::name(__VA_ARGS__)
 
 void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanOpaque32, d, t, n); }
 void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanAlphaARGB, d, t, n); }

@@ -1,7 +1,7 @@
 #include "graphics/software/simd/pixel_kernels.h"
 
 #include "graphics/software/simd/pixel_math.h"
-#include "rasterizer/simd/simd_level.h"
+#include "rasterizer/simd/simd_dispatch.h"
 
 namespace Plix::simd {
 
@@ -63,14 +63,6 @@ void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m) {
 
 }  // namespace scalar
 
-// The level is read at each call (one relaxed load), so that a test may change it between draws.
-#define QUILLORY_DISPATCH(name, ...)                 \
-    switch (ActiveLevel()) {                         \
-        case Level::Avx2: avx2::name(__VA_ARGS__); return; \
-        case Level::Sse2: sse2::name(__VA_ARGS__); return; \
-        case Level::Scalar: break;                   \
-    }                                                \
-    scalar::name(__VA_ARGS__)
 
 void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n) { QUILLORY_DISPATCH(WhiteOver32, d, p, n); }
 void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep) { QUILLORY_DISPATCH(FillOver32, d, n, c, keep); }

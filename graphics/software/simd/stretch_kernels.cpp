@@ -1,7 +1,7 @@
 #include "graphics/software/simd/stretch_kernels.h"
 
 #include "graphics/software/simd/stretch_math.h"
-#include "rasterizer/simd/simd_level.h"
+#include "rasterizer/simd/simd_dispatch.h"
 
 namespace Plix::simd {
 
@@ -34,13 +34,6 @@ void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower,
 
 }  // namespace scalar
 
-#define QUILLORY_DISPATCH(name, ...)                       \
-    switch (ActiveLevel()) {                               \
-        case Level::Avx2: avx2::name(__VA_ARGS__); return; \
-        case Level::Sse2: sse2::name(__VA_ARGS__); return; \
-        case Level::Scalar: break;                         \
-    }                                                      \
-    scalar::name(__VA_ARGS__)
 
 void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
                  const uint32_t* weights, size_t columns, size_t pairs) {

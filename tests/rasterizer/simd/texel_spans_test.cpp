@@ -8,6 +8,7 @@
 
 #include "rasterizer/filler_types.h"
 #include "rasterizer/simd/simd_level.h"
+#include "tests/support/simd_levels.h"
 #include "rasterizer/simd/texel_spans.h"
 #include "rasterizer/triangle_fillers.h"
 
@@ -16,13 +17,7 @@ namespace {
 using Plix::simd::Level;
 namespace simd = Plix::simd;
 
-std::vector<Level> VectorLevels() {
-    std::vector<Level> levels;
-    for (Level l : {Level::Sse2, Level::Avx2}) {
-        if (static_cast<int>(l) <= static_cast<int>(simd::CpuLevel())) levels.push_back(l);
-    }
-    return levels;
-}
+using testing_support::VectorLevels;
 
 using Span = void (*)(unsigned char*, const uint32_t*, size_t);
 

@@ -9,20 +9,14 @@
 #include "graphics/software/simd/pixel_kernels.h"
 #include "graphics/software/simd/pixel_math.h"
 #include "rasterizer/simd/simd_level.h"
+#include "tests/support/simd_levels.h"
 
 namespace {
 
 using Plix::simd::Level;
 namespace simd = Plix::simd;
 
-// The vector levels this CPU runs (none on a machine without them: the tests then have nothing to compare).
-std::vector<Level> VectorLevels() {
-    std::vector<Level> levels;
-    for (Level l : {Level::Sse2, Level::Avx2}) {
-        if (static_cast<int>(l) <= static_cast<int>(simd::CpuLevel())) levels.push_back(l);
-    }
-    return levels;
-}
+using testing_support::VectorLevels;
 
 struct Kernels {
     void (*whiteOver)(uint32_t*, const uint32_t*, size_t);

@@ -7,19 +7,14 @@
 #include "graphics/software/simd/stretch_kernels.h"
 #include "graphics/software/simd/stretch_math.h"
 #include "rasterizer/simd/simd_level.h"
+#include "tests/support/simd_levels.h"
 
 namespace {
 
 using Plix::simd::Level;
 namespace simd = Plix::simd;
 
-std::vector<Level> VectorLevels() {
-    std::vector<Level> levels;
-    for (Level l : {Level::Sse2, Level::Avx2}) {
-        if (static_cast<int>(l) <= static_cast<int>(simd::CpuLevel())) levels.push_back(l);
-    }
-    return levels;
-}
+using testing_support::VectorLevels;
 
 // An entry whose upper half is v, with low bits that must not matter.
 uint32_t Entry(uint32_t v, uint32_t low) { return v << 16 | (low & 0xFFFF); }

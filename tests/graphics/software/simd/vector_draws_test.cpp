@@ -16,6 +16,7 @@
 #include "graphics/display/surface_fills.h"
 #include "graphics/software/memory_image.h"
 #include "rasterizer/simd/simd_level.h"
+#include "tests/support/simd_levels.h"
 #include "tests/graphics/display/surface_test_support.h"
 
 namespace {
@@ -79,8 +80,7 @@ TEST(VectorDraws, EveryLevelDrawsTheScalarBytes) {
     for (const Draw& draw : draws) {
         SCOPED_TRACE(draw.name);
         std::vector<std::vector<uint32_t>> results;
-        for (Level level : {Level::Scalar, Level::Sse2, Level::Avx2}) {
-            if (static_cast<int>(level) > static_cast<int>(Plix::simd::CpuLevel())) continue;
+        for (Level level : testing_support::CpuLevels()) {
             Plix::simd::ForceLevel(level);
             surfacetest::Surface surface(draw.layout, 70, 10);
             for (int y = 0; y < 10; ++y)
@@ -100,8 +100,7 @@ TEST(VectorDraws, EveryLevelDrawsTheScalarBytes) {
     }
     // The memory road's translucent runs over an opaque image, then an additive draw with alpha.
     std::vector<std::vector<uint32_t>> results;
-    for (Level level : {Level::Scalar, Level::Sse2, Level::Avx2}) {
-        if (static_cast<int>(level) > static_cast<int>(Plix::simd::CpuLevel())) continue;
+    for (Level level : testing_support::CpuLevels()) {
         Plix::simd::ForceLevel(level);
         std::vector<uint32_t> opaque = backdrop;
         for (uint32_t& p : opaque) p |= 0xFF000000u;
@@ -149,8 +148,7 @@ TEST(VectorDraws, TheFilteredStretchDrawsTheScalarBytesAtEveryLevel) {
             SCOPED_TRACE(testing::Message() << c.dest.x << "," << c.dest.y << " " << c.dest.width << "x"
                                             << c.dest.height << " round " << round);
             std::vector<std::vector<uint32_t>> results;
-            for (Level level : {Level::Scalar, Level::Sse2, Level::Avx2}) {
-                if (static_cast<int>(level) > static_cast<int>(Plix::simd::CpuLevel())) continue;
+            for (Level level : testing_support::CpuLevels()) {
                 Plix::simd::ForceLevel(level);
                 Plix::MemoryImage dest(nullptr);
                 dest.SetBits(backdrop.data(), 70, 10, true);
