@@ -92,6 +92,18 @@ bool WaitForEnd(SoundBackend& backend, int channel) {
     return true;
 }
 
+// Points the backend's file reader at files held in memory by name.
+void ReadFilesFrom(SdlSoundBackend& backend, const std::map<std::string, std::string>& files) {
+    backend.SetFileReader([&files](const std::string& path, std::string& bytes) {
+        const auto found = files.find(path);
+        if (found == files.end()) {
+            return false;
+        }
+        bytes = found->second;
+        return true;
+    });
+}
+
 // The backend on SDL's disk driver, which writes every mixed buffer to a file, a buffer about every
 // millisecond; files come from memory by name.
 class DiskBackend {
@@ -100,14 +112,7 @@ public:
         : env_({{"SDL_AUDIODRIVER", "disk"},
                 {"SDL_DISKAUDIOFILE", dir_.file("out.raw")},
                 {"SDL_DISKAUDIODELAY", "1"}}) {
-        backend.SetFileReader([this](const std::string& path, std::string& bytes) {
-            const auto found = files_.find(path);
-            if (found == files_.end()) {
-                return false;
-            }
-            bytes = found->second;
-            return true;
-        });
+        ReadFilesFrom(backend, files_);
     }
     ~DiskBackend() { backend.Shutdown(); }
 
@@ -279,14 +284,7 @@ TEST(SdlSoundBackendOutput, TheGlobalPauseLeavesChannelsAndSamplesPausedOnTheirO
 class DummyBackend {
 public:
     DummyBackend() : env_({{"SDL_AUDIODRIVER", "dummy"}}) {
-        backend.SetFileReader([this](const std::string& path, std::string& bytes) {
-            const auto found = files_.find(path);
-            if (found == files_.end()) {
-                return false;
-            }
-            bytes = found->second;
-            return true;
-        });
+        ReadFilesFrom(backend, files_);
     }
     ~DummyBackend() { backend.Shutdown(); }
 
