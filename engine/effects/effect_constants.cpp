@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/effects/effect_file.h"
-#include "engine/effects/effect_float.h"
 #include "engine/xml/xml_access.h"
 
 namespace {
@@ -56,7 +55,7 @@ void ApplyEffectConstants(XmlNode effects)
         XmlReadString(element, "name", name);
         float* field = Constants().Find(name);
         float value = 0.0f;
-        if (field && ReadEffectFloat(element, "val", value))
+        if (field && XmlReadFloat(element, "val", value))
             *field = value;
     }
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/app/engine_log.h"
-#include "engine/effects/effect_float.h"
 #include "engine/effects/effect_function_table.h"
 #include "engine/effects/kc_callback_params.h"
 #include "engine/xml/xml_access.h"
@@ -53,7 +52,7 @@ void KCTimer::Load(XmlNode timer)
         LogMessage("effect timer without a known type \"%s\": it will not finish, wrap or reflect", word.c_str());
 
     float ftime = 0.0f;
-    ReadEffectFloat(timer, "ftime", ftime);
+    XmlReadFloat(timer, "ftime", ftime);
     // A negative length other than endless would make every run grow the step it is taken from.
     if (!std::isfinite(ftime) || (ftime < 0.0f && ftime != kEndless)) {
         LogMessage("effect timer length %g read as 0", static_cast<double>(ftime));
@@ -75,8 +74,8 @@ void KCTimer::Load(XmlNode timer)
     for (XmlNode element : XmlSelectNodes(timer, "control")) {
         TimerControl control;
         XmlReadInt(element, "id", control.id);
-        ReadEffectFloat(element, "starttime", control.starttime);
-        ReadEffectFloat(element, "endtime", control.endtime);
+        XmlReadFloat(element, "starttime", control.starttime);
+        XmlReadFloat(element, "endtime", control.endtime);
         std::string function;
         if (XmlReadString(element, "function", function)) {
             control.function = FindControlFunction(function);
@@ -118,7 +117,7 @@ KCCallBackParams* KCTimer::LoadControlParams(XmlNode control, const char* functi
             params->SetBool(def.name, value);
         } else {
             float value = 0.0f;
-            ReadEffectFloat(control, def.name, value);
+            XmlReadFloat(control, def.name, value);
             params->SetFloat(def.name, value);
         }
     }

@@ -22,6 +22,29 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 // Digits beyond this many cannot change a float, and 10^18 is still exact in a double.
 constexpr int kMaxFractionDigits = 18;
 
+// An optional leading "-", then decimal digits up to the first other character, accumulated in T; power gets
+// 10 to the number of digits read. A 32-bit unsigned T wraps as the integer readers document; a double keeps
+// the value as written.
+template <typename T>
+T AccumulateDigits(std::string_view text, T& power, bool& negative)
+{
+    T value = 0;
+    power = 1;
+    negative = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == 0 && c == '-') {
+            negative = true;
+        } else if (IsDigit(c)) {
+            value = value * T(10) + static_cast<T>(c - '0');
+            power *= T(10);
+        } else {
+            break;
+        }
+    }
+    return value;
+}
+
 }  // namespace
 
 std::size_t WideStrLen(const char16_t* text)
@@ -47,20 +70,9 @@ int WideStrPrefixCompare(std::u16string_view a, std::u16string_view b)
 int ParseDecimalInt(std::string_view text, int* powerOfTen)
 {
     // Unsigned arithmetic: the documented wrap at 32 bits without the undefined behaviour of signed overflow.
-    std::uint32_t value = 0;
     std::uint32_t power = 1;
     bool negative = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (i == 0 && c == '-') {
-            negative = true;
-        } else if (IsDigit(c)) {
-            value = value * 10U + static_cast<std::uint32_t>(c - '0');
-            power *= 10U;
-        } else {
-            break;
-        }
-    }
+    const std::uint32_t value = AccumulateDigits<std::uint32_t>(text, power, negative);
     if (powerOfTen)
         *powerOfTen = static_cast<int>(power);
     return static_cast<int>(negative ? 0U - value : value);
@@ -110,7 +122,11 @@ float ParseDecimalFloat(std::string_view text)
     double fraction = 0.0;
     double power = 1.0;
     xml_detail::SplitDecimal(text, intPart, fraction, power);
-    return static_cast<float>(intPart + fraction / power);
+    // The whole part as written: a float holds far more than 32 bits' worth, so it is not wrapped like the int.
+    double wholePower = 1.0;
+    bool negative = false;
+    const double whole = AccumulateDigits<double>(text.substr(0, text.find('.')), wholePower, negative);
+    return static_cast<float>((negative ? -whole : whole) + fraction / power);
 }
 
 bool ParseFlagList(const char* text, std::span<const FlagName> table, int& mask)

@@ -30,7 +30,8 @@ int WideStrPrefixCompare(std::u16string_view a, std::u16string_view b);
 int ParseDecimalInt(std::string_view text, int* powerOfTen = nullptr);
 
 // [-]int[.fraction] with no exponent, blanks or locale: "1.05" 1.05, ".5" 0.5, "3." 3, "-0.25" -0.25, "1.5e3"
-// 1.5, "abc" 0. The integer part wraps like ParseDecimalInt; the fraction is exact to any number of digits.
+// 1.5, "abc" 0. The integer part is read as written (not wrapped like ParseDecimalInt: "4294967297" reads
+// 4294967296.0f, the nearest float); the fraction is exact to any number of digits.
 float ParseDecimalFloat(std::string_view text);
 
 // Comma-separated names, each ORed into mask by the first table row it matches (case-insensitively); names not

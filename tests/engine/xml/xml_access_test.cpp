@@ -44,7 +44,7 @@ TEST(XmlAccess, NumberAndBoolReadersFollowTheirRules)
         {"+3", 0, 0.0f, false, false},
         {" 5", 0, 0.0f, false, false},
         {"42abc", 42, 42.0f, true, true},
-        {"4294967297", 1, 1.0f, true, true},  // 2^32 + 1 wraps
+        {"4294967297", 1, 4294967297.0f, true, true},  // 2^32 + 1 wraps as an int, not as a float
         {"-1.5", -1, -1.5f, true, true},
         {"-0.25", 0, -0.25f, false, false},
         {".5", 0, 0.5f, false, false},
