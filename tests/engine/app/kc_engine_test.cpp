@@ -12,6 +12,9 @@
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
 #include "engine/app/level_load_target.h"
+#include "engine/effects/effect_constants.h"
+#include "engine/effects/effect_file.h"
+#include "engine/effects/kc_effect.h"
 #include "engine/fonts/kc_cursor_manager.h"
 #include "engine/fonts/kc_font.h"
 #include "engine/text/kc_text_vars.h"
@@ -335,6 +338,24 @@ TEST_F(EngineAppTest, InitSeedsTheEngineGenerator)
     // Seeded again by Init from the time: the sequence of seed 1 does not come (two 15-bit draws alike: 2^-30).
     const int a = EngineRandom(), b = EngineRandom();
     EXPECT_FALSE(a == first && b == second);
+}
+
+TEST_F(EngineAppTest, KeepsTheEffectFileFromInitToItsEnd)
+{
+    content.write("cfg/ui.xml", kUi);
+    content.write("cfg/effect.xml", R"(<effects>
+        <constants><const name="Match3EffectFlyTime" val="4.5"/></constants>
+        <effect name="blink"><timers><timer name="t" type="usual" ftime="1" direction="forward"/></timers></effect>
+      </effects>)");
+    auto engine = MakeEngine();
+    EXPECT_EQ(CreateEffect("blink"), nullptr);
+    engine->Init();
+    engine->Run();
+    EXPECT_NE(CreateEffect("blink"), nullptr);
+    EXPECT_EQ(CreateEffect("other"), nullptr);
+    EXPECT_EQ(GetEffectConstants().Match3EffectFlyTime, 4.5f);
+    engine.reset();
+    EXPECT_EQ(CreateEffect("blink"), nullptr);
 }
 
 // Tells when its loader is inside the engine's own loading work; leaves the waiting to the engine.
