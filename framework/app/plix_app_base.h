@@ -177,7 +177,7 @@ public:
     // --- main loop ---
     virtual void RunMainLoop();
     virtual bool RunUntilUpdate();
-    virtual bool StepApp(bool* updated = nullptr);
+    bool StepApp(bool* updated = nullptr) override;
     virtual bool Process(bool allowSleep = true);
     virtual bool DoUpdateFrames();
     virtual void PerformUpdate();
