@@ -1,0 +1,497 @@
+#include "engine/ui/kc_candy_widget.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/kc_engine.h"
+#include "engine/effects/effect_file.h"
+#include "engine/effects/kc_effect.h"
+#include "engine/particles/particle_system_set.h"
+#include "engine/textures/kc_texture.h"
+#include "engine/ui/kc_task.h"
+#include "engine/xml/xml_access.h"
+#include "framework/app/plix_app_base.h"
+#include "framework/draw/graphics.h"
+
+namespace {
+
+const Rect kScreen(0, 0, KCCandyWidget::kScreenWidth, KCCandyWidget::kScreenHeight);
+
+// The framework's update step in seconds.
+float UpdateStepSeconds()
+{
+    const int ms = Plix::gPlixApp ? Plix::gPlixApp->mFrameTime : 10;
+    return static_cast<float>(ms) / 1000.0f;
+}
+
+}  // namespace
+
+KCCandyWidget::KCCandyWidget(KCCandyWidget* parent) : mParent(parent)
+{
+    visible = false;
+}
+
+KCCandyWidget::~KCCandyWidget()
+{
+    mEffect.reset();
+    mTextures.clear();
+    RemoveAllChildren(true, false);
+}
+
+void KCCandyWidget::LoadXml(XmlNode element)
+{
+    int rx = 0, ry = 0, rw = 0, rh = 0;
+    XmlReadInt(element, "x", rx);
+    XmlReadInt(element, "y", ry);
+    XmlReadInt(element, "width", rw);
+    XmlReadInt(element, "height", rh);
+    Resize(rx, ry, rw, rh);
+
+    bool flag = false;
+    if (XmlReadBool(element, "visible", flag)) {
+        SetVisible(flag);
+    }
+    flag = true;
+    XmlReadBool(element, "has_alpha", flag);
+    hasAlpha = flag;
+    flag = true;
+    XmlReadBool(element, "mousevisible", flag);
+    mouseVisible = flag;
+
+    std::string effectName;
+    if (XmlReadString(element, "effect", effectName) && !effectName.empty()) {
+        if (effectName.size() > kMaxEffectName) {
+            effectName.resize(kMaxEffectName);
+        }
+        if (std::unique_ptr<KCEffect> effect = CreateEffect(effectName)) {
+            SetEffect(std::move(effect));
+        }
+    }
+    XmlReadInt(element, "scalepointx", mScalePoint[0]);
+    XmlReadInt(element, "scalepointy", mScalePoint[1]);
+    XmlReadFloat(element, "scale", mScale);
+}
+
+void KCCandyWidget::SetEffect(std::unique_ptr<KCEffect> effect)
+{
+    mEffect = std::move(effect);
+    if (!mEffect) {
+        return;
+    }
+    mEffect->Bind(kBindWidgetOffset, mOffset);
+    mEffect->Bind(kBindWidgetScalePoint, mScalePoint);
+    mEffect->Bind(kBindWidget, this);
+    mEffect->Bind(kBindWidgetChildEffects, &mChildEffects);
+    mEffect->SetOwner(static_cast<KCIEffect*>(this));
+}
+
+void KCCandyWidget::AddChild(const std::string& name, KCCandyWidget* child)
+{
+    if (!child) {
+        return;
+    }
+    mChildEffects.push_back({child->mOffset, child->mScalePoint, child});
+    child->mName = name;
+    Plix::WidgetContainer::AddChild(child);
+    mChildrenByName.emplace(name, child);  // the first child of a name keeps it
+}
+
+KCCandyWidget* KCCandyWidget::FindChild(const std::string& name)
+{
+    auto it = mChildrenByName.find(name);
+    return it == mChildrenByName.end() ? nullptr : it->second;
+}
+
+void KCCandyWidget::RemoveChild(Plix::Widget* widget)
+{
+    Plix::WidgetContainer::RemoveChild(widget);
+    auto entry = std::find_if(mChildEffects.begin(), mChildEffects.end(),
+                              [widget](const KCChildEffectEntry& e) { return e.child == widget; });
+    if (entry == mChildEffects.end()) {
+        return;
+    }
+    KCCandyWidget* child = entry->child;
+    mChildEffects.erase(entry);
+    auto named = mChildrenByName.find(child->mName);
+    if (named != mChildrenByName.end() && named->second == child) {
+        mChildrenByName.erase(named);
+        // A later child of the same name takes the name over.
+        for (const KCChildEffectEntry& e : mChildEffects) {
+            if (e.child->mName == child->mName) {
+                mChildrenByName.emplace(child->mName, e.child);
+                break;
+            }
+        }
+    }
+}
+
+std::vector<KCCandyWidget*> KCCandyWidget::ChildrenByName() const
+{
+    std::vector<KCCandyWidget*> ordered;
+    ordered.reserve(mChildEffects.size());
+    for (const KCChildEffectEntry& e : mChildEffects) {
+        ordered.push_back(e.child);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const KCCandyWidget* a, const KCCandyWidget* b) { return a->mName < b->mName; });
+    return ordered;
+}
+
+// --- transform ---------------------------------------------------------------------------------------------------
+
+const Plix::Matrix3x3& KCCandyWidget::GetTransform()
+{
+    if (mTransformDirty) {
+        // Points go through the right-most factor first: T(p) · S(s) · R(a) · T(x + ox − p).
+        Plix::Matrix3x3 local;
+        local.Translate(static_cast<float>(mBaseRect.x + mOffset[0] - mScalePoint[0]),
+                        static_cast<float>(mBaseRect.y + mOffset[1] - mScalePoint[1]));
+        local.RotateDegrees(mAngle);
+        local.Scale(mScale, mScale);
+        local.Translate(static_cast<float>(mScalePoint[0]), static_cast<float>(mScalePoint[1]));
+        mScreenTransform = mParent ? mParent->GetTransform().Multiply(local) : local;
+        mTransformDirty = false;
+    }
+    return mScreenTransform;
+}
+
+Rect KCCandyWidget::GetBoundsForTransform(const Plix::Matrix3x3& matrix)
+{
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const Plix::Vector2 corners[4] = {{0, 0}, {0, h}, {w, 0}, {w, h}};
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Plix::Vector2 p = matrix.TransformPoint(corners[i]);
+        minX = i == 0 ? p.x : std::min(minX, p.x);
+        minY = i == 0 ? p.y : std::min(minY, p.y);
+        maxX = i == 0 ? p.x : std::max(maxX, p.x);
+        maxY = i == 0 ? p.y : std::max(maxY, p.y);
+    }
+    Rect rect(static_cast<int>(minX), static_cast<int>(minY), static_cast<int>(maxX - minX),
+              static_cast<int>(maxY - minY));
+    if (mParent) {
+        rect = rect.Intersection(mParent->GetScreenRect());
+    }
+    return rect;
+}
+
+const Rect& KCCandyWidget::GetScreenRect()
+{
+    if (mRectDirty) {
+        mScreenRect = GetBoundsForTransform(GetTransform());
+        mRectDirty = false;
+    }
+    return mScreenRect;
+}
+
+Rect KCCandyWidget::GetClippedScreenRect(const Rect* rect)
+{
+    return (rect ? *rect : GetScreenRect()).Intersection(kScreen);
+}
+
+void KCCandyWidget::MarkTransformDirty()
+{
+    mTransformDirty = true;
+    mRectDirty = true;
+    // Every child, named or not: one that shares a taken name moves with its parent all the same.
+    for (const KCChildEffectEntry& e : mChildEffects) {
+        e.child->MarkTransformDirty();
+    }
+}
+
+void KCCandyWidget::SetContentOffset(int dx, int dy)
+{
+    mContentOffset[0] = dx;
+    mContentOffset[1] = dy;
+    for (const KCChildEffectEntry& e : mChildEffects) {
+        e.child->SetContentOffset(dx, dy);
+    }
+    MarkTransformDirty();
+}
+
+void KCCandyWidget::Resize(int newX, int newY, int newWidth, int newHeight)
+{
+    MarkTransformDirty();
+    mBaseRect = Rect(newX, newY, newWidth, newHeight);
+    Plix::Widget::Resize(newX, newY, newWidth, newHeight);
+}
+
+void KCCandyWidget::Move(int newX, int newY)
+{
+    MarkTransformDirty();
+    mBaseRect.x = newX;
+    mBaseRect.y = newY;
+    Plix::Widget::Move(newX, newY);
+}
+
+// --- update and draw ---------------------------------------------------------------------------------------------
+
+void KCCandyWidget::Update()
+{
+    const float dt = UpdateStepSeconds();
+    if (mEffect) {
+        mEffect->Update(dt);
+        MarkTransformDirty();
+    }
+    Plix::Widget::Update();
+    if (mTransformDirty || mRectDirty) {
+        Plix::Matrix3x3 matrix = GetTransform();
+        Rect rect;
+        if (mContentOffset[0] != 0 || mContentOffset[1] != 0) {
+            matrix.Translate(static_cast<float>(mContentOffset[0]), static_cast<float>(mContentOffset[1]));
+            rect = GetBoundsForTransform(matrix);
+        } else {
+            rect = GetScreenRect();
+        }
+        rect = rect.Intersection(kScreen);
+        for (auto& [layer, texture] : mTextures) {
+            texture->SetTransform(matrix);
+            texture->SetClipRect(rect);
+        }
+    }
+    for (auto& [layer, texture] : mTextures) {
+        texture->Update(dt);
+    }
+    if (mEffect && gKCEngine) {
+        if (ParticleSystemSet* systems = gKCEngine->GetParticleSystems()) {
+            systems->Update(mEffect.get(), dt);
+        }
+    }
+    MarkDirty();
+}
+
+void KCCandyWidget::RenderParticles(Plix::Graphics& g)
+{
+    if (mEffect) {
+        mEffect->Bind(kBindGraphics, &g);
+        mEffect->SendMessage("render_ps");
+    }
+}
+
+void KCCandyWidget::DrawTextures(Plix::Graphics& g)
+{
+    for (auto& [layer, texture] : mTextures) {
+        if (texture->mVisible) {
+            texture->DrawTransformed(g);
+        }
+    }
+    RenderParticles(g);
+}
+
+void KCCandyWidget::Draw(Plix::Graphics& g)
+{
+    Plix::Widget::Draw(g);
+    DrawTextures(g);
+}
+
+void KCCandyWidget::DrawStretched(Plix::Graphics& g, const Rect& dest)
+{
+    for (auto& [layer, texture] : mTextures) {
+        if (texture->mVisible) {
+            texture->Draw(g, dest);
+        }
+    }
+    RenderParticles(g);
+}
+
+float KCCandyWidget::GetEffectiveAlpha() const
+{
+    float alpha = mAlpha;
+    for (const KCCandyWidget* up = mParent; up; up = up->mParent) {
+        alpha *= up->mAlpha;
+    }
+    // Effects running a range backward can carry alpha past either end.
+    return std::clamp(alpha, 0.0f, 1.0f);
+}
+
+void KCCandyWidget::ApplyOpacity(Plix::Graphics& g) const
+{
+    g.SetColor(Color(255, 255, 255, static_cast<int>(255.0f * GetEffectiveAlpha())));
+    g.SetColorizeImages(true);
+}
+
+// --- visibility --------------------------------------------------------------------------------------------------
+
+void KCCandyWidget::Show()
+{
+    if (mShowing) {
+        return;
+    }
+    OnShow();
+    if (mEffect && mEffect->SendMessage("onshow")) {
+        mShowing = true;
+        mHiding = false;
+    } else {
+        SetVisible(true);
+    }
+}
+
+void KCCandyWidget::Hide()
+{
+    if (mHiding) {
+        return;
+    }
+    OnHide();
+    if (mEffect && mEffect->SendMessage("onhide")) {
+        mHiding = true;
+        mShowing = false;
+    } else {
+        SetVisible(false);
+    }
+}
+
+void KCCandyWidget::ShowChildren()
+{
+    for (KCCandyWidget* child : ChildrenByName()) {
+        child->Show();
+    }
+}
+
+void KCCandyWidget::HideChildren()
+{
+    for (KCCandyWidget* child : ChildrenByName()) {
+        child->Hide();
+    }
+}
+
+void KCCandyWidget::SetVisible(bool show)
+{
+    if (show == visible) {
+        return;
+    }
+    mHiding = false;
+    mShowing = false;
+    if (show) {
+        Plix::Widget::SetVisible(true);
+        ActivateTree();
+    } else {
+        DeactivateTree();
+        Plix::Widget::SetVisible(false);
+    }
+}
+
+bool KCCandyWidget::IsVisibleInTree() const
+{
+    for (const KCCandyWidget* w = this; w; w = w->mParent) {
+        if (!w->visible) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void KCCandyWidget::ActivateTree()
+{
+    if (!IsVisibleInTree()) {
+        return;
+    }
+    Activate();
+    for (KCCandyWidget* child : ChildrenByName()) {
+        if (child->visible) {
+            child->ActivateTree();
+        }
+    }
+}
+
+void KCCandyWidget::DeactivateTree()
+{
+    if (!IsVisibleInTree()) {
+        return;
+    }
+    Deactivate();
+    for (KCCandyWidget* child : ChildrenByName()) {
+        if (child->visible) {
+            child->DeactivateTree();
+        }
+    }
+}
+
+void KCCandyWidget::Activate()
+{
+    for (auto& [layer, texture] : mTextures) {
+        texture->LockFrames();
+    }
+}
+
+void KCCandyWidget::Deactivate()
+{
+    for (auto& [layer, texture] : mTextures) {
+        texture->UnlockFrames();
+    }
+}
+
+bool KCCandyWidget::SendEffectMessage(const std::string& name)
+{
+    return mEffect && mEffect->SendMessage(name);
+}
+
+// --- mouse -------------------------------------------------------------------------------------------------------
+
+void KCCandyWidget::OnMouseEnter()
+{
+    Plix::Widget::OnMouseEnter();
+    if (mHoverEnterTask) {
+        mHoverEnterTask->Run();
+    }
+}
+
+void KCCandyWidget::OnMouseLeave()
+{
+    Plix::Widget::OnMouseLeave();
+    if (mHoverLeaveTask) {
+        mHoverLeaveTask->Run();
+    }
+}
+
+// --- pictures ----------------------------------------------------------------------------------------------------
+
+KCTexture* KCCandyWidget::GetTexture(int layer, int n) const
+{
+    if (n < 0) {
+        return nullptr;
+    }
+    auto [first, last] = mTextures.equal_range(layer);
+    for (; first != last; ++first, --n) {
+        if (n == 0) {
+            return first->second.get();
+        }
+    }
+    return nullptr;
+}
+
+void KCCandyWidget::AddTexture(int layer, KCTexture* texture)
+{
+    if (texture) {
+        mTextures.emplace(layer, std::unique_ptr<KCTexture>(texture));
+    }
+}
+
+void KCCandyWidget::ClearTextures()
+{
+    mTextures.clear();
+}
+
+void KCCandyWidget::ResetTextureFrames()
+{
+    for (auto& [layer, texture] : mTextures) {
+        texture->mCurrentFrame = 0;
+    }
+}
+
+void KCCandyWidget::RestartTextures()
+{
+    for (auto& [layer, texture] : mTextures) {
+        texture->Restart();
+    }
+}
+
+bool KCCandyWidget::IsAnyTexturePlaying() const
+{
+    for (const auto& [layer, texture] : mTextures) {
+        if (texture->IsPlaying()) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/effects/kc_i_effect.h"
+#include "engine/xml/xml_node.h"
+#include "framework/draw/rect.h"
+#include "framework/math/matrix3x3.h"
+#include "framework/widgets/widget.h"
+
+class KCDialog;
+class KCEffect;
+class KCTask;
+class KCText;
+class KCTexture;
+class KCCandyWidget;
+
+// What an effect reaches of one child: its offset and scale point pairs and the child itself.
+struct KCChildEffectEntry {
+    int* offset;      // the child's offset x, y
+    int* scalePoint;  // the child's scale point x, y
+    KCCandyWidget* child;
+};
+
+// The base of every engine widget, dialog and screen: a framework widget with a name, named children, layers of
+// pictures, an optional effect that moves, scales, fades, shows and hides it, and a screen transform and opacity
+// composed along its parent chain. It draws in screen coordinates through that transform; mouse hit tests stay
+// those of the untransformed framework rectangle. A new widget is invisible. Its pictures are locked exactly while
+// it and every ancestor are visible.
+class KCCandyWidget : public Plix::Widget, public KCIEffect {
+public:
+    // The screen the clipped rectangles are held to.
+    static constexpr int kScreenWidth = 1024;
+    static constexpr int kScreenHeight = 768;
+    static constexpr std::size_t kMaxEffectName = 127;
+
+    explicit KCCandyWidget(KCCandyWidget* parent);
+    ~KCCandyWidget() override;
+
+    // The attributes every element shares: x, y, width, height, visible, has_alpha, mousevisible, effect,
+    // scalepointx, scalepointy and scale. Missing ones keep their values.
+    void LoadXml(XmlNode element);
+
+    void Update() override;
+    // The pictures in layer order; subclasses set the drawing colour first (ApplyOpacity).
+    void Draw(Plix::Graphics& g) override;
+    void SetVisible(bool visible) override;
+    void Resize(int newX, int newY, int newWidth, int newHeight) override;
+    void Move(int newX, int newY) override;
+    void OnMouseEnter() override;
+    void OnMouseLeave() override;
+    // A child leaving the tree (or deleted) is forgotten by name and by the effects too.
+    void RemoveChild(Plix::Widget* widget) override;
+
+    virtual void OnShow() {}
+    virtual void OnHide() {}
+    // Lock, respectively unlock, the frames of every picture.
+    virtual void Activate();
+    virtual void Deactivate();
+    // Every visible picture stretched into dest (translated by the context), then the effect's particles.
+    virtual void DrawStretched(Plix::Graphics& g, const Rect& dest);
+    // Adds the child under the name; a name already taken keeps its first child (the later one is drawn, updated,
+    // moved and shown like any other, but not found by name).
+    virtual void AddChild(const std::string& name, KCCandyWidget* child);
+    virtual KCCandyWidget* FindChild(const std::string& name);
+    virtual KCDialog* AsDialog() { return nullptr; }
+    virtual KCText* AsText() { return nullptr; }
+
+    // Through "onshow" / "onhide" when the effect runs such a message, else at once. Repeats while the message
+    // runs are ignored.
+    void Show();
+    void Hide();
+    // Show or Hide on every child, in name order (children of one name in the order they were added).
+    void ShowChildren();
+    void HideChildren();
+    void ActivateTree();
+    void DeactivateTree();
+    bool IsVisibleInTree() const;
+    // False without an effect, else whether the effect has the message.
+    bool SendEffectMessage(const std::string& name);
+
+    const Plix::Matrix3x3& GetTransform();
+    // The transformed rectangle clipped to the parent's.
+    const Rect& GetScreenRect();
+    // The rectangle (the screen rectangle without one) clipped to the screen.
+    Rect GetClippedScreenRect(const Rect* rect = nullptr);
+    Rect GetBoundsForTransform(const Plix::Matrix3x3& matrix);
+    // This widget and everything below it recompute their transform and rectangle when next asked.
+    void MarkTransformDirty();
+    // Shifts everything this widget and every widget below draws, in screen space.
+    void SetContentOffset(int dx, int dy);
+
+    // The n-th picture (from 0) of exactly that layer, or null.
+    KCTexture* GetTexture(int layer, int n) const;
+    // Takes ownership; null is ignored.
+    void AddTexture(int layer, KCTexture* texture);
+    void ClearTextures();
+    void ResetTextureFrames();
+    void RestartTextures();
+    bool IsAnyTexturePlaying() const;
+
+    // The colour rule of every drawing subclass: white at the opacity multiplied along the parent chain (held to
+    // 0..1), tinting on.
+    void ApplyOpacity(Plix::Graphics& g) const;
+    // Own alpha times every ancestor's, held to 0..1.
+    float GetEffectiveAlpha() const;
+
+    // KCIEffect. The setters only store: the widget's update recomputes the transform while it has an effect.
+    void SetAlpha(float alpha) override { mAlpha = alpha; }
+    void SetScale(float scale) override { mScale = scale; }
+    void SetScalePointX(int x) override { mScalePoint[0] = x; }
+    void SetScalePointY(int y) override { mScalePoint[1] = y; }
+    void SetOffsetX(int x) override { mOffset[0] = x; }
+    void SetOffsetY(int y) override { mOffset[1] = y; }
+    std::string GetName() const override { return mName; }
+
+    KCCandyWidget* GetParent() const { return mParent; }
+    KCEffect* GetEffect() const { return mEffect.get(); }
+    float GetAlpha() const { return mAlpha; }
+    float GetScale() const { return mScale; }
+    int GetOffsetX() const { return mOffset[0]; }
+    int GetOffsetY() const { return mOffset[1]; }
+    int GetScalePointX() const { return mScalePoint[0]; }
+    int GetScalePointY() const { return mScalePoint[1]; }
+    bool IsShowing() const { return mShowing; }
+    bool IsHiding() const { return mHiding; }
+    const std::vector<KCChildEffectEntry>& GetChildEffects() const { return mChildEffects; }
+    // Replaces the effect (null: none) and binds it to this widget.
+    void SetEffect(std::unique_ptr<KCEffect> effect);
+
+    KCTask* mHoverEnterTask = nullptr;
+    KCTask* mHoverLeaveTask = nullptr;
+    float mAngle = 0;  // degrees
+    int mContentOffset[2] = {0, 0};
+    Rect mBaseRect;
+
+protected:
+    // The children in name order; children of one name in the order they were added.
+    std::vector<KCCandyWidget*> ChildrenByName() const;
+    // The pictures and, with an effect, its particles (binding the drawing context for them).
+    void DrawTextures(Plix::Graphics& g);
+    void RenderParticles(Plix::Graphics& g);
+
+    int mOffset[2] = {0, 0};
+    float mScale = 1.0f;
+    int mScalePoint[2] = {0, 0};
+    float mAlpha = 1.0f;
+    std::unique_ptr<KCEffect> mEffect;
+    KCCandyWidget* mParent;
+    std::vector<KCChildEffectEntry> mChildEffects;
+    std::map<std::string, KCCandyWidget*> mChildrenByName;
+    std::multimap<int, std::unique_ptr<KCTexture>> mTextures;
+    bool mHiding = false;
+    bool mShowing = false;
+    std::string mName = "undefined";
+    Plix::Matrix3x3 mScreenTransform;
+    Rect mScreenRect;
+    bool mTransformDirty = true;
+    bool mRectDirty = true;
+};

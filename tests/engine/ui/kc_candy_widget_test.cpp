@@ -1,0 +1,344 @@
+#include "engine/ui/kc_candy_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/effects/effect_constants.h"
+#include "engine/effects/effect_file.h"
+#include "engine/effects/kc_effect.h"
+#include "engine/textures/kc_image_desc.h"
+#include "engine/textures/kc_texture.h"
+#include "engine/textures/texture_registry.h"
+#include "framework/draw/graphics.h"
+#include "graphics/software/memory_image.h"
+#include "tests/engine/textures/engine_content.h"
+#include "tests/framework/pak/pak_test_util.h"
+
+namespace {
+
+// A dialog that fades in over half a second and fades out and hides over another half.
+constexpr const char* kEffectXml = R"(<?xml version="1.0"?>
+<effects>
+  <effect name="dialog">
+    <timers>
+      <timer name="show" type="usual" ftime="0.5" direction="forward">
+        <control id="0" type="point" starttime="0" function="DlgShow" active="1"/>
+        <control id="1" type="range" starttime="0" endtime="0.5" function="DlgFadeIn" active="1"/>
+      </timer>
+      <timer name="hide" type="usual" ftime="0.5" direction="forward">
+        <control id="0" type="range" starttime="0" endtime="0.5" function="DlgFadeOut" active="1"/>
+        <control id="1" type="point" starttime="0.5" function="DlgHide" active="1"/>
+      </timer>
+    </timers>
+    <messages>
+      <message name="onshow" timer_id="hide" command="stop"/>
+      <message name="onshow" timer_id="show" command="start"/>
+      <message name="onhide" timer_id="show" command="stop"/>
+      <message name="onhide" timer_id="hide" command="start"/>
+    </messages>
+  </effect>
+</effects>)";
+
+class CandyWidgetTest : public testing::Test {
+protected:
+    CandyWidgetTest() : here(dir.path())
+    {
+        enginetest::WritePicture(dir, "red.png", 4, 4, 0xFFFF0000);
+        enginetest::WritePicture(dir, "blue.png", 4, 4, 0xFF0000FF);
+        registry.Register("red", "red.png");
+        registry.Register("blue", "blue.png");
+        ResetEffectConstants();
+        LoadEffectBytes(kEffectXml);
+    }
+    ~CandyWidgetTest() override
+    {
+        UnloadEffectFile();
+        ResetEffectConstants();
+    }
+
+    // A picture of the registered id drawn over its whole 4 x 4 source.
+    KCTexture* Picture(const std::string& id)
+    {
+        auto* texture = new KCTexture;
+        texture->ResetToImage(registry.Find(id));
+        texture->SetSrcRect(Rect(0, 0, 4, 4));
+        return texture;
+    }
+    int Locks(const std::string& id) { return registry.Find(id).GetDesc()->GetLockCount(); }
+
+    // A widget loaded from the attributes of one element.
+    std::unique_ptr<KCCandyWidget> Load(const std::string& element, KCCandyWidget* parent = nullptr)
+    {
+        auto document = enginetest::ParseXml(element);
+        auto widget = std::make_unique<KCCandyWidget>(parent);
+        widget->LoadXml(XmlSelectNode(document->Node(), "element"));
+        return widget;
+    }
+
+    testing_support::TempDir dir;
+    pak_test::CurrentDir here;
+    enginetest::PictureApp app;
+    TextureRegistry registry{&app};
+};
+
+TEST_F(CandyWidgetTest, ScreenRectangleComposesAlongTheParentChainAndIsClippedToTheParent)
+{
+    struct Geometry {
+        int x, y, w, h;
+        float scale;
+        int px, py, ox, oy;
+    };
+    const struct {
+        const char* name;
+        Geometry parent;
+        Geometry child;
+        Rect expected;  // the child's screen rectangle
+    } cases[] = {
+        {"plain offsets add up", {10, 20, 200, 200, 1, 0, 0, 0, 0}, {5, 6, 10, 10, 1, 0, 0, 0, 0}, {15, 26, 10, 10}},
+        {"an effect offset moves the child", {10, 20, 200, 200, 1, 0, 0, 0, 0}, {5, 6, 10, 10, 1, 0, 0, 3, -4},
+         {18, 22, 10, 10}},
+        {"scale 2 about the child's own corner", {0, 0, 300, 300, 1, 0, 0, 0, 0},
+         {100, 100, 10, 10, 2, 100, 100, 0, 0}, {100, 100, 20, 20}},
+        {"the parent's scale reaches the child", {0, 0, 100, 100, 2, 0, 0, 0, 0}, {10, 10, 10, 10, 1, 0, 0, 0, 0},
+         {20, 20, 20, 20}},
+        {"clipped to the parent", {0, 0, 50, 50, 1, 0, 0, 0, 0}, {40, 45, 20, 20, 1, 0, 0, 0, 0}, {40, 45, 10, 5}},
+        {"entirely outside the parent", {0, 0, 50, 50, 1, 0, 0, 0, 0}, {80, 80, 10, 10, 1, 0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KCCandyWidget parent(nullptr);
+        auto* child = new KCCandyWidget(&parent);
+        parent.AddChild("child", child);
+        for (auto [w, g] : {std::pair{&parent, c.parent}, std::pair{child, c.child}}) {
+            w->Resize(g.x, g.y, g.w, g.h);
+            w->SetScale(g.scale);
+            w->SetScalePointX(g.px);
+            w->SetScalePointY(g.py);
+            w->SetOffsetX(g.ox);
+            w->SetOffsetY(g.oy);
+        }
+        parent.MarkTransformDirty();
+        EXPECT_EQ(child->GetScreenRect(), c.expected);
+    }
+}
+
+TEST_F(CandyWidgetTest, WithoutParentTheTransformIsThePositionAndRotationTurnsAboutTheScalePoint)
+{
+    KCCandyWidget widget(nullptr);
+    widget.Resize(30, 40, 10, 20);
+    const Plix::Matrix3x3& m = widget.GetTransform();
+    EXPECT_EQ(m.m[0][0], 1.0f);
+    EXPECT_EQ(m.m[0][1], 0.0f);
+    EXPECT_EQ(m.m[0][2], 30.0f);
+    EXPECT_EQ(m.m[1][2], 40.0f);
+
+    // A quarter turn about the widget's own corner maps (w, 0) upward: the 10 x 20 box becomes 20 x 10.
+    widget.mAngle = 90;
+    widget.SetScalePointX(30);
+    widget.SetScalePointY(40);
+    widget.MarkTransformDirty();
+    const Rect rect = widget.GetScreenRect();
+    EXPECT_EQ(rect.width, 20);
+    EXPECT_EQ(rect.height, 10);
+    EXPECT_EQ(rect.y, 30);
+}
+
+TEST_F(CandyWidgetTest, OpacityMultipliesAlongTheChainAndStaysInRange)
+{
+    const struct {
+        float parent, child;
+        int alpha;
+    } cases[] = {{0.5f, 0.5f, 63}, {1, 1, 255}, {1, -0.25f, 0}, {1, 1.5f, 255}, {2, 0.5f, 255}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.parent << " x " << c.child);
+        KCCandyWidget parent(nullptr);
+        auto* child = new KCCandyWidget(&parent);
+        parent.AddChild("c", child);
+        parent.SetAlpha(c.parent);
+        child->SetAlpha(c.child);
+        Plix::MemoryImage image(&app);
+        image.Create(8, 8);
+        Plix::Graphics g(&image);
+        child->ApplyOpacity(g);
+        EXPECT_EQ(g.GetColor(), Color(255, 255, 255, c.alpha));
+        EXPECT_TRUE(g.GetColorizeImages());
+    }
+}
+
+TEST_F(CandyWidgetTest, DrawsItsLayersInOrderThroughTheScreenTransform)
+{
+    KCCandyWidget parent(nullptr);
+    parent.Resize(10, 10, 40, 40);
+    auto* child = new KCCandyWidget(&parent);
+    parent.AddChild("pic", child);
+    child->Resize(4, 6, 4, 4);
+    child->AddTexture(3, Picture("blue"));
+    child->AddTexture(0, Picture("red"));
+    child->AddTexture(0, nullptr);
+    EXPECT_NE(child->GetTexture(0, 0), nullptr);
+    EXPECT_EQ(child->GetTexture(0, 1), nullptr);
+    EXPECT_EQ(child->GetTexture(2, 0), nullptr) << "no layer 2";
+    EXPECT_NE(child->GetTexture(3, 0), nullptr);
+    child->GetTexture(3, 0)->mSrcRect = Rect(0, 0, 2, 4);  // blue covers the left half only, over red
+
+    parent.SetVisible(true);
+    child->SetVisible(true);
+    child->Update();
+
+    Plix::MemoryImage screen(&app);
+    screen.Create(64, 64);
+    Plix::Graphics g(&screen);
+    child->Draw(g);
+    auto at = [&](int x, int y) { return screen.GetBits()[y * 64 + x] & 0xFFFFFF; };
+    // Pixels well inside the 4 x 4 box at (14, 16) and clearly outside it.
+    EXPECT_EQ(at(14, 16), 0x0000FFu) << "layer 3 over layer 0";
+    EXPECT_EQ(at(16, 18), 0xFF0000u);
+    EXPECT_EQ(at(13, 16), 0u);
+    EXPECT_EQ(at(19, 16), 0u);
+    EXPECT_EQ(at(14, 21), 0u);
+
+    // The parent slides: the child draws where the parent went.
+    parent.Move(30, 30);
+    child->Update();
+    screen.Clear();
+    child->Draw(g);
+    EXPECT_EQ(at(34, 36), 0x0000FFu);
+    EXPECT_EQ(at(14, 16), 0u);
+}
+
+TEST_F(CandyWidgetTest, PicturesAreLockedExactlyWhileVisibleInTheTree)
+{
+    KCCandyWidget parent(nullptr);
+    parent.AddTexture(0, Picture("red"));
+    auto* child = new KCCandyWidget(&parent);
+    child->AddTexture(0, Picture("blue"));
+    parent.AddChild("c", child);
+
+    child->SetVisible(true);
+    EXPECT_EQ(Locks("blue"), 0) << "the parent is hidden";
+    parent.SetVisible(true);
+    EXPECT_EQ(Locks("red"), 1);
+    EXPECT_EQ(Locks("blue"), 1);
+    parent.SetVisible(false);
+    EXPECT_EQ(Locks("red"), 0);
+    EXPECT_EQ(Locks("blue"), 0);
+    EXPECT_TRUE(child->visible) << "the child keeps its own flag";
+    parent.SetVisible(true);
+    child->SetVisible(false);
+    EXPECT_EQ(Locks("blue"), 0);
+    EXPECT_EQ(Locks("red"), 1);
+}
+
+TEST_F(CandyWidgetTest, AChildUnderATakenNameMovesAndActivatesLikeTheFirst)
+{
+    KCCandyWidget parent(nullptr);
+    parent.Resize(0, 0, 200, 200);
+    auto* first = new KCCandyWidget(&parent);
+    auto* second = new KCCandyWidget(&parent);
+    second->AddTexture(0, Picture("blue"));
+    parent.AddChild("same", first);
+    parent.AddChild("same", second);
+    EXPECT_EQ(parent.FindChild("same"), first);
+    EXPECT_EQ(parent.FindChild("other"), nullptr);
+    second->Resize(10, 10, 5, 5);
+    second->SetVisible(true);
+
+    EXPECT_EQ(second->GetScreenRect(), Rect(10, 10, 5, 5));
+    parent.Move(20, 0);
+    EXPECT_EQ(second->GetScreenRect(), Rect(30, 10, 5, 5));
+    parent.SetVisible(true);
+    EXPECT_EQ(Locks("blue"), 1);
+    parent.SetVisible(false);
+    EXPECT_EQ(Locks("blue"), 0);
+
+    // Deleting the first hands the name on and leaves no trace of it with the effects.
+    delete first;
+    EXPECT_EQ(parent.FindChild("same"), second);
+    ASSERT_EQ(parent.GetChildEffects().size(), 1u);
+    EXPECT_EQ(parent.GetChildEffects()[0].child, second);
+}
+
+TEST_F(CandyWidgetTest, ReadsTheCommonAttributes)
+{
+    auto widget = Load("<element x='3' y='4' width='50' height='60' has_alpha='0' mousevisible='0' "
+                       "scalepointx='7' scalepointy='8' scale='1.5' effect='dialog'/>");
+    EXPECT_EQ(widget->mBaseRect, Rect(3, 4, 50, 60));
+    EXPECT_EQ(widget->GetRect(), Rect(3, 4, 50, 60));
+    EXPECT_FALSE(widget->visible) << "no visible attribute: a new widget is hidden";
+    EXPECT_FALSE(widget->hasAlpha);
+    EXPECT_FALSE(widget->mouseVisible);
+    EXPECT_EQ(widget->GetScalePointX(), 7);
+    EXPECT_EQ(widget->GetScalePointY(), 8);
+    EXPECT_EQ(widget->GetScale(), 1.5f);
+    ASSERT_NE(widget->GetEffect(), nullptr);
+    EXPECT_EQ(widget->GetEffect()->GetOwner(), static_cast<KCIEffect*>(widget.get()));
+    EXPECT_EQ(widget->GetEffect()->GetBinding(kBindWidget), widget.get());
+
+    auto plain = Load("<element visible='1' effect='no_such_effect'/>");
+    EXPECT_TRUE(plain->visible);
+    EXPECT_TRUE(plain->hasAlpha);
+    EXPECT_TRUE(plain->mouseVisible);
+    EXPECT_EQ(plain->GetEffect(), nullptr);
+    EXPECT_EQ(plain->GetScale(), 1.0f);
+}
+
+TEST_F(CandyWidgetTest, ShowAndHideRunThroughTheEffectToTheirEndState)
+{
+    auto widget = Load("<element width='10' height='10' effect='dialog'/>");
+    widget->Show();
+    EXPECT_TRUE(widget->visible) << "the effect shows it at once";
+    EXPECT_TRUE(widget->IsShowing());
+    for (int i = 0; i < 25; ++i) widget->Update();  // 10 ms steps
+    const float halfway = widget->GetAlpha();
+    EXPECT_NEAR(halfway, 0.5f, 0.05f);
+    widget->Show();  // ignored while "onshow" runs: the fade does not start over
+    EXPECT_EQ(widget->GetAlpha(), halfway);
+    for (int i = 0; i < 30; ++i) widget->Update();
+    EXPECT_EQ(widget->GetAlpha(), 1.0f);
+
+    widget->Hide();
+    EXPECT_TRUE(widget->IsHiding());
+    EXPECT_TRUE(widget->visible);
+    for (int i = 0; i < 60; ++i) widget->Update();
+    EXPECT_FALSE(widget->visible);
+    EXPECT_FALSE(widget->IsHiding()) << "the real change of visibility clears the flag";
+
+    // Without an effect both act at once.
+    KCCandyWidget plain(nullptr);
+    plain.Show();
+    EXPECT_TRUE(plain.visible);
+    EXPECT_FALSE(plain.IsShowing());
+    plain.Hide();
+    EXPECT_FALSE(plain.visible);
+}
+
+TEST_F(CandyWidgetTest, AWidgetWithAnEffectRecomputesItsTransformEveryUpdate)
+{
+    auto widget = Load("<element x='10' y='10' width='10' height='10' effect='dialog'/>");
+    widget->AddTexture(0, Picture("red"));
+    widget->Update();
+    EXPECT_EQ(widget->GetTexture(0, 0)->mTransform.m[0][2], 10.0f);
+    // The effect's offset binding is written behind the widget's back.
+    static_cast<int*>(widget->GetEffect()->GetBinding(kBindWidgetOffset))[0] = 5;
+    widget->Update();
+    EXPECT_EQ(widget->GetTexture(0, 0)->mTransform.m[0][2], 15.0f);
+    EXPECT_EQ(widget->GetTexture(0, 0)->mClipRect, Rect(15, 10, 10, 10));
+}
+
+TEST_F(CandyWidgetTest, ContentOffsetShiftsWhatIsDrawnInsideTheUnshiftedParent)
+{
+    KCCandyWidget parent(nullptr);
+    parent.Resize(0, 0, 100, 100);
+    auto* child = new KCCandyWidget(&parent);
+    parent.AddChild("c", child);
+    child->Resize(90, 0, 20, 10);
+    child->AddTexture(0, Picture("red"));
+    parent.SetContentOffset(-50, 0);
+    child->Update();
+    EXPECT_EQ(child->GetTexture(0, 0)->mTransform.m[0][2], 40.0f);
+    EXPECT_EQ(child->GetTexture(0, 0)->mClipRect, Rect(40, 0, 20, 10));
+}
+
+}  // namespace
