@@ -33,6 +33,10 @@ KCCandyWidget::KCCandyWidget(KCCandyWidget* parent) : mParent(parent)
 
 KCCandyWidget::~KCCandyWidget()
 {
+    // Leave the parent while the name is still there for it to forget.
+    if (parent) {
+        parent->RemoveChild(this);
+    }
     mEffect.reset();
     mTextures.clear();
     RemoveAllChildren(true, false);
