@@ -13,33 +13,13 @@
 #include "engine/textures/texture_registry.h"
 #include "framework/draw/graphics.h"
 #include "graphics/software/memory_image.h"
+#include "tests/engine/effects/effect_fixture.h"
 #include "tests/engine/textures/engine_content.h"
 #include "tests/framework/pak/pak_test_util.h"
 
 namespace {
 
-// A dialog that fades in over half a second and fades out and hides over another half.
-constexpr const char* kEffectXml = R"(<?xml version="1.0"?>
-<effects>
-  <effect name="dialog">
-    <timers>
-      <timer name="show" type="usual" ftime="0.5" direction="forward">
-        <control id="0" type="point" starttime="0" function="DlgShow" active="1"/>
-        <control id="1" type="range" starttime="0" endtime="0.5" function="DlgFadeIn" active="1"/>
-      </timer>
-      <timer name="hide" type="usual" ftime="0.5" direction="forward">
-        <control id="0" type="range" starttime="0" endtime="0.5" function="DlgFadeOut" active="1"/>
-        <control id="1" type="point" starttime="0.5" function="DlgHide" active="1"/>
-      </timer>
-    </timers>
-    <messages>
-      <message name="onshow" timer_id="hide" command="stop"/>
-      <message name="onshow" timer_id="show" command="start"/>
-      <message name="onhide" timer_id="show" command="stop"/>
-      <message name="onhide" timer_id="hide" command="start"/>
-    </messages>
-  </effect>
-</effects>)";
+using enginetest::kEffectXml;
 
 class CandyWidgetTest : public testing::Test {
 protected:
