@@ -179,6 +179,16 @@ QUILLORY_SIMD_TARGET inline void FilteredSample(const uint32_t* t, size_t stride
 
 }  // namespace
 
+// When every pixel of a filtered group is covered above 239, writes the group opaque without reading the
+// destination and answers true.
+QUILLORY_SIMD_TARGET inline bool StoredOpaque(unsigned char* d, V cover, const V* p16) {
+    if (!AllSet(CmpGt32(cover, Splat(239)))) {
+        return false;
+    }
+    StoreBytes(d, Or(And(PackUs16(p16[0], p16[1]), Splat(0x00FFFFFFu)), Splat(0xFF000000u)));
+    return true;
+}
+
 // Over an opaque ARGB pixel the coverage h is 256, so each channel is (p 256 + (e 255 >> 8) (256 - k)) >> 8,
 // which is p + (((e 255 >> 8) (256 - k)) >> 8) as p 256 has no low byte (the sum stays below 2^16). A group of
 // pixels with any other destination alpha goes the scalar way.
@@ -194,9 +204,7 @@ QUILLORY_SIMD_TARGET void SpanFilteredARGB(unsigned char* d, const uint32_t* t, 
     for (; i + kLanes <= n; i += kLanes) {
         V cover, p16[2];
         FilteredSample(t + i, stride, fractions.At(i), cover, p16);
-        if (AllSet(CmpGt32(cover, Splat(239)))) {
-            // Every pixel of the group is written opaque: the destination is not read.
-            StoreBytes(d + 4 * i, Or(And(PackUs16(p16[0], p16[1]), channels), opaque));
+        if (StoredOpaque(d + 4 * i, cover, p16)) {
             continue;
         }
         const V dv = LoadBytes(d + 4 * i);
@@ -231,8 +239,7 @@ QUILLORY_SIMD_TARGET void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, 
     for (; i + kLanes <= n; i += kLanes) {
         V cover, p16[2];
         FilteredSample(t + i, stride, fractions.At(i), cover, p16);
-        if (AllSet(CmpGt32(cover, Splat(239)))) {
-            StoreBytes(d + 4 * i, Or(And(PackUs16(p16[0], p16[1]), channels), opaque));
+        if (StoredOpaque(d + 4 * i, cover, p16)) {
             continue;
         }
         const V dv = LoadBytes(d + 4 * i);
