@@ -1,0 +1,3 @@
+#include "board/depth/kc_depth_part.h"
+
+KCDepthPart::~KCDepthPart() = default;
