@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "board/depth/kc_depth_part.h"
+
+// The depth sorter: orders the board's parts back to front on the 1024 x 768 screen.
+//
+// Static parts with three on-screen order points are line parts: their depth lines fill a coverage grid that
+// records, for every screen cell, the nearest line above it. Build derives "drawn before" relations from the
+// grid once per level and walks them to the static order. Parts hanging on another part (GetZParent) are drawn
+// directly after the top-level part of their family. GetDrawList slots the moving parts into a copy of the
+// static order next to the nearest line above them and appends the parts that are always on top.
+//
+// Registration, Build and Clear run while no level plays (on the loader thread); GetDrawList and the child
+// registrations on the main thread. The sorter never owns a part.
+class KCZOrder {
+public:
+    static constexpr int kScreenWidth = 1024;
+    static constexpr int kScreenHeight = 768;
+
+    KCZOrder();
+    ~KCZOrder();
+    KCZOrder(const KCZOrder&) = delete;
+    KCZOrder& operator=(const KCZOrder&) = delete;
+
+    // Empties the grid, every list and every registration (between levels).
+    void Clear();
+    // Registers a part: a movable one is placed anew at every rebuild of the draw list; a static one with three
+    // on-screen order points is a line part, or a hanging part when it has a z-parent; any other is never drawn.
+    void AddPart(KCDepthPart* part, bool movable);
+    // Registers a part drawn on top of everything, in registration order.
+    void AddOverPart(KCDepthPart* part);
+    // Computes the static order from the registered parts; once per level, after every registration.
+    void Build();
+    // The parts to draw, back to front; rebuilt when dirty or when empty.
+    const std::vector<KCDepthPart*>& GetDrawList(bool dirty);
+    // Draws child directly after / before the moving part parent at the next rebuild of the draw list only.
+    // A pair is registered once.
+    void AddFrontChild(KCDepthPart* parent, KCDepthPart* child);
+    void AddBackChild(KCDepthPart* parent, KCDepthPart* child);
+
+    // The result of the last Build.
+    const std::vector<KCDepthPart*>& GetStaticOrder() const { return staticOrder_; }
+
+    // For every screen cell: the nearest line above it. distance 0 means none; otherwise the number of rows
+    // from that line (1 on the line itself) and the part that owns it.
+    struct CoverageCell {
+        int32_t distance = 0;
+        KCDepthPart* part = nullptr;
+    };
+    const CoverageCell& GetCell(int x, int y) const { return grid_[static_cast<std::size_t>(x) * kScreenHeight + y]; }
+
+    // The relations "first drawn before second" the last Build found, in the order found.
+    const std::vector<std::pair<KCDepthPart*, KCDepthPart*>>& GetRelations() const { return relations_; }
+    // The line parts, in registration order.
+    const std::vector<KCDepthPart*>& GetLineParts() const { return lineParts_; }
+    // The hanging parts, in registration order, each with its z-parent as it was at registration.
+    const std::vector<std::pair<KCDepthPart*, KCDepthPart*>>& GetHangingParts() const { return hanging_; }
+
+private:
+    void FillGrid(KCDepthPart* part);
+    void BuildFamilies();
+    void BuildRelations();
+    void WalkRelations();
+    void AppendWithFamily(KCDepthPart* part);
+    void PlaceMovingPart(KCDepthPart* part);
+
+    std::unique_ptr<CoverageCell[]> grid_;
+    std::vector<KCDepthPart*> lineParts_;
+    std::vector<std::pair<KCDepthPart*, KCDepthPart*>> hanging_;  // (part, z-parent)
+    // Top-level part -> the parts hanging on it directly or through other hanging parts, in attachment order.
+    std::unordered_map<KCDepthPart*, std::vector<KCDepthPart*>> families_;
+    std::vector<KCDepthPart*> familyTops_;  // in the order the families were formed
+    std::vector<std::pair<KCDepthPart*, KCDepthPart*>> relations_;
+    std::vector<KCDepthPart*> staticOrder_;
+    std::vector<KCDepthPart*> movingParts_;
+    std::vector<KCDepthPart*> overParts_;
+    std::vector<std::pair<KCDepthPart*, KCDepthPart*>> backChildren_;   // (parent, child)
+    std::vector<std::pair<KCDepthPart*, KCDepthPart*>> frontChildren_;  // (parent, child)
+    std::vector<KCDepthPart*> drawList_;
+};
