@@ -1,0 +1,304 @@
+#include "engine/ui/kc_text.h"
+
+#include <algorithm>
+
+#include "engine/app/dev_settings.h"
+#include "engine/app/kc_engine.h"
+#include "engine/fonts/kc_font.h"
+#include "engine/text/kc_text_vars.h"
+#include "engine/text/loc_table.h"
+#include "engine/textures/kc_texture.h"
+#include "engine/ui/widget_xml.h"
+#include "engine/xml/xml_access.h"
+#include "framework/draw/font.h"
+#include "framework/draw/graphics.h"
+#include "graphics/software/memory_image.h"
+
+namespace {
+
+const Rect kScreen(0, 0, KCCandyWidget::kScreenWidth, KCCandyWidget::kScreenHeight);
+// A text image larger than this on either side is not made (a size from a file could ask for any amount).
+constexpr int kMaxImageSide = 16384;
+constexpr const char* kPassNames[KCText::kPassCount] = {"shadow", "stroke", "normal", "gradient"};
+
+bool HasPicture(const KCTexture* texture)
+{
+    return texture && !texture->mFrames.empty() && !texture->mFrames.front().IsEmpty();
+}
+
+}  // namespace
+
+KCText::KCText(KCCandyWidget* parent) : KCCandyWidget(parent), mEngine(gKCEngine) {}
+
+KCText::~KCText() = default;
+
+void KCText::LoadXml(XmlNode element)
+{
+    KCCandyWidget::LoadXml(element);
+
+    std::string label;
+    if (XmlReadString(element, "label", label)) {
+        if (label.size() > kMaxLabel) {
+            label.resize(kMaxLabel);
+        }
+        const LocTable* loc = mEngine ? mEngine->GetLocTable() : nullptr;
+        SetText(loc ? loc->Get(label) : std::u16string());
+    } else {
+        SetText(std::u16string());
+    }
+
+    XmlReadInt(element, "line_spacing", mLineSpacing);
+    XmlReadInt(element, "justify", mJustify);
+    XmlReadInt(element, "fps", mFps);
+    XmlReadInt(element, "valign", mVAlign);
+    XmlReadInt(element, "hoffset", mHOffset);
+    XmlReadInt(element, "woffset", mWOffset);
+    XmlReadBool(element, "oneshot", mOneShot);
+
+    KCFont* fonts = mEngine ? mEngine->GetFonts() : nullptr;
+    for (int pass = 0; pass < kPassCount; ++pass) {
+        XmlNode attr = XmlSelectNode(element, "textattr[@id=$id]", {{"id", kPassNames[pass]}});
+        if (!attr) {
+            continue;
+        }
+        Color color;
+        XmlReadHexColor(attr, "color", color);
+        Color disabledColor = color;
+        XmlReadHexColor(attr, "dcolor", disabledColor);
+        std::string fontName;
+        XmlReadString(attr, "font", fontName);
+        SetTextAttr(pass, fonts ? fonts->GetFont(fontName) : nullptr, color, disabledColor);
+    }
+
+    const struct {
+        const char* id;
+        int layer;
+    } backgrounds[] = {{"normal", 0}, {"disabled", 1}};
+    for (const auto& background : backgrounds) {
+        XmlNode node = XmlSelectNode(element, "texture[@id=$id]", {{"id", background.id}});
+        if (node) {
+            AddTexture(background.layer, LoadWidgetTexture(node, mBaseRect.width, mBaseRect.height));
+        }
+    }
+}
+
+void KCText::SetText(const std::u16string& text)
+{
+    mSourceText = text;
+    mVarCache.clear();
+    mExpansionValid = false;
+    if (text.empty()) {
+        // Nothing would ever be expanded from an empty source: blank what was shown.
+        mExpandedText.clear();
+        mVisibleLength = 0;
+        mImageValid = false;
+    }
+}
+
+void KCText::SetTextAttr(int pass, Plix::Font* font, const Color& color, const Color& disabledColor)
+{
+    if (pass < 0 || pass >= kPassCount) {
+        return;
+    }
+    mFonts[pass] = font;
+    mColors[pass] = color;
+    mDisabledColors[pass] = disabledColor;
+    mImageValid = false;
+}
+
+void KCText::SetVisibleLength(int length)
+{
+    // The draw compares it with the length the cached image shows: an unchanged length costs no new layout.
+    mVisibleLength = length;
+}
+
+void KCText::SetImageAll(const ImageHandle& handle)
+{
+    for (int layer : {0, 1}) {
+        if (KCTexture* texture = GetTexture(layer, 0)) {
+            texture->ResetToImage(handle);
+        }
+    }
+}
+
+void KCText::SetImage(int which, const ImageHandle& handle, const Rect& sourceRect)
+{
+    if (which != 0 && which != 1) {
+        return;
+    }
+    if (KCTexture* texture = GetTexture(which, 0)) {
+        texture->SetImageRect(handle, sourceRect);
+    }
+}
+
+void KCText::SetDisabled(bool disable)
+{
+    Plix::Widget::SetDisabled(disable);
+    mImageValid = false;
+}
+
+void KCText::Deactivate()
+{
+    KCCandyWidget::Deactivate();
+    mImage.reset();
+    mImageValid = false;
+}
+
+// --- expansion ---------------------------------------------------------------------------------------------------
+
+bool KCText::VariablesChanged()
+{
+    KCTextVars* vars = mEngine ? mEngine->GetTextVars() : nullptr;
+    if (!vars) {
+        return false;
+    }
+    for (const auto& [name, value] : mVarCache) {
+        if (vars->Get(name) != value) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void KCText::Expand()
+{
+    mExpansionValid = true;
+    mImageValid = false;
+    mVarCache.clear();
+    mExpandedText.clear();
+    KCTextVars* vars = mEngine ? mEngine->GetTextVars() : nullptr;
+    bool inMarker = false;
+    std::string name;
+    for (char16_t c : mSourceText) {
+        if (!inMarker) {
+            if (c == u'%') {
+                inMarker = true;
+                name.clear();
+            } else {
+                mExpandedText += c;
+            }
+        } else if (c == u'%') {
+            const std::u16string value = vars ? vars->Get(name) : std::u16string();
+            mExpandedText += value;
+            mVarCache[name] = value;
+            inMarker = false;
+        } else {
+            name += static_cast<char>(c & 0xFF);  // names are ASCII
+        }
+    }
+    // A marker still open at the end is dropped.
+}
+
+void KCText::UpdateBackgrounds()
+{
+    auto showLayer = [this](int layer, bool show) {
+        auto [first, last] = mTextures.equal_range(layer);
+        for (; first != last; ++first) {
+            first->second->mVisible = show;
+        }
+    };
+    if (disabled && HasPicture(GetTexture(1, 0))) {
+        showLayer(1, true);
+        showLayer(0, false);
+    } else {
+        showLayer(0, true);
+        if (!disabled) {
+            showLayer(1, false);
+        }
+    }
+}
+
+void KCText::Update()
+{
+    if (IsVisibleInTree() && !mSourceText.empty()) {
+        if (mExpansionValid && VariablesChanged()) {
+            mExpansionValid = false;
+        }
+        if (!mExpansionValid) {
+            Expand();
+            SendEffectMessage("onchange");
+        }
+        // The effect runs in the base update below: a typing effect shortens this again before the draw.
+        mVisibleLength = static_cast<int>(mExpandedText.size());
+    }
+    UpdateBackgrounds();
+    KCCandyWidget::Update();
+}
+
+// --- drawing -----------------------------------------------------------------------------------------------------
+
+void KCText::RenderImage(Plix::MemoryImage& image, int count)
+{
+    Plix::Font* normal = mFonts[kPassNormal];
+    if (!normal) {
+        return;
+    }
+    Plix::Graphics g(&image);
+    g.SetFont(normal);
+    const int w = mBaseRect.width;
+    const int h = mBaseRect.height;
+    Rect layout;
+    switch (mVAlign) {
+    case -1:
+        layout = Rect(mWOffset, mHOffset, w, h);
+        break;
+    case 0: {
+        const int textHeight = g.MeasureWrappedText(w, mExpandedText, mLineSpacing);
+        layout = Rect(mWOffset, mHOffset + (h - textHeight) / 2, w, textHeight);
+        break;
+    }
+    case 1: {
+        const int textHeight = g.MeasureWrappedText(w, mExpandedText, mLineSpacing);
+        layout = Rect(mWOffset, mHOffset + h - textHeight, w, textHeight);
+        break;
+    }
+    default:
+        break;
+    }
+    for (int pass = 0; pass < kPassCount; ++pass) {
+        if (!mFonts[pass]) {
+            continue;
+        }
+        g.SetFont(mFonts[pass]);
+        g.SetColor(disabled ? mDisabledColors[pass] : mColors[pass]);
+        g.DrawWrappedText(layout, mExpandedText, mLineSpacing, mJustify, nullptr, count);
+    }
+}
+
+void KCText::Draw(Plix::Graphics& g)
+{
+    if (mOverrideImage) {
+        g.DrawImageSized(*mOverrideImage, 0, 0, width, height);
+        return;
+    }
+    ApplyOpacity(g);
+    KCCandyWidget::Draw(g);
+
+    const int w = mBaseRect.width;
+    const int h = mBaseRect.height;
+    if (!mExpandedText.empty() && w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide) {
+        if (!mImage || mImage->GetWidth() != w || mImage->GetHeight() != h) {
+            mImage = std::make_unique<Plix::MemoryImage>();
+            mImage->Create(w, h);
+            mImageValid = false;
+        }
+        // The typing effect may ask for more than there is, or for less than nothing.
+        const int count = std::clamp(mVisibleLength, 0, static_cast<int>(mExpandedText.size()));
+        if (!mImageValid || count != mRenderedLength) {
+            mImageValid = true;
+            mRenderedLength = count;
+            mImage->Clear();
+            RenderImage(*mImage, count);
+        }
+        Plix::Matrix3x3 matrix = GetTransform();
+        matrix.Translate(static_cast<float>(mContentOffset[0]), static_cast<float>(mContentOffset[1]));
+        ApplyOpacity(g);  // the particles may have changed the colour
+        g.mClipRect = GetBoundsForTransform(matrix).Intersection(kScreen);
+        g.DrawImageMatrix(*mImage, matrix, Rect(0, 0, w, h), 0.0f, 0.0f);
+    }
+
+    if (DebugSettings::IsDebugEnabled() && DebugSettings::Get() && DebugSettings::Get()->DrawOutlines) {
+        g.SetColor(Color(0, 0, 0, g.GetColor().alpha));
+        g.DrawRect(0, 0, width, height);
+    }
+}
