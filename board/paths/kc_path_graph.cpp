@@ -1,0 +1,264 @@
+#include "board/paths/kc_path_graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/app/engine_log.h"
+#include "engine/xml/xml_access.h"
+
+namespace {
+
+// Reads a name attribute; false when it is missing or too long.
+bool ReadName(XmlNode node, std::string_view attribute, std::string& out)
+{
+    return XmlReadString(node, attribute, out) && out.size() <= KCPathGraph::kMaxNameLength;
+}
+
+// Truncation toward zero of a value known to lie between two int32 values.
+int32_t TruncateToInt(float value)
+{
+    constexpr float kLow = static_cast<float>(std::numeric_limits<int32_t>::min());
+    constexpr float kHigh = 2147483520.0f;  // the largest float below 2^31
+    if (!(value >= kLow))
+        return std::numeric_limits<int32_t>::min();
+    return value > kHigh ? static_cast<int32_t>(kHigh) : static_cast<int32_t>(value);
+}
+
+struct DirectionStep {
+    const char* name;
+    int dx;
+    int dy;
+};
+constexpr DirectionStep kDirections[] = {
+    {"t", 0, -1}, {"tr", 1, -1}, {"r", 1, 0}, {"br", 1, 1}, {"b", 0, 1}, {"bl", -1, 1}, {"l", -1, 0}, {"tl", -1, -1},
+};
+
+}  // namespace
+
+void KCPathGraph::Clear()
+{
+    points_.clear();
+    edges_.clear();
+    path_.clear();
+    composable_ = false;
+}
+
+void KCPathGraph::Load(XmlNode graph)
+{
+    Clear();
+    XmlForEachNode(graph, "points/point", [&](XmlNode node) {
+        PathPoint point;
+        if (!ReadName(node, "name", point.name)) {
+            LogMessage("ERROR: Graph point without a usable name skipped. Name='%.*s'",
+                       static_cast<int>(std::min(point.name.size(), kMaxNameLength)), point.name.c_str());
+            return true;
+        }
+        XmlReadInt(node, "x", point.x);
+        XmlReadInt(node, "y", point.y);
+        if (XmlReadString(node, "direction", point.direction) && point.direction.size() > kMaxNameLength) {
+            LogMessage("ERROR: Graph point direction too long, ignored. Name='%s'", point.name.c_str());
+            point.direction.clear();
+        }
+        points_.try_emplace(point.name, point);
+        return true;
+    });
+    XmlForEachNode(graph, "edges/edge", [&](XmlNode node) {
+        PathEdge edge;
+        if (!ReadName(node, "p1", edge.p1) || !ReadName(node, "p2", edge.p2)) {
+            LogMessage("ERROR: Graph edge without usable point names skipped. From='%.*s' To='%.*s'",
+                       static_cast<int>(std::min(edge.p1.size(), kMaxNameLength)), edge.p1.c_str(),
+                       static_cast<int>(std::min(edge.p2.size(), kMaxNameLength)), edge.p2.c_str());
+            return true;
+        }
+        edges_.push_back(std::move(edge));
+        return true;
+    });
+}
+
+void KCPathGraph::Assign(const KCPathGraph& other)
+{
+    if (&other == this) {
+        composable_ = true;
+        return;
+    }
+    Clear();
+    composable_ = true;
+    points_ = other.points_;
+    edges_ = other.edges_;
+}
+
+void KCPathGraph::Merge(const KCPathGraph& other)
+{
+    if (!composable_ || &other == this)
+        return;
+    for (const auto& [name, point] : other.points_)
+        points_.try_emplace(name, point);
+    for (const PathEdge& edge : other.edges_) {
+        const bool present = std::any_of(edges_.begin(), edges_.end(), [&](const PathEdge& mine) {
+            return (mine.p1 == edge.p1 && mine.p2 == edge.p2) || (mine.p1 == edge.p2 && mine.p2 == edge.p1);
+        });
+        if (!present)
+            edges_.push_back(edge);
+    }
+}
+
+void KCPathGraph::AddPoint(int32_t x, int32_t y, const std::string& name, const std::string& direction)
+{
+    if (composable_)
+        points_[name] = PathPoint{x, y, name, direction};
+}
+
+bool KCPathGraph::GetPoint(const std::string& name, int32_t& x, int32_t& y) const
+{
+    const auto point = points_.find(name);
+    if (point == points_.end())
+        return false;
+    x = point->second.x;
+    y = point->second.y;
+    return true;
+}
+
+bool KCPathGraph::FindPath(const std::string& from, const std::string& to)
+{
+    path_.clear();
+    const auto startPoint = points_.find(from);
+    if (startPoint == points_.end() || !points_.count(to))
+        return false;
+
+    // Points by index in name order (the map's order), edges by the indices of their ends.
+    std::vector<const PathPoint*> points;
+    points.reserve(points_.size());
+    for (const auto& entry : points_)
+        points.push_back(&entry.second);
+    auto indexOf = [&](const std::string& name) -> int {
+        const auto at = points_.find(name);
+        return at == points_.end() ? -1 : static_cast<int>(std::distance(points_.begin(), at));
+    };
+    struct Edge {
+        int a;
+        int b;
+        float length;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(edges_.size());
+    // Which edges touch each point, in edge order.
+    std::vector<std::vector<int>> touching(points.size());
+    {
+        std::map<std::string, int> index;
+        int i = 0;
+        for (const auto& entry : points_)
+            index.emplace(entry.first, i++);
+        for (const PathEdge& edge : edges_) {
+            const auto a = index.find(edge.p1);
+            const auto b = index.find(edge.p2);
+            // An edge naming a point the graph lacks is left out of the search; the rest still walks.
+            if (a == index.end()) {
+                LogMessage("ERROR: Edge refer to undefined point. FromPointStr='%s'", edge.p1.c_str());
+                continue;
+            }
+            if (b == index.end()) {
+                LogMessage("ERROR: Edge refer to undefined point. ToPointStr='%s'", edge.p2.c_str());
+                continue;
+            }
+            const float dx = static_cast<float>(points[a->second]->x) - static_cast<float>(points[b->second]->x);
+            const float dy = static_cast<float>(points[a->second]->y) - static_cast<float>(points[b->second]->y);
+            const int e = static_cast<int>(edges.size());
+            edges.push_back({a->second, b->second, std::sqrt(dx * dx + dy * dy)});
+            touching[a->second].push_back(e);
+            if (b->second != a->second)
+                touching[b->second].push_back(e);
+        }
+    }
+
+    constexpr int kUnreached = -1;
+    constexpr int kSelf = -2;
+    const int start = indexOf(from);
+    const int target = indexOf(to);
+    std::vector<float> cost(points.size(), 0.0f);
+    std::vector<int> predecessor(points.size(), kUnreached);
+    predecessor[start] = kSelf;
+
+    // Relaxation frontier by frontier, each in name order. Equal costs replace the predecessor (the route relaxed
+    // last decides), but only when the edge adds to the cost: otherwise two points joined by an edge of no
+    // length would take each other as predecessor without end. Costs then only grow along a route, so no point
+    // is reached twice on one route and the search ends.
+    std::vector<int> frontier{start};
+    std::vector<char> queued(points.size(), 0);
+    while (!frontier.empty()) {
+        std::vector<int> next;
+        for (const int point : frontier) {
+            for (const int e : touching[point]) {
+                const Edge& edge = edges[e];
+                const int other = edge.a == point ? edge.b : edge.a;
+                if (other == start)
+                    continue;
+                const float newCost = edge.length + cost[point];
+                const bool better = predecessor[other] == kUnreached || cost[other] > newCost ||
+                                    (cost[other] == newCost && newCost > cost[point]);
+                if (!better)
+                    continue;
+                predecessor[other] = point;
+                cost[other] = newCost;
+                if (!queued[other]) {
+                    queued[other] = 1;
+                    next.push_back(other);
+                }
+            }
+        }
+        std::sort(next.begin(), next.end());
+        for (const int point : next)
+            queued[point] = 0;
+        frontier.swap(next);
+    }
+
+    if (predecessor[target] == kUnreached)
+        return false;
+    std::vector<int> route;
+    for (int at = target; at != kSelf && route.size() <= points.size(); at = predecessor[at])
+        route.push_back(at);
+    if (route.back() != start || route.size() < 2)
+        return false;
+    std::reverse(route.begin(), route.end());
+    for (std::size_t i = 0; i + 1 < route.size(); ++i) {
+        const PathPoint& a = *points[route[i]];
+        const PathPoint& b = *points[route[i + 1]];
+        const float dx = static_cast<float>(a.x) - static_cast<float>(b.x);
+        const float dy = static_cast<float>(a.y) - static_cast<float>(b.y);
+        path_.push_back(PathSegment{a.x, a.y, b.x, b.y, std::sqrt(dx * dx + dy * dy), b.direction});
+    }
+    return true;
+}
+
+bool KCPathGraph::GetPositionAt(float elapsed, float speed, Plix::Point& position, Plix::Point& direction) const
+{
+    if (path_.empty())
+        return false;
+    float d = elapsed * speed;
+    for (const PathSegment& segment : path_) {
+        if (d <= segment.length) {
+            const float vx = static_cast<float>(segment.endX) - static_cast<float>(segment.startX);
+            const float vy = static_cast<float>(segment.endY) - static_cast<float>(segment.startY);
+            direction = {TruncateToInt(vx), TruncateToInt(vy)};
+            if (segment.length > 0.0f) {
+                const float t = d / segment.length;
+                position = {TruncateToInt(static_cast<float>(segment.startX) + vx * t),
+                            TruncateToInt(static_cast<float>(segment.startY) + vy * t)};
+            } else {
+                // Two points at one place: nothing to divide, the walker is at the end.
+                position = {segment.endX, segment.endY};
+            }
+            return true;
+        }
+        d -= segment.length;
+    }
+    const PathSegment& last = path_.back();
+    position = {last.endX, last.endY};
+    for (const DirectionStep& step : kDirections) {
+        if (last.direction == step.name) {
+            direction = {step.dx, step.dy};
+            break;
+        }
+    }
+    return false;
+}
