@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/sound_library.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/audio/sound_sample.h"
+#include "engine/fonts/kc_cursor_manager.h"
 #include "engine/textures/kc_texture.h"
+#include "framework/draw/graphics.h"
+#include "graphics/software/memory_image.h"
 #include "tests/engine/ui/button_test_support.h"
 
 namespace {
@@ -156,6 +162,168 @@ TEST_F(ButtonTest, WithoutAListenerOrWhileDisabledItStaysQuiet)
     button->disabled = true;
     button->OnMouseButtonDown(1, 1, 0, 1);
     EXPECT_TRUE(listener.Take().empty());
+}
+
+TEST_F(ButtonTest, HoverAndClickPlayTheirSoundsAndTheCursorIsActiveWhileHovered)
+{
+    InitSquall();
+    ASSERT_TRUE(IsSoundAvailable());
+    backend.SetFileReader(nullptr);
+    engine->GetSoundManager()->Load(XmlSelectNode(Element(R"(<element><sounds>
+        <sound name="tick" path="tick.wav"/><sound name="clack" path="clack.wav"/></sounds></element>)"), "."));
+    engine->GetCursorManager()->Load(Element(R"(<element>
+        <cursors mode="normal" image="white"/><cursors mode="active" image="red"/></element>)"),
+                                     engine->GetTextureRegistry());
+    const int tick = engine->GetSoundManager()->FindSample("tick")->Handle();
+    const int clack = engine->GetSoundManager()->FindSample("clack")->Handle();
+    auto played = [&] {
+        std::vector<int> handles;
+        for (const std::string& call : backend.CallsStartingWith("PlaySample(")) {
+            handles.push_back(std::stoi(call.substr(11)));
+        }
+        backend.calls.clear();
+        return handles;
+    };
+    Make(R"(<element width="40" height="20" snd_hover="tick" snd_click="clack"/>)");
+    played();
+
+    manager->HandleMouseMove(5, 5);
+    EXPECT_EQ(engine->GetCursorManager()->GetCurrentMode(), "active");
+    EXPECT_EQ(played(), std::vector<int>{tick});
+    manager->HandleMouseDown(5, 5, Plix::WidgetManager::ClickLeft);
+    manager->HandleMouseUp(5, 5, Plix::WidgetManager::ClickLeft);
+    EXPECT_EQ(played(), std::vector<int>{clack});
+    manager->HandleMouseMove(100, 100);
+    EXPECT_EQ(engine->GetCursorManager()->GetCurrentMode(), "normal");
+    EXPECT_TRUE(played().empty());
+}
+
+// The caption: a button of 40 x 20 at (8, 8) on a 64 x 64 screen, its caption "Play" in the block font (16 x 8,
+// the top half painted).
+class CaptionTest : public ButtonTest {
+protected:
+    CaptionTest() { screen.Create(64, 64); }
+
+    KCButton* MakeCaption(const std::string& attributes, const std::string& textattrs, int height = 20)
+    {
+        return Make(R"(<element x="8" y="8" width="40" height=")" + std::to_string(height) + R"(" label="play" )" +
+                    attributes + ">" + textattrs + "</element>");
+    }
+    void DrawButton(KCButton& button)
+    {
+        screen.Clear();
+        Plix::Graphics g(&screen);
+        button.Draw(g);
+    }
+    uint32_t At(int x, int y) { return screen.GetBits()[y * 64 + x]; }
+
+    static constexpr const char* kRedNormal = R"(<textattr id="normal" font="block" color="FFFF0000"/>)";
+    Plix::MemoryImage screen;
+};
+
+TEST_F(CaptionTest, IsPlacedByItsAlignmentsAndOffsets)
+{
+    const struct {
+        const char* attributes;
+        int x, y;  // where the painted 16 x 4 band of the caption starts on the screen
+    } cases[] = {
+        {"", 20, 14},                              // centred both ways
+        {R"(valign="1")", 20, 20},                 // on the bottom edge
+        {R"(valign="7")", 20, 8},                  // any other value: at the top
+        {R"(justify="1")", 32, 14},                // right
+        {R"(justify="2")", 8, 14},                 // any other value: left
+        {R"(hoffset="3" woffset="-5")", 15, 17},   // shifted down and left
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        KCButton* button = MakeCaption(c.attributes, kRedNormal);
+        DrawButton(*button);
+        EXPECT_EQ(At(c.x, c.y), kRed);
+        EXPECT_EQ(At(c.x + 14, c.y + 3), kRed);  // the matrix draw leaves the button's last column out
+        EXPECT_NE(At(c.x - 1, c.y), kRed);
+        EXPECT_NE(At(c.x + 16, c.y), kRed);
+        EXPECT_NE(At(c.x, c.y - 1), kRed);
+        EXPECT_NE(At(c.x, c.y + 4), kRed);
+        delete button;
+    }
+
+    // Taller than a 4-pixel button and centred, the caption starts 2 pixels above it: only the lower half of
+    // its painted band shows. At the top it would fill the button.
+    KCButton* low = MakeCaption("", kRedNormal, 4);
+    DrawButton(*low);
+    EXPECT_EQ(At(20, 8), kRed);
+    EXPECT_EQ(At(20, 9), kRed);
+    EXPECT_EQ(At(20, 10), 0u);
+    EXPECT_EQ(At(20, 7), 0u) << "nothing outside the button";
+}
+
+TEST_F(CaptionTest, TakesThePassColourOfTheStateAndDrawsThePassesInOrder)
+{
+    const struct {
+        const char* name;
+        const char* textattrs;
+        bool over, disabled;
+        uint32_t expected;  // at the caption's first pixel
+    } cases[] = {
+        {"normal", R"(<textattr id="normal" font="block" color="FFFF0000" hcolor="FF00FF00" dcolor="0xFF0000FF"/>)",
+         false, false, kRed},
+        {"hovered", R"(<textattr id="normal" font="block" color="FFFF0000" hcolor="FF00FF00" dcolor="0xFF0000FF"/>)",
+         true, false, kGreen},
+        {"disabled", R"(<textattr id="normal" font="block" color="FFFF0000" hcolor="FF00FF00" dcolor="0xFF0000FF"/>)",
+         true, true, kBlue},
+        {"no hcolor: hovered keeps the colour", kRedNormal, true, false, kRed},
+        {"no dcolor: disabled keeps the colour", kRedNormal, false, true, kRed},
+        {"no color: opaque black", R"(<textattr id="normal" font="block" hcolor="FF00FF00"/>)", false, false,
+         0xFF000000},
+        {"a colour that is not a number: opaque black", R"(<textattr id="normal" font="block" color="red"/>)", false,
+         false, 0xFF000000},
+        {"the normal pass over the shadow",
+         R"(<textattr id="normal" font="block" color="FFFF0000"/><textattr id="shadow" font="block" color="FF0000FF"/>)",
+         false, false, kRed},
+        {"the gradient over the normal pass",
+         R"(<textattr id="gradient" font="block" color="FF00FF00"/><textattr id="normal" font="block" color="FFFF0000"/>)",
+         false, false, kGreen},
+        {"a pass without a font draws nothing",
+         R"(<textattr id="normal" font="block" color="FFFF0000"/><textattr id="gradient" color="FF00FF00"/>)", false,
+         false, kRed},
+        {"no caption without the normal pass's font",
+         R"(<textattr id="shadow" font="block" color="FF0000FF"/><textattr id="normal" color="FFFF0000"/>)", false,
+         false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KCButton* button = MakeCaption("", c.textattrs);
+        button->isOver = c.over;
+        button->disabled = c.disabled;
+        DrawButton(*button);
+        EXPECT_EQ(At(20, 14), c.expected);
+        delete button;
+    }
+}
+
+TEST_F(CaptionTest, IsRedrawnWhenItsLookChangesAndDroppedWhenTheButtonGoesAway)
+{
+    KCButton* button = MakeCaption("", R"(<textattr id="normal" font="block" color="FFFF0000" hcolor="FF00FF00"/>)");
+    DrawButton(*button);
+    EXPECT_EQ(At(20, 14), kRed);
+    manager->HandleMouseMove(10, 10);
+    DrawButton(*button);
+    EXPECT_EQ(At(20, 14), kGreen) << "entering redraws it in the hover colour";
+    button->SetTextAttr(KCButton::kPassNormal, engine->GetFonts()->GetFont("block"), Color(kBlue), Color(kBlue),
+                        Color(kBlue));
+    DrawButton(*button);
+    EXPECT_EQ(At(20, 14), kBlue) << "new pass colours show at once";
+
+    button->SetLabel(u"Go");  // 8 wide: centred at 24
+    DrawButton(*button);
+    EXPECT_EQ(At(20, 14), 0u);
+    EXPECT_EQ(At(24, 14), kBlue);
+    button->Resize(8, 8, 20, 20);
+    DrawButton(*button);
+    EXPECT_EQ(button->GetCaptionImage()->GetWidth(), 20);
+    EXPECT_EQ(At(14, 14), kBlue);
+    button->SetVisible(false);
+    EXPECT_EQ(button->GetCaptionImage(), nullptr);
 }
 
 }  // namespace
