@@ -21,6 +21,7 @@
 #include "engine/text/kc_text_vars.h"
 #include "engine/text/loc_table.h"
 #include "engine/textures/texture_registry.h"
+#include "engine/ui/kc_dialog.h"
 #include "engine/xml/xml_access.h"
 #include "framework/draw/font.h"
 #include "framework/pak/pak_interface.h"
@@ -71,7 +72,11 @@ KCEngine::KCEngine(Plix::AppServices services, const std::string& contentDir, pl
     mLocTable = std::make_unique<LocTable>();
     mTextVars = std::make_unique<KCTextVars>();
     mParticleSystems = std::make_unique<ParticleSystemSet>();
-    // The hidden full-screen root dialog joins the widget manager here.
+    // Last: the hidden full-screen root dialog, which takes all input while the widgets are locked.
+    auto* root = new KCDialog(nullptr, this);
+    root->Resize(0, 0, kWidth, kHeight);
+    GetWidgetManager()->AddChild(root);
+    mRootDialog = root;
 }
 
 KCEngine::~KCEngine()

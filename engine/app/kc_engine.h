@@ -86,7 +86,7 @@ protected:
     bool LoadCfgDocument();
     bool LoadUiDocument();
 
-    // The full-screen input blocker, owned by the widget tree (null until the dialogs exist).
+    // The hidden full-screen input blocker (a dialog), owned by the widget tree.
     Plix::Widget* mRootDialog = nullptr;
 
 private:
