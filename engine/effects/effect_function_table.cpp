@@ -6,6 +6,8 @@
 
 #include "engine/app/engine_log.h"
 #include "engine/effects/owner_effect_functions.h"
+#include "engine/effects/particle_effect_functions.h"
+#include "engine/effects/widget_effect_functions.h"
 
 namespace {
 
@@ -26,15 +28,53 @@ constexpr EffectFunctionEntry Either(std::string_view name, KCControlFunc contro
 
 // Every name the effect file may use, sorted by name (byte order). Adding a function is one line here.
 constexpr std::array kTable = {
+    Control("DlgBigScaleDownAccel", DlgBigScaleDownAccel),
     Control("DlgFadeIn", DlgFadeIn),
     Control("DlgFadeOut", DlgFadeOut),
     Control("DlgHide", DlgHide),
     Control("DlgReset", DlgReset),
+    Control("DlgScaleUpEaseOut", DlgScaleUpEaseOut),
+    Control("DlgScaleUpRecoil", DlgScaleUpRecoil),
     Control("DlgSetAlpha0", DlgSetAlpha0),
     Control("DlgSetAlpha1", DlgSetAlpha1),
+    Control("DlgSetCenterScalePoint", DlgSetCenterScalePoint),
+    Control("DlgSetRandomRotation", DlgSetRandomRotation),
+    Control("DlgSetRandomScale", DlgSetRandomScale),
+    Control("DlgShiftDown", DlgShiftDown),
+    Control("DlgShiftDownAccel", DlgShiftDownAccel),
+    Control("DlgShiftToRight", DlgShiftToRight),
     Control("DlgShow", DlgShow),
+    Control("DlgSlideDown20", DlgSlideDown20),
+    Control("DlgSlideDownAccel", DlgSlideDownAccel),
+    Control("DlgSlideDownAccel485", DlgSlideDownAccel485),
+    Control("DlgSlideFromBottomAccel", DlgSlideFromBottomAccel),
+    Control("DlgSlideFromBottomAccel485", DlgSlideFromBottomAccel485),
+    Control("DlgSlideFromLeftAccel", DlgSlideFromLeftAccel),
+    Control("DlgSlideFromLeftAccel400", DlgSlideFromLeftAccel400),
+    Control("DlgSlideFromLeftAccel400M", DlgSlideFromLeftAccel400M),
+    Control("DlgSlideFromRightAccel", DlgSlideFromRightAccel),
+    Control("DlgSlideFromRightAccelGirl", DlgSlideFromRightAccelGirl),
+    Control("DlgSlideLeftAccel", DlgSlideLeftAccel),
+    Control("DlgSlideLeftAccel400", DlgSlideLeftAccel400),
+    Control("DlgSlideLeftAccel400M", DlgSlideLeftAccel400M),
+    Control("DlgSlideRightAccel", DlgSlideRightAccel),
+    Control("DlgSlideRightAccelGirl", DlgSlideRightAccelGirl),
+    Control("DlgSlideUp20", DlgSlideUp20),
+    Control("DlgSmallScaleDownAccel", DlgSmallScaleDownAccel),
+    Control("DlgSmallScaleUpAccel", DlgSmallScaleUpAccel),
+    Control("DlgStampSplash", DlgStampSplash),
+    Control("DlgTypeIn", DlgTypeIn),
+    Control("DlgUpgradeBtnBlink", DlgUpgradeBtnBlink),
     Control("EffectItemHide", EffectItemHide),
     Control("EffectItemShow", EffectItemShow),
+    Control("EffectSlideUpUI", EffectSlideUpUI),
+    Control("EffectUIScaleUp", EffectUIScaleUp),
+    Control("FuncOnGoalExpertPSEffect", FuncOnGoalExpertPSEffect),
+    Message("FuncOnWorkerWorkingPSEffect", FuncOnWorkerWorkingPSEffect),
+    Message("RenderPSFunc", RenderPSFunc),
+    Control("Rotate360", Rotate360),
+    Control("SparklingStar", SparklingStar),
+    Message("StopPSFunc", StopPSFunc),
     Either("WidgetsLock", WidgetsLock, WidgetsLockMessage),
     Either("WidgetsUnlock", WidgetsUnlock, WidgetsUnlockMessage),
 };

@@ -167,6 +167,8 @@ bool KCEffect::AddTimer(int id)
 void KCEffect::Bind(int id, void* pointer)
 {
     mBindings.insert_or_assign(id, pointer);
+    if (id == kBindGraphics && pointer)
+        mGraphicsBound = true;
 }
 
 void* KCEffect::GetBinding(int id) const

@@ -71,6 +71,8 @@ public:
 
     void Bind(int id, void* pointer);
     void* GetBinding(int id) const;
+    // Whether a drawing context (kBindGraphics) was ever bound; the context itself is bound for one draw only.
+    bool WasGraphicsBound() const { return mGraphicsBound; }
     // Bindings that carry an integer in place of a pointer.
     void BindInt(int id, std::intptr_t value) { Bind(id, reinterpret_cast<void*>(value)); }
     std::intptr_t GetBindingInt(int id) const { return reinterpret_cast<std::intptr_t>(GetBinding(id)); }
@@ -84,6 +86,7 @@ private:
     std::map<int, std::unique_ptr<KCTimer>> mTimers;
     std::map<int, void*> mBindings;
     KCIEffect* mOwner = nullptr;
+    bool mGraphicsBound = false;
     std::multimap<std::string, EffectMessage, std::less<>> mMessages;
     // Cleared by the destructor; loops that call out hold a copy to learn that a call deleted the effect.
     std::shared_ptr<bool> mAlive;

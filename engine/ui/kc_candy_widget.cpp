@@ -270,6 +270,10 @@ void KCCandyWidget::RenderParticles(Plix::Graphics& g)
     if (mEffect) {
         mEffect->Bind(kBindGraphics, &g);
         mEffect->SendMessage("render_ps");
+        // The context lives for this draw only: nothing may reach it through the effect afterwards.
+        if (mEffect) {
+            mEffect->Bind(kBindGraphics, nullptr);
+        }
     }
 }
 
