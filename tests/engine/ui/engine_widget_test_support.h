@@ -1,0 +1,116 @@
+#pragma once
+
+// What the engine widget tests stand on: a running engine (text variables, localised texts, fonts, the texture
+// registry) over the framework's fakes and a recording sound backend, pictures of one colour, a font of solid
+// blocks whose pixels show which characters were drawn, and the effect file of the test.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/app/kc_engine.h"
+#include "engine/effects/effect_constants.h"
+#include "engine/effects/effect_file.h"
+#include "engine/textures/texture_registry.h"
+#include "engine/xml/xml_access.h"
+#include "framework/draw/font.h"
+#include "framework/draw/graphics.h"
+#include "graphics/software/memory_image.h"
+#include "graphics/software/software_image_factory.h"
+#include "tests/engine/textures/engine_content.h"
+#include "tests/framework/app/app_test_support.h"
+#include "tests/framework/pak/pak_test_util.h"
+#include "tests/support/fakes/recording_sound_backend.h"
+#include "tests/support/temp_dir.h"
+
+namespace uitest {
+
+// Every character is a solid block kBlock wide and the font's height tall in the drawing colour, in a cell
+// kCell wide; a space is an empty cell. Ascent 8, height 10.
+class BlockFont : public Plix::Font {
+public:
+    static constexpr int kCell = 6;
+    static constexpr int kBlock = 5;
+
+    BlockFont()
+    {
+        mAscent = 8;
+        mHeight = 10;
+    }
+    int GetStringWidth(const std::u16string& text) const override
+    {
+        return kCell * static_cast<int>(text.size());
+    }
+    void DrawString(Plix::Graphics& g, int x, int y, const std::u16string& text, const Color& color,
+                    const Rect&) override
+    {
+        const Color saved = g.GetColor();
+        g.SetColor(color);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != u' ') {
+                g.FillRect(x + kCell * static_cast<int>(i), y - mAscent, kBlock, mHeight);
+            }
+        }
+        g.SetColor(saved);
+    }
+    std::unique_ptr<Plix::Font> Clone() const override { return std::make_unique<BlockFont>(*this); }
+};
+
+class EngineWidgetTest : public testing::Test {
+protected:
+    EngineWidgetTest()
+    {
+        engine = std::make_unique<KCEngine>(Services(), dir.path(), &sound);
+        ResetEffectConstants();
+    }
+    ~EngineWidgetTest() override
+    {
+        UnloadEffectFile();
+        ResetEffectConstants();
+    }
+
+    Plix::AppServices Services()
+    {
+        Plix::AppServices s = platform.services();
+        s.images = &images;
+        return s;
+    }
+    // A 4 x 4 picture of one colour registered under the id.
+    void Picture(const std::string& id, uint32_t argb)
+    {
+        enginetest::WritePicture(dir, id + ".png", 4, 4, argb);
+        engine->GetTextureRegistry()->Register(id, id + ".png");
+    }
+    // The first element of the text (kept alive with the fixture).
+    XmlNode Element(const std::string& text)
+    {
+        document = enginetest::ParseXml(text);
+        return XmlSelectNode(document->Node(), "*");
+    }
+
+    testing_support::TempDir dir;
+    pak_test::CurrentDir here{dir.path()};  // the engine enters the folder; the test leaves it again
+    apptest::FakePlatform platform;
+    plat::RecordingSoundBackend sound;
+    Plix::SoftwareImageFactory images;
+    std::unique_ptr<KCEngine> engine;
+    std::unique_ptr<XmlDocument> document;
+};
+
+// A screen to draw into, cleared to transparent black, and its pixels without alpha.
+struct Screen {
+    explicit Screen(int w = 128, int h = 64) : width(w)
+    {
+        image.Create(w, h);
+        image.Clear();
+    }
+    uint32_t At(int x, int y) { return image.GetBits()[y * width + x] & 0xFFFFFF; }
+
+    Plix::MemoryImage image;
+    int width;
+};
+
+}  // namespace uitest

@@ -1,0 +1,323 @@
+#include "engine/ui/kc_text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/effects/kc_effect.h"
+#include "engine/fonts/kc_font.h"
+#include "engine/text/kc_text_vars.h"
+#include "engine/text/loc_table.h"
+#include "engine/textures/kc_texture.h"
+#include "tests/engine/ui/engine_widget_test_support.h"
+
+namespace {
+
+using uitest::BlockFont;
+using uitest::Screen;
+
+// "onchange" restarts a long timer: its position tells how many updates ago the message came.
+constexpr const char* kEffects = R"(<effects>
+  <effect name="pulse">
+    <timers><timer name="beat" type="usual" ftime="100" direction="forward"/></timers>
+    <messages><message name="onchange" timer_id="beat" command="start"/></messages>
+  </effect>
+</effects>)";
+
+class CountingText : public KCText {
+public:
+    using KCText::KCText;
+    int renders = 0;
+
+protected:
+    void RenderImage(Plix::MemoryImage& image, int count) override
+    {
+        ++renders;
+        KCText::RenderImage(image, count);
+    }
+};
+
+class TextTest : public uitest::EngineWidgetTest {
+protected:
+    TextTest()
+    {
+        engine->GetFonts()->SetFont("block", std::make_unique<BlockFont>());
+        font = engine->GetFonts()->GetFont("block");
+        LoadEffectBytes(kEffects);
+        Picture("red", 0xFFFF0000);
+        Picture("blue", 0xFF0000FF);
+    }
+
+    // A shown text of white blocks at the origin.
+    std::unique_ptr<CountingText> Make(const std::u16string& source, int w = 120, int h = 20)
+    {
+        auto text = std::make_unique<CountingText>(nullptr);
+        text->Resize(0, 0, w, h);
+        text->SetTextAttr(KCText::kPassNormal, font, Color::White, Color(128, 128, 128));
+        text->SetText(source);
+        text->SetVisible(true);
+        return text;
+    }
+    std::unique_ptr<CountingText> Load(const std::string& element)
+    {
+        auto text = std::make_unique<CountingText>(nullptr);
+        text->LoadXml(Element(element));
+        return text;
+    }
+    // How many character blocks are drawn on the row, counting cells from x0.
+    static int Blocks(Screen& screen, int y, int x0 = 0)
+    {
+        int n = 0;
+        for (int x = x0 + 2; x < screen.width; x += BlockFont::kCell) {
+            n += screen.At(x, y) != 0;
+        }
+        return n;
+    }
+    static void Frame(KCText& text, Screen& screen)
+    {
+        text.Update();
+        screen.image.Clear();
+        Plix::Graphics g(&screen.image);
+        text.Draw(g);
+    }
+    KCTextVars& Vars() { return *engine->GetTextVars(); }
+
+    Plix::Font* font = nullptr;
+};
+
+TEST_F(TextTest, MarkersAreFilledFromTheTextVariables)
+{
+    Vars().SetInt("money", 12);
+    Vars().Set("", u"E");
+    const struct {
+        const char16_t* source;
+        const char16_t* shown;
+    } cases[] = {
+        {u"Cash: %money%$", u"Cash: 12$"},
+        {u"%money%%money%", u"1212"},
+        {u"[%nobody%]", u"[]"},              // never set: nothing
+        {u"left %money", u"left "},          // unclosed at the end: dropped
+        {u"[%%]", u"[E]"},                   // the variable without a name
+        {u"%mon\u0165y%", u"12"},            // a name takes the low byte of each unit
+    };
+    for (const auto& c : cases) {
+        auto text = Make(c.source);
+        text->Update();
+        EXPECT_EQ(text->GetExpandedText(), c.shown) << std::string(c.source, c.source + 5);
+        EXPECT_EQ(text->GetVisibleLength(), static_cast<int>(std::u16string(c.shown).size()));
+    }
+}
+
+TEST_F(TextTest, AChangedVariableRebuildsOnceAndSendsOnchangeOnce)
+{
+    engine->GetLocTable()->Add("cash", u"Cash %money%");
+    auto text = Load("<kctext width='120' height='20' visible='1' effect='pulse' label='cash'>"
+                     "<textattr id='normal' color='FFFFFFFF' font='block'/></kctext>");
+    ASSERT_NE(text->GetEffect(), nullptr);
+    const KCTimer& beat = *text->GetEffect()->GetTimer(0);
+    Vars().SetInt("money", 12);
+    Screen screen;
+
+    Frame(*text, screen);
+    EXPECT_EQ(text->GetExpandedText(), u"Cash 12");
+    EXPECT_EQ(Blocks(screen, 5), 6);
+    EXPECT_EQ(text->renders, 1);
+    EXPECT_NEAR(beat.GetPosition(), 0.01, 1e-6) << "the first expansion is a change too";
+
+    for (int i = 0; i < 3; ++i) Frame(*text, screen);
+    EXPECT_EQ(text->renders, 1) << "unchanged variables: the cached image is drawn again";
+    EXPECT_EQ(Blocks(screen, 5), 6);
+    EXPECT_NEAR(beat.GetPosition(), 0.04, 1e-6);
+
+    Vars().SetInt("money", 1300);
+    Frame(*text, screen);
+    EXPECT_EQ(text->GetExpandedText(), u"Cash 1300");
+    EXPECT_EQ(Blocks(screen, 5), 8);
+    EXPECT_NEAR(beat.GetPosition(), 0.01, 1e-6);
+    Frame(*text, screen);
+    EXPECT_EQ(text->renders, 2);
+    EXPECT_NEAR(beat.GetPosition(), 0.02, 1e-6) << "onchange came once";
+
+    // Hidden, the image goes; shown again, it is laid out anew from the same text.
+    text->SetVisible(false);
+    text->SetVisible(true);
+    Frame(*text, screen);
+    EXPECT_EQ(text->renders, 3);
+    EXPECT_EQ(Blocks(screen, 5), 8);
+}
+
+TEST_F(TextTest, AHiddenTextCatchesUpOnItsFirstVisibleUpdate)
+{
+    KCCandyWidget parent(nullptr);
+    auto* text = new KCText(&parent);
+    parent.AddChild("t", text);
+    text->SetText(u"%day%");
+    text->SetVisible(true);
+    Vars().Set("day", u"1");
+    parent.SetVisible(true);
+    text->Update();
+    EXPECT_EQ(text->GetExpandedText(), u"1");
+
+    parent.SetVisible(false);
+    Vars().Set("day", u"2");
+    text->Update();
+    EXPECT_EQ(text->GetExpandedText(), u"1") << "no expansion while hidden";
+    parent.SetVisible(true);
+    text->Update();
+    EXPECT_EQ(text->GetExpandedText(), u"2");
+}
+
+TEST_F(TextTest, TheVisibleLengthDrawsThatManyCharactersWhereTheFullLayoutPutsThem)
+{
+    const struct {
+        const char16_t* source;
+        int width;
+        int length;
+        int firstRow, secondRow;  // blocks drawn on each line
+    } cases[] = {
+        {u"ABCDEFGHIJ", 120, 5, 5, 0},
+        {u"ABCDEFGHIJ", 120, 0, 0, 0},
+        {u"ABCDEFGHIJ", 120, -3, 0, 0},
+        {u"ABCDEFGHIJ", 120, 99, 10, 0},
+        {u"AAAA BBBB", 30, 7, 4, 2},  // the second word is already on its own line
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        auto text = Make(c.source, c.width, 30);
+        text->Update();
+        text->SetVisibleLength(c.length);  // what a typing effect does within the update
+        Screen screen;
+        Plix::Graphics g(&screen.image);
+        text->Draw(g);
+        EXPECT_EQ(Blocks(screen, 5), c.firstRow);
+        EXPECT_EQ(Blocks(screen, 15), c.secondRow);
+    }
+}
+
+TEST_F(TextTest, TheTextBlockIsPlacedByItsAlignmentAndOffsets)
+{
+    const struct {
+        int valign, hoffset, woffset;
+        int top, left;  // of the first character's block
+    } cases[] = {
+        {-1, 0, 0, 0, 0}, {0, 0, 0, 15, 0}, {1, 0, 0, 30, 0}, {-1, 3, 12, 3, 12}, {1, -4, 6, 26, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "valign " << c.valign << " offsets " << c.hoffset << "," << c.woffset);
+        auto text = Load("<kctext x='0' y='0' width='60' height='40' valign='" + std::to_string(c.valign) +
+                         "' hoffset='" + std::to_string(c.hoffset) + "' woffset='" + std::to_string(c.woffset) +
+                         "'><textattr id='normal' color='FFFFFFFF' font='block'/></kctext>");
+        text->SetText(u"AB");
+        text->SetVisible(true);
+        Screen screen;
+        Frame(*text, screen);
+        EXPECT_EQ(screen.At(c.left + 1, c.top), 0xFFFFFFu);
+        // The last row of a widget is left to the clip: the block's own rows short of its last are checked.
+        EXPECT_EQ(screen.At(c.left + 1, c.top + 8), 0xFFFFFFu);
+        if (c.top > 0) {
+            EXPECT_EQ(screen.At(c.left + 1, c.top - 1), 0u);
+        }
+        EXPECT_EQ(screen.At(c.left + 1, c.top + 10), 0u);
+        if (c.left > 0) {
+            EXPECT_EQ(screen.At(c.left - 1, c.top + 1), 0u);
+        }
+    }
+}
+
+TEST_F(TextTest, DisabledTextTakesItsDisabledColourAndBackground)
+{
+    auto text = Load("<kctext width='60' height='20' visible='1' woffset='10'>"
+                     "<textattr id='normal' color='FFFFFFFF' dcolor='0xFF808080' font='block'/>"
+                     "<texture id='normal' texture='red' width='4' height='4'/>"
+                     "<texture id='disabled' texture='blue' width='4' height='4'/></kctext>");
+    text->SetText(u"A");
+    Screen screen;
+    Frame(*text, screen);
+    EXPECT_EQ(screen.At(1, 1), 0xFF0000u);
+    EXPECT_EQ(screen.At(12, 5), 0xFFFFFFu);
+
+    text->SetDisabled(true);
+    Frame(*text, screen);
+    EXPECT_EQ(screen.At(1, 1), 0x0000FFu);
+    EXPECT_EQ(screen.At(12, 5), 0x808080u);
+
+    text->SetDisabled(false);
+    Frame(*text, screen);
+    EXPECT_EQ(screen.At(1, 1), 0xFF0000u);
+    EXPECT_EQ(screen.At(12, 5), 0xFFFFFFu);
+}
+
+TEST_F(TextTest, AnOverrideImageReplacesTextAndBackgrounds)
+{
+    auto text = Load("<kctext width='60' height='20' visible='1' woffset='10'>"
+                     "<textattr id='normal' color='FFFFFFFF' font='block'/>"
+                     "<texture id='normal' texture='red' width='4' height='4'/></kctext>");
+    text->SetText(u"A");
+    Plix::MemoryImage green;
+    green.Create(60, 20);
+    for (int i = 0; i < 60 * 20; ++i) green.GetBits()[i] = 0xFF00FF00;
+    green.BitsChanged();
+    text->SetOverrideImage(&green);
+    Screen screen;
+    Frame(*text, screen);
+    // The sized draw may round the channel down by one.
+    auto isGreen = [&](int x, int y) { return (screen.At(x, y) & 0xFF00FF) == 0 && screen.At(x, y) >= 0xF000; };
+    EXPECT_TRUE(isGreen(1, 1));
+    EXPECT_TRUE(isGreen(12, 5));
+    EXPECT_TRUE(isGreen(59, 19));
+    EXPECT_EQ(screen.At(60, 5), 0u);
+
+    text->SetOverrideImage(nullptr);
+    Frame(*text, screen);
+    EXPECT_EQ(screen.At(1, 1), 0xFF0000u);
+    EXPECT_EQ(screen.At(12, 5), 0xFFFFFFu);
+}
+
+TEST_F(TextTest, AnEmptyTextBlanksWhatWasShown)
+{
+    auto text = Make(u"AB");
+    Screen screen;
+    Frame(*text, screen);
+    EXPECT_EQ(Blocks(screen, 5), 2);
+    text->SetText(u"");
+    Frame(*text, screen);
+    EXPECT_EQ(Blocks(screen, 5), 0);
+    EXPECT_EQ(text->GetExpandedText(), u"");
+    text->SetText(u"C");
+    Frame(*text, screen);
+    EXPECT_EQ(Blocks(screen, 5), 1);
+}
+
+TEST_F(TextTest, ReadsItsAttributes)
+{
+    engine->GetLocTable()->Add("hello", u"Hello");
+    auto text = Load("<kctext width='50' height='10' label='hello' line_spacing='14' justify='1' fps='12' "
+                     "valign='0' oneshot='1'>"
+                     "<textattr id='shadow' color='0x80102030' font='block'/>"
+                     "<textattr id='gradient' color='ff00ff00' dcolor='zz' font='none'/>"
+                     "<texture id='normal' texture='not_registered'/>"
+                     "<texture id='disabled' texture='blue'/></kctext>");
+    EXPECT_EQ(text->GetText(), u"Hello");
+    EXPECT_EQ(text->GetLineSpacing(), 14);
+    EXPECT_EQ(text->GetJustify(), 1);
+    EXPECT_EQ(text->GetFps(), 12);
+    EXPECT_EQ(text->GetVAlign(), 0);
+    EXPECT_TRUE(text->GetOneShot());
+    EXPECT_EQ(text->GetPassFont(KCText::kPassShadow), font);
+    EXPECT_EQ(text->GetPassColor(KCText::kPassShadow), Color(0x10, 0x20, 0x30, 0x80));
+    EXPECT_EQ(text->GetPassDisabledColor(KCText::kPassShadow), Color(0x10, 0x20, 0x30, 0x80)) << "dcolor: color";
+    EXPECT_EQ(text->GetPassFont(KCText::kPassGradient), nullptr) << "an unknown font";
+    EXPECT_EQ(text->GetPassColor(KCText::kPassGradient), Color(0, 0xFF, 0, 0xFF));
+    EXPECT_EQ(text->GetPassDisabledColor(KCText::kPassGradient), Color(0, 0, 0, 0)) << "no digits: 0";
+    EXPECT_EQ(text->GetPassFont(KCText::kPassNormal), nullptr);
+    EXPECT_EQ(text->GetTexture(0, 0), nullptr) << "an unregistered picture is skipped";
+    ASSERT_NE(text->GetTexture(1, 0), nullptr);
+    EXPECT_EQ(text->GetTexture(1, 0)->mSrcRect, Rect(0, 0, 50, 10)) << "the widget's size by default";
+    EXPECT_EQ(text->AsText(), text.get());
+
+    EXPECT_EQ(Load("<kctext label='missing'/>")->GetText(), u"$missing");
+    EXPECT_EQ(Load("<kctext/>")->GetText(), u"");
+}
+
+}  // namespace
