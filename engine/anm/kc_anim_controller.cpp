@@ -254,6 +254,26 @@ bool KCAnimController::Stop()
     return true;
 }
 
+bool KCAnimController::Pause()
+{
+    if (mState != kPlaying)
+        return false;
+    mState = kHeld;
+    GetTimer()->SetRunning(false);
+    return true;
+}
+
+bool KCAnimController::Resume()
+{
+    if (mState != kHeld)
+        return false;
+    mState = kPlaying;
+    // A record that never runs (one frame, rate 0) has a timer of no length, which stays halted.
+    KCTimer* timer = GetTimer();
+    timer->SetRunning(timer->GetFtime() > 0.0f);
+    return true;
+}
+
 void KCAnimController::GotoFrame(int frame)
 {
     const AnmFrameInfo* info = GetCurrentInfo();

@@ -52,6 +52,11 @@ public:
     void GotoFrame(int frame);
     void CancelGoto();
 
+    // Playing -> held with the timer halted; false in any other state.
+    bool Pause();
+    // Held -> playing with the timer running again; false in any other state.
+    bool Resume();
+
     void SetPositionDriven(bool on) { mPositionDriven = on; }
     bool IsPositionDriven() const { return mPositionDriven; }
     // 0..1 of the record's run; outside values are held to that range.
@@ -75,6 +80,8 @@ public:
     int GetCurrentIndex() const { return mCurrentIndex; }
     bool HasFile() const { return mFile != nullptr; }
     const AnmFile* GetFile() const { return mFile.get(); }
+    // The records' image slots are loaded ahead of play and released through this.
+    AnmFile* GetFile() { return mFile.get(); }
     KCTimer* GetTimer() const;
 
 private:

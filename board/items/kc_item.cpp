@@ -1,0 +1,360 @@
+#include "board/items/kc_item.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "board/depth/kc_z_order.h"
+#include "board/items/item_hooks.h"
+#include "board/items/kc_item_part.h"
+#include "engine/app/dev_settings.h"
+#include "engine/app/engine_utils.h"
+#include "engine/effects/effect_file.h"
+#include "engine/effects/game_clock.h"
+#include "engine/effects/kc_effect.h"
+#include "engine/xml/xml_access.h"
+
+namespace {
+
+// Text attributes of the scene and the level file are read with at most this many characters.
+constexpr std::size_t kMaxAttrText = 127;
+
+// The attribute's value cut to kMaxAttrText characters; empty when absent.
+std::string ReadText(XmlNode element, std::string_view name)
+{
+    std::string value;
+    XmlReadString(element, name, value);
+    if (value.size() > kMaxAttrText)
+        value.resize(kMaxAttrText);
+    return value;
+}
+
+// Subtracting 10 ms steps in float leaves crumbs of a few hundred nanoseconds: a countdown of 0.5 s would end
+// a step late. What is left below this is taken as run out.
+constexpr float kCountdownSlack = 1e-5f;
+
+float StepTime()
+{
+    return FrameTime.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+KCItem::KCItem()
+{
+    mPartTable.placed = &mPlaced;
+}
+
+KCItem::~KCItem() = default;
+
+void KCItem::SetVisible(bool visible)
+{
+    mVisible = visible;
+    mHovered = false;
+}
+
+void KCItem::ApplyUpgrade(const std::string& name)
+{
+    SetSkin(name.c_str(), true);
+    const std::string anim = mCurrentAnim;
+    RefreshAnimation(anim.c_str());
+}
+
+void KCItem::Activate(bool on)
+{
+    if (on)
+        Show(true);
+}
+
+void KCItem::OnAnimEnd(KCItemPart* /*part*/, const std::string& anim)
+{
+    if (const IdleAnimRow* row = FindIdleRow(anim)) {
+        mRestartArmed = true;
+        mRestartTimer = RandomFloat(row->minDelay, row->maxDelay);
+        mRestartAnim = anim;
+    }
+}
+
+void KCItem::SetHover(Plix::Point /*point*/, bool hovered)
+{
+    mHovered = hovered;
+}
+
+void KCItem::ApplyLevelPlacement(XmlNode object)
+{
+    const std::string skin = ReadText(object, "skin");
+    const std::string anim = ReadText(object, "anim");
+    SetSkin(skin.c_str(), true);
+    if (!mSkin.empty())
+        RefreshAnimation("");
+    if (!anim.empty())
+        SetAnimation(anim.c_str(), false);
+    bool stop = false;
+    if (XmlGetAttrBool(object, u"stop", stop) && stop) {
+        SetVisible(false);
+        mPlaced = false;
+    } else {
+        mPlaced = true;
+    }
+}
+
+void KCItem::ReleaseImages()
+{
+    for (auto& part : mParts)
+        part->ReleaseImages();
+}
+
+void KCItem::Load(XmlNode object)
+{
+    mName = ReadText(object, "name");
+    if (XmlGetAttrNode(object, u"orient"))
+        mOrient = ReadText(object, "orient");
+    XmlGetAttrInt(object, u"pos_x", mPosition.x);
+    XmlGetAttrInt(object, u"pos_y", mPosition.y);
+    XmlGetAttrInt(object, u"offs_x", mOffset.x);
+    XmlGetAttrInt(object, u"offs_y", mOffset.y);
+
+    mEffect.reset();
+    const std::string effectName = ReadText(object, "effect");
+    if (!effectName.empty()) {
+        mEffect = CreateEffect(effectName);
+        if (mEffect) {
+            mEffect->Bind(kBindPartTable, &mPartTable);
+            mEffect->Bind(kBindVisible, &mVisible);
+            mEffect->SetOwner(static_cast<KCIEffect*>(this));
+        }
+    }
+
+    for (XmlNode element : XmlSelectNodes(object, "part")) {
+        auto part = std::make_unique<KCItemPart>(this);
+        part->Load(element);
+        mParts.push_back(std::move(part));
+    }
+}
+
+void KCItem::Unload()
+{
+    // The table points into the parts: it forgets them before they go.
+    mPartTable.count = 0;
+    mParts.clear();
+    mEffect.reset();
+}
+
+void KCItem::Update()
+{
+    const float dt = StepTime();
+    if (mEffect)
+        mEffect->Update(dt);
+    if (!mPlaced || !mVisible)
+        return;
+
+    // A part may call back into the item (OnAnimEnd); the list itself does not change during an update.
+    for (std::size_t i = 0; i < mParts.size(); ++i)
+        mParts[i]->Update();
+
+    if (mRestartArmed) {
+        mRestartTimer -= dt;
+        if (mRestartTimer < 0.0f) {
+            if (const IdleAnimRow* row = FindIdleRow(mRestartAnim)) {
+                const int stopFrame = row->stopFrame;
+                const std::string anim = mRestartAnim;
+                PlayAnim(anim);
+                SetPartsFrame(stopFrame);
+                SetPartsPaused(false);
+                mRestartArmed = false;
+            }
+        }
+    }
+
+    if (mTimerSeconds > 0.0f) {
+        const DebugSettings* debug = DebugSettings::Get();
+        mTimerSeconds -= debug && debug->BossSlowSpeed ? dt * 0.1f : dt;
+        if (mTimerSeconds <= kCountdownSlack) {
+            mTimerSeconds = 0.0f;
+            OnTimer(mTimerCode);
+        }
+    }
+}
+
+bool KCItem::Interact(KCItem* other, bool test, void* out)
+{
+    KCItem* owner = FindPlaceOwner(this);
+    if (owner && owner != this)
+        return owner->Interact(other, test, out);
+    return false;
+}
+
+void KCItem::PlayAnim(const std::string& anim)
+{
+    for (auto& part : mParts)
+        part->PlayVariant(anim);
+}
+
+void KCItem::Show(bool on)
+{
+    if (mEffect && mEffect->SendMessage(on ? "onshow" : "onhide"))
+        return;
+    SetVisible(on);
+    for (auto& part : mParts)
+        part->Show(on);
+}
+
+void KCItem::SetSkin(const char* skin, bool applyToParts)
+{
+    const std::string value = skin ? skin : "";
+    if (applyToParts)
+        for (auto& part : mParts)
+            part->SetSkin(value.c_str());
+    mSkin = value;
+}
+
+void KCItem::SetOrientation(const char* orient, bool applyToParts)
+{
+    mOrient = orient ? orient : "";
+    if (applyToParts)
+        for (auto& part : mParts)
+            part->SetOrientation(mOrient.c_str(), true);
+}
+
+void KCItem::SetAnimation(const char* anim, bool applyOrientation)
+{
+    const std::string name = anim ? anim : "";
+    for (auto& part : mParts) {
+        if (applyOrientation)
+            part->SetOrientation(mOrient.c_str(), false);
+        if (part->PlayAnimation(name.c_str(), false)) {
+            mCurrentAnim = name;
+            mRestartArmed = false;
+            ScheduleAnimRestart(name.c_str());
+        }
+    }
+}
+
+bool KCItem::RefreshAnimation(const char* anim, float* longest)
+{
+    const std::string name = anim ? anim : "";
+    if (longest)
+        *longest = -1.0f;
+    bool played = false;
+    for (auto& part : mParts) {
+        part->SetSkin(mSkin.c_str());
+        part->SetOrientation(mOrient.c_str(), false);
+        part->PreloadImages();
+        if (part->PlayAnimation(name.c_str(), false))
+            played = true;
+        if (longest)
+            *longest = std::max(*longest, part->GetDuration());
+    }
+    if (played) {
+        mCurrentAnim = name;
+        mRestartArmed = false;
+        ScheduleAnimRestart(name.c_str());
+    }
+    return played;
+}
+
+const IdleAnimRow* KCItem::FindIdleRow(const std::string& anim) const
+{
+    for (const IdleAnimRow& row : mIdleRows)
+        if (row.anim == anim)
+            return &row;
+    return nullptr;
+}
+
+void KCItem::SetAnimState(const char* anim, int stopFrame, float minDelay, float maxDelay)
+{
+    const std::string name = anim ? anim : "";
+    for (IdleAnimRow& row : mIdleRows) {
+        if (row.anim == name) {
+            row.stopFrame = stopFrame;
+            row.minDelay = minDelay;
+            row.maxDelay = maxDelay;
+            return;
+        }
+    }
+    mIdleRows.push_back({name, stopFrame, minDelay, maxDelay});
+}
+
+void KCItem::RemoveAnimState(const char* anim)
+{
+    const std::string name = anim ? anim : "";
+    const auto row = std::ranges::find(mIdleRows, name, &IdleAnimRow::anim);
+    if (row != mIdleRows.end())
+        mIdleRows.erase(row);
+    for (auto& part : mParts)
+        part->CancelHold(name.c_str());
+    // Without its row the restart never plays; it stays armed, which does no harm.
+    mRestartArmed = true;
+}
+
+void KCItem::ScheduleAnimRestart(const char* anim)
+{
+    const IdleAnimRow* row = FindIdleRow(anim ? anim : "");
+    if (!row)
+        return;
+    mRestartArmed = true;
+    mRestartTimer = RandomFloat(row->minDelay, row->maxDelay);
+    mRestartAnim = row->anim;
+    SetPartsFrame(row->stopFrame);
+}
+
+void KCItem::SetPartsFrame(int frame)
+{
+    for (auto& part : mParts)
+        part->HoldAtFrame(frame);
+}
+
+void KCItem::SetPartsPaused(bool paused)
+{
+    for (auto& part : mParts) {
+        if (paused)
+            part->PauseAnimation();
+        else
+            part->ResumeAnimation();
+    }
+}
+
+KCItemPart* KCItem::FindPart(const char* name, int n) const
+{
+    if (!name || n < 0)
+        return nullptr;
+    for (const auto& part : mParts)
+        if (part->GetPartName() == name && n-- == 0)
+            return part.get();
+    return nullptr;
+}
+
+void KCItem::SendMessage(const std::string& message)
+{
+    if (mEffect)
+        mEffect->SendMessage(message);
+    for (auto& part : mParts)
+        part->SendMessage(message);
+}
+
+void KCItem::SetTimer(float seconds, int code)
+{
+    mTimerSeconds = seconds;
+    mTimerCode = code;
+}
+
+Plix::Point KCItem::GetPartPos(Plix::Point partOffset) const
+{
+    return {mPosition.x + mOffset.x + partOffset.x, mPosition.y + mOffset.y + partOffset.y};
+}
+
+bool KCItem::NameStartsWith(const char* text) const
+{
+    return text && std::string_view(mName).starts_with(text);
+}
+
+void KCItem::RegisterZOrder(KCZOrder& sorter)
+{
+    for (auto& part : mParts) {
+        if (part->GetPartName() == "held_items")
+            continue;
+        if (part->IsZOver())
+            sorter.AddOverPart(part.get());
+        else
+            sorter.AddPart(part.get(), IsMovable());
+    }
+}

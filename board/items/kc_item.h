@@ -1,0 +1,151 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/items/kc_i_upgrade.h"
+#include "engine/effects/kc_i_effect.h"
+#include "engine/effects/part_property_table.h"
+#include "engine/xml/xml_node.h"
+#include "framework/draw/point.h"
+
+class KCEffect;
+class KCItemPart;
+class KCZOrder;
+
+// An animation that restarts itself: when anim ends it starts again after a pause drawn from
+// [minDelay, maxDelay] seconds, and while it is (re)started every part runs only up to stopFrame and holds there.
+struct IdleAnimRow {
+    std::string anim;
+    int stopFrame = 0;
+    float minDelay = 0.0f;
+    float maxDelay = 0.0f;
+};
+
+// Every object on the game board: a named thing at a screen position made of animated parts, with an optional
+// effect that scripts its appearance. The subclasses (clickable, walking and the café's items) override the
+// virtual operations; the board calls them in this order over a level: Load, ApplyLevelPlacement,
+// RegisterZOrder, Activate, Update..., Activate(false), ReleaseImages, Unload.
+//
+// Load and ApplyLevelPlacement run on the level-loader thread while no level plays; everything else on the main
+// thread. Items are deleted only by DestroyAllItems (item_registry.h), which unloads them first.
+class KCItem : public KCIEffect, public KCIUpgrade {
+public:
+    KCItem();
+    ~KCItem() override;
+    KCItem(const KCItem&) = delete;
+    KCItem& operator=(const KCItem&) = delete;
+
+    // --- what its effect changes ---
+    void SetAlpha(float) override {}
+    void SetScale(float) override {}
+    // Also clears the hover.
+    void SetVisible(bool visible) override;
+    void SetScalePointX(int) override {}
+    void SetScalePointY(int) override {}
+    void SetOffsetX(int x) override { mOffset.x = x; }
+    void SetOffsetY(int y) override { mOffset.y = y; }
+    std::string GetName() const override { return mName; }
+
+    // An upgrade is a skin change.
+    void ApplyUpgrade(const std::string& name) override;
+
+    // --- what the subclasses override ---
+    // On: shown. Off: nothing.
+    virtual void Activate(bool on);
+    virtual bool IsMovable() const { return false; }
+    // The countdown of SetTimer ran out.
+    virtual void OnTimer(int /*code*/) {}
+    // A part's animation ended (or was stopped while running): an idle row of anim arms its restart.
+    virtual void OnAnimEnd(KCItemPart* part, const std::string& anim);
+    virtual bool IsMoving() const { return false; }
+    virtual bool IsBusy() const { return false; }
+    virtual void SetHover(Plix::Point point, bool hovered);
+    virtual bool IsHovered() const { return mHovered; }
+    // The placement of this item in the level file: skin, animation, and whether it waits for a later stage.
+    virtual void ApplyLevelPlacement(XmlNode object);
+    // Every part queues its animation images for release.
+    virtual void ReleaseImages();
+    // Reads the item's element of the scene: name, orientation, position, offset, effect and parts.
+    virtual void Load(XmlNode object);
+    // Deletes the parts and the effect.
+    virtual void Unload();
+    // One board step.
+    virtual void Update();
+    // The heroine's visit: first asked with test true, then carried out with test false. The base lets the
+    // owner of a place item answer (FindPlaceOwner); without one, false.
+    virtual bool Interact(KCItem* other, bool test, void* out);
+    // Every part replays its record of anim as a random numbered variant.
+    virtual void PlayAnim(const std::string& anim);
+
+    // --- used by the board and the game ---
+    // An effect that handles "onshow" / "onhide" shows or hides the item itself; otherwise the item and every
+    // part are made visible or hidden.
+    void Show(bool on);
+    void SetSkin(const char* skin, bool applyToParts);
+    void SetOrientation(const char* orient, bool applyToParts);
+    // Plays anim on every part that has it (exact record, else a random variant). This is how the game plays an
+    // animation.
+    void SetAnimation(const char* anim, bool applyOrientation);
+    // Re-applies skin and orientation to every part, preloads their images and plays anim afresh; longest, when
+    // given, gets the longest duration of a part (-1 when none). Whether any part played anim.
+    bool RefreshAnimation(const char* anim, float* longest = nullptr);
+    void SetAnimState(const char* anim, int stopFrame, float minDelay, float maxDelay);
+    void RemoveAnimState(const char* anim);
+    void ScheduleAnimRestart(const char* anim);
+    void SetPartsFrame(int frame);
+    void SetPartsPaused(bool paused);
+    // The n-th (from 0) part of that name, or null.
+    KCItemPart* FindPart(const char* name, int n = 0) const;
+    // To the item's effect, then to every part's.
+    void SendMessage(const std::string& message);
+    void SetTimer(float seconds, int code);
+    bool IsTimerRunning() const { return mTimerSeconds != 0.0f; }
+    void SetPosition(Plix::Point point) { mPosition = point; }
+    Plix::Point GetPosition() const { return mPosition; }
+    Plix::Point GetOffset() const { return mOffset; }
+    // position + offset + partOffset.
+    Plix::Point GetPartPos(Plix::Point partOffset) const;
+    bool NameStartsWith(const char* text) const;
+    // Hands the parts to the sorter ("held_items" parts excepted).
+    void RegisterZOrder(KCZOrder& sorter);
+
+    bool IsVisible() const { return mVisible; }
+    bool IsPlaced() const { return mPlaced; }
+    void SetPlaced(bool placed) { mPlaced = placed; }
+    const std::string& GetSkin() const { return mSkin; }
+    const std::string& GetOrientation() const { return mOrient; }
+    const std::string& GetCurrentAnim() const { return mCurrentAnim; }
+    const std::vector<std::unique_ptr<KCItemPart>>& GetParts() const { return mParts; }
+    const std::vector<IdleAnimRow>& GetIdleRows() const { return mIdleRows; }
+    bool IsRestartArmed() const { return mRestartArmed; }
+    float GetRestartTimer() const { return mRestartTimer; }
+    KCEffect* GetEffect() const { return mEffect.get(); }
+    PartPropertyTable& GetPartTable() { return mPartTable; }
+
+    // The product code the item holds or wants (café items).
+    std::string product;
+
+protected:
+    const IdleAnimRow* FindIdleRow(const std::string& anim) const;
+
+    std::string mName;
+    bool mVisible = false;
+    bool mPlaced = false;
+    bool mHovered = false;
+    std::string mSkin;
+    std::string mOrient;
+    std::string mCurrentAnim;
+    std::vector<std::unique_ptr<KCItemPart>> mParts;
+    std::vector<IdleAnimRow> mIdleRows;
+    std::string mRestartAnim;
+    bool mRestartArmed = false;
+    float mRestartTimer = 0.0f;
+    std::unique_ptr<KCEffect> mEffect;
+    PartPropertyTable mPartTable;
+    Plix::Point mPosition;
+    Plix::Point mOffset;
+    float mTimerSeconds = 0.0f;
+    int mTimerCode = 0;
+};

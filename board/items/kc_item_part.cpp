@@ -1,0 +1,530 @@
+#include "board/items/kc_item_part.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "board/items/item_hooks.h"
+#include "board/items/item_registry.h"
+#include "board/items/kc_item.h"
+#include "engine/anm/anm_file.h"
+#include "engine/anm/kc_anim_controller.h"
+#include "engine/app/dev_settings.h"
+#include "engine/app/engine_log.h"
+#include "engine/app/kc_engine.h"
+#include "engine/effects/effect_file.h"
+#include "engine/effects/game_clock.h"
+#include "engine/effects/kc_effect.h"
+#include "engine/fonts/kc_font.h"
+#include "engine/particles/particle_system_set.h"
+#include "engine/xml/xml_access.h"
+#include "framework/app/plix_app_base.h"
+#include "framework/app/shared_image.h"
+#include "framework/draw/graphics.h"
+#include "graphics/software/memory_image.h"
+
+namespace {
+
+constexpr std::size_t kMaxAttrText = 127;
+// Text images larger than any screen are refused rather than allocated.
+constexpr int kMaxTextImageSide = 4096;
+// A part's effect places its particle emitters at the part's scale point moved by half the screen.
+constexpr int kEmitterShiftX = 512;
+constexpr int kEmitterShiftY = 384;
+
+std::string ReadText(XmlNode element, std::string_view name)
+{
+    std::string value;
+    XmlReadString(element, name, value);
+    if (value.size() > kMaxAttrText)
+        value.resize(kMaxAttrText);
+    return value;
+}
+
+// 0xRRGGBBAA, as the effect functions write the text colours.
+Color FromRgba(std::uint32_t rgba)
+{
+    return Color(static_cast<int>(rgba >> 24), static_cast<int>(rgba >> 16 & 0xFF), static_cast<int>(rgba >> 8 & 0xFF),
+                 static_cast<int>(rgba & 0xFF));
+}
+
+}  // namespace
+
+KCItemPart::KCItemPart(KCItem* owner) : mOwner(owner)
+{
+    mOwnTable.count = 1;
+    mOwnTable.entries[0] = MakeEntry();
+    if (mOwner) {
+        PartPropertyTable& table = mOwner->GetPartTable();
+        if (table.count < PartPropertyTable::kMaxEntries)
+            table.entries[table.count++] = MakeEntry();
+    }
+}
+
+KCItemPart::~KCItemPart()
+{
+    ReleaseImages();
+    mGhosts.clear();
+}
+
+PartPropertyEntry KCItemPart::MakeEntry()
+{
+    PartPropertyEntry entry;
+    entry.offset = mEffectOffset;
+    entry.scale = &mScale;
+    entry.extraScalePoint = mExtraScalePoint;
+    entry.alpha = &mAlpha;
+    entry.visible = &mVisible;
+    entry.plainName = &mPlainName;
+    entry.textColor = &mTextColor;
+    entry.outlineTextColor = &mOutlineTextColor;
+    return entry;
+}
+
+Plix::Point KCItemPart::GetOrderPoint(int i) const
+{
+    return i >= 0 && i < kOrderPoints ? mOrderPoints[i] : Plix::Point{};
+}
+
+KCDepthPart* KCItemPart::GetZParent() const
+{
+    return mParentZ.empty() ? nullptr : FindPartByRef(mParentZ.c_str());
+}
+
+std::string KCItemPart::GetItemName() const
+{
+    return mOwner ? mOwner->GetName() : std::string();
+}
+
+void KCItemPart::OnAnimEnd(std::string_view /*anim*/)
+{
+    // The controller stopped a running animation: the item hears of it under the part's own name for it.
+    if (mOwner) {
+        const std::string anim = mCurrentAnim;
+        mOwner->OnAnimEnd(this, anim);
+    }
+}
+
+void KCItemPart::Load(XmlNode element)
+{
+    mScalePoint = {};
+    mName = ReadText(element, "name");
+    const std::string effectName = ReadText(element, "effect");
+
+    if (XmlGetAttrNode(element, u"font"))
+        mFont = GetFont(ReadText(element, "font"));
+    if (XmlGetAttrNode(element, u"sub_font"))
+        mOutlineFont = GetFont(ReadText(element, "sub_font"));
+
+    XmlGetAttrInt(element, u"offs_x", mOffset.x);
+    XmlGetAttrInt(element, u"offs_y", mOffset.y);
+    XmlGetAttrInt(element, u"scale_point_x", mScalePoint.x);
+    XmlGetAttrInt(element, u"scale_point_y", mScalePoint.y);
+    int mirror = 0;
+    XmlGetAttrInt(element, u"mirror", mirror);
+    mMirror = mirror != 0;
+    // A given orientation decides the mirroring, whatever "mirror" said.
+    const std::string orient = ReadText(element, "orient");
+    if (!orient.empty())
+        SetOrientation(orient.c_str(), false);
+
+    for (XmlNode exchange : XmlSelectNodes(element, "exchange_skin"))
+        mSkinExchange[ReadText(exchange, "from")] = ReadText(exchange, "to");
+
+    for (Plix::Point& point : mOrderPoints)
+        point = {};
+    mZOver = false;
+    XmlGetAttrBool(element, u"zover", mZOver);
+    // A part drawn over everything has no place among the others.
+    if (!mZOver) {
+        mParentZ = ReadText(element, "parent_z");
+        for (int i = 0; i < kOrderPoints; ++i) {
+            const std::string x = "order" + std::to_string(i) + "_x";
+            const std::string y = "order" + std::to_string(i) + "_y";
+            XmlReadInt(element, x, mOrderPoints[i].x);
+            XmlReadInt(element, y, mOrderPoints[i].y);
+        }
+    }
+    mPlainName = mName == kPlainName;
+
+    mEffect.reset();
+    if (!effectName.empty()) {
+        mEffect = CreateEffect(effectName);
+        if (mEffect) {
+            mEffect->Bind(kBindPartTable, &mOwnTable);
+            mEffect->Bind(kBindVisible, &mVisible);
+            mEffect->SetOwner(static_cast<KCIEffect*>(this));
+            mEffect->SendMessage("oncreate");
+            // The effect may have ended itself through its owner; only a live one gets the rest.
+            if (mEffect) {
+                mEffect->BindInt(kBindPartX, static_cast<std::intptr_t>(mScalePoint.x) + kEmitterShiftX);
+                mEffect->BindInt(kBindPartY, static_cast<std::intptr_t>(mScalePoint.y) + kEmitterShiftY);
+                mEffect->Bind(kBindPartOrient, &mOrient);
+                mEffect->Bind(kBindPartMirror, &mMirror);
+            }
+        }
+    }
+
+    // Ghosts point into the old file's records.
+    mGhosts.clear();
+    mAnim = std::make_unique<KCAnimController>(this);
+    if (!mAnim->Load(mName))
+        mAnim.reset();
+}
+
+void KCItemPart::Show(bool on)
+{
+    if (mEffect && mEffect->SendMessage(on ? "onshow" : "onhide"))
+        return;
+    SetVisible(on);
+}
+
+bool KCItemPart::IsShown() const
+{
+    return mVisible && mOwner && mOwner->IsVisible();
+}
+
+void KCItemPart::SetSkin(const char* skin)
+{
+    const std::string name = skin ? skin : "";
+    const auto exchange = mSkinExchange.find(name);
+    mSkin = exchange != mSkinExchange.end() ? exchange->second : name;
+}
+
+void KCItemPart::SetOrientation(const char* orient, bool replay)
+{
+    if (orient && *orient) {
+        const std::string value = orient;
+        mMirror = value[0] == 'm';
+        mOrient = mMirror ? value.substr(1) : value;
+    }
+    if (replay && mAnim && mAnim->GetState() == KCAnimController::kPlaying) {
+        const std::string anim = mCurrentAnim;
+        PlayAnimation(anim.c_str(), true);
+        PreloadImages();
+    }
+}
+
+std::string KCItemPart::RecordName(std::string_view anim) const
+{
+    std::string name = mName + mSkin;
+    if (!mPlainName)
+        name += mOrient;
+    name += anim;
+    return name;
+}
+
+bool KCItemPart::PlayAnimation(const char* anim, bool keepPhase)
+{
+    if (!mAnim || !anim || !*anim)
+        return false;
+    const std::string name = anim;
+    const std::string record = RecordName(name);
+    if (record.size() > kMaxRecordName)
+        return false;
+    if (!mAnim->PlayByName(record, keepPhase))
+        return false;
+    mCurrentAnim = name;
+    return true;
+}
+
+void KCItemPart::PlayVariant(const std::string& anim)
+{
+    if (mAnim)
+        mAnim->PlayVariant(RecordName(anim));
+}
+
+bool KCItemPart::RecordMatches(const AnmRecord& record) const
+{
+    const std::string key = mPlainName ? mSkin : mSkin + mOrient;
+    return record.name.find(key) != std::string::npos;
+}
+
+void KCItemPart::PreloadImages()
+{
+    AnmFile* file = mAnim ? mAnim->GetFile() : nullptr;
+    if (!file)
+        return;
+    for (AnmRecord& record : file->records) {
+        if (record.imageSlot || !RecordMatches(record))
+            continue;
+        record.imageSlot = std::make_unique<Plix::SharedImageHandle>();
+        if (Plix::gPlixApp && !record.image.empty())
+            Plix::gPlixApp->GetSharedImage(*record.imageSlot, record.image, "");
+    }
+}
+
+void KCItemPart::ReleaseImages()
+{
+    AnmFile* file = mAnim ? mAnim->GetFile() : nullptr;
+    if (!file)
+        return;
+    for (AnmRecord& record : file->records)
+        if (record.imageSlot)
+            QueueImageRelease(std::move(record.imageSlot));
+}
+
+void KCItemPart::HoldAtFrame(int frame)
+{
+    if (mAnim)
+        mAnim->GotoFrame(frame);
+}
+
+void KCItemPart::CancelHold(const char* text)
+{
+    if (!mAnim || !text)
+        return;
+    const AnmFile* file = mAnim->GetFile();
+    const int index = mAnim->GetCurrentIndex();
+    if (!file || index < 0 || static_cast<std::size_t>(index) >= file->records.size())
+        return;
+    if (file->records[static_cast<std::size_t>(index)].name.find(text) != std::string::npos)
+        mAnim->CancelGoto();
+}
+
+bool KCItemPart::PauseAnimation()
+{
+    return mAnim && mAnim->Pause();
+}
+
+bool KCItemPart::ResumeAnimation()
+{
+    return mAnim && mAnim->Resume();
+}
+
+float KCItemPart::GetDuration() const
+{
+    return mAnim ? mAnim->GetDuration() : 0.0f;
+}
+
+void KCItemPart::SendMessage(const std::string& message)
+{
+    if (mEffect)
+        mEffect->SendMessage(message);
+}
+
+void KCItemPart::SetText(std::u16string text, int width, int height)
+{
+    mTextDirty = true;
+    if (text.empty()) {
+        mHasText = false;
+        return;
+    }
+    mHasText = true;
+    mText = std::move(text);
+    mTextWidth = width;
+    mTextHeight = height;
+}
+
+void KCItemPart::SetTextColors(std::uint32_t text, std::uint32_t outline)
+{
+    mTextColor = text;
+    mOutlineTextColor = outline;
+}
+
+void KCItemPart::SetFonts(Plix::Font* font, Plix::Font* outlineFont)
+{
+    mFont = font;
+    mOutlineFont = outlineFont;
+    mTextDirty = true;
+}
+
+void KCItemPart::AddTrailGhost(std::uint32_t tint)
+{
+    if (!mAnim)
+        return;
+    const AnmRecord* record = mAnim->GetCurrentRecord();
+    const AnmFrame* frame = mAnim->GetCurrentFrame();
+    if (!record || !frame)
+        return;
+    mGhosts.push_back({record, frame, GetDrawPos(), kGhostAlpha, tint});
+}
+
+void KCItemPart::UpdateTrail(float fade)
+{
+    for (TrailGhost& ghost : mGhosts)
+        ghost.alpha -= fade;
+    std::erase_if(mGhosts, [](const TrailGhost& ghost) { return !(ghost.alpha > 0.0f); });
+}
+
+void KCItemPart::Update()
+{
+    if (!IsShown())
+        return;
+    const float dt = FrameTime.load(std::memory_order_relaxed);
+    if (mEffect) {
+        mEffect->Update(dt);
+        if (mEffect && gKCEngine)
+            if (ParticleSystemSet* systems = gKCEngine->GetParticleSystems())
+                systems->Update(mEffect.get(), dt);
+    }
+    if (mAnim) {
+        bool done = false;
+        mAnim->Update(&done);
+        if (done && mOwner) {
+            const std::string anim = mCurrentAnim;
+            mOwner->OnAnimEnd(this, anim);
+        }
+    }
+}
+
+Plix::Point KCItemPart::GetDrawPos() const
+{
+    const Plix::Point base = mOwner ? mOwner->GetPartPos(mOffset) : mOffset;
+    return {base.x + mEffectOffset[0], base.y + mEffectOffset[1]};
+}
+
+void KCItemPart::RebuildTextImage()
+{
+    mTextImage.reset();
+    mTextDirty = false;
+    if (mTextWidth <= 0 || mTextHeight <= 0 || mTextWidth > kMaxTextImageSide || mTextHeight > kMaxTextImageSide)
+        return;
+    mTextImage = std::make_unique<Plix::MemoryImage>();
+    mTextImage->Create(mTextWidth, mTextHeight);
+    if (!mFont)
+        return;
+    Plix::Graphics g(mTextImage.get());
+    const Rect box(0, 0, mTextWidth, mTextHeight);
+    if (mOutlineFont) {
+        g.SetFont(mOutlineFont);
+        g.SetColor(FromRgba(mOutlineTextColor));
+        g.DrawWrappedText(box, mText, -1, 0);
+    }
+    g.SetFont(mFont);
+    g.SetColor(FromRgba(mTextColor));
+    g.DrawWrappedText(box, mText, -1, 0);
+}
+
+void KCItemPart::Draw(Plix::Graphics& g)
+{
+    if (IsShown()) {
+        if (!mGhosts.empty()) {
+            const float alpha = mAlpha;
+            for (const TrailGhost& ghost : mGhosts) {
+                const std::uint32_t tint = mTint;
+                mAlpha = ghost.alpha / 255.0f;
+                mTint = ghost.tint;
+                Plix::Image* image = ghost.record->imageSlot ? ghost.record->imageSlot->GetImage() : nullptr;
+                DrawFrame(g, ghost.position, image, ghost.record->mirrorWidth, *ghost.frame);
+                mTint = tint;
+            }
+            mAlpha = alpha;
+        }
+        const KCAnimController::State state = mAnim ? mAnim->GetState() : KCAnimController::kIdle;
+        if (mHasText) {
+            if (mTextDirty)
+                RebuildTextImage();
+            AnmFrame frame;
+            frame.w = mTextWidth;
+            frame.h = mTextHeight;
+            DrawFrame(g, GetDrawPos(), mTextImage.get(), mTextWidth, frame);
+        } else if (state == KCAnimController::kPlaying || state == KCAnimController::kHeld) {
+            const AnmRecord* record = mAnim->GetCurrentRecord();
+            const AnmFrame* frame = mAnim->GetCurrentFrame();
+            if (record && frame) {
+                Plix::Image* image = record->imageSlot ? record->imageSlot->GetImage() : nullptr;
+                DrawFrame(g, GetDrawPos(), image, record->mirrorWidth, *frame);
+            }
+        }
+    }
+    if (mEffect) {
+        mEffect->Bind(kBindGraphics, &g);
+        mEffect->SendMessage("render_ps");
+    }
+    const DebugSettings* debug = DebugSettings::Get();
+    if (debug && debug->DrawCheckMarkPos && mName == kPlainName) {
+        const Color saved = g.GetColor();
+        const Plix::Point at = GetDrawPos();
+        g.SetColor(Color(255, 0, 0));
+        g.DrawLine(512, 384, at.x, at.y);
+        g.SetColor(saved);
+    }
+}
+
+void KCItemPart::DrawFrame(Plix::Graphics& g, Plix::Point position, Plix::Image* image, int mirrorWidth,
+                           const AnmFrame& frame)
+{
+    if (!image)
+        return;
+    const bool mirrored = mMirror && !mPlainName;
+    const bool hovered = mOwner && mOwner->IsHovered();
+
+    const Color saved = g.GetColor();
+    if (mTint != 0) {
+        g.SetColor(Color(mTint));
+        g.SetColorizeImages(true);
+    }
+    if (mAlpha != 1.0f) {
+        if (g.GetColorizeImages()) {
+            Color color = g.GetColor();
+            color.alpha = static_cast<int>(static_cast<float>(color.alpha) * mAlpha);
+            g.SetColor(color);
+        } else {
+            g.SetColorizeImages(true);
+            g.SetColor(Color(255, 255, 255, static_cast<int>(mAlpha * 255.0f)));
+        }
+    }
+
+    const int x = position.x + (mirrored ? mirrorWidth - frame.w - frame.dx : frame.dx);
+    const int y = position.y + frame.dy;
+    Rect dest(x, y, frame.w, frame.h);
+    if (!(std::fabs(mScale - 1.0f) < 0.01f)) {
+        const float cx = static_cast<float>(mScalePoint.x + mExtraScalePoint[0]);
+        const float cy = static_cast<float>(mScalePoint.y + mExtraScalePoint[1]);
+        dest = Rect(static_cast<int>(static_cast<float>(x) + cx - cx * mScale),
+                    static_cast<int>(static_cast<float>(y) + cy - cy * mScale),
+                    static_cast<int>(static_cast<float>(frame.w) * mScale),
+                    static_cast<int>(static_cast<float>(frame.h) * mScale));
+    }
+    const Rect source(frame.x, frame.y, frame.w, frame.h);
+    g.DrawImageStretchedMirror(*image, dest, source, mirrored);
+
+    if (hovered) {
+        const Color drawn = g.GetColor();
+        g.SetDrawMode(DrawModeAdditive);
+        g.SetColor(Color(255, 255, 255, static_cast<int>(static_cast<float>(drawn.alpha) * 0.2f)));
+        g.SetColorizeImages(true);
+        g.DrawImageStretchedMirror(*image, dest, source, mirrored);
+        g.SetDrawMode(DrawModeNormal);
+        g.SetColor(drawn);
+        g.SetColorizeImages(false);
+    }
+    g.SetColor(saved);
+    g.SetColorizeImages(false);
+}
+
+KCItemPart* FindPartByRef(const char* ref)
+{
+    if (!ref)
+        return nullptr;
+    const std::string_view text(ref);
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        LogMessage("WARNING: Invalid part name '%s'", ref);
+        return nullptr;
+    }
+    const std::string item(text.substr(0, colon));
+    std::string_view part = text.substr(colon + 1);
+    int n = 0;
+    const std::size_t dollar = part.find('$');
+    if (dollar != std::string_view::npos) {
+        const std::string_view digits = part.substr(dollar + 1);
+        part = part.substr(0, dollar);
+        // Indices count from 1; "$0", a negative or a missing number names no part.
+        int number = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error != std::errc() || number < 1) {
+            LogMessage("WARNING: Invalid part index '%s'", ref);
+            return nullptr;
+        }
+        (void)end;
+        n = number - 1;
+    }
+    KCItem* owner = FindItem(item.c_str());
+    if (!owner) {
+        LogMessage("WARNING: Item not found '%s'", item.c_str());
+        return nullptr;
+    }
+    return owner->FindPart(std::string(part).c_str(), n);
+}

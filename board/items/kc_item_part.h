@@ -1,0 +1,189 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/depth/kc_depth_part.h"
+#include "engine/anm/kc_anim_owner.h"
+#include "engine/effects/kc_i_effect.h"
+#include "engine/effects/part_property_table.h"
+#include "engine/xml/xml_node.h"
+#include "framework/draw/point.h"
+#include "framework/draw/rect.h"
+
+namespace Plix {
+class Font;
+class Graphics;
+class Image;
+class MemoryImage;
+}  // namespace Plix
+
+class KCAnimController;
+class KCEffect;
+class KCItem;
+struct AnmFrame;
+struct AnmRecord;
+
+// A fading copy of a frame left behind by a running item.
+struct TrailGhost {
+    // Not owned: a record of the part's animation file and one of its frames, valid as long as the file.
+    const AnmRecord* record = nullptr;
+    const AnmFrame* frame = nullptr;
+    Plix::Point position;               // where it was drawn when taken
+    float alpha = 70.0f;                // 0..255
+    std::uint32_t tint = 0;             // ARGB; 0 = none
+};
+
+// One drawable, animated layer of an item: plays the records of "anm/<name>.anm" chosen by the item's skin, its
+// orientation and an animation name; can be mirrored, tinted, faded, scaled and offset by its effect, show
+// wrapped text in place of its animation, and leave ghosts behind. Carries the depth line the sorter orders it
+// by. Made and loaded on the level-loader thread; everything else on the main thread.
+class KCItemPart : public KCIEffect, public KCDepthPart, public KCAnimOwner {
+public:
+    static constexpr float kGhostAlpha = 70.0f;
+    // A part of this name leaves its orientation out of record names and is never mirrored.
+    static constexpr const char* kPlainName = "checkmark";
+    static constexpr int kMaxRecordName = 259;
+
+    // Enters the part's properties into the owner's part table while it has room.
+    explicit KCItemPart(KCItem* owner);
+    ~KCItemPart() override;
+    KCItemPart(const KCItemPart&) = delete;
+    KCItemPart& operator=(const KCItemPart&) = delete;
+
+    // --- what its effect changes ---
+    void SetAlpha(float alpha) override { mAlpha = alpha; }
+    void SetScale(float scale) override { mScale = scale; }
+    void SetVisible(bool visible) override { mVisible = visible; }
+    void SetScalePointX(int x) override { mScalePoint.x = x; }
+    void SetScalePointY(int y) override { mScalePoint.y = y; }
+    void SetOffsetX(int x) override { mEffectOffset[0] = x; }
+    void SetOffsetY(int y) override { mEffectOffset[1] = y; }
+    std::string GetName() const override { return mName; }
+
+    // --- what the depth sorter sees ---
+    Plix::Point GetOrderPoint(int i) const override;
+    KCDepthPart* GetZParent() const override;
+    std::string GetItemName() const override;
+    std::string GetPartName() const override { return mName; }
+
+    // --- what its animation controller tells it ---
+    std::string_view GetCurrentAnim() const override { return mCurrentAnim; }
+    void OnAnimEnd(std::string_view anim) override;
+
+    // Reads a part element of the scene: name, effect, fonts, offsets, scale point, mirror and orientation, skin
+    // exchanges, depth data; then loads its animation file.
+    void Load(XmlNode element);
+
+    // An effect that handles "onshow" / "onhide" shows or hides the part; otherwise SetVisible.
+    void Show(bool on);
+    // Visible, and the owner visible.
+    bool IsShown() const;
+    // Through the skin exchange map.
+    void SetSkin(const char* skin);
+    // An empty orient changes nothing; a leading "m" mirrors. With replay, a playing animation is restarted in
+    // the new orientation keeping its phase, and its images are loaded.
+    void SetOrientation(const char* orient, bool replay);
+    // The record name + skin + orient + anim: exact, else a random numbered variant. False when neither exists.
+    bool PlayAnimation(const char* anim, bool keepPhase);
+    // A random one of the numbered variants an earlier PlayAnimation found for anim.
+    void PlayVariant(const std::string& anim);
+    // Loads the images of every record of the current skin and orientation (loader thread too).
+    void PreloadImages();
+    // Hands every loaded record image to the release queue.
+    void ReleaseImages();
+    void HoldAtFrame(int frame);
+    // Drops a pending hold when the current record's name contains text.
+    void CancelHold(const char* text);
+    bool PauseAnimation();
+    bool ResumeAnimation();
+    float GetDuration() const;
+    void SendMessage(const std::string& message);
+    // Text shown in place of the animation, wrapped into a width x height image; empty: back to the animation.
+    void SetText(std::u16string text, int width, int height);
+    void AddTrailGhost(std::uint32_t tint);
+    // Every ghost fades by fade (0..255 scale); faded ones go.
+    void UpdateTrail(float fade);
+
+    void Update();
+    void Draw(Plix::Graphics& g);
+    // One frame of image at position: tint, alpha, scaling about the scale point, mirroring and the hover
+    // highlight. mirrorWidth is the width within which a mirrored frame is placed.
+    void DrawFrame(Plix::Graphics& g, Plix::Point position, Plix::Image* image, int mirrorWidth,
+                   const AnmFrame& frame);
+    // item position + item offset + part offset + effect offset.
+    Plix::Point GetDrawPos() const;
+    // The record name for anim in the current skin and orientation.
+    std::string RecordName(std::string_view anim) const;
+
+    KCItem* GetOwner() const { return mOwner; }
+    KCAnimController* GetAnimation() const { return mAnim.get(); }
+    KCEffect* GetEffect() const { return mEffect.get(); }
+    const std::string& GetSkin() const { return mSkin; }
+    const std::string& GetOrientation() const { return mOrient; }
+    bool IsMirrored() const { return mMirror; }
+    bool IsPlainName() const { return mPlainName; }
+    bool IsVisible() const { return mVisible; }
+    bool IsZOver() const { return mZOver; }
+    const std::string& GetParentZ() const { return mParentZ; }
+    float GetAlpha() const { return mAlpha; }
+    float GetScale() const { return mScale; }
+    Plix::Point GetScalePoint() const { return mScalePoint; }
+    Plix::Point GetOffset() const { return mOffset; }
+    const std::vector<TrailGhost>& GetGhosts() const { return mGhosts; }
+    bool HasText() const { return mHasText; }
+    Plix::MemoryImage* GetTextImage() const { return mTextImage.get(); }
+    void SetTint(std::uint32_t argb) { mTint = argb; }
+    void SetTextColors(std::uint32_t text, std::uint32_t outline);
+    void SetFonts(Plix::Font* font, Plix::Font* outlineFont);
+    // The part's own property table, bound to its effect.
+    PartPropertyTable& GetOwnTable() { return mOwnTable; }
+
+private:
+    PartPropertyEntry MakeEntry();
+    void RebuildTextImage();
+    // Whether the record belongs to the current skin and orientation.
+    bool RecordMatches(const AnmRecord& record) const;
+
+    KCItem* mOwner;
+    std::unique_ptr<KCAnimController> mAnim;
+    std::string mSkin;
+    std::string mOrient;
+    bool mPlainName = false;
+    std::map<std::string, std::string> mSkinExchange;
+    bool mVisible = true;
+    bool mZOver = false;
+    float mScale = 1.0f;
+    float mAlpha = 1.0f;
+    Plix::Point mScalePoint;
+    std::unique_ptr<KCEffect> mEffect;
+    int mExtraScalePoint[2] = {0, 0};
+    int mEffectOffset[2] = {0, 0};
+    PartPropertyTable mOwnTable;
+    bool mHasText = false;
+    bool mTextDirty = false;
+    std::u16string mText;
+    int mTextWidth = 0;
+    int mTextHeight = 0;
+    std::unique_ptr<Plix::MemoryImage> mTextImage;
+    Plix::Font* mFont = nullptr;
+    Plix::Font* mOutlineFont = nullptr;
+    std::uint32_t mTextColor = 0;
+    std::uint32_t mOutlineTextColor = 0;
+    std::vector<TrailGhost> mGhosts;
+    std::uint32_t mTint = 0;
+    std::string mName;
+    std::string mCurrentAnim;
+    std::string mParentZ;
+    Plix::Point mOffset;
+    Plix::Point mOrderPoints[kOrderPoints];
+    bool mMirror = false;
+};
+
+// A part named "item:part" or "item:part$n" (n from 1): the n-th part of that name of the item. Null, with a
+// log line, for a reference without ":", an unknown item or an index below 1.
+KCItemPart* FindPartByRef(const char* ref);

@@ -1,0 +1,190 @@
+#include "board/items/kc_pick_item.h"
+
+#include <algorithm>
+
+#include "board/items/item_hooks.h"
+#include "board/items/item_registry.h"
+#include "board/items/kc_item_part.h"
+#include "engine/app/engine_log.h"
+#include "engine/app/utf8_cut.h"
+#include "engine/xml/xml_access.h"
+
+std::map<std::string, KCPickItem*, std::less<>> gPickItems;
+
+namespace {
+
+std::string ReadText(XmlNode element, const char* name, std::size_t maxBytes)
+{
+    std::string text;
+    XmlReadString(element, name, text);
+    CutUtf8(text, maxBytes);
+    return text;
+}
+
+// True while a hover spreads from the item the board told: the items it reaches only take the hover themselves,
+// so pair items naming each other are told once.
+thread_local bool gSpreadingHover = false;
+
+}  // namespace
+
+KCPickItem* FindPickItem(std::string_view name)
+{
+    const auto found = gPickItems.find(name);
+    return found != gPickItems.end() ? found->second : nullptr;
+}
+
+KCPickItem::KCPickItem() = default;
+KCPickItem::~KCPickItem() = default;
+
+void KCPickItem::Activate(bool on)
+{
+    KCItem::Activate(on);
+    if (!on)
+        return;
+    for (int n = 0; n < kCheckmarks; ++n) {
+        mCheckmarks[n] = FindPart("checkmark", n);
+        mCheckmarkShown[n] = false;
+        if (mCheckmarks[n]) {
+            mCheckmarks[n]->SetVisible(false);
+            mCheckmarks[n]->PlayAnimation("idle", false);
+        }
+    }
+}
+
+void KCPickItem::SetHover(Plix::Point point, bool hovered)
+{
+    KCItem::SetHover(point, hovered);
+    if (gSpreadingHover)
+        return;
+    gSpreadingHover = true;
+    KCItem* owner = FindPlaceOwner(this);
+    if (owner == this)
+        owner = nullptr;
+    if (owner)
+        owner->SetHover(point, hovered);
+    for (KCItem* pair : mPairItems) {
+        if (pair != this && pair != owner)
+            pair->SetHover(point, hovered);
+    }
+    gSpreadingHover = false;
+}
+
+void KCPickItem::ApplyLevelPlacement(XmlNode object)
+{
+    KCItem::ApplyLevelPlacement(object);
+    for (const std::string& name : mPairNames) {
+        if (KCItem* item = FindItem(name.c_str()))
+            mPairItems.push_back(item);
+    }
+    for (const std::string& name : mPickNames) {
+        if (KCPickItem* item = FindPickItem(name))
+            mPickItems.push_back(item);
+    }
+}
+
+void KCPickItem::ReleaseImages()
+{
+    KCItem::ReleaseImages();
+    mPickNames.clear();
+    mPickItems.clear();
+    mPairNames.clear();
+    mPairItems.clear();
+}
+
+void KCPickItem::Load(XmlNode object)
+{
+    KCItem::Load(object);
+    gPickItems.try_emplace(mName, this);
+    XmlForEachNode(object, "select_block", [this](XmlNode element) {
+        std::string name = ReadText(element, "pair_item", 127);
+        if (!name.empty())
+            mPairNames.push_back(std::move(name));
+        return true;
+    });
+    XmlForEachNode(object, "picks", [this](XmlNode element) {
+        std::string name = ReadText(element, "pick", 259);
+        if (!name.empty())
+            mPickNames.push_back(std::move(name));
+        return true;
+    });
+    XmlForEachNode(object, "point", [this](XmlNode element) {
+        StandPoint point{ReadText(element, "owner", 127), ReadText(element, "direction", 127), {}};
+        XmlReadInt(element, "offs_x", point.offset.x);
+        XmlReadInt(element, "offs_y", point.offset.y);
+        mStandPoints.push_back(std::move(point));
+        return true;
+    });
+    std::vector<Plix::Point> points = mRegion.GetPoints();
+    const std::vector<Plix::Point> read = ParseRegionPoints(ReadText(object, "rgn", 2047));
+    points.insert(points.end(), read.begin(), read.end());
+    mRegion = PolygonRegion(std::move(points));
+}
+
+void KCPickItem::Unload()
+{
+    // Only this item's own entry: another item of the same name may hold it.
+    const auto found = gPickItems.find(mName);
+    if (found != gPickItems.end() && found->second == this)
+        gPickItems.erase(found);
+    KCItem::Unload();
+}
+
+bool KCPickItem::HitTest(Plix::Point point) const
+{
+    std::vector<const KCPickItem*> path;
+    return HitTest(point, path);
+}
+
+bool KCPickItem::HitTest(Plix::Point point, std::vector<const KCPickItem*>& path) const
+{
+    if (!mRegion.Contains(point))
+        return false;
+    path.push_back(this);
+    bool hit = true;
+    for (const KCPickItem* pick : mPickItems) {
+        if (std::find(path.begin(), path.end(), pick) != path.end())
+            continue;
+        if (pick->IsPlaced() && pick->IsVisible() && pick->HitTest(point, path)) {
+            hit = false;
+            break;
+        }
+    }
+    path.pop_back();
+    return hit;
+}
+
+void KCPickItem::ShowCheckmark()
+{
+    for (int n = 0; n < kCheckmarks; ++n) {
+        if (mCheckmarks[n] && !mCheckmarks[n]->IsShown()) {
+            mCheckmarks[n]->Show(true);
+            mCheckmarkShown[n] = true;
+            return;
+        }
+    }
+    LogMessage("Warning: object <%s> is over clicked... oh... slowly, please!", mName.c_str());
+}
+
+void KCPickItem::HideCheckmark()
+{
+    for (int n = kCheckmarks - 1; n >= 0; --n) {
+        if (mCheckmarkShown[n]) {
+            if (mCheckmarks[n])
+                mCheckmarks[n]->Show(false);
+            mCheckmarkShown[n] = false;
+            return;
+        }
+    }
+}
+
+bool KCPickItem::GetStandPoint(const std::string& walker, Plix::Point& offset, std::string& direction) const
+{
+    for (const StandPoint& point : mStandPoints) {
+        if (point.owner == walker) {
+            offset = point.offset;
+            direction = point.direction;
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "board/depth/kc_z_order.h"
+#include "engine/effects/kc_effect.h"
+#include "tests/board/items/item_test_support.h"
+
+namespace {
+
+using itemtest::ItemTest;
+
+class CountingItem : public KCItem {
+public:
+    void Activate(bool on) override {
+        KCItem::Activate(on);
+        activations += on ? 1 : 0;
+    }
+    void Update() override {
+        KCItem::Update();
+        ++updates;
+    }
+    int activations = 0;
+    int updates = 0;
+};
+
+class FactoryTest : public ItemTest {};
+
+TEST_F(FactoryTest, ClassKeywordsAreExactAndRegistrationIsOneLine) {
+    EXPECT_TRUE(RegisterItemClass<CountingItem>("counting"));
+    EXPECT_FALSE(RegisterItemClass<KCItem>("counting")) << "a taken keyword keeps its class";
+    CreateScene(R"(<object class="Item" name="a"/><object class="item" name="b"/><object name="c"/>
+                   <object class="counting" name="d"/><object class="items" name="e"/>)");
+    std::erase_if(gItemClassTable, [](const ItemClassEntry& e) { return std::string_view(e.keyword) == "counting"; });
+
+    ASSERT_EQ(gItems.size(), 2u);
+    EXPECT_EQ(FindItem("a"), nullptr);
+    EXPECT_EQ(FindItem("c"), nullptr);
+    EXPECT_EQ(FindItem("e"), nullptr);
+    ASSERT_NE(FindItem("b"), nullptr);
+    EXPECT_EQ(typeid(*FindItem("b")), typeid(KCItem));
+    EXPECT_NE(dynamic_cast<CountingItem*>(FindItem("d")), nullptr);
+    EXPECT_EQ(FindItem(nullptr), nullptr);
+}
+
+TEST_F(FactoryTest, RepeatedNamesKeepTheFirstByNameAndTheLastAsHeroine) {
+    CreateScene(R"(<object class="item" name="boss" pos_x="1"/><object class="item" name="boss" pos_x="2"/>
+                   <object class="item" name="bonus" pos_x="3"/>)");
+    ASSERT_EQ(gItems.size(), 3u);
+    EXPECT_EQ(FindItem("boss"), gItems[0].get());
+    EXPECT_EQ(gHeroine, gItems[1].get());
+    EXPECT_EQ(gBonusItem, gItems[2].get());
+    DestroyAllItems();
+    EXPECT_TRUE(gItems.empty());
+    EXPECT_EQ(gHeroine, nullptr);
+    EXPECT_EQ(FindItem("boss"), nullptr);
+}
+
+TEST_F(FactoryTest, SceneElementsAreRead) {
+    CreateScene(R"(<object class="item" name="stove" orient="mtr" pos_x="100" pos_y="-20" offs_x="3" offs_y="4"
+                           effect="fancy_show">
+                     <part name="body" offs_x="5" offs_y="6"/><part name="lid"/></object>
+                   <object class="item" name="plain" effect="no_such_effect"/>)");
+    KCItem* stove = FindItem("stove");
+    ASSERT_NE(stove, nullptr);
+    EXPECT_EQ(stove->GetOrientation(), "mtr");
+    EXPECT_EQ(stove->GetPosition(), (Plix::Point{100, -20}));
+    EXPECT_EQ(stove->GetPartPos({5, 6}), (Plix::Point{108, -10}));
+    ASSERT_NE(stove->GetEffect(), nullptr);
+    EXPECT_EQ(stove->GetEffect()->GetBinding(kBindPartTable), &stove->GetPartTable());
+    ASSERT_EQ(stove->GetParts().size(), 2u);
+    EXPECT_EQ(stove->FindPart("lid"), stove->GetParts()[1].get());
+    EXPECT_EQ(stove->GetParts()[0]->GetDrawPos(), (Plix::Point{108, -10}));
+    EXPECT_EQ(FindItem("plain")->GetEffect(), nullptr);
+}
+
+TEST_F(FactoryTest, OnlyFifteenPartsEnterThePartTable) {
+    std::string parts;
+    for (int i = 0; i < 17; ++i) parts += "<part name=\"p" + std::to_string(i) + "\"/>";
+    CreateScene("<object class=\"item\" name=\"big\">" + parts + "</object>");
+    KCItem* big = FindItem("big");
+    ASSERT_EQ(big->GetParts().size(), 17u);
+    const PartPropertyTable& table = big->GetPartTable();
+    ASSERT_EQ(table.count, PartPropertyTable::kMaxEntries);
+    *table.entries[14].alpha = 0.25f;
+    EXPECT_EQ(big->GetParts()[14]->GetAlpha(), 0.25f);
+    *table.placed = true;
+    EXPECT_TRUE(big->IsPlaced());
+    big->Unload();
+    EXPECT_EQ(big->GetPartTable().count, 0);
+}
+
+TEST_F(FactoryTest, PlacementsPlaceHideAndHoldBack) {
+    RegisterItemClass<CountingItem>("counting");
+    CreateScene(R"(<object class="counting" name="a"/><object class="counting" name="b"/>
+                   <object class="counting" name="c"/><object class="counting" name="d"/>)");
+    std::erase_if(gItemClassTable, [](const ItemClassEntry& e) { return std::string_view(e.keyword) == "counting"; });
+    Place(R"(<group><object name="a" skin="2"/></group><object name="b" stop="true"/><object name="c" stop="0"/>
+             <object name="'or'1'='1"/>)");
+    auto* a = static_cast<CountingItem*>(FindItem("a"));
+    auto* b = static_cast<CountingItem*>(FindItem("b"));
+    auto* c = static_cast<CountingItem*>(FindItem("c"));
+    auto* d = static_cast<CountingItem*>(FindItem("d"));
+    EXPECT_TRUE(a->IsPlaced());
+    EXPECT_EQ(a->GetSkin(), "2");
+    EXPECT_FALSE(b->IsPlaced());
+    EXPECT_TRUE(c->IsPlaced());
+    EXPECT_FALSE(d->IsPlaced()) << "no placement of its own";
+
+    ActivateAllItems();
+    UpdateAllItems();
+    for (auto* item : {a, c}) {
+        EXPECT_TRUE(item->IsVisible());
+        EXPECT_EQ(item->activations, 1);
+        EXPECT_EQ(item->updates, 1);
+    }
+    for (auto* item : {b, d}) {
+        EXPECT_FALSE(item->IsVisible());
+        EXPECT_EQ(item->activations, 0);
+        EXPECT_EQ(item->updates, 0);
+    }
+}
+
+TEST_F(FactoryTest, PartsGoToTheSorterExceptHeldItems) {
+    CreateScene(R"(<object class="item" name="desk">
+                     <part name="top" order0_x="10" order0_y="100" order1_x="50" order1_y="100" order2_x="90"
+                           order2_y="100"/>
+                     <part name="held_items" order0_x="10" order0_y="90" order1_x="50" order1_y="90"
+                           order2_x="90" order2_y="90"/>
+                     <part name="sign" zover="1" order0_x="7"/></object>)");
+    KCZOrder sorter;
+    RegisterAllItemsZOrder(sorter);
+    KCItem* desk = FindItem("desk");
+    const std::vector<KCDepthPart*> expected = {desk->FindPart("top"), desk->FindPart("sign")};
+    EXPECT_EQ(sorter.GetDrawList(true), expected);
+    EXPECT_EQ(desk->FindPart("sign")->GetOrderPoint(0), (Plix::Point{}));
+}
+
+}  // namespace

@@ -1,0 +1,353 @@
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board/items/item_hooks.h"
+#include "engine/anm/kc_anim_controller.h"
+#include "framework/app/shared_image.h"
+#include "framework/draw/graphics.h"
+#include "graphics/software/memory_image.h"
+#include "tests/board/items/item_test_support.h"
+
+namespace {
+
+using itemtest::ItemTest;
+using itemtest::Record;
+
+class PartTest : public ItemTest {
+protected:
+    KCItemPart* Part(const char* item, const char* part, int n = 0) { return FindItem(item)->FindPart(part, n); }
+};
+
+TEST_F(PartTest, RecordNamesJoinNameSkinOrientAndAnimation) {
+    WriteAnm("body", Record("body1tridle", "loop", 10, 2) + Record("body1bridle", "loop", 10, 2));
+    WriteAnm("checkmark", Record("checkmark1idle", "loop", 10, 2));
+    CreateScene(R"(<object class="item" name="cook" orient="tr"><part name="body"/><part name="checkmark"/></object>)");
+    KCItem* cook = FindItem("cook");
+    cook->SetSkin("1", true);
+    cook->SetAnimation("idle", true);
+    EXPECT_EQ(Part("cook", "body")->GetAnimation()->GetCurrentRecord()->name, "body1tridle");
+    EXPECT_EQ(Part("cook", "checkmark")->GetAnimation()->GetCurrentRecord()->name, "checkmark1idle");
+
+    // A new orientation replays a playing animation in it; "m" mirrors all but the plain part.
+    cook->SetOrientation("mbr", true);
+    EXPECT_EQ(Part("cook", "body")->GetAnimation()->GetCurrentRecord()->name, "body1bridle");
+    EXPECT_TRUE(Part("cook", "body")->IsMirrored());
+    EXPECT_EQ(Part("cook", "checkmark")->GetAnimation()->GetCurrentRecord()->name, "checkmark1idle");
+}
+
+TEST_F(PartTest, OrientationDecidesTheMirror) {
+    struct Case {
+        const char* attributes;
+        const char* orient;
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {R"(orient="mbr")", "br", true},
+        {R"(orient="m")", "", true},
+        {R"(orient="b" mirror="1")", "b", false},
+        {R"(mirror="1")", "", true},
+        {R"(orient="" mirror="2")", "", true},
+        {R"(mirror="0" orient="tr")", "tr", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        CreateScene(std::string("<object class=\"item\" name=\"x\"><part name=\"p\" ") + c.attributes + "/></object>");
+        EXPECT_EQ(Part("x", "p")->GetOrientation(), c.orient);
+        EXPECT_EQ(Part("x", "p")->IsMirrored(), c.mirrored);
+        DestroyAllItems();
+    }
+}
+
+TEST_F(PartTest, SkinExchangesMapTheItemSkin) {
+    CreateScene(R"(<object class="item" name="x"><part name="p"><exchange_skin from="2" to="1"/></part></object>)");
+    KCItemPart* part = Part("x", "p");
+    for (const auto& [item, expected] : {std::pair{"2", "1"}, {"3", "3"}, {"", ""}}) {
+        FindItem("x")->SetSkin(item, true);
+        EXPECT_EQ(part->GetSkin(), expected) << "item skin " << item;
+    }
+}
+
+TEST_F(PartTest, PartReferencesNameAnItemAndTheNthPartOfAName) {
+    CreateScene(R"(<object class="item" name="counter"><part name="top"/><part name="top"/><part name="base"
+                     parent_z="counter:top$2"/></object>
+                   <object class="item" name="shelf"><part name="lamp" parent_z="counter:lid"/></object>)");
+    KCItemPart* first = Part("counter", "top", 0);
+    KCItemPart* second = Part("counter", "top", 1);
+    struct Case {
+        const char* ref;
+        KCItemPart* part;
+    };
+    const Case cases[] = {
+        {"counter:top$2", second}, {"counter:top$1", first}, {"counter:top", first},
+        {"countertop", nullptr},   {"counter:top$0", nullptr}, {"counter:top$-1", nullptr},
+        {"counter:top$3", nullptr}, {"counter:top$", nullptr}, {"counter:top$x", nullptr},
+        {"counter:top$99999999999", nullptr}, {"nobody:top", nullptr}, {":top", nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindPartByRef(c.ref), c.part) << c.ref;
+    EXPECT_EQ(FindPartByRef(nullptr), nullptr);
+    EXPECT_EQ(Part("counter", "base")->GetZParent(), second);
+    EXPECT_EQ(Part("shelf", "lamp")->GetZParent(), nullptr);
+    EXPECT_EQ(first->GetZParent(), nullptr);
+}
+
+TEST_F(PartTest, DepthDataIsReadUnlessThePartIsOnTop) {
+    CreateScene(R"(<object class="item" name="x">
+                     <part name="a" order0_x="1" order0_y="2" order1_x="3" order1_y="4" order2_x="5" order2_y="6"/>
+                     <part name="b" zover="true" parent_z="x:a" order1_x="9"/></object>)");
+    KCItemPart* a = Part("x", "a");
+    KCItemPart* b = Part("x", "b");
+    EXPECT_EQ(a->GetOrderPoint(2), (Plix::Point{5, 6}));
+    EXPECT_EQ(a->GetOrderPoint(3), (Plix::Point{})) << "out of range";
+    EXPECT_TRUE(b->IsZOver());
+    EXPECT_EQ(b->GetOrderPoint(1), (Plix::Point{}));
+    EXPECT_EQ(b->GetZParent(), nullptr);
+    EXPECT_EQ(b->GetItemName(), "x");
+}
+
+// Records the stretched draws made onto it.
+class DrawLog : public Plix::Image {
+public:
+    struct Draw {
+        Rect dest;
+        Rect source;
+        Color tint;
+        int mode;
+        bool mirrored;
+    };
+    DrawLog() {
+        width = 1024;
+        height = 768;
+    }
+    void DrawImageStretched(Plix::Image&, const Rect& dest, const Rect& source, const Rect&, const Color& tint,
+                            int mode, bool) override {
+        draws.push_back({dest, source, tint, mode, false});
+    }
+    void DrawImageStretchedMirrored(Plix::Image&, const Rect& dest, const Rect& source, const Rect&,
+                                    const Color& tint, int mode, bool) override {
+        draws.push_back({dest, source, tint, mode, true});
+    }
+    std::vector<Draw> draws;
+};
+
+class DrawFrameTest : public PartTest {
+protected:
+    DrawFrameTest() {
+        source.Create(64, 64);
+        CreateScene(R"(<object class="item" name="x"><part name="p" scale_point_x="10" scale_point_y="20"/>
+                         <part name="checkmark" mirror="1"/></object>)");
+        part = Part("x", "p");
+        FindItem("x")->SetVisible(true);
+    }
+    DrawLog::Draw DrawOne(KCItemPart* which, const AnmFrame& frame, int mirrorWidth = 0) {
+        log.draws.clear();
+        Plix::Graphics g(&log);
+        which->DrawFrame(g, {100, 200}, &source, mirrorWidth, frame);
+        EXPECT_EQ(g.GetColor(), Color()) << "the colour is restored";
+        EXPECT_FALSE(g.GetColorizeImages());
+        EXPECT_FALSE(log.draws.empty());
+        return log.draws.empty() ? DrawLog::Draw{} : log.draws[0];
+    }
+    Plix::MemoryImage source;
+    DrawLog log;
+    KCItemPart* part = nullptr;
+};
+
+AnmFrame Frame(int x, int y, int w, int h, int dx, int dy) {
+    AnmFrame frame;
+    frame.x = x;
+    frame.y = y;
+    frame.w = w;
+    frame.h = h;
+    frame.dx = dx;
+    frame.dy = dy;
+    return frame;
+}
+
+TEST_F(DrawFrameTest, ScalingIsAboutTheScalePoint) {
+    part->SetScale(0.995f);
+    EXPECT_EQ(DrawOne(part, Frame(8, 4, 40, 60, 3, 5)).dest, Rect(103, 205, 40, 60));
+    part->SetScale(0.5f);
+    const DrawLog::Draw half = DrawOne(part, Frame(8, 4, 40, 60, 0, 0));
+    EXPECT_EQ(half.dest, Rect(105, 210, 20, 30)) << "(110, 220) stays where it was";
+    EXPECT_EQ(half.source, Rect(8, 4, 40, 60));
+    // An effect's extra scale point moves the centre.
+    part->GetOwnTable().entries[0].extraScalePoint[0] = 10;
+    EXPECT_EQ(DrawOne(part, Frame(0, 0, 40, 60, 0, 0)).dest, Rect(110, 210, 20, 30));
+}
+
+TEST_F(DrawFrameTest, MirroredFramesArePlacedWithinTheMirrorWidth) {
+    CreateScene(R"(<object class="item" name="m"><part name="p" orient="mtr"/></object>)");
+    const DrawLog::Draw mirrored = DrawOne(Part("m", "p"), Frame(0, 0, 8, 6, 3, 1), 50);
+    EXPECT_TRUE(mirrored.mirrored);
+    EXPECT_EQ(mirrored.dest, Rect(139, 201, 8, 6));
+    const DrawLog::Draw plain = DrawOne(Part("x", "checkmark"), Frame(0, 0, 8, 6, 3, 1), 50);
+    EXPECT_FALSE(plain.mirrored) << "the plain part is never mirrored";
+    EXPECT_EQ(plain.dest, Rect(103, 201, 8, 6));
+}
+
+TEST_F(DrawFrameTest, TintAlphaAndHover) {
+    struct Case {
+        std::uint32_t tint;
+        float alpha;
+        Color drawn;
+    };
+    const Case cases[] = {
+        {0, 1.0f, Color::White},
+        {0, 0.5f, Color(255, 255, 255, 127)},
+        {0xFF70F044, 1.0f, Color(112, 240, 68, 255)},
+        {0xFF70F044, 0.5f, Color(112, 240, 68, 127)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.tint << " at " << c.alpha);
+        part->SetTint(c.tint);
+        part->SetAlpha(c.alpha);
+        FindItem("x")->SetHover({}, false);
+        const DrawLog::Draw plain = DrawOne(part, Frame(0, 0, 4, 4, 0, 0));
+        EXPECT_EQ(log.draws.size(), 1u);
+        EXPECT_EQ(plain.tint, c.drawn);
+        EXPECT_EQ(plain.mode, DrawModeNormal);
+
+        FindItem("x")->SetHover({}, true);
+        DrawOne(part, Frame(0, 0, 4, 4, 0, 0));
+        ASSERT_EQ(log.draws.size(), 2u);
+        EXPECT_EQ(log.draws[0].tint, c.drawn);
+        EXPECT_EQ(log.draws[1].mode, DrawModeAdditive);
+        // Untinted and opaque, the highlight takes the context's own colour's alpha.
+        EXPECT_EQ(log.draws[1].tint, Color(255, 255, 255, static_cast<int>(static_cast<float>(c.drawn.alpha) * 0.2f)));
+        EXPECT_EQ(log.draws[1].dest, log.draws[0].dest);
+    }
+}
+
+TEST_F(DrawFrameTest, FramePixelsLandAtTheirOffset) {
+    // A 4 x 2 frame whose first column is red, the rest blue.
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) source.GetBits()[y * 64 + x] = x == 0 ? 0xFFFF0000 : 0xFF0000FF;
+    source.BitsChanged();
+    Plix::MemoryImage screen;
+    screen.Create(16, 8);
+    for (int i = 0; i < 16 * 8; ++i) screen.GetBits()[i] = 0xFF000000;
+    screen.BitsChanged();
+    Plix::Graphics g(&screen);
+    part->DrawFrame(g, {2, 3}, &source, 0, Frame(0, 0, 4, 2, 1, 1));
+    // Columns 3 to 6 of rows 4 and 5 (the filtered stretch may round a channel by one).
+    const auto kind = [&](int x, int y) {
+        const std::uint32_t p = screen.GetBits()[y * 16 + x];
+        return (p >> 16 & 0xFF) > 128 ? 'r' : (p & 0xFF) > 128 ? 'b' : (p & 0xFFFFFF) == 0 ? 'k' : '?';
+    };
+    std::string rows;
+    for (int y = 3; y <= 6; ++y) {
+        for (int x = 2; x <= 7; ++x) rows += kind(x, y);
+        rows += '/';
+    }
+    EXPECT_EQ(rows, "kkkkkk/krbbbk/krbbbk/kkkkkk/");
+}
+
+class AnimatedPartTest : public PartTest {
+protected:
+    AnimatedPartTest() {
+        enginetest::WritePicture(dir, "sprites.png", 64, 8, 0xFF204060);
+        enginetest::WritePicture(dir, "other.png", 8, 8, 0xFF204060);
+        WriteAnm("legs", Record("legs1tridle", "loop", 10, 4) + Record("legs1trwalk", "loop", 10, 4) +
+                             "record legs2trwalk\nimage other.png\nmode loop\nfps 10\nframe 0 0 4 2 0 0\n");
+        CreateScene(R"(<object class="item" name="boss" orient="tr" pos_x="10" pos_y="20"><part name="legs" offs_x="1"/></object>)");
+        Place(R"(<object name="boss" skin="1" anim="walk"/>)");
+        boss = FindItem("boss");
+        legs = Part("boss", "legs");
+        boss->Activate(true);
+    }
+    // Text images are registered with the application: the items go first.
+    ~AnimatedPartTest() override { DestroyAllItems(); }
+    enginetest::PictureApp app;
+    KCItem* boss = nullptr;
+    KCItemPart* legs = nullptr;
+};
+
+std::vector<std::unique_ptr<Plix::SharedImageHandle>> gReleased;
+
+TEST_F(AnimatedPartTest, ImagesOfTheSkinAreLoadedAheadAndReleasedThroughTheQueue) {
+    const AnmFile* file = legs->GetAnimation()->GetFile();
+    EXPECT_TRUE(file->records[0].imageSlot) << "skin 1 preloaded by the placement";
+    EXPECT_TRUE(file->records[1].imageSlot);
+    EXPECT_FALSE(file->records[2].imageSlot) << "skin 2 is not";
+    Plix::SharedImageEntry* entry = file->records[0].imageSlot->GetEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->refCount.load(), 2);
+
+    SetImageReleaseQueue([](std::unique_ptr<Plix::SharedImageHandle> image) { gReleased.push_back(std::move(image)); });
+    ReleaseAllItemImages();
+    SetImageReleaseQueue(nullptr);
+    EXPECT_EQ(gReleased.size(), 2u);
+    EXPECT_FALSE(file->records[0].imageSlot);
+    EXPECT_EQ(entry->refCount.load(), 2) << "held by the queue until the board frees them";
+    gReleased.clear();
+    EXPECT_EQ(entry->refCount.load(), 0);
+
+    // Without a queue a released image is let go at once; a part that cannot show its image draws nothing.
+    legs->PreloadImages();
+    legs->ReleaseImages();
+    EXPECT_EQ(entry->refCount.load(), 0);
+    DrawLog screen;
+    Plix::Graphics g(&screen);
+    legs->Draw(g);
+    EXPECT_TRUE(screen.draws.empty());
+}
+
+TEST_F(AnimatedPartTest, GhostsFadeOutAndDrawWhereTheyWereTaken) {
+    legs->AddTrailGhost(0xFF00FF00);
+    boss->SetPosition({50, 20});
+    DrawLog screen;
+    Plix::Graphics g(&screen);
+    legs->Draw(g);
+    ASSERT_EQ(screen.draws.size(), 2u) << "the ghost, then the frame";
+    EXPECT_EQ(screen.draws[0].dest.x, 11 + 1) << "taken at 10 + 1, drawn at the frame's offset";
+    EXPECT_EQ(screen.draws[0].tint.green, 255);
+    EXPECT_EQ(screen.draws[0].tint.alpha, static_cast<int>(255.0f * (70.0f / 255.0f)));
+    EXPECT_EQ(screen.draws[1].dest.x, 51 + 1);
+    EXPECT_EQ(screen.draws[1].tint, Color::White);
+
+    for (int i = 1; i <= 7; ++i) {
+        legs->UpdateTrail(10.0f);
+        EXPECT_EQ(legs->GetGhosts().size(), i < 7 ? 1u : 0u) << "after " << i << " updates";
+    }
+}
+
+TEST_F(AnimatedPartTest, TextTakesThePlaceOfTheAnimation) {
+    legs->SetText(u"hello", 0, 10);
+    DrawLog screen;
+    Plix::Graphics g(&screen);
+    legs->Draw(g);
+    EXPECT_TRUE(screen.draws.empty()) << "a box without width makes no image";
+    EXPECT_EQ(legs->GetTextImage(), nullptr);
+
+    legs->SetText(u"hello", 20, 10);
+    legs->Draw(g);
+    ASSERT_NE(legs->GetTextImage(), nullptr);
+    EXPECT_EQ(legs->GetTextImage()->GetWidth(), 20);
+    EXPECT_EQ(legs->GetTextImage()->GetBits()[0], 0u) << "without a font the image stays transparent";
+    ASSERT_EQ(screen.draws.size(), 1u);
+    EXPECT_EQ(screen.draws[0].dest, Rect(11, 20, 20, 10));
+
+    legs->SetText(u"", 0, 0);
+    screen.draws.clear();
+    legs->Draw(g);
+    ASSERT_EQ(screen.draws.size(), 1u);
+    EXPECT_EQ(screen.draws[0].source.width, 4) << "back to the animation";
+}
+
+TEST_F(AnimatedPartTest, PausedPartsHoldTheirFrame) {
+    FrameTime.store(0.1f);
+    boss->Update();
+    const int frame = legs->GetAnimation()->GetFrameIndex();
+    EXPECT_TRUE(legs->PauseAnimation());
+    EXPECT_FALSE(legs->PauseAnimation());
+    boss->Update();
+    EXPECT_EQ(legs->GetAnimation()->GetFrameIndex(), frame);
+    EXPECT_TRUE(legs->ResumeAnimation());
+    EXPECT_FALSE(legs->ResumeAnimation());
+    boss->Update();
+    EXPECT_EQ(legs->GetAnimation()->GetFrameIndex(), frame + 1);
+}
+
+}  // namespace

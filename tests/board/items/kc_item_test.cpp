@@ -1,0 +1,219 @@
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board/items/item_hooks.h"
+#include "engine/anm/kc_anim_controller.h"
+#include "engine/effects/kc_effect.h"
+#include "engine/effects/kc_timer.h"
+#include "tests/board/items/item_test_support.h"
+#include "tests/engine/app/scripted_random.h"
+
+namespace {
+
+using itemtest::ItemTest;
+using itemtest::Record;
+
+// Records the timer calls and idle replays the base class makes.
+class ProbeItem : public KCItem {
+public:
+    void OnTimer(int code) override { timers.push_back({step, code}); }
+    void OnAnimEnd(KCItemPart* part, const std::string& anim) override {
+        ends.push_back({step, anim});
+        KCItem::OnAnimEnd(part, anim);
+    }
+    void PlayAnim(const std::string& anim) override {
+        replays.push_back({step, anim});
+        KCItem::PlayAnim(anim);
+    }
+    bool Interact(KCItem* other, bool test, void* out) override {
+        asked.push_back({other, test});
+        return out == this || KCItem::Interact(other, test, out);
+    }
+
+    int step = 0;
+    std::vector<std::pair<int, int>> timers;
+    std::vector<std::pair<int, std::string>> replays;
+    std::vector<std::pair<int, std::string>> ends;
+    std::vector<std::pair<KCItem*, bool>> asked;
+};
+
+class ItemBehaviourTest : public ItemTest {
+protected:
+    ItemBehaviourTest() { RegisterItemClass<ProbeItem>("probe"); }
+    ~ItemBehaviourTest() override {
+        std::erase_if(gItemClassTable, [](const ItemClassEntry& e) { return std::string_view(e.keyword) == "probe"; });
+    }
+    ProbeItem* Probe(const char* name) { return static_cast<ProbeItem*>(FindItem(name)); }
+    // Placed, shown, then n updates of the given frame time.
+    void Run(ProbeItem* item, int n, float dt) {
+        FrameTime.store(dt);
+        for (int i = 0; i < n; ++i) {
+            ++item->step;
+            item->Update();
+        }
+    }
+};
+
+TEST_F(ItemBehaviourTest, CountdownFiresOnceWhenItsTimeIsUsedUp) {
+    struct Case {
+        float seconds;
+        float dt;
+        std::vector<std::pair<int, int>> fired;
+    };
+    const Case cases[] = {
+        {0.5f, 0.125f, {{4, 3}}},
+        {0.5f, 0.01f, {{50, 3}}},
+        {0.3f, 0.5f, {{1, 3}}},
+        {0.0f, 0.1f, {}},
+        {-1.0f, 0.1f, {}},
+    };
+    CreateScene(R"(<object class="probe" name="cook"/>)");
+    ProbeItem* cook = Probe("cook");
+    cook->SetPlaced(true);
+    cook->SetVisible(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s in steps of " << c.dt);
+        cook->timers.clear();
+        cook->step = 0;
+        cook->SetTimer(c.seconds, 3);
+        Run(cook, 80, c.dt);
+        EXPECT_EQ(cook->timers, c.fired);
+        if (c.seconds > 0.0f) {
+            EXPECT_FALSE(cook->IsTimerRunning());
+        }
+    }
+}
+
+class IdleTest : public ItemBehaviourTest {
+protected:
+    IdleTest() {
+        // Three frames at 10 per second: a one-shot of 0.3 s.
+        WriteAnm("body", Record("bodyidle", "forward", 10, 3));
+        CreateScene(R"(<object class="probe" name="cook"><part name="body"/></object>)");
+        cook = Probe("cook");
+        cook->SetPlaced(true);
+        cook->Show(true);
+    }
+    ProbeItem* cook = nullptr;
+    enginetest::ScriptedRandom zero{{0}};
+    enginetest::ScopedRandomSource scoped{&zero};
+};
+
+TEST_F(IdleTest, AnEndSeenByThePartsReplaysInTheSameUpdate) {
+    cook->SetAnimation("idle", false);
+    EXPECT_FALSE(cook->IsRestartArmed()) << "no row yet";
+    cook->SetAnimState("idle", 0, 0.0f, 0.0f);
+    while (cook->ends.empty() && cook->step < 10) Run(cook, 1, 0.1f);
+    ASSERT_EQ(cook->ends.size(), 1u);
+    EXPECT_EQ(cook->replays, (std::vector<std::pair<int, std::string>>{{cook->ends[0].first, "idle"}}));
+    EXPECT_FALSE(cook->IsRestartArmed());
+}
+
+TEST_F(IdleTest, ARestartArmedBySetAnimationWaitsForTimeToPass) {
+    cook->SetAnimState("idle", 1, 0.0f, 0.0f);
+    cook->SetAnimation("idle", false);
+    EXPECT_EQ(cook->GetCurrentAnim(), "idle");
+    EXPECT_TRUE(cook->IsRestartArmed());
+    Run(cook, 5, 0.0f);
+    EXPECT_TRUE(cook->replays.empty()) << "a frame time of 0 never replays";
+    Run(cook, 1, 0.1f);
+    EXPECT_EQ(cook->replays, (std::vector<std::pair<int, std::string>>{{6, "idle"}}));
+
+    // Updating a row keeps one row; removing it leaves a restart armed that never plays.
+    cook->SetAnimState("idle", 2, 1.0f, 1.0f);
+    ASSERT_EQ(cook->GetIdleRows().size(), 1u);
+    EXPECT_EQ(cook->GetIdleRows()[0].stopFrame, 2);
+    cook->RemoveAnimState("idle");
+    EXPECT_TRUE(cook->GetIdleRows().empty());
+    EXPECT_TRUE(cook->IsRestartArmed());
+    Run(cook, 10, 0.1f);
+    EXPECT_EQ(cook->replays.size(), 1u);
+}
+
+TEST_F(IdleTest, UnknownAnimationsChangeNothing) {
+    cook->SetAnimation("idle", false);
+    cook->SetAnimation("dance", false);
+    EXPECT_EQ(cook->GetCurrentAnim(), "idle");
+    float longest = 0.0f;
+    EXPECT_FALSE(cook->RefreshAnimation("dance", &longest));
+    EXPECT_FLOAT_EQ(longest, 0.3f) << "the previous animation goes on";
+    EXPECT_EQ(cook->GetCurrentAnim(), "idle");
+    EXPECT_FALSE(cook->RefreshAnimation("", &longest)) << "nothing plays";
+}
+
+TEST_F(ItemBehaviourTest, InvisiblePlacedItemsRunTheirEffectOnlyAndHeldBackItemsNothing) {
+    WriteAnm("steam", Record("steamloop", "loop", 10, 4));
+    CreateScene(R"(<object class="probe" name="kettle" effect="fancy_show"><part name="steam"/></object>
+                   <object class="probe" name="later" effect="fancy_show"><part name="steam"/></object>)");
+    Place(R"(<object name="kettle" anim="loop"/><object name="later" anim="loop" stop="1"/>)");
+    ProbeItem* kettle = Probe("kettle");
+    ProbeItem* later = Probe("later");
+    ASSERT_TRUE(kettle->IsPlaced());
+    ASSERT_FALSE(later->IsPlaced());
+    for (KCItem* item : {static_cast<KCItem*>(kettle), static_cast<KCItem*>(later)}) item->SendMessage("go");
+
+    FrameTime.store(0.1f);
+    UpdateAllItems();
+    UpdateAllItems();
+    EXPECT_NEAR(kettle->GetEffect()->GetTimer(1)->GetPosition(), 0.2, 1e-6);
+    KCTimer* steam = kettle->GetParts()[0]->GetAnimation()->GetTimer();
+    EXPECT_EQ(steam->GetPosition(), 0.0) << "its parts stand still";
+    EXPECT_EQ(later->GetEffect()->GetTimer(1)->GetPosition(), 0.0);
+
+    kettle->SetVisible(true);
+    UpdateAllItems();
+    EXPECT_NEAR(steam->GetPosition(), 0.1, 1e-6);
+}
+
+TEST_F(ItemBehaviourTest, AnEffectThatHandlesOnShowShowsTheItemItself) {
+    CreateScene(R"(<object class="probe" name="fancy" effect="fancy_show"><part name="a"/></object>
+                   <object class="probe" name="plain"><part name="a"/></object>)");
+    ProbeItem* fancy = Probe("fancy");
+    ProbeItem* plain = Probe("plain");
+    plain->GetParts()[0]->SetVisible(false);
+    fancy->Show(true);
+    plain->Show(true);
+    EXPECT_FALSE(fancy->IsVisible());
+    EXPECT_TRUE(fancy->GetEffect()->GetTimer(0)->IsRunning());
+    EXPECT_TRUE(plain->IsVisible());
+    EXPECT_TRUE(plain->GetParts()[0]->IsVisible());
+    // Without an "onhide" message the fancy item hides like any other.
+    fancy->SetVisible(true);
+    fancy->SetHover({}, true);
+    fancy->Show(false);
+    EXPECT_FALSE(fancy->IsVisible());
+    EXPECT_FALSE(fancy->IsHovered()) << "hiding clears the hover";
+}
+
+KCItem* gOwnerOfPlaces = nullptr;
+
+TEST_F(ItemBehaviourTest, PlaceItemsLetTheirOwnerInteract) {
+    CreateScene(R"(<object class="item" name="table1"/><object class="probe" name="worker"/>
+                   <object class="probe" name="boss"/>)");
+    KCItem* table = FindItem("table1");
+    ProbeItem* worker = Probe("worker");
+    EXPECT_FALSE(table->Interact(gHeroine, true, nullptr)) << "no owner without a finder";
+
+    gOwnerOfPlaces = worker;
+    SetPlaceOwnerFinder([](KCItem* place) { return place->NameStartsWith("table") ? gOwnerOfPlaces : nullptr; });
+    EXPECT_TRUE(table->Interact(gHeroine, false, worker));
+    EXPECT_EQ(worker->asked, (std::vector<std::pair<KCItem*, bool>>{{gHeroine, false}}));
+    EXPECT_FALSE(worker->Interact(gHeroine, true, nullptr)) << "a worker owns no place";
+    SetPlaceOwnerFinder(nullptr);
+}
+
+TEST_F(ItemBehaviourTest, AnUpgradeChangesTheSkinAndReplays) {
+    WriteAnm("body", Record("body1idle", "loop", 10, 2) + Record("body2idle", "loop", 10, 2));
+    CreateScene(R"(<object class="probe" name="oven"><part name="body"/></object>)");
+    Place(R"(<object name="oven" skin="1" anim="idle"/>)");
+    ProbeItem* oven = Probe("oven");
+    KCAnimController* anim = oven->GetParts()[0]->GetAnimation();
+    EXPECT_EQ(anim->GetCurrentRecord()->name, "body1idle");
+    oven->ApplyUpgrade("2");
+    EXPECT_EQ(oven->GetSkin(), "2");
+    EXPECT_EQ(anim->GetCurrentRecord()->name, "body2idle");
+    EXPECT_EQ(oven->GetCurrentAnim(), "idle");
+}
+
+}  // namespace
