@@ -78,10 +78,10 @@ protected:
         s.images = &images;
         return s;
     }
-    // A 4 x 4 picture of one colour registered under the id.
-    void Picture(const std::string& id, uint32_t argb)
+    // A picture of one colour registered under the id.
+    void Picture(const std::string& id, uint32_t argb, int w = 4, int h = 4)
     {
-        enginetest::WritePicture(dir, id + ".png", 4, 4, argb);
+        enginetest::WritePicture(dir, id + ".png", w, h, argb);
         engine->GetTextureRegistry()->Register(id, id + ".png");
     }
     // The first element of the text (kept alive with the fixture).

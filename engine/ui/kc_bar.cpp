@@ -1,0 +1,103 @@
+#include "engine/ui/kc_bar.h"
+
+#include <string>
+
+#include "engine/app/engine_log.h"
+#include "engine/app/kc_engine.h"
+#include "engine/textures/texture_registry.h"
+#include "engine/xml/xml_access.h"
+#include "framework/draw/graphics.h"
+
+namespace {
+
+bool HasPicture(const KCTexture& texture)
+{
+    return !texture.mFrames.empty() && !texture.mFrames.front().IsEmpty();
+}
+
+}  // namespace
+
+KCBar::KCBar(KCCandyWidget* parent) : KCCandyWidget(parent) {}
+
+void KCBar::LoadXml(XmlNode element)
+{
+    KCCandyWidget::LoadXml(element);
+    // Without a segment width the bar draws nothing.
+    int segWidth = 0;
+    XmlReadInt(element, "seg_width", segWidth);
+
+    TextureRegistry* registry = gKCEngine ? gKCEngine->GetTextureRegistry() : nullptr;
+    const struct {
+        const char* id;
+        KCTexture& texture;
+    } pictures[] = {{"fill", mFill}, {"empty", mEmpty}};
+    for (const auto& picture : pictures) {
+        XmlNode node = XmlSelectNode(element, "texture[@id=$id]", {{"id", picture.id}});
+        if (!node) {
+            continue;
+        }
+        std::string name;
+        XmlReadString(node, "texture", name);
+        if (!registry || !registry->Has(name)) {
+            LogMessage("bar picture \"%s\": texture \"%s\" is not registered: skipped", picture.id, name.c_str());
+            continue;
+        }
+        int u = 0;
+        int v = 0;
+        int h = mBaseRect.height;
+        XmlReadInt(node, "u", u);
+        XmlReadInt(node, "v", v);
+        XmlReadInt(node, "height", h);
+        picture.texture.ResetToImage(registry->Find(name));
+        picture.texture.SetSrcRect(Rect(u, v, segWidth, h));
+    }
+}
+
+void KCBar::SetImage(const ImageHandle& handle)
+{
+    mFill.ResetToImage(handle);
+    mEmpty.ResetToImage(handle);
+}
+
+void KCBar::Activate()
+{
+    KCCandyWidget::Activate();
+    mFill.LockFrames();
+    mEmpty.LockFrames();
+}
+
+void KCBar::Deactivate()
+{
+    KCCandyWidget::Deactivate();
+    mFill.UnlockFrames();
+    mEmpty.UnlockFrames();
+}
+
+void KCBar::Draw(Plix::Graphics& g)
+{
+    float scale = mScale;
+    for (const KCCandyWidget* up = mParent; up; up = up->GetParent()) {
+        scale *= up->GetScale();
+    }
+    ApplyOpacity(g);
+    if (!HasPicture(mFill) || !HasPicture(mEmpty)) {
+        return;
+    }
+    const int segWidth = mFill.mSrcRect.width;
+    if (segWidth <= 0) {
+        return;
+    }
+    const int count = width / segWidth;
+    if (count < 1) {
+        return;
+    }
+    const int step = static_cast<int>(static_cast<float>(segWidth) * scale);
+    const float ratio = mMax != 0 ? static_cast<float>(mValue) / static_cast<float>(mMax) : 0.0f;
+    int x = 0;
+    for (int i = 0; i < count; ++i, x += step) {
+        // Against a max of 0 any positive value fills the whole bar, any other leaves it empty.
+        const bool filled =
+            mMax != 0 ? static_cast<float>(i) / static_cast<float>(count) < ratio : mValue > 0;
+        (filled ? mFill : mEmpty).Draw(g, Rect(x, 0, step, height));
+    }
+}

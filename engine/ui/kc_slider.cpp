@@ -1,0 +1,126 @@
+#include "engine/ui/kc_slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/kc_bar.h"
+#include "engine/ui/kc_text.h"
+#include "engine/xml/xml_access.h"
+
+KCSlider::KCSlider(KCCandyWidget* parent) : KCCandyWidget(parent) {}
+
+void KCSlider::LoadXml(XmlNode element)
+{
+    KCCandyWidget::LoadXml(element);
+    XmlReadInt(element, "mz_x", mZoneX);
+    XmlReadInt(element, "mz_y", mZoneY);
+    XmlReadInt(element, "mz_width", mZoneWidth);
+    XmlReadInt(element, "mz_height", mZoneHeight);
+    XmlReadInt(element, "mz_dz1", mDeadZone1);
+    XmlReadInt(element, "mz_dz2", mDeadZone2);
+
+    if (XmlNode node = XmlSelectNode(element, "element[@name='back']")) {
+        auto* back = new KCText(this);
+        back->LoadXml(node);
+        AddChild("back", back);
+    }
+    if (XmlNode node = XmlSelectNode(element, "element[@name='bar']")) {
+        auto* bar = new KCBar(this);
+        bar->LoadXml(node);
+        AddChild("bar", bar);
+    }
+    if (XmlNode node = XmlSelectNode(element, "element[@name='thumb']")) {
+        auto* thumb = new KCText(this);
+        thumb->LoadXml(node);
+        AddChild("thumb", thumb);
+        mThumbOriginX = thumb->mBaseRect.x;
+    }
+}
+
+void KCSlider::AddChild(const std::string& name, KCCandyWidget* child)
+{
+    if (!child) {
+        return;
+    }
+    if (name == "back") {
+        mBack = child->AsText();
+    } else if (name == "bar") {
+        mBar = dynamic_cast<KCBar*>(child);
+    } else if (name == "thumb") {
+        mThumb = child->AsText();
+    }
+    child->mouseVisible = false;
+    KCCandyWidget::AddChild(name, child);
+}
+
+void KCSlider::RemoveChild(Plix::Widget* widget)
+{
+    if (widget == mBack) {
+        mBack = nullptr;
+    }
+    if (widget == mBar) {
+        mBar = nullptr;
+    }
+    if (widget == mThumb) {
+        mThumb = nullptr;
+    }
+    KCCandyWidget::RemoveChild(widget);
+}
+
+void KCSlider::SetMax(int max)
+{
+    mMax = max;
+    if (mBar) {
+        mBar->SetMax(max);
+    }
+}
+
+void KCSlider::SetValue(int value)
+{
+    mValue = value;
+    if (mBar) {
+        mBar->SetValue(value);
+    }
+}
+
+void KCSlider::OnMouseButtonDown(int mx, int my, int button, int clickCount)
+{
+    (void)button;
+    (void)clickCount;
+    MarkDirty();
+    if (my < mZoneY || my > mZoneY + mZoneHeight || mx < mZoneX || mx > mZoneX + mZoneWidth) {
+        return;
+    }
+    if (mx > width - mDeadZone2) {
+        SetValue(mMax);
+    } else if (mx >= mDeadZone1) {
+        // A zone without width is one column: its only point is the start.
+        const double fraction = mZoneWidth > 0 ? static_cast<double>(mx - mZoneX) / mZoneWidth : 0.0;
+        SetValue(static_cast<int>(std::trunc(fraction * mMax)));
+    } else {
+        SetValue(0);
+    }
+}
+
+void KCSlider::Update()
+{
+    KCCandyWidget::Update();
+    if (!IsVisibleInTree()) {
+        return;
+    }
+    mValue = std::max(std::min(mValue, mMax), 0);
+    if (mMax == 0 || !mThumb) {
+        return;
+    }
+    const int origin = mThumbOriginX;
+    const int track = width - 2 * origin;
+    const int thumbWidth = mThumb->width;
+    const float ratio = static_cast<float>(mValue) / static_cast<float>(mMax);
+    int p = static_cast<int>(static_cast<float>(track) * ratio) - thumbWidth / 2;
+    if (p < 0) {
+        p = 0;
+    } else {
+        p = std::min(p, track - thumbWidth);
+    }
+    mThumb->Move(origin + p, mThumb->y);
+}
