@@ -135,3 +135,33 @@ TEST_F(FactoryTest, PartsGoToTheSorterExceptHeldItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FactoryTest, HostileScenesLoadWithoutHarm) {
+    const std::string longName(5000, 'n');
+    CreateScene(R"(<object class="item" name=")" + longName + R"(" pos_x="99999999999" pos_y="-99999999999"
+                           offs_x="x" orient=")" + longName + R"(">
+                     <part name="../../../etc/passwd" parent_z="a:b$2147483648" order0_x="-2147483649"
+                           scale_point_x="2147483647" mirror="nope" zover="maybe"/>
+                     <part/><part name=")" + longName + R"("><exchange_skin/><exchange_skin from="1"/></part>
+                   </object>
+                   <object class="item"/><object class=""/><object/>
+                   <object class="item" name="x"><part name="p" effect=")" + longName + R"("/></object>)");
+    ASSERT_EQ(gItems.size(), 3u);
+    KCItem* first = gItems[0].get();
+    EXPECT_EQ(first->GetName().size(), 127u) << "text attributes are cut";
+    ASSERT_EQ(first->GetParts().size(), 3u);
+    for (const auto& part : first->GetParts()) {
+        EXPECT_EQ(part->GetAnimation(), nullptr);
+        EXPECT_EQ(part->GetZParent(), nullptr);
+        EXPECT_FALSE(part->PlayAnimation("idle", false));
+    }
+    EXPECT_EQ(FindItem("x")->FindPart("p")->GetEffect(), nullptr);
+    // A record name beyond its length limit plays nothing.
+    EXPECT_FALSE(first->GetParts()[2]->PlayAnimation(longName.c_str(), false));
+    first->SetAnimation(longName.c_str(), true);
+    EXPECT_TRUE(first->GetCurrentAnim().empty());
+}
+
+}  // namespace
