@@ -67,6 +67,13 @@ public:
 
     // --- what the depth sorter sees ---
     Plix::Point GetOrderPoint(int i) const override;
+    // A walking item moves its parts' depth line with it.
+    void SetOrderPoints(Plix::Point a, Plix::Point b, Plix::Point c)
+    {
+        mOrderPoints[0] = a;
+        mOrderPoints[1] = b;
+        mOrderPoints[2] = c;
+    }
     KCDepthPart* GetZParent() const override;
     std::string GetItemName() const override;
     std::string GetPartName() const override { return mName; }

@@ -1,0 +1,488 @@
+#include "board/level/kc_board_game.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
+#include "board/depth/kc_z_order.h"
+#include "board/items/item_factory.h"
+#include "board/items/item_hooks.h"
+#include "board/items/item_registry.h"
+#include "board/items/kc_item.h"
+#include "board/items/kc_item_part.h"
+#include "board/items/kc_pick_item.h"
+#include "board/paths/kc_path_walker.h"
+#include "engine/app/engine_log.h"
+#include "engine/app/kc_engine.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/effects/game_clock.h"
+#include "engine/fonts/kc_cursor_manager.h"
+#include "engine/particles/particle_system_set.h"
+#include "engine/text/kc_text_vars.h"
+#include "engine/xml/xml_access.h"
+#include "framework/app/shared_image.h"
+#include "framework/widgets/widget_manager.h"
+#include "rasterizer/triangle_fillers.h"
+
+KCBoard_Game* gBoard = nullptr;
+KCZOrder* gZOrder = nullptr;
+const char* const gPathWalkerNames[1] = {"boss"};
+
+namespace {
+
+void QueueReleaseOnBoard(std::unique_ptr<Plix::SharedImageHandle> image)
+{
+    if (gBoard)
+        gBoard->QueueImageRelease(std::move(image));
+}
+
+}  // namespace
+
+KCBoard_Game::KCBoard_Game() : KCCandyWidget(nullptr)
+{
+    InitTriangleFillers();
+    gBoard = this;
+    SetImageReleaseQueue(&QueueReleaseOnBoard);
+    RegisterItemClass<KCPickItem>("pickable");
+    Resize(0, 0, gKCEngine ? gKCEngine->mWidth : kScreenWidth, gKCEngine ? gKCEngine->mHeight : kScreenHeight);
+    for (const char* name : gPathWalkerNames)
+        mWalkers.emplace(name, std::make_unique<KCPathWalker>(name));
+    mZOrder = std::make_unique<KCZOrder>();
+    gZOrder = mZOrder.get();
+}
+
+KCBoard_Game::~KCBoard_Game()
+{
+    WaitForLoader();
+    if (gZOrder == mZOrder.get())
+        gZOrder = nullptr;
+    if (gBoard == this) {
+        gBoard = nullptr;
+        SetImageReleaseQueue(nullptr);
+    }
+}
+
+int KCBoard_Game::ChapterOf(int level, bool survival)
+{
+    if (survival)
+        return level;
+    return level <= 15 ? 1 : level <= 35 ? 2 : 3;
+}
+
+std::string KCBoard_Game::LevelFilePath(int level, bool survival)
+{
+    char path[32];
+    std::snprintf(path, sizeof path, survival ? "cfg/e%03d.xml" : "cfg/l%03d.xml", level);
+    return path;
+}
+
+KCPathWalker* KCBoard_Game::GetWalker(const std::string& name) const
+{
+    const auto found = mWalkers.find(name);
+    return found != mWalkers.end() ? found->second.get() : nullptr;
+}
+
+bool KCBoard_Game::LoadConfig()
+{
+    std::unique_ptr<XmlDocument> document = XmlOpenDocument(KCEngine::kCfgFile);
+    XmlNode root = document ? XmlSelectNode(document->Node(), "root") : XmlNode();
+    if (!root) {
+        LogMessage("ERROR: %s missing or without its root element", KCEngine::kCfgFile);
+        return false;
+    }
+    LoadGameConfig(root);
+    return true;
+}
+
+// --- starting, loading, ending ---
+
+void KCBoard_Game::StartLevel(int level, bool survival, bool hard)
+{
+    WaitForLoader();
+    // The level in progress goes here, on the main thread, which also draws and updates it: the loader then
+    // finds nothing to unload.
+    StopLevel();
+    UnloadLevel();
+    mLoadArgs = {level, survival, hard};
+    mLoading = true;
+    mLoaderDone.store(false, std::memory_order_relaxed);
+    if (gKCEngine)
+        gKCEngine->mLoadingThreadDone.store(false, std::memory_order_release);
+    Hide();
+    if (gKCEngine) {
+        gKCEngine->ShowLoadScreen(ChapterOf(level, survival), level);
+        gKCEngine->mLoadingThreadRunning.store(true, std::memory_order_release);
+    }
+    plat::setCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
+    mLoaderThread = plat::Thread("level loader", [this] { LevelLoaderThread(); });
+}
+
+void KCBoard_Game::LevelLoaderThread()
+{
+    const bool loaded = LoadLevel(mLoadArgs.level, mLoadArgs.survival, mLoadArgs.hard);
+    mLoadSucceeded.store(loaded, std::memory_order_relaxed);
+    // The release publishes everything the loader built to the main thread, which reads these with acquire.
+    mLoaderDone.store(true, std::memory_order_release);
+    if (gKCEngine)
+        gKCEngine->mLoadingThreadDone.store(true, std::memory_order_release);
+}
+
+void KCBoard_Game::WaitForLoader()
+{
+    if (mLoaderThread.joinable())
+        mLoaderThread.join();
+}
+
+bool KCBoard_Game::LoadLevelNow(int level, bool survival, bool hard)
+{
+    WaitForLoader();
+    StopLevel();
+    UnloadLevel();
+    mLoadArgs = {level, survival, hard};
+    mLoading = true;
+    LevelLoaderThread();
+    const bool loaded = mLoadSucceeded.load(std::memory_order_relaxed);
+    OnLevelLoaded();
+    return loaded;
+}
+
+void KCBoard_Game::OnLevelLoaded()
+{
+    if (!mLoaderDone.load(std::memory_order_acquire))
+        return;
+    WaitForLoader();
+    if (gKCEngine)
+        gKCEngine->mLoadingThreadRunning.store(false, std::memory_order_release);
+    plat::setCurrentThreadPriority(plat::ThreadPriority::Normal);
+    if (gKCEngine)
+        gKCEngine->HideLoadScreen();
+    if (!mLoadSucceeded.load(std::memory_order_relaxed)) {
+        mLoading = false;
+        LogMessage("ERROR: level %d could not be loaded", mLoadArgs.level);
+        OnLevelLoadFailed();
+        return;
+    }
+    ResetLevel();
+    mLoading = false;
+}
+
+void KCBoard_Game::ResetLevel()
+{
+    FrameTime = 0;
+    mLevelTime = 0;
+    mDay = 1;
+    mFinished = false;
+    mStageCursor = 0;
+    ResetGameClock();
+    ActivateAllItems();
+    mPickQueue.clear();
+    mEventQueue.Reset();
+    if (ParticleSystemSet* particles = gKCEngine ? gKCEngine->GetParticleSystems() : nullptr)
+        particles->ResetAll();
+    mMoney = 0;
+    mPreviousDayTarget = 0;
+    mStagesRemain = true;
+    AddMoney(0);
+    OnLevelStart();
+    mRunning = true;
+}
+
+void KCBoard_Game::StartNextLevel()
+{
+    StartLevel(mLevel + 1, mSurvival, mHard);
+}
+
+void KCBoard_Game::RestartLevel()
+{
+    StartLevel(mLevel, mSurvival, mHard);
+}
+
+void KCBoard_Game::StopLevel()
+{
+    if (!mRunning)
+        return;
+    mRunning = false;
+    mHovered = nullptr;
+    DeactivateAllItems();
+    OnLevelStopped();
+}
+
+void KCBoard_Game::EndLevel()
+{
+    StopLevel();
+    OnLevelEnd();
+}
+
+void KCBoard_Game::UnloadLevel()
+{
+    if (mLevel > 0)
+        mLevel = 0;
+    StopLevel();
+    mStages.clear();
+    mStageCursor = 0;
+    for (auto& [name, walker] : mWalkers)
+        walker->Unload();
+    mZOrder->Clear();
+    mHovered = nullptr;
+    mPickQueue.clear();
+    ReleaseAllItemImages();
+    DestroyAllItems();
+    mEventQueue.Clear();
+    UnloadLevelData();
+}
+
+void KCBoard_Game::Shutdown()
+{
+    WaitForLoader();
+    UnloadLevel();
+    ReleaseImages();
+    UnloadGameConfig();
+}
+
+void KCBoard_Game::QueueImageRelease(std::unique_ptr<Plix::SharedImageHandle> image)
+{
+    if (image)
+        mImageReleases.push_back(std::move(image));
+}
+
+void KCBoard_Game::ReleaseImages()
+{
+    mImageReleases.clear();
+}
+
+// --- pause ---
+
+void KCBoard_Game::Pause()
+{
+    if (++mPauseCount != 1)
+        return;
+    if (SoundManager* sounds = gKCEngine ? gKCEngine->GetSoundManager() : nullptr)
+        sounds->PauseGroup("game");
+    OnPause();
+}
+
+void KCBoard_Game::Resume()
+{
+    if (mPauseCount <= 0) {
+        // A dialog hidden twice: a count below zero would make the next pause pause nothing.
+        LogMessage("WARNING: board resumed without a pause");
+        mPauseCount = 0;
+        return;
+    }
+    if (--mPauseCount != 0)
+        return;
+    if (SoundManager* sounds = gKCEngine ? gKCEngine->GetSoundManager() : nullptr)
+        sounds->ResumeGroup("game");
+    OnResume();
+}
+
+bool KCBoard_Game::CanPlay() const
+{
+    if (!mRunning || mPauseCount > 0 || !visible)
+        return false;
+    if (gKCEngine && (!gKCEngine->mActive || gKCEngine->mQuestionOpen))
+        return false;
+    return true;
+}
+
+// --- the step ---
+
+void KCBoard_Game::Update()
+{
+    KCCandyWidget::Update();
+    UpdateLevel();
+}
+
+void KCBoard_Game::UpdateLevel()
+{
+    UpdateLevelTime();
+    if (!CanPlay())
+        return;
+    mEventQueue.AdvanceTime();
+    AdvanceGameClock();
+    UpdateEvents();
+    UpdateAllItems();
+    UpdateLevelRules();
+    while (!mPickQueue.empty()) {
+        LogMessage("OnPick");
+        KCPickItem* item = mPickQueue.front();
+        mPickQueue.pop_front();
+        OnPick(item);
+    }
+    if (mFinished) {
+        if (!mFinishDeadline.IsPending())
+            EndLevel();
+        return;
+    }
+    if (IsLevelOver()) {
+        mFinished = true;
+        mFinishDeadline.Start(kFinishWait);
+        ShowLevelResult();
+    }
+}
+
+void KCBoard_Game::UpdateEvents()
+{
+    if (mSurvival) {
+        mEventQueue.SpawnRandom(1, [this](int kind) { SpawnDueEvent(kind); });
+        return;
+    }
+    SpawnDueEvent(KCEventQueue::kClient);
+    SpawnDueEvent(KCEventQueue::kFamily);
+}
+
+void KCBoard_Game::SpawnDueEvent(int kind)
+{
+    if (ClientVisitPtr visit = mEventQueue.PeekDue(kind)) {
+        if (SpawnClient(visit))
+            mEventQueue.Pop(kind);
+    }
+}
+
+// --- money and days ---
+
+int KCBoard_Game::AddMoney(int amount)
+{
+    if (mSurvival && amount < 0)
+        amount = 0;
+    const int64_t money = int64_t{mMoney} + amount;
+    mMoney = static_cast<int32_t>(std::clamp<int64_t>(money, 0, INT32_MAX));
+    if (mSurvival && mMoney >= mEventQueue.GetDayTarget())
+        AdvanceSurvivalDay();
+    CheckGoals();
+    if (KCTextVars* vars = gKCEngine ? gKCEngine->GetTextVars() : nullptr)
+        vars->SetInt("money", mMoney);
+    return mMoney;
+}
+
+void KCBoard_Game::AdvanceSurvivalDay()
+{
+    mPreviousDayTarget = mEventQueue.GetDayTarget();
+    ++mDay;
+    if (mStageCursor < mStages.size() && mStages[mStageCursor].num == mDay) {
+        for (KCItem* item : mStages[mStageCursor].items) {
+            item->SetPlaced(true);
+            item->Activate(true);
+            item->SendMessage("on_add");
+        }
+        ++mStageCursor;
+    } else {
+        mStagesRemain = false;
+    }
+    mEventQueue.NextDay();
+    if (KCTextVars* vars = gKCEngine ? gKCEngine->GetTextVars() : nullptr)
+        vars->SetInt("normal", mEventQueue.GetDayTarget());
+    OnSurvivalDayDone();
+}
+
+float KCBoard_Game::GetLevelProgress() const
+{
+    if (!mSurvival)
+        return mEventQueue.GetProgress();
+    const int target = mEventQueue.GetDayTarget();
+    if (!mStagesRemain || target <= mPreviousDayTarget || mMoney <= mPreviousDayTarget)
+        return 0;
+    return static_cast<float>(mMoney - mPreviousDayTarget) / static_cast<float>(target - mPreviousDayTarget);
+}
+
+// --- hover and picks ---
+
+void KCBoard_Game::OnMouseMove(int x, int y)
+{
+    UpdateHover(x, y);
+}
+
+void KCBoard_Game::OnMouseButtonDown(int x, int y, int button, int /*clickCount*/)
+{
+    if (!CanPlay())
+        return;
+    if (button == 0)
+        PickAt({x, y});
+    else if (button == 1)
+        CancelPicks();
+}
+
+void KCBoard_Game::UpdateHover(int x, int y)
+{
+    if (!CanPlay())
+        return;
+    const Plix::Point point{x, y};
+    KCPickItem* taken = nullptr;
+    for (auto it = gPickItems.rbegin(); it != gPickItems.rend(); ++it) {
+        KCPickItem* item = it->second;
+        const bool hit = !taken && item->HitTest(point);
+        if (item->IsVisible())
+            item->SetHover(point, hit);
+        if (!taken && item->IsPickable(hit))
+            taken = item;
+    }
+    mHovered = taken;
+    if (KCCursorManager* cursors = gKCEngine ? gKCEngine->GetCursorManager() : nullptr)
+        cursors->SetCursor(taken ? "active" : "normal");
+}
+
+void KCBoard_Game::PickAt(Plix::Point point)
+{
+    if (!CanPlay() || !mHovered)
+        return;
+    if (mHovered->IsVisible() && mHovered->IsPlaced() && mHovered->HitTest(point))
+        GamePick(mHovered);
+}
+
+void KCBoard_Game::GamePick(KCPickItem* item)
+{
+    LogMessage("GamePick");
+    item->AddPickCount();
+    if (SoundManager* sounds = gKCEngine ? gKCEngine->GetSoundManager() : nullptr)
+        sounds->Play("click");
+    mPickQueue.push_back(item);
+    LogMessage("KCBoard_Game::GamePick %d", static_cast<int>(mPickQueue.size()));
+}
+
+void KCBoard_Game::CancelPicks()
+{
+    if (!CanPlay())
+        return;
+    mPickQueue.clear();
+    OnPicksCancelled();
+}
+
+void KCBoard_Game::GamePickByName(const std::string& name)
+{
+    if (KCPickItem* item = FindPickItem(name))
+        GamePick(item);
+}
+
+// --- drawing and focus ---
+
+void KCBoard_Game::Draw(Plix::Graphics& g)
+{
+    if (!IsSceneHidden())
+        DrawItems(g);
+}
+
+void KCBoard_Game::DrawItems(Plix::Graphics& g)
+{
+    const std::vector<KCDepthPart*>& parts = mZOrder->GetDrawList(mDrawOrderDirty);
+    mDrawOrderDirty = false;
+    for (KCDepthPart* depthPart : parts) {
+        // Only item parts are ever registered with the sorter.
+        auto* part = static_cast<KCItemPart*>(depthPart);
+        if (part->GetOwner()->IsVisible() && part->IsShown())
+            part->Draw(g);
+    }
+}
+
+void KCBoard_Game::OnShow()
+{
+    if (Plix::WidgetManager* manager = gKCEngine ? gKCEngine->GetWidgetManager() : nullptr)
+        manager->SetFocus(this);
+}
+
+void KCBoard_Game::OnHide()
+{
+    Plix::WidgetManager* manager = gKCEngine ? gKCEngine->GetWidgetManager() : nullptr;
+    if (manager && manager->focusWidget == this)
+        manager->SetFocus(nullptr);
+}

@@ -1,0 +1,210 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/level/client_visit.h"
+#include "board/level/kc_event_queue.h"
+#include "board/level/kc_survival_stage.h"
+#include "engine/app/level_load_target.h"
+#include "engine/effects/deadline.h"
+#include "engine/ui/kc_candy_widget.h"
+#include "framework/draw/point.h"
+#include "platform/system/threads.h"
+
+namespace Plix {
+class SharedImageHandle;
+}
+
+class KCItem;
+class KCPathWalker;
+class KCPickItem;
+class KCZOrder;
+
+// What the level loader thread is handed.
+struct LevelLoadArgs {
+    int32_t level = 0;
+    bool survival = false;
+    bool hard = false;
+};
+
+// The game board: one full-screen widget that owns a level while it is loaded and played. It loads a level on a
+// worker thread behind the load screen, resets it and runs it step by step from its update, turns clicks on
+// clickable items into a pick queue, keeps the money and the survival days, and ends the level two seconds of
+// game time after its end test. The café fills the hooks; this class fixes when each is called. One board exists:
+// gBoard reaches it.
+class KCBoard_Game : public KCCandyWidget, public LevelLoadTarget {
+public:
+    static constexpr float kFinishWait = 2.0f;
+
+    KCBoard_Game();
+    ~KCBoard_Game() override;
+
+    // Reads cfg/cfg.xml and hands its root to LoadGameConfig (the start-up loading thread calls it). False when
+    // the document or its root is missing: the hook then is not called.
+    bool LoadConfig();
+    // Stops and unloads the level in progress here on the calling (main) thread, then loads the level on the
+    // loader thread behind the load screen.
+    void StartLevel(int level, bool survival, bool hard);
+    void StartNextLevel();
+    void RestartLevel();
+    void StopLevel();
+    void EndLevel();
+    // Nested: only the outer pair pauses and resumes the game's sounds and calls OnPause / OnResume. A Resume
+    // without its Pause does nothing.
+    void Pause();
+    void Resume();
+    bool CanPlay() const;
+    // The new money; never negative (survival ignores losses).
+    int AddMoney(int amount);
+    float GetLevelProgress() const;
+    void QueueImageRelease(std::unique_ptr<Plix::SharedImageHandle> image);
+    void ReleaseImages();
+    void UnloadLevel();
+    void Shutdown();
+
+    // The level on the calling thread, for tools and tests (StartLevel runs the same on the loader thread).
+    // LoadLevel's result, then OnLevelLoaded as the main thread would run it.
+    bool LoadLevelNow(int level, bool survival, bool hard);
+    // Waits for the loader thread to finish (tests and shutdown).
+    void WaitForLoader();
+    bool IsLoaderDone() const { return mLoaderDone.load(std::memory_order_acquire); }
+
+    // Hover and picks. UpdateHover and PickAt take screen points; GamePickByName queues the named clickable item.
+    void UpdateHover(int x, int y);
+    void PickAt(Plix::Point point);
+    void CancelPicks();
+    void GamePickByName(const std::string& name);
+
+    // LevelLoadTarget: polled by the engine each step.
+    bool IsLevelLoading() const override { return mLoading; }
+    void OnLevelLoaded() override;
+
+    // KCCandyWidget / Plix::Widget.
+    void Update() override;
+    void Draw(Plix::Graphics& g) override;
+    void OnKeyDown(int) override {}
+    void OnKeyUp(int) override {}
+    void OnMouseMove(int x, int y) override;
+    void OnMouseButtonDown(int x, int y, int button, int clickCount) override;
+    void OnMouseDrag(int, int) override {}
+    void OnShow() override;
+    void OnHide() override;
+    void Activate() override {}
+    void Deactivate() override {}
+
+    int GetLevel() const { return mLevel; }
+    bool IsSurvival() const { return mSurvival; }
+    bool IsHardMode() const { return mHard; }
+    void SetHardMode(bool hard) { mHard = hard; }
+    bool IsPlaying() const { return mRunning; }
+    bool IsFinished() const { return mFinished; }
+    int GetDay() const { return mDay; }
+    int GetMoney() const { return mMoney; }
+    int GetPauseCount() const { return mPauseCount; }
+    float GetLevelTime() const { return mLevelTime; }
+    const std::string& GetStartCutscene() const { return mStartCutscene; }
+    const std::string& GetFinishCutscene() const { return mFinishCutscene; }
+    KCPickItem* GetHoveredItem() const { return mHovered; }
+    const std::deque<KCPickItem*>& GetPickQueue() const { return mPickQueue; }
+    KCEventQueue& GetEventQueue() { return mEventQueue; }
+    KCZOrder* GetZOrder() const { return mZOrder.get(); }
+    KCPathWalker* GetWalker(const std::string& name) const;
+    const std::vector<KCSurvivalStage>& GetStages() const { return mStages; }
+    bool StagesRemain() const { return mStagesRemain; }
+    void SetDrawOrderDirty() { mDrawOrderDirty = true; }
+
+    // The chapter the load screen shows: survival passes the level itself; career 1 up to level 15, 2 up to 35,
+    // 3 above.
+    static int ChapterOf(int level, bool survival);
+    // "cfg/l007.xml" for career level 7, "cfg/e002.xml" for survival café 2.
+    static std::string LevelFilePath(int level, bool survival);
+
+protected:
+    // --- hooks, in the order of their slots ---
+    virtual bool IsSceneHidden() { return false; }
+    // Queues the pick; the café may refuse one first.
+    virtual void GamePick(KCPickItem* item);
+    // Reads the level file and its scene (loader thread). False, with the board left without a level, when the
+    // level file, its level element, its doc attribute, the scene document or its root is missing.
+    virtual bool LoadLevel(int level, bool survival, bool hard);
+    virtual bool IsLevelOver() { return mEventQueue.IsEmpty(); }
+    virtual void ShowLevelResult() {}
+    virtual void OnLevelStart() = 0;
+    virtual void OnLevelEnd() = 0;
+    virtual void OnLevelStopped() = 0;
+    virtual void LoadLevelData(XmlNode sceneRoot, XmlNode level) = 0;
+    virtual void UnloadLevelData() = 0;
+    virtual void OnPick(KCPickItem* item) = 0;
+    virtual void OnPicksCancelled() = 0;
+    // Sets FrameTime for the step (0 while the level cannot be played) and advances the level time.
+    virtual void UpdateLevelTime() = 0;
+    virtual void UpdateLevelRules() = 0;
+    virtual void LoadGameConfig(XmlNode root) = 0;
+    virtual void UnloadGameConfig() = 0;
+    virtual void CheckGoals() = 0;
+    virtual void OnSurvivalDayDone() = 0;
+    // True when the client was placed: only then is its arrival taken off the queue.
+    virtual bool SpawnClient(const ClientVisitPtr& visit) = 0;
+    virtual void OnPause() = 0;
+    virtual void OnResume() = 0;
+    // Spawns the due arrivals: one kind offered by weight in survival; in career at most one of each kind.
+    virtual void UpdateEvents();
+    // The level could not be loaded: the board stays without a level and the load screen is gone. The shell
+    // returns to the menu from here.
+    virtual void OnLevelLoadFailed() {}
+
+    void ResetLevel();
+    void UpdateLevel();
+    void SpawnDueEvent(int kind);
+    void AdvanceSurvivalDay();
+    void DrawItems(Plix::Graphics& g);
+
+    std::map<std::string, std::string> mWatchLines;
+    std::string mStartCutscene;
+    std::string mFinishCutscene;
+    bool mRunning = false;
+    int32_t mPauseCount = 0;
+    int32_t mLevel = 0;
+    bool mFinished = false;
+    Deadline mFinishDeadline{true};
+    LevelLoadArgs mLoadArgs;
+    float mLevelTime = 0;
+    std::vector<KCSurvivalStage> mStages;
+    bool mSurvival = false;
+    bool mHard = false;
+    int32_t mDay = 0;
+    std::size_t mStageCursor = 0;
+    bool mStagesRemain = false;
+    std::unique_ptr<KCZOrder> mZOrder;
+    bool mDrawOrderDirty = false;
+    KCPickItem* mHovered = nullptr;
+    std::deque<KCPickItem*> mPickQueue;
+    std::vector<std::unique_ptr<Plix::SharedImageHandle>> mImageReleases;
+    bool mLoading = false;
+    int32_t mMoney = 0;
+    int32_t mPreviousDayTarget = 0;
+    KCEventQueue mEventQueue;
+    std::map<std::string, std::unique_ptr<KCPathWalker>> mWalkers;
+
+private:
+    void LevelLoaderThread();
+    void LoadStages(XmlNode level);
+    void LoadWalkers(XmlNode sceneRoot, XmlNode level);
+
+    plat::Thread mLoaderThread;
+    // Written by the loader thread as its last act (release); read on the main thread (acquire).
+    std::atomic<bool> mLoaderDone{false};
+    std::atomic<bool> mLoadSucceeded{false};
+};
+
+// The board of the process, or null; its depth sorter.
+extern KCBoard_Game* gBoard;
+extern KCZOrder* gZOrder;
+// The walking items' names: one walker each.
+extern const char* const gPathWalkerNames[1];

@@ -1,0 +1,121 @@
+// Reading a level: the level file, the scene document it names, and everything built from them.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/depth/kc_z_order.h"
+#include "board/items/item_factory.h"
+#include "board/items/item_registry.h"
+#include "board/items/kc_item.h"
+#include "board/items/kc_pick_item.h"
+#include "board/level/kc_board_game.h"
+#include "board/paths/kc_path_walker.h"
+#include "engine/app/engine_log.h"
+#include "engine/app/utf8_cut.h"
+#include "engine/xml/xml_access.h"
+#include "engine/xml/xml_document.h"
+
+namespace {
+
+constexpr std::size_t kMaxPath = 259;
+constexpr std::size_t kMaxName = 127;
+
+bool ReadCut(XmlNode element, const char* name, std::string& out, std::size_t maxBytes)
+{
+    if (!XmlReadString(element, name, out))
+        return false;
+    CutUtf8(out, maxBytes);
+    return true;
+}
+
+// Positions and offsets come from files: their sum must not overflow.
+int32_t SaturatingAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+bool KCBoard_Game::LoadLevel(int level, bool survival, bool hard)
+{
+    UnloadLevel();
+    const std::string path = LevelFilePath(level, survival);
+    std::unique_ptr<XmlDocument> levelDocument = XmlOpenDocument(path);
+    XmlNode levelElement = levelDocument ? XmlSelectNode(levelDocument->Node(), "level") : XmlNode();
+    if (!levelElement) {
+        LogMessage("ERROR: level file %s missing or without its level element", path.c_str());
+        return false;
+    }
+    std::string scenePath;
+    if (!ReadCut(levelElement, "doc", scenePath, kMaxPath) || scenePath.empty()) {
+        LogMessage("ERROR: level file %s names no scene document (doc)", path.c_str());
+        return false;
+    }
+    std::unique_ptr<XmlDocument> sceneDocument = XmlOpenDocument(scenePath);
+    XmlNode sceneRoot = sceneDocument ? XmlSelectNode(sceneDocument->Node(), "root") : XmlNode();
+    if (!sceneRoot) {
+        LogMessage("ERROR: scene document %s missing or without its root element", scenePath.c_str());
+        return false;
+    }
+
+    mLevel = level;
+    mSurvival = survival;
+    mHard = hard;
+    mStartCutscene.clear();
+    mFinishCutscene.clear();
+    ReadCut(levelElement, "onstart_comix", mStartCutscene, kMaxPath);
+    ReadCut(levelElement, "onfinish_comix", mFinishCutscene, kMaxPath);
+
+    CreateItems(sceneRoot);
+    ApplyLevelPlacements(levelElement);
+    // The images the previous level's parts gave up go only now, after the new items hold theirs.
+    ReleaseImages();
+    RegisterAllItemsZOrder(*mZOrder);
+    if (survival)
+        LoadStages(levelElement);
+    LoadWalkers(sceneRoot, levelElement);
+    mEventQueue.SetMode(survival ? KCEventQueue::kGenerator : KCEventQueue::kFixedList);
+    mEventQueue.Load(levelElement);
+    LoadLevelData(sceneRoot, levelElement);
+    return true;
+}
+
+void KCBoard_Game::LoadStages(XmlNode level)
+{
+    XmlForEachNode(level, "stages/stage", [this](XmlNode element) {
+        KCSurvivalStage stage;
+        XmlReadInt(element, "num", stage.num);
+        XmlForEachNode(element, "object", [&stage](XmlNode object) {
+            std::string name;
+            ReadCut(object, "name", name, kMaxName);
+            if (KCItem* item = FindItem(name.c_str()))
+                stage.items.push_back(item);
+            else
+                LogMessage("ERROR: Item '%s' not found", name.c_str());
+            return true;
+        });
+        mStages.push_back(std::move(stage));
+        return true;
+    });
+}
+
+void KCBoard_Game::LoadWalkers(XmlNode sceneRoot, XmlNode level)
+{
+    for (auto& [name, walker] : mWalkers) {
+        walker->LoadSceneGraph(sceneRoot);
+        // Every clickable item's stand point for this walker, at the item's position plus its offset.
+        std::vector<PathPickPoint> points;
+        for (const auto& [itemName, item] : gPickItems) {
+            Plix::Point offset;
+            std::string direction;
+            if (item->GetStandPoint(name, offset, direction)) {
+                const Plix::Point at = item->GetPosition();
+                points.push_back({itemName, SaturatingAdd(at.x, offset.x), SaturatingAdd(at.y, offset.y), direction});
+            }
+        }
+        walker->AddPickPoints(points);
+        walker->LoadLevelGraph(level);
+    }
+}

@@ -1,0 +1,283 @@
+#include "board/level/kc_board_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/items/item_registry.h"
+#include "board/items/kc_item.h"
+#include "board/items/kc_pick_item.h"
+#include "board/paths/kc_path_walker.h"
+#include "engine/effects/game_clock.h"
+#include "tests/board/level/board_test_support.h"
+
+namespace {
+
+using boardtest::ContentFolder;
+using boardtest::TestBoard;
+
+// Two overlapping clickable items (the later name wins), a plain item that waits for a stage, and a walker's
+// graph with the counter's stand point.
+constexpr const char* kScene = R"(<root>
+  <objects>
+    <object class="pickable" name="counter" pos_x="100" pos_y="100" rgn="0 0 300 0 300 300 0 300">
+      <point owner="boss" direction="t" offs_x="10" offs_y="20"/>
+    </object>
+    <object class="pickable" name="table" rgn="100 100 200 100 200 200 100 200"/>
+    <object class="pickable" name="shelf" rgn="500 500 600 500 600 600 500 600"/>
+    <object class="item" name="plant"/>
+    <object class="Item" name="ghost"/>
+  </objects>
+  <graphs><graph name="boss"><points><point name="door" x="0" y="0"/><point name="mid" x="50" y="0"/></points>
+    <edges><edge p1="door" p2="mid"/></edges></graph></graphs>
+</root>)";
+
+constexpr const char* kCareer = R"(<level doc="scenes/cafe.xml" onfinish_comix="outro">
+  <objects><object name="counter"/><object name="table"/><object name="shelf" stop="1"/>
+    <group><object name="plant" skin="2"/></group><object name="plant" skin="9"/></objects>
+  <events_queue>
+    <time_point time="0" type="client" person1="a"/><time_point time="0" type="client" person1="b"/>
+    <time_point time="0" type="family" person1="c"/>
+  </events_queue>
+</level>)";
+
+constexpr const char* kSurvival = R"(<level doc="scenes/cafe.xml">
+  <objects><object name="counter"/><object name="table"/><object name="shelf" stop="1"/><object name="plant" stop="1"/></objects>
+  <stages><stage num="2"><object name="shelf"/><object name="nobody"/></stage><stage num="4"><object name="plant"/></stage></stages>
+  <events_queue><templates/><stages><stage points="100"/><stage points="250"/><stage points="450"/></stages></events_queue>
+</level>)";
+
+class BoardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        content_.Write("scenes/cafe.xml", kScene);
+        content_.Write("cfg/l001.xml", kCareer);
+        content_.Write("cfg/l002.xml", R"(<level doc="scenes/cafe.xml"/>)");
+        content_.Write("cfg/e002.xml", kSurvival);
+    }
+    void TearDown() override
+    {
+        board_.Shutdown();
+        FrameTime = 0;
+    }
+
+    // Steps the board n times.
+    void Step(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            board_.Update();
+    }
+
+    ContentFolder content_;
+    TestBoard board_;
+};
+
+TEST_F(BoardTest, ChapterAndLevelFileFollowTheModeAndNumber)
+{
+    const struct {
+        int level;
+        bool survival;
+        int chapter;
+        const char* path;
+    } cases[] = {{7, false, 1, "cfg/l007.xml"}, {15, false, 1, "cfg/l015.xml"}, {16, false, 2, "cfg/l016.xml"},
+                 {35, false, 2, "cfg/l035.xml"}, {36, false, 3, "cfg/l036.xml"}, {59, false, 3, "cfg/l059.xml"},
+                 {2, true, 2, "cfg/e002.xml"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(KCBoard_Game::ChapterOf(c.level, c.survival), c.chapter) << c.level;
+        EXPECT_EQ(KCBoard_Game::LevelFilePath(c.level, c.survival), c.path);
+    }
+}
+
+TEST_F(BoardTest, LoadsItemsPlacementsWalkersAndEvents)
+{
+    ASSERT_TRUE(board_.LoadLevelNow(1, false, false));
+    EXPECT_TRUE(board_.IsPlaying());
+    EXPECT_TRUE(board_.visible);
+    EXPECT_EQ(board_.GetLevel(), 1);
+    EXPECT_EQ(board_.GetFinishCutscene(), "outro");
+    EXPECT_EQ(gItems.size(), 4u);  // "Item" is no class
+    KCItem* plant = FindItem("plant");
+    ASSERT_NE(plant, nullptr);
+    EXPECT_EQ(plant->GetSkin(), "2");  // the first placement in document order, at any depth
+    KCItem* shelf = FindItem("shelf");
+    EXPECT_FALSE(shelf->IsPlaced());
+    EXPECT_FALSE(shelf->IsVisible());
+    EXPECT_TRUE(FindItem("counter")->IsVisible());
+
+    // The counter's stand point joins the walker's graph at the item's position plus its offset.
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(board_.GetWalker("boss")->GetPointPosition("counter", x, y));
+    EXPECT_EQ(x, 110);
+    EXPECT_EQ(y, 120);
+    EXPECT_TRUE(board_.GetWalker("boss")->GetPointPosition("mid", x, y));
+
+    // The next level has no finish cutscene: the name does not linger.
+    ASSERT_TRUE(board_.LoadLevelNow(2, false, false));
+    EXPECT_EQ(board_.GetFinishCutscene(), "");
+}
+
+TEST_F(BoardTest, AMissingLevelLeavesTheBoardIdle)
+{
+    content_.Write("cfg/l003.xml", R"(<level/>)");
+    content_.Write("cfg/l004.xml", R"(<level doc="scenes/none.xml"/>)");
+    content_.Write("cfg/l005.xml", R"(<root doc="scenes/cafe.xml"/>)");
+    for (int level : {3, 4, 5, 42}) {
+        board_.trace.clear();
+        EXPECT_FALSE(board_.LoadLevelNow(level, false, false)) << level;
+        EXPECT_EQ(board_.trace, std::vector<std::string>{"OnLevelLoadFailed"});
+        EXPECT_EQ(board_.GetLevel(), 0);
+        EXPECT_FALSE(board_.IsPlaying());
+        EXPECT_FALSE(board_.IsLevelLoading());
+        EXPECT_TRUE(gItems.empty());
+    }
+}
+
+TEST_F(BoardTest, TheLoaderThreadHandsTheLevelOver)
+{
+    board_.StartLevel(1, false, false);
+    EXPECT_TRUE(board_.IsLevelLoading());
+    EXPECT_FALSE(board_.visible);
+    board_.WaitForLoader();
+    ASSERT_TRUE(board_.IsLoaderDone());
+    board_.OnLevelLoaded();
+    EXPECT_TRUE(board_.IsPlaying());
+    EXPECT_FALSE(board_.IsLevelLoading());
+    // Starting the next level while this one runs stops it here first.
+    board_.trace.clear();
+    board_.StartLevel(2, false, false);
+    EXPECT_EQ(board_.trace.front(), "OnLevelStopped");
+    board_.WaitForLoader();
+    board_.OnLevelLoaded();
+    EXPECT_EQ(board_.GetLevel(), 2);
+}
+
+TEST_F(BoardTest, TheLevelEndsAfterTwoSecondsOfPlayEvenWithPausesBetween)
+{
+    // The game clock adds up 10 ms steps in single precision, which reaches 2 s one step late: 200 or 201 steps
+    // of play after the end test, and the same with any number of paused updates in between.
+    std::vector<int> endSteps;
+    for (bool pauses : {false, true}) {
+        ASSERT_TRUE(board_.LoadLevelNow(2, false, false));
+        board_.trace.clear();
+        board_.playableSteps = 0;
+        Step(37);
+        board_.levelOver = true;
+        Step(1);
+        ASSERT_EQ(board_.trace, std::vector<std::string>{"ShowLevelResult@38"});
+        for (int i = 0; i < 10 && pauses; ++i) {
+            Step(13);
+            board_.Pause();
+            Step(50);
+            board_.Resume();
+        }
+        while (board_.IsPlaying() && board_.playableSteps < 1000)
+            Step(1);
+        const auto end = std::find_if(board_.trace.begin(), board_.trace.end(),
+                                      [](const std::string& line) { return line.starts_with("OnLevelEnd@"); });
+        ASSERT_NE(end, board_.trace.end());
+        EXPECT_EQ(std::count(board_.trace.begin(), board_.trace.end(), "ShowLevelResult@38"), 1);
+        EXPECT_EQ(*(end - 1), "OnLevelStopped");
+        endSteps.push_back(std::stoi(end->substr(11)));
+        board_.levelOver = false;
+    }
+    EXPECT_GE(endSteps[0], 38 + 200);
+    EXPECT_LE(endSteps[0], 38 + 201);
+    EXPECT_EQ(endSteps[1], endSteps[0]);
+}
+
+TEST_F(BoardTest, PausesNestAndAStrayResumeIsIgnored)
+{
+    ASSERT_TRUE(board_.LoadLevelNow(2, false, false));
+    board_.trace.clear();
+    board_.Resume();  // without a pause
+    board_.Pause();
+    board_.Pause();
+    board_.Resume();
+    EXPECT_FALSE(board_.CanPlay());
+    board_.Resume();
+    EXPECT_TRUE(board_.CanPlay());
+    EXPECT_EQ(board_.trace, (std::vector<std::string>{"OnPause", "OnResume"}));
+}
+
+TEST_F(BoardTest, MoneyAndSurvivalDays)
+{
+    ASSERT_TRUE(board_.LoadLevelNow(1, false, false));
+    EXPECT_EQ(board_.checkGoals, 1);  // the level start publishes the money too
+    board_.AddMoney(300);
+    EXPECT_EQ(board_.AddMoney(-500), 0);
+    EXPECT_EQ(board_.checkGoals, 3);
+
+    ASSERT_TRUE(board_.LoadLevelNow(2, true, false));
+    board_.trace.clear();
+    // 300 passes the targets of 100 and 250 at once: one day per payment.
+    board_.AddMoney(300);
+    EXPECT_EQ(board_.GetDay(), 2);
+    EXPECT_EQ(board_.GetEventQueue().GetDayTarget(), 250);
+    KCItem* shelf = FindItem("shelf");
+    EXPECT_TRUE(shelf->IsPlaced());  // the day-2 stage opened without the unknown name
+    EXPECT_TRUE(shelf->IsVisible());
+    EXPECT_EQ(board_.AddMoney(-500), 300);  // no loss in survival, and the next day comes
+    EXPECT_EQ(board_.GetDay(), 3);
+    EXPECT_FALSE(board_.StagesRemain());  // day 3 opened no stage
+    EXPECT_FALSE(FindItem("plant")->IsPlaced());
+    EXPECT_FLOAT_EQ(board_.GetLevelProgress(), 0);
+    board_.AddMoney(200);
+    EXPECT_EQ(board_.GetDay(), 4);
+    EXPECT_TRUE(FindItem("plant")->IsPlaced());
+    EXPECT_EQ(board_.trace,
+              (std::vector<std::string>{"OnSurvivalDayDone 2", "OnSurvivalDayDone 3", "OnSurvivalDayDone 4"}));
+}
+
+TEST_F(BoardTest, HoverTakesTheGreatestNameAndPicksQueueUntilTheUpdate)
+{
+    ASSERT_TRUE(board_.LoadLevelNow(1, false, false));
+    board_.trace.clear();
+    board_.UpdateHover(150, 150);  // inside the counter and the table
+    ASSERT_EQ(board_.GetHoveredItem(), FindPickItem("table"));
+    EXPECT_TRUE(FindItem("table")->IsHovered());
+    EXPECT_FALSE(FindItem("counter")->IsHovered());
+    board_.OnMouseButtonDown(150, 150, 0, 1);
+    board_.OnMouseButtonDown(150, 150, 0, 2);
+    EXPECT_EQ(board_.GetPickQueue().size(), 2u);
+    EXPECT_EQ(FindPickItem("table")->GetPickCount(), 2);
+
+    // A right click while paused leaves the queue.
+    board_.Pause();
+    board_.OnMouseButtonDown(150, 150, 1, 1);
+    EXPECT_EQ(board_.GetPickQueue().size(), 2u);
+    board_.Resume();
+    Step(1);
+    EXPECT_EQ(board_.trace, (std::vector<std::string>{"OnPause", "OnResume", "OnPick table", "OnPick table"}));
+
+    // A click outside the hovered item, or on a hidden item, queues nothing.
+    board_.OnMouseButtonDown(450, 150, 0, 1);
+    FindItem("table")->SetVisible(false);
+    board_.OnMouseButtonDown(150, 150, 0, 1);
+    EXPECT_TRUE(board_.GetPickQueue().empty());
+    board_.UpdateHover(150, 150);
+    EXPECT_EQ(board_.GetHoveredItem(), FindPickItem("counter"));
+    board_.UpdateHover(550, 550);  // the shelf waits for its stage
+    EXPECT_EQ(board_.GetHoveredItem(), nullptr);
+}
+
+TEST_F(BoardTest, CareerSpawnsAtMostOneArrivalOfEachKindPerUpdate)
+{
+    ASSERT_TRUE(board_.LoadLevelNow(1, false, false));
+    board_.acceptClients = false;
+    Step(2);
+    EXPECT_TRUE(board_.spawned.empty());
+    EXPECT_NE(board_.GetEventQueue().PeekDue(KCEventQueue::kClient), nullptr);  // still due
+    board_.acceptClients = true;
+    Step(1);
+    ASSERT_EQ(board_.spawned.size(), 2u);
+    EXPECT_EQ(board_.spawned[0]->persons[0], "a");
+    EXPECT_EQ(board_.spawned[1]->persons[0], "c");
+    Step(1);
+    ASSERT_EQ(board_.spawned.size(), 3u);
+    EXPECT_EQ(board_.spawned[2]->persons[0], "b");
+}
+
+}  // namespace
