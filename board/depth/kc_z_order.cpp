@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <unordered_set>
 
 #include "board/depth/kc_z_order_line.h"
+#include "board/depth/kc_z_order_lint.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 
@@ -26,15 +29,27 @@ void LogPart(const char* format, const KCDepthPart* part)
 
 }  // namespace
 
-KCZOrder::KCZOrder() : grid_(new CoverageCell[kGridCells]) {}
+// The grid starts as zero pages: columns no line reaches never cost memory. An all-zero cell is {0, null}.
+KCZOrder::KCZOrder() : grid_(static_cast<CoverageCell*>(std::calloc(kGridCells, sizeof(CoverageCell))))
+{
+    if (!grid_)
+        throw std::bad_alloc();
+}
 
 KCZOrder::~KCZOrder() = default;
 
 void KCZOrder::Clear()
 {
-    std::fill_n(grid_.get(), kGridCells, CoverageCell{});
+    // Only the columns some line reached hold anything.
+    if (touchedEnd_ > touchedBegin_) {
+        std::fill(grid_.get() + static_cast<std::size_t>(touchedBegin_) * kScreenHeight,
+                  grid_.get() + static_cast<std::size_t>(touchedEnd_) * kScreenHeight, CoverageCell{});
+    }
+    touchedBegin_ = kScreenWidth;
+    touchedEnd_ = 0;
     lineParts_.clear();
     hanging_.clear();
+    offScreen_.clear();
     families_.clear();
     familyTops_.clear();
     relations_.clear();
@@ -55,8 +70,10 @@ void KCZOrder::AddPart(KCDepthPart* part, bool movable)
         return;
     }
     const KCZOrderLine line = KCZOrderLine::Of(*part);
-    if (!line.OnScreen())
+    if (!line.OnScreen()) {
+        offScreen_.push_back(part);
         return;
+    }
     if (KCDepthPart* parent = part->GetZParent()) {
         hanging_.emplace_back(part, parent);
         return;
@@ -77,6 +94,8 @@ void KCZOrder::FillGrid(KCDepthPart* part)
     const KCZOrderLine sorted = KCZOrderLine::Of(*part).SortedByX();
     for (int segment = 0; segment < 2; ++segment) {
         sorted.ForEachCell(segment, [&](int x, int y) {
+            touchedBegin_ = std::min(touchedBegin_, x);
+            touchedEnd_ = std::max(touchedEnd_, x + 1);
             CoverageCell* column = grid_.get() + static_cast<std::size_t>(x) * kScreenHeight;
             for (int k = y; k < kScreenHeight; ++k) {
                 const int32_t distance = k - y + 1;
@@ -95,11 +114,16 @@ void KCZOrder::Build()
     familyTops_.clear();
     relations_.clear();
     drawList_.clear();
-    if (lineParts_.empty())
-        return;
-    BuildFamilies();
-    BuildRelations();
-    WalkRelations();
+    if (!lineParts_.empty()) {
+        BuildFamilies();
+        BuildRelations();
+        WalkRelations();
+    }
+    // Developer builds say what the order silently leaves out.
+    if (DebugSettings::IsDebugEnabled()) {
+        for (const ZOrderFinding& finding : LintZOrder(*this))
+            LogMessage("Z-order lint: %s", finding.text.c_str());
+    }
 }
 
 void KCZOrder::BuildFamilies()
@@ -242,9 +266,10 @@ void KCZOrder::WalkRelations()
             LogPart("  [root]: <%s:%s>", part);
     }
     if (dump) {
-        for (const auto& [before, after] : relations_) {
-            LogPart("   -- <%s:%s>", before);
-            LogPart("   -- <%s:%s>", after);
+        for (KCDepthPart* part : lineParts_) {
+            LogPart("   -- <%s:%s>", part);
+            for (const int after : successors[index[part]])
+                LogPart("   -- <%s:%s>", byIndex[after]);
         }
     }
     if (staticOrder_.empty()) {

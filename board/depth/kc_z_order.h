@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -61,6 +62,10 @@ public:
     const std::vector<KCDepthPart*>& GetLineParts() const { return lineParts_; }
     // The hanging parts, in registration order, each with its z-parent as it was at registration.
     const std::vector<std::pair<KCDepthPart*, KCDepthPart*>>& GetHangingParts() const { return hanging_; }
+    // The static parts with an order point off the screen, which are never drawn, in registration order.
+    const std::vector<KCDepthPart*>& GetOffScreenParts() const { return offScreen_; }
+    const std::vector<KCDepthPart*>& GetMovingParts() const { return movingParts_; }
+    const std::vector<KCDepthPart*>& GetOverParts() const { return overParts_; }
 
 private:
     void FillGrid(KCDepthPart* part);
@@ -70,7 +75,12 @@ private:
     void AppendWithFamily(KCDepthPart* part);
     void PlaceMovingPart(KCDepthPart* part);
 
-    std::unique_ptr<CoverageCell[]> grid_;
+    struct FreeGrid {
+        void operator()(CoverageCell* cells) const { std::free(cells); }
+    };
+    std::unique_ptr<CoverageCell[], FreeGrid> grid_;
+    int touchedBegin_ = kScreenWidth;  // the columns the lines have filled: [begin, end)
+    int touchedEnd_ = 0;
     std::vector<KCDepthPart*> lineParts_;
     std::vector<std::pair<KCDepthPart*, KCDepthPart*>> hanging_;  // (part, z-parent)
     // Top-level part -> the parts hanging on it directly or through other hanging parts, in attachment order.
@@ -78,6 +88,7 @@ private:
     std::vector<KCDepthPart*> familyTops_;  // in the order the families were formed
     std::vector<std::pair<KCDepthPart*, KCDepthPart*>> relations_;
     std::vector<KCDepthPart*> staticOrder_;
+    std::vector<KCDepthPart*> offScreen_;
     std::vector<KCDepthPart*> movingParts_;
     std::vector<KCDepthPart*> overParts_;
     std::vector<std::pair<KCDepthPart*, KCDepthPart*>> backChildren_;   // (parent, child)

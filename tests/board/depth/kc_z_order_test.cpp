@@ -266,7 +266,8 @@ TEST(ZOrderReference, RandomLayoutsMatchANaiveReading)
             ASSERT_EQ(order->GetCell(x, y).distance, distance);
         }
 
-        // t before p when p's line is the next one below t's row in a column where t owns its own cell.
+        // t before p when, in a column where t owns the cell on its own row, p owns the first cell below that t
+        // does not: the line on the next lower row, the first registered on ties.
         std::set<std::pair<int, int>> relations;
         for (int t = 0; t < count; ++t) {
             if (lines[t].degenerate)
@@ -274,11 +275,13 @@ TEST(ZOrderReference, RandomLayoutsMatchANaiveReading)
             for (const auto& [x, y] : lines[t].givenRows) {
                 if (owner(x, y).first != t)
                     continue;
-                int next = -1;
-                for (int k = y + 1; k < 768 && next < 0; ++k) {
-                    const int at = owner(x, k).first;
-                    if (at != t)
-                        next = at;
+                int next = -1, nextRow = 768;
+                for (int i = 0; i < count; ++i) {
+                    const auto row = lines[i].rows.find(x);
+                    if (i != t && row != lines[i].rows.end() && row->second > y && row->second < nextRow) {
+                        next = i;
+                        nextRow = row->second;
+                    }
                 }
                 if (next >= 0)
                     relations.emplace(t, next);
