@@ -5,6 +5,7 @@
 
 #include "board/depth/kc_z_order.h"
 #include "board/items/item_hooks.h"
+#include "board/items/item_math.h"
 #include "board/items/kc_item_part.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_utils.h"
@@ -339,7 +340,8 @@ void KCItem::SetTimer(float seconds, int code)
 
 Plix::Point KCItem::GetPartPos(Plix::Point partOffset) const
 {
-    return {mPosition.x + mOffset.x + partOffset.x, mPosition.y + mOffset.y + partOffset.y};
+    return {ClampToInt(std::int64_t{mPosition.x} + mOffset.x + partOffset.x),
+            ClampToInt(std::int64_t{mPosition.y} + mOffset.y + partOffset.y)};
 }
 
 bool KCItem::NameStartsWith(const char* text) const

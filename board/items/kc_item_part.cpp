@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/items/item_hooks.h"
+#include "board/items/item_math.h"
 #include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
 #include "engine/anm/anm_file.h"
@@ -371,7 +372,8 @@ void KCItemPart::Update()
 Plix::Point KCItemPart::GetDrawPos() const
 {
     const Plix::Point base = mOwner ? mOwner->GetPartPos(mOffset) : mOffset;
-    return {base.x + mEffectOffset[0], base.y + mEffectOffset[1]};
+    return {ClampToInt(std::int64_t{base.x} + mEffectOffset[0]),
+            ClampToInt(std::int64_t{base.y} + mEffectOffset[1])};
 }
 
 void KCItemPart::RebuildTextImage()
@@ -458,24 +460,24 @@ void KCItemPart::DrawFrame(Plix::Graphics& g, Plix::Point position, Plix::Image*
     if (mAlpha != 1.0f) {
         if (g.GetColorizeImages()) {
             Color color = g.GetColor();
-            color.alpha = static_cast<int>(static_cast<float>(color.alpha) * mAlpha);
+            color.alpha = TruncToInt(static_cast<float>(color.alpha) * mAlpha);
             g.SetColor(color);
         } else {
             g.SetColorizeImages(true);
-            g.SetColor(Color(255, 255, 255, static_cast<int>(mAlpha * 255.0f)));
+            g.SetColor(Color(255, 255, 255, TruncToInt(mAlpha * 255.0f)));
         }
     }
 
-    const int x = position.x + (mirrored ? mirrorWidth - frame.w - frame.dx : frame.dx);
-    const int y = position.y + frame.dy;
+    const int x = ClampToInt(std::int64_t{position.x} +
+                             (mirrored ? std::int64_t{mirrorWidth} - frame.w - frame.dx : std::int64_t{frame.dx}));
+    const int y = ClampToInt(std::int64_t{position.y} + frame.dy);
     Rect dest(x, y, frame.w, frame.h);
     if (!(std::fabs(mScale - 1.0f) < 0.01f)) {
-        const float cx = static_cast<float>(mScalePoint.x + mExtraScalePoint[0]);
-        const float cy = static_cast<float>(mScalePoint.y + mExtraScalePoint[1]);
-        dest = Rect(static_cast<int>(static_cast<float>(x) + cx - cx * mScale),
-                    static_cast<int>(static_cast<float>(y) + cy - cy * mScale),
-                    static_cast<int>(static_cast<float>(frame.w) * mScale),
-                    static_cast<int>(static_cast<float>(frame.h) * mScale));
+        const float cx = static_cast<float>(std::int64_t{mScalePoint.x} + mExtraScalePoint[0]);
+        const float cy = static_cast<float>(std::int64_t{mScalePoint.y} + mExtraScalePoint[1]);
+        dest = Rect(TruncToInt(static_cast<float>(x) + cx - cx * mScale),
+                    TruncToInt(static_cast<float>(y) + cy - cy * mScale),
+                    TruncToInt(static_cast<float>(frame.w) * mScale), TruncToInt(static_cast<float>(frame.h) * mScale));
     }
     const Rect source(frame.x, frame.y, frame.w, frame.h);
     g.DrawImageStretchedMirror(*image, dest, source, mirrored);
@@ -483,7 +485,7 @@ void KCItemPart::DrawFrame(Plix::Graphics& g, Plix::Point position, Plix::Image*
     if (hovered) {
         const Color drawn = g.GetColor();
         g.SetDrawMode(DrawModeAdditive);
-        g.SetColor(Color(255, 255, 255, static_cast<int>(static_cast<float>(drawn.alpha) * 0.2f)));
+        g.SetColor(Color(255, 255, 255, TruncToInt(static_cast<float>(drawn.alpha) * 0.2f)));
         g.SetColorizeImages(true);
         g.DrawImageStretchedMirror(*image, dest, source, mirrored);
         g.SetDrawMode(DrawModeNormal);

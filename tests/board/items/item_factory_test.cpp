@@ -35,8 +35,9 @@ TEST_F(FactoryTest, ClassKeywordsAreExactAndRegistrationIsOneLine) {
     EXPECT_EQ(FindItem("a"), nullptr);
     EXPECT_EQ(FindItem("c"), nullptr);
     EXPECT_EQ(FindItem("e"), nullptr);
-    ASSERT_NE(FindItem("b"), nullptr);
-    EXPECT_EQ(typeid(*FindItem("b")), typeid(KCItem));
+    KCItem* plain = FindItem("b");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(typeid(*plain), typeid(KCItem));
     EXPECT_NE(dynamic_cast<CountingItem*>(FindItem("d")), nullptr);
     EXPECT_EQ(FindItem(nullptr), nullptr);
 }
@@ -57,7 +58,8 @@ TEST_F(FactoryTest, RepeatedNamesKeepTheFirstByNameAndTheLastAsHeroine) {
 TEST_F(FactoryTest, SceneElementsAreRead) {
     CreateScene(R"(<object class="item" name="stove" orient="mtr" pos_x="100" pos_y="-20" offs_x="3" offs_y="4"
                            effect="fancy_show">
-                     <part name="body" offs_x="5" offs_y="6"/><part name="lid"/></object>
+                     <part name="body" offs_x="5" offs_y="6"/>
+                     <part name="lid" effect="fancy_show" scale_point_x="7" scale_point_y="-4" orient="mbr"/></object>
                    <object class="item" name="plain" effect="no_such_effect"/>)");
     KCItem* stove = FindItem("stove");
     ASSERT_NE(stove, nullptr);
@@ -70,6 +72,17 @@ TEST_F(FactoryTest, SceneElementsAreRead) {
     EXPECT_EQ(stove->FindPart("lid"), stove->GetParts()[1].get());
     EXPECT_EQ(stove->GetParts()[0]->GetDrawPos(), (Plix::Point{108, -10}));
     EXPECT_EQ(FindItem("plain")->GetEffect(), nullptr);
+
+    // A part's effect sees the part's own table and where its emitters go.
+    KCItemPart* lid = stove->FindPart("lid");
+    KCEffect* effect = lid->GetEffect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetBinding(kBindPartTable), &lid->GetOwnTable());
+    EXPECT_EQ(lid->GetOwnTable().count, 1);
+    EXPECT_EQ(effect->GetBindingInt(kBindPartX), 7 + 512);
+    EXPECT_EQ(effect->GetBindingInt(kBindPartY), -4 + 384);
+    EXPECT_EQ(*static_cast<std::string*>(effect->GetBinding(kBindPartOrient)), "br");
+    EXPECT_TRUE(*static_cast<bool*>(effect->GetBinding(kBindPartMirror)));
 }
 
 TEST_F(FactoryTest, OnlyFifteenPartsEnterThePartTable) {

@@ -251,7 +251,8 @@ protected:
         enginetest::WritePicture(dir, "other.png", 8, 8, 0xFF204060);
         WriteAnm("legs", Record("legs1tridle", "loop", 10, 4) + Record("legs1trwalk", "loop", 10, 4) +
                              "record legs2trwalk\nimage other.png\nmode loop\nfps 10\nframe 0 0 4 2 0 0\n");
-        CreateScene(R"(<object class="item" name="boss" orient="tr" pos_x="10" pos_y="20"><part name="legs" offs_x="1"/></object>)");
+        CreateScene(R"(<object class="item" name="boss" orient="tr" pos_x="10" pos_y="20">
+                         <part name="legs" offs_x="1"/></object>)");
         Place(R"(<object name="boss" skin="1" anim="walk"/>)");
         boss = FindItem("boss");
         legs = Part("boss", "legs");
