@@ -267,6 +267,7 @@ void KCButton::Draw(Plix::Graphics& g)
             if (!mCaptionValid) {
                 RenderCaption();
             }
+            ApplyOpacity(g);  // the effect's particles may have left another colour
             DrawCaption(g);
         }
     }
