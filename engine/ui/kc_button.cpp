@@ -253,7 +253,8 @@ void KCButton::Draw(Plix::Graphics& g)
     ApplyOpacity(g);
     KCCandyWidget::Draw(g);
 
-    if (!mLabel.empty()) {
+    // Without the normal pass's font there is nothing to lay the caption out with, so no image is made.
+    if (!mLabel.empty() && mFonts[kPassNormal]) {
         const int w = mBaseRect.width;
         const int h = mBaseRect.height;
         if (w <= 0 || h <= 0 || w > kMaxCaptionSide || h > kMaxCaptionSide) {
@@ -284,9 +285,6 @@ void KCButton::RenderCaption()
     mCaptionImage->Clear();
     mCaptionValid = true;
     Plix::Font* layoutFont = mFonts[kPassNormal];
-    if (!layoutFont) {
-        return;
-    }
     const int w = mBaseRect.width;
     const int h = mBaseRect.height;
     Plix::Graphics cg(mCaptionImage.get());

@@ -36,8 +36,8 @@ public:
     static constexpr int kPassNormal = 2;
     static constexpr int kPassGradient = 3;
     static constexpr int kPassCount = 4;
-    // A caption image beyond this size in either direction is not made.
-    static constexpr int kMaxCaptionSide = 16384;
+    // A caption image beyond this size in either direction is not made (a hostile size would ask for gigabytes).
+    static constexpr int kMaxCaptionSide = 4096;
 
     // The listener is not owned and may be null (then nothing is told).
     explicit KCButton(KCCandyWidget* parent, intptr_t id = 0, Plix::ButtonListener* listener = nullptr);

@@ -324,6 +324,12 @@ TEST_F(CaptionTest, IsRedrawnWhenItsLookChangesAndDroppedWhenTheButtonGoesAway)
     EXPECT_EQ(At(14, 14), kBlue);
     button->SetVisible(false);
     EXPECT_EQ(button->GetCaptionImage(), nullptr);
+
+    // A size no screen needs makes no image rather than gigabytes of one.
+    button->SetVisible(true);
+    button->Resize(8, 8, 20000, 20000);
+    DrawButton(*button);
+    EXPECT_EQ(button->GetCaptionImage(), nullptr);
 }
 
 }  // namespace
