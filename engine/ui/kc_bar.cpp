@@ -1,5 +1,6 @@
 #include "engine/ui/kc_bar.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/app/engine_log.h"
@@ -91,13 +92,21 @@ void KCBar::Draw(Plix::Graphics& g)
     if (count < 1) {
         return;
     }
-    const int step = static_cast<int>(static_cast<float>(segWidth) * scale);
+    const float scaled = static_cast<float>(segWidth) * scale;
+    if (!(scaled >= 1.0f)) {
+        return;  // segments without width (or a scale that is not a number)
+    }
+    constexpr float kMaxStep = 1 << 24;  // far wider than any clip
+    const int step = scaled >= kMaxStep ? static_cast<int>(kMaxStep) : static_cast<int>(scaled);
     const float ratio = mMax != 0 ? static_cast<float>(mValue) / static_cast<float>(mMax) : 0.0f;
-    int x = 0;
-    for (int i = 0; i < count; ++i, x += step) {
+    // Segments right of the clip are not visible: a width from a file cannot make the loop long.
+    const int64_t clipRight =
+        static_cast<int64_t>(g.mClipRect.x) + g.mClipRect.width - static_cast<int64_t>(g.mTransX);
+    int64_t x = 0;
+    for (int i = 0; i < count && x < clipRight; ++i, x += step) {
         // Against a max of 0 any positive value fills the whole bar, any other leaves it empty.
         const bool filled =
             mMax != 0 ? static_cast<float>(i) / static_cast<float>(count) < ratio : mValue > 0;
-        (filled ? mFill : mEmpty).Draw(g, Rect(x, 0, step, height));
+        (filled ? mFill : mEmpty).Draw(g, Rect(static_cast<int>(x), 0, step, height));
     }
 }

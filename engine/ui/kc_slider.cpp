@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/ui/kc_bar.h"
 #include "engine/ui/kc_text.h"
@@ -88,14 +89,17 @@ void KCSlider::OnMouseButtonDown(int mx, int my, int button, int clickCount)
     (void)button;
     (void)clickCount;
     MarkDirty();
-    if (my < mZoneY || my > mZoneY + mZoneHeight || mx < mZoneX || mx > mZoneX + mZoneWidth) {
+    const int64_t x = mx;
+    const int64_t y = my;
+    if (y < mZoneY || y > static_cast<int64_t>(mZoneY) + mZoneHeight || x < mZoneX ||
+        x > static_cast<int64_t>(mZoneX) + mZoneWidth) {
         return;
     }
-    if (mx > width - mDeadZone2) {
+    if (x > static_cast<int64_t>(width) - mDeadZone2) {
         SetValue(mMax);
     } else if (mx >= mDeadZone1) {
         // A zone without width is one column: its only point is the start.
-        const double fraction = mZoneWidth > 0 ? static_cast<double>(mx - mZoneX) / mZoneWidth : 0.0;
+        const double fraction = mZoneWidth > 0 ? static_cast<double>(x - mZoneX) / mZoneWidth : 0.0;
         SetValue(static_cast<int>(std::trunc(fraction * mMax)));
     } else {
         SetValue(0);
@@ -112,15 +116,17 @@ void KCSlider::Update()
     if (mMax == 0 || !mThumb) {
         return;
     }
-    const int origin = mThumbOriginX;
-    const int track = width - 2 * origin;
-    const int thumbWidth = mThumb->width;
+    // Wide arithmetic: positions and sizes come from a file.
+    const int64_t origin = mThumbOriginX;
+    const int64_t track = static_cast<int64_t>(width) - 2 * origin;
+    const int64_t thumbWidth = mThumb->width;
     const float ratio = static_cast<float>(mValue) / static_cast<float>(mMax);
-    int p = static_cast<int>(static_cast<float>(track) * ratio) - thumbWidth / 2;
+    int64_t p = static_cast<int64_t>(static_cast<double>(track) * ratio) - thumbWidth / 2;
     if (p < 0) {
         p = 0;
     } else {
         p = std::min(p, track - thumbWidth);
     }
-    mThumb->Move(origin + p, mThumb->y);
+    const int64_t thumbX = std::clamp<int64_t>(origin + p, INT32_MIN, INT32_MAX);
+    mThumb->Move(static_cast<int>(thumbX), mThumb->y);
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/kc_text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/app/dev_settings.h"
 #include "engine/app/kc_engine.h"
@@ -18,7 +19,15 @@ namespace {
 
 const Rect kScreen(0, 0, KCCandyWidget::kScreenWidth, KCCandyWidget::kScreenHeight);
 // A text image larger than this on either side is not made (a size from a file could ask for any amount).
-constexpr int kMaxImageSide = 16384;
+constexpr int kMaxImageSide = 4096;
+// Layout positions far outside the image are held here, where they still draw nothing, so that offsets from a
+// file cannot overflow the layout's arithmetic.
+constexpr int64_t kMaxLayoutPosition = 1 << 24;
+
+int LayoutPosition(int64_t value)
+{
+    return static_cast<int>(std::clamp(value, -kMaxLayoutPosition, kMaxLayoutPosition));
+}
 constexpr const char* kPassNames[KCText::kPassCount] = {"shadow", "stroke", "normal", "gradient"};
 
 bool HasPicture(const KCTexture* texture)
@@ -238,22 +247,15 @@ void KCText::RenderImage(Plix::MemoryImage& image, int count)
     const int w = mBaseRect.width;
     const int h = mBaseRect.height;
     Rect layout;
-    switch (mVAlign) {
-    case -1:
-        layout = Rect(mWOffset, mHOffset, w, h);
-        break;
-    case 0: {
-        const int textHeight = g.MeasureWrappedText(w, mExpandedText, mLineSpacing);
-        layout = Rect(mWOffset, mHOffset + (h - textHeight) / 2, w, textHeight);
-        break;
-    }
-    case 1: {
-        const int textHeight = g.MeasureWrappedText(w, mExpandedText, mLineSpacing);
-        layout = Rect(mWOffset, mHOffset + h - textHeight, w, textHeight);
-        break;
-    }
-    default:
-        break;
+    if (mVAlign == -1 || mVAlign == 0 || mVAlign == 1) {
+        int64_t top = mHOffset;
+        int layoutHeight = h;
+        if (mVAlign != -1) {
+            layoutHeight = g.MeasureWrappedText(w, mExpandedText, mLineSpacing);
+            const int64_t room = static_cast<int64_t>(h) - layoutHeight;
+            top += mVAlign == 0 ? room / 2 : room;
+        }
+        layout = Rect(LayoutPosition(mWOffset), LayoutPosition(top), w, layoutHeight);
     }
     for (int pass = 0; pass < kPassCount; ++pass) {
         if (!mFonts[pass]) {

@@ -50,7 +50,7 @@ TEST_F(SmallWidgetTest, ABarFillsItsSegmentsByValueOverMax)
     const char* const pictures = "<texture id='fill' texture='full'/><texture id='empty' texture='none'/>";
     const struct {
         const char* name;
-        int width;
+        int width;  // the height is 10
         const char* segWidth;  // attribute text, null: none
         int max, value;
         float scale;
@@ -65,6 +65,8 @@ TEST_F(SmallWidgetTest, ABarFillsItsSegmentsByValueOverMax)
         {"max 0, negative value", 40, "10", 0, -1, 1, "EEEEEEEE.................."},
         {"full beyond max", 40, "10", 4, 9, 1, "FFFFFFFF.................."},
         {"scaled to half", 100, "10", 4, 2, 0.5f, "FFFFFEEEEE................"},
+        {"two thousand million segments: only those in the clip", 2147483647, "1", 1, 1, 1,
+         "FFFFFFFFFFFFFFFFFFFFFFFFFF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
