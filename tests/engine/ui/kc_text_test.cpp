@@ -248,6 +248,27 @@ TEST_F(TextTest, DisabledTextTakesItsDisabledColourAndBackground)
     EXPECT_EQ(screen.At(12, 5), 0xFFFFFFu);
 }
 
+TEST_F(TextTest, ABackgroundTakesANewPicture)
+{
+    auto text = Load("<kctext width='60' height='20' visible='1'>"
+                     "<texture id='normal' texture='red' width='4' height='4'/></kctext>");
+    Screen screen;
+    Frame(*text, screen);
+    EXPECT_EQ(screen.At(1, 1), 0xFF0000u);
+    ImageHandle blue = engine->GetTextureRegistry()->Find("blue");
+    text->SetImage(1, blue, Rect(0, 0, 4, 4));  // no layer 1: nothing
+    text->SetImage(2, blue, Rect(0, 0, 4, 4));
+    Frame(*text, screen);
+    EXPECT_EQ(screen.At(1, 1), 0xFF0000u);
+    text->SetImage(0, blue, Rect(0, 0, 2, 2));
+    Frame(*text, screen);
+    EXPECT_EQ(screen.At(1, 1), 0x0000FFu);
+    EXPECT_EQ(screen.At(3, 3), 0u) << "the new source rectangle";
+    text->SetImageAll(engine->GetTextureRegistry()->Find("red"));
+    Frame(*text, screen);
+    EXPECT_EQ(screen.At(1, 1), 0xFF0000u);
+}
+
 TEST_F(TextTest, AnOverrideImageReplacesTextAndBackgrounds)
 {
     auto text = Load("<kctext width='60' height='20' visible='1' woffset='10'>"
