@@ -405,7 +405,7 @@ void KCEditWidget::ProcessKey(int key, char16_t ch)
         clearSelection = false;  // not entered: the selection stays
     }
 
-    // Limits first, so that the caret, the anchor and the scroll are held to the text that remains.
+    // The limits first: the caret, the anchor and the scroll are then held to the text that remains.
     if (mMaxLength != -1) {
         CutText(mText, mMaxLength);
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -429,6 +430,68 @@ TEST_F(EditWidgetTest, DrawsBackgroundTextCaretAndSelection)
         EXPECT_EQ(drawn.At(6, 8), "red");
         EXPECT_EQ(drawn.At(12, 8), "grey");
         EXPECT_EQ(drawn.At(4, 8), "grey");
+    }
+}
+
+TEST_F(EditWidgetTest, RandomEditingKeepsCaretAnchorAndScrollInsideTheText)
+{
+    // Keys, characters (Cyrillic, wide, undrawable, halves of pairs), pastes, clicks, drags, narrow widths and
+    // shorter maximums in any order; every draw runs under the sanitizers' eyes.
+    const uint32_t keys[] = {vk::VK_BACK, vk::VK_DELETE, vk::VK_HOME, vk::VK_END, vk::VK_LEFT, vk::VK_RIGHT};
+    const char16_t chars[] = {u'a', u'Z', u'_', u'7', u'W', u'~', u' ', 0x0434, 0xD83D, 0xDE00, 3, 22, 24, 26};
+    const char* clips[] = {"", "xy", "ABCDEFGHIJKLMNOPQRSTUV", "Привет мир", "a\U0001F600b", "WW"};
+    std::mt19937 random(20261211);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
+    for (int step = 0; step < 20000; ++step) {
+        switch (pick(10)) {
+        case 0:
+            manager().HandleKeyDown(vk::VK_SHIFT);
+            break;
+        case 1:
+            manager().HandleKeyUp(vk::VK_SHIFT);
+            manager().HandleKeyUp(vk::VK_CONTROL);
+            break;
+        case 2:
+            manager().HandleKeyDown(vk::VK_CONTROL);
+            break;
+        case 3:
+            clipboard.setText(clips[pick(6)]);
+            break;
+        case 4:
+            manager().HandleMouseDown(120 + pick(220) - 10, 90, 1 + pick(2));
+            manager().HandleMouseDrag(120 + pick(220) - 10, 90);
+            manager().HandleMouseUp(120 + pick(220) - 10, 90, 1);
+            break;
+        case 5:
+            if (pick(20) == 0) {
+                edit->Resize(20, 30, pick(3) == 0 ? pick(30) : 200, 20);
+                edit->mMaxLength = pick(3) == 0 ? pick(16) : -1;
+                edit->SetText(u"abcdWWгде", pick(2) == 0);
+            }
+            break;
+        case 6:
+        case 7:
+            manager().HandleKeyDown(static_cast<int>(keys[pick(6)]));
+            break;
+        default:
+            manager().HandleChar(chars[pick(14)]);
+            break;
+        }
+        const std::u16string& text = edit->GetText();
+        const int length = static_cast<int>(text.size());
+        ASSERT_LE(length, KCEditWidget::kHardLimit);
+        ASSERT_GE(edit->GetCaret(), 0);
+        ASSERT_LE(edit->GetCaret(), length);
+        ASSERT_GE(edit->GetAnchor(), -1);
+        ASSERT_LE(edit->GetAnchor(), length);
+        ASSERT_GE(edit->GetScroll(), 0);
+        ASSERT_LE(edit->GetScroll(), length);
+        for (char16_t ch : text) {
+            ASSERT_FALSE(ch >= 0xD800 && ch <= 0xDFFF) << "half of a pair in the text";
+        }
+        if (step % 500 == 0) {
+            Drawn drawn(*edit);
+        }
     }
 }
 
