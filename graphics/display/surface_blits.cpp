@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "graphics/display/simd/surface_kernels.h"
 #include "graphics/display/surface_blit_walk.h"
 #include "graphics/display/surface_pixels.h"
 #include "graphics/software/simd/pixel_kernels.h"
 #include "graphics/software/simd/pixel_math.h"
+#include "rasterizer/simd/simd_level.h"
 
 namespace Plix::surface {
 
@@ -20,6 +23,25 @@ enum RunClass { kEmpty, kOpaque, kPartial };
 RunClass ClassOf(uint32_t p) {
     const uint32_t a = p >> 24;
     return a == 0 ? kEmpty : (a == 255 ? kOpaque : kPartial);
+}
+
+// The words of a run in the order of the destination's addresses, with the destination of the leftmost:
+// the source's own words where the run goes left to right unpalettized, else gathered into the scratch row.
+struct RunRow {
+    uint32_t* dst;
+    const uint32_t* words;
+};
+
+RunRow RowOf(const detail::NativePixels& pixels, std::vector<uint32_t>& scratch, uint32_t* dst32, size_t index,
+             int count, int step) {
+    if (step == 1 && pixels.Direct()) {
+        return {dst32, pixels.Direct() + index};
+    }
+    scratch.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        scratch[static_cast<size_t>(step == 1 ? i : count - 1 - i)] = pixels[index + static_cast<size_t>(i)];
+    }
+    return {step == 1 ? dst32 : dst32 - (count - 1), scratch.data()};
 }
 
 // The colour factors k = a c / 255 of a tint, and whether it is grey (all three equal).
@@ -96,6 +118,32 @@ public:
 
     bool White() const { return white_; }
 
+    // A run of class cls on a 32-bit surface through the row kernels (the same bytes as operator()): words[i]
+    // over dst[i]. False for a run the kernels do not take (an opaque untinted one).
+    bool Row(RunClass cls, uint32_t* dst, const uint32_t* words, size_t count) const {
+        const bool solid = cls == kOpaque && f_.a == 255;
+        if (white_) {
+            if (cls == kOpaque) {
+                return false;
+            }
+            simd::WhiteOver32(dst, words, count);
+        } else if (f_.grey) {
+            if (solid) {
+                simd::SurfaceGreySolid32(dst, words, count, f_.k[0]);
+            } else {
+                simd::SurfaceGreyOver32(dst, words, count, f_.k[0], f_.a);
+            }
+        } else {
+            const simd::surface_pixel::Tint t{{m_[0], m_[1], m_[2]}, {f_.k[0], f_.k[1], f_.k[2]}, f_.a};
+            if (solid) {
+                simd::SurfaceTintSolid32(dst, words, count, t);
+            } else {
+                simd::SurfaceTintOver32(dst, words, count, t);
+            }
+        }
+        return true;
+    }
+
 private:
     Masks m_;
     bool wide_;
@@ -123,6 +171,9 @@ void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, Memory
     const NormalBlend blend(target, ClampedColor(color));
     // An untinted opaque run on a 32-bit surface left to right is a plain copy of its words.
     const bool copyOpaque = blend.White() && target.bitsPerPixel == 32 && !mirrored && !pixels.Palettized();
+    // At a vector level the 32-bit runs go through the row kernels; the scalar level keeps the loop below.
+    const bool rows = target.bitsPerPixel == 32 && simd::ActiveLevel() != simd::Level::Scalar;
+    std::vector<uint32_t> scratch;
     detail::WalkRuns(target, place, source.width, runs,
                      [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {
                          const RunClass cls = ClassOf(pixels[index]);
@@ -150,6 +201,12 @@ void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, Memory
                          if (blend.White() && dst32 && step == 1 && pixels.Direct()) {
                              simd::WhiteOver32(dst32, pixels.Direct() + index, static_cast<size_t>(count));
                              return;
+                         }
+                         if (rows && dst32 && !(cls == kOpaque && blend.White())) {
+                             const RunRow row = RowOf(pixels, scratch, dst32, index, count, step);
+                             if (blend.Row(cls, row.dst, row.words, static_cast<size_t>(count))) {
+                                 return;
+                             }
                          }
                          for (int i = 0; i < count; ++i) {
                              const uint32_t p = pixels[index + static_cast<size_t>(i)];
@@ -234,7 +291,17 @@ void BlitAdditive(const SurfaceTarget& target, const SurfaceFormat& format, Memo
     for (int ch = 0; ch < 3; ++ch) {
         bytes = bytes && m[ch] == 0xFFu << shift[ch] && limit[ch] == 255;
     }
-    if (white && bytes) {
+    if (bytes && !white && simd::ActiveLevel() != simd::Level::Scalar) {
+        std::vector<uint32_t> scratch;
+        detail::WalkRuns(target, place, source.width, runs,
+                         [&](uint32_t* dst32, uint16_t*, size_t index, int count, int step) {
+                             if ((pixels[index] & 0xFFFFFF) == 0) {
+                                 return;
+                             }
+                             const RunRow row = RowOf(pixels, scratch, dst32, index, count, step);
+                             simd::SurfaceAddTinted32(row.dst, row.words, static_cast<size_t>(count), k, false);
+                         });
+    } else if (white && bytes) {
         detail::WalkRuns(target, place, source.width, runs,
                          [&](uint32_t* dst32, uint16_t*, size_t index, int count, int step) {
                              if ((pixels[index] & 0xFFFFFF) == 0) {

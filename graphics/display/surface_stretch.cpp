@@ -6,9 +6,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "graphics/display/simd/surface_kernels.h"
 #include "graphics/display/surface_blit_walk.h"
 #include "graphics/display/surface_blits.h"
 #include "graphics/display/surface_pixels.h"
+#include "rasterizer/simd/simd_level.h"
 
 namespace Plix::surface {
 
@@ -142,6 +144,39 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
     }
     const int64_t firstX = mirrored ? right - 1 - j0 : cd.x + j0;
     const ptrdiff_t step = mirrored ? -1 : 1;
+
+    // At a vector level a 32-bit surface takes each row's samples, in the order of the destination's
+    // addresses, through a row kernel; the scalar level and 16-bit surfaces keep the loop below.
+    if (target.bitsPerPixel == 32 && simd::ActiveLevel() != simd::Level::Scalar) {
+        // Additive on byte channels (red at 16, green at 8, blue at 0), or any blend.
+        bool bytes = true;
+        for (int ch = 0; ch < 3; ++ch) {
+            bytes = bytes && m[ch] == 0xFFu << (16 - 8 * ch) && format.Shift(ch) == uint32_t(16 - 8 * ch) &&
+                    format.Limit(ch) == 255;
+        }
+        if (!additive || bytes) {
+            const size_t count = columns.size();
+            std::vector<uint32_t> samples(count);
+            const simd::surface_pixel::Tint tint{{m[0], m[1], m[2]}, {k[0], k[1], k[2]}, c.a};
+            const uint32_t addFactors[3] = {white ? 256 : k[0], white ? 256 : k[1], white ? 256 : k[2]};
+            const int64_t leftX = mirrored ? firstX - static_cast<int64_t>(count - 1) : firstX;
+            for (int64_t i = i0; i < i1; ++i) {
+                const size_t row = sampleIndex(v0 + dv * i, source.height) * static_cast<size_t>(source.width);
+                for (size_t n = 0; n < count; ++n) {
+                    samples[mirrored ? count - 1 - n : n] = pixels[row + columns[n]];
+                }
+                uint32_t* d = target.Row32(static_cast<int32_t>(cd.y + i)) + leftX;
+                if (additive) {
+                    simd::SurfaceAddTinted32(d, samples.data(), count, addFactors, true);
+                } else if (white) {
+                    simd::SurfaceWhiteOverVisible32(d, samples.data(), count, m.m);
+                } else {
+                    simd::SurfaceTintOverVisible32(d, samples.data(), count, tint);
+                }
+            }
+            return;
+        }
+    }
     const auto rows = [&](auto rowOf, auto sample) {
         for (int64_t i = i0; i < i1; ++i) {
             const size_t row = sampleIndex(v0 + dv * i, source.height) * static_cast<size_t>(source.width);

@@ -1,0 +1,77 @@
+#include "graphics/display/simd/surface_kernels.h"
+
+#include "rasterizer/simd/simd_dispatch.h"
+
+namespace Plix::simd {
+
+namespace scalar {
+
+void SurfaceTintOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = surface_pixel::TintOver(d[i], p[i], t);
+    }
+}
+
+void SurfaceTintSolid32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = surface_pixel::TintSolid(p[i], t);
+    }
+}
+
+void SurfaceTintOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = surface_pixel::TintOverVisible(d[i], p[i], t);
+    }
+}
+
+void SurfaceGreyOver32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k, uint32_t alpha) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = surface_pixel::GreyOver(d[i], p[i], k, alpha);
+    }
+}
+
+void SurfaceGreySolid32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = surface_pixel::GreySolid(p[i], k);
+    }
+}
+
+void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t mask[3]) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = surface_pixel::WhiteOverVisible(d[i], p[i], mask);
+    }
+}
+
+void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = surface_pixel::AddTinted(d[i], p[i], k, skipZero);
+    }
+}
+
+}  // namespace scalar
+
+void SurfaceTintOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
+    QUILLORY_DISPATCH(SurfaceTintOver32, d, p, n, t);
+}
+void SurfaceTintSolid32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
+    QUILLORY_DISPATCH(SurfaceTintSolid32, d, p, n, t);
+}
+void SurfaceTintOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
+    QUILLORY_DISPATCH(SurfaceTintOverVisible32, d, p, n, t);
+}
+void SurfaceGreyOver32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k, uint32_t alpha) {
+    QUILLORY_DISPATCH(SurfaceGreyOver32, d, p, n, k, alpha);
+}
+void SurfaceGreySolid32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k) {
+    QUILLORY_DISPATCH(SurfaceGreySolid32, d, p, n, k);
+}
+void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t mask[3]) {
+    QUILLORY_DISPATCH(SurfaceWhiteOverVisible32, d, p, n, mask);
+}
+void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero) {
+    QUILLORY_DISPATCH(SurfaceAddTinted32, d, p, n, k, skipZero);
+}
+
+#undef QUILLORY_DISPATCH
+
+}  // namespace Plix::simd

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/display/simd/surface_pixel_math.h"
+
+// Row kernels of the 32-bit display surface renderers: d[i] combined with the native-alpha word p[i] for
+// i < n, per surface_pixel_math.h. Each has a scalar form and SSE2 and AVX2 forms that give the same bytes;
+// the entry points take the level in force (simd_level.h).
+namespace Plix::simd {
+
+void SurfaceTintOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t);
+void SurfaceTintSolid32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t);
+void SurfaceTintOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t);
+void SurfaceGreyOver32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k, uint32_t alpha);
+void SurfaceGreySolid32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k);
+void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t mask[3]);
+void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero);
+
+// The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
+#define QUILLORY_SURFACE_KERNELS                                                                             \
+    void SurfaceTintOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t);          \
+    void SurfaceTintSolid32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t);         \
+    void SurfaceTintOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t);   \
+    void SurfaceGreyOver32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k, uint32_t alpha);           \
+    void SurfaceGreySolid32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k);                          \
+    void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t mask[3]);       \
+    void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero);
+namespace scalar {
+QUILLORY_SURFACE_KERNELS
+}  // namespace scalar
+namespace sse2 {
+QUILLORY_SURFACE_KERNELS
+}  // namespace sse2
+namespace avx2 {
+QUILLORY_SURFACE_KERNELS
+}  // namespace avx2
+#undef QUILLORY_SURFACE_KERNELS
+
+}  // namespace Plix::simd

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+
+// One pixel of each 32-bit surface kernel: the arithmetic of the surface renderers on a native-alpha word p
+// (premultiplied, alpha in the top byte) over a surface pixel d, as the renderers' own loops do it. The
+// scalar kernels and the tails of the vector loops use these.
+namespace Plix::simd::surface_pixel {
+
+// A colour on a 32-bit surface: the lock's three channel masks (red first), the colour factors
+// k = alpha * component / 255, and the colour's alpha.
+struct Tint {
+    uint32_t mask[3];
+    uint32_t k[3];
+    uint32_t alpha;
+};
+
+// Each channel ((d w + p k) >> 8) within its mask, the weight w = 256 - a alpha / 255 with a the alpha of p.
+inline uint32_t TintOver(uint32_t d, uint32_t p, const Tint& t) {
+    const uint32_t w = 256 - (p >> 24) * t.alpha / 255;
+    uint32_t out = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+        out += ((((d & t.mask[ch]) * w + (p & t.mask[ch]) * t.k[ch]) >> 8)) & t.mask[ch];
+    }
+    return out;
+}
+
+// An opaque word under an opaque colour: each channel (p k) >> 8 within its mask.
+inline uint32_t TintSolid(uint32_t p, const Tint& t) {
+    uint32_t out = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+        out += (((p & t.mask[ch]) * t.k[ch]) >> 8) & t.mask[ch];
+    }
+    return out;
+}
+
+// TintOver, except that a word whose weighted alpha comes to 0 leaves d as it is.
+inline uint32_t TintOverVisible(uint32_t d, uint32_t p, const Tint& t) {
+    return (p >> 24) * t.alpha / 255 == 0 ? d : TintOver(d, p, t);
+}
+
+// A grey colour (every factor k) on a surface of byte channels: red and blue weighted in one word, so that a
+// carry out of blue's sum reaches red as it does in that word.
+inline uint32_t GreyOver(uint32_t d, uint32_t p, uint32_t k, uint32_t alpha) {
+    const uint32_t w = 256 - (p >> 24) * alpha / 255;
+    return ((((d & 0xFF00FF) * w + (p & 0xFF00FF) * k) >> 8) & 0xFF00FF) |
+           ((((d & 0xFF00) * w + (p & 0xFF00) * k) >> 8) & 0xFF00);
+}
+
+inline uint32_t GreySolid(uint32_t p, uint32_t k) {
+    return (((k * (p & 0xFF00FF)) >> 8) & 0xFF00FF) | ((((p & 0xFF00) * k) >> 8) & 0xFF00);
+}
+
+// The untinted word over d: p plus each channel of d times (256 - a) >> 8 within its mask; a word of alpha 0
+// leaves d as it is.
+inline uint32_t WhiteOverVisible(uint32_t d, uint32_t p, const uint32_t mask[3]) {
+    const uint32_t a = p >> 24;
+    if (a == 0) {
+        return d;
+    }
+    uint32_t out = p;
+    for (int ch = 0; ch < 3; ++ch) {
+        out += (((d & mask[ch]) * (256 - a)) >> 8) & mask[ch];
+    }
+    return out;
+}
+
+// Additive on a surface of byte channels (red at 16, green at 8, blue at 0): each channel
+// min(d + (p k) >> 8, 255) with k 0..256 (256: p added as it is), the top byte 0. With skipZero a word of 0
+// leaves d as it is.
+inline uint32_t AddTinted(uint32_t d, uint32_t p, const uint32_t k[3], bool skipZero) {
+    if (skipZero && p == 0) {
+        return d;
+    }
+    uint32_t out = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+        const uint32_t shift = 16 - 8 * static_cast<uint32_t>(ch);
+        const uint32_t sum = ((d >> shift) & 0xFF) + ((((p >> shift) & 0xFF) * k[ch]) >> 8);
+        out |= (sum > 255 ? 255 : sum) << shift;
+    }
+    return out;
+}
+
+}  // namespace Plix::simd::surface_pixel

@@ -1,0 +1,139 @@
+#include "graphics/display/simd/surface_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "rasterizer/simd/simd_level.h"
+#include "tests/support/simd_levels.h"
+
+namespace {
+
+using Plix::simd::Level;
+namespace simd = Plix::simd;
+using Tint = simd::surface_pixel::Tint;
+
+// The channel masks of 32-bit locks: the usual order, blue and red swapped, and the channels in the top three
+// bytes (where the products run past bit 31).
+const uint32_t kMasks[3][3] = {{0xFF0000, 0xFF00, 0xFF}, {0xFF, 0xFF00, 0xFF0000}, {0xFF000000, 0xFF0000, 0xFF00}};
+
+// Kernel number `which` of the level over the row, with the tint t (masks, factors, alpha); the additive
+// kernel skips words of 0 on odd numbers.
+using Kernel = std::function<void(uint32_t*, const uint32_t*, size_t, const Tint&)>;
+
+Kernel KernelOf(Level level, int which) {
+    const auto pick = [level](auto scalarForm, auto sse2Form, auto avx2Form) {
+        return level == Level::Avx2 ? avx2Form : (level == Level::Sse2 ? sse2Form : scalarForm);
+    };
+    switch (which) {
+        case 0: return pick(simd::scalar::SurfaceTintOver32, simd::sse2::SurfaceTintOver32, simd::avx2::SurfaceTintOver32);
+        case 1:
+            return pick(simd::scalar::SurfaceTintSolid32, simd::sse2::SurfaceTintSolid32, simd::avx2::SurfaceTintSolid32);
+        case 2:
+            return pick(simd::scalar::SurfaceTintOverVisible32, simd::sse2::SurfaceTintOverVisible32,
+                        simd::avx2::SurfaceTintOverVisible32);
+        case 3: {
+            const auto f = pick(simd::scalar::SurfaceGreyOver32, simd::sse2::SurfaceGreyOver32, simd::avx2::SurfaceGreyOver32);
+            return [f](uint32_t* d, const uint32_t* p, size_t n, const Tint& t) { f(d, p, n, t.k[0], t.alpha); };
+        }
+        case 4: {
+            const auto f = pick(simd::scalar::SurfaceGreySolid32, simd::sse2::SurfaceGreySolid32, simd::avx2::SurfaceGreySolid32);
+            return [f](uint32_t* d, const uint32_t* p, size_t n, const Tint& t) { f(d, p, n, t.k[0]); };
+        }
+        case 5: {
+            const auto f = pick(simd::scalar::SurfaceWhiteOverVisible32, simd::sse2::SurfaceWhiteOverVisible32,
+                                simd::avx2::SurfaceWhiteOverVisible32);
+            return [f](uint32_t* d, const uint32_t* p, size_t n, const Tint& t) { f(d, p, n, t.mask); };
+        }
+        default: {
+            const auto f = pick(simd::scalar::SurfaceAddTinted32, simd::sse2::SurfaceAddTinted32, simd::avx2::SurfaceAddTinted32);
+            const bool skip = which % 2 == 1;
+            return [f, skip](uint32_t* d, const uint32_t* p, size_t n, const Tint& t) { f(d, p, n, t.k, skip); };
+        }
+    }
+}
+constexpr int kKernels = 8;
+
+// Every word alpha a, word channel c and surface channel e (green takes 255 - c and 255 - e, so it sees every
+// pair too, beside other neighbours), with a tint that changes with a: 2^24 pixels per kernel and level.
+// The factors run up to 256 for the additive kernel (256: the word added as it is).
+TEST(SurfaceKernels, EveryVectorLevelMatchesTheScalarFormOnEveryChannelValue) {
+    const std::vector<Level> levels = testing_support::VectorLevels();
+    std::vector<uint32_t> words(65536), surface(65536), want, got;
+    for (uint32_t a = 0; a < 256; ++a) {
+        for (uint32_t i = 0; i < 65536; ++i) {
+            const uint32_t c = i >> 8, e = i & 0xFF;
+            words[i] = a << 24 | c << 16 | (255 - c) << 8 | c;
+            surface[i] = (i * 37u & 0xFF) << 24 | e << 16 | (255 - e) << 8 | e;
+        }
+        for (int which = 0; which < kKernels; ++which) {
+            const uint32_t limit = which >= 6 ? 257 : 256;
+            // The colour's alpha: 255 on every fourth block, else spread over 0..255.
+            const uint32_t alpha = a % 4 == 0 ? 255 : (a * 151 + 77) & 0xFF;
+            Tint t{{0xFF0000, 0xFF00, 0xFF}, {(a * 37 + 200) % limit, (a * 91 + 11) % limit, (a * 13 + 255) % limit},
+                   alpha};
+            if (a % 8 == 1) {
+                t.k[0] = t.k[1] = t.k[2] = limit - 1;  // the largest factors
+            }
+            // A word of 0, which the skipping additive form leaves out.
+            const uint32_t kept = words[a];
+            if (which >= 6) {
+                words[a] = 0;
+            }
+            want = surface;
+            KernelOf(Level::Scalar, which)(want.data(), words.data(), want.size(), t);
+            for (Level level : levels) {
+                got = surface;
+                KernelOf(level, which)(got.data(), words.data(), got.size(), t);
+                for (uint32_t i = 0; i < 65536; ++i) {
+                    if (got[i] != want[i]) {
+                        FAIL() << simd::LevelName(level) << " kernel " << which << ": word " << std::hex << words[i]
+                               << " over " << surface[i] << " gave " << got[i] << ", the scalar form " << want[i];
+                    }
+                }
+            }
+            words[a] = kept;
+        }
+    }
+}
+
+// Random words over random rows of every length 0..67 at every alignment, with each lock's masks and random
+// colours: the vector loops, their tails and the masks where products wrap.
+TEST(SurfaceKernels, RandomRowsAtEveryLengthAndAlignmentMatchTheScalarForm) {
+    std::mt19937 random(0x51A7);
+    const auto word = [&] { return static_cast<uint32_t>(random()); };
+    for (Level level : testing_support::VectorLevels()) {
+        SCOPED_TRACE(simd::LevelName(level));
+        for (size_t n = 0; n <= 67; ++n) {
+            for (size_t offset = 0; offset < 8; ++offset) {
+                std::vector<uint32_t> words(n + 8), surface(n + 8);
+                for (size_t i = 0; i < words.size(); ++i) {
+                    // Some words of 0 and of alpha 0 and 255, the cases the kernels treat apart.
+                    const uint32_t kind = word() % 8;
+                    words[i] = kind == 0 ? 0 : (kind == 1 ? word() & 0xFFFFFF : (kind == 2 ? word() | 0xFF000000u : word()));
+                    surface[i] = word();
+                }
+                const auto& mask = kMasks[word() % 3];
+                for (int which = 0; which < kKernels; ++which) {
+                    const uint32_t limit = which >= 6 ? 257 : 256;
+                    const Tint t{{mask[0], mask[1], mask[2]}, {word() % limit, word() % limit, word() % limit},
+                                 word() % 2 ? 255 : word() & 0xFF};
+                    // The additive kernels are only used on locks of the usual order.
+                    if (which >= 6 && mask[0] != 0xFF0000) {
+                        continue;
+                    }
+                    std::vector<uint32_t> want = surface, got = surface;
+                    KernelOf(Level::Scalar, which)(want.data() + offset, words.data() + offset, n, t);
+                    KernelOf(level, which)(got.data() + offset, words.data() + offset, n, t);
+                    ASSERT_EQ(got, want) << "kernel " << which << ", " << n << " pixels at offset " << offset
+                                         << ", red mask " << std::hex << mask[0];
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
