@@ -6,6 +6,7 @@
 
 #include "engine/app/engine_log.h"
 #include "engine/effects/owner_effect_functions.h"
+#include "engine/effects/part_effect_functions.h"
 #include "engine/effects/particle_effect_functions.h"
 #include "engine/effects/widget_effect_functions.h"
 
@@ -65,8 +66,28 @@ constexpr std::array kTable = {
     Control("DlgStampSplash", DlgStampSplash),
     Control("DlgTypeIn", DlgTypeIn),
     Control("DlgUpgradeBtnBlink", DlgUpgradeBtnBlink),
+    Control("EffectBlinkHP", EffectBlinkHP),
+    Control("EffectBlinkHPOff", EffectBlinkHPOff),
+    Control("EffectFadeIn", EffectFadeIn),
+    Control("EffectFadeOne", EffectFadeOne),
+    Control("EffectFadeOut", EffectFadeOut),
+    Control("EffectFadeZero", EffectFadeZero),
     Control("EffectItemHide", EffectItemHide),
     Control("EffectItemShow", EffectItemShow),
+    Control("EffectJumpUp", EffectJumpUp),
+    Control("EffectScaleDown", EffectScaleDown),
+    Control("EffectScaleDownToOne", EffectScaleDownToOne),
+    Control("EffectScalePulse", EffectScalePulse),
+    Control("EffectScaleUpRecoil", EffectScaleUpRecoil),
+    Control("EffectScaleZero", EffectScaleZero),
+    Control("EffectSetCashBonusColor", EffectSetCashBonusColor),
+    Control("EffectSetCashPenaltyColor", EffectSetCashPenaltyColor),
+    Control("EffectSetCashPenaltyOffset", EffectSetCashPenaltyOffset),
+    Control("EffectSetChainColor", EffectSetChainColor),
+    Control("EffectSetCheckmarkScalepoint", EffectSetCheckmarkScalepoint),
+    Control("EffectShake", EffectShake),
+    Control("EffectSlideFromBottomDecel", EffectSlideFromBottomDecel),
+    Control("EffectSlideUpAccel", EffectSlideUpAccel),
     Control("EffectSlideUpUI", EffectSlideUpUI),
     Control("EffectUIScaleUp", EffectUIScaleUp),
     Control("FuncOnGoalExpertPSEffect", FuncOnGoalExpertPSEffect),
@@ -75,8 +96,11 @@ constexpr std::array kTable = {
     Control("Rotate360", Rotate360),
     Control("SparklingStar", SparklingStar),
     Message("StopPSFunc", StopPSFunc),
+    Control("UpgradeEffectBlink", UpgradeEffectBlink),
     Either("WidgetsLock", WidgetsLock, WidgetsLockMessage),
     Either("WidgetsUnlock", WidgetsUnlock, WidgetsUnlockMessage),
+    Control("WindowFadeOut", WindowFadeOut),
+    Control("WindowReset", WindowReset),
 };
 
 static_assert(std::ranges::is_sorted(kTable, {}, &EffectFunctionEntry::name), "keep the table sorted by name");

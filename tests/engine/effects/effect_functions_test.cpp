@@ -301,7 +301,12 @@ TEST(EffectFunctions, EveryNameResolvesInItsOwnCallingFormOnly)
         "DlgSlideRightAccel", "DlgSlideFromLeftAccel", "DlgSlideLeftAccel", "DlgSlideFromRightAccel",
         "DlgSlideRightAccelGirl", "DlgSlideFromRightAccelGirl", "DlgSlideFromLeftAccel400",
         "DlgSlideLeftAccel400", "DlgSlideFromLeftAccel400M", "DlgSlideLeftAccel400M", "DlgSetRandomRotation",
-        "Rotate360", "SparklingStar", "FuncOnGoalExpertPSEffect",
+        "Rotate360", "SparklingStar", "FuncOnGoalExpertPSEffect", "EffectFadeIn", "EffectFadeOut", "EffectFadeOne",
+        "EffectFadeZero", "EffectBlinkHP", "EffectBlinkHPOff", "UpgradeEffectBlink", "WindowFadeOut", "WindowReset",
+        "EffectScaleZero", "EffectScaleDown", "EffectScaleDownToOne", "EffectScalePulse", "EffectScaleUpRecoil",
+        "EffectJumpUp", "EffectSlideUpAccel", "EffectSlideFromBottomDecel", "EffectShake",
+        "EffectSetCashPenaltyOffset", "EffectSetCheckmarkScalepoint", "EffectSetCashBonusColor",
+        "EffectSetCashPenaltyColor", "EffectSetChainColor",
     };
     const char* messages[] = {"FuncOnWorkerWorkingPSEffect", "RenderPSFunc", "StopPSFunc"};
     const char* either[] = {"WidgetsLock", "WidgetsUnlock"};
@@ -317,6 +322,7 @@ TEST(EffectFunctions, EveryNameResolvesInItsOwnCallingFormOnly)
         EXPECT_NE(FindControlFunction(name), nullptr) << name;
         EXPECT_NE(FindMessageFunction(name), nullptr) << name;
     }
+    EXPECT_EQ(std::size(controls) + std::size(messages) + std::size(either), GetEffectFunctionTable().size());
     for (const char* name : {"NoSuchFunction", "dlgshow", "DlgShow ", "", "AnimFrameCallback"}) {
         EXPECT_EQ(FindEffectFunction(name), nullptr) << '"' << name << '"';
     }
