@@ -1,0 +1,96 @@
+// Any bytes as a level: a level file and its scene document (the input up to the first NUL and what follows it),
+// loaded by the board in career or survival mode, then played for a few steps with hover, picks, money and days.
+// Nothing may fault or hang, whatever the documents say.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "board/items/kc_pick_item.h"
+#include "board/level/kc_board_game.h"
+#include "engine/effects/game_clock.h"
+#include "framework/draw/graphics.h"
+#include "graphics/software/memory_image.h"
+
+namespace {
+
+class FuzzBoard : public KCBoard_Game {
+public:
+    void OnLevelStart() override { Show(); }
+    void OnLevelEnd() override {}
+    void OnLevelStopped() override {}
+    void LoadLevelData(XmlNode, XmlNode) override {}
+    void UnloadLevelData() override {}
+    void OnPick(KCPickItem* item) override { item->ResetPickCount(); }
+    void OnPicksCancelled() override {}
+    void UpdateLevelTime() override { FrameTime = CanPlay() ? 0.25f : 0.0f; }
+    void UpdateLevelRules() override {}
+    void LoadGameConfig(XmlNode) override {}
+    void UnloadGameConfig() override {}
+    void CheckGoals() override {}
+    void OnSurvivalDayDone() override {}
+    bool SpawnClient(const ClientVisitPtr& visit) override { return !visit->persons[0].empty(); }
+    void OnPause() override {}
+    void OnResume() override {}
+    using KCBoard_Game::LoadLevelNow;
+};
+
+void WriteFile(const char* path, std::string_view bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A scratch folder as the current directory for the whole run.
+bool EnterScratchFolder()
+{
+    char pattern[] = "/tmp/level_fuzz_XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (!dir || chdir(dir) != 0)
+        std::abort();
+    (void)mkdir("cfg", 0700);
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool entered = EnterScratchFolder();
+    (void)entered;
+    static FuzzBoard* board = new FuzzBoard;
+    static Plix::MemoryImage* screen = [] {
+        auto* image = new Plix::MemoryImage(nullptr);
+        image->Create(128, 96);
+        return image;
+    }();
+
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = input.find('\0');
+    const bool survival = size > 0 && (data[size - 1] & 1);
+    WriteFile(survival ? "cfg/e001.xml" : "cfg/l001.xml", input.substr(0, split));
+    WriteFile("scene.xml", split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
+
+    if (board->LoadLevelNow(1, survival, false)) {
+        Plix::Graphics g(screen);
+        for (int step = 0; step < 8; ++step) {
+            board->UpdateHover(step * 40, step * 30);
+            board->PickAt({step * 40, step * 30});
+            if (step == 5)
+                board->CancelPicks();
+            board->AddMoney(step % 2 ? 150 : -40);
+            board->Update();
+            board->Draw(g);
+        }
+    }
+    board->UnloadLevel();
+    FrameTime = 0;
+    ResetGameClock();
+    return 0;
+}
