@@ -23,7 +23,8 @@
 //     alpha) mask. Additive: SDL_BLENDMODE_ADD; pixman ADD.
 //   - Fills: SDL_FillRect; translucent and additive fills through SDL's software renderer on the surface;
 //     pixman SRC / OVER / ADD of a solid colour.
-//   - Stretch: SDL_BlitScaled (nearest, BLEND or NONE); pixman with a scaling transform and NEAREST.
+//   - Stretch: SDL_BlitScaled (nearest, BLEND, ADD or NONE, tints through the colour modulation); pixman with a
+//     scaling transform and NEAREST (OVER through the tint's mask, or ADD).
 
 #include <pixman.h>
 #include <unistd.h>
@@ -192,6 +193,7 @@ enum class Op {
     Direct,        // BlitDirect (a volatile source in white)
     Additive,      // BlitAdditive
     Stretch,       // StretchNearest
+    StretchAdd,    // StretchNearest, additive
     Scaled,        // plat::Surface::blit, different sizes
 };
 
@@ -224,17 +226,22 @@ std::vector<Case> Cases() {
         {"Blit", "sprite", Op::Runs, sprite, 0, white, 1, false, true, true},
         {"Blit", "translucent", Op::Runs, translucent, 0, white, 1, false, true, true},
         {"Blit", "direct", Op::Direct, translucent, 0, white, 1, false, false, false},
-        {"Blit", "tint-grey", Op::Runs, sprite, 0, kGreyTint, 1, false, true, false},
-        {"Blit", "tint-colour", Op::Runs, sprite, 0, kColourTint, 1, false, true, false},
+        {"Blit", "tint-grey", Op::Runs, sprite, 0, kGreyTint, 1, false, true, true},
+        {"Blit", "tint-colour", Op::Runs, sprite, 0, kColourTint, 1, false, true, true},
         {"Blit", "additive", Op::Additive, sprite, 0, white, 1, false, true, true},
-        {"Stretch", "nearest-0.5x", Op::Stretch, sprite, 0, white, 0.5, false, true, false},
-        {"Stretch", "nearest-1.5x", Op::Stretch, sprite, 0, white, 1.5, false, true, false},
+        {"Blit", "additive-tint", Op::Additive, sprite, 0, kColourTint, 1, false, true, true},
+        {"Stretch", "nearest-0.5x", Op::Stretch, sprite, 0, white, 0.5, false, true, true},
+        {"Stretch", "nearest-1.5x", Op::Stretch, sprite, 0, white, 1.5, false, true, true},
+        {"Stretch", "nearest-1.5x-grey", Op::Stretch, sprite, 0, kGreyTint, 1.5, false, true, true},
+        {"Stretch", "nearest-1.5x-colour", Op::Stretch, sprite, 0, kColourTint, 1.5, false, true, true},
+        {"Stretch", "nearest-1.5x-additive", Op::StretchAdd, sprite, 0, white, 1.5, false, true, true},
         {"Stretch", "scaled-1.5x", Op::Scaled, opaque, 0, white, 1.5, false, false, false},
     };
 }
 
 bool IsFill(const Case& c) { return c.op == Op::FillNormal || c.op == Op::FillAdditive; }
-bool IsStretch(const Case& c) { return c.op == Op::Stretch || c.op == Op::Scaled; }
+bool IsStretch(const Case& c) { return c.op == Op::Stretch || c.op == Op::StretchAdd || c.op == Op::Scaled; }
+bool IsAdditive(const Case& c) { return c.op == Op::Additive || c.op == Op::StretchAdd; }
 bool SurfaceSource(const Case& c) { return c.op == Op::Plain || c.op == Op::Keyed || c.op == Op::Scaled; }
 
 // Where a case draws.
@@ -322,7 +329,9 @@ void RunOurs(benchmark::State& state, const Case& c, const Layout& l, const Size
             case Op::Direct: Plix::surface::BlitDirect(target, format, source, w.x, w.y, sourceRect); break;
             case Op::Additive: Plix::surface::BlitAdditive(target, format, source, w.x, w.y, sourceRect, c.tint); break;
             case Op::Stretch:
-                Plix::surface::StretchNearest(target, format, source, clipped, part, Color::White, DrawModeNormal, false);
+            case Op::StretchAdd:
+                Plix::surface::StretchNearest(target, format, source, clipped, part, c.tint,
+                                              IsAdditive(c) ? DrawModeAdditive : DrawModeNormal, false);
                 break;
             default: break;
         }
@@ -349,12 +358,12 @@ void RunMemory(benchmark::State& state, const Case& c, const Layout&, const Size
     const Rect rect(w.x, w.y, w.width, w.height);
     const Rect sourceRect(0, 0, w.sourceWidth, w.sourceHeight);
     const Rect screen(0, 0, kScreenWidth, kScreenHeight);
-    const int mode = c.op == Op::Additive ? DrawModeAdditive : DrawModeNormal;
+    const int mode = IsAdditive(c) ? DrawModeAdditive : DrawModeNormal;
     for (auto _ : state) {
         if (IsFill(c)) {
             dest.FillRect(rect, Color(c.colour), DrawModeNormal);
         } else if (IsStretch(c)) {
-            dest.DrawImageStretched(source, rect, sourceRect, screen, Color::White, DrawModeNormal, true);
+            dest.DrawImageStretched(source, rect, sourceRect, screen, c.tint, mode, true);
         } else {
             dest.DrawImage(source, w.x, w.y, sourceRect, c.tint, mode);
         }
@@ -402,7 +411,7 @@ void RunSdl(benchmark::State& state, const Case& c, const Layout& l, const Size&
         state.SkipWithError((std::string("SDL surface: ") + SDL_GetError()).c_str());
         return;
     }
-    const SDL_BlendMode blend = c.op == Op::Additive ? SDL_BLENDMODE_ADD
+    const SDL_BlendMode blend = IsAdditive(c) ? SDL_BLENDMODE_ADD
                                 : SurfaceSource(c)   ? SDL_BLENDMODE_NONE
                                                      : SDL_BLENDMODE_BLEND;
     SDL_SetSurfaceBlendMode(source.get(), blend);
@@ -476,7 +485,7 @@ void RunPixman(benchmark::State& state, const Case& c, const Layout& l, const Si
                                               static_cast<uint32_t*>(destSurface->pixels), destSurface->pitch));
     PixmanImage source;
     PixmanImage mask;
-    pixman_op_t op = c.op == Op::Additive || c.op == Op::FillAdditive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    pixman_op_t op = IsAdditive(c) || c.op == Op::FillAdditive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
     if (IsFill(c)) {
         const uint32_t a = c.colour >> 24;
         source = SolidPixman(a, Mul255((c.colour >> 16) & 0xFF, a), Mul255((c.colour >> 8) & 0xFF, a),
@@ -589,18 +598,24 @@ public:
                 return present[kOurs] && present[i] ? Figure(rate[kOurs] / rate[i], 2) : std::string("-");
             };
             const bool behindSdl = present[kOurs] && present[kSdl] && rate[kOurs] < rate[kSdl];
+            const bool behindPixman = present[kOurs] && present[kPixman] && rate[kOurs] < rate[kPixman];
             const bool underHalfCopy = present[kOurs] && present[kCeiling] && row.rfind("Blit/", 0) == 0 &&
                                        rate[kOurs] < rate[kCeiling] / 2;
-            std::snprintf(line, sizeof line, "%-34s %7s %7s %7s %7s %7s %7s %7s %7s  %7s %6s%c %7s %7s%c\n",
+            std::snprintf(line, sizeof line, "%-34s %7s %7s %7s %7s %7s %7s %7s %7s  %7s %6s%c %6s%c %7s%c\n",
                           row.c_str(), figure(kOurs).c_str(), figure(kOursSse2).c_str(), figure(kOursScalar).c_str(),
                           figure(kMemory).c_str(), figure(kMemoryScalar).c_str(), figure(kSdl).c_str(),
                           figure(kPixman).c_str(), figure(kCeiling).c_str(), ratio(kMemory).c_str(),
                           ratio(kSdl).c_str(), behindSdl ? '!' : ' ', ratio(kPixman).c_str(),
-                          ratio(kCeiling).c_str(), underHalfCopy ? '!' : ' ');
+                          behindPixman ? '!' : ' ', ratio(kCeiling).c_str(), underHalfCopy ? '!' : ' ');
             out << line;
             if (behindSdl) {
                 std::snprintf(line, sizeof line, "%s: %.0f vs SDL %.0f Mpixel/s", row.c_str(), rate[kOurs],
                               rate[kSdl]);
+                shortfalls.push_back(line);
+            }
+            if (behindPixman) {
+                std::snprintf(line, sizeof line, "%s: %.0f vs pixman %.0f Mpixel/s", row.c_str(), rate[kOurs],
+                              rate[kPixman]);
                 shortfalls.push_back(line);
             }
             if (underHalfCopy) {
@@ -610,7 +625,7 @@ public:
             }
         }
         out << "(ours and memory at the CPU's best vector level, o-/m- columns at the level named; ratios are ours "
-               "/ the contender; ! marks ours behind SDL, or an opaque blit under half of memcpy)\n";
+               "/ the contender; ! marks ours behind SDL or pixman, or an opaque blit under half of memcpy)\n";
         if (!shortfalls.empty()) {
             out << "\nShort of the goal (" << shortfalls.size() << "):\n";
             for (const std::string& s : shortfalls) out << "  " << s << "\n";

@@ -39,8 +39,22 @@ struct TintVectors {
     }
 };
 
-// Each channel ((d w + p k) >> 8) within its mask, summed.
-QUILLORY_SIMD_TARGET inline V TintSum(V d, V p, V w2, const TintVectors& t) {
+// Whether the masks are red 0xFF0000, green 0xFF00, blue 0xFF. Each channel's result is then bits 8..15 of
+// d_c w + p_c k_c (red's sum wraps at bit 32 exactly where a 16-bit lane wraps), which 16-bit lanes give.
+inline bool UsualMasks(const uint32_t mask[3]) {
+    return mask[0] == 0xFF0000 && mask[1] == 0xFF00 && mask[2] == 0xFF;
+}
+
+// Each channel ((d w + p k) >> 8) within its mask, summed (usual: the masks are the usual ones; k16: the
+// factors in 16-bit lanes, blue green red and 0 for the top byte).
+QUILLORY_SIMD_TARGET inline V TintSum(V d, V p, V w, const TintVectors& t, bool usual, V k16) {
+    if (usual) {
+        const V zero = Zero();
+        const V lo = ShrU16(Add16(MulLo16(UnpackLo8(d, zero), SpreadLo(w)), MulLo16(UnpackLo8(p, zero), k16)), 8);
+        const V hi = ShrU16(Add16(MulLo16(UnpackHi8(d, zero), SpreadHi(w)), MulLo16(UnpackHi8(p, zero), k16)), 8);
+        return And(PackUs16(lo, hi), Splat(0x00FFFFFFu));
+    }
+    const V w2 = Halves(w);
     V out = Zero();
     for (int ch = 0; ch < 3; ++ch) {
         const V sum = Add32(Product(And(d, t.mask[ch]), w2), Product(And(p, t.mask[ch]), t.k2[ch]));
@@ -53,11 +67,13 @@ QUILLORY_SIMD_TARGET inline V TintSum(V d, V p, V w2, const TintVectors& t) {
 
 QUILLORY_SIMD_TARGET void SurfaceTintOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
     const TintVectors tv(t);
+    const bool usual = UsualMasks(t.mask);
+    const V k16 = SplatPair(t.k[2] | t.k[1] << 16, t.k[0]);
     const V full = Splat(256);
     size_t i = 0;
     for (; i + kLanes <= n; i += kLanes) {
         const V pv = Load(p + i);
-        Store(d + i, TintSum(Load(d + i), pv, Halves(Sub32(full, WeightedAlpha(pv, tv.alpha))), tv));
+        Store(d + i, TintSum(Load(d + i), pv, Sub32(full, WeightedAlpha(pv, tv.alpha)), tv, usual, k16));
     }
     for (; i < n; ++i) {
         d[i] = surface_pixel::TintOver(d[i], p[i], t);
@@ -67,6 +83,8 @@ QUILLORY_SIMD_TARGET void SurfaceTintOver32(uint32_t* d, const uint32_t* p, size
 QUILLORY_SIMD_TARGET void SurfaceTintOverVisible32(uint32_t* d, const uint32_t* p, size_t n,
                                                    const surface_pixel::Tint& t) {
     const TintVectors tv(t);
+    const bool usual = UsualMasks(t.mask);
+    const V k16 = SplatPair(t.k[2] | t.k[1] << 16, t.k[0]);
     const V full = Splat(256);
     const V zero = Zero();
     size_t i = 0;
@@ -78,7 +96,7 @@ QUILLORY_SIMD_TARGET void SurfaceTintOverVisible32(uint32_t* d, const uint32_t* 
             continue;
         }
         const V dv = Load(d + i);
-        Store(d + i, Select(keep, dv, TintSum(dv, pv, Halves(Sub32(full, a)), tv)));
+        Store(d + i, Select(keep, dv, TintSum(dv, pv, Sub32(full, a), tv, usual, k16)));
     }
     for (; i < n; ++i) {
         d[i] = surface_pixel::TintOverVisible(d[i], p[i], t);
@@ -87,9 +105,18 @@ QUILLORY_SIMD_TARGET void SurfaceTintOverVisible32(uint32_t* d, const uint32_t* 
 
 QUILLORY_SIMD_TARGET void SurfaceTintSolid32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
     const TintVectors tv(t);
+    const bool usual = UsualMasks(t.mask);
+    const V k16 = SplatPair(t.k[2] | t.k[1] << 16, t.k[0]);
+    const V zero = Zero();
     size_t i = 0;
     for (; i + kLanes <= n; i += kLanes) {
         const V pv = Load(p + i);
+        if (usual) {
+            const V lo = ShrU16(MulLo16(UnpackLo8(pv, zero), k16), 8);
+            const V hi = ShrU16(MulLo16(UnpackHi8(pv, zero), k16), 8);
+            Store(d + i, PackUs16(lo, hi));
+            continue;
+        }
         V out = Zero();
         for (int ch = 0; ch < 3; ++ch) {
             out = Add32(out, And(ShrU32(Product(And(pv, tv.mask[ch]), tv.k2[ch]), 8), tv.mask[ch]));
@@ -136,6 +163,7 @@ QUILLORY_SIMD_TARGET void SurfaceGreySolid32(uint32_t* d, const uint32_t* p, siz
 
 QUILLORY_SIMD_TARGET void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t mask[3]) {
     const V m[3] = {Splat(mask[0]), Splat(mask[1]), Splat(mask[2])};
+    const bool usual = UsualMasks(mask);
     const V full = Splat(256);
     const V zero = Zero();
     size_t i = 0;
@@ -147,10 +175,14 @@ QUILLORY_SIMD_TARGET void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t*
             continue;
         }
         const V dv = Load(d + i);
-        const V iw2 = Halves(Sub32(full, a));
         V out = pv;
-        for (int ch = 0; ch < 3; ++ch) {
-            out = Add32(out, And(ShrU32(Product(And(dv, m[ch]), iw2), 8), m[ch]));
+        if (usual) {
+            out = Add32(out, ScaledV(dv, Sub32(full, a)));
+        } else {
+            const V iw2 = Halves(Sub32(full, a));
+            for (int ch = 0; ch < 3; ++ch) {
+                out = Add32(out, And(ShrU32(Product(And(dv, m[ch]), iw2), 8), m[ch]));
+            }
         }
         Store(d + i, Select(keep, dv, out));
     }
