@@ -23,6 +23,8 @@ std::unique_ptr<KCCandyWidget> MakeDialog(KCDialog& dialog, XmlNode element)
     return widget;
 }
 
+// Buttons and check boxes are made with the dialog as their listener; a button's id is its own address, set
+// before it loads.
 constexpr WidgetType kWidgetTypes[] = {
     {"kcbutton", nullptr},
     {"kctext", nullptr},
