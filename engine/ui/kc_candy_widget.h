@@ -65,6 +65,8 @@ public:
     // Adds the child under the name; a name already taken keeps its first child (the later one is drawn, updated,
     // moved and shown like any other, but not found by name).
     virtual void AddChild(const std::string& name, KCCandyWidget* child);
+    // A framework widget without a name (a candy widget added this way is not found by name).
+    using Plix::Widget::AddChild;
     virtual KCCandyWidget* FindChild(const std::string& name);
     virtual KCDialog* AsDialog() { return nullptr; }
     virtual KCText* AsText() { return nullptr; }
