@@ -232,8 +232,8 @@ std::vector<Case> Cases() {
         {"Blit", "additive-tint", Op::Additive, sprite, 0, kColourTint, 1, false, true, true},
         {"Stretch", "nearest-0.5x", Op::Stretch, sprite, 0, white, 0.5, false, true, true},
         {"Stretch", "nearest-1.5x", Op::Stretch, sprite, 0, white, 1.5, false, true, true},
-        {"Stretch", "nearest-1.5x-grey", Op::Stretch, sprite, 0, kGreyTint, 1.5, false, true, true},
-        {"Stretch", "nearest-1.5x-colour", Op::Stretch, sprite, 0, kColourTint, 1.5, false, true, true},
+        {"Stretch", "nearest-1.5x-grey", Op::Stretch, sprite, 0, kGreyTint, 1.5, false, false, true},
+        {"Stretch", "nearest-1.5x-colour", Op::Stretch, sprite, 0, kColourTint, 1.5, false, false, true},
         {"Stretch", "nearest-1.5x-additive", Op::StretchAdd, sprite, 0, white, 1.5, false, true, true},
         {"Stretch", "scaled-1.5x", Op::Scaled, opaque, 0, white, 1.5, false, false, false},
     };
@@ -577,8 +577,8 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::ostream& out = GetOutputStream();
-        char line[320];
-        std::snprintf(line, sizeof line, "\n%-34s %7s %7s %7s %7s %7s %7s %7s %7s  %7s %7s %7s %8s\n", "Mpixel/s",
+        char line[360];
+        std::snprintf(line, sizeof line, "\n%-42s %7s %7s %7s %7s %7s %7s %7s %7s  %7s %7s %7s %8s\n", "Mpixel/s",
                       "ours", "o-sse2", "o-scal", "memory", "m-scal", "sdl", "pixman", "ceiling", "/memory", "/sdl",
                       "/pixman", "/ceiling");
         out << line;
@@ -601,7 +601,7 @@ public:
             const bool behindPixman = present[kOurs] && present[kPixman] && rate[kOurs] < rate[kPixman];
             const bool underHalfCopy = present[kOurs] && present[kCeiling] && row.rfind("Blit/", 0) == 0 &&
                                        rate[kOurs] < rate[kCeiling] / 2;
-            std::snprintf(line, sizeof line, "%-34s %7s %7s %7s %7s %7s %7s %7s %7s  %7s %6s%c %6s%c %7s%c\n",
+            std::snprintf(line, sizeof line, "%-42s %7s %7s %7s %7s %7s %7s %7s %7s  %7s %6s%c %6s%c %7s%c\n",
                           row.c_str(), figure(kOurs).c_str(), figure(kOursSse2).c_str(), figure(kOursScalar).c_str(),
                           figure(kMemory).c_str(), figure(kMemoryScalar).c_str(), figure(kSdl).c_str(),
                           figure(kPixman).c_str(), figure(kCeiling).c_str(), ratio(kMemory).c_str(),

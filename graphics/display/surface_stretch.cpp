@@ -162,8 +162,16 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
             const int64_t leftX = mirrored ? firstX - static_cast<int64_t>(count - 1) : firstX;
             for (int64_t i = i0; i < i1; ++i) {
                 const size_t row = sampleIndex(v0 + dv * i, source.height) * static_cast<size_t>(source.width);
-                for (size_t n = 0; n < count; ++n) {
-                    samples[mirrored ? count - 1 - n : n] = pixels[row + columns[n]];
+                uint32_t* out = samples.data();
+                if (const uint32_t* words = pixels.Direct(); words && !mirrored) {
+                    words += row;
+                    for (size_t n = 0; n < count; ++n) {
+                        out[n] = words[columns[n]];
+                    }
+                } else {
+                    for (size_t n = 0; n < count; ++n) {
+                        out[mirrored ? count - 1 - n : n] = pixels[row + columns[n]];
+                    }
                 }
                 uint32_t* d = target.Row32(static_cast<int32_t>(cd.y + i)) + leftX;
                 if (additive) {
