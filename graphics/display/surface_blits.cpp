@@ -25,23 +25,25 @@ RunClass ClassOf(uint32_t p) {
     return a == 0 ? kEmpty : (a == 255 ? kOpaque : kPartial);
 }
 
-// The words of a run in the order of the destination's addresses, with the destination of the leftmost:
-// the source's own words where the run goes left to right unpalettized, else gathered into the scratch row.
-struct RunRow {
-    uint32_t* dst;
-    const uint32_t* words;
-};
-
-RunRow RowOf(const detail::NativePixels& pixels, std::vector<uint32_t>& scratch, uint32_t* dst32, size_t index,
-             int count, int step) {
+// The words of a run in the order of the destination's addresses (the leftmost pixel of a run is its last
+// when mirrored): the source's own words where the run goes left to right unpalettized, else gathered into
+// the scratch row.
+const uint32_t* WordsOf(const detail::NativePixels& pixels, std::vector<uint32_t>& scratch, size_t index, int count,
+                        int step) {
     if (step == 1 && pixels.Direct()) {
-        return {dst32, pixels.Direct() + index};
+        return pixels.Direct() + index;
     }
     scratch.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         scratch[static_cast<size_t>(step == 1 ? i : count - 1 - i)] = pixels[index + static_cast<size_t>(i)];
     }
-    return {step == 1 ? dst32 : dst32 - (count - 1), scratch.data()};
+    return scratch.data();
+}
+
+// The leftmost destination pixel of a run of count pixels whose first lands at first.
+template <typename T>
+T* Leftmost(T* first, int count, int step) {
+    return step == 1 ? first : first - (count - 1);
 }
 
 // The colour factors k = a c / 255 of a tint, and whether it is grey (all three equal).
@@ -118,16 +120,17 @@ public:
 
     bool White() const { return white_; }
 
-    // A run of class cls on a 32-bit surface through the row kernels (the same bytes as operator()): words[i]
-    // over dst[i]. False for a run the kernels do not take (an opaque untinted one).
-    bool Row(RunClass cls, uint32_t* dst, const uint32_t* words, size_t count) const {
+    // A run of class cls through the row kernels (the same bytes as operator()): words[i] over dst[i], the
+    // pixels of a 16-bit surface widened to words. False for a run the kernels do not take: an opaque untinted
+    // one, and on 16-bit surfaces the untinted and the spread grey forms.
+    bool Takes(RunClass cls) const {
+        return wide_ ? !(white_ && cls == kOpaque) : !white_ && !(f_.grey && spread_);
+    }
+    void Row(RunClass cls, uint32_t* dst, const uint32_t* words, size_t count) const {
         const bool solid = cls == kOpaque && f_.a == 255;
         if (white_) {
-            if (cls == kOpaque) {
-                return false;
-            }
             simd::WhiteOver32(dst, words, count);
-        } else if (f_.grey) {
+        } else if (f_.grey && wide_) {
             if (solid) {
                 simd::SurfaceGreySolid32(dst, words, count, f_.k[0]);
             } else {
@@ -141,7 +144,6 @@ public:
                 simd::SurfaceTintOver32(dst, words, count, t);
             }
         }
-        return true;
     }
 
 private:
@@ -172,8 +174,8 @@ void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, Memory
     // An untinted opaque run on a 32-bit surface left to right is a plain copy of its words.
     const bool copyOpaque = blend.White() && target.bitsPerPixel == 32 && !mirrored && !pixels.Palettized();
     // At a vector level the 32-bit runs go through the row kernels; the scalar level keeps the loop below.
-    const bool rows = target.bitsPerPixel == 32 && simd::ActiveLevel() != simd::Level::Scalar;
-    std::vector<uint32_t> scratch;
+    const bool rows = simd::ActiveLevel() != simd::Level::Scalar;
+    std::vector<uint32_t> scratch, widened;
     detail::WalkRuns(target, place, source.width, runs,
                      [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {
                          const RunClass cls = ClassOf(pixels[index]);
@@ -202,11 +204,20 @@ void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, Memory
                              simd::WhiteOver32(dst32, pixels.Direct() + index, static_cast<size_t>(count));
                              return;
                          }
-                         if (rows && dst32 && !(cls == kOpaque && blend.White())) {
-                             const RunRow row = RowOf(pixels, scratch, dst32, index, count, step);
-                             if (blend.Row(cls, row.dst, row.words, static_cast<size_t>(count))) {
-                                 return;
+                         if (rows && blend.Takes(cls)) {
+                             const uint32_t* words = WordsOf(pixels, scratch, index, count, step);
+                             const size_t n = static_cast<size_t>(count);
+                             if (dst32) {
+                                 blend.Row(cls, Leftmost(dst32, count, step), words, n);
+                             } else {
+                                 uint16_t* left = Leftmost(dst16, count, step);
+                                 widened.assign(left, left + n);
+                                 blend.Row(cls, widened.data(), words, n);
+                                 for (size_t i = 0; i < n; ++i) {
+                                     left[i] = static_cast<uint16_t>(widened[i]);
+                                 }
                              }
+                             return;
                          }
                          for (int i = 0; i < count; ++i) {
                              const uint32_t p = pixels[index + static_cast<size_t>(i)];
@@ -298,8 +309,9 @@ void BlitAdditive(const SurfaceTarget& target, const SurfaceFormat& format, Memo
                              if ((pixels[index] & 0xFFFFFF) == 0) {
                                  return;
                              }
-                             const RunRow row = RowOf(pixels, scratch, dst32, index, count, step);
-                             simd::SurfaceAddTinted32(row.dst, row.words, static_cast<size_t>(count), k, false);
+                             simd::SurfaceAddTinted32(Leftmost(dst32, count, step),
+                                                      WordsOf(pixels, scratch, index, count, step),
+                                                      static_cast<size_t>(count), k, false);
                          });
     } else if (white && bytes) {
         detail::WalkRuns(target, place, source.width, runs,

@@ -145,9 +145,11 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
     const int64_t firstX = mirrored ? right - 1 - j0 : cd.x + j0;
     const ptrdiff_t step = mirrored ? -1 : 1;
 
-    // At a vector level a 32-bit surface takes each row's samples, in the order of the destination's
-    // addresses, through a row kernel; the scalar level and 16-bit surfaces keep the loop below.
-    if (target.bitsPerPixel == 32 && simd::ActiveLevel() != simd::Level::Scalar) {
+    // At a vector level each row's samples, in the order of the destination's addresses, go through a row
+    // kernel (a 16-bit surface's pixels widened to words and back); the scalar level, and additive draws on
+    // 16-bit surfaces, keep the loop below.
+    const bool wide = target.bitsPerPixel == 32;
+    if (simd::ActiveLevel() != simd::Level::Scalar && (wide || !additive)) {
         // Additive on byte channels (red at 16, green at 8, blue at 0), or any blend.
         bool bytes = true;
         for (int ch = 0; ch < 3; ++ch) {
@@ -156,7 +158,7 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
         }
         if (!additive || bytes) {
             const size_t count = columns.size();
-            std::vector<uint32_t> samples(count);
+            std::vector<uint32_t> samples(count), widened(wide ? 0 : count);
             const simd::surface_pixel::Tint tint{{m[0], m[1], m[2]}, {k[0], k[1], k[2]}, c.a};
             const uint32_t addFactors[3] = {white ? 256 : k[0], white ? 256 : k[1], white ? 256 : k[2]};
             const int64_t leftX = mirrored ? firstX - static_cast<int64_t>(count - 1) : firstX;
@@ -173,13 +175,23 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
                         out[mirrored ? count - 1 - n : n] = pixels[row + columns[n]];
                     }
                 }
-                uint32_t* d = target.Row32(static_cast<int32_t>(cd.y + i)) + leftX;
+                const int32_t y = static_cast<int32_t>(cd.y + i);
+                uint32_t* d = wide ? target.Row32(y) + leftX : widened.data();
+                uint16_t* d16 = wide ? nullptr : target.Row16(y) + leftX;
+                if (d16) {
+                    std::copy(d16, d16 + count, d);
+                }
                 if (additive) {
                     simd::SurfaceAddTinted32(d, samples.data(), count, addFactors, true);
                 } else if (white) {
                     simd::SurfaceWhiteOverVisible32(d, samples.data(), count, m.m);
                 } else {
                     simd::SurfaceTintOverVisible32(d, samples.data(), count, tint);
+                }
+                if (d16) {
+                    for (size_t n = 0; n < count; ++n) {
+                        d16[n] = static_cast<uint16_t>(d[n]);
+                    }
                 }
             }
             return;

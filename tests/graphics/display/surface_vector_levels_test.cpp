@@ -1,4 +1,4 @@
-// The 32-bit surface renderers at every vector level against the scalar level, whose loops are the
+// The surface renderers at every vector level against the scalar level, whose loops are the
 // reference: random sources with runs of every alpha class, random surfaces, placements past every edge,
 // mirrored draws and colours of every family.
 
@@ -53,12 +53,12 @@ Color RandomColour(std::mt19937& random) {
     }
 }
 
-// draw(surface) at the scalar level and at each vector level onto the same random 8888 surface: the same bytes.
+// draw(surface) at the scalar level and at each vector level onto the same random surface: the same bytes.
 template <typename Draw>
-void ExpectEveryLevelAlike(std::mt19937& random, int width, int height, Draw draw) {
+void ExpectEveryLevelAlike(std::mt19937& random, Layout layout, int width, int height, Draw draw) {
     const uint32_t seed = static_cast<uint32_t>(random());
     const auto fresh = [&] {
-        Surface s(Layout::k8888, width, height);
+        Surface s(layout, width, height);
         std::mt19937 fill(seed);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) s.Set(x, y, static_cast<uint32_t>(fill()));
@@ -78,13 +78,16 @@ void ExpectEveryLevelAlike(std::mt19937& random, int width, int height, Draw dra
     }
 }
 
-class SurfaceVectorLevels : public testing::Test {
+class SurfaceVectorLevels : public testing::TestWithParam<Layout> {
 protected:
     void TearDown() override { simd::ForceLevel(before_); }
     Level before_ = simd::ActiveLevel();
 };
 
-TEST_F(SurfaceVectorLevels, BlitsGiveTheScalarBytesAtEveryLevel) {
+INSTANTIATE_TEST_SUITE_P(Layouts, SurfaceVectorLevels, testing::Values(Layout::k8888, Layout::k565, Layout::k555),
+                         [](const testing::TestParamInfo<Layout>& i) { return "L" + Name(i.param); });
+
+TEST_P(SurfaceVectorLevels, BlitsGiveTheScalarBytesAtEveryLevel) {
     std::mt19937 random(0xB117);
     for (int trial = 0; trial < 400; ++trial) {
         // Widths 1..67 (row lengths 0..67 once cut by the surface's edges).
@@ -97,7 +100,7 @@ TEST_F(SurfaceVectorLevels, BlitsGiveTheScalarBytesAtEveryLevel) {
         const bool additive = random() % 3 == 0;
         SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << w << " x " << h << " at " << x << ", " << y
                                         << (mirrored ? " mirrored" : "") << (additive ? " additive" : ""));
-        ExpectEveryLevelAlike(random, 70, 8, [&](Surface& s) {
+        ExpectEveryLevelAlike(random, GetParam(), 70, 8, [&](Surface& s) {
             if (additive) {
                 surface::BlitAdditive(s.Target(), s.Format(), *source, x, y, part, colour, mirrored);
             } else {
@@ -107,7 +110,7 @@ TEST_F(SurfaceVectorLevels, BlitsGiveTheScalarBytesAtEveryLevel) {
     }
 }
 
-TEST_F(SurfaceVectorLevels, NearestStretchesGiveTheScalarBytesAtEveryLevel) {
+TEST_P(SurfaceVectorLevels, NearestStretchesGiveTheScalarBytesAtEveryLevel) {
     std::mt19937 random(0x57E7);
     for (int trial = 0; trial < 300; ++trial) {
         const int w = 1 + static_cast<int>(random() % 20), h = 1 + static_cast<int>(random() % 6);
@@ -121,7 +124,7 @@ TEST_F(SurfaceVectorLevels, NearestStretchesGiveTheScalarBytesAtEveryLevel) {
         SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << w << " x " << h << " onto " << dest.x << ", "
                                         << dest.y << " " << dest.width << " x " << dest.height
                                         << (mirrored ? " mirrored" : "") << " mode " << mode);
-        ExpectEveryLevelAlike(random, 67, 7, [&](Surface& s) {
+        ExpectEveryLevelAlike(random, GetParam(), 67, 7, [&](Surface& s) {
             DoubleRect sourcePart;
             Rect clipped;
             if (surface::ClipStretchRects(Rect(0, 0, w, h), clip, dest, sourcePart, clipped, mirrored)) {

@@ -16,9 +16,12 @@ using Plix::simd::Level;
 namespace simd = Plix::simd;
 using Tint = simd::surface_pixel::Tint;
 
-// The channel masks of 32-bit locks: the usual order, blue and red swapped, and the channels in the top three
-// bytes (where the products run past bit 31).
-const uint32_t kMasks[3][3] = {{0xFF0000, 0xFF00, 0xFF}, {0xFF, 0xFF00, 0xFF0000}, {0xFF000000, 0xFF0000, 0xFF00}};
+// The channel masks of locks: the usual order, blue and red swapped, the channels in the top three bytes
+// (where the products run past bit 31), and 565 (16-bit pixels are widened to words for the kernels).
+const uint32_t kMasks[4][3] = {{0xFF0000, 0xFF00, 0xFF},
+                               {0xFF, 0xFF00, 0xFF0000},
+                               {0xFF000000, 0xFF0000, 0xFF00},
+                               {0xF800, 0x07E0, 0x001F}};
 
 // Kernel number `which` of the level over the row, with the tint t (masks, factors, alpha); the additive
 // kernel skips words of 0 on odd numbers.
@@ -116,7 +119,7 @@ TEST(SurfaceKernels, RandomRowsAtEveryLengthAndAlignmentMatchTheScalarForm) {
                     words[i] = kind == 0 ? 0 : (kind == 1 ? word() & 0xFFFFFF : (kind == 2 ? word() | 0xFF000000u : word()));
                     surface[i] = word();
                 }
-                const auto& mask = kMasks[word() % 3];
+                const auto& mask = kMasks[word() % 4];
                 for (int which = 0; which < kKernels; ++which) {
                     const uint32_t limit = which >= 6 ? 257 : 256;
                     const Tint t{{mask[0], mask[1], mask[2]}, {word() % limit, word() % limit, word() % limit},
