@@ -46,6 +46,22 @@ T* Leftmost(T* first, int count, int step) {
     return step == 1 ? first : first - (count - 1);
 }
 
+// fn(row) over the run's destination pixels from the leftmost on as words: a 32-bit surface's own, a 16-bit
+// surface's widened into the scratch row and their low halves stored back.
+template <typename Fn>
+void OnWords(uint32_t* dst32, uint16_t* dst16, int count, int step, std::vector<uint32_t>& widened, Fn fn) {
+    if (dst32) {
+        fn(Leftmost(dst32, count, step));
+        return;
+    }
+    uint16_t* left = Leftmost(dst16, count, step);
+    widened.assign(left, left + count);
+    fn(widened.data());
+    for (size_t i = 0; i < widened.size(); ++i) {
+        left[i] = static_cast<uint16_t>(widened[i]);
+    }
+}
+
 // The colour factors k = a c / 255 of a tint, and whether it is grey (all three equal).
 struct Factors {
     uint32_t k[3];
@@ -206,17 +222,9 @@ void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, Memory
                          }
                          if (rows && blend.Takes(cls)) {
                              const uint32_t* words = WordsOf(pixels, scratch, index, count, step);
-                             const size_t n = static_cast<size_t>(count);
-                             if (dst32) {
-                                 blend.Row(cls, Leftmost(dst32, count, step), words, n);
-                             } else {
-                                 uint16_t* left = Leftmost(dst16, count, step);
-                                 widened.assign(left, left + n);
-                                 blend.Row(cls, widened.data(), words, n);
-                                 for (size_t i = 0; i < n; ++i) {
-                                     left[i] = static_cast<uint16_t>(widened[i]);
-                                 }
-                             }
+                             OnWords(dst32, dst16, count, step, widened, [&](uint32_t* row) {
+                                 blend.Row(cls, row, words, static_cast<size_t>(count));
+                             });
                              return;
                          }
                          for (int i = 0; i < count; ++i) {
@@ -297,21 +305,38 @@ void BlitAdditive(const SurfaceTarget& target, const SurfaceFormat& format, Memo
                              }
                          });
     };
-    // On a 32-bit surface whose channels are whole bytes in place, the white form is a saturating byte add.
+    // On a 32-bit surface whose channels are whole bytes in the low three, the white form is a saturating byte
+    // add.
     bool bytes = target.bitsPerPixel == 32;
     for (int ch = 0; ch < 3; ++ch) {
         bytes = bytes && m[ch] == 0xFFu << shift[ch] && limit[ch] == 255;
     }
-    if (bytes && !white && simd::ActiveLevel() != simd::Level::Scalar) {
-        std::vector<uint32_t> scratch;
+    bytes = bytes && (m[0] | m[1] | m[2]) == 0xFFFFFF;
+    const bool vectors = simd::ActiveLevel() != simd::Level::Scalar;
+    const simd::surface_pixel::Additive masked{
+        {m[0], m[1], m[2]}, {shift[0], shift[1], shift[2]}, {limit[0], limit[1], limit[2]}, {k[0], k[1], k[2]},
+        white, false};
+    if (vectors && ((bytes && !white) || (!bytes && simd::surface_pixel::Fits(masked)))) {
+        // The tint's factors by byte, red's place first, for the byte form.
+        uint32_t byByte[3] = {};
+        for (int ch = 0; bytes && ch < 3; ++ch) {
+            byByte[(16 - shift[ch]) / 8] = k[ch];
+        }
+        std::vector<uint32_t> scratch, widened;
         detail::WalkRuns(target, place, source.width, runs,
-                         [&](uint32_t* dst32, uint16_t*, size_t index, int count, int step) {
+                         [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {
                              if ((pixels[index] & 0xFFFFFF) == 0) {
                                  return;
                              }
-                             simd::SurfaceAddTinted32(Leftmost(dst32, count, step),
-                                                      WordsOf(pixels, scratch, index, count, step),
-                                                      static_cast<size_t>(count), k, false);
+                             const uint32_t* words = WordsOf(pixels, scratch, index, count, step);
+                             const size_t n = static_cast<size_t>(count);
+                             OnWords(dst32, dst16, count, step, widened, [&](uint32_t* row) {
+                                 if (bytes) {
+                                     simd::SurfaceAddTinted32(row, words, n, byByte, false);
+                                 } else {
+                                     simd::SurfaceAddMasked32(row, words, n, masked);
+                                 }
+                             });
                          });
     } else if (white && bytes) {
         detail::WalkRuns(target, place, source.width, runs,

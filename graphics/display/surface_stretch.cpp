@@ -147,16 +147,23 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
 
     // At a vector level each row's samples, in the order of the destination's addresses, go through a row
     // kernel (a 16-bit surface's pixels widened to words and back); the scalar level, and additive draws on
-    // 16-bit surfaces, keep the loop below.
+    // layouts the additive kernels do not take, keep the loop below.
     const bool wide = target.bitsPerPixel == 32;
-    if (simd::ActiveLevel() != simd::Level::Scalar && (wide || !additive)) {
-        // Additive on byte channels (red at 16, green at 8, blue at 0), or any blend.
-        bool bytes = true;
+    if (simd::ActiveLevel() != simd::Level::Scalar) {
+        // Additive on byte channels (red at 16, green at 8, blue at 0), or on channels below bit 16.
+        bool bytes = wide;
         for (int ch = 0; ch < 3; ++ch) {
             bytes = bytes && m[ch] == 0xFFu << (16 - 8 * ch) && format.Shift(ch) == uint32_t(16 - 8 * ch) &&
                     format.Limit(ch) == 255;
         }
-        if (!additive || bytes) {
+        const simd::surface_pixel::Additive masked{{m[0], m[1], m[2]},
+                                                   {format.Shift(0), format.Shift(1), format.Shift(2)},
+                                                   {format.Limit(0), format.Limit(1), format.Limit(2)},
+                                                   {k[0], k[1], k[2]},
+                                                   white,
+                                                   true};
+        const bool addMasked = additive && !bytes && simd::surface_pixel::Fits(masked);
+        if (!additive || bytes || addMasked) {
             const size_t count = columns.size();
             std::vector<uint32_t> samples(count), widened(wide ? 0 : count);
             const simd::surface_pixel::Tint tint{{m[0], m[1], m[2]}, {k[0], k[1], k[2]}, c.a};
@@ -181,7 +188,9 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
                 if (d16) {
                     std::copy(d16, d16 + count, d);
                 }
-                if (additive) {
+                if (addMasked) {
+                    simd::SurfaceAddMasked32(d, samples.data(), count, masked);
+                } else if (additive) {
                     simd::SurfaceAddTinted32(d, samples.data(), count, addFactors, true);
                 } else if (white) {
                     simd::SurfaceWhiteOverVisible32(d, samples.data(), count, m.m);

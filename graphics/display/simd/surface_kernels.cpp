@@ -48,6 +48,12 @@ void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t
     }
 }
 
+void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = surface_pixel::AddMasked(d[i], p[i], a);
+    }
+}
+
 }  // namespace scalar
 
 void SurfaceTintOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
@@ -70,6 +76,9 @@ void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const u
 }
 void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero) {
     QUILLORY_DISPATCH(SurfaceAddTinted32, d, p, n, k, skipZero);
+}
+void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a) {
+    QUILLORY_DISPATCH(SurfaceAddMasked32, d, p, n, a);
 }
 
 #undef QUILLORY_DISPATCH

@@ -17,6 +17,7 @@ void SurfaceGreyOver32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k, uin
 void SurfaceGreySolid32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k);
 void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t mask[3]);
 void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero);
+void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a);
 
 // The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
 #define QUILLORY_SURFACE_KERNELS                                                                             \
@@ -26,7 +27,8 @@ void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t
     void SurfaceGreyOver32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k, uint32_t alpha);           \
     void SurfaceGreySolid32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k);                          \
     void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t mask[3]);       \
-    void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero);
+    void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero);   \
+    void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a);
 namespace scalar {
 QUILLORY_SURFACE_KERNELS
 }  // namespace scalar

@@ -25,4 +25,7 @@ void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const u
 void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero) {
     scalar::SurfaceAddTinted32(d, p, n, k, skipZero);
 }
+void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a) {
+    scalar::SurfaceAddMasked32(d, p, n, a);
+}
 }  // namespace Plix::simd::QUILLORY_SIMD_NAMESPACE

@@ -81,4 +81,40 @@ inline uint32_t AddTinted(uint32_t d, uint32_t p, const uint32_t k[3], bool skip
     return out;
 }
 
+// Additive on a surface of any layout whose channels fit below bit 16: channel c of a word is
+// (word & mask) >> shift, and each becomes min(d_c + p_c, limit) untinted, min(d_c + (p_c k) >> 8, limit)
+// tinted, the bits outside the masks 0. With skipZero a word of 0 leaves d as it is. The vector forms take
+// masks of limit << shift below 2^16 and limits up to 255 (Fits).
+struct Additive {
+    uint32_t mask[3];
+    uint32_t shift[3];
+    uint32_t limit[3];
+    uint32_t k[3];
+    bool white;
+    bool skipZero;
+};
+
+inline bool Fits(const Additive& a) {
+    for (int ch = 0; ch < 3; ++ch) {
+        if (a.mask[ch] == 0 || a.mask[ch] >= 0x10000 || a.limit[ch] > 255 || a.shift[ch] > 15 ||
+            a.mask[ch] != a.limit[ch] << a.shift[ch]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline uint32_t AddMasked(uint32_t d, uint32_t p, const Additive& a) {
+    if (a.skipZero && p == 0) {
+        return d;
+    }
+    uint32_t out = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+        const uint32_t dc = (d & a.mask[ch]) >> a.shift[ch], pc = (p & a.mask[ch]) >> a.shift[ch];
+        const uint32_t index = a.white ? dc + pc : dc + ((pc * a.k[ch]) >> 8);
+        out |= (index < a.limit[ch] ? index : a.limit[ch]) << a.shift[ch];
+    }
+    return out;
+}
+
 }  // namespace Plix::simd::surface_pixel

@@ -134,4 +134,45 @@ TEST_P(SurfaceVectorLevels, NearestStretchesGiveTheScalarBytesAtEveryLevel) {
     }
 }
 
+// A 32-bit lock with blue in the high byte: the tints' factors must follow the channels to their bytes.
+TEST(SurfaceVectorLevelsBgr, TintedDrawsFollowTheChannelsToTheirBytes) {
+    const Level before = simd::ActiveLevel();
+    Plix::NativeDisplay display;
+    display.SetPixelFormat(32, 0xFF, 0xFF00, 0xFF0000);
+    const Plix::SurfaceFormat format(display);
+    std::mt19937 random(0xB64);
+    const int w = 41, h = 5;
+    auto source = drawtest::FromPixels(w, h, RandomRuns(random, static_cast<size_t>(w) * h));
+    std::vector<uint32_t> start(static_cast<size_t>(w) * h);
+    for (uint32_t& v : start) v = static_cast<uint32_t>(random());
+    const Color colour(250, 90, 10, 200);
+    const auto draw = [&](Level level) {
+        std::vector<uint32_t> pixels = start;
+        Plix::SurfaceTarget t;
+        t.bits = reinterpret_cast<uint8_t*>(pixels.data());
+        t.pitch = w * 4;
+        t.width = w;
+        t.height = h;
+        t.bitsPerPixel = 32;
+        t.redMask = 0xFF;
+        t.greenMask = 0xFF00;
+        t.blueMask = 0xFF0000;
+        simd::ForceLevel(level);
+        surface::BlitAdditive(t, format, *source, 0, 0, Rect(0, 0, w, h), colour, false);
+        surface::BlitNormal(t, format, *source, 3, 1, Rect(0, 0, w, h), colour, true);
+        DoubleRect part;
+        Rect clipped;
+        if (surface::ClipStretchRects(Rect(0, 0, w, h), Rect(0, 0, w, h), Rect(-5, 0, 60, 7), part, clipped, false)) {
+            surface::StretchNearest(t, format, *source, clipped, part, colour, DrawModeAdditive, false);
+            surface::StretchNearest(t, format, *source, clipped, part, colour, DrawModeNormal, false);
+        }
+        return pixels;
+    };
+    const std::vector<uint32_t> want = draw(Level::Scalar);
+    for (Level level : testing_support::VectorLevels()) {
+        EXPECT_EQ(draw(level), want) << simd::LevelName(level);
+    }
+    simd::ForceLevel(before);
+}
+
 }  // namespace

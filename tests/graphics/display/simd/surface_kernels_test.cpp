@@ -51,6 +51,24 @@ Kernel KernelOf(Level level, int which) {
                                 simd::avx2::SurfaceWhiteOverVisible32);
             return [f](uint32_t* d, const uint32_t* p, size_t n, const Tint& t) { f(d, p, n, t.mask); };
         }
+        case 8:
+        case 9: {
+            // The layout's shifts and limits from its masks; white on 9.
+            const auto f = pick(simd::scalar::SurfaceAddMasked32, simd::sse2::SurfaceAddMasked32, simd::avx2::SurfaceAddMasked32);
+            const bool white = which == 9;
+            return [f, white](uint32_t* d, const uint32_t* p, size_t n, const Tint& t) {
+                simd::surface_pixel::Additive a{};
+                for (int ch = 0; ch < 3; ++ch) {
+                    a.mask[ch] = t.mask[ch];
+                    a.shift[ch] = static_cast<uint32_t>(__builtin_ctz(t.mask[ch]));
+                    a.limit[ch] = t.mask[ch] >> a.shift[ch];
+                    a.k[ch] = t.k[ch] % 256;
+                }
+                a.white = white;
+                a.skipZero = (t.alpha & 1) != 0;
+                f(d, p, n, a);
+            };
+        }
         default: {
             const auto f = pick(simd::scalar::SurfaceAddTinted32, simd::sse2::SurfaceAddTinted32, simd::avx2::SurfaceAddTinted32);
             const bool skip = which % 2 == 1;
@@ -58,14 +76,14 @@ Kernel KernelOf(Level level, int which) {
         }
     }
 }
-constexpr int kKernels = 8;
+constexpr int kKernels = 10;
 
 // Every word alpha a, word channel c and surface channel e (green takes 255 - c and 255 - e, so it sees every
 // pair too, beside other neighbours), with a tint that changes with a: 2^24 pixels per kernel and level.
 // The factors run up to 256 for the additive kernel (256: the word added as it is).
 TEST(SurfaceKernels, EveryVectorLevelMatchesTheScalarFormOnEveryChannelValue) {
     const std::vector<Level> levels = testing_support::VectorLevels();
-    std::vector<uint32_t> words(65536), surface(65536), want, got;
+    std::vector<uint32_t> words(65536), surface(65536), start, want, got;
     for (uint32_t a = 0; a < 256; ++a) {
         for (uint32_t i = 0; i < 65536; ++i) {
             const uint32_t c = i >> 8, e = i & 0xFF;
@@ -73,7 +91,7 @@ TEST(SurfaceKernels, EveryVectorLevelMatchesTheScalarFormOnEveryChannelValue) {
             surface[i] = (i * 37u & 0xFF) << 24 | e << 16 | (255 - e) << 8 | e;
         }
         for (int which = 0; which < kKernels; ++which) {
-            const uint32_t limit = which >= 6 ? 257 : 256;
+            const uint32_t limit = which == 6 || which == 7 ? 257 : 256;
             // The colour's alpha: 255 on every fourth block, else spread over 0..255.
             const uint32_t alpha = a % 4 == 0 ? 255 : (a * 151 + 77) & 0xFF;
             Tint t{{0xFF0000, 0xFF00, 0xFF}, {(a * 37 + 200) % limit, (a * 91 + 11) % limit, (a * 13 + 255) % limit},
@@ -81,20 +99,31 @@ TEST(SurfaceKernels, EveryVectorLevelMatchesTheScalarFormOnEveryChannelValue) {
             if (a % 8 == 1) {
                 t.k[0] = t.k[1] = t.k[2] = limit - 1;  // the largest factors
             }
+            if (which >= 8) {
+                // The masked additive kernels on 565 and 555 words: every word and pixel value meets its shift.
+                t.mask[0] = a % 2 ? 0xF800 : 0x7C00;
+                t.mask[1] = a % 2 ? 0x07E0 : 0x03E0;
+                t.mask[2] = 0x001F;
+            }
             // A word of 0, which the skipping additive form leaves out.
             const uint32_t kept = words[a];
             if (which >= 6) {
                 words[a] = 0;
             }
-            want = surface;
+            // 16-bit pixels reach the masked kernels widened: their top half 0.
+            start = surface;
+            if (which >= 8) {
+                for (uint32_t& v : start) v = (v & 0xFF) | (v >> 8 & 0xFF00);
+            }
+            want = start;
             KernelOf(Level::Scalar, which)(want.data(), words.data(), want.size(), t);
             for (Level level : levels) {
-                got = surface;
+                got = start;
                 KernelOf(level, which)(got.data(), words.data(), got.size(), t);
                 for (uint32_t i = 0; i < 65536; ++i) {
                     if (got[i] != want[i]) {
                         FAIL() << simd::LevelName(level) << " kernel " << which << ": word " << std::hex << words[i]
-                               << " over " << surface[i] << " gave " << got[i] << ", the scalar form " << want[i];
+                               << " over " << start[i] << " gave " << got[i] << ", the scalar form " << want[i];
                     }
                 }
             }
@@ -121,11 +150,15 @@ TEST(SurfaceKernels, RandomRowsAtEveryLengthAndAlignmentMatchTheScalarForm) {
                 }
                 const auto& mask = kMasks[word() % 4];
                 for (int which = 0; which < kKernels; ++which) {
-                    const uint32_t limit = which >= 6 ? 257 : 256;
+                    const uint32_t limit = which == 6 || which == 7 ? 257 : 256;
                     const Tint t{{mask[0], mask[1], mask[2]}, {word() % limit, word() % limit, word() % limit},
                                  word() % 2 ? 255 : word() & 0xFF};
-                    // The additive kernels are only used on locks of the usual order.
-                    if (which >= 6 && mask[0] != 0xFF0000) {
+                    // The byte additive kernels are only used on locks of the usual order, the masked ones on
+                    // channels below bit 16.
+                    if ((which == 6 || which == 7) && mask[0] != 0xFF0000) {
+                        continue;
+                    }
+                    if (which >= 8 && mask[0] != 0xF800) {
                         continue;
                     }
                     std::vector<uint32_t> want = surface, got = surface;
