@@ -130,23 +130,7 @@ void KCDialog::UnregisterModal()
     if (!manager) {
         return;
     }
-    std::vector<Plix::ModalEntry>& stack = manager->modalStack;
-    if (!stack.empty() && stack.back().widget == this) {
-        manager->PopModal(this);
-        return;
-    }
-    // A level pushed later is still up: ours goes from beneath it, and that level, when it goes, restores what
-    // lay below ours.
-    auto ours = std::find_if(stack.begin(), stack.end(), [this](const Plix::ModalEntry& e) { return e.widget == this; });
-    if (ours == stack.end()) {
-        return;
-    }
-    auto above = std::next(ours);
-    if (above != stack.end()) {
-        above->prevBaseModalWidget = ours->prevBaseModalWidget;
-        above->prevBelowModalFlagsMod = ours->prevBelowModalFlagsMod;
-    }
-    stack.erase(ours);
+    manager->RemoveModal(this);
 }
 
 int KCDialog::Nesting() const

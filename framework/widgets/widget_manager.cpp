@@ -402,6 +402,22 @@ void WidgetManager::PopModal(Widget* widget) {
     }
 }
 
+void WidgetManager::RemoveModal(Widget* widget) {
+    if (!modalStack.empty() && modalStack.back().widget == widget) {
+        PopModal(widget);
+        return;
+    }
+    const auto level = std::find_if(modalStack.begin(), modalStack.end(),
+                                    [widget](const ModalEntry& entry) { return entry.widget == widget; });
+    if (level == modalStack.end()) {
+        return;
+    }
+    const auto above = std::next(level);
+    above->prevBaseModalWidget = level->prevBaseModalWidget;
+    above->prevBelowModalFlagsMod = level->prevBelowModalFlagsMod;
+    modalStack.erase(level);
+}
+
 void WidgetManager::SetMouseRemap(const Rect& dest, const Rect& source) {
     mouseDestRect = dest;
     mouseSourceRect = source;

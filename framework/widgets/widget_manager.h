@@ -75,6 +75,9 @@ public:
     void PushModal(Widget* widget);
     void PushModalWithFlags(Widget* widget, const WidgetFlagsMod& belowMod);
     void PopModal(Widget* widget);
+    // Takes the widget's level off the stack wherever it lies: from the top as PopModal does; from beneath a
+    // later level, which then restores what lay below the removed one when it goes. Nothing when it has none.
+    void RemoveModal(Widget* widget);
     void ApplyModalFlags(Widget* widget, const WidgetFlagsMod& belowMod);
 
     void SetMouseRemap(const Rect& dest, const Rect& source);

@@ -154,6 +154,20 @@ TEST_F(WidgetManagerInput, ModalLayersCutOffAndRestore) {
     EXPECT_TRUE(manager.modalStack.empty());
     EXPECT_EQ(manager.baseModalWidget, nullptr);
     EXPECT_EQ(manager.focusWidget, field);
+
+    // A level removed from beneath another: the upper one restores what lay below both when it goes.
+    manager.AddChild(dialog);
+    manager.PushModal(dialog);
+    manager.PushModal(upper);
+    manager.RemoveModal(field);  // has no level: nothing
+    manager.RemoveModal(dialog);
+    ASSERT_EQ(manager.modalStack.size(), 1u);
+    EXPECT_EQ(Hit(210, 10), "upper 10,10");
+    EXPECT_EQ(Hit(10, 10), "none");
+    manager.RemoveModal(upper);
+    EXPECT_TRUE(manager.modalStack.empty());
+    EXPECT_EQ(manager.baseModalWidget, nullptr);
+    EXPECT_EQ(Hit(10, 10), "field 10,10");
 }
 
 TEST_F(WidgetManagerInput, KeysCharactersAndWheelGoToTheFocusWidget) {
