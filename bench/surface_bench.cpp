@@ -7,8 +7,8 @@
 // layout, with memcpy (a store loop for fills) as the ceiling of an opaque copy. Items are destination pixels.
 //
 // Benchmarks are named <what>/<case>/<layout>/<size>/<who>, who being ours, memory, sdl, pixman or ceiling; where
-// a row kernel does the work (8888; in 16 bits the colour-tinted blit and the blending stretches), ours-sse2,
-// ours-scalar and memory-scalar force those vector levels.
+// a row kernel does the work (8888; in 16 bits the colour-tinted blit, the additive ones and the stretches),
+// ours-sse2, ours-scalar and memory-scalar force those vector levels.
 // Every destination is a 1024 x 768 opaque screen in the layout; sources are ARGB (blended sources in SDL's and
 // pixman's rows, display images in ours) or, for the memory surface's blit, a surface of the layout.
 //
@@ -244,7 +244,10 @@ bool IsFill(const Case& c) { return c.op == Op::FillNormal || c.op == Op::FillAd
 bool IsStretch(const Case& c) { return c.op == Op::Stretch || c.op == Op::StretchAdd || c.op == Op::Scaled; }
 bool IsAdditive(const Case& c) { return c.op == Op::Additive || c.op == Op::StretchAdd; }
 // The cases whose 16-bit pixels go through the row kernels too, widened to words.
-bool Widened(const Case& c) { return c.op == Op::Stretch || (c.op == Op::Runs && c.tint == kColourTint); }
+bool Widened(const Case& c) {
+    return c.op == Op::Stretch || c.op == Op::StretchAdd || c.op == Op::Additive ||
+           (c.op == Op::Runs && c.tint == kColourTint);
+}
 bool SurfaceSource(const Case& c) { return c.op == Op::Plain || c.op == Op::Keyed || c.op == Op::Scaled; }
 
 // Where a case draws.
