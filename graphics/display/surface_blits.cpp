@@ -414,6 +414,11 @@ void BlitDirect(const SurfaceTarget& target, const SurfaceFormat& format, Memory
                                       : ((q >> 3) & 0x1F) | ((q >> 9) & 0x7C00) | ((q & 0xF800) << 10);
             return Fold(((((ys - xs) * (q >> 27)) >> 5) + xs) & s);
         });
+    } else if (packed && !palettized && bits && simd::ActiveLevel() != simd::Level::Scalar) {
+        for (int j = 0; j < place.height; ++j) {
+            simd::SurfaceDirectOver32(target.Row32(place.destY + j) + place.destX,
+                                      bits + place.SourceIndex(source.width, j), static_cast<size_t>(place.width));
+        }
     } else if (packed) {
         rows([&](uint32_t q, uint32_t d) -> uint32_t {
             const uint32_t a = q >> 24;

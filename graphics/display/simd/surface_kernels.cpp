@@ -54,6 +54,12 @@ void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_
     }
 }
 
+void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = surface_pixel::DirectOver(d[i], q[i]);
+    }
+}
+
 }  // namespace scalar
 
 void SurfaceTintOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
@@ -80,6 +86,7 @@ void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t
 void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a) {
     QUILLORY_DISPATCH(SurfaceAddMasked32, d, p, n, a);
 }
+void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n) { QUILLORY_DISPATCH(SurfaceDirectOver32, d, q, n); }
 
 #undef QUILLORY_DISPATCH
 

@@ -18,6 +18,7 @@ void SurfaceGreySolid32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k);
 void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t mask[3]);
 void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero);
 void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a);
+void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n);
 
 // The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
 #define QUILLORY_SURFACE_KERNELS                                                                             \
@@ -28,7 +29,8 @@ void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_
     void SurfaceGreySolid32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k);                          \
     void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t mask[3]);       \
     void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero);   \
-    void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a);
+    void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a);     \
+    void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n);
 namespace scalar {
 QUILLORY_SURFACE_KERNELS
 }  // namespace scalar

@@ -28,4 +28,5 @@ void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t
 void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a) {
     scalar::SurfaceAddMasked32(d, p, n, a);
 }
+void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n) { scalar::SurfaceDirectOver32(d, q, n); }
 }  // namespace Plix::simd::QUILLORY_SIMD_NAMESPACE

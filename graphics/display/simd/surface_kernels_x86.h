@@ -216,6 +216,23 @@ QUILLORY_SIMD_TARGET void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, siz
     }
 }
 
+QUILLORY_SIMD_TARGET void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n) {
+    const V redBlue = Splat(0xFF00FF), green = Splat(0xFF00);
+    size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const V qv = Load(q + i);
+        const V dv = Load(d + i);
+        const V a2 = Halves(ShrU32(qv, 24));
+        const V drb = And(dv, redBlue), dg = And(dv, green);
+        const V rb = Add32(ShrU32(Product(Sub32(And(qv, redBlue), drb), a2), 8), drb);
+        const V g = Add32(ShrU32(Product(Sub32(And(qv, green), dg), a2), 8), dg);
+        Store(d + i, Or(And(rb, redBlue), And(g, green)));
+    }
+    for (; i < n; ++i) {
+        d[i] = surface_pixel::DirectOver(d[i], q[i]);
+    }
+}
+
 QUILLORY_SIMD_TARGET void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n,
                                              const surface_pixel::Additive& a) {
     // The shifts as products: x >> s = (x 2^(15 - s)) >> 15 for x below 2^16, and y << s = y 2^s.

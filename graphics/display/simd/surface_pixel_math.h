@@ -81,6 +81,14 @@ inline uint32_t AddTinted(uint32_t d, uint32_t p, const uint32_t k[3], bool skip
     return out;
 }
 
+// A straight ARGB pixel q (not premultiplied) over a surface of byte channels in the usual order: red and
+// blue moved toward q by alpha in one word, green in another, the differences wrapping as they do in the word.
+inline uint32_t DirectOver(uint32_t d, uint32_t q) {
+    const uint32_t a = q >> 24;
+    return (((((q & 0xFF00FF) - (d & 0xFF00FF)) * a >> 8) + (d & 0xFF00FF)) & 0xFF00FF) |
+           (((((q & 0xFF00) - (d & 0xFF00)) * a >> 8) + (d & 0xFF00)) & 0xFF00);
+}
+
 // Additive on a surface of any layout whose channels fit below bit 16: channel c of a word is
 // (word & mask) >> shift, and each becomes min(d_c + p_c, limit) untinted, min(d_c + (p_c k) >> 8, limit)
 // tinted, the bits outside the masks 0. With skipZero a word of 0 leaves d as it is. The vector forms take

@@ -97,12 +97,15 @@ TEST_P(SurfaceVectorLevels, BlitsGiveTheScalarBytesAtEveryLevel) {
         const int x = static_cast<int>(random() % 90) - 20, y = static_cast<int>(random() % 8) - 2;
         const Color colour = RandomColour(random);
         const bool mirrored = random() % 3 == 0;
-        const bool additive = random() % 3 == 0;
+        const int road = static_cast<int>(random() % 4);  // 0 additive, 1 direct, else the run walk
+        const bool additive = road == 0;
         SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << w << " x " << h << " at " << x << ", " << y
-                                        << (mirrored ? " mirrored" : "") << (additive ? " additive" : ""));
+                                        << (mirrored ? " mirrored" : "") << " road " << road);
         ExpectEveryLevelAlike(random, GetParam(), 70, 8, [&](Surface& s) {
             if (additive) {
                 surface::BlitAdditive(s.Target(), s.Format(), *source, x, y, part, colour, mirrored);
+            } else if (road == 1) {
+                surface::BlitDirect(s.Target(), s.Format(), *source, x, y, part);
             } else {
                 surface::BlitNormal(s.Target(), s.Format(), *source, x, y, part, colour, mirrored);
             }

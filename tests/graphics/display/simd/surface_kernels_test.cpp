@@ -69,6 +69,10 @@ Kernel KernelOf(Level level, int which) {
                 f(d, p, n, a);
             };
         }
+        case 10: {
+            const auto f = pick(simd::scalar::SurfaceDirectOver32, simd::sse2::SurfaceDirectOver32, simd::avx2::SurfaceDirectOver32);
+            return [f](uint32_t* d, const uint32_t* p, size_t n, const Tint&) { f(d, p, n); };
+        }
         default: {
             const auto f = pick(simd::scalar::SurfaceAddTinted32, simd::sse2::SurfaceAddTinted32, simd::avx2::SurfaceAddTinted32);
             const bool skip = which % 2 == 1;
@@ -76,7 +80,7 @@ Kernel KernelOf(Level level, int which) {
         }
     }
 }
-constexpr int kKernels = 10;
+constexpr int kKernels = 11;
 
 // Every word alpha a, word channel c and surface channel e (green takes 255 - c and 255 - e, so it sees every
 // pair too, beside other neighbours), with a tint that changes with a: 2^24 pixels per kernel and level.
@@ -99,7 +103,7 @@ TEST(SurfaceKernels, EveryVectorLevelMatchesTheScalarFormOnEveryChannelValue) {
             if (a % 8 == 1) {
                 t.k[0] = t.k[1] = t.k[2] = limit - 1;  // the largest factors
             }
-            if (which >= 8) {
+            if (which == 8 || which == 9) {
                 // The masked additive kernels on 565 and 555 words: every word and pixel value meets its shift.
                 t.mask[0] = a % 2 ? 0xF800 : 0x7C00;
                 t.mask[1] = a % 2 ? 0x07E0 : 0x03E0;
@@ -112,7 +116,7 @@ TEST(SurfaceKernels, EveryVectorLevelMatchesTheScalarFormOnEveryChannelValue) {
             }
             // 16-bit pixels reach the masked kernels widened: their top half 0.
             start = surface;
-            if (which >= 8) {
+            if (which == 8 || which == 9) {
                 for (uint32_t& v : start) v = (v & 0xFF) | (v >> 8 & 0xFF00);
             }
             want = start;
@@ -158,7 +162,7 @@ TEST(SurfaceKernels, RandomRowsAtEveryLengthAndAlignmentMatchTheScalarForm) {
                     if ((which == 6 || which == 7) && mask[0] != 0xFF0000) {
                         continue;
                     }
-                    if (which >= 8 && mask[0] != 0xF800) {
+                    if ((which == 8 || which == 9) && mask[0] != 0xF800) {
                         continue;
                     }
                     std::vector<uint32_t> want = surface, got = surface;
