@@ -220,6 +220,12 @@ void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, Memory
                              simd::WhiteOver32(dst32, pixels.Direct() + index, static_cast<size_t>(count));
                              return;
                          }
+                         if (rows && dst32 && cls == kOpaque && blend.White()) {
+                             // Mirrored or palettized: the words gathered in the destination's order, then copied.
+                             std::memcpy(Leftmost(dst32, count, step), WordsOf(pixels, scratch, index, count, step),
+                                         static_cast<size_t>(count) * 4);
+                             return;
+                         }
                          if (rows && blend.Takes(cls)) {
                              const uint32_t* words = WordsOf(pixels, scratch, index, count, step);
                              OnWords(dst32, dst16, count, step, widened, [&](uint32_t* row) {
@@ -339,19 +345,15 @@ void BlitAdditive(const SurfaceTarget& target, const SurfaceFormat& format, Memo
                              });
                          });
     } else if (white && bytes) {
+        std::vector<uint32_t> scratch;
         detail::WalkRuns(target, place, source.width, runs,
                          [&](uint32_t* dst32, uint16_t*, size_t index, int count, int step) {
                              if ((pixels[index] & 0xFFFFFF) == 0) {
                                  return;
                              }
-                             if (step == 1 && pixels.Direct()) {
-                                 simd::AddSaturate32(dst32, pixels.Direct() + index, static_cast<size_t>(count));
-                                 return;
-                             }
-                             for (int i = 0; i < count; ++i) {
-                                 dst32[i * step] =
-                                     simd::pixel::AddSaturate(dst32[i * step], pixels[index + static_cast<size_t>(i)]);
-                             }
+                             simd::AddSaturate32(Leftmost(dst32, count, step),
+                                                 WordsOf(pixels, scratch, index, count, step),
+                                                 static_cast<size_t>(count));
                          });
     } else if (white) {
         walk([&](uint32_t p, uint32_t d) {
