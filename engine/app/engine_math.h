@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/draw/point.h"
 #include "framework/math/vector2.h"
 
@@ -27,3 +30,13 @@ inline Vector2 operator*(const Vector2& v, float scale) { return {v.x * scale, v
 // a + (b - a) * t; t comes first.
 inline float Lerp(float t, float a, float b) { return a + (b - a) * t; }
 inline PlixVector2 LerpVector(float t, const PlixVector2& a, const PlixVector2& b) { return a + (b - a) * t; }
+
+// Screen coordinates worked out from file values, effect formulas or particle motion stay inside the range where
+// the widgets' and parts' pixel arithmetic cannot overflow: truncated toward zero, held to +-2^28, NaN gives 0.
+inline constexpr double kCoordinateLimit = 1 << 28;
+inline int HoldCoordinate(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/app/engine_math.h"
 #include "engine/effects/callback_args.h"
 #include "engine/effects/kc_callback_params.h"
 #include "engine/effects/kc_effect.h"
@@ -48,15 +49,6 @@ struct Parabola {
     constexpr float operator()(float t) const { return a * t * t + b * t + c; }
     float a = 0, b = 0, c = 0;
 };
-
-// Offsets and scale points stay inside the range where the widgets' and parts' pixel arithmetic cannot overflow.
-inline constexpr double kCoordinateLimit = 1 << 28;
-
-inline int HoldCoordinate(double value)
-{
-    return static_cast<int>(value < -kCoordinateLimit ? -kCoordinateLimit
-                                                      : value > kCoordinateLimit ? kCoordinateLimit : value);
-}
 
 // Stores the value truncated toward zero. A t far out of range (a range run backward past its start, or a
 // parameter beyond reason) can make the formula infinite or NaN: infinities are held at the limit, NaN leaves the

@@ -76,8 +76,8 @@ int DlgSetCenterScalePoint(CallBackArgs* args)
     if (!point)
         return 1;
     const Rect& base = effectfn::BoundWidget(args)->mBaseRect;
-    point[0] = effectfn::HoldCoordinate(static_cast<double>(base.x) + base.width / 2);
-    point[1] = effectfn::HoldCoordinate(static_cast<double>(base.y) + base.height / 2);
+    point[0] = HoldCoordinate(static_cast<double>(base.x) + base.width / 2);
+    point[1] = HoldCoordinate(static_cast<double>(base.y) + base.height / 2);
     return 1;
 }
 
@@ -254,7 +254,7 @@ int SparklingStar(CallBackArgs* args)
     const double freeY = static_cast<double>(KCCandyWidget::kScreenHeight) - height;
     StoreTruncated(slide.X(), Plix::RandFloat(static_cast<float>(freeX)));
     StoreTruncated(slide.Y(), Plix::RandFloat(static_cast<float>(freeY)));
-    point[0] = effectfn::HoldCoordinate(static_cast<double>(width / 2) + slide.X());
-    point[1] = effectfn::HoldCoordinate(static_cast<double>(height / 2) + slide.Y());
+    point[0] = HoldCoordinate(static_cast<double>(width / 2) + slide.X());
+    point[1] = HoldCoordinate(static_cast<double>(height / 2) + slide.Y());
     return 1;
 }

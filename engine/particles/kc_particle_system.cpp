@@ -12,21 +12,13 @@
 #include "engine/particles/particle_system_set.h"
 #include "engine/textures/texture_registry.h"
 #include "framework/draw/graphics.h"
+#include "engine/app/engine_math.h"
 #include "framework/draw/image.h"
 
 namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr float kRadiansPerDegree = 0.017453292f;
-
-// Truncated towards zero, held inside the range where pixel arithmetic cannot overflow; NaN gives 0.
-int TruncToInt(double v) {
-    constexpr double kLimit = 1 << 28;
-    if (!(v > -kLimit)) {
-        return v < 0 ? -(1 << 28) : 0;
-    }
-    return static_cast<int>(std::min(v, kLimit));
-}
 
 }  // namespace
 
@@ -246,13 +238,13 @@ void KCParticleSystem::Draw(Plix::Graphics& g) {
     const Color color = g.GetColor();
     g.SetColorizeImages(true);
     for (const Particle* p : mParticles) {
-        const int w = TruncToInt(width * p->scale);
-        const int h = TruncToInt(height * p->scale);
+        const int w = HoldCoordinate(width * p->scale);
+        const int h = HoldCoordinate(height * p->scale);
         if (w <= 0 || h <= 0) {
             continue;  // nothing to see: newborn (scale 0) or shrunk away
         }
         g.SetColor(p->color);
-        g.DrawImageStretched(*image, Rect(TruncToInt(p->x - w / 2), TruncToInt(p->y - h / 2), w, h), source);
+        g.DrawImageStretched(*image, Rect(HoldCoordinate(p->x - w / 2), HoldCoordinate(p->y - h / 2), w, h), source);
     }
     g.SetColorizeImages(colorize);
     g.SetColor(color);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/engine_math.h"
 #include "engine/app/kc_engine.h"
 #include "engine/effects/effect_file.h"
 #include "engine/effects/kc_effect.h"
@@ -172,8 +173,11 @@ Rect KCCandyWidget::GetBoundsForTransform(const Plix::Matrix3x3& matrix)
         maxX = i == 0 ? p.x : std::max(maxX, p.x);
         maxY = i == 0 ? p.y : std::max(maxY, p.y);
     }
-    Rect rect(static_cast<int>(minX), static_cast<int>(minY), static_cast<int>(maxX - minX),
-              static_cast<int>(maxY - minY));
+    // Sizes and scales from a file can put the corners beyond int range: they are held where the rectangle
+    // arithmetic stays exact.
+    const int left = HoldCoordinate(minX);
+    const int top = HoldCoordinate(minY);
+    Rect rect(left, top, HoldCoordinate(maxX) - left, HoldCoordinate(maxY) - top);
     if (mParent) {
         rect = rect.Intersection(mParent->GetScreenRect());
     }

@@ -123,6 +123,14 @@ TEST_F(CandyWidgetTest, WithoutParentTheTransformIsThePositionAndRotationTurnsAb
     EXPECT_EQ(rect.width, 20);
     EXPECT_EQ(rect.height, 10);
     EXPECT_EQ(rect.y, 30);
+
+    // A size and scale beyond reason (from a hostile file) are held where the rectangle arithmetic stays exact.
+    widget.mAngle = 0;
+    widget.Resize(10, 10, 10, 2000000000);
+    widget.SetScale(2);
+    widget.MarkTransformDirty();
+    const Rect huge = widget.GetScreenRect();
+    EXPECT_EQ(huge.y + huge.height, 1 << 28);
 }
 
 TEST_F(CandyWidgetTest, OpacityMultipliesAlongTheChainAndStaysInRange)
