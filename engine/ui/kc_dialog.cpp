@@ -202,9 +202,8 @@ void KCDialog::LoadChild(XmlNode element)
         return;
     }
     const WidgetType* kind = FindWidgetType(type);
-    if (!kind || !kind->make) {
-        LogMessage("WARNING: ui element '%s' of type '%s': %s; skipped", name.c_str(), type.c_str(),
-                   kind ? "type not built yet" : "unknown type");
+    if (!kind) {
+        LogMessage("WARNING: ui element '%s' of type '%s': unknown type; skipped", name.c_str(), type.c_str());
         return;
     }
     if (!hasName) {

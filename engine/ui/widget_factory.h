@@ -12,8 +12,7 @@ class KCDialog;
 // buttons and check boxes, the listener that hears its clicks).
 using WidgetMaker = std::unique_ptr<KCCandyWidget> (*)(KCDialog& dialog, XmlNode element);
 
-// One type keyword of the ui description. A type without a maker is known but not built yet: its elements are
-// skipped like those of an unknown type.
+// One type keyword of the ui description and how its widget is made.
 struct WidgetType {
     std::string_view keyword;
     WidgetMaker make;

@@ -12,6 +12,15 @@
 #include "engine/effects/effect_file.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
+#include "engine/ui/kc_anim.h"
+#include "engine/ui/kc_bar.h"
+#include "engine/ui/kc_button.h"
+#include "engine/ui/kc_check_box.h"
+#include "engine/ui/kc_edit_widget.h"
+#include "engine/ui/kc_list.h"
+#include "engine/ui/kc_scroll_bar.h"
+#include "engine/ui/kc_slider.h"
+#include "engine/ui/kc_text.h"
 #include "engine/ui/kc_tutorial_dialog.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget_manager.h"
@@ -60,20 +69,6 @@ public:
     using KCDialog::KCDialog;
     void OnButton(intptr_t id) override { ids.push_back(id); }
     std::vector<intptr_t> ids;
-};
-
-// Reports a click on itself to its listener with its own address, as the dialog's buttons do.
-class ClickReporter : public KCCandyWidget {
-public:
-    ClickReporter(KCCandyWidget* parent, Plix::ButtonListener* listener) : KCCandyWidget(parent), mListener(listener)
-    {
-        Resize(10, 10, 20, 20);
-        SetVisible(true);
-    }
-    void OnMouseButtonUp(int, int, int, int) override { mListener->OnButtonRelease(reinterpret_cast<intptr_t>(this)); }
-
-private:
-    Plix::ButtonListener* mListener;
 };
 
 // Covers the whole screen behind everything and counts the presses that reach it.
@@ -176,7 +171,10 @@ constexpr const char* kMenu = R"(<root>
     <element name="twin" type="kcdialog" x="20"/>
     <element name="ghost" type="kcdialog"><texture id="normal" texture="missing"/></element>
     <element name="panel" type="kcdialog" x="50" y="60" width="200" height="100" visible="1">
-      <element name="tip" type="kctutorial" x="100" width="50" height="50" visible="1" clickhide="1"/>
+      <element name="btn" type="kcbutton" x="10" y="10" width="10" height="10" visible="1"/>
+      <element name="tip" type="kctutorial" x="100" width="50" height="50" visible="1" clickhide="1">
+        <element name="next" type="kcbutton" x="10" y="10" width="10" height="10" visible="1"/>
+      </element>
     </element>
     <element name="hello" type="kcdialog" effect="born"/>
   </element>
@@ -215,6 +213,31 @@ TEST_F(DialogTest, BuildsOnlyTheValidElementsAndFindsTheFirstOfTwoNames)
     EXPECT_TRUE(hello->visible);
 }
 
+TEST_F(DialogTest, EveryTypeKeywordBuildsItsWidget)
+{
+    Screen* screen = AddScreen(R"(<root><element name="all" type="kcdialog" width="300" height="300">
+        <element name="button" type="kcbutton"/><element name="text" type="kctext"/>
+        <element name="dialog" type="kcdialog"/><element name="bar" type="kcbar"/>
+        <element name="list" type="kclist"/><element name="scroll" type="kcscroll"/>
+        <element name="check" type="kccheckbox"/><element name="slider" type="kcslider"/>
+        <element name="edit" type="kcedit"/><element name="anim" type="kcanim"/>
+        <element name="tutorial" type="kctutorial"/></element></root>)",
+                               "all");
+    EXPECT_NE(dynamic_cast<KCButton*>(screen->FindChild("button")), nullptr);
+    EXPECT_NE(dynamic_cast<KCText*>(screen->FindChild("text")), nullptr);
+    EXPECT_NE(dynamic_cast<KCDialog*>(screen->FindChild("dialog")), nullptr);
+    EXPECT_NE(dynamic_cast<KCBar*>(screen->FindChild("bar")), nullptr);
+    EXPECT_NE(dynamic_cast<KCList*>(screen->FindChild("list")), nullptr);
+    EXPECT_NE(dynamic_cast<KCScrollBar*>(screen->FindChild("scroll")), nullptr);
+    EXPECT_NE(dynamic_cast<KCCheckBox*>(screen->FindChild("check")), nullptr);
+    EXPECT_NE(dynamic_cast<KCSlider*>(screen->FindChild("slider")), nullptr);
+    EXPECT_NE(dynamic_cast<KCEditWidget*>(screen->FindChild("edit")), nullptr);
+    EXPECT_NE(dynamic_cast<KCAnim*>(screen->FindChild("anim")), nullptr);
+    EXPECT_NE(dynamic_cast<KCTutorialDialog*>(screen->FindChild("tutorial")), nullptr);
+    auto* button = static_cast<KCButton*>(screen->FindChild("button"));
+    EXPECT_EQ(button->GetId(), reinterpret_cast<intptr_t>(button)) << "a button reports its own address";
+}
+
 TEST_F(DialogTest, NamesAreLookedUpAsTheyAreWritten)
 {
     const char* ui = R"(<root>
@@ -240,9 +263,7 @@ TEST_F(DialogTest, AClickOnANestedButtonReachesTheScreenAndATutorialButtonTheTut
     KCTutorialDialog::SetButtonSink(&sink);
     Screen* menu = AddScreen(kMenu, "menu");
     KCCandyWidget* panel = menu->FindChild("panel");
-    panel->AddChild("btn", new ClickReporter(panel, panel->AsDialog()));
     auto* tip = panel->FindChild("tip")->AsDialog();
-    tip->AddChild("next", new ClickReporter(tip, tip));
 
     Click(50 + 10 + 5, 60 + 10 + 5);
     EXPECT_EQ(menu->ids, std::vector<intptr_t>{reinterpret_cast<intptr_t>(panel->FindChild("btn"))});
