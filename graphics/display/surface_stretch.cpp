@@ -138,7 +138,12 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
     };
 
     // The source column of every destination column, once for all rows.
-    std::vector<size_t> columns(static_cast<size_t>(j1 - j0));
+    // (A small sprite's rows, the common case, keep their scratch on the stack.)
+    constexpr size_t kSmall = 256;
+    const size_t columnCount = static_cast<size_t>(j1 - j0);
+    size_t smallColumns[kSmall];
+    std::vector<size_t> largeColumns(columnCount > kSmall ? columnCount : 0);
+    size_t* const columns = columnCount > kSmall ? largeColumns.data() : smallColumns;
     for (int64_t j = j0; j < j1; ++j) {
         columns[static_cast<size_t>(j - j0)] = sampleIndex(u0 + du * j, source.width);
     }
@@ -164,14 +169,17 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
                                                    true};
         const bool addMasked = additive && !bytes && simd::surface_pixel::Fits(masked);
         if (!additive || bytes || addMasked) {
-            const size_t count = columns.size();
-            std::vector<uint32_t> samples(count), widened(wide ? 0 : count);
+            const size_t count = columnCount;
+            uint32_t smallSamples[kSmall], smallWidened[kSmall];
+            std::vector<uint32_t> largeSamples(count > kSmall ? count : 0), largeWidened(count > kSmall ? count : 0);
+            uint32_t* const samples = count > kSmall ? largeSamples.data() : smallSamples;
+            uint32_t* const widened = count > kSmall ? largeWidened.data() : smallWidened;
             const simd::surface_pixel::Tint tint{{m[0], m[1], m[2]}, {k[0], k[1], k[2]}, c.a};
             const uint32_t addFactors[3] = {white ? 256 : k[0], white ? 256 : k[1], white ? 256 : k[2]};
             const int64_t leftX = mirrored ? firstX - static_cast<int64_t>(count - 1) : firstX;
             for (int64_t i = i0; i < i1; ++i) {
                 const size_t row = sampleIndex(v0 + dv * i, source.height) * static_cast<size_t>(source.width);
-                uint32_t* out = samples.data();
+                uint32_t* out = samples;
                 if (const uint32_t* words = pixels.Direct(); words && !mirrored) {
                     words += row;
                     for (size_t n = 0; n < count; ++n) {
@@ -183,19 +191,19 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
                     }
                 }
                 const int32_t y = static_cast<int32_t>(cd.y + i);
-                uint32_t* d = wide ? target.Row32(y) + leftX : widened.data();
+                uint32_t* d = wide ? target.Row32(y) + leftX : widened;
                 uint16_t* d16 = wide ? nullptr : target.Row16(y) + leftX;
                 if (d16) {
                     std::copy(d16, d16 + count, d);
                 }
                 if (addMasked) {
-                    simd::SurfaceAddMasked32(d, samples.data(), count, masked);
+                    simd::SurfaceAddMasked32(d, samples, count, masked);
                 } else if (additive) {
-                    simd::SurfaceAddTinted32(d, samples.data(), count, addFactors, true);
+                    simd::SurfaceAddTinted32(d, samples, count, addFactors, true);
                 } else if (white) {
-                    simd::SurfaceWhiteOverVisible32(d, samples.data(), count, m.m);
+                    simd::SurfaceWhiteOverVisible32(d, samples, count, m.m);
                 } else {
-                    simd::SurfaceTintOverVisible32(d, samples.data(), count, tint);
+                    simd::SurfaceTintOverVisible32(d, samples, count, tint);
                 }
                 if (d16) {
                     for (size_t n = 0; n < count; ++n) {
@@ -210,7 +218,7 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
         for (int64_t i = i0; i < i1; ++i) {
             const size_t row = sampleIndex(v0 + dv * i, source.height) * static_cast<size_t>(source.width);
             auto* first = rowOf(static_cast<int32_t>(cd.y + i)) + firstX;
-            for (size_t n = 0; n < columns.size(); ++n) {
+            for (size_t n = 0; n < columnCount; ++n) {
                 auto& d = first[static_cast<ptrdiff_t>(n) * step];
                 uint32_t v = d;
                 const uint32_t before = v;
