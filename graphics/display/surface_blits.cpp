@@ -137,13 +137,22 @@ public:
     bool White() const { return white_; }
 
     // A run of class cls through the row kernels (the same bytes as operator()): words[i] over dst[i], the
-    // pixels of a 16-bit surface widened to words. False for a run the kernels do not take: an opaque untinted
-    // one, and on 16-bit surfaces the untinted and the spread grey forms.
+    // pixels of a 16-bit surface widened to words. Takes is false for a run the kernels do not take: an opaque
+    // untinted one, and untinted runs on 16-bit layouts other than 565 and 555.
     bool Takes(RunClass cls) const {
-        return wide_ ? !(white_ && cls == kOpaque) : !white_ && !(f_.grey && spread_);
+        if (wide_ || spread_) {
+            return !(white_ && cls == kOpaque);
+        }
+        return !white_;
     }
     void Row(RunClass cls, uint32_t* dst, const uint32_t* words, size_t count) const {
         const bool solid = cls == kOpaque && f_.a == 255;
+        if (!wide_ && spread_ && (white_ || f_.grey)) {
+            using simd::surface_pixel::Spreading;
+            const Spreading::Form form = white_ ? Spreading::kWhite : (solid ? Spreading::kGreySolid : Spreading::kGreyOver);
+            simd::SurfaceSpreadOver32(dst, words, count, Spreading{s_, f_.k[0], f_.a, form});
+            return;
+        }
         if (white_) {
             simd::WhiteOver32(dst, words, count);
         } else if (f_.grey && wide_) {

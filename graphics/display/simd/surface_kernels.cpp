@@ -60,6 +60,12 @@ void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n) {
     }
 }
 
+void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = surface_pixel::SpreadOver(d[i], p[i], t);
+    }
+}
+
 }  // namespace scalar
 
 void SurfaceTintOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
@@ -87,6 +93,9 @@ void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_
     QUILLORY_DISPATCH(SurfaceAddMasked32, d, p, n, a);
 }
 void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n) { QUILLORY_DISPATCH(SurfaceDirectOver32, d, q, n); }
+void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t) {
+    QUILLORY_DISPATCH(SurfaceSpreadOver32, d, p, n, t);
+}
 
 #undef QUILLORY_DISPATCH
 

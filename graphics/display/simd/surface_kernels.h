@@ -19,6 +19,7 @@ void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const u
 void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero);
 void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a);
 void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n);
+void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t);
 
 // The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
 #define QUILLORY_SURFACE_KERNELS                                                                             \
@@ -30,7 +31,8 @@ void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n);
     void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t mask[3]);       \
     void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero);   \
     void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a);     \
-    void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n);
+    void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n);                                       \
+    void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t);
 namespace scalar {
 QUILLORY_SURFACE_KERNELS
 }  // namespace scalar

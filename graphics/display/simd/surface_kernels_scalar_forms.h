@@ -29,4 +29,7 @@ void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_
     scalar::SurfaceAddMasked32(d, p, n, a);
 }
 void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n) { scalar::SurfaceDirectOver32(d, q, n); }
+void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t) {
+    scalar::SurfaceSpreadOver32(d, p, n, t);
+}
 }  // namespace Plix::simd::QUILLORY_SIMD_NAMESPACE

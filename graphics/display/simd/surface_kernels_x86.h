@@ -24,6 +24,10 @@ QUILLORY_SIMD_TARGET inline V Halves(V f) { return Or(f, Shl32(f, 16)); }
 // moved up.
 QUILLORY_SIMD_TARGET inline V Product(V x, V f2) { return Add32(MulLo16(x, f2), Shl32(MulHiU16(x, f2), 16)); }
 
+// A 16-bit pixel spread into its word by the spread mask s, and a spread word folded back.
+QUILLORY_SIMD_TARGET inline V Spread(V v, V s) { return And(Or(v, Shl32(v, 16)), s); }
+QUILLORY_SIMD_TARGET inline V Fold(V x) { return And(Or(x, ShrU32(x, 16)), Splat(0xFFFF)); }
+
 // The weight 256 - a alpha / 255 of each word's alpha a, and a alpha / 255 itself.
 QUILLORY_SIMD_TARGET inline V WeightedAlpha(V p, V alpha) { return Div255(MulU16To32(ShrU32(p, 24), alpha)); }
 
@@ -230,6 +234,33 @@ QUILLORY_SIMD_TARGET void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, si
     }
     for (; i < n; ++i) {
         d[i] = surface_pixel::DirectOver(d[i], q[i]);
+    }
+}
+
+QUILLORY_SIMD_TARGET void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n,
+                                              const surface_pixel::Spreading& t) {
+    using surface_pixel::Spreading;
+    const V s = Splat(t.s), low = Splat(0xFFFF), full = Splat(256);
+    const V k2 = Halves(Splat(t.k >> 3));
+    const V alpha = Splat(t.alpha);
+    size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const V pv = Load(p + i);
+        V out;
+        if (t.form == Spreading::kWhite) {
+            const V keep2 = Halves(ShrU32(Sub32(full, ShrU32(pv, 24)), 3));
+            out = Add32(Fold(And(ShrU32(Product(Spread(Load(d + i), s), keep2), 5), s)), And(pv, low));
+        } else if (t.form == Spreading::kGreySolid) {
+            out = Fold(And(ShrU32(Product(Spread(And(pv, low), s), k2), 5), s));
+        } else {
+            const V w2 = Halves(ShrU32(Sub32(full, WeightedAlpha(pv, alpha)), 3));
+            const V sum = Add32(Product(Spread(And(pv, low), s), k2), Product(Spread(Load(d + i), s), w2));
+            out = Fold(And(ShrU32(sum, 5), s));
+        }
+        Store(d + i, out);
+    }
+    for (; i < n; ++i) {
+        d[i] = surface_pixel::SpreadOver(d[i], p[i], t);
     }
 }
 

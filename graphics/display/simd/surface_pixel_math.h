@@ -89,6 +89,32 @@ inline uint32_t DirectOver(uint32_t d, uint32_t q) {
            (((((q & 0xFF00) - (d & 0xFF00)) * a >> 8) + (d & 0xFF00)) & 0xFF00);
 }
 
+// The spread forms on 565 and 555 surfaces (d a 16-bit pixel): the pixel spread into one word (spread mask
+// s) so that one product weights its three channels, and folded back. Untinted: p's low half plus d weighted
+// by 256 - a; grey solid: p's colour weighted by k; grey over: p weighted by k plus d by
+// w = 256 - a alpha / 255. Every weight is taken in 32nds.
+struct Spreading {
+    enum Form { kWhite, kGreySolid, kGreyOver };
+    uint32_t s;
+    uint32_t k;
+    uint32_t alpha;
+    Form form;
+};
+
+inline uint32_t SpreadOf(uint32_t v, uint32_t s) { return (v | v << 16) & s; }
+inline uint32_t FoldOf(uint32_t x) { return (x | x >> 16) & 0xFFFF; }
+
+inline uint32_t SpreadOver(uint32_t d, uint32_t p, const Spreading& t) {
+    const uint32_t a = p >> 24;
+    switch (t.form) {
+        case Spreading::kWhite: return FoldOf((((256 - a) >> 3) * SpreadOf(d, t.s) >> 5) & t.s) + (p & 0xFFFF);
+        case Spreading::kGreySolid: return FoldOf((((t.k >> 3) * SpreadOf(p & 0xFFFF, t.s)) >> 5) & t.s);
+        case Spreading::kGreyOver: break;
+    }
+    const uint32_t w = 256 - a * t.alpha / 255;
+    return FoldOf(((SpreadOf(p & 0xFFFF, t.s) * (t.k >> 3) + SpreadOf(d, t.s) * (w >> 3)) >> 5) & t.s);
+}
+
 // Additive on a surface of any layout whose channels fit below bit 16: channel c of a word is
 // (word & mask) >> shift, and each becomes min(d_c + p_c, limit) untinted, min(d_c + (p_c k) >> 8, limit)
 // tinted, the bits outside the masks 0. With skipZero a word of 0 leaves d as it is. The vector forms take

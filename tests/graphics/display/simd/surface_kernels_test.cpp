@@ -73,6 +73,16 @@ Kernel KernelOf(Level level, int which) {
             const auto f = pick(simd::scalar::SurfaceDirectOver32, simd::sse2::SurfaceDirectOver32, simd::avx2::SurfaceDirectOver32);
             return [f](uint32_t* d, const uint32_t* p, size_t n, const Tint&) { f(d, p, n); };
         }
+        case 11:
+        case 12:
+        case 13: {
+            // The spread forms on 565 (555 where the colour's alpha is odd).
+            const auto f = pick(simd::scalar::SurfaceSpreadOver32, simd::sse2::SurfaceSpreadOver32, simd::avx2::SurfaceSpreadOver32);
+            const auto form = static_cast<simd::surface_pixel::Spreading::Form>(which - 11);
+            return [f, form](uint32_t* d, const uint32_t* p, size_t n, const Tint& t) {
+                f(d, p, n, {t.alpha % 2 ? 0x03E07C1Fu : 0x07E0F81Fu, t.k[0], t.alpha, form});
+            };
+        }
         default: {
             const auto f = pick(simd::scalar::SurfaceAddTinted32, simd::sse2::SurfaceAddTinted32, simd::avx2::SurfaceAddTinted32);
             const bool skip = which % 2 == 1;
@@ -80,7 +90,7 @@ Kernel KernelOf(Level level, int which) {
         }
     }
 }
-constexpr int kKernels = 11;
+constexpr int kKernels = 14;
 
 // Every word alpha a, word channel c and surface channel e (green takes 255 - c and 255 - e, so it sees every
 // pair too, beside other neighbours), with a tint that changes with a: 2^24 pixels per kernel and level.
@@ -116,7 +126,7 @@ TEST(SurfaceKernels, EveryVectorLevelMatchesTheScalarFormOnEveryChannelValue) {
             }
             // 16-bit pixels reach the masked kernels widened: their top half 0.
             start = surface;
-            if (which == 8 || which == 9) {
+            if (which == 8 || which == 9 || which >= 11) {
                 for (uint32_t& v : start) v = (v & 0xFF) | (v >> 8 & 0xFF00);
             }
             want = start;
