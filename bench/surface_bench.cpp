@@ -7,7 +7,7 @@
 // layout, with memcpy (a store loop for fills) as the ceiling of an opaque copy. Items are destination pixels.
 //
 // Benchmarks are named <what>/<case>/<layout>/<size>/<who>, who being ours, memory, sdl, pixman or ceiling; where
-// a row kernel does the work (8888; in 16 bits the colour-tinted blit, the additive ones and the stretches),
+// a row kernel does the work (8888; in 16 bits the blended run walks, the additive blits and the stretches),
 // ours-sse2, ours-scalar and memory-scalar force those vector levels.
 // Every destination is a 1024 x 768 opaque screen in the layout; sources are ARGB (blended sources in SDL's and
 // pixman's rows, display images in ours) or, for the memory surface's blit, a surface of the layout.
@@ -246,7 +246,7 @@ bool IsAdditive(const Case& c) { return c.op == Op::Additive || c.op == Op::Stre
 // The cases whose 16-bit pixels go through the row kernels too, widened to words.
 bool Widened(const Case& c) {
     return c.op == Op::Stretch || c.op == Op::StretchAdd || c.op == Op::Additive ||
-           (c.op == Op::Runs && c.tint == kColourTint);
+           (c.op == Op::Runs && c.source != Content::Opaque);
 }
 bool SurfaceSource(const Case& c) { return c.op == Op::Plain || c.op == Op::Keyed || c.op == Op::Scaled; }
 
