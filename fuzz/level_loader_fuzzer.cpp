@@ -2,20 +2,17 @@
 // loaded by the board in career or survival mode, then played for a few steps with hover, picks, money and days.
 // Nothing may fault or hang, whatever the documents say.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <string>
+#include <filesystem>
 #include <string_view>
 
 #include "board/items/kc_pick_item.h"
 #include "board/level/kc_board_game.h"
 #include "engine/effects/game_clock.h"
 #include "framework/draw/graphics.h"
+#include "fuzz/scratch_dir.h"
 #include "graphics/software/memory_image.h"
 
 namespace {
@@ -41,29 +38,26 @@ public:
     using KCBoard_Game::LoadLevelNow;
 };
 
-void WriteFile(const char* path, std::string_view bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+// The board reads its levels from the current directory: the scratch folder while an input runs. The fuzzer's
+// own relative paths need the previous one back afterwards.
+class InScratchFolder {
+public:
+    InScratchFolder()
+    {
+        std::filesystem::create_directories(fuzz_support::Scratch().File("cfg"));
+        std::filesystem::current_path(fuzz_support::Scratch().File(""));
+    }
+    ~InScratchFolder() { std::filesystem::current_path(previous_); }
 
-// A scratch folder as the current directory for the whole run.
-bool EnterScratchFolder()
-{
-    char pattern[] = "/tmp/level_fuzz_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir || chdir(dir) != 0)
-        std::abort();
-    (void)mkdir("cfg", 0700);
-    return true;
-}
+private:
+    std::filesystem::path previous_ = std::filesystem::current_path();
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool entered = EnterScratchFolder();
-    (void)entered;
+    const InScratchFolder inScratch;
     static FuzzBoard* board = new FuzzBoard;
     static Plix::MemoryImage* screen = [] {
         auto* image = new Plix::MemoryImage(nullptr);
@@ -74,8 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t split = input.find('\0');
     const bool survival = size > 0 && (data[size - 1] & 1);
-    WriteFile(survival ? "cfg/e001.xml" : "cfg/l001.xml", input.substr(0, split));
-    WriteFile("scene.xml", split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
+    const std::size_t levelSize = split == std::string_view::npos ? size : split;
+    fuzz_support::Scratch().Write(survival ? "cfg/e001.xml" : "cfg/l001.xml", data, levelSize);
+    fuzz_support::Scratch().Write("scene.xml", data + std::min(levelSize + 1, size), size - std::min(levelSize + 1, size));
 
     if (board->LoadLevelNow(1, survival, false)) {
         Plix::Graphics g(screen);
