@@ -266,12 +266,12 @@ QUILLORY_SIMD_TARGET void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, si
 
 QUILLORY_SIMD_TARGET void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n,
                                              const surface_pixel::Additive& a) {
-    // The shifts as products: x >> s = (x 2^(15 - s)) >> 15 for x below 2^16, and y << s = y 2^s.
-    V mask[3], down[3], up[3], limit[3], k[3];
+    // (The shifts are the same for every lane: a shift by a count held in a register.)
+    V mask[3], limit[3], k[3];
+    int shift[3];
     for (int ch = 0; ch < 3; ++ch) {
         mask[ch] = Splat(a.mask[ch]);
-        down[ch] = Halves(Splat(1u << (15 - a.shift[ch])));
-        up[ch] = Halves(Splat(1u << a.shift[ch]));
+        shift[ch] = static_cast<int>(a.shift[ch]);
         limit[ch] = Splat(a.limit[ch]);
         k[ch] = Splat(a.k[ch]);
     }
@@ -286,10 +286,10 @@ QUILLORY_SIMD_TARGET void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, siz
         const V dv = Load(d + i);
         V out = zero;
         for (int ch = 0; ch < 3; ++ch) {
-            const V dc = ShrU32(Product(And(dv, mask[ch]), down[ch]), 15);
-            const V pc = ShrU32(Product(And(pv, mask[ch]), down[ch]), 15);
+            const V dc = ShrU32(And(dv, mask[ch]), shift[ch]);
+            const V pc = ShrU32(And(pv, mask[ch]), shift[ch]);
             const V index = Add32(dc, a.white ? pc : ShrU32(MulU16To32(pc, k[ch]), 8));
-            out = Or(out, Product(Select(CmpGt32(index, limit[ch]), limit[ch], index), up[ch]));
+            out = Or(out, Shl32(Select(CmpGt32(index, limit[ch]), limit[ch], index), shift[ch]));
         }
         Store(d + i, a.skipZero ? Select(keep, dv, out) : out);
     }
