@@ -19,16 +19,6 @@ namespace {
 // Text attributes of the scene and the level file are read with at most this many characters.
 constexpr std::size_t kMaxAttrText = 127;
 
-// The attribute's value cut to kMaxAttrText characters; empty when absent.
-std::string ReadText(XmlNode element, std::string_view name)
-{
-    std::string value;
-    XmlReadString(element, name, value);
-    if (value.size() > kMaxAttrText)
-        value.resize(kMaxAttrText);
-    return value;
-}
-
 // Subtracting 10 ms steps in float leaves crumbs of a few hundred nanoseconds: a countdown of 0.5 s would end
 // a step late. What is left below this is taken as run out.
 constexpr float kCountdownSlack = 1e-5f;
@@ -82,8 +72,8 @@ void KCItem::SetHover(Plix::Point /*point*/, bool hovered)
 
 void KCItem::ApplyLevelPlacement(XmlNode object)
 {
-    const std::string skin = ReadText(object, "skin");
-    const std::string anim = ReadText(object, "anim");
+    const std::string skin = XmlReadText(object, "skin", kMaxAttrText);
+    const std::string anim = XmlReadText(object, "anim", kMaxAttrText);
     SetSkin(skin.c_str(), true);
     if (!mSkin.empty())
         RefreshAnimation("");
@@ -106,16 +96,16 @@ void KCItem::ReleaseImages()
 
 void KCItem::Load(XmlNode object)
 {
-    mName = ReadText(object, "name");
+    mName = XmlReadText(object, "name", kMaxAttrText);
     if (XmlGetAttrNode(object, u"orient"))
-        mOrient = ReadText(object, "orient");
+        mOrient = XmlReadText(object, "orient", kMaxAttrText);
     XmlGetAttrInt(object, u"pos_x", mPosition.x);
     XmlGetAttrInt(object, u"pos_y", mPosition.y);
     XmlGetAttrInt(object, u"offs_x", mOffset.x);
     XmlGetAttrInt(object, u"offs_y", mOffset.y);
 
     mEffect.reset();
-    const std::string effectName = ReadText(object, "effect");
+    const std::string effectName = XmlReadText(object, "effect", kMaxAttrText);
     if (!effectName.empty()) {
         mEffect = CreateEffect(effectName);
         if (mEffect) {

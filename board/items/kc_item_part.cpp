@@ -33,15 +33,6 @@ constexpr int kMaxTextImageSide = 4096;
 constexpr int kEmitterShiftX = 512;
 constexpr int kEmitterShiftY = 384;
 
-std::string ReadText(XmlNode element, std::string_view name)
-{
-    std::string value;
-    XmlReadString(element, name, value);
-    if (value.size() > kMaxAttrText)
-        value.resize(kMaxAttrText);
-    return value;
-}
-
 // 0xRRGGBBAA, as the effect functions write the text colours.
 Color FromRgba(std::uint32_t rgba)
 {
@@ -109,13 +100,13 @@ void KCItemPart::OnAnimEnd(std::string_view /*anim*/)
 void KCItemPart::Load(XmlNode element)
 {
     mScalePoint = {};
-    mName = ReadText(element, "name");
-    const std::string effectName = ReadText(element, "effect");
+    mName = XmlReadText(element, "name", kMaxAttrText);
+    const std::string effectName = XmlReadText(element, "effect", kMaxAttrText);
 
     if (XmlGetAttrNode(element, u"font"))
-        mFont = GetFont(ReadText(element, "font"));
+        mFont = GetFont(XmlReadText(element, "font", kMaxAttrText));
     if (XmlGetAttrNode(element, u"sub_font"))
-        mOutlineFont = GetFont(ReadText(element, "sub_font"));
+        mOutlineFont = GetFont(XmlReadText(element, "sub_font", kMaxAttrText));
 
     XmlGetAttrInt(element, u"offs_x", mOffset.x);
     XmlGetAttrInt(element, u"offs_y", mOffset.y);
@@ -125,12 +116,12 @@ void KCItemPart::Load(XmlNode element)
     XmlGetAttrInt(element, u"mirror", mirror);
     mMirror = mirror != 0;
     // A given orientation decides the mirroring, whatever "mirror" said.
-    const std::string orient = ReadText(element, "orient");
+    const std::string orient = XmlReadText(element, "orient", kMaxAttrText);
     if (!orient.empty())
         SetOrientation(orient.c_str(), false);
 
     for (XmlNode exchange : XmlSelectNodes(element, "exchange_skin"))
-        mSkinExchange[ReadText(exchange, "from")] = ReadText(exchange, "to");
+        mSkinExchange[XmlReadText(exchange, "from", kMaxAttrText)] = XmlReadText(exchange, "to", kMaxAttrText);
 
     for (Plix::Point& point : mOrderPoints)
         point = {};
@@ -138,7 +129,7 @@ void KCItemPart::Load(XmlNode element)
     XmlGetAttrBool(element, u"zover", mZOver);
     // A part drawn over everything has no place among the others.
     if (!mZOver) {
-        mParentZ = ReadText(element, "parent_z");
+        mParentZ = XmlReadText(element, "parent_z", kMaxAttrText);
         for (int i = 0; i < kOrderPoints; ++i) {
             const std::string x = "order" + std::to_string(i) + "_x";
             const std::string y = "order" + std::to_string(i) + "_y";

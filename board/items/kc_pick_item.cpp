@@ -6,20 +6,11 @@
 #include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
 #include "engine/app/engine_log.h"
-#include "engine/app/utf8_cut.h"
 #include "engine/xml/xml_access.h"
 
 std::map<std::string, KCPickItem*, std::less<>> gPickItems;
 
 namespace {
-
-std::string ReadText(XmlNode element, const char* name, std::size_t maxBytes)
-{
-    std::string text;
-    XmlReadString(element, name, text);
-    CutUtf8(text, maxBytes);
-    return text;
-}
 
 // True while a hover spreads from the item the board told: the items it reaches only take the hover themselves,
 // so pair items naming each other are told once.
@@ -96,26 +87,26 @@ void KCPickItem::Load(XmlNode object)
     KCItem::Load(object);
     gPickItems.try_emplace(mName, this);
     XmlForEachNode(object, "select_block", [this](XmlNode element) {
-        std::string name = ReadText(element, "pair_item", 127);
+        std::string name = XmlReadText(element, "pair_item", 127);
         if (!name.empty())
             mPairNames.push_back(std::move(name));
         return true;
     });
     XmlForEachNode(object, "picks", [this](XmlNode element) {
-        std::string name = ReadText(element, "pick", 259);
+        std::string name = XmlReadText(element, "pick", 259);
         if (!name.empty())
             mPickNames.push_back(std::move(name));
         return true;
     });
     XmlForEachNode(object, "point", [this](XmlNode element) {
-        StandPoint point{ReadText(element, "owner", 127), ReadText(element, "direction", 127), {}};
+        StandPoint point{XmlReadText(element, "owner", 127), XmlReadText(element, "direction", 127), {}};
         XmlReadInt(element, "offs_x", point.offset.x);
         XmlReadInt(element, "offs_y", point.offset.y);
         mStandPoints.push_back(std::move(point));
         return true;
     });
     std::vector<Plix::Point> points = mRegion.GetPoints();
-    const std::vector<Plix::Point> read = ParseRegionPoints(ReadText(object, "rgn", 2047));
+    const std::vector<Plix::Point> read = ParseRegionPoints(XmlReadText(object, "rgn", 2047));
     points.insert(points.end(), read.begin(), read.end());
     mRegion = PolygonRegion(std::move(points));
 }

@@ -13,7 +13,6 @@
 #include "board/level/kc_board_game.h"
 #include "board/paths/kc_path_walker.h"
 #include "engine/app/engine_log.h"
-#include "engine/app/utf8_cut.h"
 #include "engine/xml/xml_access.h"
 #include "engine/xml/xml_document.h"
 
@@ -21,14 +20,6 @@ namespace {
 
 constexpr std::size_t kMaxPath = 259;
 constexpr std::size_t kMaxName = 127;
-
-bool ReadCut(XmlNode element, const char* name, std::string& out, std::size_t maxBytes)
-{
-    if (!XmlReadString(element, name, out))
-        return false;
-    CutUtf8(out, maxBytes);
-    return true;
-}
 
 // Positions and offsets come from files: their sum must not overflow.
 int32_t SaturatingAdd(int32_t a, int32_t b)
@@ -48,8 +39,8 @@ bool KCBoard_Game::LoadLevel(int level, bool survival, bool hard)
         LogMessage("ERROR: level file %s missing or without its level element", path.c_str());
         return false;
     }
-    std::string scenePath;
-    if (!ReadCut(levelElement, "doc", scenePath, kMaxPath) || scenePath.empty()) {
+    const std::string scenePath = XmlReadText(levelElement, "doc", kMaxPath);
+    if (scenePath.empty()) {
         LogMessage("ERROR: level file %s names no scene document (doc)", path.c_str());
         return false;
     }
@@ -63,10 +54,8 @@ bool KCBoard_Game::LoadLevel(int level, bool survival, bool hard)
     mLevel = level;
     mSurvival = survival;
     mHard = hard;
-    mStartCutscene.clear();
-    mFinishCutscene.clear();
-    ReadCut(levelElement, "onstart_comix", mStartCutscene, kMaxPath);
-    ReadCut(levelElement, "onfinish_comix", mFinishCutscene, kMaxPath);
+    mStartCutscene = XmlReadText(levelElement, "onstart_comix", kMaxPath);
+    mFinishCutscene = XmlReadText(levelElement, "onfinish_comix", kMaxPath);
 
     CreateItems(sceneRoot);
     ApplyLevelPlacements(levelElement);
@@ -88,8 +77,7 @@ void KCBoard_Game::LoadStages(XmlNode level)
         KCSurvivalStage stage;
         XmlReadInt(element, "num", stage.num);
         XmlForEachNode(element, "object", [&stage](XmlNode object) {
-            std::string name;
-            ReadCut(object, "name", name, kMaxName);
+            const std::string name = XmlReadText(object, "name", kMaxName);
             if (KCItem* item = FindItem(name.c_str()))
                 stage.items.push_back(item);
             else

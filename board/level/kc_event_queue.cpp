@@ -19,7 +19,7 @@ void ReadPersons(XmlNode element, std::array<std::string, ClientVisit::kMaxPerso
 {
     static constexpr const char* kNames[] = {"person1", "person2", "person3", "person4"};
     for (int i = 0; i < ClientVisit::kMaxPersons; ++i)
-        persons[i] = ReadLevelText(element, kNames[i]);
+        persons[i] = XmlReadText(element, kNames[i], kMaxLevelText);
 }
 
 int32_t Saturate(int64_t value)
@@ -52,10 +52,10 @@ void KCEventQueue::LoadEventList(XmlNode queue)
             return true;
         }
         XmlReadBool(element, "isVip", visit->vip);
-        visit->type = ReadLevelText(element, "type");
+        visit->type = XmlReadText(element, "type", kMaxLevelText);
         ReadPersons(element, visit->persons);
         XmlForEachNode(element, "param", [&visit](XmlNode param) {
-            visit->AddProduct(ReadLevelText(param, "name"));
+            visit->AddProduct(XmlReadText(param, "name", kMaxLevelText));
             return true;
         });
         if (visit->type == "client")
@@ -96,7 +96,7 @@ void KCEventQueue::LoadStage(XmlNode element)
     XmlForEachNode(element, "time_point_template", [this, &stage](XmlNode templateElement) {
         KCArrivalTemplate arrival;
         arrival.prob = ReadWeight(templateElement, "time_point_template");
-        arrival.type = ReadLevelText(templateElement, "type");
+        arrival.type = XmlReadText(templateElement, "type", kMaxLevelText);
         ReadPersons(templateElement, arrival.persons);
         if (arrival.persons[0].empty())
             LogMessage("WARNING: Client skin not defined!");
@@ -106,7 +106,7 @@ void KCEventQueue::LoadStage(XmlNode element)
             LogMessage("WARNING: time_point_template without finite times: not used");
             return true;
         }
-        const std::string orderName = ReadLevelText(templateElement, "order_template");
+        const std::string orderName = XmlReadText(templateElement, "order_template", kMaxLevelText);
         const auto order = mOrderTemplates.find(orderName);
         if (order == mOrderTemplates.end()) {
             LogMessage("WARNING: time_point_template names no known order_template <%s>: not used",

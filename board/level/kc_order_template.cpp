@@ -6,12 +6,7 @@
 #include "board/level/weighted_pick.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_utils.h"
-#include "engine/app/utf8_cut.h"
 #include "engine/xml/xml_access.h"
-
-namespace {
-constexpr std::size_t kMaxLevelText = 127;
-}
 
 float ReadWeight(XmlNode element, const char* what)
 {
@@ -22,14 +17,6 @@ float ReadWeight(XmlNode element, const char* what)
         return 0;
     }
     return prob;
-}
-
-std::string ReadLevelText(XmlNode element, const char* name)
-{
-    std::string text;
-    XmlReadString(element, name, text);
-    CutUtf8(text, kMaxLevelText);
-    return text;
 }
 
 void KCOrderList::Pick(ClientVisit& visit) const
@@ -47,7 +34,7 @@ void KCOrderPart::Load(XmlNode element)
         KCOrderList list;
         list.prob = ReadWeight(listElement, "order_list");
         XmlForEachNode(listElement, "order", [&list](XmlNode orderElement) {
-            KCOrderChoice choice{ReadLevelText(orderElement, "name"), ReadWeight(orderElement, "order")};
+            KCOrderChoice choice{XmlReadText(orderElement, "name", kMaxLevelText), ReadWeight(orderElement, "order")};
             list.sum += choice.prob;
             list.orders.push_back(std::move(choice));
             return true;
@@ -75,7 +62,7 @@ void KCOrderPart::AddProducts(ClientVisit& visit) const
 
 void KCOrderTemplate::Load(XmlNode element)
 {
-    mName = ReadLevelText(element, "name");
+    mName = XmlReadText(element, "name", kMaxLevelText);
     if (XmlNode stand = XmlSelectNode(element, "stand"))
         mStand.Load(stand);
     if (XmlNode sit = XmlSelectNode(element, "sit"))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,5 @@ private:
 
 // A weight read from a file: negative or non-finite weights count as 0, with a log line naming the element.
 float ReadWeight(XmlNode element, const char* what);
-// A text attribute as the level files give it: at most 127 bytes, never cut inside a character.
-std::string ReadLevelText(XmlNode element, const char* name);
+// The longest names and texts the level files give, in bytes.
+inline constexpr std::size_t kMaxLevelText = 127;

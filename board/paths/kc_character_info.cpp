@@ -3,7 +3,6 @@
 #include <map>
 #include <memory>
 
-#include "engine/app/utf8_cut.h"
 #include "engine/xml/xml_access.h"
 
 namespace {
@@ -21,8 +20,7 @@ void LoadCharacters(XmlNode root)
     float speed = 0;
     XmlForEachNode(root, "perses/pers", [&speed](XmlNode element) {
         auto character = std::make_unique<KCCharacterInfo>();
-        XmlReadString(element, "name", character->name);
-        CutUtf8(character->name, 127);
+        character->name = XmlReadText(element, "name", 127);
         XmlReadFloat(element, "move_speed", speed);
         character->move_speed = speed;
         const std::string name = character->name;

@@ -10,7 +10,6 @@
 #include "board/paths/kc_character_info.h"
 #include "board/paths/kc_path_walker.h"
 #include "engine/app/engine_log.h"
-#include "engine/app/utf8_cut.h"
 #include "engine/effects/game_clock.h"
 #include "engine/xml/xml_access.h"
 
@@ -66,8 +65,7 @@ std::string KCMoveItem::OrientationFor(Plix::Point direction, const std::string&
 void KCMoveItem::Load(XmlNode object)
 {
     KCItem::Load(object);
-    XmlReadString(object, "start_point", mStartPoint);
-    CutUtf8(mStartPoint, 127);
+    mStartPoint = XmlReadText(object, "start_point", 127);
     mCurrentPoint = mStartPoint;
 }
 

@@ -121,6 +121,9 @@ bool XmlReadFloat(XmlNode node, std::string_view name, float& out);
 // The int value != 0: unlike XmlGetAttrBool, "true" reads false here. Content writes booleans as 1 and 0.
 bool XmlReadBool(XmlNode node, std::string_view name, bool& out);
 bool XmlReadString(XmlNode node, std::string_view name, std::string& out);
+// The value shortened to at most maxBytes, never inside a character (the fixed text fields of the files); empty
+// when absent.
+std::string XmlReadText(XmlNode node, std::string_view name, std::size_t maxBytes);
 // "r;g;b" as three decimal ints (no clamping), alpha 255; anything after the third number is ignored. False,
 // colour untouched, when the pattern does not match.
 bool XmlReadColor(XmlNode node, std::string_view name, Color& out);

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/app/utf8_cut.h"
 #include "engine/xml/xml_access.h"
 #include "engine/xml/xml_model.h"
 #include "framework/text/string_convert.h"
@@ -224,6 +225,14 @@ bool XmlReadString(XmlNode node, std::string_view name, std::string& out)
         return false;
     out = attribute.value();
     return true;
+}
+
+std::string XmlReadText(XmlNode node, std::string_view name, std::size_t maxBytes)
+{
+    std::string value;
+    XmlReadString(node, name, value);
+    CutUtf8(value, maxBytes);
+    return value;
 }
 
 bool XmlReadColor(XmlNode node, std::string_view name, Color& out)

@@ -105,6 +105,13 @@ TEST(XmlAccess, NumberAndBoolReadersFollowTheirRules)
     EXPECT_EQ(w, u"keep");
     EXPECT_TRUE(XmlGetAttrNode(root, u"v").IsAttribute());
 
+    // Fixed text fields: shortened to a byte count, never inside a character; empty when absent.
+    const auto names = ParseXml("<root a=\"abcdef\" b=\"ab\xC3\xA9\"/>");
+    EXPECT_EQ(XmlReadText(Root(*names), "a", 4), "abcd");
+    EXPECT_EQ(XmlReadText(Root(*names), "b", 3), "ab");
+    EXPECT_EQ(XmlReadText(Root(*names), "b", 4), "ab\xC3\xA9");
+    EXPECT_EQ(XmlReadText(Root(*names), "missing", 9), "");
+
     int intPart = 0;
     double fraction = 0;
     double power = 0;
