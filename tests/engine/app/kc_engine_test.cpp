@@ -28,11 +28,9 @@
 #include "graphics/display/dd_interface.h"
 #include "graphics/software/memory_image.h"
 #include "platform/display/display_device.h"
-#include "tests/support/fakes/fake_instance.h"
-#include "tests/support/fakes/fake_system.h"
-#include "tests/support/fakes/memory_settings_store.h"
-#include "tests/support/fakes/scripted_message_box.h"
+#include "tests/engine/app/engine_on_fakes.h"
 #include "tests/engine/textures/engine_content.h"
+#include "tests/support/fakes/scripted_message_box.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -53,10 +51,6 @@ bool IsCursorColour(uint32_t argb)
 {
     return (argb >> 24) == 0xFF && ((argb >> 16) & 0xFF) >= 0xF0 && ((argb >> 8) & 0xFF) <= 0x0F && (argb & 0xFF) >= 0xF0;
 }
-
-struct AppExit {
-    int code;
-};
 
 // Runs until loading has finished and a few updates followed, or gives up after a limit.
 class TestEngine : public KCEngine {
@@ -109,18 +103,14 @@ protected:
     }
     void TearDown() override { SetEngineRandomSource(nullptr); }
 
+    // The fakes' settings, instance, message boxes and system; the display on SDL's headless video driver.
     Plix::AppServices Services()
     {
-        Plix::AppServices s;
-        s.settings = &settings;
-        s.instance = &instance;
-        s.messageBox = &messageBox;
-        s.system = &system;
+        Plix::AppServices s = fakes.HostServices();
         s.images = &images;
         s.makeDisplay = [](Plix::PlixAppBase& app) -> std::unique_ptr<Plix::Display> {
             return std::make_unique<Plix::DDInterface>(&app, std::make_unique<plat::SdlDisplayDevice>());
         };
-        s.exitProcess = [](int code) { throw AppExit{code}; };
         return s;
     }
 
@@ -133,11 +123,7 @@ protected:
     }
 
     testing_support::TempDir content;
-    plat::MemorySettingsStore settings;
-    plat::FakeInstanceSpace space;
-    plat::FakeInstance instance{space};
-    plat::ScriptedMessageBox messageBox;
-    plat::FakeSystem system;
+    enginetest::EngineOnFakes fakes;
     Plix::DDImageFactory images;
 };
 
@@ -160,7 +146,7 @@ TEST_F(EngineAppTest, StartsReadsItsDocumentsOnTheLoaderAndShowsItsCursorOnTheMa
     ASSERT_FALSE(engine->gaveUp);
     EXPECT_FALSE(engine->loaderOnMain);
     EXPECT_EQ(engine->finishedCalls, 1);
-    EXPECT_TRUE(messageBox.calls().empty());
+    EXPECT_TRUE(fakes.platform.messageBox.calls().empty());
 
     // Textures first, so that the cursor found its picture; a file that is not there is not registered.
     TextureRegistry& textures = *engine->GetTextureRegistry();
@@ -205,7 +191,7 @@ TEST_F(EngineAppTest, RunsWithoutCfgDocument)
     engine->Run();
     EXPECT_FALSE(engine->gaveUp);
     EXPECT_EQ(engine->finishedCalls, 1);
-    EXPECT_TRUE(messageBox.calls().empty());
+    EXPECT_TRUE(fakes.platform.messageBox.calls().empty());
     EXPECT_TRUE(engine->GetTextureRegistry()->Has("picture"));
 }
 

@@ -22,10 +22,9 @@
 #include "framework/draw/graphics.h"
 #include "framework/math/mersenne_twister.h"
 #include "graphics/software/memory_image.h"
-#include "graphics/software/software_image_factory.h"
+#include "tests/engine/app/engine_on_fakes.h"
 #include "tests/engine/app/scripted_random.h"
 #include "tests/engine/textures/engine_content.h"
-#include "tests/framework/app/app_test_support.h"
 #include "tests/framework/pak/pak_test_util.h"
 #include "tests/support/temp_dir.h"
 
@@ -425,18 +424,12 @@ class ParticleEffectTest : public TimedEffectTest {
 protected:
     ParticleEffectTest()
     {
-        engine = std::make_unique<KCEngine>(Services(), dir.path());
+        engine = fakes.MakeEngine(dir.path());
         enginetest::WritePicture(dir, "star.png", 4, 4, 0xFFFFFFFF);
         engine->GetTextureRegistry()->Register("fx_goal_star_small", "star.png");
         engine->GetTextureRegistry()->Register("fx_goal_star_big", "star.png");
     }
 
-    Plix::AppServices Services()
-    {
-        Plix::AppServices s = platform.services();
-        s.images = &images;
-        return s;
-    }
     KCParticleSystem* Emitter(const KCEffect& effect, int id)
     {
         return static_cast<KCParticleSystem*>(effect.GetBinding(id));
@@ -444,8 +437,7 @@ protected:
 
     testing_support::TempDir dir;
     pak_test::CurrentDir here{dir.path()};
-    apptest::FakePlatform platform;
-    Plix::SoftwareImageFactory images;
+    enginetest::EngineOnFakes fakes;
     std::unique_ptr<KCEngine> engine;
 };
 

@@ -10,14 +10,10 @@
 #include "engine/textures/texture_registry.h"
 #include "framework/draw/graphics.h"
 #include "graphics/software/memory_image.h"
-#include "graphics/software/software_image_factory.h"
+#include "tests/engine/app/engine_on_fakes.h"
 #include "tests/engine/particles/particle_test_support.h"
 #include "tests/engine/textures/engine_content.h"
 #include "tests/framework/pak/pak_test_util.h"
-#include "tests/support/fakes/fake_instance.h"
-#include "tests/support/fakes/fake_system.h"
-#include "tests/support/fakes/memory_settings_store.h"
-#include "tests/support/fakes/scripted_message_box.h"
 
 namespace {
 
@@ -114,21 +110,10 @@ TEST(ParticleSystemSet, SystemsOfAnEffectRegisterWithTheEngineAndGoWithTheEffect
     UnregisterParticleSystems(owners.first());
 
     testing_support::TempDir content;
-    plat::MemorySettingsStore settings;
-    plat::FakeInstanceSpace space;
-    plat::FakeInstance instance{space};
-    plat::ScriptedMessageBox messageBox;
-    plat::FakeSystem system;
-    Plix::SoftwareImageFactory images;
-    Plix::AppServices services;
-    services.settings = &settings;
-    services.instance = &instance;
-    services.messageBox = &messageBox;
-    services.system = &system;
-    services.images = &images;
+    enginetest::EngineOnFakes fakes;
     {
-        KCEngine engine(services, content.path());
-        ParticleSystemSet* set = engine.GetParticleSystems();
+        auto engine = fakes.MakeEngine(content.path());
+        ParticleSystemSet* set = engine->GetParticleSystems();
         ASSERT_NE(set, nullptr);
         auto* mine = new KCParticleSystem(&d, owners.first());
         new KCParticleSystem(&d, owners.first());

@@ -19,11 +19,9 @@
 #include "framework/draw/graphics.h"
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/widget_manager.h"
-#include "graphics/software/software_image_factory.h"
+#include "tests/engine/app/engine_on_fakes.h"
 #include "tests/engine/textures/engine_content.h"
-#include "tests/framework/app/app_test_support.h"
 #include "tests/framework/pak/pak_test_util.h"
-#include "tests/support/fakes/recording_sound_backend.h"
 #include "tests/support/temp_dir.h"
 
 namespace buttontest {
@@ -94,9 +92,7 @@ protected:
         for (const auto& p : pictures) {
             enginetest::WritePicture(content, std::string(p.id) + ".png", 4, 4, p.argb);
         }
-        Plix::AppServices services = platform.services();
-        services.images = &images;
-        engine = std::make_unique<KCEngine>(services, content.path(), &backend);
+        engine = fakes.MakeEngine(content.path());
         for (const auto& p : pictures) {
             engine->GetTextureRegistry()->Register(p.id, std::string(p.id) + ".png");
         }
@@ -114,9 +110,7 @@ protected:
 
     testing_support::TempDir content;
     pak_test::CurrentDir here;
-    apptest::FakePlatform platform;
-    plat::RecordingSoundBackend backend;
-    Plix::SoftwareImageFactory images;
+    enginetest::EngineOnFakes fakes;
     // Outlives the engine: widgets still hovered when the engine goes are told they were left.
     RecordingListener listener;
     std::unique_ptr<KCEngine> engine;

@@ -19,11 +19,9 @@
 #include "framework/draw/font.h"
 #include "framework/draw/graphics.h"
 #include "graphics/software/memory_image.h"
-#include "graphics/software/software_image_factory.h"
+#include "tests/engine/app/engine_on_fakes.h"
 #include "tests/engine/textures/engine_content.h"
-#include "tests/framework/app/app_test_support.h"
 #include "tests/framework/pak/pak_test_util.h"
-#include "tests/support/fakes/recording_sound_backend.h"
 #include "tests/support/temp_dir.h"
 
 namespace uitest {
@@ -63,7 +61,7 @@ class EngineWidgetTest : public testing::Test {
 protected:
     EngineWidgetTest()
     {
-        engine = std::make_unique<KCEngine>(Services(), dir.path(), &sound);
+        engine = fakes.MakeEngine(dir.path());
         ResetEffectConstants();
     }
     ~EngineWidgetTest() override
@@ -72,12 +70,6 @@ protected:
         ResetEffectConstants();
     }
 
-    Plix::AppServices Services()
-    {
-        Plix::AppServices s = platform.services();
-        s.images = &images;
-        return s;
-    }
     // A picture of one colour registered under the id.
     void Picture(const std::string& id, uint32_t argb, int w = 4, int h = 4)
     {
@@ -93,9 +85,7 @@ protected:
 
     testing_support::TempDir dir;
     pak_test::CurrentDir here{dir.path()};  // the engine enters the folder; the test leaves it again
-    apptest::FakePlatform platform;
-    plat::RecordingSoundBackend sound;
-    Plix::SoftwareImageFactory images;
+    enginetest::EngineOnFakes fakes;
     std::unique_ptr<KCEngine> engine;
     std::unique_ptr<XmlDocument> document;
 };

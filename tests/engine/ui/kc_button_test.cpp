@@ -168,7 +168,7 @@ TEST_F(ButtonTest, HoverAndClickPlayTheirSoundsAndTheCursorIsActiveWhileHovered)
 {
     InitSquall();
     ASSERT_TRUE(IsSoundAvailable());
-    backend.SetFileReader(nullptr);
+    fakes.sound.SetFileReader(nullptr);
     engine->GetSoundManager()->Load(XmlSelectNode(Element(R"(<element><sounds>
         <sound name="tick" path="tick.wav"/><sound name="clack" path="clack.wav"/></sounds></element>)"), "."));
     engine->GetCursorManager()->Load(Element(R"(<element>
@@ -178,10 +178,10 @@ TEST_F(ButtonTest, HoverAndClickPlayTheirSoundsAndTheCursorIsActiveWhileHovered)
     const int clack = engine->GetSoundManager()->FindSample("clack")->Handle();
     auto played = [&] {
         std::vector<int> handles;
-        for (const std::string& call : backend.CallsStartingWith("PlaySample(")) {
+        for (const std::string& call : fakes.sound.CallsStartingWith("PlaySample(")) {
             handles.push_back(std::stoi(call.substr(11)));
         }
-        backend.calls.clear();
+        fakes.sound.calls.clear();
         return handles;
     };
     Make(R"(<element width="40" height="20" snd_hover="tick" snd_click="clack"/>)");

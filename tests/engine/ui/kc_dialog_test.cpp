@@ -25,13 +25,8 @@
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget_manager.h"
 #include "graphics/software/memory_image.h"
-#include "graphics/software/software_image_factory.h"
+#include "tests/engine/app/engine_on_fakes.h"
 #include "tests/engine/textures/engine_content.h"
-#include "tests/support/fakes/fake_instance.h"
-#include "tests/support/fakes/fake_system.h"
-#include "tests/support/fakes/memory_settings_store.h"
-#include "tests/support/fakes/recording_sound_backend.h"
-#include "tests/support/fakes/scripted_message_box.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -107,14 +102,9 @@ class DialogTest : public testing::Test {
 protected:
     DialogTest()
     {
-        services.settings = &settings;
-        services.instance = &instance;
-        services.messageBox = &messageBox;
-        services.system = &system;
-        services.images = &images;
         enginetest::WritePicture(content, "bg.png", 8, 8, 0xFFFF0000);
         enginetest::WritePicture(content, "blue.png", 8, 8, 0xFF0000FF);
-        engine = std::make_unique<KCEngine>(services, content.path(), &sound);
+        engine = fakes.MakeEngine(content.path());
         engine->GetTextureRegistry()->Register("bg", "bg.png");
         engine->GetTextureRegistry()->Register("blue", "blue.png");
         ResetEffectConstants();
@@ -147,14 +137,7 @@ protected:
     }
 
     testing_support::TempDir content;
-    plat::MemorySettingsStore settings;
-    plat::FakeInstanceSpace space;
-    plat::FakeInstance instance{space};
-    plat::ScriptedMessageBox messageBox;
-    plat::FakeSystem system;
-    plat::RecordingSoundBackend sound;
-    Plix::SoftwareImageFactory images;
-    Plix::AppServices services;
+    enginetest::EngineOnFakes fakes;
     std::unique_ptr<KCEngine> engine;
     std::vector<std::unique_ptr<XmlDocument>> documents;
 };

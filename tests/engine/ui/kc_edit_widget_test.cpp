@@ -17,13 +17,11 @@
 #include "framework/text/string_convert.h"
 #include "framework/widgets/widget_manager.h"
 #include "graphics/software/memory_image.h"
-#include "graphics/software/software_image_factory.h"
 #include "platform/window/virtual_keys.h"
+#include "tests/engine/app/engine_on_fakes.h"
 #include "tests/engine/textures/engine_content.h"
-#include "tests/framework/app/app_test_support.h"
 #include "tests/framework/pak/pak_test_util.h"
 #include "tests/support/fakes/fake_clipboard.h"
-#include "tests/support/fakes/recording_sound_backend.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -83,10 +81,9 @@ class EditWidgetTest : public testing::Test {
 protected:
     EditWidgetTest()
     {
-        Plix::AppServices services = platform.services();
-        services.images = &images;
+        Plix::AppServices services = fakes.Services();
         services.clipboard = &clipboard;
-        engine = std::make_unique<KCEngine>(services, dir.path(), &sound);
+        engine = fakes.MakeEngine(dir.path(), services);
         engine->GetFonts()->SetFont("cells", std::make_unique<CellFont>());
         font = engine->GetFonts()->GetFont("cells");
 
@@ -217,10 +214,8 @@ protected:
 
     testing_support::TempDir dir;
     pak_test::CurrentDir here{dir.path()};
-    apptest::FakePlatform platform;
-    plat::RecordingSoundBackend sound;
+    enginetest::EngineOnFakes fakes;
     plat::FakeClipboard clipboard;
-    Plix::SoftwareImageFactory images;
     std::unique_ptr<KCEngine> engine;
     Plix::Font* font = nullptr;
     std::unique_ptr<KeyListener> top;

@@ -13,12 +13,8 @@
 #include "framework/draw/font.h"
 #include "framework/draw/graphics.h"
 #include "graphics/software/memory_image.h"
-#include "graphics/software/software_image_factory.h"
+#include "tests/engine/app/engine_on_fakes.h"
 #include "tests/engine/textures/engine_content.h"
-#include "tests/support/fakes/fake_instance.h"
-#include "tests/support/fakes/fake_system.h"
-#include "tests/support/fakes/memory_settings_store.h"
-#include "tests/support/fakes/scripted_message_box.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -65,12 +61,7 @@ protected:
         enginetest::WritePicture(content, "white.png", 100, 100, 0xFFFFFFFF);
         enginetest::WritePicture(content, "grey.png", 100, 100, 0xFF404040);
         enginetest::WritePicture(content, "check.png", 12, 12, 0xFF0000FF);
-        services.settings = &settings;
-        services.instance = &instance;
-        services.messageBox = &messageBox;
-        services.system = &system;
-        services.images = &images;
-        engine = std::make_unique<KCEngine>(services, content.path());
+        engine = fakes.MakeEngine(content.path());
         for (const char* id : {"white", "grey", "check"}) {
             engine->GetTextureRegistry()->Register(id, std::string(id) + ".png");
         }
@@ -94,13 +85,7 @@ protected:
     }
 
     testing_support::TempDir content;
-    plat::MemorySettingsStore settings;
-    plat::FakeInstanceSpace space;
-    plat::FakeInstance instance{space};
-    plat::ScriptedMessageBox messageBox;
-    plat::FakeSystem system;
-    Plix::SoftwareImageFactory images;
-    Plix::AppServices services;
+    enginetest::EngineOnFakes fakes;
     std::unique_ptr<KCEngine> engine;
 };
 
