@@ -15,12 +15,12 @@
 #include "engine/text/loc_table.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/xml/xml_access.h"
-#include "framework/draw/font.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/widget_manager.h"
 #include "tests/engine/app/engine_on_fakes.h"
 #include "tests/engine/textures/engine_content.h"
+#include "tests/engine/ui/block_font.h"
 #include "tests/framework/pak/pak_test_util.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,28 +28,8 @@ namespace buttontest {
 
 // Every character is a cell 4 pixels wide and 8 high (ascent 8) whose top half is painted in the drawing colour,
 // so that where a line starts can be told from its pixels; a space is an empty cell.
-class BlockFont : public Plix::Font {
-public:
-    static constexpr int kCell = 4;
-
-    BlockFont() {
-        mAscent = 8;
-        mHeight = 8;
-    }
-    int GetStringWidth(const std::u16string& text) const override { return kCell * static_cast<int>(text.size()); }
-    void DrawString(Plix::Graphics& g, int x, int y, const std::u16string& text, const Color& color,
-                    const Rect&) override {
-        const Color saved = g.GetColor();
-        g.SetColor(color);
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] != u' ') {
-                g.FillRect(x + kCell * static_cast<int>(i), y - mAscent, kCell, mHeight / 2);
-            }
-        }
-        g.SetColor(saved);
-    }
-    std::unique_ptr<Plix::Font> Clone() const override { return std::make_unique<BlockFont>(*this); }
-};
+inline constexpr uitest::BlockFont::Shape kBlockShape{.cell = 4, .ascent = 8, .height = 8, .blockHeight = 4,
+                                                      .blankSpace = true};
 
 class RecordingListener : public Plix::ButtonListener {
 public:
@@ -97,7 +77,7 @@ protected:
             engine->GetTextureRegistry()->Register(p.id, std::string(p.id) + ".png");
         }
         engine->GetTextureRegistry()->Register("missing", "missing.png");
-        engine->GetFonts()->SetFont("block", std::make_unique<BlockFont>());
+        engine->GetFonts()->SetFont("block", std::make_unique<uitest::BlockFont>(kBlockShape));
         engine->GetLocTable()->Add("play", u"Play");
         manager = engine->GetWidgetManager();
     }

@@ -16,46 +16,19 @@
 #include "engine/effects/effect_file.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/xml/xml_access.h"
-#include "framework/draw/font.h"
 #include "framework/draw/graphics.h"
 #include "graphics/software/memory_image.h"
 #include "tests/engine/app/engine_on_fakes.h"
 #include "tests/engine/textures/engine_content.h"
+#include "tests/engine/ui/block_font.h"
 #include "tests/framework/pak/pak_test_util.h"
 #include "tests/support/temp_dir.h"
 
 namespace uitest {
 
-// Every character is a solid block kBlock wide and the font's height tall in the drawing colour, in a cell
-// kCell wide; a space is an empty cell. Ascent 8, height 10.
-class BlockFont : public Plix::Font {
-public:
-    static constexpr int kCell = 6;
-    static constexpr int kBlock = 5;
-
-    BlockFont()
-    {
-        mAscent = 8;
-        mHeight = 10;
-    }
-    int GetStringWidth(const std::u16string& text) const override
-    {
-        return kCell * static_cast<int>(text.size());
-    }
-    void DrawString(Plix::Graphics& g, int x, int y, const std::u16string& text, const Color& color,
-                    const Rect&) override
-    {
-        const Color saved = g.GetColor();
-        g.SetColor(color);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] != u' ') {
-                g.FillRect(x + kCell * static_cast<int>(i), y - mAscent, kBlock, mHeight);
-            }
-        }
-        g.SetColor(saved);
-    }
-    std::unique_ptr<Plix::Font> Clone() const override { return std::make_unique<BlockFont>(*this); }
-};
+// The widget tests' font: blocks 5 wide and 10 tall in 6-pixel cells, ascent 8; a space is an empty cell.
+inline constexpr BlockFont::Shape kBlockShape{.cell = 6, .ascent = 8, .height = 10, .blockHeight = 10,
+                                              .insetRight = 1, .blankSpace = true};
 
 class EngineWidgetTest : public testing::Test {
 protected:

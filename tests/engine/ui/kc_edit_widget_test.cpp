@@ -20,6 +20,7 @@
 #include "platform/window/virtual_keys.h"
 #include "tests/engine/app/engine_on_fakes.h"
 #include "tests/engine/textures/engine_content.h"
+#include "tests/engine/ui/block_font.h"
 #include "tests/framework/pak/pak_test_util.h"
 #include "tests/support/fakes/fake_clipboard.h"
 #include "tests/support/temp_dir.h"
@@ -30,37 +31,9 @@ namespace vk = plat::vk;
 
 // Every unit is a cell 8 pixels wide holding a solid block (x + 1 .. x + 6, the 8 rows above the baseline) in the
 // drawing colour; 'W' is 40 wide. Control characters and '~' have no width, so the field refuses them.
-class CellFont : public Plix::Font {
-public:
-    CellFont()
-    {
-        mAscent = 8;
-        mHeight = 10;
-    }
-    static int Width(char16_t ch) { return ch < 32 || ch == u'~' ? 0 : ch == u'W' ? 40 : 8; }
-    int GetStringWidth(const std::u16string& text) const override
-    {
-        int w = 0;
-        for (char16_t ch : text) {
-            w += Width(ch);
-        }
-        return w;
-    }
-    void DrawString(Plix::Graphics& g, int x, int y, const std::u16string& text, const Color& color,
-                    const Rect&) override
-    {
-        const Color saved = g.GetColor();
-        g.SetColor(color);
-        for (char16_t ch : text) {
-            if (Width(ch) > 0) {
-                g.FillRect(x + 1, y - 8, Width(ch) - 2, 8);
-            }
-            x += Width(ch);
-        }
-        g.SetColor(saved);
-    }
-    std::unique_ptr<Plix::Font> Clone() const override { return std::make_unique<CellFont>(*this); }
-};
+constexpr uitest::BlockFont::Shape kCellShape{
+    .cell = 8, .ascent = 8, .height = 10, .blockHeight = 8, .insetLeft = 1, .insetRight = 1,
+    .widthOf = [](char16_t ch) { return ch < 32 || ch == u'~' ? 0 : ch == u'W' ? 40 : 8; }};
 
 // Stands for the dialog above the field's own: it hears the keys the field hands up.
 class KeyListener : public KCCandyWidget {
@@ -84,7 +57,7 @@ protected:
         Plix::AppServices services = fakes.Services();
         services.clipboard = &clipboard;
         engine = fakes.MakeEngine(dir.path(), services);
-        engine->GetFonts()->SetFont("cells", std::make_unique<CellFont>());
+        engine->GetFonts()->SetFont("cells", std::make_unique<uitest::BlockFont>(kCellShape));
         font = engine->GetFonts()->GetFont("cells");
 
         top = std::make_unique<KeyListener>();

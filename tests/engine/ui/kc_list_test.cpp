@@ -10,34 +10,18 @@
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_scroll_bar.h"
-#include "framework/draw/font.h"
 #include "framework/draw/graphics.h"
 #include "graphics/software/memory_image.h"
 #include "tests/engine/app/engine_on_fakes.h"
 #include "tests/engine/textures/engine_content.h"
+#include "tests/engine/ui/block_font.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 // Each character a solid 6 x 10 block in an 8-pixel cell; ascent 8.
-class BlockFont : public Plix::Font {
-public:
-    BlockFont()
-    {
-        mAscent = 8;
-        mHeight = 10;
-    }
-    int GetStringWidth(const std::u16string& text) const override { return 8 * static_cast<int>(text.size()); }
-    void DrawString(Plix::Graphics& g, int x, int y, const std::u16string& text, const Color& color,
-                    const Rect&) override
-    {
-        g.SetColor(color);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            g.FillRect(x + 8 * static_cast<int>(i), y - mAscent, 6, mHeight);
-        }
-    }
-    std::unique_ptr<Plix::Font> Clone() const override { return std::make_unique<BlockFont>(*this); }
-};
+constexpr uitest::BlockFont::Shape kBlockShape{.cell = 8, .ascent = 8, .height = 10, .blockHeight = 10,
+                                               .insetRight = 2};
 
 // A 100 x 100 list of 30-pixel rows with a 20-pixel scroll bar: up and down buttons 20 high, a 10-high slider.
 constexpr const char* kListXml = R"(<root><element name="names" type="kclist" x="10" y="20" width="100"
@@ -65,7 +49,7 @@ protected:
         for (const char* id : {"white", "grey", "check"}) {
             engine->GetTextureRegistry()->Register(id, std::string(id) + ".png");
         }
-        engine->GetFonts()->SetFont("block", std::make_unique<BlockFont>());
+        engine->GetFonts()->SetFont("block", std::make_unique<uitest::BlockFont>(kBlockShape));
     }
 
     // The list of the element, loaded with no parent.

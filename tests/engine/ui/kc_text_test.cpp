@@ -42,7 +42,7 @@ class TextTest : public uitest::EngineWidgetTest {
 protected:
     TextTest()
     {
-        engine->GetFonts()->SetFont("block", std::make_unique<BlockFont>());
+        engine->GetFonts()->SetFont("block", std::make_unique<BlockFont>(uitest::kBlockShape));
         font = engine->GetFonts()->GetFont("block");
         LoadEffectBytes(kEffects);
         Picture("red", 0xFFFF0000);
@@ -69,7 +69,7 @@ protected:
     static int Blocks(Screen& screen, int y, int x0 = 0)
     {
         int n = 0;
-        for (int x = x0 + 2; x < screen.width; x += BlockFont::kCell) {
+        for (int x = x0 + 2; x < screen.width; x += uitest::kBlockShape.cell) {
             n += screen.At(x, y) != 0;
         }
         return n;
