@@ -27,18 +27,18 @@ namespace {
 class Part final : public KCDepthPart {
 public:
     Part(std::string name, Plix::Point p0, Plix::Point p1, Plix::Point p2, KCDepthPart* parent)
-        : name_(std::move(name)), points_{p0, p1, p2}, parent_(parent)
+        : mName(std::move(name)), mPoints{p0, p1, p2}, mParent(parent)
     {
     }
-    Plix::Point GetOrderPoint(int i) const override { return points_[i]; }
-    KCDepthPart* GetZParent() const override { return parent_; }
+    Plix::Point GetOrderPoint(int i) const override { return mPoints[i]; }
+    KCDepthPart* GetZParent() const override { return mParent; }
     std::string GetItemName() const override { return "bench"; }
-    std::string GetPartName() const override { return name_; }
+    std::string GetPartName() const override { return mName; }
 
 private:
-    std::string name_;
-    Plix::Point points_[kOrderPoints];
-    KCDepthPart* parent_;
+    std::string mName;
+    Plix::Point mPoints[kOrderPoints];
+    KCDepthPart* mParent;
 };
 
 struct Cafe {

@@ -30,9 +30,9 @@ void LogPart(const char* format, const KCDepthPart* part)
 }  // namespace
 
 // The grid starts as zero pages: columns no line reaches never cost memory. An all-zero cell is {0, null}.
-KCZOrder::KCZOrder() : grid_(static_cast<CoverageCell*>(std::calloc(kGridCells, sizeof(CoverageCell))))
+KCZOrder::KCZOrder() : mGrid(static_cast<CoverageCell*>(std::calloc(kGridCells, sizeof(CoverageCell))))
 {
-    if (!grid_)
+    if (!mGrid)
         throw std::bad_alloc();
 }
 
@@ -41,24 +41,24 @@ KCZOrder::~KCZOrder() = default;
 void KCZOrder::Clear()
 {
     // Only the columns some line reached hold anything.
-    if (touchedEnd_ > touchedBegin_) {
-        std::fill(grid_.get() + static_cast<std::size_t>(touchedBegin_) * kScreenHeight,
-                  grid_.get() + static_cast<std::size_t>(touchedEnd_) * kScreenHeight, CoverageCell{});
+    if (mTouchedEnd > mTouchedBegin) {
+        std::fill(mGrid.get() + static_cast<std::size_t>(mTouchedBegin) * kScreenHeight,
+                  mGrid.get() + static_cast<std::size_t>(mTouchedEnd) * kScreenHeight, CoverageCell{});
     }
-    touchedBegin_ = kScreenWidth;
-    touchedEnd_ = 0;
-    lineParts_.clear();
-    hanging_.clear();
-    offScreen_.clear();
-    families_.clear();
-    familyTops_.clear();
-    relations_.clear();
-    staticOrder_.clear();
-    movingParts_.clear();
-    overParts_.clear();
-    backChildren_.clear();
-    frontChildren_.clear();
-    drawList_.clear();
+    mTouchedBegin = kScreenWidth;
+    mTouchedEnd = 0;
+    mLineParts.clear();
+    mHanging.clear();
+    mOffScreen.clear();
+    mFamilies.clear();
+    mFamilyTops.clear();
+    mRelations.clear();
+    mStaticOrder.clear();
+    mMovingParts.clear();
+    mOverParts.clear();
+    mBackChildren.clear();
+    mFrontChildren.clear();
+    mDrawList.clear();
 }
 
 void KCZOrder::AddPart(KCDepthPart* part, bool movable)
@@ -66,26 +66,26 @@ void KCZOrder::AddPart(KCDepthPart* part, bool movable)
     if (!part)
         return;
     if (movable) {
-        movingParts_.push_back(part);
+        mMovingParts.push_back(part);
         return;
     }
     const KCZOrderLine line = KCZOrderLine::Of(*part);
     if (!line.OnScreen()) {
-        offScreen_.push_back(part);
+        mOffScreen.push_back(part);
         return;
     }
     if (KCDepthPart* parent = part->GetZParent()) {
-        hanging_.emplace_back(part, parent);
+        mHanging.emplace_back(part, parent);
         return;
     }
-    lineParts_.push_back(part);
+    mLineParts.push_back(part);
     FillGrid(part);
 }
 
 void KCZOrder::AddOverPart(KCDepthPart* part)
 {
     if (part)
-        overParts_.push_back(part);
+        mOverParts.push_back(part);
 }
 
 void KCZOrder::FillGrid(KCDepthPart* part)
@@ -94,9 +94,9 @@ void KCZOrder::FillGrid(KCDepthPart* part)
     const KCZOrderLine sorted = KCZOrderLine::Of(*part).SortedByX();
     for (int segment = 0; segment < 2; ++segment) {
         sorted.ForEachCell(segment, [&](int x, int y) {
-            touchedBegin_ = std::min(touchedBegin_, x);
-            touchedEnd_ = std::max(touchedEnd_, x + 1);
-            CoverageCell* column = grid_.get() + static_cast<std::size_t>(x) * kScreenHeight;
+            mTouchedBegin = std::min(mTouchedBegin, x);
+            mTouchedEnd = std::max(mTouchedEnd, x + 1);
+            CoverageCell* column = mGrid.get() + static_cast<std::size_t>(x) * kScreenHeight;
             for (int k = y; k < kScreenHeight; ++k) {
                 const int32_t distance = k - y + 1;
                 if (column[k].distance != 0 && column[k].distance <= distance)
@@ -109,12 +109,12 @@ void KCZOrder::FillGrid(KCDepthPart* part)
 
 void KCZOrder::Build()
 {
-    staticOrder_.clear();
-    families_.clear();
-    familyTops_.clear();
-    relations_.clear();
-    drawList_.clear();
-    if (!lineParts_.empty()) {
+    mStaticOrder.clear();
+    mFamilies.clear();
+    mFamilyTops.clear();
+    mRelations.clear();
+    mDrawList.clear();
+    if (!mLineParts.empty()) {
         BuildFamilies();
         BuildRelations();
         WalkRelations();
@@ -133,7 +133,7 @@ void KCZOrder::BuildFamilies()
     {
         std::vector<KCDepthPart*> parents;
         std::unordered_map<KCDepthPart*, std::vector<KCDepthPart*>> groups;
-        for (const auto& [part, parent] : hanging_) {
+        for (const auto& [part, parent] : mHanging) {
             auto [group, added] = groups.try_emplace(parent);
             if (added)
                 parents.push_back(parent);
@@ -154,9 +154,9 @@ void KCZOrder::BuildFamilies()
         if (parent->GetZParent())
             continue;
         taken[i] = true;
-        auto [family, added] = families_.try_emplace(parent);
+        auto [family, added] = mFamilies.try_emplace(parent);
         if (added) {
-            familyTops_.push_back(parent);
+            mFamilyTops.push_back(parent);
         } else {
             LogMessage("WARNING: Crossparent part: part: <%s:%s>, parent: <%s:%s>", part->GetItemName().c_str(),
                        part->GetPartName().c_str(), parent->GetItemName().c_str(), parent->GetPartName().c_str());
@@ -176,7 +176,7 @@ void KCZOrder::BuildFamilies()
             if (top == topOf.end())
                 continue;
             taken[i] = true;
-            families_[top->second].push_back(part);
+            mFamilies[top->second].push_back(part);
             topOf[part] = top->second;
             joined = true;
             break;
@@ -192,9 +192,9 @@ void KCZOrder::BuildFamilies()
     }
     if (AutoDump()) {
         LogMessage("ZParent register:");
-        for (KCDepthPart* top : familyTops_) {
+        for (KCDepthPart* top : mFamilyTops) {
             LogPart("  +Parent object: <%s:%s>", top);
-            for (KCDepthPart* member : families_[top])
+            for (KCDepthPart* member : mFamilies[top])
                 LogPart("   -object: <%s:%s>", member);
         }
     }
@@ -203,7 +203,7 @@ void KCZOrder::BuildFamilies()
 void KCZOrder::BuildRelations()
 {
     std::unordered_map<KCDepthPart*, std::unordered_set<KCDepthPart*>> found;
-    for (KCDepthPart* part : lineParts_) {
+    for (KCDepthPart* part : mLineParts) {
         const KCZOrderLine line = KCZOrderLine::Of(*part);
         if (line.IsDegenerate() || part->GetZParent()) {
             LogPart("WARNING: Invalid part (no zorder, no zparent): <%s:%s>", part);
@@ -212,7 +212,7 @@ void KCZOrder::BuildRelations()
         std::unordered_set<KCDepthPart*>& after = found[part];
         for (int segment = 0; segment < 2; ++segment) {
             line.ForEachCell(segment, [&](int x, int y) {
-                const CoverageCell* column = grid_.get() + static_cast<std::size_t>(x) * kScreenHeight;
+                const CoverageCell* column = mGrid.get() + static_cast<std::size_t>(x) * kScreenHeight;
                 if (column[y].part != part)
                     return;
                 for (int k = y + 1; k < kScreenHeight; ++k) {
@@ -220,7 +220,7 @@ void KCZOrder::BuildRelations()
                     if (below == part)
                         continue;
                     if (below && after.insert(below).second)
-                        relations_.emplace_back(part, below);
+                        mRelations.emplace_back(part, below);
                     break;
                 }
             });
@@ -230,21 +230,21 @@ void KCZOrder::BuildRelations()
 
 void KCZOrder::AppendWithFamily(KCDepthPart* part)
 {
-    staticOrder_.push_back(part);
-    const auto family = families_.find(part);
-    if (family != families_.end())
-        staticOrder_.insert(staticOrder_.end(), family->second.begin(), family->second.end());
+    mStaticOrder.push_back(part);
+    const auto family = mFamilies.find(part);
+    if (family != mFamilies.end())
+        mStaticOrder.insert(mStaticOrder.end(), family->second.begin(), family->second.end());
 }
 
 void KCZOrder::WalkRelations()
 {
     // Line parts by index; for each, its relations in the order found and the parts that must come before it.
     std::unordered_map<KCDepthPart*, int> index;
-    for (KCDepthPart* part : lineParts_)
+    for (KCDepthPart* part : mLineParts)
         index.try_emplace(part, static_cast<int>(index.size()));
     std::vector<std::vector<int>> successors(index.size());
     std::vector<std::vector<int>> predecessors(index.size());
-    for (const auto& [before, after] : relations_) {
+    for (const auto& [before, after] : mRelations) {
         successors[index[before]].push_back(index[after]);
         predecessors[index[after]].push_back(index[before]);
     }
@@ -256,7 +256,7 @@ void KCZOrder::WalkRelations()
     const bool dump = AutoDump();
     if (dump)
         LogMessage("Root objects:");
-    for (KCDepthPart* part : lineParts_) {
+    for (KCDepthPart* part : mLineParts) {
         const int i = index[part];
         if (!predecessors[i].empty() || placed[i])
             continue;
@@ -266,13 +266,13 @@ void KCZOrder::WalkRelations()
             LogPart("  [root]: <%s:%s>", part);
     }
     if (dump) {
-        for (KCDepthPart* part : lineParts_) {
+        for (KCDepthPart* part : mLineParts) {
             LogPart("   -- <%s:%s>", part);
             for (const int after : successors[index[part]])
                 LogPart("   -- <%s:%s>", byIndex[after]);
         }
     }
-    if (staticOrder_.empty()) {
+    if (mStaticOrder.empty()) {
         LogMessage("!!!Critical Error: Can't find root object, remake z-order");
         return;
     }
@@ -280,8 +280,8 @@ void KCZOrder::WalkRelations()
     // Depth first from every placed part: a part is placed once all the parts before it are, and visited at
     // once. The stack stands in for recursion, which a long chain of lines would carry too deep.
     std::vector<std::pair<int, std::size_t>> stack;
-    for (std::size_t next = 0; next < staticOrder_.size(); ++next) {
-        const auto start = index.find(staticOrder_[next]);
+    for (std::size_t next = 0; next < mStaticOrder.size(); ++next) {
+        const auto start = index.find(mStaticOrder[next]);
         if (start == index.end())
             continue;
         stack.emplace_back(start->second, 0);
@@ -306,24 +306,24 @@ void KCZOrder::WalkRelations()
 
 const std::vector<KCDepthPart*>& KCZOrder::GetDrawList(bool dirty)
 {
-    if (!dirty && !drawList_.empty())
-        return drawList_;
-    drawList_ = staticOrder_;
+    if (!dirty && !mDrawList.empty())
+        return mDrawList;
+    mDrawList = mStaticOrder;
     // Lowest on the screen first; equal rows keep registration order.
     std::vector<std::pair<int, KCDepthPart*>> moving;
-    moving.reserve(movingParts_.size());
+    moving.reserve(mMovingParts.size());
     std::unordered_set<KCDepthPart*> handled;
-    for (KCDepthPart* part : movingParts_) {
+    for (KCDepthPart* part : mMovingParts) {
         if (handled.insert(part).second)
             moving.emplace_back(part->GetOrderPoint(0).y, part);
     }
     std::stable_sort(moving.begin(), moving.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& entry : moving)
         PlaceMovingPart(entry.second);
-    drawList_.insert(drawList_.end(), overParts_.begin(), overParts_.end());
-    backChildren_.clear();
-    frontChildren_.clear();
-    return drawList_;
+    mDrawList.insert(mDrawList.end(), mOverParts.begin(), mOverParts.end());
+    mBackChildren.clear();
+    mFrontChildren.clear();
+    return mDrawList;
 }
 
 void KCZOrder::PlaceMovingPart(KCDepthPart* part)
@@ -343,39 +343,39 @@ void KCZOrder::PlaceMovingPart(KCDepthPart* part)
     }
 
     std::vector<KCDepthPart*> group;
-    for (const auto& [parent, child] : backChildren_) {
+    for (const auto& [parent, child] : mBackChildren) {
         if (parent == part)
             group.push_back(child);
     }
     group.push_back(part);
-    for (const auto& [parent, child] : frontChildren_) {
+    for (const auto& [parent, child] : mFrontChildren) {
         if (parent == part)
             group.push_back(child);
     }
 
     if (!candidate || !candidate->part) {
-        drawList_.insert(drawList_.end(), group.begin(), group.end());
+        mDrawList.insert(mDrawList.end(), group.begin(), group.end());
         return;
     }
-    auto at = std::find(drawList_.begin(), drawList_.end(), candidate->part);
-    if (at == drawList_.end())
+    auto at = std::find(mDrawList.begin(), mDrawList.end(), candidate->part);
+    if (at == mDrawList.end())
         return;
     ++at;
-    while (at != drawList_.end() && (*at)->GetZParent())
+    while (at != mDrawList.end() && (*at)->GetZParent())
         ++at;
-    drawList_.insert(at, group.begin(), group.end());
+    mDrawList.insert(at, group.begin(), group.end());
 }
 
 void KCZOrder::AddFrontChild(KCDepthPart* parent, KCDepthPart* child)
 {
     const std::pair<KCDepthPart*, KCDepthPart*> pair(parent, child);
-    if (parent && child && std::find(frontChildren_.begin(), frontChildren_.end(), pair) == frontChildren_.end())
-        frontChildren_.push_back(pair);
+    if (parent && child && std::find(mFrontChildren.begin(), mFrontChildren.end(), pair) == mFrontChildren.end())
+        mFrontChildren.push_back(pair);
 }
 
 void KCZOrder::AddBackChild(KCDepthPart* parent, KCDepthPart* child)
 {
     const std::pair<KCDepthPart*, KCDepthPart*> pair(parent, child);
-    if (parent && child && std::find(backChildren_.begin(), backChildren_.end(), pair) == backChildren_.end())
-        backChildren_.push_back(pair);
+    if (parent && child && std::find(mBackChildren.begin(), mBackChildren.end(), pair) == mBackChildren.end())
+        mBackChildren.push_back(pair);
 }

@@ -46,7 +46,7 @@ public:
     void AddBackChild(KCDepthPart* parent, KCDepthPart* child);
 
     // The result of the last Build.
-    const std::vector<KCDepthPart*>& GetStaticOrder() const { return staticOrder_; }
+    const std::vector<KCDepthPart*>& GetStaticOrder() const { return mStaticOrder; }
 
     // For every screen cell: the nearest line above it. distance 0 means none; otherwise the number of rows
     // from that line (1 on the line itself) and the part that owns it.
@@ -54,18 +54,18 @@ public:
         int32_t distance = 0;
         KCDepthPart* part = nullptr;
     };
-    const CoverageCell& GetCell(int x, int y) const { return grid_[static_cast<std::size_t>(x) * kScreenHeight + y]; }
+    const CoverageCell& GetCell(int x, int y) const { return mGrid[static_cast<std::size_t>(x) * kScreenHeight + y]; }
 
     // The relations "first drawn before second" the last Build found, in the order found.
-    const std::vector<std::pair<KCDepthPart*, KCDepthPart*>>& GetRelations() const { return relations_; }
+    const std::vector<std::pair<KCDepthPart*, KCDepthPart*>>& GetRelations() const { return mRelations; }
     // The line parts, in registration order.
-    const std::vector<KCDepthPart*>& GetLineParts() const { return lineParts_; }
+    const std::vector<KCDepthPart*>& GetLineParts() const { return mLineParts; }
     // The hanging parts, in registration order, each with its z-parent as it was at registration.
-    const std::vector<std::pair<KCDepthPart*, KCDepthPart*>>& GetHangingParts() const { return hanging_; }
+    const std::vector<std::pair<KCDepthPart*, KCDepthPart*>>& GetHangingParts() const { return mHanging; }
     // The static parts with an order point off the screen, which are never drawn, in registration order.
-    const std::vector<KCDepthPart*>& GetOffScreenParts() const { return offScreen_; }
-    const std::vector<KCDepthPart*>& GetMovingParts() const { return movingParts_; }
-    const std::vector<KCDepthPart*>& GetOverParts() const { return overParts_; }
+    const std::vector<KCDepthPart*>& GetOffScreenParts() const { return mOffScreen; }
+    const std::vector<KCDepthPart*>& GetMovingParts() const { return mMovingParts; }
+    const std::vector<KCDepthPart*>& GetOverParts() const { return mOverParts; }
 
 private:
     void FillGrid(KCDepthPart* part);
@@ -78,20 +78,20 @@ private:
     struct FreeGrid {
         void operator()(CoverageCell* cells) const { std::free(cells); }
     };
-    std::unique_ptr<CoverageCell[], FreeGrid> grid_;
-    int touchedBegin_ = kScreenWidth;  // the columns the lines have filled: [begin, end)
-    int touchedEnd_ = 0;
-    std::vector<KCDepthPart*> lineParts_;
-    std::vector<std::pair<KCDepthPart*, KCDepthPart*>> hanging_;  // (part, z-parent)
+    std::unique_ptr<CoverageCell[], FreeGrid> mGrid;
+    int mTouchedBegin = kScreenWidth;  // the columns the lines have filled: [begin, end)
+    int mTouchedEnd = 0;
+    std::vector<KCDepthPart*> mLineParts;
+    std::vector<std::pair<KCDepthPart*, KCDepthPart*>> mHanging;  // (part, z-parent)
     // Top-level part -> the parts hanging on it directly or through other hanging parts, in attachment order.
-    std::unordered_map<KCDepthPart*, std::vector<KCDepthPart*>> families_;
-    std::vector<KCDepthPart*> familyTops_;  // in the order the families were formed
-    std::vector<std::pair<KCDepthPart*, KCDepthPart*>> relations_;
-    std::vector<KCDepthPart*> staticOrder_;
-    std::vector<KCDepthPart*> offScreen_;
-    std::vector<KCDepthPart*> movingParts_;
-    std::vector<KCDepthPart*> overParts_;
-    std::vector<std::pair<KCDepthPart*, KCDepthPart*>> backChildren_;   // (parent, child)
-    std::vector<std::pair<KCDepthPart*, KCDepthPart*>> frontChildren_;  // (parent, child)
-    std::vector<KCDepthPart*> drawList_;
+    std::unordered_map<KCDepthPart*, std::vector<KCDepthPart*>> mFamilies;
+    std::vector<KCDepthPart*> mFamilyTops;  // in the order the families were formed
+    std::vector<std::pair<KCDepthPart*, KCDepthPart*>> mRelations;
+    std::vector<KCDepthPart*> mStaticOrder;
+    std::vector<KCDepthPart*> mOffScreen;
+    std::vector<KCDepthPart*> mMovingParts;
+    std::vector<KCDepthPart*> mOverParts;
+    std::vector<std::pair<KCDepthPart*, KCDepthPart*>> mBackChildren;   // (parent, child)
+    std::vector<std::pair<KCDepthPart*, KCDepthPart*>> mFrontChildren;  // (parent, child)
+    std::vector<KCDepthPart*> mDrawList;
 };

@@ -38,10 +38,10 @@ constexpr DirectionStep kDirections[] = {
 
 void KCPathGraph::Clear()
 {
-    points_.clear();
-    edges_.clear();
-    path_.clear();
-    composable_ = false;
+    mPoints.clear();
+    mEdges.clear();
+    mPath.clear();
+    mComposable = false;
 }
 
 void KCPathGraph::Load(XmlNode graph)
@@ -60,7 +60,7 @@ void KCPathGraph::Load(XmlNode graph)
             LogMessage("ERROR: Graph point direction too long, ignored. Name='%s'", point.name.c_str());
             point.direction.clear();
         }
-        points_.try_emplace(point.name, point);
+        mPoints.try_emplace(point.name, point);
         return true;
     });
     XmlForEachNode(graph, "edges/edge", [&](XmlNode node) {
@@ -71,7 +71,7 @@ void KCPathGraph::Load(XmlNode graph)
                        static_cast<int>(std::min(edge.p2.size(), kMaxNameLength)), edge.p2.c_str());
             return true;
         }
-        edges_.push_back(std::move(edge));
+        mEdges.push_back(std::move(edge));
         return true;
     });
 }
@@ -79,40 +79,40 @@ void KCPathGraph::Load(XmlNode graph)
 void KCPathGraph::Assign(const KCPathGraph& other)
 {
     if (&other == this) {
-        composable_ = true;
+        mComposable = true;
         return;
     }
     Clear();
-    composable_ = true;
-    points_ = other.points_;
-    edges_ = other.edges_;
+    mComposable = true;
+    mPoints = other.mPoints;
+    mEdges = other.mEdges;
 }
 
 void KCPathGraph::Merge(const KCPathGraph& other)
 {
-    if (!composable_ || &other == this)
+    if (!mComposable || &other == this)
         return;
-    for (const auto& [name, point] : other.points_)
-        points_.try_emplace(name, point);
-    for (const PathEdge& edge : other.edges_) {
-        const bool present = std::any_of(edges_.begin(), edges_.end(), [&](const PathEdge& mine) {
+    for (const auto& [name, point] : other.mPoints)
+        mPoints.try_emplace(name, point);
+    for (const PathEdge& edge : other.mEdges) {
+        const bool present = std::any_of(mEdges.begin(), mEdges.end(), [&](const PathEdge& mine) {
             return (mine.p1 == edge.p1 && mine.p2 == edge.p2) || (mine.p1 == edge.p2 && mine.p2 == edge.p1);
         });
         if (!present)
-            edges_.push_back(edge);
+            mEdges.push_back(edge);
     }
 }
 
 void KCPathGraph::AddPoint(int32_t x, int32_t y, const std::string& name, const std::string& direction)
 {
-    if (composable_)
-        points_[name] = PathPoint{x, y, name, direction};
+    if (mComposable)
+        mPoints[name] = PathPoint{x, y, name, direction};
 }
 
 bool KCPathGraph::GetPoint(const std::string& name, int32_t& x, int32_t& y) const
 {
-    const auto point = points_.find(name);
-    if (point == points_.end())
+    const auto point = mPoints.find(name);
+    if (point == mPoints.end())
         return false;
     x = point->second.x;
     y = point->second.y;
@@ -121,19 +121,19 @@ bool KCPathGraph::GetPoint(const std::string& name, int32_t& x, int32_t& y) cons
 
 bool KCPathGraph::FindPath(const std::string& from, const std::string& to)
 {
-    path_.clear();
-    const auto startPoint = points_.find(from);
-    if (startPoint == points_.end() || !points_.count(to))
+    mPath.clear();
+    const auto startPoint = mPoints.find(from);
+    if (startPoint == mPoints.end() || !mPoints.count(to))
         return false;
 
     // Points by index in name order (the map's order), edges by the indices of their ends.
     std::vector<const PathPoint*> points;
-    points.reserve(points_.size());
-    for (const auto& entry : points_)
+    points.reserve(mPoints.size());
+    for (const auto& entry : mPoints)
         points.push_back(&entry.second);
     auto indexOf = [&](const std::string& name) -> int {
-        const auto at = points_.find(name);
-        return at == points_.end() ? -1 : static_cast<int>(std::distance(points_.begin(), at));
+        const auto at = mPoints.find(name);
+        return at == mPoints.end() ? -1 : static_cast<int>(std::distance(mPoints.begin(), at));
     };
     struct Edge {
         int a;
@@ -141,15 +141,15 @@ bool KCPathGraph::FindPath(const std::string& from, const std::string& to)
         float length;
     };
     std::vector<Edge> edges;
-    edges.reserve(edges_.size());
+    edges.reserve(mEdges.size());
     // Which edges touch each point, in edge order.
     std::vector<std::vector<int>> touching(points.size());
     {
         std::map<std::string, int> index;
         int i = 0;
-        for (const auto& entry : points_)
+        for (const auto& entry : mPoints)
             index.emplace(entry.first, i++);
-        for (const PathEdge& edge : edges_) {
+        for (const PathEdge& edge : mEdges) {
             const auto a = index.find(edge.p1);
             const auto b = index.find(edge.p2);
             // An edge naming a point the graph lacks is left out of the search; the rest still walks.
@@ -225,17 +225,17 @@ bool KCPathGraph::FindPath(const std::string& from, const std::string& to)
         const PathPoint& b = *points[route[i + 1]];
         const float dx = static_cast<float>(a.x) - static_cast<float>(b.x);
         const float dy = static_cast<float>(a.y) - static_cast<float>(b.y);
-        path_.push_back(PathSegment{a.x, a.y, b.x, b.y, std::sqrt(dx * dx + dy * dy), b.direction});
+        mPath.push_back(PathSegment{a.x, a.y, b.x, b.y, std::sqrt(dx * dx + dy * dy), b.direction});
     }
     return true;
 }
 
 bool KCPathGraph::GetPositionAt(float elapsed, float speed, Plix::Point& position, Plix::Point& direction) const
 {
-    if (path_.empty())
+    if (mPath.empty())
         return false;
     float d = elapsed * speed;
-    for (const PathSegment& segment : path_) {
+    for (const PathSegment& segment : mPath) {
         if (d <= segment.length) {
             const float vx = static_cast<float>(segment.endX) - static_cast<float>(segment.startX);
             const float vy = static_cast<float>(segment.endY) - static_cast<float>(segment.startY);
@@ -252,7 +252,7 @@ bool KCPathGraph::GetPositionAt(float elapsed, float speed, Plix::Point& positio
         }
         d -= segment.length;
     }
-    const PathSegment& last = path_.back();
+    const PathSegment& last = mPath.back();
     position = {last.endX, last.endY};
     for (const DirectionStep& step : kDirections) {
         if (last.direction == step.name) {

@@ -44,10 +44,10 @@ public:
     void Merge(const KCPathGraph& other);
     // While composable: stores the point, replacing one of the same name.
     void AddPoint(int32_t x, int32_t y, const std::string& name, const std::string& direction);
-    void SetComposable(bool composable) { composable_ = composable; }
-    bool IsComposable() const { return composable_; }
+    void SetComposable(bool composable) { mComposable = composable; }
+    bool IsComposable() const { return mComposable; }
 
-    bool HasPoint(const std::string& name) const { return points_.count(name) != 0; }
+    bool HasPoint(const std::string& name) const { return mPoints.count(name) != 0; }
     bool GetPoint(const std::string& name, int32_t& x, int32_t& y) const;
 
     // The shortest path from one point to another; false, with no path kept, when there is none.
@@ -57,13 +57,13 @@ public:
     // direction leaves the caller's). Without a path false and nothing changed.
     bool GetPositionAt(float elapsed, float speed, Plix::Point& position, Plix::Point& direction) const;
 
-    const std::map<std::string, PathPoint>& GetPoints() const { return points_; }
-    const std::vector<PathEdge>& GetEdges() const { return edges_; }
-    const std::vector<PathSegment>& GetPath() const { return path_; }
+    const std::map<std::string, PathPoint>& GetPoints() const { return mPoints; }
+    const std::vector<PathEdge>& GetEdges() const { return mEdges; }
+    const std::vector<PathSegment>& GetPath() const { return mPath; }
 
 private:
-    std::map<std::string, PathPoint> points_;
-    std::vector<PathEdge> edges_;
-    std::vector<PathSegment> path_;
-    bool composable_ = false;
+    std::map<std::string, PathPoint> mPoints;
+    std::vector<PathEdge> mEdges;
+    std::vector<PathSegment> mPath;
+    bool mComposable = false;
 };

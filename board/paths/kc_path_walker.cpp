@@ -11,7 +11,7 @@ bool UsableSpeed(float speed) { return std::isfinite(speed) && speed > 0.0f; }
 
 }  // namespace
 
-KCPathWalker::KCPathWalker(std::string name) : name_(std::move(name)) {}
+KCPathWalker::KCPathWalker(std::string name) : mName(std::move(name)) {}
 
 void KCPathWalker::LoadGraphOf(XmlNode root, KCPathGraph& graph) const
 {
@@ -22,70 +22,70 @@ void KCPathWalker::LoadGraphOf(XmlNode root, KCPathGraph& graph) const
             graph.Load(element);
             return true;
         },
-        {{"name", name_}});
+        {{"name", mName}});
 }
 
-void KCPathWalker::LoadSceneGraph(XmlNode sceneRoot) { LoadGraphOf(sceneRoot, scene_); }
+void KCPathWalker::LoadSceneGraph(XmlNode sceneRoot) { LoadGraphOf(sceneRoot, mScene); }
 
 void KCPathWalker::AddPickPoints(const std::vector<PathPickPoint>& points)
 {
-    picks_.SetComposable(true);
+    mPicks.SetComposable(true);
     for (const PathPickPoint& point : points)
-        picks_.AddPoint(point.x, point.y, point.name, point.direction);
+        mPicks.AddPoint(point.x, point.y, point.name, point.direction);
 }
 
 void KCPathWalker::LoadLevelGraph(XmlNode levelElement)
 {
-    LoadGraphOf(levelElement, level_);
-    working_.Assign(scene_);
-    working_.Merge(level_);
-    working_.Merge(picks_);
+    LoadGraphOf(levelElement, mLevel);
+    mWorking.Assign(mScene);
+    mWorking.Merge(mLevel);
+    mWorking.Merge(mPicks);
 }
 
 void KCPathWalker::Unload()
 {
-    scene_.Clear();
-    level_.Clear();
-    working_.Clear();
-    picks_.Clear();
-    currentPoint_.clear();
+    mScene.Clear();
+    mLevel.Clear();
+    mWorking.Clear();
+    mPicks.Clear();
+    mCurrentPoint.clear();
 }
 
 bool KCPathWalker::SetCurrentPoint(const std::string& name)
 {
-    if (!working_.HasPoint(name))
+    if (!mWorking.HasPoint(name))
         return false;
-    currentPoint_ = name;
+    mCurrentPoint = name;
     return true;
 }
 
 bool KCPathWalker::GetPointPosition(const std::string& name, int32_t& x, int32_t& y) const
 {
-    return working_.GetPoint(name, x, y);
+    return mWorking.GetPoint(name, x, y);
 }
 
 bool KCPathWalker::FindPathTo(const std::string& target, float speed)
 {
-    if (!UsableSpeed(speed) || !working_.HasPoint(target) || !working_.FindPath(currentPoint_, target))
+    if (!UsableSpeed(speed) || !mWorking.HasPoint(target) || !mWorking.FindPath(mCurrentPoint, target))
         return false;
-    speed_ = speed;
-    elapsed_ = 0.0f;
+    mSpeed = speed;
+    mElapsed = 0.0f;
     return true;
 }
 
 bool KCPathWalker::Step(float dt, Plix::Point& position, Plix::Point& direction)
 {
     if (std::isfinite(dt))
-        elapsed_ += dt;
-    return working_.GetPositionAt(elapsed_, speed_, position, direction);
+        mElapsed += dt;
+    return mWorking.GetPositionAt(mElapsed, mSpeed, position, direction);
 }
 
 void KCPathWalker::SetSpeed(float speed)
 {
-    if (!UsableSpeed(speed) || speed == speed_)
+    if (!UsableSpeed(speed) || speed == mSpeed)
         return;
     // The same distance at the new speed.
-    if (speed_ > 0.0f)
-        elapsed_ = elapsed_ * speed_ / speed;
-    speed_ = speed;
+    if (mSpeed > 0.0f)
+        mElapsed = mElapsed * mSpeed / speed;
+    mSpeed = speed;
 }

@@ -22,7 +22,7 @@ class KCPathWalker {
 public:
     explicit KCPathWalker(std::string name);
 
-    const std::string& GetName() const { return name_; }
+    const std::string& GetName() const { return mName; }
 
     // The scene document's graph of this walker (the last graphs/graph of its name).
     void LoadSceneGraph(XmlNode sceneRoot);
@@ -36,7 +36,7 @@ public:
 
     // Sets the current point when the working graph has it.
     bool SetCurrentPoint(const std::string& name);
-    const std::string& GetCurrentPoint() const { return currentPoint_; }
+    const std::string& GetCurrentPoint() const { return mCurrentPoint; }
     bool GetPointPosition(const std::string& name, int32_t& x, int32_t& y) const;
 
     // Starts a walk from the current point to the target. A speed that is not positive and finite starts none.
@@ -45,22 +45,22 @@ public:
     bool Step(float dt, Plix::Point& position, Plix::Point& direction);
     // Changes the speed keeping the distance already walked. A speed that is not positive and finite is ignored.
     void SetSpeed(float speed);
-    float GetSpeed() const { return speed_; }
-    float GetElapsed() const { return elapsed_; }
+    float GetSpeed() const { return mSpeed; }
+    float GetElapsed() const { return mElapsed; }
 
-    const KCPathGraph& GetWorkingGraph() const { return working_; }
-    const KCPathGraph& GetSceneGraph() const { return scene_; }
-    const KCPathGraph& GetLevelGraph() const { return level_; }
+    const KCPathGraph& GetWorkingGraph() const { return mWorking; }
+    const KCPathGraph& GetSceneGraph() const { return mScene; }
+    const KCPathGraph& GetLevelGraph() const { return mLevel; }
 
 private:
     void LoadGraphOf(XmlNode root, KCPathGraph& graph) const;
 
-    std::string name_;
-    std::string currentPoint_;
-    KCPathGraph scene_;
-    KCPathGraph level_;
-    KCPathGraph working_;
-    KCPathGraph picks_;
-    float speed_ = 0.0f;
-    float elapsed_ = 0.0f;
+    std::string mName;
+    std::string mCurrentPoint;
+    KCPathGraph mScene;
+    KCPathGraph mLevel;
+    KCPathGraph mWorking;
+    KCPathGraph mPicks;
+    float mSpeed = 0.0f;
+    float mElapsed = 0.0f;
 };
