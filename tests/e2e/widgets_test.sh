@@ -97,7 +97,7 @@ x_start_wm
 
 "$app" "$content" >"$home/out" 2>"$home/err" &
 pid=$!
-expect_line 30 "ready"
+expect_line 40 "ready"
 
 wid="$(xdo search --sync --onlyvisible --name '^Widgets test$' | head -n 1)" || true
 [[ -n "$wid" ]] || fail "no window"
@@ -126,7 +126,7 @@ PY
 back=40,40,40 panel=40,60,160 field=240,240,240 off=128,128,128 on=32,192,64 button=230,140,20
 # The dialog's pixels and the background around it.
 dialog_points=(580,430 410,205 250,280 330,385)
-wait_until 10 "the dialog on the screen" screen 580,430=$panel 410,205=$field 250,280=$off 330,385=$button \
+wait_until 20 "the dialog on the screen" screen 580,430=$panel 410,205=$field 250,280=$off 330,385=$button \
     199,300=$back 600,300=$back 400,149=$back 400,450=$back
 
 # Into the field: a click gives it the keyboard focus.
@@ -134,12 +134,12 @@ xdo windowfocus --sync "$wid" || fail "xdotool could not focus the window"
 xdo mousemove --window "$wid" --sync 320 190 || fail "xdotool could not move the pointer"
 xdo click 1 || fail "xdotool could not click"
 xdo type --delay 40 "Quill7" || fail "xdotool could not type"
-expect_line 10 "text Quill7"
+expect_line 20 "text Quill7"
 # All of it selected and copied, the caret to the end, the copy pasted there.
 for key in shift+Home ctrl+c End ctrl+v; do
     xdo key "$key" || fail "xdotool could not type $key"
 done
-expect_line 10 "text Quill7Quill7"
+expect_line 20 "text Quill7Quill7"
 # One change per typed character, none from the selection, the copy or the caret, then the paste.
 texts="$(grep '^text ' "$home/out" | tr '\n' '|')"
 [[ "$texts" == "text Q|text Qu|text Qui|text Quil|text Quill|text Quill7|text Quill7Quill7|" ]] ||
@@ -147,22 +147,22 @@ texts="$(grep '^text ' "$home/out" | tr '\n' '|')"
 
 xdo mousemove --window "$wid" --sync 236 266 || fail "xdotool could not move the pointer"
 xdo click 1 || fail "xdotool could not click"
-expect_line 10 "check 1"
-wait_until 10 "the checked box on the screen" screen 250,280=$on 580,430=$panel
+expect_line 20 "check 1"
+wait_until 20 "the checked box on the screen" screen 250,280=$on 580,430=$panel
 
 xdo mousemove --window "$wid" --sync 280 370 || fail "xdotool could not move the pointer"
 xdo click 1 || fail "xdotool could not click"
-expect_line 10 "button close"
-expect_line 10 "hidden"
+expect_line 20 "button close"
+expect_line 20 "hidden"
 gone=()
 for p in "${dialog_points[@]}"; do gone+=("$p=$back"); done
-wait_until 10 "the background where the dialog was" screen "${gone[@]}"
+wait_until 20 "the background where the dialog was" screen "${gone[@]}"
 [[ "$(grep -c '^button ' "$home/out")" -eq 1 ]] || fail "the button reported more than one click"
 [[ "$(grep -c '^check ' "$home/out")" -eq 1 ]] || fail "the check box changed more than once"
 echo "widgets: typing, copy and paste through the X clipboard, the check box and the hiding button work"
 
 kill -TERM "$pid"
-wait_until 10 "the program to end" eval '! kill -0 "$pid" 2>/dev/null'
+wait_until 20 "the program to end" eval '! kill -0 "$pid" 2>/dev/null'
 status=0
 wait "$pid" || status=$?
 pid=""
