@@ -87,7 +87,15 @@ DDInterface::DDInterface(PlixAppBase* app, std::unique_ptr<plat::DisplayDevice> 
     mOwnedDevice = std::move(device);
 }
 
-DDInterface::~DDInterface() { Cleanup(); }
+DDInterface::~DDInterface() {
+    Cleanup();
+    // Images still alive (the application's shared pictures go after the display) no longer reach it.
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
+    for (DDImage* image : mDDImageSet) {
+        image->mDDInterface = nullptr;
+    }
+    mDDImageSet.clear();
+}
 
 Image* DDInterface::GetScreenImage() { return mScreenImage; }
 

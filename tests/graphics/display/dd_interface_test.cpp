@@ -254,6 +254,14 @@ TEST_F(DDInterfaceTest, ImagesRegisterWithTheDisplay) {
         EXPECT_EQ(display_->GetImageCount(), own + 1);
     }
     EXPECT_EQ(display_->GetImageCount(), own);
+
+    // An image that outlives its display (the application's shared pictures go after the display) is let go of
+    // by it: the image no longer reaches the display, and its own end touches nothing of it.
+    auto survivor = std::make_unique<Plix::DDImage>(display_.get());
+    survivor->Create(8, 8);
+    display_.reset();
+    EXPECT_EQ(survivor->mDDInterface, nullptr);
+    survivor.reset();
 }
 
 // Drawing only to video memory gives a new screen image on the same draw surface (memory surfaces serve for
