@@ -13,20 +13,8 @@ x_need import python3
 # The content: a 64 x 64 green picture, a 16 x 16 magenta cursor with its hot spot at (3, 5).
 content="$home/content"
 mkdir -p "$content/cfg" "$content/images"
-python3 - "$content/images" <<'PY'
-import struct, sys, zlib
-
-def png(path, w, h, rgba):
-    raw = b"".join(b"\0" + bytes(rgba) * w for _ in range(h))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-png(sys.argv[1] + "/picture.png", 64, 64, (32, 192, 64, 255))
-png(sys.argv[1] + "/cursor.png", 16, 16, (255, 0, 255, 255))
-PY
+x_png "$content/images/picture.png" 64 64 32,192,64,255
+x_png "$content/images/cursor.png" 16 16 255,0,255,255
 cat > "$content/cfg/cfg.xml" <<'XML'
 <root/>
 XML
@@ -59,31 +47,13 @@ wid="$(timeout -s KILL 5 xdotool search --sync --onlyvisible --name '^Engine tes
 eval "$(timeout -s KILL 5 xdotool getwindowgeometry --shell "$wid")"
 wx="$X" wy="$Y"
 
+green=32,192,64 magenta=255,0,255 back=40,40,40
+# The texture and its edges; the cursor at the pointer less its hot spot (3, 5), and the background around it.
 check() {
-    import -window root -depth 8 "$home/screen.ppm" 2>/dev/null || return 1
-    python3 - "$home/screen.ppm" "$wx" "$wy" "$mx" "$my" <<'PY'
-import sys
-from ppm import read_ppm
-
-
-w, h, px = read_ppm(sys.argv[1])
-x0, y0, mx, my = (int(v) for v in sys.argv[2:6])
-
-def at(x, y):
-    i = ((y0 + y) * w + x0 + x) * 3
-    return tuple(px[i:i + 3])
-
-green, magenta, back = (32, 192, 64), (255, 0, 255), (40, 40, 40)
-want = {
-    (100, 100): green, (163, 163): green, (99, 130): back, (164, 130): back,   # the texture and its edges
-    (mx - 3, my - 5): magenta, (mx + 12, my + 10): magenta,                  # the cursor: pointer - (3, 5)
-    (mx - 4, my): back, (mx + 13, my): back, (mx, my - 6): back, (mx, my + 11): back,
-    (700, 600): back,
-}
-# The display may round a channel by one.
-bad = [(p, at(*p), c) for p, c in want.items() if any(abs(a - b) > 2 for a, b in zip(at(*p), c))]
-sys.exit(1 if bad else 0)
-PY
+    x_screen_has "$wx" "$wy" 100,100=$green 163,163=$green 99,130=$back 164,130=$back \
+        $(( mx - 3 )),$(( my - 5 ))=$magenta $(( mx + 12 )),$(( my + 10 ))=$magenta \
+        $(( mx - 4 )),$my=$back $(( mx + 13 )),$my=$back $mx,$(( my - 6 ))=$back $mx,$(( my + 11 ))=$back \
+        700,600=$back
 }
 # The pointer into the window, then again elsewhere: the cursor follows and leaves no trace behind.
 for pos in "500 400" "600 300"; do
@@ -91,16 +61,8 @@ for pos in "500 400" "600 300"; do
     timeout -s KILL 5 xdotool mousemove --sync $(( wx + mx )) $(( wy + my )) || fail "cannot move the pointer"
     wait_until 10 "the texture and the engine's cursor at $mx,$my" check
 done
-python3 - "$home/screen.ppm" "$wx" "$wy" <<'PY' || fail "the cursor left a trace at its first place"
-import sys
-from ppm import read_ppm
-w, _, px = read_ppm(sys.argv[1])
-x0, y0 = int(sys.argv[2]), int(sys.argv[3])
-for x, y in ((500, 400), (505, 405), (510, 408)):
-    i = ((y0 + y) * w + x0 + x) * 3
-    if any(abs(c - 40) > 2 for c in px[i:i + 3]):
-        sys.exit(1)
-PY
+x_screen_has "$wx" "$wy" 500,400=$back 505,405=$back 510,408=$back ||
+    fail "the cursor left a trace at its first place"
 echo "engine: the texture and the engine-drawn cursor are on the screen, and the cursor follows the pointer"
 
 kill -TERM "$pid"

@@ -1,4 +1,8 @@
-"""Reads the binary PPM files of the end-to-end scripts (screenshots of `import`, the display's captures)."""
+"""The pictures of the end-to-end scripts: binary PPM files read (screenshots of `import`, the display's captures)
+and plain PNG files written (the content the programs load)."""
+
+import struct
+import zlib
 
 
 def read_ppm(path):
@@ -19,3 +23,29 @@ def read_ppm(path):
     assert fields[0] == b"P6" and fields[3] == b"255", fields
     w, h = int(fields[1]), int(fields[2])
     return w, h, data[pos + 1:pos + 1 + w * h * 3]
+
+
+def write_png(path, w, h, rgba):
+    """Writes a w x h PNG of one colour, rgba a tuple of four 0..255 values."""
+    raw = b"".join(b"\0" + bytes(rgba) * w for _ in range(h))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def has_colours(path, x0, y0, specs):
+    """True when every 'x,y=r,g,b' of specs holds in the screenshot at (x0 + x, y0 + y), each channel within 2
+    (the display may round a channel by one)."""
+    w, _, px = read_ppm(path)
+    for spec in specs:
+        point, colour = spec.split("=")
+        x, y = (int(v) for v in point.split(","))
+        want = [int(v) for v in colour.split(",")]
+        i = ((y0 + y) * w + x0 + x) * 3
+        if any(abs(a - b) > 2 for a, b in zip(px[i:i + 3], want)):
+            return False
+    return True

@@ -13,37 +13,15 @@ x_test widgets "window manager=wm.log"
 
 x_need import python3
 
-# A line the program printed, matched whole; fails at once when the program has ended without it.
-printed() {
-    grep -qx -- "$1" "$home/out" && return 0
-    [[ -z "$pid" ]] || kill -0 "$pid" 2>/dev/null || fail "the program ended before printing '$1'"
-    return 1
-}
-expect_line() { wait_until "$1" "'$2'" printed "$2"; }
-xdo() { timeout -s KILL 5 xdotool "$@"; }
-
 # The dialog at (200, 150), 400 x 300, in the engine's screen: the field at (220, 170) 200 x 40, the check box at
 # (220, 250) 32 x 32, the button at (220, 350) 120 x 40. Every picture is one plain colour of its widget's size.
 content="$home/content"
 mkdir -p "$content/cfg" "$content/images"
-python3 - "$content/images" <<'PY'
-import struct, sys, zlib
-
-def png(path, w, h, rgba):
-    raw = b"".join(b"\0" + bytes(rgba) * w for _ in range(h))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-d = sys.argv[1]
-png(d + "/panel.png", 400, 300, (40, 60, 160, 255))
-png(d + "/field.png", 200, 40, (240, 240, 240, 255))
-png(d + "/box_off.png", 32, 32, (128, 128, 128, 255))
-png(d + "/box_on.png", 32, 32, (32, 192, 64, 255))
-png(d + "/button.png", 120, 40, (230, 140, 20, 255))
-PY
+x_png "$content/images/panel.png" 400 300 40,60,160,255
+x_png "$content/images/field.png" 200 40 240,240,240,255
+x_png "$content/images/box_off.png" 32 32 128,128,128,255
+x_png "$content/images/box_on.png" 32 32 32,192,64,255
+x_png "$content/images/button.png" 120 40 230,140,20,255
 cat > "$content/cfg/cfg.xml" <<'XML'
 <root/>
 XML
@@ -104,25 +82,8 @@ wid="$(xdo search --sync --onlyvisible --name '^Widgets test$' | head -n 1)" || 
 eval "$(xdo getwindowgeometry --shell "$wid")"
 wx="$X" wy="$Y"
 
-# screen NAME x,y=r,g,b...: a screenshot whose pixels (window coordinates) hold those colours.
-screen() {
-    import -window root -depth 8 "$home/screen.ppm" 2>/dev/null || return 1
-    python3 - "$home/screen.ppm" "$wx" "$wy" "$@" <<'PY'
-import sys
-from ppm import read_ppm
-
-w, h, px = read_ppm(sys.argv[1])
-x0, y0 = int(sys.argv[2]), int(sys.argv[3])
-for spec in sys.argv[4:]:
-    point, colour = spec.split("=")
-    x, y = (int(v) for v in point.split(","))
-    want = [int(v) for v in colour.split(",")]
-    i = ((y0 + y) * w + x0 + x) * 3
-    # The display may round a channel by one.
-    if any(abs(a - b) > 2 for a, b in zip(px[i:i + 3], want)):
-        sys.exit(1)
-PY
-}
+# A screenshot whose pixels (window coordinates) hold those colours.
+screen() { x_screen_has "$wx" "$wy" "$@"; }
 back=40,40,40 panel=40,60,160 field=240,240,240 off=128,128,128 on=32,192,64 button=230,140,20
 # The dialog's pixels and the background around it.
 dialog_points=(580,430 410,205 250,280 330,385)

@@ -10,13 +10,6 @@ app="$1"
 source "$(dirname "$0")/xvfb_helper.sh"
 x_test xinput "window manager=wm.log"
 
-# A line the program printed, matched whole; fails at once when the program has ended without it.
-printed() {
-    grep -qx -- "$1" "$home/out" && return 0
-    [[ -z "$pid" ]] || kill -0 "$pid" 2>/dev/null || fail "the program ended before printing '$1'"
-    return 1
-}
-expect_line() { wait_until "$1" "'$2'" printed "$2"; }
 # The first line that begins with a prefix must be the expected one (a wrong report fails at once).
 expect_report() {
     local prefix="$2" line
@@ -24,7 +17,6 @@ expect_report() {
     line="$(grep -m1 -- "^$prefix" "$home/out")"
     [[ "$line" == "$3" ]] || fail "expected '$3', the program printed '$line'"
 }
-xdo() { timeout -s KILL 5 xdotool "$@"; }
 
 x_need readelf
 

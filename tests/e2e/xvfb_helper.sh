@@ -12,6 +12,13 @@
 #   x_start_wm                    starts a small window manager and waits until it answers
 #   wait_until SECONDS WHAT CMD…  runs CMD every 50 ms until it succeeds, fails after SECONDS
 #   x_stop PID                    asks a process to end, kills it if it does not within two seconds
+#   printed LINE                  the program under test printed exactly that line (pattern) to $home/out; fails
+#                                 at once when it has ended without it
+#   expect_line SECONDS LINE      waits until printed LINE
+#   xdo ARGS...                   xdotool under a timeout that kills
+#   x_png FILE W H R,G,B,A        writes a W x H PNG of one colour
+#   x_screen_has X0 Y0 X,Y=R,G,B...  takes a screenshot ($home/screen.ppm) whose pixels at (X0 + X, Y0 + Y) hold
+#                                 those colours, each channel within 2
 #
 # The scripts' inline Python imports the shared readers next to this file (ppm.py).
 
@@ -121,4 +128,26 @@ x_start_wm() {
     wm=$!
     disown "$wm"
     wait_until 10 "the window manager" _x_wm_ready
+}
+
+printed() {
+    grep -qx -- "$1" "$home/out" && return 0
+    [[ -z "$pid" ]] || kill -0 "$pid" 2>/dev/null || fail "the program ended before printing '$1'"
+    return 1
+}
+
+expect_line() { wait_until "$1" "'$2'" printed "$2"; }
+
+xdo() { timeout -s KILL 5 xdotool "$@"; }
+
+x_png() {
+    python3 -c 'import sys; from ppm import write_png; write_png(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]),
+tuple(int(v) for v in sys.argv[4].split(",")))' "$@"
+}
+
+x_screen_has() {
+    import -window root -depth 8 "$home/screen.ppm" 2>/dev/null || return 1
+    python3 -c 'import sys; from ppm import has_colours
+sys.exit(0 if has_colours(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:]) else 1)' \
+        "$home/screen.ppm" "$@"
 }

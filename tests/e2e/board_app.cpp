@@ -1,0 +1,149 @@
+// The game board on the engine, started from a content folder (board_test.sh writes it): once loading has
+// finished the program loads level 1 on the board's loader thread and plays it. It reports on stdout, one line
+// each:
+//   playing          the level was loaded and has started
+//   ready            the first frames of the level went out
+//   hover NAME       the clickable item under the pointer changed (NAME "-" for none)
+//   pick NAME        a click on a clickable item reached the board's pick queue and was taken
+//   failed           the level could not be loaded
+//   ended            the session ended through the program's own path
+//
+//   board_app CONTENT_DIR
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "board/items/kc_pick_item.h"
+#include "board/level/kc_board_game.h"
+#include "engine/app/kc_engine.h"
+#include "engine/effects/game_clock.h"
+#include "framework/draw/graphics.h"
+#include "framework/widgets/widget.h"
+#include "framework/widgets/widget_manager.h"
+#include "graphics/display/dd_image_factory.h"
+#include "graphics/display/dd_interface.h"
+#include "graphics/fonts/sys_font_factory.h"
+#include "platform/display/display_device.h"
+#include "platform/system/threads.h"
+
+namespace {
+
+void Say(const char* fmt, auto... args)
+{
+    std::printf(fmt, args...);
+    std::fflush(stdout);
+}
+
+// The café's hooks, as little as a level needs to be played: 10 ms steps, picks reported, no end.
+class PlainBoard : public KCBoard_Game {
+public:
+    bool mPlaying = false;
+
+    void Draw(Plix::Graphics& g) override
+    {
+        g.SetColor(Color(40, 40, 40));
+        g.FillRect(0, 0, width, height);
+        KCBoard_Game::Draw(g);
+    }
+    bool IsLevelOver() override { return false; }
+    void OnLevelStart() override
+    {
+        Show();
+        mPlaying = true;
+        Say("playing\n");
+    }
+    void OnLevelEnd() override {}
+    void OnLevelStopped() override {}
+    void LoadLevelData(XmlNode, XmlNode) override {}
+    void UnloadLevelData() override {}
+    void OnPick(KCPickItem* item) override { Say("pick %s\n", item->GetName().c_str()); }
+    void OnPicksCancelled() override {}
+    void UpdateLevelTime() override { FrameTime = CanPlay() ? 0.01f : 0.0f; }
+    void UpdateLevelRules() override {}
+    void LoadGameConfig(XmlNode) override {}
+    void UnloadGameConfig() override {}
+    void CheckGoals() override {}
+    void OnSurvivalDayDone() override {}
+    bool SpawnClient(const ClientVisitPtr&) override { return true; }
+    void OnPause() override {}
+    void OnResume() override {}
+    void OnLevelLoadFailed() override { Say("failed\n"); }
+};
+
+class BoardApp : public KCEngine {
+public:
+    using KCEngine::KCEngine;
+
+    ~BoardApp() override
+    {
+        if (mBoard) {
+            mBoard->Shutdown();
+            SetLevelLoadTarget(nullptr);
+            GetWidgetManager()->RemoveChild(mBoard.get());
+        }
+    }
+
+    void OnLoadingFinished() override
+    {
+        KCEngine::OnLoadingFinished();
+        mBoard = std::make_unique<PlainBoard>();
+        GetWidgetManager()->AddChild(mBoard.get());
+        SetLevelLoadTarget(mBoard.get());
+        mBoard->StartLevel(1, false, false);
+    }
+
+    void PerformUpdate() override
+    {
+        KCEngine::PerformUpdate();
+        if (!mBoard || !mBoard->mPlaying)
+            return;
+        if (mReadyAt == 0)
+            mReadyAt = mDrawCount.load() + 3;
+        if (!mReady && mDrawCount.load() >= mReadyAt) {
+            mReady = true;
+            Say("ready\n");
+        }
+        KCPickItem* hovered = mBoard->GetHoveredItem();
+        if (hovered != mHovered) {
+            mHovered = hovered;
+            Say("hover %s\n", hovered ? hovered->GetName().c_str() : "-");
+        }
+    }
+
+private:
+    std::unique_ptr<PlainBoard> mBoard;
+    KCPickItem* mHovered = nullptr;
+    int mReadyAt = 0;
+    bool mReady = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: board_app CONTENT_DIR\n");
+        return 2;
+    }
+    plat::markMainThread();
+    Plix::DDImageFactory images;
+    Plix::SysFontFactory fonts;
+    Plix::AppServices services;
+    services.images = &images;
+    services.fonts = &fonts;
+    services.makeDisplay = [](Plix::PlixAppBase& app) -> std::unique_ptr<Plix::Display> {
+        return std::make_unique<Plix::DDInterface>(&app, std::make_unique<plat::SdlDisplayDevice>());
+    };
+    auto app = std::make_unique<BoardApp>(std::move(services), argv[1]);
+    app->mWindowTitle = u"Board test";
+    app->mRegistryKey = "Tarvik Games\\BoardTest";
+    app->mProductName = "BoardTest";
+    // Runs in several build trees at once must not take each other for a second start.
+    app->mSingleInstance = false;
+    app->Init();
+    app->Run();
+    app.reset();
+    std::printf("ended\n");
+    return 0;
+}
