@@ -12,29 +12,29 @@ namespace boardtest {
 class TestDepthPart final : public KCDepthPart {
 public:
     TestDepthPart(std::string name, Plix::Point p0, Plix::Point p1, Plix::Point p2, KCDepthPart* parent = nullptr)
-        : name_(std::move(name)), points_{p0, p1, p2}, parent_(parent)
+        : mName(std::move(name)), mPoints{p0, p1, p2}, mParent(parent)
     {
     }
     // A part that gave no order points.
-    explicit TestDepthPart(std::string name, KCDepthPart* parent = nullptr) : name_(std::move(name)), parent_(parent) {}
+    explicit TestDepthPart(std::string name, KCDepthPart* parent = nullptr) : mName(std::move(name)), mParent(parent) {}
 
-    Plix::Point GetOrderPoint(int i) const override { return points_[i]; }
-    KCDepthPart* GetZParent() const override { return parent_; }
+    Plix::Point GetOrderPoint(int i) const override { return mPoints[i]; }
+    KCDepthPart* GetZParent() const override { return mParent; }
     std::string GetItemName() const override { return "test"; }
-    std::string GetPartName() const override { return name_; }
+    std::string GetPartName() const override { return mName; }
 
-    void SetZParent(KCDepthPart* parent) { parent_ = parent; }
+    void SetZParent(KCDepthPart* parent) { mParent = parent; }
     void MoveTo(Plix::Point p0, Plix::Point p1, Plix::Point p2)
     {
-        points_[0] = p0;
-        points_[1] = p1;
-        points_[2] = p2;
+        mPoints[0] = p0;
+        mPoints[1] = p1;
+        mPoints[2] = p2;
     }
 
 private:
-    std::string name_;
-    Plix::Point points_[kOrderPoints];
-    KCDepthPart* parent_ = nullptr;
+    std::string mName;
+    Plix::Point mPoints[kOrderPoints];
+    KCDepthPart* mParent = nullptr;
 };
 
 inline std::vector<std::string> PartNames(const std::vector<KCDepthPart*>& parts)
