@@ -21,11 +21,7 @@
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
-#include "graphics/display/dd_image_factory.h"
-#include "graphics/display/dd_interface.h"
-#include "graphics/fonts/sys_font_factory.h"
-#include "platform/display/display_device.h"
-#include "platform/system/threads.h"
+#include "tests/e2e/engine_e2e_main.h"
 
 namespace {
 
@@ -122,28 +118,5 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: board_app CONTENT_DIR\n");
-        return 2;
-    }
-    plat::markMainThread();
-    Plix::DDImageFactory images;
-    Plix::SysFontFactory fonts;
-    Plix::AppServices services;
-    services.images = &images;
-    services.fonts = &fonts;
-    services.makeDisplay = [](Plix::PlixAppBase& app) -> std::unique_ptr<Plix::Display> {
-        return std::make_unique<Plix::DDInterface>(&app, std::make_unique<plat::SdlDisplayDevice>());
-    };
-    auto app = std::make_unique<BoardApp>(std::move(services), argv[1]);
-    app->mWindowTitle = u"Board test";
-    app->mRegistryKey = "Tarvik Games\\BoardTest";
-    app->mProductName = "BoardTest";
-    // Runs in several build trees at once must not take each other for a second start.
-    app->mSingleInstance = false;
-    app->Init();
-    app->Run();
-    app.reset();
-    std::printf("ended\n");
-    return 0;
+    return e2e::RunEngineApp<BoardApp>(argc, argv, "board_app", u"Board test", "BoardTest");
 }

@@ -69,11 +69,5 @@ expect_line 20 "hover -"
 [[ "$(grep -c '^pick ' "$home/out")" -eq 1 ]] || fail "one click made more than one pick"
 echo "board: the level is drawn, and the pointer hovers and picks its items"
 
-kill -TERM "$pid"
-wait_until 20 "the program to end" eval '! kill -0 "$pid" 2>/dev/null'
-status=0
-wait "$pid" || status=$?
-pid=""
-[[ "$status" -eq 0 ]] || fail "exit code $status"
-grep -q '^ended$' "$home/out" || fail "the program did not end through its own path"
+x_end_session 20
 echo "board: ok"

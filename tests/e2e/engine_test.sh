@@ -65,11 +65,5 @@ x_screen_has "$wx" "$wy" 500,400=$back 505,405=$back 510,408=$back ||
     fail "the cursor left a trace at its first place"
 echo "engine: the texture and the engine-drawn cursor are on the screen, and the cursor follows the pointer"
 
-kill -TERM "$pid"
-wait_until 10 "the program to end" eval '! kill -0 "$pid" 2>/dev/null'
-status=0
-wait "$pid" || status=$?
-pid=""
-[[ "$status" -eq 0 ]] || fail "exit code $status"
-grep -q '^ended$' "$home/out" || fail "the program did not end through its own path"
+x_end_session 10
 echo "engine: ok"

@@ -122,11 +122,5 @@ wait_until 20 "the background where the dialog was" screen "${gone[@]}"
 [[ "$(grep -c '^check ' "$home/out")" -eq 1 ]] || fail "the check box changed more than once"
 echo "widgets: typing, copy and paste through the X clipboard, the check box and the hiding button work"
 
-kill -TERM "$pid"
-wait_until 20 "the program to end" eval '! kill -0 "$pid" 2>/dev/null'
-status=0
-wait "$pid" || status=$?
-pid=""
-[[ "$status" -eq 0 ]] || fail "exit code $status"
-grep -q '^ended$' "$home/out" || fail "the program did not end through its own path"
+x_end_session 20
 echo "widgets: ok"

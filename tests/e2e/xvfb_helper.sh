@@ -17,6 +17,8 @@
 #   expect_line SECONDS LINE      waits until printed LINE
 #   xdo ARGS...                   xdotool under a timeout that kills
 #   x_png FILE W H R,G,B,A        writes a W x H PNG of one colour
+#   x_end_session SECONDS         ends the program under test with SIGTERM and expects it to exit 0 within SECONDS
+#                                 after printing "ended" (its own way out)
 #   x_screen_has X0 Y0 X,Y=R,G,B...  takes a screenshot ($home/screen.ppm) whose pixels at (X0 + X, Y0 + Y) hold
 #                                 those colours, each channel within 2
 #
@@ -150,4 +152,14 @@ x_screen_has() {
     python3 -c 'import sys; from ppm import has_colours
 sys.exit(0 if has_colours(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:]) else 1)' \
         "$home/screen.ppm" "$@"
+}
+
+x_end_session() {
+    kill -TERM "$pid"
+    wait_until "$1" "the program to end" eval '! kill -0 "$pid" 2>/dev/null'
+    local status=0
+    wait "$pid" || status=$?
+    pid=""
+    [[ "$status" -eq 0 ]] || fail "exit code $status"
+    grep -q '^ended$' "$home/out" || fail "the program did not end through its own path"
 }
