@@ -38,21 +38,11 @@ cat > "$content/cfg/l001.xml" <<'XML'
 <level doc="scene.xml"><objects><object name="counter" anim="idle"/><object name="shelf" anim="idle"/></objects></level>
 XML
 
-x_private_env
-export QUILLORY_NONINTERACTIVE=1
-# Larger than the game, so that it runs in a window.
-x_start 1280x1024x24
-x_start_wm
-
-"$app" "$content" >"$home/out" 2>"$home/err" &
-pid=$!
+x_run_windowed "$app" "$content"
 expect_line 40 "playing"
 expect_line 20 "ready"
 
-wid="$(xdo search --sync --onlyvisible --name '^Board test$' | head -n 1)" || true
-[[ -n "$wid" ]] || fail "no window"
-eval "$(xdo getwindowgeometry --shell "$wid")"
-wx="$X" wy="$Y"
+x_find_window "Board test"
 
 orange=230,140,20 back=40,40,40
 wait_until 20 "both items drawn where the level puts them" x_screen_has "$wx" "$wy" \

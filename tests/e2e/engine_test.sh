@@ -27,14 +27,7 @@ cat > "$content/cfg/ui.xml" <<'XML'
 </root>
 XML
 
-x_private_env
-export QUILLORY_NONINTERACTIVE=1
-# Larger than the game, so that it runs in a window.
-x_start 1280x1024x24
-x_start_wm
-
-"$app" "$content" >"$home/out" 2>"$home/err" &
-pid=$!
+x_run_windowed "$app" "$content"
 ready() {
     grep -q '^ready$' "$home/out" && return 0
     kill -0 "$pid" 2>/dev/null || fail "the program ended before it was ready"
@@ -42,10 +35,7 @@ ready() {
 }
 wait_until 30 "the loaded screen" ready
 
-wid="$(timeout -s KILL 5 xdotool search --sync --onlyvisible --name '^Engine test$' | head -n 1)" || true
-[[ -n "$wid" ]] || fail "no window"
-eval "$(timeout -s KILL 5 xdotool getwindowgeometry --shell "$wid")"
-wx="$X" wy="$Y"
+x_find_window "Engine test"
 
 green=32,192,64 magenta=255,0,255 back=40,40,40
 # The texture and its edges; the cursor at the pointer less its hot spot (3, 5), and the background around it.

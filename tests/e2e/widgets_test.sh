@@ -67,20 +67,10 @@ cat > "$content/cfg/effect.xml" <<'XML'
 </effects>
 XML
 
-x_private_env
-export QUILLORY_NONINTERACTIVE=1
-# Larger than the game, so that it runs in a window.
-x_start 1280x1024x24
-x_start_wm
-
-"$app" "$content" >"$home/out" 2>"$home/err" &
-pid=$!
+x_run_windowed "$app" "$content"
 expect_line 40 "ready"
 
-wid="$(xdo search --sync --onlyvisible --name '^Widgets test$' | head -n 1)" || true
-[[ -n "$wid" ]] || fail "no window"
-eval "$(xdo getwindowgeometry --shell "$wid")"
-wx="$X" wy="$Y"
+x_find_window "Widgets test"
 
 # A screenshot whose pixels (window coordinates) hold those colours.
 screen() { x_screen_has "$wx" "$wy" "$@"; }

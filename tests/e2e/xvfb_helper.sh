@@ -17,6 +17,11 @@
 #   expect_line SECONDS LINE      waits until printed LINE
 #   xdo ARGS...                   xdotool under a timeout that kills
 #   x_png FILE W H R,G,B,A        writes a W x H PNG of one colour
+#   x_run_windowed PROGRAM ARGS...  the private environment (QUILLORY_NONINTERACTIVE=1), a 1280 x 1024 server larger
+#                                 than the game (so it runs in a window) with the window manager, then the program in
+#                                 the background: `pid`, output to $home/out and $home/err
+#   x_find_window TITLE           the program's window of exactly that title: its id in `wid`, its client area's
+#                                 position in `wx` and `wy`
 #   x_end_session SECONDS         ends the program under test with SIGTERM and expects it to exit 0 within SECONDS
 #                                 after printing "ended" (its own way out)
 #   x_screen_has X0 Y0 X,Y=R,G,B...  takes a screenshot ($home/screen.ppm) whose pixels at (X0 + X, Y0 + Y) hold
@@ -162,4 +167,21 @@ x_end_session() {
     pid=""
     [[ "$status" -eq 0 ]] || fail "exit code $status"
     grep -q '^ended$' "$home/out" || fail "the program did not end through its own path"
+}
+
+x_run_windowed() {
+    x_private_env
+    export QUILLORY_NONINTERACTIVE=1
+    x_start 1280x1024x24
+    x_start_wm
+    "$@" >"$home/out" 2>"$home/err" &
+    pid=$!
+}
+
+x_find_window() {
+    wid="$(xdo search --sync --onlyvisible --name "^$1\$" | head -n 1)" || true
+    [[ -n "$wid" ]] || fail "no window"
+    local X=0 Y=0 WIDTH=0 HEIGHT=0 SCREEN=0 WINDOW=0
+    eval "$(xdo getwindowgeometry --shell "$wid")"
+    wx="$X" wy="$Y"
 }
