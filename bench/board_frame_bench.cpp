@@ -30,7 +30,6 @@
 #include "board/level/kc_board_game.h"
 #include "board/paths/kc_move_item.h"
 #include "engine/app/engine_random.h"
-#include "engine/effects/game_clock.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/draw/graphics.h"
 #include "graphics/display/dd_interface.h"
@@ -38,6 +37,7 @@
 #include "graphics/imagefiles/image_readers.h"
 #include "graphics/software/software_image_factory.h"
 #include "platform/display/display_device.h"
+#include "tests/board/level/plain_board.h"
 #include "tools/anm/anm_text.h"
 #include "tools/anm/anm_writer.h"
 
@@ -50,7 +50,6 @@ constexpr int kItems = 60;
 constexpr int kWalkers = 10;
 constexpr int kPartsPerItem = 5;
 constexpr int kSprite = 48;
-constexpr float kStep = 0.01f;
 
 class BenchApp : public Plix::PlixAppBase {
 public:
@@ -90,24 +89,9 @@ private:
     float mAngle = 0;
 };
 
-class BenchBoard : public KCBoard_Game {
+// The level never ends.
+class BenchBoard : public boardtest::PlainBoard {
 public:
-    void OnLevelStart() override { Show(); }
-    void OnLevelEnd() override {}
-    void OnLevelStopped() override {}
-    void LoadLevelData(XmlNode, XmlNode) override {}
-    void UnloadLevelData() override {}
-    void OnPick(KCPickItem*) override {}
-    void OnPicksCancelled() override {}
-    void UpdateLevelTime() override { FrameTime = CanPlay() ? kStep : 0.0f; }
-    void UpdateLevelRules() override {}
-    void LoadGameConfig(XmlNode) override {}
-    void UnloadGameConfig() override {}
-    void CheckGoals() override {}
-    void OnSurvivalDayDone() override {}
-    bool SpawnClient(const ClientVisitPtr&) override { return true; }
-    void OnPause() override {}
-    void OnResume() override {}
     bool IsLevelOver() override { return false; }
 };
 

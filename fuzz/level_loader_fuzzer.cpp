@@ -1,4 +1,5 @@
-// Any bytes as a level: a level file and its scene document (the input up to the first NUL and what follows it),
+// Any bytes as a level: a level file and its scene document (the input up to the first NUL and what follows it,
+// which also serves as the configuration whose character records are read),
 // loaded by the board in career or survival mode, then played for a few steps with hover, picks, money and days.
 // Nothing may fault or hang, whatever the documents say.
 
@@ -10,32 +11,24 @@
 
 #include "board/items/kc_pick_item.h"
 #include "board/level/kc_board_game.h"
+#include "board/paths/kc_character_info.h"
 #include "engine/effects/game_clock.h"
 #include "framework/draw/graphics.h"
 #include "fuzz/scratch_dir.h"
 #include "graphics/software/memory_image.h"
+#include "tests/board/level/plain_board.h"
 
 namespace {
 
-class FuzzBoard : public KCBoard_Game {
+// Quarter-second steps; picks are taken and clients with a first member placed.
+class FuzzBoard : public boardtest::PlainBoard {
 public:
-    void OnLevelStart() override { Show(); }
-    void OnLevelEnd() override {}
-    void OnLevelStopped() override {}
-    void LoadLevelData(XmlNode, XmlNode) override {}
-    void UnloadLevelData() override {}
+    FuzzBoard() { mStep = 0.25f; }
     void OnPick(KCPickItem* item) override { item->ResetPickCount(); }
-    void OnPicksCancelled() override {}
-    void UpdateLevelTime() override { FrameTime = CanPlay() ? 0.25f : 0.0f; }
-    void UpdateLevelRules() override {}
-    void LoadGameConfig(XmlNode) override {}
-    void UnloadGameConfig() override {}
-    void CheckGoals() override {}
-    void OnSurvivalDayDone() override {}
     bool SpawnClient(const ClientVisitPtr& visit) override { return !visit->persons[0].empty(); }
-    void OnPause() override {}
-    void OnResume() override {}
-    using KCBoard_Game::LoadLevelNow;
+    // The scene's bytes serve as the configuration too: its character records are read.
+    void LoadGameConfig(XmlNode root) override { LoadCharacters(root); }
+    void UnloadGameConfig() override { UnloadCharacters(); }
 };
 
 // The board reads its levels from the current directory: the scratch folder while an input runs. The fuzzer's
@@ -70,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool survival = size > 0 && (data[size - 1] & 1);
     const std::size_t levelSize = split == std::string_view::npos ? size : split;
     fuzz_support::Scratch().Write(survival ? "cfg/e001.xml" : "cfg/l001.xml", data, levelSize);
-    fuzz_support::Scratch().Write("scene.xml", data + std::min(levelSize + 1, size), size - std::min(levelSize + 1, size));
+    const std::size_t sceneStart = std::min(levelSize + 1, size);
+    fuzz_support::Scratch().Write("scene.xml", data + sceneStart, size - sceneStart);
+    fuzz_support::Scratch().Write("cfg/cfg.xml", data + sceneStart, size - sceneStart);
+    board->LoadConfig();
 
     if (board->LoadLevelNow(1, survival, false)) {
         Plix::Graphics g(screen);
@@ -85,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     board->UnloadLevel();
+    board->UnloadGameConfig();
     FrameTime = 0;
     ResetGameClock();
     return 0;

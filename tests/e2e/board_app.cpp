@@ -17,10 +17,10 @@
 #include "board/items/kc_pick_item.h"
 #include "board/level/kc_board_game.h"
 #include "engine/app/kc_engine.h"
-#include "engine/effects/game_clock.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
+#include "tests/board/level/plain_board.h"
 #include "tests/e2e/engine_e2e_main.h"
 
 namespace {
@@ -31,8 +31,8 @@ void Say(const char* fmt, auto... args)
     std::fflush(stdout);
 }
 
-// The café's hooks, as little as a level needs to be played: 10 ms steps, picks reported, no end.
-class PlainBoard : public KCBoard_Game {
+// Reports what the script waits for; the level never ends.
+class PlainBoard : public boardtest::PlainBoard {
 public:
     bool mPlaying = false;
 
@@ -45,25 +45,11 @@ public:
     bool IsLevelOver() override { return false; }
     void OnLevelStart() override
     {
-        Show();
+        boardtest::PlainBoard::OnLevelStart();
         mPlaying = true;
         Say("playing\n");
     }
-    void OnLevelEnd() override {}
-    void OnLevelStopped() override {}
-    void LoadLevelData(XmlNode, XmlNode) override {}
-    void UnloadLevelData() override {}
     void OnPick(KCPickItem* item) override { Say("pick %s\n", item->GetName().c_str()); }
-    void OnPicksCancelled() override {}
-    void UpdateLevelTime() override { FrameTime = CanPlay() ? 0.01f : 0.0f; }
-    void UpdateLevelRules() override {}
-    void LoadGameConfig(XmlNode) override {}
-    void UnloadGameConfig() override {}
-    void CheckGoals() override {}
-    void OnSurvivalDayDone() override {}
-    bool SpawnClient(const ClientVisitPtr&) override { return true; }
-    void OnPause() override {}
-    void OnResume() override {}
     void OnLevelLoadFailed() override { Say("failed\n"); }
 };
 

@@ -11,6 +11,7 @@
 #include "board/items/item_registry.h"
 #include "board/items/kc_pick_item.h"
 #include "board/level/kc_board_game.h"
+#include "tests/board/level/plain_board.h"
 #include "engine/effects/game_clock.h"
 #include "tests/framework/pak/pak_test_util.h"
 #include "tests/support/temp_dir.h"
@@ -18,7 +19,7 @@
 namespace boardtest {
 
 // Every hook call is written to the trace; the playable steps are 10 ms each.
-class TestBoard : public KCBoard_Game {
+class TestBoard : public PlainBoard {
 public:
     using KCBoard_Game::AdvanceSurvivalDay;
     using KCBoard_Game::LoadLevel;
@@ -35,24 +36,20 @@ public:
     void OnLevelStart() override
     {
         trace.push_back("OnLevelStart");
-        Show();
+        PlainBoard::OnLevelStart();
     }
     void OnLevelEnd() override { trace.push_back("OnLevelEnd@" + std::to_string(playableSteps)); }
     void OnLevelStopped() override { trace.push_back("OnLevelStopped"); }
     void LoadLevelData(XmlNode, XmlNode) override { trace.push_back("LoadLevelData"); }
-    void UnloadLevelData() override {}
     void OnPick(KCPickItem* item) override { trace.push_back("OnPick " + item->GetName()); }
     void OnPicksCancelled() override { trace.push_back("OnPicksCancelled"); }
     void UpdateLevelTime() override
     {
-        FrameTime = CanPlay() ? 0.01f : 0.0f;
         if (CanPlay())
             ++playableSteps;
-        mLevelTime += FrameTime;
+        PlainBoard::UpdateLevelTime();
     }
-    void UpdateLevelRules() override {}
     void LoadGameConfig(XmlNode) override { trace.push_back("LoadGameConfig"); }
-    void UnloadGameConfig() override {}
     void CheckGoals() override { ++checkGoals; }
     void OnSurvivalDayDone() override { trace.push_back("OnSurvivalDayDone " + std::to_string(GetDay())); }
     bool SpawnClient(const ClientVisitPtr& visit) override
