@@ -28,3 +28,16 @@ function(quillory_tests label)
     PROPERTIES LABELS ${label} TIMEOUT 300
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# quillory_scalar_run(<label>)
+# The label's whole test program once more with every pixel loop held to its plain scalar form (the form the
+# vector kernels are compared with), so that both the best level of this processor and the reference run the
+# whole suite. In the ordinary tree only: the sanitizer trees reach the scalar forms through the level tests.
+function(quillory_scalar_run label)
+  if(QUILLORY_SANITIZE OR QUILLORY_TSAN)
+    return()
+  endif()
+  add_test(NAME ${label}.whole_program_at_scalar_level COMMAND ${label}_tests --gtest_brief=1)
+  set_tests_properties(${label}.whole_program_at_scalar_level PROPERTIES
+    ENVIRONMENT QUILLORY_SIMD=scalar LABELS ${label} TIMEOUT 600)
+endfunction()
