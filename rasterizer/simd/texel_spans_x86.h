@@ -3,9 +3,12 @@
 // The vector bodies of the texel spans, written once over the operations of vector_ops_sse2.h or
 // vector_ops_avx2.h. Included only by texel_spans_sse2.cpp and texel_spans_avx2.cpp, after those.
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "rasterizer/simd/texel_spans.h"
 #include "rasterizer/simd/vector_ops_x86.h"
@@ -117,6 +120,11 @@ struct FilteredShares {
     V i, j, k, l;
 };
 
+// The taps a span reads, as bits: upper left, upper right, lower left, lower right. A tap whose share is 0 for
+// every pixel weighs 0 whatever its texel, so a span at fixed fractions leaves it unread (a 1:1 draw samples
+// each texel at its centre, where only the upper left tap has a share).
+constexpr unsigned kTapI = 1, kTapJ = 2, kTapK = 4, kTapL = 8, kTapsAll = 15;
+
 // The shares of each lane's fractions (0..0xFFFF, forced odd as the shader forces them): products of two
 // 16-bit numbers, shifted down by 16.
 QUILLORY_SIMD_TARGET inline FilteredShares SharesOf(V fu, V fv) {
@@ -128,12 +136,31 @@ QUILLORY_SIMD_TARGET inline FilteredShares SharesOf(V fu, V fv) {
             ShrU32(MulU16To32(fx, fy), 16)};
 }
 
+// The taps that can weigh anything at fractions between (fu0, fv0) and (fu1, fv1), each at most 0xFFFF: a weight
+// is (alpha x share) >> 16 with alpha at most 255, so a tap whose share stays below 258 gives every texel the
+// weight 0. The forced-odd fractions move with the fractions, so each factor of a share is largest at one end.
+inline unsigned TapsOf(uint32_t fu0, uint32_t fv0, uint32_t fu1, uint32_t fv1) {
+    const auto odd = [](uint32_t f) { return (f & 0xFFFE) | 1; };
+    const uint32_t fxLo = std::min(odd(fu0), odd(fu1)), fxHi = std::max(odd(fu0), odd(fu1));
+    const uint32_t fyLo = std::min(odd(fv0), odd(fv1)), fyHi = std::max(odd(fv0), odd(fv1));
+    const auto counts = [](uint32_t product, unsigned tap) { return (product >> 16) >= 258 ? tap : 0u; };
+    return counts((0x10000 - fxLo) * (0x10000 - fyLo), kTapI) | counts(fxHi * (0x10000 - fyLo), kTapJ) |
+           counts(fyHi * (0x10000 - fxLo), kTapK) | counts(fxHi * fyHi, kTapL);
+}
+
 // The fractions of a span's pixels, a group of kLanes at a time: fixed when the span's samples keep them,
 // else worked for each group from the first pixel's and the steps.
 class SpanFractions {
 public:
-    QUILLORY_SIMD_TARGET SpanFractions(uint32_t fu, uint32_t fv, int32_t du, int32_t dv)
-        : mFu(fu), mFv(fv), mDu(static_cast<uint32_t>(du)), mDv(static_cast<uint32_t>(dv)), mSteady(du == 0 && dv == 0) {
+    QUILLORY_SIMD_TARGET SpanFractions(uint32_t fu, uint32_t fv, int32_t du, int32_t dv, size_t n)
+        : mFu(fu), mFv(fv), mDu(static_cast<uint32_t>(du)), mDv(static_cast<uint32_t>(dv)), mSteady(du == 0 && dv == 0),
+          mTaps(TapsOf(fu, fv, Fu(n - 1), Fv(n - 1))) {
+        if (mSteady) {
+            mFixed = SharesOf(Splat(fu), Splat(fv));
+            mRampU = mRampV = Zero();
+            return;
+        }
+        mFixed = {Zero(), Zero(), Zero(), Zero()};
         uint32_t rampU[kLanes], rampV[kLanes];
         for (size_t k = 0; k < kLanes; ++k) {
             rampU[k] = static_cast<uint32_t>(k) * mDu;
@@ -141,8 +168,9 @@ public:
         }
         mRampU = Load(rampU);
         mRampV = Load(rampV);
-        mFixed = SharesOf(Splat(fu), Splat(fv));
     }
+    // The taps that weigh anything at some pixel of the span.
+    unsigned Taps() const { return mTaps; }
     // The shares of pixels i .. i + kLanes - 1.
     QUILLORY_SIMD_TARGET FilteredShares At(size_t i) const {
         if (mSteady) {
@@ -151,33 +179,47 @@ public:
         const uint32_t step = static_cast<uint32_t>(i);
         return SharesOf(Add32(Splat(mFu + step * mDu), mRampU), Add32(Splat(mFv + step * mDv), mRampV));
     }
+    // The first pixel's fractions and the steps, for pixel i on.
+    uint32_t Fu(size_t i) const { return mFu + static_cast<uint32_t>(i) * mDu; }
+    uint32_t Fv(size_t i) const { return mFv + static_cast<uint32_t>(i) * mDv; }
+    int32_t Du() const { return static_cast<int32_t>(mDu); }
+    int32_t Dv() const { return static_cast<int32_t>(mDv); }
 
 private:
     uint32_t mFu, mFv, mDu, mDv;
     bool mSteady;
+    unsigned mTaps;
     V mRampU, mRampV;
     FilteredShares mFixed;
 };
 
+// The sample from the taps kTaps names; the others weigh 0.
+template <unsigned kTaps>
 QUILLORY_SIMD_TARGET inline void FilteredSample(const uint32_t* t, size_t stride, const FilteredShares& s, V& cover,
                                                 V p16[2]) {
     const V zero = Zero();
-    const V taps[4] = {Load(t), Load(t + 1), Load(t + stride), Load(t + stride + 1)};
+    const uint32_t* const at[4] = {t, t + 1, t + stride, t + stride + 1};
     const V shares[4] = {s.i, s.j, s.k, s.l};
-    V w[4];
-    for (int q = 0; q < 4; ++q) w[q] = MulHiU16(ShrU32(taps[q], 24), shares[q]);
-    cover = Add32(Add32(w[0], w[1]), Add32(w[2], w[3]));
+    V taps[4], w[4];
+    cover = zero;
+    for (int q = 0; q < 4; ++q) {
+        if (kTaps & (1u << q)) {
+            taps[q] = Load(at[q]);
+            w[q] = MulHiU16(ShrU32(taps[q], 24), shares[q]);
+            cover = Add32(cover, w[q]);
+        }
+    }
     for (int h = 0; h < 2; ++h) {
         V sum = zero;
         for (int q = 0; q < 4; ++q) {
-            const V c16 = h == 0 ? UnpackLo8(taps[q], zero) : UnpackHi8(taps[q], zero);
-            sum = Add16(sum, MulLo16(c16, h == 0 ? SpreadLo(w[q]) : SpreadHi(w[q])));
+            if (kTaps & (1u << q)) {
+                const V c16 = h == 0 ? UnpackLo8(taps[q], zero) : UnpackHi8(taps[q], zero);
+                sum = Add16(sum, MulLo16(c16, h == 0 ? SpreadLo(w[q]) : SpreadHi(w[q])));
+            }
         }
         p16[h] = ShrU16(sum, 8);
     }
 }
-
-}  // namespace
 
 // When every pixel of a filtered group is covered above 239, writes the group opaque without reading the
 // destination and answers true.
@@ -189,72 +231,109 @@ QUILLORY_SIMD_TARGET inline bool StoredOpaque(unsigned char* d, V cover, const V
     return true;
 }
 
-// Over an opaque ARGB pixel the coverage h is 256, so each channel is (p 256 + (e 255 >> 8) (256 - k)) >> 8,
-// which is p + (((e 255 >> 8) (256 - k)) >> 8) as p 256 has no low byte (the sum stays below 2^16). A group of
-// pixels with any other destination alpha goes the scalar way.
-QUILLORY_SIMD_TARGET void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu,
-                                           uint32_t fv, int32_t stepFu, int32_t stepFv) {
-    const SpanFractions fractions(fu, fv, stepFu, stepFv);
+// One group of kLanes filtered pixels at d from the taps at t (upper row) and t + stride (lower row), pixel i
+// of the span. Over an opaque ARGB pixel the coverage h is 256, so each channel is
+// (p 256 + (e 255 >> 8) (256 - k)) >> 8, which is p + (((e 255 >> 8) (256 - k)) >> 8) as p 256 has no low byte
+// (the sum stays below 2^16); a group with any other destination alpha goes the scalar way. Onto xRGB each
+// channel is ((e (255 - k)) >> 8) + p, the top byte 255.
+template <unsigned kTaps, bool kOver>
+QUILLORY_SIMD_TARGET inline void FilteredGroup(unsigned char* d, const uint32_t* t, size_t stride,
+                                               const SpanFractions& fractions, size_t i) {
     const V zero = Zero();
-    const V full = Splat(256);
-    const V keep255 = Splat(255 | 255 << 16);
     const V channels = Splat(0x00FFFFFFu);
     const V opaque = Splat(0xFF000000u);
-    size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        V cover, p16[2];
-        FilteredSample(t + i, stride, fractions.At(i), cover, p16);
-        if (StoredOpaque(d + 4 * i, cover, p16)) {
-            continue;
-        }
-        const V dv = LoadBytes(d + 4 * i);
+    V cover, p16[2];
+    FilteredSample<kTaps>(t, stride, fractions.At(i), cover, p16);
+    if (StoredOpaque(d, cover, p16)) {
+        return;
+    }
+    const V dv = LoadBytes(d);
+    V halves[2];
+    if constexpr (kOver) {
         if (!AllSet(CmpEq32(ShrU32(dv, 24), Splat(255)))) {
-            scalar::SpanFilteredARGB(d + 4 * i, t + i, stride, kLanes, fu + static_cast<uint32_t>(i) * stepFu,
-                                     fv + static_cast<uint32_t>(i) * stepFv, stepFu, stepFv);
-            continue;
+            scalar::SpanFilteredARGB(d, t, stride, kLanes, fractions.Fu(i), fractions.Fv(i), fractions.Du(),
+                                     fractions.Dv());
+            return;
         }
-        const V inv = Sub32(full, cover);
-        V halves[2];
+        const V inv = Sub32(Splat(256), cover);
+        const V keep255 = Splat(255 | 255 << 16);
         for (int h = 0; h < 2; ++h) {
             const V e16 = h == 0 ? UnpackLo8(dv, zero) : UnpackHi8(dv, zero);
             const V dest = MulLo16(ShrU16(MulLo16(e16, keep255), 8), h == 0 ? SpreadLo(inv) : SpreadHi(inv));
             halves[h] = Add16(p16[h], ShrU16(dest, 8));
         }
-        const V p = And(PackUs16(p16[0], p16[1]), channels);
-        const V blended = Or(And(PackUs16(halves[0], halves[1]), channels), opaque);
-        StoreBytes(d + 4 * i, ChooseByAlpha(cover, dv, p, blended));
-    }
-    QUILLORY_SIMD_TAIL::SpanFilteredARGB(d + 4 * i, t + i, stride, n - i, fu + static_cast<uint32_t>(i) * stepFu,
-                                         fv + static_cast<uint32_t>(i) * stepFv, stepFu, stepFv);
-}
-
-// The xRGB blend: each channel ((e (255 - k)) >> 8) + p, the top byte 255.
-QUILLORY_SIMD_TARGET void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu,
-                                           uint32_t fv, int32_t stepFu, int32_t stepFv) {
-    const SpanFractions fractions(fu, fv, stepFu, stepFv);
-    const V zero = Zero();
-    const V channels = Splat(0x00FFFFFFu);
-    const V opaque = Splat(0xFF000000u);
-    size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        V cover, p16[2];
-        FilteredSample(t + i, stride, fractions.At(i), cover, p16);
-        if (StoredOpaque(d + 4 * i, cover, p16)) {
-            continue;
-        }
-        const V dv = LoadBytes(d + 4 * i);
+    } else {
         const V w = Sub32(Splat(255), cover);
-        V halves[2];
         for (int h = 0; h < 2; ++h) {
             const V e16 = h == 0 ? UnpackLo8(dv, zero) : UnpackHi8(dv, zero);
             halves[h] = Add16(ShrU16(MulLo16(e16, h == 0 ? SpreadLo(w) : SpreadHi(w)), 8), p16[h]);
         }
-        const V p = And(PackUs16(p16[0], p16[1]), channels);
-        const V blended = Or(And(PackUs16(halves[0], halves[1]), channels), opaque);
-        StoreBytes(d + 4 * i, ChooseByAlpha(cover, dv, p, blended));
     }
-    QUILLORY_SIMD_TAIL::SpanFilteredXRGB(d + 4 * i, t + i, stride, n - i, fu + static_cast<uint32_t>(i) * stepFu,
-                                         fv + static_cast<uint32_t>(i) * stepFv, stepFu, stepFv);
+    const V p = And(PackUs16(p16[0], p16[1]), channels);
+    const V blended = Or(And(PackUs16(halves[0], halves[1]), channels), opaque);
+    StoreBytes(d, ChooseByAlpha(cover, dv, p, blended));
+}
+
+// The span in whole groups; the last n mod kLanes pixels as one more group worked on copies (their taps, the
+// last one repeated past the span's end, and their destination pixels), of which only theirs are stored back.
+template <unsigned kTaps, bool kOver>
+QUILLORY_SIMD_TARGET void FilteredSpanOf(unsigned char* d, const uint32_t* t, size_t stride, size_t n,
+                                         const SpanFractions& fractions) {
+    size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        FilteredGroup<kTaps, kOver>(d + 4 * i, t + i, stride, fractions, i);
+    }
+    const size_t rest = n - i;
+    if (rest == 0) {
+        return;
+    }
+    constexpr size_t kRow = kLanes + 1;
+    uint32_t taps[2 * kRow];
+    for (size_t k = 0; k < kRow; ++k) {
+        const size_t at = i + (k < rest ? k : rest);
+        taps[k] = t[at];
+        taps[kRow + k] = t[stride + at];
+    }
+    unsigned char pixels[4 * kLanes];
+    for (size_t k = 0; k < kLanes; ++k) {
+        std::memcpy(pixels + 4 * k, d + 4 * (i + (k < rest ? k : rest - 1)), 4);
+    }
+    FilteredGroup<kTaps, kOver>(pixels, taps, kRow, fractions, i);
+    for (size_t k = 0; k < rest; ++k) {
+        std::memcpy(d + 4 * (i + k), pixels + 4 * k, 4);
+    }
+}
+
+using FilteredSpanBody = void (*)(unsigned char*, const uint32_t*, size_t, size_t, const SpanFractions&);
+
+// The span bodies by the taps they read (none: the upper left, whose weights then come out 0 too).
+template <bool kOver, unsigned... kTaps>
+constexpr std::array<FilteredSpanBody, sizeof...(kTaps)> FilteredSpanBodies(std::integer_sequence<unsigned, kTaps...>) {
+    return {&FilteredSpanOf<kTaps == 0 ? kTapI : kTaps, kOver>...};
+}
+template <bool kOver>
+inline constexpr auto kFilteredSpanBodies = FilteredSpanBodies<kOver>(std::make_integer_sequence<unsigned, 16>());
+
+template <bool kOver>
+QUILLORY_SIMD_TARGET void FilteredSpan(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu,
+                                       uint32_t fv, int32_t du, int32_t dv) {
+    if (n == 0) {
+        return;
+    }
+    const SpanFractions fractions(fu, fv, du, dv, n);
+    kFilteredSpanBodies<kOver>[fractions.Taps()](d, t, stride, n, fractions);
+}
+
+}  // namespace
+
+QUILLORY_SIMD_TARGET void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu,
+                                           uint32_t fv, int32_t du, int32_t dv) {
+    FilteredSpan<true>(d, t, stride, n, fu, fv, du, dv);
+}
+
+QUILLORY_SIMD_TARGET void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu,
+                                           uint32_t fv, int32_t du, int32_t dv) {
+    FilteredSpan<false>(d, t, stride, n, fu, fv, du, dv);
 }
 
 }  // namespace Plix::simd::QUILLORY_SIMD_NAMESPACE
