@@ -181,12 +181,23 @@ public:
             mFirst.resize(mPairs.size());
             mSecond.resize(mPairs.size());
             mWeights.resize(mPairs.size());
+            mLaneWeights.resize(mPairs.size() * 4);
             for (size_t j = 0; j < mPairs.size(); ++j) {
                 mFirst[j] = static_cast<int32_t>(mPairs[j].left);
                 mSecond[j] = static_cast<int32_t>(mPairs[j].right);
                 mWeights[j] = mPairs[j].weight | (257 - mPairs[j].weight) << 16;
+                std::fill_n(mLaneWeights.begin() + static_cast<ptrdiff_t>(j * 4), 4,
+                            static_cast<uint16_t>(mPairs[j].weight));
             }
         }
+    }
+
+    // An enlarging pass at a vector level can make 16-bit entries (Run16): each is one pair of pixels
+    // weighted w and 257 - w, at most 255 x 257.
+    bool Makes16BitEntries() const { return mTaps && !mShrink; }
+
+    void Run16(const uint32_t* row, uint16_t* out) const {
+        simd::StretchPairs16(out, row, mFirst.data(), mSecond.data(), mLaneWeights.data(), mPairs.size());
     }
 
     int64_t FirstColumn() const { return mCol0; }
@@ -284,10 +295,50 @@ private:
     size_t mPairCount = 0;
     std::vector<int32_t> mFirst, mSecond;
     std::vector<uint32_t> mWeights;
+    std::vector<uint16_t> mLaneWeights;
     int64_t mCol0 = 0, mCols = 0;
     std::vector<Target> mTargets;
     std::vector<Pair> mPairs;
 };
+
+// The vertical pass of an enlarging stretch: destination row k (1 .. dh) interpolates the horizontal rows of
+// window rows o and o + 1 (o itself on the window's last row). The two horizontal rows last made are kept, so
+// each is made once while o advances. run(row, out) makes a horizontal row of entries, emit(k, upper, lower,
+// w) writes destination row k.
+template <typename Entry, typename Run, typename Emit>
+void EnlargeRows(SourceRows& rows, const DoubleRect& part, int dh, int64_t sh,
+                 size_t entries, Run run, Emit emit) {
+    struct Slot {
+        int64_t index = -1;
+        std::vector<Entry> data;
+    };
+    Slot slots[2];
+    slots[0].data.resize(entries);
+    slots[1].data.resize(entries);
+    const auto fetch = [&](int64_t want, int64_t keep) -> const Entry* {
+        for (Slot& s : slots) {
+            if (s.index == want) {
+                return s.data.data();
+            }
+        }
+        Slot& victim = slots[0].index == keep ? slots[1] : slots[0];
+        run(rows.Row(want), victim.data.data());
+        victim.index = want;
+        return victim.data.data();
+    };
+    const double g = dh == 1 ? part.height : (part.height - 1) / (dh - 1);
+    const double fraction = part.y - std::trunc(part.y);
+    for (int k = 1; k <= dh; ++k) {
+        const double v = fraction + g * (k - 1);
+        const double o = std::trunc(v);
+        const uint32_t wt = static_cast<uint32_t>(ClampWeight((1 - (v - o)) * 256, 256));
+        const int64_t upper = ClampIndex(o, sh);
+        const int64_t lower = upper >= sh - 1 ? upper : upper + 1;
+        const Entry* h0 = fetch(upper, lower);
+        const Entry* h1 = fetch(lower, upper);
+        emit(k, h0, h1, wt);
+    }
+}
 
 }  // namespace
 
@@ -447,38 +498,24 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
         emit(k, current.data());
         emit(k + 1, next.data());
     } else {
-        // Enlarging: accumulator row k interpolates window rows o and o + 1 (o itself on the last row). The
-        // two horizontal rows last made are kept, so each is made once while o advances.
-        struct Slot {
-            int64_t index = -1;
-            std::vector<uint32_t> data;
-        };
-        Slot slots[2];
-        slots[0].data.resize(entries);
-        slots[1].data.resize(entries);
-        const auto fetch = [&](int64_t want, int64_t keep) -> const uint32_t* {
-            for (Slot& s : slots) {
-                if (s.index == want) {
-                    return s.data.data();
-                }
-            }
-            Slot& victim = slots[0].index == keep ? slots[1] : slots[0];
-            horizontal.Run(rows.Row(want), victim.data.data());
-            victim.index = want;
-            return victim.data.data();
-        };
-        const double g = dh == 1 ? part.height : (part.height - 1) / (dh - 1);
-        const double fraction = part.y - std::trunc(part.y);
-        for (int k = 1; k <= dh; ++k) {
-            const double v = fraction + g * (k - 1);
-            const double o = std::trunc(v);
-            const uint32_t wt = static_cast<uint32_t>(ClampWeight((1 - (v - o)) * 256, 256));
-            const int64_t upper = ClampIndex(o, sh);
-            const int64_t lower = upper >= sh - 1 ? upper : upper + 1;
-            const uint32_t* h0 = fetch(upper, lower);
-            const uint32_t* h1 = fetch(lower, upper);
-            simd::StretchBlendEmit(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, h0, h1, wt,
-                                   static_cast<size_t>(dw));
+        // Enlarging (EnlargeRows). At a vector level an enlarging horizontal pass keeps its entries in 16 bits,
+        // which hold them exactly.
+        if (horizontal.Makes16BitEntries()) {
+            EnlargeRows<uint16_t>(
+                rows, part, dh, sh, entries,
+                [&](const uint32_t* row, uint16_t* out) { horizontal.Run16(row, out); },
+                [&](int k, const uint16_t* upper, const uint16_t* lower, uint32_t w) {
+                    simd::StretchBlendEmit16(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, upper, lower, w,
+                                             static_cast<size_t>(dw));
+                });
+        } else {
+            EnlargeRows<uint32_t>(
+                rows, part, dh, sh, entries,
+                [&](const uint32_t* row, uint32_t* out) { horizontal.Run(row, out); },
+                [&](int k, const uint32_t* upper, const uint32_t* lower, uint32_t w) {
+                    simd::StretchBlendEmit(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, upper, lower, w,
+                                           static_cast<size_t>(dw));
+                });
         }
     }
     BitsChanged();

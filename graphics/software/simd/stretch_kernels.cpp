@@ -32,6 +32,19 @@ void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower,
     }
 }
 
+void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
+                    const uint16_t* laneWeights, size_t columns) {
+    for (size_t j = 0; j < columns; ++j) {
+        pixel::StretchPair16(out + j * 4, row[left[j]], row[right[j]], laneWeights[j * 4]);
+    }
+}
+
+void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n) {
+    for (size_t j = 0; j < n; ++j) {
+        pixel::StretchBlendPixel(d + j, upper + j * 4, lower + j * 4, w);
+    }
+}
+
 }  // namespace scalar
 
 
@@ -45,6 +58,14 @@ void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint3
 void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n) { QUILLORY_DISPATCH(StretchEmit, d, acc, n); }
 void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n) {
     QUILLORY_DISPATCH(StretchBlendEmit, d, upper, lower, w, n);
+}
+
+void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
+                    const uint16_t* laneWeights, size_t columns) {
+    QUILLORY_DISPATCH(StretchPairs16, out, row, left, right, laneWeights, columns);
+}
+void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n) {
+    QUILLORY_DISPATCH(StretchBlendEmit16, d, upper, lower, w, n);
 }
 
 #undef QUILLORY_DISPATCH

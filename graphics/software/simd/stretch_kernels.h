@@ -26,6 +26,16 @@ void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n);
 // StretchEmit of the entries upper x w + lower x (256 - w) (w 0..256), the vertical interpolation.
 void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n);
 
+// The enlarging horizontal pass in 16-bit entries: column j interpolates row[left[j]] and row[right[j]] with
+// the weights w and 257 - w (w 0..257, held in each of laneWeights[4j .. 4j + 3], one per entry), so every
+// entry is at most 255 x 257 = 65535: a 16-bit entry holds the 32-bit sum exactly. out gets four entries per
+// column, assigned.
+void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
+                    const uint16_t* laneWeights, size_t columns);
+
+// StretchBlendEmit of 16-bit entries.
+void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n);
+
 // The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
 namespace scalar {
 void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
@@ -33,6 +43,9 @@ void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const
 void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w);
 void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n);
 void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n);
+void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
+                    const uint16_t* laneWeights, size_t columns);
+void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n);
 }  // namespace scalar
 namespace sse2 {
 void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
@@ -40,6 +53,9 @@ void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const
 void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w);
 void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n);
 void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n);
+void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
+                    const uint16_t* laneWeights, size_t columns);
+void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n);
 }  // namespace sse2
 namespace avx2 {
 void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
@@ -47,6 +63,9 @@ void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const
 void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w);
 void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n);
 void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n);
+void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
+                    const uint16_t* laneWeights, size_t columns);
+void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n);
 }  // namespace avx2
 
 }  // namespace Plix::simd

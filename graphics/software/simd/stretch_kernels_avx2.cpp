@@ -7,6 +7,36 @@
 
 #include "rasterizer/simd/vector_ops_avx2.h"
 
+// The operations only the stretch kernels use, beside the shared ones.
+namespace Plix::simd::avx2 {
+namespace {
+
+QUILLORY_SIMD_TARGET inline V Splat16(uint16_t v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+QUILLORY_SIMD_TARGET inline V Load16(const uint16_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+QUILLORY_SIMD_TARGET inline void Store16(uint16_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+QUILLORY_SIMD_TARGET inline V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
+QUILLORY_SIMD_TARGET inline V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+QUILLORY_SIMD_TARGET inline V Shl16(V a, int n) { return _mm256_slli_epi16(a, n); }
+QUILLORY_SIMD_TARGET inline V CmpGt16(V a, V b) { return _mm256_cmpgt_epi16(a, b); }  // signed
+QUILLORY_SIMD_TARGET inline V SubSatU8(V a, V b) { return _mm256_subs_epu8(a, b); }
+// Each pixel's fourth 16-bit lane (its alpha, once unpacked) in all four of its lanes.
+QUILLORY_SIMD_TARGET inline V SpreadAlpha16(V a) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF);
+}
+// The unpacks work within each 128-bit half, so UnpackLo8 and UnpackHi8 take pixels 0 1 2 3 and 4 5 6 7 of a
+// vector whose pixels stand in the order 0 1 4 5 2 3 6 7 (the order the pack of two such halves leaves): the
+// 64-bit quarters' middle two swapped, which is its own inverse.
+QUILLORY_SIMD_TARGET inline V ToUnpackOrder(V a) { return _mm256_permute4x64_epi64(a, 0xD8); }
+QUILLORY_SIMD_TARGET inline V FromUnpackOrder(V a) { return _mm256_permute4x64_epi64(a, 0xD8); }
+// Words at base[index[0 .. 7]] in unpack order.
+QUILLORY_SIMD_TARGET inline V GatherUnpackOrder(const uint32_t* base, const int32_t* index) {
+    const auto at = [&](int k) { return static_cast<int>(base[index[k]]); };
+    return _mm256_setr_epi32(at(0), at(1), at(4), at(5), at(2), at(3), at(6), at(7));
+}
+
+}  // namespace
+}  // namespace Plix::simd::avx2
+
 #define QUILLORY_SIMD_NAMESPACE avx2
 #include "graphics/software/simd/stretch_kernels_x86.h"
 
@@ -24,6 +54,13 @@ void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint3
 void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n) { scalar::StretchEmit(d, acc, n); }
 void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n) {
     scalar::StretchBlendEmit(d, upper, lower, w, n);
+}
+void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
+                    const uint16_t* laneWeights, size_t columns) {
+    scalar::StretchPairs16(out, row, left, right, laneWeights, columns);
+}
+void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n) {
+    scalar::StretchBlendEmit16(d, upper, lower, w, n);
 }
 }  // namespace Plix::simd::avx2
 

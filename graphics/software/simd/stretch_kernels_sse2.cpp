@@ -6,6 +6,29 @@
 
 #include "rasterizer/simd/vector_ops_sse2.h"
 
+// The operations only the stretch kernels use, beside the shared ones.
+namespace Plix::simd::sse2 {
+namespace {
+
+inline V Splat16(uint16_t v) { return _mm_set1_epi16(static_cast<short>(v)); }
+inline V Load16(const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+inline void Store16(uint16_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+inline V Xor(V a, V b) { return _mm_xor_si128(a, b); }
+inline V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+inline V Shl16(V a, int n) { return _mm_slli_epi16(a, n); }
+inline V CmpGt16(V a, V b) { return _mm_cmpgt_epi16(a, b); }  // signed
+inline V SubSatU8(V a, V b) { return _mm_subs_epu8(a, b); }
+// Each pixel's fourth 16-bit lane (its alpha, once unpacked) in all four of its lanes.
+inline V SpreadAlpha16(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
+// The pixel order in which UnpackLo8 and UnpackHi8 take consecutive pixels: on SSE2 the plain one.
+inline V ToUnpackOrder(V a) { return a; }
+inline V FromUnpackOrder(V a) { return a; }
+// Words at base[index[0 .. 3]] in unpack order.
+inline V GatherUnpackOrder(const uint32_t* base, const int32_t* index) { return Gather(base, index); }
+
+}  // namespace
+}  // namespace Plix::simd::sse2
+
 #define QUILLORY_SIMD_NAMESPACE sse2
 #include "graphics/software/simd/stretch_kernels_x86.h"
 
@@ -23,6 +46,13 @@ void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint3
 void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n) { scalar::StretchEmit(d, acc, n); }
 void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n) {
     scalar::StretchBlendEmit(d, upper, lower, w, n);
+}
+void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
+                    const uint16_t* laneWeights, size_t columns) {
+    scalar::StretchPairs16(out, row, left, right, laneWeights, columns);
+}
+void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n) {
+    scalar::StretchBlendEmit16(d, upper, lower, w, n);
 }
 }  // namespace Plix::simd::sse2
 

@@ -13,21 +13,65 @@
 namespace Plix::simd::QUILLORY_SIMD_NAMESPACE {
 namespace {
 
-// Writes kLanes pixels at d from their entries, four vectors of them in pixel order. The packs hold each
-// upper half to 0..255 as the scalar min does; the two terms of a channel add up to at most 255, so the sum
-// of the two scaled words carries nothing.
-QUILLORY_SIMD_TARGET inline void EmitGroup(uint32_t* d, V e0, V e1, V e2, V e3) {
-    const V s = PackEntries(ShrU32(e0, 16), ShrU32(e1, 16), ShrU32(e2, 16), ShrU32(e3, 16));
+// v taken to unpack order (see ToUnpackOrder) or back from it when kReordered, else kept.
+template <bool kReordered>
+QUILLORY_SIMD_TARGET inline V Reordered(V v, bool toUnpackOrder) {
+    if constexpr (kReordered) {
+        return toUnpackOrder ? ToUnpackOrder(v) : FromUnpackOrder(v);
+    } else {
+        return v;
+    }
+}
+
+// The channels of unpacked pixels (d16 the destination's, q16 the source's, whose fourth lane is the alpha a).
+QUILLORY_SIMD_TARGET inline V MixChannels(V d16, V q16) {
+    const V a8 = SpreadAlpha16(Shl16(q16, 8));
+    return Add16(MulHiU16(d16, Sub16(Zero(), a8)), MulHiU16(q16, a8));
+}
+
+// Writes kLanes pixels at d whose channels q and alpha a (0..255 each) are the bytes of s; q0 and q1 hold them
+// in 16-bit lanes as UnpackLo8 and UnpackHi8 of s give them. With kReordered, s stands in unpack order (see
+// ToUnpackOrder), else in pixel order. Each channel ((d (256 - a)) >> 8) + ((a q) >> 8) is taken from the high
+// halves of 16-bit products of the channels and the pixel's a x 256 or (256 - a) x 256 (which for a 1..255 is
+// -(a x 256) in 16 bits; alpha 0 keeps the pixel anyway); the two terms add up to at most 255. The alpha
+// da + (255 - da) a / 255 is made in 32-bit lanes. A group all of alpha 255 is (255 q) >> 8 = q - 1 (0 kept)
+// under alpha 255, whatever the destination.
+template <bool kReordered>
+QUILLORY_SIMD_TARGET inline void EmitChannels(uint32_t* d, V s, V q0, V q1) {
     const V a = ShrU32(s, 24);
     const V skip = CmpEq32(a, Zero());
     if (AllSet(skip)) {
         return;
     }
-    const V dv = Load(d);
-    const V channels = Add32(ScaledV(dv, Sub32(Splat(256), a)), ScaledV(s, a));
+    const V opaque = Splat(0xFF000000u);
+    if (AllSet(CmpEq32(Or(s, Splat(0x00FFFFFFu)), Splat(0xFFFFFFFFu)))) {
+        Store(d, Reordered<kReordered>(Or(SubSatU8(s, Splat(0x01010101u)), opaque), false));
+        return;
+    }
+    const V zero = Zero();
+    const V dv = Reordered<kReordered>(Load(d), true);
+    const V channels =
+        AndNot(opaque, PackUs16(MixChannels(UnpackLo8(dv, zero), q0), MixChannels(UnpackHi8(dv, zero), q1)));
     const V da = ShrU32(dv, 24);
-    const V alpha = Add32(da, Div255(MulU16To32(Sub32(Splat(255), da), a)));
-    Store(d, Select(skip, dv, Or(Shl32(alpha, 24), channels)));
+    const V t = MulLo16(Xor(da, Splat(255)), a);  // (255 - da) a < 2^16 in each lane's low half
+    const V alpha = Add32(da, ShrU32(MulHiU16(t, Splat(0x8081)), 7));  // t / 255
+    Store(d, Reordered<kReordered>(Select(skip, dv, Or(Shl32(alpha, 24), channels)), false));
+}
+
+// Writes kLanes pixels at d from their entries, four vectors of them in pixel order. The packs hold each
+// upper half to 0..255 as the scalar min does.
+QUILLORY_SIMD_TARGET inline void EmitGroup(uint32_t* d, V e0, V e1, V e2, V e3) {
+    const V s = PackEntries(ShrU32(e0, 16), ShrU32(e1, 16), ShrU32(e2, 16), ShrU32(e3, 16));
+    EmitChannels<false>(d, s, UnpackLo8(s, Zero()), UnpackHi8(s, Zero()));
+}
+
+// (u w + l wl) >> 16 of 16-bit entries u and l with w + wl = 256: the high halves of the two products plus the
+// carry out of their low halves (lu + ll >= 2^16, that is lu > 65535 - ll, compared with the sign bits
+// flipped). The result is at most 255.
+QUILLORY_SIMD_TARGET inline V Interpolate16(V u, V l, V w, V wl) {
+    const V high = Add16(MulHiU16(u, w), MulHiU16(l, wl));
+    const V carry = CmpGt16(Xor(MulLo16(u, w), Splat16(0x8000)), Xor(MulLo16(l, wl), Splat16(0x7FFF)));
+    return Sub16(high, carry);
 }
 
 }  // namespace
@@ -97,6 +141,43 @@ QUILLORY_SIMD_TARGET void StretchBlendEmit(uint32_t* d, const uint32_t* upper, c
             e[m] = Add32(Shl32(lo, 8), MulLo32By16(Sub32(Load(upper + at), lo), wu));
         }
         EmitGroup(d + j, e[0], e[1], e[2], e[3]);
+    }
+    for (; j < n; ++j) {
+        pixel::StretchBlendPixel(d + j, upper + j * 4, lower + j * 4, w);
+    }
+}
+
+// Each product of a channel (0..255) and a weight (0..257) is at most 65535, and so is the sum of the two, so
+// 16-bit lanes hold it exactly.
+QUILLORY_SIMD_TARGET void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
+                                         const uint16_t* laneWeights, size_t columns) {
+    const V zero = Zero();
+    const V total = Splat16(257);
+    size_t j = 0;
+    for (; j + kLanes <= columns; j += kLanes) {
+        const V l = GatherUnpackOrder(row, left + j);
+        const V r = GatherUnpackOrder(row, right + j);
+        const V w0 = Load16(laneWeights + j * 4);
+        const V w1 = Load16(laneWeights + j * 4 + 2 * kLanes);
+        Store16(out + j * 4, Add16(MulLo16(UnpackLo8(l, zero), w0), MulLo16(UnpackLo8(r, zero), Sub16(total, w0))));
+        Store16(out + j * 4 + 2 * kLanes,
+                Add16(MulLo16(UnpackHi8(l, zero), w1), MulLo16(UnpackHi8(r, zero), Sub16(total, w1))));
+    }
+    for (; j < columns; ++j) {
+        pixel::StretchPair16(out + j * 4, row[left[j]], row[right[j]], laneWeights[j * 4]);
+    }
+}
+
+QUILLORY_SIMD_TARGET void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w,
+                                             size_t n) {
+    const V wu = Splat16(static_cast<uint16_t>(w));
+    const V wl = Splat16(static_cast<uint16_t>(256 - w));
+    size_t j = 0;
+    for (; j + kLanes <= n; j += kLanes) {
+        const size_t at = j * 4;
+        const V q0 = Interpolate16(Load16(upper + at), Load16(lower + at), wu, wl);
+        const V q1 = Interpolate16(Load16(upper + at + 2 * kLanes), Load16(lower + at + 2 * kLanes), wu, wl);
+        EmitChannels<true>(d + j, PackUs16(q0, q1), q0, q1);
     }
     for (; j < n; ++j) {
         pixel::StretchBlendPixel(d + j, upper + j * 4, lower + j * 4, w);

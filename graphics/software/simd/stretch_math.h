@@ -43,13 +43,23 @@ inline void StretchPixel(uint32_t* dst, const uint32_t* acc) {
                        mix(blend::Blue(d), acc[0] >> 16));
 }
 
-// The pixel from the vertical interpolation of two entry sets.
-inline void StretchBlendPixel(uint32_t* dst, const uint32_t* upper, const uint32_t* lower, uint32_t w) {
+// The pixel from the vertical interpolation of two entry sets (32-bit or 16-bit entries).
+template <typename Entry>
+inline void StretchBlendPixel(uint32_t* dst, const Entry* upper, const Entry* lower, uint32_t w) {
     uint32_t acc[4];
     for (size_t c = 0; c < 4; ++c) {
-        acc[c] = upper[c] * w + lower[c] * (256 - w);
+        acc[c] = uint32_t{upper[c]} * w + uint32_t{lower[c]} * (256 - w);
     }
     StretchPixel(dst, acc);
+}
+
+// The four 16-bit entries of an enlarging column: pixels l and r weighted w and 257 - w (see StretchPairs16).
+inline void StretchPair16(uint16_t* e, uint32_t l, uint32_t r, uint32_t w) {
+    const uint32_t wr = 257 - w;
+    e[0] = static_cast<uint16_t>(blend::Blue(l) * w + blend::Blue(r) * wr);
+    e[1] = static_cast<uint16_t>(blend::Green(l) * w + blend::Green(r) * wr);
+    e[2] = static_cast<uint16_t>(blend::Red(l) * w + blend::Red(r) * wr);
+    e[3] = static_cast<uint16_t>(blend::Alpha(l) * w + blend::Alpha(r) * wr);
 }
 
 }  // namespace Plix::simd::pixel

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -120,6 +122,79 @@ TEST(StretchKernels, TapsAccumulationAndRowsOfAnyLengthGiveTheScalarEntries) {
                 simd::StretchEmit(pixelsGot.data() + offset % 4, sumWant.data() + offset, columns);
                 ASSERT_EQ(pixelsGot, pixelsWant) << columns << " pixels at offset " << offset;
             }
+        }
+    }
+    simd::ForceLevel(before);
+}
+
+// The enlarging pass in 16-bit entries: the entries of the 32-bit pass with one pair per column, at every level,
+// for column counts 0..67 at every 16-bit alignment, the heaviest sums (255 x 257) included; nothing written
+// past the row.
+TEST(StretchKernels, SixteenBitPairsHoldTheThirtyTwoBitEntries) {
+    std::mt19937 random(23);
+    const auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    const Level before = simd::ActiveLevel();
+    for (size_t columns = 0; columns <= 67; ++columns) {
+        const size_t width = 1 + below(90);
+        std::vector<uint32_t> row(width);
+        for (uint32_t& p : row) p = columns % 3 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(random());
+        std::vector<int32_t> left(columns), right(columns);
+        std::vector<uint32_t> packed(columns);
+        std::vector<uint16_t> lanes(columns * 4);
+        for (size_t j = 0; j < columns; ++j) {
+            left[j] = static_cast<int32_t>(below(static_cast<uint32_t>(width)));
+            right[j] = static_cast<int32_t>(below(static_cast<uint32_t>(width)));
+            const uint32_t w = j % 5 == 0 ? 257 : j % 5 == 1 ? 0 : below(258);
+            packed[j] = w | (257 - w) << 16;
+            std::fill_n(lanes.begin() + static_cast<std::ptrdiff_t>(j * 4), 4, static_cast<uint16_t>(w));
+        }
+        std::vector<uint32_t> wide(columns * 4);
+        simd::scalar::StretchTaps(wide.data(), row.data(), left.data(), right.data(), packed.data(), columns, 1);
+        for (size_t offset = 0; offset < 8; ++offset) {
+            std::vector<uint16_t> want(columns * 4 + 16, 0xABCD);
+            for (size_t i = 0; i < wide.size(); ++i) want[offset + i] = static_cast<uint16_t>(wide[i]);
+            for (uint32_t e : wide) ASSERT_LE(e, 65535u);
+            for (Level level : testing_support::CpuLevels()) {
+                std::vector<uint16_t> got(columns * 4 + 16, 0xABCD);
+                simd::ForceLevel(level);
+                simd::StretchPairs16(got.data() + offset, row.data(), left.data(), right.data(), lanes.data(), columns);
+                ASSERT_EQ(got, want) << simd::LevelName(level) << ", " << columns << " columns at offset " << offset;
+            }
+        }
+    }
+    simd::ForceLevel(before);
+}
+
+// The interpolation of 16-bit entries gives the pixels of the 32-bit one: at every weight, every upper entry
+// against random lower ones (the carry between the products' low halves hit both ways), over groups that are
+// wholly opaque, wholly transparent, mixed and random, onto random pixels.
+TEST(StretchKernels, SixteenBitInterpolationEmitsTheThirtyTwoBitPixels) {
+    std::mt19937 random(31);
+    const Level before = simd::ActiveLevel();
+    constexpr size_t kPixels = 65536 / 4 + 3;  // each upper entry value about once; a tail after the groups
+    std::vector<uint16_t> upper(kPixels * 4), lower(kPixels * 4);
+    std::vector<uint32_t> upper32(kPixels * 4), lower32(kPixels * 4), pixels(kPixels);
+    for (uint32_t w = 0; w <= 256; ++w) {
+        for (size_t i = 0; i < upper.size(); ++i) {
+            upper[i] = static_cast<uint16_t>(i * 40503u + w);  // an odd step: every value once per weight
+            lower[i] = static_cast<uint16_t>(random());
+            if (i % 4 == 3) {
+                const size_t group = i / 4 / 8 % 4;  // eight pixels alike: a whole group at either width
+                if (group == 0) upper[i] = lower[i] = 65535;
+                if (group == 1) upper[i] = lower[i] = 0;
+                if (group == 2) upper[i] = lower[i] = i / 4 % 2 ? 65535 : 0;
+            }
+        }
+        std::copy(upper.begin(), upper.end(), upper32.begin());
+        std::copy(lower.begin(), lower.end(), lower32.begin());
+        for (uint32_t& p : pixels) p = static_cast<uint32_t>(random());
+        std::vector<uint32_t> want = pixels;
+        simd::scalar::StretchBlendEmit(want.data(), upper32.data(), lower32.data(), w, want.size());
+        for (Level level : testing_support::CpuLevels()) {
+            std::vector<uint32_t> got = pixels;
+            simd::ForceLevel(level);
+            simd::StretchBlendEmit16(got.data(), upper.data(), lower.data(), w, got.size());
+            ASSERT_EQ(got, want) << simd::LevelName(level) << ", weight " << w;
         }
     }
     simd::ForceLevel(before);
