@@ -45,8 +45,10 @@ inline constexpr bool kFilteredSpans =
 // Steps this close to one texel across and none down leave long runs of samples that march one texel per
 // pixel (a quad drawn 1:1, whose steps come out a hair off); others go to the pixel loop whole.
 inline constexpr int64_t kSpanDriftLimit = 0x1000;
-// Shorter runs are not worth a span's set-up.
-inline constexpr int64_t kSpanShortest = 8;
+// Shorter runs are not worth a span's set-up: a nearest-texel pixel costs little, a filtered one (four taps
+// bounded one by one) more than a span's one group.
+template <class Format, class Shader>
+inline constexpr int64_t kSpanShortest = kFilteredSpans<Format, Shader> ? 2 : 8;
 
 // The pixels from the front of a row of count samples, starting at (u, v) and stepping (stepU, stepV), whose
 // whole texel column is one past the last one's and whose texel row stays: the fractions drift by
@@ -251,7 +253,7 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
                                                 ? MarchingRun(u - 0x8000u, v - 0x8000u, stepU, stepV, count)
                                                 : MarchingRun(u, v, stepU, stepV, count);
                         bool drawn = false;
-                        if (run >= kSpanShortest) {
+                        if (run >= kSpanShortest<Format, Shader>) {
                             if constexpr (kFilteredSpans<Format, Shader>) {
                                 drawn = FilteredSpan<Format, Shader>(p, run, u, v, stepU, stepV, cx);
                             } else {

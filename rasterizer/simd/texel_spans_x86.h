@@ -156,7 +156,9 @@ public:
         : mFu(fu), mFv(fv), mDu(static_cast<uint32_t>(du)), mDv(static_cast<uint32_t>(dv)), mSteady(du == 0 && dv == 0),
           mTaps(TapsOf(fu, fv, Fu(n - 1), Fv(n - 1))) {
         if (mSteady) {
-            mFixed = SharesOf(Splat(fu), Splat(fv));
+            const uint32_t fx = (fu & 0xFFFE) | 1, fy = (fv & 0xFFFE) | 1;
+            mFixed = {Splat(((0x10000 - fx) * (0x10000 - fy)) >> 16), Splat((fx * (0x10000 - fy)) >> 16),
+                      Splat((fy * (0x10000 - fx)) >> 16), Splat((fx * fy) >> 16)};
             mRampU = mRampV = Zero();
             return;
         }
@@ -274,33 +276,43 @@ QUILLORY_SIMD_TARGET inline void FilteredGroup(unsigned char* d, const uint32_t*
     StoreBytes(d, ChooseByAlpha(cover, dv, p, blended));
 }
 
-// The span in whole groups; the last n mod kLanes pixels as one more group worked on copies (their taps, the
-// last one repeated past the span's end, and their destination pixels), of which only theirs are stored back.
+// The span in whole groups. Each pixel's result depends only on its own taps, fractions and destination pixel,
+// so a span of kLanes or more ends with its last kLanes pixels as one group, worked from their destination
+// before the others are written and stored after them (the pixels it shares with the last whole group come
+// out the same). A shorter span is one group worked on copies: its taps, the last one repeated past the
+// span's end, and its destination pixels, of which only its own are stored back.
 template <unsigned kTaps, bool kOver>
 QUILLORY_SIMD_TARGET void FilteredSpanOf(unsigned char* d, const uint32_t* t, size_t stride, size_t n,
                                          const SpanFractions& fractions) {
-    size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        FilteredGroup<kTaps, kOver>(d + 4 * i, t + i, stride, fractions, i);
-    }
-    const size_t rest = n - i;
-    if (rest == 0) {
+    const size_t rest = n % kLanes;
+    unsigned char pixels[4 * kLanes];
+    if (n >= kLanes) {
+        const size_t last = n - kLanes;
+        if (rest != 0) {
+            std::memcpy(pixels, d + 4 * last, sizeof pixels);
+            FilteredGroup<kTaps, kOver>(pixels, t + last, stride, fractions, last);
+        }
+        for (size_t i = 0; i + kLanes <= n; i += kLanes) {
+            FilteredGroup<kTaps, kOver>(d + 4 * i, t + i, stride, fractions, i);
+        }
+        if (rest != 0) {
+            std::memcpy(d + 4 * last, pixels, sizeof pixels);
+        }
         return;
     }
     constexpr size_t kRow = kLanes + 1;
     uint32_t taps[2 * kRow];
     for (size_t k = 0; k < kRow; ++k) {
-        const size_t at = i + (k < rest ? k : rest);
+        const size_t at = k < n ? k : n;
         taps[k] = t[at];
         taps[kRow + k] = t[stride + at];
     }
-    unsigned char pixels[4 * kLanes];
     for (size_t k = 0; k < kLanes; ++k) {
-        std::memcpy(pixels + 4 * k, d + 4 * (i + (k < rest ? k : rest - 1)), 4);
+        std::memcpy(pixels + 4 * k, d + 4 * (k < n ? k : n - 1), 4);
     }
-    FilteredGroup<kTaps, kOver>(pixels, taps, kRow, fractions, i);
-    for (size_t k = 0; k < rest; ++k) {
-        std::memcpy(d + 4 * (i + k), pixels + 4 * k, 4);
+    FilteredGroup<kTaps, kOver>(pixels, taps, kRow, fractions, 0);
+    for (size_t k = 0; k < n; ++k) {
+        std::memcpy(d + 4 * k, pixels + 4 * k, 4);
     }
 }
 
