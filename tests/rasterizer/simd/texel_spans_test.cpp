@@ -79,8 +79,12 @@ const FilteredKernel kFilteredKernels[] = {
 // a row in four, of every alpha; 256 + 3 pixels at an odd byte offset.
 TEST(TexelSpans, FilteredSpansMatchTheShadersPixelsAtEveryLevel) {
     constexpr size_t n = 259, stride = n + 5;
+    // The last rows put one tap's share just below and just at the least that can weigh anything (258), fixed
+    // or crossing it along the row: a tap left unread there changes the bytes.
     const int32_t fractions[][4] = {{0, 0, 0, 0},          {0xFFFF, 0xFFFF, 0, 0},    {0x8000, 0x2345, 0, 0},
-                                    {0x0001, 0xFFFE, 0, 0}, {0xFFFF, 0, -254, 254}, {0x10, 0x8000, 3, -100}};
+                                    {0x0001, 0xFFFE, 0, 0}, {0xFFFF, 0, -254, 254}, {0x10, 0x8000, 3, -100},
+                                    {256, 0, 0, 0},         {258, 0, 0, 0},            {0, 258, 0, 0},
+                                    {0xFFFF, 0xFFFF - 258, 0, 0}, {0, 100, 0, 1},     {0xFFFF - 100, 0, -1, 0}};
     std::vector<uint32_t> texels(2 * stride);
     std::vector<unsigned char> dest(4 * n + 1), want, got;
     for (Level level : VectorLevels()) {
@@ -117,11 +121,53 @@ TEST(TexelSpans, FilteredSpansMatchTheShadersPixelsAtEveryLevel) {
     }
 }
 
+// Filtered spans of every length up to 67 (no whole group, whole groups with and without a rest) at every byte
+// offset of the destination, over random texels and destinations (opaque, and of any alpha a span in three),
+// at fractions on a texel's centre, between texels and drifting: the scalar bytes, and nothing written outside
+// the span.
+TEST(TexelSpans, FilteredSpansOfEveryLengthAndAlignment) {
+    std::mt19937 random(5);
+    const auto word = [&] { return static_cast<uint32_t>(random()); };
+    constexpr size_t kLongest = 67, stride = kLongest + 3;
+    const int32_t fractions[][4] = {{0, 0, 0, 0}, {0x4000, 0xFFFF, 0, 0}, {0x1234, 0x0100, 0, 0}, {0, 0xF000, 1, -1}};
+    std::vector<uint32_t> texels(2 * stride);
+    std::vector<unsigned char> dest(4 * (kLongest + 4)), want, got;
+    for (Level level : VectorLevels()) {
+        SCOPED_TRACE(simd::LevelName(level));
+        for (const FilteredKernel& k : kFilteredKernels) {
+            const FilteredSpan vector = level == Level::Avx2 ? k.avx2 : k.sse2;
+            for (size_t n = 0; n <= kLongest; ++n) {
+                for (size_t offset = 0; offset < 4; ++offset) {
+                    for (const auto& f : fractions) {
+                        for (uint32_t& t : texels) {
+                            const uint32_t pick = word() % 4;
+                            t = (pick == 0 ? 0u : pick == 1 ? 255u : word() & 0xFF) << 24 | (word() & 0xFFFFFF);
+                        }
+                        const bool opaque = (n + offset) % 3 != 0;
+                        for (size_t e = 0; e + 4 <= dest.size(); e += 4) {
+                            const uint32_t d = (opaque ? 0xFF000000u : word() & 0xFF000000u) | (word() & 0xFFFFFF);
+                            std::memcpy(dest.data() + e, &d, 4);
+                        }
+                        want = dest;
+                        got = dest;
+                        const uint32_t fu = static_cast<uint32_t>(f[0]), fv = static_cast<uint32_t>(f[1]);
+                        k.scalar(want.data() + 4 + offset, texels.data() + 1, stride, n, fu, fv, f[2], f[3]);
+                        vector(got.data() + 4 + offset, texels.data() + 1, stride, n, fu, fv, f[2], f[3]);
+                        ASSERT_EQ(got, want) << k.name << " length " << n << " offset " << offset << " fractions "
+                                             << f[0] << "," << f[1] << " steps " << f[2] << "," << f[3];
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A 1:1 textured quad placed as an image blit places it (corners half a pixel up-left of the pixel centres),
 // drawn by the T, TA and TAF members on both 32-bit formats at each level: the same bytes as the scalar pixel
 // loop, whatever the position, width, destination alphas and texels, including quads that hang off the
-// texture's end (the span is refused where a texel index would pass it), sit at a fractional position or
-// sample a hair more or less than a texel per pixel across or down (the steps of a large quad).
+// texture's end or whose filtered taps reach past it (their last texel row and column, or a sample left of the
+// first column, whose tap index wraps), sit at a fractional position or sample a hair more or less than a
+// texel per pixel across or down (the steps of a large quad).
 TEST(TexelSpans, AxisAlignedQuadsDrawTheScalarBytesAtEveryLevel) {
     std::mt19937 random(11);
     const auto word = [&] { return static_cast<uint32_t>(random()); };
