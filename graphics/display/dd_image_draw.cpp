@@ -414,10 +414,10 @@ void DDImage::DrawImageStretched(Image& source, const Rect& destRect, const Rect
     if (!src) {
         return;
     }
-    if (fastStretch) {
+    if (fastStretch && white && mode == DrawModeNormal) {
         // A plain opaque copy between two surfaces is the platform's scaled blit.
         auto* dsrc = dynamic_cast<DDImage*>(src);
-        if (dsrc && white && mode == DrawModeNormal && !dsrc->HasAlpha && dsrc->GetSurface() && GetSurface()) {
+        if (dsrc && !dsrc->HasAlpha && dsrc->GetSurface() && GetSurface()) {
             using surface::detail::Trunc;
             const Rect from(static_cast<int>(Trunc(part.x)), static_cast<int>(Trunc(part.y)),
                             static_cast<int>(Trunc(part.x + part.width) - Trunc(part.x)),

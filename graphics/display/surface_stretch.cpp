@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -23,18 +24,30 @@ bool ClipStretchRects(const Rect& sourceRect, const Rect& clip, const Rect& dest
     if (destRect.width <= 0 || destRect.height <= 0 || clippedDest.width <= 0 || clippedDest.height <= 0) {
         return false;
     }
+    // An axis the clip leaves whole keeps the source rectangle's own values (the scaled offsets are all 0);
+    // only a cut axis needs the extended products.
     using Wide = long double;
-    const Wide sx = static_cast<Wide>(sourceRect.width) / destRect.width;
-    const Wide sy = static_cast<Wide>(sourceRect.height) / destRect.height;
-    const Wide fromLeft = mirrored ? (static_cast<Wide>(destRect.x) + destRect.width) -
-                                         (static_cast<Wide>(clippedDest.x) + clippedDest.width)
-                                   : static_cast<Wide>(clippedDest.x) - destRect.x;
-    sourcePart.x = static_cast<double>(sourceRect.x + sx * fromLeft);
-    sourcePart.y = static_cast<double>(sourceRect.y + sy * (static_cast<Wide>(clippedDest.y) - destRect.y));
-    sourcePart.width =
-        static_cast<double>(sourceRect.width + sx * (static_cast<Wide>(clippedDest.width) - destRect.width));
-    sourcePart.height =
-        static_cast<double>(sourceRect.height + sy * (static_cast<Wide>(clippedDest.height) - destRect.height));
+    if (clippedDest.x == destRect.x && clippedDest.width == destRect.width) {
+        sourcePart.x = sourceRect.x;
+        sourcePart.width = sourceRect.width;
+    } else {
+        const Wide sx = static_cast<Wide>(sourceRect.width) / destRect.width;
+        const Wide fromLeft = mirrored ? (static_cast<Wide>(destRect.x) + destRect.width) -
+                                             (static_cast<Wide>(clippedDest.x) + clippedDest.width)
+                                       : static_cast<Wide>(clippedDest.x) - destRect.x;
+        sourcePart.x = static_cast<double>(sourceRect.x + sx * fromLeft);
+        sourcePart.width =
+            static_cast<double>(sourceRect.width + sx * (static_cast<Wide>(clippedDest.width) - destRect.width));
+    }
+    if (clippedDest.y == destRect.y && clippedDest.height == destRect.height) {
+        sourcePart.y = sourceRect.y;
+        sourcePart.height = sourceRect.height;
+    } else {
+        const Wide sy = static_cast<Wide>(sourceRect.height) / destRect.height;
+        sourcePart.y = static_cast<double>(sourceRect.y + sy * (static_cast<Wide>(clippedDest.y) - destRect.y));
+        sourcePart.height =
+            static_cast<double>(sourceRect.height + sy * (static_cast<Wide>(clippedDest.height) - destRect.height));
+    }
     return sourcePart.width > 0 && sourcePart.height > 0;
 }
 
@@ -48,6 +61,27 @@ int64_t Fixed(long double v) {
     return static_cast<int64_t>(std::clamp<long double>(v, -1e15L, 1e15L));
 }
 
+// Fixed(v * 65536): scaling by a power of two is exact in double as in extended precision, and a product too
+// large for a double becomes infinite, which the clamp holds as it holds the extended one.
+int64_t FixedOf(double v) {
+    const double scaled = v * 65536.0;
+    if (!(scaled == scaled)) {
+        return 0;
+    }
+    return static_cast<int64_t>(std::clamp(scaled, -1e15, 1e15));
+}
+
+// Fixed(v * 65536 / n) for n > 0, in integers where that is the same. a = v * 65536 is exact; unless a / n is
+// a whole number, it lies at least ulp(a) / n >= |a| 2^-53 / n from one, farther than the rounding of the
+// extended quotient (|a| 2^-64 / n), so that quotient truncates to trunc(a / n) = trunc(trunc(a) / n).
+int64_t FixedStep(double v, int32_t n) {
+    const double scaled = v * 65536.0;
+    if (std::fabs(scaled) <= 1e15) {
+        return static_cast<int64_t>(scaled) / n;
+    }
+    return Fixed(static_cast<long double>(v) * 65536 / n);
+}
+
 // Entry a * 256 + v: the largest straight colour q with (a q) >> 8 = v (0 for v = 0), the inverse of the
 // filter's output over transparent black.
 const std::array<uint8_t, 65536> kStraight = [] {
@@ -59,6 +93,144 @@ const std::array<uint8_t, 65536> kStraight = [] {
     }
     return table;
 }();
+
+// The form of a row kernel for the level in force, chosen once per draw.
+template <typename Fn>
+Fn* AtLevel(simd::Level level, Fn* scalarForm, Fn* sse2Form, Fn* avx2Form) {
+    switch (level) {
+        case simd::Level::Avx2: return avx2Form;
+        case simd::Level::Sse2: return sse2Form;
+        case simd::Level::Scalar: break;
+    }
+    return scalarForm;
+}
+
+// Where the rows of a nearest stretch come from and land: destination rows i0 .. i1 - 1 of the clipped
+// rectangle, whose top is row `top` of the surface and whose leftmost drawn pixel is column `left`; row i
+// samples source row (v0 + dv i) >> 16, held inside the source.
+struct RowWalk {
+    int32_t sourceWidth, sourceHeight;
+    int64_t v0, dv;
+    int64_t i0, i1;
+    int64_t top, left;
+
+    size_t SourceRow(int64_t i) const {
+        return static_cast<size_t>(std::clamp<int64_t>((v0 + dv * i) >> 16, 0, sourceHeight - 1)) *
+               static_cast<size_t>(sourceWidth);
+    }
+};
+
+// Scratch of a stretch on the stack: enough for every row of a sprite.
+constexpr size_t kBlockWords = 2048;
+
+// The vector rows of the nearest stretch: blend(d, samples, count) for every destination row, with the row's
+// samples in the order of the destination's addresses (columns[n] is the source column of address n). Where
+// the columns map one to one onto a run of the source's own words, the kernel reads them in place. Otherwise
+// each source row that a run of destination rows samples is gathered once (consecutive rows of an
+// enlargement share it), and the whole run is gathered before any of it is blended, so that the kernel's
+// wide loads do not wait on the gather's narrow stores. A 16-bit surface's pixels are widened to words for
+// the kernel and their low halves stored back.
+template <typename Blend>
+void BlendRows(const SurfaceTarget& target, const detail::NativePixels& pixels, const uint32_t* columns,
+               size_t count, const RowWalk& walk, Blend blend) {
+    const bool wide = target.bitsPerPixel == 32;
+    uint32_t smallWidened[kBlockWords];
+    std::vector<uint32_t> largeWidened(!wide && count > kBlockWords ? count : 0);
+    uint32_t* const widened = largeWidened.empty() ? smallWidened : largeWidened.data();
+    const auto blendRow = [&](int64_t i, const uint32_t* samples) {
+        const int32_t y = static_cast<int32_t>(walk.top + i);
+        if (wide) {
+            blend(target.Row32(y) + walk.left, samples, count);
+            return;
+        }
+        uint16_t* const d16 = target.Row16(y) + walk.left;
+        std::copy(d16, d16 + count, widened);
+        blend(widened, samples, count);
+        for (size_t n = 0; n < count; ++n) {
+            d16[n] = static_cast<uint16_t>(widened[n]);
+        }
+    };
+
+    // A sprite's rows lie far apart on the screen and are seldom in cache: ask for each row's lines before
+    // the blends need them, so that their misses overlap instead of stalling one row after another.
+    const size_t rowBytes = count * (wide ? 4 : 2);
+    const auto prefetchRow = [&](int64_t i) {
+        const int32_t y = static_cast<int32_t>(walk.top + i);
+        const uint8_t* const start =
+            wide ? reinterpret_cast<const uint8_t*>(target.Row32(y) + walk.left)
+                 : reinterpret_cast<const uint8_t*>(target.Row16(y) + walk.left);
+        for (size_t offset = 0; offset < rowBytes; offset += 64) {
+            __builtin_prefetch(start + offset, 1);
+        }
+        __builtin_prefetch(start + rowBytes - 1, 1);
+    };
+
+    const uint32_t* const direct = pixels.Direct();
+    bool inPlace = direct != nullptr;
+    for (size_t n = 1; inPlace && n < count; ++n) {
+        inPlace = columns[n] == columns[0] + n;
+    }
+    if (inPlace) {
+        constexpr int64_t kAhead = 8;
+        for (int64_t i = walk.i0; i < std::min(walk.i1, walk.i0 + kAhead); ++i) {
+            prefetchRow(i);
+        }
+        for (int64_t i = walk.i0; i < walk.i1; ++i) {
+            if (i + kAhead < walk.i1) {
+                prefetchRow(i + kAhead);
+            }
+            blendRow(i, direct + walk.SourceRow(i) + columns[0]);
+        }
+        return;
+    }
+
+    uint32_t smallBlock[kBlockWords];
+    std::vector<uint32_t> largeBlock(count > kBlockWords ? count : 0);
+    uint32_t* const block = largeBlock.empty() ? smallBlock : largeBlock.data();
+    const size_t slots = largeBlock.empty() ? kBlockWords / count : 1;
+    const auto gather = [&](uint32_t* out, size_t row) {
+        if (direct) {
+            const uint32_t* const words = direct + row;
+            for (size_t n = 0; n < count; ++n) {
+                out[n] = words[columns[n]];
+            }
+        } else {
+            for (size_t n = 0; n < count; ++n) {
+                out[n] = pixels[row + columns[n]];
+            }
+        }
+    };
+    for (int64_t first = walk.i0; first < walk.i1;) {
+        // The distinct source rows of as many destination rows as the block holds...
+        size_t used = 0;
+        size_t last = SIZE_MAX;
+        int64_t end = first;
+        for (; end < walk.i1; ++end) {
+            const size_t row = walk.SourceRow(end);
+            if (row != last) {
+                if (used == slots) {
+                    break;
+                }
+                gather(block + used * count, row);
+                ++used;
+                last = row;
+            }
+            prefetchRow(end);
+        }
+        // ... then the destination rows, each on its source row's samples.
+        const uint32_t* samples = block - count;
+        last = SIZE_MAX;
+        for (int64_t i = first; i < end; ++i) {
+            const size_t row = walk.SourceRow(i);
+            if (row != last) {
+                samples += count;
+                last = row;
+            }
+            blendRow(i, samples);
+        }
+        first = end;
+    }
+}
 
 }  // namespace
 
@@ -74,11 +246,10 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
     if (!pixels.Valid()) {
         return;
     }
-    using Wide = long double;
-    const int64_t u0 = Fixed(static_cast<Wide>(sourcePart.x) * 65536);
-    const int64_t v0 = Fixed(static_cast<Wide>(sourcePart.y) * 65536);
-    const int64_t du = Fixed(static_cast<Wide>(sourcePart.width) * 65536 / cd.width);
-    const int64_t dv = Fixed(static_cast<Wide>(sourcePart.height) * 65536 / cd.height);
+    const int64_t u0 = FixedOf(sourcePart.x);
+    const int64_t v0 = FixedOf(sourcePart.y);
+    const int64_t du = FixedStep(sourcePart.width, cd.width);
+    const int64_t dv = FixedStep(sourcePart.height, cd.height);
 
     // Columns j of the clipped rectangle that land inside the surface.
     const int64_t right = static_cast<int64_t>(cd.x) + cd.width;
@@ -137,26 +308,16 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
         d = out;
     };
 
-    // The source column of every destination column, once for all rows.
-    // (A small sprite's rows, the common case, keep their scratch on the stack.)
-    constexpr size_t kSmall = 256;
     const size_t columnCount = static_cast<size_t>(j1 - j0);
-    size_t smallColumns[kSmall];
-    std::vector<size_t> largeColumns(columnCount > kSmall ? columnCount : 0);
-    size_t* const columns = columnCount > kSmall ? largeColumns.data() : smallColumns;
-    for (int64_t j = j0; j < j1; ++j) {
-        columns[static_cast<size_t>(j - j0)] = sampleIndex(u0 + du * j, source.width);
-    }
     const int64_t firstX = mirrored ? right - 1 - j0 : cd.x + j0;
-    const ptrdiff_t step = mirrored ? -1 : 1;
 
     // At a vector level each row's samples, in the order of the destination's addresses, go through a row
     // kernel (a 16-bit surface's pixels widened to words and back); the scalar level, and additive draws on
     // layouts the additive kernels do not take, keep the loop below.
-    const bool wide = target.bitsPerPixel == 32;
-    if (simd::ActiveLevel() != simd::Level::Scalar) {
+    const simd::Level level = simd::ActiveLevel();
+    if (level != simd::Level::Scalar) {
         // Additive on byte channels (red at 16, green at 8, blue at 0), or on channels below bit 16.
-        bool bytes = wide;
+        bool bytes = target.bitsPerPixel == 32;
         for (int ch = 0; ch < 3; ++ch) {
             bytes = bytes && m[ch] == 0xFFu << (16 - 8 * ch) && format.Shift(ch) == uint32_t(16 - 8 * ch) &&
                     format.Limit(ch) == 255;
@@ -169,51 +330,50 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
                                                    true};
         const bool addMasked = additive && !bytes && simd::surface_pixel::Fits(masked);
         if (!additive || bytes || addMasked) {
-            const size_t count = columnCount;
-            uint32_t smallSamples[kSmall], smallWidened[kSmall];
-            std::vector<uint32_t> largeSamples(count > kSmall ? count : 0), largeWidened(count > kSmall ? count : 0);
-            uint32_t* const samples = count > kSmall ? largeSamples.data() : smallSamples;
-            uint32_t* const widened = count > kSmall ? largeWidened.data() : smallWidened;
+            const RowWalk walk{source.width, source.height, v0, dv, i0, i1, cd.y,
+                               mirrored ? firstX - static_cast<int64_t>(columnCount - 1) : firstX};
+            // Source columns in the order of the destination's addresses: right to left when mirrored.
+            uint32_t smallColumns[kBlockWords];
+            std::vector<uint32_t> largeColumns(columnCount > kBlockWords ? columnCount : 0);
+            uint32_t* const columns = largeColumns.empty() ? smallColumns : largeColumns.data();
+            for (size_t n = 0; n < columnCount; ++n) {
+                const int64_t j = mirrored ? j1 - 1 - static_cast<int64_t>(n) : j0 + static_cast<int64_t>(n);
+                columns[n] = static_cast<uint32_t>(sampleIndex(u0 + du * j, source.width));
+            }
+            const auto rows = [&](auto blend) { BlendRows(target, pixels, columns, columnCount, walk, blend); };
             const simd::surface_pixel::Tint tint{{m[0], m[1], m[2]}, {k[0], k[1], k[2]}, c.a};
             const uint32_t addFactors[3] = {white ? 256 : k[0], white ? 256 : k[1], white ? 256 : k[2]};
-            const int64_t leftX = mirrored ? firstX - static_cast<int64_t>(count - 1) : firstX;
-            for (int64_t i = i0; i < i1; ++i) {
-                const size_t row = sampleIndex(v0 + dv * i, source.height) * static_cast<size_t>(source.width);
-                uint32_t* out = samples;
-                if (const uint32_t* words = pixels.Direct(); words && !mirrored) {
-                    words += row;
-                    for (size_t n = 0; n < count; ++n) {
-                        out[n] = words[columns[n]];
-                    }
-                } else {
-                    for (size_t n = 0; n < count; ++n) {
-                        out[mirrored ? count - 1 - n : n] = pixels[row + columns[n]];
-                    }
-                }
-                const int32_t y = static_cast<int32_t>(cd.y + i);
-                uint32_t* d = wide ? target.Row32(y) + leftX : widened;
-                uint16_t* d16 = wide ? nullptr : target.Row16(y) + leftX;
-                if (d16) {
-                    std::copy(d16, d16 + count, d);
-                }
-                if (addMasked) {
-                    simd::SurfaceAddMasked32(d, samples, count, masked);
-                } else if (additive) {
-                    simd::SurfaceAddTinted32(d, samples, count, addFactors, true);
-                } else if (white) {
-                    simd::SurfaceWhiteOverVisible32(d, samples, count, m.m);
-                } else {
-                    simd::SurfaceTintOverVisible32(d, samples, count, tint);
-                }
-                if (d16) {
-                    for (size_t n = 0; n < count; ++n) {
-                        d16[n] = static_cast<uint16_t>(d[n]);
-                    }
-                }
+            if (addMasked) {
+                const auto add = AtLevel(level, simd::scalar::SurfaceAddMasked32, simd::sse2::SurfaceAddMasked32,
+                                         simd::avx2::SurfaceAddMasked32);
+                rows([&](uint32_t* d, const uint32_t* p, size_t n) { add(d, p, n, masked); });
+            } else if (additive) {
+                const auto add = AtLevel(level, simd::scalar::SurfaceAddTinted32, simd::sse2::SurfaceAddTinted32,
+                                         simd::avx2::SurfaceAddTinted32);
+                rows([&](uint32_t* d, const uint32_t* p, size_t n) { add(d, p, n, addFactors, true); });
+            } else if (white) {
+                const auto over = AtLevel(level, simd::scalar::SurfaceWhiteOverVisible32,
+                                          simd::sse2::SurfaceWhiteOverVisible32, simd::avx2::SurfaceWhiteOverVisible32);
+                rows([&](uint32_t* d, const uint32_t* p, size_t n) { over(d, p, n, m.m); });
+            } else {
+                const auto over = AtLevel(level, simd::scalar::SurfaceTintOverVisible32,
+                                          simd::sse2::SurfaceTintOverVisible32, simd::avx2::SurfaceTintOverVisible32);
+                rows([&](uint32_t* d, const uint32_t* p, size_t n) { over(d, p, n, tint); });
             }
             return;
         }
     }
+
+    // The source column of every destination column, once for all rows.
+    // (A small sprite's rows, the common case, keep their scratch on the stack.)
+    constexpr size_t kSmall = 256;
+    size_t smallColumns[kSmall];
+    std::vector<size_t> largeColumns(columnCount > kSmall ? columnCount : 0);
+    size_t* const columns = columnCount > kSmall ? largeColumns.data() : smallColumns;
+    for (int64_t j = j0; j < j1; ++j) {
+        columns[static_cast<size_t>(j - j0)] = sampleIndex(u0 + du * j, source.width);
+    }
+    const ptrdiff_t step = mirrored ? -1 : 1;
     const auto rows = [&](auto rowOf, auto sample) {
         for (int64_t i = i0; i < i1; ++i) {
             const size_t row = sampleIndex(v0 + dv * i, source.height) * static_cast<size_t>(source.width);

@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "platform/surfaces/surface.h"
+#include "rasterizer/simd/simd_level.h"
+#include "tests/support/simd_levels.h"
 #include "tests/graphics/software/software_draw_support.h"
 #include "tests/graphics/display/surface_test_support.h"
 
 using namespace surfacetest;
 namespace surface = Plix::surface;
+namespace simd = Plix::simd;
 
 namespace {
 
@@ -75,6 +80,139 @@ TEST_P(SurfaceStretch, NearestSamplesIn16Dot16Steps) {
         EXPECT_EQ(row, (std::vector<uint32_t>{d, d, c, c, b, b, 0, 0}));
         s.ExpectGuardIntact();
     }
+}
+
+// The source pixel every destination pixel shows, worked out from the clip and the 16.16 steps in extended
+// precision throughout: -1 where nothing lands.
+std::vector<int> NearestReference(int sw, int sh, const Rect& src, const Rect& dest, const Rect& clip, bool mirrored,
+                                  int surfaceWidth, int surfaceHeight) {
+    std::vector<int> out(static_cast<size_t>(surfaceWidth) * surfaceHeight, -1);
+    const Rect cd = dest.Intersection(clip);
+    if (dest.width <= 0 || dest.height <= 0 || cd.width <= 0 || cd.height <= 0) return out;
+    using W = long double;
+    const W sx = W(src.width) / dest.width, sy = W(src.height) / dest.height;
+    const W fromLeft = mirrored ? (W(dest.x) + dest.width) - (W(cd.x) + cd.width) : W(cd.x) - dest.x;
+    const double px = double(src.x + sx * fromLeft), py = double(src.y + sy * (W(cd.y) - dest.y));
+    const double pw = double(src.width + sx * (W(cd.width) - dest.width));
+    const double ph = double(src.height + sy * (W(cd.height) - dest.height));
+    if (!(pw > 0 && ph > 0)) return out;
+    const auto fixed = [](W v) { return static_cast<int64_t>(std::clamp<W>(v, -1e15L, 1e15L)); };
+    const int64_t u0 = fixed(W(px) * 65536), v0 = fixed(W(py) * 65536);
+    const int64_t du = fixed(W(pw) * 65536 / cd.width), dv = fixed(W(ph) * 65536 / cd.height);
+    for (int i = 0; i < cd.height; ++i) {
+        const int y = cd.y + i;
+        const int64_t row = std::clamp<int64_t>((v0 + dv * i) >> 16, 0, sh - 1);
+        for (int j = 0; j < cd.width; ++j) {
+            const int x = mirrored ? cd.x + cd.width - 1 - j : cd.x + j;
+            if (x < 0 || y < 0 || x >= surfaceWidth || y >= surfaceHeight) continue;
+            const int64_t column = std::clamp<int64_t>((u0 + du * j) >> 16, 0, sw - 1);
+            out[static_cast<size_t>(y) * surfaceWidth + x] = static_cast<int>(row * sw + column);
+        }
+    }
+    return out;
+}
+
+// Every level samples the pixel its steps name: opaque pixels of distinct colours stretched up, down and 1:1,
+// with clips that cut the source at fractions of a pixel, mirrored or not.
+TEST(SurfaceStretchSampling, EveryLevelTakesThePixelTheStepsName) {
+    const simd::Level before = simd::ActiveLevel();
+    std::mt19937 random(0x5A3D);
+    const int sw = 13, sh = 9, surfaceWidth = 90, surfaceHeight = 40;
+    std::vector<uint32_t> pixels(sw * sh);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010305 + 7);
+    auto source = drawtest::FromPixels(sw, sh, pixels);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int sx = static_cast<int>(random() % 6), sy = static_cast<int>(random() % 4);
+        const Rect src(sx, sy, 1 + static_cast<int>(random() % (sw - sx)), 1 + static_cast<int>(random() % (sh - sy)));
+        // One trial in three is 1:1 across, the rows in place; the others scale each axis by 0.2 to 5.
+        const bool across = trial % 3 == 0;
+        const int dw = across ? src.width : 1 + static_cast<int>(random() % (src.width * 5));
+        const Rect dest(static_cast<int>(random() % 80) - 15, static_cast<int>(random() % 30) - 5, dw,
+                        1 + static_cast<int>(random() % (src.height * 5)));
+        const Rect clip = random() % 2 ? Rect(0, 0, surfaceWidth, surfaceHeight)
+                                       : Rect(static_cast<int>(random() % 30) - 5, static_cast<int>(random() % 12) - 3,
+                                              10 + static_cast<int>(random() % 80), 5 + static_cast<int>(random() % 30));
+        const bool mirrored = random() % 3 == 0;
+        SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << src.x << "," << src.y << " " << src.width << "x"
+                                        << src.height << " onto " << dest.x << "," << dest.y << " " << dest.width << "x"
+                                        << dest.height << (mirrored ? " mirrored" : ""));
+        const std::vector<int> want = NearestReference(sw, sh, src, dest, clip, mirrored, surfaceWidth, surfaceHeight);
+        for (simd::Level level : testing_support::CpuLevels()) {
+            simd::ForceLevel(level);
+            Surface s(Layout::k8888, surfaceWidth, surfaceHeight);
+            Stretch(s, *source, src, dest, clip, Color::White, DrawModeNormal, mirrored);
+            for (int y = 0; y < surfaceHeight; ++y)
+                for (int x = 0; x < surfaceWidth; ++x) {
+                    const int index = want[static_cast<size_t>(y) * surfaceWidth + x];
+                    ASSERT_EQ(s.At(x, y) & 0xFFFFFF, index < 0 ? 0u : pixels[static_cast<size_t>(index)] & 0xFFFFFF)
+                        << simd::LevelName(level) << " at " << x << ", " << y;
+                }
+            s.ExpectGuardIntact();
+        }
+    }
+    simd::ForceLevel(before);
+}
+
+// The row walks of the vector levels against the scalar loop, in the shapes they take apart: rows read in
+// place (1:1 across, any scale down), rows shared by an enlargement, rows gathered from a palettized source,
+// mirrored rows and rows wider than the stack's scratch.
+TEST_P(SurfaceStretch, VectorRowWalksGiveTheScalarBytes) {
+    const Layout l = GetParam();
+    const simd::Level before = simd::ActiveLevel();
+    std::mt19937 random(0x70C4);
+    struct Case {
+        const char* name;
+        int sw, sh;
+        Rect dest;
+        bool mirrored, palettized;
+    };
+    const Case cases[] = {
+        {"in place, rows shared", 17, 5, Rect(3, -2, 17, 23), false, false},
+        {"in place, rows skipped", 40, 30, Rect(-6, 1, 40, 7), false, false},
+        {"enlarged 3x", 6, 4, Rect(1, 1, 18, 12), false, false},
+        {"enlarged, mirrored", 6, 4, Rect(-2, 0, 17, 11), true, false},
+        {"1:1 mirrored", 9, 3, Rect(2, 2, 9, 3), true, false},
+        {"palettized 1:1", 12, 6, Rect(4, 3, 12, 6), false, true},
+        {"palettized, shrunk", 30, 10, Rect(0, 0, 11, 4), false, true},
+        {"wider than the scratch", 700, 2, Rect(-5, 0, 2300, 3), false, false},
+        {"wider, 1:1", 2100, 2, Rect(-7, 1, 2100, 2), false, false},
+    };
+    const Color colours[] = {Color::White, Color(200, 120, 60, 180), Color(90, 90, 90, 255)};
+    for (const Case& c : cases) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(c.sw) * c.sh);
+        for (uint32_t& p : pixels) {
+            const uint32_t a = random() % 3 == 0 ? 0 : (random() % 2 ? 255 : random() % 256);
+            // A palettized source holds few colours, all opaque or clear.
+            p = c.palettized ? (a ? 0xFF000000u : 0u) | (random() % 5) * 0x203040u : a << 24 | (random() & 0xFFFFFF);
+        }
+        auto source = drawtest::FromPixels(c.sw, c.sh, pixels);
+        if (c.palettized) {
+            ASSERT_TRUE(source->Palletize()) << c.name;
+        }
+        const int width = std::max(80, c.dest.x + c.dest.width + 3), height = 24;
+        for (const Color& colour : colours)
+            for (int mode : {DrawModeNormal, DrawModeAdditive}) {
+                SCOPED_TRACE(testing::Message() << c.name << ", mode " << mode << ", colour alpha " << colour.alpha);
+                const auto draw = [&](simd::Level level) {
+                    simd::ForceLevel(level);
+                    Surface s(l, width, height);
+                    std::mt19937 fill(7);
+                    for (int y = 0; y < height; ++y)
+                        for (int x = 0; x < width; ++x) s.Set(x, y, static_cast<uint32_t>(fill()));
+                    Stretch(s, *source, Rect(0, 0, c.sw, c.sh), c.dest, Rect(0, 0, width, height), colour, mode,
+                            c.mirrored);
+                    s.ExpectGuardIntact();
+                    std::vector<std::vector<uint32_t>> rows;
+                    for (int y = 0; y < height; ++y) rows.push_back(s.Row(y));
+                    return rows;
+                };
+                const auto want = draw(simd::Level::Scalar);
+                for (simd::Level level : testing_support::VectorLevels()) {
+                    EXPECT_EQ(draw(level), want) << simd::LevelName(level);
+                }
+            }
+    }
+    simd::ForceLevel(before);
 }
 
 TEST(SurfaceStretchClip, CutsTheSourceInProportion) {
