@@ -196,6 +196,15 @@ public:
     // weighted w and 257 - w, at most 255 x 257.
     bool Makes16BitEntries() const { return mTaps && !mShrink; }
 
+    // A shrinking pass at a vector level can take its taps over 16-bit window entries (EmitFrom16).
+    bool ShrinkTaps() const { return mTaps && mShrink; }
+
+    // Writes the destination row whose window rows are summed in v (four 16-bit entries per window pixel).
+    void EmitFrom16(uint32_t* d, const uint16_t* v) const {
+        simd::StretchTapsEmit16(d, v, mFirst.data(), mSecond.data(), mWeights.data(), static_cast<size_t>(mDw),
+                                mPairCount);
+    }
+
     void Run16(const uint32_t* row, uint16_t* out) const {
         simd::StretchPairs16(out, row, mFirst.data(), mSecond.data(), mLaneWeights.data(), mPairs.size());
     }
@@ -300,6 +309,43 @@ private:
     std::vector<Target> mTargets;
     std::vector<Pair> mPairs;
 };
+
+// The vertical pass of a shrinking stretch: window row i adds to accumulator rows a and b = a or a + 1
+// (accumulator row k, 1 .. dh, is destination row k - 1), both never decreasing, so two accumulator rows are
+// pending at a time: the current one and the next. add(i, wa, wb) adds window row i to the current row with
+// weight wa and to the next with wb (a weight 0: not at all); finish(k) closes row k, whose sums are complete,
+// and the next row becomes the current one, a fresh row the next.
+template <typename Add, typename Finish>
+void ShrinkRows(const DoubleRect& part, int64_t y0, int64_t sh, int dh, Add add, Finish finish) {
+    const double r = dh / part.height;
+    const double base = (static_cast<double>(y0) - part.y) * r + 1;
+    const auto rowOf = [&](double v) { return static_cast<int64_t>(std::clamp(v, 0.0, dh + 1.0)); };
+    int64_t k = rowOf(std::floor(base));
+    for (int64_t i = 0; i < sh; ++i) {
+        const double t = base + r * static_cast<double>(i);
+        const double a = std::floor(t);
+        const double b = std::floor(t + r);
+        uint32_t wa, wb = 0;
+        if (a == b) {
+            wa = static_cast<uint32_t>(ClampWeight(r * 256, 256));
+        } else {
+            wa = static_cast<uint32_t>(ClampWeight((b - t) * 256, 256));
+            wb = static_cast<uint32_t>(ClampWeight((t + r - b) * 256, 256));
+        }
+        const int64_t ra = rowOf(a);
+        while (k < ra) {
+            finish(k);
+            ++k;
+        }
+        const bool useA = a >= 1 && a <= dh && ra == k;
+        const bool useB = a != b && b >= 1 && b <= dh && rowOf(b) == k + 1;
+        if (useA || useB) {
+            add(i, useA ? wa : 0, useB ? wb : 0);
+        }
+    }
+    finish(k);
+    finish(k + 1);
+}
 
 // The vertical pass of an enlarging stretch: destination row k (1 .. dh) interpolates the horizontal rows of
 // window rows o and o + 1 (o itself on the window's last row). The two horizontal rows last made are kept, so
@@ -457,46 +503,55 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
     };
 
     if (dh <= part.height) {
-        // Shrinking: window row i adds to accumulator rows a and b = a or a + 1, both never decreasing, so
-        // two accumulator rows are pending at a time.
-        std::vector<uint32_t> hrow(entries), current(entries, 0), next(entries, 0);
-        const double r = dh / part.height;
-        const double base = (static_cast<double>(y0) - part.y) * r + 1;
-        const auto rowOf = [&](double v) { return static_cast<int64_t>(std::clamp(v, 0.0, dh + 1.0)); };
-        int64_t k = rowOf(std::floor(base));
-        for (int64_t i = 0; i < sh; ++i) {
-            const double t = base + r * static_cast<double>(i);
-            const double a = std::floor(t);
-            const double b = std::floor(t + r);
-            uint32_t wa, wb = 0;
-            if (a == b) {
-                wa = static_cast<uint32_t>(ClampWeight(r * 256, 256));
-            } else {
-                wa = static_cast<uint32_t>(ClampWeight((b - t) * 256, 256));
-                wb = static_cast<uint32_t>(ClampWeight((t + r - b) * 256, 256));
-            }
-            const int64_t ra = rowOf(a);
-            while (k < ra) {
-                emit(k, current.data());
-                std::swap(current, next);
-                std::fill(next.begin(), next.end(), 0u);
-                ++k;
-            }
-            const bool useA = a >= 1 && a <= dh && ra == k;
-            const bool useB = a != b && b >= 1 && b <= dh && rowOf(b) == k + 1;
-            if (!useA && !useB) {
-                continue;
-            }
-            horizontal.Run(rows.Row(i), hrow.data());
-            if (useA) {
-                simd::StretchAccumulate(current.data(), hrow.data(), entries, wa);
-            }
-            if (useB) {
-                simd::StretchAccumulate(next.data(), hrow.data(), entries, wb);
-            }
+        // Shrinking (ShrinkRows). At a vector level a shrink both ways sums each destination row's window rows
+        // first, in 16-bit entries, when no row's weights add up to more than 257 (so no entry passes 65535),
+        // then takes the columns' taps over that one row: the same integer sums in another order.
+        uint64_t current = 0, next = 0, most = 0;
+        if (horizontal.ShrinkTaps()) {
+            ShrinkRows(
+                part, y0, sh, dh,
+                [&](int64_t, uint32_t wa, uint32_t wb) {
+                    current += wa;
+                    next += wb;
+                },
+                [&](int64_t) {
+                    most = std::max(most, current);
+                    current = next;
+                    next = 0;
+                });
         }
-        emit(k, current.data());
-        emit(k + 1, next.data());
+        if (horizontal.ShrinkTaps() && most <= 257) {
+            const size_t windowEntries = static_cast<size_t>(sw) * 4;
+            std::vector<uint16_t> sums(windowEntries, 0), following(windowEntries, 0);
+            ShrinkRows(
+                part, y0, sh, dh,
+                [&](int64_t i, uint32_t wa, uint32_t wb) {
+                    const uint32_t* row = rows.Row(i);
+                    simd::StretchRowAdd16(sums.data(), row, static_cast<size_t>(sw), wa);
+                    simd::StretchRowAdd16(following.data(), row, static_cast<size_t>(sw), wb);
+                },
+                [&](int64_t k) {
+                    if (k >= 1 && k <= dh) {
+                        horizontal.EmitFrom16(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, sums.data());
+                    }
+                    std::swap(sums, following);
+                    std::fill(following.begin(), following.end(), uint16_t{0});
+                });
+        } else {
+            std::vector<uint32_t> hrow(entries), acc(entries, 0), accNext(entries, 0);
+            ShrinkRows(
+                part, y0, sh, dh,
+                [&](int64_t i, uint32_t wa, uint32_t wb) {
+                    horizontal.Run(rows.Row(i), hrow.data());
+                    simd::StretchAccumulate(acc.data(), hrow.data(), entries, wa);
+                    simd::StretchAccumulate(accNext.data(), hrow.data(), entries, wb);
+                },
+                [&](int64_t k) {
+                    emit(k, acc.data());
+                    std::swap(acc, accNext);
+                    std::fill(accNext.begin(), accNext.end(), 0u);
+                });
+        }
     } else {
         // Enlarging (EnlargeRows). At a vector level an enlarging horizontal pass keeps its entries in 16 bits,
         // which hold them exactly.

@@ -45,6 +45,19 @@ void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lowe
     }
 }
 
+void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w) {
+    for (size_t t = 0; t < pixels; ++t) {
+        pixel::StretchRowAdd16(v + t * 4, row[t], w);
+    }
+}
+
+void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
+                       const uint32_t* weights, size_t columns, size_t pairs) {
+    for (size_t j = 0; j < columns; ++j) {
+        pixel::StretchTapsPixel16(d + j, v, first, second, weights, columns, pairs, j);
+    }
+}
+
 }  // namespace scalar
 
 
@@ -66,6 +79,14 @@ void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, con
 }
 void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n) {
     QUILLORY_DISPATCH(StretchBlendEmit16, d, upper, lower, w, n);
+}
+
+void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w) {
+    QUILLORY_DISPATCH(StretchRowAdd16, v, row, pixels, w);
+}
+void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
+                       const uint32_t* weights, size_t columns, size_t pairs) {
+    QUILLORY_DISPATCH(StretchTapsEmit16, d, v, first, second, weights, columns, pairs);
 }
 
 #undef QUILLORY_DISPATCH

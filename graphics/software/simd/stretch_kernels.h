@@ -36,6 +36,16 @@ void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, con
 // StretchBlendEmit of 16-bit entries.
 void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n);
 
+// A shrink can sum the window rows of a destination row first, into 16-bit entries four to a window pixel
+// (the caller makes sure that a row's weights add up to at most 257, so no entry passes 65535): v[4t + c] +=
+// channel c of row[t] x w (w 0..256), for `pixels` pixels.
+void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w);
+
+// Then the taps of StretchTaps over those entries (pixel t's four at v + 4t) make each column's four sums,
+// written out as by StretchEmit to `columns` pixels at d. The sums are the same integers, in another order.
+void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
+                       const uint32_t* weights, size_t columns, size_t pairs);
+
 // The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
 namespace scalar {
 void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
@@ -46,6 +56,9 @@ void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower,
 void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
                     const uint16_t* laneWeights, size_t columns);
 void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n);
+void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w);
+void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
+                       const uint32_t* weights, size_t columns, size_t pairs);
 }  // namespace scalar
 namespace sse2 {
 void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
@@ -56,6 +69,9 @@ void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower,
 void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
                     const uint16_t* laneWeights, size_t columns);
 void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n);
+void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w);
+void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
+                       const uint32_t* weights, size_t columns, size_t pairs);
 }  // namespace sse2
 namespace avx2 {
 void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
@@ -66,6 +82,9 @@ void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower,
 void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
                     const uint16_t* laneWeights, size_t columns);
 void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n);
+void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w);
+void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
+                       const uint32_t* weights, size_t columns, size_t pairs);
 }  // namespace avx2
 
 }  // namespace Plix::simd

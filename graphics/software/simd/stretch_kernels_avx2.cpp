@@ -33,6 +33,16 @@ QUILLORY_SIMD_TARGET inline V GatherUnpackOrder(const uint32_t* base, const int3
     const auto at = [&](int k) { return static_cast<int>(base[index[k]]); };
     return _mm256_setr_epi32(at(0), at(1), at(4), at(5), at(2), at(3), at(6), at(7));
 }
+// The four 16-bit entries of pixel index[0] (v + 4 index[0]) in the low half of the lower 128 bits, those of
+// pixel index[4] in the upper 128 bits.
+QUILLORY_SIMD_TARGET inline V LoadTapEntries(const uint16_t* v, const int32_t* index) {
+    const auto at = [&](int k) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + static_cast<size_t>(index[k]) * 4));
+    };
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(at(0)), at(4), 1);
+}
+// The signed saturating pack of 32-bit lanes to 16 bits, within each 128-bit half.
+QUILLORY_SIMD_TARGET inline V PackS32(V a, V b) { return _mm256_packs_epi32(a, b); }
 
 }  // namespace
 }  // namespace Plix::simd::avx2
@@ -61,6 +71,13 @@ void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, con
 }
 void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n) {
     scalar::StretchBlendEmit16(d, upper, lower, w, n);
+}
+void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w) {
+    scalar::StretchRowAdd16(v, row, pixels, w);
+}
+void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
+                       const uint32_t* weights, size_t columns, size_t pairs) {
+    scalar::StretchTapsEmit16(d, v, first, second, weights, columns, pairs);
 }
 }  // namespace Plix::simd::avx2
 

@@ -25,6 +25,12 @@ inline V ToUnpackOrder(V a) { return a; }
 inline V FromUnpackOrder(V a) { return a; }
 // Words at base[index[0 .. 3]] in unpack order.
 inline V GatherUnpackOrder(const uint32_t* base, const int32_t* index) { return Gather(base, index); }
+// The four 16-bit entries of pixel index[0] (v + 4 index[0]) in the low half.
+inline V LoadTapEntries(const uint16_t* v, const int32_t* index) {
+    return _mm_loadl_epi64(reinterpret_cast<const V*>(v + static_cast<size_t>(index[0]) * 4));
+}
+// The signed saturating pack of 32-bit lanes to 16 bits, a's then b's.
+inline V PackS32(V a, V b) { return _mm_packs_epi32(a, b); }
 
 }  // namespace
 }  // namespace Plix::simd::sse2
@@ -53,6 +59,13 @@ void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, con
 }
 void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n) {
     scalar::StretchBlendEmit16(d, upper, lower, w, n);
+}
+void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w) {
+    scalar::StretchRowAdd16(v, row, pixels, w);
+}
+void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
+                       const uint32_t* weights, size_t columns, size_t pairs) {
+    scalar::StretchTapsEmit16(d, v, first, second, weights, columns, pairs);
 }
 }  // namespace Plix::simd::sse2
 

@@ -74,6 +74,11 @@ QUILLORY_SIMD_TARGET inline V Interpolate16(V u, V l, V w, V wl) {
     return Sub16(high, carry);
 }
 
+// The entries of a column's two taps interleaved channel by channel, less 32768 each (see StretchTapsEmit16).
+QUILLORY_SIMD_TARGET inline V TapPair16(const uint16_t* v, const int32_t* first, const int32_t* second, V offset) {
+    return Xor(UnpackLo16(LoadTapEntries(v, first), LoadTapEntries(v, second)), offset);
+}
+
 }  // namespace
 
 // Each pair of taps is one multiply-add of 16-bit lanes: a column's two pixels interleaved channel by channel
@@ -181,6 +186,60 @@ QUILLORY_SIMD_TARGET void StretchBlendEmit16(uint32_t* d, const uint16_t* upper,
     }
     for (; j < n; ++j) {
         pixel::StretchBlendPixel(d + j, upper + j * 4, lower + j * 4, w);
+    }
+}
+
+QUILLORY_SIMD_TARGET void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w) {
+    if (w == 0) {
+        return;
+    }
+    const V zero = Zero();
+    const V wv = Splat16(static_cast<uint16_t>(w));
+    size_t t = 0;
+    for (; t + kLanes <= pixels; t += kLanes) {
+        const V p = ToUnpackOrder(Load(row + t));
+        uint16_t* e = v + t * 4;
+        Store16(e, Add16(Load16(e), MulLo16(UnpackLo8(p, zero), wv)));
+        Store16(e + 2 * kLanes, Add16(Load16(e + 2 * kLanes), MulLo16(UnpackHi8(p, zero), wv)));
+    }
+    for (; t < pixels; ++t) {
+        pixel::StretchRowAdd16(v + t * 4, row[t], w);
+    }
+}
+
+// A pair of taps is one multiply-add of the two pixels' entries interleaved against the two weights. The
+// entries (up to 65535) go in with 32768 taken off, which fits a signed 16-bit lane; the column's weights
+// times 32768, added at the end, give the sums back (in wrapping 32-bit arithmetic, like the sums themselves).
+// Vector m of a group holds column m (on AVX2: columns m and m + 4), so the plain packs leave the pixels in
+// order.
+QUILLORY_SIMD_TARGET void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first,
+                                            const int32_t* second, const uint32_t* weights, size_t columns,
+                                            size_t pairs) {
+    const V zero = Zero();
+    const V offset = Splat16(0x8000);
+    const V ones = Splat(0x00010001u);
+    size_t j = 0;
+    for (; j + kLanes <= columns; j += kLanes) {
+        V e0 = zero, e1 = zero, e2 = zero, e3 = zero, total = zero;
+        for (size_t k = 0; k < pairs; ++k) {
+            const size_t i = k * columns + j;
+            const V w = Load(weights + i);
+            total = Add32(total, MulAddPairs16(w, ones));
+            e0 = Add32(e0, MulAddPairs16(TapPair16(v, first + i, second + i, offset), BroadcastLane<0>(w)));
+            e1 = Add32(e1, MulAddPairs16(TapPair16(v, first + i + 1, second + i + 1, offset), BroadcastLane<1>(w)));
+            e2 = Add32(e2, MulAddPairs16(TapPair16(v, first + i + 2, second + i + 2, offset), BroadcastLane<2>(w)));
+            e3 = Add32(e3, MulAddPairs16(TapPair16(v, first + i + 3, second + i + 3, offset), BroadcastLane<3>(w)));
+        }
+        const V back = Shl32(total, 15);
+        e0 = ShrU32(Add32(e0, BroadcastLane<0>(back)), 16);
+        e1 = ShrU32(Add32(e1, BroadcastLane<1>(back)), 16);
+        e2 = ShrU32(Add32(e2, BroadcastLane<2>(back)), 16);
+        e3 = ShrU32(Add32(e3, BroadcastLane<3>(back)), 16);
+        const V s = PackUs16(PackS32(e0, e1), PackS32(e2, e3));
+        EmitChannels<false>(d + j, s, UnpackLo8(s, zero), UnpackHi8(s, zero));
+    }
+    for (; j < columns; ++j) {
+        pixel::StretchTapsPixel16(d + j, v, first, second, weights, columns, pairs, j);
     }
 }
 

@@ -62,4 +62,29 @@ inline void StretchPair16(uint16_t* e, uint32_t l, uint32_t r, uint32_t w) {
     e[3] = static_cast<uint16_t>(blend::Alpha(l) * w + blend::Alpha(r) * wr);
 }
 
+// Window pixel p added to its four 16-bit entries with weight w (see StretchRowAdd16).
+inline void StretchRowAdd16(uint16_t* e, uint32_t p, uint32_t w) {
+    e[0] = static_cast<uint16_t>(e[0] + blend::Blue(p) * w);
+    e[1] = static_cast<uint16_t>(e[1] + blend::Green(p) * w);
+    e[2] = static_cast<uint16_t>(e[2] + blend::Red(p) * w);
+    e[3] = static_cast<uint16_t>(e[3] + blend::Alpha(p) * w);
+}
+
+// Destination pixel j from the taps of column j over 16-bit window entries (see StretchTapsEmit16).
+inline void StretchTapsPixel16(uint32_t* dst, const uint16_t* v, const int32_t* first, const int32_t* second,
+                               const uint32_t* weights, size_t columns, size_t pairs, size_t j) {
+    uint32_t acc[4] = {0, 0, 0, 0};
+    for (size_t k = 0; k < pairs; ++k) {
+        const size_t i = k * columns + j;
+        const uint16_t* p = v + static_cast<size_t>(first[i]) * 4;
+        const uint16_t* q = v + static_cast<size_t>(second[i]) * 4;
+        const uint32_t wp = weights[i] & 0xFFFF;
+        const uint32_t wq = weights[i] >> 16;
+        for (size_t c = 0; c < 4; ++c) {
+            acc[c] += p[c] * wp + q[c] * wq;
+        }
+    }
+    StretchPixel(dst, acc);
+}
+
 }  // namespace Plix::simd::pixel

@@ -200,4 +200,75 @@ TEST(StretchKernels, SixteenBitInterpolationEmitsTheThirtyTwoBitPixels) {
     simd::ForceLevel(before);
 }
 
+// A shrink that sums window rows first (16-bit entries) and then takes the taps gives the pixels of taps per
+// row accumulated in 32 bits: for column counts 0..67 of one to five pairs, rows of any pixels (all-ones
+// rows included) under weights adding up to at most 257, at every level; and each 16-bit kernel alone gives
+// the scalar result on any entries (past 32767 and wrapping), nothing written past the row.
+TEST(StretchKernels, SummingRowsFirstGivesThePixelsOfTapsPerRow) {
+    std::mt19937 random(41);
+    const auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    const Level before = simd::ActiveLevel();
+    for (size_t columns = 0; columns <= 67; ++columns) {
+        const size_t pairs = 1 + columns % 5;
+        const size_t width = 1 + below(90);
+        std::vector<std::vector<uint32_t>> rows(3, std::vector<uint32_t>(width));
+        for (auto& row : rows) {
+            for (uint32_t& p : row) p = columns % 4 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(random());
+        }
+        const uint32_t w0 = columns % 4 == 0 ? 256 : below(257), w1 = below(std::min(257u, 258 - w0));
+        const uint32_t w2 = std::min(256u, 257 - w0 - w1);
+        const uint32_t rowWeights[3] = {w0, w1, w2};
+        std::vector<int32_t> first(columns * pairs), second(columns * pairs);
+        std::vector<uint32_t> weights(columns * pairs);
+        for (size_t i = 0; i < first.size(); ++i) {
+            first[i] = static_cast<int32_t>(below(static_cast<uint32_t>(width)));
+            second[i] = static_cast<int32_t>(below(static_cast<uint32_t>(width)));
+            weights[i] = (i % 4 == 0 ? 257 : below(258)) | (i % 4 == 0 ? 257 : below(258)) << 16;
+        }
+        std::vector<uint32_t> backdrop(columns + 8);
+        for (uint32_t& p : backdrop) p = static_cast<uint32_t>(random());
+
+        // The reference: each row's taps, accumulated, written out.
+        simd::ForceLevel(Level::Scalar);
+        std::vector<uint32_t> hrow(columns * 4), acc(columns * 4, 0);
+        for (size_t r = 0; r < 3; ++r) {
+            simd::StretchTaps(hrow.data(), rows[r].data(), first.data(), second.data(), weights.data(), columns, pairs);
+            simd::StretchAccumulate(acc.data(), hrow.data(), hrow.size(), rowWeights[r]);
+        }
+        std::vector<uint32_t> want = backdrop;
+        simd::StretchEmit(want.data() + 3, acc.data(), columns);
+
+        for (Level level : testing_support::CpuLevels()) {
+            SCOPED_TRACE(testing::Message() << simd::LevelName(level) << ", " << columns << " columns of " << pairs
+                                            << " pairs");
+            simd::ForceLevel(level);
+            std::vector<uint16_t> sums(width * 4 + 8, 0);
+            for (size_t r = 0; r < 3; ++r) simd::StretchRowAdd16(sums.data(), rows[r].data(), width, rowWeights[r]);
+            std::vector<uint32_t> got = backdrop;
+            simd::StretchTapsEmit16(got.data() + 3, sums.data(), first.data(), second.data(), weights.data(), columns,
+                                    pairs);
+            ASSERT_EQ(got, want);
+
+            // Alone, on entries of any value: the same entries and pixels as the scalar forms.
+            std::vector<uint16_t> any(width * 4 + 8);
+            for (uint16_t& e : any) e = static_cast<uint16_t>(random());
+            for (size_t i = 0; i < 8; ++i) any[below(static_cast<uint32_t>(any.size()))] = 65535;
+            std::vector<uint16_t> anyWant = any;
+            const size_t offset = columns % 8, pixels = std::min(width - 1, columns);
+            const uint32_t w = below(257);
+            simd::scalar::StretchRowAdd16(anyWant.data() + offset, rows[0].data(), pixels, w);
+            std::vector<uint16_t> anyGot = any;
+            simd::StretchRowAdd16(anyGot.data() + offset, rows[0].data(), pixels, w);
+            ASSERT_EQ(anyGot, anyWant) << pixels << " pixels times " << w << " at offset " << offset;
+            std::vector<uint32_t> pixelsWant = backdrop, pixelsGot = backdrop;
+            simd::scalar::StretchTapsEmit16(pixelsWant.data() + 3, any.data(), first.data(), second.data(),
+                                            weights.data(), columns, pairs);
+            simd::StretchTapsEmit16(pixelsGot.data() + 3, any.data(), first.data(), second.data(), weights.data(),
+                                    columns, pairs);
+            ASSERT_EQ(pixelsGot, pixelsWant);
+        }
+    }
+    simd::ForceLevel(before);
+}
+
 }  // namespace
