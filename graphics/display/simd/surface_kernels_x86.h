@@ -28,20 +28,37 @@ QUILLORY_SIMD_TARGET inline V Product(V x, V f2) { return Add32(MulLo16(x, f2), 
 QUILLORY_SIMD_TARGET inline V Spread(V v, V s) { return And(Or(v, Shl32(v, 16)), s); }
 QUILLORY_SIMD_TARGET inline V Fold(V x) { return And(Or(x, ShrU32(x, 16)), Splat(0xFFFF)); }
 
-// The weight 256 - a alpha / 255 of each word's alpha a, and a alpha / 255 itself.
-QUILLORY_SIMD_TARGET inline V WeightedAlpha(V p, V alpha) { return Div255(MulU16To32(ShrU32(p, 24), alpha)); }
+// a alpha / 255 in each 16-bit half of the lanes, for word alphas a and the colour's alpha (up to 255) held in
+// the same halves (the low ones, or both). a alpha stays below 2^16, where x / 255 = (x 0x8081) >> 23: the
+// high half of a 16-bit product shifted by 7.
+QUILLORY_SIMD_TARGET inline V WeightedAlpha(V a, V alpha) {
+    return ShrU16(MulHiU16(MulLo16(a, alpha), Splat(0x80818081u)), 7);
+}
 
-struct TintVectors {
-    V mask[3];
-    V k2[3];
-    V alpha;
-    QUILLORY_SIMD_TARGET explicit TintVectors(const surface_pixel::Tint& t) : alpha(Splat(t.alpha)) {
-        for (int ch = 0; ch < 3; ++ch) {
-            mask[ch] = Splat(t.mask[ch]);
-            k2[ch] = Splat(t.k[ch] | t.k[ch] << 16);
-        }
+// The rows: every group of kLanes words blended by `blend` (a group of d and of p in, the group's new d out),
+// for n >= kLanes. Where kLanes does not divide n the last group starts at n - kLanes and overlaps the one
+// before it: it is blended from the destination as it was, before anything is stored, and stored last, so the
+// words in both take the same bytes twice and no word is left to a loop of single words.
+template <class Blend>
+QUILLORY_SIMD_TARGET inline void Groups(uint32_t* d, const uint32_t* p, size_t n, const Blend& blend) {
+    const size_t last = n - kLanes;
+    const V tail = blend(Load(d + last), Load(p + last));
+    for (size_t i = 0; i < last; i += kLanes) {
+        Store(d + i, blend(Load(d + i), Load(p + i)));
     }
-};
+    Store(d + last, tail);
+}
+
+// A row shorter than one group: on AVX2 through the SSE2 form (groups of four), on SSE2 one word at a time.
+#define QUILLORY_SHORT_ROW(name, ...)     \
+    if (n < kLanes) {                     \
+        if constexpr (kLanes == 8) {      \
+            sse2::name(__VA_ARGS__);      \
+        } else {                          \
+            scalar::name(__VA_ARGS__);    \
+        }                                 \
+        return;                           \
+    }
 
 // Whether the masks are red 0xFF0000, green 0xFF00, blue 0xFF. Each channel's result is then bits 8..15 of
 // d_c w + p_c k_c (red's sum wraps at bit 32 exactly where a 16-bit lane wraps), which 16-bit lanes give.
@@ -49,223 +66,220 @@ inline bool UsualMasks(const uint32_t mask[3]) {
     return mask[0] == 0xFF0000 && mask[1] == 0xFF00 && mask[2] == 0xFF;
 }
 
-// Each channel ((d w + p k) >> 8) within its mask, summed (usual: the masks are the usual ones; k16: the
-// factors in 16-bit lanes, blue green red and 0 for the top byte).
-QUILLORY_SIMD_TARGET inline V TintSum(V d, V p, V w, const TintVectors& t, bool usual, V k16) {
-    if (usual) {
-        const V zero = Zero();
-        const V lo = ShrU16(Add16(MulLo16(UnpackLo8(d, zero), SpreadLo(w)), MulLo16(UnpackLo8(p, zero), k16)), 8);
-        const V hi = ShrU16(Add16(MulLo16(UnpackHi8(d, zero), SpreadHi(w)), MulLo16(UnpackHi8(p, zero), k16)), 8);
-        return And(PackUs16(lo, hi), Splat(0x00FFFFFFu));
-    }
-    const V w2 = Halves(w);
-    V out = Zero();
-    for (int ch = 0; ch < 3; ++ch) {
-        const V sum = Add32(Product(And(d, t.mask[ch]), w2), Product(And(p, t.mask[ch]), t.k2[ch]));
-        out = Add32(out, And(ShrU32(sum, 8), t.mask[ch]));
-    }
-    return out;
+// The usual masks: ((d_c w + p_c k_c) >> 8) of each channel in 16-bit lanes, the top byte 0 (w2: each pixel's
+// weight in both halves of its lane; k16: the factors, blue green red and 0 for the top byte).
+QUILLORY_SIMD_TARGET inline V UsualSum(V d, V p, V w2, V k16) {
+    const V zero = Zero();
+    const V lo = ShrU16(Add16(MulLo16(UnpackLo8(d, zero), UnpackLo32(w2, w2)), MulLo16(UnpackLo8(p, zero), k16)), 8);
+    const V hi = ShrU16(Add16(MulLo16(UnpackHi8(d, zero), UnpackHi32(w2, w2)), MulLo16(UnpackHi8(p, zero), k16)), 8);
+    return And(PackUs16(lo, hi), Splat(0x00FFFFFFu));
 }
+
+// A tint on the usual masks, its weights worked in both 16-bit halves of each lane.
+struct UsualTint {
+    V alpha2, full2, k16;
+    QUILLORY_SIMD_TARGET explicit UsualTint(const surface_pixel::Tint& t)
+        : alpha2(Splat(t.alpha | t.alpha << 16)),
+          full2(Splat(0x01000100u)),
+          k16(SplatPair(t.k[2] | t.k[1] << 16, t.k[0])) {}
+    // a alpha / 255 of each word, in both halves of its lane.
+    QUILLORY_SIMD_TARGET V Weighted(V p) const { return WeightedAlpha(Halves(ShrU32(p, 24)), alpha2); }
+    // The blend with the weight 256 - a alpha / 255.
+    QUILLORY_SIMD_TARGET V Over(V d, V p, V weighted) const { return UsualSum(d, p, Sub32(full2, weighted), k16); }
+};
+
+// A tint on any masks: each channel's products in whole 32-bit lanes.
+struct MaskedTint {
+    V mask[3];
+    V k2[3];
+    V alpha;
+    QUILLORY_SIMD_TARGET explicit MaskedTint(const surface_pixel::Tint& t) : alpha(Splat(t.alpha)) {
+        for (int ch = 0; ch < 3; ++ch) {
+            mask[ch] = Splat(t.mask[ch]);
+            k2[ch] = Splat(t.k[ch] | t.k[ch] << 16);
+        }
+    }
+    // Each channel ((d w + p k) >> 8) within its mask, summed.
+    QUILLORY_SIMD_TARGET V Sum(V d, V p, V w) const {
+        const V w2 = Halves(w);
+        V out = Zero();
+        for (int ch = 0; ch < 3; ++ch) {
+            const V sum = Add32(Product(And(d, mask[ch]), w2), Product(And(p, mask[ch]), k2[ch]));
+            out = Add32(out, And(ShrU32(sum, 8), mask[ch]));
+        }
+        return out;
+    }
+    QUILLORY_SIMD_TARGET V Solid(V p) const {
+        V out = Zero();
+        for (int ch = 0; ch < 3; ++ch) {
+            out = Add32(out, And(ShrU32(Product(And(p, mask[ch]), k2[ch]), 8), mask[ch]));
+        }
+        return out;
+    }
+};
 
 }  // namespace
 
 QUILLORY_SIMD_TARGET void SurfaceTintOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
-    const TintVectors tv(t);
-    const bool usual = UsualMasks(t.mask);
-    const V k16 = SplatPair(t.k[2] | t.k[1] << 16, t.k[0]);
+    QUILLORY_SHORT_ROW(SurfaceTintOver32, d, p, n, t);
+    if (UsualMasks(t.mask)) {
+        const UsualTint u(t);
+        Groups(d, p, n, [&](V dv, V pv) QUILLORY_SIMD_TARGET { return u.Over(dv, pv, u.Weighted(pv)); });
+        return;
+    }
+    const MaskedTint m(t);
     const V full = Splat(256);
-    size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        const V pv = Load(p + i);
-        Store(d + i, TintSum(Load(d + i), pv, Sub32(full, WeightedAlpha(pv, tv.alpha)), tv, usual, k16));
-    }
-    for (; i < n; ++i) {
-        d[i] = surface_pixel::TintOver(d[i], p[i], t);
-    }
+    Groups(d, p, n, [&](V dv, V pv) QUILLORY_SIMD_TARGET {
+        return m.Sum(dv, pv, Sub32(full, WeightedAlpha(ShrU32(pv, 24), m.alpha)));
+    });
 }
 
 QUILLORY_SIMD_TARGET void SurfaceTintOverVisible32(uint32_t* d, const uint32_t* p, size_t n,
                                                    const surface_pixel::Tint& t) {
-    const TintVectors tv(t);
-    const bool usual = UsualMasks(t.mask);
-    const V k16 = SplatPair(t.k[2] | t.k[1] << 16, t.k[0]);
-    const V full = Splat(256);
+    QUILLORY_SHORT_ROW(SurfaceTintOverVisible32, d, p, n, t);
     const V zero = Zero();
-    size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        const V pv = Load(p + i);
-        const V a = WeightedAlpha(pv, tv.alpha);
-        const V keep = CmpEq32(a, zero);
-        if (AllSet(keep)) {
-            continue;
-        }
-        const V dv = Load(d + i);
-        Store(d + i, Select(keep, dv, TintSum(dv, pv, Sub32(full, a), tv, usual, k16)));
+    if (UsualMasks(t.mask)) {
+        const UsualTint u(t);
+        Groups(d, p, n, [&](V dv, V pv) QUILLORY_SIMD_TARGET {
+            const V a = u.Weighted(pv);
+            return Select(CmpEq32(a, zero), dv, u.Over(dv, pv, a));
+        });
+        return;
     }
-    for (; i < n; ++i) {
-        d[i] = surface_pixel::TintOverVisible(d[i], p[i], t);
-    }
+    const MaskedTint m(t);
+    const V full = Splat(256);
+    Groups(d, p, n, [&](V dv, V pv) QUILLORY_SIMD_TARGET {
+        const V a = WeightedAlpha(ShrU32(pv, 24), m.alpha);
+        return Select(CmpEq32(a, zero), dv, m.Sum(dv, pv, Sub32(full, a)));
+    });
 }
 
 QUILLORY_SIMD_TARGET void SurfaceTintSolid32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
-    const TintVectors tv(t);
-    const bool usual = UsualMasks(t.mask);
-    const V k16 = SplatPair(t.k[2] | t.k[1] << 16, t.k[0]);
-    const V zero = Zero();
-    size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        const V pv = Load(p + i);
-        if (usual) {
+    QUILLORY_SHORT_ROW(SurfaceTintSolid32, d, p, n, t);
+    if (UsualMasks(t.mask)) {
+        const V k16 = SplatPair(t.k[2] | t.k[1] << 16, t.k[0]);
+        const V zero = Zero();
+        Groups(d, p, n, [&](V, V pv) QUILLORY_SIMD_TARGET {
             const V lo = ShrU16(MulLo16(UnpackLo8(pv, zero), k16), 8);
             const V hi = ShrU16(MulLo16(UnpackHi8(pv, zero), k16), 8);
-            Store(d + i, PackUs16(lo, hi));
-            continue;
-        }
-        V out = Zero();
-        for (int ch = 0; ch < 3; ++ch) {
-            out = Add32(out, And(ShrU32(Product(And(pv, tv.mask[ch]), tv.k2[ch]), 8), tv.mask[ch]));
-        }
-        Store(d + i, out);
+            return PackUs16(lo, hi);
+        });
+        return;
     }
-    for (; i < n; ++i) {
-        d[i] = surface_pixel::TintSolid(p[i], t);
-    }
+    const MaskedTint m(t);
+    Groups(d, p, n, [&](V, V pv) QUILLORY_SIMD_TARGET { return m.Solid(pv); });
 }
 
 QUILLORY_SIMD_TARGET void SurfaceGreyOver32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k, uint32_t alpha) {
+    QUILLORY_SHORT_ROW(SurfaceGreyOver32, d, p, n, k, alpha);
     const V redBlue = Splat(0xFF00FF), green = Splat(0xFF00);
     const V k2 = Splat(k | k << 16);
     const V alphaV = Splat(alpha);
     const V full = Splat(256);
-    size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        const V pv = Load(p + i);
-        const V dv = Load(d + i);
-        const V w2 = Halves(Sub32(full, WeightedAlpha(pv, alphaV)));
+    Groups(d, p, n, [&](V dv, V pv) QUILLORY_SIMD_TARGET {
+        const V w2 = Halves(Sub32(full, WeightedAlpha(ShrU32(pv, 24), alphaV)));
         const V rb = Add32(Product(And(dv, redBlue), w2), Product(And(pv, redBlue), k2));
         const V g = Add32(Product(And(dv, green), w2), Product(And(pv, green), k2));
-        Store(d + i, Or(And(ShrU32(rb, 8), redBlue), And(ShrU32(g, 8), green)));
-    }
-    for (; i < n; ++i) {
-        d[i] = surface_pixel::GreyOver(d[i], p[i], k, alpha);
-    }
+        return Or(And(ShrU32(rb, 8), redBlue), And(ShrU32(g, 8), green));
+    });
 }
 
 QUILLORY_SIMD_TARGET void SurfaceGreySolid32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k) {
+    QUILLORY_SHORT_ROW(SurfaceGreySolid32, d, p, n, k);
     const V redBlue = Splat(0xFF00FF), green = Splat(0xFF00);
     const V k2 = Splat(k | k << 16);
-    size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        const V pv = Load(p + i);
-        Store(d + i, Or(And(ShrU32(Product(And(pv, redBlue), k2), 8), redBlue),
-                        And(ShrU32(Product(And(pv, green), k2), 8), green)));
-    }
-    for (; i < n; ++i) {
-        d[i] = surface_pixel::GreySolid(p[i], k);
-    }
+    Groups(d, p, n, [&](V, V pv) QUILLORY_SIMD_TARGET {
+        return Or(And(ShrU32(Product(And(pv, redBlue), k2), 8), redBlue),
+                  And(ShrU32(Product(And(pv, green), k2), 8), green));
+    });
 }
 
 QUILLORY_SIMD_TARGET void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t mask[3]) {
-    const V m[3] = {Splat(mask[0]), Splat(mask[1]), Splat(mask[2])};
-    const bool usual = UsualMasks(mask);
+    QUILLORY_SHORT_ROW(SurfaceWhiteOverVisible32, d, p, n, mask);
     const V full = Splat(256);
     const V zero = Zero();
-    size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        const V pv = Load(p + i);
+    if (UsualMasks(mask)) {
+        Groups(d, p, n, [&](V dv, V pv) QUILLORY_SIMD_TARGET {
+            const V a = ShrU32(pv, 24);
+            return Select(CmpEq32(a, zero), dv, Add32(pv, ScaledV(dv, Sub32(full, a))));
+        });
+        return;
+    }
+    const V m[3] = {Splat(mask[0]), Splat(mask[1]), Splat(mask[2])};
+    Groups(d, p, n, [&](V dv, V pv) QUILLORY_SIMD_TARGET {
         const V a = ShrU32(pv, 24);
-        const V keep = CmpEq32(a, zero);
-        if (AllSet(keep)) {
-            continue;
-        }
-        const V dv = Load(d + i);
+        const V iw2 = Halves(Sub32(full, a));
         V out = pv;
-        if (usual) {
-            out = Add32(out, ScaledV(dv, Sub32(full, a)));
-        } else {
-            const V iw2 = Halves(Sub32(full, a));
-            for (int ch = 0; ch < 3; ++ch) {
-                out = Add32(out, And(ShrU32(Product(And(dv, m[ch]), iw2), 8), m[ch]));
-            }
+        for (int ch = 0; ch < 3; ++ch) {
+            out = Add32(out, And(ShrU32(Product(And(dv, m[ch]), iw2), 8), m[ch]));
         }
-        Store(d + i, Select(keep, dv, out));
-    }
-    for (; i < n; ++i) {
-        d[i] = surface_pixel::WhiteOverVisible(d[i], p[i], mask);
-    }
+        return Select(CmpEq32(a, zero), dv, out);
+    });
 }
 
 QUILLORY_SIMD_TARGET void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3],
                                              bool skipZero) {
+    QUILLORY_SHORT_ROW(SurfaceAddTinted32, d, p, n, k, skipZero);
     const V zero = Zero();
     // In 16-bit lanes each pixel is blue, green, red, alpha; alpha's factor 0. Every product (p_c k, k at most
     // 256) stays below 2^16.
     const V factors = SplatPair(k[2] | k[1] << 16, k[0]);
     const V channels = Splat(0x00FFFFFFu);
-    size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        const V pv = Load(p + i);
-        const V keep = skipZero ? CmpEq32(pv, zero) : zero;
-        if (skipZero && AllSet(keep)) {
-            continue;
-        }
-        const V dv = Load(d + i);
+    const auto add = [&](V dv, V pv) QUILLORY_SIMD_TARGET {
         const V lo = ShrU16(MulLo16(UnpackLo8(pv, zero), factors), 8);
         const V hi = ShrU16(MulLo16(UnpackHi8(pv, zero), factors), 8);
-        const V out = And(AddSatU8(dv, PackUs16(lo, hi)), channels);
-        Store(d + i, skipZero ? Select(keep, dv, out) : out);
-    }
-    for (; i < n; ++i) {
-        d[i] = surface_pixel::AddTinted(d[i], p[i], k, skipZero);
+        return And(AddSatU8(dv, PackUs16(lo, hi)), channels);
+    };
+    if (skipZero) {
+        Groups(d, p, n, [&](V dv, V pv) QUILLORY_SIMD_TARGET { return Select(CmpEq32(pv, zero), dv, add(dv, pv)); });
+    } else {
+        Groups(d, p, n, add);
     }
 }
 
 QUILLORY_SIMD_TARGET void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n) {
+    QUILLORY_SHORT_ROW(SurfaceDirectOver32, d, q, n);
     const V redBlue = Splat(0xFF00FF), green = Splat(0xFF00);
-    size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        const V qv = Load(q + i);
-        const V dv = Load(d + i);
+    Groups(d, q, n, [&](V dv, V qv) QUILLORY_SIMD_TARGET {
         const V a2 = Halves(ShrU32(qv, 24));
         const V drb = And(dv, redBlue), dg = And(dv, green);
         const V rb = Add32(ShrU32(Product(Sub32(And(qv, redBlue), drb), a2), 8), drb);
         const V g = Add32(ShrU32(Product(Sub32(And(qv, green), dg), a2), 8), dg);
-        Store(d + i, Or(And(rb, redBlue), And(g, green)));
-    }
-    for (; i < n; ++i) {
-        d[i] = surface_pixel::DirectOver(d[i], q[i]);
-    }
+        return Or(And(rb, redBlue), And(g, green));
+    });
 }
 
 QUILLORY_SIMD_TARGET void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n,
                                               const surface_pixel::Spreading& t) {
+    QUILLORY_SHORT_ROW(SurfaceSpreadOver32, d, p, n, t);
     using surface_pixel::Spreading;
     const V s = Splat(t.s), low = Splat(0xFFFF), full = Splat(256);
     const V k2 = Halves(Splat(t.k >> 3));
     const V alpha = Splat(t.alpha);
-    size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        const V pv = Load(p + i);
-        V out;
-        if (t.form == Spreading::kWhite) {
-            const V keep2 = Halves(ShrU32(Sub32(full, ShrU32(pv, 24)), 3));
-            out = Add32(Fold(And(ShrU32(Product(Spread(Load(d + i), s), keep2), 5), s)), And(pv, low));
-        } else if (t.form == Spreading::kGreySolid) {
-            out = Fold(And(ShrU32(Product(Spread(And(pv, low), s), k2), 5), s));
-        } else {
-            const V w2 = Halves(ShrU32(Sub32(full, WeightedAlpha(pv, alpha)), 3));
-            const V sum = Add32(Product(Spread(And(pv, low), s), k2), Product(Spread(Load(d + i), s), w2));
-            out = Fold(And(ShrU32(sum, 5), s));
-        }
-        Store(d + i, out);
+    switch (t.form) {
+        case Spreading::kWhite:
+            Groups(d, p, n, [&](V dv, V pv) QUILLORY_SIMD_TARGET {
+                const V keep2 = Halves(ShrU32(Sub32(full, ShrU32(pv, 24)), 3));
+                return Add32(Fold(And(ShrU32(Product(Spread(dv, s), keep2), 5), s)), And(pv, low));
+            });
+            return;
+        case Spreading::kGreySolid:
+            Groups(d, p, n, [&](V, V pv) QUILLORY_SIMD_TARGET {
+                return Fold(And(ShrU32(Product(Spread(And(pv, low), s), k2), 5), s));
+            });
+            return;
+        case Spreading::kGreyOver: break;
     }
-    for (; i < n; ++i) {
-        d[i] = surface_pixel::SpreadOver(d[i], p[i], t);
-    }
+    Groups(d, p, n, [&](V dv, V pv) QUILLORY_SIMD_TARGET {
+        const V w2 = Halves(ShrU32(Sub32(full, WeightedAlpha(ShrU32(pv, 24), alpha)), 3));
+        const V sum = Add32(Product(Spread(And(pv, low), s), k2), Product(Spread(dv, s), w2));
+        return Fold(And(ShrU32(sum, 5), s));
+    });
 }
 
 QUILLORY_SIMD_TARGET void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n,
                                              const surface_pixel::Additive& a) {
+    QUILLORY_SHORT_ROW(SurfaceAddMasked32, d, p, n, a);
     // (The shifts are the same for every lane: a shift by a count held in a register.)
     V mask[3], limit[3], k[3];
     int shift[3];
@@ -276,14 +290,7 @@ QUILLORY_SIMD_TARGET void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, siz
         k[ch] = Splat(a.k[ch]);
     }
     const V zero = Zero();
-    size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        const V pv = Load(p + i);
-        const V keep = a.skipZero ? CmpEq32(pv, zero) : zero;
-        if (a.skipZero && AllSet(keep)) {
-            continue;
-        }
-        const V dv = Load(d + i);
+    Groups(d, p, n, [&](V dv, V pv) QUILLORY_SIMD_TARGET {
         V out = zero;
         for (int ch = 0; ch < 3; ++ch) {
             const V dc = ShrU32(And(dv, mask[ch]), shift[ch]);
@@ -291,11 +298,10 @@ QUILLORY_SIMD_TARGET void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, siz
             const V index = Add32(dc, a.white ? pc : ShrU32(MulU16To32(pc, k[ch]), 8));
             out = Or(out, Shl32(Select(CmpGt32(index, limit[ch]), limit[ch], index), shift[ch]));
         }
-        Store(d + i, a.skipZero ? Select(keep, dv, out) : out);
-    }
-    for (; i < n; ++i) {
-        d[i] = surface_pixel::AddMasked(d[i], p[i], a);
-    }
+        return a.skipZero ? Select(CmpEq32(pv, zero), dv, out) : out;
+    });
 }
+
+#undef QUILLORY_SHORT_ROW
 
 }  // namespace Plix::simd::QUILLORY_SIMD_NAMESPACE

@@ -146,6 +146,31 @@ TEST(SurfaceKernels, EveryVectorLevelMatchesTheScalarFormOnEveryChannelValue) {
     }
 }
 
+// Every word alpha under every colour alpha, for the kernels that weight the word's alpha by the colour's
+// (a alpha / 255, and whether it comes to 0), on the usual masks and on masks whose products wrap.
+TEST(SurfaceKernels, EveryWordAlphaUnderEveryColourAlphaMatchesTheScalarForm) {
+    std::vector<uint32_t> words(256), surface(256);
+    for (uint32_t a = 0; a < 256; ++a) {
+        words[a] = a << 24 | (a * 0x9E3779u & 0xFFFFFF);
+        surface[a] = a * 0x2545F491u;
+    }
+    for (Level level : testing_support::VectorLevels()) {
+        for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+            for (int which : {0, 2, 3, 13}) {
+                for (int masks : {0, 2}) {
+                    const auto& mask = kMasks[masks];
+                    const Tint t{{mask[0], mask[1], mask[2]}, {alpha * 200 / 255, alpha * 30 / 255, alpha}, alpha};
+                    std::vector<uint32_t> want = surface, got = surface;
+                    KernelOf(Level::Scalar, which)(want.data(), words.data(), want.size(), t);
+                    KernelOf(level, which)(got.data(), words.data(), got.size(), t);
+                    ASSERT_EQ(got, want) << simd::LevelName(level) << " kernel " << which << ", colour alpha "
+                                         << alpha << ", red mask " << std::hex << mask[0];
+                }
+            }
+        }
+    }
+}
+
 // Random words over random rows of every length 0..67 at every alignment, with each lock's masks and random
 // colours: the vector loops, their tails and the masks where products wrap.
 TEST(SurfaceKernels, RandomRowsAtEveryLengthAndAlignmentMatchTheScalarForm) {
