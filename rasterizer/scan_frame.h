@@ -94,30 +94,12 @@ void FilteredSpanOf(unsigned char* p, const uint32_t* texels, size_t stride, siz
     }
 }
 
-// Draws a run of n pixels whose samples (half a texel up-left of (u, v)) march one texel per pixel as a
-// filtered span: their taps then move one texel per pixel too. Only when the samples' columns stay within the
-// signed range (so the taps' base index grows by one per pixel); else false leaves the run to the pixel loop.
-// A run whose taps reach past the texture (the last texel row or column of a quad, whose lower or right taps
-// read 0) goes through copies of its taps, a piece at a time, each read as the pixel loop reads it.
-template <class Format, class Shader>
-bool FilteredSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, int32_t stepU, int32_t stepV,
-                  const ShadeContext& cx) {
-    const uint32_t su = u - 0x8000u;
-    const uint32_t sv = v - 0x8000u;
-    const int32_t x0 = TriFixedFloor(static_cast<int32_t>(su));
-    const int32_t y0 = TriFixedFloor(static_cast<int32_t>(sv));
-    const uint64_t count = static_cast<uint64_t>(n);
-    if (int64_t{x0 >> 16} + static_cast<int64_t>(count - 1) > INT16_MAX) {
-        return false;
-    }
-    uint32_t base = cx.width * static_cast<uint32_t>(y0 >> 16) + static_cast<uint32_t>(x0 >> 16);
-    const int32_t du = stepU - 0x10000;
-    uint32_t fu = su & 0xFFFF, fv = sv & 0xFFFF;
-    // The last pixel's lower right tap is the largest index the run reads.
-    if (uint64_t{base} + count + cx.width < cx.texelCount) {
-        FilteredSpanOf<Format>(p, cx.texels + base, cx.width, count, fu, fv, du, stepV);
-        return true;
-    }
+// A filtered run whose taps reach past the texture (the last texel row or column of a quad, whose lower or
+// right taps read 0, or a sample left of the first column, whose base index wraps) goes through copies of its
+// taps, a piece at a time, each read as the pixel loop reads it.
+template <class Format>
+[[gnu::noinline]] void BoundedFilteredSpan(unsigned char* p, uint64_t count, uint32_t base, uint32_t fu, uint32_t fv,
+                                           int32_t du, int32_t dv, const ShadeContext& cx) {
     constexpr size_t kPiece = 64;
     uint32_t taps[2 * (kPiece + 1)];  // the upper taps' row, then the lower
     const auto tap = [&](uint32_t index) { return index < cx.texelCount ? cx.texels[index] : 0u; };
@@ -127,13 +109,37 @@ bool FilteredSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, int32_t s
             taps[k] = tap(base + static_cast<uint32_t>(k));
             taps[kPiece + 1 + k] = tap(base + cx.width + static_cast<uint32_t>(k));
         }
-        FilteredSpanOf<Format>(p, taps, kPiece + 1, m, fu, fv, du, stepV);
+        FilteredSpanOf<Format>(p, taps, kPiece + 1, m, fu, fv, du, dv);
         const uint32_t step = static_cast<uint32_t>(m);
         base += step;
         fu += step * static_cast<uint32_t>(du);
-        fv += step * static_cast<uint32_t>(stepV);
+        fv += step * static_cast<uint32_t>(dv);
         p += m * Format::kBytes;
         left -= m;
+    }
+}
+
+// Draws a run of n pixels whose samples (half a texel up-left of (u, v)) march one texel per pixel as a
+// filtered span: their taps then move one texel per pixel too. Only when the samples' columns stay within the
+// signed range (so the taps' base index grows by one per pixel); else false leaves the run to the pixel loop.
+template <class Format, class Shader>
+inline bool FilteredSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, int32_t stepU, int32_t stepV,
+                         const ShadeContext& cx) {
+    const uint32_t su = u - 0x8000u;
+    const uint32_t sv = v - 0x8000u;
+    const int32_t x0 = TriFixedFloor(static_cast<int32_t>(su));
+    const int32_t y0 = TriFixedFloor(static_cast<int32_t>(sv));
+    const uint64_t count = static_cast<uint64_t>(n);
+    if (int64_t{x0 >> 16} + static_cast<int64_t>(count - 1) > INT16_MAX) {
+        return false;
+    }
+    const uint32_t base = cx.width * static_cast<uint32_t>(y0 >> 16) + static_cast<uint32_t>(x0 >> 16);
+    const int32_t du = stepU - 0x10000;
+    // The last pixel's lower right tap is the largest index the run reads.
+    if (uint64_t{base} + count + cx.width < cx.texelCount) {
+        FilteredSpanOf<Format>(p, cx.texels + base, cx.width, count, su & 0xFFFF, sv & 0xFFFF, du, stepV);
+    } else {
+        BoundedFilteredSpan<Format>(p, count, base, su & 0xFFFF, sv & 0xFFFF, du, stepV, cx);
     }
     return true;
 }

@@ -127,7 +127,7 @@ constexpr unsigned kTapI = 1, kTapJ = 2, kTapK = 4, kTapL = 8, kTapsAll = 15;
 
 // The shares of each lane's fractions (0..0xFFFF, forced odd as the shader forces them): products of two
 // 16-bit numbers, shifted down by 16.
-QUILLORY_SIMD_TARGET inline FilteredShares SharesOf(V fu, V fv) {
+[[gnu::always_inline]] QUILLORY_SIMD_TARGET inline FilteredShares SharesOf(V fu, V fv) {
     const V fx = Or(And(fu, Splat(0xFFFE)), Splat(1));
     const V fy = Or(And(fv, Splat(0xFFFE)), Splat(1));
     const V ifx = Sub32(Splat(0x10000), fx);
@@ -153,15 +153,16 @@ inline unsigned TapsOf(uint32_t fu0, uint32_t fv0, uint32_t fu1, uint32_t fv1) {
 class SpanFractions {
 public:
     QUILLORY_SIMD_TARGET SpanFractions(uint32_t fu, uint32_t fv, int32_t du, int32_t dv, size_t n)
-        : mFu(fu), mFv(fv), mDu(static_cast<uint32_t>(du)), mDv(static_cast<uint32_t>(dv)), mSteady(du == 0 && dv == 0),
-          mTaps(TapsOf(fu, fv, Fu(n - 1), Fv(n - 1))) {
+        : mFu(fu), mFv(fv), mDu(static_cast<uint32_t>(du)), mDv(static_cast<uint32_t>(dv)), mSteady(du == 0 && dv == 0) {
         if (mSteady) {
+            mTaps = TapsOf(fu, fv, fu, fv);
             const uint32_t fx = (fu & 0xFFFE) | 1, fy = (fv & 0xFFFE) | 1;
             mFixed = {Splat(((0x10000 - fx) * (0x10000 - fy)) >> 16), Splat((fx * (0x10000 - fy)) >> 16),
                       Splat((fy * (0x10000 - fx)) >> 16), Splat((fx * fy) >> 16)};
             mRampU = mRampV = Zero();
             return;
         }
+        mTaps = TapsOf(fu, fv, Fu(n - 1), Fv(n - 1));
         mFixed = {Zero(), Zero(), Zero(), Zero()};
         uint32_t rampU[kLanes], rampV[kLanes];
         for (size_t k = 0; k < kLanes; ++k) {
@@ -174,7 +175,7 @@ public:
     // The taps that weigh anything at some pixel of the span.
     unsigned Taps() const { return mTaps; }
     // The shares of pixels i .. i + kLanes - 1.
-    QUILLORY_SIMD_TARGET FilteredShares At(size_t i) const {
+    [[gnu::always_inline]] QUILLORY_SIMD_TARGET FilteredShares At(size_t i) const {
         if (mSteady) {
             return mFixed;
         }
@@ -197,7 +198,7 @@ private:
 
 // The sample from the taps kTaps names; the others weigh 0.
 template <unsigned kTaps>
-QUILLORY_SIMD_TARGET inline void FilteredSample(const uint32_t* t, size_t stride, const FilteredShares& s, V& cover,
+[[gnu::always_inline]] QUILLORY_SIMD_TARGET inline void FilteredSample(const uint32_t* t, size_t stride, const FilteredShares& s, V& cover,
                                                 V p16[2]) {
     const V zero = Zero();
     const uint32_t* const at[4] = {t, t + 1, t + stride, t + stride + 1};
@@ -225,7 +226,7 @@ QUILLORY_SIMD_TARGET inline void FilteredSample(const uint32_t* t, size_t stride
 
 // When every pixel of a filtered group is covered above 239, writes the group opaque without reading the
 // destination and answers true.
-QUILLORY_SIMD_TARGET inline bool StoredOpaque(unsigned char* d, V cover, const V* p16) {
+[[gnu::always_inline]] QUILLORY_SIMD_TARGET inline bool StoredOpaque(unsigned char* d, V cover, const V* p16) {
     if (!AllSet(CmpGt32(cover, Splat(239)))) {
         return false;
     }
@@ -239,7 +240,7 @@ QUILLORY_SIMD_TARGET inline bool StoredOpaque(unsigned char* d, V cover, const V
 // (the sum stays below 2^16); a group with any other destination alpha goes the scalar way. Onto xRGB each
 // channel is ((e (255 - k)) >> 8) + p, the top byte 255.
 template <unsigned kTaps, bool kOver>
-QUILLORY_SIMD_TARGET inline void FilteredGroup(unsigned char* d, const uint32_t* t, size_t stride,
+[[gnu::always_inline]] QUILLORY_SIMD_TARGET inline void FilteredGroup(unsigned char* d, const uint32_t* t, size_t stride,
                                                const SpanFractions& fractions, size_t i) {
     const V zero = Zero();
     const V channels = Splat(0x00FFFFFFu);
