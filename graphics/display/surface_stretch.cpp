@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "graphics/display/simd/stretch_gather.h"
 #include "graphics/display/simd/surface_kernels.h"
 #include "graphics/display/surface_blit_walk.h"
 #include "graphics/display/surface_blits.h"
@@ -131,8 +132,8 @@ constexpr size_t kBlockWords = 2048;
 // wide loads do not wait on the gather's narrow stores. A 16-bit surface's pixels are widened to words for
 // the kernel and their low halves stored back.
 template <typename Blend>
-void BlendRows(const SurfaceTarget& target, const detail::NativePixels& pixels, const uint32_t* columns,
-               size_t count, const RowWalk& walk, Blend blend) {
+void BlendRows(simd::Level level, const SurfaceTarget& target, const detail::NativePixels& pixels,
+               const uint32_t* columns, size_t count, const RowWalk& walk, Blend blend) {
     const bool wide = target.bitsPerPixel == 32;
     uint32_t smallWidened[kBlockWords];
     std::vector<uint32_t> largeWidened(!wide && count > kBlockWords ? count : 0);
@@ -151,10 +152,15 @@ void BlendRows(const SurfaceTarget& target, const detail::NativePixels& pixels, 
         }
     };
 
-    // A sprite's rows lie far apart on the screen and are seldom in cache: ask for each row's lines before
-    // the blends need them, so that their misses overlap instead of stalling one row after another.
+    // A sprite's short rows lie far apart on the screen and are seldom in cache: ask for each row's lines
+    // before the blends need them, so that their misses overlap instead of stalling one row after another.
+    // Long rows are streamed well enough by the processor itself.
     const size_t rowBytes = count * (wide ? 4 : 2);
+    const bool fetchAhead = rowBytes <= 512;
     const auto prefetchRow = [&](int64_t i) {
+        if (!fetchAhead) {
+            return;
+        }
         const int32_t y = static_cast<int32_t>(walk.top + i);
         const uint8_t* const start =
             wide ? reinterpret_cast<const uint8_t*>(target.Row32(y) + walk.left)
@@ -188,12 +194,11 @@ void BlendRows(const SurfaceTarget& target, const detail::NativePixels& pixels, 
     std::vector<uint32_t> largeBlock(count > kBlockWords ? count : 0);
     uint32_t* const block = largeBlock.empty() ? smallBlock : largeBlock.data();
     const size_t slots = largeBlock.empty() ? kBlockWords / count : 1;
+    const auto gatherColumns =
+        AtLevel(level, simd::scalar::GatherColumns, simd::sse2::GatherColumns, simd::avx2::GatherColumns);
     const auto gather = [&](uint32_t* out, size_t row) {
         if (direct) {
-            const uint32_t* const words = direct + row;
-            for (size_t n = 0; n < count; ++n) {
-                out[n] = words[columns[n]];
-            }
+            gatherColumns(out, direct + row, static_cast<uint32_t>(walk.sourceWidth), columns, count);
         } else {
             for (size_t n = 0; n < count; ++n) {
                 out[n] = pixels[row + columns[n]];
@@ -340,7 +345,7 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
                 const int64_t j = mirrored ? j1 - 1 - static_cast<int64_t>(n) : j0 + static_cast<int64_t>(n);
                 columns[n] = static_cast<uint32_t>(sampleIndex(u0 + du * j, source.width));
             }
-            const auto rows = [&](auto blend) { BlendRows(target, pixels, columns, columnCount, walk, blend); };
+            const auto rows = [&](auto blend) { BlendRows(level, target, pixels, columns, columnCount, walk, blend); };
             const simd::surface_pixel::Tint tint{{m[0], m[1], m[2]}, {k[0], k[1], k[2]}, c.a};
             const uint32_t addFactors[3] = {white ? 256 : k[0], white ? 256 : k[1], white ? 256 : k[2]};
             if (addMasked) {
