@@ -505,38 +505,59 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
     if (dh <= part.height) {
         // Shrinking (ShrinkRows). At a vector level a shrink both ways sums each destination row's window rows
         // first, in 16-bit entries, when no row's weights add up to more than 257 (so no entry passes 65535),
-        // then takes the columns' taps over that one row: the same integer sums in another order.
+        // then takes the columns' taps over that one row: the same integer sums in another order. The walk is
+        // recorded once, to check the weights and then to follow.
+        struct Step {
+            bool finish;     // closes row `index`, else adds window row `index`
+            int64_t index;
+            uint32_t wa, wb;
+        };
+        std::vector<Step> steps;
         uint64_t current = 0, next = 0, most = 0;
         if (horizontal.ShrinkTaps()) {
             ShrinkRows(
                 part, y0, sh, dh,
-                [&](int64_t, uint32_t wa, uint32_t wb) {
+                [&](int64_t i, uint32_t wa, uint32_t wb) {
+                    steps.push_back({false, i, wa, wb});
                     current += wa;
                     next += wb;
                 },
-                [&](int64_t) {
+                [&](int64_t k) {
+                    steps.push_back({true, k, 0, 0});
                     most = std::max(most, current);
                     current = next;
                     next = 0;
                 });
         }
         if (horizontal.ShrinkTaps() && most <= 257) {
+            // A row's first window row sets its entries, so a row is cleared only when nothing reached it.
             const size_t windowEntries = static_cast<size_t>(sw) * 4;
-            std::vector<uint16_t> sums(windowEntries, 0), following(windowEntries, 0);
-            ShrinkRows(
-                part, y0, sh, dh,
-                [&](int64_t i, uint32_t wa, uint32_t wb) {
-                    const uint32_t* row = rows.Row(i);
-                    simd::StretchRowAdd16(sums.data(), row, static_cast<size_t>(sw), wa);
-                    simd::StretchRowAdd16(following.data(), row, static_cast<size_t>(sw), wb);
-                },
-                [&](int64_t k) {
-                    if (k >= 1 && k <= dh) {
-                        horizontal.EmitFrom16(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, sums.data());
+            std::vector<uint16_t> sums(windowEntries), following(windowEntries);
+            bool sumsFresh = true, followingFresh = true;
+            for (const Step& step : steps) {
+                if (!step.finish) {
+                    const uint32_t* row = rows.Row(step.index);
+                    if (step.wa != 0) {
+                        simd::StretchRowAdd16(sums.data(), row, static_cast<size_t>(sw), step.wa, sumsFresh);
+                        sumsFresh = false;
                     }
-                    std::swap(sums, following);
-                    std::fill(following.begin(), following.end(), uint16_t{0});
-                });
+                    if (step.wb != 0) {
+                        simd::StretchRowAdd16(following.data(), row, static_cast<size_t>(sw), step.wb,
+                                              followingFresh);
+                        followingFresh = false;
+                    }
+                    continue;
+                }
+                if (step.index >= 1 && step.index <= dh) {
+                    if (sumsFresh) {
+                        std::fill(sums.begin(), sums.end(), uint16_t{0});
+                    }
+                    horizontal.EmitFrom16(destOrigin + static_cast<ptrdiff_t>(step.index - 1) * width, sums.data());
+                }
+                std::swap(sums, following);
+                sumsFresh = followingFresh;
+                followingFresh = true;
+            }
         } else {
             std::vector<uint32_t> hrow(entries), acc(entries, 0), accNext(entries, 0);
             ShrinkRows(

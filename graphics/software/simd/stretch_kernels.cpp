@@ -45,9 +45,9 @@ void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lowe
     }
 }
 
-void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w) {
+void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w, bool fresh) {
     for (size_t t = 0; t < pixels; ++t) {
-        pixel::StretchRowAdd16(v + t * 4, row[t], w);
+        pixel::StretchRowAdd16(v + t * 4, row[t], w, fresh);
     }
 }
 
@@ -81,8 +81,8 @@ void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lowe
     QUILLORY_DISPATCH(StretchBlendEmit16, d, upper, lower, w, n);
 }
 
-void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w) {
-    QUILLORY_DISPATCH(StretchRowAdd16, v, row, pixels, w);
+void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w, bool fresh) {
+    QUILLORY_DISPATCH(StretchRowAdd16, v, row, pixels, w, fresh);
 }
 void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
                        const uint32_t* weights, size_t columns, size_t pairs) {

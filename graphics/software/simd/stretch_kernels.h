@@ -38,8 +38,9 @@ void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lowe
 
 // A shrink can sum the window rows of a destination row first, into 16-bit entries four to a window pixel
 // (the caller makes sure that a row's weights add up to at most 257, so no entry passes 65535): v[4t + c] +=
-// channel c of row[t] x w (w 0..256), for `pixels` pixels.
-void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w);
+// channel c of row[t] x w (w 0..256), for `pixels` pixels; with `fresh` the entries are set to the products
+// instead (whatever they held), which spares clearing a row before its first window row.
+void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w, bool fresh);
 
 // Then the taps of StretchTaps over those entries (pixel t's four at v + 4t) make each column's four sums,
 // written out as by StretchEmit to `columns` pixels at d. The sums are the same integers, in another order.
@@ -56,7 +57,7 @@ void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower,
 void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
                     const uint16_t* laneWeights, size_t columns);
 void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n);
-void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w);
+void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w, bool fresh);
 void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
                        const uint32_t* weights, size_t columns, size_t pairs);
 }  // namespace scalar
@@ -69,7 +70,7 @@ void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower,
 void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
                     const uint16_t* laneWeights, size_t columns);
 void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n);
-void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w);
+void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w, bool fresh);
 void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
                        const uint32_t* weights, size_t columns, size_t pairs);
 }  // namespace sse2
@@ -82,7 +83,7 @@ void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower,
 void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
                     const uint16_t* laneWeights, size_t columns);
 void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n);
-void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w);
+void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w, bool fresh);
 void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
                        const uint32_t* weights, size_t columns, size_t pairs);
 }  // namespace avx2

@@ -72,8 +72,8 @@ void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, con
 void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n) {
     scalar::StretchBlendEmit16(d, upper, lower, w, n);
 }
-void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w) {
-    scalar::StretchRowAdd16(v, row, pixels, w);
+void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w, bool fresh) {
+    scalar::StretchRowAdd16(v, row, pixels, w, fresh);
 }
 void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
                        const uint32_t* weights, size_t columns, size_t pairs) {

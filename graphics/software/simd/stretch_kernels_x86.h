@@ -189,21 +189,35 @@ QUILLORY_SIMD_TARGET void StretchBlendEmit16(uint32_t* d, const uint16_t* upper,
     }
 }
 
-QUILLORY_SIMD_TARGET void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w) {
-    if (w == 0) {
-        return;
+template <bool kFresh>
+QUILLORY_SIMD_TARGET inline void PutEntries16(uint16_t* e, V product) {
+    if constexpr (kFresh) {
+        Store16(e, product);
+    } else {
+        Store16(e, Add16(Load16(e), product));
     }
+}
+
+template <bool kFresh>
+QUILLORY_SIMD_TARGET inline void RowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w) {
     const V zero = Zero();
     const V wv = Splat16(static_cast<uint16_t>(w));
     size_t t = 0;
     for (; t + kLanes <= pixels; t += kLanes) {
         const V p = ToUnpackOrder(Load(row + t));
-        uint16_t* e = v + t * 4;
-        Store16(e, Add16(Load16(e), MulLo16(UnpackLo8(p, zero), wv)));
-        Store16(e + 2 * kLanes, Add16(Load16(e + 2 * kLanes), MulLo16(UnpackHi8(p, zero), wv)));
+        PutEntries16<kFresh>(v + t * 4, MulLo16(UnpackLo8(p, zero), wv));
+        PutEntries16<kFresh>(v + t * 4 + 2 * kLanes, MulLo16(UnpackHi8(p, zero), wv));
     }
     for (; t < pixels; ++t) {
-        pixel::StretchRowAdd16(v + t * 4, row[t], w);
+        pixel::StretchRowAdd16(v + t * 4, row[t], w, kFresh);
+    }
+}
+
+QUILLORY_SIMD_TARGET void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w, bool fresh) {
+    if (fresh) {
+        RowAdd16<true>(v, row, pixels, w);
+    } else if (w != 0) {
+        RowAdd16<false>(v, row, pixels, w);
     }
 }
 

@@ -62,12 +62,14 @@ inline void StretchPair16(uint16_t* e, uint32_t l, uint32_t r, uint32_t w) {
     e[3] = static_cast<uint16_t>(blend::Alpha(l) * w + blend::Alpha(r) * wr);
 }
 
-// Window pixel p added to its four 16-bit entries with weight w (see StretchRowAdd16).
-inline void StretchRowAdd16(uint16_t* e, uint32_t p, uint32_t w) {
-    e[0] = static_cast<uint16_t>(e[0] + blend::Blue(p) * w);
-    e[1] = static_cast<uint16_t>(e[1] + blend::Green(p) * w);
-    e[2] = static_cast<uint16_t>(e[2] + blend::Red(p) * w);
-    e[3] = static_cast<uint16_t>(e[3] + blend::Alpha(p) * w);
+// Window pixel p added to its four 16-bit entries with weight w, or with `fresh` put in them (see
+// StretchRowAdd16).
+inline void StretchRowAdd16(uint16_t* e, uint32_t p, uint32_t w, bool fresh) {
+    const uint32_t keep = fresh ? 0 : 0xFFFF;
+    e[0] = static_cast<uint16_t>((e[0] & keep) + blend::Blue(p) * w);
+    e[1] = static_cast<uint16_t>((e[1] & keep) + blend::Green(p) * w);
+    e[2] = static_cast<uint16_t>((e[2] & keep) + blend::Red(p) * w);
+    e[3] = static_cast<uint16_t>((e[3] & keep) + blend::Alpha(p) * w);
 }
 
 // Destination pixel j from the taps of column j over 16-bit window entries (see StretchTapsEmit16).

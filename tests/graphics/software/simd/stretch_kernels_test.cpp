@@ -242,8 +242,10 @@ TEST(StretchKernels, SummingRowsFirstGivesThePixelsOfTapsPerRow) {
             SCOPED_TRACE(testing::Message() << simd::LevelName(level) << ", " << columns << " columns of " << pairs
                                             << " pairs");
             simd::ForceLevel(level);
-            std::vector<uint16_t> sums(width * 4 + 8, 0);
-            for (size_t r = 0; r < 3; ++r) simd::StretchRowAdd16(sums.data(), rows[r].data(), width, rowWeights[r]);
+            std::vector<uint16_t> sums(width * 4 + 8, 0xBEEF);  // the first row sets the entries
+            for (size_t r = 0; r < 3; ++r) {
+                simd::StretchRowAdd16(sums.data(), rows[r].data(), width, rowWeights[r], r == 0);
+            }
             std::vector<uint32_t> got = backdrop;
             simd::StretchTapsEmit16(got.data() + 3, sums.data(), first.data(), second.data(), weights.data(), columns,
                                     pairs);
@@ -253,13 +255,15 @@ TEST(StretchKernels, SummingRowsFirstGivesThePixelsOfTapsPerRow) {
             std::vector<uint16_t> any(width * 4 + 8);
             for (uint16_t& e : any) e = static_cast<uint16_t>(random());
             for (size_t i = 0; i < 8; ++i) any[below(static_cast<uint32_t>(any.size()))] = 65535;
-            std::vector<uint16_t> anyWant = any;
             const size_t offset = columns % 8, pixels = std::min(width - 1, columns);
-            const uint32_t w = below(257);
-            simd::scalar::StretchRowAdd16(anyWant.data() + offset, rows[0].data(), pixels, w);
-            std::vector<uint16_t> anyGot = any;
-            simd::StretchRowAdd16(anyGot.data() + offset, rows[0].data(), pixels, w);
-            ASSERT_EQ(anyGot, anyWant) << pixels << " pixels times " << w << " at offset " << offset;
+            const uint32_t w = columns % 7 == 0 ? 0 : below(257);
+            for (bool fresh : {false, true}) {
+                std::vector<uint16_t> anyWant = any, anyGot = any;
+                simd::scalar::StretchRowAdd16(anyWant.data() + offset, rows[0].data(), pixels, w, fresh);
+                simd::StretchRowAdd16(anyGot.data() + offset, rows[0].data(), pixels, w, fresh);
+                ASSERT_EQ(anyGot, anyWant) << pixels << " pixels times " << w << " at offset " << offset
+                                           << (fresh ? ", set" : ", added");
+            }
             std::vector<uint32_t> pixelsWant = backdrop, pixelsGot = backdrop;
             simd::scalar::StretchTapsEmit16(pixelsWant.data() + 3, any.data(), first.data(), second.data(),
                                             weights.data(), columns, pairs);
