@@ -194,6 +194,12 @@ std::vector<Case> Cases() {
             cases.push_back({"Stretch", name, Kind::Stretch, sprite, opaque, 0, white, normal, scale, filtered, false});
         }
     }
+    // The sprite's opaque inside is written without reading the destination; a translucent source blends
+    // every pixel.
+    for (double scale : {0.5, 1.5}) {
+        const std::string name = std::string("filtered-") + (scale == 0.5 ? "0.5x" : "1.5x") + "-translucent";
+        cases.push_back({"Stretch", name, Kind::Stretch, translucent, opaque, 0, white, normal, scale, true, false});
+    }
     cases.push_back({"Rotate", "30deg", Kind::Rotate, sprite, opaque, 0, white, normal, 1, true, false});
     cases.push_back(
         {"Matrix", "30deg-1.25x-nearest", Kind::Matrix, sprite, opaque, 0, white, normal, kMatrixScale, false, false});

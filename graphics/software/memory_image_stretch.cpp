@@ -515,6 +515,7 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
         std::vector<Step> steps;
         uint64_t current = 0, next = 0, most = 0;
         if (horizontal.ShrinkTaps()) {
+            steps.reserve(static_cast<size_t>(sh) + static_cast<size_t>(dh) + 4);
             ShrinkRows(
                 part, y0, sh, dh,
                 [&](int64_t i, uint32_t wa, uint32_t wb) {
