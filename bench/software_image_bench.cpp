@@ -194,10 +194,10 @@ std::vector<Case> Cases() {
             cases.push_back({"Stretch", name, Kind::Stretch, sprite, opaque, 0, white, normal, scale, filtered, false});
         }
     }
-    // The sprite's opaque inside is written without reading the destination; a translucent source blends
-    // every pixel.
+    // The sprite's opaque inside is written without reading the destination; an "alpha" row stretches a source
+    // whose every pixel is translucent, so every pixel blends.
     for (double scale : {0.5, 1.5}) {
-        const std::string name = std::string("filtered-") + (scale == 0.5 ? "0.5x" : "1.5x") + "-translucent";
+        const std::string name = std::string("filtered-") + (scale == 0.5 ? "0.5x" : "1.5x") + "-alpha";
         cases.push_back({"Stretch", name, Kind::Stretch, translucent, opaque, 0, white, normal, scale, true, false});
     }
     cases.push_back({"Rotate", "30deg", Kind::Rotate, sprite, opaque, 0, white, normal, 1, true, false});
