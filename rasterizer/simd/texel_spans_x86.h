@@ -126,14 +126,14 @@ struct FilteredShares {
 constexpr unsigned kTapI = 1, kTapJ = 2, kTapK = 4, kTapL = 8, kTapsAll = 15;
 
 // The shares of each lane's fractions (0..0xFFFF, forced odd as the shader forces them): products of two
-// 16-bit numbers, shifted down by 16.
+// numbers shifted down by 16. The fractions are odd, so they and their complements to 0x10000 lie in
+// 1..0xFFFF, and each share is the high half of a 16-bit product (the lanes' upper halves multiply 0 by 0).
 [[gnu::always_inline]] QUILLORY_SIMD_TARGET inline FilteredShares SharesOf(V fu, V fv) {
     const V fx = Or(And(fu, Splat(0xFFFE)), Splat(1));
     const V fy = Or(And(fv, Splat(0xFFFE)), Splat(1));
     const V ifx = Sub32(Splat(0x10000), fx);
     const V ify = Sub32(Splat(0x10000), fy);
-    return {ShrU32(MulU16To32(ifx, ify), 16), ShrU32(MulU16To32(fx, ify), 16), ShrU32(MulU16To32(fy, ifx), 16),
-            ShrU32(MulU16To32(fx, fy), 16)};
+    return {MulHiU16(ifx, ify), MulHiU16(fx, ify), MulHiU16(fy, ifx), MulHiU16(fx, fy)};
 }
 
 // The taps that can weigh anything at fractions between (fu0, fv0) and (fu1, fv1), each at most 0xFFFF: a weight
