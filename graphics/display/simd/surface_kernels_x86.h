@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "graphics/display/simd/surface_pixel_math.h"
-#include "graphics/software/simd/pixel_ops_x86.h"
+#include "rasterizer/simd/vector_ops_x86.h"
 
 namespace Plix::simd::QUILLORY_SIMD_NAMESPACE {
 namespace {
@@ -66,26 +66,35 @@ inline bool UsualMasks(const uint32_t mask[3]) {
     return mask[0] == 0xFF0000 && mask[1] == 0xFF00 && mask[2] == 0xFF;
 }
 
-// The usual masks: ((d_c w + p_c k_c) >> 8) of each channel in 16-bit lanes, the top byte 0 (w2: each pixel's
-// weight in both halves of its lane; k16: the factors, blue green red and 0 for the top byte).
-QUILLORY_SIMD_TARGET inline V UsualSum(V d, V p, V w2, V k16) {
-    const V zero = Zero();
-    const V lo = ShrU16(Add16(MulLo16(UnpackLo8(d, zero), UnpackLo32(w2, w2)), MulLo16(UnpackLo8(p, zero), k16)), 8);
-    const V hi = ShrU16(Add16(MulLo16(UnpackHi8(d, zero), UnpackHi32(w2, w2)), MulLo16(UnpackHi8(p, zero), k16)), 8);
-    return And(PackUs16(lo, hi), Splat(0x00FFFFFFu));
+// On the usual masks the words are worked in their own 16-bit lanes, with no unpacking: the even bytes (blue,
+// red) and the odd bytes (green, alpha) apart, each in the low byte of its lane.
+QUILLORY_SIMD_TARGET inline V EvenBytes(V v) { return And(v, Splat(0x00FF00FFu)); }
+QUILLORY_SIMD_TARGET inline V OddBytes(V v) { return ShrU16(v, 8); }
+// The word whose channels are bits 8..15 of the lanes of even and odd: blue and red moved down, green kept in
+// place, alpha's lane dropped (the top byte 0).
+QUILLORY_SIMD_TARGET inline V Channels(V even, V odd) { return Or(ShrU16(even, 8), And(odd, Splat(0x0000FF00u))); }
+
+// The usual masks: bits 8..15 of d_c w + p_c k_c for each channel (w2: each pixel's weight in both halves of
+// its lane; kEven: blue's and red's factors, kOdd: green's and 0).
+QUILLORY_SIMD_TARGET inline V UsualSum(V d, V p, V w2, V kEven, V kOdd) {
+    return Channels(Add16(MulLo16(EvenBytes(d), w2), MulLo16(EvenBytes(p), kEven)),
+                    Add16(MulLo16(OddBytes(d), w2), MulLo16(OddBytes(p), kOdd)));
 }
 
 // A tint on the usual masks, its weights worked in both 16-bit halves of each lane.
 struct UsualTint {
-    V alpha2, full2, k16;
+    V alpha2, full2, kEven, kOdd;
     QUILLORY_SIMD_TARGET explicit UsualTint(const surface_pixel::Tint& t)
         : alpha2(Splat(t.alpha | t.alpha << 16)),
           full2(Splat(0x01000100u)),
-          k16(SplatPair(t.k[2] | t.k[1] << 16, t.k[0])) {}
+          kEven(Splat(t.k[2] | t.k[0] << 16)),
+          kOdd(Splat(t.k[1])) {}
     // a alpha / 255 of each word, in both halves of its lane.
     QUILLORY_SIMD_TARGET V Weighted(V p) const { return WeightedAlpha(Halves(ShrU32(p, 24)), alpha2); }
     // The blend with the weight 256 - a alpha / 255.
-    QUILLORY_SIMD_TARGET V Over(V d, V p, V weighted) const { return UsualSum(d, p, Sub32(full2, weighted), k16); }
+    QUILLORY_SIMD_TARGET V Over(V d, V p, V weighted) const {
+        return UsualSum(d, p, Sub32(full2, weighted), kEven, kOdd);
+    }
 };
 
 // A tint on any masks: each channel's products in whole 32-bit lanes.
@@ -157,12 +166,9 @@ QUILLORY_SIMD_TARGET void SurfaceTintOverVisible32(uint32_t* d, const uint32_t* 
 QUILLORY_SIMD_TARGET void SurfaceTintSolid32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
     QUILLORY_SHORT_ROW(SurfaceTintSolid32, d, p, n, t);
     if (UsualMasks(t.mask)) {
-        const V k16 = SplatPair(t.k[2] | t.k[1] << 16, t.k[0]);
-        const V zero = Zero();
+        const V kEven = Splat(t.k[2] | t.k[0] << 16), kOdd = Splat(t.k[1]);
         Groups(d, p, n, [&](V, V pv) QUILLORY_SIMD_TARGET {
-            const V lo = ShrU16(MulLo16(UnpackLo8(pv, zero), k16), 8);
-            const V hi = ShrU16(MulLo16(UnpackHi8(pv, zero), k16), 8);
-            return PackUs16(lo, hi);
+            return Channels(MulLo16(EvenBytes(pv), kEven), MulLo16(OddBytes(pv), kOdd));
         });
         return;
     }
@@ -201,7 +207,9 @@ QUILLORY_SIMD_TARGET void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t*
     if (UsualMasks(mask)) {
         Groups(d, p, n, [&](V dv, V pv) QUILLORY_SIMD_TARGET {
             const V a = ShrU32(pv, 24);
-            return Select(CmpEq32(a, zero), dv, Add32(pv, ScaledV(dv, Sub32(full, a))));
+            const V w2 = Halves(Sub32(full, a));
+            const V kept = Channels(MulLo16(EvenBytes(dv), w2), MulLo16(OddBytes(dv), w2));
+            return Select(CmpEq32(a, zero), dv, Add32(pv, kept));
         });
         return;
     }
@@ -221,14 +229,11 @@ QUILLORY_SIMD_TARGET void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, siz
                                              bool skipZero) {
     QUILLORY_SHORT_ROW(SurfaceAddTinted32, d, p, n, k, skipZero);
     const V zero = Zero();
-    // In 16-bit lanes each pixel is blue, green, red, alpha; alpha's factor 0. Every product (p_c k, k at most
-    // 256) stays below 2^16.
-    const V factors = SplatPair(k[2] | k[1] << 16, k[0]);
+    // Every product p_c k (k at most 256) stays below 2^16; alpha's factor is 0.
+    const V kEven = Splat(k[2] | k[0] << 16), kOdd = Splat(k[1]);
     const V channels = Splat(0x00FFFFFFu);
     const auto add = [&](V dv, V pv) QUILLORY_SIMD_TARGET {
-        const V lo = ShrU16(MulLo16(UnpackLo8(pv, zero), factors), 8);
-        const V hi = ShrU16(MulLo16(UnpackHi8(pv, zero), factors), 8);
-        return And(AddSatU8(dv, PackUs16(lo, hi)), channels);
+        return And(AddSatU8(dv, Channels(MulLo16(EvenBytes(pv), kEven), MulLo16(OddBytes(pv), kOdd))), channels);
     };
     if (skipZero) {
         Groups(d, p, n, [&](V dv, V pv) QUILLORY_SIMD_TARGET { return Select(CmpEq32(pv, zero), dv, add(dv, pv)); });
