@@ -6,8 +6,8 @@
 #include "graphics/display/simd/surface_pixel_math.h"
 
 // Row kernels of the 32-bit display surface renderers: d[i] combined with the native-alpha word p[i] for
-// i < n, per surface_pixel_math.h. Each has a scalar form and SSE2 and AVX2 forms that give the same bytes;
-// the entry points take the level in force (simd_level.h).
+// i < n, per surface_pixel_math.h (p and d do not overlap). Each has a scalar form and SSE2 and AVX2 forms
+// that give the same bytes; the entry points take the level in force (simd_level.h).
 namespace Plix::simd {
 
 void SurfaceTintOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t);
