@@ -18,7 +18,10 @@
 //
 // The filtered renderer streams: it keeps one accumulator row per pending destination row (two at most) and
 // the one or two horizontal rows the current destination row needs, instead of whole work images. Integer
-// sums are the same in any order, so the pixels are those of the two-buffer formulation.
+// sums are the same in any order, so the pixels are those of the two-buffer formulation. At a vector level
+// two routes keep their sums in 16 bits where they provably fit: an enlarging horizontal pass (one pair of
+// pixels per entry, at most 255 x 257), and a shrink both ways, which sums a destination row's window rows
+// first and takes the columns' taps once per destination row.
 
 namespace Plix {
 
