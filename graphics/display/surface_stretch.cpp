@@ -193,18 +193,11 @@ void BlendRows(simd::Level level, const SurfaceTarget& target, const detail::Nat
     uint32_t smallBlock[kBlockWords];
     std::vector<uint32_t> largeBlock(count > kBlockWords ? count : 0);
     uint32_t* const block = largeBlock.empty() ? smallBlock : largeBlock.data();
-    const size_t slots = largeBlock.empty() ? kBlockWords / count : 1;
+    constexpr size_t kMostRows = 64;
+    const size_t slots = largeBlock.empty() ? std::min(kBlockWords / count, kMostRows) : 1;
+    size_t sourceRows[kMostRows];
     const auto gatherColumns =
         AtLevel(level, simd::scalar::GatherColumns, simd::sse2::GatherColumns, simd::avx2::GatherColumns);
-    const auto gather = [&](uint32_t* out, size_t row) {
-        if (direct) {
-            gatherColumns(out, direct + row, static_cast<uint32_t>(walk.sourceWidth), columns, count);
-        } else {
-            for (size_t n = 0; n < count; ++n) {
-                out[n] = pixels[row + columns[n]];
-            }
-        }
-    };
     for (int64_t first = walk.i0; first < walk.i1;) {
         // The distinct source rows of as many destination rows as the block holds...
         size_t used = 0;
@@ -216,11 +209,20 @@ void BlendRows(simd::Level level, const SurfaceTarget& target, const detail::Nat
                 if (used == slots) {
                     break;
                 }
-                gather(block + used * count, row);
-                ++used;
+                sourceRows[used++] = row;
                 last = row;
             }
             prefetchRow(end);
+        }
+        if (direct) {
+            gatherColumns(block, direct, static_cast<uint32_t>(walk.sourceWidth), sourceRows, used, columns, count);
+        } else {
+            for (size_t k = 0; k < used; ++k) {
+                uint32_t* const out = block + k * count;
+                for (size_t n = 0; n < count; ++n) {
+                    out[n] = pixels[sourceRows[k] + columns[n]];
+                }
+            }
         }
         // ... then the destination rows, each on its source row's samples.
         const uint32_t* samples = block - count;

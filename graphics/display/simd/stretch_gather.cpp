@@ -6,9 +6,13 @@ namespace Plix::simd {
 
 namespace scalar {
 
-void GatherColumns(uint32_t* out, const uint32_t* row, uint32_t, const uint32_t* columns, size_t count) {
-    for (size_t n = 0; n < count; ++n) {
-        out[n] = row[columns[n]];
+void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t, const size_t* rows, size_t rowCount,
+                   const uint32_t* columns, size_t count) {
+    for (size_t k = 0; k < rowCount; ++k, out += count) {
+        const uint32_t* const row = source + rows[k];
+        for (size_t n = 0; n < count; ++n) {
+            out[n] = row[columns[n]];
+        }
     }
 }
 
@@ -16,14 +20,16 @@ void GatherColumns(uint32_t* out, const uint32_t* row, uint32_t, const uint32_t*
 
 namespace sse2 {
 
-void GatherColumns(uint32_t* out, const uint32_t* row, uint32_t rowLength, const uint32_t* columns, size_t count) {
-    scalar::GatherColumns(out, row, rowLength, columns, count);
+void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t rowLength, const size_t* rows, size_t rowCount,
+                   const uint32_t* columns, size_t count) {
+    scalar::GatherColumns(out, source, rowLength, rows, rowCount, columns, count);
 }
 
 }  // namespace sse2
 
-void GatherColumns(uint32_t* out, const uint32_t* row, uint32_t rowLength, const uint32_t* columns, size_t count) {
-    QUILLORY_DISPATCH(GatherColumns, out, row, rowLength, columns, count);
+void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t rowLength, const size_t* rows, size_t rowCount,
+                   const uint32_t* columns, size_t count) {
+    QUILLORY_DISPATCH(GatherColumns, out, source, rowLength, rows, rowCount, columns, count);
 }
 
 #undef QUILLORY_DISPATCH

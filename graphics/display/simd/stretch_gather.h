@@ -3,24 +3,31 @@
 #include <cstddef>
 #include <cstdint>
 
-// The column gather of the display surfaces' nearest stretch: out[n] = row[columns[n]] for n < count, where
-// every column is below rowLength and the columns run monotonically, rising or falling (a stretch's columns in
-// the order of the destination's addresses). The scalar form is the reference; SSE2 has no variable shuffle,
-// so its form is the same loop; the AVX2 form takes each group of eight from one or two loads of the row
-// through a lane permutation, and reads nothing outside the row.
+// The column gather of the display surfaces' nearest stretch, over several source rows at once: for each k
+// below rowCount and n below count, out[k * count + n] = source[rows[k] + columns[n]], where every column is
+// below rowLength (each row offset starts a row of that many words) and the columns run monotonically, rising
+// or falling (a stretch's columns in the order of the destination's addresses). The scalar form is the
+// reference; SSE2 has no variable shuffle, so its form is the same loop; the AVX2 form takes each group of
+// eight from one or two loads of the row through a lane permutation worked out once for all the rows, and
+// reads nothing outside the rows.
 namespace Plix::simd {
 
-void GatherColumns(uint32_t* out, const uint32_t* row, uint32_t rowLength, const uint32_t* columns, size_t count);
+void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t rowLength, const size_t* rows, size_t rowCount,
+                   const uint32_t* columns, size_t count);
 
 // The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
+#define QUILLORY_STRETCH_GATHER                                                                                    \
+    void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t rowLength, const size_t* rows,               \
+                       size_t rowCount, const uint32_t* columns, size_t count);
 namespace scalar {
-void GatherColumns(uint32_t* out, const uint32_t* row, uint32_t rowLength, const uint32_t* columns, size_t count);
+QUILLORY_STRETCH_GATHER
 }  // namespace scalar
 namespace sse2 {
-void GatherColumns(uint32_t* out, const uint32_t* row, uint32_t rowLength, const uint32_t* columns, size_t count);
+QUILLORY_STRETCH_GATHER
 }  // namespace sse2
 namespace avx2 {
-void GatherColumns(uint32_t* out, const uint32_t* row, uint32_t rowLength, const uint32_t* columns, size_t count);
+QUILLORY_STRETCH_GATHER
 }  // namespace avx2
+#undef QUILLORY_STRETCH_GATHER
 
 }  // namespace Plix::simd

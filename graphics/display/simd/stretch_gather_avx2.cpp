@@ -9,44 +9,55 @@
 
 #include <immintrin.h>
 
+#define QUILLORY_AVX2 __attribute__((target("avx2")))
+
 namespace Plix::simd::avx2 {
 
 namespace {
-__attribute__((target("avx2"))) inline __m256i Load(const uint32_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
+QUILLORY_AVX2 inline __m256i Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+QUILLORY_AVX2 inline void Store(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 }  // namespace
 
-__attribute__((target("avx2"))) void GatherColumns(uint32_t* out, const uint32_t* row, uint32_t rowLength,
-                                                   const uint32_t* columns, size_t count) {
+QUILLORY_AVX2 void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t rowLength, const size_t* rows,
+                                 size_t rowCount, const uint32_t* columns, size_t count) {
     if (count < 8) {
-        scalar::GatherColumns(out, row, rowLength, columns, count);
+        scalar::GatherColumns(out, source, rowLength, rows, rowCount, columns, count);
         return;
     }
-    // Groups of eight; the last one ends at the last column, overlapping the one before when count is not a
-    // multiple of eight (it writes the same values again).
+    // Groups of eight columns; the last one ends at the last column, overlapping the one before when count is
+    // not a multiple of eight (it writes the same values again). Each group's loads and permutation are worked
+    // out once and applied to every row.
     for (size_t n = 0;;) {
         const uint32_t* const c = columns + n;
         // The columns are monotonic, so the group's least and greatest are at its ends.
         const uint32_t low = std::min(c[0], c[7]), high = std::max(c[0], c[7]);
-        __m256i v;
         if (high - low < 8 && rowLength >= 8) {
             // One load of eight words that holds them all, kept inside the row.
             const uint32_t base = std::min(low, rowLength - 8);
-            v = _mm256_permutevar8x32_epi32(Load(row + base), _mm256_sub_epi32(Load(c), _mm256_set1_epi32(int(base))));
+            const __m256i offset = _mm256_sub_epi32(Load(c), _mm256_set1_epi32(static_cast<int>(base)));
+            for (size_t k = 0; k < rowCount; ++k) {
+                Store(out + k * count + n, _mm256_permutevar8x32_epi32(Load(source + rows[k] + base), offset));
+            }
         } else if (high - low < 16 && rowLength >= 16) {
             // Two loads: the permutation reads the low three bits of each offset, and offsets of 8 and above
             // take the second.
             const uint32_t base = std::min(low, rowLength - 16);
-            const __m256i offset = _mm256_sub_epi32(Load(c), _mm256_set1_epi32(int(base)));
-            const __m256i first = _mm256_permutevar8x32_epi32(Load(row + base), offset);
-            const __m256i second = _mm256_permutevar8x32_epi32(Load(row + base + 8), offset);
-            v = _mm256_blendv_epi8(first, second, _mm256_cmpgt_epi32(offset, _mm256_set1_epi32(7)));
+            const __m256i offset = _mm256_sub_epi32(Load(c), _mm256_set1_epi32(static_cast<int>(base)));
+            const __m256i second = _mm256_cmpgt_epi32(offset, _mm256_set1_epi32(7));
+            for (size_t k = 0; k < rowCount; ++k) {
+                const uint32_t* const at = source + rows[k] + base;
+                Store(out + k * count + n, _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(Load(at), offset),
+                                                              _mm256_permutevar8x32_epi32(Load(at + 8), offset), second));
+            }
         } else {
-            v = _mm256_setr_epi32(int(row[c[0]]), int(row[c[1]]), int(row[c[2]]), int(row[c[3]]), int(row[c[4]]),
-                                  int(row[c[5]]), int(row[c[6]]), int(row[c[7]]));
+            for (size_t k = 0; k < rowCount; ++k) {
+                const uint32_t* const row = source + rows[k];
+                uint32_t* const o = out + k * count + n;
+                for (int i = 0; i < 8; ++i) {
+                    o[i] = row[c[i]];
+                }
+            }
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n), v);
         if (n + 8 >= count) {
             return;
         }
@@ -59,8 +70,9 @@ __attribute__((target("avx2"))) void GatherColumns(uint32_t* out, const uint32_t
 #else
 
 namespace Plix::simd::avx2 {
-void GatherColumns(uint32_t* out, const uint32_t* row, uint32_t rowLength, const uint32_t* columns, size_t count) {
-    scalar::GatherColumns(out, row, rowLength, columns, count);
+void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t rowLength, const size_t* rows, size_t rowCount,
+                   const uint32_t* columns, size_t count) {
+    scalar::GatherColumns(out, source, rowLength, rows, rowCount, columns, count);
 }
 }  // namespace Plix::simd::avx2
 
