@@ -6,12 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/display/simd/stretch_gather.h"
 #include "graphics/software/blend.h"
 #include "graphics/software/memory_image.h"
+#include "graphics/software/simd/pixel_kernels.h"
 #include "graphics/software/simd/stretch_kernels.h"
 #include "rasterizer/simd/simd_level.h"
 
-// Stretched blits. The fast renderer samples the nearest source pixel; the filtered one resamples in two
+// Stretched blits. The fast renderer samples the nearest source pixel (at a vector level whole rows of samples
+// go through the composite row kernel, gathered once per source row); the filtered one resamples in two
 // passes: horizontally with weights out of 257, vertically with weights out of 256, so that a fully covered
 // accumulator holds 65792 x the channel and reads back as its upper 16 bits. Shrinking averages the covered
 // source pixels, enlarging interpolates between neighbours.
@@ -389,6 +392,114 @@ void EnlargeRows(SourceRows& rows, const DoubleRect& part, int dh, int64_t sh,
     }
 }
 
+// The form of a row kernel for the level in force, chosen once per draw.
+template <typename Fn>
+Fn* AtLevel(simd::Level level, Fn* scalarForm, Fn* sse2Form, Fn* avx2Form) {
+    switch (level) {
+        case simd::Level::Avx2: return avx2Form;
+        case simd::Level::Sse2: return sse2Form;
+        case simd::Level::Scalar: break;
+    }
+    return scalarForm;
+}
+
+// Scratch of a nearest stretch on the stack: enough for every row of a sprite.
+constexpr size_t kBlockWords = 2048;
+
+// The rows of a nearest stretch: destination row i (origin + i * destPitch) takes, in its pixel n, the
+// composite of source word bits[rows[i] + columns[n]] with its own alpha, a transparent word leaving the pixel
+// as it is. Rows start at multiples of rowLength; columns never decrease. The scalar level is the reference,
+// pixel by pixel. A vector level blends whole rows with the composite row kernel: where the columns map one to
+// one onto a run of source words it reads them in place; otherwise each source row that a run of destination
+// rows samples is gathered once (consecutive rows of an enlargement share it), and the whole run is gathered
+// before any of it is blended, so that the kernel's wide loads do not wait on the gather's stores.
+void NearestRows(simd::Level level, uint32_t* origin, size_t destPitch, const uint32_t* bits, uint32_t rowLength,
+                 const std::vector<size_t>& rows, const std::vector<uint32_t>& columns) {
+    const size_t count = columns.size();
+    const size_t height = rows.size();
+    if (level == simd::Level::Scalar) {
+        for (size_t i = 0; i < height; ++i) {
+            const uint32_t* srcRow = bits + rows[i];
+            uint32_t* dstRow = origin + i * destPitch;
+            for (size_t j = 0; j < count; ++j) {
+                const uint32_t s = srcRow[columns[j]];
+                if (blend::Alpha(s) != 0) {
+                    dstRow[j] = blend::CompositeSplitBlue(s, blend::Alpha(s), dstRow[j]);
+                }
+            }
+        }
+        return;
+    }
+    const auto over = AtLevel(level, simd::scalar::CompositeOver32, simd::sse2::CompositeOver32,
+                              simd::avx2::CompositeOver32);
+
+    // A sprite's short rows lie far apart in the image and are seldom in cache: their lines are asked for
+    // ahead of the blends, so that the misses overlap. Long rows the processor streams well enough itself.
+    const size_t rowBytes = count * sizeof(uint32_t);
+    const bool fetchAhead = rowBytes <= 512;
+    const auto prefetchRow = [&](size_t i) {
+        if (!fetchAhead) {
+            return;
+        }
+        const auto* start = reinterpret_cast<const uint8_t*>(origin + i * destPitch);
+        for (size_t offset = 0; offset < rowBytes; offset += 64) {
+            __builtin_prefetch(start + offset, 1);
+        }
+        __builtin_prefetch(start + rowBytes - 1, 1);
+    };
+
+    bool inPlace = true;
+    for (size_t n = 1; inPlace && n < count; ++n) {
+        inPlace = columns[n] == columns[0] + n;
+    }
+    if (inPlace) {
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < std::min(height, kAhead); ++i) {
+            prefetchRow(i);
+        }
+        for (size_t i = 0; i < height; ++i) {
+            if (i + kAhead < height) {
+                prefetchRow(i + kAhead);
+            }
+            over(origin + i * destPitch, bits + rows[i] + columns[0], count);
+        }
+        return;
+    }
+
+    uint32_t smallBlock[kBlockWords];
+    std::vector<uint32_t> largeBlock(count > kBlockWords ? count : 0);
+    uint32_t* const block = largeBlock.empty() ? smallBlock : largeBlock.data();
+    constexpr size_t kMostRows = 64;
+    const size_t slots = largeBlock.empty() ? std::min(kBlockWords / count, kMostRows) : 1;
+    size_t sourceRows[kMostRows];
+    const auto gather =
+        AtLevel(level, simd::scalar::GatherColumns, simd::sse2::GatherColumns, simd::avx2::GatherColumns);
+    for (size_t first = 0; first < height;) {
+        // The distinct source rows of as many destination rows as the block holds...
+        size_t used = 0;
+        size_t end = first;
+        for (; end < height; ++end) {
+            if (end == first || rows[end] != rows[end - 1]) {
+                if (used == slots) {
+                    break;
+                }
+                sourceRows[used++] = rows[end];
+            }
+            prefetchRow(end);
+        }
+        gather(block, bits, rowLength, sourceRows, used, columns.data(), count);
+        // ... then the destination rows, each on its source row's samples.
+        const uint32_t* samples = block;
+        for (size_t i = first; i < end; ++i) {
+            if (i != first && rows[i] != rows[i - 1]) {
+                samples += count;
+            }
+            over(origin + i * destPitch, samples, count);
+        }
+        first = end;
+    }
+}
+
 }  // namespace
 
 bool MemoryImage::ClipStretchRects(const Rect& sourceRect, const Rect& clip, const Rect& destRect,
@@ -433,28 +544,43 @@ void MemoryImage::StretchBltFast(Image& source, const Rect& clippedDest, const D
         FitToImage(dest, part, width, height)) {
         uint32_t* pixels = GetBits();
         const uint32_t* bits = src->GetBits();
-        const int64_t sw = src->width;
-        const int64_t sh = src->height;
-        // Column samples once for all rows; the steps are added up, not multiplied.
+        // The source column of each destination column and the source row of each destination row; the steps
+        // are added up, not multiplied. Both never decrease.
         const double xstep = part.width / dest.width;
         const double ystep = part.height / dest.height;
-        std::vector<int64_t> columns(static_cast<size_t>(dest.width));
+        std::vector<uint32_t> columns(static_cast<size_t>(dest.width));
         double sx = part.x;
-        for (int64_t& c : columns) {
-            c = ClampIndex(sx, sw);
+        for (uint32_t& c : columns) {
+            c = static_cast<uint32_t>(ClampIndex(sx, src->width));
             sx += xstep;
         }
+        std::vector<size_t> rows(static_cast<size_t>(dest.height));
         double sy = part.y;
-        for (int i = 0; i < dest.height; ++i, sy += ystep) {
-            const uint32_t* srcRow = bits + ClampIndex(sy, sh) * sw;
-            uint32_t* dstRow = pixels + static_cast<ptrdiff_t>(dest.y + i) * width + dest.x;
-            for (int j = 0; j < dest.width; ++j) {
-                const uint32_t s = srcRow[columns[static_cast<size_t>(j)]];
-                if (blend::Alpha(s) != 0) {
-                    dstRow[j] = blend::CompositeSplitBlue(s, blend::Alpha(s), dstRow[j]);
-                }
-            }
+        for (size_t& r : rows) {
+            r = static_cast<size_t>(ClampIndex(sy, src->height));
+            sy += ystep;
         }
+        // An image stretched onto itself reads its pixels as they were before the draw: the window of them it
+        // samples is copied first, and the samples index the copy.
+        size_t pitch = static_cast<size_t>(src->width);
+        std::vector<uint32_t> copy;
+        if (src == this) {
+            const uint32_t left = columns.front();
+            const size_t top = rows.front();
+            const size_t cols = columns.back() - left + 1;
+            copy.resize((rows.back() - top + 1) * cols);
+            for (size_t r = 0; r + top <= rows.back(); ++r) {
+                std::memcpy(copy.data() + r * cols, bits + (top + r) * pitch + left, cols * sizeof(uint32_t));
+            }
+            for (uint32_t& c : columns) c -= left;
+            for (size_t& r : rows) r -= top;
+            bits = copy.data();
+            pitch = cols;
+        }
+        for (size_t& r : rows) r *= pitch;
+        uint32_t* const origin = pixels + static_cast<ptrdiff_t>(dest.y) * width + dest.x;
+        NearestRows(simd::ActiveLevel(), origin, static_cast<size_t>(width), bits, static_cast<uint32_t>(pitch),
+                    rows, columns);
     }
     BitsChanged();
 }

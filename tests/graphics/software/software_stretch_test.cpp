@@ -120,6 +120,19 @@ TEST(SoftwareStretchFast, CompositesTheNearestPixel) {
     ExpectPixels(*half, halfBefore, {{{5, 5}, Argb(255, 0, 0, 254)}, {{6, 5}, Argb(255, 0, 254, 0)}});
 }
 
+TEST(SoftwareStretchFast, SelfSourceReadsThePixelsAsTheyWere) {
+    // The drawn rectangle overlaps the rows and columns it samples further on: each draw matches one from an
+    // untouched copy.
+    for (const Rect& dest : {Rect(1, 1, 11, 9), Rect(0, 0, 3, 4), Rect(2, 3, 6, 8)}) {
+        auto self = Numbered(12, 12);
+        auto copy = Numbered(12, 12);
+        auto reference = Numbered(12, 12);
+        self->DrawImageStretched(*self, dest, Rect(0, 0, 6, 8), Rect(0, 0, 12, 12), Color::White, 0, true);
+        reference->DrawImageStretched(*copy, dest, Rect(0, 0, 6, 8), Rect(0, 0, 12, 12), Color::White, 0, true);
+        EXPECT_EQ(Pixels(*self), Pixels(*reference));
+    }
+}
+
 TEST(SoftwareStretchFiltered, ShrinkAveragesTheCoveredPixels) {
     // Opaque red and blue into one pixel over opaque black: each channel accumulates to 127, then
     // (255 * 127) >> 8. Tint and mode are not read.
