@@ -196,6 +196,7 @@ void BlendRows(simd::Level level, const SurfaceTarget& target, const detail::Nat
     constexpr size_t kMostRows = 64;
     const size_t slots = largeBlock.empty() ? std::min(kBlockWords / count, kMostRows) : 1;
     size_t sourceRows[kMostRows];
+    int64_t firstUse[kMostRows];  // the first destination row on each gathered row
     const auto gatherColumns =
         AtLevel(level, simd::scalar::GatherColumns, simd::sse2::GatherColumns, simd::avx2::GatherColumns);
     for (int64_t first = walk.i0; first < walk.i1;) {
@@ -209,6 +210,7 @@ void BlendRows(simd::Level level, const SurfaceTarget& target, const detail::Nat
                 if (used == slots) {
                     break;
                 }
+                firstUse[used] = end;
                 sourceRows[used++] = row;
                 last = row;
             }
@@ -225,15 +227,12 @@ void BlendRows(simd::Level level, const SurfaceTarget& target, const detail::Nat
             }
         }
         // ... then the destination rows, each on its source row's samples.
-        const uint32_t* samples = block - count;
-        last = SIZE_MAX;
+        size_t slot = 0;
         for (int64_t i = first; i < end; ++i) {
-            const size_t row = walk.SourceRow(i);
-            if (row != last) {
-                samples += count;
-                last = row;
+            if (slot + 1 < used && i == firstUse[slot + 1]) {
+                ++slot;
             }
-            blendRow(i, samples);
+            blendRow(i, block + slot * count);
         }
         first = end;
     }
@@ -343,9 +342,10 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
             uint32_t smallColumns[kBlockWords];
             std::vector<uint32_t> largeColumns(columnCount > kBlockWords ? columnCount : 0);
             uint32_t* const columns = largeColumns.empty() ? smallColumns : largeColumns.data();
-            for (size_t n = 0; n < columnCount; ++n) {
-                const int64_t j = mirrored ? j1 - 1 - static_cast<int64_t>(n) : j0 + static_cast<int64_t>(n);
-                columns[n] = static_cast<uint32_t>(sampleIndex(u0 + du * j, source.width));
+            int64_t u = u0 + du * (mirrored ? j1 - 1 : j0);
+            const int64_t step = mirrored ? -du : du;
+            for (size_t n = 0; n < columnCount; ++n, u += step) {
+                columns[n] = static_cast<uint32_t>(sampleIndex(u, source.width));
             }
             const auto rows = [&](auto blend) { BlendRows(level, target, pixels, columns, columnCount, walk, blend); };
             const simd::surface_pixel::Tint tint{{m[0], m[1], m[2]}, {k[0], k[1], k[2]}, c.a};
