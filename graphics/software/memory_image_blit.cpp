@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "graphics/software/blend.h"
 #include "graphics/software/memory_image.h"
 #include "graphics/software/simd/pixel_kernels.h"
 #include "graphics/software/simd/pixel_math.h"
+#include "rasterizer/simd/simd_level.h"
 #include "rasterizer/triangle_driver.h"
 
 namespace Plix {
@@ -87,12 +89,22 @@ void MixRun(uint32_t* dest, const PaletteRow& source, int from, int count) {
     }
 }
 
-// Calls fn with the source rectangle's pixels as a DirectSource or a PaletteSource.
+// Calls fn with the source rectangle's pixels as a DirectSource or a PaletteSource. An image drawn onto itself
+// is read as it was before the draw, from a copy of the rectangle: the row kernels (and a library copy) must
+// not write where they read.
 template <typename Fn>
-void WithSourcePixels(MemoryImage& source, const Rect& rect, Fn fn) {
+void WithSourcePixels(MemoryImage& source, const MemoryImage& dest, const Rect& rect, Fn fn) {
     const size_t pitch = static_cast<size_t>(source.width);
     const size_t offset = static_cast<size_t>(rect.y) * pitch + static_cast<size_t>(rect.x);
-    if (!source.mBits && source.mPalette && source.mColorIndices) {
+    if (&source == &dest) {
+        const size_t w = static_cast<size_t>(rect.width);
+        std::vector<uint32_t> copy(w * static_cast<size_t>(rect.height));
+        const uint32_t* from = source.GetBits() + offset;
+        for (size_t y = 0; y < static_cast<size_t>(rect.height); ++y) {
+            std::memcpy(copy.data() + y * w, from + y * pitch, w * sizeof(uint32_t));
+        }
+        fn(DirectSource{copy.data(), w});
+    } else if (!source.mBits && source.mPalette && source.mColorIndices) {
         fn(PaletteSource{source.mColorIndices + offset, source.mPalette, pitch});
     } else {
         fn(DirectSource{source.GetBits() + offset, pitch});
@@ -110,34 +122,57 @@ void BlendRows(uint32_t* dest, size_t destPitch, const Source& source, int w, in
     }
 }
 
-// The opaque-destination path: whole runs of like alpha at a time. Opaque runs are copied, transparent runs
-// are skipped without touching the destination, translucent runs are blended pixel by pixel. Without a run
-// cache every pixel is a run of its own.
+// The opaque-destination path for an ARGB source. With vectors the whole row goes through the level's kernel,
+// which copies, skips or blends each pixel by its alpha a group at a time: in rows of short runs (text, the
+// edges of sprites) walking the run table costs more than the pixels, and a long run costs the kernel little
+// more than a copy. Pixel by pixel, long runs are copied or skipped whole through the run table.
+void RunRow(uint32_t* dest, const DirectRow& row, const uint8_t* run, int w) {
+    if (!run || simd::ActiveLevel() != simd::Level::Scalar) {
+        simd::SourceOverOpaque32(dest, row.pixels, static_cast<size_t>(w));
+        return;
+    }
+    int x = 0;
+    while (x < w) {
+        const int len = std::clamp<int>(run[x], 1, w - x);
+        const uint32_t a = Alpha(row[x]);
+        if (a == 255) {
+            // A stored run is at most 255 pixels long: opaque runs that follow one another are one copy.
+            int end = x + len;
+            while (end < w && Alpha(row[end]) == 255) {
+                end += std::clamp<int>(run[end], 1, w - end);
+            }
+            CopyRun(dest, row, x, end - x);
+            x = end;
+            continue;
+        }
+        if (a != 0) {
+            MixRun(dest, row, x, len);
+        }
+        x += len;
+    }
+}
+
+// The same for a palettized source: opaque runs are copied, transparent runs are skipped without touching the
+// destination, translucent runs are blended pixel by pixel. Without a run cache every pixel is a run of its own.
+void RunRow(uint32_t* dest, const PaletteRow& row, const uint8_t* run, int w) {
+    int x = 0;
+    while (x < w) {
+        const int len = run ? std::clamp<int>(run[x], 1, w - x) : 1;
+        const uint32_t a = Alpha(row[x]);
+        if (a == 255) {
+            CopyRun(dest, row, x, len);
+        } else if (a != 0) {
+            MixRun(dest, row, x, len);
+        }
+        x += len;
+    }
+}
+
 template <typename Source>
 void RunRows(uint32_t* dest, size_t destPitch, const Source& source, const uint8_t* runs, size_t runPitch, int w,
              int h) {
     for (int y = 0; y < h; ++y, dest += destPitch) {
-        const auto row = source.Row(y);
-        const uint8_t* run = runs ? runs + static_cast<size_t>(y) * runPitch : nullptr;
-        int x = 0;
-        while (x < w) {
-            const int len = run ? std::clamp<int>(run[x], 1, w - x) : 1;
-            const uint32_t a = Alpha(row[x]);
-            if (a == 255) {
-                // A stored run is at most 255 pixels long: opaque runs that follow one another are one copy.
-                int end = x + len;
-                while (end < w && Alpha(row[end]) == 255) {
-                    end += run ? std::clamp<int>(run[end], 1, w - end) : 1;
-                }
-                CopyRun(dest, row, x, end - x);
-                x = end;
-                continue;
-            }
-            if (a != 0) {
-                MixRun(dest, row, x, len);
-            }
-            x += len;
-        }
+        RunRow(dest, source.Row(y), runs ? runs + static_cast<size_t>(y) * runPitch : nullptr, w);
     }
 }
 
@@ -276,11 +311,11 @@ void MemoryImage::DrawImageNormal(Image& source, int x, int y, const Rect& sourc
         if (runs) {
             runs += static_cast<size_t>(sourceRect.y) * runPitch + static_cast<size_t>(sourceRect.x);
         }
-        WithSourcePixels(*src, sourceRect,
+        WithSourcePixels(*src, *this, sourceRect,
                          [&](const auto& pixels) { RunRows(dest, destPitch, pixels, runs, runPitch, w, h); });
     } else {
         const Tint t(tint);
-        WithSourcePixels(*src, sourceRect,
+        WithSourcePixels(*src, *this, sourceRect,
                          [&](const auto& pixels) { BlitNormal(dest, destPitch, pixels, w, h, untinted, t); });
     }
     BitsChanged();
@@ -296,7 +331,7 @@ void MemoryImage::DrawImageAdditive(Image& source, int x, int y, const Rect& sou
     const bool untinted = tint == Color::White;
     const bool sourceHasAlpha = src->HasAlpha;
     const Tint t(tint);
-    WithSourcePixels(*src, sourceRect, [&](const auto& pixels) {
+    WithSourcePixels(*src, *this, sourceRect, [&](const auto& pixels) {
         BlitAdditive(dest, destPitch, pixels, sourceRect.width, sourceRect.height, untinted, sourceHasAlpha, t);
     });
     BitsChanged();

@@ -28,6 +28,10 @@ void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
 // blue ((s a) >> 8) + ((d (256 - a)) >> 8): a translucent ARGB source over an opaque ARGB image.
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
 
+// Each pixel of s by its alpha over an opaque ARGB image: alpha 255 copies s whole, alpha 0 leaves d as it is,
+// any other mixes as MixOverOpaque (pixel::SourceOverOpaque). d and s must not overlap.
+void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n);
+
 // The blits' composite over a destination of any alpha (pixel_math.h has each pixel's arithmetic): untinted,
 // tinted grey (k; tint alpha ta) and tinted by a colour. Tint components 0..255.
 void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n);
@@ -45,6 +49,7 @@ void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
 void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
 void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
+void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n);
 void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n);
 void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta);
 void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta);
@@ -56,6 +61,7 @@ void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
 void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
 void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
+void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n);
 void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n);
 void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta);
 void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta);
@@ -67,6 +73,7 @@ void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
 void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
 void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
+void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n);
 void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n);
 void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta);
 void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta);

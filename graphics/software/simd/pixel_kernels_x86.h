@@ -198,38 +198,85 @@ QUILLORY_SIMD_TARGET void AddScaled32(uint32_t* d, const uint32_t* s, size_t n) 
     }
 }
 
-QUILLORY_SIMD_TARGET void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n) {
-    size_t i = 0;
+namespace {
+
+// MixOverOpaque of one group of pixels: each channel in a 16-bit lane.
+QUILLORY_SIMD_TARGET inline V MixOverOpaqueV(V sv, V dv) {
     const V zero = Zero();
-    const V full = Splat(256);
     // In 16-bit lanes: blue is lane 0 of each pixel's four.
     const V blueLanes = SplatPair(0x0000FFFFu, 0);
-    const V opaque = Splat(0xFF000000u);
+    const V w32 = ShrU32(sv, 24);
+    const V w16 = Or(w32, Shl32(w32, 16));
+    const V iw32 = Sub32(Splat(256), w32);
+    const V iw16 = Or(iw32, Shl32(iw32, 16));
+    V halves[2];
+    for (int h = 0; h < 2; ++h) {
+        const V s16 = h == 0 ? UnpackLo8(sv, zero) : UnpackHi8(sv, zero);
+        const V d16 = h == 0 ? UnpackLo8(dv, zero) : UnpackHi8(dv, zero);
+        const V ws = h == 0 ? UnpackLo32(w16, w16) : UnpackHi32(w16, w16);
+        const V is = h == 0 ? UnpackLo32(iw16, iw16) : UnpackHi32(iw16, iw16);
+        const V sw = MulLo16(s16, ws);
+        const V di = MulLo16(d16, is);
+        // Red and green from the whole sum (below 2^16: s w + d (256 - w) <= 255 * 256); blue from the two
+        // halves rounded down apart.
+        const V whole = ShrU16(Add16(sw, di), 8);
+        const V split = Add16(ShrU16(sw, 8), ShrU16(di, 8));
+        halves[h] = Or(And(blueLanes, split), AndNot(blueLanes, whole));
+    }
+    return Or(PackUs16(halves[0], halves[1]), Splat(0xFF000000u));
+}
+
+// SourceOverOpaque of the group at d: false where every source pixel is transparent and d stays as it is.
+// The destination is read only where some pixel is translucent.
+QUILLORY_SIMD_TARGET inline bool SourceOverOpaqueV(V sv, const uint32_t* d, V& out) {
+    const V a = ShrU32(sv, 24);
+    const V opaque = CmpEq32(a, Splat(255));
+    if (AllSet(opaque)) {
+        out = sv;
+        return true;
+    }
+    const V clear = CmpEq32(a, Zero());
+    if (AllSet(clear)) {
+        return false;
+    }
+    const V dv = Load(d);
+    out = Select(opaque, sv, Select(clear, dv, MixOverOpaqueV(sv, dv)));
+    return true;
+}
+
+}  // namespace
+
+QUILLORY_SIMD_TARGET void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n) {
+    size_t i = 0;
     for (; i + kLanes <= n; i += kLanes) {
-        const V sv = Load(s + i);
-        const V dv = Load(d + i);
-        const V w32 = ShrU32(sv, 24);
-        const V w16 = Or(w32, Shl32(w32, 16));
-        const V iw32 = Sub32(full, w32);
-        const V iw16 = Or(iw32, Shl32(iw32, 16));
-        V halves[2];
-        for (int h = 0; h < 2; ++h) {
-            const V s16 = h == 0 ? UnpackLo8(sv, zero) : UnpackHi8(sv, zero);
-            const V d16 = h == 0 ? UnpackLo8(dv, zero) : UnpackHi8(dv, zero);
-            const V ws = h == 0 ? UnpackLo32(w16, w16) : UnpackHi32(w16, w16);
-            const V is = h == 0 ? UnpackLo32(iw16, iw16) : UnpackHi32(iw16, iw16);
-            const V sw = MulLo16(s16, ws);
-            const V di = MulLo16(d16, is);
-            // Red and green from the whole sum (below 2^16: s w + d (256 - w) <= 255 * 256); blue from the two
-            // halves rounded down apart.
-            const V whole = ShrU16(Add16(sw, di), 8);
-            const V split = Add16(ShrU16(sw, 8), ShrU16(di, 8));
-            halves[h] = Or(And(blueLanes, split), AndNot(blueLanes, whole));
-        }
-        Store(d + i, Or(PackUs16(halves[0], halves[1]), opaque));
+        Store(d + i, MixOverOpaqueV(Load(s + i), Load(d + i)));
     }
     for (; i < n; ++i) {
         d[i] = pixel::MixOverOpaque(d[i], s[i]);
+    }
+}
+
+// Rows of short runs: no pixel is worked alone. The last group ends at the row's end and may overlap the one
+// before it; it is worked from the row as it stands before any of it is written, so that the pixels of the
+// overlap come out the same from both (d and s do not overlap).
+QUILLORY_SIMD_TARGET void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n) {
+    if (n < kLanes) {
+        for (size_t i = 0; i < n; ++i) {
+            d[i] = pixel::SourceOverOpaque(d[i], s[i]);
+        }
+        return;
+    }
+    const size_t lastAt = n - kLanes;
+    V last;
+    const bool lastWritten = SourceOverOpaqueV(Load(s + lastAt), d + lastAt, last);
+    for (size_t i = 0; i < lastAt; i += kLanes) {
+        V out;
+        if (SourceOverOpaqueV(Load(s + i), d + i, out)) {
+            Store(d + i, out);
+        }
+    }
+    if (lastWritten) {
+        Store(d + lastAt, last);
     }
 }
 

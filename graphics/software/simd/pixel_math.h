@@ -44,6 +44,13 @@ inline uint32_t MixOverOpaque(uint32_t d, uint32_t s) {
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
+// The opaque-destination blit's rule for one source pixel: an opaque one replaces d whole, a transparent one
+// leaves d as it is, any other is mixed over d as above.
+inline uint32_t SourceOverOpaque(uint32_t d, uint32_t s) {
+    const uint32_t a = s >> 24;
+    return a == 255 ? s : a == 0 ? d : MixOverOpaque(d, s);
+}
+
 // The blits' composite of an untinted source pixel over any destination (its alpha kept in the result): a
 // transparent source leaves d as it is.
 inline uint32_t CompositeOver(uint32_t d, uint32_t s) {

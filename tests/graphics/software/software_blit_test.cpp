@@ -237,4 +237,40 @@ TEST(SoftwareBlit, VertexColoursAreUsedOnlyForTrianglesThatHaveThem) {
     EXPECT_GE(second, 10);
 }
 
+// An image drawn onto itself, its rectangles overlapping, reads its pixels as they were before the draw: the
+// result is the draw from a copy of it, whichever way the rectangles overlap and in every mode and path.
+TEST(SoftwareBlit, AnImageDrawnOntoItselfReadsItsPixelsAsTheyWere) {
+    std::vector<uint32_t> opaque(24 * 6), translucent(24 * 6);
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        const uint32_t colour = static_cast<uint32_t>(i) * 0x9E3779B1u & 0xFFFFFF;
+        const uint32_t a = i % 5 == 0 ? 0 : i % 5 == 1 ? 0x80 : 255;
+        opaque[i] = 0xFF000000u | colour;
+        translucent[i] = a << 24 | colour;
+    }
+    struct Case {
+        const char* name;
+        const std::vector<uint32_t>* pixels;
+        Color tint;
+        int mode;
+    };
+    const Case cases[] = {
+        {"opaque image", &opaque, Color::White, DrawModeNormal},
+        {"translucent image", &translucent, Color::White, DrawModeNormal},
+        {"tinted", &translucent, Color(200, 100, 50, 180), DrawModeNormal},
+        {"additive", &translucent, Color::White, DrawModeAdditive},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int shift : {-3, 3}) {
+            auto image = FromPixels(24, 6, *c.pixels);
+            auto copy = FromPixels(24, 6, *c.pixels);
+            auto want = FromPixels(24, 6, *c.pixels);
+            const Rect from(shift < 0 ? 3 : 0, 1, 20, 4);
+            image->DrawImage(*image, from.x + shift, 2, from, c.tint, c.mode);
+            want->DrawImage(*copy, from.x + shift, 2, from, c.tint, c.mode);
+            EXPECT_EQ(Pixels(*image), Pixels(*want)) << "shifted by " << shift;
+        }
+    }
+}
+
 }  // namespace

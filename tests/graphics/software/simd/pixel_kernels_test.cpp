@@ -24,15 +24,16 @@ struct Kernels {
     void (*addSaturate)(uint32_t*, const uint32_t*, size_t);
     void (*mixOverOpaque)(uint32_t*, const uint32_t*, size_t);
     void (*addScaled)(uint32_t*, const uint32_t*, size_t);
+    void (*sourceOverOpaque)(uint32_t*, const uint32_t*, size_t);
 };
 
 Kernels KernelsOf(Level l) {
     if (l == Level::Avx2) {
         return {simd::avx2::WhiteOver32, simd::avx2::FillOver32, simd::avx2::AddSaturate32, simd::avx2::MixOverOpaque,
-                simd::avx2::AddScaled32};
+                simd::avx2::AddScaled32, simd::avx2::SourceOverOpaque32};
     }
     return {simd::sse2::WhiteOver32, simd::sse2::FillOver32, simd::sse2::AddSaturate32, simd::sse2::MixOverOpaque,
-            simd::sse2::AddScaled32};
+            simd::sse2::AddScaled32, simd::sse2::SourceOverOpaque32};
 }
 
 // Every source alpha a, source channel c and destination channel e, in each of the three channels at once
@@ -67,6 +68,7 @@ TEST(PixelKernels, EveryVectorLevelMatchesTheScalarArithmeticOnEveryInput) {
         Exhaustive("additive", k.addSaturate, Plix::simd::pixel::AddSaturate);
         Exhaustive("mix over opaque", k.mixOverOpaque, Plix::simd::pixel::MixOverOpaque);
         Exhaustive("additive with alpha", k.addScaled, Plix::simd::pixel::AddScaled);
+        Exhaustive("source over opaque", k.sourceOverOpaque, Plix::simd::pixel::SourceOverOpaque);
         // The fill: every weight 0..256 and colour channel against every destination channel.
         std::vector<uint32_t> dest(256);
         for (uint32_t keep = 0; keep <= 256; ++keep) {
@@ -200,6 +202,14 @@ TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
                 std::vector<uint32_t> source(n + 16), dest(n + 16);
                 for (uint32_t& p : source) p = word();
                 for (uint32_t& p : dest) p = word();
+                // Runs of transparent and of opaque source pixels among the translucent ones, so that whole
+                // groups of either kind occur, and groups that mix them.
+                for (size_t i = 0; i < source.size();) {
+                    const uint32_t kind = word() % 3, length = 1 + word() % 12;
+                    for (uint32_t k = 0; k < length && i < source.size(); ++k, ++i) {
+                        if (kind != 2) source[i] = (kind == 0 ? 0u : 0xFF000000u) | (source[i] & 0xFFFFFF);
+                    }
+                }
                 const uint32_t colour = word() & 0xFFFFFF, keep = word() % 257;
                 const uint32_t tr = word() & 0xFF, tg = word() & 0xFF, tb = word() & 0xFF, ta = word() & 0xFF;
                 // Half the rows over a wholly opaque destination, which the composite takes a shorter way.
@@ -207,7 +217,7 @@ TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
                     for (uint32_t& p : dest) p |= 0xFF000000u;
                 }
                 const uint32_t m = 1 + word() % 255;
-                for (int kernel = 0; kernel < 9; ++kernel) {
+                for (int kernel = 0; kernel < 10; ++kernel) {
                     std::vector<uint32_t> want = dest, got = dest;
                     const auto run = [&](std::vector<uint32_t>& d) {
                         uint32_t* row = d.data() + offset;
@@ -221,6 +231,7 @@ TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
                             case 6: simd::GreyTintOver32(row, s, n, tr, ta); break;
                             case 7: simd::ColourTintOver32(row, s, n, tr, tg, tb, ta); break;
                             case 8: simd::CompositeFill32(row, n, colour, m); break;
+                            case 9: simd::SourceOverOpaque32(row, s, n); break;
                             default: simd::AddScaled32(row, s, n); break;
                         }
                     };

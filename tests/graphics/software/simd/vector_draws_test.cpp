@@ -15,6 +15,7 @@
 #include "graphics/display/surface_blits.h"
 #include "graphics/display/surface_fills.h"
 #include "graphics/software/memory_image.h"
+#include "graphics/software/simd/pixel_math.h"
 #include "rasterizer/simd/simd_level.h"
 #include "tests/support/simd_levels.h"
 #include "tests/graphics/display/surface_test_support.h"
@@ -114,6 +115,51 @@ TEST(VectorDraws, EveryLevelDrawsTheScalarBytes) {
         results.emplace_back(bits, bits + 700);
     }
     for (size_t i = 1; i < results.size(); ++i) EXPECT_EQ(results[i], results[0]) << "memory road, level " << i;
+    Plix::simd::ForceLevel(before);
+}
+
+// The plain blit onto an opaque image at every level gives each pixel the blit's rule (opaque copied, transparent
+// skipped, the rest mixed), worked out here pixel by pixel: rows of runs one to a few pixels long as in text, and
+// runs longer than the run table's 255, through source rectangles of every width 0..67 at random places.
+TEST(VectorDraws, TheBlitOverAnOpaqueImageGivesEachPixelItsRuleAtEveryLevel) {
+    constexpr int kWidth = 600, kHeight = 5;
+    std::mt19937 random(11);
+    std::vector<uint32_t> art(static_cast<size_t>(kWidth) * kHeight);
+    for (size_t i = 0; i < art.size();) {
+        const uint32_t kind = random() % 3;
+        const size_t run = random() % 8 == 0 ? 200 + random() % 120 : 1 + random() % 5;
+        for (size_t k = 0; k < run && i < art.size(); ++k, ++i) {
+            const uint32_t a = kind == 0 ? 255 : kind == 1 ? 0 : 1 + random() % 254;
+            art[i] = a << 24 | (static_cast<uint32_t>(random()) & 0xFFFFFF);
+        }
+    }
+    std::vector<uint32_t> backdrop(static_cast<size_t>(kWidth + 10) * (kHeight + 2));
+    for (uint32_t& p : backdrop) p = 0xFF000000u | (static_cast<uint32_t>(random()) & 0xFFFFFF);
+    std::vector<Rect> parts = {Rect(0, 0, kWidth, kHeight), Rect(3, 1, 597, 4)};
+    for (int w = 0; w <= 67; ++w) parts.emplace_back(static_cast<int>(random() % (kWidth - 67)), 1, w, 3);
+    const Level before = Plix::simd::ActiveLevel();
+    for (Level level : testing_support::CpuLevels()) {
+        SCOPED_TRACE(Plix::simd::LevelName(level));
+        Plix::simd::ForceLevel(level);
+        for (const Rect& part : parts) {
+            Plix::MemoryImage dest(nullptr);
+            dest.SetBits(backdrop.data(), kWidth + 10, kHeight + 2, true);
+            Plix::MemoryImage source(nullptr);
+            source.SetBits(art.data(), kWidth, kHeight, true);
+            const int atX = 1 + part.x % 7, atY = 1;
+            dest.DrawImage(source, atX, atY, part, Color::White, DrawModeNormal);
+            std::vector<uint32_t> want = backdrop;
+            for (int y = 0; y < part.height; ++y) {
+                for (int x = 0; x < part.width; ++x) {
+                    uint32_t& d = want[static_cast<size_t>(atY + y) * (kWidth + 10) + atX + x];
+                    d = Plix::simd::pixel::SourceOverOpaque(d, art[static_cast<size_t>(part.y + y) * kWidth + part.x + x]);
+                }
+            }
+            const uint32_t* bits = dest.GetBits();
+            ASSERT_EQ(std::vector<uint32_t>(bits, bits + want.size()), want)
+                << part.width << " x " << part.height << " from " << part.x << ", " << part.y;
+        }
+    }
     Plix::simd::ForceLevel(before);
 }
 
