@@ -53,9 +53,12 @@ inline constexpr int64_t kSpanShortest = kFilteredSpans<Format, Shader> ? 2 : 8;
 // The pixels from the front of a row of count samples, starting at (u, v) and stepping (stepU, stepV), whose
 // whole texel column is one past the last one's and whose texel row stays: the fractions drift by
 // stepU - 0x10000 and stepV per pixel, linearly, so the run ends where either first leaves 0..0xFFFF. At
-// least 1.
+// least 1. The steps are within kSpanDriftLimit of one texel across and none down.
 inline int64_t MarchingRun(uint32_t u, uint32_t v, int32_t stepU, int32_t stepV, int64_t count) {
-    const auto run = [](int64_t fraction, int64_t drift) -> int64_t {
+    const auto run = [count](int64_t fraction, int64_t drift) -> int64_t {
+        // Most rows end with the fraction still in range: the whole row, with no division.
+        const int64_t last = fraction + drift * (count - 1);
+        if (last >= 0 && last <= 0xFFFF) return count;
         if (drift < 0) return fraction / -drift + 1;
         if (drift > 0) return (0xFFFF - fraction) / drift + 1;
         return INT64_MAX;
@@ -63,16 +66,31 @@ inline int64_t MarchingRun(uint32_t u, uint32_t v, int32_t stepU, int32_t stepV,
     return std::min({count, run(u & 0xFFFF, int64_t{stepU} - 0x10000), run(v & 0xFFFF, stepV)});
 }
 
+// Asks for the start of the next row's run before this one is drawn, destination and texels: a quad's rows are
+// runs a row apart that each begin where the memory's own read-ahead has not reached. Only a hint: the
+// addresses are never dereferenced, and may lie past either buffer.
+inline void FetchNextRow(const unsigned char* p, std::ptrdiff_t rowBytes, const uint32_t* texels, uint32_t width) {
+    constexpr int kLines = 8;  // of 64 bytes: the first 128 pixels
+    const uintptr_t dest = reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(rowBytes);
+    const uintptr_t source = reinterpret_cast<uintptr_t>(texels) + uintptr_t{width} * 4;
+    for (int k = 0; k < kLines; ++k) {
+        __builtin_prefetch(reinterpret_cast<const void*>(dest + 64 * k), 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(source + 64 * k));
+    }
+}
+
 // Draws a marching run of n pixels at p as a texel span (nearest texels, read one after the other) unless it
-// would wrap u or leave the texture; false leaves it to the pixel loop.
+// would wrap u or leave the texture; false leaves it to the pixel loop. rowBytes: the destination's step from
+// one row to the next.
 template <class Format, class Shader>
-bool TexelSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, const ShadeContext& cx) {
+bool TexelSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, const ShadeContext& cx, std::ptrdiff_t rowBytes) {
     const uint64_t count = static_cast<uint64_t>(n);
     const uint32_t index = (v >> 16) * cx.width + (u >> 16);
     if (uint64_t{u >> 16} + (count - 1) > 0xFFFF || uint64_t{index} + count > cx.texelCount) {
         return false;
     }
     const uint32_t* texels = cx.texels + index;
+    FetchNextRow(p, rowBytes, texels, cx.width);
     if constexpr (!Shader::kA) {
         Plix::simd::SpanOpaque32(p, texels, count);
     } else if constexpr (Format::kBlendOver) {
@@ -241,6 +259,7 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
                            static_cast<uint32_t>(skipped) * static_cast<uint32_t>(stepPixel[i]);
             }
             unsigned char* p = Format::Row(destBits, pitch, y) + static_cast<std::ptrdiff_t>(from) * Format::kBytes;
+            [[maybe_unused]] const std::ptrdiff_t rowBytes = Format::Row(destBits, pitch, 1) - Format::Row(destBits, pitch, 0);
             const auto pixels = [&](int64_t count) {
                 for (; count > 0; --count, p += Format::kBytes) {
                     Shader::template Pixel<Format>(p, value, cx);
@@ -263,7 +282,7 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
                             if constexpr (kFilteredSpans<Format, Shader>) {
                                 drawn = FilteredSpan<Format, Shader>(p, run, u, v, stepU, stepV, cx);
                             } else {
-                                drawn = TexelSpan<Format, Shader>(p, run, u, v, cx);
+                                drawn = TexelSpan<Format, Shader>(p, run, u, v, cx, rowBytes);
                             }
                         }
                         if (drawn) {

@@ -39,15 +39,31 @@ QUILLORY_SIMD_TARGET inline V ChooseByAlpha(V ta, V dv, V t, V blended) {
     return Select(CmpGt32(ta, Splat(8)), out, dv);
 }
 
+// A group whose every alpha (texel alpha or coverage) is 8 or less leaves its destination as it is: the
+// shader's pixel returns before it writes.
+[[gnu::always_inline]] QUILLORY_SIMD_TARGET inline bool Untouched(V alphas) { return NoneSet(CmpGt32(alphas, Splat(8))); }
+
 }  // namespace
 
+// Each pixel is its texel made opaque, whatever the destination held, so groups may overlap: a span of a group
+// or more is its first group, then groups on whole vectors of the destination (when its pixels lie on 4-byte
+// boundaries), then its last group, each stored straight from its texels.
 QUILLORY_SIMD_TARGET void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n) {
-    size_t i = 0;
+    if (n < kLanes) {
+        QUILLORY_SIMD_TAIL::SpanOpaque32(d, t, n);
+        return;
+    }
     const V opaque = Splat(0xFF000000u);
+    StoreBytes(d, Or(Load(t), opaque));
+    const uintptr_t address = reinterpret_cast<uintptr_t>(d);
+    size_t i = address % 4 == 0 ? (sizeof(V) - address % sizeof(V)) % sizeof(V) / 4 : kLanes;
+    if (i == 0) {
+        i = kLanes;  // the first group was whole already
+    }
     for (; i + kLanes <= n; i += kLanes) {
         StoreBytes(d + 4 * i, Or(Load(t + i), opaque));
     }
-    QUILLORY_SIMD_TAIL::SpanOpaque32(d + 4 * i, t + i, n - i);
+    StoreBytes(d + 4 * (n - kLanes), Or(Load(t + n - kLanes), opaque));
 }
 
 // Over an opaque ARGB pixel the composite keeps alpha 255 and works each channel as
@@ -62,12 +78,15 @@ QUILLORY_SIMD_TARGET void SpanAlphaARGB(unsigned char* d, const uint32_t* t, siz
     const V opaque = Splat(0xFF000000u);
     for (; i + kLanes <= n; i += kLanes) {
         const V tv = Load(t + i);
+        const V ta = ShrU32(tv, 24);
+        if (Untouched(ta)) {
+            continue;
+        }
         const V dv = LoadBytes(d + 4 * i);
         if (!AllSet(CmpEq32(ShrU32(dv, 24), Splat(255)))) {
             scalar::SpanAlphaARGB(d + 4 * i, t + i, kLanes);
             continue;
         }
-        const V ta = ShrU32(tv, 24);
         const V inv = Sub32(full, ta);
         V halves[2];
         for (int h = 0; h < 2; ++h) {
@@ -93,8 +112,11 @@ QUILLORY_SIMD_TARGET void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, siz
     const V opaque = Splat(0xFF000000u);
     for (; i + kLanes <= n; i += kLanes) {
         const V tv = Load(t + i);
-        const V dv = LoadBytes(d + 4 * i);
         const V ta = ShrU32(tv, 24);
+        if (Untouched(ta)) {
+            continue;
+        }
+        const V dv = LoadBytes(d + 4 * i);
         const V w = Sub32(Splat(255), ta);
         V halves[2];
         for (int h = 0; h < 2; ++h) {
@@ -196,9 +218,10 @@ private:
     FilteredShares mFixed;
 };
 
-// The sample from the taps kTaps names; the others weigh 0.
+// The sample from the taps kTaps names; the others weigh 0. False, with the channels left unworked, when no
+// pixel is covered above 8 (the group is then left as it is).
 template <unsigned kTaps>
-[[gnu::always_inline]] QUILLORY_SIMD_TARGET inline void FilteredSample(const uint32_t* t, size_t stride, const FilteredShares& s, V& cover,
+[[gnu::always_inline]] QUILLORY_SIMD_TARGET inline bool FilteredSample(const uint32_t* t, size_t stride, const FilteredShares& s, V& cover,
                                                 V p16[2]) {
     const V zero = Zero();
     const uint32_t* const at[4] = {t, t + 1, t + stride, t + stride + 1};
@@ -212,6 +235,9 @@ template <unsigned kTaps>
             cover = Add32(cover, w[q]);
         }
     }
+    if (Untouched(cover)) {
+        return false;
+    }
     for (int h = 0; h < 2; ++h) {
         V sum = zero;
         for (int q = 0; q < 4; ++q) {
@@ -222,6 +248,7 @@ template <unsigned kTaps>
         }
         p16[h] = ShrU16(sum, 8);
     }
+    return true;
 }
 
 // When every pixel of a filtered group is covered above 239, writes the group opaque without reading the
@@ -246,7 +273,9 @@ template <unsigned kTaps, bool kOver>
     const V channels = Splat(0x00FFFFFFu);
     const V opaque = Splat(0xFF000000u);
     V cover, p16[2];
-    FilteredSample<kTaps>(t, stride, fractions.At(i), cover, p16);
+    if (!FilteredSample<kTaps>(t, stride, fractions.At(i), cover, p16)) {
+        return;
+    }
     if (StoredOpaque(d, cover, p16)) {
         return;
     }

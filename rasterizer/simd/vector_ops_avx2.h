@@ -47,6 +47,7 @@ QUILLORY_SIMD_TARGET inline V PackUs16(V a, V b) { return _mm256_packus_epi16(a,
 QUILLORY_SIMD_TARGET inline V CmpEq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
 QUILLORY_SIMD_TARGET inline V CmpGt32(V a, V b) { return _mm256_cmpgt_epi32(a, b); }  // signed
 QUILLORY_SIMD_TARGET inline bool AllSet(V mask) { return _mm256_movemask_epi8(mask) == -1; }
+QUILLORY_SIMD_TARGET inline bool NoneSet(V mask) { return _mm256_movemask_epi8(mask) == 0; }
 QUILLORY_SIMD_TARGET inline V MulU16To32(V a, V b) { return _mm256_mullo_epi32(a, b); }
 QUILLORY_SIMD_TARGET inline V DivTrunc32(V a, V b) {
     return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b)));

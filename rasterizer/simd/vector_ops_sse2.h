@@ -44,6 +44,7 @@ inline V PackUs16(V a, V b) { return _mm_packus_epi16(a, b); }
 inline V CmpEq32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
 inline V CmpGt32(V a, V b) { return _mm_cmpgt_epi32(a, b); }  // signed
 inline bool AllSet(V mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+inline bool NoneSet(V mask) { return _mm_movemask_epi8(mask) == 0; }
 // The 32-bit product of 32-bit lanes that each hold a value below 2^16: the two 16-bit halves of the product
 // joined (SSE2 has no 32-bit multiply of four lanes).
 inline V MulU16To32(V a, V b) { return Or(_mm_mullo_epi16(a, b), _mm_slli_epi32(_mm_mulhi_epu16(a, b), 16)); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rasterizer/filler_types.h"
+#include "rasterizer/scan_frame.h"
 #include "rasterizer/simd/simd_level.h"
 #include "tests/support/simd_levels.h"
 #include "rasterizer/simd/texel_spans.h"
@@ -56,6 +57,50 @@ TEST(TexelSpans, EveryVectorLevelMatchesTheShadersPixels) {
                     k.scalar(want.data() + 1, texels.data(), n);
                     vector(got.data() + 1, texels.data(), n);
                     ASSERT_EQ(got, want) << k.name << " texel alpha " << a << " channel " << c;
+                }
+            }
+        }
+    }
+}
+
+// Texels in stretches: faint ones (alpha 8 or less, which leave the destination as it is), whole groups of
+// them beside groups of any alpha, and a few of each kind mixed.
+std::vector<uint32_t> FaintStretches(std::mt19937& random, size_t n) {
+    std::vector<uint32_t> texels(n);
+    for (size_t e = 0; e < n;) {
+        const uint32_t kind = random() % 3;
+        for (size_t left = 1 + random() % 12; left > 0 && e < n; --left, ++e) {
+            const uint32_t alpha = kind == 0 ? random() % 9 : kind == 1 ? random() & 0xFF : (random() % 2) * 255;
+            texels[e] = alpha << 24 | (static_cast<uint32_t>(random()) & 0xFFFFFF);
+        }
+    }
+    return texels;
+}
+
+// Nearest spans of every length up to 67 at every byte offset within two vectors, over texels in faint
+// stretches and destinations opaque or (a span in three) of any alpha: the scalar bytes, and nothing written
+// outside the span.
+TEST(TexelSpans, SpansOfEveryLengthAndAlignment) {
+    std::mt19937 random(3);
+    constexpr size_t kLongest = 67, kOffsets = 68;
+    std::vector<unsigned char> dest(4 * kLongest + kOffsets + 8), want, got;
+    for (Level level : VectorLevels()) {
+        SCOPED_TRACE(simd::LevelName(level));
+        for (const Kernel& k : kKernels) {
+            const Span vector = level == Level::Avx2 ? k.avx2 : k.sse2;
+            for (size_t n = 0; n <= kLongest; ++n) {
+                for (size_t offset = 0; offset < kOffsets; ++offset) {
+                    const std::vector<uint32_t> texels = FaintStretches(random, n + 1);
+                    const bool opaque = (n + offset) % 3 != 0;
+                    for (size_t e = 0; e + 4 <= dest.size(); e += 4) {
+                        const uint32_t d = (opaque ? 0xFF000000u : random() & 0xFF000000u) | (random() & 0xFFFFFF);
+                        std::memcpy(dest.data() + e, &d, 4);
+                    }
+                    want = dest;
+                    got = dest;
+                    k.scalar(want.data() + 4 + offset, texels.data(), n);
+                    vector(got.data() + 4 + offset, texels.data(), n);
+                    ASSERT_EQ(got, want) << k.name << " length " << n << " offset " << offset;
                 }
             }
         }
@@ -124,7 +169,7 @@ TEST(TexelSpans, FilteredSpansMatchTheShadersPixelsAtEveryLevel) {
 // Filtered spans of every length up to 67 (no whole group, whole groups with and without a rest) at every byte
 // offset of the destination, over random texels and destinations (opaque, and of any alpha a span in three),
 // at fractions on a texel's centre, between texels and drifting: the scalar bytes, and nothing written outside
-// the span.
+// the span. Every other span's taps lie in faint stretches, whose groups leave the destination as it is.
 TEST(TexelSpans, FilteredSpansOfEveryLengthAndAlignment) {
     std::mt19937 random(5);
     const auto word = [&] { return static_cast<uint32_t>(random()); };
@@ -139,9 +184,13 @@ TEST(TexelSpans, FilteredSpansOfEveryLengthAndAlignment) {
             for (size_t n = 0; n <= kLongest; ++n) {
                 for (size_t offset = 0; offset < 4; ++offset) {
                     for (const auto& f : fractions) {
-                        for (uint32_t& t : texels) {
-                            const uint32_t pick = word() % 4;
-                            t = (pick == 0 ? 0u : pick == 1 ? 255u : word() & 0xFF) << 24 | (word() & 0xFFFFFF);
+                        if ((n + offset) % 2 == 0) {
+                            for (uint32_t& t : texels) {
+                                const uint32_t pick = word() % 4;
+                                t = (pick == 0 ? 0u : pick == 1 ? 255u : word() & 0xFF) << 24 | (word() & 0xFFFFFF);
+                            }
+                        } else {
+                            texels = FaintStretches(random, texels.size());
                         }
                         const bool opaque = (n + offset) % 3 != 0;
                         for (size_t e = 0; e + 4 <= dest.size(); e += 4) {
@@ -159,6 +208,33 @@ TEST(TexelSpans, FilteredSpansOfEveryLengthAndAlignment) {
                 }
             }
         }
+    }
+}
+
+// The marching run against a walk along the row: the pixels from the front whose fractions all stay within
+// 0..0xFFFF, at steps up to the drift limit either way, ending in the row, just past it or far beyond.
+TEST(TexelSpans, MarchingRunEndsWhereAFractionFirstLeavesItsTexel) {
+    std::mt19937 random(17);
+    const int32_t limit = static_cast<int32_t>(raster_detail::kSpanDriftLimit);
+    for (int trial = 0; trial < 20000; ++trial) {
+        uint32_t u = random();
+        const uint32_t v = random();
+        const auto step = [&] { return trial % 4 == 0 ? 0 : static_cast<int32_t>(random() % (2 * limit + 1)) - limit; };
+        const int32_t du = step(), dv = trial % 3 == 0 ? 0 : step();
+        const int64_t count = 1 + static_cast<int64_t>(random() % (trial % 2 == 0 ? 40 : 70000));
+        if (trial % 5 == 1) {
+            // The last pixel's fraction just inside its texel, on its edge or just past it.
+            const int64_t edge = du > 0 ? 0xFFFF : 0;
+            const int64_t first = edge - int64_t{du} * (count - 1) + static_cast<int64_t>(random() % 3) - 1;
+            if (first >= 0 && first <= 0xFFFF) u = (u & 0xFFFF0000u) | static_cast<uint32_t>(first);
+        }
+        int64_t walked = 0;
+        for (int64_t fu = u & 0xFFFF, fv = v & 0xFFFF; walked < count && fu >= 0 && fu <= 0xFFFF && fv >= 0 && fv <= 0xFFFF;
+             fu += du, fv += dv) {
+            ++walked;
+        }
+        ASSERT_EQ(raster_detail::MarchingRun(u, v, 0x10000 + du, dv, count), walked)
+            << std::hex << u << " " << v << std::dec << " steps " << du << "," << dv << " count " << count;
     }
 }
 
