@@ -1,9 +1,9 @@
 // Throughput of the software image's renderers: fills, the plain blit in each of its paths, the fast and the
 // filtered stretch, the rotated blit and the matrix blit, each next to the same work done on this machine by
 // SDL2 (its surface blitter, and its software renderer where the blitter has no such operation) and by pixman,
-// with memcpy (and a plain store loop for fills) as the ceiling of an opaque copy. Items are destination pixels:
-// the rectangle drawn, or for the rotated and matrix blits the area the transformed source covers (the same
-// figure for every contender, whatever it touches around it).
+// with memcpy (and aligned vector stores for fills) as the ceiling of an opaque copy. Items are destination
+// pixels: the rectangle drawn, or for the rotated and matrix blits the area the transformed source covers (the
+// same figure for every contender, whatever it touches around it).
 //
 // Benchmarks are named <what>/<case>/<size>/<who>, who being ours (ours-sse2, ours-scalar at a forced vector
 // level), sdl, pixman or ceiling, so that the
@@ -36,6 +36,7 @@
 //   software_image_bench --benchmark_out=runs.json --benchmark_out_format=json
 //                                                           every run to a file as well
 
+#include <emmintrin.h>
 #include <pixman.h>
 #include <unistd.h>
 
@@ -536,7 +537,20 @@ void RunPixman(benchmark::State& state, const Case& c, const Size& size) {
 
 // ---- Ceiling -----------------------------------------------------------------------------------------------
 
-// The opaque copy as memcpy of each row, the opaque fill as a store loop: nothing can be faster than these.
+// The opaque copy as memcpy of each row, the opaque fill as aligned 16-byte stores along each row, four to a
+// turn of the loop (on the machines measured no slower than memset or 32-byte stores, and about twice the speed
+// of the compiler's own loop): the fastest plain copies and fills known here.
+void StoreRow(uint32_t* row, int count, uint32_t colour) {
+    const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
+    int x = 0;
+    for (; x < count && (reinterpret_cast<uintptr_t>(row + x) & 15) != 0; ++x) row[x] = colour;
+    for (; x + 16 <= count; x += 16) {
+        for (int k = 0; k < 16; k += 4) _mm_store_si128(reinterpret_cast<__m128i*>(row + x + k), v);
+    }
+    for (; x + 4 <= count; x += 4) _mm_store_si128(reinterpret_cast<__m128i*>(row + x), v);
+    for (; x < count; ++x) row[x] = colour;
+}
+
 void RunCeiling(benchmark::State& state, const Case& c, const Size& size) {
     const Layout l = LayoutOf(c, size);
     Pixels backdrop = MakePixels(l.destWidth, l.destHeight, c.destination, 99);
@@ -545,7 +559,7 @@ void RunCeiling(benchmark::State& state, const Case& c, const Size& size) {
         for (int y = 0; y < l.drawHeight; ++y) {
             uint32_t* row = backdrop.data() + static_cast<size_t>(l.y + y) * l.destWidth + l.x;
             if (c.kind == Kind::Fill) {
-                std::fill_n(row, l.drawWidth, c.colour);
+                StoreRow(row, l.drawWidth, c.colour);
             } else {
                 std::memcpy(row, source.data() + static_cast<size_t>(y) * l.sourceWidth,
                             static_cast<size_t>(l.drawWidth) * sizeof(uint32_t));
@@ -615,8 +629,8 @@ public:
             }
         }
         out << "(ratios are ours / the contender; ours at the CPU's best vector level, o- columns at the level "
-               "named; ceiling = memcpy of rows for the opaque blit, a store loop for the opaque fill; ! marks a "
-               "row where ours is behind SDL or pixman)\n";
+               "named; ceiling = memcpy of rows for the opaque blit, aligned vector stores for the opaque fill; "
+               "! marks a row where ours is behind SDL or pixman)\n";
         if (!behind.empty()) {
             out << "\nBehind a peer (" << behind.size() << "):\n";
             for (const std::string& b : behind) out << "  " << b << "\n";

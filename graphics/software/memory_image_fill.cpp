@@ -9,6 +9,7 @@
 #include "graphics/software/blend.h"
 #include "graphics/software/memory_image.h"
 #include "graphics/software/simd/pixel_kernels.h"
+#include "graphics/software/simd/solid_fill.h"
 
 namespace Plix {
 
@@ -117,7 +118,7 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*mode*/) {
     uint32_t* row = bits + static_cast<size_t>(rect.y) * pitch + rect.x;
     if (color.alpha >= 255) {
         for (int y = 0; y < rect.height; ++y, row += pitch) {
-            std::fill_n(row, rect.width, p);
+            simd::FillSolid32(row, static_cast<size_t>(rect.width), p);
         }
     } else {
         const uint32_t m = static_cast<uint32_t>(color.alpha);
@@ -136,7 +137,7 @@ void MemoryImage::ClearRect(const Rect& rect) {
     const size_t pitch = static_cast<size_t>(width);
     uint32_t* row = bits + static_cast<size_t>(rect.y) * pitch + rect.x;
     for (int y = 0; y < rect.height; ++y, row += pitch) {
-        std::fill_n(row, rect.width, 0u);
+        simd::FillSolid32(row, static_cast<size_t>(rect.width), 0u);
     }
     BitsChanged();
 }
