@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -414,7 +415,7 @@ constexpr size_t kBlockWords = 2048;
 // rows samples is gathered once (consecutive rows of an enlargement share it), and the whole run is gathered
 // before any of it is blended, so that the kernel's wide loads do not wait on the gather's stores.
 void NearestRows(simd::Level level, uint32_t* origin, size_t destPitch, const uint32_t* bits, uint32_t rowLength,
-                 const std::vector<size_t>& rows, const std::vector<uint32_t>& columns) {
+                 std::span<const size_t> rows, std::span<const uint32_t> columns) {
     const size_t count = columns.size();
     const size_t height = rows.size();
     if (level == simd::Level::Scalar) {
@@ -548,13 +549,21 @@ void MemoryImage::StretchBltFast(Image& source, const Rect& clippedDest, const D
         // are added up, not multiplied. Both never decrease.
         const double xstep = part.width / dest.width;
         const double ystep = part.height / dest.height;
-        std::vector<uint32_t> columns(static_cast<size_t>(dest.width));
+        // A sprite's columns and rows (the common case) stay on the stack.
+        constexpr size_t kSmall = 512;
+        uint32_t smallColumns[kSmall];
+        size_t smallRows[kSmall];
+        std::vector<uint32_t> largeColumns(dest.width > int{kSmall} ? static_cast<size_t>(dest.width) : 0);
+        std::vector<size_t> largeRows(dest.height > int{kSmall} ? static_cast<size_t>(dest.height) : 0);
+        const std::span<uint32_t> columns(largeColumns.empty() ? smallColumns : largeColumns.data(),
+                                          static_cast<size_t>(dest.width));
+        const std::span<size_t> rows(largeRows.empty() ? smallRows : largeRows.data(),
+                                     static_cast<size_t>(dest.height));
         double sx = part.x;
         for (uint32_t& c : columns) {
             c = static_cast<uint32_t>(ClampIndex(sx, src->width));
             sx += xstep;
         }
-        std::vector<size_t> rows(static_cast<size_t>(dest.height));
         double sy = part.y;
         for (size_t& r : rows) {
             r = static_cast<size_t>(ClampIndex(sy, src->height));
