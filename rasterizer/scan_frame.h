@@ -15,9 +15,11 @@
 #include <cstdlib>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "rasterizer/filler_types.h"
 #include "rasterizer/fixed_math.h"
+#include "rasterizer/pixel_formats.h"
 #include "rasterizer/pixel_shader.h"
 #include "rasterizer/simd/simd_level.h"
 #include "rasterizer/simd/texel_spans.h"
@@ -32,15 +34,20 @@ constexpr int ChannelField(int i) {
     return Shader::kG ? i : i + 4;  // textured-only members interpolate u, v alone
 }
 
-// The members whose rows a texel span draws on 32-bit formats: nearest texels, no colour factor.
+// The formats the spans write: the 32-bit ones, and RGB565 for the texel-alpha members.
 template <class Format, class Shader>
-inline constexpr bool kTexelSpans = Shader::kT && !Shader::kG && !Shader::kM && !Shader::kF && Format::kBytes == 4;
+inline constexpr bool kSpanFormat = Format::kBytes == 4 || (std::is_same_v<Format, FormatRGB565> && Shader::kA);
 
-// The members whose rows a filtered span draws: filtered texel alpha on 32-bit formats, the one filtered
-// member the driver reaches without a colour factor.
+// The members whose rows a texel span draws: nearest texels, no colour factor.
+template <class Format, class Shader>
+inline constexpr bool kTexelSpans =
+    Shader::kT && !Shader::kG && !Shader::kM && !Shader::kF && kSpanFormat<Format, Shader>;
+
+// The members whose rows a filtered span draws: filtered texel alpha, the one filtered member the driver
+// reaches without a colour factor.
 template <class Format, class Shader>
 inline constexpr bool kFilteredSpans =
-    Shader::kT && Shader::kA && Shader::kF && !Shader::kG && !Shader::kM && Format::kBytes == 4;
+    Shader::kT && Shader::kA && Shader::kF && !Shader::kG && !Shader::kM && kSpanFormat<Format, Shader>;
 
 // Steps this close to one texel across and none down leave long runs of samples that march one texel per
 // pixel (a quad drawn 1:1, whose steps come out a hair off); others go to the pixel loop whole.
@@ -93,6 +100,8 @@ bool TexelSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, const ShadeC
     FetchNextRow(p, rowBytes, texels, cx.width);
     if constexpr (!Shader::kA) {
         Plix::simd::SpanOpaque32(p, texels, count);
+    } else if constexpr (Format::kBytes == 2) {
+        Plix::simd::SpanAlphaRGB565(p, texels, count);
     } else if constexpr (Format::kBlendOver) {
         Plix::simd::SpanAlphaARGB(p, texels, count);
     } else {
@@ -105,7 +114,9 @@ bool TexelSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, const ShadeC
 template <class Format>
 void FilteredSpanOf(unsigned char* p, const uint32_t* texels, size_t stride, size_t n, uint32_t fu, uint32_t fv,
                     int32_t du, int32_t dv) {
-    if constexpr (Format::kBlendOver) {
+    if constexpr (Format::kBytes == 2) {
+        Plix::simd::SpanFilteredRGB565(p, texels, stride, n, fu, fv, du, dv);
+    } else if constexpr (Format::kBlendOver) {
         Plix::simd::SpanFilteredARGB(p, texels, stride, n, fu, fv, du, dv);
     } else {
         Plix::simd::SpanFilteredXRGB(p, texels, stride, n, fu, fv, du, dv);

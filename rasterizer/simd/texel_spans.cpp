@@ -10,7 +10,7 @@ namespace {
 template <unsigned kFlags, class Format>
 void Span(unsigned char* d, const uint32_t* t, size_t n) {
     for (size_t i = 0; i < n; ++i) {
-        raster_detail::SpanPixel<kFlags, Format>(d + 4 * i, t + i);
+        raster_detail::SpanPixel<kFlags, Format>(d + Format::kBytes * i, t + i);
     }
 }
 }  // namespace
@@ -24,24 +24,34 @@ void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n) {
 void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n) {
     Span<kFillerTextured | kFillerAlpha, raster_detail::FormatXRGB888>(d, t, n);
 }
+void SpanAlphaRGB565(unsigned char* d, const uint32_t* t, size_t n) {
+    Span<kFillerTextured | kFillerAlpha, raster_detail::FormatRGB565>(d, t, n);
+}
+
+namespace {
+template <class Format>
+void FilteredSpan(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv, int32_t du,
+                  int32_t dv) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t step = static_cast<uint32_t>(i);
+        raster_detail::FilteredSpanPixel<Format>(d + Format::kBytes * i, t + i, stride,
+                                                 fu + step * static_cast<uint32_t>(du),
+                                                 fv + step * static_cast<uint32_t>(dv));
+    }
+}
+}  // namespace
 
 void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
                       int32_t du, int32_t dv) {
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t step = static_cast<uint32_t>(i);
-        raster_detail::FilteredSpanPixel<raster_detail::FormatARGB8888>(d + 4 * i, t + i, stride,
-                                                                   fu + step * static_cast<uint32_t>(du),
-                                                                   fv + step * static_cast<uint32_t>(dv));
-    }
+    FilteredSpan<raster_detail::FormatARGB8888>(d, t, stride, n, fu, fv, du, dv);
 }
 void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
                       int32_t du, int32_t dv) {
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t step = static_cast<uint32_t>(i);
-        raster_detail::FilteredSpanPixel<raster_detail::FormatXRGB888>(d + 4 * i, t + i, stride,
-                                                                   fu + step * static_cast<uint32_t>(du),
-                                                                   fv + step * static_cast<uint32_t>(dv));
-    }
+    FilteredSpan<raster_detail::FormatXRGB888>(d, t, stride, n, fu, fv, du, dv);
+}
+void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                        int32_t du, int32_t dv) {
+    FilteredSpan<raster_detail::FormatRGB565>(d, t, stride, n, fu, fv, du, dv);
 }
 
 }  // namespace scalar
@@ -50,6 +60,7 @@ void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t
 void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanOpaque32, d, t, n); }
 void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanAlphaARGB, d, t, n); }
 void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanAlphaXRGB, d, t, n); }
+void SpanAlphaRGB565(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanAlphaRGB565, d, t, n); }
 
 void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
                       int32_t du, int32_t dv) {
@@ -58,6 +69,10 @@ void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t
 void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
                       int32_t du, int32_t dv) {
     QUILLORY_DISPATCH(SpanFilteredXRGB, d, t, stride, n, fu, fv, du, dv);
+}
+void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                        int32_t du, int32_t dv) {
+    QUILLORY_DISPATCH(SpanFilteredRGB565, d, t, stride, n, fu, fv, du, dv);
 }
 
 #undef QUILLORY_DISPATCH

@@ -7,7 +7,7 @@
 #include "rasterizer/pixel_shader.h"
 
 // Row kernels of the textured members that read one texel per pixel, one after the other (an axis-aligned
-// 1:1 draw): n texels to n 32-bit destination pixels at d (any alignment). Each has a scalar form (the
+// 1:1 draw): n texels to n destination pixels at d (any alignment). Each has a scalar form (the
 // shader's own pixel, one at a time: the reference) and SSE2 and AVX2 forms that give the same bytes; the
 // entry points take the level in force (simd_level.h).
 namespace raster_detail {
@@ -40,6 +40,8 @@ void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n);
 void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n);
 // The texel-alpha member blended onto an xRGB destination.
 void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n);
+// The texel-alpha member blended onto a 16-bit RGB565 destination (n pixels of two bytes at d).
+void SpanAlphaRGB565(unsigned char* d, const uint32_t* t, size_t n);
 // The filtered texel-alpha member where a row's samples move one texel per pixel: pixel i samples texels
 // t[i], t[i + 1], t[stride + i] and t[stride + i + 1] at the fractions fu + i du and fv + i dv, which the
 // caller keeps within 0..0xFFFF for every pixel; over an ARGB or onto an xRGB destination.
@@ -47,33 +49,44 @@ void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t
                       int32_t du, int32_t dv);
 void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
                       int32_t du, int32_t dv);
+void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                        int32_t du, int32_t dv);
 
 namespace scalar {
 void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n);
 void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n);
 void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n);
+void SpanAlphaRGB565(unsigned char* d, const uint32_t* t, size_t n);
 void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
                       int32_t du, int32_t dv);
 void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
                       int32_t du, int32_t dv);
+void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                        int32_t du, int32_t dv);
 }  // namespace scalar
 namespace sse2 {
 void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n);
 void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n);
 void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n);
+void SpanAlphaRGB565(unsigned char* d, const uint32_t* t, size_t n);
 void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
                       int32_t du, int32_t dv);
 void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
                       int32_t du, int32_t dv);
+void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                        int32_t du, int32_t dv);
 }  // namespace sse2
 namespace avx2 {
 void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n);
 void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n);
 void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n);
+void SpanAlphaRGB565(unsigned char* d, const uint32_t* t, size_t n);
 void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
                       int32_t du, int32_t dv);
 void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
                       int32_t du, int32_t dv);
+void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
+                        int32_t du, int32_t dv);
 }  // namespace avx2
 
 }  // namespace Plix::simd

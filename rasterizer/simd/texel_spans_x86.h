@@ -134,6 +134,49 @@ QUILLORY_SIMD_TARGET void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, siz
 
 namespace {
 
+// The 16-bit destination's arithmetic in 32-bit lanes (a pixel in each low half). Pack: a colour's 5, 6 and 5
+// top bits. Blend: the destination scaled by w = (255 - sa) >> 3 (at most 30), red and blue as one product
+// and green as another, each (field w) >> 5 kept to its field: the high half of the field times w 2^11 (at
+// most 61440, so 16-bit lanes hold both factors); plus the weighted colour packed, the sum's low 16 bits.
+QUILLORY_SIMD_TARGET inline V Pack565(V c) {
+    return Or(Or(And(ShrU32(c, 8), Splat(0xF800)), And(ShrU32(c, 5), Splat(0x07E0))), And(ShrU32(c, 3), Splat(0x001F)));
+}
+[[gnu::always_inline]] QUILLORY_SIMD_TARGET inline V Blend565(V e, V sa, V x) {
+    const V w = Shl32(ShrU32(Sub32(Splat(255), sa), 3), 11);
+    const V rb = And(MulHiU16(And(e, Splat(0xF81F)), w), Splat(0xF81F));
+    const V g = And(MulHiU16(And(e, Splat(0x07E0)), w), Splat(0x07E0));
+    return Add32(Or(rb, g), Pack565(x));
+}
+
+// The colours of tv weighted by the alphas sa (32-bit lanes): per channel (c sa) >> 8.
+[[gnu::always_inline]] QUILLORY_SIMD_TARGET inline V Weighed(V tv, V sa) {
+    const V zero = Zero();
+    const V lo = ShrU16(MulLo16(UnpackLo8(tv, zero), SpreadLo(sa)), 8);
+    const V hi = ShrU16(MulLo16(UnpackHi8(tv, zero), SpreadHi(sa)), 8);
+    return And(PackUs16(lo, hi), Splat(0x00FFFFFFu));
+}
+
+}  // namespace
+
+// Onto a 16-bit destination, two bytes a pixel: the blend of Blend565 with the texel weighed by its alpha, or
+// the texel packed where its alpha is 240 or more.
+QUILLORY_SIMD_TARGET void SpanAlphaRGB565(unsigned char* d, const uint32_t* t, size_t n) {
+    size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const V tv = Load(t + i);
+        const V ta = ShrU32(tv, 24);
+        if (Untouched(ta)) {
+            continue;
+        }
+        const V dv = LoadWiden16(d + 2 * i);
+        const V out = Select(CmpGt32(ta, Splat(239)), Pack565(tv), Blend565(dv, ta, Weighed(tv, ta)));
+        StoreNarrow16(d + 2 * i, Select(CmpGt32(ta, Splat(8)), out, dv));
+    }
+    QUILLORY_SIMD_TAIL::SpanAlphaRGB565(d + 2 * i, t + i, n - i);
+}
+
+namespace {
+
 // The bilinear sample of kLanes pixels that step one texel each at fixed fractions: each tap's weight is its
 // alpha times the tap's share, shifted down by 16 (one high multiply of 16-bit lanes); the coverage k their
 // sum (at most 255, as the shares sum to at most 2^16); each channel of p the weighted sum of the taps
@@ -261,19 +304,33 @@ template <unsigned kTaps>
     return true;
 }
 
+// The destinations of the filtered spans: over ARGB, onto xRGB, onto 16-bit RGB565.
+enum class Dest { Over, Onto, Rgb565 };
+constexpr size_t BytesOf(Dest dest) { return dest == Dest::Rgb565 ? 2 : 4; }
+
 // One group of kLanes filtered pixels at d from the taps at t (upper row) and t + stride (lower row), pixel i
 // of the span. Over an opaque ARGB pixel the coverage h is 256, so each channel is
 // (p 256 + (e 255 >> 8) (256 - k)) >> 8, which is p + (((e 255 >> 8) (256 - k)) >> 8) as p 256 has no low byte
 // (the sum stays below 2^16); a group with any other destination alpha goes the scalar way. Onto xRGB each
 // channel is ((e (255 - k)) >> 8) + p, the top byte 255.
-template <unsigned kTaps, bool kOver>
+// Onto a 16-bit destination the sample is packed where covered above 239, else blended by Blend565 with the
+// coverage as its alpha.
+template <unsigned kTaps, Dest kDest>
 [[gnu::always_inline]] QUILLORY_SIMD_TARGET inline void FilteredGroup(unsigned char* d, const uint32_t* t, size_t stride,
                                                const SpanFractions& fractions, size_t i) {
     const V zero = Zero();
     const V channels = Splat(0x00FFFFFFu);
     const V opaque = Splat(0xFF000000u);
+    constexpr bool kOver = kDest == Dest::Over;
     V cover, p16[2];
     if (!FilteredSample<kTaps>(t, stride, fractions.At(i), cover, p16)) {
+        return;
+    }
+    if constexpr (kDest == Dest::Rgb565) {
+        const V x = And(PackUs16(p16[0], p16[1]), channels);
+        const V dv = LoadWiden16(d);
+        const V out = Select(CmpGt32(cover, Splat(239)), Pack565(x), Blend565(dv, cover, x));
+        StoreNarrow16(d, Select(CmpGt32(cover, Splat(8)), out, dv));
         return;
     }
     if (StoredOpaque(d, cover, p16)) {
@@ -311,22 +368,23 @@ template <unsigned kTaps, bool kOver>
 // before the others are written and stored after them (the pixels it shares with the last whole group come
 // out the same). A shorter span is one group worked on copies: its taps, the last one repeated past the
 // span's end, and its destination pixels, of which only its own are stored back.
-template <unsigned kTaps, bool kOver>
+template <unsigned kTaps, Dest kDest>
 QUILLORY_SIMD_TARGET void FilteredSpanOf(unsigned char* d, const uint32_t* t, size_t stride, size_t n,
                                          const SpanFractions& fractions) {
+    constexpr size_t kBytes = BytesOf(kDest);
     const size_t rest = n % kLanes;
-    unsigned char pixels[4 * kLanes];
+    unsigned char pixels[kBytes * kLanes];
     if (n >= kLanes) {
         const size_t last = n - kLanes;
         if (rest != 0) {
-            std::memcpy(pixels, d + 4 * last, sizeof pixels);
-            FilteredGroup<kTaps, kOver>(pixels, t + last, stride, fractions, last);
+            std::memcpy(pixels, d + kBytes * last, sizeof pixels);
+            FilteredGroup<kTaps, kDest>(pixels, t + last, stride, fractions, last);
         }
         for (size_t i = 0; i + kLanes <= n; i += kLanes) {
-            FilteredGroup<kTaps, kOver>(d + 4 * i, t + i, stride, fractions, i);
+            FilteredGroup<kTaps, kDest>(d + kBytes * i, t + i, stride, fractions, i);
         }
         if (rest != 0) {
-            std::memcpy(d + 4 * last, pixels, sizeof pixels);
+            std::memcpy(d + kBytes * last, pixels, sizeof pixels);
         }
         return;
     }
@@ -338,44 +396,47 @@ QUILLORY_SIMD_TARGET void FilteredSpanOf(unsigned char* d, const uint32_t* t, si
         taps[kRow + k] = t[stride + at];
     }
     for (size_t k = 0; k < kLanes; ++k) {
-        std::memcpy(pixels + 4 * k, d + 4 * (k < n ? k : n - 1), 4);
+        std::memcpy(pixels + kBytes * k, d + kBytes * (k < n ? k : n - 1), kBytes);
     }
-    FilteredGroup<kTaps, kOver>(pixels, taps, kRow, fractions, 0);
-    for (size_t k = 0; k < n; ++k) {
-        std::memcpy(d + 4 * k, pixels + 4 * k, 4);
-    }
+    FilteredGroup<kTaps, kDest>(pixels, taps, kRow, fractions, 0);
+    std::memcpy(d, pixels, kBytes * n);
 }
 
 using FilteredSpanBody = void (*)(unsigned char*, const uint32_t*, size_t, size_t, const SpanFractions&);
 
 // The span bodies by the taps they read (none: the upper left, whose weights then come out 0 too).
-template <bool kOver, unsigned... kTaps>
+template <Dest kDest, unsigned... kTaps>
 constexpr std::array<FilteredSpanBody, sizeof...(kTaps)> FilteredSpanBodies(std::integer_sequence<unsigned, kTaps...>) {
-    return {&FilteredSpanOf<kTaps == 0 ? kTapI : kTaps, kOver>...};
+    return {&FilteredSpanOf<kTaps == 0 ? kTapI : kTaps, kDest>...};
 }
-template <bool kOver>
-inline constexpr auto kFilteredSpanBodies = FilteredSpanBodies<kOver>(std::make_integer_sequence<unsigned, 16>());
+template <Dest kDest>
+inline constexpr auto kFilteredSpanBodies = FilteredSpanBodies<kDest>(std::make_integer_sequence<unsigned, 16>());
 
-template <bool kOver>
+template <Dest kDest>
 QUILLORY_SIMD_TARGET void FilteredSpan(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu,
                                        uint32_t fv, int32_t du, int32_t dv) {
     if (n == 0) {
         return;
     }
     const SpanFractions fractions(fu, fv, du, dv, n);
-    kFilteredSpanBodies<kOver>[fractions.Taps()](d, t, stride, n, fractions);
+    kFilteredSpanBodies<kDest>[fractions.Taps()](d, t, stride, n, fractions);
 }
 
 }  // namespace
 
 QUILLORY_SIMD_TARGET void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu,
                                            uint32_t fv, int32_t du, int32_t dv) {
-    FilteredSpan<true>(d, t, stride, n, fu, fv, du, dv);
+    FilteredSpan<Dest::Over>(d, t, stride, n, fu, fv, du, dv);
 }
 
 QUILLORY_SIMD_TARGET void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu,
                                            uint32_t fv, int32_t du, int32_t dv) {
-    FilteredSpan<false>(d, t, stride, n, fu, fv, du, dv);
+    FilteredSpan<Dest::Onto>(d, t, stride, n, fu, fv, du, dv);
+}
+
+QUILLORY_SIMD_TARGET void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu,
+                                             uint32_t fv, int32_t du, int32_t dv) {
+    FilteredSpan<Dest::Rgb565>(d, t, stride, n, fu, fv, du, dv);
 }
 
 }  // namespace Plix::simd::QUILLORY_SIMD_NAMESPACE

@@ -48,6 +48,14 @@ QUILLORY_SIMD_TARGET inline V CmpEq32(V a, V b) { return _mm256_cmpeq_epi32(a, b
 QUILLORY_SIMD_TARGET inline V CmpGt32(V a, V b) { return _mm256_cmpgt_epi32(a, b); }  // signed
 QUILLORY_SIMD_TARGET inline bool AllSet(V mask) { return _mm256_movemask_epi8(mask) == -1; }
 QUILLORY_SIMD_TARGET inline bool NoneSet(V mask) { return _mm256_movemask_epi8(mask) == 0; }
+QUILLORY_SIMD_TARGET inline V LoadWiden16(const unsigned char* p) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+QUILLORY_SIMD_TARGET inline void StoreNarrow16(unsigned char* p, V v) {
+    const V low = _mm256_srai_epi32(_mm256_slli_epi32(v, 16), 16);
+    const V packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(low, low), 0x08);  // quarters 0 and 2 in order
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(packed));
+}
 QUILLORY_SIMD_TARGET inline V MulU16To32(V a, V b) { return _mm256_mullo_epi32(a, b); }
 QUILLORY_SIMD_TARGET inline V DivTrunc32(V a, V b) {
     return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b)));

@@ -45,6 +45,15 @@ inline V CmpEq32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
 inline V CmpGt32(V a, V b) { return _mm_cmpgt_epi32(a, b); }  // signed
 inline bool AllSet(V mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
 inline bool NoneSet(V mask) { return _mm_movemask_epi8(mask) == 0; }
+// kLanes 16-bit pixels at p (any alignment), each in the low half of its 32-bit lane; and the low halves of
+// the lanes stored back as kLanes 16-bit pixels.
+inline V LoadWiden16(const unsigned char* p) {
+    return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+}
+inline void StoreNarrow16(unsigned char* p, V v) {
+    const V low = _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);  // the low halves, sign-extended: packed as they are
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(low, low));
+}
 // The 32-bit product of 32-bit lanes that each hold a value below 2^16: the two 16-bit halves of the product
 // joined (SSE2 has no 32-bit multiply of four lanes).
 inline V MulU16To32(V a, V b) { return Or(_mm_mullo_epi16(a, b), _mm_slli_epi32(_mm_mulhi_epu16(a, b), 16)); }

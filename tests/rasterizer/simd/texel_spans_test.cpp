@@ -30,6 +30,7 @@ const Kernel kKernels[] = {
     {"opaque", simd::scalar::SpanOpaque32, simd::sse2::SpanOpaque32, simd::avx2::SpanOpaque32},
     {"alpha ARGB", simd::scalar::SpanAlphaARGB, simd::sse2::SpanAlphaARGB, simd::avx2::SpanAlphaARGB},
     {"alpha xRGB", simd::scalar::SpanAlphaXRGB, simd::sse2::SpanAlphaXRGB, simd::avx2::SpanAlphaXRGB},
+    {"alpha RGB565", simd::scalar::SpanAlphaRGB565, simd::sse2::SpanAlphaRGB565, simd::avx2::SpanAlphaRGB565},
 };
 
 // Every texel alpha against every pair of texel and destination channel, over opaque destinations and, a row
@@ -116,6 +117,8 @@ struct FilteredKernel {
 const FilteredKernel kFilteredKernels[] = {
     {"filtered ARGB", simd::scalar::SpanFilteredARGB, simd::sse2::SpanFilteredARGB, simd::avx2::SpanFilteredARGB},
     {"filtered xRGB", simd::scalar::SpanFilteredXRGB, simd::sse2::SpanFilteredXRGB, simd::avx2::SpanFilteredXRGB},
+    {"filtered RGB565", simd::scalar::SpanFilteredRGB565, simd::sse2::SpanFilteredRGB565,
+     simd::avx2::SpanFilteredRGB565},
 };
 
 // The filtered spans: every alpha of the upper left tap against a spread of channels, the other taps' alphas
@@ -239,7 +242,7 @@ TEST(TexelSpans, MarchingRunEndsWhereAFractionFirstLeavesItsTexel) {
 }
 
 // A 1:1 textured quad placed as an image blit places it (corners half a pixel up-left of the pixel centres),
-// drawn by the T, TA and TAF members on both 32-bit formats at each level: the same bytes as the scalar pixel
+// drawn by the T, TA and TAF members on the 32-bit formats and RGB565 at each level: the same bytes as the scalar pixel
 // loop, whatever the position, width, destination alphas and texels, including quads that hang off the
 // texture's end or whose filtered taps reach past it (their last texel row and column, or a sample left of the
 // first column, whose tap index wraps), sit at a fractional position or sample a hair more or less than a
@@ -272,7 +275,8 @@ TEST(TexelSpans, AxisAlignedQuadsDrawTheScalarBytesAtEveryLevel) {
                                      {x1, y1, 0, 0, 0, 0, u1, v1 + tilt}, {x0, y1, 0, 0, 0, 0, 0, v1}};
         const FillerColor white{255, 255, 255, 255};
         const FillerBounds bounds{0, 0, kWidth, kHeight};
-        for (int32_t format : {kRasterFormatARGB8888, kRasterFormatXRGB888}) {
+        for (int32_t format : {kRasterFormatARGB8888, kRasterFormatXRGB888, kRasterFormatRGB565}) {
+            const int32_t pitch = format == kRasterFormatRGB565 ? kWidth * 2 : kWidth * 4;
             for (int member = 0; member < 3; ++member) {
                 const bool alpha = member > 0, bilinear = member == 2;
                 const TriangleFiller fill =
@@ -280,8 +284,8 @@ TEST(TexelSpans, AxisAlignedQuadsDrawTheScalarBytesAtEveryLevel) {
                 const auto draw = [&](Level level) {
                     simd::ForceLevel(level);
                     std::vector<uint32_t> pixels = background;
-                    fill(quad, pixels.data(), kWidth * 4, &texture, &white, &bounds);
-                    fill(quad + 3, pixels.data(), kWidth * 4, &texture, &white, &bounds);
+                    fill(quad, pixels.data(), pitch, &texture, &white, &bounds);
+                    fill(quad + 3, pixels.data(), pitch, &texture, &white, &bounds);
                     return pixels;
                 };
                 const std::vector<uint32_t> want = draw(Level::Scalar);
