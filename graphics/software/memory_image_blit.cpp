@@ -123,12 +123,12 @@ void BlendRows(uint32_t* dest, size_t destPitch, const Source& source, int w, in
 }
 
 // The opaque-destination path for an ARGB source. With vectors the whole row goes through the level's kernel,
-// which copies, skips or blends each pixel by its alpha a group at a time: in rows of short runs (text, the
-// edges of sprites) walking the run table costs more than the pixels, and a long run costs the kernel little
-// more than a copy. Pixel by pixel, long runs are copied or skipped whole through the run table.
+// which copies, skips or blends each pixel by its alpha a group at a time and reads the run table only where a
+// group starts a long run of one kind: in rows of short runs (text, the edges of sprites) walking the table run
+// by run costs more than the pixels. Pixel by pixel, the walk copies or skips each run whole.
 void RunRow(uint32_t* dest, const DirectRow& row, const uint8_t* run, int w) {
     if (!run || simd::ActiveLevel() != simd::Level::Scalar) {
-        simd::SourceOverOpaque32(dest, row.pixels, static_cast<size_t>(w));
+        simd::SourceOverOpaque32(dest, row.pixels, static_cast<size_t>(w), run);
         return;
     }
     int x = 0;

@@ -37,7 +37,7 @@ void AddScaled32(uint32_t* d, const uint32_t* s, size_t n) {
     }
 }
 
-void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n) {
+void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* /*runs*/) {
     for (size_t i = 0; i < n; ++i) {
         d[i] = pixel::SourceOverOpaque(d[i], s[i]);
     }
@@ -76,7 +76,9 @@ void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n) { QUILLORY_DISPATCH
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n) { QUILLORY_DISPATCH(MixOverOpaque, d, s, n); }
 
 void AddScaled32(uint32_t* d, const uint32_t* s, size_t n) { QUILLORY_DISPATCH(AddScaled32, d, s, n); }
-void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n) { QUILLORY_DISPATCH(SourceOverOpaque32, d, s, n); }
+void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs) {
+    QUILLORY_DISPATCH(SourceOverOpaque32, d, s, n, runs);
+}
 
 void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n) { QUILLORY_DISPATCH(CompositeOver32, d, s, n); }
 void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta) {

@@ -29,8 +29,10 @@ void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
 
 // Each pixel of s by its alpha over an opaque ARGB image: alpha 255 copies s whole, alpha 0 leaves d as it is,
-// any other mixes as MixOverOpaque (pixel::SourceOverOpaque). d and s must not overlap.
-void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n);
+// any other mixes as MixOverOpaque (pixel::SourceOverOpaque). d and s must not overlap. runs, where not null,
+// gives for each pixel of s the length of the run of pixels of its class (alpha 0, 255, other) that starts
+// there (MemoryImage::BuildRLAlpha's table); a vector form may copy or skip long runs whole through it.
+void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs);
 
 // The blits' composite over a destination of any alpha (pixel_math.h has each pixel's arithmetic): untinted,
 // tinted grey (k; tint alpha ta) and tinted by a colour. Tint components 0..255.
@@ -49,7 +51,7 @@ void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
 void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
 void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
-void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n);
+void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs);
 void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n);
 void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta);
 void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta);
@@ -61,7 +63,7 @@ void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
 void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
 void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
-void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n);
+void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs);
 void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n);
 void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta);
 void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta);
@@ -73,7 +75,7 @@ void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
 void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
 void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
-void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n);
+void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs);
 void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n);
 void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta);
 void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta);

@@ -18,7 +18,9 @@ void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep) { scalar::Fill
 void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n) { scalar::AddSaturate32(d, p, n); }
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n) { scalar::MixOverOpaque(d, s, n); }
 void AddScaled32(uint32_t* d, const uint32_t* s, size_t n) { scalar::AddScaled32(d, s, n); }
-void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n) { scalar::SourceOverOpaque32(d, s, n); }
+void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs) {
+    scalar::SourceOverOpaque32(d, s, n, runs);
+}
 void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n) { scalar::CompositeOver32(d, s, n); }
 void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m) { scalar::CompositeFill32(d, n, c, m); }
 void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta) {

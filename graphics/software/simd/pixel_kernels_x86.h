@@ -4,8 +4,10 @@
 // AVX2 files each provide (V: a vector of pixels, 4 or 8 of them). Included only by those two files, after
 // their own definitions.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/software/simd/pixel_math.h"
 #include "graphics/software/simd/pixel_ops_x86.h"
@@ -256,10 +258,15 @@ QUILLORY_SIMD_TARGET void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n
     }
 }
 
-// Rows of short runs: no pixel is worked alone. The last group ends at the row's end and may overlap the one
-// before it; it is worked from the row as it stands before any of it is written, so that the pixels of the
-// overlap come out the same from both (d and s do not overlap).
-QUILLORY_SIMD_TARGET void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n) {
+// Rows of short runs: no pixel is worked alone. With four pixels to a group, a group wholly opaque or wholly
+// transparent that starts a long run (by the run table) has the run copied or skipped whole. The last group ends at the row's end and may
+// overlap the one before it or a long run; it is worked from the row as it stands before any of it is written,
+// so that the pixels of the overlap come out the same from both (d and s do not overlap).
+QUILLORY_SIMD_TARGET void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* table) {
+    constexpr size_t kLongRun = 64;
+    // Eight pixels to a group copy and skip as fast as the library copy and the table (measured): with AVX2 the
+    // table is not read.
+    const uint8_t* const runs = kLanes < 8 ? table : nullptr;
     if (n < kLanes) {
         for (size_t i = 0; i < n; ++i) {
             d[i] = pixel::SourceOverOpaque(d[i], s[i]);
@@ -269,11 +276,31 @@ QUILLORY_SIMD_TARGET void SourceOverOpaque32(uint32_t* d, const uint32_t* s, siz
     const size_t lastAt = n - kLanes;
     V last;
     const bool lastWritten = SourceOverOpaqueV(Load(s + lastAt), d + lastAt, last);
-    for (size_t i = 0; i < lastAt; i += kLanes) {
-        V out;
-        if (SourceOverOpaqueV(Load(s + i), d + i, out)) {
-            Store(d + i, out);
+    const V opaqueAlpha = Splat(255);
+    size_t i = 0;
+    while (i < lastAt) {
+        const V sv = Load(s + i);
+        const V a = ShrU32(sv, 24);
+        const V opaque = CmpEq32(a, opaqueAlpha);
+        if (AllSet(opaque)) {
+            if (runs && runs[i] >= kLongRun) {
+                const size_t length = std::min<size_t>(runs[i], n - i);
+                std::memcpy(d + i, s + i, length * sizeof(uint32_t));
+                i += length;
+            } else {
+                Store(d + i, sv);
+                i += kLanes;
+            }
+            continue;
         }
+        const V clear = CmpEq32(a, Zero());
+        if (AllSet(clear)) {
+            i += runs && runs[i] >= kLongRun ? runs[i] : kLanes;
+            continue;
+        }
+        const V dv = Load(d + i);
+        Store(d + i, Select(opaque, sv, Select(clear, dv, MixOverOpaqueV(sv, dv))));
+        i += kLanes;
     }
     if (lastWritten) {
         Store(d + lastAt, last);

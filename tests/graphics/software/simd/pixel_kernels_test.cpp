@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -30,10 +31,12 @@ struct Kernels {
 Kernels KernelsOf(Level l) {
     if (l == Level::Avx2) {
         return {simd::avx2::WhiteOver32, simd::avx2::FillOver32, simd::avx2::AddSaturate32, simd::avx2::MixOverOpaque,
-                simd::avx2::AddScaled32, simd::avx2::SourceOverOpaque32};
+                simd::avx2::AddScaled32,
+                [](uint32_t* d, const uint32_t* s, size_t n) { simd::avx2::SourceOverOpaque32(d, s, n, nullptr); }};
     }
     return {simd::sse2::WhiteOver32, simd::sse2::FillOver32, simd::sse2::AddSaturate32, simd::sse2::MixOverOpaque,
-            simd::sse2::AddScaled32, simd::sse2::SourceOverOpaque32};
+            simd::sse2::AddScaled32,
+            [](uint32_t* d, const uint32_t* s, size_t n) { simd::sse2::SourceOverOpaque32(d, s, n, nullptr); }};
 }
 
 // Every source alpha a, source channel c and destination channel e, in each of the three channels at once
@@ -205,7 +208,7 @@ TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
                 // Runs of transparent and of opaque source pixels among the translucent ones, so that whole
                 // groups of either kind occur, and groups that mix them.
                 for (size_t i = 0; i < source.size();) {
-                    const uint32_t kind = word() % 3, length = 1 + word() % 12;
+                    const uint32_t kind = word() % 3, length = word() % 4 == 0 ? 1 + word() % 80 : 1 + word() % 12;
                     for (uint32_t k = 0; k < length && i < source.size(); ++k, ++i) {
                         if (kind != 2) source[i] = (kind == 0 ? 0u : 0xFF000000u) | (source[i] & 0xFFFFFF);
                     }
@@ -217,7 +220,14 @@ TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
                     for (uint32_t& p : dest) p |= 0xFF000000u;
                 }
                 const uint32_t m = 1 + word() % 255;
-                for (int kernel = 0; kernel < 10; ++kernel) {
+                // The source's run table: per pixel, the length of the run of its alpha class from there on.
+                std::vector<uint8_t> runs(source.size());
+                for (size_t i = source.size(); i-- > 0;) {
+                    const auto kind = [&](size_t k) { return (source[k] >> 24 == 0) + 2 * (source[k] >> 24 == 255); };
+                    const bool same = i + 1 < source.size() && kind(i + 1) == kind(i);
+                    runs[i] = static_cast<uint8_t>(same ? std::min(runs[i + 1] + 1, 255) : 1);
+                }
+                for (int kernel = 0; kernel < 11; ++kernel) {
                     std::vector<uint32_t> want = dest, got = dest;
                     const auto run = [&](std::vector<uint32_t>& d) {
                         uint32_t* row = d.data() + offset;
@@ -231,7 +241,8 @@ TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
                             case 6: simd::GreyTintOver32(row, s, n, tr, ta); break;
                             case 7: simd::ColourTintOver32(row, s, n, tr, tg, tb, ta); break;
                             case 8: simd::CompositeFill32(row, n, colour, m); break;
-                            case 9: simd::SourceOverOpaque32(row, s, n); break;
+                            case 9: simd::SourceOverOpaque32(row, s, n, nullptr); break;
+                            case 10: simd::SourceOverOpaque32(row, s, n, runs.data() + offset); break;
                             default: simd::AddScaled32(row, s, n); break;
                         }
                     };
