@@ -52,10 +52,9 @@ inline constexpr bool kFilteredSpans =
 // Steps this close to one texel across and none down leave long runs of samples that march one texel per
 // pixel (a quad drawn 1:1, whose steps come out a hair off); others go to the pixel loop whole.
 inline constexpr int64_t kSpanDriftLimit = 0x1000;
-// Shorter runs are not worth a span's set-up: a nearest-texel pixel costs little, a filtered one (four taps
-// bounded one by one) more than a span's one group.
-template <class Format, class Shader>
-inline constexpr int64_t kSpanShortest = kFilteredSpans<Format, Shader> ? 2 : 8;
+// A single pixel is not worth a span's set-up; from two on, a span's one group (on copies) costs less than
+// the pixel loop.
+inline constexpr int64_t kSpanShortest = 2;
 
 // The pixels from the front of a row of count samples, starting at (u, v) and stepping (stepU, stepV), whose
 // whole texel column is one past the last one's and whose texel row stays: the fractions drift by
@@ -73,14 +72,16 @@ inline int64_t MarchingRun(uint32_t u, uint32_t v, int32_t stepU, int32_t stepV,
     return std::min({count, run(u & 0xFFFF, int64_t{stepU} - 0x10000), run(v & 0xFFFF, stepV)});
 }
 
-// Asks for the start of the next row's run before this one is drawn, destination and texels: a quad's rows are
-// runs a row apart that each begin where the memory's own read-ahead has not reached. Only a hint: the
-// addresses are never dereferenced, and may lie past either buffer.
-inline void FetchNextRow(const unsigned char* p, std::ptrdiff_t rowBytes, const uint32_t* texels, uint32_t width) {
-    constexpr int kLines = 8;  // of 64 bytes: the first 128 pixels
+// Asks for the start of the next row's run of n pixels before this one is drawn, destination and texels: a
+// quad's rows are runs a row apart that each begin where the memory's own read-ahead has not reached. Only a
+// hint: the addresses are never dereferenced, and may lie past either buffer.
+inline void FetchNextRow(const unsigned char* p, std::ptrdiff_t rowBytes, const uint32_t* texels, uint32_t width,
+                         uint64_t n) {
+    constexpr uint64_t kLines = 8;  // of 64 bytes at most: the first 128 texels
+    const int lines = static_cast<int>(std::min(kLines, n / 16 + 1));
     const uintptr_t dest = reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(rowBytes);
     const uintptr_t source = reinterpret_cast<uintptr_t>(texels) + uintptr_t{width} * 4;
-    for (int k = 0; k < kLines; ++k) {
+    for (int k = 0; k < lines; ++k) {
         __builtin_prefetch(reinterpret_cast<const void*>(dest + 64 * k), 1);
         __builtin_prefetch(reinterpret_cast<const void*>(source + 64 * k));
     }
@@ -97,7 +98,7 @@ bool TexelSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, const ShadeC
         return false;
     }
     const uint32_t* texels = cx.texels + index;
-    FetchNextRow(p, rowBytes, texels, cx.width);
+    FetchNextRow(p, rowBytes, texels, cx.width, count);
     if constexpr (!Shader::kA) {
         Plix::simd::SpanOpaque32(p, texels, count);
     } else if constexpr (Format::kBytes == 2) {
@@ -289,7 +290,7 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
                                                 ? MarchingRun(u - 0x8000u, v - 0x8000u, stepU, stepV, count)
                                                 : MarchingRun(u, v, stepU, stepV, count);
                         bool drawn = false;
-                        if (run >= kSpanShortest<Format, Shader>) {
+                        if (run >= kSpanShortest) {
                             if constexpr (kFilteredSpans<Format, Shader>) {
                                 drawn = FilteredSpan<Format, Shader>(p, run, u, v, stepU, stepV, cx);
                             } else {
