@@ -115,6 +115,15 @@ int ClipPolygonToRect(const RasterVertex* const triangle[3], const RasterVertex*
     for (int i = 0; i < 3; ++i) {
         if (!std::isfinite(triangle[i]->x) || !std::isfinite(triangle[i]->y)) return 0;
     }
+    // A triangle within every bound comes out of each pass as it went in.
+    const auto within = [&](const RasterVertex& v) { return v.x >= left && v.x <= right && v.y >= top && v.y <= bottom; };
+    if (within(*triangle[0]) && within(*triangle[1]) && within(*triangle[2])) {
+        out[0] = triangle[0];
+        out[1] = triangle[1];
+        out[2] = triangle[2];
+        out[3] = nullptr;
+        return 3;
+    }
     const RasterVertex* list[4] = {triangle[0], triangle[1], triangle[2], nullptr};
     const RasterVertex* scratch[kClipListSize];
     if (ClipPolygonLeft(scratch, list, left, pool) < 3) return 0;

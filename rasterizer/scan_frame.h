@@ -52,9 +52,10 @@ inline constexpr bool kFilteredSpans =
 // Steps this close to one texel across and none down leave long runs of samples that march one texel per
 // pixel (a quad drawn 1:1, whose steps come out a hair off); others go to the pixel loop whole.
 inline constexpr int64_t kSpanDriftLimit = 0x1000;
-// A single pixel is not worth a span's set-up; from two on, a span's one group (on copies) costs less than
-// the pixel loop.
-inline constexpr int64_t kSpanShortest = 2;
+// Shorter runs are not worth a span's set-up: a plain texel's pixel costs little, one that blends (or samples
+// four taps) more than a span's one group from two pixels on.
+template <class Shader>
+inline constexpr int64_t kSpanShortest = Shader::kA ? 2 : 8;
 
 // The pixels from the front of a row of count samples, starting at (u, v) and stepping (stepU, stepV), whose
 // whole texel column is one past the last one's and whose texel row stays: the fractions drift by
@@ -273,9 +274,14 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
             unsigned char* p = Format::Row(destBits, pitch, y) + static_cast<std::ptrdiff_t>(from) * Format::kBytes;
             [[maybe_unused]] const std::ptrdiff_t rowBytes = Format::Row(destBits, pitch, 1) - Format::Row(destBits, pitch, 0);
             const auto pixels = [&](int64_t count) {
+                // Copies the stores cannot reach (the frame's own arrays are reached through the row's
+                // closure, which a store to the destination might alias): kept in registers.
+                const ShadeContext shade = cx;
+                uint32_t step[N > 0 ? N : 1];
+                for (int i = 0; i < N; ++i) step[i] = static_cast<uint32_t>(stepPixel[i]);
                 for (; count > 0; --count, p += Format::kBytes) {
-                    Shader::template Pixel<Format>(p, value, cx);
-                    for (int i = 0; i < N; ++i) value[i] += static_cast<uint32_t>(stepPixel[i]);
+                    Shader::template Pixel<Format>(p, value, shade);
+                    for (int i = 0; i < N; ++i) value[i] += step[i];
                 }
             };
             if constexpr (kTexelSpans<Format, Shader> || kFilteredSpans<Format, Shader>) {
@@ -290,7 +296,7 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
                                                 ? MarchingRun(u - 0x8000u, v - 0x8000u, stepU, stepV, count)
                                                 : MarchingRun(u, v, stepU, stepV, count);
                         bool drawn = false;
-                        if (run >= kSpanShortest) {
+                        if (run >= kSpanShortest<Shader>) {
                             if constexpr (kFilteredSpans<Format, Shader>) {
                                 drawn = FilteredSpan<Format, Shader>(p, run, u, v, stepU, stepV, cx);
                             } else {
