@@ -138,6 +138,53 @@ bool inside(const Rect& r, int32_t width, int32_t height) {
            int64_t(r.y) + r.height <= height;
 }
 
+// 16 bytes of 16- or 32-bit words in the compiler's vector type.
+template <typename Word>
+struct GroupOf;
+template <>
+struct GroupOf<uint16_t> {
+    typedef uint16_t Type __attribute__((vector_size(16)));
+};
+template <>
+struct GroupOf<uint32_t> {
+    typedef uint32_t Type __attribute__((vector_size(16)));
+};
+
+// One row of a keyed copy with a single key value: every word whose colour bits equal the key keeps the
+// destination's word, every other word is copied. Worked 16 bytes at a time in the compiler's vector types
+// (the baseline vector instructions of the target, nothing chosen at run time); a row ends in one last whole
+// group that overlaps the one before it, which does no harm since a word copied once is copied again to the
+// same value. Rows shorter than a group go a word at a time. in and out do not overlap.
+template <typename Word>
+void keyRow(Word* __restrict out, const Word* __restrict in, size_t n, Word bits, Word key) {
+    const auto one = [&](size_t x) {
+        const Word v = in[x];
+        if (Word(v & bits) != key) out[x] = v;
+    };
+    using Group = typename GroupOf<Word>::Type;
+    constexpr size_t lanes = sizeof(Group) / sizeof(Word);
+    if (n < lanes) {
+        for (size_t x = 0; x < n; ++x) one(x);
+        return;
+    }
+    Group bitsV, keyV;
+    for (size_t i = 0; i < lanes; ++i) {
+        bitsV[i] = bits;
+        keyV[i] = key;
+    }
+    const auto group = [&](size_t x) {
+        Group v, d;
+        std::memcpy(&v, in + x, sizeof v);
+        std::memcpy(&d, out + x, sizeof d);
+        const Group keyed = Group((v & bitsV) == keyV);
+        const Group r = (d & keyed) | (v & ~keyed);
+        std::memcpy(out + x, &r, sizeof r);
+    };
+    const size_t last = n - lanes;
+    for (size_t x = 0; x < last; x += lanes) group(x);
+    group(last);
+}
+
 }  // namespace
 
 int32_t Surface::blit(const Rect& dstRect, Surface& src, const Rect& srcRect, uint32_t flags) {
@@ -194,17 +241,9 @@ int32_t Surface::blit(const Rect& dstRect, Surface& src, const Rect& srcRect, ui
             uint8_t* d = dstOrigin + size_t(y) * size_t(pitch_);
             const Word* from = reinterpret_cast<const Word*>(s);
             Word* to = reinterpret_cast<Word*>(d);
-            // Keyed pixels write back what was there, so the loop has no branch to mispredict.
             if (sameSize && keyLow == keyHigh) {
-                // One key value (what the display sets): an equality test, which vectorises.
-                const Word bits = Word(colour), key = Word(keyLow);
-                const Word* __restrict in = from;
-                Word* __restrict out = to;
-                for (int32_t x = 0; x < dstRect.width; ++x) {
-                    const Word v = in[x];
-                    const Word take = Word(0) - Word(Word(v & bits) != key);
-                    out[x] = Word((v & take) | (out[x] & Word(~take)));
-                }
+                // One key value (what the display sets): an equality test a group of words at a time.
+                keyRow(to, from, size_t(dstRect.width), Word(colour), Word(keyLow));
             } else if (sameSize) {
                 for (int32_t x = 0; x < dstRect.width; ++x) to[x] = keep(from[x]) ? from[x] : to[x];
             } else if (keyed) {
