@@ -122,24 +122,30 @@ void BlendRows(uint32_t* dest, size_t destPitch, const Source& source, int w, in
     }
 }
 
-// The opaque-destination path for an ARGB source. With vectors the whole row goes through the level's kernel,
-// which copies, skips or blends each pixel by its alpha a group at a time and reads the run table only where a
-// group starts a long run of one kind: in rows of short runs (text, the edges of sprites) walking the table run
-// by run costs more than the pixels. Pixel by pixel, the walk copies or skips each run whole.
+// Runs at least this long at the start of a row are worked a run at a time by the vector levels.
+constexpr int kLongRun = 32;
+
+// The opaque-destination path for an ARGB source. Pixel by pixel, the walk over the run table copies, skips or
+// blends each run whole. With vectors only the long runs at the start of the row are worked that way (all of
+// an opaque or a translucent image, the clear margin of a sprite); the rest goes through the level's kernel,
+// which copies, skips or blends each pixel by its alpha a group at a time: in rows of short runs (text, the
+// edges of sprites) walking the table run by run costs more than the pixels.
 void RunRow(uint32_t* dest, const DirectRow& row, const uint8_t* run, int w) {
-    if (!run || simd::ActiveLevel() != simd::Level::Scalar) {
-        simd::SourceOverOpaque32(dest, row.pixels, static_cast<size_t>(w), run);
-        return;
-    }
+    const bool vectors = simd::ActiveLevel() != simd::Level::Scalar;
     int x = 0;
     while (x < w) {
-        const int len = std::clamp<int>(run[x], 1, w - x);
+        // Without a run table every pixel is a run of its own.
+        const int len = run ? std::clamp<int>(run[x], 1, w - x) : 1;
+        if (vectors && (!run || len < kLongRun)) {
+            simd::SourceOverOpaque32(dest + x, row.pixels + x, static_cast<size_t>(w - x), run ? run + x : nullptr);
+            return;
+        }
         const uint32_t a = Alpha(row[x]);
         if (a == 255) {
             // A stored run is at most 255 pixels long: opaque runs that follow one another are one copy.
             int end = x + len;
             while (end < w && Alpha(row[end]) == 255) {
-                end += std::clamp<int>(run[end], 1, w - end);
+                end += run ? std::clamp<int>(run[end], 1, w - end) : 1;
             }
             CopyRun(dest, row, x, end - x);
             x = end;
