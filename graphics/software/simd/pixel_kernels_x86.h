@@ -263,7 +263,7 @@ QUILLORY_SIMD_TARGET void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n
 // overlap the one before it or a long run; it is worked from the row as it stands before any of it is written,
 // so that the pixels of the overlap come out the same from both (d and s do not overlap).
 QUILLORY_SIMD_TARGET void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* table) {
-    constexpr size_t kLongRun = 64;
+    constexpr size_t kLongRun = 24;
     // Eight pixels to a group copy and skip as fast as the library copy and the table (measured): with AVX2 the
     // table is not read.
     const uint8_t* const runs = kLanes < 8 ? table : nullptr;
