@@ -73,33 +73,16 @@ inline int64_t MarchingRun(uint32_t u, uint32_t v, int32_t stepU, int32_t stepV,
     return std::min({count, run(u & 0xFFFF, int64_t{stepU} - 0x10000), run(v & 0xFFFF, stepV)});
 }
 
-// Asks for the start of the next row's run of n pixels before this one is drawn, destination and texels: a
-// quad's rows are runs a row apart that each begin where the memory's own read-ahead has not reached. Only a
-// hint: the addresses are never dereferenced, and may lie past either buffer.
-inline void FetchNextRow(const unsigned char* p, std::ptrdiff_t rowBytes, const uint32_t* texels, uint32_t width,
-                         uint64_t n) {
-    constexpr uint64_t kLines = 8;  // of 64 bytes at most: the first 128 texels
-    const int lines = static_cast<int>(std::min(kLines, n / 16 + 1));
-    const uintptr_t dest = reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(rowBytes);
-    const uintptr_t source = reinterpret_cast<uintptr_t>(texels) + uintptr_t{width} * 4;
-    for (int k = 0; k < lines; ++k) {
-        __builtin_prefetch(reinterpret_cast<const void*>(dest + 64 * k), 1);
-        __builtin_prefetch(reinterpret_cast<const void*>(source + 64 * k));
-    }
-}
-
 // Draws a marching run of n pixels at p as a texel span (nearest texels, read one after the other) unless it
-// would wrap u or leave the texture; false leaves it to the pixel loop. rowBytes: the destination's step from
-// one row to the next.
+// would wrap u or leave the texture; false leaves it to the pixel loop.
 template <class Format, class Shader>
-bool TexelSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, const ShadeContext& cx, std::ptrdiff_t rowBytes) {
+bool TexelSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, const ShadeContext& cx) {
     const uint64_t count = static_cast<uint64_t>(n);
     const uint32_t index = (v >> 16) * cx.width + (u >> 16);
     if (uint64_t{u >> 16} + (count - 1) > 0xFFFF || uint64_t{index} + count > cx.texelCount) {
         return false;
     }
     const uint32_t* texels = cx.texels + index;
-    FetchNextRow(p, rowBytes, texels, cx.width, count);
     if constexpr (!Shader::kA) {
         Plix::simd::SpanOpaque32(p, texels, count);
     } else if constexpr (Format::kBytes == 2) {
@@ -272,7 +255,6 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
                            static_cast<uint32_t>(skipped) * static_cast<uint32_t>(stepPixel[i]);
             }
             unsigned char* p = Format::Row(destBits, pitch, y) + static_cast<std::ptrdiff_t>(from) * Format::kBytes;
-            [[maybe_unused]] const std::ptrdiff_t rowBytes = Format::Row(destBits, pitch, 1) - Format::Row(destBits, pitch, 0);
             const auto pixels = [&](int64_t count) {
                 // Copies the stores cannot reach (the frame's own arrays are reached through the row's
                 // closure, which a store to the destination might alias): kept in registers.
@@ -300,7 +282,7 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
                             if constexpr (kFilteredSpans<Format, Shader>) {
                                 drawn = FilteredSpan<Format, Shader>(p, run, u, v, stepU, stepV, cx);
                             } else {
-                                drawn = TexelSpan<Format, Shader>(p, run, u, v, cx, rowBytes);
+                                drawn = TexelSpan<Format, Shader>(p, run, u, v, cx);
                             }
                         }
                         if (drawn) {
