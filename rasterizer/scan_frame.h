@@ -240,6 +240,9 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
             rowHi = std::min(rowHi, bounds->y1);
         }
 
+        // The level is read once a triangle, not once a row.
+        [[maybe_unused]] const bool vectors = (kTexelSpans<Format, Shader> || kFilteredSpans<Format, Shader>) &&
+                                              Plix::simd::ActiveLevel() != Plix::simd::Level::Scalar;
         auto drawRow = [&](int32_t y, int32_t shortX) {
             const int32_t left = longIsLeft ? longX : shortX;
             const int32_t right = longIsLeft ? shortX : longX;
@@ -270,7 +273,7 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
                 const int32_t stepU = stepPixel[0], stepV = stepPixel[1];
                 const bool near = std::abs(int64_t{stepU} - 0x10000) <= kSpanDriftLimit &&
                                   std::abs(int64_t{stepV}) <= kSpanDriftLimit;
-                if (near && Plix::simd::ActiveLevel() != Plix::simd::Level::Scalar) {
+                if (near && vectors) {
                     // Runs that march one texel per pixel go to the spans, the pixels between to the loop.
                     for (int64_t count = to - from; count > 0;) {
                         const uint32_t u = value[0], v = value[1];
