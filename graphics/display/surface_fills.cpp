@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "graphics/display/surface_pixels.h"
+#include "graphics/display/simd/surface_fill_kernels.h"
 #include "graphics/software/simd/pixel_kernels.h"
+#include "rasterizer/simd/simd_level.h"
 
 namespace Plix::surface {
 
@@ -30,6 +32,49 @@ struct AdditiveColor {
         return Term(0, d & m[0], f) | Term(1, d & m[1], f) | Term(2, d & m[2], f);
     }
 };
+
+// The additive fill through the row kernels, where the lock's channels are ones they take (whole bytes on
+// 32 bits; up to 8 contiguous bits each on 16, apart from one another) and lie where the format has them.
+// The format's saturation gives min(i, limit) for any index i, so each channel comes to
+// min(v + k, limit) << shift: the kernels' own formula. False (nothing drawn) otherwise.
+bool AddFillRows(const SurfaceTarget& target, const SurfaceFormat& format, const Rect& rect, const Masks& m,
+                 const uint32_t shifts[3], const uint32_t k[3]) {
+    if ((m[0] & m[1]) != 0 || (m[0] & m[2]) != 0 || (m[1] & m[2]) != 0) {
+        return false;
+    }
+    const bool wide = target.bitsPerPixel == 32;
+    uint32_t bits[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        bits[ch] = static_cast<uint32_t>(std::popcount(m[ch]));
+        const uint32_t limit = (1u << bits[ch]) - 1;
+        if (m[ch] == 0 || bits[ch] > 8 || (wide && (bits[ch] != 8 || shifts[ch] % 8 != 0)) ||
+            m[ch] != limit << shifts[ch] || format.Shift(ch) != shifts[ch] || format.Limit(ch) != limit ||
+            k[ch] > limit) {
+            return false;
+        }
+    }
+    const simd::AddFill16 narrow{{static_cast<uint16_t>(m[0]), static_cast<uint16_t>(m[1]), static_cast<uint16_t>(m[2])},
+                                 {shifts[0], shifts[1], shifts[2]},
+                                 {bits[0], bits[1], bits[2]},
+                                 {k[0], k[1], k[2]}};
+    if (!wide && !simd::Fits(narrow)) {
+        return false;
+    }
+    const Rect r = target.Clip(rect);
+    if (r.width <= 0 || r.height <= 0) {
+        return true;
+    }
+    const size_t n = static_cast<size_t>(r.width);
+    const uint32_t word = k[0] << shifts[0] | k[1] << shifts[1] | k[2] << shifts[2];
+    for (int32_t y = r.y; y < r.y + r.height; ++y) {
+        if (wide) {
+            simd::SurfaceAddFill32(target.Row32(y) + r.x, n, word, m[0] | m[1] | m[2]);
+        } else {
+            simd::SurfaceAddFill16(target.Row16(y) + r.x, n, narrow);
+        }
+    }
+    return true;
+}
 
 // The smooth line's and the coverage spans' packing: (v m >> 8) & m.
 uint32_t PackPlain(const ClampedColor& c, const Masks& m) {
@@ -155,6 +200,9 @@ void FillRectAdditive(const SurfaceTarget& target, const SurfaceFormat& format, 
     }
     if (!small) {
         detail::ForRect(target, rect, [&](uint32_t d) { return add.Apply(d, m, format); });
+        return;
+    }
+    if (simd::ActiveLevel() != simd::Level::Scalar && AddFillRows(target, format, rect, m, shifts, add.k)) {
         return;
     }
     uint32_t lut[3][256];

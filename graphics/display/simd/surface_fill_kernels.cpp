@@ -1,0 +1,52 @@
+#include "graphics/display/simd/surface_fill_kernels.h"
+
+#include "rasterizer/simd/simd_dispatch.h"
+
+namespace Plix::simd {
+
+bool Fits(const AddFill16& f) {
+    for (int ch = 0; ch < 3; ++ch) {
+        const uint32_t limit = (1u << f.bits[ch]) - 1;
+        if (f.bits[ch] < 1 || f.bits[ch] > 8 || f.shift[ch] + f.bits[ch] > 16 || f.mask[ch] != limit << f.shift[ch] ||
+            f.k[ch] > limit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace scalar {
+
+void SurfaceAddFill32(uint32_t* d, size_t n, uint32_t add, uint32_t keep) {
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t out = 0;
+        for (uint32_t shift = 0; shift < 32; shift += 8) {
+            const uint32_t sum = (d[i] >> shift & 0xFF) + (add >> shift & 0xFF);
+            out |= (sum > 255 ? 255 : sum) << shift;
+        }
+        d[i] = out & keep;
+    }
+}
+
+void SurfaceAddFill16(uint16_t* d, size_t n, const AddFill16& f) {
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t out = 0;
+        for (int ch = 0; ch < 3; ++ch) {
+            const uint32_t limit = (1u << f.bits[ch]) - 1;
+            const uint32_t sum = ((d[i] & f.mask[ch]) >> f.shift[ch]) + f.k[ch];
+            out |= (sum > limit ? limit : sum) << f.shift[ch];
+        }
+        d[i] = static_cast<uint16_t>(out);
+    }
+}
+
+}  // namespace scalar
+
+void SurfaceAddFill32(uint32_t* d, size_t n, uint32_t add, uint32_t keep) {
+    QUILLORY_DISPATCH(SurfaceAddFill32, d, n, add, keep);
+}
+void SurfaceAddFill16(uint16_t* d, size_t n, const AddFill16& f) { QUILLORY_DISPATCH(SurfaceAddFill16, d, n, f); }
+
+#undef QUILLORY_DISPATCH
+
+}  // namespace Plix::simd

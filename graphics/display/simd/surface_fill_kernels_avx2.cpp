@@ -1,0 +1,15 @@
+// The additive fill kernels on AVX2. Only these functions are built for AVX2 (through the target attribute,
+// not a flag for the whole program), and they run only when the CPU has it.
+
+#include "graphics/display/simd/surface_fill_kernels.h"
+
+#define QUILLORY_SIMD_NAMESPACE avx2
+#if defined(__x86_64__) || defined(__i386__)
+#include "rasterizer/simd/vector_ops_avx2.h"
+#include "graphics/display/simd/surface_fill_kernels_x86.h"
+#else
+namespace Plix::simd::avx2 {
+void SurfaceAddFill32(uint32_t* d, size_t n, uint32_t add, uint32_t keep) { scalar::SurfaceAddFill32(d, n, add, keep); }
+void SurfaceAddFill16(uint16_t* d, size_t n, const AddFill16& f) { scalar::SurfaceAddFill16(d, n, f); }
+}  // namespace Plix::simd::avx2
+#endif
