@@ -39,7 +39,7 @@ struct AdditiveColor {
 // min(v + k, limit) << shift: the kernels' own formula. False (nothing drawn) otherwise.
 bool AddFillRows(const SurfaceTarget& target, const SurfaceFormat& format, const Rect& rect, const Masks& m,
                  const uint32_t shifts[3], const uint32_t k[3]) {
-    if ((m[0] & m[1]) != 0 || (m[0] & m[2]) != 0 || (m[1] & m[2]) != 0) {
+    if ((m[0] & m[1]) != 0 || (m[0] & m[2]) != 0 || (m[1] & m[2]) != 0 || target.pitch <= 0) {
         return false;
     }
     const bool wide = target.bitsPerPixel == 32;
@@ -64,14 +64,13 @@ bool AddFillRows(const SurfaceTarget& target, const SurfaceFormat& format, const
     if (r.width <= 0 || r.height <= 0) {
         return true;
     }
-    const size_t n = static_cast<size_t>(r.width);
-    const uint32_t word = k[0] << shifts[0] | k[1] << shifts[1] | k[2] << shifts[2];
-    for (int32_t y = r.y; y < r.y + r.height; ++y) {
-        if (wide) {
-            simd::SurfaceAddFill32(target.Row32(y) + r.x, n, word, m[0] | m[1] | m[2]);
-        } else {
-            simd::SurfaceAddFill16(target.Row16(y) + r.x, n, narrow);
-        }
+    const size_t n = static_cast<size_t>(r.width), rows = static_cast<size_t>(r.height);
+    const size_t pitch = static_cast<size_t>(target.pitch);
+    if (wide) {
+        const uint32_t word = k[0] << shifts[0] | k[1] << shifts[1] | k[2] << shifts[2];
+        simd::SurfaceAddFill32(target.Row32(r.y) + r.x, n, rows, pitch, word, m[0] | m[1] | m[2]);
+    } else {
+        simd::SurfaceAddFill16(target.Row16(r.y) + r.x, n, rows, pitch, narrow);
     }
     return true;
 }

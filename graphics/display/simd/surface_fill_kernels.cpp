@@ -17,7 +17,14 @@ bool Fits(const AddFill16& f) {
 
 namespace scalar {
 
-void SurfaceAddFill32(uint32_t* d, size_t n, uint32_t add, uint32_t keep) {
+namespace {
+
+template <typename Pixel>
+Pixel* RowAt(Pixel* d, size_t y, size_t pitch) {
+    return reinterpret_cast<Pixel*>(reinterpret_cast<unsigned char*>(d) + y * pitch);
+}
+
+void AddRow32(uint32_t* d, size_t n, uint32_t add, uint32_t keep) {
     for (size_t i = 0; i < n; ++i) {
         uint32_t out = 0;
         for (uint32_t shift = 0; shift < 32; shift += 8) {
@@ -28,7 +35,7 @@ void SurfaceAddFill32(uint32_t* d, size_t n, uint32_t add, uint32_t keep) {
     }
 }
 
-void SurfaceAddFill16(uint16_t* d, size_t n, const AddFill16& f) {
+void AddRow16(uint16_t* d, size_t n, const AddFill16& f) {
     for (size_t i = 0; i < n; ++i) {
         uint32_t out = 0;
         for (int ch = 0; ch < 3; ++ch) {
@@ -40,12 +47,28 @@ void SurfaceAddFill16(uint16_t* d, size_t n, const AddFill16& f) {
     }
 }
 
+}  // namespace
+
+void SurfaceAddFill32(uint32_t* d, size_t n, size_t rows, size_t pitch, uint32_t add, uint32_t keep) {
+    for (size_t y = 0; y < rows; ++y) {
+        AddRow32(RowAt(d, y, pitch), n, add, keep);
+    }
+}
+
+void SurfaceAddFill16(uint16_t* d, size_t n, size_t rows, size_t pitch, const AddFill16& f) {
+    for (size_t y = 0; y < rows; ++y) {
+        AddRow16(RowAt(d, y, pitch), n, f);
+    }
+}
+
 }  // namespace scalar
 
-void SurfaceAddFill32(uint32_t* d, size_t n, uint32_t add, uint32_t keep) {
-    QUILLORY_DISPATCH(SurfaceAddFill32, d, n, add, keep);
+void SurfaceAddFill32(uint32_t* d, size_t n, size_t rows, size_t pitch, uint32_t add, uint32_t keep) {
+    QUILLORY_DISPATCH(SurfaceAddFill32, d, n, rows, pitch, add, keep);
 }
-void SurfaceAddFill16(uint16_t* d, size_t n, const AddFill16& f) { QUILLORY_DISPATCH(SurfaceAddFill16, d, n, f); }
+void SurfaceAddFill16(uint16_t* d, size_t n, size_t rows, size_t pitch, const AddFill16& f) {
+    QUILLORY_DISPATCH(SurfaceAddFill16, d, n, rows, pitch, f);
+}
 
 #undef QUILLORY_DISPATCH
 

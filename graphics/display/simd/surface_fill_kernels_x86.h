@@ -27,19 +27,27 @@ QUILLORY_SIMD_TARGET inline void FillGroups(Pixel* d, size_t n, const Add& add) 
     Store(at(last), tail);
 }
 
+template <typename Pixel>
+inline Pixel* RowAt(Pixel* d, size_t y, size_t pitch) {
+    return reinterpret_cast<Pixel*>(reinterpret_cast<unsigned char*>(d) + y * pitch);
+}
+
 }  // namespace
 
-QUILLORY_SIMD_TARGET void SurfaceAddFill32(uint32_t* d, size_t n, uint32_t add, uint32_t keep) {
+QUILLORY_SIMD_TARGET void SurfaceAddFill32(uint32_t* d, size_t n, size_t rows, size_t pitch, uint32_t add,
+                                           uint32_t keep) {
     if (n < kLanes) {
         if constexpr (kLanes == 8) {
-            sse2::SurfaceAddFill32(d, n, add, keep);
+            sse2::SurfaceAddFill32(d, n, rows, pitch, add, keep);
         } else {
-            scalar::SurfaceAddFill32(d, n, add, keep);
+            scalar::SurfaceAddFill32(d, n, rows, pitch, add, keep);
         }
         return;
     }
     const V a = Splat(add), k = Splat(keep);
-    FillGroups(d, n, [&](V dv) QUILLORY_SIMD_TARGET { return And(AddSatU8(dv, a), k); });
+    for (size_t y = 0; y < rows; ++y) {
+        FillGroups(RowAt(d, y, pitch), n, [&](V dv) QUILLORY_SIMD_TARGET { return And(AddSatU8(dv, a), k); });
+    }
 }
 
 // Each channel is raised (by up = 16 - shift - bits) to the top of its 16-bit pixel, where it is the top bits
@@ -47,12 +55,12 @@ QUILLORY_SIMD_TARGET void SurfaceAddFill32(uint32_t* d, size_t n, uint32_t add, 
 // then gives (d_c + k) << (8 - bits) while the sum stays below 2^bits, and 255 (whose top bits are the limit)
 // from there on. Moved back and masked, that is the channel held to its limit; the bits the 32-bit shifts
 // carry from one pixel into the other fall outside the mask.
-QUILLORY_SIMD_TARGET void SurfaceAddFill16(uint16_t* d, size_t n, const AddFill16& f) {
+QUILLORY_SIMD_TARGET void SurfaceAddFill16(uint16_t* d, size_t n, size_t rows, size_t pitch, const AddFill16& f) {
     if (n < 2 * kLanes) {
         if constexpr (kLanes == 8) {
-            sse2::SurfaceAddFill16(d, n, f);
+            sse2::SurfaceAddFill16(d, n, rows, pitch, f);
         } else {
-            scalar::SurfaceAddFill16(d, n, f);
+            scalar::SurfaceAddFill16(d, n, rows, pitch, f);
         }
         return;
     }
@@ -64,14 +72,17 @@ QUILLORY_SIMD_TARGET void SurfaceAddFill16(uint16_t* d, size_t n, const AddFill1
         k[ch] = Splat(placed | placed << 16);
         up[ch] = static_cast<int>(16 - f.shift[ch] - f.bits[ch]);
     }
-    FillGroups(d, n, [&](V dv) QUILLORY_SIMD_TARGET {
+    const auto add = [&](V dv) QUILLORY_SIMD_TARGET {
         V out = Zero();
         for (int ch = 0; ch < 3; ++ch) {
             const V sum = AddSatU8(Shl32(And(dv, mask[ch]), up[ch]), k[ch]);
             out = Or(out, And(ShrU32(sum, up[ch]), mask[ch]));
         }
         return out;
-    });
+    };
+    for (size_t y = 0; y < rows; ++y) {
+        FillGroups(RowAt(d, y, pitch), n, add);
+    }
 }
 
 }  // namespace Plix::simd::QUILLORY_SIMD_NAMESPACE

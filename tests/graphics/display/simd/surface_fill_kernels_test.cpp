@@ -14,19 +14,20 @@ namespace {
 using Plix::simd::Level;
 namespace simd = Plix::simd;
 
-void AddFill32(Level level, uint32_t* d, size_t n, uint32_t add, uint32_t keep) {
+// n pixels in each of `rows` rows, `pitch` bytes apart (one row unless said).
+void AddFill32(Level level, uint32_t* d, size_t n, uint32_t add, uint32_t keep, size_t rows = 1, size_t pitch = 0) {
     switch (level) {
-        case Level::Avx2: simd::avx2::SurfaceAddFill32(d, n, add, keep); return;
-        case Level::Sse2: simd::sse2::SurfaceAddFill32(d, n, add, keep); return;
-        case Level::Scalar: simd::scalar::SurfaceAddFill32(d, n, add, keep); return;
+        case Level::Avx2: simd::avx2::SurfaceAddFill32(d, n, rows, pitch, add, keep); return;
+        case Level::Sse2: simd::sse2::SurfaceAddFill32(d, n, rows, pitch, add, keep); return;
+        case Level::Scalar: simd::scalar::SurfaceAddFill32(d, n, rows, pitch, add, keep); return;
     }
 }
 
-void AddFill16(Level level, uint16_t* d, size_t n, const simd::AddFill16& f) {
+void AddFill16(Level level, uint16_t* d, size_t n, const simd::AddFill16& f, size_t rows = 1, size_t pitch = 0) {
     switch (level) {
-        case Level::Avx2: simd::avx2::SurfaceAddFill16(d, n, f); return;
-        case Level::Sse2: simd::sse2::SurfaceAddFill16(d, n, f); return;
-        case Level::Scalar: simd::scalar::SurfaceAddFill16(d, n, f); return;
+        case Level::Avx2: simd::avx2::SurfaceAddFill16(d, n, rows, pitch, f); return;
+        case Level::Sse2: simd::sse2::SurfaceAddFill16(d, n, rows, pitch, f); return;
+        case Level::Scalar: simd::scalar::SurfaceAddFill16(d, n, rows, pitch, f); return;
     }
 }
 
@@ -46,7 +47,7 @@ TEST(SurfaceFillKernels, Every32BitVectorLevelMatchesTheScalarFormOnEveryByteAnd
         for (uint32_t a = 0; a < 256; ++a) {
             const uint32_t add = a * 0x01010101u ^ 0x0000FF00u;
             want = start;
-            simd::scalar::SurfaceAddFill32(want.data(), want.size(), add, keep);
+            AddFill32(Level::Scalar, want.data(), want.size(), add, keep);
             for (Level level : testing_support::VectorLevels()) {
                 got = start;
                 AddFill32(level, got.data(), got.size(), add, keep);
@@ -69,7 +70,7 @@ TEST(SurfaceFillKernels, Every16BitVectorLevelMatchesTheScalarFormOnEveryPixelAn
                 f.k[ch] = k % (limit + 1);
             }
             want = start;
-            simd::scalar::SurfaceAddFill16(want.data(), want.size(), f);
+            AddFill16(Level::Scalar, want.data(), want.size(), f);
             for (Level level : testing_support::VectorLevels()) {
                 got = start;
                 AddFill16(level, got.data(), got.size(), f);
@@ -81,7 +82,7 @@ TEST(SurfaceFillKernels, Every16BitVectorLevelMatchesTheScalarFormOnEveryPixelAn
 
 TEST(SurfaceFillKernels, ScalarFormsHoldEachChannelToItsLimit) {
     uint32_t words[2] = {0x80FF7F01u, 0x12345678u};
-    simd::scalar::SurfaceAddFill32(words, 2, 0x80018081u, 0x00FFFFFF);
+    AddFill32(Level::Scalar, words, 2, 0x80018081u, 0x00FFFFFF);
     EXPECT_EQ(words[0], 0x00FFFF82u);
     EXPECT_EQ(words[1], 0x0035D6F9u);
     // 565: red 30 + 3, green 60 + 2, blue 4 + 3.
@@ -90,32 +91,34 @@ TEST(SurfaceFillKernels, ScalarFormsHoldEachChannelToItsLimit) {
     f.k[0] = 3;
     f.k[1] = 2;
     f.k[2] = 3;
-    simd::scalar::SurfaceAddFill16(&pixel, 1, f);
+    AddFill16(Level::Scalar, &pixel, 1, f);
     EXPECT_EQ(pixel, 31 << 11 | 62 << 5 | 7);
 }
 
-// Random rows of every length 0..67 at every start: the groups, the overlapping last group and the short
-// rows.
+// Random blocks of two or three rows of every length 0..67 at every start: the groups, the overlapping last
+// group, the short rows and the step from row to row (the pixels between the rows are left alone).
 TEST(SurfaceFillKernels, RandomRowsAtEveryLengthAndAlignmentMatchTheScalarForm) {
     std::mt19937 random(0xF111);
     for (Level level : testing_support::VectorLevels()) {
         SCOPED_TRACE(simd::LevelName(level));
         for (size_t n = 0; n <= 67; ++n) {
             for (size_t offset = 0; offset < 16; ++offset) {
-                std::vector<uint32_t> wide(n + 16);
-                std::vector<uint16_t> narrow(n + 16);
+                // Rows 80 pixels apart: a pitch of 320 bytes on 32 bits, 160 on 16.
+                const size_t rows = 2 + random() % 2;
+                std::vector<uint32_t> wide(80 * rows + 16);
+                std::vector<uint16_t> narrow(80 * rows + 16);
                 for (uint32_t& v : wide) v = static_cast<uint32_t>(random());
                 for (uint16_t& v : narrow) v = static_cast<uint16_t>(random());
                 const uint32_t add = static_cast<uint32_t>(random()) & 0x00FFFFFF;
                 std::vector<uint32_t> want32 = wide, got32 = wide;
-                simd::scalar::SurfaceAddFill32(want32.data() + offset, n, add, 0x00FFFFFF);
-                AddFill32(level, got32.data() + offset, n, add, 0x00FFFFFF);
+                AddFill32(Level::Scalar, want32.data() + offset, n, add, 0x00FFFFFF, rows, 320);
+                AddFill32(level, got32.data() + offset, n, add, 0x00FFFFFF, rows, 320);
                 ASSERT_EQ(got32, want32) << n << " words at " << offset;
                 simd::AddFill16 f = kLayouts[random() % 5];
                 for (int ch = 0; ch < 3; ++ch) f.k[ch] = static_cast<uint32_t>(random()) % (1u << f.bits[ch]);
                 std::vector<uint16_t> want16 = narrow, got16 = narrow;
-                simd::scalar::SurfaceAddFill16(want16.data() + offset, n, f);
-                AddFill16(level, got16.data() + offset, n, f);
+                AddFill16(Level::Scalar, want16.data() + offset, n, f, rows, 160);
+                AddFill16(level, got16.data() + offset, n, f, rows, 160);
                 ASSERT_EQ(got16, want16) << n << " pixels at " << offset << ", mask " << std::hex << f.mask[0];
             }
         }
