@@ -7,8 +7,8 @@
 // layout, with memcpy (a store loop for fills) as the ceiling of an opaque copy. Items are destination pixels.
 //
 // Benchmarks are named <what>/<case>/<layout>/<size>/<who>, who being ours, memory, sdl, pixman or ceiling; where
-// a row kernel does the work (8888; in 16 bits the blended run walks, the additive blits and the stretches),
-// ours-sse2, ours-scalar and memory-scalar force those vector levels.
+// a row kernel does the work (8888; in 16 bits the blended run walks, the additive blits and fills and the
+// stretches), ours-sse2, ours-scalar and memory-scalar force those vector levels.
 // Every destination is a 1024 x 768 opaque screen in the layout; sources are ARGB (blended sources in SDL's and
 // pixman's rows, display images in ours) or, for the memory surface's blit, a surface of the layout.
 //
@@ -220,7 +220,7 @@ std::vector<Case> Cases() {
     return {
         {"Fill", "opaque", Op::FillNormal, opaque, 0xFF4080C0u, white, 1, true, true, false},
         {"Fill", "alpha", Op::FillNormal, opaque, 0x804080C0u, white, 1, false, true, true},
-        {"Fill", "additive", Op::FillAdditive, opaque, 0xFF402010u, white, 1, false, false, false},
+        {"Fill", "additive", Op::FillAdditive, opaque, 0xFF402010u, white, 1, false, false, true},
         {"Blit", "plain", Op::Plain, opaque, 0, white, 1, true, true, false},
         {"Blit", "keyed", Op::Keyed, sprite, 0, white, 1, false, false, false},
         {"Blit", "opaque-runs", Op::Runs, opaque, 0, white, 1, true, true, false},
@@ -243,9 +243,10 @@ std::vector<Case> Cases() {
 bool IsFill(const Case& c) { return c.op == Op::FillNormal || c.op == Op::FillAdditive; }
 bool IsStretch(const Case& c) { return c.op == Op::Stretch || c.op == Op::StretchAdd || c.op == Op::Scaled; }
 bool IsAdditive(const Case& c) { return c.op == Op::Additive || c.op == Op::StretchAdd; }
-// The cases whose 16-bit pixels go through the row kernels too, widened to words.
+// The cases whose 16-bit pixels go through the row kernels too (widened to words, or as they are for the
+// additive fill).
 bool Widened(const Case& c) {
-    return c.op == Op::Stretch || c.op == Op::StretchAdd || c.op == Op::Additive ||
+    return c.op == Op::Stretch || c.op == Op::StretchAdd || c.op == Op::Additive || c.op == Op::FillAdditive ||
            (c.op == Op::Runs && c.source != Content::Opaque);
 }
 bool SurfaceSource(const Case& c) { return c.op == Op::Plain || c.op == Op::Keyed || c.op == Op::Scaled; }
