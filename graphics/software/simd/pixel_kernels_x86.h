@@ -259,9 +259,10 @@ QUILLORY_SIMD_TARGET void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n
 }
 
 // Rows of short runs: no pixel is worked alone. With four pixels to a group, a group wholly opaque or wholly
-// transparent that starts a long run (by the run table) has the run copied or skipped whole. The last group ends at the row's end and may
-// overlap the one before it or a long run; it is worked from the row as it stands before any of it is written,
-// so that the pixels of the overlap come out the same from both (d and s do not overlap).
+// transparent that starts a long run (by the run table) has the run copied or skipped whole. The last group
+// ends at the row's end and may overlap the one before it or a long run; it is worked from the row as it
+// stands before any of it is written, so that the pixels of the overlap come out the same from both (d and s
+// do not overlap).
 QUILLORY_SIMD_TARGET void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* table) {
     constexpr size_t kLongRun = 24;
     // Eight pixels to a group copy and skip as fast as the library copy and the table (measured): with AVX2 the

@@ -152,7 +152,8 @@ TEST(VectorDraws, TheBlitOverAnOpaqueImageGivesEachPixelItsRuleAtEveryLevel) {
             for (int y = 0; y < part.height; ++y) {
                 for (int x = 0; x < part.width; ++x) {
                     uint32_t& d = want[static_cast<size_t>(atY + y) * (kWidth + 10) + atX + x];
-                    d = Plix::simd::pixel::SourceOverOpaque(d, art[static_cast<size_t>(part.y + y) * kWidth + part.x + x]);
+                    const uint32_t from = art[static_cast<size_t>(part.y + y) * kWidth + part.x + x];
+                    d = Plix::simd::pixel::SourceOverOpaque(d, from);
                 }
             }
             const uint32_t* bits = dest.GetBits();
