@@ -52,10 +52,13 @@ inline constexpr bool kFilteredSpans =
 // Steps this close to one texel across and none down leave long runs of samples that march one texel per
 // pixel (a quad drawn 1:1, whose steps come out a hair off); others go to the pixel loop whole.
 inline constexpr int64_t kSpanDriftLimit = 0x1000;
-// Shorter runs are not worth a span's set-up: a plain texel's pixel costs little, one that blends (or samples
-// four taps) more than a span's one group from two pixels on.
-template <class Shader>
-inline constexpr int64_t kSpanShortest = Shader::kA ? 2 : 8;
+// Shorter runs are not worth a span's set-up (measured on small sprites): a plain texel's pixel costs little,
+// a blended one more (a span takes a 32-bit row's last few pixels as one more group, a 16-bit row's pixel by
+// pixel, so 16-bit spans pay from two groups on), a filtered one (four taps bounded one by one) more than a
+// span's one group.
+template <class Format, class Shader>
+inline constexpr int64_t kSpanShortest =
+    kFilteredSpans<Format, Shader> ? 2 : Format::kBytes == 2 ? 16 : Shader::kA ? 4 : 8;
 
 // The pixels from the front of a row of count samples, starting at (u, v) and stepping (stepU, stepV), whose
 // whole texel column is one past the last one's and whose texel row stays: the fractions drift by
@@ -273,7 +276,7 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
                 const int32_t stepU = stepPixel[0], stepV = stepPixel[1];
                 const bool near = std::abs(int64_t{stepU} - 0x10000) <= kSpanDriftLimit &&
                                   std::abs(int64_t{stepV}) <= kSpanDriftLimit;
-                if (near && vectors) {
+                if (near && vectors && to - from >= kSpanShortest<Format, Shader>) {
                     // Runs that march one texel per pixel go to the spans, the pixels between to the loop.
                     for (int64_t count = to - from; count > 0;) {
                         const uint32_t u = value[0], v = value[1];
@@ -281,7 +284,7 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
                                                 ? MarchingRun(u - 0x8000u, v - 0x8000u, stepU, stepV, count)
                                                 : MarchingRun(u, v, stepU, stepV, count);
                         bool drawn = false;
-                        if (run >= kSpanShortest<Shader>) {
+                        if (run >= kSpanShortest<Format, Shader>) {
                             if constexpr (kFilteredSpans<Format, Shader>) {
                                 drawn = FilteredSpan<Format, Shader>(p, run, u, v, stepU, stepV, cx);
                             } else {
