@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "graphics/software/simd/pixel_math.h"
 #include "graphics/software/simd/pixel_ops_x86.h"
 
@@ -202,11 +204,26 @@ QUILLORY_SIMD_TARGET void AddScaled32(uint32_t* d, const uint32_t* s, size_t n) 
 
 namespace {
 
+// Per 32-bit lane, a where mask is set and b elsewhere; and, of pixels widened to 16-bit lanes, blue from split
+// and the other channels from whole. One instruction each on AVX2; both forms are declared in either level's
+// namespace and the type of V picks the one in force.
+__attribute__((target("avx2"))) inline __m256i PickLanes(__m256i mask, __m256i a, __m256i b) {
+    return _mm256_blendv_epi8(b, a, mask);
+}
+__attribute__((target("avx2"))) inline __m256i BlueFrom(__m256i split, __m256i whole) {
+    return _mm256_blend_epi16(whole, split, 0x11);
+}
+inline __m128i PickLanes(__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+inline __m128i BlueFrom(__m128i split, __m128i whole) {
+    const __m128i blue = _mm_set_epi32(0, 0xFFFF, 0, 0xFFFF);
+    return _mm_or_si128(_mm_and_si128(blue, split), _mm_andnot_si128(blue, whole));
+}
+
 // MixOverOpaque of one group of pixels: each channel in a 16-bit lane.
 QUILLORY_SIMD_TARGET inline V MixOverOpaqueV(V sv, V dv) {
     const V zero = Zero();
-    // In 16-bit lanes: blue is lane 0 of each pixel's four.
-    const V blueLanes = SplatPair(0x0000FFFFu, 0);
     const V w32 = ShrU32(sv, 24);
     const V w16 = Or(w32, Shl32(w32, 16));
     const V iw32 = Sub32(Splat(256), w32);
@@ -223,7 +240,7 @@ QUILLORY_SIMD_TARGET inline V MixOverOpaqueV(V sv, V dv) {
         // halves rounded down apart.
         const V whole = ShrU16(Add16(sw, di), 8);
         const V split = Add16(ShrU16(sw, 8), ShrU16(di, 8));
-        halves[h] = Or(And(blueLanes, split), AndNot(blueLanes, whole));
+        halves[h] = BlueFrom(split, whole);
     }
     return Or(PackUs16(halves[0], halves[1]), Splat(0xFF000000u));
 }
@@ -242,7 +259,7 @@ QUILLORY_SIMD_TARGET inline bool SourceOverOpaqueV(V sv, const uint32_t* d, V& o
         return false;
     }
     const V dv = Load(d);
-    out = Select(opaque, sv, Select(clear, dv, MixOverOpaqueV(sv, dv)));
+    out = PickLanes(opaque, sv, PickLanes(clear, dv, MixOverOpaqueV(sv, dv)));
     return true;
 }
 
@@ -300,7 +317,7 @@ QUILLORY_SIMD_TARGET void SourceOverOpaque32(uint32_t* d, const uint32_t* s, siz
             continue;
         }
         const V dv = Load(d + i);
-        Store(d + i, Select(opaque, sv, Select(clear, dv, MixOverOpaqueV(sv, dv))));
+        Store(d + i, PickLanes(opaque, sv, PickLanes(clear, dv, MixOverOpaqueV(sv, dv))));
         i += kLanes;
     }
     if (lastWritten) {
