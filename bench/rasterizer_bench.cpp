@@ -215,9 +215,9 @@ struct Registrar {
                         Peer(format, member.peer, alpha, shape, linear, peer);
                         reporter.AddPair({"Fillers", std::string(format.name) + " " + member.name + " " + label,
                                           ShapeName(shape), ours, peer, true, shape == Shape::Particle});
-                        // The members a row kernel draws, at each vector level.
-                        const bool spans = format.bytesPerPixel == 4 && (shape == Shape::FullScreen ||
-                                                                         shape == Shape::Sprite0);
+                        // The members a row kernel draws, at each vector level (on RGB565 the texel-alpha ones).
+                        const bool spans = (format.bytesPerPixel == 4 || (member.flags & A) != 0) &&
+                                           (shape == Shape::FullScreen || shape == Shape::Sprite0);
                         if (!spans || (member.flags & (G | M)) != 0 || member.flags == (T | F)) continue;
                         for (Plix::simd::Level level : {Plix::simd::Level::Scalar, Plix::simd::Level::Sse2,
                                                         Plix::simd::Level::Avx2}) {
