@@ -11,25 +11,44 @@
 namespace Plix::simd::QUILLORY_SIMD_NAMESPACE {
 namespace {
 
-// Every group of a row by `add` (a vector of the row in, its new value out), for rows of at least one group
-// of `lanes` pixels. Where lanes does not divide n the last group starts at n - lanes and overlaps the one
-// before it: it is worked from the row as it was, before anything is stored, and stored last, so the pixels
-// in both take the same value twice.
-template <class Pixel, class Add>
-QUILLORY_SIMD_TARGET inline void FillGroups(Pixel* d, size_t n, const Add& add) {
-    constexpr size_t lanes = sizeof(V) / sizeof(Pixel);
-    const auto at = [d](size_t i) { return reinterpret_cast<uint32_t*>(d + i); };
-    const size_t last = n - lanes;
-    const V tail = add(Load(at(last)));
-    for (size_t i = 0; i < last; i += lanes) {
-        Store(at(i), add(Load(at(i))));
-    }
-    Store(at(last), tail);
-}
-
 template <typename Pixel>
 inline Pixel* RowAt(Pixel* d, size_t y, size_t pitch) {
     return reinterpret_cast<Pixel*>(reinterpret_cast<unsigned char*>(d) + y * pitch);
+}
+
+// Every group of each row by `add` (a vector of the row in, its new value out), for rows of at least one
+// group of `lanes` pixels (rows apart from one another). The groups after a row's first start on whole
+// vectors of memory (a group across two cache lines costs the more, the wider the vector): the first group and
+// the one from the first whole vector on are both worked from the row as it was before either is stored.
+// Where the groups do not end with the row, its last group starts at n - lanes and overlaps the one before
+// it: it too is worked from the row as it was, and stored last. So the pixels in two groups take the same
+// value twice. The last group of the next row is read before this row's is stored: on a pitch of a multiple
+// of 4096 bytes the read would otherwise wait on the store it seems to share an address with.
+template <class Pixel, class Add>
+QUILLORY_SIMD_TARGET inline void FillRows(Pixel* d, size_t n, size_t rows, size_t pitch, const Add& add) {
+    constexpr size_t lanes = sizeof(V) / sizeof(Pixel);
+    const size_t last = n - lanes;
+    V tail = rows > 0 ? add(Load(reinterpret_cast<uint32_t*>(d + last))) : Zero();
+    for (size_t y = 0; y < rows; ++y) {
+        Pixel* const row = RowAt(d, y, pitch);
+        const auto at = [row](size_t i) { return reinterpret_cast<uint32_t*>(row + i); };
+        size_t i = 0;
+        const size_t ahead =
+            (sizeof(V) - reinterpret_cast<uintptr_t>(row) % sizeof(V)) % sizeof(V) / sizeof(Pixel);
+        if (ahead != 0 && ahead + lanes <= n) {
+            const V first = add(Load(at(0))), next = add(Load(at(ahead)));
+            Store(at(0), first);
+            Store(at(ahead), next);
+            i = ahead + lanes;
+        }
+        for (; i < last; i += lanes) {
+            Store(at(i), add(Load(at(i))));
+        }
+        const V nextTail =
+            y + 1 < rows ? add(Load(reinterpret_cast<uint32_t*>(RowAt(d, y + 1, pitch) + last))) : tail;
+        Store(at(last), tail);
+        tail = nextTail;
+    }
 }
 
 }  // namespace
@@ -45,9 +64,7 @@ QUILLORY_SIMD_TARGET void SurfaceAddFill32(uint32_t* d, size_t n, size_t rows, s
         return;
     }
     const V a = Splat(add), k = Splat(keep);
-    for (size_t y = 0; y < rows; ++y) {
-        FillGroups(RowAt(d, y, pitch), n, [&](V dv) QUILLORY_SIMD_TARGET { return And(AddSatU8(dv, a), k); });
-    }
+    FillRows(d, n, rows, pitch, [&](V dv) QUILLORY_SIMD_TARGET { return And(AddSatU8(dv, a), k); });
 }
 
 // Each channel is raised (by up = 16 - shift - bits) to the top of its 16-bit pixel, where it is the top bits
@@ -80,9 +97,7 @@ QUILLORY_SIMD_TARGET void SurfaceAddFill16(uint16_t* d, size_t n, size_t rows, s
         }
         return out;
     };
-    for (size_t y = 0; y < rows; ++y) {
-        FillGroups(RowAt(d, y, pitch), n, add);
-    }
+    FillRows(d, n, rows, pitch, add);
 }
 
 }  // namespace Plix::simd::QUILLORY_SIMD_NAMESPACE
