@@ -53,9 +53,8 @@ inline constexpr bool kFilteredSpans =
 // pixel (a quad drawn 1:1, whose steps come out a hair off); others go to the pixel loop whole.
 inline constexpr int64_t kSpanDriftLimit = 0x1000;
 // Shorter runs are not worth a span's set-up (measured on small sprites): a plain texel's pixel costs little,
-// a blended one more (a span takes a 32-bit row's last few pixels as one more group, a 16-bit row's pixel by
-// pixel, so 16-bit spans pay from two groups on), a filtered one (four taps bounded one by one) more than a
-// span's one group.
+// a blended one more (on 32-bit rows four of them already pay; 16-bit spans, with their widening and
+// narrowing, from two groups on), a filtered one (four taps bounded one by one) more than a span's one group.
 template <class Format, class Shader>
 inline constexpr int64_t kSpanShortest =
     kFilteredSpans<Format, Shader> ? 2 : Format::kBytes == 2 ? 16 : Shader::kA ? 4 : 8;

@@ -12,3 +12,18 @@
         case Level::Scalar: break;                         \
     }                                                      \
     scalar::name(__VA_ARGS__)
+
+namespace Plix::simd {
+
+// The form of a kernel for a level, chosen once where a draw calls it for many rows.
+template <typename Fn>
+Fn* AtLevel(Level level, Fn* scalarForm, Fn* sse2Form, Fn* avx2Form) {
+    switch (level) {
+        case Level::Avx2: return avx2Form;
+        case Level::Sse2: return sse2Form;
+        case Level::Scalar: break;
+    }
+    return scalarForm;
+}
+
+}  // namespace Plix::simd

@@ -7,7 +7,7 @@
 #include "rasterizer/simd/vector_ops_avx2.h"
 
 #define QUILLORY_SIMD_NAMESPACE avx2
-#define QUILLORY_SIMD_WIDE  // masked loads and stores for short spans
+#define QUILLORY_SIMD_WIDE
 #include "rasterizer/simd/texel_spans_x86.h"
 
 #else

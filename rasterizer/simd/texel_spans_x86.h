@@ -13,6 +13,15 @@
 #include "rasterizer/simd/texel_spans.h"
 #include "rasterizer/simd/vector_ops_x86.h"
 
+// The pixels after a span's last whole group: on AVX2 the SSE2 form takes them four at a time before the
+// scalar one takes the last few (every AVX2 CPU has SSE2; masked stores of the last few cost more than that
+// on some of them).
+#if defined(QUILLORY_SIMD_WIDE)
+#define QUILLORY_SIMD_TAIL sse2
+#else
+#define QUILLORY_SIMD_TAIL scalar
+#endif
+
 namespace Plix::simd::QUILLORY_SIMD_NAMESPACE {
 namespace {
 
@@ -35,25 +44,6 @@ QUILLORY_SIMD_TARGET inline V ChooseByAlpha(V ta, V dv, V t, V blended) {
 // shader's pixel returns before it writes.
 [[gnu::always_inline]] QUILLORY_SIMD_TARGET inline bool Untouched(V alphas) { return NoneSet(CmpGt32(alphas, Splat(8))); }
 
-// A span of n pixels (1 .. kLanes - 1) of a 32-bit destination, fewer than a group. On AVX2 the span kSpan
-// draws it as one group of copies taken and put back by masked loads and stores: its texels, then texels of
-// alpha 0 (which leave their pixels, and make any opaque only in the copies), and its destination pixels,
-// then opaque black ones; only its own pixels are stored back. Elsewhere the scalar span kScalar draws it
-// (copies built word by word would stall the group's loads).
-template <void (*kSpan)(unsigned char*, const uint32_t*, size_t), void (*kScalar)(unsigned char*, const uint32_t*, size_t)>
-QUILLORY_SIMD_TARGET inline void ShortSpan(unsigned char* d, const uint32_t* t, size_t n) {
-#if defined(QUILLORY_SIMD_WIDE)
-    const V lanes = LanesBelow(n);
-    uint32_t texels[kLanes], pixels[kLanes];
-    Store(texels, LoadMasked(t, lanes));
-    Store(pixels, Or(LoadMasked(d, lanes), AndNot(lanes, Splat(0xFF000000u))));
-    kSpan(reinterpret_cast<unsigned char*>(pixels), texels, kLanes);
-    StoreMasked(d, lanes, Load(pixels));
-#else
-    kScalar(d, t, n);
-#endif
-}
-
 }  // namespace
 
 // Each pixel is its texel made opaque, whatever the destination held, so groups may overlap: a span of a group
@@ -61,9 +51,7 @@ QUILLORY_SIMD_TARGET inline void ShortSpan(unsigned char* d, const uint32_t* t, 
 // boundaries), then its last group, each stored straight from its texels.
 QUILLORY_SIMD_TARGET void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n) {
     if (n < kLanes) {
-        if (n > 0) {
-            ShortSpan<SpanOpaque32, scalar::SpanOpaque32>(d, t, n);
-        }
+        QUILLORY_SIMD_TAIL::SpanOpaque32(d, t, n);
         return;
     }
     const V opaque = Splat(0xFF000000u);
@@ -114,9 +102,7 @@ QUILLORY_SIMD_TARGET void SpanAlphaARGB(unsigned char* d, const uint32_t* t, siz
         const V blended = Or(And(PackUs16(halves[0], halves[1]), channels), opaque);
         StoreBytes(d + 4 * i, ChooseByAlpha(ta, dv, tv, blended));
     }
-    if (i < n) {
-        ShortSpan<SpanAlphaARGB, scalar::SpanAlphaARGB>(d + 4 * i, t + i, n - i);
-    }
+    QUILLORY_SIMD_TAIL::SpanAlphaARGB(d + 4 * i, t + i, n - i);
 }
 
 // The xRGB blend: each channel ((e (255 - sa)) >> 8) + ((c sa) >> 8), the top byte 255.
@@ -144,9 +130,7 @@ QUILLORY_SIMD_TARGET void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, siz
         const V blended = Or(And(PackUs16(halves[0], halves[1]), channels), opaque);
         StoreBytes(d + 4 * i, ChooseByAlpha(ta, dv, tv, blended));
     }
-    if (i < n) {
-        ShortSpan<SpanAlphaXRGB, scalar::SpanAlphaXRGB>(d + 4 * i, t + i, n - i);
-    }
+    QUILLORY_SIMD_TAIL::SpanAlphaXRGB(d + 4 * i, t + i, n - i);
 }
 
 namespace {
@@ -189,9 +173,7 @@ QUILLORY_SIMD_TARGET void SpanAlphaRGB565(unsigned char* d, const uint32_t* t, s
         const V out = Select(CmpGt32(ta, Splat(239)), Pack565(tv), Blend565(dv, ta, Weighed(tv, ta)));
         StoreNarrow16(d + 2 * i, Select(CmpGt32(ta, Splat(8)), out, dv));
     }
-    if (i < n) {
-        scalar::SpanAlphaRGB565(d + 2 * i, t + i, n - i);
-    }
+    QUILLORY_SIMD_TAIL::SpanAlphaRGB565(d + 2 * i, t + i, n - i);
 }
 
 namespace {
@@ -460,3 +442,4 @@ QUILLORY_SIMD_TARGET void SpanFilteredRGB565(unsigned char* d, const uint32_t* t
 
 }  // namespace Plix::simd::QUILLORY_SIMD_NAMESPACE
 
+#undef QUILLORY_SIMD_TAIL

@@ -48,13 +48,6 @@ QUILLORY_SIMD_TARGET inline V CmpEq32(V a, V b) { return _mm256_cmpeq_epi32(a, b
 QUILLORY_SIMD_TARGET inline V CmpGt32(V a, V b) { return _mm256_cmpgt_epi32(a, b); }  // signed
 QUILLORY_SIMD_TARGET inline bool AllSet(V mask) { return _mm256_movemask_epi8(mask) == -1; }
 QUILLORY_SIMD_TARGET inline bool NoneSet(V mask) { return _mm256_movemask_epi8(mask) == 0; }
-// The lanes below n (0..8) set; the words at p in those lanes, 0 in the others, no byte past them read; the
-// lanes set stored at p, no other byte written.
-QUILLORY_SIMD_TARGET inline V LanesBelow(size_t n) {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(n)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-}
-QUILLORY_SIMD_TARGET inline V LoadMasked(const void* p, V mask) { return _mm256_maskload_epi32(static_cast<const int*>(p), mask); }
-QUILLORY_SIMD_TARGET inline void StoreMasked(void* p, V mask, V v) { _mm256_maskstore_epi32(static_cast<int*>(p), mask, v); }
 QUILLORY_SIMD_TARGET inline V LoadWiden16(const unsigned char* p) {
     return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
