@@ -7,11 +7,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "graphics/display/simd/stretch_gather.h"
 #include "graphics/display/simd/surface_kernels.h"
 #include "graphics/display/surface_blit_walk.h"
 #include "graphics/display/surface_blits.h"
 #include "graphics/display/surface_pixels.h"
+#include "graphics/software/simd/nearest_rows.h"
 #include "rasterizer/simd/simd_level.h"
 
 namespace Plix::surface {
@@ -95,17 +95,6 @@ const std::array<uint8_t, 65536> kStraight = [] {
     return table;
 }();
 
-// The form of a row kernel for the level in force, chosen once per draw.
-template <typename Fn>
-Fn* AtLevel(simd::Level level, Fn* scalarForm, Fn* sse2Form, Fn* avx2Form) {
-    switch (level) {
-        case simd::Level::Avx2: return avx2Form;
-        case simd::Level::Sse2: return sse2Form;
-        case simd::Level::Scalar: break;
-    }
-    return scalarForm;
-}
-
 // Where the rows of a nearest stretch come from and land: destination rows i0 .. i1 - 1 of the clipped
 // rectangle, whose top is row `top` of the surface and whose leftmost drawn pixel is column `left`; row i
 // samples source row (v0 + dv i) >> 16, held inside the source.
@@ -121,16 +110,12 @@ struct RowWalk {
     }
 };
 
-// Scratch of a stretch on the stack: enough for every row of a sprite.
-constexpr size_t kBlockWords = 2048;
+constexpr size_t kBlockWords = simd::kNearestBlockWords;
 
-// The vector rows of the nearest stretch: blend(d, samples, count) for every destination row, with the row's
-// samples in the order of the destination's addresses (columns[n] is the source column of address n). Where
-// the columns map one to one onto a run of the source's own words, the kernel reads them in place. Otherwise
-// each source row that a run of destination rows samples is gathered once (consecutive rows of an
-// enlargement share it), and the whole run is gathered before any of it is blended, so that the kernel's
-// wide loads do not wait on the gather's narrow stores. A 16-bit surface's pixels are widened to words for
-// the kernel and their low halves stored back.
+// The vector rows of the nearest stretch, through simd::BlendNearestRows: blend(d, samples, count) for every
+// destination row, with the row's samples in the order of the destination's addresses (columns[n] is the source
+// column of address n). A 16-bit surface's pixels are widened to words for the kernel and their low halves
+// stored back.
 template <typename Blend>
 void BlendRows(simd::Level level, const SurfaceTarget& target, const detail::NativePixels& pixels,
                const uint32_t* columns, size_t count, const RowWalk& walk, Blend blend) {
@@ -152,90 +137,16 @@ void BlendRows(simd::Level level, const SurfaceTarget& target, const detail::Nat
         }
     };
 
-    // A sprite's short rows lie far apart on the screen and are seldom in cache: ask for each row's lines
-    // before the blends need them, so that their misses overlap instead of stalling one row after another.
-    // Long rows are streamed well enough by the processor itself.
-    const size_t rowBytes = count * (wide ? 4 : 2);
-    const bool fetchAhead = rowBytes <= 512;
-    const auto prefetchRow = [&](int64_t i) {
-        if (!fetchAhead) {
-            return;
-        }
-        const int32_t y = static_cast<int32_t>(walk.top + i);
-        const uint8_t* const start =
-            wide ? reinterpret_cast<const uint8_t*>(target.Row32(y) + walk.left)
-                 : reinterpret_cast<const uint8_t*>(target.Row16(y) + walk.left);
-        for (size_t offset = 0; offset < rowBytes; offset += 64) {
-            __builtin_prefetch(start + offset, 1);
-        }
-        __builtin_prefetch(start + rowBytes - 1, 1);
-    };
-
-    const uint32_t* const direct = pixels.Direct();
-    bool inPlace = direct != nullptr;
-    for (size_t n = 1; inPlace && n < count; ++n) {
-        inPlace = columns[n] == columns[0] + n;
-    }
-    if (inPlace) {
-        constexpr int64_t kAhead = 8;
-        for (int64_t i = walk.i0; i < std::min(walk.i1, walk.i0 + kAhead); ++i) {
-            prefetchRow(i);
-        }
-        for (int64_t i = walk.i0; i < walk.i1; ++i) {
-            if (i + kAhead < walk.i1) {
-                prefetchRow(i + kAhead);
-            }
-            blendRow(i, direct + walk.SourceRow(i) + columns[0]);
-        }
-        return;
-    }
-
-    uint32_t smallBlock[kBlockWords];
-    std::vector<uint32_t> largeBlock(count > kBlockWords ? count : 0);
-    uint32_t* const block = largeBlock.empty() ? smallBlock : largeBlock.data();
-    constexpr size_t kMostRows = 64;
-    const size_t slots = largeBlock.empty() ? std::min(kBlockWords / count, kMostRows) : 1;
-    size_t sourceRows[kMostRows];
-    int64_t firstUse[kMostRows];  // the first destination row on each gathered row
-    const auto gatherColumns =
-        AtLevel(level, simd::scalar::GatherColumns, simd::sse2::GatherColumns, simd::avx2::GatherColumns);
-    for (int64_t first = walk.i0; first < walk.i1;) {
-        // The distinct source rows of as many destination rows as the block holds...
-        size_t used = 0;
-        size_t last = SIZE_MAX;
-        int64_t end = first;
-        for (; end < walk.i1; ++end) {
-            const size_t row = walk.SourceRow(end);
-            if (row != last) {
-                if (used == slots) {
-                    break;
-                }
-                firstUse[used] = end;
-                sourceRows[used++] = row;
-                last = row;
-            }
-            prefetchRow(end);
-        }
-        if (direct) {
-            gatherColumns(block, direct, static_cast<uint32_t>(walk.sourceWidth), sourceRows, used, columns, count);
-        } else {
-            for (size_t k = 0; k < used; ++k) {
-                uint32_t* const out = block + k * count;
-                for (size_t n = 0; n < count; ++n) {
-                    out[n] = pixels[sourceRows[k] + columns[n]];
-                }
-            }
-        }
-        // ... then the destination rows, each on its source row's samples.
-        size_t slot = 0;
-        for (int64_t i = first; i < end; ++i) {
-            if (slot + 1 < used && i == firstUse[slot + 1]) {
-                ++slot;
-            }
-            blendRow(i, block + slot * count);
-        }
-        first = end;
-    }
+    simd::BlendNearestRows(
+        level, pixels.Direct(), static_cast<uint32_t>(walk.sourceWidth),
+        [&](size_t offset) { return pixels[offset]; }, columns, count, static_cast<size_t>(walk.i1 - walk.i0),
+        [&](size_t i) { return walk.SourceRow(walk.i0 + static_cast<int64_t>(i)); }, count * (wide ? 4 : 2),
+        [&](size_t i) -> const void* {
+            const int32_t y = static_cast<int32_t>(walk.top + walk.i0 + static_cast<int64_t>(i));
+            return wide ? static_cast<const void*>(target.Row32(y) + walk.left)
+                        : static_cast<const void*>(target.Row16(y) + walk.left);
+        },
+        [&](size_t i, const uint32_t* samples) { blendRow(walk.i0 + static_cast<int64_t>(i), samples); });
 }
 
 }  // namespace
@@ -351,19 +262,19 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
             const simd::surface_pixel::Tint tint{{m[0], m[1], m[2]}, {k[0], k[1], k[2]}, c.a};
             const uint32_t addFactors[3] = {white ? 256 : k[0], white ? 256 : k[1], white ? 256 : k[2]};
             if (addMasked) {
-                const auto add = AtLevel(level, simd::scalar::SurfaceAddMasked32, simd::sse2::SurfaceAddMasked32,
+                const auto add = simd::AtLevel(level, simd::scalar::SurfaceAddMasked32, simd::sse2::SurfaceAddMasked32,
                                          simd::avx2::SurfaceAddMasked32);
                 rows([&](uint32_t* d, const uint32_t* p, size_t n) { add(d, p, n, masked); });
             } else if (additive) {
-                const auto add = AtLevel(level, simd::scalar::SurfaceAddTinted32, simd::sse2::SurfaceAddTinted32,
+                const auto add = simd::AtLevel(level, simd::scalar::SurfaceAddTinted32, simd::sse2::SurfaceAddTinted32,
                                          simd::avx2::SurfaceAddTinted32);
                 rows([&](uint32_t* d, const uint32_t* p, size_t n) { add(d, p, n, addFactors, true); });
             } else if (white) {
-                const auto over = AtLevel(level, simd::scalar::SurfaceWhiteOverVisible32,
+                const auto over = simd::AtLevel(level, simd::scalar::SurfaceWhiteOverVisible32,
                                           simd::sse2::SurfaceWhiteOverVisible32, simd::avx2::SurfaceWhiteOverVisible32);
                 rows([&](uint32_t* d, const uint32_t* p, size_t n) { over(d, p, n, m.m); });
             } else {
-                const auto over = AtLevel(level, simd::scalar::SurfaceTintOverVisible32,
+                const auto over = simd::AtLevel(level, simd::scalar::SurfaceTintOverVisible32,
                                           simd::sse2::SurfaceTintOverVisible32, simd::avx2::SurfaceTintOverVisible32);
                 rows([&](uint32_t* d, const uint32_t* p, size_t n) { over(d, p, n, tint); });
             }

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/display/simd/stretch_gather.h"
 #include "graphics/software/blend.h"
 #include "graphics/software/memory_image.h"
+#include "graphics/software/simd/nearest_rows.h"
 #include "graphics/software/simd/pixel_kernels.h"
 #include "graphics/software/simd/stretch_kernels.h"
 #include "rasterizer/simd/simd_level.h"
@@ -393,27 +393,11 @@ void EnlargeRows(SourceRows& rows, const DoubleRect& part, int dh, int64_t sh,
     }
 }
 
-// The form of a row kernel for the level in force, chosen once per draw.
-template <typename Fn>
-Fn* AtLevel(simd::Level level, Fn* scalarForm, Fn* sse2Form, Fn* avx2Form) {
-    switch (level) {
-        case simd::Level::Avx2: return avx2Form;
-        case simd::Level::Sse2: return sse2Form;
-        case simd::Level::Scalar: break;
-    }
-    return scalarForm;
-}
-
-// Scratch of a nearest stretch on the stack: enough for every row of a sprite.
-constexpr size_t kBlockWords = 2048;
-
 // The rows of a nearest stretch: destination row i (origin + i * destPitch) takes, in its pixel n, the
 // composite of source word bits[rows[i] + columns[n]] with its own alpha, a transparent word leaving the pixel
 // as it is. Rows start at multiples of rowLength; columns never decrease. The scalar level is the reference,
-// pixel by pixel. A vector level blends whole rows with the composite row kernel: where the columns map one to
-// one onto a run of source words it reads them in place; otherwise each source row that a run of destination
-// rows samples is gathered once (consecutive rows of an enlargement share it), and the whole run is gathered
-// before any of it is blended, so that the kernel's wide loads do not wait on the gather's stores.
+// pixel by pixel. A vector level blends whole rows with the composite row kernel, through
+// simd::BlendNearestRows.
 void NearestRows(simd::Level level, uint32_t* origin, size_t destPitch, const uint32_t* bits, uint32_t rowLength,
                  std::span<const size_t> rows, std::span<const uint32_t> columns) {
     const size_t count = columns.size();
@@ -431,74 +415,13 @@ void NearestRows(simd::Level level, uint32_t* origin, size_t destPitch, const ui
         }
         return;
     }
-    const auto over = AtLevel(level, simd::scalar::CompositeOver32, simd::sse2::CompositeOver32,
-                              simd::avx2::CompositeOver32);
-
-    // A sprite's short rows lie far apart in the image and are seldom in cache: their lines are asked for
-    // ahead of the blends, so that the misses overlap. Long rows the processor streams well enough itself.
-    const size_t rowBytes = count * sizeof(uint32_t);
-    const bool fetchAhead = rowBytes <= 512;
-    const auto prefetchRow = [&](size_t i) {
-        if (!fetchAhead) {
-            return;
-        }
-        const auto* start = reinterpret_cast<const uint8_t*>(origin + i * destPitch);
-        for (size_t offset = 0; offset < rowBytes; offset += 64) {
-            __builtin_prefetch(start + offset, 1);
-        }
-        __builtin_prefetch(start + rowBytes - 1, 1);
-    };
-
-    bool inPlace = true;
-    for (size_t n = 1; inPlace && n < count; ++n) {
-        inPlace = columns[n] == columns[0] + n;
-    }
-    if (inPlace) {
-        constexpr size_t kAhead = 8;
-        for (size_t i = 0; i < std::min(height, kAhead); ++i) {
-            prefetchRow(i);
-        }
-        for (size_t i = 0; i < height; ++i) {
-            if (i + kAhead < height) {
-                prefetchRow(i + kAhead);
-            }
-            over(origin + i * destPitch, bits + rows[i] + columns[0], count);
-        }
-        return;
-    }
-
-    uint32_t smallBlock[kBlockWords];
-    std::vector<uint32_t> largeBlock(count > kBlockWords ? count : 0);
-    uint32_t* const block = largeBlock.empty() ? smallBlock : largeBlock.data();
-    constexpr size_t kMostRows = 64;
-    const size_t slots = largeBlock.empty() ? std::min(kBlockWords / count, kMostRows) : 1;
-    size_t sourceRows[kMostRows];
-    const auto gather =
-        AtLevel(level, simd::scalar::GatherColumns, simd::sse2::GatherColumns, simd::avx2::GatherColumns);
-    for (size_t first = 0; first < height;) {
-        // The distinct source rows of as many destination rows as the block holds...
-        size_t used = 0;
-        size_t end = first;
-        for (; end < height; ++end) {
-            if (end == first || rows[end] != rows[end - 1]) {
-                if (used == slots) {
-                    break;
-                }
-                sourceRows[used++] = rows[end];
-            }
-            prefetchRow(end);
-        }
-        gather(block, bits, rowLength, sourceRows, used, columns.data(), count);
-        // ... then the destination rows, each on its source row's samples.
-        const uint32_t* samples = block;
-        for (size_t i = first; i < end; ++i) {
-            if (i != first && rows[i] != rows[i - 1]) {
-                samples += count;
-            }
-            over(origin + i * destPitch, samples, count);
-        }
-        first = end;
-    }
+    const auto over = simd::AtLevel(level, simd::scalar::CompositeOver32, simd::sse2::CompositeOver32,
+                                    simd::avx2::CompositeOver32);
+    simd::BlendNearestRows(
+        level, bits, rowLength, [](size_t) { return 0u; }, columns.data(), count, height,
+        [&](size_t i) { return rows[i]; }, count * sizeof(uint32_t),
+        [&](size_t i) -> const void* { return origin + i * destPitch; },
+        [&](size_t i, const uint32_t* samples) { over(origin + i * destPitch, samples, count); });
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "graphics/display/simd/stretch_gather.h"
+#include "graphics/software/simd/stretch_gather.h"
 
 #include "rasterizer/simd/simd_dispatch.h"
 

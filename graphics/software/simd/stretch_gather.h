@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The column gather of the display surfaces' nearest stretch, over several source rows at once: for each k
+// The column gather of the nearest stretches, over several source rows at once: for each k
 // below rowCount and n below count, out[k * count + n] = source[rows[k] + columns[n]], where every column is
 // below rowLength (each row offset starts a row of that many words) and the columns run monotonically, rising
 // or falling (a stretch's columns in the order of the destination's addresses). The scalar form is the

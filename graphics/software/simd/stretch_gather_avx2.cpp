@@ -1,7 +1,7 @@
 // The column gather on AVX2. Only this function is built for AVX2 (through the target attribute, not a flag
 // for the whole program), and it runs only when the CPU has it.
 
-#include "graphics/display/simd/stretch_gather.h"
+#include "graphics/software/simd/stretch_gather.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 
