@@ -73,15 +73,7 @@ TEST(SurfaceFillLevelsBgr, AdditiveFillFollowsTheChannelsToTheirBytes) {
     for (uint32_t& v : start) v = static_cast<uint32_t>(random());
     const auto draw = [&](Level level) {
         std::vector<uint32_t> pixels = start;
-        Plix::SurfaceTarget t;
-        t.bits = reinterpret_cast<uint8_t*>(pixels.data());
-        t.pitch = w * 4;
-        t.width = w;
-        t.height = h;
-        t.bitsPerPixel = 32;
-        t.redMask = 0xFF;
-        t.greenMask = 0xFF00;
-        t.blueMask = 0xFF0000;
+        const Plix::SurfaceTarget t = surfacetest::BlueHighTarget(pixels, w, h);
         simd::ForceLevel(level);
         surface::FillRectAdditive(t, format, Rect(1, 0, 35, 3), Color(250, 90, 10, 200));
         return pixels;

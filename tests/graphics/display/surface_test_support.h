@@ -95,6 +95,21 @@ private:
     Plix::SurfaceTarget target_;
 };
 
+// A 32-bit target over `pixels` (w x h words, no guard band) with red in the low byte and blue in the high one
+// of the three: a layout the usual-mask kernels do not take.
+inline Plix::SurfaceTarget BlueHighTarget(std::vector<uint32_t>& pixels, int w, int h) {
+    Plix::SurfaceTarget t;
+    t.bits = reinterpret_cast<uint8_t*>(pixels.data());
+    t.pitch = w * 4;
+    t.width = w;
+    t.height = h;
+    t.bitsPerPixel = 32;
+    t.redMask = 0xFF;
+    t.greenMask = 0xFF00;
+    t.blueMask = 0xFF0000;
+    return t;
+}
+
 // Channels of a surface word in that layout's own units.
 struct Rgb {
     uint32_t r, g, b;

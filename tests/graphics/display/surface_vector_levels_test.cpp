@@ -151,15 +151,7 @@ TEST(SurfaceVectorLevelsBgr, TintedDrawsFollowTheChannelsToTheirBytes) {
     const Color colour(250, 90, 10, 200);
     const auto draw = [&](Level level) {
         std::vector<uint32_t> pixels = start;
-        Plix::SurfaceTarget t;
-        t.bits = reinterpret_cast<uint8_t*>(pixels.data());
-        t.pitch = w * 4;
-        t.width = w;
-        t.height = h;
-        t.bitsPerPixel = 32;
-        t.redMask = 0xFF;
-        t.greenMask = 0xFF00;
-        t.blueMask = 0xFF0000;
+        const Plix::SurfaceTarget t = surfacetest::BlueHighTarget(pixels, w, h);
         simd::ForceLevel(level);
         surface::BlitAdditive(t, format, *source, 0, 0, Rect(0, 0, w, h), colour, false);
         surface::BlitNormal(t, format, *source, 3, 1, Rect(0, 0, w, h), colour, true);
