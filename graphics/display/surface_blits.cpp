@@ -180,6 +180,39 @@ private:
     Factors f_;
 };
 
+// Runs at least this long at the start of a row are worked a run at a time.
+constexpr int32_t kLongRun = 32;
+
+// An untinted sprite over a 32-bit surface left to right from the source's own words, with vectors. Only the
+// long runs at the start of each row are worked run by run (a sprite's clear margin, all of an opaque or a
+// translucent image); the rest of the row goes through the row kernel, which copies, skips or blends each
+// pixel by its alpha a group at a time: in rows of short runs walking the table run by run costs more than
+// the pixels. The same bytes as the walk below (each run's pixels are of its class).
+void SpriteRows(const SurfaceTarget& t, const Placement& place, const uint32_t* words, int32_t sourceWidth,
+                const uint8_t* runs) {
+    for (int32_t j = 0; j < place.height; ++j) {
+        const size_t index = place.SourceIndex(sourceWidth, j);
+        const uint32_t* p = words + index;
+        const uint8_t* r = runs + index;
+        uint32_t* d = t.Row32(place.destY + j) + place.destX;
+        const int32_t w = place.width;
+        int32_t x = 0;
+        while (x < w) {
+            const int32_t len = std::clamp<int32_t>(r[x], 1, w - x);
+            if (len < kLongRun) {
+                simd::SurfaceSpriteOver32(d + x, p + x, static_cast<size_t>(w - x), r + x);
+                break;
+            }
+            switch (ClassOf(p[x])) {
+                case kEmpty: break;
+                case kOpaque: std::memcpy(d + x, p + x, static_cast<size_t>(len) * 4); break;
+                case kPartial: simd::WhiteOver32(d + x, p + x, static_cast<size_t>(len)); break;
+            }
+            x += len;
+        }
+    }
+}
+
 }  // namespace
 
 void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, MemoryImage& source, int x, int y,
@@ -200,6 +233,10 @@ void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, Memory
     const bool copyOpaque = blend.White() && target.bitsPerPixel == 32 && !mirrored && !pixels.Palettized();
     // At a vector level the 32-bit runs go through the row kernels; the scalar level keeps the loop below.
     const bool rows = simd::ActiveLevel() != simd::Level::Scalar;
+    if (rows && copyOpaque) {
+        SpriteRows(target, place, pixels.Direct(), source.width, runs);
+        return;
+    }
     std::vector<uint32_t> scratch, widened;
     detail::WalkRuns(target, place, source.width, runs,
                      [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {

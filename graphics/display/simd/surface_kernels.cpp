@@ -1,5 +1,6 @@
 #include "graphics/display/simd/surface_kernels.h"
 
+#include "graphics/software/simd/pixel_math.h"
 #include "rasterizer/simd/simd_dispatch.h"
 
 namespace Plix::simd {
@@ -66,6 +67,15 @@ void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface
     }
 }
 
+void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t*) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t a = p[i] >> 24;
+        if (a != 0) {
+            d[i] = a == 255 ? p[i] : pixel::WhiteOver(d[i], p[i]);
+        }
+    }
+}
+
 }  // namespace scalar
 
 void SurfaceTintOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
@@ -95,6 +105,9 @@ void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_
 void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n) { QUILLORY_DISPATCH(SurfaceDirectOver32, d, q, n); }
 void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t) {
     QUILLORY_DISPATCH(SurfaceSpreadOver32, d, p, n, t);
+}
+void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs) {
+    QUILLORY_DISPATCH(SurfaceSpriteOver32, d, p, n, runs);
 }
 
 #undef QUILLORY_DISPATCH

@@ -20,6 +20,11 @@ void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t
 void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a);
 void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n);
 void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t);
+// An untinted sprite's words over a 32-bit surface, each by its alpha: 255 stores p, 0 leaves d as it is, any
+// other d = p + (each channel of d times (256 - alpha)) >> 8 (pixel::WhiteOver). runs, where not null, is the
+// source's run table from p[0] on (MemoryImage::BuildRLAlpha); a vector form may copy or skip long runs whole
+// through it.
+void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs);
 
 // The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
 #define QUILLORY_SURFACE_KERNELS                                                                             \
@@ -32,7 +37,8 @@ void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface
     void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero);   \
     void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a);     \
     void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n);                                       \
-    void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t);
+    void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t);   \
+    void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs);
 namespace scalar {
 QUILLORY_SURFACE_KERNELS
 }  // namespace scalar

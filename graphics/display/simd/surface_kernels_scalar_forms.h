@@ -32,4 +32,7 @@ void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n) { scalar::Sur
 void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t) {
     scalar::SurfaceSpreadOver32(d, p, n, t);
 }
+void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs) {
+    scalar::SurfaceSpriteOver32(d, p, n, runs);
+}
 }  // namespace Plix::simd::QUILLORY_SIMD_NAMESPACE

@@ -7,10 +7,14 @@
 // carry from one channel into the next; the kernels do the same in 32-bit lanes, so every wrap and carry
 // falls where it falls in the word.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/display/simd/surface_pixel_math.h"
+#include "graphics/software/simd/pixel_math.h"
+#include "graphics/software/simd/pixel_ops_x86.h"
 #include "rasterizer/simd/vector_ops_x86.h"
 
 namespace Plix::simd::QUILLORY_SIMD_NAMESPACE {
@@ -305,6 +309,92 @@ QUILLORY_SIMD_TARGET void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, siz
         }
         return a.skipZero ? Select(CmpEq32(pv, zero), dv, out) : out;
     });
+}
+
+namespace {
+
+// SurfaceSpriteOver32 of the group at d: false where every word is transparent and d stays as it is. The
+// destination is read only where some word is translucent. (Alpha 255 gives p from the blend too: d's
+// channels times 1, shifted down by 8, are 0.)
+QUILLORY_SIMD_TARGET inline bool SpriteOverV(V pv, const uint32_t* d, V& out) {
+    const V a = ShrU32(pv, 24);
+    if (AllSet(CmpEq32(a, Splat(255)))) {
+        out = pv;
+        return true;
+    }
+    const V clear = CmpEq32(a, Zero());
+    if (AllSet(clear)) {
+        return false;
+    }
+    const V dv = Load(d);
+    out = Select(clear, dv, Add32(pv, ScaledV(dv, Sub32(Splat(256), a))));
+    return true;
+}
+
+// The row over at least one group, with (kRuns) or without the run table. A group wholly transparent that
+// starts a long run (by the table) has the run skipped whole; one wholly opaque that starts a run of kCopyRun
+// or more has that run and the opaque runs that follow it copied by the library. The last group ends at the
+// row's end and may overlap the one before it or a long run; it is worked from the row as it stands before any
+// of it is written, so that the pixels of the overlap come out the same from both (d and p do not overlap).
+template <bool kRuns>
+QUILLORY_SIMD_TARGET inline void SpriteOverRow(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs) {
+    constexpr size_t kSkipRun = 24;
+    constexpr size_t kCopyRun = kLanes < 8 ? 24 : 192;
+    const size_t lastAt = n - kLanes;
+    V last;
+    const bool lastWritten = SpriteOverV(Load(p + lastAt), d + lastAt, last);
+    const V opaqueAlpha = Splat(255);
+    size_t i = 0;
+    while (i < lastAt) {
+        const V pv = Load(p + i);
+        const V a = ShrU32(pv, 24);
+        if (AllSet(CmpEq32(a, opaqueAlpha))) {
+            if (kRuns && runs[i] >= kCopyRun) {
+                // A stored run is at most 255 pixels long.
+                size_t end = i + std::min<size_t>(runs[i], n - i);
+                while (end < n && p[end] >> 24 == 255) {
+                    end += std::clamp<size_t>(runs[end], 1, n - end);
+                }
+                std::memcpy(d + i, p + i, (end - i) * sizeof(uint32_t));
+                i = end;
+            } else {
+                Store(d + i, pv);
+                i += kLanes;
+            }
+            continue;
+        }
+        const V clear = CmpEq32(a, Zero());
+        if (AllSet(clear)) {
+            i += kRuns && runs[i] >= kSkipRun ? runs[i] : kLanes;
+            continue;
+        }
+        const V dv = Load(d + i);
+        Store(d + i, Select(clear, dv, Add32(pv, ScaledV(dv, Sub32(Splat(256), a)))));
+        i += kLanes;
+    }
+    if (lastWritten) {
+        Store(d + lastAt, last);
+    }
+}
+
+// Out of line, so that the loop without the table is laid out as it is alone.
+__attribute__((noinline)) QUILLORY_SIMD_TARGET void SpriteOverRuns(uint32_t* d, const uint32_t* p, size_t n,
+                                                                   const uint8_t* runs) {
+    SpriteOverRow<true>(d, p, n, runs);
+}
+
+}  // namespace
+
+// With eight pixels to a group, rows shorter than kTableRow do not read the table: their groups copy and skip
+// as fast as the table would, and the loop without it is the leaner one.
+QUILLORY_SIMD_TARGET void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs) {
+    QUILLORY_SHORT_ROW(SurfaceSpriteOver32, d, p, n, runs);
+    constexpr size_t kTableRow = kLanes < 8 ? 0 : 512;
+    if (runs && n >= kTableRow) {
+        SpriteOverRuns(d, p, n, runs);
+    } else {
+        SpriteOverRow<false>(d, p, n, nullptr);
+    }
 }
 
 #undef QUILLORY_SHORT_ROW

@@ -22,12 +22,13 @@ using Plix::simd::Level;
 
 namespace {
 
-// A source of runs (1 to 9 pixels) of alpha 0, 255 or between, some of them long enough for whole vectors.
-std::vector<uint32_t> RandomRuns(std::mt19937& random, size_t count) {
+// A source of runs (1 to 9 pixels) of alpha 0, 255 or between, some of them long enough for whole vectors
+// (up to longest pixels).
+std::vector<uint32_t> RandomRuns(std::mt19937& random, size_t count, size_t longest = 24) {
     std::vector<uint32_t> pixels;
     while (pixels.size() < count) {
         const uint32_t kind = random() % 3;
-        const size_t length = 1 + random() % (random() % 4 == 0 ? 24 : 9);
+        const size_t length = 1 + random() % (random() % 4 == 0 ? longest : 9);
         for (size_t i = 0; i < length && pixels.size() < count; ++i) {
             const uint32_t rgb = static_cast<uint32_t>(random()) & 0xFFFFFF;
             const uint32_t a = kind == 0 ? 0 : (kind == 1 ? 255 : 1 + random() % 254);
@@ -85,7 +86,11 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SurfaceVectorLevels, testing::Values(Layout::k8888, Layout::k565, Layout::k555),
-                         [](const testing::TestParamInfo<Layout>& i) { return "L" + Name(i.param); });
+                         [](const testing::TestParamInfo<Layout>& i) {
+                             // (Appended, not "L" + Name: GCC 12 sees a false overlap in that insert.)
+                             std::string name(1, 'L');
+                             return name += Name(i.param);
+                         });
 
 TEST_P(SurfaceVectorLevels, BlitsGiveTheScalarBytesAtEveryLevel) {
     std::mt19937 random(0xB117);
@@ -109,6 +114,25 @@ TEST_P(SurfaceVectorLevels, BlitsGiveTheScalarBytesAtEveryLevel) {
             } else {
                 surface::BlitNormal(s.Target(), s.Format(), *source, x, y, part, colour, mirrored);
             }
+        });
+    }
+}
+
+// Wide sources of runs up to 300 pixels (past the 255 a run table stores): the long runs at the start of a
+// row and the copies and skips the row kernels take through the table.
+TEST_P(SurfaceVectorLevels, BlitsOfLongRunsGiveTheScalarBytesAtEveryLevel) {
+    std::mt19937 random(0x10C6);
+    for (int trial = 0; trial < 24; ++trial) {
+        const int w = 500 + static_cast<int>(random() % 300), h = 3;
+        auto source = drawtest::FromPixels(w, h, RandomRuns(random, static_cast<size_t>(w) * h, 300));
+        const Rect part(static_cast<int>(random() % 40), 0, w, h);
+        const int x = static_cast<int>(random() % 120) - 60;
+        const Color colour = trial % 2 ? Color::White : RandomColour(random);
+        const bool mirrored = trial % 5 == 4;
+        SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << w << " wide at " << x
+                                        << (mirrored ? " mirrored" : ""));
+        ExpectEveryLevelAlike(random, GetParam(), 720, 3, [&](Surface& s) {
+            surface::BlitNormal(s.Target(), s.Format(), *source, x, 0, part, colour, mirrored);
         });
     }
 }

@@ -83,6 +83,12 @@ Kernel KernelOf(Level level, int which) {
                 f(d, p, n, {t.alpha % 2 ? 0x03E07C1Fu : 0x07E0F81Fu, t.k[0], t.alpha, form});
             };
         }
+        case 14: {
+            // The sprite kernel without a run table (the table's own test is below).
+            const auto f = pick(simd::scalar::SurfaceSpriteOver32, simd::sse2::SurfaceSpriteOver32,
+                                simd::avx2::SurfaceSpriteOver32);
+            return [f](uint32_t* d, const uint32_t* p, size_t n, const Tint&) { f(d, p, n, nullptr); };
+        }
         default: {
             const auto f = pick(simd::scalar::SurfaceAddTinted32, simd::sse2::SurfaceAddTinted32, simd::avx2::SurfaceAddTinted32);
             const bool skip = which % 2 == 1;
@@ -90,7 +96,7 @@ Kernel KernelOf(Level level, int which) {
         }
     }
 }
-constexpr int kKernels = 14;
+constexpr int kKernels = 15;
 
 // Every word alpha a, word channel c and surface channel e (green takes 255 - c and 255 - e, so it sees every
 // pair too, beside other neighbours), with a tint that changes with a: 2^24 pixels per kernel and level.
@@ -126,7 +132,7 @@ TEST(SurfaceKernels, EveryVectorLevelMatchesTheScalarFormOnEveryChannelValue) {
             }
             // 16-bit pixels reach the masked kernels widened: their top half 0.
             start = surface;
-            if (which == 8 || which == 9 || which >= 11) {
+            if (which == 8 || which == 9 || (which >= 11 && which <= 13)) {
                 for (uint32_t& v : start) v = (v & 0xFF) | (v >> 8 & 0xFF00);
             }
             want = start;
@@ -206,6 +212,45 @@ TEST(SurfaceKernels, RandomRowsAtEveryLengthAndAlignmentMatchTheScalarForm) {
                     ASSERT_EQ(got, want) << "kernel " << which << ", " << n << " pixels at offset " << offset
                                          << ", red mask " << std::hex << mask[0];
                 }
+            }
+        }
+    }
+}
+
+// The sprite kernel with a run table true to its words: rows of runs of each alpha class from 1 to 300 pixels
+// (past the 255 a table stores), cut at every length to 67 and at long lengths, from every start, so that
+// skipped and copied runs end inside, at and past the row's last group.
+TEST(SurfaceKernels, SpriteRowsThroughTheRunTableMatchTheScalarForm) {
+    std::mt19937 random(0x5B17);
+    constexpr size_t kRow = 1400;
+    for (int trial = 0; trial < 24; ++trial) {
+        std::vector<uint32_t> words;
+        while (words.size() < kRow) {
+            const uint32_t kind = random() % 3;
+            const size_t length = 1 + random() % (random() % 3 == 0 ? 300 : 12);
+            for (size_t i = 0; i < length && words.size() < kRow; ++i) {
+                const uint32_t a = kind == 0 ? 0 : (kind == 1 ? 255 : 1 + random() % 254);
+                words.push_back(a << 24 | (static_cast<uint32_t>(random()) & 0xFFFFFF));
+            }
+        }
+        // Each word's run of its class to the row's end, at most 255.
+        std::vector<uint8_t> runs(kRow);
+        const auto cls = [&](size_t i) { return words[i] >> 24 == 0 ? 0 : (words[i] >> 24 == 255 ? 1 : 2); };
+        for (size_t i = kRow; i-- > 0;) {
+            runs[i] = static_cast<uint8_t>(i + 1 < kRow && cls(i + 1) == cls(i) ? std::min(runs[i + 1] + 1, 255) : 1);
+        }
+        std::vector<uint32_t> surface(kRow);
+        for (uint32_t& v : surface) v = static_cast<uint32_t>(random());
+        for (Level level : testing_support::VectorLevels()) {
+            const auto kernel = level == Level::Avx2 ? simd::avx2::SurfaceSpriteOver32 : simd::sse2::SurfaceSpriteOver32;
+            for (size_t n : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{31}, size_t{67}, size_t{511},
+                             size_t{512}, size_t{777}, size_t{1000}}) {
+                const size_t start = random() % (kRow - n + 1);
+                std::vector<uint32_t> want = surface, got = surface;
+                simd::scalar::SurfaceSpriteOver32(want.data() + start, words.data() + start, n, runs.data() + start);
+                kernel(got.data() + start, words.data() + start, n, runs.data() + start);
+                ASSERT_EQ(got, want) << simd::LevelName(level) << ", trial " << trial << ", " << n << " pixels from "
+                                     << start;
             }
         }
     }
