@@ -275,22 +275,19 @@ QUILLORY_SIMD_TARGET void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n
     }
 }
 
-// Rows of short runs: no pixel is worked alone. With four pixels to a group, a group wholly opaque or wholly
-// transparent that starts a long run (by the run table) has the run copied or skipped whole. The last group
-// ends at the row's end and may overlap the one before it or a long run; it is worked from the row as it
-// stands before any of it is written, so that the pixels of the overlap come out the same from both (d and s
-// do not overlap).
-QUILLORY_SIMD_TARGET void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* table) {
-    constexpr size_t kLongRun = 24;
-    // Eight pixels to a group copy and skip as fast as the library copy and the table (measured): with AVX2 the
-    // table is not read.
-    const uint8_t* const runs = kLanes < 8 ? table : nullptr;
-    if (n < kLanes) {
-        for (size_t i = 0; i < n; ++i) {
-            d[i] = pixel::SourceOverOpaque(d[i], s[i]);
-        }
-        return;
-    }
+namespace {
+
+// The row kernel over at least one group, with (kRuns) or without the run table. A group wholly transparent
+// that starts a long run (by the table) has the run skipped whole; one wholly opaque that starts a run of
+// kCopyRun or more has that run and the opaque runs that follow it copied by the library. The last group ends
+// at the row's end and may overlap the one before it or a long run; it is worked from the row as it stands
+// before any of it is written, so that the pixels of the overlap come out the same from both (d and s do not
+// overlap).
+template <bool kRuns>
+QUILLORY_SIMD_TARGET inline void SourceOverOpaqueRow(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs) {
+    constexpr size_t kSkipRun = 24;
+    // Groups of eight pixels store as fast as the library copies up to a couple of hundred pixels (measured).
+    constexpr size_t kCopyRun = kLanes < 8 ? 24 : 192;
     const size_t lastAt = n - kLanes;
     V last;
     const bool lastWritten = SourceOverOpaqueV(Load(s + lastAt), d + lastAt, last);
@@ -301,10 +298,14 @@ QUILLORY_SIMD_TARGET void SourceOverOpaque32(uint32_t* d, const uint32_t* s, siz
         const V a = ShrU32(sv, 24);
         const V opaque = CmpEq32(a, opaqueAlpha);
         if (AllSet(opaque)) {
-            if (runs && runs[i] >= kLongRun) {
-                const size_t length = std::min<size_t>(runs[i], n - i);
-                std::memcpy(d + i, s + i, length * sizeof(uint32_t));
-                i += length;
+            if (kRuns && runs[i] >= kCopyRun) {
+                // A stored run is at most 255 pixels long.
+                size_t end = i + std::min<size_t>(runs[i], n - i);
+                while (end < n && s[end] >> 24 == 255) {
+                    end += std::clamp<size_t>(runs[end], 1, n - end);
+                }
+                std::memcpy(d + i, s + i, (end - i) * sizeof(uint32_t));
+                i = end;
             } else {
                 Store(d + i, sv);
                 i += kLanes;
@@ -313,7 +314,7 @@ QUILLORY_SIMD_TARGET void SourceOverOpaque32(uint32_t* d, const uint32_t* s, siz
         }
         const V clear = CmpEq32(a, Zero());
         if (AllSet(clear)) {
-            i += runs && runs[i] >= kLongRun ? runs[i] : kLanes;
+            i += kRuns && runs[i] >= kSkipRun ? runs[i] : kLanes;
             continue;
         }
         const V dv = Load(d + i);
@@ -322,6 +323,32 @@ QUILLORY_SIMD_TARGET void SourceOverOpaque32(uint32_t* d, const uint32_t* s, siz
     }
     if (lastWritten) {
         Store(d + lastAt, last);
+    }
+}
+
+// Out of line, so that the loop without the table (text) is laid out as it is alone.
+__attribute__((noinline)) QUILLORY_SIMD_TARGET void SourceOverOpaqueRuns(uint32_t* d, const uint32_t* s, size_t n,
+                                                                         const uint8_t* runs) {
+    SourceOverOpaqueRow<true>(d, s, n, runs);
+}
+
+}  // namespace
+
+// Rows of short runs: no pixel is worked alone. With eight pixels to a group, rows shorter than kTableRow do
+// not read the table: their groups copy and skip as fast as the table would, and the loop without it is the
+// leaner one (text).
+QUILLORY_SIMD_TARGET void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs) {
+    constexpr size_t kTableRow = kLanes < 8 ? 0 : 512;
+    if (n < kLanes) {
+        for (size_t i = 0; i < n; ++i) {
+            d[i] = pixel::SourceOverOpaque(d[i], s[i]);
+        }
+        return;
+    }
+    if (runs && n >= kTableRow) {
+        SourceOverOpaqueRuns(d, s, n, runs);
+    } else {
+        SourceOverOpaqueRow<false>(d, s, n, nullptr);
     }
 }
 

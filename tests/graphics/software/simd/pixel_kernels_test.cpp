@@ -258,6 +258,53 @@ TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
     simd::ForceLevel(before);
 }
 
+// Rows as wide as a screen, shaped like a sprite's (clear margin, a few edge pixels, a long opaque inside that
+// may run past the table's 255, edge pixels, margin) or cut into long runs of each kind, taken from a window
+// of a wider source row so that the table's first and last runs reach outside the window.
+TEST(PixelKernels, WideRowsOfLongRunsGiveTheScalarBytesThroughTheRunTable) {
+    std::mt19937 random(11);
+    const auto word = [&] { return static_cast<uint32_t>(random()); };
+    const Level before = simd::ActiveLevel();
+    for (Level level : VectorLevels()) {
+        SCOPED_TRACE(simd::LevelName(level));
+        for (int trial = 0; trial < 200; ++trial) {
+            const size_t width = 400 + word() % 900;
+            std::vector<uint32_t> source(width), dest(width);
+            for (uint32_t& p : dest) p = word() | 0xFF000000u;
+            const bool sprite = trial % 2 == 0;
+            for (size_t i = 0; i < width;) {
+                // A sprite row: margin, edge, inside, edge, margin; else runs of 1..700 of a random kind.
+                const uint32_t kind = sprite ? (i == 0 ? 0u : 2u) : word() % 3;
+                const size_t length = sprite ? (i == 0 ? word() % 200 : 1 + word() % 4) : 1 + word() % 700;
+                for (size_t k = 0; k < length && i < width; ++k, ++i) {
+                    const uint32_t a = kind == 0 ? 0u : kind == 1 ? 255u : 1 + word() % 254;
+                    source[i] = a << 24 | (word() & 0xFFFFFF);
+                }
+                if (sprite && kind == 2) {
+                    const size_t inside = std::min<size_t>(word() % 800, width - i);
+                    for (size_t k = 0; k < inside; ++k, ++i) source[i] = 0xFF000000u | (word() & 0xFFFFFF);
+                    for (size_t k = 0; k < 3 && i < width; ++k, ++i) source[i] = (1 + word() % 254) << 24;
+                    for (; i < width; ++i) source[i] = word() & 0xFFFFFF;
+                }
+            }
+            std::vector<uint8_t> runs(width);
+            for (size_t i = width; i-- > 0;) {
+                const auto kind = [&](size_t k) { return (source[k] >> 24 == 0) + 2 * (source[k] >> 24 == 255); };
+                const bool same = i + 1 < width && kind(i + 1) == kind(i);
+                runs[i] = static_cast<uint8_t>(same ? std::min(runs[i + 1] + 1, 255) : 1);
+            }
+            const size_t from = word() % 40, n = width - from - word() % 40;
+            std::vector<uint32_t> want = dest, got = dest;
+            simd::ForceLevel(Level::Scalar);
+            simd::SourceOverOpaque32(want.data() + from, source.data() + from, n, runs.data() + from);
+            simd::ForceLevel(level);
+            simd::SourceOverOpaque32(got.data() + from, source.data() + from, n, runs.data() + from);
+            ASSERT_EQ(got, want) << (sprite ? "sprite row " : "row ") << n << " pixels from " << from;
+        }
+    }
+    simd::ForceLevel(before);
+}
+
 TEST(SimdLevel, AForcedLevelIsHeldToWhatTheCpuRuns) {
     const Level before = simd::ActiveLevel();
     EXPECT_EQ(simd::ForceLevel(Level::Scalar), before);
