@@ -9,6 +9,7 @@
 #include "graphics/display/surface_pixels.h"
 #include "graphics/software/simd/pixel_kernels.h"
 #include "graphics/software/simd/pixel_math.h"
+#include "rasterizer/simd/simd_dispatch.h"
 #include "rasterizer/simd/simd_level.h"
 
 namespace Plix::surface {
@@ -189,7 +190,9 @@ constexpr int32_t kLongRun = 32;
 // pixel by its alpha a group at a time: in rows of short runs walking the table run by run costs more than
 // the pixels. The same bytes as the walk below (each run's pixels are of its class).
 void SpriteRows(const SurfaceTarget& t, const Placement& place, const uint32_t* words, int32_t sourceWidth,
-                const uint8_t* runs) {
+                const uint8_t* runs, simd::Level level) {
+    const auto rest = simd::AtLevel(level, simd::scalar::SurfaceSpriteOver32, simd::sse2::SurfaceSpriteOver32,
+                                    simd::avx2::SurfaceSpriteOver32);
     for (int32_t j = 0; j < place.height; ++j) {
         const size_t index = place.SourceIndex(sourceWidth, j);
         const uint32_t* p = words + index;
@@ -200,7 +203,7 @@ void SpriteRows(const SurfaceTarget& t, const Placement& place, const uint32_t* 
         while (x < w) {
             const int32_t len = std::clamp<int32_t>(r[x], 1, w - x);
             if (len < kLongRun) {
-                simd::SurfaceSpriteOver32(d + x, p + x, static_cast<size_t>(w - x), r + x);
+                rest(d + x, p + x, static_cast<size_t>(w - x), r + x);
                 break;
             }
             switch (ClassOf(p[x])) {
@@ -232,9 +235,10 @@ void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, Memory
     // An untinted opaque run on a 32-bit surface left to right is a plain copy of its words.
     const bool copyOpaque = blend.White() && target.bitsPerPixel == 32 && !mirrored && !pixels.Palettized();
     // At a vector level the 32-bit runs go through the row kernels; the scalar level keeps the loop below.
-    const bool rows = simd::ActiveLevel() != simd::Level::Scalar;
+    const simd::Level level = simd::ActiveLevel();
+    const bool rows = level != simd::Level::Scalar;
     if (rows && copyOpaque) {
-        SpriteRows(target, place, pixels.Direct(), source.width, runs);
+        SpriteRows(target, place, pixels.Direct(), source.width, runs, level);
         return;
     }
     std::vector<uint32_t> scratch, widened;
