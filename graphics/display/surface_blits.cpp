@@ -216,6 +216,28 @@ void SpriteRows(const SurfaceTarget& t, const Placement& place, const uint32_t* 
     }
 }
 
+// The same onto a 16-bit surface of 565 or 555 (s: its spread mask): a row's long clear runs at its start are
+// skipped, the rest goes through the row kernel.
+void SpriteRows16(const SurfaceTarget& t, const Placement& place, const uint32_t* words, int32_t sourceWidth,
+                  const uint8_t* runs, uint32_t s, simd::Level level) {
+    const auto rest = simd::AtLevel(level, simd::scalar::SurfaceSpriteOver16, simd::sse2::SurfaceSpriteOver16,
+                                    simd::avx2::SurfaceSpriteOver16);
+    for (int32_t j = 0; j < place.height; ++j) {
+        const size_t index = place.SourceIndex(sourceWidth, j);
+        const uint32_t* p = words + index;
+        const uint8_t* r = runs + index;
+        uint16_t* d = t.Row16(place.destY + j) + place.destX;
+        const int32_t w = place.width;
+        int32_t x = 0;
+        while (x < w && p[x] >> 24 == 0) {
+            x += std::clamp<int32_t>(r[x], 1, w - x);
+        }
+        if (x < w) {
+            rest(d + x, p + x, static_cast<size_t>(w - x), s);
+        }
+    }
+}
+
 }  // namespace
 
 void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, MemoryImage& source, int x, int y,
@@ -239,6 +261,10 @@ void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, Memory
     const bool rows = level != simd::Level::Scalar;
     if (rows && copyOpaque) {
         SpriteRows(target, place, pixels.Direct(), source.width, runs, level);
+        return;
+    }
+    if (rows && blend.White() && (target.Is565() || target.Is555()) && !mirrored && !pixels.Palettized()) {
+        SpriteRows16(target, place, pixels.Direct(), source.width, runs, SpreadMask(target.Is565()), level);
         return;
     }
     std::vector<uint32_t> scratch, widened;

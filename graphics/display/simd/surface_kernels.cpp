@@ -76,6 +76,16 @@ void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t
     }
 }
 
+void SurfaceSpriteOver16(uint16_t* d, const uint32_t* p, size_t n, uint32_t s) {
+    const surface_pixel::Spreading white{s, 0, 0, surface_pixel::Spreading::kWhite};
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t a = p[i] >> 24;
+        if (a != 0) {
+            d[i] = static_cast<uint16_t>(a == 255 ? p[i] : surface_pixel::SpreadOver(d[i], p[i], white));
+        }
+    }
+}
+
 }  // namespace scalar
 
 void SurfaceTintOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
@@ -108,6 +118,9 @@ void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface
 }
 void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs) {
     QUILLORY_DISPATCH(SurfaceSpriteOver32, d, p, n, runs);
+}
+void SurfaceSpriteOver16(uint16_t* d, const uint32_t* p, size_t n, uint32_t s) {
+    QUILLORY_DISPATCH(SurfaceSpriteOver16, d, p, n, s);
 }
 
 #undef QUILLORY_DISPATCH

@@ -25,6 +25,9 @@ void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface
 // source's run table from p[0] on (MemoryImage::BuildRLAlpha); a vector form may copy or skip long runs whole
 // through it.
 void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs);
+// The same over a 16-bit surface of 565 or 555 (s: its spread mask, per Spreading): 255 stores p's low half, 0
+// leaves d as it is, any other the low half of SpreadOver's white form.
+void SurfaceSpriteOver16(uint16_t* d, const uint32_t* p, size_t n, uint32_t s);
 
 // The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
 #define QUILLORY_SURFACE_KERNELS                                                                             \
@@ -38,7 +41,8 @@ void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t
     void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a);     \
     void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n);                                       \
     void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t);   \
-    void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs);
+    void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs);                \
+    void SurfaceSpriteOver16(uint16_t* d, const uint32_t* p, size_t n, uint32_t s);
 namespace scalar {
 QUILLORY_SURFACE_KERNELS
 }  // namespace scalar

@@ -35,4 +35,7 @@ void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface
 void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs) {
     scalar::SurfaceSpriteOver32(d, p, n, runs);
 }
+void SurfaceSpriteOver16(uint16_t* d, const uint32_t* p, size_t n, uint32_t s) {
+    scalar::SurfaceSpriteOver16(d, p, n, s);
+}
 }  // namespace Plix::simd::QUILLORY_SIMD_NAMESPACE

@@ -397,6 +397,43 @@ QUILLORY_SIMD_TARGET void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, si
     }
 }
 
+// SurfaceSpriteOver16 of the group of words pv over the pixels at d, as SpriteOverV (keep2 and the spread
+// mask sv per SpreadOver's white form; an opaque word's blend is its own low half).
+QUILLORY_SIMD_TARGET inline bool SpriteOver16V(V pv, const uint16_t* d, V sv, V& out) {
+    const V a = ShrU32(pv, 24);
+    if (AllSet(CmpEq32(a, Splat(255)))) {
+        out = pv;
+        return true;
+    }
+    const V clear = CmpEq32(a, Zero());
+    if (AllSet(clear)) {
+        return false;
+    }
+    const V dv = LoadWiden16(reinterpret_cast<const unsigned char*>(d));
+    const V keep2 = Halves(ShrU32(Sub32(Splat(256), a), 3));
+    const V blended = Add32(Fold(And(ShrU32(Product(Spread(dv, sv), keep2), 5), sv)), And(pv, Splat(0xFFFF)));
+    out = Select(clear, dv, blended);
+    return true;
+}
+
+// Groups as SpriteOverRow's without the table, the last one overlapping the one before it.
+QUILLORY_SIMD_TARGET void SurfaceSpriteOver16(uint16_t* d, const uint32_t* p, size_t n, uint32_t s) {
+    QUILLORY_SHORT_ROW(SurfaceSpriteOver16, d, p, n, s);
+    const V sv = Splat(s);
+    const size_t lastAt = n - kLanes;
+    V last;
+    const bool lastWritten = SpriteOver16V(Load(p + lastAt), d + lastAt, sv, last);
+    for (size_t i = 0; i < lastAt; i += kLanes) {
+        V out;
+        if (SpriteOver16V(Load(p + i), d + i, sv, out)) {
+            StoreNarrow16(reinterpret_cast<unsigned char*>(d + i), out);
+        }
+    }
+    if (lastWritten) {
+        StoreNarrow16(reinterpret_cast<unsigned char*>(d + lastAt), last);
+    }
+}
+
 #undef QUILLORY_SHORT_ROW
 
 }  // namespace Plix::simd::QUILLORY_SIMD_NAMESPACE

@@ -256,4 +256,41 @@ TEST(SurfaceKernels, SpriteRowsThroughTheRunTableMatchTheScalarForm) {
     }
 }
 
+// The sprite kernel on 16-bit pixels, 565 and 555: every pixel value under every word alpha, then random rows
+// of every length to 67 from every start.
+TEST(SurfaceKernels, SpriteOn16BitPixelsMatchesTheScalarForm) {
+    using Kernel16 = void (*)(uint16_t*, const uint32_t*, size_t, uint32_t);
+    std::vector<uint32_t> words(65536);
+    std::vector<uint16_t> surface(65536);
+    for (uint32_t i = 0; i < 65536; ++i) surface[i] = static_cast<uint16_t>(i);
+    for (Level level : testing_support::VectorLevels()) {
+        const Kernel16 kernel = level == Level::Avx2 ? simd::avx2::SurfaceSpriteOver16 : simd::sse2::SurfaceSpriteOver16;
+        for (uint32_t s : {0x07E0F81Fu, 0x03E07C1Fu}) {
+            for (uint32_t a = 0; a < 256; ++a) {
+                for (uint32_t i = 0; i < 65536; ++i) words[i] = a << 24 | ((i * 0x9E37u + a * 0x51u) & 0xFFFF);
+                std::vector<uint16_t> want = surface, got = surface;
+                simd::scalar::SurfaceSpriteOver16(want.data(), words.data(), want.size(), s);
+                kernel(got.data(), words.data(), got.size(), s);
+                ASSERT_EQ(got, want) << simd::LevelName(level) << ", alpha " << a << ", spread " << std::hex << s;
+            }
+            std::mt19937 random(0x1616);
+            for (size_t n = 0; n <= 67; ++n) {
+                for (size_t offset = 0; offset < 8; ++offset) {
+                    std::vector<uint32_t> row(n + 8);
+                    std::vector<uint16_t> under(n + 8);
+                    for (size_t i = 0; i < row.size(); ++i) {
+                        const uint32_t kind = random() % 3, a = kind == 0 ? 0 : (kind == 1 ? 255 : random() & 0xFF);
+                        row[i] = a << 24 | (static_cast<uint32_t>(random()) & 0xFFFFFF);
+                        under[i] = static_cast<uint16_t>(random());
+                    }
+                    std::vector<uint16_t> want = under, got = under;
+                    simd::scalar::SurfaceSpriteOver16(want.data() + offset, row.data() + offset, n, s);
+                    kernel(got.data() + offset, row.data() + offset, n, s);
+                    ASSERT_EQ(got, want) << simd::LevelName(level) << ", " << n << " pixels at offset " << offset;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
