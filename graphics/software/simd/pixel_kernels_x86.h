@@ -298,7 +298,7 @@ QUILLORY_SIMD_TARGET inline void SourceOverOpaqueRow(uint32_t* d, const uint32_t
         const V a = ShrU32(sv, 24);
         const V opaque = CmpEq32(a, opaqueAlpha);
         if (AllSet(opaque)) {
-            if (kRuns && runs[i] >= kCopyRun) {
+            if (kRuns && runs[i] >= kCopyRun) [[unlikely]] {
                 // A stored run is at most 255 pixels long.
                 size_t end = i + std::min<size_t>(runs[i], n - i);
                 while (end < n && s[end] >> 24 == 255) {
