@@ -313,68 +313,14 @@ QUILLORY_SIMD_TARGET void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, siz
 
 namespace {
 
-// SurfaceSpriteOver32 of the group at d: false where every word is transparent and d stays as it is. The
-// destination is read only where some word is translucent. (Alpha 255 gives p from the blend too: d's
-// channels times 1, shifted down by 8, are 0.)
-QUILLORY_SIMD_TARGET inline bool SpriteOverV(V pv, const uint32_t* d, V& out) {
-    const V a = ShrU32(pv, 24);
-    if (AllSet(CmpEq32(a, Splat(255)))) {
-        out = pv;
-        return true;
-    }
-    const V clear = CmpEq32(a, Zero());
-    if (AllSet(clear)) {
-        return false;
-    }
-    const V dv = Load(d);
-    out = Select(clear, dv, Add32(pv, ScaledV(dv, Sub32(Splat(256), a))));
-    return true;
-}
-
-// The row over at least one group, with (kRuns) or without the run table. A group wholly transparent that
-// starts a long run (by the table) has the run skipped whole; one wholly opaque that starts a run of kCopyRun
-// or more has that run and the opaque runs that follow it copied by the library. The last group ends at the
-// row's end and may overlap the one before it or a long run; it is worked from the row as it stands before any
-// of it is written, so that the pixels of the overlap come out the same from both (d and p do not overlap).
+// The row over at least one group, with (kRuns) or without the run table: AlphaKeyedRow with the display's
+// untinted 32-bit blend p + d (256 - a) / 256 of a translucent word (alpha 255 gives p from it too: d's channels
+// times 1, shifted down by 8, are 0).
 template <bool kRuns>
 QUILLORY_SIMD_TARGET inline void SpriteOverRow(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs) {
-    constexpr size_t kSkipRun = 24;
-    constexpr size_t kCopyRun = kLanes < 8 ? 24 : 192;
-    const size_t lastAt = n - kLanes;
-    V last;
-    const bool lastWritten = SpriteOverV(Load(p + lastAt), d + lastAt, last);
-    const V opaqueAlpha = Splat(255);
-    size_t i = 0;
-    while (i < lastAt) {
-        const V pv = Load(p + i);
-        const V a = ShrU32(pv, 24);
-        if (AllSet(CmpEq32(a, opaqueAlpha))) {
-            if (kRuns && runs[i] >= kCopyRun) {
-                // A stored run is at most 255 pixels long.
-                size_t end = i + std::min<size_t>(runs[i], n - i);
-                while (end < n && p[end] >> 24 == 255) {
-                    end += std::clamp<size_t>(runs[end], 1, n - end);
-                }
-                std::memcpy(d + i, p + i, (end - i) * sizeof(uint32_t));
-                i = end;
-            } else {
-                Store(d + i, pv);
-                i += kLanes;
-            }
-            continue;
-        }
-        const V clear = CmpEq32(a, Zero());
-        if (AllSet(clear)) {
-            i += kRuns && runs[i] >= kSkipRun ? runs[i] : kLanes;
-            continue;
-        }
-        const V dv = Load(d + i);
-        Store(d + i, Select(clear, dv, Add32(pv, ScaledV(dv, Sub32(Splat(256), a)))));
-        i += kLanes;
-    }
-    if (lastWritten) {
-        Store(d + lastAt, last);
-    }
+    AlphaKeyedRow<kRuns>(d, p, n, runs, [&](V pv, V dv, V a, V, V clear) QUILLORY_SIMD_TARGET {
+        return Select(clear, dv, Add32(pv, ScaledV(dv, Sub32(Splat(256), a))));
+    });
 }
 
 // Out of line, so that the loop without the table is laid out as it is alone.
@@ -397,8 +343,9 @@ QUILLORY_SIMD_TARGET void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, si
     }
 }
 
-// SurfaceSpriteOver16 of the group of words pv over the pixels at d, as SpriteOverV (keep2 and the spread
-// mask sv per SpreadOver's white form; an opaque word's blend is its own low half).
+// SurfaceSpriteOver16 of the group of words pv over the pixels at d, as SpriteOverRow's groups (keep2 and the
+// spread mask sv per SpreadOver's white form; an opaque word's blend is its own low half); false where every
+// word is transparent and d stays as it is.
 QUILLORY_SIMD_TARGET inline bool SpriteOver16V(V pv, const uint16_t* d, V sv, V& out) {
     const V a = ShrU32(pv, 24);
     if (AllSet(CmpEq32(a, Splat(255)))) {

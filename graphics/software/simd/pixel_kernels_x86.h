@@ -245,24 +245,6 @@ QUILLORY_SIMD_TARGET inline V MixOverOpaqueV(V sv, V dv) {
     return Or(PackUs16(halves[0], halves[1]), Splat(0xFF000000u));
 }
 
-// SourceOverOpaque of the group at d: false where every source pixel is transparent and d stays as it is.
-// The destination is read only where some pixel is translucent.
-QUILLORY_SIMD_TARGET inline bool SourceOverOpaqueV(V sv, const uint32_t* d, V& out) {
-    const V a = ShrU32(sv, 24);
-    const V opaque = CmpEq32(a, Splat(255));
-    if (AllSet(opaque)) {
-        out = sv;
-        return true;
-    }
-    const V clear = CmpEq32(a, Zero());
-    if (AllSet(clear)) {
-        return false;
-    }
-    const V dv = Load(d);
-    out = PickLanes(opaque, sv, PickLanes(clear, dv, MixOverOpaqueV(sv, dv)));
-    return true;
-}
-
 }  // namespace
 
 QUILLORY_SIMD_TARGET void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n) {
@@ -277,53 +259,13 @@ QUILLORY_SIMD_TARGET void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n
 
 namespace {
 
-// The row kernel over at least one group, with (kRuns) or without the run table. A group wholly transparent
-// that starts a long run (by the table) has the run skipped whole; one wholly opaque that starts a run of
-// kCopyRun or more has that run and the opaque runs that follow it copied by the library. The last group ends
-// at the row's end and may overlap the one before it or a long run; it is worked from the row as it stands
-// before any of it is written, so that the pixels of the overlap come out the same from both (d and s do not
-// overlap).
+// The row kernel over at least one group, with (kRuns) or without the run table: AlphaKeyedRow with the mix
+// of a translucent pixel over the opaque destination.
 template <bool kRuns>
 QUILLORY_SIMD_TARGET inline void SourceOverOpaqueRow(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs) {
-    constexpr size_t kSkipRun = 24;
-    // Groups of eight pixels store as fast as the library copies up to a couple of hundred pixels (measured).
-    constexpr size_t kCopyRun = kLanes < 8 ? 24 : 192;
-    const size_t lastAt = n - kLanes;
-    V last;
-    const bool lastWritten = SourceOverOpaqueV(Load(s + lastAt), d + lastAt, last);
-    const V opaqueAlpha = Splat(255);
-    size_t i = 0;
-    while (i < lastAt) {
-        const V sv = Load(s + i);
-        const V a = ShrU32(sv, 24);
-        const V opaque = CmpEq32(a, opaqueAlpha);
-        if (AllSet(opaque)) {
-            if (kRuns && runs[i] >= kCopyRun) [[unlikely]] {
-                // A stored run is at most 255 pixels long.
-                size_t end = i + std::min<size_t>(runs[i], n - i);
-                while (end < n && s[end] >> 24 == 255) {
-                    end += std::clamp<size_t>(runs[end], 1, n - end);
-                }
-                std::memcpy(d + i, s + i, (end - i) * sizeof(uint32_t));
-                i = end;
-            } else {
-                Store(d + i, sv);
-                i += kLanes;
-            }
-            continue;
-        }
-        const V clear = CmpEq32(a, Zero());
-        if (AllSet(clear)) {
-            i += kRuns && runs[i] >= kSkipRun ? runs[i] : kLanes;
-            continue;
-        }
-        const V dv = Load(d + i);
-        Store(d + i, PickLanes(opaque, sv, PickLanes(clear, dv, MixOverOpaqueV(sv, dv))));
-        i += kLanes;
-    }
-    if (lastWritten) {
-        Store(d + lastAt, last);
-    }
+    AlphaKeyedRow<kRuns>(d, s, n, runs, [&](V sv, V dv, V, V opaque, V clear) QUILLORY_SIMD_TARGET {
+        return PickLanes(opaque, sv, PickLanes(clear, dv, MixOverOpaqueV(sv, dv)));
+    });
 }
 
 // Out of line, so that the loop without the table (text) is laid out as it is alone.
