@@ -4,8 +4,9 @@
 #include <cstdint>
 
 // Kernels of the display surfaces' additive fill: one colour added to every pixel of a block (n pixels in
-// each of rows rows, pitch bytes apart, starting at d) with each channel held to its largest value. Each has a scalar form and SSE2 and AVX2 forms that give the same bytes;
-// the entry points take the level in force (simd_level.h).
+// each of rows rows, pitch bytes apart, starting at d) with each channel held to its largest value. Each has a
+// scalar form and SSE2 and AVX2 forms that give the same bytes; the entry points take the level in force
+// (simd_level.h).
 namespace Plix::simd {
 
 // 32-bit pixels whose channels are whole bytes: each byte min(d_b + add_b, 255), then the bytes outside keep

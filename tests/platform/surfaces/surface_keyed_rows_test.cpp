@@ -1,6 +1,7 @@
 // The keyed copy with one key value, which works rows a group of words at a time: against a word-by-word
-// reference on random rows of every length 1..67 (a blit of none is refused), every start column of source and destination, and keys the
-// rows hit often, in each layout (the top bits of 8888 and 555 are not colour and never decide).
+// reference on random rows of every length 1..67 (a blit of none is refused), every start column of source and
+// destination, and keys the rows hit often, in each layout (the top bits of 8888 and 555 are not colour and never
+// decide).
 
 #include <gtest/gtest.h>
 
