@@ -1,7 +1,5 @@
 #include "rasterizer/simd/texel_spans.h"
 
-#include "rasterizer/simd/simd_dispatch.h"
-
 namespace Plix::simd {
 
 namespace scalar {
@@ -56,25 +54,6 @@ void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size
 
 }  // namespace scalar
 
-
-void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanOpaque32, d, t, n); }
-void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanAlphaARGB, d, t, n); }
-void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanAlphaXRGB, d, t, n); }
-void SpanAlphaRGB565(unsigned char* d, const uint32_t* t, size_t n) { QUILLORY_DISPATCH(SpanAlphaRGB565, d, t, n); }
-
-void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
-                      int32_t du, int32_t dv) {
-    QUILLORY_DISPATCH(SpanFilteredARGB, d, t, stride, n, fu, fv, du, dv);
-}
-void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
-                      int32_t du, int32_t dv) {
-    QUILLORY_DISPATCH(SpanFilteredXRGB, d, t, stride, n, fu, fv, du, dv);
-}
-void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
-                        int32_t du, int32_t dv) {
-    QUILLORY_DISPATCH(SpanFilteredRGB565, d, t, stride, n, fu, fv, du, dv);
-}
-
-#undef QUILLORY_DISPATCH
+QUILLORY_TEXEL_SPANS(QUILLORY_KERNEL_ENTRY)
 
 }  // namespace Plix::simd

@@ -5,6 +5,7 @@
 
 #include "rasterizer/pixel_formats.h"
 #include "rasterizer/pixel_shader.h"
+#include "rasterizer/simd/simd_dispatch.h"
 
 // Row kernels of the textured members that read one texel per pixel, one after the other (an axis-aligned
 // 1:1 draw): n texels to n destination pixels at d (any alignment). Each has a scalar form (the
@@ -52,41 +53,24 @@ void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t
 void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
                         int32_t du, int32_t dv);
 
-namespace scalar {
-void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n);
-void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n);
-void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n);
-void SpanAlphaRGB565(unsigned char* d, const uint32_t* t, size_t n);
-void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
-                      int32_t du, int32_t dv);
-void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
-                      int32_t du, int32_t dv);
-void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
-                        int32_t du, int32_t dv);
-}  // namespace scalar
-namespace sse2 {
-void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n);
-void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n);
-void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n);
-void SpanAlphaRGB565(unsigned char* d, const uint32_t* t, size_t n);
-void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
-                      int32_t du, int32_t dv);
-void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
-                      int32_t du, int32_t dv);
-void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
-                        int32_t du, int32_t dv);
-}  // namespace sse2
-namespace avx2 {
-void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n);
-void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n);
-void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n);
-void SpanAlphaRGB565(unsigned char* d, const uint32_t* t, size_t n);
-void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
-                      int32_t du, int32_t dv);
-void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
-                      int32_t du, int32_t dv);
-void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
-                        int32_t du, int32_t dv);
-}  // namespace avx2
+// Every kernel of the family, once; each level's forms are declared from the list (simd_dispatch.h).
+#define QUILLORY_TEXEL_SPANS(X)                                                                                      \
+    X(SpanOpaque32, (unsigned char* d, const uint32_t* t, size_t n), (d, t, n))                                      \
+    X(SpanAlphaARGB, (unsigned char* d, const uint32_t* t, size_t n), (d, t, n))                                     \
+    X(SpanAlphaXRGB, (unsigned char* d, const uint32_t* t, size_t n), (d, t, n))                                     \
+    X(SpanAlphaRGB565, (unsigned char* d, const uint32_t* t, size_t n), (d, t, n))                                   \
+    X(SpanFilteredARGB,                                                                                              \
+      (unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv, int32_t du,           \
+       int32_t dv),                                                                                                  \
+      (d, t, stride, n, fu, fv, du, dv))                                                                             \
+    X(SpanFilteredXRGB,                                                                                              \
+      (unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv, int32_t du,           \
+       int32_t dv),                                                                                                  \
+      (d, t, stride, n, fu, fv, du, dv))                                                                             \
+    X(SpanFilteredRGB565,                                                                                            \
+      (unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv, int32_t du,           \
+       int32_t dv),                                                                                                  \
+      (d, t, stride, n, fu, fv, du, dv))
+QUILLORY_DECLARE_LEVEL_FORMS(QUILLORY_TEXEL_SPANS)
 
 }  // namespace Plix::simd

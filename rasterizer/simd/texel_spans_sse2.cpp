@@ -12,22 +12,7 @@
 #else
 
 namespace Plix::simd::sse2 {
-void SpanOpaque32(unsigned char* d, const uint32_t* t, size_t n) { scalar::SpanOpaque32(d, t, n); }
-void SpanAlphaARGB(unsigned char* d, const uint32_t* t, size_t n) { scalar::SpanAlphaARGB(d, t, n); }
-void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, size_t n) { scalar::SpanAlphaXRGB(d, t, n); }
-void SpanAlphaRGB565(unsigned char* d, const uint32_t* t, size_t n) { scalar::SpanAlphaRGB565(d, t, n); }
-void SpanFilteredARGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
-                      int32_t du, int32_t dv) {
-    scalar::SpanFilteredARGB(d, t, stride, n, fu, fv, du, dv);
-}
-void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
-                      int32_t du, int32_t dv) {
-    scalar::SpanFilteredXRGB(d, t, stride, n, fu, fv, du, dv);
-}
-void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
-                        int32_t du, int32_t dv) {
-    scalar::SpanFilteredRGB565(d, t, stride, n, fu, fv, du, dv);
-}
+QUILLORY_TEXEL_SPANS(QUILLORY_KERNEL_SCALAR_FORM)
 }  // namespace Plix::simd::sse2
 
 #endif

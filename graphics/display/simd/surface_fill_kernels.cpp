@@ -1,7 +1,5 @@
 #include "graphics/display/simd/surface_fill_kernels.h"
 
-#include "rasterizer/simd/simd_dispatch.h"
-
 namespace Plix::simd {
 
 bool Fits(const AddFill16& f) {
@@ -63,13 +61,6 @@ void SurfaceAddFill16(uint16_t* d, size_t n, size_t rows, size_t pitch, const Ad
 
 }  // namespace scalar
 
-void SurfaceAddFill32(uint32_t* d, size_t n, size_t rows, size_t pitch, uint32_t add, uint32_t keep) {
-    QUILLORY_DISPATCH(SurfaceAddFill32, d, n, rows, pitch, add, keep);
-}
-void SurfaceAddFill16(uint16_t* d, size_t n, size_t rows, size_t pitch, const AddFill16& f) {
-    QUILLORY_DISPATCH(SurfaceAddFill16, d, n, rows, pitch, f);
-}
-
-#undef QUILLORY_DISPATCH
+QUILLORY_SURFACE_FILL_KERNELS(QUILLORY_KERNEL_ENTRY)
 
 }  // namespace Plix::simd

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rasterizer/simd/simd_dispatch.h"
+
 // Kernels of the display surfaces' additive fill: one colour added to every pixel of a block (n pixels in
 // each of rows rows, pitch bytes apart, starting at d) with each channel held to its largest value. Each has a
 // scalar form and SSE2 and AVX2 forms that give the same bytes; the entry points take the level in force
@@ -29,19 +31,14 @@ void SurfaceAddFill16(uint16_t* d, size_t n, size_t rows, size_t pitch, const Ad
 // its channel.
 bool Fits(const AddFill16& f);
 
-// The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
-#define QUILLORY_SURFACE_FILL_KERNELS                                            \
-    void SurfaceAddFill32(uint32_t* d, size_t n, size_t rows, size_t pitch, uint32_t add, uint32_t keep); \
-    void SurfaceAddFill16(uint16_t* d, size_t n, size_t rows, size_t pitch, const AddFill16& f);
-namespace scalar {
-QUILLORY_SURFACE_FILL_KERNELS
-}  // namespace scalar
-namespace sse2 {
-QUILLORY_SURFACE_FILL_KERNELS
-}  // namespace sse2
-namespace avx2 {
-QUILLORY_SURFACE_FILL_KERNELS
-}  // namespace avx2
-#undef QUILLORY_SURFACE_FILL_KERNELS
+// Every kernel of the family, once; each level's forms are declared from the list (simd_dispatch.h).
+#define QUILLORY_SURFACE_FILL_KERNELS(X)                                                                             \
+    X(SurfaceAddFill32,                                                                                              \
+      (uint32_t* d, size_t n, size_t rows, size_t pitch, uint32_t add, uint32_t keep),                               \
+      (d, n, rows, pitch, add, keep))                                                                                \
+    X(SurfaceAddFill16,                                                                                              \
+      (uint16_t* d, size_t n, size_t rows, size_t pitch, const AddFill16& f),                                        \
+      (d, n, rows, pitch, f))
+QUILLORY_DECLARE_LEVEL_FORMS(QUILLORY_SURFACE_FILL_KERNELS)
 
 }  // namespace Plix::simd

@@ -1,7 +1,6 @@
 #include "graphics/display/simd/surface_kernels.h"
 
 #include "graphics/software/simd/pixel_math.h"
-#include "rasterizer/simd/simd_dispatch.h"
 
 namespace Plix::simd {
 
@@ -88,41 +87,6 @@ void SurfaceSpriteOver16(uint16_t* d, const uint32_t* p, size_t n, uint32_t s) {
 
 }  // namespace scalar
 
-void SurfaceTintOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
-    QUILLORY_DISPATCH(SurfaceTintOver32, d, p, n, t);
-}
-void SurfaceTintSolid32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
-    QUILLORY_DISPATCH(SurfaceTintSolid32, d, p, n, t);
-}
-void SurfaceTintOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t) {
-    QUILLORY_DISPATCH(SurfaceTintOverVisible32, d, p, n, t);
-}
-void SurfaceGreyOver32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k, uint32_t alpha) {
-    QUILLORY_DISPATCH(SurfaceGreyOver32, d, p, n, k, alpha);
-}
-void SurfaceGreySolid32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k) {
-    QUILLORY_DISPATCH(SurfaceGreySolid32, d, p, n, k);
-}
-void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t mask[3]) {
-    QUILLORY_DISPATCH(SurfaceWhiteOverVisible32, d, p, n, mask);
-}
-void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero) {
-    QUILLORY_DISPATCH(SurfaceAddTinted32, d, p, n, k, skipZero);
-}
-void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a) {
-    QUILLORY_DISPATCH(SurfaceAddMasked32, d, p, n, a);
-}
-void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n) { QUILLORY_DISPATCH(SurfaceDirectOver32, d, q, n); }
-void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t) {
-    QUILLORY_DISPATCH(SurfaceSpreadOver32, d, p, n, t);
-}
-void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs) {
-    QUILLORY_DISPATCH(SurfaceSpriteOver32, d, p, n, runs);
-}
-void SurfaceSpriteOver16(uint16_t* d, const uint32_t* p, size_t n, uint32_t s) {
-    QUILLORY_DISPATCH(SurfaceSpriteOver16, d, p, n, s);
-}
-
-#undef QUILLORY_DISPATCH
+QUILLORY_SURFACE_KERNELS(QUILLORY_KERNEL_ENTRY)
 
 }  // namespace Plix::simd

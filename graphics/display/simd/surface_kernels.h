@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "graphics/display/simd/surface_pixel_math.h"
+#include "rasterizer/simd/simd_dispatch.h"
 
 // Row kernels of the 32-bit display surface renderers: d[i] combined with the native-alpha word p[i] for
 // i < n, per surface_pixel_math.h (p and d do not overlap). Each has a scalar form and SSE2 and AVX2 forms
@@ -29,29 +30,32 @@ void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t
 // leaves d as it is, any other the low half of SpreadOver's white form.
 void SurfaceSpriteOver16(uint16_t* d, const uint32_t* p, size_t n, uint32_t s);
 
-// The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
-#define QUILLORY_SURFACE_KERNELS                                                                             \
-    void SurfaceTintOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t);          \
-    void SurfaceTintSolid32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t);         \
-    void SurfaceTintOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t);   \
-    void SurfaceGreyOver32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k, uint32_t alpha);           \
-    void SurfaceGreySolid32(uint32_t* d, const uint32_t* p, size_t n, uint32_t k);                          \
-    void SurfaceWhiteOverVisible32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t mask[3]);       \
-    void SurfaceAddTinted32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero);   \
-    void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a);     \
-    void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n);                                       \
-    void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t);   \
-    void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs);                \
-    void SurfaceSpriteOver16(uint16_t* d, const uint32_t* p, size_t n, uint32_t s);
-namespace scalar {
-QUILLORY_SURFACE_KERNELS
-}  // namespace scalar
-namespace sse2 {
-QUILLORY_SURFACE_KERNELS
-}  // namespace sse2
-namespace avx2 {
-QUILLORY_SURFACE_KERNELS
-}  // namespace avx2
-#undef QUILLORY_SURFACE_KERNELS
+// Every kernel of the family, once; each level's forms are declared from the list (simd_dispatch.h).
+#define QUILLORY_SURFACE_KERNELS(X)                                                                                  \
+    X(SurfaceTintOver32, (uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t), (d, p, n, t))     \
+    X(SurfaceTintSolid32, (uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t), (d, p, n, t))    \
+    X(SurfaceTintOverVisible32,                                                                                      \
+      (uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Tint& t),                                      \
+      (d, p, n, t))                                                                                                  \
+    X(SurfaceGreyOver32,                                                                                             \
+      (uint32_t* d, const uint32_t* p, size_t n, uint32_t k, uint32_t alpha),                                        \
+      (d, p, n, k, alpha))                                                                                           \
+    X(SurfaceGreySolid32, (uint32_t* d, const uint32_t* p, size_t n, uint32_t k), (d, p, n, k))                      \
+    X(SurfaceWhiteOverVisible32,                                                                                     \
+      (uint32_t* d, const uint32_t* p, size_t n, const uint32_t mask[3]),                                            \
+      (d, p, n, mask))                                                                                               \
+    X(SurfaceAddTinted32,                                                                                            \
+      (uint32_t* d, const uint32_t* p, size_t n, const uint32_t k[3], bool skipZero),                                \
+      (d, p, n, k, skipZero))                                                                                        \
+    X(SurfaceAddMasked32,                                                                                            \
+      (uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Additive& a),                                  \
+      (d, p, n, a))                                                                                                  \
+    X(SurfaceDirectOver32, (uint32_t* d, const uint32_t* q, size_t n), (d, q, n))                                    \
+    X(SurfaceSpreadOver32,                                                                                           \
+      (uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t),                                 \
+      (d, p, n, t))                                                                                                  \
+    X(SurfaceSpriteOver32, (uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs), (d, p, n, runs))         \
+    X(SurfaceSpriteOver16, (uint16_t* d, const uint32_t* p, size_t n, uint32_t s), (d, p, n, s))
+QUILLORY_DECLARE_LEVEL_FORMS(QUILLORY_SURFACE_KERNELS)
 
 }  // namespace Plix::simd

@@ -8,5 +8,7 @@
 #include "rasterizer/simd/vector_ops_avx2.h"
 #include "graphics/display/simd/surface_kernels_x86.h"
 #else
-#include "graphics/display/simd/surface_kernels_scalar_forms.h"
+namespace Plix::simd::QUILLORY_SIMD_NAMESPACE {
+QUILLORY_SURFACE_KERNELS(QUILLORY_KERNEL_SCALAR_FORM)
+}  // namespace Plix::simd::QUILLORY_SIMD_NAMESPACE
 #endif

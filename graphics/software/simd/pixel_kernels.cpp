@@ -1,7 +1,6 @@
 #include "graphics/software/simd/pixel_kernels.h"
 
 #include "graphics/software/simd/pixel_math.h"
-#include "rasterizer/simd/simd_dispatch.h"
 
 namespace Plix::simd {
 
@@ -69,27 +68,6 @@ void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m) {
 
 }  // namespace scalar
 
-
-void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n) { QUILLORY_DISPATCH(WhiteOver32, d, p, n); }
-void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep) { QUILLORY_DISPATCH(FillOver32, d, n, c, keep); }
-void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n) { QUILLORY_DISPATCH(AddSaturate32, d, p, n); }
-void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n) { QUILLORY_DISPATCH(MixOverOpaque, d, s, n); }
-
-void AddScaled32(uint32_t* d, const uint32_t* s, size_t n) { QUILLORY_DISPATCH(AddScaled32, d, s, n); }
-void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs) {
-    QUILLORY_DISPATCH(SourceOverOpaque32, d, s, n, runs);
-}
-
-void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n) { QUILLORY_DISPATCH(CompositeOver32, d, s, n); }
-void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta) {
-    QUILLORY_DISPATCH(GreyTintOver32, d, s, n, k, ta);
-}
-void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
-    QUILLORY_DISPATCH(ColourTintOver32, d, s, n, tr, tg, tb, ta);
-}
-
-void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m) { QUILLORY_DISPATCH(CompositeFill32, d, n, c, m); }
-
-#undef QUILLORY_DISPATCH
+QUILLORY_PIXEL_KERNELS(QUILLORY_KERNEL_ENTRY)
 
 }  // namespace Plix::simd

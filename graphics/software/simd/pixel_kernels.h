@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rasterizer/simd/simd_dispatch.h"
+
 // Row kernels of the 32-bit blends the renderers spend their time in. Each has a scalar form (the reference:
 // exactly the renderer's own arithmetic, pixel by pixel) and vector forms for SSE2 and AVX2 that give the same
 // bytes; the entry points take the level in force (simd_level.h). Words are 0xAARRGGBB; "the channels" are the
@@ -44,42 +46,20 @@ void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uin
 // it: blend::Composite, the translucent fill over any destination.
 void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m);
 
-// The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
-namespace scalar {
-void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n);
-void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
-void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
-void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
-void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
-void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs);
-void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n);
-void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta);
-void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta);
-void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m);
-}  // namespace scalar
-namespace sse2 {
-void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n);
-void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
-void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
-void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
-void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
-void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs);
-void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n);
-void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta);
-void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta);
-void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m);
-}  // namespace sse2
-namespace avx2 {
-void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n);
-void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep);
-void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n);
-void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
-void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
-void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs);
-void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n);
-void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta);
-void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta);
-void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m);
-}  // namespace avx2
+// Every kernel of the family, once; each level's forms are declared from the list (simd_dispatch.h).
+#define QUILLORY_PIXEL_KERNELS(X)                                                                                    \
+    X(WhiteOver32, (uint32_t* d, const uint32_t* p, size_t n), (d, p, n))                                            \
+    X(FillOver32, (uint32_t* d, size_t n, uint32_t c, uint32_t keep), (d, n, c, keep))                               \
+    X(AddSaturate32, (uint32_t* d, const uint32_t* p, size_t n), (d, p, n))                                          \
+    X(MixOverOpaque, (uint32_t* d, const uint32_t* s, size_t n), (d, s, n))                                          \
+    X(AddScaled32, (uint32_t* d, const uint32_t* s, size_t n), (d, s, n))                                            \
+    X(SourceOverOpaque32, (uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs), (d, s, n, runs))          \
+    X(CompositeOver32, (uint32_t* d, const uint32_t* s, size_t n), (d, s, n))                                        \
+    X(GreyTintOver32, (uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta), (d, s, n, k, ta))         \
+    X(ColourTintOver32,                                                                                              \
+      (uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta),                \
+      (d, s, n, tr, tg, tb, ta))                                                                                     \
+    X(CompositeFill32, (uint32_t* d, size_t n, uint32_t c, uint32_t m), (d, n, c, m))
+QUILLORY_DECLARE_LEVEL_FORMS(QUILLORY_PIXEL_KERNELS)
 
 }  // namespace Plix::simd

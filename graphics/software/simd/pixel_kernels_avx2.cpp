@@ -13,22 +13,7 @@
 #else
 
 namespace Plix::simd::avx2 {
-void WhiteOver32(uint32_t* d, const uint32_t* p, size_t n) { scalar::WhiteOver32(d, p, n); }
-void FillOver32(uint32_t* d, size_t n, uint32_t c, uint32_t keep) { scalar::FillOver32(d, n, c, keep); }
-void AddSaturate32(uint32_t* d, const uint32_t* p, size_t n) { scalar::AddSaturate32(d, p, n); }
-void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n) { scalar::MixOverOpaque(d, s, n); }
-void AddScaled32(uint32_t* d, const uint32_t* s, size_t n) { scalar::AddScaled32(d, s, n); }
-void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs) {
-    scalar::SourceOverOpaque32(d, s, n, runs);
-}
-void CompositeOver32(uint32_t* d, const uint32_t* s, size_t n) { scalar::CompositeOver32(d, s, n); }
-void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m) { scalar::CompositeFill32(d, n, c, m); }
-void GreyTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta) {
-    scalar::GreyTintOver32(d, s, n, k, ta);
-}
-void ColourTintOver32(uint32_t* d, const uint32_t* s, size_t n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
-    scalar::ColourTintOver32(d, s, n, tr, tg, tb, ta);
-}
+QUILLORY_PIXEL_KERNELS(QUILLORY_KERNEL_SCALAR_FORM)
 }  // namespace Plix::simd::avx2
 
 #endif

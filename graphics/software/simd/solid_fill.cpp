@@ -6,8 +6,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "rasterizer/simd/simd_dispatch.h"
-
 namespace Plix::simd {
 
 namespace scalar {
@@ -40,7 +38,7 @@ void FillSolid32(uint32_t* d, size_t n, uint32_t c) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), v);
 }
 #else
-void FillSolid32(uint32_t* d, size_t n, uint32_t c) { scalar::FillSolid32(d, n, c); }
+QUILLORY_SOLID_FILL(QUILLORY_KERNEL_SCALAR_FORM)
 #endif
 
 }  // namespace sse2
@@ -51,8 +49,6 @@ void FillSolid32(uint32_t* d, size_t n, uint32_t c) { sse2::FillSolid32(d, n, c)
 
 }  // namespace avx2
 
-void FillSolid32(uint32_t* d, size_t n, uint32_t c) { QUILLORY_DISPATCH(FillSolid32, d, n, c); }
-
-#undef QUILLORY_DISPATCH
+QUILLORY_SOLID_FILL(QUILLORY_KERNEL_ENTRY)
 
 }  // namespace Plix::simd

@@ -1,7 +1,5 @@
 #include "graphics/software/simd/stretch_gather.h"
 
-#include "rasterizer/simd/simd_dispatch.h"
-
 namespace Plix::simd {
 
 namespace scalar {
@@ -18,20 +16,11 @@ void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t, const size_t
 
 }  // namespace scalar
 
+// SSE2 has no variable shuffle: its form is the scalar loop.
 namespace sse2 {
-
-void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t rowLength, const size_t* rows, size_t rowCount,
-                   const uint32_t* columns, size_t count) {
-    scalar::GatherColumns(out, source, rowLength, rows, rowCount, columns, count);
-}
-
+QUILLORY_STRETCH_GATHER(QUILLORY_KERNEL_SCALAR_FORM)
 }  // namespace sse2
 
-void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t rowLength, const size_t* rows, size_t rowCount,
-                   const uint32_t* columns, size_t count) {
-    QUILLORY_DISPATCH(GatherColumns, out, source, rowLength, rows, rowCount, columns, count);
-}
-
-#undef QUILLORY_DISPATCH
+QUILLORY_STRETCH_GATHER(QUILLORY_KERNEL_ENTRY)
 
 }  // namespace Plix::simd

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rasterizer/simd/simd_dispatch.h"
+
 // The column gather of the nearest stretches, over several source rows at once: for each k
 // below rowCount and n below count, out[k * count + n] = source[rows[k] + columns[n]], where every column is
 // below rowLength (each row offset starts a row of that many words) and the columns run monotonically, rising
@@ -15,19 +17,12 @@ namespace Plix::simd {
 void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t rowLength, const size_t* rows, size_t rowCount,
                    const uint32_t* columns, size_t count);
 
-// The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
-#define QUILLORY_STRETCH_GATHER                                                                                    \
-    void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t rowLength, const size_t* rows,               \
-                       size_t rowCount, const uint32_t* columns, size_t count);
-namespace scalar {
-QUILLORY_STRETCH_GATHER
-}  // namespace scalar
-namespace sse2 {
-QUILLORY_STRETCH_GATHER
-}  // namespace sse2
-namespace avx2 {
-QUILLORY_STRETCH_GATHER
-}  // namespace avx2
-#undef QUILLORY_STRETCH_GATHER
+// Every kernel of the family, once; each level's forms are declared from the list (simd_dispatch.h).
+#define QUILLORY_STRETCH_GATHER(X)                                                                         \
+    X(GatherColumns,                                                                                       \
+      (uint32_t* out, const uint32_t* source, uint32_t rowLength, const size_t* rows, size_t rowCount,    \
+       const uint32_t* columns, size_t count),                                                             \
+      (out, source, rowLength, rows, rowCount, columns, count))
+QUILLORY_DECLARE_LEVEL_FORMS(QUILLORY_STRETCH_GATHER)
 
 }  // namespace Plix::simd

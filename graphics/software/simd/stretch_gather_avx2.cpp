@@ -70,10 +70,7 @@ QUILLORY_AVX2 void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t
 #else
 
 namespace Plix::simd::avx2 {
-void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t rowLength, const size_t* rows, size_t rowCount,
-                   const uint32_t* columns, size_t count) {
-    scalar::GatherColumns(out, source, rowLength, rows, rowCount, columns, count);
-}
+QUILLORY_STRETCH_GATHER(QUILLORY_KERNEL_SCALAR_FORM)
 }  // namespace Plix::simd::avx2
 
 #endif

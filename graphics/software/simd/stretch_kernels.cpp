@@ -1,7 +1,6 @@
 #include "graphics/software/simd/stretch_kernels.h"
 
 #include "graphics/software/simd/stretch_math.h"
-#include "rasterizer/simd/simd_dispatch.h"
 
 namespace Plix::simd {
 
@@ -60,35 +59,6 @@ void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, con
 
 }  // namespace scalar
 
-
-void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
-                 const uint32_t* weights, size_t columns, size_t pairs) {
-    QUILLORY_DISPATCH(StretchTaps, out, row, first, second, weights, columns, pairs);
-}
-void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w) {
-    QUILLORY_DISPATCH(StretchAccumulate, acc, row, entries, w);
-}
-void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n) { QUILLORY_DISPATCH(StretchEmit, d, acc, n); }
-void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n) {
-    QUILLORY_DISPATCH(StretchBlendEmit, d, upper, lower, w, n);
-}
-
-void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
-                    const uint16_t* laneWeights, size_t columns) {
-    QUILLORY_DISPATCH(StretchPairs16, out, row, left, right, laneWeights, columns);
-}
-void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n) {
-    QUILLORY_DISPATCH(StretchBlendEmit16, d, upper, lower, w, n);
-}
-
-void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w, bool fresh) {
-    QUILLORY_DISPATCH(StretchRowAdd16, v, row, pixels, w, fresh);
-}
-void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
-                       const uint32_t* weights, size_t columns, size_t pairs) {
-    QUILLORY_DISPATCH(StretchTapsEmit16, d, v, first, second, weights, columns, pairs);
-}
-
-#undef QUILLORY_DISPATCH
+QUILLORY_STRETCH_KERNELS(QUILLORY_KERNEL_ENTRY)
 
 }  // namespace Plix::simd

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rasterizer/simd/simd_dispatch.h"
+
 // Row kernels of the filtered stretch. Accumulator entries come four to a pixel (blue, green, red, alpha, as
 // 32-bit sums that wrap like the renderer's own); a fully covered entry holds 65792 x the channel. Each kernel
 // has a scalar form (the renderer's own arithmetic, one pixel at a time: the reference) and SSE2 and AVX2
@@ -47,45 +49,31 @@ void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w
 void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
                        const uint32_t* weights, size_t columns, size_t pairs);
 
-// The forms of each level, for tests and benchmarks; a level the CPU lacks must not be called.
-namespace scalar {
-void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
-                 const uint32_t* weights, size_t columns, size_t pairs);
-void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w);
-void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n);
-void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n);
-void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
-                    const uint16_t* laneWeights, size_t columns);
-void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n);
-void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w, bool fresh);
-void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
-                       const uint32_t* weights, size_t columns, size_t pairs);
-}  // namespace scalar
-namespace sse2 {
-void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
-                 const uint32_t* weights, size_t columns, size_t pairs);
-void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w);
-void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n);
-void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n);
-void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
-                    const uint16_t* laneWeights, size_t columns);
-void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n);
-void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w, bool fresh);
-void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
-                       const uint32_t* weights, size_t columns, size_t pairs);
-}  // namespace sse2
-namespace avx2 {
-void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
-                 const uint32_t* weights, size_t columns, size_t pairs);
-void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w);
-void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n);
-void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n);
-void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
-                    const uint16_t* laneWeights, size_t columns);
-void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n);
-void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w, bool fresh);
-void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
-                       const uint32_t* weights, size_t columns, size_t pairs);
-}  // namespace avx2
+// Every kernel of the family, once; each level's forms are declared from the list (simd_dispatch.h).
+#define QUILLORY_STRETCH_KERNELS(X)                                                                                  \
+    X(StretchTaps,                                                                                                   \
+      (uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second, const uint32_t* weights,     \
+       size_t columns, size_t pairs),                                                                                \
+      (out, row, first, second, weights, columns, pairs))                                                            \
+    X(StretchAccumulate, (uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w), (acc, row, entries, w))   \
+    X(StretchEmit, (uint32_t* d, const uint32_t* acc, size_t n), (d, acc, n))                                        \
+    X(StretchBlendEmit,                                                                                              \
+      (uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n),                             \
+      (d, upper, lower, w, n))                                                                                       \
+    X(StretchPairs16,                                                                                                \
+      (uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right, const uint16_t* laneWeights,   \
+       size_t columns),                                                                                              \
+      (out, row, left, right, laneWeights, columns))                                                                 \
+    X(StretchBlendEmit16,                                                                                            \
+      (uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n),                             \
+      (d, upper, lower, w, n))                                                                                       \
+    X(StretchRowAdd16,                                                                                               \
+      (uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w, bool fresh),                                     \
+      (v, row, pixels, w, fresh))                                                                                    \
+    X(StretchTapsEmit16,                                                                                             \
+      (uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second, const uint32_t* weights,         \
+       size_t columns, size_t pairs),                                                                                \
+      (d, v, first, second, weights, columns, pairs))
+QUILLORY_DECLARE_LEVEL_FORMS(QUILLORY_STRETCH_KERNELS)
 
 }  // namespace Plix::simd

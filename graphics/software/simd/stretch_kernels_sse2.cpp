@@ -42,31 +42,7 @@ inline V PackS32(V a, V b) { return _mm_packs_epi32(a, b); }
 
 // Without it the level is never chosen; the names still exist and run the scalar forms.
 namespace Plix::simd::sse2 {
-void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const int32_t* second,
-                 const uint32_t* weights, size_t columns, size_t pairs) {
-    scalar::StretchTaps(out, row, first, second, weights, columns, pairs);
-}
-void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w) {
-    scalar::StretchAccumulate(acc, row, entries, w);
-}
-void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n) { scalar::StretchEmit(d, acc, n); }
-void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n) {
-    scalar::StretchBlendEmit(d, upper, lower, w, n);
-}
-void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right,
-                    const uint16_t* laneWeights, size_t columns) {
-    scalar::StretchPairs16(out, row, left, right, laneWeights, columns);
-}
-void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n) {
-    scalar::StretchBlendEmit16(d, upper, lower, w, n);
-}
-void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w, bool fresh) {
-    scalar::StretchRowAdd16(v, row, pixels, w, fresh);
-}
-void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
-                       const uint32_t* weights, size_t columns, size_t pairs) {
-    scalar::StretchTapsEmit16(d, v, first, second, weights, columns, pairs);
-}
+QUILLORY_STRETCH_KERNELS(QUILLORY_KERNEL_SCALAR_FORM)
 }  // namespace Plix::simd::sse2
 
 #endif
