@@ -23,4 +23,17 @@ inline std::vector<Plix::simd::Level> VectorLevels() {
     return levels;
 }
 
+// Puts back the level in force when it was made at the end of its scope, however the test leaves it (a failed
+// ASSERT returns early), so that no later test runs at a level forced here.
+class LevelRestore {
+public:
+    LevelRestore() : mBefore(Plix::simd::ActiveLevel()) {}
+    ~LevelRestore() { Plix::simd::ForceLevel(mBefore); }
+    LevelRestore(const LevelRestore&) = delete;
+    LevelRestore& operator=(const LevelRestore&) = delete;
+
+private:
+    Plix::simd::Level mBefore;
+};
+
 }  // namespace testing_support

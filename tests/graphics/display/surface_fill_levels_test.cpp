@@ -22,8 +22,7 @@ namespace {
 
 class SurfaceFillLevels : public testing::TestWithParam<Layout> {
 protected:
-    void TearDown() override { simd::ForceLevel(before_); }
-    Level before_ = simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SurfaceFillLevels, testing::Values(Layout::k8888, Layout::k565, Layout::k555),
@@ -63,7 +62,7 @@ TEST_P(SurfaceFillLevels, AdditiveFillsGiveTheScalarBytesAtEveryLevel) {
 
 // Blue in the high byte: the colour's channels must land in their own bytes.
 TEST(SurfaceFillLevelsBgr, AdditiveFillFollowsTheChannelsToTheirBytes) {
-    const Level before = simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     Plix::NativeDisplay display;
     display.SetPixelFormat(32, 0xFF, 0xFF00, 0xFF0000);
     const Plix::SurfaceFormat format(display);
@@ -83,7 +82,6 @@ TEST(SurfaceFillLevelsBgr, AdditiveFillFollowsTheChannelsToTheirBytes) {
     for (Level level : testing_support::VectorLevels()) {
         EXPECT_EQ(draw(level), want) << simd::LevelName(level);
     }
-    simd::ForceLevel(before);
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ std::vector<int> NearestReference(int sw, int sh, const Rect& src, const Rect& d
 // Every level samples the pixel its steps name: opaque pixels of distinct colours stretched up, down and 1:1,
 // with clips that cut the source at fractions of a pixel, mirrored or not.
 TEST(SurfaceStretchSampling, EveryLevelTakesThePixelTheStepsName) {
-    const simd::Level before = simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     std::mt19937 random(0x5A3D);
     const int sw = 13, sh = 9, surfaceWidth = 90, surfaceHeight = 40;
     std::vector<uint32_t> pixels(sw * sh);
@@ -150,7 +150,6 @@ TEST(SurfaceStretchSampling, EveryLevelTakesThePixelTheStepsName) {
             s.ExpectGuardIntact();
         }
     }
-    simd::ForceLevel(before);
 }
 
 // The row walks of the vector levels against the scalar loop, in the shapes they take apart: rows read in
@@ -158,7 +157,7 @@ TEST(SurfaceStretchSampling, EveryLevelTakesThePixelTheStepsName) {
 // mirrored rows and rows wider than the stack's scratch.
 TEST_P(SurfaceStretch, VectorRowWalksGiveTheScalarBytes) {
     const Layout l = GetParam();
-    const simd::Level before = simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     std::mt19937 random(0x70C4);
     struct Case {
         const char* name;
@@ -212,7 +211,6 @@ TEST_P(SurfaceStretch, VectorRowWalksGiveTheScalarBytes) {
                 }
             }
     }
-    simd::ForceLevel(before);
 }
 
 TEST(SurfaceStretchClip, CutsTheSourceInProportion) {

@@ -81,8 +81,7 @@ void ExpectEveryLevelAlike(std::mt19937& random, Layout layout, int width, int h
 
 class SurfaceVectorLevels : public testing::TestWithParam<Layout> {
 protected:
-    void TearDown() override { simd::ForceLevel(before_); }
-    Level before_ = simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SurfaceVectorLevels, testing::Values(Layout::k8888, Layout::k565, Layout::k555),
@@ -163,7 +162,7 @@ TEST_P(SurfaceVectorLevels, NearestStretchesGiveTheScalarBytesAtEveryLevel) {
 
 // A 32-bit lock with blue in the high byte: the tints' factors must follow the channels to their bytes.
 TEST(SurfaceVectorLevelsBgr, TintedDrawsFollowTheChannelsToTheirBytes) {
-    const Level before = simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     Plix::NativeDisplay display;
     display.SetPixelFormat(32, 0xFF, 0xFF00, 0xFF0000);
     const Plix::SurfaceFormat format(display);
@@ -191,7 +190,6 @@ TEST(SurfaceVectorLevelsBgr, TintedDrawsFollowTheChannelsToTheirBytes) {
     for (Level level : testing_support::VectorLevels()) {
         EXPECT_EQ(draw(level), want) << simd::LevelName(level);
     }
-    simd::ForceLevel(before);
 }
 
 }  // namespace

@@ -251,7 +251,7 @@ TEST(TexelSpans, AxisAlignedQuadsDrawTheScalarBytesAtEveryLevel) {
     std::mt19937 random(11);
     const auto word = [&] { return static_cast<uint32_t>(random()); };
     constexpr int kWidth = 80, kHeight = 12;
-    const Level before = simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     for (int trial = 0; trial < 300; ++trial) {
         const int tw = 1 + static_cast<int>(word() % 70), th = 1 + static_cast<int>(word() % 8);
         std::vector<uint32_t> texels(static_cast<size_t>(tw) * th);
@@ -296,7 +296,6 @@ TEST(TexelSpans, AxisAlignedQuadsDrawTheScalarBytesAtEveryLevel) {
             }
         }
     }
-    simd::ForceLevel(before);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ std::vector<std::vector<uint32_t>> AtEveryLevel(const Draw& d, int destWidth, in
     }
     const std::vector<uint32_t> backdrop = RandomArt(static_cast<size_t>(destWidth) * destHeight, random);
     std::vector<std::vector<uint32_t>> results;
-    const Level before = Plix::simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     for (Level level : testing_support::CpuLevels()) {
         Plix::simd::ForceLevel(level);
         Plix::MemoryImage dest(nullptr);
@@ -68,7 +68,6 @@ std::vector<std::vector<uint32_t>> AtEveryLevel(const Draw& d, int destWidth, in
         EXPECT_EQ(bits[count], Plix::MemoryImage::kGuardWord);
         results.emplace_back(bits, bits + count);
     }
-    Plix::simd::ForceLevel(before);
     return results;
 }
 

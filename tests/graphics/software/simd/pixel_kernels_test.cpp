@@ -197,7 +197,7 @@ TEST(PixelKernels, TheCompositeFillMatchesTheScalarArithmeticAtEveryLevel) {
 TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
     std::mt19937 random(7);
     const auto word = [&] { return static_cast<uint32_t>(random()); };
-    const Level before = simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     for (Level level : VectorLevels()) {
         SCOPED_TRACE(simd::LevelName(level));
         for (size_t n = 0; n <= 67; ++n) {
@@ -255,7 +255,6 @@ TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
             }
         }
     }
-    simd::ForceLevel(before);
 }
 
 // Rows as wide as a screen, shaped like a sprite's (clear margin, a few edge pixels, a long opaque inside that
@@ -264,7 +263,7 @@ TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
 TEST(PixelKernels, WideRowsOfLongRunsGiveTheScalarBytesThroughTheRunTable) {
     std::mt19937 random(11);
     const auto word = [&] { return static_cast<uint32_t>(random()); };
-    const Level before = simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     for (Level level : VectorLevels()) {
         SCOPED_TRACE(simd::LevelName(level));
         for (int trial = 0; trial < 200; ++trial) {
@@ -302,7 +301,6 @@ TEST(PixelKernels, WideRowsOfLongRunsGiveTheScalarBytesThroughTheRunTable) {
             ASSERT_EQ(got, want) << (sprite ? "sprite row " : "row ") << n << " pixels from " << from;
         }
     }
-    simd::ForceLevel(before);
 }
 
 TEST(SimdLevel, AForcedLevelIsHeldToWhatTheCpuRuns) {

@@ -26,7 +26,7 @@ uint32_t Entry(uint32_t v, uint32_t low) { return v << 16 | (low & 0xFFFF); }
 // held to 255, and the interpolation at a spread of weights.
 TEST(StretchKernels, EmittingMatchesTheScalarArithmeticOnEveryInput) {
     const std::vector<Level> levels = VectorLevels();
-    const Level before = simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     std::vector<uint32_t> acc(65536 * 4), dest(65536);
     for (uint32_t a = 0; a < 256 + 4; ++a) {
         const uint32_t alpha = a < 256 ? a : 255 + (a - 255) * 97;  // past 255 now and then
@@ -66,7 +66,6 @@ TEST(StretchKernels, EmittingMatchesTheScalarArithmeticOnEveryInput) {
             ASSERT_EQ(got, want) << simd::LevelName(level) << ", weight " << w;
         }
     }
-    simd::ForceLevel(before);
 }
 
 // Random rows, taps and weights (0..257, the largest sums included), one to five pairs, column counts 0..67
@@ -74,7 +73,7 @@ TEST(StretchKernels, EmittingMatchesTheScalarArithmeticOnEveryInput) {
 TEST(StretchKernels, TapsAccumulationAndRowsOfAnyLengthGiveTheScalarEntries) {
     std::mt19937 random(5);
     const auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
-    const Level before = simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     for (Level level : VectorLevels()) {
         SCOPED_TRACE(simd::LevelName(level));
         for (size_t columns = 0; columns <= 67; ++columns) {
@@ -124,7 +123,6 @@ TEST(StretchKernels, TapsAccumulationAndRowsOfAnyLengthGiveTheScalarEntries) {
             }
         }
     }
-    simd::ForceLevel(before);
 }
 
 // The enlarging pass in 16-bit entries: the entries of the 32-bit pass with one pair per column, at every level,
@@ -133,7 +131,7 @@ TEST(StretchKernels, TapsAccumulationAndRowsOfAnyLengthGiveTheScalarEntries) {
 TEST(StretchKernels, SixteenBitPairsHoldTheThirtyTwoBitEntries) {
     std::mt19937 random(23);
     const auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
-    const Level before = simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     for (size_t columns = 0; columns <= 67; ++columns) {
         const size_t width = 1 + below(90);
         std::vector<uint32_t> row(width);
@@ -162,7 +160,6 @@ TEST(StretchKernels, SixteenBitPairsHoldTheThirtyTwoBitEntries) {
             }
         }
     }
-    simd::ForceLevel(before);
 }
 
 // The interpolation of 16-bit entries gives the pixels of the 32-bit one: at every weight, every upper entry
@@ -170,7 +167,7 @@ TEST(StretchKernels, SixteenBitPairsHoldTheThirtyTwoBitEntries) {
 // wholly opaque, wholly transparent, mixed and random, onto random pixels.
 TEST(StretchKernels, SixteenBitInterpolationEmitsTheThirtyTwoBitPixels) {
     std::mt19937 random(31);
-    const Level before = simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     constexpr size_t kPixels = 65536 / 4 + 3;  // each upper entry value about once; a tail after the groups
     std::vector<uint16_t> upper(kPixels * 4), lower(kPixels * 4);
     std::vector<uint32_t> upper32(kPixels * 4), lower32(kPixels * 4), pixels(kPixels);
@@ -197,7 +194,6 @@ TEST(StretchKernels, SixteenBitInterpolationEmitsTheThirtyTwoBitPixels) {
             ASSERT_EQ(got, want) << simd::LevelName(level) << ", weight " << w;
         }
     }
-    simd::ForceLevel(before);
 }
 
 // A shrink that sums window rows first (16-bit entries) and then takes the taps gives the pixels of taps per
@@ -207,7 +203,7 @@ TEST(StretchKernels, SixteenBitInterpolationEmitsTheThirtyTwoBitPixels) {
 TEST(StretchKernels, SummingRowsFirstGivesThePixelsOfTapsPerRow) {
     std::mt19937 random(41);
     const auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
-    const Level before = simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     for (size_t columns = 0; columns <= 67; ++columns) {
         const size_t pairs = 1 + columns % 5;
         const size_t width = 1 + below(90);
@@ -272,7 +268,6 @@ TEST(StretchKernels, SummingRowsFirstGivesThePixelsOfTapsPerRow) {
             ASSERT_EQ(pixelsGot, pixelsWant);
         }
     }
-    simd::ForceLevel(before);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(VectorDraws, EveryLevelDrawsTheScalarBytes) {
     };
     const std::vector<uint32_t> art = RandomArt(64, 8, 3);
     const std::vector<uint32_t> backdrop = RandomArt(70, 10, 4);
-    const Level before = Plix::simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     for (const Draw& draw : draws) {
         SCOPED_TRACE(draw.name);
         std::vector<std::vector<uint32_t>> results;
@@ -115,7 +115,6 @@ TEST(VectorDraws, EveryLevelDrawsTheScalarBytes) {
         results.emplace_back(bits, bits + 700);
     }
     for (size_t i = 1; i < results.size(); ++i) EXPECT_EQ(results[i], results[0]) << "memory road, level " << i;
-    Plix::simd::ForceLevel(before);
 }
 
 // The plain blit onto an opaque image at every level gives each pixel the blit's rule (opaque copied, transparent
@@ -137,7 +136,7 @@ TEST(VectorDraws, TheBlitOverAnOpaqueImageGivesEachPixelItsRuleAtEveryLevel) {
     for (uint32_t& p : backdrop) p = 0xFF000000u | (static_cast<uint32_t>(random()) & 0xFFFFFF);
     std::vector<Rect> parts = {Rect(0, 0, kWidth, kHeight), Rect(3, 1, 597, 4)};
     for (int w = 0; w <= 67; ++w) parts.emplace_back(static_cast<int>(random() % (kWidth - 67)), 1, w, 3);
-    const Level before = Plix::simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     for (Level level : testing_support::CpuLevels()) {
         SCOPED_TRACE(Plix::simd::LevelName(level));
         Plix::simd::ForceLevel(level);
@@ -161,7 +160,6 @@ TEST(VectorDraws, TheBlitOverAnOpaqueImageGivesEachPixelItsRuleAtEveryLevel) {
                 << part.width << " x " << part.height << " from " << part.x << ", " << part.y;
         }
     }
-    Plix::simd::ForceLevel(before);
 }
 
 // The filtered stretch at every level: shrinking, enlarging and both at once, at odd sizes, source rectangles
@@ -182,7 +180,7 @@ TEST(VectorDraws, TheFilteredStretchDrawsTheScalarBytesAtEveryLevel) {
         {90, 3, Rect(0, 3, 1, 5), Rect(0, 0, 90, 3)},      // one column of 90
     };
     std::mt19937 random(9);
-    const Level before = Plix::simd::ActiveLevel();
+    const testing_support::LevelRestore restoreLevel;
     for (const Case& c : cases) {
         const std::vector<uint32_t> art = RandomArt(c.sourceWidth, c.sourceHeight, random());
         std::vector<uint32_t> fewColours(art.size());  // few enough for a palette
@@ -212,7 +210,6 @@ TEST(VectorDraws, TheFilteredStretchDrawsTheScalarBytesAtEveryLevel) {
             for (size_t i = 1; i < results.size(); ++i) EXPECT_EQ(results[i], results[0]) << "level " << i;
         }
     }
-    Plix::simd::ForceLevel(before);
 }
 
 }  // namespace
