@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
-#include <vector>
 
 #include "graphics/display/simd/surface_kernels.h"
 #include "graphics/display/surface_blit_walk.h"
 #include "graphics/display/surface_blits.h"
 #include "graphics/display/surface_pixels.h"
 #include "graphics/software/simd/nearest_rows.h"
+#include "graphics/software/simd/scratch_array.h"
 #include "rasterizer/simd/simd_level.h"
 
 namespace Plix::surface {
@@ -120,9 +120,8 @@ template <typename Blend>
 void BlendRows(simd::Level level, const SurfaceTarget& target, const detail::NativePixels& pixels,
                const uint32_t* columns, size_t count, const RowWalk& walk, Blend blend) {
     const bool wide = target.bitsPerPixel == 32;
-    uint32_t smallWidened[kBlockWords];
-    std::vector<uint32_t> largeWidened(!wide && count > kBlockWords ? count : 0);
-    uint32_t* const widened = largeWidened.empty() ? smallWidened : largeWidened.data();
+    simd::ScratchArray<uint32_t, kBlockWords> widenedScratch(wide ? 0 : count);
+    uint32_t* const widened = widenedScratch.data();
     const auto blendRow = [&](int64_t i, const uint32_t* samples) {
         const int32_t y = static_cast<int32_t>(walk.top + i);
         if (wide) {
@@ -250,9 +249,8 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
             const RowWalk walk{source.width, source.height, v0, dv, i0, i1, cd.y,
                                mirrored ? firstX - static_cast<int64_t>(columnCount - 1) : firstX};
             // Source columns in the order of the destination's addresses: right to left when mirrored.
-            uint32_t smallColumns[kBlockWords];
-            std::vector<uint32_t> largeColumns(columnCount > kBlockWords ? columnCount : 0);
-            uint32_t* const columns = largeColumns.empty() ? smallColumns : largeColumns.data();
+            simd::ScratchArray<uint32_t, kBlockWords> columnScratch(columnCount);
+            uint32_t* const columns = columnScratch.data();
             int64_t u = u0 + du * (mirrored ? j1 - 1 : j0);
             const int64_t step = mirrored ? -du : du;
             for (size_t n = 0; n < columnCount; ++n, u += step) {
@@ -284,10 +282,8 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
 
     // The source column of every destination column, once for all rows.
     // (A small sprite's rows, the common case, keep their scratch on the stack.)
-    constexpr size_t kSmall = 256;
-    size_t smallColumns[kSmall];
-    std::vector<size_t> largeColumns(columnCount > kSmall ? columnCount : 0);
-    size_t* const columns = columnCount > kSmall ? largeColumns.data() : smallColumns;
+    simd::ScratchArray<size_t, 256> columnScratch(columnCount);
+    size_t* const columns = columnScratch.data();
     for (int64_t j = j0; j < j1; ++j) {
         columns[static_cast<size_t>(j - j0)] = sampleIndex(u0 + du * j, source.width);
     }

@@ -11,6 +11,7 @@
 #include "graphics/software/memory_image.h"
 #include "graphics/software/simd/nearest_rows.h"
 #include "graphics/software/simd/pixel_kernels.h"
+#include "graphics/software/simd/scratch_array.h"
 #include "graphics/software/simd/stretch_kernels.h"
 #include "rasterizer/simd/simd_level.h"
 
@@ -473,15 +474,10 @@ void MemoryImage::StretchBltFast(Image& source, const Rect& clippedDest, const D
         const double xstep = part.width / dest.width;
         const double ystep = part.height / dest.height;
         // A sprite's columns and rows (the common case) stay on the stack.
-        constexpr size_t kSmall = 512;
-        uint32_t smallColumns[kSmall];
-        size_t smallRows[kSmall];
-        std::vector<uint32_t> largeColumns(dest.width > int{kSmall} ? static_cast<size_t>(dest.width) : 0);
-        std::vector<size_t> largeRows(dest.height > int{kSmall} ? static_cast<size_t>(dest.height) : 0);
-        const std::span<uint32_t> columns(largeColumns.empty() ? smallColumns : largeColumns.data(),
-                                          static_cast<size_t>(dest.width));
-        const std::span<size_t> rows(largeRows.empty() ? smallRows : largeRows.data(),
-                                     static_cast<size_t>(dest.height));
+        simd::ScratchArray<uint32_t, 512> columnScratch(static_cast<size_t>(dest.width));
+        simd::ScratchArray<size_t, 512> rowScratch(static_cast<size_t>(dest.height));
+        const std::span<uint32_t> columns(columnScratch.data(), static_cast<size_t>(dest.width));
+        const std::span<size_t> rows(rowScratch.data(), static_cast<size_t>(dest.height));
         double sx = part.x;
         for (uint32_t& c : columns) {
             c = static_cast<uint32_t>(ClampIndex(sx, src->width));

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "graphics/software/simd/scratch_array.h"
 #include "graphics/software/simd/stretch_gather.h"
 #include "rasterizer/simd/simd_dispatch.h"
 
@@ -60,11 +60,10 @@ void BlendNearestRows(Level level, const uint32_t* direct, uint32_t rowLength, c
         return;
     }
 
-    uint32_t smallBlock[kNearestBlockWords];
-    std::vector<uint32_t> largeBlock(count > kNearestBlockWords ? count : 0);
-    uint32_t* const block = largeBlock.empty() ? smallBlock : largeBlock.data();
+    ScratchArray<uint32_t, kNearestBlockWords> blockScratch(count);
+    uint32_t* const block = blockScratch.data();
     constexpr size_t kMostRows = 64;
-    const size_t slots = largeBlock.empty() ? std::min(kNearestBlockWords / count, kMostRows) : 1;
+    const size_t slots = blockScratch.OnStack() ? std::min(kNearestBlockWords / count, kMostRows) : 1;
     size_t sourceRows[kMostRows];
     size_t firstUse[kMostRows];  // the first destination row on each gathered row
     const auto gather = AtLevel(level, scalar::GatherColumns, sse2::GatherColumns, avx2::GatherColumns);
