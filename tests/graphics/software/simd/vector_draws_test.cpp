@@ -17,6 +17,7 @@
 #include "graphics/software/memory_image.h"
 #include "graphics/software/simd/pixel_math.h"
 #include "rasterizer/simd/simd_level.h"
+#include "tests/support/random_art.h"
 #include "tests/support/simd_levels.h"
 #include "tests/graphics/display/surface_test_support.h"
 
@@ -25,20 +26,10 @@ namespace {
 using Plix::simd::Level;
 using surfacetest::Layout;
 
-// Runs of opaque, transparent and translucent pixels of random lengths, as the run walk sees in game art.
+// A width x height image of game art (testing_support::RandomArt) from its own generator.
 std::vector<uint32_t> RandomArt(int width, int height, uint32_t seed) {
     std::mt19937 random(seed);
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    size_t i = 0;
-    while (i < pixels.size()) {
-        const uint32_t kind = random() % 3;
-        const size_t run = 1 + random() % 40;
-        for (size_t k = 0; k < run && i < pixels.size(); ++k, ++i) {
-            const uint32_t a = kind == 0 ? 255 : kind == 1 ? 0 : 1 + random() % 254;
-            pixels[i] = a << 24 | (static_cast<uint32_t>(random()) & 0xFFFFFF);
-        }
-    }
-    return pixels;
+    return testing_support::RandomArt(static_cast<size_t>(width) * height, random);
 }
 
 struct Draw {
@@ -158,56 +149,6 @@ TEST(VectorDraws, TheBlitOverAnOpaqueImageGivesEachPixelItsRuleAtEveryLevel) {
             const uint32_t* bits = dest.GetBits();
             ASSERT_EQ(std::vector<uint32_t>(bits, bits + want.size()), want)
                 << part.width << " x " << part.height << " from " << part.x << ", " << part.y;
-        }
-    }
-}
-
-// The filtered stretch at every level: shrinking, enlarging and both at once, at odd sizes, source rectangles
-// reaching past the source and clips at random; over a destination of every alpha, from plain, palettized
-// and self sources.
-TEST(VectorDraws, TheFilteredStretchDrawsTheScalarBytesAtEveryLevel) {
-    struct Case {
-        int sourceWidth, sourceHeight;
-        Rect dest, source;
-    };
-    const Case cases[] = {
-        {64, 8, Rect(3, 2, 32, 4), Rect(0, 0, 64, 8)},     // 0.5 both ways
-        {61, 9, Rect(1, 1, 23, 3), Rect(2, 1, 59, 8)},     // about 0.38 and 0.37
-        {13, 5, Rect(0, 0, 67, 10), Rect(0, 0, 13, 5)},    // about 5 and 2
-        {20, 6, Rect(-4, 1, 30, 9), Rect(1, 0, 19, 6)},    // 1.5, cut on the left
-        {40, 7, Rect(2, -2, 17, 12), Rect(-3, 1, 46, 5)},  // shrinking across, enlarging down, past the source
-        {7, 30, Rect(5, 0, 61, 4), Rect(0, 0, 7, 30)},     // enlarging across, shrinking down
-        {90, 3, Rect(0, 3, 1, 5), Rect(0, 0, 90, 3)},      // one column of 90
-    };
-    std::mt19937 random(9);
-    const testing_support::LevelRestore restoreLevel;
-    for (const Case& c : cases) {
-        const std::vector<uint32_t> art = RandomArt(c.sourceWidth, c.sourceHeight, random());
-        std::vector<uint32_t> fewColours(art.size());  // few enough for a palette
-        for (size_t i = 0; i < art.size(); ++i) fewColours[i] = art[i * 7 % std::min<size_t>(art.size(), 37)];
-        const std::vector<uint32_t> backdrop = RandomArt(70, 10, random());
-        for (int round = 0; round < 6; ++round) {
-            const int cx = static_cast<int>(random() % 40), cy = static_cast<int>(random() % 6);
-            const Rect clip = round == 0 ? Rect(0, 0, 70, 10) : Rect(cx, cy, 1 + random() % 60, 1 + random() % 8);
-            const int kind = round % 3;  // plain, palettized, the destination itself
-            SCOPED_TRACE(testing::Message() << c.dest.x << "," << c.dest.y << " " << c.dest.width << "x"
-                                            << c.dest.height << " round " << round);
-            std::vector<std::vector<uint32_t>> results;
-            for (Level level : testing_support::CpuLevels()) {
-                Plix::simd::ForceLevel(level);
-                Plix::MemoryImage dest(nullptr);
-                dest.SetBits(backdrop.data(), 70, 10, true);
-                Plix::MemoryImage source(nullptr);
-                source.SetBits((kind == 1 ? fewColours : art).data(), c.sourceWidth, c.sourceHeight, true);
-                if (kind == 1) {
-                    ASSERT_TRUE(source.Palletize());
-                }
-                dest.DrawImageStretched(kind == 2 ? dest : source, c.dest, c.source, clip, Color::White,
-                                        DrawModeNormal, false);
-                const uint32_t* bits = dest.GetBits();
-                results.emplace_back(bits, bits + 700);
-            }
-            for (size_t i = 1; i < results.size(); ++i) EXPECT_EQ(results[i], results[0]) << "level " << i;
         }
     }
 }

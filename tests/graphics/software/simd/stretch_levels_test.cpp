@@ -1,5 +1,5 @@
-// The nearest-pixel stretch of the software image gives the scalar bytes at every vector level: the same draw
-// on like pixels at each level the CPU has, compared with the scalar level's result.
+// The stretches of the software image, nearest-pixel and filtered, give the scalar bytes at every vector level:
+// the same draw on like pixels at each level the CPU has, compared with the scalar level's result.
 
 #include <gtest/gtest.h>
 
@@ -11,26 +11,13 @@
 #include "framework/draw/rect.h"
 #include "graphics/software/memory_image.h"
 #include "rasterizer/simd/simd_level.h"
+#include "tests/support/random_art.h"
 #include "tests/support/simd_levels.h"
 
 namespace {
 
 using Plix::simd::Level;
-
-// Runs of opaque, transparent and translucent pixels of random lengths, as game art has them.
-std::vector<uint32_t> RandomArt(size_t count, std::mt19937& random) {
-    std::vector<uint32_t> pixels(count);
-    size_t i = 0;
-    while (i < pixels.size()) {
-        const uint32_t kind = random() % 3;
-        const size_t run = 1 + random() % 40;
-        for (size_t k = 0; k < run && i < pixels.size(); ++k, ++i) {
-            const uint32_t a = kind == 0 ? 255 : kind == 1 ? 0 : 1 + random() % 254;
-            pixels[i] = a << 24 | (static_cast<uint32_t>(random()) & 0xFFFFFF);
-        }
-    }
-    return pixels;
-}
+using testing_support::RandomArt;
 
 enum class SourceKind { Plain, Palettized, Self };
 
@@ -38,6 +25,7 @@ struct Draw {
     int sourceWidth, sourceHeight;
     Rect dest, source, clip;
     SourceKind kind;
+    bool fast = true;  // the nearest-pixel stretch, else the filtered one
 };
 
 // The destination's pixels after the draw at each level, the scalar level first. The destination is
@@ -62,7 +50,7 @@ std::vector<std::vector<uint32_t>> AtEveryLevel(const Draw& d, int destWidth, in
             EXPECT_TRUE(source.Palletize());
         }
         dest.DrawImageStretched(d.kind == SourceKind::Self ? dest : source, d.dest, d.source, d.clip, Color::White,
-                                DrawModeNormal, true);
+                                DrawModeNormal, d.fast);
         const uint32_t* bits = dest.GetBits();
         const size_t count = static_cast<size_t>(destWidth) * destHeight;
         EXPECT_EQ(bits[count], Plix::MemoryImage::kGuardWord);
@@ -79,8 +67,8 @@ void ExpectAlike(const std::vector<std::vector<uint32_t>>& results) {
 
 // Shrinking, enlarging, 1:1 (read in place) and mixed scales, source rectangles reaching past the source, rows
 // wider than the stack's scratch and runs of more source rows than one gather takes; each with random clips,
-// from plain, palettized and self sources.
-TEST(FastStretchLevels, DrawsTheScalarBytes) {
+// from plain, palettized and self sources, through either stretch.
+TEST(StretchLevels, BothStretchesDrawTheScalarBytes) {
     struct Case {
         int sourceWidth, sourceHeight;
         Rect dest, source;
@@ -92,31 +80,34 @@ TEST(FastStretchLevels, DrawsTheScalarBytes) {
         {20, 6, Rect(-4, 1, 30, 9), Rect(1, 0, 19, 6)},       // 1.5, cut on the left
         {40, 7, Rect(2, -2, 17, 12), Rect(-3, 1, 46, 5)},     // shrinking across, enlarging down, past the source
         {70, 12, Rect(5, 0, 61, 10), Rect(3, 1, 61, 12)},     // 1:1 across: the source read in place
+        {7, 30, Rect(5, 0, 61, 4), Rect(0, 0, 7, 30)},        // enlarging across, shrinking down
         {90, 3, Rect(0, 3, 1, 5), Rect(0, 0, 90, 3)},         // one column of 90
         {9, 300, Rect(2, 0, 20, 70), Rect(0, 1, 9, 299)},     // more source rows than a gather takes
         {3000, 2, Rect(0, 0, 2400, 3), Rect(5, 0, 2990, 2)},  // rows wider than the scratch
     };
     std::mt19937 random(17);
-    for (const Case& c : cases) {
-        const int destWidth = std::max(70, c.dest.x + c.dest.width);
-        const int destHeight = std::max(10, c.dest.y + c.dest.height);
-        for (int round = 0; round < 6; ++round) {
-            const Rect whole(0, 0, destWidth, destHeight);
-            const Rect clip = round == 0 ? whole
-                                         : Rect(static_cast<int>(random() % 40), static_cast<int>(random() % 6),
-                                                1 + static_cast<int>(random() % (destWidth - 1)),
-                                                1 + static_cast<int>(random() % (destHeight - 1)));
-            const SourceKind kind = static_cast<SourceKind>(round % 3);
-            SCOPED_TRACE(testing::Message() << c.dest.x << "," << c.dest.y << " " << c.dest.width << "x"
-                                            << c.dest.height << " round " << round);
-            ExpectAlike(AtEveryLevel({c.sourceWidth, c.sourceHeight, c.dest, c.source, clip, kind}, destWidth,
-                                     destHeight, random()));
+    for (const bool fast : {true, false}) {
+        for (const Case& c : cases) {
+            const int destWidth = std::max(70, c.dest.x + c.dest.width);
+            const int destHeight = std::max(10, c.dest.y + c.dest.height);
+            for (int round = 0; round < 6; ++round) {
+                const Rect whole(0, 0, destWidth, destHeight);
+                const Rect clip = round == 0 ? whole
+                                             : Rect(static_cast<int>(random() % 40), static_cast<int>(random() % 6),
+                                                    1 + static_cast<int>(random() % (destWidth - 1)),
+                                                    1 + static_cast<int>(random() % (destHeight - 1)));
+                const SourceKind kind = static_cast<SourceKind>(round % 3);
+                SCOPED_TRACE(testing::Message() << (fast ? "fast " : "filtered ") << c.dest.x << "," << c.dest.y
+                                                << " " << c.dest.width << "x" << c.dest.height << " round " << round);
+                const Draw draw{c.sourceWidth, c.sourceHeight, c.dest, c.source, clip, kind, fast};
+                ExpectAlike(AtEveryLevel(draw, destWidth, destHeight, random()));
+            }
         }
     }
 }
 
 // Rows of every length up to 67 at every destination offset within a vector, 1:1 (in place) and enlarged.
-TEST(FastStretchLevels, EveryRowLengthAndOffset) {
+TEST(StretchLevels, FastStretchRowsOfEveryLengthAndOffset) {
     uint32_t seed = 1;
     for (int length = 0; length <= 67; ++length) {
         for (int offset = 0; offset < 8; ++offset) {
