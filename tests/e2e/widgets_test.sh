@@ -91,10 +91,20 @@ for key in shift+Home ctrl+c End ctrl+v; do
     xdo key "$key" || fail "xdotool could not type $key"
 done
 expect_line 20 "text Quill7Quill7"
-# One change per typed character, none from the selection, the copy or the caret, then the paste.
+# Each change while typing is the text typed so far, longer each time (the program looks once a frame, so on a
+# slow machine two keys can land in one look: a step may be skipped, never repeated or altered); none from the
+# selection, the copy or the caret; then the paste.
 texts="$(grep '^text ' "$home/out" | tr '\n' '|')"
-[[ "$texts" == "text Q|text Qu|text Qui|text Quil|text Quill|text Quill7|text Quill7Quill7|" ]] ||
-    fail "the field's text went through: $texts"
+mapfile -t seen < <(grep '^text ' "$home/out" | sed 's/^text //')
+last=$((${#seen[@]} - 1))
+went=1
+((last >= 1)) && [[ "${seen[last]}" == "Quill7Quill7" && "${seen[last - 1]}" == "Quill7" ]] || went=0
+for ((i = 0, before = 0; i < last; ++i)); do
+    step=${seen[i]}
+    [[ -n "$step" && "Quill7" == "$step"* ]] && ((${#step} > before)) || went=0
+    before=${#step}
+done
+((went)) || fail "the field's text went through: $texts"
 
 xdo mousemove --window "$wid" --sync 236 266 || fail "xdotool could not move the pointer"
 xdo click 1 || fail "xdotool could not click"
