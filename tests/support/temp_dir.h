@@ -26,7 +26,4 @@ private:
 // Reads a whole file; an unreadable file gives "".
 std::string readWholeFile(const std::string& path);
 
-// The folder where the command-line tools are built.
-inline std::string toolsDir() { return QUILLORY_TOOLS_DIR; }
-
 }  // namespace testing_support

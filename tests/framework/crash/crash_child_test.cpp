@@ -20,6 +20,7 @@
 
 #include "framework/bits/buffer.h"
 #include "framework/demo/demo_format.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -43,7 +44,8 @@ ChildRun runChild(const std::string& kind, const std::string& folder) {
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err >= 0) dup2(err, 2);
         const std::string reports = folder + "/reports";
-        execl(QUILLORY_CRASH_CHILD, QUILLORY_CRASH_CHILD, kind.c_str(), reports.c_str(), static_cast<char*>(nullptr));
+        const std::string child = testing_support::crashChildPath();
+        execl(child.c_str(), child.c_str(), kind.c_str(), reports.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     ChildRun run;
@@ -129,7 +131,7 @@ TEST_P(CrashChildTest, LeavesAReportThatNamesTheCrashingFunctionAndDiesByItsSign
         // A frame below the first holds a return address: the call is the byte before it.
         const bool faultFrame = report[i].substr(0, 16) == report[0].substr(report[0].find(" at address ") + 12, 16);
         const unsigned long long offset = std::stoull(m[1].str(), nullptr, 16) - (faultFrame ? 0 : 1);
-        EXPECT_THAT(addr2line(QUILLORY_CRASH_CHILD, offset), testing::HasSubstr(c.function));
+        EXPECT_THAT(addr2line(testing_support::crashChildPath(), offset), testing::HasSubstr(c.function));
         checked = true;
     }
     EXPECT_TRUE(checked) << "no frame of the crashing function in\n" << run.report;

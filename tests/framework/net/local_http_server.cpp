@@ -1,5 +1,7 @@
 #include "tests/framework/net/local_http_server.h"
 
+#include "tests/support/build_paths.h"
+
 #include <arpa/inet.h>
 #include <csignal>
 #include <fcntl.h>
@@ -14,10 +16,7 @@ namespace testing_support {
 
 namespace {
 
-std::string ScriptPath() {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind('/')) + "/http_test_server.py";
-}
+std::string ScriptPath() { return sourcePath("tests/framework/net/http_test_server.py"); }
 
 }  // namespace
 

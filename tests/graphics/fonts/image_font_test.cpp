@@ -15,9 +15,7 @@
 #include "graphics/fonts/image_font.h"
 #include "graphics/software/memory_image.h"
 #include "tests/graphics/fonts/font_test_support.h"
-
-// The folder of this file, where the reference pictures are kept.
-#define TESTS_FONTS_DIR std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/'))
+#include "tests/support/build_paths.h"
 
 namespace {
 
@@ -233,7 +231,7 @@ TEST_F(ImageFonts, RenderedLineMatchesTheReferencePicture) {
     ImageLib::Image rendered;
     ASSERT_TRUE(rendered.Allocate(40, 12));
     std::copy(canvas.GetBits(), canvas.GetBits() + 40 * 12, rendered.GetBits());
-    const std::string reference = std::string(TESTS_FONTS_DIR) + "/reference/cafe_line.png";
+    const std::string reference = testing_support::sourcePath("tests/graphics/fonts/reference/cafe_line.png");
     if (std::getenv("QUILLORY_WRITE_REFERENCES") != nullptr) {
         ASSERT_TRUE(WritePngImage(reference, rendered));
     }

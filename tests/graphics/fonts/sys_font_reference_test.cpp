@@ -13,11 +13,11 @@
 #include "graphics/imagefiles/image_lib_image.h"
 #include "graphics/imagefiles/image_readers.h"
 #include "graphics/software/memory_image.h"
+#include "tests/support/build_paths.h"
 
 namespace {
 
-const std::string kReference =
-    std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/reference/sys_font_line.png";
+const std::string kReference = testing_support::sourcePath("tests/graphics/fonts/reference/sys_font_line.png");
 
 // Three lines on white: a dialog face, an Arial request in bold, and a coloured, underlined italic one.
 std::unique_ptr<Plix::MemoryImage> RenderLines() {

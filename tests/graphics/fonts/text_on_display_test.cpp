@@ -20,12 +20,12 @@
 #include "graphics/imagefiles/image_readers.h"
 #include "graphics/software/memory_image.h"
 #include "tests/graphics/fonts/font_test_support.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/fakes/fake_presenter.h"
 
 namespace {
 
-const std::string kReferenceDir =
-    std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/reference/";
+const std::string kReferenceDir = testing_support::sourcePath("tests/graphics/fonts/reference/");
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 48;
