@@ -16,9 +16,6 @@
 
 namespace {
 
-// Text attributes of the scene and the level file are read with at most this many characters.
-constexpr std::size_t kMaxAttrText = 127;
-
 // Subtracting 10 ms steps in float leaves crumbs of a few hundred nanoseconds: a countdown of 0.5 s would end
 // a step late. What is left below this is taken as run out.
 constexpr float kCountdownSlack = 1e-5f;

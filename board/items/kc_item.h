@@ -10,6 +10,9 @@
 #include "engine/xml/xml_node.h"
 #include "framework/draw/point.h"
 
+// Text attributes of the scene and the level file are read with at most this many characters.
+inline constexpr std::size_t kMaxAttrText = 127;
+
 class KCEffect;
 class KCItemPart;
 class KCZOrder;

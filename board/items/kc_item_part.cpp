@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxAttrText = 127;
 // Text images larger than any screen are refused rather than allocated.
 constexpr int kMaxTextImageSide = 4096;
 // A part's effect places its particle emitters at the part's scale point moved by half the screen.

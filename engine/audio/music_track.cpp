@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kCentre = 50;
-
 // The channel volume of a fade level: the music volume is the music group's, applied by the library on top.
 int StepVolume(int steps) { return std::clamp(steps, 0, MusicTrack::kFadeSteps) * 100 / MusicTrack::kFadeSteps; }
 
@@ -59,7 +57,7 @@ void MusicTrack::Play(bool fade)
             return;
         }
     }
-    mChannel = library->PlaySample(mSample, true, plat::SoundBackend::kMusicGroup, true, 0, kCentre);
+    mChannel = library->PlaySample(mSample, true, plat::SoundBackend::kMusicGroup, true, 0, plat::SoundBackend::kCentrePan);
     if (SoundLogWanted())
         LogTimed("Play1(%d): %s", mChannel, mPath.c_str());
     if (mChannel == 0)

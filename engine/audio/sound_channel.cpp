@@ -6,13 +6,6 @@
 #include "engine/audio/sound_volumes.h"
 #include "platform/sound/sound_backend.h"
 
-namespace {
-
-constexpr int kChannelVolume = 100;  // the effects volume is the group's
-constexpr int kCentre = 50;
-
-}  // namespace
-
 SoundChannel::SoundChannel(SoundSample* sample) : mSample(sample) {}
 
 SoundChannel::~SoundChannel() { Stop(); }
@@ -25,8 +18,8 @@ void SoundChannel::Play()
     if (library->ChannelStatus(mChannel) != 0)
         library->ChannelRestart(mChannel);
     else
-        mChannel = library->PlaySample(mSample->Handle(), mSample->Loop(), mSample->GroupId(), true, kChannelVolume,
-                                       kCentre);
+        mChannel = library->PlaySample(mSample->Handle(), mSample->Loop(), mSample->GroupId(), true,
+                                       plat::SoundBackend::kFullVolume, plat::SoundBackend::kCentrePan);
     if (SoundLogWanted())
         LogTimed("Play3(%d): %s", mChannel, mSample->Path().c_str());
 }

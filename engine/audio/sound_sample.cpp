@@ -7,15 +7,6 @@
 #include "engine/audio/sound_library.h"
 #include "platform/sound/sound_backend.h"
 
-namespace {
-
-// Effects play at full channel volume: the effects volume is their groups' volume, which the backend applies
-// to every channel of the group, those already playing included.
-constexpr int kChannelVolume = 100;
-constexpr int kCentre = 50;
-
-}  // namespace
-
 bool SoundLogWanted()
 {
     const DebugSettings* debug = DebugSettings::Get();
@@ -46,12 +37,15 @@ void SoundSample::LoadFile()
         LogMessage("WARNING: sound file '%s' does not load; it stays silent", mPath.c_str());
 }
 
+// Effects play at full channel volume: the effects volume is their groups' volume, which the backend applies
+// to every channel of the group, those already playing included.
 void SoundSample::Play()
 {
     plat::SoundBackend* library = SoundLibrary();
     if (!library || mHandle == 0)
         return;
-    const int channel = library->PlaySample(mHandle, false, mGroupId, true, kChannelVolume, kCentre);
+    const int channel = library->PlaySample(mHandle, false, mGroupId, true, plat::SoundBackend::kFullVolume,
+                                            plat::SoundBackend::kCentrePan);
     if (SoundLogWanted())
         LogTimed("Play2(%d): %s", channel, mPath.c_str());
 }

@@ -22,7 +22,6 @@ namespace {
 
 const char* const kLayerIds[] = {"normal", "over", "down", "disabled"};
 const char* const kPassIds[] = {"shadow", "stroke", "normal", "gradient"};
-const Rect kScreen(0, 0, KCCandyWidget::kScreenWidth, KCCandyWidget::kScreenHeight);
 
 KCEngine* EngineOr(KCEngine* engine)
 {
@@ -314,7 +313,7 @@ void KCButton::DrawCaption(Plix::Graphics& g)
     if (mContentOffset[0] != 0 || mContentOffset[1] != 0) {
         matrix.Translate(static_cast<float>(mContentOffset[0]), static_cast<float>(mContentOffset[1]));
     }
-    g.mClipRect = GetBoundsForTransform(matrix).Intersection(kScreen);
+    g.mClipRect = GetBoundsForTransform(matrix).Intersection(WholeScreen());
     g.DrawImageMatrix(*mCaptionImage, matrix, Rect(0, 0, mBaseRect.width, mBaseRect.height), 0.0f, 0.0f);
 }
 

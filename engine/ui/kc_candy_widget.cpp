@@ -16,8 +16,6 @@
 
 namespace {
 
-const Rect kScreen(0, 0, KCCandyWidget::kScreenWidth, KCCandyWidget::kScreenHeight);
-
 // The framework's update step in seconds.
 float UpdateStepSeconds()
 {
@@ -195,7 +193,7 @@ const Rect& KCCandyWidget::GetScreenRect()
 
 Rect KCCandyWidget::GetClippedScreenRect(const Rect* rect)
 {
-    return (rect ? *rect : GetScreenRect()).Intersection(kScreen);
+    return (rect ? *rect : GetScreenRect()).Intersection(WholeScreen());
 }
 
 void KCCandyWidget::MarkTransformDirty()
@@ -252,7 +250,7 @@ void KCCandyWidget::Update()
         } else {
             rect = GetScreenRect();
         }
-        rect = rect.Intersection(kScreen);
+        rect = rect.Intersection(WholeScreen());
         for (auto& [layer, texture] : mTextures) {
             texture->SetTransform(matrix);
             texture->SetClipRect(rect);

@@ -35,6 +35,7 @@ public:
     // The screen the clipped rectangles are held to.
     static constexpr int kScreenWidth = 1024;
     static constexpr int kScreenHeight = 768;
+    static Rect WholeScreen() { return Rect(0, 0, kScreenWidth, kScreenHeight); }
     static constexpr std::size_t kMaxEffectName = 127;
 
     explicit KCCandyWidget(KCCandyWidget* parent);

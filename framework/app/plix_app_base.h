@@ -101,12 +101,6 @@ bool IsDebugEnabled();
 // Subclasses customise it through the virtual hooks and by setting fields between construction and Init.
 class PlixAppBase : public WidgetManagerHost, public ButtonListener, public DialogListener {
 public:
-    // Cursor ids (SetCursor).
-    enum CursorId {
-        CursorPointer = 0, CursorHand = 1, CursorDragging = 2, CursorText = 3, CursorCircleSlash = 4,
-        CursorSizeAll = 5, CursorSizeNESW = 6, CursorSizeNS = 7, CursorSizeNWSE = 8, CursorSizeWE = 9,
-        CursorWait = 10, CursorNone = 11, CursorCustom = 12, NumCursors = 13,
-    };
     static constexpr uint32_t kWindowTimerId = 100;
 
     explicit PlixAppBase(AppServices services = {});

@@ -23,7 +23,7 @@ constexpr int kColorLight = 3;
 constexpr int kColorShadow = 4;
 constexpr int kColorBackground = 5;
 
-constexpr int kDefaultColors[] = {
+constexpr int kButtonColors[] = {
     0, 0, 0,        // label
     0, 0, 0,        // label under the pointer
     0, 0, 0,        // dark bevel
@@ -38,7 +38,7 @@ ButtonWidget::ButtonWidget(intptr_t buttonId, ButtonListener* buttonListener)
     : id(buttonId), listener(buttonListener) {
     assert(listener && "a button needs a listener");
     hasAlpha = true;
-    SetColorTableRgb(kDefaultColors, 6);
+    SetColorTableRgb(kButtonColors, 6);
 }
 
 ButtonWidget::~ButtonWidget() = default;

@@ -16,9 +16,6 @@ namespace Plix {
 
 namespace {
 
-constexpr int kCursorStandard = 0;
-constexpr int kCursorDragging = 2;
-
 constexpr int kColorHeader = 0;
 constexpr int kColorLines = 1;
 constexpr int kColorFooter = 2;
@@ -27,7 +24,7 @@ constexpr int kColorButtonLabelOver = 4;
 constexpr int kColorFill = 5;
 constexpr int kColorOutline = 6;
 
-constexpr std::array<int, 21> kDefaultColors = {
+constexpr std::array<int, 21> kDialogColors = {
     255, 255, 255,  // header
     255, 255, 0,    // lines
     255, 255, 255,  // footer
@@ -96,7 +93,7 @@ Dialog::Dialog(Image* image, Image* buttonImage, int id, bool modal, const std::
 
     // Image-less buttons are plain grey boxes: black labels. The override goes to this dialog's own copy, so
     // a dialog built later with a button image still gets the white labels.
-    std::array<int, 21> table = kDefaultColors;
+    std::array<int, 21> table = kDialogColors;
     if (!buttonImage) {
         for (int k = 3 * kColorButtonLabel; k < 3 * (kColorButtonLabelOver + 1); ++k) {
             table[static_cast<size_t>(k)] = 0;
@@ -299,7 +296,7 @@ bool Dialog::IsModal() { return isModal; }
 void Dialog::OnMouseButtonDown(int mx, int my, int button, int clickCount) {
     if (clickCount == 1) {
         if (WidgetManagerHost* app = AppOfWidget(*this)) {
-            app->SetCursor(kCursorDragging);
+            app->SetCursor(WidgetManagerHost::CursorDragging);
         }
         dragging = true;
         dragAnchorX = mx;
@@ -311,7 +308,7 @@ void Dialog::OnMouseButtonDown(int mx, int my, int button, int clickCount) {
 void Dialog::OnMouseButtonUp(int mx, int my, int button, int clickCount) {
     if (dragging) {
         if (WidgetManagerHost* app = AppOfWidget(*this)) {
-            app->SetCursor(kCursorStandard);
+            app->SetCursor(WidgetManagerHost::CursorPointer);
         }
         dragging = false;
     }

@@ -9,7 +9,7 @@ namespace Plix {
 namespace {
 
 // White labels over the component image.
-constexpr int kDefaultColors[] = {
+constexpr int kDialogButtonColors[] = {
     255, 255, 255,  // label
     255, 255, 255,  // label under the pointer
     0, 0, 0,        // dark bevel
@@ -23,7 +23,7 @@ constexpr int kDefaultColors[] = {
 DialogButton::DialogButton(Image* image, intptr_t buttonId, ButtonListener* buttonListener)
     : ButtonWidget(buttonId, buttonListener), componentImage(image) {
     handCursor = true;
-    SetColorTableRgb(kDefaultColors, 6);
+    SetColorTableRgb(kDialogButtonColors, 6);
 }
 
 void DialogButton::Draw(Graphics& g) {

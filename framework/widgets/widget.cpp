@@ -15,9 +15,6 @@ namespace Plix {
 
 namespace {
 
-constexpr int kCursorStandard = 0;
-constexpr int kCursorHand = 1;
-
 // Click code to (button, click count): 3 middle, negative right, anything else left.
 void MapClickCode(int code, int& button, int& count) {
     if (code == WidgetManager::ClickMiddle) {
@@ -132,7 +129,7 @@ void Widget::SetDisabled(bool disable) {
 
 void Widget::ShowHandCursor(bool show) {
     if (manager && manager->app) {
-        manager->app->SetCursor(show ? kCursorHand : kCursorStandard);
+        manager->app->SetCursor(show ? WidgetManagerHost::CursorHand : WidgetManagerHost::CursorPointer);
     }
 }
 

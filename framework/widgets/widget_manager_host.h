@@ -13,7 +13,15 @@ class WidgetManagerHost {
 public:
     virtual ~WidgetManagerHost() = default;
 
-    // Shows cursor id 0 (standard) or 1 (hand) for a hovered widget with the hand-cursor byte.
+    // Cursor ids (SetCursor).
+    enum CursorId {
+        CursorPointer = 0, CursorHand = 1, CursorDragging = 2, CursorText = 3, CursorCircleSlash = 4,
+        CursorSizeAll = 5, CursorSizeNESW = 6, CursorSizeNS = 7, CursorSizeNWSE = 8, CursorSizeWE = 9,
+        CursorWait = 10, CursorNone = 11, CursorCustom = 12, NumCursors = 13,
+    };
+
+    // Shows a cursor by id: the widgets ask for the pointer or the hand over a hovered widget with the
+    // hand-cursor byte, the dialogs for the dragging cursor while one is dragged.
     virtual void SetCursor(int id) = 0;
     // Whether the display draws through the 3-D device; decides the stretch and blend flags of a frame.
     virtual bool Is3DAccelerated() const = 0;

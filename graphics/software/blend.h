@@ -30,6 +30,18 @@ inline uint32_t Add(uint32_t d, uint32_t s) {
 // A colour component clamped to 0..255, for colours and tints whose components nothing else limits.
 inline int ClampChannel(int value) { return value < 0 ? 0 : (value > 255 ? 255 : value); }
 
+// A tint's components held to 0..255: every product of the blends then stays far inside 32 bits and every sum
+// inside the saturating-add table.
+struct ClampedTint {
+    uint32_t r, g, b, a;
+    template <typename Colour>
+    explicit ClampedTint(const Colour& c)
+        : r(static_cast<uint32_t>(ClampChannel(c.red))),
+          g(static_cast<uint32_t>(ClampChannel(c.green))),
+          b(static_cast<uint32_t>(ClampChannel(c.blue))),
+          a(static_cast<uint32_t>(ClampChannel(c.alpha))) {}
+};
+
 inline uint32_t Alpha(uint32_t p) { return p >> 24; }
 inline uint32_t Red(uint32_t p) { return (p >> 16) & 0xFF; }
 inline uint32_t Green(uint32_t p) { return (p >> 8) & 0xFF; }

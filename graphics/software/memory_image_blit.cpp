@@ -182,19 +182,9 @@ void RunRows(uint32_t* dest, size_t destPitch, const Source& source, const uint8
     }
 }
 
-// A tint's components limited to 0..255: every product below then stays far inside 32 bits and every sum
-// inside the saturating-add table.
-struct Tint {
-    uint32_t r, g, b, a;
-    explicit Tint(const Color& c)
-        : r(static_cast<uint32_t>(blend::ClampChannel(c.red))),
-          g(static_cast<uint32_t>(blend::ClampChannel(c.green))),
-          b(static_cast<uint32_t>(blend::ClampChannel(c.blue))),
-          a(static_cast<uint32_t>(blend::ClampChannel(c.alpha))) {}
-};
-
 template <typename Source>
-void BlitNormal(uint32_t* dest, size_t destPitch, const Source& source, int w, int h, bool untinted, const Tint& t) {
+void BlitNormal(uint32_t* dest, size_t destPitch, const Source& source, int w, int h, bool untinted,
+                const blend::ClampedTint& t) {
     const bool grey = t.r == t.g && t.g == t.b;
     if constexpr (std::is_same_v<Source, DirectSource>) {
         const size_t n = static_cast<size_t>(w);
@@ -222,7 +212,7 @@ void BlitNormal(uint32_t* dest, size_t destPitch, const Source& source, int w, i
 
 template <typename Source>
 void BlitAdditive(uint32_t* dest, size_t destPitch, const Source& source, int w, int h, bool untinted,
-                  bool sourceHasAlpha, const Tint& t) {
+                  bool sourceHasAlpha, const blend::ClampedTint& t) {
     if (untinted && sourceHasAlpha) {
         if constexpr (std::is_same_v<Source, DirectSource>) {
             for (int y = 0; y < h; ++y, dest += destPitch) {
@@ -280,7 +270,7 @@ RasterTexture TextureOf(MemoryImage& image) {
 }
 
 FillerColor FillerColorOf(const Color& tint) {
-    const Tint t(tint);
+    const blend::ClampedTint t(tint);
     return {static_cast<int32_t>(t.a), static_cast<int32_t>(t.r), static_cast<int32_t>(t.g),
             static_cast<int32_t>(t.b)};
 }
@@ -320,7 +310,7 @@ void MemoryImage::DrawImageNormal(Image& source, int x, int y, const Rect& sourc
         WithSourcePixels(*src, *this, sourceRect,
                          [&](const auto& pixels) { RunRows(dest, destPitch, pixels, runs, runPitch, w, h); });
     } else {
-        const Tint t(tint);
+        const blend::ClampedTint t(tint);
         WithSourcePixels(*src, *this, sourceRect,
                          [&](const auto& pixels) { BlitNormal(dest, destPitch, pixels, w, h, untinted, t); });
     }
@@ -336,7 +326,7 @@ void MemoryImage::DrawImageAdditive(Image& source, int x, int y, const Rect& sou
     uint32_t* dest = GetBits() + static_cast<size_t>(y) * destPitch + static_cast<size_t>(x);
     const bool untinted = tint == Color::White;
     const bool sourceHasAlpha = src->HasAlpha;
-    const Tint t(tint);
+    const blend::ClampedTint t(tint);
     WithSourcePixels(*src, *this, sourceRect, [&](const auto& pixels) {
         BlitAdditive(dest, destPitch, pixels, sourceRect.width, sourceRect.height, untinted, sourceHasAlpha, t);
     });

@@ -29,27 +29,15 @@ struct PaletteTexels {
     uint32_t operator()(ptrdiff_t i) const { return palette[origin[i]]; }
 };
 
-// The tint with its components held to 0..255, so that no product or table lookup leaves its range.
-struct Tint {
-    uint32_t red, green, blue, alpha;
-};
-
-Tint ClampedTint(const Color& tint) {
-    return {static_cast<uint32_t>(blend::ClampChannel(tint.red)),
-            static_cast<uint32_t>(blend::ClampChannel(tint.green)),
-            static_cast<uint32_t>(blend::ClampChannel(tint.blue)),
-            static_cast<uint32_t>(blend::ClampChannel(tint.alpha))};
-}
-
 // One span: `count` destination pixels from `dst`, the source at (u, v) advancing by (du, dv). The caller has
 // checked that every sample of the span and its neighbours lies inside the sampled rectangle.
 template <bool kAdditive, bool kTinted, typename Texels>
 void DrawSpan(uint32_t* dst, int count, int64_t u, int64_t v, int64_t du, int64_t dv, const Texels& texels,
-              ptrdiff_t pitch, const Tint& tint) {
+              ptrdiff_t pitch, const blend::ClampedTint& tint) {
     // Additive tint factors per channel; the tint alpha scales the colour, not the weights.
-    const uint32_t kr = tint.red * tint.alpha / 255;
-    const uint32_t kg = tint.green * tint.alpha / 255;
-    const uint32_t kb = tint.blue * tint.alpha / 255;
+    const uint32_t kr = tint.r * tint.a / 255;
+    const uint32_t kg = tint.g * tint.a / 255;
+    const uint32_t kb = tint.b * tint.a / 255;
     for (int k = 0; k < count; ++k, u += du, v += dv) {
         const ptrdiff_t index = static_cast<ptrdiff_t>(v >> 16) * pitch + static_cast<ptrdiff_t>(u >> 16);
         const uint32_t tl = texels(index);
@@ -67,10 +55,10 @@ void DrawSpan(uint32_t* dst, int count, int64_t u, int64_t v, int64_t du, int64_
         uint32_t wbl = ((((ifx * fy) >> 16) * (bl >> 24)) >> 16);
         uint32_t wbr = ((((fx * fy) >> 16) * (br >> 24)) >> 16);
         if constexpr (!kAdditive && kTinted) {
-            wtl = (wtl * tint.alpha) >> 8;
-            wtr = (wtr * tint.alpha) >> 8;
-            wbl = (wbl * tint.alpha) >> 8;
-            wbr = (wbr * tint.alpha) >> 8;
+            wtl = (wtl * tint.a) >> 8;
+            wtr = (wtr * tint.a) >> 8;
+            wbl = (wbl * tint.a) >> 8;
+            wbr = (wbr * tint.a) >> 8;
         }
         const uint32_t t = wtl + wtr + wbl + wbr;
         if (t == 0) {
@@ -99,9 +87,9 @@ void DrawSpan(uint32_t* dst, int count, int64_t u, int64_t v, int64_t du, int64_
         } else {
             uint32_t r, g, b;
             if constexpr (kTinted) {
-                r = (sr * (tint.red + 1)) >> 16;
-                g = ((sg >> 8) * (tint.green + 1)) >> 8;
-                b = ((sb >> 8) * (tint.blue + 1)) >> 8;
+                r = (sr * (tint.r + 1)) >> 16;
+                g = ((sg >> 8) * (tint.g + 1)) >> 8;
+                b = ((sb >> 8) * (tint.b + 1)) >> 8;
             } else {
                 r = sr >> 8;
                 g = sg >> 8;
@@ -137,9 +125,9 @@ void DrawRows(uint32_t* pixels, int destWidth, const DoubleRect& box, float x, f
     const float x0 = static_cast<float>(bx) - centerX - x;
 
     const bool tinted = tint != Color::White;
-    const Tint clamped = ClampedTint(tint);
+    const blend::ClampedTint clamped(tint);
     using SpanFunction = void (*)(uint32_t*, int, int64_t, int64_t, int64_t, int64_t, const Texels&, ptrdiff_t,
-                                  const Tint&);
+                                  const blend::ClampedTint&);
     SpanFunction span;
     if (mode == DrawModeNormal) {
         span = tinted ? &DrawSpan<false, true, Texels> : &DrawSpan<false, false, Texels>;

@@ -37,6 +37,9 @@ public:
 
     // The group that every music channel plays in.
     static constexpr int kMusicGroup = -1;
+    // A channel's full volume (its group's volume then applies) and the pan of the middle, for PlaySample.
+    static constexpr int kFullVolume = 100;
+    static constexpr int kCentrePan = 50;
 
     virtual ~SoundBackend() = default;
 

@@ -19,7 +19,7 @@ std::atomic<int> gReadFd{-1};
 std::atomic<int> gWriteFd{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the pipe through an atomic");
 
-int gInstalled = 0;  // main thread only
+int gInstallCount = 0;  // main thread only
 struct sigaction gPrevious[std::size(kSignals)];
 
 extern "C" void onTerminationSignal(int signo) {
@@ -45,8 +45,8 @@ bool openPipe() {
 }  // namespace
 
 bool Signals::install() {
-    if (gInstalled > 0) {
-        ++gInstalled;
+    if (gInstallCount > 0) {
+        ++gInstallCount;
         return true;
     }
     if (!openPipe()) return false;
@@ -55,12 +55,12 @@ bool Signals::install() {
     sigfillset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &sa, &gPrevious[i]);
-    gInstalled = 1;
+    gInstallCount = 1;
     return true;
 }
 
 void Signals::uninstall() {
-    if (gInstalled == 0 || --gInstalled > 0) return;
+    if (gInstallCount == 0 || --gInstallCount > 0) return;
     for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &gPrevious[i], nullptr);
 }
 

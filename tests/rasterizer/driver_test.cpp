@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace driver_test {
+
 namespace {
 
 constexpr FillerColor kWhite{255, 255, 255, 255};
@@ -467,3 +469,5 @@ TEST(RasterizeTriangleStrip, TwoThreadsDrawIndependently) {
 }
 
 }  // namespace
+
+}  // namespace driver_test

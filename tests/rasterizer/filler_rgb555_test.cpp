@@ -4,6 +4,8 @@
 
 #include "tests/rasterizer/filler_canvas.h"
 
+namespace filler_rgb555_test {
+
 namespace {
 
 using namespace filler_test;
@@ -51,3 +53,5 @@ TEST(FillerRGB555, HandCheckedPixels) {
 }
 
 }  // namespace
+
+}  // namespace filler_rgb555_test

@@ -3,6 +3,8 @@
 
 #include "tests/rasterizer/filler_canvas.h"
 
+namespace filler_rgb565_test {
+
 namespace {
 
 using namespace filler_test;
@@ -49,3 +51,5 @@ TEST(FillerRGB565, HandCheckedPixels) {
 }
 
 }  // namespace
+
+}  // namespace filler_rgb565_test

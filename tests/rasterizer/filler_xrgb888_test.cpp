@@ -4,6 +4,8 @@
 
 #include "tests/rasterizer/filler_canvas.h"
 
+namespace filler_xrgb888_test {
+
 namespace {
 
 using namespace filler_test;
@@ -44,3 +46,5 @@ TEST(FillerXRGB888, HandCheckedPixels) {
 }
 
 }  // namespace
+
+}  // namespace filler_xrgb888_test

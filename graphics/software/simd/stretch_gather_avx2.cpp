@@ -7,18 +7,11 @@
 
 #include <algorithm>
 
-#include <immintrin.h>
-
-#define QUILLORY_AVX2 __attribute__((target("avx2")))
+#include "rasterizer/simd/vector_ops_avx2.h"
 
 namespace Plix::simd::avx2 {
 
-namespace {
-QUILLORY_AVX2 inline __m256i Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-QUILLORY_AVX2 inline void Store(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
-}  // namespace
-
-QUILLORY_AVX2 void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t rowLength, const size_t* rows,
+QUILLORY_SIMD_TARGET void GatherColumns(uint32_t* out, const uint32_t* source, uint32_t rowLength, const size_t* rows,
                                  size_t rowCount, const uint32_t* columns, size_t count) {
     if (count < 8) {
         scalar::GatherColumns(out, source, rowLength, rows, rowCount, columns, count);

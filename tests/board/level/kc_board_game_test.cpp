@@ -13,6 +13,8 @@
 #include "engine/effects/game_clock.h"
 #include "tests/board/level/board_test_support.h"
 
+namespace kc_board_game_test {
+
 namespace {
 
 using boardtest::ContentFolder;
@@ -281,3 +283,5 @@ TEST_F(BoardTest, CareerSpawnsAtMostOneArrivalOfEachKindPerUpdate)
 }
 
 }  // namespace
+
+}  // namespace kc_board_game_test

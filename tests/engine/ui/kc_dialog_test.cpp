@@ -59,7 +59,7 @@ constexpr const char* kEffects = R"(<effects>
 </effects>)";
 
 // A screen that records the clicks that reach it.
-class Screen : public KCDialog {
+class ClickScreen : public KCDialog {
 public:
     using KCDialog::KCDialog;
     void OnButton(intptr_t id) override { ids.push_back(id); }
@@ -120,7 +120,7 @@ protected:
     Plix::WidgetManager& Manager() { return *engine->GetWidgetManager(); }
 
     // A screen loaded by name from the description and put in the widget tree (which owns it).
-    template <class D = Screen>
+    template <class D = ClickScreen>
     D* AddScreen(const std::string& ui, const std::string& name)
     {
         documents.push_back(enginetest::ParseXml(ui));
@@ -165,7 +165,7 @@ constexpr const char* kMenu = R"(<root>
 
 TEST_F(DialogTest, BuildsOnlyTheValidElementsAndFindsTheFirstOfTwoNames)
 {
-    Screen* menu = AddScreen(kMenu, "menu");
+    ClickScreen* menu = AddScreen(kMenu, "menu");
     EXPECT_EQ(menu->width, 400) << "the kcdialog of that name, not the first element of it";
     ASSERT_NE(menu->GetBackgroundTexture(), nullptr);
 
@@ -198,7 +198,7 @@ TEST_F(DialogTest, BuildsOnlyTheValidElementsAndFindsTheFirstOfTwoNames)
 
 TEST_F(DialogTest, EveryTypeKeywordBuildsItsWidget)
 {
-    Screen* screen = AddScreen(R"(<root><element name="all" type="kcdialog" width="300" height="300">
+    ClickScreen* screen = AddScreen(R"(<root><element name="all" type="kcdialog" width="300" height="300">
         <element name="button" type="kcbutton"/><element name="text" type="kctext"/>
         <element name="dialog" type="kcdialog"/><element name="bar" type="kcbar"/>
         <element name="list" type="kclist"/><element name="scroll" type="kcscroll"/>
@@ -244,7 +244,7 @@ TEST_F(DialogTest, AClickOnANestedButtonReachesTheScreenAndATutorialButtonTheTut
 {
     CountingSink sink;
     KCTutorialDialog::SetButtonSink(&sink);
-    Screen* menu = AddScreen(kMenu, "menu");
+    ClickScreen* menu = AddScreen(kMenu, "menu");
     KCCandyWidget* panel = menu->FindChild("panel");
     auto* tip = panel->FindChild("tip")->AsDialog();
 
@@ -260,7 +260,7 @@ TEST_F(DialogTest, AClickOnANestedButtonReachesTheScreenAndATutorialButtonTheTut
 
 TEST_F(DialogTest, AnUnhandledClickStopsAtAParentThatIsNoDialog)
 {
-    Screen screen(nullptr, engine.get());
+    ClickScreen screen(nullptr, engine.get());
     auto* board = new KCCandyWidget(&screen);
     screen.AddChild("board", board);
     auto* hud = new KCDialog(board, engine.get());
@@ -279,7 +279,7 @@ TEST_F(DialogTest, AModalDialogTakesTheInputOnlyWhileItAndItsAncestorsAreVisible
     auto* elsewhere = new Backdrop;  // another screen's widget, holding the keyboard
     Manager().AddChild(elsewhere);
     Manager().SetFocus(elsewhere);
-    Screen* screen = AddScreen(R"(<root><element name="s" type="kcdialog" width="100" height="100">
+    ClickScreen* screen = AddScreen(R"(<root><element name="s" type="kcdialog" width="100" height="100">
         <element name="popup" type="kcdialog" width="50" height="50" modal="1" visible="1"/>
       </element></root>)", "s");
     auto* popup = screen->FindChild("popup")->AsDialog();

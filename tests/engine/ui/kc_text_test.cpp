@@ -12,6 +12,8 @@
 #include "engine/textures/kc_texture.h"
 #include "tests/engine/ui/engine_widget_test_support.h"
 
+namespace kc_text_test {
+
 namespace {
 
 using uitest::BlockFont;
@@ -342,3 +344,5 @@ TEST_F(TextTest, ReadsItsAttributes)
 }
 
 }  // namespace
+
+}  // namespace kc_text_test

@@ -3,6 +3,8 @@
 #include "platform/window/window_messages.h"
 #include "tests/framework/app/app_test_support.h"
 
+namespace app_screen_modes_test {
+
 namespace {
 
 using apptest::AppExit;
@@ -174,3 +176,5 @@ TEST(ScreenModes, SwitchingModesReinitialisesWithTheHooksInOrder) {
 }
 
 }  // namespace
+
+}  // namespace app_screen_modes_test

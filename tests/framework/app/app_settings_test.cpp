@@ -8,6 +8,8 @@
 #include "tests/framework/app/app_test_support.h"
 #include "tests/support/temp_dir.h"
 
+namespace app_settings_test {
+
 namespace {
 
 using apptest::FakePlatform;
@@ -197,3 +199,5 @@ TEST(AppSettings, TheApplicationsOwnFileIsFoundByItsKeyAndHeadedWithItsName) {
 }
 
 }  // namespace
+
+}  // namespace app_settings_test

@@ -8,6 +8,8 @@
 #include "platform/window/window_messages.h"
 #include "tests/framework/app/app_test_support.h"
 
+namespace demo_stream_test {
+
 namespace {
 
 using namespace plat::msg;
@@ -166,3 +168,5 @@ TEST_F(DemoStreamTest, SyncedAnswersRoundTrip) {
 }
 
 }  // namespace
+
+}  // namespace demo_stream_test

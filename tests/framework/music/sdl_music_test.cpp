@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace sdl_music_test {
+
 namespace {
 
 std::string RunCommand(const std::string& command) {
@@ -97,3 +99,5 @@ TEST(SdlMusic, TheApplicationChoosesItsPlayerAndWithoutADeviceStaysSilent) {
 }
 
 }  // namespace
+
+}  // namespace sdl_music_test

@@ -8,6 +8,8 @@
 #include "tests/graphics/imagefiles/image_test_support.h"
 #include "tests/support/temp_dir.h"
 
+namespace image_png_test {
+
 namespace {
 
 using namespace image_test;
@@ -104,3 +106,5 @@ TEST(PngWriter, WrittenFileReadsBackExactly) {
 }
 
 }  // namespace
+
+}  // namespace image_png_test

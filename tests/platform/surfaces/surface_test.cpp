@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+namespace surface_test {
+
 using namespace plat;
 using namespace plat::surface_result;
 
@@ -231,3 +233,5 @@ TEST(Surface, WorkerThreadsShareASourceAndItsReferences) {
 }
 
 }  // namespace
+
+}  // namespace surface_test

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace events_test {
+
 namespace {
 
 using namespace plat;
@@ -293,3 +295,5 @@ TEST(EventsSignals, TwoWatchersNestAndEachGetsItsOwnSignalsOnlyWhileWatching) {
 }
 
 }  // namespace
+
+}  // namespace events_test
