@@ -1,43 +1,125 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# Unity builds: the sources of each folder are compiled a few at a time as one unit, so that the headers they
+# share (the standard library, SDL, GoogleTest) are parsed once a unit instead of once a file. The generated
+# units include the sources by their path from the source root, so that they read the same in every checkout
+# and the compiler cache serves a fresh clone from the builds of another. File-local names (anonymous
+# namespaces, statics) must therefore be unique within a folder.
+option(QUILLORY_UNITY "Compile the sources of each folder a few at a time as one unit" OFF)
+set(QUILLORY_UNITY_BATCH 10 CACHE STRING "The most source files compiled as one unit")
+
+# quillory_target_sources(<target> <sources>...)
+# Adds the sources to the target: grouped into unity units by folder, or one by one without QUILLORY_UNITY.
+# A source with its own compile options or definitions is always compiled on its own, and so is every file of a
+# simd/ folder: each of those builds the shared vector headers for one instruction set, which a unit can do once.
+function(quillory_target_sources target)
+  set(sources ${ARGN})
+  if(NOT QUILLORY_UNITY)
+    target_sources(${target} PRIVATE ${sources})
+    return()
+  endif()
+  list(SORT sources)
+  set(folders "")
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE full)
+    cmake_path(RELATIVE_PATH full BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+    get_source_file_property(own_options ${source} COMPILE_OPTIONS)
+    get_source_file_property(own_definitions ${source} COMPILE_DEFINITIONS)
+    if(own_options OR own_definitions OR relative MATCHES "^\\.\\." OR relative MATCHES "(^|/)simd/")
+      target_sources(${target} PRIVATE ${source})
+      continue()
+    endif()
+    cmake_path(GET relative PARENT_PATH folder)
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    list(APPEND folder_${key} ${relative})
+    list(APPEND folders ${key})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  set(units "")
+  foreach(key IN LISTS folders)
+    set(index 0)
+    set(count 0)
+    set(content "")
+    foreach(relative IN LISTS folder_${key})
+      string(APPEND content "#include \"${relative}\"\n")
+      math(EXPR count "${count} + 1")
+      if(count EQUAL QUILLORY_UNITY_BATCH)
+        set(unit ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}/${key}_${index}.cpp)
+        file(CONFIGURE OUTPUT ${unit} CONTENT "${content}")
+        list(APPEND units ${unit})
+        math(EXPR index "${index} + 1")
+        set(count 0)
+        set(content "")
+      endif()
+    endforeach()
+    if(count GREATER 0)
+      set(unit ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}/${key}_${index}.cpp)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "${content}")
+      list(APPEND units ${unit})
+    endif()
+  endforeach()
+  target_sources(${target} PRIVATE ${units})
+endfunction()
+
 # quillory_library(<name> [DEPS <libs>...])
 # One static library from every .cpp below the calling folder. Headers are included as "<folder>/<file>.h"
 # from the source root.
 function(quillory_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${sources})
+  add_library(${name} STATIC)
+  quillory_target_sources(${name} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# quillory_tests(<label> [DEPS <libs>...])
-# One GoogleTest program from every .cpp below the calling folder; each test case becomes a CTest test
-# carrying the label.
+# quillory_tests(<label> [SHARDS <n>] [DEPS <libs>...])
+# One GoogleTest program from every .cpp below the calling folder, run by CTest as <n> shards (default 1): each
+# shard is one process running every n-th case, as <label>.shard_<i>_of_<n>. A failing shard names its failing
+# cases in its output; one case runs alone with the program's --gtest_filter=Suite.Case.
 function(quillory_tests label)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
   set(target ${label}_tests)
-  add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillory_test_support GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target}
-    TEST_PREFIX "${label}."
-    PROPERTIES LABELS ${label} TIMEOUT 300
-    DISCOVERY_TIMEOUT 60)
+  add_executable(${target} $<TARGET_OBJECTS:quillory_test_main>)
+  quillory_target_sources(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillory_test_support GTest::gmock GTest::gtest)
+  quillory_add_shards(${label} LABEL ${label} SHARDS ${ARG_SHARDS} COMMAND ${target} --gtest_brief=1)
 endfunction()
 
-# quillory_scalar_run(<label>)
+# quillory_add_shards(<name> LABEL <label> SHARDS <n> COMMAND <program> <arguments>... [ENVIRONMENT <var=value>...])
+# The tests <name>.shard_<i>_of_<n>, each running the GoogleTest program on every n-th case.
+function(quillory_add_shards name)
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "COMMAND;ENVIRONMENT" ${ARGN})
+  set(count ${ARG_SHARDS})
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    set(test ${name}.shard_${index}_of_${count})
+    add_test(NAME ${test} COMMAND ${ARG_COMMAND})
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${index};${ARG_ENVIRONMENT}"
+      LABELS ${ARG_LABEL} TIMEOUT 600)
+  endforeach()
+endfunction()
+
+# quillory_scalar_run(<label> [SHARDS <n>])
 # The label's whole test program once more with every pixel loop held to its plain scalar form (the form the
 # vector kernels are compared with), so that both the best level of this processor and the reference run the
 # whole suite. In the ordinary tree only: the sanitizer trees reach the scalar forms through the level tests.
 function(quillory_scalar_run label)
+  cmake_parse_arguments(ARG "" "SHARDS" "" ${ARGN})
   if(QUILLORY_SANITIZE OR QUILLORY_TSAN)
     return()
   endif()
-  add_test(NAME ${label}.whole_program_at_scalar_level COMMAND ${label}_tests --gtest_brief=1)
-  set_tests_properties(${label}.whole_program_at_scalar_level PROPERTIES
-    ENVIRONMENT QUILLORY_SIMD=scalar LABELS ${label} TIMEOUT 600)
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  quillory_add_shards(${label}.scalar_level LABEL ${label} SHARDS ${ARG_SHARDS}
+                      COMMAND ${label}_tests --gtest_brief=1 ENVIRONMENT QUILLORY_SIMD=scalar)
 endfunction()

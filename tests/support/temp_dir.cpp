@@ -23,6 +23,13 @@ TempDir::~TempDir() {
 
 std::string TempDir::file(const std::string& relative) const { return path_ + "/" + relative; }
 
+std::string TempDir::makeFolder(const std::string& relative, unsigned mode) const {
+    const fs::path full = file(relative);
+    fs::create_directories(full);
+    fs::permissions(full, static_cast<fs::perms>(mode));
+    return full.string();
+}
+
 std::string TempDir::write(const std::string& relative, const std::string& bytes) const {
     fs::path full = file(relative);
     fs::create_directories(full.parent_path());

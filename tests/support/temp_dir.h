@@ -16,6 +16,8 @@ public:
     const std::string& path() const { return path_; }
     // path() + "/" + relative.
     std::string file(const std::string& relative) const;
+    // Makes the folder path() + "/" + relative and the folders in between; returns the full path.
+    std::string makeFolder(const std::string& relative, unsigned mode = 0755) const;
     // Writes bytes to path() + "/" + relative, creating the folders in between; returns the full path.
     std::string write(const std::string& relative, const std::string& bytes) const;
 
