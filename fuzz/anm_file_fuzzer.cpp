@@ -1,5 +1,6 @@
-// Any bytes as a sprite animation file: the reader accepts or refuses them cleanly; what it accepts writes back
-// to a file that reads the same, and every record plays, holds and stops without faults.
+// Any bytes as a sprite animation file: the reader accepts or refuses them cleanly; what it accepts has no frame
+// of negative size, writes back to a file that reads the same, and every record plays, holds and stops without
+// faults.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (error.empty() || !file.records.empty())
             std::abort();
         return 0;
+    }
+    for (const AnmFrameInfo& info : file.infos) {
+        for (const AnmFrame& frame : info.frames) {
+            if (frame.w < 0 || frame.h < 0)
+                std::abort();
+        }
     }
     std::string bytes;
     if (AnmTool::EncodeAnm(file, &bytes)) {

@@ -1,8 +1,12 @@
 // Any bytes as the effect file: every named effect is created, each of its messages sent and its timers stepped
-// with short and long steps; nothing may fault or hang, whatever the lengths, ranges and names say.
+// with short and long steps and steps that are no number; nothing may fault or hang, whatever the lengths, ranges
+// and names say, and no timer is left at a position that is no number.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +16,7 @@
 #include "engine/effects/kc_callback_params.h"
 #include "engine/effects/kc_effect.h"
 #include "engine/effects/kc_i_effect.h"
+#include "engine/effects/kc_timer.h"
 #include "engine/xml/xml_access.h"
 
 namespace {
@@ -19,6 +24,8 @@ namespace {
 // Enough to reach every kind of effect in a small input, few enough to keep each run quick.
 constexpr std::size_t kMaxEffects = 16;
 constexpr std::size_t kMaxMessages = 32;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class NullTarget final : public KCIEffect {
 public:
@@ -56,8 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::string text;
             XmlReadString(message, "name", text);
             effect->SendMessage(text);
-            for (float dt : {0.0f, 0.016f, 0.5f, 3.0f, 1000.0f})
+            for (float dt : {0.0f, 0.016f, 0.5f, 3.0f, 1000.0f, kNaN, kInf, -kInf})
                 effect->Update(dt);
+        }
+        // The steps that are no number were ignored: no timer's position became one.
+        for (int id = 0; KCTimer* timer = effect->GetTimer(id); ++id) {
+            if (std::isnan(timer->GetPosition()))
+                std::abort();
         }
     }
     UnloadEffectFile();

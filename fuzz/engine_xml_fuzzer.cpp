@@ -1,6 +1,6 @@
 // Any bytes as an engine XML document: loading must succeed or fail cleanly, and on a loaded document every
 // query, walk and attribute reader must answer without faults, each element's attribute values also serving
-// as bound query variables.
+// as bound query variables. A plain decimal value reads as the nearest float.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,24 @@ namespace {
 
 // Enough elements to reach every kind of node in a small input, few enough to keep each run quick.
 constexpr std::size_t kMaxElements = 256;
+
+// [-]digits[.digits] with at least one digit: text the C library reads the same way.
+bool IsPlainDecimal(std::string_view text)
+{
+    if (!text.empty() && text[0] == '-')
+        text.remove_prefix(1);
+    bool digits = false;
+    bool point = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
 
 void ReadEverything(XmlNode element)
 {
@@ -45,6 +63,9 @@ void ReadEverything(XmlNode element)
             std::abort();
         XmlReadInt(element, name, i);
         XmlReadFloat(element, name, f);
+        // A plain decimal reads as the nearest float, as the C library rounds it.
+        if (IsPlainDecimal(s) && !(f == std::strtof(s.c_str(), nullptr)))
+            std::abort();
         XmlReadBool(element, name, b);
         XmlReadColor(element, name, colour);
         XmlReadVector2(element, name, v);

@@ -95,6 +95,8 @@ bool ParseInfo(const AnmBlob& blob, std::size_t at, AnmFrameInfo& info, std::uin
     for (AnmFrame& frame : info.frames) {
         frame = {blob.Int(frames), blob.Int(frames + 4), blob.Int(frames + 8),
                  blob.Int(frames + 12), blob.Int(frames + 16), blob.Int(frames + 20)};
+        if (frame.w < 0 || frame.h < 0)
+            return Fail(error, "frame of negative width or height");
         frames += kAnmFrameSize;
     }
     return true;

@@ -29,7 +29,7 @@ enum AnmMode : int {
     kAnmOnceBackward = 2,
 };
 
-// Source rectangle in the record's image and the offset it is drawn at.
+// Source rectangle in the record's image and the offset it is drawn at. Width and height are never negative.
 struct AnmFrame {
     std::int32_t x = 0, y = 0, w = 0, h = 0, dx = 0, dy = 0;
     bool operator==(const AnmFrame&) const = default;

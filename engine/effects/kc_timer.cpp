@@ -212,7 +212,9 @@ const TimerControl* KCTimer::GetControl(int id) const
 
 void KCTimer::Advance(double dt)
 {
-    if (!mRunning)
+    // A step that is no number (or an infinite one) has no place to move to: taken, it would leave the position
+    // NaN for good, or finish or wrap the timer at random.
+    if (!mRunning || !std::isfinite(dt))
         return;
     const std::shared_ptr<bool> alive = mAlive;
     mAbort = false;

@@ -45,7 +45,7 @@ public:
     bool EnableControl(int id, bool active);
     const TimerControl* GetControl(int id) const;
 
-    // Moves the timer on by dt, in whole runs when dt is longer than one.
+    // Moves the timer on by dt, in whole runs when dt is longer than one. A dt that is NaN or infinite is ignored.
     void Advance(double dt);
     void Step(double dt);
     // Evaluates the active controls over the interval and runs the calls it touched.

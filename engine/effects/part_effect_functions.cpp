@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr effectfn::Parabola kRecoil(0.0, 0.0, 0.9, 1.1, 1.0, 1.0);
+constexpr effectfn::Parabola kPartRecoil(0.0, 0.0, 0.9, 1.1, 1.0, 1.0);
 
 // Text colours are packed with red in the top byte and alpha in the low byte.
 constexpr std::uint32_t Packed(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
@@ -112,7 +111,7 @@ int EffectFadeZero(CallBackArgs* args)
 int EffectBlinkHP(CallBackArgs* args)
 {
     if (PartPropertyEntry* second = Entry(args, 1))
-        Store(second->alpha, 0.5f + 0.5f * std::sin(kPi * args->t));
+        Store(second->alpha, 0.5f + 0.5f * effectfn::SinPi(args->t));
     return 1;
 }
 
@@ -176,13 +175,13 @@ int EffectScaleDownToOne(CallBackArgs* args)
 
 int EffectScalePulse(CallBackArgs* args)
 {
-    SetScaleOfAll(args, 1.0f + 0.2f * std::sin(kPi * args->t));
+    SetScaleOfAll(args, 1.0f + 0.2f * effectfn::SinPi(args->t));
     return 1;
 }
 
 int EffectScaleUpRecoil(CallBackArgs* args)
 {
-    SetScaleOfAll(args, kRecoil(args->t));
+    SetScaleOfAll(args, kPartRecoil(args->t));
     return 1;
 }
 
@@ -191,7 +190,7 @@ int EffectJumpUp(CallBackArgs* args)
     if (!Table(args))
         return 1;
     const float height = effectfn::Param(args, "jumpheight", 5.0f);
-    SetOffsetYOfAll(args, -std::sin(kPi * args->t) * height);
+    SetOffsetYOfAll(args, -effectfn::SinPi(args->t) * height);
     return 1;
 }
 

@@ -102,8 +102,9 @@ bool XmlGetAttrWString(XmlNode node, std::u16string_view name, std::u16string& o
 // ParseDecimalInt of the value: "42abc" 42, "abc" 0, " 5" 0, "+3" 0 (and still true).
 bool XmlGetAttrInt(XmlNode node, std::u16string_view name, int& out);
 bool XmlGetAttrInt32(XmlNode node, std::u16string_view name, int32_t& out);
-// The decimal-point split of XmlGetAttrFloat: value = intPart + fraction / powerOfTen, where a leading "-"
-// makes both parts negative.
+// The decimal-point split: value = intPart + fraction / powerOfTen, where a leading "-" makes both parts
+// negative. The fraction keeps its first 18 digits and intPart wraps as ParseDecimalInt does; XmlGetAttrFloat
+// reads the same text to the nearest float.
 bool XmlGetAttrFixed(XmlNode node, std::u16string_view name, int& intPart, double& fraction, double& powerOfTen);
 // ParseDecimalFloat of the value.
 bool XmlGetAttrFloat(XmlNode node, std::u16string_view name, float& out);

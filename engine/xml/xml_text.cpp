@@ -1,6 +1,9 @@
 #include "engine/xml/xml_text.h"
 
+#include <charconv>
 #include <cstdint>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -19,12 +22,12 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
-// Digits beyond this many cannot change a float, and 10^18 is still exact in a double.
+// The split keeps this many fraction digits: 10^18 is still exact in a double, and the digits dropped after
+// them move the value by less than 10^-18. The float reader does not go through the split and reads them all.
 constexpr int kMaxFractionDigits = 18;
 
 // An optional leading "-", then decimal digits up to the first other character, accumulated in T; power gets
-// 10 to the number of digits read. A 32-bit unsigned T wraps as the integer readers document; a double keeps
-// the value as written.
+// 10 to the number of digits read. A 32-bit unsigned T wraps as the integer readers document.
 template <typename T>
 T AccumulateDigits(std::string_view text, T& power, bool& negative)
 {
@@ -43,6 +46,41 @@ T AccumulateDigits(std::string_view text, T& power, bool& negative)
         }
     }
     return value;
+}
+
+// The decimal digits at the start of text.
+std::string DecimalFloatDigits(std::string_view text)
+{
+    std::size_t count = 0;
+    while (count < text.size() && IsDigit(text[count]))
+        ++count;
+    return std::string(text.substr(0, count));
+}
+
+bool DecimalFloatIsZero(std::string_view digits)
+{
+    return digits.find_first_not_of('0') == std::string_view::npos;
+}
+
+// digits - 1, for digits that are not all zeros; the length stays.
+void DecimalFloatDecrement(std::string& digits)
+{
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '0')
+        digits[--i] = '9';
+    if (i > 0)
+        --digits[i - 1];
+}
+
+// 1 - 0.digits as fraction digits (the ten's complement), for digits that are not all zeros.
+void DecimalFloatComplement(std::string& digits)
+{
+    std::size_t last = digits.find_last_not_of('0');
+    digits[last] = static_cast<char>('0' + 10 - (digits[last] - '0'));
+    while (last > 0) {
+        --last;
+        digits[last] = static_cast<char>('0' + 9 - (digits[last] - '0'));
+    }
 }
 
 }  // namespace
@@ -118,15 +156,49 @@ void SplitDecimal(std::string_view text, int& intPart, double& fraction, double&
 
 float ParseDecimalFloat(std::string_view text)
 {
-    int intPart = 0;
-    double fraction = 0.0;
-    double power = 1.0;
-    xml_detail::SplitDecimal(text, intPart, fraction, power);
+    const std::size_t point = text.find('.');
+    const bool negative = !text.empty() && text[0] == '-';
     // The whole part as written: a float holds far more than 32 bits' worth, so it is not wrapped like the int.
-    double wholePower = 1.0;
-    bool negative = false;
-    const double whole = AccumulateDigits<double>(text.substr(0, text.find('.')), wholePower, negative);
-    return static_cast<float>((negative ? -whole : whole) + fraction / power);
+    std::string_view wholeText = text.substr(0, point);
+    if (negative)
+        wholeText.remove_prefix(1);
+    std::string whole = DecimalFloatDigits(wholeText);
+    std::string fraction;
+    bool fractionNegative = false;
+    if (point != std::string_view::npos) {
+        std::string_view rest = text.substr(point + 1);
+        fractionNegative = !rest.empty() && rest[0] == '-';
+        if (fractionNegative)
+            rest.remove_prefix(1);
+        fraction = DecimalFloatDigits(rest);
+    }
+
+    // A minus after the point takes the fraction away from the whole part; the sign of the text then applies to
+    // the difference. Worked out on the digits, so that the one rounding below stays the only one.
+    bool resultNegative = negative;
+    if (fractionNegative && !DecimalFloatIsZero(fraction)) {
+        if (DecimalFloatIsZero(whole)) {
+            resultNegative = !resultNegative;
+        } else {
+            DecimalFloatDecrement(whole);
+            DecimalFloatComplement(fraction);
+        }
+    }
+
+    std::string decimal = resultNegative ? "-" : "";
+    decimal += whole.empty() ? "0" : whole;
+    decimal += '.';
+    decimal += fraction.empty() ? "0" : fraction;
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Beyond the largest float when there is a whole part, below the smallest when there is none.
+        value = DecimalFloatIsZero(whole) ? 0.0f : std::numeric_limits<float>::infinity();
+        if (resultNegative)
+            value = -value;
+    }
+    // Zero is always +0: "-0" and a minus before no digits read as 0 does.
+    return value == 0.0f ? 0.0f : value;
 }
 
 bool ParseFlagList(const char* text, std::span<const FlagName> table, int& mask)

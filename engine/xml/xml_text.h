@@ -30,8 +30,10 @@ int WideStrPrefixCompare(std::u16string_view a, std::u16string_view b);
 int ParseDecimalInt(std::string_view text, int* powerOfTen = nullptr);
 
 // [-]int[.fraction] with no exponent, blanks or locale: "1.05" 1.05, ".5" 0.5, "3." 3, "-0.25" -0.25, "1.5e3"
-// 1.5, "abc" 0. The integer part is read as written (not wrapped like ParseDecimalInt: "4294967297" reads
-// 4294967296.0f, the nearest float); the fraction is exact to any number of digits.
+// 1.5, "abc" 0. The result is the float nearest to the decimal written, rounded once from all its digits
+// ("1.000000059604644776" reads 1.00000012f, not 1). The integer part is read as written (not wrapped like
+// ParseDecimalInt: "4294967297" reads 4294967296.0f); a minus after the point takes the fraction away from it
+// ("1.-25" reads 0.75). Past the largest float the result is infinite, below the smallest 0; zero is always +0.
 float ParseDecimalFloat(std::string_view text);
 
 // Comma-separated names, each ORed into mask by the first table row it matches (case-insensitively); names not

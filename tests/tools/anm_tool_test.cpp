@@ -117,6 +117,25 @@ TEST(AnmTool, ErrorsNameTheLineAndWriteNothing) {
     const RunResult help = RunAnm(work, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("frame X Y W H DX DY"), std::string::npos);
+    EXPECT_NE(help.out.find("A looping animation never shows its last frame"), std::string::npos);
+
+    // A frame of negative width is neither built nor dumped.
+    work.write("narrow.txt", "record r\nframe 0 0 -1 40 -16 -40\n");
+    const RunResult narrow = RunAnm(work, {"build", work.file("narrow.txt"), work.file("narrow.anm")});
+    EXPECT_EQ(narrow.status, 1);
+    EXPECT_NE(narrow.err.find("line 2: frame width and height may not be negative"), std::string::npos) << narrow.err;
+    EXPECT_EQ(readWholeFile(work.file("narrow.anm")), "");
+    AnmFile file;
+    std::string bytes;
+    ASSERT_TRUE(AnmTool::ParseAnmText("record r\nframe 0 0 1 40 -16 -40\n", &file));
+    ASSERT_TRUE(AnmTool::EncodeAnm(file, &bytes));
+    const std::size_t width = bytes.size() - kAnmFrameSize + 8;
+    bytes.replace(width, 4, std::string("\xff\xff\xff\xff", 4));
+    work.write("narrow.anm", bytes);
+    const RunResult dumped = RunAnm(work, {"dump", work.file("narrow.anm")});
+    EXPECT_EQ(dumped.status, 1);
+    EXPECT_EQ(dumped.out, "");
+    EXPECT_NE(dumped.err.find("frame of negative width or height"), std::string::npos) << dumped.err;
 }
 
 TEST(AnmText, RefusesWhatTheFormatCannotHold) {
@@ -133,6 +152,8 @@ TEST(AnmText, RefusesWhatTheFormatCannotHold) {
         {"record a\n\nframe 1 2 3 4 5\n", "line 3: frame needs six numbers"},
         {"record a\nframe 1 2 3 4 5 6 7\n", "line 2: frame needs six numbers"},
         {"record a\ncolour red\n", "line 2: unknown setting \"colour\""},
+        {"record a\nframe 0 0 -1 40 -16 -40\n", "line 2: frame width and height may not be negative"},
+        {"record a\nframe 0 0 1 -40 -16 -40\n", "line 2: frame width and height may not be negative"},
     };
     for (const auto& c : cases) {
         AnmFile file;
@@ -149,6 +170,10 @@ TEST(AnmText, RefusesWhatTheFormatCannotHold) {
     EXPECT_FALSE(AnmTool::EncodeAnm(file, &bytes, &error));
     ASSERT_TRUE(AnmTool::ParseAnmText("record " + std::string(63, 'n') + "\n", &file, &error));
     EXPECT_TRUE(AnmTool::EncodeAnm(file, &bytes, &error)) << error;
+    // Nor is a frame of negative height made in memory written.
+    file.infos[0].frames.push_back({0, 0, 4, -1, 0, 0});
+    EXPECT_FALSE(AnmTool::EncodeAnm(file, &bytes, &error));
+    EXPECT_EQ(error, "frame of negative size 4 x -1");
     // The text cannot carry a line break inside a name.
     file.records[0].name = "two\nlines";
     EXPECT_FALSE(AnmTool::FormatAnmText(file, &bytes, &error));

@@ -20,7 +20,10 @@ const char* const kAnmTextHelp =
     "                           loop, or play once forward or once backward (default loop)\n"
     "  fps N                    frames per second (default 0: the record does not run)\n"
     "  frame X Y W H DX DY      source rectangle in the image and draw offset, one line per frame\n"
-    "Names run to the end of their line and hold at most 63 bytes; numbers are decimal or 0x hex.\n";
+    "                           (width and height 0 or more)\n"
+    "Names run to the end of their line and hold at most 63 bytes; numbers are decimal or 0x hex.\n"
+    "A looping animation never shows its last frame: the frame shown is (frames - 1) x the share of the run\n"
+    "passed, rounded down, and the run starts again before that share reaches 1.\n";
 
 namespace {
 
@@ -156,6 +159,8 @@ bool ParseAnmText(std::string_view text, AnmFile* file, std::string* error)
             for (std::size_t i = 0; i < 6; ++i)
                 if (!ParseNumber(words[i], *fields[i]))
                     return fail("frame needs six numbers: x y width height dx dy");
+            if (frame.w < 0 || frame.h < 0)
+                return fail("frame width and height may not be negative");
             info.frames.push_back(frame);
             info.frameCount = static_cast<int>(info.frames.size());
         } else {

@@ -22,7 +22,8 @@ namespace AnmTool {
 extern const char* const kAnmTextHelp;
 
 // Every record gets a frame info of its own. False (and *error naming the line) on an unknown keyword, a
-// setting before the first record, a malformed or out-of-range number, or an unknown mode.
+// setting before the first record, a malformed or out-of-range number, a frame of negative width or height, or
+// an unknown mode.
 bool ParseAnmText(std::string_view text, AnmFile* file, std::string* error = nullptr);
 
 // The description of a parsed file; ParseAnmText of it builds the same records. False (and *error) when a name

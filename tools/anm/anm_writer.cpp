@@ -45,6 +45,11 @@ bool EncodeAnm(const AnmFile& file, std::string* bytes, std::string* error)
             return SetError(error, "unknown play mode " + std::to_string(info.mode));
         if (info.fps < 0)
             return SetError(error, "negative frame rate " + std::to_string(info.fps));
+        for (const AnmFrame& frame : info.frames) {
+            if (frame.w < 0 || frame.h < 0)
+                return SetError(error, "frame of negative size " + std::to_string(frame.w) + " x " +
+                                           std::to_string(frame.h));
+        }
         frameCount += info.frames.size();
     }
 

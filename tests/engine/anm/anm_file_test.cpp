@@ -63,6 +63,7 @@ TEST(AnmFile, DamagedFilesAreRefused) {
     const std::uint32_t base = Get32(good, 4);
     const std::uint32_t blobSize = Get32(good, 8);
     const std::size_t walkInfo = InfoAt(2, 0);
+    const std::size_t walkFrames = InfoAt(2, 2);  // the frame arrays follow the two infos
     const struct {
         const char* what;
         std::function<void(std::string&)> damage;
@@ -88,6 +89,9 @@ TEST(AnmFile, DamagedFilesAreRefused) {
         {"unknown mode", [&](std::string& b) { Put32(b, walkInfo + 8, 3); }},
         {"negative mode", [&](std::string& b) { Put32(b, walkInfo + 8, 0xFFFFFFFF); }},
         {"negative fps", [&](std::string& b) { Put32(b, walkInfo + 12, 0xFFFFFFF0); }},
+        {"frame of negative width", [&](std::string& b) { Put32(b, walkFrames + 8, 0xFFFFFFFF); }},
+        {"frame of negative height",
+         [&](std::string& b) { Put32(b, walkFrames + 2 * kAnmFrameSize + 12, 0x80000000); }},
     };
     for (const auto& c : cases) {
         std::string bytes = good;

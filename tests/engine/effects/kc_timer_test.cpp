@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +169,38 @@ TEST(KCTimer, LoopsOverWholeRunsEnd)
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
     EXPECT_GE(tiny.GetPosition(), 0.0);
     EXPECT_LE(tiny.GetPosition(), tiny.GetFtime());
+}
+
+TEST(KCTimer, StepsThatAreNoNumberAreIgnoredByEveryKind)
+{
+    const struct {
+        int type;
+        int direction;
+        float ftime;
+    } kinds[] = {
+        {KCTimer::kUsual, F, 1.0f},          {KCTimer::kSelfDestructive, F, 1.0f}, {KCTimer::kCycle, F, 1.0f},
+        {KCTimer::kCycle, B, 1.0f},          {KCTimer::kPingPong, F, 1.0f},        {KCTimer::kPingPong, B, 1.0f},
+        {KCTimer::kNoType, F, 1.0f},         {KCTimer::kUsual, F, KCTimer::kEndless},
+    };
+    for (const auto& kind : kinds) {
+        for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+            SCOPED_TRACE(testing::Message() << "type " << kind.type << " direction " << kind.direction << " ftime "
+                                            << kind.ftime << " step " << bad);
+            const TimerCase c{"", kind.type, kind.direction, kind.ftime, 0.5, {{R, 1, 0, 1}}, {}, "", 0, false};
+            const std::unique_ptr<KCTimer> timer = MakeTimer(c);
+            timer->Advance(0.25);
+            const double before = timer->GetPosition();
+            CallLog().clear();
+            timer->Advance(bad);
+            EXPECT_EQ(CallLog(), "");
+            EXPECT_EQ(timer->GetPosition(), before);
+            EXPECT_FALSE(timer->IsFinished());
+            // And the timer goes on from where it was.
+            timer->Advance(0.125);
+            EXPECT_NE(CallLog(), "");
+            EXPECT_DOUBLE_EQ(std::abs(timer->GetPosition() - before), 0.125);
+        }
+    }
 }
 
 TEST(KCTimer, LoadsTimerControlsAndDeclaredParameters)

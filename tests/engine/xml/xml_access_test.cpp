@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,52 @@ TEST(XmlAccess, NumberAndBoolReadersFollowTheirRules)
     EXPECT_EQ(intPart, 0);
     EXPECT_EQ(fraction, -125.0);
     EXPECT_EQ(power, 1000.0);
+}
+
+// The float reader rounds once, from every digit written, to the nearest float; its odd inputs read as before.
+TEST(XmlAccess, FloatsReadToTheNearestFloat)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* value;
+        float expected;
+    } cases[] = {
+        // Just above the midpoint of 1 and the next float: through a double it would round twice, to 1.
+        {"1.000000059604644776", 1.00000012f},
+        {"1.000000059604644775", 1.0f},  // just below it
+        {"16777217.0000000000000000000001", 16777218.0f},
+        {"16777217", 16777216.0f},  // a tie goes to the even float
+        {"0.1", 0.1f},
+        {"-340282346638528859811704183484516925440", -3.40282347e38f},  // the largest float
+        {"0.000000000000000000000000000000000000000000001", 1.40129846e-45f},  // the smallest float
+        {"1000000000000000000000000000000000000000", kInf},
+        {"-1000000000000000000000000000000000000000.5", -kInf},
+        {"0.0000000000000000000000000000000000000000000000001", 0.0f},
+        // A minus after the point takes the fraction away; the text's sign applies to the whole.
+        {"1.-25", 0.75f},
+        {"-1.-25", -0.75f},
+        {"10.-05", 9.95f},
+        {".-5", -0.5f},
+        {"-.-5", 0.5f},
+        {"1.-0", 1.0f},
+        // Stray characters end a part; no digits read 0.
+        {"1x.5", 1.5f},
+        {"2.0.5", 2.0f},
+        {"-", 0.0f},
+        {"-abc", 0.0f},
+        {".", 0.0f},
+        {"-0", 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const float direct = ParseDecimalFloat(c.value);
+        EXPECT_EQ(direct, c.expected);
+        EXPECT_FALSE(direct == 0.0f && std::signbit(direct)) << "zero reads +0";
+        const auto document = ParseXml(Xml(c.value));
+        float read = 99.0f;
+        EXPECT_TRUE(XmlGetAttrFloat(Root(*document), u"v", read));
+        EXPECT_EQ(read, c.expected);
+    }
 }
 
 TEST(XmlAccess, ColourAndVectorNeedTheirWholePattern)
