@@ -526,11 +526,13 @@ Cafe& CafeOf(int depth)
     return *gFrameCafe;
 }
 
-void Count(benchmark::State& state, Cafe& cafe)
+// Items are frames (or board steps); the counters say what was in them.
+void Count(benchmark::State& state, const Cafe* withParticles)
 {
     state.SetItemsProcessed(state.iterations());
     state.counters["parts"] = static_cast<double>(kItems * kPartsPerItem);
-    state.counters["particles"] = cafe.LiveParticles();
+    if (withParticles)
+        state.counters["particles"] = withParticles->LiveParticles();
 }
 
 // The board alone, drawn into the display's screen as the screen draw does (fast stretch on).
@@ -550,7 +552,7 @@ void RunBoard(benchmark::State& state, bool update, bool draw)
         }
         benchmark::ClobberMemory();
     }
-    Count(state, cafe);
+    Count(state, nullptr);
 }
 
 // The application's own steps: PerformUpdate is the main loop's update step, DrawDirtyStuff its draw step (the
@@ -578,7 +580,7 @@ void RunWhole(benchmark::State& state, int depth, bool update, bool draw)
         }
         benchmark::ClobberMemory();
     }
-    Count(state, cafe);
+    Count(state, &cafe);
 }
 
 const char* const kBoardRows[] = {"Board/Update", "Board/Draw", "Board/Frame"};
