@@ -7,7 +7,8 @@
 //   ZOrder/DrawList       a dirty rebuild of the draw list (every frame in which something walked)
 //   Path/FindPath         shortest paths between 16 fixed pairs of points, per path
 // There is no outside peer for these: nothing else on this machine orders parts by depth lines or walks these
-// graphs. The goal they serve is a whole busy café frame within 2 ms.
+// graphs. The goal they serve is a whole busy café frame at 60 frames a second, within 16.7 ms (board_frame_bench
+// measures that frame).
 
 #include <memory>
 #include <random>

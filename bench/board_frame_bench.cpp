@@ -1,22 +1,40 @@
-// A busy café frame on the 2-D road: the board's update step and its draw of a level of 60 items with 300 animated
-// parts, 10 of the items walking (their parts re-sorted by depth every frame), on the display's 32-bit screen
-// surface (SDL's headless driver), as the game draws when the 3-D road is refused. Rows, in microseconds:
-//   Board/Update   one 10 ms step: events, items (effects, animations, idle restarts), picks, the walkers moving
-//   Board/Draw     one draw of every part in depth order (the draw list rebuilt, since something walked)
-//   Board/Frame    both: the whole per-frame cost of the board
-// Nothing else on this machine runs this board, so there is no outside peer: the table compares each row with the
-// goal of a whole busy café frame within 2 ms.
+// A busy café frame on the 2-D road at 1024 x 768, as the engine's application makes one: the update step of the
+// widget tree, then the draw step (the application's DrawDirtyStuff): a full-screen background picture, the board's
+// level of 60 items with 300 animated parts (10 of the items walking, their parts re-sorted by depth every frame),
+// 1,000 live particles in four steam columns drawn through their effect, the interface (a translucent top panel,
+// two texts with a shadow pass, one of them the money, which changes every step, a goal bar and two buttons), the
+// engine's own cursor moving over it all, then the present through the display's SDL presenter (SDL's headless
+// driver: no window is shown). The screen is the display's draw surface in 32 bits, or in 16 (565, widened when
+// presented), and the pictures are display images of that format, as the game makes them.
+//
+// Rows, in microseconds:
+//   Board/Update      one 10 ms step of the board alone: events, items (effects, animations, idle restarts), picks,
+//                     the walkers moving (32 bits)
+//   Board/Draw        one draw of every part in depth order (the draw list rebuilt, since something walked)
+//   Board/Frame       both: the board's own share of a frame
+//   Whole/Update/N    one update step of the whole widget tree: the board, the particles, the interface
+//   Whole/Draw/N      one draw step: background, board, particles, interface, cursor and present (the tree marked
+//                     dirty as an update leaves it)
+//   Whole/Frame/N     one update step and one draw step (N = 32 or 16 bits per pixel)
+// The goal is 60 frames a second: a frame within 16.7 ms. The game updates in 10 ms steps, so at 60 frames a second
+// a frame carries 5/3 update steps on average; the table at the end gives that per-frame cost (draw + 5/3 updates)
+// for each depth and how far it stays within 16.7 ms. Nothing else on this machine runs this board, so there is no
+// outside peer.
 //
 //   board_frame_bench                               everything, 3 repetitions each (the table takes the median)
+//   board_frame_bench --benchmark_filter=Whole      the whole frame only
 
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,14 +48,25 @@
 #include "board/level/kc_board_game.h"
 #include "board/paths/kc_move_item.h"
 #include "engine/app/engine_random.h"
-#include "framework/app/plix_app_base.h"
+#include "engine/app/kc_engine.h"
+#include "engine/effects/effect_file.h"
+#include "engine/effects/kc_effect.h"
+#include "engine/particles/kc_particle_system.h"
+#include "engine/particles/particle_desc.h"
+#include "engine/ui/kc_bar.h"
+#include "engine/ui/kc_button.h"
+#include "engine/ui/kc_dialog.h"
+#include "engine/ui/kc_text.h"
+#include "engine/xml/xml_access.h"
 #include "framework/draw/graphics.h"
+#include "framework/widgets/widget_manager.h"
+#include "graphics/display/dd_image_factory.h"
 #include "graphics/display/dd_interface.h"
 #include "graphics/imagefiles/image_lib_image.h"
 #include "graphics/imagefiles/image_readers.h"
-#include "graphics/software/software_image_factory.h"
 #include "platform/display/display_device.h"
 #include "tests/board/level/plain_board.h"
+#include "tests/support/fakes/recording_sound_backend.h"
 #include "tools/anm/anm_text.h"
 #include "tools/anm/anm_writer.h"
 
@@ -50,18 +79,39 @@ constexpr int kItems = 60;
 constexpr int kWalkers = 10;
 constexpr int kPartsPerItem = 5;
 constexpr int kSprite = 48;
+constexpr int kEmitters = 4;             // an effect holds up to four emitters
+constexpr int kParticlesPerEmitter = 250;
+constexpr float kParticleLife = 2.0f;
+constexpr int kWarmUpdates = 250;        // 2.5 s: every emitter at its steady count, the walkers under way
+constexpr double kFrameGoalMs = 1000.0 / 60.0;
+constexpr double kUpdatesPerFrame = 100.0 / 60.0;  // 10 ms steps at 60 frames a second
+constexpr int kGoalMax = 20;  // segments of the goal bar
 
-class BenchApp : public Plix::PlixAppBase {
+// The engine with the display attached as the application's start-up attaches it (the 2-D road, on a window of
+// SDL's headless driver), without the rest of the start-up: no settings, threads or window of its own.
+class FrameBenchEngine : public KCEngine {
 public:
-    BenchApp() : PlixAppBase(Services()) {}
-
-private:
-    static Plix::AppServices Services()
+    FrameBenchEngine(Plix::AppServices services, const std::string& contentDir, plat::SoundBackend* sound)
+        : KCEngine(std::move(services), contentDir, sound)
     {
-        static Plix::SoftwareImageFactory factory;
-        Plix::AppServices services;
-        services.images = &factory;
-        return services;
+        mAuto3DTest = false;
+        mRequest3DTest = false;
+        mActive = true;
+    }
+
+    bool AttachDisplay(plat::WindowId window, int depth)
+    {
+        auto display = std::make_unique<Plix::DDInterface>(this, std::make_unique<plat::SdlDisplayDevice>());
+        display->mColorDepth = depth;
+        display->mIs3D = false;
+        if (display->Init(window, true) != Plix::Display::ResultOk)
+            return false;
+        mDisplayRect = Rect(0, 0, display->mWidth, display->mHeight);
+        mWidgetManager->SetMouseRemap(mDisplayRect, display->mPresentationRect);
+        mDisplayInterface = std::move(display);
+        mWidgetManager->drawImage = mDisplayInterface->GetScreenImage();
+        mWidgetManager->MarkTreeDirty();
+        return true;
     }
 };
 
@@ -89,28 +139,72 @@ private:
     float mAngle = 0;
 };
 
-// The level never ends.
+// The level never ends; the café earns a coin every step, so the money text changes every frame, and the goal
+// bar follows it.
 class BenchBoard : public boardtest::PlainBoard {
 public:
     bool IsLevelOver() override { return false; }
+    void UpdateLevelRules() override
+    {
+        const int money = AddMoney(1);
+        if (mGoal)
+            mGoal->SetValue(money % (kGoalMax + 1));
+    }
+
+    KCBar* mGoal = nullptr;
 };
 
-// A 384 x 48 sheet of eight frames: a soft-edged blob whose colour turns with the frame.
-bool WriteSheet(const std::string& path)
+// A picture of the size with each pixel from the function (straight ARGB), as a PNG file.
+bool WriteFramePicture(const std::string& path, int width, int height, const std::function<uint32_t(int, int)>& argb)
 {
-    ImageLib::Image sheet;
-    sheet.Allocate(8 * kSprite, kSprite);
-    for (int frame = 0; frame < 8; ++frame) {
-        for (int y = 0; y < kSprite; ++y) {
-            for (int x = 0; x < kSprite; ++x) {
-                const double dx = x + 0.5 - kSprite / 2.0, dy = y + 0.5 - kSprite / 2.0;
-                const double fall = std::max(0.0, 1.0 - std::sqrt(dx * dx + dy * dy) / (kSprite / 2.0));
-                const auto alpha = static_cast<uint32_t>(std::lround(255 * std::min(1.0, 2 * fall)));
-                sheet.GetBits()[y * 8 * kSprite + frame * kSprite + x] = alpha << 24 | (40u * frame) << 16 | 0x60A0;
-            }
-        }
+    ImageLib::Image image;
+    image.Allocate(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.GetBits()[y * width + x] = argb(x, y);
     }
-    return WritePngImage(path, sheet);
+    return WritePngImage(path, image);
+}
+
+// Alpha falling from opaque in the middle to nothing at the rim of a disc of the size.
+uint32_t SoftDiscAlpha(int x, int y, int size, double hardness)
+{
+    const double dx = x + 0.5 - size / 2.0, dy = y + 0.5 - size / 2.0;
+    const double fall = std::max(0.0, 1.0 - std::sqrt(dx * dx + dy * dy) / (size / 2.0));
+    return static_cast<uint32_t>(std::lround(255 * std::min(1.0, hardness * fall)));
+}
+
+// The pictures of the frame: the parts' sheet (eight frames of a soft-edged blob whose colour turns with the
+// frame), the café floor, the interface's panel, button and bar, the steam puff and the cursor.
+bool WriteFramePictures(const std::string& folder)
+{
+    const auto sheet = [](int x, int y) {
+        const int frame = x / kSprite;
+        return SoftDiscAlpha(x % kSprite, y, kSprite, 2.0) << 24 | (40u * static_cast<uint32_t>(frame)) << 16 | 0x60A0;
+    };
+    const auto floor = [](int x, int y) {
+        const uint32_t tile = ((x / 64) + (y / 64)) % 2 ? 0x9A7B5Au : 0x8C6E50u;
+        const uint32_t grain = static_cast<uint32_t>((x * 7 + y * 13) % 9);
+        return 0xFF000000u | (tile + grain * 0x010101u);
+    };
+    const auto panel = [](int, int y) { return static_cast<uint32_t>(200 - y) << 24 | 0x4A3222u; };
+    const auto button = [](int x, int y) {
+        const bool edge = x < 2 || y < 2 || x >= 118 || y >= 42;
+        return (edge ? 0x80000000u : 0xF0000000u) | 0xB06A30u;
+    };
+    const auto bar = [](int x, int) { return x < 12 ? 0xFFF0B040u : 0xFF402A1Cu; };
+    const auto puff = [](int x, int y) { return SoftDiscAlpha(x, y, 16, 1.0) << 24 | 0xFFFFFFu; };
+    const auto cursor = [](int x, int y) {
+        const bool inside = x <= y && x + y < 40;
+        const bool rim = inside && (x == 0 || x == y || x + y >= 38);
+        return inside ? (rim ? 0xFF000000u : 0xFFFFFFFFu) : 0u;
+    };
+    return WriteFramePicture(folder + "/sheet.png", 8 * kSprite, kSprite, sheet) &&
+           WriteFramePicture(folder + "/floor.png", kScreenWidth, kScreenHeight, floor) &&
+           WriteFramePicture(folder + "/panel.png", kScreenWidth, 64, panel) &&
+           WriteFramePicture(folder + "/button.png", 120, 44, button) &&
+           WriteFramePicture(folder + "/bar.png", 24, 20, bar) && WriteFramePicture(folder + "/puff.png", 16, 16, puff) &&
+           WriteFramePicture(folder + "/cursor.png", 32, 32, cursor);
 }
 
 std::string AnmFor(const std::string& part)
@@ -162,41 +256,128 @@ std::string Placements()
     return "<level doc=\"scene.xml\"><objects>" + objects + "</objects></level>";
 }
 
+// The interface description: the pictures, the font and the cursor, the floor as a full-screen dialog behind
+// the board, and the interface in front of it.
+constexpr const char* kFrameUi = R"(<root>
+  <texture id="floor" file="floor.png"/>
+  <texture id="panel" file="panel.png"/>
+  <texture id="button" file="button.png"/>
+  <texture id="bar" file="bar.png"/>
+  <texture id="puff" file="puff.png"/>
+  <texture id="cursor" file="cursor.png"/>
+  <font name="hud" type="System" face="DejaVu Sans" size="16" bold="1"/>
+  <cursors mode="normal" image="cursor" hot_spot_x="1" hot_spot_y="1"/>
+  <element name="floor" type="kcdialog" x="0" y="0" width="1024" height="768" visible="1">
+    <texture id="normal" texture="floor"/>
+  </element>
+  <element name="hud" type="kcdialog" x="0" y="0" width="1024" height="64" visible="1">
+    <texture id="normal" texture="panel"/>
+    <element name="money" type="kctext" x="20" y="14" width="220" height="36" visible="1" valign="1">
+      <textattr id="shadow" color="FF000000" font="hud"/>
+      <textattr id="normal" color="FFFFE080" font="hud"/>
+    </element>
+    <element name="day" type="kctext" x="260" y="14" width="200" height="36" visible="1" valign="1">
+      <textattr id="shadow" color="FF000000" font="hud"/>
+      <textattr id="normal" color="FFFFFFFF" font="hud"/>
+    </element>
+    <element name="goal" type="kcbar" x="470" y="22" width="240" height="20" seg_width="12" visible="1">
+      <texture id="fill" texture="bar" u="0" v="0"/>
+      <texture id="empty" texture="bar" u="12" v="0"/>
+    </element>
+    <element name="menu" type="kcbutton" x="770" y="10" width="120" height="44" visible="1">
+      <texture id="normal" texture="button"/>
+      <textattr id="normal" color="FFFFFFFF" font="hud"/>
+    </element>
+    <element name="pause" type="kcbutton" x="894" y="10" width="120" height="44" visible="1">
+      <texture id="normal" texture="button"/>
+      <textattr id="normal" color="FFFFFFFF" font="hud"/>
+    </element>
+  </element>
+</root>)";
+
+// The steam's effect draws its emitters when the widget draws.
+constexpr const char* kFrameEffects = R"(<effects>
+  <effect name="bench_steam">
+    <messages><message name="render_ps" timer_id="RenderPSFunc" command="call"/></messages>
+  </effect>
+</effects>)";
+
+// A column of steam: white puffs scaled 0.5 to 2, drifting up, tinted warm and fading in and out.
+ParticleDesc SteamDesc(float x, float y)
+{
+    ParticleDesc d;
+    d.SetImage("puff");
+    d.emissionRate = kParticlesPerEmitter / kParticleLife;
+    d.life = kParticleLife;
+    d.speed = 40;
+    d.birthScale = 0.5f;
+    d.deathScale = 2.0f;
+    d.emitterX = x;
+    d.emitterY = y;
+    d.driftY = -30;
+    d.spread = 360;
+    d.speedFadeTime = 2.5f;
+    d.randomFactor = 0.5f;
+    d.randomFlags = ParticleDesc::kRandomBirthScale | ParticleDesc::kRandomDeathScale | ParticleDesc::kRandomSpeed;
+    d.colorKeyCount = 4;
+    d.colorKeys[0] = {0.0f, 255, 240, 200, 1};
+    d.colorKeys[1] = {0.2f, 255, 220, 180, 200};
+    d.colorKeys[2] = {0.8f, 220, 220, 220, 160};
+    d.colorKeys[3] = {1.01f, 200, 200, 200, 1};
+    return d;
+}
+
+// The café of one colour depth: content folder, engine, display, level, steam and interface, warmed up.
 class Cafe {
 public:
-    Cafe()
+    explicit Cafe(int depth) : depth_(depth)
     {
         RegisterItemClass<Circler>("bench_walker");
         char folder[] = "/tmp/board_frame_bench.XXXXXX";
         if (!mkdtemp(folder))
             return;
         folder_ = folder;
-        std::filesystem::create_directories(folder_ + "/cfg");
-        std::filesystem::create_directories(folder_ + "/anm");
-        std::ofstream(folder_ + "/scene.xml") << Scene();
-        std::ofstream(folder_ + "/cfg/l001.xml") << Placements();
-        for (int p = 0; p < kPartsPerItem; ++p) {
-            const std::string name = "p" + std::to_string(p);
-            std::ofstream(folder_ + "/anm/" + name + ".anm", std::ios::binary) << AnmFor(name);
-        }
-        if (!WriteSheet(folder_ + "/sheet.png"))
-            return;
         previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        if (!WriteContent())
+            return;
+
+        Plix::AppServices services;
+        services.images = &images_;
+        engine_ = std::make_unique<FrameBenchEngine>(std::move(services), folder_, &sound_);
         window_ = SDL_CreateWindow("bench", 0, 0, kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
-        display_ = std::make_unique<Plix::DDInterface>(&app_, device_, kScreenWidth, kScreenHeight);
-        display_->mColorDepth = 32;
-        if (!window_ || display_->Init(SDL_GetWindowID(window_), true) != Plix::Display::ResultOk)
-            display_.reset();
+        if (!window_ || !engine_->AttachDisplay(SDL_GetWindowID(window_), depth))
+            return;
+        // What the start-up does before the first frame: the effect file, then the loading step (textures, fonts,
+        // cursors) and its end on the main thread.
+        LoadEffectFile();
+        engine_->LoadingThreadProc();
+        engine_->OnLoadingFinished();
+        if (!BuildScreen())
+            return;
         SeedEngineRandom(2026);
-        loaded_ = board_.LoadLevelNow(1, false, false);
-        for (int i = 0; i < 50; ++i)
-            board_.Update();
+        loaded_ = board_->LoadLevelNow(1, false, false);
+        // The level's start has reset every particle system: the steam starts with the level running.
+        for (KCParticleSystem* emitter : emitters_)
+            emitter->Start();
+        // Warm: the steam at its steady count, the walkers under way, and every picture drawn once (a first draw
+        // builds the picture's caches for the screen, which a running game has long done).
+        for (int i = 0; i < kWarmUpdates; ++i) {
+            engine_->PerformUpdate();
+            if (i % 10 == 0)
+                engine_->DrawDirtyStuff();
+        }
     }
+
     ~Cafe()
     {
-        board_.Shutdown();
-        display_.reset();
+        if (board_) {
+            board_->Shutdown();
+            if (engine_)
+                engine_->GetWidgetManager()->RemoveChild(board_.get());
+            board_.reset();
+        }
+        // The engine deletes the widgets of its tree (the steam's effect, and with it the emitters, first).
+        engine_.reset();
         if (window_)
             SDL_DestroyWindow(window_);
         if (!previous_.empty())
@@ -208,37 +389,158 @@ public:
 
     bool Ready(benchmark::State& state)
     {
+        if (!engine_ || !engine_->GetDisplay()) {
+            state.SkipWithError("no display");
+            return false;
+        }
+        if (!screenBuilt_) {
+            state.SkipWithError("the interface did not build");
+            return false;
+        }
         if (!loaded_ || gItems.size() != kItems) {
             state.SkipWithError("the level did not load");
             return false;
         }
-        if (!display_) {
-            state.SkipWithError("no display");
+        if (LiveParticles() < kEmitters * kParticlesPerEmitter * 95 / 100) {
+            state.SkipWithError(("the steam did not reach its particle count: " + std::to_string(LiveParticles()) +
+                                 " live").c_str());
             return false;
         }
         return true;
     }
 
-    BenchBoard& Board() { return board_; }
-    Plix::Image& Screen() { return *display_->GetScreenImage(); }
+    int Depth() const { return depth_; }
+    FrameBenchEngine& Engine() { return *engine_; }
+    BenchBoard& Board() { return *board_; }
+    Plix::Image& Screen() { return *engine_->GetDisplay()->GetScreenImage(); }
+
+    int LiveParticles() const
+    {
+        int live = 0;
+        for (const KCParticleSystem* emitter : emitters_)
+            live += emitter->GetLiveCount();
+        return live;
+    }
+
+    // The pointer somewhere new over the café, as a moving mouse leaves it.
+    void MovePointer()
+    {
+        Plix::WidgetManager& manager = *engine_->GetWidgetManager();
+        pointer_ = (pointer_ + 7) % 600;
+        manager.lastMouseX = 200 + pointer_;
+        manager.lastMouseY = 150 + pointer_ / 2;
+    }
 
 private:
-    BenchApp app_;
-    BenchBoard board_;
+    bool WriteContent()
+    {
+        std::filesystem::create_directories(folder_ + "/cfg");
+        std::filesystem::create_directories(folder_ + "/anm");
+        std::ofstream(folder_ + "/scene.xml") << Scene();
+        std::ofstream(folder_ + "/cfg/l001.xml") << Placements();
+        std::ofstream(folder_ + "/cfg/ui.xml") << kFrameUi;
+        std::ofstream(folder_ + "/" + kEffectFile) << kFrameEffects;
+        for (int p = 0; p < kPartsPerItem; ++p) {
+            const std::string name = "p" + std::to_string(p);
+            std::ofstream(folder_ + "/anm/" + name + ".anm", std::ios::binary) << AnmFor(name);
+        }
+        return WriteFramePictures(folder_);
+    }
+
+    // The widget tree front to back as the game stacks it: the floor, the board, the steam, the interface.
+    bool BuildScreen()
+    {
+        std::unique_ptr<XmlDocument> ui = XmlOpenDocument(KCEngine::kUiFile);
+        const XmlNode root = ui ? XmlSelectNode(ui->Node(), "root") : XmlNode();
+        if (!root)
+            return false;
+        Plix::WidgetManager& manager = *engine_->GetWidgetManager();
+
+        auto* floor = new KCDialog(nullptr, engine_.get());
+        floor->LoadByName(root, "floor");
+        manager.AddChild(floor);
+
+        board_ = std::make_unique<BenchBoard>();
+        manager.AddChild(board_.get());
+
+        auto* steam = new KCCandyWidget(nullptr);
+        steam->Resize(0, 0, kScreenWidth, kScreenHeight);
+        steam->SetVisible(true);
+        steam->SetEffect(CreateEffect("bench_steam"));
+        manager.AddChild(steam);
+        KCEffect* effect = steam->GetEffect();
+        if (!effect)
+            return false;
+        const float columns[kEmitters][2] = {{180, 300}, {420, 520}, {640, 260}, {860, 480}};
+        for (int i = 0; i < kEmitters; ++i) {
+            const ParticleDesc desc = SteamDesc(columns[i][0], columns[i][1]);
+            auto* emitter = new KCParticleSystem(&desc, effect);  // the engine's particle set owns it
+            effect->Bind(kBindEmitterFirst + i, emitter);
+            emitters_.push_back(emitter);
+        }
+
+        auto* hud = new KCDialog(nullptr, engine_.get());
+        hud->LoadByName(root, "hud");
+        manager.AddChild(hud);
+        auto* money = dynamic_cast<KCText*>(hud->FindChild("money"));
+        auto* day = dynamic_cast<KCText*>(hud->FindChild("day"));
+        auto* goal = dynamic_cast<KCBar*>(hud->FindChild("goal"));
+        auto* menu = dynamic_cast<KCButton*>(hud->FindChild("menu"));
+        auto* pause = dynamic_cast<KCButton*>(hud->FindChild("pause"));
+        if (!money || !day || !goal || !menu || !pause)
+            return false;
+        money->SetText(u"%money% coins");
+        day->SetText(u"Day 3 of 5");
+        goal->SetMax(kGoalMax);
+        board_->mGoal = goal;
+        menu->SetLabel(u"Menu");
+        pause->SetLabel(u"Pause");
+        screenBuilt_ = true;
+        return true;
+    }
+
+    int depth_;
+    Plix::DDImageFactory images_;
+    plat::RecordingSoundBackend sound_;
+    std::unique_ptr<FrameBenchEngine> engine_;
+    std::unique_ptr<BenchBoard> board_;
+    std::vector<KCParticleSystem*> emitters_;  // owned by the engine's particle set
     SDL_Window* window_ = nullptr;
-    plat::SdlDisplayDevice device_;
-    std::unique_ptr<Plix::DDInterface> display_;
     std::string folder_;
     std::filesystem::path previous_;
     bool loaded_ = false;
+    bool screenBuilt_ = false;
+    int pointer_ = 0;
 };
 
-void Run(benchmark::State& state, bool update, bool draw)
+// One café at a time (the engine and the board are one of a kind in a process), kept from run to run of the same
+// depth: making one takes longer than a measurement.
+std::unique_ptr<Cafe> gFrameCafe;
+
+Cafe& CafeOf(int depth)
 {
-    Cafe cafe;
+    if (!gFrameCafe || gFrameCafe->Depth() != depth) {
+        gFrameCafe.reset();
+        gFrameCafe = std::make_unique<Cafe>(depth);
+    }
+    return *gFrameCafe;
+}
+
+// Items are frames (or board steps); the counters say what was in them.
+void Count(benchmark::State& state, const Cafe* withParticles)
+{
+    state.SetItemsProcessed(state.iterations());
+    state.counters["parts"] = static_cast<double>(kItems * kPartsPerItem);
+    if (withParticles)
+        state.counters["particles"] = withParticles->LiveParticles();
+}
+
+// The board alone, drawn into the display's screen as the screen draw does (fast stretch on).
+void RunBoard(benchmark::State& state, bool update, bool draw)
+{
+    Cafe& cafe = CafeOf(32);
     if (!cafe.Ready(state))
         return;
-    // As the screen draw does on the display's surface.
     Plix::Graphics g(&cafe.Screen());
     g.SetFastStretch(true);
     for (auto _ : state) {
@@ -250,11 +552,39 @@ void Run(benchmark::State& state, bool update, bool draw)
         }
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["parts"] = static_cast<double>(kItems * kPartsPerItem);
+    Count(state, nullptr);
 }
 
-const char* const kRows[] = {"Board/Update", "Board/Draw", "Board/Frame"};
+// The application's own steps: PerformUpdate is the main loop's update step, DrawDirtyStuff its draw step (the
+// dirty widgets, the overlay with the cursor, the present).
+void RunWhole(benchmark::State& state, int depth, bool update, bool draw)
+{
+    Cafe& cafe = CafeOf(depth);
+    if (!cafe.Ready(state))
+        return;
+    FrameBenchEngine& engine = cafe.Engine();
+    for (auto _ : state) {
+        if (update)
+            engine.PerformUpdate();
+        if (draw) {
+            cafe.MovePointer();
+            if (!update) {
+                // Without an update nothing would be dirty: the draw is made to cover what an update leaves.
+                engine.GetWidgetManager()->MarkTreeDirty();
+                cafe.Board().SetDrawOrderDirty();
+            }
+            if (!engine.DrawDirtyStuff()) {
+                state.SkipWithError("the frame was not presented");
+                return;
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    Count(state, &cafe);
+}
+
+const char* const kBoardRows[] = {"Board/Update", "Board/Draw", "Board/Frame"};
+const int kDepths[] = {32, 16};
 
 class Reporter : public benchmark::ConsoleReporter {
 public:
@@ -270,24 +600,52 @@ public:
     {
         ConsoleReporter::Finalize();
         std::ostream& out = GetOutputStream();
-        char line[160];
-        std::snprintf(line, sizeof line, "\n%-16s %12s %14s\n", "busy café", "ms", "share of 2 ms");
+        char line[200];
+        std::snprintf(line, sizeof line, "\n%-18s %10s %16s\n", "busy café", "ms", "share of 16.7 ms");
         out << line;
-        for (const char* row : kRows) {
-            const double perSecond = rates_.PerSecond(row);
-            if (perSecond <= 0)
+        std::vector<std::string> rows(std::begin(kBoardRows), std::end(kBoardRows));
+        for (int depth : kDepths) {
+            for (const char* step : {"Update", "Draw", "Frame"})
+                rows.push_back(std::string("Whole/") + step + "/" + std::to_string(depth));
+        }
+        for (const std::string& row : rows) {
+            const double ms = Ms(row);
+            if (ms <= 0)
                 continue;
-            const double ms = 1000 / perSecond;
-            std::snprintf(line, sizeof line, "%-16s %12s %14s\n", row, Figure(ms, 3).c_str(),
-                          Figure(ms / 2.0, 2).c_str());
+            std::snprintf(line, sizeof line, "%-18s %10s %16s\n", row.c_str(), Figure(ms, 3).c_str(),
+                          Figure(ms / kFrameGoalMs, 3).c_str());
             out << line;
         }
-        out << "(60 items, 300 parts, 10 walking; the goal is a whole busy frame within 2 ms; no peer runs this "
-               "board)\n";
+
+        std::snprintf(line, sizeof line, "\n%-18s %10s %10s %14s %16s %12s\n", "at 60 frames/s", "update ms",
+                      "draw ms", "per frame ms", "share of 16.7 ms", "left ms");
+        out << line;
+        for (int depth : kDepths) {
+            const std::string suffix = "/" + std::to_string(depth);
+            const double update = Ms("Whole/Update" + suffix), drawn = Ms("Whole/Draw" + suffix);
+            if (update <= 0 || drawn <= 0)
+                continue;
+            const double frame = drawn + kUpdatesPerFrame * update;
+            std::snprintf(line, sizeof line, "%-18s %10s %10s %14s %16s %12s\n",
+                          (std::to_string(depth) + " bits per pixel").c_str(), Figure(update, 3).c_str(),
+                          Figure(drawn, 3).c_str(), Figure(frame, 3).c_str(), Figure(frame / kFrameGoalMs, 3).c_str(),
+                          Figure(kFrameGoalMs - frame, 2).c_str());
+            out << line;
+        }
+        out << "(60 items, 300 parts, 10 walking, 1,000 particles, the interface and the cursor, presented at "
+               "1024 x 768; a frame at 60 frames a second is the draw step and 5/3 update steps of 10 ms, within "
+               "16.7 ms; no peer runs this board)\n";
         out.flush();
     }
 
 private:
+    // The median's milliseconds per frame, 0 when the row did not run.
+    double Ms(const std::string& row) const
+    {
+        const double perSecond = rates_.PerSecond(row);
+        return perSecond > 0 ? 1000 / perSecond : 0;
+    }
+
     MedianRates rates_;
 };
 
@@ -308,19 +666,26 @@ int main(int argc, char** argv)
         return 1;
     bench::Reporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                    : benchmark::ConsoleReporter::OO_Tabular);
-    const auto add = [&](const char* name, auto run) {
-        auto* b = benchmark::RegisterBenchmark(name, run);
+    const auto add = [&](const std::string& name, auto run) {
+        auto* b = benchmark::RegisterBenchmark(name.c_str(), run);
         b->Unit(benchmark::kMicrosecond);
         if (!minTimeGiven)
             b->MinTime(0.2);
         if (!repetitionsGiven)
             b->Repetitions(3);
     };
-    add("Board/Update", [](benchmark::State& s) { bench::Run(s, true, false); });
-    add("Board/Draw", [](benchmark::State& s) { bench::Run(s, false, true); });
-    add("Board/Frame", [](benchmark::State& s) { bench::Run(s, true, true); });
+    add("Board/Update", [](benchmark::State& s) { bench::RunBoard(s, true, false); });
+    add("Board/Draw", [](benchmark::State& s) { bench::RunBoard(s, false, true); });
+    add("Board/Frame", [](benchmark::State& s) { bench::RunBoard(s, true, true); });
+    for (int depth : bench::kDepths) {
+        const std::string suffix = "/" + std::to_string(depth);
+        add("Whole/Update" + suffix, [depth](benchmark::State& s) { bench::RunWhole(s, depth, true, false); });
+        add("Whole/Draw" + suffix, [depth](benchmark::State& s) { bench::RunWhole(s, depth, false, true); });
+        add("Whole/Frame" + suffix, [depth](benchmark::State& s) { bench::RunWhole(s, depth, true, true); });
+    }
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    bench::gFrameCafe.reset();
     SDL_Quit();
     return 0;
 }

@@ -16,9 +16,11 @@
 //   - Opaque blit: SDL_BlitSurface with SDL_BLENDMODE_NONE; pixman SRC; the ceiling copies rows with memcpy.
 //   - Sprite, translucent, glyphs, composite: SDL_BLENDMODE_BLEND; pixman OVER of the premultiplied source. The
 //     composite draws onto a fresh copy of its translucent destination each time (restored untimed).
-//   - Tints: SDL's colour modulation with BLEND; pixman OVER through a solid mask: its alpha for the grey tint
-//     (pixman has no colour-only modulation; the work per pixel is the same), a component-alpha mask for the
-//     colour tint.
+//   - Tints: SDL's colour modulation with BLEND; pixman OVER through a solid mask, which is other work than ours
+//     (pixman has no colour-only modulation): for the grey tint the mask's alpha, which lowers the sprite's alpha
+//     as well as its colour (ours keeps the alpha), and for the colour tint a component-alpha mask (an alpha per
+//     channel). pixman's runs of those rows carry a label saying so, and the table a letter in its "peer" column
+//     (a: alpha lowered, c: component alpha).
 //   - Additive: SDL_BLENDMODE_ADD; pixman ADD.
 //   - Fills: SDL_FillRect, and for a translucent colour SDL_RenderFillRect with BLEND through SDL's software
 //     renderer on the destination surface; pixman SRC / OVER of a solid colour.
@@ -447,6 +449,23 @@ PixmanImage SolidPixman(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
     return PixmanImage(pixman_image_create_solid_fill(&colour));
 }
 
+// Where pixman's row does other work than ours, one letter each (the table's "peer" column):
+//   a  the grey tint is an alpha mask: it lowers the sprite's alpha as well as its colour (ours keeps the alpha)
+//   c  the colour tint is a component-alpha mask: an alpha per channel, not a plain colour modulation
+std::string PixmanNotes(const Case& c) {
+    if (c.tint == kGreyTint) return "a";
+    if (c.tint != Color::White) return "c";
+    return {};
+}
+
+// The same, spelled out for the label of pixman's runs.
+std::string PixmanLabel(const Case& c) {
+    const std::string notes = PixmanNotes(c);
+    if (notes == "a") return "grey tint as alpha mask: lowers the alpha too";
+    if (notes == "c") return "colour tint as component-alpha mask";
+    return {};
+}
+
 // The affine map from destination to source coordinates (pixman transforms go that way): the source centre
 // sits at the destination centre, turned by the angle and scaled.
 bool SetPixmanTransform(pixman_image_t* image, const Case& c, const Layout& l) {
@@ -532,6 +551,8 @@ void RunPixman(benchmark::State& state, const Case& c, const Size& size) {
         benchmark::DoNotOptimize(backdrop.data());
         benchmark::ClobberMemory();
     }
+    const std::string label = PixmanLabel(c);
+    if (!label.empty()) state.SetLabel(label);
     Finish(state, l);
 }
 
@@ -585,7 +606,8 @@ class Reporter : public benchmark::ConsoleReporter {
 public:
     using ConsoleReporter::ConsoleReporter;
 
-    void AddRow(std::string name) { rows_.push_back(std::move(name)); }  // <what>/<case>/<size>
+    // <what>/<case>/<size>, and the letters of PixmanNotes for it.
+    void AddRow(std::string name, std::string notes) { rows_.push_back({std::move(name), std::move(notes)}); }
 
     void ReportRuns(const std::vector<Run>& runs) override {
         results_.Add(runs);  // with repetitions, the median stands for the name
@@ -596,11 +618,12 @@ public:
         ConsoleReporter::Finalize();
         std::ostream& out = GetOutputStream();
         char line[320];
-        std::snprintf(line, sizeof line, "\n%-38s %8s %8s %8s %8s %8s %8s   %8s %8s %8s\n", "Mpixel/s", "ours",
-                      "o-sse2", "o-scal", "sdl", "pixman", "ceiling", "/sdl", "/pixman", "/ceiling");
+        std::snprintf(line, sizeof line, "\n%-38s %8s %8s %8s %8s %8s %8s   %8s %8s %8s %5s\n", "Mpixel/s", "ours",
+                      "o-sse2", "o-scal", "sdl", "pixman", "ceiling", "/sdl", "/pixman", "/ceiling", "peer");
         out << line;
         std::vector<std::string> behind;
-        for (const std::string& row : rows_) {
+        for (const Row& entry : rows_) {
+            const std::string& row = entry.name;
             double rate[kWhoCount];
             bool present[kWhoCount], any = false;
             for (int i = 0; i < kWhoCount; ++i) {
@@ -615,22 +638,29 @@ public:
                 return present[kOurs] && present[i] ? Figure(rate[kOurs] / rate[i], 2) : std::string("-");
             };
             const auto slower = [&](int i) { return present[kOurs] && present[i] && rate[kOurs] < rate[i]; };
-            std::snprintf(line, sizeof line, "%-38s %8s %8s %8s %8s %8s %8s   %7s%c %7s%c %8s\n", row.c_str(),
+            const std::string notes = present[kPixman] ? entry.notes : std::string();
+            std::snprintf(line, sizeof line, "%-38s %8s %8s %8s %8s %8s %8s   %7s%c %7s%c %8s %5s\n", row.c_str(),
                           figure(kOurs).c_str(), figure(kOursSse2).c_str(), figure(kOursScalar).c_str(),
                           figure(kSdl).c_str(), figure(kPixman).c_str(), figure(kCeiling).c_str(),
                           ratio(kSdl).c_str(), slower(kSdl) ? '!' : ' ', ratio(kPixman).c_str(),
-                          slower(kPixman) ? '!' : ' ', ratio(kCeiling).c_str());
+                          slower(kPixman) ? '!' : ' ', ratio(kCeiling).c_str(), notes.c_str());
             out << line;
             for (int who : {kSdl, kPixman}) {
                 if (!slower(who)) continue;
-                std::snprintf(line, sizeof line, "%s: %.0f vs %s %.0f Mpixel/s (%.0f%% slower)", row.c_str(),
-                              rate[kOurs], kWho[who], rate[who], (1.0 - rate[kOurs] / rate[who]) * 100.0);
+                const std::string peer = who == kPixman && !notes.empty() ? " (peer " + notes + ")" : "";
+                std::snprintf(line, sizeof line, "%s: %.0f vs %s %.0f Mpixel/s (%.0f%% slower)%s", row.c_str(),
+                              rate[kOurs], kWho[who], rate[who], (1.0 - rate[kOurs] / rate[who]) * 100.0,
+                              peer.c_str());
                 behind.push_back(line);
             }
         }
         out << "(ratios are ours / the contender; ours at the CPU's best vector level, o- columns at the level "
                "named; ceiling = memcpy of rows for the opaque blit, aligned vector stores for the opaque fill; "
-               "! marks a row where ours is behind SDL or pixman)\n";
+               "! marks a row where ours is behind SDL or pixman)\n"
+               "peer: where pixman's row does other work than ours:\n"
+               "  a  its grey tint is an alpha mask: it lowers the sprite's alpha as well as its colour (ours keeps "
+               "the alpha)\n"
+               "  c  its colour tint is a component-alpha mask (an alpha per channel), not a colour modulation\n";
         if (!behind.empty()) {
             out << "\nBehind a peer (" << behind.size() << "):\n";
             for (const std::string& b : behind) out << "  " << b << "\n";
@@ -639,7 +669,11 @@ public:
     }
 
 private:
-    std::vector<std::string> rows_;
+    struct Row {
+        std::string name;
+        std::string notes;
+    };
+    std::vector<Row> rows_;
     MedianRates results_;
 };
 
@@ -665,7 +699,7 @@ int main(int argc, char** argv) {
     for (const bench::Case& c : cases) {
         for (const bench::Size& size : bench::kSizes) {
             const std::string row = std::string(c.what) + "/" + c.name + "/" + size.label;
-            reporter.AddRow(row);
+            reporter.AddRow(row, bench::PixmanNotes(c));
             for (int who = 0; who < bench::kWhoCount; ++who) {
                 if (who == bench::kCeiling && !c.ceiling) continue;
                 const bool levelled = who == bench::kOursSse2 || who == bench::kOursScalar;

@@ -8,7 +8,10 @@
 //
 // Benchmarks are named <what>/<case>/<layout>/<size>/<who>, who being ours, memory, sdl, pixman or ceiling; where
 // a row kernel does the work (8888; in 16 bits the blended run walks, the additive blits and fills and the
-// stretches), ours-sse2, ours-scalar and memory-scalar force those vector levels.
+// stretches), ours-sse2, ours-scalar and memory-scalar force those vector levels. ours draws a display image
+// through the caches its first draw builds for the layout (its pixels premultiplied in the layout's words, its
+// alpha and additive run tables), built before the timing as a game's pictures are; ours-nocache drops them before
+// every draw, so it pays for building them each time, as pixman pays for its conversions on every call.
 // Every destination is a 1024 x 768 opaque screen in the layout; sources are ARGB (blended sources in SDL's and
 // pixman's rows, display images in ours) or, for the memory surface's blit, a surface of the layout.
 //
@@ -20,12 +23,18 @@
 //   - Blit/plain: SDL_BlitSurface with SDL_BLENDMODE_NONE between surfaces of the layout; pixman SRC.
 //   - Blit/keyed: SDL with a colour key on the source surface; pixman has no colour key (no figure).
 //   - Sprite, translucent, direct: SDL_BLENDMODE_BLEND of an ARGB source; pixman OVER of the premultiplied
-//     source. Tints: SDL's colour modulation; pixman OVER through a solid (grey: alpha, colour: component
-//     alpha) mask. Additive: SDL_BLENDMODE_ADD; pixman ADD.
+//     source. Tints: SDL's colour modulation; pixman OVER through a solid mask, which is other work than ours
+//     (pixman has no colour-only modulation): the grey tint is an alpha mask, so it lowers the sprite's alpha as
+//     well as its colour, and the colour tint a component-alpha mask (an alpha per channel). Additive:
+//     SDL_BLENDMODE_ADD; pixman ADD (tinted through the component-alpha mask).
+//   - 565 and 555: pixman converts the ARGB sprite to the layout on every call; ours reads it from the cache
+//     (see ours-nocache above).
 //   - Fills: SDL_FillRect; translucent and additive fills through SDL's software renderer on the surface;
 //     pixman SRC / OVER / ADD of a solid colour.
 //   - Stretch: SDL_BlitScaled (nearest, BLEND, ADD or NONE, tints through the colour modulation); pixman with a
 //     scaling transform and NEAREST (OVER through the tint's mask, or ADD).
+//   Where pixman's row does other work, its runs carry a label saying what, and the table a letter in its "peer"
+//   column (a: alpha lowered, c: component alpha, v: converted on every call).
 
 #include <pixman.h>
 #include <unistd.h>
@@ -250,6 +259,35 @@ bool Widened(const Case& c) {
            (c.op == Op::Runs && c.source != Content::Opaque);
 }
 bool SurfaceSource(const Case& c) { return c.op == Op::Plain || c.op == Op::Keyed || c.op == Op::Scaled; }
+// The cases whose source ours reads through its display caches (the words in the layout and the run tables).
+bool UsesSourceCaches(const Case& c) {
+    return c.op == Op::Runs || c.op == Op::Additive || c.op == Op::Stretch || c.op == Op::StretchAdd;
+}
+
+// Where pixman's row does other work than ours, one letter each (the table's "peer" column):
+//   a  the grey tint is an alpha mask: it lowers the sprite's alpha as well as its colour (ours keeps the alpha)
+//   c  the colour tint is a component-alpha mask: an alpha per channel, not a plain colour modulation
+//   v  on a 16-bit surface it converts the sprite to 565/555 on every call, where ours reads the sprite from a
+//      cache in the layout built before the timing (the o-nocch column builds it in every draw)
+std::string PixmanNotes(const Case& c, const Layout& l) {
+    std::string notes;
+    if (c.tint == kGreyTint) notes += 'a';
+    if (c.tint != Color::White && c.tint != kGreyTint) notes += 'c';
+    if (l.bits == 16 && UsesSourceCaches(c)) notes += 'v';
+    return notes;
+}
+
+// The same, spelled out for the label of pixman's runs.
+std::string PixmanLabel(const Case& c, const Layout& l) {
+    std::string label;
+    const auto add = [&label](const char* text) { label += label.empty() ? text : std::string("; ") + text; };
+    for (const char note : PixmanNotes(c, l)) {
+        if (note == 'a') add("grey tint as alpha mask: lowers the alpha too");
+        if (note == 'c') add("colour tint as component-alpha mask");
+        if (note == 'v') add(l.g == 0x07E0 ? "converts to 565 on every call" : "converts to 555 on every call");
+    }
+    return label;
+}
 
 // Where a case draws.
 struct Work {
@@ -276,7 +314,9 @@ void Finish(benchmark::State& state, const Work& w) { state.SetItemsProcessed(st
 
 // ---- Ours --------------------------------------------------------------------------------------------------
 
-void RunOurs(benchmark::State& state, const Case& c, const Layout& l, const Size& size) {
+// uncached: the source's display caches (its words in the layout, premultiplied, and its run tables) are dropped
+// before every draw, so each draw builds them again inside the timing, as a peer that converts on every call does.
+void RunOursCaching(benchmark::State& state, const Case& c, const Layout& l, const Size& size, bool uncached) {
     const Work w = WorkOf(c, size);
     const Pixels backdrop = MakePixels(kScreenWidth, kScreenHeight, Content::Opaque, 99);
     plat::SurfaceRef dest = MakeSurface(l, backdrop, kScreenWidth, kScreenHeight);
@@ -345,11 +385,20 @@ void RunOurs(benchmark::State& state, const Case& c, const Layout& l, const Size
     };
     draw();  // builds the source's caches for the layout, as the first draw of a display image does
     for (auto _ : state) {
+        if (uncached) source.DropSoftwareCaches();
         draw();
         benchmark::ClobberMemory();
     }
     dest->unlock();
     Finish(state, w);
+}
+
+void RunOurs(benchmark::State& state, const Case& c, const Layout& l, const Size& size) {
+    RunOursCaching(state, c, l, size, false);
+}
+
+void RunOursUncached(benchmark::State& state, const Case& c, const Layout& l, const Size& size) {
+    RunOursCaching(state, c, l, size, true);
 }
 
 // ---- Memory road ---------------------------------------------------------------------------------------------
@@ -529,6 +578,8 @@ void RunPixman(benchmark::State& state, const Case& c, const Layout& l, const Si
         benchmark::DoNotOptimize(destSurface->pixels);
         benchmark::ClobberMemory();
     }
+    const std::string label = PixmanLabel(c, l);
+    if (!label.empty()) state.SetLabel(label);
     Finish(state, w);
 }
 
@@ -562,19 +613,22 @@ void RunCeiling(benchmark::State& state, const Case& c, const Layout& l, const S
 
 // ---- Report ------------------------------------------------------------------------------------------------
 
-// ours and memory run at the best vector level the CPU has; the -sse2 and -scalar columns force those levels.
-const char* const kWho[] = {"ours", "ours-sse2", "ours-scalar", "memory", "memory-scalar", "sdl", "pixman",
-                            "ceiling"};
-constexpr int kWhoCount = 8;
-enum Who { kOurs, kOursSse2, kOursScalar, kMemory, kMemoryScalar, kSdl, kPixman, kCeiling };
+// ours and memory run at the best vector level the CPU has; the -sse2 and -scalar columns force those levels;
+// ours-nocache is ours with the source's caches built in every draw.
+const char* const kWho[] = {"ours", "ours-sse2", "ours-scalar", "ours-nocache", "memory", "memory-scalar", "sdl",
+                            "pixman", "ceiling"};
+constexpr int kWhoCount = 9;
+enum Who { kOurs, kOursSse2, kOursScalar, kOursUncached, kMemory, kMemoryScalar, kSdl, kPixman, kCeiling };
 
 // The console output, then one table: each row's contenders in Mpixel/s and our ratios, with the rows behind
-// SDL and the opaque copies under half of memcpy listed at the end.
+// SDL or pixman (with the caches built before the timing, and without) and the opaque copies under half of memcpy
+// listed at the end.
 class Reporter : public benchmark::ConsoleReporter {
 public:
     using ConsoleReporter::ConsoleReporter;
 
-    void AddRow(std::string name) { rows_.push_back(std::move(name)); }
+    // notes: the letters of PixmanNotes for the row.
+    void AddRow(std::string name, std::string notes) { rows_.push_back({std::move(name), std::move(notes)}); }
 
     void ReportRuns(const std::vector<Run>& runs) override {
         results_.Add(runs);
@@ -584,55 +638,75 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::ostream& out = GetOutputStream();
-        char line[360];
-        std::snprintf(line, sizeof line, "\n%-42s %7s %7s %7s %7s %7s %7s %7s %7s  %7s %7s %7s %8s\n", "Mpixel/s",
-                      "ours", "o-sse2", "o-scal", "memory", "m-scal", "sdl", "pixman", "ceiling", "/memory", "/sdl",
-                      "/pixman", "/ceiling");
+        char line[400];
+        std::snprintf(line, sizeof line,
+                      "\n%-42s %7s %7s %7s %7s %7s %7s %7s %7s %7s  %7s %7s %7s %7s %8s %4s\n", "Mpixel/s", "ours",
+                      "o-sse2", "o-scal", "o-nocch", "memory", "m-scal", "sdl", "pixman", "ceiling", "/memory", "/sdl",
+                      "/pixman", "nc/pixm", "/ceiling", "peer");
         out << line;
         std::vector<std::string> shortfalls;
-        for (const std::string& row : rows_) {
+        for (const Row& row : rows_) {
             double rate[kWhoCount];
             bool present[kWhoCount], any = false;
             for (int i = 0; i < kWhoCount; ++i) {
-                const double perSecond = results_.PerSecond(row + "/" + kWho[i]);
+                const double perSecond = results_.PerSecond(row.name + "/" + kWho[i]);
                 present[i] = perSecond > 0;
                 rate[i] = perSecond / 1e6;
                 any = any || present[i];
             }
             if (!any) continue;
             const auto figure = [&](int i) { return present[i] ? Figure(rate[i], 0) : std::string("-"); };
-            const auto ratio = [&](int i) {
-                return present[kOurs] && present[i] ? Figure(rate[kOurs] / rate[i], 2) : std::string("-");
+            const auto ratio = [&](int who, int i) {
+                return present[who] && present[i] ? Figure(rate[who] / rate[i], 2) : std::string("-");
             };
-            const bool behindSdl = present[kOurs] && present[kSdl] && rate[kOurs] < rate[kSdl];
-            const bool behindPixman = present[kOurs] && present[kPixman] && rate[kOurs] < rate[kPixman];
-            const bool underHalfCopy = present[kOurs] && present[kCeiling] && row.rfind("Blit/", 0) == 0 &&
+            const auto behind = [&](int who, int i) { return present[who] && present[i] && rate[who] < rate[i]; };
+            const bool behindSdl = behind(kOurs, kSdl);
+            const bool behindPixman = behind(kOurs, kPixman);
+            const bool uncachedBehindPixman = behind(kOursUncached, kPixman);
+            const bool underHalfCopy = present[kOurs] && present[kCeiling] && row.name.rfind("Blit/", 0) == 0 &&
                                        rate[kOurs] < rate[kCeiling] / 2;
-            std::snprintf(line, sizeof line, "%-42s %7s %7s %7s %7s %7s %7s %7s %7s  %7s %6s%c %6s%c %7s%c\n",
-                          row.c_str(), figure(kOurs).c_str(), figure(kOursSse2).c_str(), figure(kOursScalar).c_str(),
-                          figure(kMemory).c_str(), figure(kMemoryScalar).c_str(), figure(kSdl).c_str(),
-                          figure(kPixman).c_str(), figure(kCeiling).c_str(), ratio(kMemory).c_str(),
-                          ratio(kSdl).c_str(), behindSdl ? '!' : ' ', ratio(kPixman).c_str(),
-                          behindPixman ? '!' : ' ', ratio(kCeiling).c_str(), underHalfCopy ? '!' : ' ');
+            const std::string notes = present[kPixman] ? row.notes : std::string();
+            std::snprintf(line, sizeof line,
+                          "%-42s %7s %7s %7s %7s %7s %7s %7s %7s %7s  %7s %6s%c %6s%c %6s%c %7s%c %4s\n",
+                          row.name.c_str(), figure(kOurs).c_str(), figure(kOursSse2).c_str(),
+                          figure(kOursScalar).c_str(), figure(kOursUncached).c_str(), figure(kMemory).c_str(),
+                          figure(kMemoryScalar).c_str(), figure(kSdl).c_str(), figure(kPixman).c_str(),
+                          figure(kCeiling).c_str(), ratio(kOurs, kMemory).c_str(), ratio(kOurs, kSdl).c_str(),
+                          behindSdl ? '!' : ' ', ratio(kOurs, kPixman).c_str(), behindPixman ? '!' : ' ',
+                          ratio(kOursUncached, kPixman).c_str(), uncachedBehindPixman ? '!' : ' ',
+                          ratio(kOurs, kCeiling).c_str(), underHalfCopy ? '!' : ' ', notes.c_str());
             out << line;
             if (behindSdl) {
-                std::snprintf(line, sizeof line, "%s: %.0f vs SDL %.0f Mpixel/s", row.c_str(), rate[kOurs],
+                std::snprintf(line, sizeof line, "%s: %.0f vs SDL %.0f Mpixel/s", row.name.c_str(), rate[kOurs],
                               rate[kSdl]);
                 shortfalls.push_back(line);
             }
             if (behindPixman) {
-                std::snprintf(line, sizeof line, "%s: %.0f vs pixman %.0f Mpixel/s", row.c_str(), rate[kOurs],
-                              rate[kPixman]);
+                std::snprintf(line, sizeof line, "%s: %.0f vs pixman %.0f Mpixel/s%s", row.name.c_str(), rate[kOurs],
+                              rate[kPixman], notes.empty() ? "" : (" (peer " + notes + ")").c_str());
+                shortfalls.push_back(line);
+            }
+            if (uncachedBehindPixman) {
+                std::snprintf(line, sizeof line, "%s: %.0f without the cache vs pixman %.0f Mpixel/s%s",
+                              row.name.c_str(), rate[kOursUncached], rate[kPixman],
+                              notes.empty() ? "" : (" (peer " + notes + ")").c_str());
                 shortfalls.push_back(line);
             }
             if (underHalfCopy) {
-                std::snprintf(line, sizeof line, "%s: %.0f, under half of memcpy's %.0f Mpixel/s", row.c_str(),
+                std::snprintf(line, sizeof line, "%s: %.0f, under half of memcpy's %.0f Mpixel/s", row.name.c_str(),
                               rate[kOurs], rate[kCeiling]);
                 shortfalls.push_back(line);
             }
         }
-        out << "(ours and memory at the CPU's best vector level, o-/m- columns at the level named; ratios are ours "
-               "/ the contender; ! marks ours behind SDL or pixman, or an opaque blit under half of memcpy)\n";
+        out << "(ours and memory at the CPU's best vector level, o-/m- columns at the level named; o-nocch is ours "
+               "with the source's caches built in every draw; ratios are ours / the contender, nc/pixm ours without "
+               "the caches / pixman; ! marks ours behind SDL or pixman, or an opaque blit under half of memcpy)\n"
+               "peer: where pixman's row does other work than ours:\n"
+               "  a  its grey tint is an alpha mask: it lowers the sprite's alpha as well as its colour (ours keeps "
+               "the alpha)\n"
+               "  c  its colour tint is a component-alpha mask (an alpha per channel), not a colour modulation\n"
+               "  v  it converts the sprite to 565/555 on every call; ours reads the sprite from a cache in the "
+               "layout built before the timing (o-nocch: built in every draw)\n";
         if (!shortfalls.empty()) {
             out << "\nShort of the goal (" << shortfalls.size() << "):\n";
             for (const std::string& s : shortfalls) out << "  " << s << "\n";
@@ -641,7 +715,11 @@ public:
     }
 
 private:
-    std::vector<std::string> rows_;
+    struct Row {
+        std::string name;
+        std::string notes;
+    };
+    std::vector<Row> rows_;
     MedianRates results_;
 };
 
@@ -660,12 +738,14 @@ int main(int argc, char** argv) {
                                                    : benchmark::ConsoleReporter::OO_Tabular);
     static const std::vector<bench::Case> cases = bench::Cases();
     using Runner = void (*)(benchmark::State&, const bench::Case&, const bench::Layout&, const bench::Size&);
-    const Runner runners[] = {bench::RunOurs,   bench::RunOurs, bench::RunOurs,    bench::RunMemory,
-                              bench::RunMemory, bench::RunSdl,  bench::RunPixman, bench::RunCeiling};
+    const Runner runners[] = {bench::RunOurs,    bench::RunOurs,    bench::RunOurs, bench::RunOursUncached,
+                              bench::RunMemory,  bench::RunMemory,  bench::RunSdl,  bench::RunPixman,
+                              bench::RunCeiling};
     const Plix::simd::Level best = Plix::simd::ActiveLevel();
     const Plix::simd::Level levels[] = {best,
                                         Plix::simd::Level::Sse2,
                                         Plix::simd::Level::Scalar,
+                                        best,
                                         best,
                                         Plix::simd::Level::Scalar,
                                         best,
@@ -675,7 +755,7 @@ int main(int argc, char** argv) {
         for (const bench::Layout& layout : bench::kLayouts) {
             for (const bench::Size& size : bench::kSizes) {
                 const std::string row = std::string(c.what) + "/" + c.name + "/" + layout.label + "/" + size.label;
-                reporter.AddRow(row);
+                reporter.AddRow(row, bench::PixmanNotes(c, layout));
                 const bool wide = layout.bits == 32;
                 for (int who = 0; who < bench::kWhoCount; ++who) {
                     const bool levelled = who == bench::kOursSse2 || who == bench::kOursScalar ||
@@ -685,6 +765,7 @@ int main(int argc, char** argv) {
                     if ((who == bench::kMemory || who == bench::kMemoryScalar) && (!c.memory || !wide)) continue;
                     if (who == bench::kPixman && c.op == bench::Op::Keyed) continue;
                     if (who == bench::kCeiling && !c.ceiling) continue;
+                    if (who == bench::kOursUncached && !bench::UsesSourceCaches(c)) continue;
                     const std::string name = row + "/" + bench::kWho[who];
                     const Runner run = runners[who];
                     const Plix::simd::Level level = levels[who];
