@@ -6,6 +6,7 @@
 
 #include "framework/crash/crash_reporter.h"
 #include "framework/pak/pak_interface.h"
+#include "graphics/d3d/d3d_test_process.h"
 #include "graphics/display/dd_image_factory.h"
 #include "graphics/fonts/sys_font_factory.h"
 #include "graphics/resources/graphics_dev_tools.h"
@@ -17,6 +18,12 @@
 int main(int argc, char** argv) {
     // The program re-run by its own crash handler: resolve and show the report, nothing else.
     if (Plix::CrashReporter::IsCrashHelperCommand(argc, argv)) return Plix::CrashReporter::RunCrashHelper(argc, argv);
+    // The program re-run by its display for the 3-D capability test. A crash there only means "no 3-D": the
+    // process simply dies, with no report and no crash window.
+    if (Plix::IsD3DTestHelperCommand(argc, argv)) {
+        Plix::CrashReporter::Uninstall();
+        Plix::RunD3DTestHelper(argc, argv);
+    }
 
     plat::markMainThread();
     if (!plat::setCurrentDir(plat::executableDir())) {

@@ -10,8 +10,11 @@
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
+#include "graphics/d3d/d3d_test_process.h"
+#include "graphics/d3d/d3d_tester.h"
 #include "graphics/display/dd_interface.h"
 #include "platform/display/display_device.h"
+#include "platform/files/paths.h"
 #include "platform/window/events.h"
 
 namespace Quillory {
@@ -90,6 +93,12 @@ QuilloryApp::QuilloryApp(Plix::AppServices services) : PlixAppBase(std::move(ser
             // The colour depth of the screen the game draws into: 32 bits unless 16 are asked for.
             const char* depth = std::getenv("QUILLORY_COLOR_DEPTH");
             display->mColorDepth = depth && std::strcmp(depth, "16") == 0 ? 16 : 32;
+            // The capability test runs in a child process (this program re-run), so that a GL driver that is
+            // refused is never loaded here and one that fails outright cannot end the game.
+            display->mMakeTester = [](plat::DisplayDevice&) {
+                return std::make_unique<Plix::D3DTester>(
+                    Plix::D3DTestPlatform::InChildProcess({plat::executablePath()}, Plix::kD3DTestTimeoutMs));
+            };
             return display;
         };
     }

@@ -106,7 +106,26 @@ void D3DTester::ReleaseObjects() {
     mDevice.reset();
 }
 
+D3DTestVerdict D3DTester::Verdict() const {
+    return {mFailureReason, mWarning, mDescription, mDriverFile, mDriverYear, gD3DTestTexture8888};
+}
+
+void D3DTester::TakeVerdict(const D3DTestVerdict& verdict) {
+    mFailureReason = verdict.failureReason;
+    mWarning = verdict.warning;
+    mDescription = verdict.description;
+    mDriverFile = verdict.driverFile;
+    mDriverYear = verdict.driverYear;
+    mDriverUnknown = verdict.driverFile.empty();
+    gD3DTestTexture8888 = verdict.texture8888;
+}
+
 void D3DTester::Run(uint32_t window) {
+    if (mPlatform.runElsewhere) {
+        ReleaseObjects();
+        TakeVerdict(mPlatform.runElsewhere(mMinVideoMemory, mRecommendedVideoMemory));
+        return;
+    }
     if (RunChecks(window))
         RunRenderTests();
     ReleaseObjects();

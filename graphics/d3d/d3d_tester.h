@@ -29,6 +29,18 @@ public:
     int mHeight = 0;
 };
 
+// What the capability test found, as the display reads it (and as it crosses from a process that ran the test).
+struct D3DTestVerdict {
+    std::string failureReason;
+    std::string warning;
+    std::string description;
+    std::string driverFile;
+    int driverYear = 0;
+    bool texture8888 = true;
+
+    bool operator==(const D3DTestVerdict&) const = default;
+};
+
 // What the capability test asks of the system. The defaults (MakeSystemPlatform) make a hidden 100 x 100 GL
 // context on the running video driver, read the desktop through SDL and take the software override from
 // QUILLORY_ALLOW_SOFTWARE_GL=1.
@@ -38,10 +50,18 @@ struct D3DTestPlatform {
     std::function<plat::DesktopMode()> desktopMode;
     // Whether a software renderer may pass (tests on machines without a GPU); logged when it is used.
     bool allowSoftware = false;
+    // When set, the whole test runs elsewhere and Run only takes the verdict this gives (the other members are
+    // then unused).
+    std::function<D3DTestVerdict(int minimumMB, int recommendedMB)> runElsewhere;
 
     static D3DTestPlatform MakeSystemPlatform();
     // The same through a display device (its hidden GL device and desktop); the device must outlive the test.
     static D3DTestPlatform ForDisplayDevice(plat::DisplayDevice& device);
+    // The test run by a child process (d3d_test_process.h): command is the program and its first arguments, to
+    // which the helper flag and the video-memory limits are added. Whatever goes wrong there (no GL, an error
+    // that ends the process, a crash, no answer within timeoutMs) is a failure of the test; the GL driver is
+    // never loaded into this process.
+    static D3DTestPlatform InChildProcess(std::vector<std::string> command, int timeoutMs);
 };
 
 // Decides honestly whether this machine may draw through the 3-D road: hardware and driver checks, then five
@@ -58,8 +78,11 @@ public:
     virtual ~D3DTester();
 
     void SetVideoMemoryLimits(int minimumMB, int recommendedMB);
-    // RunChecks, then RunRenderTests when they passed, then ReleaseObjects.
+    // RunChecks, then RunRenderTests when they passed, then ReleaseObjects; or the verdict of the platform's
+    // runElsewhere.
     void Run(uint32_t window = 0);
+    D3DTestVerdict Verdict() const;
+    void TakeVerdict(const D3DTestVerdict& verdict);
     bool RunChecks(uint32_t window);
     bool RunRenderTests();
     bool IsCardSupported(const std::string& description);
