@@ -110,10 +110,12 @@ public:
     static void ShowProgressWindow();
 
     // Waits for an upload as the progress window does: polls the service every 20 ms (wait stands for
-    // the sleep), shows the animation each second (show), and asks retry on failure.
+    // the sleep), shows the animation each second (show), and asks retry on failure. When aborted says the
+    // user asked to stop (the window's Abort, or closing it), the upload is aborted, and its end closes the
+    // window. A server that hangs ends the upload as a failure once the transfer's stall time-out passes.
     static void RunProgressLoop(CrashUploadService& service, const std::function<void(int ms)>& wait,
                                 const std::function<void(const std::string&)>& show,
-                                const std::function<bool()>& retry);
+                                const std::function<bool()>& retry, const std::function<bool()>& aborted);
 
     // The upload's service (the HTTP upload); null until one is set.
     static void SetUploadService(CrashUploadService* service);
@@ -129,7 +131,8 @@ public:
     virtual ~CrashUploadService() = default;
     // Starts one upload of ErrorTitle, ErrorText and UserText on a thread of its own.
     virtual void StartUpload() = 0;
-    // The transfer's result code: 0 done, 1 idle, 2 in progress, 5 aborted, others failures.
+    // The transfer's result code: 0 done, 1 idle, 2 in progress, 5 aborted, others failures (a time-out and
+    // an answer past the cap among them).
     virtual int GetResult() = 0;
     virtual void Abort() = 0;
     virtual void Reset() = 0;

@@ -127,17 +127,34 @@ void CrashReporter::ShowDetailsWindow() {
 void CrashReporter::ShowProgressWindow() {
     NoUploadService none;
     CrashUploadService& service = gUploadService ? *gUploadService : none;
+    // A system message window holds this thread until it is answered, so the window stays up from a process
+    // of its own while this one watches the upload; its Abort, or closing it, stops the upload. The
+    // animation goes to standard error.
+    plat::CrashBoxProcess window;
+    const auto openWindow = [&window] { window.open("Submitting Report", "Please Wait", {"Abort"}); };
+    openWindow();
     RunProgressLoop(
         service, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); },
         [](const std::string& text) { std::fprintf(stderr, "Submitting Report: %s\n", text.c_str()); },
-        [] {
-            return plat::showCrashBox("Connection Failed", "Failed to connect to server.", {"Retry", "Cancel"}) == 0;
+        [&] {
+            if (plat::showCrashBox("Connection Failed", "Failed to connect to server.", {"Retry", "Cancel"}) != 0) {
+                return false;
+            }
+            // A window answered while the failure was being told is put back up for the new attempt.
+            if (window.answer().value_or(plat::kCrashBoxNotShown) != plat::kCrashBoxNotShown) {
+                openWindow();
+            }
+            return true;
+        },
+        [&window] {
+            const std::optional<int> answer = window.answer();
+            return answer && *answer != plat::kCrashBoxNotShown;
         });
 }
 
 void CrashReporter::RunProgressLoop(CrashUploadService& service, const std::function<void(int ms)>& wait,
                                     const std::function<void(const std::string&)>& show,
-                                    const std::function<bool()>& retry) {
+                                    const std::function<bool()>& retry, const std::function<bool()>& aborted) {
     service.StartUpload();
     int elapsed = 0;
     int counter = 0;
@@ -146,6 +163,8 @@ void CrashReporter::RunProgressLoop(CrashUploadService& service, const std::func
         wait(20);
         elapsed += 20;
         if (elapsed % 1000 == 0) show(ProgressText(++counter));
+        // The transfer ends as aborted within one of its wait slices, which closes the window below.
+        if (aborted()) service.Abort();
         switch (ProgressStep(service.GetResult())) {
             case ProgressAction::Wait: break;
             case ProgressAction::Close: CloseRequested = true; break;

@@ -3,6 +3,7 @@
 #include "framework/text/number_parse.h"
 #include "framework/text/string_convert.h"
 #include "framework/text/string_search.h"
+#include "platform/system/debug_output.h"
 
 #include <chrono>
 #include <climits>
@@ -177,6 +178,13 @@ bool HTTPTransfer::WaitSocket(bool readable, bool writable) {
             SetResult(kSocketFailed);
             return false;
         case plat::TcpSocket::Wait::Timeout:
+            if (std::chrono::steady_clock::now() - mLastProgress >=
+                std::chrono::milliseconds(mLimits.stallTimeoutMs)) {
+                plat::debugOutput("http: " + mHost + ":" + std::to_string(mPort) + " moved no byte for " +
+                                  std::to_string(mLimits.stallTimeoutMs) + " ms; the transfer is given up\n");
+                SetResult(kTimedOut);
+                return false;
+            }
             break;
         }
     }
@@ -195,6 +203,7 @@ std::string HTTPTransfer::GetContent() const {
 
 void HTTPTransfer::TransferThreadMain() {
     bool whole = false;
+    NoteProgress();
     if (!mSocket.open()) {
         SetResult(kSocketFailed);
     }
@@ -203,16 +212,20 @@ void HTTPTransfer::TransferThreadMain() {
         if (!plat::TcpSocket::resolveIPv4(mHost, &address)) {
             SetResult(kUnresolved);
         } else {
+            NoteProgress();  // the time a name server took is no stall of the server's
             const plat::TcpSocket::Connect started =
                 mSocket.startConnect(address, static_cast<uint16_t>(mPort));
             if (started == plat::TcpSocket::Connect::Failed) {
                 SetResult(kConnectFailed);
             } else if (started == plat::TcpSocket::Connect::Pending) {
                 if (!WaitSocket(false, true)) {
-                    SetResult(kConnectFailed);
+                    if (mResult.load() != kTimedOut) {
+                        SetResult(kConnectFailed);
+                    }
                 } else if (!mFinished.load() && mSocket.connectError() != 0) {
                     SetResult(kConnectFailed);
                 }
+                NoteProgress();
             }
         }
     }
@@ -223,6 +236,7 @@ void HTTPTransfer::TransferThreadMain() {
         }
         const long sent = mSocket.send(mRequest.data(), mRequest.size());
         if (sent > 0) {
+            NoteProgress();
             mRequest.erase(0, static_cast<size_t>(sent));
         } else if (sent < 0) {
             SetResult(kSendFailed);
@@ -246,6 +260,7 @@ void HTTPTransfer::TransferThreadMain() {
 
 bool HTTPTransfer::ReceiveResponse() {
     std::string response;
+    size_t received = 0;
     size_t p = 0;
     size_t stall = 0;
     bool statusSeen = false;
@@ -269,6 +284,16 @@ bool HTTPTransfer::ReceiveResponse() {
                 continue;  // woken without data
             }
             if (got <= 0) {
+                break;
+            }
+            NoteProgress();
+            received += static_cast<size_t>(got);
+            if (received > mLimits.maxReplyBytes) {
+                // A status page is short; an answer without end would otherwise fill memory.
+                plat::debugOutput("http: the answer from " + mHost + ":" + std::to_string(mPort) +
+                                  " passed " + std::to_string(mLimits.maxReplyBytes) +
+                                  " bytes; the transfer is given up\n");
+                SetResult(kReplyTooLarge);
                 break;
             }
             response.append(piece, static_cast<size_t>(got));

@@ -4,6 +4,8 @@
 #include "platform/system/threads.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <mutex>
 #include <string>
 
@@ -22,6 +24,15 @@ public:
     virtual void RecordHTTPResult(int transferId, int result, const std::string& content) = 0;
 };
 
+// What a transfer puts up with from a server before it gives up.
+struct HTTPLimits {
+    // No byte sent or received for this long ends the transfer (kTimedOut). Progress restarts the clock, so a
+    // slow but live link is never cut off.
+    int stallTimeoutMs = 60000;
+    // The answer, headers and body, may be this large; a byte more ends the transfer (kReplyTooLarge).
+    size_t maxReplyBytes = 1 << 20;
+};
+
 // One caller-formatted HTTP/1.x request per transfer, run on a thread of its own over a non-blocking socket.
 // The URL gives only the host and port; the request text carries its own request line and headers.
 class HTTPTransfer {
@@ -37,12 +48,18 @@ public:
         kUnresolved = 7,
         kConnectFailed = 8,
         kSendFailed = 9,
+        kTimedOut = 10,       // the server let the stall time-out pass without a byte either way
+        kReplyTooLarge = 11,  // the answer went past the reply cap
     };
 
     HTTPTransfer();
     virtual ~HTTPTransfer();
     HTTPTransfer(const HTTPTransfer&) = delete;
     HTTPTransfer& operator=(const HTTPTransfer&) = delete;
+
+    // The limits of the transfers started from now on.
+    void SetLimits(const HTTPLimits& limits) { mLimits = limits; }
+    const HTTPLimits& GetLimits() const { return mLimits; }
 
     void SendRequest(const std::string& url, const std::string& request);
     void PrepareUrl(const std::string& url);
@@ -76,6 +93,8 @@ private:
     // Receives and parses the answer; returns true when the body arrived whole.
     bool ReceiveResponse();
     bool WaitSocket(bool readable, bool writable);
+    // Restarts the stall clock: a byte moved.
+    void NoteProgress() { mLastProgress = std::chrono::steady_clock::now(); }
     void SetResult(int code);
     void AppendContent(const char* data, size_t size);
 
@@ -87,6 +106,9 @@ private:
     std::string mHost;
     int mPort = 80;
     std::string mPath;
+    HTTPLimits mLimits;
+    // Transfer thread only.
+    std::chrono::steady_clock::time_point mLastProgress;
     mutable std::mutex mContentLock;
     std::string mContent;
     std::atomic<bool> mInProgress{false};

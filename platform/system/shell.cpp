@@ -56,6 +56,58 @@ void logRefusal(std::string_view what, std::string_view why) {
     debugOutput("shell: not opening \"" + shown + "\": " + std::string(why) + "\n");
 }
 
+int shellHexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = asciiLower(c);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// One round of %XX decoding; false when there was nothing to decode.
+bool shellPercentDecode(std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool decoded = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && shellHexDigit(text[i + 1]) >= 0 &&
+            shellHexDigit(text[i + 2]) >= 0) {
+            out += char(shellHexDigit(text[i + 1]) * 16 + shellHexDigit(text[i + 2]));
+            i += 2;
+            decoded = true;
+        } else {
+            out += text[i];
+        }
+    }
+    text = std::move(out);
+    return decoded;
+}
+
+// Whether a mailto: address asks the mail program to attach a file: a field named "attach" or "attachment"
+// in its query, in any case. Mail programs differ in how far they decode a link, so it is decoded to the end
+// first (an encoded "?" or name counts), and the query's fields are split at "&", ";" and "?" alike.
+bool mailtoAttachesFiles(std::string_view url) {
+    std::string text(url);
+    for (int round = 0; shellPercentDecode(text); ++round) {
+        // Encoded again and again past any use: nothing honest looks like that.
+        if (round == 8) return true;
+    }
+    const size_t query = text.find('?');
+    if (query == std::string::npos) return false;
+    size_t from = query + 1;
+    while (from <= text.size()) {
+        size_t end = text.find_first_of("&;?", from);
+        if (end == std::string::npos) end = text.size();
+        std::string_view name = std::string_view(text).substr(from, end - from);
+        name = name.substr(0, name.find('='));
+        while (!name.empty() && uint8_t(name.front()) <= 0x20) name.remove_prefix(1);
+        while (!name.empty() && uint8_t(name.back()) <= 0x20) name.remove_suffix(1);
+        if (equalsIgnoreAsciiCase(name, "attach") || equalsIgnoreAsciiCase(name, "attachment")) return true;
+        from = end + 1;
+    }
+    return false;
+}
+
+bool isMailto(std::string_view url) { return startsWithNoCase(url, "mailto:"); }
+
 }  // namespace
 
 bool isOpenableUrl(std::string_view url) {
@@ -70,7 +122,7 @@ bool isOpenableUrl(std::string_view url) {
             return hostEnd != 0 && !rest.empty();
         }
     }
-    return startsWithNoCase(url, "mailto:") && url.size() > 7;
+    return isMailto(url) && url.size() > 7 && !mailtoAttachesFiles(url);
 }
 
 std::optional<std::string> parseInternetShortcut(std::string_view fileBytes) {
@@ -105,6 +157,10 @@ std::optional<std::string> parseInternetShortcut(std::string_view fileBytes) {
 }
 
 bool Shell::openUrl(std::string_view url) {
+    if (isMailto(url) && url.size() <= kMaxUrlBytes && mailtoAttachesFiles(url)) {
+        logRefusal(url, "a mail link may not attach files");
+        return false;
+    }
     if (!isOpenableUrl(url)) {
         logRefusal(url, "only web and mail addresses are opened");
         return false;

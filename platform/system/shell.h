@@ -7,7 +7,9 @@
 namespace plat {
 
 // Whether a text is an address the shell may hand to the browser: an http://, https:// (each with a host) or
-// mailto: address, scheme in any case, at most 8192 bytes, without spaces or control characters.
+// mailto: address, scheme in any case, at most 8192 bytes, without spaces or control characters. A mailto:
+// address that asks for a file to be attached ("attach" or "attachment" in its query, in any case, encoded
+// or not) is not: the mail program would send the user's files away.
 bool isOpenableUrl(std::string_view url);
 
 // The address of an internet-shortcut file (the text of a ".url" file): the URL= entry of its

@@ -134,7 +134,8 @@ TEST(CrashWindows, ProgressTextAndSteps) {
     }
     using A = CrashReporter::ProgressAction;
     const std::pair<int, A> steps[] = {{0, A::Close}, {1, A::Wait}, {2, A::Wait}, {3, A::Failed}, {4, A::Failed},
-                                       {5, A::Close}, {6, A::Failed}, {8, A::Failed}, {9, A::Failed}};
+                                       {5, A::Close}, {6, A::Failed}, {8, A::Failed}, {9, A::Failed},
+                                       {10, A::Failed}, {11, A::Failed}};
     for (const auto& [result, action] : steps) EXPECT_EQ(CrashReporter::ProgressStep(result), action) << result;
 }
 
@@ -173,7 +174,8 @@ ProgressRun runProgress(ScriptedUpload& upload, std::deque<bool> answers) {
             const bool answer = answers.front();
             answers.pop_front();
             return answer;
-        });
+        },
+        [] { return false; });
     CrashReporter::CloseRequested = false;
     return run;
 }

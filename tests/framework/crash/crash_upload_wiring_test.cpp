@@ -70,7 +70,8 @@ TEST(CrashUploadWiring, TheProgressLoopPostsTheReportAndClosesWhenDone) {
     std::vector<std::string> shown;
     CrashReporter::RunProgressLoop(
         service, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); },
-        [&](const std::string& text) { shown.push_back(text); }, [&] { return ++retries < 0; });
+        [&](const std::string& text) { shown.push_back(text); }, [&] { return ++retries < 0; },
+        [] { return false; });
     EXPECT_EQ(retries, 0);
     EXPECT_EQ(service.GetResult(), Plix::HTTPTransfer::kDone);
     const std::string echo = service.Transfer().GetContent();
@@ -87,12 +88,72 @@ TEST(CrashUploadWiring, TheProgressLoopPostsTheReportAndClosesWhenDone) {
     retries = 0;
     CrashReporter::RunProgressLoop(
         failing, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); },
-        [](const std::string&) {}, [&] { return ++retries < 2; });
+        [](const std::string&) {}, [&] { return ++retries < 2; }, [] { return false; });
     EXPECT_EQ(retries, 2);
     EXPECT_TRUE(CrashReporter::CloseRequested);
     CrashReporter::UploadServer.clear();
     CrashReporter::HasAttachment = false;
     CrashReporter::SetUploadService(nullptr);
+}
+
+// The upload as the loop sees it, keeping the last final result it was given (the loop resets the upload
+// before it asks for a retry).
+class WatchedUpload final : public Plix::CrashUploadService {
+public:
+    explicit WatchedUpload(Plix::CrashUploadService& upload) : upload_(upload) {}
+    void StartUpload() override { upload_.StartUpload(); }
+    int GetResult() override {
+        const int result = upload_.GetResult();
+        if (result != Plix::HTTPTransfer::kIdle && result != Plix::HTTPTransfer::kInProgress) last = result;
+        return result;
+    }
+    void Abort() override { upload_.Abort(); }
+    void Reset() override { upload_.Reset(); }
+    int last = Plix::HTTPTransfer::kIdle;
+
+private:
+    Plix::CrashUploadService& upload_;
+};
+
+TEST(CrashUploadWiring, TheProgressLoopEndsOnAbortOnSilenceAndOnAnAnswerTooLarge) {
+    testing_support::LocalHttpServer server;
+    ASSERT_TRUE(server.ok());
+    struct Case {
+        const char* reply;   // how the server answers the upload
+        int stallTimeoutMs;  // 0: the upload's own
+        int abortAfterPolls; // the user's Abort; 0: never
+        int result;
+        int retriesAsked;
+    };
+    const Case cases[] = {
+        {"silent", 0, 10, Plix::HTTPTransfer::kAborted, 0},
+        {"silent", 300, 0, Plix::HTTPTransfer::kTimedOut, 1},
+        {"large", 0, 0, Plix::HTTPTransfer::kReplyTooLarge, 1},  // 100 KiB where a status page is due
+        {"endless", 0, 0, Plix::HTTPTransfer::kReplyTooLarge, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reply) + " " + std::to_string(c.stallTimeoutMs));
+        CrashUploadInfo info;
+        info.server = server.hostPort();
+        info.fields = {{"reply", c.reply}};
+        Plix::HttpCrashUploadService service(info);
+        if (c.stallTimeoutMs > 0) {
+            service.Transfer().SetLimits({c.stallTimeoutMs, Plix::kCrashUploadLimits.maxReplyBytes});
+        }
+        WatchedUpload watched(service);
+        CrashReporter::CloseRequested = false;
+        int polls = 0;
+        int retries = 0;
+        const auto start = std::chrono::steady_clock::now();
+        CrashReporter::RunProgressLoop(
+            watched, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); },
+            [](const std::string&) {}, [&] { return ++retries < 0; },
+            [&] { return ++polls >= c.abortAfterPolls && c.abortAfterPolls > 0; });
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_TRUE(CrashReporter::CloseRequested);
+        EXPECT_EQ(watched.last, c.result);
+        EXPECT_EQ(retries, c.retriesAsked);
+    }
 }
 
 }  // namespace

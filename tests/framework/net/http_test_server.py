@@ -15,8 +15,12 @@ whatever happens first). Routes:
   /closenow     close without sending a byte
   /short        Content-Length 100 but only 10 bytes, then close
   /silent       accept, never answer
+  /trickle      200, Content-Length 8, "abcdefgh" one byte every 150 ms
+  /endless      200 without length, a body without end (until the client goes)
+  /endlessheader  a status line, then one header line without end
   POST /deluxe_error.php   parses the multipart body with the email package and answers one line per part:
-                name<TAB>filename or "-"<TAB>hex of the part's bytes
+                name<TAB>filename or "-"<TAB>hex of the part's bytes. A part named "reply" picks another
+                answer: "silent" (none), "endless" (as /endless) or "large" (200 with 100 KiB of body).
   POST /slowread           reads 4 KiB of the request slowly, then drops the connection
 """
 import email.parser
@@ -46,6 +50,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         try:
             while self.connection.recv(1):
                 pass
+        except OSError:
+            pass
+        self.close_connection = True
+
+    def endless(self, head):
+        # As fast as the client takes it, until it hangs up.
+        filler = b"x" * 65536
+        try:
+            self.raw(head)
+            while True:
+                self.raw(filler)
         except OSError:
             pass
         self.close_connection = True
@@ -93,6 +108,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
         elif route == "/silent":
             self.hold_open()
+        elif route == "/trickle":
+            self.raw(b"HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n")
+            for c in b"abcdefgh":
+                time.sleep(0.15)
+                self.raw(bytes([c]))
+            self.close_connection = True
+        elif route == "/endless":
+            self.endless(b"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")
+        elif route == "/endlessheader":
+            self.endless(b"HTTP/1.1 200 OK\r\nX-Filler: ")
         else:
             self.send_error(400)
 
@@ -110,11 +135,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
             b"Content-Type: " + self.headers["Content-Type"].encode() + b"\r\n\r\n" + body)
         lines = []
+        reply = None
         for part in message.iter_parts():
             name = part.get_param("name", header="content-disposition")
             filename = part.get_filename() or "-"
-            lines.append("%s\t%s\t%s\n" % (name, filename, part.get_payload(decode=True).hex()))
-        answer = "".join(lines).encode()
+            payload = part.get_payload(decode=True)
+            lines.append("%s\t%s\t%s\n" % (name, filename, payload.hex()))
+            if name == "reply":
+                reply = payload
+        if reply == b"silent":
+            self.hold_open()
+            return
+        if reply == b"endless":
+            self.endless(b"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")
+            return
+        answer = b"x" * 102400 if reply == b"large" else "".join(lines).encode()
         self.send_response(200)
         self.send_header("Content-Length", str(len(answer)))
         self.end_headers()

@@ -121,6 +121,53 @@ TEST(HTTPTransferLoopback, SilentServerWaitsUntilAborted) {
     EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kAborted);
 }
 
+TEST(HTTPTransferLimits, AnswerPastTheCapEndsTheTransfer) {
+    LocalHttpServer server;
+    ASSERT_TRUE(server.ok());
+    struct Case {
+        const char* path;
+        size_t cap;
+        int result;
+    };
+    const Case cases[] = {
+        {"/endless", 64 * 1024, HTTPTransfer::kReplyTooLarge},
+        {"/endlessheader", 64 * 1024, HTTPTransfer::kReplyTooLarge},  // one header line without end
+        {"/file", 4096, HTTPTransfer::kReplyTooLarge},
+        {"/file", 64 * 1024, HTTPTransfer::kDone},
+    };
+    HTTPTransfer transfer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        transfer.SetLimits({60000, c.cap});
+        const Clock::time_point start = Clock::now();
+        transfer.SendRequest(server.hostPort(), Get(c.path, server.hostPort()));
+        transfer.WaitForFinish();
+        EXPECT_LT(MsSince(start), 20000);  // the endless answers go on for a minute
+        EXPECT_EQ(transfer.GetResult(), c.result);
+        EXPECT_LE(transfer.GetContent().size(), c.cap);
+    }
+}
+
+TEST(HTTPTransferLimits, OnlySilenceLongerThanTheStallTimeOutEndsTheTransfer) {
+    LocalHttpServer server;
+    ASSERT_TRUE(server.ok());
+    HTTPTransfer transfer;
+    transfer.SetLimits({400, 1 << 20});
+    Clock::time_point start = Clock::now();
+    transfer.SendRequest(server.hostPort(), Get("/silent", server.hostPort()));
+    transfer.WaitForFinish();
+    EXPECT_GE(MsSince(start), 400);
+    EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kTimedOut);  // before the server hangs up after 5 s
+
+    // A byte every 150 ms keeps a transfer that lasts well past the time-out alive.
+    start = Clock::now();
+    transfer.SendRequest(server.hostPort(), Get("/trickle", server.hostPort()));
+    transfer.WaitForFinish();
+    EXPECT_GE(MsSince(start), 1000);
+    EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kDone);
+    EXPECT_EQ(transfer.GetContent(), "abcdefgh");
+}
+
 TEST(HTTPTransferLoopback, NewRequestAbortsTheRunningOne) {
     LocalHttpServer server;
     ASSERT_TRUE(server.ok());

@@ -42,10 +42,11 @@ LocalHttpServer::LocalHttpServer() {
     close(toChild[0]);
     close(fromChild[1]);
     stdinFd_ = toChild[1];
-    // Ready when the port line arrives; a server that never starts fails the test after 10 s, not a hang.
+    // Ready when the port line arrives; a server that never starts fails the test after 30 s, not a hang.
+    // Python takes seconds to start on a machine busy with a parallel build and test run.
     std::string line;
     pollfd entry{fromChild[0], POLLIN, 0};
-    while (pid_ > 0 && line.find('\n') == std::string::npos && poll(&entry, 1, 10000) > 0) {
+    while (pid_ > 0 && line.find('\n') == std::string::npos && poll(&entry, 1, 30000) > 0) {
         char c[64];
         const ssize_t got = read(fromChild[0], c, sizeof c);
         if (got <= 0) {

@@ -76,6 +76,42 @@ TEST(Shell, OpensOnlyWebAndMailAddresses) {
     EXPECT_FALSE(shell.openUrl("http://example.org/refused"));
 }
 
+TEST(Shell, RefusesMailLinksThatAttachFiles) {
+    // "25" after a "%" n times: a "%" encoded n times over.
+    const auto encodedPercent = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += "25";
+        return text;
+    };
+    const std::pair<std::string, bool> cases[] = {
+        {"mailto:a@example.org?attach=/etc/passwd", false},
+        {"MAILTO:a@example.org?subject=Hi&ATTACHMENT=~/.ssh/id_rsa&body=x", false},
+        {"mailto:a@example.org?body=x;Attach=file:///home", false},
+        {"mailto:a@example.org?attach", false},                     // no value
+        {"mailto:a@example.org?%61ttach=/etc/passwd", false},       // encoded name
+        {"mailto:a@example.org?%2561ttach%3D/etc/passwd", false},   // encoded twice
+        {"mailto:a@example.org%3Fattachment=/etc/passwd", false},   // encoded "?"
+        {"mailto:a@example.org?%20attach%00=/etc/passwd", false},   // blanks and controls around the name
+        {"mailto:a@example.org?%" + encodedPercent(3) + "61ttach=x", false},
+        {"mailto:a@example.org?subject=%" + encodedPercent(20) + "41", false},  // encoded past any use
+        {"mailto:a@example.org?subject=100%&body=%%41", true},
+        {"mailto:a@example.org?subject=attach&body=attachment", true},  // only a field's name counts
+        {"mailto:attach@example.org", true},
+        {"mailto:a@example.org?attached=1&x-attach=2", true},
+        {"mailto:a@example.org?subject=Hi%20there&body=See%20you", true},
+        {"https://example.org/?attach=x", true},  // web addresses are the browser's business
+    };
+    plat::RecordingShell shell;
+    std::vector<std::string> expected;
+    for (const auto& [url, ok] : cases) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(plat::isOpenableUrl(url), ok);
+        EXPECT_EQ(shell.openUrl(url), ok);
+        if (ok) expected.push_back(url);
+    }
+    EXPECT_EQ(shell.opened(), expected);
+}
+
 TEST(Shell, OpensShortcutFilesAndNeverStartsPrograms) {
     TempDir dir;
     dir.write("play.url", "[InternetShortcut]\r\nURL=https://example.org/play\r\n");
