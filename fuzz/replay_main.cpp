@@ -1,10 +1,12 @@
-// Runs every file of the given folders (or the given files) through the fuzz target once, in name order, so that
-// a corpus replays as an ordinary test in builds without libFuzzer. A crash or sanitizer report fails the run.
+// Runs every file of the given folders (or the given files) through the named fuzz target once, in name order, so
+// that a corpus replays as an ordinary test in builds without libFuzzer. A crash or sanitizer report fails the
+// run. Every target is linked in, each under an entry point of its own (fuzz/CMakeLists.txt).
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,17 +14,42 @@
 #include <system_error>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#define QUILLORY_FUZZ_TARGET(name) extern "C" int QuilloryFuzz_##name(const uint8_t* data, size_t size);
+#include "fuzz_targets.inc"
+#undef QUILLORY_FUZZ_TARGET
+
+namespace {
+
+struct FuzzTarget {
+    const char* name;
+    int (*run)(const uint8_t* data, size_t size);
+};
+
+constexpr FuzzTarget kTargets[] = {
+#define QUILLORY_FUZZ_TARGET(name) {#name, QuilloryFuzz_##name},
+#include "fuzz_targets.inc"
+#undef QUILLORY_FUZZ_TARGET
+};
+
+}  // namespace
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FOLDER_OR_FILE...\n", argv[0]);
+    const FuzzTarget* target = nullptr;
+    if (argc >= 2) {
+        for (const FuzzTarget& t : kTargets) {
+            if (std::strcmp(argv[1], t.name) == 0) target = &t;
+        }
+    }
+    if (argc < 3 || !target) {
+        std::fprintf(stderr, "usage: %s TARGET FOLDER_OR_FILE...\ntargets:", argv[0]);
+        for (const FuzzTarget& t : kTargets) std::fprintf(stderr, " %s", t.name);
+        std::fprintf(stderr, "\n");
         return 2;
     }
     std::vector<fs::path> inputs;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const fs::path arg = argv[i];
         std::error_code ec;
         if (fs::is_directory(arg, ec)) {
@@ -48,7 +75,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: cannot read\n", input.c_str());
             return 2;
         }
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        target->run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("replayed %zu inputs\n", inputs.size());
     return 0;
