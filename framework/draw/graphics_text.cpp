@@ -253,8 +253,8 @@ int Graphics::DrawWrappedTextAt(const std::u16string& text, int x, int y, int wi
     if (!mFont) {
         return 0;
     }
-    return DrawWrappedText(Rect(x, y - mFont->GetAscent() + mFont->GetAscentPadding(), width, 0), text,
-                           lineSpacing, justification, maxWidth);
+    const int top = TextHeldInt(int64_t{y} - mFont->GetAscent() + mFont->GetAscentPadding());
+    return DrawWrappedText(Rect(x, top, width, 0), text, lineSpacing, justification, maxWidth);
 }
 
 int Graphics::MeasureWrappedText(int width, const std::u16string& text, int lineSpacing, int* maxWidth) const {

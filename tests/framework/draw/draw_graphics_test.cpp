@@ -378,7 +378,8 @@ TEST_F(DrawGraphicsText, FarPositionsSizesAndSpacingsAreHeldToTheIntRange) {
     for (const int v : values) {
         SCOPED_TRACE(v);
         Plix::Graphics far(&dest);
-        far.SetFont(&font);
+        FixedFont quiet;  // draws without logging: the log adds the translation up in int
+        far.SetFont(&quiet);
         far.SetColor(Color(1, 2, 3));
         far.Translate(v, v);
         far.Translate(v, v);  // twice: beyond the int range as a float
