@@ -13,6 +13,7 @@
 #include "framework/app/plix_app_base.h"
 #include "framework/app/shared_image.h"
 #include "graphics/imagefiles/pak_file_closer.h"
+#include "platform/files/file_io.h"
 
 namespace {
 
@@ -28,14 +29,17 @@ constexpr std::size_t kMaxAnmFileBytes = std::size_t{16} << 20;
 
 bool ReadWholePakFile(const std::string& path, std::string& bytes)
 {
-    const ImageLib::PakFilePtr file(PakFileOpen(path, "rb"));
-    if (!file)
+    std::string error;
+    const ImageLib::PakFilePtr file(PakFileOpen(path, "rb", &error));
+    if (!file) {
+        plat::logFileFailure(path, error);
         return false;
+    }
     bytes.clear();
     char chunk[65536];
     while (const std::size_t got = PakFileRead(chunk, 1, sizeof chunk, file.get())) {
         if (bytes.size() + got > kMaxAnmFileBytes) {
-            LogMessage("ERROR: %s is too large for an animation file", path.c_str());
+            plat::logFileFailure(path, "too large for an animation file");
             return false;
         }
         bytes.append(chunk, got);
@@ -109,7 +113,7 @@ bool KCAnimController::LoadBytes(const std::uint8_t* data, std::size_t size, std
     auto file = std::make_unique<AnmFile>();
     std::string error;
     if (!ParseAnmFile(data, size, *file, &error)) {
-        LogMessage("ERROR: %.*s: %s", static_cast<int>(what.size()), what.data(), error.c_str());
+        plat::logFileFailure(what, error);
         return false;
     }
     // A single frame never runs, whatever rate the file gives it.

@@ -14,6 +14,7 @@
 #include "framework/app/app_data_dir.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/text/string_format.h"
+#include "platform/files/file_io.h"
 #include "platform/system/debug_output.h"
 
 namespace {
@@ -87,7 +88,7 @@ void LogMessage(const char* format, ...)
         std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
         // A log that cannot be opened is skipped; the line still goes to the developer output.
-        if (std::FILE* file = std::fopen(path.c_str(), "ab")) {
+        if (std::FILE* file = plat::openRegularFileStream(path, "ab")) {
             std::fwrite(line.data(), 1, line.size(), file);
             std::fflush(file);
             std::fclose(file);

@@ -34,6 +34,11 @@ inline PlixVector2 LerpVector(float t, const PlixVector2& a, const PlixVector2& 
 // Screen coordinates worked out from file values, effect formulas or particle motion stay inside the range where
 // the widgets' and parts' pixel arithmetic cannot overflow: truncated toward zero, held to +-2^28, NaN gives 0.
 inline constexpr double kCoordinateLimit = 1 << 28;
+
+// Numbers of the interface description (positions, sizes, offsets, spacings, rates) are held to +-2^20 as they
+// are read: far beyond any screen, and small enough that sums over the deepest tree of widgets stay inside int.
+inline constexpr int kUiNumberLimit = 1 << 20;
+inline int HoldUiNumber(int value) { return std::clamp(value, -kUiNumberLimit, kUiNumberLimit); }
 inline int HoldCoordinate(double value)
 {
     if (std::isnan(value))

@@ -217,7 +217,7 @@ void KCEngine::UnlockWidgets()
 bool KCEngine::LoadCfgDocument()
 {
     std::unique_ptr<XmlDocument> document = XmlOpenDocument(kCfgFile);
-    const XmlNode root = document ? XmlSelectNode(document->Node(), "root") : XmlNode();
+    const XmlNode root = XmlDocumentElement(document.get(), kCfgFile, "root");
     if (!root)
         return false;
     mMusic->LoadMusic(root);
@@ -228,7 +228,7 @@ bool KCEngine::LoadCfgDocument()
 bool KCEngine::LoadUiDocument()
 {
     std::unique_ptr<XmlDocument> document = XmlOpenDocument(kUiFile);
-    const XmlNode root = document ? XmlSelectNode(document->Node(), "root") : XmlNode();
+    const XmlNode root = XmlDocumentElement(document.get(), kUiFile, "root");
     if (!root)
         return false;
     // Textures first: fonts and cursors name their pictures by texture id.

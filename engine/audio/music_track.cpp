@@ -7,6 +7,7 @@
 #include "engine/audio/sound_library.h"
 #include "engine/audio/sound_sample.h"
 #include "engine/audio/sound_volumes.h"
+#include "platform/files/file_io.h"
 #include "platform/sound/sound_backend.h"
 
 namespace {
@@ -54,6 +55,7 @@ void MusicTrack::Play(bool fade)
         mSample = library->LoadSample(mPath, plat::SoundBackend::kMusicGroup);
         if (mSample == 0) {
             LogMessage("WARNING: music file '%s' does not load; it stays silent", mPath.c_str());
+            plat::logFileFailure(mPath, "does not load as music; it stays silent");
             return;
         }
     }

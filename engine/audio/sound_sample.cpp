@@ -5,6 +5,7 @@
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_library.h"
+#include "platform/files/file_io.h"
 #include "platform/sound/sound_backend.h"
 
 bool SoundLogWanted()
@@ -33,8 +34,10 @@ void SoundSample::LoadFile()
     if (!library || mHandle != 0)
         return;
     mHandle = library->LoadSample(mPath, mGroupId);
-    if (mHandle == 0)
+    if (mHandle == 0) {
         LogMessage("WARNING: sound file '%s' does not load; it stays silent", mPath.c_str());
+        plat::logFileFailure(mPath, "does not load as a sound; it stays silent");
+    }
 }
 
 // Effects play at full channel volume: the effects volume is their groups' volume, which the backend applies

@@ -31,8 +31,11 @@ void Keep(std::unique_ptr<XmlDocument> document)
 
 void LoadEffectFile()
 {
-    LoadEffectConstants();
-    Keep(XmlOpenDocument(kEffectFile));
+    // Read once: a file that fails is reported once.
+    std::unique_ptr<XmlDocument> document = XmlOpenDocument(kEffectFile);
+    if (document)
+        ApplyEffectConstants(XmlSelectNode(document->Node(), "effects"));
+    Keep(std::move(document));
 }
 
 void LoadEffectBytes(std::string_view bytes)

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/app/dev_settings.h"
+#include "engine/app/engine_math.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/xml/xml_access.h"
 #include "framework/app/plix_app_base.h"
@@ -48,6 +49,8 @@ void KCCursorManager::LoadCursorEntry(XmlNode element, TextureRegistry& textures
     }
     XmlGetAttrInt(element, u"hot_spot_x", entry.hotSpotX);
     XmlGetAttrInt(element, u"hot_spot_y", entry.hotSpotY);
+    entry.hotSpotX = HoldUiNumber(entry.hotSpotX);
+    entry.hotSpotY = HoldUiNumber(entry.hotSpotY);
     // The picture loads outside the manager's lock: loading takes the display lock, which a draw may hold
     // while it asks the manager for the cursor.
     entry.image.Lock();

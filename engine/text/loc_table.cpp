@@ -5,8 +5,7 @@
 
 namespace {
 
-void LoadTexts(const XmlDocument& document, LocTable& table) {
-    const XmlNode root = XmlSelectNode(document.Node(), "root");
+void LoadTexts(XmlNode root, LocTable& table) {
     XmlForEachNode(root, "loc", [&table](XmlNode element) {
         std::string id;
         if (XmlGetAttrString(element, u"id", id)) {
@@ -22,8 +21,9 @@ void LoadTexts(const XmlDocument& document, LocTable& table) {
 
 bool LocTable::Load() {
     // A missing or broken file leaves every text showing as "$id": visible, and no reason to stop the game.
-    if (const std::unique_ptr<XmlDocument> document = XmlOpenDocument(kFileName)) {
-        LoadTexts(*document, *this);
+    const std::unique_ptr<XmlDocument> document = XmlOpenDocument(kFileName);
+    if (const XmlNode root = XmlDocumentElement(document.get(), kFileName, "root")) {
+        LoadTexts(root, *this);
     }
     return true;
 }
@@ -31,7 +31,7 @@ bool LocTable::Load() {
 bool LocTable::LoadFromMemory(const std::string& bytes) {
     XmlDocument document;
     if (XmlLoadBytes(bytes, document)) {
-        LoadTexts(document, *this);
+        LoadTexts(XmlSelectNode(document.Node(), "root"), *this);
     }
     return true;
 }

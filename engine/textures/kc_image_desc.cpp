@@ -5,6 +5,7 @@
 #include "engine/app/engine_log.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/draw/image.h"
+#include "platform/files/file_io.h"
 
 KCImageDesc::KCImageDesc(Plix::PlixAppBase* app, std::string file) : mApp(app), mFile(std::move(file)) {}
 
@@ -16,6 +17,12 @@ void KCImageDesc::Lock() {
     std::lock_guard<plat::RecursiveMutex> hold(Guard());
     if (++mLockCount == 1 && mApp) {
         mImage = mApp->LoadDisplayImage(mFile, true);
+        // Said once: a picture that does not load stays missing however often it is asked for again.
+        if (!mImage && !mFailureLogged) {
+            mFailureLogged = true;
+            plat::logFileFailure(mFile, "does not load as a picture (missing, unreadable or not a picture); "
+                                        "what uses it draws nothing");
+        }
     }
 }
 

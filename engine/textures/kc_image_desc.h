@@ -25,7 +25,8 @@ public:
     KCImageDesc(const KCImageDesc&) = delete;
     KCImageDesc& operator=(const KCImageDesc&) = delete;
 
-    // Count + 1; the first lock loads the image (a file that does not decode leaves it null).
+    // Count + 1; the first lock loads the image (a file that does not decode leaves it null, and is logged the
+    // first time).
     void Lock();
     // Count - 1; the last unlock deletes the image. An unlock without a lock to match it changes nothing.
     void Unlock();
@@ -45,4 +46,5 @@ private:
     mutable plat::RecursiveMutex mOwnLock;  // only without an application
     int mLockCount = 0;
     std::unique_ptr<Plix::Image> mImage;
+    bool mFailureLogged = false;
 };

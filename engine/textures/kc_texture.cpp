@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/app/engine_math.h"
 #include "engine/textures/kc_image_desc.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/xml/xml_access.h"
@@ -60,10 +61,10 @@ void KCTexture::LoadXml(XmlNode element, TextureRegistry& registry, int defaultW
     XmlGetAttrInt(element, u"oneshot", oneShot);
     // A negative rate would step a frame on every update and a count below 1 would leave the frame index at
     // -1; the count comes from a file, so it is held to what an animation can use.
-    mFps = std::max(fps, 0);
+    mFps = std::clamp(fps, 0, kUiNumberLimit);
     mFrameCount = std::clamp(count, 1, kMaxFrames);
     mOneShot = oneShot != 0;
-    mSrcRect = Rect(u, v, width, height);
+    mSrcRect = Rect(HoldUiNumber(u), HoldUiNumber(v), HoldUiNumber(width), HoldUiNumber(height));
 
     std::string id;
     XmlGetAttrString(element, u"texture", id);

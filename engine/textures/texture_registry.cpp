@@ -4,6 +4,7 @@
 
 #include "engine/xml/xml_access.h"
 #include "framework/pak/pak_file.h"
+#include "platform/files/file_io.h"
 
 bool TextureRegistry::Load(XmlNode root) {
     XmlForEachNode(root, "texture", [this](XmlNode element) {
@@ -22,8 +23,11 @@ bool TextureRegistry::Register(const std::string& id, const std::string& file) {
     if (file.empty() || mDescs.count(id) != 0) {
         return false;
     }
-    PakFileHandle* handle = PakFileOpen(file, "r");
+    std::string error;
+    PakFileHandle* handle = PakFileOpen(file, "r", &error);
     if (!handle) {
+        // The texture is left out: whatever names it draws nothing.
+        plat::logFileFailure(file, error + "; texture \"" + id + "\" is left out");
         return false;
     }
     PakFileClose(handle);

@@ -12,7 +12,7 @@ KCAnim::~KCAnim() = default;
 void KCAnim::LoadXml(XmlNode element)
 {
     KCCandyWidget::LoadXml(element);
-    XmlReadInt(element, "fps", mFps);
+    XmlReadUiInt(element, "fps", mFps);
     XmlReadBool(element, "oneshot", mOneShot);
     for (XmlNode node : XmlSelectNodes(element, "texture")) {
         if (KCTexture* frame = LoadWidgetTexture(node, mBaseRect.width, mBaseRect.height)) {

@@ -6,6 +6,7 @@
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/textures/texture_registry.h"
+#include "engine/ui/widget_xml.h"
 #include "engine/xml/xml_access.h"
 #include "framework/draw/graphics.h"
 
@@ -25,7 +26,7 @@ void KCBar::LoadXml(XmlNode element)
     KCCandyWidget::LoadXml(element);
     // Without a segment width the bar draws nothing.
     int segWidth = 0;
-    XmlReadInt(element, "seg_width", segWidth);
+    XmlReadUiInt(element, "seg_width", segWidth);
 
     TextureRegistry* registry = gKCEngine ? gKCEngine->GetTextureRegistry() : nullptr;
     const struct {
@@ -46,9 +47,9 @@ void KCBar::LoadXml(XmlNode element)
         int u = 0;
         int v = 0;
         int h = mBaseRect.height;
-        XmlReadInt(node, "u", u);
-        XmlReadInt(node, "v", v);
-        XmlReadInt(node, "height", h);
+        XmlReadUiInt(node, "u", u);
+        XmlReadUiInt(node, "v", v);
+        XmlReadUiInt(node, "height", h);
         picture.texture.ResetToImage(registry->Find(name));
         picture.texture.SetSrcRect(Rect(u, v, segWidth, h));
     }

@@ -12,6 +12,7 @@
 #include "engine/textures/kc_image_desc.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
+#include "engine/ui/widget_xml.h"
 #include "engine/xml/xml_access.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/button_listener.h"
@@ -98,11 +99,11 @@ void KCButton::LoadXml(XmlNode element, KCEngine* engine)
     if (XmlReadString(element, "label", labelId)) {
         SetLabel(engine && engine->GetLocTable() ? engine->GetLocTable()->Get(labelId) : std::u16string());
     }
-    XmlReadInt(element, "line_spacing", mLineSpacing);
-    XmlReadInt(element, "justify", mJustify);
-    XmlReadInt(element, "valign", mValign);
-    XmlReadInt(element, "hoffset", mHOffset);
-    XmlReadInt(element, "woffset", mWOffset);
+    XmlReadUiInt(element, "line_spacing", mLineSpacing);
+    XmlReadUiInt(element, "justify", mJustify);
+    XmlReadUiInt(element, "valign", mValign);
+    XmlReadUiInt(element, "hoffset", mHOffset);
+    XmlReadUiInt(element, "woffset", mWOffset);
     XmlReadString(element, "snd_hover", mHoverSound);
     XmlReadString(element, "snd_click", mClickSound);
 

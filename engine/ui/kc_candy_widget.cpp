@@ -10,6 +10,7 @@
 #include "engine/particles/particle_system_set.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/ui/kc_task.h"
+#include "engine/ui/widget_xml.h"
 #include "engine/xml/xml_access.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/draw/graphics.h"
@@ -44,10 +45,10 @@ KCCandyWidget::~KCCandyWidget()
 void KCCandyWidget::LoadXml(XmlNode element)
 {
     int rx = 0, ry = 0, rw = 0, rh = 0;
-    XmlReadInt(element, "x", rx);
-    XmlReadInt(element, "y", ry);
-    XmlReadInt(element, "width", rw);
-    XmlReadInt(element, "height", rh);
+    XmlReadUiInt(element, "x", rx);
+    XmlReadUiInt(element, "y", ry);
+    XmlReadUiInt(element, "width", rw);
+    XmlReadUiInt(element, "height", rh);
     Resize(rx, ry, rw, rh);
 
     bool flag = false;
@@ -70,8 +71,8 @@ void KCCandyWidget::LoadXml(XmlNode element)
             SetEffect(std::move(effect));
         }
     }
-    XmlReadInt(element, "scalepointx", mScalePoint[0]);
-    XmlReadInt(element, "scalepointy", mScalePoint[1]);
+    XmlReadUiInt(element, "scalepointx", mScalePoint[0]);
+    XmlReadUiInt(element, "scalepointy", mScalePoint[1]);
     XmlReadFloat(element, "scale", mScale);
 }
 

@@ -31,8 +31,8 @@ KCList::~KCList() = default;
 
 void KCList::LoadXml(XmlNode element)
 {
-    XmlReadInt(element, "line_spacing", mRowHeight);
-    XmlReadInt(element, "left", mLeft);
+    XmlReadUiInt(element, "line_spacing", mRowHeight);
+    XmlReadUiInt(element, "left", mLeft);
     XmlReadHexColor(element, "sel_color", mSelectionColor);
     KCCandyWidget::LoadXml(element);
     std::string name;
@@ -102,11 +102,11 @@ void KCList::LoadXml(XmlNode element)
             mCheck.LockFrames();
             const Rect image = mCheck.mFrames.front().GetRect();
             int u = 0, v = 0;
-            XmlReadInt(node, "u", u);
-            XmlReadInt(node, "v", v);
+            XmlReadUiInt(node, "u", u);
+            XmlReadUiInt(node, "v", v);
             int w = image.width - u, h = image.height - v;
-            XmlReadInt(node, "width", w);
-            XmlReadInt(node, "height", h);
+            XmlReadUiInt(node, "width", w);
+            XmlReadUiInt(node, "height", h);
             mCheck.SetSrcRect(Rect(u, v, w, h));
         } else {
             LogMessage("list %s: check texture \"%s\" is not registered", name.c_str(), id.c_str());

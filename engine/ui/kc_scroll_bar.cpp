@@ -5,6 +5,7 @@
 
 #include "engine/app/dev_settings.h"
 #include "engine/ui/kc_button.h"
+#include "engine/ui/widget_xml.h"
 #include "engine/xml/xml_access.h"
 #include "framework/draw/graphics.h"
 
@@ -13,10 +14,10 @@ KCScrollBar::KCScrollBar(KCCandyWidget* parent) : KCCandyWidget(parent) {}
 void KCScrollBar::LoadXml(XmlNode element)
 {
     KCCandyWidget::LoadXml(element);
-    XmlReadInt(element, "distx1", mDistX1);
-    XmlReadInt(element, "disty1", mDistY1);
-    XmlReadInt(element, "distx2", mDistX2);
-    XmlReadInt(element, "disty2", mDistY2);
+    XmlReadUiInt(element, "distx1", mDistX1);
+    XmlReadUiInt(element, "disty1", mDistY1);
+    XmlReadUiInt(element, "distx2", mDistX2);
+    XmlReadUiInt(element, "disty2", mDistY2);
 
     const struct {
         const char* name;

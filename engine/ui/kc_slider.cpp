@@ -6,6 +6,7 @@
 
 #include "engine/ui/kc_bar.h"
 #include "engine/ui/kc_text.h"
+#include "engine/ui/widget_xml.h"
 #include "engine/xml/xml_access.h"
 
 KCSlider::KCSlider(KCCandyWidget* parent) : KCCandyWidget(parent) {}
@@ -13,12 +14,12 @@ KCSlider::KCSlider(KCCandyWidget* parent) : KCCandyWidget(parent) {}
 void KCSlider::LoadXml(XmlNode element)
 {
     KCCandyWidget::LoadXml(element);
-    XmlReadInt(element, "mz_x", mZoneX);
-    XmlReadInt(element, "mz_y", mZoneY);
-    XmlReadInt(element, "mz_width", mZoneWidth);
-    XmlReadInt(element, "mz_height", mZoneHeight);
-    XmlReadInt(element, "mz_dz1", mDeadZone1);
-    XmlReadInt(element, "mz_dz2", mDeadZone2);
+    XmlReadUiInt(element, "mz_x", mZoneX);
+    XmlReadUiInt(element, "mz_y", mZoneY);
+    XmlReadUiInt(element, "mz_width", mZoneWidth);
+    XmlReadUiInt(element, "mz_height", mZoneHeight);
+    XmlReadUiInt(element, "mz_dz1", mDeadZone1);
+    XmlReadUiInt(element, "mz_dz2", mDeadZone2);
 
     if (XmlNode node = XmlSelectNode(element, "element[@name='back']")) {
         auto* back = new KCText(this);

@@ -56,12 +56,12 @@ void KCText::LoadXml(XmlNode element)
         SetText(std::u16string());
     }
 
-    XmlReadInt(element, "line_spacing", mLineSpacing);
-    XmlReadInt(element, "justify", mJustify);
-    XmlReadInt(element, "fps", mFps);
-    XmlReadInt(element, "valign", mVAlign);
-    XmlReadInt(element, "hoffset", mHOffset);
-    XmlReadInt(element, "woffset", mWOffset);
+    XmlReadUiInt(element, "line_spacing", mLineSpacing);
+    XmlReadUiInt(element, "justify", mJustify);
+    XmlReadUiInt(element, "fps", mFps);
+    XmlReadUiInt(element, "valign", mVAlign);
+    XmlReadUiInt(element, "hoffset", mHOffset);
+    XmlReadUiInt(element, "woffset", mWOffset);
     XmlReadBool(element, "oneshot", mOneShot);
 
     KCFont* fonts = mEngine ? mEngine->GetFonts() : nullptr;

@@ -5,10 +5,21 @@
 #include <string>
 
 #include "engine/app/engine_log.h"
+#include "engine/app/engine_math.h"
 #include "engine/app/kc_engine.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/xml/xml_access.h"
+
+bool XmlReadUiInt(XmlNode node, std::string_view name, int& out)
+{
+    int value = 0;
+    if (!XmlReadInt(node, name, value)) {
+        return false;
+    }
+    out = HoldUiNumber(value);
+    return true;
+}
 
 bool XmlReadHexColor(XmlNode node, std::string_view name, Color& out)
 {
@@ -48,7 +59,7 @@ KCTexture* LoadWidgetTexture(XmlNode element, int defaultWidth, int defaultHeigh
     std::string id;
     XmlReadString(element, "texture", id);
     int fps = 0;
-    XmlReadInt(element, "fps", fps);
+    XmlReadUiInt(element, "fps", fps);
     const std::string first = fps > 0 ? id + "00" : id;
     if (!registry.Has(first)) {
         std::string which;

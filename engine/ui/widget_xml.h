@@ -9,6 +9,10 @@ class KCTexture;
 
 // Readers the widget loaders share.
 
+// A whole number of the interface description, held to +-kUiNumberLimit (engine_math.h); false, out untouched,
+// when the attribute is absent.
+bool XmlReadUiInt(XmlNode node, std::string_view name, int& out);
+
 // A colour written in hexadecimal (an optional 0x prefix), packed alpha, red, green, blue from the top byte
 // down. Digits stop at the first character that is not one; a value without digits reads as 0. False, colour
 // untouched, when the attribute is absent.

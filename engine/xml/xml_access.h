@@ -52,12 +52,16 @@ bool XmlCreateDocument(std::unique_ptr<XmlDocument>& document);
 // Reads the file through the archive layer (archive entries first, loose files otherwise) and parses it into
 // the document. UTF-8 with or without a byte-order mark, and UTF-16 in either byte order with its mark, are
 // accepted; an encoding named in the XML declaration is not consulted. False when the file does not open or
-// does not parse (the document is then empty).
+// does not parse (the document is then empty); the failure is logged, one line naming the file and the reason.
 bool XmlLoadFile(std::string_view path, XmlDocument& document);
-// The same on the bytes of a file already in memory.
-bool XmlLoadBytes(std::string_view bytes, XmlDocument& document);
-// Create + load; null when the file does not load.
+// The same on the bytes of a file already in memory, logging nothing: *error (when given) says why it failed.
+bool XmlLoadBytes(std::string_view bytes, XmlDocument& document, std::string* error = nullptr);
+// Create + load; null when the file does not load (logged as by XmlLoadFile).
 std::unique_ptr<XmlDocument> XmlOpenDocument(std::string_view path);
+// The top-level element of that name of a document read from path. A null handle when there is no document (its
+// failure was logged when it was read) or when the document has no such element, which is logged here: one line
+// naming the file and the element it lacks.
+XmlNode XmlDocumentElement(const XmlDocument* document, std::string_view path, std::string_view name);
 
 // --- queries ---
 

@@ -1,10 +1,12 @@
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "engine/app/engine_log.h"
 #include "engine/xml/xml_access.h"
 #include "engine/xml/xml_model.h"
 #include "graphics/imagefiles/pak_file_closer.h"
+#include "platform/files/file_io.h"
 #include "platform/text/utf_convert.h"
 
 namespace {
@@ -12,9 +14,10 @@ namespace {
 // Configuration and level documents are a few hundred kilobytes; a file far beyond that is not one of ours.
 constexpr std::size_t kMaxDocumentBytes = std::size_t{64} << 20;
 
-bool ReadWholePakFile(std::string_view path, std::string& bytes)
+// The whole file through the archive layer; false with *error saying why.
+bool ReadWholePakFile(std::string_view path, std::string& bytes, std::string& error)
 {
-    const ImageLib::PakFilePtr file(PakFileOpen(path, "rb"));
+    const ImageLib::PakFilePtr file(PakFileOpen(path, "rb", &error));
     if (!file)
         return false;
     bytes.clear();
@@ -24,7 +27,7 @@ bool ReadWholePakFile(std::string_view path, std::string& bytes)
         if (got == 0)
             return true;
         if (bytes.size() + got > kMaxDocumentBytes) {
-            LogMessage("ERROR: %.*s is too large for an XML document", static_cast<int>(path.size()), path.data());
+            error = "too large for an XML document (more than " + std::to_string(kMaxDocumentBytes >> 20) + " MiB)";
             return false;
         }
         bytes.append(chunk, got);
@@ -77,7 +80,7 @@ bool XmlCreateDocument(std::unique_ptr<XmlDocument>& document)
     return true;
 }
 
-bool XmlLoadBytes(std::string_view bytes, XmlDocument& document)
+bool XmlLoadBytes(std::string_view bytes, XmlDocument& document, std::string* error)
 {
     pugi::xml_document& model = document.Model();
     model.reset();
@@ -88,6 +91,13 @@ bool XmlLoadBytes(std::string_view bytes, XmlDocument& document)
     const pugi::xml_parse_result result = model.load_buffer(text.data(), text.size(), kOptions, pugi::encoding_utf8);
     if (!result) {
         model.reset();
+        if (error) {
+            const auto end = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
+                result.offset, 0, static_cast<std::ptrdiff_t>(text.size())));
+            const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n') + 1;
+            *error = std::string("not well-formed XML: ") + result.description() + " on line " +
+                     std::to_string(line);
+        }
         return false;
     }
     return true;
@@ -96,11 +106,14 @@ bool XmlLoadBytes(std::string_view bytes, XmlDocument& document)
 bool XmlLoadFile(std::string_view path, XmlDocument& document)
 {
     std::string bytes;
-    if (!ReadWholePakFile(path, bytes)) {
+    std::string error;
+    if (!ReadWholePakFile(path, bytes, error) || !XmlLoadBytes(bytes, document, &error)) {
         document.Model().reset();
+        // What the file describes goes missing: say which file and why, once.
+        plat::logFileFailure(path, error);
         return false;
     }
-    return XmlLoadBytes(bytes, document);
+    return true;
 }
 
 std::unique_ptr<XmlDocument> XmlOpenDocument(std::string_view path)
@@ -111,4 +124,14 @@ std::unique_ptr<XmlDocument> XmlOpenDocument(std::string_view path)
     if (!XmlLoadFile(path, *document))
         return nullptr;
     return document;
+}
+
+XmlNode XmlDocumentElement(const XmlDocument* document, std::string_view path, std::string_view name)
+{
+    if (!document)
+        return XmlNode();
+    if (const XmlNode element = XmlSelectNode(document->Node(), name))
+        return element;
+    plat::logFileFailure(path, "no <" + std::string(name) + "> element at the top");
+    return XmlNode();
 }

@@ -350,7 +350,8 @@ void PlixAppBase::WriteDemoFile() {
 }
 
 bool PlixAppBase::LoadDemoFile(std::string& error) {
-    std::FILE* file = std::fopen(mDemoFileName.c_str(), "rb");
+    // A regular file only: a named pipe in its place would hold the program for good.
+    std::FILE* file = plat::openRegularFileStream(mDemoFileName, "rb");
     if (!file) {
         error = "Demo file not found: " + mDemoFileName;
         return false;

@@ -1,5 +1,6 @@
 #include "framework/draw/graphics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -16,6 +17,25 @@ bool SourceInside(const Image& image, const Rect& src) {
     return src.x >= 0 && src.y >= 0 && src.width > 0 && src.height > 0 &&
            static_cast<int64_t>(src.x) + src.width <= image.width &&
            static_cast<int64_t>(src.y) + src.height <= image.height;
+}
+
+// A coordinate held to the int range: positions and sizes come from description files, and a sum of far-off
+// ones (or a translation built from them) may leave it. Not-a-number counts as 0.
+int GraphicsHeldInt(double value) {
+    if (!(value == value)) {
+        return 0;
+    }
+    if (value <= static_cast<double>(INT32_MIN)) {
+        return INT32_MIN;
+    }
+    if (value >= static_cast<double>(INT32_MAX)) {
+        return INT32_MAX;
+    }
+    return static_cast<int>(value);
+}
+
+int GraphicsHeldInt(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -47,9 +67,10 @@ void Graphics::PopState() {
     mStateStack.pop_back();
 }
 
-// The float translation plus the int, summed without rounding to float, truncated toward zero.
-int Graphics::TransX(int x) const { return static_cast<int>(static_cast<double>(mTransX) + x); }
-int Graphics::TransY(int y) const { return static_cast<int>(static_cast<double>(mTransY) + y); }
+// The float translation plus the int, summed without rounding to float, truncated toward zero (and held to the
+// int range).
+int Graphics::TransX(int x) const { return GraphicsHeldInt(static_cast<double>(mTransX) + x); }
+int Graphics::TransY(int y) const { return GraphicsHeldInt(static_cast<double>(mTransY) + y); }
 
 const Color& Graphics::Tint() const { return mColorizeImages ? mColor : Color::White; }
 
@@ -79,17 +100,21 @@ void Graphics::DrawRect(int x, int y, int width, int height) {
     if (mColor.alpha == 0) {
         return;
     }
-    const Rect outline(TransX(x), TransY(y), width + 1, height + 1);
+    const Rect outline(TransX(x), TransY(y), GraphicsHeldInt(int64_t{width} + 1),
+                       GraphicsHeldInt(int64_t{height} + 1));
     // With a negative size the image's own outline reaches up or left of (x, y), outside the rectangle tested
     // here: only a proper outline is handed over whole.
     if (width >= 0 && height >= 0 && outline.Intersection(mClipRect) == outline) {
         mDestImage->DrawRect(Rect(outline.x, outline.y, width, height), mColor, mDrawMode);
         return;
     }
-    FillRect(x, y, width + 1, 1);
-    FillRect(x, y + height, width + 1, 1);
-    FillRect(x, y + 1, 1, height - 1);
-    FillRect(x + width, y + 1, 1, height - 1);
+    const int across = GraphicsHeldInt(int64_t{width} + 1);
+    const int down = GraphicsHeldInt(int64_t{height} - 1);
+    const int below = GraphicsHeldInt(int64_t{y} + 1);
+    FillRect(x, y, across, 1);
+    FillRect(x, GraphicsHeldInt(int64_t{y} + height), across, 1);
+    FillRect(x, below, 1, down);
+    FillRect(GraphicsHeldInt(int64_t{x} + width), below, 1, down);
 }
 
 // The limits are the first and last pixel column and row inside the clip. An endpoint is tested against the
@@ -185,9 +210,10 @@ void Graphics::DrawImagePart(Image& image, int x, int y, const Rect& src) {
     // Single precision throughout: every product and every floor or ceiling is a float before the next step.
     const float left = std::floor(static_cast<float>(static_cast<float>(px) - mScaleOrigX) * mScaleX);
     const float top = std::floor(static_cast<float>(static_cast<float>(py) - mScaleOrigY) * mScaleY);
-    const Rect dest(static_cast<int>(left + mScaleOrigX), static_cast<int>(top + mScaleOrigY),
-                    static_cast<int>(std::ceil(static_cast<float>(src.width) * mScaleX)),
-                    static_cast<int>(std::ceil(static_cast<float>(src.height) * mScaleY)));
+    const Rect dest(GraphicsHeldInt(static_cast<double>(left + mScaleOrigX)),
+                    GraphicsHeldInt(static_cast<double>(top + mScaleOrigY)),
+                    GraphicsHeldInt(static_cast<double>(std::ceil(static_cast<float>(src.width) * mScaleX))),
+                    GraphicsHeldInt(static_cast<double>(std::ceil(static_cast<float>(src.height) * mScaleY))));
     mDestImage->DrawImageStretched(image, dest, src, mClipRect, Tint(), mDrawMode, mFastStretch);
 }
 
@@ -221,8 +247,8 @@ void Graphics::DrawImageStretchedMirror(Image& image, const Rect& dest, const Re
 }
 
 void Graphics::DrawImageMatrix(Image& image, const Matrix3x3& matrix, const Rect& src, float x, float y) {
-    const int savedX = static_cast<int>(mTransX);
-    const int savedY = static_cast<int>(mTransY);
+    const int savedX = GraphicsHeldInt(static_cast<double>(mTransX));
+    const int savedY = GraphicsHeldInt(static_cast<double>(mTransY));
     mTransX = 0;
     mTransY = 0;
     mDestImage->DrawImageMatrix(image, x, y, matrix, mClipRect, Tint(), mDrawMode, src, mLinearBlend,

@@ -1,4 +1,6 @@
 // Text layout of the drawing context: runs with colour tags, and word-wrapped paragraphs.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "framework/draw/font.h"
@@ -37,6 +39,10 @@ uint32_t TagColor(const std::u16string& text, size_t at, int startColor) {
     return rgb;
 }
 
+// Positions, widths and line spacings come from description files (and fonts from font files): sums of them are
+// worked out in 64 bits and held to the int range where they are handed on.
+int TextHeldInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
 }  // namespace
 
 int Graphics::DrawTaggedString(const std::u16string& text, int x, int y, int boxWidth, int justification,
@@ -49,19 +55,20 @@ int Graphics::DrawTaggedString(const std::u16string& text, int x, int y, int box
     }
     if (draw && (justification == 0 || justification == 1)) {
         const int w = DrawTaggedString(text, x, y, boxWidth, -1, false, start, length, startColor);
-        x += justification == 0 ? (boxWidth - w) / 2 : boxWidth - w;
+        const int64_t room = int64_t{boxWidth} - w;
+        x = TextHeldInt(x + (justification == 0 ? room / 2 : room));
     }
     const int size = static_cast<int>(text.size());
     if (start < 0) {
         start = 0;
     }
-    int end = start + length;
-    if (length < 0 || end > size) {
-        end = size;
+    int end = size;
+    if (length >= 0 && int64_t{start} + length < size) {
+        end = start + length;
     }
 
     std::u16string segment;
-    int emitted = 0;
+    int64_t emitted = 0;
     int i = start;
     while (i < end) {
         const char16_t c = text[static_cast<size_t>(i)];
@@ -76,7 +83,7 @@ int Graphics::DrawTaggedString(const std::u16string& text, int x, int y, int box
             }
             const uint32_t rgb = TagColor(text, static_cast<size_t>(i), startColor);
             if (draw) {
-                DrawString(segment, x + emitted, y);
+                DrawString(segment, TextHeldInt(x + emitted), y);
                 mColor = Color(static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
                                static_cast<int>(rgb & 0xFF), mColor.alpha);
             }
@@ -89,9 +96,9 @@ int Graphics::DrawTaggedString(const std::u16string& text, int x, int y, int box
         ++i;
     }
     if (draw) {
-        DrawString(segment, x + emitted, y);
+        DrawString(segment, TextHeldInt(x + emitted), y);
     }
-    return emitted + mFont->GetStringWidth(segment);
+    return TextHeldInt(emitted + mFont->GetStringWidth(segment));
 }
 
 int Graphics::DrawWrappedText(const Rect& layout, const std::u16string& text, int lineSpacing, int justification,
@@ -112,13 +119,13 @@ int Graphics::DrawWrappedText(const Rect& layout, const std::u16string& text, in
     if (lineSpacing == -1) {
         lineSpacing = mFont->GetLineSpacing();
     }
-    int baseline = mFont->GetAscent() - mFont->GetAscentPadding();
+    int64_t baseline = int64_t{mFont->GetAscent()} - mFont->GetAscentPadding();
 
     int lineStart = 0;
-    int lineWidth = 0;
+    int64_t lineWidth = 0;
     char16_t previous = 0;
     int lastBreak = -1;
-    int maximum = 0;
+    int64_t maximum = 0;
     int firstOffset = 0;
     if (lastLineWidth) {
         firstOffset = *lastLineWidth;
@@ -134,8 +141,8 @@ int Graphics::DrawWrappedText(const Rect& layout, const std::u16string& text, in
                 return -1;
             }
         }
-        return DrawTaggedString(text, layout.x + firstOffset, layout.y + baseline, layout.width, justification,
-                                true, s, count, startColor);
+        return DrawTaggedString(text, TextHeldInt(int64_t{layout.x} + firstOffset), TextHeldInt(layout.y + baseline),
+                                layout.width, justification, true, s, count, startColor);
     };
 
     char16_t lastExamined = 0;
@@ -157,7 +164,7 @@ int Graphics::DrawWrappedText(const Rect& layout, const std::u16string& text, in
             lastBreak = i;
         } else if (c == u'\n') {
             lastBreak = i;
-            lineWidth = layout.width + 1;
+            lineWidth = int64_t{layout.width} + 1;
             ++i;
         }
         lineWidth += mFont->GetCharWidthKerned(c, previous);
@@ -167,7 +174,7 @@ int Graphics::DrawWrappedText(const Rect& layout, const std::u16string& text, in
             continue;
         }
 
-        int value = 0;
+        int64_t value = 0;
         int nextStart = 0;
         if (lastBreak == -1) {
             if (i == lineStart) {
@@ -186,8 +193,8 @@ int Graphics::DrawWrappedText(const Rect& layout, const std::u16string& text, in
             value = w;
             nextStart = i;  // the character that did not fit starts the next line
         } else {
-            const int top = TransY(layout.y + baseline);
-            if (mClipRect.y <= top && top < mClipRect.y + mClipRect.height + lineSpacing) {
+            const int top = TransY(TextHeldInt(layout.y + baseline));
+            if (mClipRect.y <= top && top < int64_t{mClipRect.y} + mClipRect.height + lineSpacing) {
                 drawLine(lineStart, lastBreak);
             }
             value = firstOffset + lineWidth;
@@ -236,9 +243,9 @@ int Graphics::DrawWrappedText(const Rect& layout, const std::u16string& text, in
 
     mColor = savedColor;
     if (maxWidth) {
-        *maxWidth = maximum;
+        *maxWidth = TextHeldInt(maximum);
     }
-    return mFont->GetDescent() + baseline - lineSpacing;
+    return TextHeldInt(mFont->GetDescent() + baseline - lineSpacing);
 }
 
 int Graphics::DrawWrappedTextAt(const std::u16string& text, int x, int y, int width, int lineSpacing,
@@ -246,8 +253,8 @@ int Graphics::DrawWrappedTextAt(const std::u16string& text, int x, int y, int wi
     if (!mFont) {
         return 0;
     }
-    return DrawWrappedText(Rect(x, y - mFont->GetAscent() + mFont->GetAscentPadding(), width, 0), text,
-                           lineSpacing, justification, maxWidth);
+    const int top = TextHeldInt(int64_t{y} - mFont->GetAscent() + mFont->GetAscentPadding());
+    return DrawWrappedText(Rect(x, top, width, 0), text, lineSpacing, justification, maxWidth);
 }
 
 int Graphics::MeasureWrappedText(int width, const std::u16string& text, int lineSpacing, int* maxWidth) const {

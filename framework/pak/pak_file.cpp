@@ -31,6 +31,16 @@ PakFileHandle* PakFileOpen(std::string_view path, std::string_view mode) {
     return PakStdio::Open(path, mode);
 }
 
+PakFileHandle* PakFileOpen(std::string_view path, std::string_view mode, std::string* error) {
+    // A published interface of another kind may fail without the disk layer saying why.
+    PakStdio::ClearLastOpenError();
+    PakFileHandle* handle = PakFileOpen(path, mode);
+    if (!handle && error) {
+        *error = PakStdio::LastOpenError().empty() ? std::string("cannot be opened") : PakStdio::LastOpenError();
+    }
+    return handle;
+}
+
 int PakFileClose(PakFileHandle* handle) {
     if (PakInterfaceBase* pak = FindPakInterface()) return pak->FClose(handle);
     return PakStdio::Close(handle);

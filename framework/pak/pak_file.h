@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "framework/pak/pak_interface.h"
@@ -13,6 +14,8 @@
 PakInterfaceBase* FindPakInterface();
 
 PakFileHandle* PakFileOpen(std::string_view path, std::string_view mode);
+// The same; on failure *error says why (the reason only, without the path), for the caller's report.
+PakFileHandle* PakFileOpen(std::string_view path, std::string_view mode, std::string* error);
 int PakFileClose(PakFileHandle* handle);
 int PakFileSeek(PakFileHandle* handle, int64_t offset, int origin);
 int64_t PakFileTell(PakFileHandle* handle);

@@ -1,12 +1,14 @@
 #include "framework/pak/pak_interface.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "framework/pak/pak_file.h"
 #include "framework/pak/pak_format.h"
 #include "framework/pak/pak_path.h"
 #include "framework/pak/pak_stdio.h"
 #include "platform/text/ascii.h"
+#include "platform/files/file_io.h"
 #include "platform/files/mapped_file.h"
 #include "platform/files/paths.h"
 
@@ -139,9 +141,24 @@ PakInterface::~PakInterface() {
     archives_.clear();
 }
 
-bool PakInterface::AddPakFile(const std::string& path) {
-    std::unique_ptr<plat::MappedFile> file = plat::MappedFile::open(plat::resolvePath(path));
-    if (!file || file->size() == 0) return false;  // an empty file cannot be mapped as an archive
+bool PakInterface::AddPakFile(const std::string& path, std::string* error) {
+    std::string reason;
+    const auto refuse = [&](std::string why) {
+        plat::logFileFailure(path, "not mounted: " + why);
+        if (error) *error = std::move(why);
+        return false;
+    };
+    std::unique_ptr<plat::MappedFile> file = plat::MappedFile::open(plat::resolvePath(path), &reason);
+    if (!file) {
+        // Archives are optional (content may be loose files): only one that is there and unusable is reported.
+        if (errno == ENOENT) {
+            if (error) *error = std::move(reason);
+            return false;
+        }
+        return refuse(std::move(reason));
+    }
+    // An empty file cannot be mapped as an archive.
+    if (file->size() == 0) return refuse("empty, not an archive");
 
     PakArchive& archive = archives_.emplace_back();
     archive.path = path;
@@ -154,7 +171,7 @@ bool PakInterface::AddPakFile(const std::string& path) {
 
     std::vector<DirectoryRecord> records;
     uint64_t dataStart = 0;
-    if (!ReadDirectory(data, size, &records, &dataStart)) return false;
+    if (!ReadDirectory(data, size, &records, &dataStart)) return refuse("not an archive (no archive header)");
 
     for (DirectoryRecord& record : records) {
         // Entries reaching past the end of the file (a truncated or hostile archive) are never readable.

@@ -95,8 +95,9 @@ public:
     PakInterface& operator=(const PakInterface&) = delete;
 
     // Mounts one archive. Its entries replace those of the same name mounted before. False when the file
-    // cannot be mapped or is not an archive (then no entry of its directory is added).
-    bool AddPakFile(const std::string& path);
+    // cannot be mapped or is not an archive (then no entry of its directory is added); *error then says why
+    // (the reason only, without the path).
+    bool AddPakFile(const std::string& path, std::string* error = nullptr);
 
     PakFileHandle* FOpen(std::string_view path, std::string_view mode) override;
     int FClose(PakFileHandle* handle) override;

@@ -1,14 +1,16 @@
 #include "framework/pak/pak_stdio.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "platform/files/file_io.h"
 #include "platform/files/paths.h"
 
 namespace PakStdio {
 
 namespace {
+// Why this thread's last Open failed.
+thread_local std::string tLastOpenError;
+
 bool ReadUnit(std::FILE* file, char16_t* unit) {
     unsigned char bytes[2];
     if (std::fread(bytes, 1, 2, file) != 2) return false;
@@ -19,16 +21,18 @@ bool ReadUnit(std::FILE* file, char16_t* unit) {
 
 PakFileHandle* Open(std::string_view path, std::string_view mode) {
     const std::string resolved = plat::resolvePath(path);
-    const std::string modeText(mode);
-    // fopen opens a folder for reading on Linux; a folder is never a file here.
-    std::error_code error;
-    if (std::filesystem::is_directory(resolved, error)) return nullptr;
-    std::FILE* file = std::fopen(resolved.c_str(), modeText.c_str());
+    // Only regular files: a folder is never a file here, and a named pipe or a device would block the reader.
+    std::FILE* file = plat::openRegularFileStream(resolved, mode, &tLastOpenError);
     if (!file) return nullptr;
+    tLastOpenError.clear();
     auto* handle = new PakFileHandle;
     handle->file = file;
     return handle;
 }
+
+const std::string& LastOpenError() { return tLastOpenError; }
+
+void ClearLastOpenError() { tLastOpenError.clear(); }
 
 int Close(PakFileHandle* handle) {
     if (!handle) return EOF;

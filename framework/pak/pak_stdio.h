@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "framework/pak/pak_interface.h"
@@ -11,8 +12,12 @@
 // reads as an empty, failed file.
 namespace PakStdio {
 
-// fopen of the resolved path ("\" accepted, letter case matched against the folders); null on failure.
+// fopen of the resolved path ("\" accepted, letter case matched against the folders), of a regular file only
+// (plat::openRegularFileStream); null on failure.
 PakFileHandle* Open(std::string_view path, std::string_view mode);
+// Why this thread's last failed Open failed (the reason only, without the path); empty after a success or a clear.
+const std::string& LastOpenError();
+void ClearLastOpenError();
 // fclose (when there is a FILE) and frees the handle; fclose's result.
 int Close(PakFileHandle* handle);
 int Seek(PakFileHandle* handle, int64_t offset, int origin);

@@ -1,6 +1,7 @@
 #include "framework/widgets/widget_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget.h"
@@ -12,6 +13,11 @@ namespace Plix {
 namespace {
 
 bool IsTableKey(int key) { return key >= 0 && key < 255; }
+
+// A difference of positions held to the int range: positions come from description files and may be far apart.
+int WidgetManagerHeldInt(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 // Clears every manager pointer below a node; used when the root goes away first.
 void ClearManagers(WidgetContainer& node) {
@@ -149,7 +155,8 @@ bool WidgetManager::HandleMouseDrag(int mx, int my) {
         return true;
     }
     const Point origin = downWidget->GetAbsolutePosition();
-    downWidget->OnMouseDrag(mx - origin.x, my - origin.y);
+    downWidget->OnMouseDrag(WidgetManagerHeldInt(int64_t{mx} - origin.x),
+                            WidgetManagerHeldInt(int64_t{my} - origin.y));
 
     // A pressed widget counts as hovered only while the pointer is on it.
     Widget* hit = GetWidgetAt(mx, my, nullptr, nullptr);
@@ -180,8 +187,8 @@ bool WidgetManager::HandleMouseDown(int mx, int my, int code) {
         // Another button is held: the press goes to the widget holding the mouse, in its own coordinates.
         target = downWidget;
         const Point origin = target->GetAbsolutePosition();
-        localX = mx - origin.x;
-        localY = my - origin.y;
+        localX = WidgetManagerHeldInt(int64_t{mx} - origin.x);
+        localY = WidgetManagerHeldInt(int64_t{my} - origin.y);
     }
     downButtons |= static_cast<uint32_t>(ButtonBit(code));
     downWidget = target;
@@ -206,7 +213,8 @@ bool WidgetManager::HandleMouseUp(int mx, int my, int code) {
         }
         released->isDown = false;
         // Relative to the widget's position in its parent, not its absolute position.
-        released->OnMouseUp(mx - released->x, my - released->y, code);
+        released->OnMouseUp(WidgetManagerHeldInt(int64_t{mx} - released->x),
+                            WidgetManagerHeldInt(int64_t{my} - released->y), code);
     } else {
         downButtons &= ~bit;
     }
@@ -447,18 +455,22 @@ Widget* WidgetManager::FindWidgetAt(WidgetContainer& container, int px, int py, 
             childFlags = belowModalFlagsMod.Apply(childFlags);
         }
         if ((childFlags & WidgetFlagMouse) && child->visible) {
+            // Positions and sizes come from description files: the point relative to the child, and the
+            // rectangle's far edges, are worked out in 64 bits and the point held to the int range.
+            const int childX = WidgetManagerHeldInt(int64_t{px} - child->x);
+            const int childY = WidgetManagerHeldInt(int64_t{py} - child->y);
             // Children before their parent, even outside the parent's rectangle.
-            if (Widget* found = FindWidgetAt(*child, px - child->x, py - child->y, childFlags, localX, localY)) {
+            if (Widget* found = FindWidgetAt(*child, childX, childY, childFlags, localX, localY)) {
                 return found;
             }
             const Rect inner = child->GetInnerRect();
-            if (child->mouseVisible && px >= inner.x && px < inner.x + inner.width && py >= inner.y &&
-                py < inner.y + inner.height && child->AcceptsPoint(px - child->x, py - child->y)) {
+            if (child->mouseVisible && px >= inner.x && px < int64_t{inner.x} + inner.width && py >= inner.y &&
+                py < int64_t{inner.y} + inner.height && child->AcceptsPoint(childX, childY)) {
                 if (localX) {
-                    *localX = px - child->x;
+                    *localX = childX;
                 }
                 if (localY) {
-                    *localY = py - child->y;
+                    *localY = childY;
                 }
                 return child;
             }
@@ -536,7 +548,8 @@ void WidgetManager::ReleaseButtons(Widget* widget, uint32_t buttons) {
     for (const auto& button : kButtons) {
         if (buttons & button.bit) {
             widget->isDown = false;
-            widget->OnMouseUp(lastMouseX - widget->x, lastMouseY - widget->y, button.code);
+            widget->OnMouseUp(WidgetManagerHeldInt(int64_t{lastMouseX} - widget->x),
+                              WidgetManagerHeldInt(int64_t{lastMouseY} - widget->y), button.code);
         }
     }
 }

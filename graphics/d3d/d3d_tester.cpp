@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 #include "framework/text/string_convert.h"
 #include "framework/text/string_search.h"
 #include "graphics/d3d/pixel_format.h"
 #include "graphics/display/dx_result_names.h"
+#include "platform/files/file_io.h"
 
 namespace Plix {
 
@@ -195,8 +196,9 @@ bool D3DTester::IsCardSupported(const std::string& description) {
     const std::string folder = mListFolder.empty() ? std::string() : mListFolder + "/";
     if (FileHasMatchingLine(folder + "vhwb.dat", description))
         return false;
-    std::ifstream allow(folder + "vhw.dat");
-    if (allow.is_open())
+    // The allow list decides only when it can be read (a regular file: never a pipe that would hold the test).
+    std::string allow;
+    if (plat::readWholeFile(folder + "vhw.dat", &allow))
         return FileHasMatchingLine(folder + "vhw.dat", description);
     if (mDriverUnknown || mDriverYear >= 2002)
         return true;
@@ -207,9 +209,10 @@ bool D3DTester::IsCardSupported(const std::string& description) {
 }
 
 bool D3DTester::FileHasMatchingLine(const std::string& path, const std::string& description) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
+    std::string bytes;
+    if (!plat::readWholeFile(path, &bytes))
         return false;
+    std::istringstream in(bytes);
     std::string line;
     while (std::getline(in, line)) {
         // Lines are read at most 3999 characters at a time; the rest of a longer line is a line of its own.

@@ -7,6 +7,7 @@
 #include "framework/text/number_parse.h"
 #include "framework/text/string_convert.h"
 #include "graphics/imagefiles/pak_file_closer.h"
+#include "platform/files/file_io.h"
 
 namespace Plix {
 
@@ -60,8 +61,11 @@ DataElement* DescParser::FindDefine(const std::u16string& name) {
 bool DescParser::LoadFile(const std::string& path) {
     mCurrentLineNum = 0;
     mError.clear();
-    ImageLib::PakFilePtr file(PakFileOpen(path, "rb"));
+    std::string error;
+    ImageLib::PakFilePtr file(PakFileOpen(path, "rb", &error));
     if (!file) {
+        // Errors inside the file are the owner's to report (Error); a file that is not there is said here.
+        plat::logFileFailure(path, error);
         return false;
     }
 

@@ -15,6 +15,7 @@
 #include "graphics/imagefiles/image_readers.h"
 #include "graphics/resources/xml_reader.h"
 #include "graphics/software/memory_image.h"
+#include "platform/files/file_io.h"
 
 namespace Plix {
 namespace {
@@ -138,10 +139,16 @@ void ResourceManager::ClearError() {
 
 bool ResourceManager::ParseResourcesFile(const std::string& path) {
     XmlReader reader;
-    if (!reader.OpenFile(path)) {
+    std::string reason;
+    if (!reader.OpenFile(path, &reason)) {
+        plat::logFileFailure(path, reason);
         return Fail("Failed to open resource file: " + path);
     }
-    return ParseManifest(reader);
+    if (!ParseManifest(reader)) {
+        plat::logFileFailure(path, mError);
+        return false;
+    }
+    return true;
 }
 
 bool ResourceManager::ParseResourcesText(const std::string& text, const std::string& fileName) {
@@ -344,9 +351,10 @@ bool ResourceManager::ReadResources() {
     while (true) {
         if (!mXMLReader->NextElement(node)) {
             if (mXMLReader->HadError()) {
-                Fail(WStringToString(mXMLReader->GetErrorText()));
+                return Fail(WStringToString(mXMLReader->GetErrorText()));
             }
-            return false;
+            // The file ended inside the group: what it held may be cut short.
+            return Fail("Resources group '" + mCurResGroup + "' has no end element");
         }
         if (node.type == XmlNode::StartElement) {
             bool ok;

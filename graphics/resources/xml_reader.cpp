@@ -86,9 +86,11 @@ std::u16string XmlDecodeEntities(const std::u16string& text) {
     return out;
 }
 
-bool XmlReader::OpenFile(const std::string& path) {
-    PakFileHandle* file = PakFileOpen(path, "rb");
+bool XmlReader::OpenFile(const std::string& path, std::string* error) {
+    std::string reason;
+    PakFileHandle* file = PakFileOpen(path, "rb", &reason);
     if (!file) {
+        if (error) *error = reason;
         return false;
     }
     std::string bytes;

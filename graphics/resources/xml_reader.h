@@ -36,8 +36,8 @@ public:
 
     // The character source: a file through the archives, or bytes in memory. UTF-8 (with or without its byte
     // order mark) or UTF-16 little-endian with its mark. Ill-formed input ends the source with an error at
-    // the place it occurs. False when the file cannot be read.
-    bool OpenFile(const std::string& path);
+    // the place it occurs. False when the file cannot be read; *error (when given) then says why.
+    bool OpenFile(const std::string& path, std::string* error = nullptr);
     void OpenBytes(std::string_view bytes, const std::string& fileName);
 
     // One node; false at the end of the input and on an error (then HadError and GetErrorText tell).

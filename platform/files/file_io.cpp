@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/debug_output.h"
+
 namespace plat {
 
 namespace {
@@ -125,6 +127,90 @@ void syncFolderOf(const std::string& path) {
     ::close(fd);
 }
 
+// What a file that is not a regular file is, for the reason given when it is refused.
+const char* fileKindName(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "a special file";
+}
+
+bool setReason(std::string* error, const std::string& reason) {
+    if (error) *error = reason;
+    return false;
+}
+
+// open(2) of a regular file only, with flags for the access and creation wanted. O_NONBLOCK keeps the open itself
+// from waiting on a named pipe without a writer (or a device that waits for a line), O_NOCTTY keeps a terminal
+// from becoming ours; the descriptor blocks again once it is known to be a regular file, where blocking never
+// waits for anyone.
+int openRegularWith(const std::string& path, int flags, std::string* error) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int err = errno;
+        // A named pipe opened for writing without blocking fails with ENXIO while no one reads it.
+        struct stat st {};
+        if (err == ENXIO && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            setReason(error, std::string("not a regular file: it is ") + fileKindName(st.st_mode));
+        } else {
+            setReason(error, errnoText(err));
+        }
+        errno = err;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        setReason(error, errnoText(err));
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        setReason(error, folder ? errnoText(EISDIR)
+                                : std::string("not a regular file: it is ") + fileKindName(st.st_mode));
+        ::close(fd);
+        errno = folder ? EISDIR : EINVAL;
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+        const int err = errno;
+        setReason(error, errnoText(err));
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
+// The open(2) flags of an fopen mode; false for a mode fopen would refuse.
+bool flagsOfMode(std::string_view mode, int* flags) {
+    if (mode.empty()) return false;
+    int access = 0;
+    switch (mode[0]) {
+        case 'r': access = O_RDONLY; break;
+        case 'w': access = O_WRONLY | O_CREAT | O_TRUNC; break;
+        case 'a': access = O_WRONLY | O_CREAT | O_APPEND; break;
+        default: return false;
+    }
+    int extra = 0;
+    for (const char c : mode.substr(1)) {
+        if (c == '+') {
+            access = (access & ~(O_RDONLY | O_WRONLY)) | O_RDWR;
+        } else if (c == 'x') {
+            extra |= O_EXCL;
+        } else if (c == 'e') {
+            // close-on-exec is always set
+        } else if (c != 'b' && c != 't') {
+            break;  // glibc ignores what follows an unknown letter (",ccs=" and the like)
+        }
+    }
+    *flags = access | extra;
+    return true;
+}
+
 }  // namespace
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -181,10 +267,45 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
     return true;
 }
 
+int openRegularFile(const std::string& path, std::string* error) { return openRegularWith(path, O_RDONLY, error); }
+
+std::FILE* openRegularFileStream(const std::string& path, std::string_view mode, std::string* error) {
+    int flags = 0;
+    if (!flagsOfMode(mode, &flags)) {
+        setReason(error, "not a mode to open a file with");
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int fd = openRegularWith(path, flags, error);
+    if (fd < 0) return nullptr;
+    const std::string modeText(mode);
+    std::FILE* file = ::fdopen(fd, modeText.c_str());
+    if (!file) {
+        const int err = errno;
+        setReason(error, errnoText(err));
+        ::close(fd);
+        errno = err;
+    }
+    return file;
+}
+
+void logFileFailure(std::string_view path, std::string_view reason) {
+    std::string line = "file ";
+    const auto append = [&line](std::string_view text) {
+        for (const char c : text) line += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    };
+    append(path);
+    line += ": ";
+    append(reason);
+    line += '\n';
+    debugOutput(line);
+}
+
 bool readWholeFile(const std::string& path, std::string* bytes, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string reason;
+    const int fd = openRegularFile(path, &reason);
     if (fd < 0) {
-        fail(error, "cannot open", path, errno);
+        if (error) *error = "cannot open " + path + ": " + reason;
         return false;
     }
     struct stat st {};
@@ -193,15 +314,10 @@ bool readWholeFile(const std::string& path, std::string* bytes, std::string* err
         ::close(fd);
         return false;
     }
-    if (S_ISDIR(st.st_mode)) {
-        fail(error, "cannot read", path, EISDIR);
-        ::close(fd);
-        return false;
-    }
 
     // The size is only a hint (files under /proc report 0); read until the end.
     std::string out;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,25 @@ namespace plat {
 // false is returned and *error (when given) says why.
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
-// Reads a whole file into *bytes; false (and *error) when it cannot be read.
+// Reads a whole file into *bytes; false (and *error) when it cannot be read. Only regular files are read (see
+// openRegularFile).
 bool readWholeFile(const std::string& path, std::string* bytes, std::string* error = nullptr);
+
+// Opens an existing file for reading, never waiting: a named pipe, a device or a socket where a file is expected
+// would hold an open or a read for good (no writer ever comes), so the file is opened without blocking, refused
+// unless it is a regular file, and only then put back into blocking mode. Returns the descriptor (closed on
+// exec), or -1 with *error saying why (the reason only, without the path) and errno set (EISDIR for a folder,
+// EINVAL for another kind of file that is not a regular file).
+int openRegularFile(const std::string& path, std::string* error = nullptr);
+
+// The same for stdio, with an fopen mode ("r", "rb", "w", "a+", ...): a mode that creates or writes also opens
+// nothing but a regular file. Null with *error (the reason only) on failure.
+std::FILE* openRegularFileStream(const std::string& path, std::string_view mode, std::string* error = nullptr);
+
+// The one line the program writes when a file it needs cannot be used, on the diagnostic output:
+// "file <path>: <reason>". Control characters in either part (names may come from content) are shown as '?', so
+// the report stays one line.
+void logFileFailure(std::string_view path, std::string_view reason);
 
 // Renames a file that could not be read to path + ".bad", so that the program can go on with defaults without
 // losing it. Older ".bad" files are kept: when that name is taken, the file becomes path + ".bad-2", "-3", ...

@@ -1,6 +1,8 @@
 #include "platform/files/mapped_file.h"
 
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include <fcntl.h>
@@ -8,16 +10,37 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/file_io.h"
+
 namespace plat {
 
-std::unique_ptr<MappedFile> MappedFile::open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+std::unique_ptr<MappedFile> failMapping(std::string* error, const char* reason) {
+    if (error) *error = reason;
+    return nullptr;
+}
+
+std::unique_ptr<MappedFile> failMappingErrno(std::string* error, int err) {
+    char buf[256];
+    // The GNU strerror_r: thread-safe, returns the message (not always in buf).
+    return failMapping(error, strerror_r(err, buf, sizeof buf));
+}
+
+}  // namespace
+
+std::unique_ptr<MappedFile> MappedFile::open(const std::string& path, std::string* error) {
+    const int fd = openRegularFile(path, error);
     if (fd < 0) return nullptr;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        static_cast<uint64_t>(st.st_size) > std::numeric_limits<size_t>::max()) {
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
         ::close(fd);
-        return nullptr;
+        return failMappingErrno(error, err);
+    }
+    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > std::numeric_limits<size_t>::max()) {
+        ::close(fd);
+        return failMapping(error, "too large to map");
     }
     const auto size = static_cast<uint64_t>(st.st_size);
     if (size == 0) {
@@ -26,9 +49,10 @@ std::unique_ptr<MappedFile> MappedFile::open(const std::string& path) {
         return std::unique_ptr<MappedFile>(new MappedFile(nullptr, 0));
     }
     void* p = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+    const int err = errno;
     // The mapping holds its own reference to the file.
     ::close(fd);
-    if (p == MAP_FAILED) return nullptr;
+    if (p == MAP_FAILED) return failMappingErrno(error, err);
     return std::unique_ptr<MappedFile>(new MappedFile(static_cast<const uint8_t*>(p), size));
 }
 

@@ -11,8 +11,10 @@ namespace plat {
 // callers copy out of it only within the size seen at open.
 class MappedFile {
 public:
-    // None when the file cannot be opened or mapped. An empty file maps to size 0 with no data.
-    static std::unique_ptr<MappedFile> open(const std::string& path);
+    // None when the file cannot be opened or mapped (*error says why: the reason only, without the path). Only a
+    // regular file is mapped (see openRegularFile); errno is ENOENT when there is no such file. An empty file maps
+    // to size 0 with no data.
+    static std::unique_ptr<MappedFile> open(const std::string& path, std::string* error = nullptr);
 
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/files/file_io.h"
+
 namespace plat {
 
 namespace {
@@ -16,6 +18,20 @@ int MixerVolume(int volume) {
         return 0;
     }
     return volume >= 255 ? MIX_MAX_VOLUME : volume * MIX_MAX_VOLUME / 255;
+}
+
+// A music or sample file as a stream the mixer owns; null when it is not a regular file that opens (a named
+// pipe would hold the mixer's open for good).
+SDL_RWops* OpenMusicFileStream(const std::string& path) {
+    std::FILE* file = openRegularFileStream(path, "rb");
+    if (!file) {
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    if (!stream) {
+        std::fclose(file);
+    }
+    return stream;
 }
 
 }  // namespace
@@ -77,7 +93,8 @@ int SdlMusicBackend::LoadModule(const std::string& path) {
     if (!ready_) {
         return 0;
     }
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    SDL_RWops* stream = OpenMusicFileStream(path);
+    Mix_Music* music = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
     if (music == nullptr) {
         return 0;
     }
@@ -143,7 +160,8 @@ int SdlMusicBackend::LoadSample(const std::string& path) {
     if (!ready_) {
         return 0;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    SDL_RWops* stream = OpenMusicFileStream(path);
+    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
     if (chunk == nullptr) {
         return 0;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -365,6 +366,43 @@ TEST_F(DrawGraphicsText, WrapsAtSpacesAndLineFeedsAndMeasuresTheSame) {
     g.SetColor(Color(1, 1, 1));
     g.DrawWrappedText(Rect(0, 0, 500, 0), u"^FF0000^x", 12);
     EXPECT_EQ(g.GetColor(), Color(1, 1, 1)) << "the colour is restored after a paragraph";
+}
+
+// Positions, sizes and spacings from description files may be anything an int holds, and translations add up:
+// what would leave the int range is held to it (nothing overflows or converts out of range; the sanitizer tree
+// runs this too).
+TEST_F(DrawGraphicsText, FarPositionsSizesAndSpacingsAreHeldToTheIntRange) {
+    constexpr int kMax = INT32_MAX;
+    constexpr int kMin = INT32_MIN;
+    const int values[] = {kMax, kMin, kMax - 1, kMin + 1, 1 << 30, -(1 << 30)};
+    for (const int v : values) {
+        SCOPED_TRACE(v);
+        Plix::Graphics far(&dest);
+        FixedFont quiet;  // draws without logging: the log adds the translation up in int
+        far.SetFont(&quiet);
+        far.SetColor(Color(1, 2, 3));
+        far.Translate(v, v);
+        far.Translate(v, v);  // twice: beyond the int range as a float
+        far.FillRect(v, v, v, v);
+        far.DrawRect(v, v, v, v);
+        far.DrawRect(0, 0, kMax, kMax);
+        far.SetClipRect(v, v, kMax, kMax);
+        far.ClipRect(v, 0, v, kMax);
+        far.DrawTaggedString(u"abc", v, v, v, 0, true);
+        far.DrawTaggedString(u"abc", v, v, v, 1, true, v, v);
+        far.DrawWrappedText(Rect(v, v, v, v), u"aaa bbb\nccc", v);
+        far.DrawWrappedText(Rect(v, v, v, v), u"aaa bbb\nccc", -1, 0, nullptr, -1, nullptr);
+        far.DrawWrappedTextAt(u"a b c d e f", v, v, 10, v, 1);
+
+        Plix::Graphics near(&dest);
+        near.SetFont(&font);
+        int maxWidth = 0;
+        int lastLine = v;
+        near.DrawWrappedText(Rect(0, 0, v, 0), u"a b\nc\n\nd", v, -1, &maxWidth, -1, &lastLine);
+        near.MeasureWrappedText(v, u"aaa bbb ccc", v, &maxWidth);
+        // Four lines of the largest spacing: the height is held, not wrapped round.
+        if (v == kMax) EXPECT_EQ(near.MeasureWrappedText(500, u"a\nb\nc\nd", v), kMax);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "framework/pak/pak_file.h"
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "framework/pak/pak_interface.h"
 #include "tests/framework/pak/pak_test_util.h"
+#include "tests/support/named_pipe.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -130,6 +132,41 @@ TEST(PakFile, ASearchEndsEvenOverAnEmptyName) {
     pak.FindEnd(find);
     // "", "B" and the archive's own entry from the map, then data.pak on disk.
     EXPECT_EQ(found, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A loose file is opened only when it is a regular file: a named pipe in its place fails at once, with and without
+// mounted archives, and the caller learns why.
+TEST(PakFile, LooseFilesThatAreNotRegularFilesFailAtOnceWithTheReason) {
+    TempDir dir;
+    pak_test::CurrentDir cwd(dir.path());
+    testing_support::MakeNamedPipe(dir.file("cfg/ui.xml"));
+    dir.write("images/folder.png/inside", "x");
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"cfg\\UI.xml", "not a regular file: it is a named pipe"},
+        {"images/folder.png", "Is a directory"},
+        {"cfg/missing.xml", "No such file or directory"},
+    };
+    for (const bool mounted : {false, true}) {
+        std::optional<PakInterface> pak;
+        if (mounted) pak.emplace();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.path << (mounted ? " with archives" : " without archives"));
+            const bool prompt = testing_support::FinishesWithoutAWriter(dir.file("cfg/ui.xml"), [&] {
+                std::string error;
+                EXPECT_EQ(PakFileOpen(c.path, "rb", &error), nullptr);
+                EXPECT_EQ(error, c.reason);
+                EXPECT_EQ(ReadWithShims(c.path), "<none>");
+            });
+            EXPECT_TRUE(prompt);
+        }
+    }
 }
 
 }  // namespace

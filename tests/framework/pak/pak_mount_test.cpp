@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "framework/pak/pak_format.h"
 #include "framework/pak/pak_interface.h"
 #include "tests/framework/pak/pak_test_util.h"
+#include "tests/support/named_pipe.h"
 #include "tests/support/temp_dir.h"
 #include "tools/pak/pak_writer.h"
 
@@ -133,6 +135,45 @@ TEST(PakMount, RejectsWhatIsNotAnArchive) {
         EXPECT_FALSE(pak.AddPakFile(path));
         EXPECT_TRUE(DirectoryEntries(pak).empty());
         EXPECT_EQ(Slurp(pak, "a.txt"), "<none>");
+    }
+}
+
+// An archive that is there but cannot be mounted says so in one line, a named pipe at once; an absent one (the
+// archives are optional) says nothing.
+TEST(PakMount, ReportsArchivesThatAreThereButUnusable) {
+    TempDir dir;
+    testing_support::MakeNamedPipe(dir.file("pipe.pak"));
+    dir.write("empty.pak", "");
+    dir.write("text.pak", "just some text");
+    const struct {
+        const char* name;
+        const char* reason;  // null: nothing logged
+    } cases[] = {
+        {"pipe.pak", "not a regular file: it is a named pipe"},
+        {"empty.pak", "empty, not an archive"},
+        {"text.pak", "not an archive"},
+        {"absent.pak", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        std::string log;
+        std::string error;
+        const bool prompt = testing_support::FinishesWithoutAWriter(dir.file("pipe.pak"), [&] {
+            PakInterface pak;
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(pak.AddPakFile(path, &error));
+            log = testing::internal::GetCapturedStderr();
+        });
+        EXPECT_TRUE(prompt);
+        EXPECT_FALSE(error.empty());
+        if (c.reason) {
+            EXPECT_EQ(log.rfind("file " + path + ": not mounted: ", 0), 0u) << log;
+            EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+            EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        } else {
+            EXPECT_EQ(log, "");
+        }
     }
 }
 

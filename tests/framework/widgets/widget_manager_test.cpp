@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "framework/widgets/widget_manager.h"
@@ -116,6 +117,29 @@ TEST_F(WidgetManagerInput, HitTestFindsChildrenFirstAndRespectsFlags) {
     parent->flagsMod = {};
     parent->visible = false;
     EXPECT_EQ(Hit(65, 5), "back 65,5");
+}
+
+// Widgets placed and sized anywhere in the int range: the hit test works out edges and local points without
+// overflowing (the sanitizer tree runs this too), and a widget whose far edge lies past the int range still
+// takes the points inside it.
+TEST_F(WidgetManagerInput, HitTestOverFarPositionsAndSizesNeverOverflows) {
+    constexpr int kMax = INT32_MAX;
+    constexpr int kMin = INT32_MIN;
+    auto* huge = Add("huge", 5, 5, kMax, kMax);
+    Add("inner", kMin, kMin, kMax, kMax, huge);  // ends just left of and above the parent
+    Add("far", kMin, kMin, kMax, kMax);
+    EXPECT_EQ(Hit(10, 20), "huge 5,15");
+    EXPECT_EQ(Hit(4, 4), "none");
+    EXPECT_EQ(Hit(kMax, kMax), "huge " + std::to_string(kMax - 5) + "," + std::to_string(kMax - 5));
+    EXPECT_EQ(Hit(kMin, kMin), "far 0,0");
+    for (const auto& [x, y] : {std::pair{kMax, kMin}, std::pair{kMin, kMax}, std::pair{0, 0}}) {
+        manager.HandleMouseMove(x, y);
+        manager.HandleMouseDown(x, y, 1);
+        manager.HandleMouseDrag(x, y);
+        manager.HandleMouseDown(x, y, 2);
+        manager.HandleMouseUp(x, y, 1);
+        manager.HandleMouseUp(x, y, 2);
+    }
 }
 
 TEST_F(WidgetManagerInput, ModalLayersCutOffAndRestore) {

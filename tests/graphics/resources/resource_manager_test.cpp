@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,39 @@ TEST_F(ResourceManagerTest, EntriesThatFailKeepTheFirstErrorWithItsLine) {
         EXPECT_TRUE(fresh.HadError());
         EXPECT_EQ(fresh.GetErrorText().rfind(c.error, 0), 0u) << c.body << " gave " << fresh.GetErrorText();
     }
+}
+
+// A manifest that ends inside a group fails with words, not an empty text; a manifest file that fails says so in
+// one line naming it.
+TEST_F(ResourceManagerTest, ManifestsThatEndEarlyOrDoNotOpenSayWhy) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"<Resources id=\"a\">", "Resources group 'a' has no end element"},
+        {"<ResourceManifest><Resources id=\"a\">\n<Image path=\"x.png\"/>\n", "Resources group 'a' has no end"},
+        {"<Resources id=\"a\"><Image path=\"x.png\"", "Unexpected End of File"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ResourceManager fresh(&app);
+        EXPECT_FALSE(fresh.ParseResourcesText(c.text, "m.xml"));
+        EXPECT_EQ(fresh.GetErrorText().rfind(c.error, 0), 0u) << fresh.GetErrorText();
+
+        ResourceManager fromFile(&app);
+        const std::string path = dir.write("res.xml", c.text);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(fromFile.ParseResourcesFile(path));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.rfind("file " + path + ": " + c.error, 0), 0u) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    }
+
+    ResourceManager missing(&app);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(missing.ParseResourcesFile(dir.file("none.xml")));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "file " + dir.file("none.xml") + ": No such file or directory\n");
+    EXPECT_EQ(missing.GetErrorText(), "Failed to open resource file: " + dir.file("none.xml"));
 }
 
 TEST_F(ResourceManagerTest, DefaultsPrefixPathsAndIds) {

@@ -1,13 +1,19 @@
 #include "platform/files/file_io.h"
 
+#include "platform/files/mapped_file.h"
+#include "tests/support/named_pipe.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;
@@ -107,6 +113,88 @@ TEST(ReadWholeFile, ReportsWhyItFailedAndLeavesTheOutputAlone) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(bytes, "untouched");
     }
+}
+
+// Every way a file is opened for reading refuses what is not a regular file, at once and with the reason: a
+// named pipe without a writer would otherwise hold the reader for good.
+TEST(OpenRegularFile, RefusesNamedPipesFoldersAndDevicesWithoutWaiting) {
+    TempDir dir;
+    const std::string pipe = dir.file("content/ui.xml");
+    testing_support::MakeNamedPipe(pipe);
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {pipe, "not a regular file: it is a named pipe"},
+        {"/dev/null", "not a regular file: it is a device"},
+        {dir.path(), "Is a directory"},
+        {dir.file("missing.xml"), "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const bool prompt = testing_support::FinishesWithoutAWriter(pipe, [&] {
+            std::string error;
+            EXPECT_EQ(plat::openRegularFile(c.path, &error), -1);
+            EXPECT_EQ(error, c.reason);
+
+            std::string bytes = "untouched";
+            EXPECT_FALSE(plat::readWholeFile(c.path, &bytes, &error));
+            EXPECT_NE(error.find(c.path), std::string::npos) << error;
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+            EXPECT_EQ(bytes, "untouched");
+
+            for (const char* mode : {"rb", "r+", "ab", "wb"}) {
+                if (c.path == dir.file("missing.xml") && mode[0] != 'r') continue;  // those create it
+                error.clear();
+                EXPECT_EQ(plat::openRegularFileStream(c.path, mode, &error), nullptr) << mode;
+                EXPECT_FALSE(error.empty()) << mode;
+            }
+
+            EXPECT_FALSE(plat::MappedFile::open(c.path, &error));
+            EXPECT_EQ(error, c.reason);
+        });
+        EXPECT_TRUE(prompt) << "an open waited on " << c.path;
+    }
+}
+
+TEST(OpenRegularFile, OpensRegularFilesInBlockingMode) {
+    TempDir dir;
+    const std::string path = dir.write("cfg.xml", "<root/>");
+    const int fd = plat::openRegularFile(path);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    ::close(fd);
+
+    // Modes that write create and truncate as fopen does.
+    std::FILE* out = plat::openRegularFileStream(dir.file("new.log"), "ab");
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(::fcntl(::fileno(out), F_GETFL) & O_NONBLOCK, 0);
+    std::fputs("line\n", out);
+    std::fclose(out);
+    out = plat::openRegularFileStream(dir.file("new.log"), "ab");
+    ASSERT_NE(out, nullptr);
+    std::fputs("more\n", out);
+    std::fclose(out);
+    EXPECT_EQ(testing_support::readWholeFile(dir.file("new.log")), "line\nmore\n");
+    out = plat::openRegularFileStream(dir.file("new.log"), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fclose(out);
+    EXPECT_EQ(testing_support::readWholeFile(dir.file("new.log")), "");
+
+    std::string error;
+    EXPECT_EQ(plat::openRegularFileStream(path, "q", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(LogFileFailure, WritesOneLineWhateverTheNamesHold) {
+    testing::internal::CaptureStderr();
+    plat::logFileFailure("cfg/ui.xml", "No such file or directory");
+    plat::logFileFailure("evil\nfile x: forged", "bad\r\nreason");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "file cfg/ui.xml: No such file or directory\n"
+              "file evil?file x: forged: bad??reason\n");
 }
 
 TEST(MoveAside, RenamesToBadKeepingOlderOnes) {
