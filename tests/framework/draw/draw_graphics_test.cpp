@@ -401,7 +401,9 @@ TEST_F(DrawGraphicsText, FarPositionsSizesAndSpacingsAreHeldToTheIntRange) {
         near.DrawWrappedText(Rect(0, 0, v, 0), u"a b\nc\n\nd", v, -1, &maxWidth, -1, &lastLine);
         near.MeasureWrappedText(v, u"aaa bbb ccc", v, &maxWidth);
         // Four lines of the largest spacing: the height is held, not wrapped round.
-        if (v == kMax) EXPECT_EQ(near.MeasureWrappedText(500, u"a\nb\nc\nd", v), kMax);
+        if (v == kMax) {
+            EXPECT_EQ(near.MeasureWrappedText(500, u"a\nb\nc\nd", v), kMax);
+        }
     }
 }
 
