@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -30,7 +32,7 @@ uint64_t SoundCheckLe64(std::string_view bytes, size_t at) {
 uint64_t DecodedBytes(uint64_t frames, uint32_t rate, const SoundDecodeTarget& target) {
     const auto targetRate = static_cast<uint64_t>(std::max(target.rate, 1));
     const auto frameBytes = static_cast<uint64_t>(std::max(target.frameBytes, 1));
-    if (frames > UINT64_MAX / targetRate / frameBytes) {
+    if (frames > (UINT64_MAX / frameBytes - rate) / targetRate) {
         return UINT64_MAX;
     }
     return (frames * targetRate + rate - 1) / rate * frameBytes;
@@ -110,7 +112,8 @@ std::string ReadWaveFormat(std::string_view chunk, WaveFormat& format) {
 }
 
 std::string CheckWave(std::string_view bytes, const SoundDecodeTarget& target) {
-    std::vector<WaveFormat> formats;
+    // Of the format chunks, the one that makes the data decode to the most: the fewest bytes a second.
+    std::optional<WaveFormat> largest;
     bool sawData = false;
     uint64_t longestData = 0;
     size_t at = 12;
@@ -126,7 +129,10 @@ std::string CheckWave(std::string_view bytes, const SoundDecodeTarget& target) {
             if (!problem.empty()) {
                 return problem;
             }
-            formats.push_back(format);
+            const auto bytesPerSecond = [](const WaveFormat& f) { return uint64_t{f.rate} * f.channels * f.bits; };
+            if (!largest || bytesPerSecond(format) < bytesPerSecond(*largest)) {
+                largest = format;
+            }
         } else if (id == "data") {
             sawData = true;
             longestData = std::max<uint64_t>(longestData, present);
@@ -137,22 +143,20 @@ std::string CheckWave(std::string_view bytes, const SoundDecodeTarget& target) {
         }
         at = static_cast<size_t>(next);
     }
-    if (formats.empty()) {
+    if (!largest) {
         return "it has no format chunk";
     }
     if (!sawData) {
         return "it has no data chunk";
     }
-    // Whichever format chunk the decoder takes, the data may not decode past the budget.
-    uint64_t decoded = 0;
-    for (const WaveFormat& format : formats) {
-        const uint64_t frames = longestData / (format.channels * (format.bits / 8));
-        decoded = std::max(decoded, DecodedBytes(frames, format.rate, target));
-    }
-    return CheckBudget(decoded, target);
+    // Whichever format chunk and data chunk the decoder takes, the data may not decode past the budget.
+    const uint64_t frames = longestData / (largest->channels * (largest->bits / 8));
+    return CheckBudget(DecodedBytes(frames, largest->rate, target), target);
 }
 
 // --- Ogg Vorbis ---
+
+constexpr int kMaxWrongChecksums = 64;
 
 struct OggCrcTable {
     std::array<uint32_t, 256> entries{};
@@ -180,7 +184,6 @@ uint32_t OggPageCrc(std::string_view page) {
 
 // One logical stream of the file (a chained file has one after the other).
 struct OggStream {
-    uint32_t serial = 0;
     std::string problem;  // why its first packet is not a Vorbis identification header that is taken
     uint32_t rate = 0;
     uint32_t longBlock = 0;
@@ -210,7 +213,9 @@ void ReadVorbisIdentification(std::string_view body, size_t firstPacket, OggStre
 
 std::string CheckOgg(std::string_view bytes, const SoundDecodeTarget& target) {
     std::vector<OggStream> streams;
+    std::unordered_map<uint32_t, size_t> latest;  // serial -> the last stream that began with it
     size_t at = 0;
+    int wrongChecksums = 0;
     // Pages are found as the Ogg reader finds them: a capture pattern, version 0 and a right checksum; anything
     // else is skipped up to the next capture pattern, and a page cut short by the end of the file is not read.
     while (bytes.size() - at >= 27) {
@@ -237,6 +242,10 @@ std::string CheckOgg(std::string_view bytes, const SoundDecodeTarget& target) {
         }
         const std::string_view page = bytes.substr(at, pageLength);
         if (OggPageCrc(page) != SoundCheckLe32(page, 22)) {
+            // Each costs a checksum over up to 64 KB: a file made of them would take long to read.
+            if (++wrongChecksums > kMaxWrongChecksums) {
+                return "too many of its Ogg pages are damaged";
+            }
             at += 1;
             continue;
         }
@@ -245,7 +254,6 @@ std::string CheckOgg(std::string_view bytes, const SoundDecodeTarget& target) {
         const uint32_t serial = SoundCheckLe32(page, 14);
         if ((static_cast<uint8_t>(page[5]) & 0x02) != 0) {
             OggStream stream;
-            stream.serial = serial;
             size_t firstPacket = 0;
             for (const char value : lacing) {
                 firstPacket += static_cast<uint8_t>(value);
@@ -254,14 +262,15 @@ std::string CheckOgg(std::string_view bytes, const SoundDecodeTarget& target) {
                 }
             }
             ReadVorbisIdentification(page.substr(27 + segments), firstPacket, stream);
+            latest[serial] = streams.size();
             streams.push_back(stream);
         }
         // Pages of a stream that never began are not decoded.
-        const auto found = std::find_if(streams.rbegin(), streams.rend(),
-                                        [serial](const OggStream& stream) { return stream.serial == serial; });
-        if (found == streams.rend()) {
+        const auto index = latest.find(serial);
+        if (index == latest.end()) {
             continue;
         }
+        OggStream* const found = &streams[index->second];
         found->packets += static_cast<uint64_t>(
             std::count_if(lacing.begin(), lacing.end(), [](char value) { return static_cast<uint8_t>(value) < 255; }));
         const auto granule = static_cast<int64_t>(SoundCheckLe64(page, 6));

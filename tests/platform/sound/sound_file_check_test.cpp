@@ -134,6 +134,18 @@ TEST(SoundFileCheck, WaveFilesMayDecodeToTheBudgetAndNotAByteMore) {
     CheckCases({{"8-bit mono at 4 kHz", Wave(1, 1, 4000, 8, 1600 * 1000), "decodes to 67.3 MB, over the budget of 64 MB"}});
 }
 
+// Pages of 64 KB whose checksums do not hold.
+std::string DamagedPages(int count) {
+    std::string pages;
+    for (int i = 0; i < count; ++i) {
+        std::string page = OggPage(7, 100 + static_cast<uint32_t>(i), 0, -1,
+                                   std::vector<std::string>(255, std::string(254, 'x')));
+        page.back() ^= 1;
+        pages += page;
+    }
+    return pages;
+}
+
 TEST(SoundFileCheck, OggVorbisStreamsAreTakenByTheirIdentificationHeaderAndTheLengthTheyGive) {
     const std::string good = VorbisStream(7, 2, 44100, 44100);
     // Its last page's checksum does not hold: the reader skips that page, so the page before it gives the
@@ -164,6 +176,8 @@ TEST(SoundFileCheck, OggVorbisStreamsAreTakenByTheirIdentificationHeaderAndTheLe
         {"an identification header of a wrong block size", VorbisStream(7, 2, 44100, 100, 1, 1, 0xE8),
          "not valid"},
         {"pages without a stream", OggPage(7, 3, 0, 1000, {"abc"}), "no Ogg stream"},
+        {"many damaged pages", good + DamagedPages(100), "too many of its Ogg pages are damaged"},
+        {"a few damaged pages", good + DamagedPages(10), nullptr},
         {"no page at all", "OggS" + std::string(100, '\0'), "no Ogg stream"},
     });
 }
