@@ -1,11 +1,17 @@
 // Shortens the chunk sizes of the input as a sample file. Afterwards the bytes keep their length, every size
 // on the chunk walk fits in what follows it, a second pass changes nothing, and only size fields changed.
+// Then loads the input whole as a sample, on the mixer's dummy device: what its headers let through decodes
+// within the budget (an Ogg stream that understates its length, within what its packets may hold).
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "fuzz/scratch_dir.h"
+#include "platform/sound/sdl_music_backend.h"
+#include "platform/sound/sound_file_check.h"
 #include "platform/sound/wave_chunk_sizes.h"
 
 namespace {
@@ -18,9 +24,30 @@ uint32_t Le32(const std::string& bytes, size_t at) {
     return value;
 }
 
+plat::SdlMusicBackend& Music() {
+    // Never a real device, whatever the environment says.
+    static const bool dummy = setenv("SDL_AUDIODRIVER", "dummy", 1) == 0;
+    static plat::SdlMusicBackend music;
+    (void)dummy;
+    return music;
+}
+
+void LoadWhole(const uint8_t* data, size_t size) {
+    if (!Music().isReady()) return;
+    const int sample = Music().LoadSample(fuzz_support::Scratch().Write("sample", data, size));
+    if (sample == 0) return;
+    plat::MusicBackend::SampleFormat format;
+    if (!Music().GetSampleFormat(sample, &format)) std::abort();
+    const bool ogg = size >= 4 && std::memcmp(data, "OggS", 4) == 0;
+    const uint64_t budget = plat::SoundDecodeTarget{}.budgetBytes * (ogg ? plat::kOggPacketClaimFactor : 1);
+    if (uint64_t{format.length} * 4 > budget) std::abort();
+    Music().FreeSample(sample);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    LoadWhole(data, size);
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::string bytes = input;
     plat::ClampWaveChunkSizes(bytes);

@@ -221,7 +221,9 @@ bool KCEngine::LoadCfgDocument()
     if (!root)
         return false;
     mMusic->LoadMusic(root);
-    mSoundManager->Load(root);
+    // A long list of sounds must not hold up the end of the program (the end of the session, a signal): the
+    // main thread waits for this thread before it ends.
+    mSoundManager->Load(root, [this] { return mShuttingDown.load(std::memory_order_acquire); });
     return true;
 }
 

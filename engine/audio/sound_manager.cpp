@@ -1,6 +1,7 @@
 #include "engine/audio/sound_manager.h"
 
-#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,12 +20,17 @@ SoundManager::~SoundManager()
     mGroups.clear();
 }
 
-void SoundManager::Load(XmlNode root)
+void SoundManager::Load(XmlNode root, const std::function<bool()>& stopRequested)
 {
+    auto stopping = [&stopRequested] { return stopRequested && stopRequested(); };
     // Files are loaded once the names are settled, so that a sound whose name a later element takes over is
-    // never loaded only to be thrown away.
+    // never loaded only to be thrown away: such a sound's place in the list is emptied (found through its index,
+    // taken out before the sound is deleted, so that no later sound at the same address is taken for it).
     std::vector<SoundSample*> added;
+    std::unordered_map<const SoundSample*, std::size_t> addedAt;
     XmlForEachNode(root, "sounds/sound", [&](XmlNode element) {
+        if (stopping())
+            return false;
         std::string name, group, path;
         bool loop = false;
         XmlGetAttrString(element, u"name", name);
@@ -33,24 +39,27 @@ void SoundManager::Load(XmlNode root)
         XmlGetAttrBool(element, u"loop", loop);
 
         auto [entry, isNew] = mGroups.try_emplace(group, 0);
-        if (isNew) {
-            int highest = 0;
-            for (const auto& [groupName, id] : mGroups)
-                highest = std::max(highest, id);
-            entry->second = highest + 1;
-        }
+        if (isNew)
+            entry->second = ++mLastGroupId;
 
         auto sample = std::make_unique<SoundSample>(path, entry->second, loop);
-        added.push_back(sample.get());
         std::unique_ptr<SoundSample>& slot = mSamples[name];
-        if (slot)
-            std::erase(added, slot.get());
+        if (const auto earlier = addedAt.find(slot.get()); slot && earlier != addedAt.end()) {
+            added[earlier->second] = nullptr;
+            addedAt.erase(earlier);
+        }
+        addedAt.emplace(sample.get(), added.size());
+        added.push_back(sample.get());
         // The earlier sound of the name is stopped and unloaded here (its destructor), not left loaded.
         slot = std::move(sample);
         return true;
     });
-    for (SoundSample* sample : added)
-        sample->LoadFile();
+    for (SoundSample* sample : added) {
+        if (stopping())
+            return;
+        if (sample)
+            sample->LoadFile();
+    }
 }
 
 void SoundManager::Play(const std::string& name)

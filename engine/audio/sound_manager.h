@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,7 +23,9 @@ public:
     SoundManager& operator=(const SoundManager&) = delete;
 
     // On the loading thread. A later sound of the same name takes the name over; the earlier one is deleted.
-    void Load(XmlNode root);
+    // stopRequested (when given) is asked before every element and every file: once it answers true the load
+    // ends there, so that a long one does not hold up the end of the program; what was read so far stays.
+    void Load(XmlNode root, const std::function<bool()>& stopRequested = {});
 
     void Play(const std::string& name);
     // A new channel on the sound (the caller owns it), or null for an unknown name.
@@ -49,4 +52,5 @@ private:
 
     std::map<std::string, std::unique_ptr<SoundSample>> mSamples;
     std::map<std::string, int> mGroups;
+    int mLastGroupId = 0;  // the id of the group met last; groups are never forgotten one by one
 };

@@ -28,7 +28,7 @@ public:
     virtual void ModuleSetVolume(int module, int volume) = 0;
     virtual bool ModuleIsPlaying(int module) = 0;
 
-    // Any file the library decodes (WAV, OGG).
+    // A WAV or Ogg Vorbis file, decoded whole once its headers are found sound (see CheckSoundFile).
     virtual int LoadSample(const std::string& path) = 0;
     // A sample from PCM bytes; loopStart (in frames) is where a looping play returns to.
     virtual int CreateSample(const SampleFormat& format, const std::string& pcm, uint32_t loopStart) = 0;

@@ -1,9 +1,12 @@
 #include "platform/sound/sdl_music_backend.h"
 
+#include "platform/files/file_io.h"
+#include "platform/sound/sound_chunk_loader.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "platform/files/file_io.h"
+#include <utility>
 
 namespace plat {
 
@@ -160,8 +163,11 @@ int SdlMusicBackend::LoadSample(const std::string& path) {
     if (!ready_) {
         return 0;
     }
-    SDL_RWops* stream = OpenMusicFileStream(path);
-    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    std::string bytes;
+    if (!readWholeFile(path, &bytes)) {
+        return 0;
+    }
+    Mix_Chunk* chunk = LoadSoundChunk(std::move(bytes), path);
     if (chunk == nullptr) {
         return 0;
     }

@@ -1,7 +1,7 @@
 #include "platform/sound/sdl_sound_backend.h"
 
 #include "platform/files/file_io.h"
-#include "platform/sound/wave_chunk_sizes.h"
+#include "platform/sound/sound_chunk_loader.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -136,16 +136,11 @@ int SdlSoundBackend::LoadSample(const std::string& path, int groupId) {
     }
     std::string bytes;
     const bool read = reader ? reader(path, bytes) : readWholeFile(path, &bytes);
-    if (!read || bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        return 0;
-    }
-    ClampWaveChunkSizes(bytes);
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (stream == nullptr) {
+    if (!read) {
         return 0;
     }
     // Decoded outside the table lock: the main thread plays meanwhile.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
+    Mix_Chunk* chunk = LoadSoundChunk(std::move(bytes), path);
     if (chunk == nullptr) {
         return 0;
     }

@@ -13,9 +13,10 @@ struct Mix_Chunk;
 
 namespace plat {
 
-// The engine's sound backend over SDL_mixer. Files are decoded whole into chunks (WAV, Ogg Vorbis) and play on
-// mixer channels of their own, above every channel the module player may name (it names its channels by song
-// id, 0 to 1023), so that neither takes the other's. What the mixer does not do itself is kept here:
+// The engine's sound backend over SDL_mixer. Files are decoded whole into chunks (WAV, Ogg Vorbis; their headers
+// are read first, and what would decode past the budget is refused) and play on mixer channels of their own,
+// above every channel the module player may name (it names its channels by song id, 0 to 1023), so that
+// neither takes the other's. What the mixer does not do itself is kept here:
 // - channel ids are handed out from a counter and never reused; a slot remembers the id of its last play, so
 //   an id whose sound ended answers "not playing" even after its slot plays something else;
 // - a channel is paused while its own pause, its sample's pause or the global pause holds; lifting one leaves

@@ -55,8 +55,9 @@ public:
     // globally leaves paused channels paused.
     virtual void PauseAll(bool pause) = 0;
 
-    // Decodes a file whole (WAV, OGG); 0 when it cannot be read or decoded. groupId is where PlaySample's
-    // channels go unless told otherwise.
+    // Decodes a file whole (WAV, Ogg Vorbis); 0 when it cannot be read or decoded, or when its headers show a
+    // format that is not taken or a decoded size past the budget (see CheckSoundFile). groupId is where
+    // PlaySample's channels go unless told otherwise.
     virtual int LoadSample(const std::string& path, int groupId) = 0;
     // Stops its channels and frees it.
     virtual void UnloadSample(int sample) = 0;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +59,58 @@ TEST_F(SoundManagerTest, GroupsGetIdsInFirstSeenOrderAndALaterSoundTakesTheNameO
     EXPECT_EQ(backend.calls, (Calls{"StopSample(" + std::to_string(oldB) + ")",
                                     "UnloadSample(" + std::to_string(oldB) + ")", "LoadSample(b2.wav,2)"}));
     EXPECT_TRUE(backend.ActiveChannels().empty());
+}
+
+// A configuration of many groups, each met once, and of names each taken over once by the element after it,
+// loads in time proportional to its size.
+TEST_F(SoundManagerTest, EightyThousandGroupsLoadInAMoment)
+{
+    constexpr int kGroups = 80000;
+    std::string text = "<root><sounds>";
+    for (int i = 0; i < kGroups; ++i) {
+        const std::string n = std::to_string(i);
+        text += "<sound name='s" + std::to_string(i / 2) + "' group='g" + n + "' path='p" + n + "'/>";
+    }
+    text += "</sounds></root>";
+    const XmlNode root = Root(text);
+
+    const auto start = std::chrono::steady_clock::now();
+    manager.Load(root);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    for (int i : {0, 1, 4711, kGroups - 1})
+        EXPECT_EQ(manager.GroupId("g" + std::to_string(i)), i + 1);
+    EXPECT_EQ(manager.FindSample("s4711")->Path(), "p9423");
+    const Calls loads = backend.CallsStartingWith("LoadSample(");
+    ASSERT_EQ(loads.size(), static_cast<std::size_t>(kGroups / 2));
+    EXPECT_EQ(loads[4711], "LoadSample(p9423,9424)");
+    // Searching the groups met so far for each new one took close to a minute here.
+    EXPECT_LT(elapsed, std::chrono::seconds(10));
+}
+
+TEST_F(SoundManagerTest, ALoadEndsWhereItIsAskedToStop)
+{
+    const XmlNode root = Root(kSounds);
+    struct Case {
+        const char* what;
+        int answersBeforeStop;
+        Calls loads;
+    };
+    // Asked before each of the four elements, then before each of the four files.
+    const Case cases[] = {
+        {"while the elements are read", 2, {}},
+        {"while the files are loaded", 6, {"LoadSample(snd/click.wav,1)", "LoadSample(snd/steps.wav,2)"}},
+        {"never", 100, {"LoadSample(snd/click.wav,1)", "LoadSample(snd/steps.wav,2)",
+                        "LoadSample(snd/pour.wav,2)", "LoadSample(snd/ping.wav,3)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoundManager loader;
+        backend.calls.clear();
+        int answers = 0;
+        loader.Load(root, [&] { return ++answers > c.answersBeforeStop; });
+        EXPECT_EQ(backend.CallsStartingWith("LoadSample("), c.loads);
+        EXPECT_EQ(loader.FindSample("pour") != nullptr, c.answersBeforeStop > 2);
+    }
 }
 
 TEST_F(SoundManagerTest, PlaysByNameInItsGroupAndIgnoresUnknownNames)

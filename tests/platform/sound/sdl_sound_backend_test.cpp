@@ -1,6 +1,7 @@
 #include "platform/sound/sdl_music_backend.h"
 #include "platform/sound/sdl_sound_backend.h"
 
+#include "tests/support/ogg_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wave_file.h"
 
@@ -21,6 +22,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -405,6 +410,78 @@ TEST(SdlSoundBackend, UnreadableOrBrokenSampleFilesLoadAsNone) {
     ASSERT_NE(lying, 0);
     EXPECT_TRUE(WaitForEnd(dummy.backend, dummy.backend.PlaySample(lying, false, 1, true, 100, 50)));
     EXPECT_NE(dummy.Load("good.wav", wav), 0);
+}
+
+// The mixer's conversion of the file at 1 Hz to the device's rate wrote past its buffer; smaller files of that
+// kind, and long silent Ogg files, took hundreds of megabytes. Such files load as none, in the engine's backend
+// and in the music player's (which reads from the disk), with a line that names them; sound files still load,
+// converted to the device's format.
+TEST(SdlSoundBackend, FilesWhoseHeadersAskTooMuchLoadAsNoneWithALineNamingThem) {
+    auto wave = [](uint16_t channels, uint32_t rate, uint16_t bits, size_t bytes) {
+        testing_support::WaveFormat format;
+        format.channels = channels;
+        format.rate = rate;
+        format.bits = bits;
+        return testing_support::WaveFile(format, std::string(bytes, '\x80'));
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        uint32_t frames;  // at the device's rate; 0: the file is refused
+    } cases[] = {
+        {"8-bit mono at 1 Hz", wave(1, 1, 8, 12174), 0},
+        {"three channels", wave(3, 44100, 16, 600), 0},
+        {"12-bit samples", wave(2, 44100, 12, 600), 0},
+        {"8-bit mono at 4 kHz decoding past the budget", wave(1, 4000, 8, 1600 * 1000), 0},
+        {"two hours of Ogg Vorbis", testing_support::VorbisStream(7, 2, 44100, int64_t{44100} * 7200), 0},
+        {"8-bit mono at 8 kHz", wave(1, 8000, 8, 800), 4410},
+        {"16-bit stereo at 44.1 kHz", SquareWav(441, 1000), 441},
+    };
+    DummyBackend dummy;
+    ASSERT_TRUE(dummy.Start());
+    plat::SdlMusicBackend music;  // on the device the backend opened
+    ASSERT_TRUE(music.isReady());
+    testing_support::TempDir files;
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "sound" + std::to_string(index++) + ".wav";
+        const std::string path = files.write(name, c.bytes);
+        testing::internal::CaptureStderr();
+        const int sample = dummy.Load(name, c.bytes);
+        const int song = music.LoadSample(path);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (c.frames == 0) {
+            EXPECT_EQ(sample, 0);
+            EXPECT_EQ(song, 0);
+            EXPECT_NE(said.find("'" + name + "' is not loaded"), std::string::npos) << said;
+            EXPECT_NE(said.find("'" + path + "' is not loaded"), std::string::npos) << said;
+            continue;
+        }
+        EXPECT_NE(sample, 0);
+        ASSERT_NE(song, 0);
+        EXPECT_EQ(said, "");
+        plat::MusicBackend::SampleFormat format;
+        ASSERT_TRUE(music.GetSampleFormat(song, &format));
+        EXPECT_EQ(format.frequency, kRate);
+        EXPECT_EQ(format.channels, 2);
+        EXPECT_NEAR(static_cast<double>(format.length), c.frames, 4.0);
+        EXPECT_TRUE(WaitForEnd(dummy.backend, dummy.backend.PlaySample(sample, false, 1, true, 100, 50)));
+    }
+}
+
+// SDL keeps an error text for each thread that meets an error and frees it only for threads it started: a
+// loading thread of ours whose file the decoder refused must not leave it behind (the leak checker of the
+// sanitizer build looks).
+TEST(SdlSoundBackend, AFileTheDecoderRefusesOnAnotherThreadLeavesNothingOfSdlBehind) {
+    DummyBackend dummy;
+    ASSERT_TRUE(dummy.Start());
+    // Headers that are taken, and a stream that does not decode.
+    dummy.Put("broken.ogg", testing_support::VorbisStream(7, 2, 44100, 44100));
+    std::thread([&] { EXPECT_EQ(dummy.backend.LoadSample("broken.ogg", 1), 0); }).join();
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 TEST(SdlSoundBackend, WithoutADeviceEverythingAnswersNone) {

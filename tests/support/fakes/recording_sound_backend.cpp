@@ -59,16 +59,21 @@ void RecordingSoundBackend::PauseAll(bool pause)
 
 int RecordingSoundBackend::LoadSample(const std::string& path, int groupId)
 {
-    std::lock_guard lock(mutex_);
-    calls.push_back("LoadSample(" + path + "," + std::to_string(groupId) + ")");
-    if (missing.count(path) != 0)
-        return 0;
-    if (reader_) {
-        std::string bytes;
-        if (!reader_(path, bytes))
+    FileReader reader;
+    {
+        std::lock_guard lock(mutex_);
+        calls.push_back("LoadSample(" + path + "," + std::to_string(groupId) + ")");
+        if (missing.count(path) != 0)
             return 0;
-        fileBytes[path] = bytes.size();
+        reader = reader_;
     }
+    // Read outside the lock, as a real library decodes: the main thread plays meanwhile.
+    std::string bytes;
+    if (reader && !reader(path, bytes))
+        return 0;
+    std::lock_guard lock(mutex_);
+    if (reader)
+        fileBytes[path] = bytes.size();
     const int sample = nextSample_++;
     samples[sample] = path;
     return sample;
