@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/surfaces/surface.h"
@@ -334,6 +335,46 @@ TEST_P(SurfaceStretch, NothingLandsOutsideTheSurfaceOrReadsOutsideTheSource) {
                     surface::StretchFiltered(s.Target(), s.Format(), *src, dest, {0, 0, 3, 3}, Color::White, mode);
                     s.ExpectGuardIntact();
                 }
+}
+
+// The filtered road clips with its own products: a frame of a sheet (blue, or blue and red) between green
+// neighbours, enlarged along either axis and cut by every clip window, draws no green at any level.
+TEST(SurfaceStretchFiltered, EnlargementSamplesOnlyItsSourceRectangle) {
+    constexpr uint32_t kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kRed = 0xFFFF0000;
+    const testing_support::LevelRestore restoreLevel;
+    for (simd::Level level : testing_support::CpuLevels()) {
+        simd::ForceLevel(level);
+        for (const bool vertical : {false, true}) {
+            for (const auto& [frame, scale] : {std::pair{1, 40}, std::pair{2, 7}, std::pair{2, 11}}) {
+                std::vector<uint32_t> sheet{kGreen};
+                for (int i = 0; i < frame; ++i) sheet.push_back(i % 2 ? kRed : kBlue);
+                sheet.push_back(kGreen);
+                auto source = vertical ? drawtest::FromPixels(1, frame + 2, sheet)
+                                       : drawtest::FromPixels(frame + 2, 1, sheet);
+                const Rect src = vertical ? Rect(0, 1, 1, frame) : Rect(1, 0, frame, 1);
+                const Rect dest = vertical ? Rect(0, 0, 1, scale) : Rect(0, 0, scale, 1);
+                for (int from = 0; from < scale; ++from) {
+                    for (int to = from + 1; to <= scale; ++to) {
+                        SCOPED_TRACE(testing::Message() << simd::LevelName(level) << (vertical ? " down" : " across")
+                                                        << " frame " << frame << " to " << scale << ", clip " << from
+                                                        << ".." << to);
+                        const Rect clip = vertical ? Rect(0, from, 1, to - from) : Rect(from, 0, to - from, 1);
+                        DoubleRect part;
+                        Rect clipped;
+                        ASSERT_TRUE(surface::ClipStretchRects(src, clip, dest, part, clipped, false));
+                        Surface s(Layout::k8888, dest.width, dest.height);
+                        surface::StretchFiltered(s.Target(), s.Format(), *source, clipped, part, Color::White,
+                                                 DrawModeNormal);
+                        for (int i = 0; i < scale; ++i) {
+                            const uint32_t p = vertical ? s.At(0, i) : s.At(i, 0);
+                            ASSERT_EQ(p & 0xFF00u, 0u) << std::hex << p << " at " << std::dec << i;
+                            ASSERT_EQ(p != 0, i >= from && i < to) << i;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_P(SurfaceStretch, FilteredRoadWeightsAlphaOnceAndCarriesColourAndMode) {
