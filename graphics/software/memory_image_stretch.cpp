@@ -247,9 +247,9 @@ public:
     bool ShrinkTaps() const { return mTaps && mShrink; }
 
     // Writes the destination row whose window rows are summed in v (four 16-bit entries per window pixel).
-    void EmitFrom16(uint32_t* d, const uint16_t* v) const {
+    void EmitFrom16(uint32_t* d, const uint16_t* v, simd::StretchWrite write) const {
         simd::StretchTapsEmit16(d, v, mFirst.data(), mSecond.data(), mWeights.data(), static_cast<size_t>(mDw),
-                                mPairCount);
+                                mPairCount, write);
     }
 
     void Run16(const uint32_t* row, uint16_t* out) const {
@@ -556,6 +556,16 @@ void MemoryImage::StretchBltFast(Image& source, const Rect& clippedDest, const D
 
 void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart,
                                      const Color& /*tint*/, int /*mode*/) {
+    StretchFiltered(source, clippedDest, sourcePart, false);
+}
+
+void MemoryImage::StretchBltFilteredStraight(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart) {
+    StretchFiltered(source, clippedDest, sourcePart, true);
+}
+
+void MemoryImage::StretchFiltered(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart,
+                                  bool straight) {
+    const simd::StretchWrite write = straight ? simd::StretchWrite::Straight : simd::StretchWrite::Over;
     uint32_t* pixels = GetBits();
     auto* src = ReadableSource(source);
     if (!src) {
@@ -596,7 +606,8 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
     // Accumulator row k (1 .. dh) is destination row k - 1.
     const auto emit = [&](int64_t k, const uint32_t* acc) {
         if (k >= 1 && k <= dh) {
-            simd::StretchEmit(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, acc, static_cast<size_t>(dw));
+            simd::StretchEmit(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, acc, static_cast<size_t>(dw),
+                              write);
         }
     };
 
@@ -651,7 +662,8 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
                     if (sumsFresh) {
                         std::fill(sums.begin(), sums.end(), uint16_t{0});
                     }
-                    horizontal.EmitFrom16(destOrigin + static_cast<ptrdiff_t>(step.index - 1) * width, sums.data());
+                    horizontal.EmitFrom16(destOrigin + static_cast<ptrdiff_t>(step.index - 1) * width, sums.data(),
+                                          write);
                 }
                 std::swap(sums, following);
                 sumsFresh = followingFresh;
@@ -685,7 +697,7 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
                 [&](const uint32_t* row, uint16_t* out) { horizontal.Run16(row, out); },
                 [&](int k, const uint16_t* upper, const uint16_t* lower, uint32_t w) {
                     simd::StretchBlendEmit16(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, upper, lower, w,
-                                             static_cast<size_t>(dw));
+                                             static_cast<size_t>(dw), write);
                 });
         } else {
             EnlargeRows<uint32_t>(
@@ -693,7 +705,7 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
                 [&](const uint32_t* row, uint32_t* out) { horizontal.Run(row, out); },
                 [&](int k, const uint32_t* upper, const uint32_t* lower, uint32_t w) {
                     simd::StretchBlendEmit(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, upper, lower, w,
-                                           static_cast<size_t>(dw));
+                                           static_cast<size_t>(dw), write);
                 });
         }
     }

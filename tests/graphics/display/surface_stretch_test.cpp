@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/display/surface_blits.h"
 #include "platform/surfaces/surface.h"
 #include "rasterizer/simd/simd_level.h"
 #include "tests/support/simd_levels.h"
@@ -374,6 +375,45 @@ TEST(SurfaceStretchFiltered, EnlargementSamplesOnlyItsSourceRectangle) {
                 }
             }
         }
+    }
+}
+
+// The filter's own straight colour reaches the surface: at scale 1 the filter gives back each source pixel, so
+// the road draws what a plain blit of the source draws, for every alpha and channel value (an opaque channel of
+// 1 included), at every level.
+TEST_P(SurfaceStretch, FilteredRoadDrawsTheFiltersStraightColour) {
+    const Layout l = GetParam();
+    std::vector<uint32_t> pixels;
+    for (uint32_t a = 1; a < 256; ++a) {
+        for (uint32_t q = 0; q < 256; ++q) {
+            pixels.push_back(a << 24 | q << 16 | (255 - q) << 8 | ((q * 7 + a) & 0xFF));
+        }
+    }
+    auto source = drawtest::FromPixels(256, 255, pixels);
+    const Rect whole(0, 0, 256, 255);
+    Surface blitted(l, 256, 255);
+    surface::BlitNormal(blitted.Target(), blitted.Format(), *source, 0, 0, whole, Color::White);
+    const testing_support::LevelRestore restoreLevel;
+    for (simd::Level level : testing_support::CpuLevels()) {
+        simd::ForceLevel(level);
+        Surface filtered(l, 256, 255);
+        surface::StretchFiltered(filtered.Target(), filtered.Format(), *source, whole, DoubleRect(0, 0, 256, 255),
+                                 Color::White, DrawModeNormal);
+        int wrong = 0;
+        for (int y = 0; y < 255; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                if (filtered.At(x, y) != blitted.At(x, y) && ++wrong <= 5) {
+                    ADD_FAILURE() << simd::LevelName(level) << ": alpha " << y + 1 << ", red " << x << ": "
+                                  << std::hex << filtered.At(x, y) << " for " << blitted.At(x, y);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << simd::LevelName(level);
+        auto opaque = drawtest::FromPixels(1, 1, {0xFF010203});
+        Surface one(l, 1, 1);
+        surface::StretchFiltered(one.Target(), one.Format(), *opaque, Rect(0, 0, 1, 1), DoubleRect(0, 0, 1, 1),
+                                 Color::White, DrawModeNormal);
+        EXPECT_EQ(Low(l, one.At(0, 0)), Convert(l, 0x010203)) << simd::LevelName(level);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -224,6 +225,65 @@ TEST(SoftwareStretchFiltered, EnlargementSamplesOnlyItsSourceRectangle) {
                         }
                     }
                 }
+            }
+        }
+    }
+}
+
+TEST(SoftwareStretchFiltered, StraightWriteKeepsTheFiltersOwnValues) {
+    // Every alpha against every channel value. At scale 1 the filter gives back each pixel, and written
+    // straight it comes back as it was (an opaque channel of 1 included; alpha 0 leaves the destination). At
+    // other scales (shrinking and enlarging each way, which take each way of writing rows) the straight pixels
+    // composited over transparent black are the filter's own composite draw there. At every level, alike.
+    std::vector<uint32_t> pixels;
+    for (uint32_t a = 0; a < 256; ++a) {
+        for (uint32_t q = 0; q < 256; ++q) {
+            pixels.push_back(a << 24 | q << 16 | (255 - q) << 8 | ((q * 7 + a) & 0xFF));
+        }
+    }
+    pixels[255 * 256 + 1] = 0xFF010203;
+    auto source = FromPixels(256, 256, pixels);
+    const auto over = [](uint32_t p) {
+        const uint32_t a = p >> 24;
+        const auto channel = [&](int shift) { return (a * ((p >> shift) & 0xFF)) >> 8; };
+        return a == 0 ? 0u : Argb(a, channel(16), channel(8), channel(0));
+    };
+    const Rect sizes[] = {Rect(0, 0, 256, 256), Rect(0, 0, 97, 61), Rect(0, 0, 300, 290), Rect(0, 0, 97, 290),
+                          Rect(0, 0, 300, 61)};
+    std::vector<std::vector<uint32_t>> scalar;
+    const testing_support::LevelRestore restoreLevel;
+    for (const auto level : testing_support::CpuLevels()) {
+        Plix::simd::ForceLevel(level);
+        for (size_t n = 0; n < std::size(sizes); ++n) {
+            const Rect& dest = sizes[n];
+            SCOPED_TRACE(testing::Message() << Plix::simd::LevelName(level) << ", " << dest.width << "x"
+                                            << dest.height);
+            auto straight = Filled(dest.width, dest.height, 0);
+            straight->StretchBltFilteredStraight(*source, dest, DoubleRect(0, 0, 256, 256));
+            const std::vector<uint32_t> got = Pixels(*straight);
+            if (n == 0) {
+                int wrong = 0;
+                for (size_t i = 0; i < got.size(); ++i) {
+                    const uint32_t want = pixels[i] >> 24 == 0 ? 0u : pixels[i];
+                    if (got[i] != want && ++wrong <= 5) ADD_FAILURE() << std::hex << got[i] << " for " << want;
+                }
+                EXPECT_EQ(wrong, 0);
+            } else {
+                auto composite = Filled(dest.width, dest.height, 0);
+                composite->StretchBltFiltered(*source, dest, DoubleRect(0, 0, 256, 256), Color::White, 0);
+                const std::vector<uint32_t> want = Pixels(*composite);
+                int wrong = 0;
+                for (size_t i = 0; i < got.size(); ++i) {
+                    if (over(got[i]) != want[i] && ++wrong <= 5) {
+                        ADD_FAILURE() << std::hex << got[i] << " composites to " << over(got[i]) << " for " << want[i];
+                    }
+                }
+                EXPECT_EQ(wrong, 0);
+            }
+            if (level == Plix::simd::Level::Scalar) {
+                scalar.push_back(got);
+            } else {
+                EXPECT_EQ(got, scalar[n]);
             }
         }
     }
