@@ -1,10 +1,11 @@
 // Throughput of the surface road: the renderers that draw into a locked display surface (fills, the cached run
-// walk in each colour family, the direct road, additive, the nearest stretch) and the memory surface's own
-// blit (plain, keyed, scaled), in 8888, 565 and 555, each next to the same work on this machine done by the
-// memory road (the software image, which is always ARGB: its rows stand in the 8888 table only), by SDL2's
-// blitter (SDL_BlitSurface / SDL_FillRect / SDL_BlitScaled on a surface of the same layout, SDL's software
-// renderer for the translucent and additive fills it has no blitter for) and by pixman on an image of the same
-// layout, with memcpy (a store loop for fills) as the ceiling of an opaque copy. Items are destination pixels.
+// walk in each colour family, the direct road, additive, the nearest and the filtered stretch) and the memory
+// surface's own blit (plain, keyed, scaled), in 8888, 565 and 555, each next to the same work on this machine
+// done by the memory road (the software image, which is always ARGB: its rows stand in the 8888 table only), by
+// SDL2's blitter (SDL_BlitSurface / SDL_FillRect / SDL_BlitScaled on a surface of the same layout, SDL's
+// software renderer for the translucent and additive fills it has no blitter for) and by pixman on an image of
+// the same layout, with memcpy (a store loop for fills) as the ceiling of an opaque copy. Items are destination
+// pixels.
 //
 // Benchmarks are named <what>/<case>/<layout>/<size>/<who>, who being ours, memory, sdl, pixman or ceiling; where
 // a row kernel does the work (8888; in 16 bits the blended run walks, the additive blits and fills and the
@@ -32,7 +33,9 @@
 //   - Fills: SDL_FillRect; translucent and additive fills through SDL's software renderer on the surface;
 //     pixman SRC / OVER / ADD of a solid colour.
 //   - Stretch: SDL_BlitScaled (nearest, BLEND, ADD or NONE, tints through the colour modulation); pixman with a
-//     scaling transform and NEAREST (OVER through the tint's mask, or ADD).
+//     scaling transform and NEAREST (OVER through the tint's mask, or ADD). The filtered stretch (resampled
+//     into a temporary, then blitted) has ours and the memory road only: the peers' bilinear stretches stand
+//     next to the software image's filtered one in software_image_bench.
 //   Where pixman's row does other work, its runs carry a label saying what, and the table a letter in its "peer"
 //   column (a: alpha lowered, c: component alpha, v: converted on every call).
 
@@ -204,6 +207,7 @@ enum class Op {
     Additive,      // BlitAdditive
     Stretch,       // StretchNearest
     StretchAdd,    // StretchNearest, additive
+    Filtered,      // StretchFiltered
     Scaled,        // plat::Surface::blit, different sizes
 };
 
@@ -245,18 +249,21 @@ std::vector<Case> Cases() {
         {"Stretch", "nearest-1.5x-grey", Op::Stretch, sprite, 0, kGreyTint, 1.5, false, false, true},
         {"Stretch", "nearest-1.5x-colour", Op::Stretch, sprite, 0, kColourTint, 1.5, false, false, true},
         {"Stretch", "nearest-1.5x-additive", Op::StretchAdd, sprite, 0, white, 1.5, false, true, true},
+        {"Stretch", "filtered-1.5x", Op::Filtered, sprite, 0, white, 1.5, false, true, true},
         {"Stretch", "scaled-1.5x", Op::Scaled, opaque, 0, white, 1.5, false, false, false},
     };
 }
 
 bool IsFill(const Case& c) { return c.op == Op::FillNormal || c.op == Op::FillAdditive; }
-bool IsStretch(const Case& c) { return c.op == Op::Stretch || c.op == Op::StretchAdd || c.op == Op::Scaled; }
+bool IsStretch(const Case& c) {
+    return c.op == Op::Stretch || c.op == Op::StretchAdd || c.op == Op::Filtered || c.op == Op::Scaled;
+}
 bool IsAdditive(const Case& c) { return c.op == Op::Additive || c.op == Op::StretchAdd; }
 // The cases whose 16-bit pixels go through the row kernels too (widened to words, or as they are for the
 // additive fill).
 bool Widened(const Case& c) {
-    return c.op == Op::Stretch || c.op == Op::StretchAdd || c.op == Op::Additive || c.op == Op::FillAdditive ||
-           (c.op == Op::Runs && c.source != Content::Opaque);
+    return c.op == Op::Stretch || c.op == Op::StretchAdd || c.op == Op::Filtered || c.op == Op::Additive ||
+           c.op == Op::FillAdditive || (c.op == Op::Runs && c.source != Content::Opaque);
 }
 bool SurfaceSource(const Case& c) { return c.op == Op::Plain || c.op == Op::Keyed || c.op == Op::Scaled; }
 // The cases whose source ours reads through its display caches (the words in the layout and the run tables).
@@ -380,6 +387,9 @@ void RunOursCaching(benchmark::State& state, const Case& c, const Layout& l, con
                 Plix::surface::StretchNearest(target, format, source, clipped, part, c.tint,
                                               IsAdditive(c) ? DrawModeAdditive : DrawModeNormal, false);
                 break;
+            case Op::Filtered:
+                Plix::surface::StretchFiltered(target, format, source, clipped, part, c.tint, DrawModeNormal);
+                break;
             default: break;
         }
     };
@@ -419,7 +429,7 @@ void RunMemory(benchmark::State& state, const Case& c, const Layout&, const Size
         if (IsFill(c)) {
             dest.FillRect(rect, Color(c.colour), DrawModeNormal);
         } else if (IsStretch(c)) {
-            dest.DrawImageStretched(source, rect, sourceRect, screen, c.tint, mode, true);
+            dest.DrawImageStretched(source, rect, sourceRect, screen, c.tint, mode, c.op != Op::Filtered);
         } else {
             dest.DrawImage(source, w.x, w.y, sourceRect, c.tint, mode);
         }
@@ -764,6 +774,7 @@ int main(int argc, char** argv) {
                     if (levelled && !wide && !bench::Widened(c)) continue;
                     if ((who == bench::kMemory || who == bench::kMemoryScalar) && (!c.memory || !wide)) continue;
                     if (who == bench::kPixman && c.op == bench::Op::Keyed) continue;
+                    if ((who == bench::kSdl || who == bench::kPixman) && c.op == bench::Op::Filtered) continue;
                     if (who == bench::kCeiling && !c.ceiling) continue;
                     if (who == bench::kOursUncached && !bench::UsesSourceCaches(c)) continue;
                     const std::string name = row + "/" + bench::kWho[who];

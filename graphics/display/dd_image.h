@@ -140,7 +140,7 @@ private:
     // instead; on neither road, nothing.
     template <typename OnSurface, typename Memory>
     void RoadDraw(OnSurface onSurface, Memory memory);
-    // RoadDraw with normal (mode 0) or additive (mode 1) on the surface.
+    // RoadDraw with normal (mode 0) or additive (mode 1) on the surface; any other mode does nothing at all.
     template <typename Normal, typename Additive, typename Memory>
     void SurfaceDraw(int mode, Normal normal, Additive additive, Memory memory);
     // The memory road: the ARGB bits made current first (read back from the surface when it holds them);

@@ -58,6 +58,9 @@ bool ClipBlock(const plat::Surface& dst, const plat::Surface& src, int64_t& dx, 
     return w > 0 && h > 0;
 }
 
+// The modes the surface renderers draw in; any other draws nothing there.
+bool DrawsOnSurface(int mode) { return mode == DrawModeNormal || mode == DrawModeAdditive; }
+
 // Columns of rect [x, x + w) of a source flipped left to right; pixels outside the source read as
 // transparent black.
 std::vector<uint32_t> FlippedPixels(MemoryImage& source, const Rect& rect) {
@@ -129,11 +132,16 @@ void DDImage::RoadDraw(OnSurface onSurface, Memory memory) {
 
 template <typename Normal, typename Additive, typename Memory>
 void DDImage::SurfaceDraw(int mode, Normal normal, Additive additive, Memory memory) {
+    // Any other mode draws nothing, so it takes no road at all: no surface is made and the memory copy stays
+    // (dropping it would read back a colour-keyed picture as opaque).
+    if (!DrawsOnSurface(mode)) {
+        return;
+    }
     RoadDraw(
         [&] {
             if (mode == DrawModeNormal) {
                 normal();
-            } else if (mode == DrawModeAdditive) {
+            } else {
                 additive();
             }
         },
@@ -427,6 +435,10 @@ void DDImage::DrawImageStretched(Image& source, const Rect& destRect, const Rect
                 return;
             }
         }
+    }
+    if (!fastStretch && !DrawsOnSurface(mode)) {
+        // The filtered road draws nothing in any other mode; it leaves the image as it is.
+        return;
     }
     src->CommitBits();
     RoadDraw(

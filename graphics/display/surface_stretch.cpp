@@ -1,7 +1,6 @@
 #include "graphics/display/surface_stretch.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -82,18 +81,6 @@ int64_t FixedStep(double v, int32_t n) {
     }
     return Fixed(static_cast<long double>(v) * 65536 / n);
 }
-
-// Entry a * 256 + v: the largest straight colour q with (a q) >> 8 = v (0 for v = 0), the inverse of the
-// filter's output over transparent black.
-const std::array<uint8_t, 65536> kStraight = [] {
-    std::array<uint8_t, 65536> table{};
-    for (uint32_t a = 1; a < 256; ++a) {
-        for (uint32_t v = 1; v < 256; ++v) {
-            table[a << 8 | v] = static_cast<uint8_t>(std::min<uint32_t>(255, (256 * (v + 1) + a - 1) / a - 1));
-        }
-    }
-    return table;
-}();
 
 // Where the rows of a nearest stretch come from and land: destination rows i0 .. i1 - 1 of the clipped
 // rectangle, whose top is row `top` of the surface and whose leftmost drawn pixel is column `left`; row i
@@ -328,26 +315,11 @@ void StretchFiltered(const SurfaceTarget& target, const SurfaceFormat& format, M
     if (visible.width <= 0 || visible.height <= 0) {
         return;
     }
+    // The temporary takes the filter's own colour and alpha as they are (transparent black where the alpha is
+    // 0), not composited over anything.
     MemoryImage temporary(nullptr);
     temporary.Create(cd.width, cd.height);
-    temporary.StretchBltFiltered(source, Rect(0, 0, cd.width, cd.height), sourcePart, Color::White,
-                                 DrawModeNormal);
-    // Over transparent black the filter leaves each channel as (a q) >> 8 with alpha a. Take it back to the
-    // straight colour q: the largest q that gives that value (0 stays 0), which is exact for every opaque
-    // pixel and for white at any alpha.
-    uint32_t* bits = temporary.GetBits();
-    const size_t count = static_cast<size_t>(cd.width) * static_cast<size_t>(cd.height);
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t p = bits[i];
-        const uint32_t a = p >> 24;
-        if (a == 0) {
-            continue;
-        }
-        const uint8_t* straight = kStraight.data() + (a << 8);
-        bits[i] = a << 24 | uint32_t(straight[(p >> 16) & 0xFF]) << 16 | uint32_t(straight[(p >> 8) & 0xFF]) << 8 |
-                  straight[p & 0xFF];
-    }
-    temporary.BitsChanged();
+    temporary.StretchBltFilteredStraight(source, Rect(0, 0, cd.width, cd.height), sourcePart);
     temporary.CommitBits();
     const Rect whole(0, 0, cd.width, cd.height);
     if (mode == DrawModeAdditive) {

@@ -110,6 +110,9 @@ public:
                         int mode);
     void StretchBltFiltered(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart,
                             const Color& tint, int mode);
+    // The filtered renderer writing the filter's own colour and alpha as they are, straight rather than
+    // composited (alpha 0 leaves a pixel): a temporary resampled with it keeps the colour exactly for its draw.
+    void StretchBltFilteredStraight(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart);
 
     // The pixel format the premultiplied caches use: the application's display, else 32-bit ARGB.
     const NativeDisplay& DisplayFormat() const;
@@ -138,6 +141,7 @@ private:
     // is ever allocated.
     static size_t PixelCount(int width, int height);
     void Init();
+    void StretchFiltered(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart, bool straight);
     void FreeBits();
     void FreePalette();
     void FreeNativeAlpha();

@@ -50,6 +50,40 @@ int64_t ClampWeight(double w, int64_t limit) {
     return w >= static_cast<double>(limit) ? limit : static_cast<int64_t>(w);
 }
 
+// How far past a whole pixel an edge of a source part may lie and still count as on it. The part's edges carry
+// the rounding of the clip's products (far below this for any source an image can hold), which could set the
+// far edge of a sprite a hair into the next one of its sheet. A part that truly reaches that little into a
+// pixel would give it a weight of 1 in 257 at most.
+constexpr double kStretchEdgeSlack = 1.0 / (1 << 20);
+
+// The source pixels first .. last that an enlarging axis samples: those its part (start, length) covers, cut
+// to the window windowFirst .. windowLast; never none. Taken from the part's own far edge, start + length: the
+// window's, measured from floor(start), can round up past a whole pixel (a part from 2.714.. over 0.2857..
+// ends at 3, yet its window takes in pixel 3 as well).
+struct CoveredPixels {
+    int64_t first, last;
+};
+
+CoveredPixels PixelsCovered(double start, double length, int64_t windowFirst, int64_t windowLast) {
+    double first = std::floor(start);
+    double last = std::ceil(start + length) - 1;
+    if (last > first && start + length - last <= kStretchEdgeSlack) {
+        last -= 1;
+    }
+    if (last > first && first + 1 - start <= kStretchEdgeSlack) {
+        first += 1;
+    }
+    const double lo = std::clamp(first, static_cast<double>(windowFirst), static_cast<double>(windowLast));
+    const double hi = std::clamp(last, lo, static_cast<double>(windowLast));
+    return {static_cast<int64_t>(lo), static_cast<int64_t>(hi)};
+}
+
+// The step between the samples of an enlarging axis: the part's first pixel to its last over n samples, never
+// backwards (a part narrower than one pixel keeps every sample at its start).
+double EnlargeStep(double partLength, int n) {
+    return n == 1 ? partLength : std::max(0.0, (partLength - 1) / (n - 1));
+}
+
 // A destination rectangle given straight to a renderer is held to the image, the source part cut in
 // proportion. Both are untouched when the rectangle already lies inside. False when nothing is left.
 bool FitToImage(Rect& dest, DoubleRect& part, int width, int height) {
@@ -160,20 +194,25 @@ public:
         }
     }
 
-    // Enlarging: destination column j interpolates two neighbouring source columns.
-    void PlanEnlarge(int dw, const DoubleRect& part, int64_t sourceWidth) {
+    // Enlarging: destination column j interpolates two neighbouring source columns, both held to the columns
+    // the part covers.
+    void PlanEnlarge(int dw, const DoubleRect& part, CoveredPixels covered) {
         mShrink = false;
         mDw = dw;
         mPairs.resize(static_cast<size_t>(dw));
-        const double f = dw == 1 ? part.width : (part.width - 1) / (dw - 1);
-        int64_t lo = sourceWidth - 1;
-        int64_t hi = 0;
+        const double f = EnlargeStep(part.width, dw);
+        const auto held = [&](double column) {
+            return covered.first +
+                   ClampIndex(column - static_cast<double>(covered.first), covered.last - covered.first + 1);
+        };
+        int64_t lo = covered.last;
+        int64_t hi = covered.first;
         for (int j = 0; j < dw; ++j) {
             const double t = part.x + f * j;
             const double it = std::trunc(t);
             Pair& p = mPairs[static_cast<size_t>(j)];
-            p.left = ClampIndex(it, sourceWidth);
-            p.right = ClampIndex(it + 1, sourceWidth);
+            p.left = held(it);
+            p.right = held(it + 1);
             p.weight = static_cast<uint32_t>(ClampWeight((1 - (t - it)) * 257, 257));
             lo = std::min(lo, p.left);
             hi = std::max(hi, p.right);
@@ -208,9 +247,9 @@ public:
     bool ShrinkTaps() const { return mTaps && mShrink; }
 
     // Writes the destination row whose window rows are summed in v (four 16-bit entries per window pixel).
-    void EmitFrom16(uint32_t* d, const uint16_t* v) const {
+    void EmitFrom16(uint32_t* d, const uint16_t* v, simd::StretchWrite write) const {
         simd::StretchTapsEmit16(d, v, mFirst.data(), mSecond.data(), mWeights.data(), static_cast<size_t>(mDw),
-                                mPairCount);
+                                mPairCount, write);
     }
 
     void Run16(const uint32_t* row, uint16_t* out) const {
@@ -356,11 +395,12 @@ void ShrinkRows(const DoubleRect& part, int64_t y0, int64_t sh, int dh, Add add,
 }
 
 // The vertical pass of an enlarging stretch: destination row k (1 .. dh) interpolates the horizontal rows of
-// window rows o and o + 1 (o itself on the window's last row). The two horizontal rows last made are kept, so
+// window rows o and o + 1, both held to the rows the part covers (`covered`, counted from the window's first
+// row), so o + 1 is o itself on the last of them. The two horizontal rows last made are kept, so
 // each is made once while o advances. run(row, out) makes a horizontal row of entries, emit(k, upper, lower,
 // w) writes destination row k.
 template <typename Entry, typename Run, typename Emit>
-void EnlargeRows(SourceRows& rows, const DoubleRect& part, int dh, int64_t sh,
+void EnlargeRows(SourceRows& rows, const DoubleRect& part, int dh, CoveredPixels covered,
                  size_t entries, Run run, Emit emit) {
     struct Slot {
         int64_t index = -1;
@@ -380,14 +420,15 @@ void EnlargeRows(SourceRows& rows, const DoubleRect& part, int dh, int64_t sh,
         victim.index = want;
         return victim.data.data();
     };
-    const double g = dh == 1 ? part.height : (part.height - 1) / (dh - 1);
+    const double g = EnlargeStep(part.height, dh);
     const double fraction = part.y - std::trunc(part.y);
     for (int k = 1; k <= dh; ++k) {
         const double v = fraction + g * (k - 1);
         const double o = std::trunc(v);
         const uint32_t wt = static_cast<uint32_t>(ClampWeight((1 - (v - o)) * 256, 256));
-        const int64_t upper = ClampIndex(o, sh);
-        const int64_t lower = upper >= sh - 1 ? upper : upper + 1;
+        const int64_t upper =
+            covered.first + ClampIndex(o - static_cast<double>(covered.first), covered.last - covered.first + 1);
+        const int64_t lower = upper >= covered.last ? upper : upper + 1;
         const Entry* h0 = fetch(upper, lower);
         const Entry* h1 = fetch(lower, upper);
         emit(k, h0, h1, wt);
@@ -515,6 +556,16 @@ void MemoryImage::StretchBltFast(Image& source, const Rect& clippedDest, const D
 
 void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart,
                                      const Color& /*tint*/, int /*mode*/) {
+    StretchFiltered(source, clippedDest, sourcePart, false);
+}
+
+void MemoryImage::StretchBltFilteredStraight(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart) {
+    StretchFiltered(source, clippedDest, sourcePart, true);
+}
+
+void MemoryImage::StretchFiltered(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart,
+                                  bool straight) {
+    const simd::StretchWrite write = straight ? simd::StretchWrite::Straight : simd::StretchWrite::Over;
     uint32_t* pixels = GetBits();
     auto* src = ReadableSource(source);
     if (!src) {
@@ -547,7 +598,7 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
     if (dw <= part.width) {
         horizontal.PlanShrink(dw, part, x0, sw);
     } else {
-        horizontal.PlanEnlarge(dw, part, src->width);
+        horizontal.PlanEnlarge(dw, part, PixelsCovered(part.x, part.width, x0, x0 + sw - 1));
     }
     SourceRows rows(*src, src == this, y0, sh, horizontal.FirstColumn(), horizontal.Columns());
     const size_t entries = static_cast<size_t>(dw) * 4;
@@ -555,7 +606,8 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
     // Accumulator row k (1 .. dh) is destination row k - 1.
     const auto emit = [&](int64_t k, const uint32_t* acc) {
         if (k >= 1 && k <= dh) {
-            simd::StretchEmit(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, acc, static_cast<size_t>(dw));
+            simd::StretchEmit(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, acc, static_cast<size_t>(dw),
+                              write);
         }
     };
 
@@ -610,7 +662,8 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
                     if (sumsFresh) {
                         std::fill(sums.begin(), sums.end(), uint16_t{0});
                     }
-                    horizontal.EmitFrom16(destOrigin + static_cast<ptrdiff_t>(step.index - 1) * width, sums.data());
+                    horizontal.EmitFrom16(destOrigin + static_cast<ptrdiff_t>(step.index - 1) * width, sums.data(),
+                                          write);
                 }
                 std::swap(sums, following);
                 sumsFresh = followingFresh;
@@ -634,21 +687,25 @@ void MemoryImage::StretchBltFiltered(Image& source, const Rect& clippedDest, con
     } else {
         // Enlarging (EnlargeRows). At a vector level an enlarging horizontal pass keeps its entries in 16 bits,
         // which hold them exactly.
+        const CoveredPixels coveredRows = [&] {
+            const CoveredPixels c = PixelsCovered(part.y, part.height, y0, y0 + sh - 1);
+            return CoveredPixels{c.first - y0, c.last - y0};
+        }();
         if (horizontal.Makes16BitEntries()) {
             EnlargeRows<uint16_t>(
-                rows, part, dh, sh, entries,
+                rows, part, dh, coveredRows, entries,
                 [&](const uint32_t* row, uint16_t* out) { horizontal.Run16(row, out); },
                 [&](int k, const uint16_t* upper, const uint16_t* lower, uint32_t w) {
                     simd::StretchBlendEmit16(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, upper, lower, w,
-                                             static_cast<size_t>(dw));
+                                             static_cast<size_t>(dw), write);
                 });
         } else {
             EnlargeRows<uint32_t>(
-                rows, part, dh, sh, entries,
+                rows, part, dh, coveredRows, entries,
                 [&](const uint32_t* row, uint32_t* out) { horizontal.Run(row, out); },
                 [&](int k, const uint32_t* upper, const uint32_t* lower, uint32_t w) {
                     simd::StretchBlendEmit(destOrigin + static_cast<ptrdiff_t>(k - 1) * width, upper, lower, w,
-                                           static_cast<size_t>(dw));
+                                           static_cast<size_t>(dw), write);
                 });
         }
     }

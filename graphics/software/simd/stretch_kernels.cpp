@@ -19,15 +19,16 @@ void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint3
     }
 }
 
-void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n) {
+void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n, StretchWrite write) {
     for (size_t j = 0; j < n; ++j) {
-        pixel::StretchPixel(d + j, acc + j * 4);
+        pixel::StretchPixel(d + j, acc + j * 4, write);
     }
 }
 
-void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n) {
+void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n,
+                      StretchWrite write) {
     for (size_t j = 0; j < n; ++j) {
-        pixel::StretchBlendPixel(d + j, upper + j * 4, lower + j * 4, w);
+        pixel::StretchBlendPixel(d + j, upper + j * 4, lower + j * 4, w, write);
     }
 }
 
@@ -38,9 +39,10 @@ void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, con
     }
 }
 
-void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n) {
+void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n,
+                        StretchWrite write) {
     for (size_t j = 0; j < n; ++j) {
-        pixel::StretchBlendPixel(d + j, upper + j * 4, lower + j * 4, w);
+        pixel::StretchBlendPixel(d + j, upper + j * 4, lower + j * 4, w, write);
     }
 }
 
@@ -51,9 +53,9 @@ void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w
 }
 
 void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
-                       const uint32_t* weights, size_t columns, size_t pairs) {
+                       const uint32_t* weights, size_t columns, size_t pairs, StretchWrite write) {
     for (size_t j = 0; j < columns; ++j) {
-        pixel::StretchTapsPixel16(d + j, v, first, second, weights, columns, pairs, j);
+        pixel::StretchTapsPixel16(d + j, v, first, second, weights, columns, pairs, j, write);
     }
 }
 

@@ -11,6 +11,11 @@
 // forms that give the same bytes; the entry points take the level in force (simd_level.h).
 namespace Plix::simd {
 
+// What the kernels that write pixels do with a pixel's channels q and alpha a: composite them over the
+// destination pixel (Over), or store them as they are, the filter's own straight colour (Straight). Alpha 0
+// leaves the pixel either way.
+enum class StretchWrite : uint8_t { Over, Straight };
+
 // The horizontal pass of one window row. Destination column j (0 .. columns - 1) sums `pairs` pairs of taps:
 // pair k is window pixels row[first[i]] and row[second[i]] weighted by the low and the high half of
 // weights[i] (each 0..257), i = k x columns + j. out gets four entries per column, assigned.
@@ -21,12 +26,13 @@ void StretchTaps(uint32_t* out, const uint32_t* row, const int32_t* first, const
 void StretchAccumulate(uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w);
 
 // Writes n pixels from their entries: each entry shifted down by 16 and held to 255 is a channel q or the
-// alpha a; alpha 0 leaves the pixel, else each channel ((d (256 - a)) >> 8) + ((a q) >> 8) and the alpha
-// da + (255 - da) a / 255.
-void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n);
+// alpha a; alpha 0 leaves the pixel, else Over makes each channel ((d (256 - a)) >> 8) + ((a q) >> 8) and the
+// alpha da + (255 - da) a / 255, and Straight makes the pixel (a, q).
+void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n, StretchWrite write);
 
 // StretchEmit of the entries upper x w + lower x (256 - w) (w 0..256), the vertical interpolation.
-void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n);
+void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n,
+                      StretchWrite write);
 
 // The enlarging horizontal pass in 16-bit entries: column j interpolates row[left[j]] and row[right[j]] with
 // the weights w and 257 - w (w 0..257, held in each of laneWeights[4j .. 4j + 3], one per entry), so every
@@ -36,7 +42,8 @@ void StretchPairs16(uint16_t* out, const uint32_t* row, const int32_t* left, con
                     const uint16_t* laneWeights, size_t columns);
 
 // StretchBlendEmit of 16-bit entries.
-void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n);
+void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n,
+                        StretchWrite write);
 
 // A shrink can sum the window rows of a destination row first, into 16-bit entries four to a window pixel
 // (the caller makes sure that a row's weights add up to at most 257, so no entry passes 65535): v[4t + c] +=
@@ -47,7 +54,7 @@ void StretchRowAdd16(uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w
 // Then the taps of StretchTaps over those entries (pixel t's four at v + 4t) make each column's four sums,
 // written out as by StretchEmit to `columns` pixels at d. The sums are the same integers, in another order.
 void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second,
-                       const uint32_t* weights, size_t columns, size_t pairs);
+                       const uint32_t* weights, size_t columns, size_t pairs, StretchWrite write);
 
 // Every kernel of the family, once; each level's forms are declared from the list (simd_dispatch.h).
 #define QUILLORY_STRETCH_KERNELS(X)                                                                                  \
@@ -56,24 +63,24 @@ void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first, con
        size_t columns, size_t pairs),                                                                                \
       (out, row, first, second, weights, columns, pairs))                                                            \
     X(StretchAccumulate, (uint32_t* acc, const uint32_t* row, size_t entries, uint32_t w), (acc, row, entries, w))   \
-    X(StretchEmit, (uint32_t* d, const uint32_t* acc, size_t n), (d, acc, n))                                        \
+    X(StretchEmit, (uint32_t* d, const uint32_t* acc, size_t n, StretchWrite write), (d, acc, n, write))             \
     X(StretchBlendEmit,                                                                                              \
-      (uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n),                             \
-      (d, upper, lower, w, n))                                                                                       \
+      (uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w, size_t n, StretchWrite write),         \
+      (d, upper, lower, w, n, write))                                                                                \
     X(StretchPairs16,                                                                                                \
       (uint16_t* out, const uint32_t* row, const int32_t* left, const int32_t* right, const uint16_t* laneWeights,   \
        size_t columns),                                                                                              \
       (out, row, left, right, laneWeights, columns))                                                                 \
     X(StretchBlendEmit16,                                                                                            \
-      (uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n),                             \
-      (d, upper, lower, w, n))                                                                                       \
+      (uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w, size_t n, StretchWrite write),         \
+      (d, upper, lower, w, n, write))                                                                                \
     X(StretchRowAdd16,                                                                                               \
       (uint16_t* v, const uint32_t* row, size_t pixels, uint32_t w, bool fresh),                                     \
       (v, row, pixels, w, fresh))                                                                                    \
     X(StretchTapsEmit16,                                                                                             \
       (uint32_t* d, const uint16_t* v, const int32_t* first, const int32_t* second, const uint32_t* weights,         \
-       size_t columns, size_t pairs),                                                                                \
-      (d, v, first, second, weights, columns, pairs))
+       size_t columns, size_t pairs, StretchWrite write),                                                            \
+      (d, v, first, second, weights, columns, pairs, write))
 QUILLORY_DECLARE_LEVEL_FORMS(QUILLORY_STRETCH_KERNELS)
 
 }  // namespace Plix::simd

@@ -31,16 +31,22 @@ QUILLORY_SIMD_TARGET inline V MixChannels(V d16, V q16) {
 
 // Writes kLanes pixels at d whose channels q and alpha a (0..255 each) are the bytes of s; q0 and q1 hold them
 // in 16-bit lanes as UnpackLo8 and UnpackHi8 of s give them. With kReordered, s stands in unpack order (see
-// ToUnpackOrder), else in pixel order. Each channel ((d (256 - a)) >> 8) + ((a q) >> 8) is taken from the high
-// halves of 16-bit products of the channels and the pixel's a x 256 or (256 - a) x 256 (which for a 1..255 is
-// -(a x 256) in 16 bits; alpha 0 keeps the pixel anyway); the two terms add up to at most 255. The alpha
-// da + (255 - da) a / 255 is made in 32-bit lanes. A group all of alpha 255 is (255 q) >> 8 = q - 1 (0 kept)
-// under alpha 255, whatever the destination.
-template <bool kReordered>
+// ToUnpackOrder), else in pixel order. Straight, s itself is written (alpha 0 keeping the pixel). Else each
+// channel ((d (256 - a)) >> 8) + ((a q) >> 8) is taken from the high halves of 16-bit products of the channels
+// and the pixel's a x 256 or (256 - a) x 256 (which for a 1..255 is -(a x 256) in 16 bits; alpha 0 keeps the
+// pixel anyway); the two terms add up to at most 255. The alpha da + (255 - da) a / 255 is made in 32-bit
+// lanes. A group all of alpha 255 is (255 q) >> 8 = q - 1 (0 kept) under alpha 255, whatever the destination.
+template <bool kReordered, bool kStraight>
 QUILLORY_SIMD_TARGET inline void EmitChannels(uint32_t* d, V s, V q0, V q1) {
     const V a = ShrU32(s, 24);
     const V skip = CmpEq32(a, Zero());
     if (AllSet(skip)) {
+        return;
+    }
+    if constexpr (kStraight) {
+        const V keep = Reordered<kReordered>(skip, false);
+        const V out = Reordered<kReordered>(s, false);
+        Store(d, NoneSet(keep) ? out : Select(keep, Load(d), out));
         return;
     }
     const V opaque = Splat(0xFF000000u);
@@ -60,9 +66,21 @@ QUILLORY_SIMD_TARGET inline void EmitChannels(uint32_t* d, V s, V q0, V q1) {
 
 // Writes kLanes pixels at d from their entries, four vectors of them in pixel order. The packs hold each
 // upper half to 0..255 as the scalar min does.
+template <bool kStraight>
 QUILLORY_SIMD_TARGET inline void EmitGroup(uint32_t* d, V e0, V e1, V e2, V e3) {
     const V s = PackEntries(ShrU32(e0, 16), ShrU32(e1, 16), ShrU32(e2, 16), ShrU32(e3, 16));
-    EmitChannels<false>(d, s, UnpackLo8(s, Zero()), UnpackHi8(s, Zero()));
+    EmitChannels<false, kStraight>(d, s, UnpackLo8(s, Zero()), UnpackHi8(s, Zero()));
+}
+
+// body.template operator()<kStraight>() for the write asked for: each pixel-writing kernel is made once for
+// either write, so the choice costs nothing per pixel.
+template <typename Body>
+QUILLORY_SIMD_TARGET inline void ForWrite(StretchWrite write, Body body) {
+    if (write == StretchWrite::Straight) {
+        body.template operator()<true>();
+    } else {
+        body.template operator()<false>();
+    }
 }
 
 // (u w + l wl) >> 16 of 16-bit entries u and l with w + wl = 256: the high halves of the two products plus the
@@ -122,33 +140,37 @@ QUILLORY_SIMD_TARGET void StretchAccumulate(uint32_t* acc, const uint32_t* row, 
     }
 }
 
-QUILLORY_SIMD_TARGET void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n) {
+QUILLORY_SIMD_TARGET void StretchEmit(uint32_t* d, const uint32_t* acc, size_t n, StretchWrite write) {
     size_t j = 0;
-    for (; j + kLanes <= n; j += kLanes) {
-        const uint32_t* e = acc + j * 4;
-        EmitGroup(d + j, Load(e), Load(e + kLanes), Load(e + 2 * kLanes), Load(e + 3 * kLanes));
-    }
+    ForWrite(write, [&]<bool kStraight>() QUILLORY_SIMD_TARGET {
+        for (; j + kLanes <= n; j += kLanes) {
+            const uint32_t* e = acc + j * 4;
+            EmitGroup<kStraight>(d + j, Load(e), Load(e + kLanes), Load(e + 2 * kLanes), Load(e + 3 * kLanes));
+        }
+    });
     for (; j < n; ++j) {
-        pixel::StretchPixel(d + j, acc + j * 4);
+        pixel::StretchPixel(d + j, acc + j * 4, write);
     }
 }
 
 QUILLORY_SIMD_TARGET void StretchBlendEmit(uint32_t* d, const uint32_t* upper, const uint32_t* lower, uint32_t w,
-                                           size_t n) {
+                                           size_t n, StretchWrite write) {
     // upper w + lower (256 - w) is lower 256 + (upper - lower) w in wrapping 32-bit arithmetic: one product.
     const V wu = Splat(w);
     size_t j = 0;
-    for (; j + kLanes <= n; j += kLanes) {
-        V e[4];
-        for (size_t m = 0; m < 4; ++m) {
-            const size_t at = j * 4 + m * kLanes;
-            const V lo = Load(lower + at);
-            e[m] = Add32(Shl32(lo, 8), MulLo32By16(Sub32(Load(upper + at), lo), wu));
+    ForWrite(write, [&]<bool kStraight>() QUILLORY_SIMD_TARGET {
+        for (; j + kLanes <= n; j += kLanes) {
+            V e[4];
+            for (size_t m = 0; m < 4; ++m) {
+                const size_t at = j * 4 + m * kLanes;
+                const V lo = Load(lower + at);
+                e[m] = Add32(Shl32(lo, 8), MulLo32By16(Sub32(Load(upper + at), lo), wu));
+            }
+            EmitGroup<kStraight>(d + j, e[0], e[1], e[2], e[3]);
         }
-        EmitGroup(d + j, e[0], e[1], e[2], e[3]);
-    }
+    });
     for (; j < n; ++j) {
-        pixel::StretchBlendPixel(d + j, upper + j * 4, lower + j * 4, w);
+        pixel::StretchBlendPixel(d + j, upper + j * 4, lower + j * 4, w, write);
     }
 }
 
@@ -174,18 +196,20 @@ QUILLORY_SIMD_TARGET void StretchPairs16(uint16_t* out, const uint32_t* row, con
 }
 
 QUILLORY_SIMD_TARGET void StretchBlendEmit16(uint32_t* d, const uint16_t* upper, const uint16_t* lower, uint32_t w,
-                                             size_t n) {
+                                             size_t n, StretchWrite write) {
     const V wu = Splat16(static_cast<uint16_t>(w));
     const V wl = Splat16(static_cast<uint16_t>(256 - w));
     size_t j = 0;
-    for (; j + kLanes <= n; j += kLanes) {
-        const size_t at = j * 4;
-        const V q0 = Interpolate16(Load16(upper + at), Load16(lower + at), wu, wl);
-        const V q1 = Interpolate16(Load16(upper + at + 2 * kLanes), Load16(lower + at + 2 * kLanes), wu, wl);
-        EmitChannels<true>(d + j, PackUs16(q0, q1), q0, q1);
-    }
+    ForWrite(write, [&]<bool kStraight>() QUILLORY_SIMD_TARGET {
+        for (; j + kLanes <= n; j += kLanes) {
+            const size_t at = j * 4;
+            const V q0 = Interpolate16(Load16(upper + at), Load16(lower + at), wu, wl);
+            const V q1 = Interpolate16(Load16(upper + at + 2 * kLanes), Load16(lower + at + 2 * kLanes), wu, wl);
+            EmitChannels<true, kStraight>(d + j, PackUs16(q0, q1), q0, q1);
+        }
+    });
     for (; j < n; ++j) {
-        pixel::StretchBlendPixel(d + j, upper + j * 4, lower + j * 4, w);
+        pixel::StretchBlendPixel(d + j, upper + j * 4, lower + j * 4, w, write);
     }
 }
 
@@ -228,32 +252,34 @@ QUILLORY_SIMD_TARGET void StretchRowAdd16(uint16_t* v, const uint32_t* row, size
 // order.
 QUILLORY_SIMD_TARGET void StretchTapsEmit16(uint32_t* d, const uint16_t* v, const int32_t* first,
                                             const int32_t* second, const uint32_t* weights, size_t columns,
-                                            size_t pairs) {
+                                            size_t pairs, StretchWrite write) {
     const V zero = Zero();
     const V offset = Splat16(0x8000);
     const V ones = Splat(0x00010001u);
     size_t j = 0;
-    for (; j + kLanes <= columns; j += kLanes) {
-        V e0 = zero, e1 = zero, e2 = zero, e3 = zero, total = zero;
-        for (size_t k = 0; k < pairs; ++k) {
-            const size_t i = k * columns + j;
-            const V w = Load(weights + i);
-            total = Add32(total, MulAddPairs16(w, ones));
-            e0 = Add32(e0, MulAddPairs16(TapPair16(v, first + i, second + i, offset), BroadcastLane<0>(w)));
-            e1 = Add32(e1, MulAddPairs16(TapPair16(v, first + i + 1, second + i + 1, offset), BroadcastLane<1>(w)));
-            e2 = Add32(e2, MulAddPairs16(TapPair16(v, first + i + 2, second + i + 2, offset), BroadcastLane<2>(w)));
-            e3 = Add32(e3, MulAddPairs16(TapPair16(v, first + i + 3, second + i + 3, offset), BroadcastLane<3>(w)));
+    ForWrite(write, [&]<bool kStraight>() QUILLORY_SIMD_TARGET {
+        for (; j + kLanes <= columns; j += kLanes) {
+            V e0 = zero, e1 = zero, e2 = zero, e3 = zero, total = zero;
+            for (size_t k = 0; k < pairs; ++k) {
+                const size_t i = k * columns + j;
+                const V w = Load(weights + i);
+                total = Add32(total, MulAddPairs16(w, ones));
+                e0 = Add32(e0, MulAddPairs16(TapPair16(v, first + i, second + i, offset), BroadcastLane<0>(w)));
+                e1 = Add32(e1, MulAddPairs16(TapPair16(v, first + i + 1, second + i + 1, offset), BroadcastLane<1>(w)));
+                e2 = Add32(e2, MulAddPairs16(TapPair16(v, first + i + 2, second + i + 2, offset), BroadcastLane<2>(w)));
+                e3 = Add32(e3, MulAddPairs16(TapPair16(v, first + i + 3, second + i + 3, offset), BroadcastLane<3>(w)));
+            }
+            const V back = Shl32(total, 15);
+            e0 = ShrU32(Add32(e0, BroadcastLane<0>(back)), 16);
+            e1 = ShrU32(Add32(e1, BroadcastLane<1>(back)), 16);
+            e2 = ShrU32(Add32(e2, BroadcastLane<2>(back)), 16);
+            e3 = ShrU32(Add32(e3, BroadcastLane<3>(back)), 16);
+            const V s = PackUs16(PackS32(e0, e1), PackS32(e2, e3));
+            EmitChannels<false, kStraight>(d + j, s, UnpackLo8(s, zero), UnpackHi8(s, zero));
         }
-        const V back = Shl32(total, 15);
-        e0 = ShrU32(Add32(e0, BroadcastLane<0>(back)), 16);
-        e1 = ShrU32(Add32(e1, BroadcastLane<1>(back)), 16);
-        e2 = ShrU32(Add32(e2, BroadcastLane<2>(back)), 16);
-        e3 = ShrU32(Add32(e3, BroadcastLane<3>(back)), 16);
-        const V s = PackUs16(PackS32(e0, e1), PackS32(e2, e3));
-        EmitChannels<false>(d + j, s, UnpackLo8(s, zero), UnpackHi8(s, zero));
-    }
+    });
     for (; j < columns; ++j) {
-        pixel::StretchTapsPixel16(d + j, v, first, second, weights, columns, pairs, j);
+        pixel::StretchTapsPixel16(d + j, v, first, second, weights, columns, pairs, j, write);
     }
 }
 

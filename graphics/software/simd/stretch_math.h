@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "graphics/software/blend.h"
+#include "graphics/software/simd/stretch_kernels.h"
 
 // One pixel of each stretch kernel: the reference arithmetic, and the tail of the vector loops.
 namespace Plix::simd::pixel {
@@ -27,10 +28,15 @@ inline void StretchColumn(uint32_t* e, const uint32_t* row, const int32_t* first
 }
 
 // A destination pixel from its four entries: channel q and alpha a are the upper 16 bits, held to 255;
-// alpha 0 leaves the pixel.
-inline void StretchPixel(uint32_t* dst, const uint32_t* acc) {
+// alpha 0 leaves the pixel, else they are composited over it or written as they are.
+inline void StretchPixel(uint32_t* dst, const uint32_t* acc, StretchWrite write) {
     const uint32_t a = std::min<uint32_t>(acc[3] >> 16, 255);
     if (a == 0) {
+        return;
+    }
+    if (write == StretchWrite::Straight) {
+        *dst = blend::Pack(a, std::min<uint32_t>(acc[2] >> 16, 255), std::min<uint32_t>(acc[1] >> 16, 255),
+                           std::min<uint32_t>(acc[0] >> 16, 255));
         return;
     }
     const uint32_t d = *dst;
@@ -45,12 +51,13 @@ inline void StretchPixel(uint32_t* dst, const uint32_t* acc) {
 
 // The pixel from the vertical interpolation of two entry sets (32-bit or 16-bit entries).
 template <typename Entry>
-inline void StretchBlendPixel(uint32_t* dst, const Entry* upper, const Entry* lower, uint32_t w) {
+inline void StretchBlendPixel(uint32_t* dst, const Entry* upper, const Entry* lower, uint32_t w,
+                              StretchWrite write) {
     uint32_t acc[4];
     for (size_t c = 0; c < 4; ++c) {
         acc[c] = uint32_t{upper[c]} * w + uint32_t{lower[c]} * (256 - w);
     }
-    StretchPixel(dst, acc);
+    StretchPixel(dst, acc, write);
 }
 
 // The four 16-bit entries of an enlarging column: pixels l and r weighted w and 257 - w (see StretchPairs16).
@@ -74,7 +81,7 @@ inline void StretchRowAdd16(uint16_t* e, uint32_t p, uint32_t w, bool fresh) {
 
 // Destination pixel j from the taps of column j over 16-bit window entries (see StretchTapsEmit16).
 inline void StretchTapsPixel16(uint32_t* dst, const uint16_t* v, const int32_t* first, const int32_t* second,
-                               const uint32_t* weights, size_t columns, size_t pairs, size_t j) {
+                               const uint32_t* weights, size_t columns, size_t pairs, size_t j, StretchWrite write) {
     uint32_t acc[4] = {0, 0, 0, 0};
     for (size_t k = 0; k < pairs; ++k) {
         const size_t i = k * columns + j;
@@ -86,7 +93,7 @@ inline void StretchTapsPixel16(uint32_t* dst, const uint16_t* v, const int32_t* 
             acc[c] += p[c] * wp + q[c] * wq;
         }
     }
-    StretchPixel(dst, acc);
+    StretchPixel(dst, acc, write);
 }
 
 }  // namespace Plix::simd::pixel

@@ -95,17 +95,52 @@ TEST(DDImageRoadChoice, EachDrawTakesItsRoad) {
     }
 }
 
+// A draw mode other than normal and additive draws nothing on the surface roads, and touches nothing either:
+// no surface is made and the memory copy stays, so an image with transparent pixels reads back as it was.
 TEST(DDImageRoadChoice, InvalidModeDrawsNothingAndKeepsThePicture) {
+    const std::vector<uint32_t> opaque = Opaque(3, 2);
+    std::vector<uint32_t> keyed = opaque;
+    keyed[1] = 0x00000000;
+    keyed[4] = 0x00FFFFFF;
+    const Rect all(0, 0, 3, 2);
+    const struct {
+        const char* name;
+        std::function<void(Plix::DDImage& dest, Plix::DDImage& source, int mode)> draw;
+        bool keyedToo;  // takes the surface road on a destination with transparent pixels as well
+    } cases[] = {
+        {"FillRect", [&](Plix::DDImage& d, Plix::DDImage&, int m) { d.FillRect(all, Color::White, m); }, false},
+        {"DrawLine",
+         [&](Plix::DDImage& d, Plix::DDImage&, int m) { d.DrawLine(0.5, 0.5, 2.5, 1.5, Color::White, m); },
+         false},
+        {"DrawLineSmooth",
+         [&](Plix::DDImage& d, Plix::DDImage&, int m) { d.DrawLineSmooth(0.5, 0.5, 2.5, 1.5, Color::White, m); },
+         false},
+        {"DrawImage",
+         [&](Plix::DDImage& d, Plix::DDImage& s, int m) { d.DrawImage(s, 0, 0, all, Color::White, m); }, false},
+        {"DrawImageMirrored",
+         [&](Plix::DDImage& d, Plix::DDImage& s, int m) { d.DrawImageMirrored(s, 0, 0, all, Color::White, m); },
+         true},
+        {"DrawImageStretched filtered",
+         [&](Plix::DDImage& d, Plix::DDImage& s, int m) {
+             d.DrawImageStretched(s, Rect(0, 0, 3, 2), Rect(0, 0, 2, 1), all, Color::White, m, false);
+         },
+         false},
+    };
     App app(Layout::k8888);
-    const std::vector<uint32_t> pixels = Opaque(3, 2);
-    auto source = app.Filled(3, 2, 0xFFFFFFFF);
-    for (int op = 0; op < 3; ++op) {
-        SCOPED_TRACE(op);
-        auto image = app.MakeImage(3, 2, pixels);
-        if (op == 0) image->FillRect(Rect(0, 0, 3, 2), Color::White, 2);
-        if (op == 1) image->DrawImage(*source, 0, 0, Rect(0, 0, 3, 2), Color::White, 2);
-        if (op == 2) image->DrawLine(0.5, 0.5, 2.5, 1.5, Color::White, 2);
-        EXPECT_EQ(Pixels(*image), pixels);
+    auto source = app.MakeImage(3, 2, Opaque(3, 2));
+    for (const auto& c : cases) {
+        for (const bool keyedDest : {false, true}) {
+            if (keyedDest && !c.keyedToo) continue;
+            const std::vector<uint32_t>& pixels = keyedDest ? keyed : opaque;
+            for (const int mode : {2, -1, 7}) {
+                SCOPED_TRACE(testing::Message() << c.name << (keyedDest ? ", keyed" : "") << ", mode " << mode);
+                auto image = app.MakeImage(3, 2, pixels);
+                c.draw(*image, *source, mode);
+                EXPECT_FALSE(image->mSurface);
+                EXPECT_NE(image->mBits, nullptr);
+                EXPECT_EQ(Pixels(*image), pixels);
+            }
+        }
     }
 }
 

@@ -226,8 +226,9 @@ TEST_P(DDImageSurface, StorageOperationsKeepTheSurfacesPicture) {
         App app(l);
         DDTEST_REQUIRE_LAYOUT(app, l);
         auto image = app.MakeImage(4, 2, pixels);
-        // A surface-road draw of nothing (mode 2) leaves the surface as the only store.
-        image->FillRect(Rect(0, 0, 1, 1), Color::White, 2);
+        // The surface as the only store.
+        ASSERT_TRUE(image->MakeSurface());
+        image->DropMemoryCopies();
         ASSERT_TRUE(image->mSurface);
         ASSERT_EQ(image->mBits, nullptr);
         o.op(*image);

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
+#include "graphics/display/surface_blits.h"
 #include "platform/surfaces/surface.h"
 #include "rasterizer/simd/simd_level.h"
 #include "tests/support/simd_levels.h"
@@ -334,6 +336,85 @@ TEST_P(SurfaceStretch, NothingLandsOutsideTheSurfaceOrReadsOutsideTheSource) {
                     surface::StretchFiltered(s.Target(), s.Format(), *src, dest, {0, 0, 3, 3}, Color::White, mode);
                     s.ExpectGuardIntact();
                 }
+}
+
+// The filtered road clips with its own products: a frame of a sheet (blue, or blue and red) between green
+// neighbours, enlarged along either axis and cut by every clip window, draws no green at any level.
+TEST(SurfaceStretchFiltered, EnlargementSamplesOnlyItsSourceRectangle) {
+    constexpr uint32_t kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kRed = 0xFFFF0000;
+    const testing_support::LevelRestore restoreLevel;
+    for (simd::Level level : testing_support::CpuLevels()) {
+        simd::ForceLevel(level);
+        for (const bool vertical : {false, true}) {
+            for (const auto& [frame, scale] : {std::pair{1, 40}, std::pair{2, 7}, std::pair{2, 11}}) {
+                std::vector<uint32_t> sheet{kGreen};
+                for (int i = 0; i < frame; ++i) sheet.push_back(i % 2 ? kRed : kBlue);
+                sheet.push_back(kGreen);
+                auto source = vertical ? drawtest::FromPixels(1, frame + 2, sheet)
+                                       : drawtest::FromPixels(frame + 2, 1, sheet);
+                const Rect src = vertical ? Rect(0, 1, 1, frame) : Rect(1, 0, frame, 1);
+                const Rect dest = vertical ? Rect(0, 0, 1, scale) : Rect(0, 0, scale, 1);
+                for (int from = 0; from < scale; ++from) {
+                    for (int to = from + 1; to <= scale; ++to) {
+                        SCOPED_TRACE(testing::Message() << simd::LevelName(level) << (vertical ? " down" : " across")
+                                                        << " frame " << frame << " to " << scale << ", clip " << from
+                                                        << ".." << to);
+                        const Rect clip = vertical ? Rect(0, from, 1, to - from) : Rect(from, 0, to - from, 1);
+                        DoubleRect part;
+                        Rect clipped;
+                        ASSERT_TRUE(surface::ClipStretchRects(src, clip, dest, part, clipped, false));
+                        Surface s(Layout::k8888, dest.width, dest.height);
+                        surface::StretchFiltered(s.Target(), s.Format(), *source, clipped, part, Color::White,
+                                                 DrawModeNormal);
+                        for (int i = 0; i < scale; ++i) {
+                            const uint32_t p = vertical ? s.At(0, i) : s.At(i, 0);
+                            ASSERT_EQ(p & 0xFF00u, 0u) << std::hex << p << " at " << std::dec << i;
+                            ASSERT_EQ(p != 0, i >= from && i < to) << i;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The filter's own straight colour reaches the surface: at scale 1 the filter gives back each source pixel, so
+// the road draws what a plain blit of the source draws, for every alpha and channel value (an opaque channel of
+// 1 included), at every level.
+TEST_P(SurfaceStretch, FilteredRoadDrawsTheFiltersStraightColour) {
+    const Layout l = GetParam();
+    std::vector<uint32_t> pixels;
+    for (uint32_t a = 1; a < 256; ++a) {
+        for (uint32_t q = 0; q < 256; ++q) {
+            pixels.push_back(a << 24 | q << 16 | (255 - q) << 8 | ((q * 7 + a) & 0xFF));
+        }
+    }
+    auto source = drawtest::FromPixels(256, 255, pixels);
+    const Rect whole(0, 0, 256, 255);
+    Surface blitted(l, 256, 255);
+    surface::BlitNormal(blitted.Target(), blitted.Format(), *source, 0, 0, whole, Color::White);
+    const testing_support::LevelRestore restoreLevel;
+    for (simd::Level level : testing_support::CpuLevels()) {
+        simd::ForceLevel(level);
+        Surface filtered(l, 256, 255);
+        surface::StretchFiltered(filtered.Target(), filtered.Format(), *source, whole, DoubleRect(0, 0, 256, 255),
+                                 Color::White, DrawModeNormal);
+        int wrong = 0;
+        for (int y = 0; y < 255; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                if (filtered.At(x, y) != blitted.At(x, y) && ++wrong <= 5) {
+                    ADD_FAILURE() << simd::LevelName(level) << ": alpha " << y + 1 << ", red " << x << ": "
+                                  << std::hex << filtered.At(x, y) << " for " << blitted.At(x, y);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << simd::LevelName(level);
+        auto opaque = drawtest::FromPixels(1, 1, {0xFF010203});
+        Surface one(l, 1, 1);
+        surface::StretchFiltered(one.Target(), one.Format(), *opaque, Rect(0, 0, 1, 1), DoubleRect(0, 0, 1, 1),
+                                 Color::White, DrawModeNormal);
+        EXPECT_EQ(Low(l, one.At(0, 0)), Convert(l, 0x010203)) << simd::LevelName(level);
+    }
 }
 
 TEST_P(SurfaceStretch, FilteredRoadWeightsAlphaOnceAndCarriesColourAndMode) {

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "graphics/software/memory_image.h"
+#include "rasterizer/simd/simd_level.h"
 #include "tests/graphics/software/software_draw_support.h"
+#include "tests/support/simd_levels.h"
 
 namespace {
 
@@ -164,6 +168,125 @@ TEST(SoftwareStretchFiltered, EnlargeInterpolatesNeighbours) {
                   {{21, 2}, Argb(255, 84, 84, 84)},
                   {{22, 2}, Argb(255, 170, 170, 170)},
                   {{23, 2}, Argb(255, 254, 254, 254)}});
+}
+
+TEST(SoftwareStretchFiltered, EnlargementSamplesOnlyItsSourceRectangle) {
+    // A frame of a sheet (blue and red, no green) between green neighbours, enlarged along one axis and cut by
+    // every clip window: no drawn pixel takes any green, nothing outside the clipped destination changes, and a
+    // clip that leaves less than one source pixel shows one colour throughout. The sizes after the first are
+    // ones where some clip's part has a window that rounds a hair past the frame's edge. Along the other axis
+    // the frame is one pixel.
+    constexpr uint32_t kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kRed = 0xFFFF0000;
+    struct Case {
+        int frame, scale;  // frame pixels, destination pixels
+    };
+    const Case cases[] = {{1, 40}, {2, 7}, {2, 10}, {2, 15}, {2, 18}, {4, 7}};
+    const testing_support::LevelRestore restoreLevel;
+    for (const auto level : testing_support::CpuLevels()) {
+        Plix::simd::ForceLevel(level);
+        for (const bool vertical : {false, true}) {
+            for (const Case& c : cases) {
+                // The sheet: green, the frame, green, along the axis.
+                std::vector<uint32_t> sheet{kGreen};
+                for (int i = 0; i < c.frame; ++i) sheet.push_back(i % 2 ? kRed : kBlue);
+                sheet.push_back(kGreen);
+                const int length = c.frame + 2;
+                auto source = vertical ? FromPixels(1, length, sheet) : FromPixels(length, 1, sheet);
+                const Rect frame = vertical ? Rect(0, 1, 1, c.frame) : Rect(1, 0, c.frame, 1);
+                const Rect dest = vertical ? Rect(2, 1, 1, c.scale) : Rect(1, 2, c.scale, 1);
+                for (int from = 0; from < c.scale; ++from) {
+                    for (int to = from + 1; to <= c.scale; ++to) {
+                        const int begin = (vertical ? dest.y : dest.x) + from;
+                        const Rect clip = vertical ? Rect(0, begin, 48, to - from) : Rect(begin, 0, to - from, 48);
+                        SCOPED_TRACE(testing::Message()
+                                     << Plix::simd::LevelName(level) << (vertical ? " down" : " across") << " frame "
+                                     << c.frame << " to " << c.scale << ", clip " << from << ".." << to);
+                        auto image = Filled(48, 48, kGuard);
+                        image->DrawImageStretched(*source, dest, frame, clip, Color::White, 0, false);
+                        const Rect drawn = dest.Intersection(clip);
+                        std::vector<uint32_t> seen;
+                        for (int y = 0; y < 48; ++y) {
+                            for (int x = 0; x < 48; ++x) {
+                                const uint32_t p = At(*image, x, y);
+                                if (x < drawn.x || x >= drawn.x + drawn.width || y < drawn.y ||
+                                    y >= drawn.y + drawn.height) {
+                                    if (p != kGuard) ADD_FAILURE() << "(" << x << ", " << y << ") changed";
+                                    continue;
+                                }
+                                seen.push_back(p);
+                            }
+                        }
+                        for (uint32_t p : seen) {
+                            ASSERT_EQ(p & 0xFF00u, 0u) << std::hex << p;
+                        }
+                        if ((to - from) * c.frame < c.scale) {
+                            ASSERT_EQ(std::count(seen.begin(), seen.end(), seen.front()),
+                                      static_cast<ptrdiff_t>(seen.size()));
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(SoftwareStretchFiltered, StraightWriteKeepsTheFiltersOwnValues) {
+    // Every alpha against every channel value. At scale 1 the filter gives back each pixel, and written
+    // straight it comes back as it was (an opaque channel of 1 included; alpha 0 leaves the destination). At
+    // other scales (shrinking and enlarging each way, which take each way of writing rows) the straight pixels
+    // composited over transparent black are the filter's own composite draw there. At every level, alike.
+    std::vector<uint32_t> pixels;
+    for (uint32_t a = 0; a < 256; ++a) {
+        for (uint32_t q = 0; q < 256; ++q) {
+            pixels.push_back(a << 24 | q << 16 | (255 - q) << 8 | ((q * 7 + a) & 0xFF));
+        }
+    }
+    pixels[255 * 256 + 1] = 0xFF010203;
+    auto source = FromPixels(256, 256, pixels);
+    const auto over = [](uint32_t p) {
+        const uint32_t a = p >> 24;
+        const auto channel = [&](int shift) { return (a * ((p >> shift) & 0xFF)) >> 8; };
+        return a == 0 ? 0u : Argb(a, channel(16), channel(8), channel(0));
+    };
+    const Rect sizes[] = {Rect(0, 0, 256, 256), Rect(0, 0, 97, 61), Rect(0, 0, 300, 290), Rect(0, 0, 97, 290),
+                          Rect(0, 0, 300, 61)};
+    std::vector<std::vector<uint32_t>> scalar;
+    const testing_support::LevelRestore restoreLevel;
+    for (const auto level : testing_support::CpuLevels()) {
+        Plix::simd::ForceLevel(level);
+        for (size_t n = 0; n < std::size(sizes); ++n) {
+            const Rect& dest = sizes[n];
+            SCOPED_TRACE(testing::Message() << Plix::simd::LevelName(level) << ", " << dest.width << "x"
+                                            << dest.height);
+            auto straight = Filled(dest.width, dest.height, 0);
+            straight->StretchBltFilteredStraight(*source, dest, DoubleRect(0, 0, 256, 256));
+            const std::vector<uint32_t> got = Pixels(*straight);
+            if (n == 0) {
+                int wrong = 0;
+                for (size_t i = 0; i < got.size(); ++i) {
+                    const uint32_t want = pixels[i] >> 24 == 0 ? 0u : pixels[i];
+                    if (got[i] != want && ++wrong <= 5) ADD_FAILURE() << std::hex << got[i] << " for " << want;
+                }
+                EXPECT_EQ(wrong, 0);
+            } else {
+                auto composite = Filled(dest.width, dest.height, 0);
+                composite->StretchBltFiltered(*source, dest, DoubleRect(0, 0, 256, 256), Color::White, 0);
+                const std::vector<uint32_t> want = Pixels(*composite);
+                int wrong = 0;
+                for (size_t i = 0; i < got.size(); ++i) {
+                    if (over(got[i]) != want[i] && ++wrong <= 5) {
+                        ADD_FAILURE() << std::hex << got[i] << " composites to " << over(got[i]) << " for " << want[i];
+                    }
+                }
+                EXPECT_EQ(wrong, 0);
+            }
+            if (level == Plix::simd::Level::Scalar) {
+                scalar.push_back(got);
+            } else {
+                EXPECT_EQ(got, scalar[n]);
+            }
+        }
+    }
 }
 
 TEST(SoftwareStretchFiltered, OpaqueOutputNeverReachesFullChannels) {

@@ -18,12 +18,16 @@ namespace simd = Plix::simd;
 
 using testing_support::VectorLevels;
 
+// Both ways of writing a pixel: composited over the destination, and straight.
+constexpr simd::StretchWrite kWrites[] = {simd::StretchWrite::Over, simd::StretchWrite::Straight};
+const char* WriteName(simd::StretchWrite write) { return write == simd::StretchWrite::Over ? "over" : "straight"; }
+
 // An entry whose upper half is v, with low bits that must not matter.
 uint32_t Entry(uint32_t v, uint32_t low) { return v << 16 | (low & 0xFFFF); }
 
 // Every alpha a against every channel q and destination channel e (green sees 255 - q and 255 - e, blue q
 // and e again next to other neighbours), destination alphas varied; then upper halves past 255, which are
-// held to 255, and the interpolation at a spread of weights.
+// held to 255, and the interpolation at a spread of weights. Both writes.
 TEST(StretchKernels, EmittingMatchesTheScalarArithmeticOnEveryInput) {
     const std::vector<Level> levels = VectorLevels();
     const testing_support::LevelRestore restoreLevel;
@@ -38,13 +42,16 @@ TEST(StretchKernels, EmittingMatchesTheScalarArithmeticOnEveryInput) {
             acc[i * 4 + 3] = Entry(alpha, i * 31);
             dest[i] = (i * 37u & 0xFF) << 24 | e << 16 | (255 - e) << 8 | e;
         }
-        std::vector<uint32_t> want = dest;
-        simd::scalar::StretchEmit(want.data(), acc.data(), want.size());
-        for (Level level : levels) {
-            std::vector<uint32_t> got = dest;
-            simd::ForceLevel(level);
-            simd::StretchEmit(got.data(), acc.data(), got.size());
-            ASSERT_EQ(got, want) << simd::LevelName(level) << ", alpha entry " << alpha;
+        for (const simd::StretchWrite write : kWrites) {
+            std::vector<uint32_t> want = dest;
+            simd::scalar::StretchEmit(want.data(), acc.data(), want.size(), write);
+            for (Level level : levels) {
+                std::vector<uint32_t> got = dest;
+                simd::ForceLevel(level);
+                simd::StretchEmit(got.data(), acc.data(), got.size(), write);
+                ASSERT_EQ(got, want) << simd::LevelName(level) << ", alpha entry " << alpha << ", "
+                                     << WriteName(write);
+            }
         }
     }
     // The interpolation: entries as a horizontal pass makes them (up to 255 x 257) and now and then any word.
@@ -57,13 +64,15 @@ TEST(StretchKernels, EmittingMatchesTheScalarArithmeticOnEveryInput) {
             lower[i] = wide ? static_cast<uint32_t>(random()) : random() % (255 * 257 + 1);
         }
         for (uint32_t& p : pixels) p = static_cast<uint32_t>(random());
-        std::vector<uint32_t> want = pixels;
-        simd::scalar::StretchBlendEmit(want.data(), upper.data(), lower.data(), w, want.size());
-        for (Level level : levels) {
-            std::vector<uint32_t> got = pixels;
-            simd::ForceLevel(level);
-            simd::StretchBlendEmit(got.data(), upper.data(), lower.data(), w, got.size());
-            ASSERT_EQ(got, want) << simd::LevelName(level) << ", weight " << w;
+        for (const simd::StretchWrite write : kWrites) {
+            std::vector<uint32_t> want = pixels;
+            simd::scalar::StretchBlendEmit(want.data(), upper.data(), lower.data(), w, want.size(), write);
+            for (Level level : levels) {
+                std::vector<uint32_t> got = pixels;
+                simd::ForceLevel(level);
+                simd::StretchBlendEmit(got.data(), upper.data(), lower.data(), w, got.size(), write);
+                ASSERT_EQ(got, want) << simd::LevelName(level) << ", weight " << w << ", " << WriteName(write);
+            }
         }
     }
 }
@@ -112,14 +121,16 @@ TEST(StretchKernels, TapsAccumulationAndRowsOfAnyLengthGiveTheScalarEntries) {
                 simd::StretchAccumulate(sumGot.data() + offset, want.data() + offset, entries, w);
                 ASSERT_EQ(sumGot, sumWant) << entries << " entries times " << w << " at offset " << offset;
 
+                const simd::StretchWrite write = kWrites[offset % 2];
                 std::vector<uint32_t> pixelsWant(columns + 8), pixelsGot;
                 for (uint32_t& p : pixelsWant) p = static_cast<uint32_t>(random());
                 pixelsGot = pixelsWant;
                 simd::ForceLevel(Level::Scalar);
-                simd::StretchEmit(pixelsWant.data() + offset % 4, sumWant.data() + offset, columns);
+                simd::StretchEmit(pixelsWant.data() + offset % 4, sumWant.data() + offset, columns, write);
                 simd::ForceLevel(level);
-                simd::StretchEmit(pixelsGot.data() + offset % 4, sumWant.data() + offset, columns);
-                ASSERT_EQ(pixelsGot, pixelsWant) << columns << " pixels at offset " << offset;
+                simd::StretchEmit(pixelsGot.data() + offset % 4, sumWant.data() + offset, columns, write);
+                ASSERT_EQ(pixelsGot, pixelsWant) << columns << " pixels at offset " << offset << ", "
+                                                 << WriteName(write);
             }
         }
     }
@@ -164,7 +175,7 @@ TEST(StretchKernels, SixteenBitPairsHoldTheThirtyTwoBitEntries) {
 
 // The interpolation of 16-bit entries gives the pixels of the 32-bit one: at every weight, every upper entry
 // against random lower ones (the carry between the products' low halves hit both ways), over groups that are
-// wholly opaque, wholly transparent, mixed and random, onto random pixels.
+// wholly opaque, wholly transparent, mixed and random, onto random pixels; both writes.
 TEST(StretchKernels, SixteenBitInterpolationEmitsTheThirtyTwoBitPixels) {
     std::mt19937 random(31);
     const testing_support::LevelRestore restoreLevel;
@@ -185,21 +196,23 @@ TEST(StretchKernels, SixteenBitInterpolationEmitsTheThirtyTwoBitPixels) {
         std::copy(upper.begin(), upper.end(), upper32.begin());
         std::copy(lower.begin(), lower.end(), lower32.begin());
         for (uint32_t& p : pixels) p = static_cast<uint32_t>(random());
-        std::vector<uint32_t> want = pixels;
-        simd::scalar::StretchBlendEmit(want.data(), upper32.data(), lower32.data(), w, want.size());
-        for (Level level : testing_support::CpuLevels()) {
-            std::vector<uint32_t> got = pixels;
-            simd::ForceLevel(level);
-            simd::StretchBlendEmit16(got.data(), upper.data(), lower.data(), w, got.size());
-            ASSERT_EQ(got, want) << simd::LevelName(level) << ", weight " << w;
+        for (const simd::StretchWrite write : kWrites) {
+            std::vector<uint32_t> want = pixels;
+            simd::scalar::StretchBlendEmit(want.data(), upper32.data(), lower32.data(), w, want.size(), write);
+            for (Level level : testing_support::CpuLevels()) {
+                std::vector<uint32_t> got = pixels;
+                simd::ForceLevel(level);
+                simd::StretchBlendEmit16(got.data(), upper.data(), lower.data(), w, got.size(), write);
+                ASSERT_EQ(got, want) << simd::LevelName(level) << ", weight " << w << ", " << WriteName(write);
+            }
         }
     }
 }
 
 // A shrink that sums window rows first (16-bit entries) and then takes the taps gives the pixels of taps per
 // row accumulated in 32 bits: for column counts 0..67 of one to five pairs, rows of any pixels (all-ones
-// rows included) under weights adding up to at most 257, at every level; and each 16-bit kernel alone gives
-// the scalar result on any entries (past 32767 and wrapping), nothing written past the row.
+// rows included) under weights adding up to at most 257, at every level and with either write; and each 16-bit
+// kernel alone gives the scalar result on any entries (past 32767 and wrapping), nothing written past the row.
 TEST(StretchKernels, SummingRowsFirstGivesThePixelsOfTapsPerRow) {
     std::mt19937 random(41);
     const auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
@@ -223,6 +236,7 @@ TEST(StretchKernels, SummingRowsFirstGivesThePixelsOfTapsPerRow) {
         }
         std::vector<uint32_t> backdrop(columns + 8);
         for (uint32_t& p : backdrop) p = static_cast<uint32_t>(random());
+        const simd::StretchWrite write = kWrites[columns % 2];
 
         // The reference: each row's taps, accumulated, written out.
         simd::ForceLevel(Level::Scalar);
@@ -232,11 +246,11 @@ TEST(StretchKernels, SummingRowsFirstGivesThePixelsOfTapsPerRow) {
             simd::StretchAccumulate(acc.data(), hrow.data(), hrow.size(), rowWeights[r]);
         }
         std::vector<uint32_t> want = backdrop;
-        simd::StretchEmit(want.data() + 3, acc.data(), columns);
+        simd::StretchEmit(want.data() + 3, acc.data(), columns, write);
 
         for (Level level : testing_support::CpuLevels()) {
             SCOPED_TRACE(testing::Message() << simd::LevelName(level) << ", " << columns << " columns of " << pairs
-                                            << " pairs");
+                                            << " pairs, " << WriteName(write));
             simd::ForceLevel(level);
             std::vector<uint16_t> sums(width * 4 + 8, 0xBEEF);  // the first row sets the entries
             for (size_t r = 0; r < 3; ++r) {
@@ -244,7 +258,7 @@ TEST(StretchKernels, SummingRowsFirstGivesThePixelsOfTapsPerRow) {
             }
             std::vector<uint32_t> got = backdrop;
             simd::StretchTapsEmit16(got.data() + 3, sums.data(), first.data(), second.data(), weights.data(), columns,
-                                    pairs);
+                                    pairs, write);
             ASSERT_EQ(got, want);
 
             // Alone, on entries of any value: the same entries and pixels as the scalar forms.
@@ -262,9 +276,9 @@ TEST(StretchKernels, SummingRowsFirstGivesThePixelsOfTapsPerRow) {
             }
             std::vector<uint32_t> pixelsWant = backdrop, pixelsGot = backdrop;
             simd::scalar::StretchTapsEmit16(pixelsWant.data() + 3, any.data(), first.data(), second.data(),
-                                            weights.data(), columns, pairs);
+                                            weights.data(), columns, pairs, write);
             simd::StretchTapsEmit16(pixelsGot.data() + 3, any.data(), first.data(), second.data(), weights.data(),
-                                    columns, pairs);
+                                    columns, pairs, write);
             ASSERT_EQ(pixelsGot, pixelsWant);
         }
     }
