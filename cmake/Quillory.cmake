@@ -5,7 +5,7 @@
 # units include the sources by their path from the source root, so that they read the same in every checkout
 # and the compiler cache serves a fresh clone from the builds of another. File-local names (anonymous
 # namespaces, statics) must therefore be unique within a folder.
-option(QUILLORY_UNITY "Compile the sources of each folder a few at a time as one unit" OFF)
+option(QUILLORY_UNITY "Compile the sources of each folder a few at a time as one unit" ON)
 set(QUILLORY_UNITY_BATCH 10 CACHE STRING "The most source files compiled as one unit")
 
 # quillory_target_sources(<target> <sources>...)

@@ -17,6 +17,8 @@
 #include "tests/support/fakes/recording_sound_backend.h"
 #include "tests/support/temp_dir.h"
 
+namespace engine_sound_test {
+
 namespace {
 
 const char* const kCfg = R"(<root>
@@ -114,3 +116,5 @@ TEST(EngineSoundTest, WithoutADeviceTheEngineRunsSilent)
 }
 
 }  // namespace
+
+}  // namespace engine_sound_test

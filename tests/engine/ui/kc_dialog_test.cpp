@@ -29,6 +29,8 @@
 #include "tests/engine/textures/engine_content.h"
 #include "tests/support/temp_dir.h"
 
+namespace kc_dialog_test {
+
 namespace {
 
 // "fade" shows at once and hides through a half-second fade; "born" shows its widget as soon as it is created.
@@ -461,3 +463,5 @@ TEST_F(DialogTest, DescriptionsNestedTooDeeplyStopBuilding)
 }
 
 }  // namespace
+
+}  // namespace kc_dialog_test

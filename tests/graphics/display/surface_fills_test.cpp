@@ -8,6 +8,8 @@
 
 #include "tests/graphics/display/surface_test_support.h"
 
+namespace surface_fills_test {
+
 using namespace surfacetest;
 namespace surface = Plix::surface;
 
@@ -196,3 +198,5 @@ TEST_P(SurfaceFills, CoverageSpansWeightEachPixel) {
 }
 
 }  // namespace
+
+}  // namespace surface_fills_test

@@ -17,6 +17,8 @@
 #include "tests/graphics/software/software_draw_support.h"
 #include "tests/graphics/display/surface_test_support.h"
 
+namespace surface_stretch_test {
+
 using namespace surfacetest;
 namespace surface = Plix::surface;
 namespace simd = Plix::simd;
@@ -448,3 +450,5 @@ TEST_P(SurfaceStretch, FilteredRoadWeightsAlphaOnceAndCarriesColourAndMode) {
 }
 
 }  // namespace
+
+}  // namespace surface_stretch_test

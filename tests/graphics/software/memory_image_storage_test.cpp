@@ -6,6 +6,8 @@
 
 #include "tests/graphics/software/memory_image_test_support.h"
 
+namespace memory_image_storage_test {
+
 namespace {
 
 using imagetest::DisplayApp;
@@ -331,3 +333,5 @@ TEST(MemoryImageStorage, CopyIsDeep) {
 }
 
 }  // namespace
+
+}  // namespace memory_image_storage_test

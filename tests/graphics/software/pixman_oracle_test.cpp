@@ -32,6 +32,8 @@
 
 #include "graphics/software/memory_image.h"
 
+namespace pixman_oracle_test {
+
 namespace {
 
 using Pixels = std::vector<uint32_t>;
@@ -252,3 +254,5 @@ TEST(PixmanOracle, DrawImageMatchesOverAndAdd) {
 }
 
 }  // namespace
+
+}  // namespace pixman_oracle_test

@@ -11,6 +11,8 @@
 #include "rasterizer/raster_vertex.h"
 #include "tests/graphics/software/software_draw_support.h"
 
+namespace software_blit_test {
+
 namespace {
 
 using drawtest::ExpectPixels;
@@ -274,3 +276,5 @@ TEST(SoftwareBlit, AnImageDrawnOntoItselfReadsItsPixelsAsTheyWere) {
 }
 
 }  // namespace
+
+}  // namespace software_blit_test

@@ -8,6 +8,8 @@
 #include "graphics/software/memory_image.h"
 #include "tests/graphics/software/software_draw_support.h"
 
+namespace software_fill_test {
+
 namespace {
 
 using drawtest::AddRect;
@@ -259,3 +261,5 @@ TEST(SoftwareFillDeathTest, CoverageSpanOutsideTheMapIsCaught) {
 #endif
 
 }  // namespace
+
+}  // namespace software_fill_test

@@ -12,6 +12,8 @@
 #include "graphics/software/memory_image.h"
 #include "tests/graphics/software/software_draw_support.h"
 
+namespace software_rotate_test {
+
 namespace {
 
 using drawtest::ExpectPixels;
@@ -319,3 +321,5 @@ TEST(SoftwareRotate, NonFiniteAndHugeInputsAreSafe) {
 }
 
 }  // namespace
+
+}  // namespace software_rotate_test

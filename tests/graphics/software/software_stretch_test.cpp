@@ -14,6 +14,8 @@
 #include "tests/graphics/software/software_draw_support.h"
 #include "tests/support/simd_levels.h"
 
+namespace software_stretch_test {
+
 namespace {
 
 using drawtest::ExpectPixels;
@@ -456,3 +458,5 @@ TEST(SoftwareStretch, ForeignSourceDrawsNothing) {
 }
 
 }  // namespace
+
+}  // namespace software_stretch_test
