@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the program on the headless driver, waits for its archive line, ends the session with SIGTERM and
-# expects a clean exit with the settings written. The program's own instance name is held all the while, as a
-# copy of the game the user has open holds it: the run, under a name of its own, must not take that copy for
-# itself already running.
+# expects a clean exit with the settings written, and nothing said on standard error: developer diagnostics
+# wait for QUILLORY_DEBUG, and a normal run has no error to tell. The program's own instance name is held all
+# the while, as a copy of the game the user has open holds it: the run, under a name of its own, must not
+# take that copy for itself already running.
 set -euo pipefail
 program="$1"
 home="$(mktemp -d)"
@@ -69,6 +70,7 @@ wait "$pid" || status=$?
 pid=""
 cat "$home/err" >&2
 [[ "$status" -eq 0 ]] || { echo "exit code $status"; exit 1; }
+[[ ! -s "$home/err" ]] || { echo "the program wrote to standard error unasked"; exit 1; }
 
 settings="$XDG_CONFIG_HOME/Tarvik Games/Quillory/settings.reg"
 [[ -f "$settings" ]] || { echo "no settings file"; find "$home"; exit 1; }
