@@ -104,9 +104,15 @@ void Events::collect() {
     batch_.clear();
     batch_.swap(injected_);
     backend_->poll(batch_);
+    const auto lost = std::remove_if(batch_.begin(), batch_.end(),
+                                     [](const Event& e) { return e.type == EventType::WindowSystemLost; });
+    const bool windowSystemLost = lost != batch_.end();
+    batch_.erase(lost, batch_.end());
     translated_.clear();
     translator_.translate(batch_, translated_);
     pending_.insert(pending_.end(), translated_.begin(), translated_.end());
+    // After what the window system said before it went.
+    if (windowSystemLost && signalTarget_ != 0) pending_.push_back({signalTarget_, WM_ENDSESSION, 1, 0});
     if (displayResetListener_) {
         const bool reset = std::any_of(batch_.begin(), batch_.end(), [](const Event& e) {
             return e.type == EventType::DisplayChanged || e.type == EventType::RenderReset;

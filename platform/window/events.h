@@ -72,8 +72,10 @@ public:
     void killTimer(WindowId window, uint32_t id);
     void killTimers(WindowId window);
 
-    // From here on SIGTERM and SIGHUP reach target as WM_ENDSESSION(wParam 1), SIGINT as WM_CLOSE.
-    // 0 stops watching.
+    // From here on SIGTERM and SIGHUP reach target as WM_ENDSESSION(wParam 1), SIGINT as WM_CLOSE, and so
+    // does the loss of the window system (the X server gone, or the program's connection to it killed) as
+    // WM_ENDSESSION(wParam 1): nothing can be shown or asked any more, but the program can still end as on a
+    // close and keep its settings. 0 stops watching.
     void watchSignals(WindowId target);
 
     // Runs fn at the start of the next pump, on this object's thread. Any thread.
