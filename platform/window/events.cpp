@@ -20,7 +20,10 @@ Events::Events(Clock& clock, std::unique_ptr<EventBackend> backend)
       translator_(pointer_),
       owner_(std::this_thread::get_id()) {}
 
-Events::~Events() { watchSignals(0); }
+Events::~Events() {
+    watchSignals(0);
+    backend_->setLostHandler({});
+}
 
 void Events::inject(const Event& event) { injected_.push_back(event); }
 
@@ -35,6 +38,18 @@ void Events::runOnMainThread(std::function<void()> fn) {
 }
 
 void Events::setDisplayResetListener(std::function<void()> listener) { displayResetListener_ = std::move(listener); }
+
+void Events::setWindowSystemLostHandler(std::function<void()> handler) {
+    if (!handler) {
+        backend_->setLostHandler({});
+        return;
+    }
+    backend_->setLostHandler([owner = owner_, handler = std::move(handler)] {
+        if (std::this_thread::get_id() != owner) return false;
+        handler();
+        return true;
+    });
+}
 
 uint32_t Events::registerMessage(std::string_view name) {
     static std::mutex mutex;

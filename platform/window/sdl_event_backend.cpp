@@ -23,6 +23,8 @@ public:
 
     void allowScreenSaver() override { SDL_EnableScreenSaver(); }
 
+    void setLostHandler(std::function<bool()> handler) override { x11::setLostHandler(std::move(handler)); }
+
 private:
     static Size clientSizeOf(Uint32 windowId) {
         Size s;

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
+
+#include <unistd.h>
 
 // Compiled on its own: Xlib's headers define macros (None, Bool, Status, Success, ...) that must not reach
 // the other files of the folder.
@@ -34,6 +37,7 @@ XErrorHandler gXPreviousErrorHandler = nullptr;
 XIOErrorHandler gXPreviousIOHandler = nullptr;
 bool gXLostReported = false;
 std::atomic<bool> gXLost{false};
+std::function<bool()> gXLostHandler;
 
 // The window's X window as SDL has it now (0 when not on X11).
 ::Window currentXid(SDL_Window* window) {
@@ -91,6 +95,11 @@ int onXIOError(Display* display) {
     if (display == gXDisplay) {
         if (!gXLost.exchange(true)) {
             debugOutput("window system: the connection to the X server is lost; the session ends\n");
+        }
+        // The program keeps what it must, and the process ends here: back in SDL, a call that failed now
+        // returns a null its caller reads.
+        if (std::function<bool()> handler = std::exchange(gXLostHandler, nullptr); handler && handler()) {
+            ::_exit(0);
         }
         return 0;  // then the connection's exit handler, ours, returns too
     }
@@ -172,6 +181,8 @@ void forgetWindow(SDL_Window* window) {
         XPutBackEvent(gXDisplay, &unmap);
     }
 }
+
+void setLostHandler(std::function<bool()> handler) { gXLostHandler = std::move(handler); }
 
 bool displayLost() { return gXLost.load(); }
 

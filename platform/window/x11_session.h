@@ -3,6 +3,7 @@
 #include "platform/window/geometry.h"
 #include "platform/window/win_msg.h"
 
+#include <functional>
 #include <vector>
 
 struct SDL_Window;
@@ -15,8 +16,9 @@ namespace plat::x11 {
 // window is watched, both become news the event source reports instead: the lost connection as the end of
 // the session, the destroyed window as a close. Everything here is a no-op where SDL does not run on X11.
 //
-// A lost connection is never used again by this layer: every later request on it fails at once, but SDL's
-// own bookkeeping around some requests (waiting for a window to be unmapped, ending its X11 driver) would wait
+// The program's own handler normally ends the process where the loss is met (setLostHandler). Otherwise the
+// lost connection is never used again by this layer: every later request on it fails at once, but SDL's own
+// bookkeeping around some requests (waiting for a window to be unmapped, ending its X11 driver) would wait
 // for an answer forever, so the window, the presenter and the video system skip those once it is lost.
 
 // Starts watching the window (and the connection it lives on, the first time). Main thread.
@@ -25,6 +27,12 @@ void watchWindow(SDL_Window* window);
 // that the errors its last requests cause are still taken as what they are, and SDL's destruction of it
 // does not wait for the server to unmap it.
 void forgetWindow(SDL_Window* window);
+
+// What to do when the connection to the X server is lost: handler runs once, from inside the Xlib call that met
+// the loss, and when it answers that it ran, the process ends there with status 0, never going back into SDL
+// (whose X11 driver dereferences what the failed calls return). It must not use the window system. Without
+// one, or when it did not run, the call returns, and the loss is news for the event source. Main thread.
+void setLostHandler(std::function<bool()> handler);
 
 // Whether the connection to the X server is gone. Any thread.
 bool displayLost();

@@ -18,6 +18,12 @@ export QUILLORY_NONINTERACTIVE=1
 settings="$XDG_CONFIG_HOME/Tarvik Games/Quillory/settings.reg"
 
 _in_progress() { grep -qiF '"InProgress"=dword:00000001' "$settings" 2>/dev/null; }
+_window_shown() {
+    wid="$(xdo search --onlyvisible --name '^Quillory$' 2>/dev/null | head -n 1)" || true
+    [[ -n "$wid" ]] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed"
+    return 1
+}
 
 # start WM|nowm: a server larger than the game (so it runs in a window), the window manager when asked, the
 # program until its settings mark the run as under way, and its window's id in `wid`.
@@ -27,9 +33,9 @@ start() {
     [[ "$1" == nowm ]] || x_start_wm
     "$program" >"$home/out" 2>"$home/err" &
     pid=$!
-    wait_until 30 "the run to be marked under way" _in_progress
-    wid="$(xdo search --sync --onlyvisible --name '^Quillory$' | head -n 1)" || true
-    [[ -n "$wid" ]] || fail "no window"
+    # Slow under the sanitizers: the 3-D road's start-up test comes between the two.
+    wait_until 60 "the run to be marked under way" _in_progress
+    wait_until 60 "the window" _window_shown
     # A moment of the main loop with the window up.
     sleep 0.5
     kill -0 "$pid" 2>/dev/null || fail "the program ended before it was asked to"

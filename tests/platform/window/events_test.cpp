@@ -213,6 +213,25 @@ TEST(Events, ALostWindowSystemEndsTheSessionOfTheWatcherAfterWhatCameBefore) {
     ev.watchSignals(0);
 }
 
+TEST(Events, TheWindowSystemLostHandlerRunsOnlyOnThePumpingThread) {
+    FakeClock clock;
+    auto owned = std::make_unique<FakeEventBackend>();
+    FakeEventBackend& backend = *owned;
+    Events ev(clock, std::move(owned));
+    int ran = 0;
+    ev.setWindowSystemLostHandler([&] { ++ran; });
+    ASSERT_TRUE(backend.lostHandler);
+    // Met on another thread, the loss is left to the event source: the handler does not run there.
+    bool elsewhere = true;
+    std::thread([&] { elsewhere = backend.lostHandler(); }).join();
+    EXPECT_FALSE(elsewhere);
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(backend.lostHandler());
+    EXPECT_EQ(ran, 1);
+    ev.setWindowSystemLostHandler({});
+    EXPECT_FALSE(backend.lostHandler);
+}
+
 TEST(Events, RegisterMessageGivesOneIdPerNameAboveTheFixedRange) {
     const uint32_t a = Events::registerMessage("NotifyQuillory");
     const uint32_t b = Events::registerMessage("NotifyOther");
