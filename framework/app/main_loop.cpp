@@ -335,6 +335,12 @@ void PlixAppBase::Redraw(const Rect* area) {
         return;
     }
     if (mDisplayInterface->Redraw(area)) {
+        // The window can take its size after the display was made (a window manager acting late, or none
+        // making it full screen at all): the pointer follows the picture to where it is shown now.
+        const Rect& shown = mDisplayInterface->mPresentationRect;
+        if (!(shown == mWidgetManager->mouseSourceRect)) {
+            mWidgetManager->SetMouseRemap(mDisplayRect, shown);
+        }
         if (mDisplayLost) {
             mDisplayLost = false;
             mLastRestoreAttempt = 0;

@@ -116,7 +116,10 @@ PlixAppBase::~PlixAppBase() {
 
     // Tear-down: nothing may reach the application from here on.
     mWindowsAttached = false;
-    if (mEvents) mEvents->watchSignals(0);
+    if (mEvents) {
+        mEvents->watchSignals(0);
+        mEvents->setWindowSystemLostHandler({});
+    }
     // Dialogs still registered go with the application, at once.
     for (Dialog* dialog : mDialogList) {
         mWidgetManager->RemoveChild(dialog);
@@ -267,6 +270,9 @@ void PlixAppBase::Init() {
         mFullScreenForced = true;
     }
 
+    // A lost X server ends the process from inside the call that met the loss (the window system cannot be
+    // gone back into): what a close keeps is kept first.
+    mEvents->setWindowSystemLostHandler([this] { EndSessionNow(); });
     CreateMainWindow();
     // A playback takes the screen mode and refresh rate the recording noted.
     ReplayDemoEvents();
@@ -353,6 +359,17 @@ void PlixAppBase::ShutdownNow() {
         mWindow->show(plat::ShowCommand::Hide);
     }
     RestoreResolution();
+    if (mSettingsLoaded) {
+        SaveSettings();
+    }
+}
+
+void PlixAppBase::EndSessionNow() {
+    mSessionEnding = true;
+    ShutdownNow();
+    // As at the end of a run: the loader stops within a pass of its loop once the shutdown is under way.
+    WaitForLoadingThread();
+    // Also when the run was already ending and had not written them yet.
     if (mSettingsLoaded) {
         SaveSettings();
     }

@@ -589,6 +589,9 @@ public:
 protected:
     // The shutdown steps themselves (main thread), which a fatal condition uses without asking anybody.
     void ShutdownNow();
+    // The window system is gone for good and the process ends as soon as this returns: the session's end is
+    // carried out at once, without questions, and the settings are written as a close writes them.
+    void EndSessionNow();
     // Writes settings values in one batch (the checks every registry write makes come first).
     bool WriteSettings(const std::vector<plat::SettingsWrite>& writes);
     void CreateCustomCursors();

@@ -79,6 +79,8 @@ std::u16string StrFormatW(const char16_t* format, ...) {
 }
 
 void DebugPrint(const char16_t* format, ...) {
+    // What a debugger would show: nothing reaches standard error unless the developer asked for it.
+    if (!plat::developerOutputWanted()) return;
     va_list args;
     va_start(args, format);
     std::u16string text = VFormatW(format, args);

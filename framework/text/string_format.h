@@ -16,7 +16,8 @@ std::string StrFormat(const char* format, ...) __attribute__((format(printf, 1, 
 std::u16string VFormatW(const char16_t* format, va_list args);
 std::u16string StrFormatW(const char16_t* format, ...);
 
-// Formats, converts to UTF-8 and sends the text to the developer output as it is (no newline added).
+// Formats, converts to UTF-8 and sends the text to the developer output as it is (no newline added): standard
+// error when QUILLORY_DEBUG asks for it, else nowhere.
 void DebugPrint(const char16_t* format, ...);
 
 // Decimal digits with a comma before every group of three: 1234567 gives "1,234,567". A negative value

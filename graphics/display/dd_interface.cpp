@@ -13,6 +13,7 @@
 #include "graphics/display/dd_image.h"
 #include "graphics/display/dx_result_names.h"
 #include "platform/gl/gl_presenter.h"
+#include "platform/system/debug_output.h"
 
 namespace Plix {
 
@@ -377,9 +378,11 @@ bool DDInterface::RunD3DTest(plat::WindowId window) {
         bool stored = false;
         mIs3D = mApp && mApp->RegistryReadBoolean("Is3D", stored) && stored;
     }
-    std::fprintf(stderr, "3-D test: %s%s%s -> %s\n",
-                 m3DTestFailureReason.empty() ? "passed" : m3DTestFailureReason.c_str(),
-                 m3DTestWarning.empty() ? "" : "; warning: ", m3DTestWarning.c_str(), mIs3D ? "3-D" : "2-D");
+    // A machine without 3-D is no error (the 2-D road serves it): the outcome is for the developer.
+    plat::developerOutput(Plix::StrFormat("3-D test: %s%s%s -> %s\n",
+                                          m3DTestFailureReason.empty() ? "passed" : m3DTestFailureReason.c_str(),
+                                          m3DTestWarning.empty() ? "" : "; warning: ", m3DTestWarning.c_str(),
+                                          mIs3D ? "3-D" : "2-D"));
     return true;
 }
 

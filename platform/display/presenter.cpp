@@ -1,5 +1,7 @@
 #include "platform/display/presenter.h"
 
+#include "platform/window/x11_session.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -55,6 +57,20 @@ Rect framePlacement(Size output, Size picture) {
     return letterboxRect(output, picture);
 }
 
+Rect visibleOutputRect(Size output, Size believed, Size actual, bool anchoredAtBottom) {
+    const Rect whole{0, 0, output.width, output.height};
+    if (output.width <= 0 || output.height <= 0 || believed.width <= 0 || believed.height <= 0 ||
+        actual.width <= 0 || actual.height <= 0) {
+        return whole;
+    }
+    // In output pixels (more than the window's units on a scaled desktop).
+    const int32_t w = int32_t(std::min<int64_t>(output.width, int64_t(actual.width) * output.width / believed.width));
+    const int32_t h =
+        int32_t(std::min<int64_t>(output.height, int64_t(actual.height) * output.height / believed.height));
+    if (w <= 0 || h <= 0) return whole;
+    return {0, anchoredAtBottom ? output.height - h : 0, w, h};
+}
+
 Rect letterboxRect(Size output, Size picture) {
     if (output.width <= 0 || output.height <= 0 || picture.width <= 0 || picture.height <= 0) return {};
     const int64_t ow = output.width, oh = output.height, pw = picture.width, ph = picture.height;
@@ -74,14 +90,24 @@ struct SdlPresenter::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     Size textureSize;
-    Size pictureSize;
+    Rect placement;  // where the last picture went, in window coordinates
     bool lost = false;
     bool captureEnabled = false;
+    bool glRenderer = false;  // draws through GL: its output is anchored at the bottom of the window
     Frame lastFrame;
 
     ~Impl() {
+        // Without its X server a GL renderer's teardown may wait for answers; the end of the process frees it.
+        if (x11::displayLost()) return;
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
+    }
+
+    // The window's client size as the window system has it.
+    Size clientSize() const {
+        Size s;
+        if (!x11::clientSize(window, &s)) SDL_GetWindowSize(window, &s.width, &s.height);
+        return s;
     }
 
     void dropTexture() {
@@ -135,9 +161,14 @@ std::unique_ptr<SdlPresenter> SdlPresenter::create(WindowId windowId, bool vsync
         if (error) *error = SDL_GetError();
         return nullptr;
     }
+    // The size the window has is followed from here on, whoever made the window.
+    x11::watchWindow(window);
     auto impl = std::make_unique<Impl>();
     impl->window = window;
     impl->renderer = renderer;
+    SDL_RendererInfo info{};
+    impl->glRenderer = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                       std::string(info.name).rfind("opengl", 0) == 0;
     return std::unique_ptr<SdlPresenter>(new SdlPresenter(std::move(impl)));
 }
 
@@ -153,22 +184,33 @@ bool SdlPresenter::present(const uint32_t* pixels, int32_t width, int32_t height
     const Size picture{width, height};
     if (!m.ensureTexture(picture)) return false;
     if (SDL_UpdateTexture(m.texture, nullptr, pixels, pitchBytes) != 0) return false;
-    m.pictureSize = picture;
 
     Size output;
     if (SDL_GetRendererOutputSize(m.renderer, &output.width, &output.height) != 0) return false;
-    const Rect r = framePlacement(output, picture);
-    const SDL_Rect dst{r.x, r.y, r.width, r.height};
+    // The renderer's output follows the size SDL believes the window has; only the part inside the window
+    // as it really is can be seen, and the picture goes there.
+    Size believed;
+    SDL_GetWindowSize(m.window, &believed.width, &believed.height);
+    const Size actual = m.clientSize();
+    const Rect visible = visibleOutputRect(output, believed, actual, m.glRenderer);
+    const Rect r = framePlacement({visible.width, visible.height}, picture);
+    const SDL_Rect dst{visible.x + r.x, visible.y + r.y, r.width, r.height};
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
     if (SDL_RenderClear(m.renderer) != 0 || SDL_RenderCopy(m.renderer, m.texture, nullptr, &dst) != 0) return false;
+    // The same place in window coordinates: within the part of the window the output reaches.
+    const Size shown = actual.width > 0 && actual.height > 0
+                           ? Size{std::min(actual.width, believed.width), std::min(actual.height, believed.height)}
+                           : believed;
+    m.placement = framePlacement(shown, picture);
 
     if (m.captureEnabled) {
         Frame f;
-        f.width = output.width;
-        f.height = output.height;
-        f.pixels.resize(size_t(output.width) * size_t(output.height));
-        if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, f.pixels.data(),
-                                 output.width * 4) == 0) {
+        f.width = visible.width;
+        f.height = visible.height;
+        f.pixels.resize(size_t(visible.width) * size_t(visible.height));
+        const SDL_Rect area{visible.x, visible.y, visible.width, visible.height};
+        if (SDL_RenderReadPixels(m.renderer, &area, SDL_PIXELFORMAT_ARGB8888, f.pixels.data(),
+                                 visible.width * 4) == 0) {
             m.lastFrame = std::move(f);
         } else {
             m.lastFrame = {};
@@ -180,16 +222,9 @@ bool SdlPresenter::present(const uint32_t* pixels, int32_t width, int32_t height
 
 void SdlPresenter::setVSync(bool on) { SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0); }
 
-Rect SdlPresenter::presentationRect() const {
-    if (impl_->pictureSize.width <= 0) return {};
-    return framePlacement(outputSize(), impl_->pictureSize);
-}
+Rect SdlPresenter::presentationRect() const { return impl_->placement; }
 
-Size SdlPresenter::outputSize() const {
-    Size s;
-    SDL_GetWindowSize(impl_->window, &s.width, &s.height);
-    return s;
-}
+Size SdlPresenter::outputSize() const { return impl_->clientSize(); }
 
 Frame SdlPresenter::capture() const { return impl_->lastFrame; }
 

@@ -20,6 +20,14 @@ Rect letterboxRect(Size output, Size picture);
 // letterboxRect.
 Rect framePlacement(Size output, Size picture);
 
+// The part of a renderer's output that the window shows. A renderer sizes its output after the size it
+// believes the window has; a window can be smaller (on X11 a window asked to cover the desktop stays as it was
+// when no window manager makes it so), and then only part of the output reaches it: the top left part for a
+// renderer that draws into the window's own memory, the bottom left part for a GL one (GL counts rows from the
+// bottom of the window). actual is in the believed size's units; the result is in output pixels. An actual
+// size of 0 or one not smaller than the believed size gives the whole output.
+Rect visibleOutputRect(Size output, Size believed, Size actual, bool anchoredAtBottom);
+
 // Whether a picture can be presented at all: pixels given, 1..16384 pixels a side (larger frames are refused
 // rather than handed to a renderer), rows of whole pixels at least a row apart.
 bool presentableFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes);
@@ -35,7 +43,8 @@ struct Frame {
 };
 
 // Shows frames of the program's drawing buffer in its window: 1:1 when the window's client area has the
-// frame's size, else letterboxed (desktop full screen). Main thread only.
+// frame's size, else letterboxed (desktop full screen) into the client area the window really has. Main
+// thread only.
 class Presenter {
 public:
     virtual ~Presenter() = default;
@@ -49,7 +58,7 @@ public:
     // Where the last frame went, in window coordinates (the target of the pointer remapping); empty before the
     // first present.
     virtual Rect presentationRect() const = 0;
-    // The window's client size in window coordinates.
+    // The window's client size in window coordinates (the size it has, not the size it was asked for).
     virtual Size outputSize() const = 0;
     // The window's contents as of the last present, bars included; empty before the first present and when
     // capturing is off.

@@ -1,5 +1,8 @@
 #include "platform/system/debug_output.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include <unistd.h>
 
 namespace plat {
@@ -14,6 +17,16 @@ void debugOutput(std::string_view text) {
         p += n;
         left -= static_cast<size_t>(n);
     }
+}
+
+bool developerOutputWanted() {
+    // Read at every call: cheap next to the formatting a diagnostic costs, and a test may change it.
+    const char* v = std::getenv("QUILLORY_DEBUG");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+void developerOutput(std::string_view text) {
+    if (developerOutputWanted()) debugOutput(text);
 }
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include <poll.h>
@@ -19,14 +20,23 @@ constexpr size_t kMessageBytes = 8;
 // Connections that have not yet delivered a whole message; a flood beyond this drops the oldest.
 constexpr size_t kMaxPending = 16;
 constexpr size_t kMaxNameBytes = 100;
+constexpr size_t kMaxTagBytes = 32;
 // How long a notifier waits for a slow owner to take its message.
 constexpr int kSendTimeoutMs = 1000;
 
 std::string socketAddress(std::string_view name) {
+    std::string suffix;
+    if (const char* tag = std::getenv("QUILLORY_INSTANCE"); tag && *tag) {
+        suffix += '@';
+        suffix.append(std::string_view(tag).substr(0, kMaxTagBytes));
+    }
+    suffix += '.';
+    suffix += std::to_string(::getuid());
+    // The whole address, its leading zero byte included, must fit the socket address; the name gives way.
+    const size_t room = sizeof(sockaddr_un::sun_path) - 1 - suffix.size();
     std::string address(1, '\0');  // abstract namespace: no file, freed with the last descriptor
-    address.append(name.substr(0, kMaxNameBytes));
-    address += '.';
-    address += std::to_string(::getuid());
+    address.append(name.substr(0, std::min(kMaxNameBytes, room)));
+    address += suffix;
     return address;
 }
 

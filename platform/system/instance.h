@@ -37,6 +37,11 @@ public:
 // The real one: an abstract Unix-domain socket named "<name>.<uid>" (no file on disk; the kernel frees the name
 // when the owning process ends, however it ends). Only connections from processes of the same user are
 // heeded, and a name bound by another user counts as Unavailable.
+//
+// QUILLORY_INSTANCE=<tag> in the environment (at most 32 bytes are used) sets a process apart: its names
+// become "<name>@<tag>.<uid>", shared only with processes of the same tag. Unset or empty, the names are the
+// program's own. Tests give every run a tag of its own, so that a copy of the game the user has open never
+// takes their run for a second start (nor one test run another's).
 class SocketInstance final : public Instance {
 public:
     SocketInstance();

@@ -12,11 +12,6 @@ namespace plat {
 
 namespace {
 
-bool flagSet(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v && std::strcmp(v, "0") != 0;
-}
-
 void appendArgument(std::string& out, const std::string& arg, bool alwaysQuote) {
     const bool quote = alwaysQuote || arg.empty() || arg.find_first_of(" \t\"") != std::string::npos;
     if (!quote) {
@@ -42,7 +37,7 @@ std::string joinCommandLine(const std::vector<std::string>& args) {
     return line;
 }
 
-SdlSystem::SdlSystem() : debug_(flagSet("QUILLORY_DEBUG")) {
+SdlSystem::SdlSystem() : debug_(developerOutputWanted()) {
     std::string raw;
     if (readWholeFile("/proc/self/cmdline", &raw)) {
         size_t start = 0;

@@ -33,6 +33,7 @@ enum class EventType : uint8_t {
     DisplayChanged,
     RenderReset,
     Quit,
+    WindowSystemLost,  // the connection to the window system is gone for good
 };
 
 // Modifier bits (SDL's values).

@@ -20,7 +20,10 @@ Events::Events(Clock& clock, std::unique_ptr<EventBackend> backend)
       translator_(pointer_),
       owner_(std::this_thread::get_id()) {}
 
-Events::~Events() { watchSignals(0); }
+Events::~Events() {
+    watchSignals(0);
+    backend_->setLostHandler({});
+}
 
 void Events::inject(const Event& event) { injected_.push_back(event); }
 
@@ -35,6 +38,18 @@ void Events::runOnMainThread(std::function<void()> fn) {
 }
 
 void Events::setDisplayResetListener(std::function<void()> listener) { displayResetListener_ = std::move(listener); }
+
+void Events::setWindowSystemLostHandler(std::function<void()> handler) {
+    if (!handler) {
+        backend_->setLostHandler({});
+        return;
+    }
+    backend_->setLostHandler([owner = owner_, handler = std::move(handler)] {
+        if (std::this_thread::get_id() != owner) return false;
+        handler();
+        return true;
+    });
+}
 
 uint32_t Events::registerMessage(std::string_view name) {
     static std::mutex mutex;
@@ -104,9 +119,15 @@ void Events::collect() {
     batch_.clear();
     batch_.swap(injected_);
     backend_->poll(batch_);
+    const auto lost = std::remove_if(batch_.begin(), batch_.end(),
+                                     [](const Event& e) { return e.type == EventType::WindowSystemLost; });
+    const bool windowSystemLost = lost != batch_.end();
+    batch_.erase(lost, batch_.end());
     translated_.clear();
     translator_.translate(batch_, translated_);
     pending_.insert(pending_.end(), translated_.begin(), translated_.end());
+    // After what the window system said before it went.
+    if (windowSystemLost && signalTarget_ != 0) pending_.push_back({signalTarget_, WM_ENDSESSION, 1, 0});
     if (displayResetListener_) {
         const bool reset = std::any_of(batch_.begin(), batch_.end(), [](const Event& e) {
             return e.type == EventType::DisplayChanged || e.type == EventType::RenderReset;

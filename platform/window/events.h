@@ -26,6 +26,9 @@ public:
     // Keeps the pointer reported while it is outside the window (true) or stops (false); false on failure.
     virtual bool capturePointer(bool on) = 0;
     virtual void allowScreenSaver() = 0;
+    // What to run when the connection to the window system is lost for good, from inside the call that met
+    // the loss (see Events::setWindowSystemLostHandler); it answers whether it ran. Nothing by default.
+    virtual void setLostHandler(std::function<bool()> handler) { (void)handler; }
 };
 
 // SDL's event queue. Needs the video subsystem (Video::init) and must be used on the thread that started it.
@@ -72,9 +75,18 @@ public:
     void killTimer(WindowId window, uint32_t id);
     void killTimers(WindowId window);
 
-    // From here on SIGTERM and SIGHUP reach target as WM_ENDSESSION(wParam 1), SIGINT as WM_CLOSE.
-    // 0 stops watching.
+    // From here on SIGTERM and SIGHUP reach target as WM_ENDSESSION(wParam 1), SIGINT as WM_CLOSE, and so
+    // does the loss of the window system (the X server gone, or the program's connection to it killed) as
+    // WM_ENDSESSION(wParam 1): nothing can be shown or asked any more, but the program can still end as on a
+    // close and keep its settings. 0 stops watching.
     void watchSignals(WindowId target);
+
+    // A window system lost for good (the X server gone, or the program's connection to it killed) cannot be
+    // gone back into: SDL's X11 driver is not safe on a lost connection. handler then runs at once, from inside
+    // the call that met the loss, when that call is on this object's thread, and the process ends with status
+    // 0 after it. It keeps what a close would keep and must not use the window system. Without a handler (or
+    // off this thread) the call returns and the loss reaches the signal watcher as WM_ENDSESSION.
+    void setWindowSystemLostHandler(std::function<void()> handler);
 
     // Runs fn at the start of the next pump, on this object's thread. Any thread.
     void runOnMainThread(std::function<void()> fn);

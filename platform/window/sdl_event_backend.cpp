@@ -1,4 +1,5 @@
 #include "platform/window/events.h"
+#include "platform/window/x11_session.h"
 
 #include <SDL.h>
 
@@ -11,11 +12,18 @@ public:
     void poll(std::vector<Event>& out) override {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) convert(ev, out);
+        // What the X server did behind SDL's back: a window destroyed by another client is closed, a lost
+        // connection ends the session.
+        const x11::News news = x11::takeNews();
+        for (const WindowId id : news.destroyedWindows) out.push_back(Event::ofWindow(EventType::WindowClose, id));
+        if (news.displayLost) out.push_back(Event::ofWindow(EventType::WindowSystemLost, 0));
     }
 
     bool capturePointer(bool on) override { return SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE) == 0; }
 
     void allowScreenSaver() override { SDL_EnableScreenSaver(); }
+
+    void setLostHandler(std::function<bool()> handler) override { x11::setLostHandler(std::move(handler)); }
 
 private:
     static Size clientSizeOf(Uint32 windowId) {

@@ -1,5 +1,7 @@
 #include "platform/window/video.h"
 
+#include "platform/window/x11_session.h"
+
 #include <SDL.h>
 
 namespace plat {
@@ -23,6 +25,9 @@ bool SdlVideo::init() {
 void SdlVideo::quit() {
     if (!initialised_) return;
     initialised_ = false;
+    // With the X server gone, SDL's driver would wait for it or end the process: the end of the process
+    // frees what it holds.
+    if (!x11::prepareVideoQuit()) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // The last user of SDL releases what SDL keeps beyond its subsystems.
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();

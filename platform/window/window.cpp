@@ -1,6 +1,7 @@
 #include "platform/window/window.h"
 
 #include "platform/window/events.h"
+#include "platform/window/x11_session.h"
 #include "platform/text/utf_convert.h"
 
 #include <SDL.h>
@@ -34,6 +35,10 @@ void Window::killTimer(uint32_t timerId) {
 struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     WindowDesc desc;
+
+    // The window when requests for it can still be made: not once another client destroyed it or the
+    // connection to the X server is gone (SDL would wait for answers that never come).
+    SDL_Window* usable() const { return window && !x11::windowUnusable(window) ? window : nullptr; }
 };
 
 SdlWindow::SdlWindow(Events& events) : Window(events), impl_(std::make_unique<Impl>()) {}
@@ -50,13 +55,19 @@ bool SdlWindow::create(const WindowDesc& desc) {
     const int y = desc.y == WindowDesc::kCentered ? int(SDL_WINDOWPOS_CENTERED) : desc.y;
     impl_->window = SDL_CreateWindow(utf16ToUtf8(desc.title).c_str(), x, y, desc.clientWidth, desc.clientHeight, flags);
     if (!impl_->window) return false;
+    x11::watchWindow(impl_->window);
     impl_->desc = desc;
     return true;
 }
 
 bool SdlWindow::reconfigure(const WindowDesc& desc) {
-    SDL_Window* w = impl_->window;
-    if (!w) return create(desc);
+    if (!impl_->window) return create(desc);
+    SDL_Window* w = impl_->usable();
+    if (!w) {
+        // Nothing to change on a window that is gone; the program is about to end.
+        impl_->desc = desc;
+        return true;
+    }
     SDL_SetWindowTitle(w, utf16ToUtf8(desc.title).c_str());
     if (desc.fullScreen) {
         if (!isFullScreen() && SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
@@ -77,14 +88,17 @@ bool SdlWindow::reconfigure(const WindowDesc& desc) {
 void SdlWindow::destroy() {
     if (!impl_->window) return;
     events_.killTimers(id());
-    SDL_DestroyWindow(impl_->window);
+    x11::forgetWindow(impl_->window);
+    // Without its X server SDL would wait forever for the window to be unmapped; the end of the process
+    // frees it.
+    if (!x11::displayLost()) SDL_DestroyWindow(impl_->window);
     impl_->window = nullptr;
 }
 
 bool SdlWindow::exists() const { return impl_->window != nullptr; }
 
 void SdlWindow::show(ShowCommand command) {
-    SDL_Window* w = impl_->window;
+    SDL_Window* w = impl_->usable();
     if (!w) return;
     switch (command) {
     case ShowCommand::Hide: SDL_HideWindow(w); break;
@@ -97,20 +111,21 @@ void SdlWindow::show(ShowCommand command) {
 }
 
 void SdlWindow::minimize() {
-    if (impl_->window) SDL_MinimizeWindow(impl_->window);
+    if (SDL_Window* w = impl_->usable()) SDL_MinimizeWindow(w);
 }
 
 void SdlWindow::restore() {
-    if (impl_->window) SDL_RestoreWindow(impl_->window);
+    if (SDL_Window* w = impl_->usable()) SDL_RestoreWindow(w);
 }
 
 void SdlWindow::raise() {
-    if (!impl_->window) return;
-    SDL_RaiseWindow(impl_->window);
+    SDL_Window* w = impl_->usable();
+    if (!w) return;
+    SDL_RaiseWindow(w);
     // Some desktops (Wayland among them) do not give the focus to a program that asks for it; the window then
     // asks the user through its taskbar entry until it has the focus.
-    if ((SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) == 0) {
-        SDL_FlashWindow(impl_->window, SDL_FLASH_UNTIL_FOCUSED);
+    if ((SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) == 0) {
+        SDL_FlashWindow(w, SDL_FLASH_UNTIL_FOCUSED);
     }
 }
 
@@ -138,10 +153,11 @@ WindowPlacement SdlWindow::placement() const {
 }
 
 void SdlWindow::setPosition(int32_t x, int32_t y) {
-    if (!impl_->window) return;
+    SDL_Window* w = impl_->usable();
+    if (!w) return;
     // The window system places the client area; the caller means the outer frame.
     const FrameInsets f = frameInsets();
-    SDL_SetWindowPosition(impl_->window, x + f.left, y + f.top);
+    SDL_SetWindowPosition(w, x + f.left, y + f.top);
 }
 
 Point SdlWindow::clientOrigin() const {
@@ -152,30 +168,34 @@ Point SdlWindow::clientOrigin() const {
 
 Size SdlWindow::clientSize() const {
     Size s;
-    if (impl_->window) SDL_GetWindowSize(impl_->window, &s.width, &s.height);
+    // The size the window has, which on X11 without a window manager is not the desktop's that SDL takes for
+    // full screen.
+    if (impl_->window && !x11::clientSize(impl_->window, &s)) SDL_GetWindowSize(impl_->window, &s.width, &s.height);
     return s;
 }
 
 Size SdlWindow::drawableSize() const {
     Size s;
-    if (impl_->window) SDL_GetWindowSizeInPixels(impl_->window, &s.width, &s.height);
+    // X11 does not scale windows: there the client size is the drawable's.
+    if (impl_->window && !x11::clientSize(impl_->window, &s))
+        SDL_GetWindowSizeInPixels(impl_->window, &s.width, &s.height);
     return s;
 }
 
 FrameInsets SdlWindow::frameInsets() const {
     FrameInsets f;
-    if (!impl_->window || SDL_GetWindowBordersSize(impl_->window, &f.top, &f.left, &f.bottom, &f.right) != 0)
-        return {};
+    SDL_Window* w = impl_->usable();
+    if (!w || SDL_GetWindowBordersSize(w, &f.top, &f.left, &f.bottom, &f.right) != 0) return {};
     return f;
 }
 
 void SdlWindow::setTitle(const std::u16string& title) {
     impl_->desc.title = title;
-    if (impl_->window) SDL_SetWindowTitle(impl_->window, utf16ToUtf8(title).c_str());
+    if (SDL_Window* w = impl_->usable()) SDL_SetWindowTitle(w, utf16ToUtf8(title).c_str());
 }
 
 bool SdlWindow::setIcon(std::span<const uint32_t> argb, int32_t width, int32_t height) {
-    if (!impl_->window || !iconSizeOk(argb, width, height)) return false;
+    if (!impl_->usable() || !iconSizeOk(argb, width, height)) return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.data()), width, height, 32,
                                                               width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;

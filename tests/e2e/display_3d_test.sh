@@ -7,6 +7,8 @@ app="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy QUILLORY_NONINTERACTIVE=1
+# The capability test tells its outcome to the developer only.
+export QUILLORY_DEBUG=1
 
 run() {  # driver, capture, extra environment...
     local driver="$1" capture="$2"

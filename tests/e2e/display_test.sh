@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Shows the display's test picture on a private X server under a small window manager, windowed and in desktop
-# full screen, at 32 and 16 bits, and checks that the screen holds exactly what the display presented: a
-# screenshot of the X server's root window, cut at the window's client area, against the display's capture.
+# full screen, at 32 and 16 bits, then in full screen with no window manager (where nobody makes the window as
+# large as the desktop), and checks that the screen holds exactly what the display presented: a screenshot of
+# the X server's root window, cut at the window's client area, against the display's capture.
 # Every wait is on a condition and has a limit; every process is killed by its id on every way out.
 set -euo pipefail
 app="$1"
@@ -23,24 +24,25 @@ ready() {
     return 1
 }
 
-for mode in window full; do
-    for depth in 32 16; do
-        rm -f "$home/in" "$home/out" "$home/capture.ppm" "$home/screen.ppm"
-        mkfifo "$home/in"
-        "$app" "$depth" "$mode" "$home/capture.ppm" <"$home/in" >"$home/out" 2>"$home/err" &
-        pid=$!
-        exec 4>"$home/in"
-        wait_until 20 "the picture ($depth bits, $mode)" ready
-        read -r _ _ _ sx sy sw sh < <(grep -m1 '^ready ' "$home/out")
-        # Where the client area is, as the X server has it (the window manager's frame moves it).
-        wid="$(timeout -s KILL 5 xdotool search --sync --onlyvisible --name '^Display test$' | head -n 1)" || true
-        [[ -n "$wid" ]] || fail "no window"
-        eval "$(timeout -s KILL 5 xdotool getwindowgeometry --shell "$wid")"
-        x="$X" y="$Y"
-        # Let the server settle on the last frame, then take the whole screen.
-        sleep 0.3
-        import -window root -depth 8 "$home/screen.ppm" || fail "no screenshot"
-        python3 - "$home/screen.ppm" "$home/capture.ppm" "$x" "$y" "$mode" "$sx" "$sy" "$sw" "$sh" <<'PY' || fail "the screen differs from the capture ($depth bits, $mode)"
+# show MODE DEPTH WM: one run of the program, checked against the screen.
+show() {
+    local mode="$1" depth="$2" wm="$3"
+    rm -f "$home/in" "$home/out" "$home/capture.ppm" "$home/screen.ppm"
+    mkfifo "$home/in"
+    "$app" "$depth" "$mode" "$home/capture.ppm" <"$home/in" >"$home/out" 2>"$home/err" &
+    pid=$!
+    exec 4>"$home/in"
+    wait_until 20 "the picture ($depth bits, $mode)" ready
+    read -r _ _ _ sx sy sw sh < <(grep -m1 '^ready ' "$home/out")
+    # Where the client area is, as the X server has it (the window manager's frame moves it).
+    wid="$(timeout -s KILL 5 xdotool search --sync --onlyvisible --name '^Display test$' | head -n 1)" || true
+    [[ -n "$wid" ]] || fail "no window"
+    eval "$(timeout -s KILL 5 xdotool getwindowgeometry --shell "$wid")"
+    x="$X" y="$Y"
+    # Let the server settle on the last frame, then take the whole screen.
+    sleep 0.3
+    import -window root -depth 8 "$home/screen.ppm" || fail "no screenshot"
+    python3 - "$home/screen.ppm" "$home/capture.ppm" "$x" "$y" "$mode-$wm" "$sx" "$sy" "$sw" "$sh" <<'PY' || fail "the screen differs from the capture ($depth bits, $mode, $wm)"
 import sys
 from ppm import read_ppm
 
@@ -49,10 +51,14 @@ sw_, sh_, screen = read_ppm(sys.argv[1])
 cw, ch, capture = read_ppm(sys.argv[2])
 x, y, mode = int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
 px, py, pw, ph = (int(v) for v in sys.argv[6:10])
-if mode == "full":
+if mode == "full-wm":
     assert (x, y, cw, ch) == (0, 0, sw_, sh_), ("full screen is not the whole screen", x, y, cw, ch)
     # 1600 x 900 shows 1024 x 768 as 1200 x 900 between bars of 200.
     assert (px, py, pw, ph) == (200, 0, 1200, 900), ("letterbox", px, py, pw, ph)
+elif mode == "full-nowm":
+    # The window stayed as it was made: the picture fills it, 1:1, whatever size the desktop has.
+    assert (cw, ch) == (1024, 768), ("the window as it is", cw, ch)
+    assert (px, py, pw, ph) == (0, 0, 1024, 768), ("placement in the window", px, py, pw, ph)
 else:
     assert (cw, ch) == (1024, 768), ("window", cw, ch)
 assert x + cw <= sw_ and y + ch <= sh_, "the window leaves the screen"
@@ -66,16 +72,24 @@ assert bad == 0, f"{bad} pixels differ"
 # The capture is the picture: the first band is white, and in full screen the bars are black.
 first = capture[(ch // 4 * cw + px + 5) * 3:(ch // 4 * cw + px + 5) * 3 + 3]
 assert min(first) >= 0xF8, ("first band", first)
-if mode == "full":
+if mode == "full-wm":
     assert capture[(ch // 2 * cw + 10) * 3:(ch // 2 * cw + 10) * 3 + 3] == b"\0\0\0", "bar"
 PY
-        exec 4>&-
-        wait_until 10 "the program to end" eval '! kill -0 "$pid" 2>/dev/null'
-        status=0
-        wait "$pid" || status=$?
-        pid=""
-        [[ "$status" -eq 0 ]] || fail "exit code $status ($depth bits, $mode)"
-        echo "display: $depth bits, $mode: the screen shows the presented frame"
+    exec 4>&-
+    wait_until 10 "the program to end" eval '! kill -0 "$pid" 2>/dev/null'
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    [[ "$status" -eq 0 ]] || fail "exit code $status ($depth bits, $mode, $wm)"
+    echo "display: $depth bits, $mode, $wm: the screen shows the presented frame"
+}
+
+for mode in window full; do
+    for depth in 32 16; do
+        show "$mode" "$depth" wm
     done
 done
+x_stop_all
+x_start 1600x900x24
+show full 32 nowm
 echo "display: ok"

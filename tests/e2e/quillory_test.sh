@@ -1,23 +1,53 @@
 #!/usr/bin/env bash
 # Starts the program on the headless driver, waits for its archive line, ends the session with SIGTERM and
-# expects a clean exit with the settings written.
+# expects a clean exit with the settings written, and nothing said on standard error: developer diagnostics
+# wait for QUILLORY_DEBUG, and a normal run has no error to tell. The program's own instance name is held all
+# the while, as a copy of the game the user has open holds it: the run, under a name of its own, must not
+# take that copy for itself already running.
 set -euo pipefail
 program="$1"
 home="$(mktemp -d)"
 pid=""
+holder=""
 cleanup() {
     if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; fi
+    if [[ -n "$holder" ]]; then kill -9 "$holder" 2>/dev/null || true; fi
     rm -rf "$home"
 }
 trap cleanup EXIT
 trap 'exit 1' TERM INT
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUILLORY_NONINTERACTIVE=1
+export QUILLORY_INSTANCE="e2e-quillory.$$"
+
+# The game's own name ("<product>Mutex.<uid>" in the abstract socket namespace), held and listened on; if
+# the bind fails a copy of the game really is open and holds it. The holder goes with this script, however
+# it ends: a name left held would keep the user's game from starting.
+python3 -c '
+import os, socket, time
+parent = os.getppid()
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+try:
+    s.bind("\0QuilloryMutex.%d" % os.getuid())
+    s.listen(8)
+except OSError:
+    pass
+print("held", flush=True)
+while os.getppid() == parent:
+    time.sleep(0.2)
+' > "$home/holder" &
+holder=$!
+disown "$holder"  # killed by id on the way out; no job notice
+for _ in $(seq 1 300); do
+    grep -q "^held" "$home/holder" && break
+    sleep 0.1
+done
+grep -q "^held" "$home/holder" || { echo "the instance name could not be held"; exit 1; }
 
 "$program" > "$home/out" 2> "$home/err" &
 pid=$!
 for _ in $(seq 1 100); do
-    grep -q "^Quillory: 0 content archive(s) mounted" "$home/out" && break
+    grep -qs "^Quillory: 0 content archive(s) mounted" "$home/out" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
@@ -40,6 +70,7 @@ wait "$pid" || status=$?
 pid=""
 cat "$home/err" >&2
 [[ "$status" -eq 0 ]] || { echo "exit code $status"; exit 1; }
+[[ ! -s "$home/err" ]] || { echo "the program wrote to standard error unasked"; exit 1; }
 
 settings="$XDG_CONFIG_HOME/Tarvik Games/Quillory/settings.reg"
 [[ -f "$settings" ]] || { echo "no settings file"; find "$home"; exit 1; }

@@ -7,6 +7,8 @@ home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUILLORY_NONINTERACTIVE=1
+# An instance name of this run's own: another run of the test is not taken for this one already running.
+export QUILLORY_INSTANCE="e2e-spine.$$"
 settings="$XDG_CONFIG_HOME/PlixTest/Spine/settings.reg"
 
 out="$(timeout -s KILL 60 "$app" run)"

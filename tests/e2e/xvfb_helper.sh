@@ -7,7 +7,9 @@
 #                                 prints NAME: MESSAGE, the program's output ($home/out) and errors ($home/err),
 #                                 the X server's log and each further FILE (under $home), and exits non-zero
 #   x_need TOOL...                fails unless every tool is installed
-#   x_private_env                 XDG folders under $home, SDL on X11 with dummy sound, no host bus or Wayland
+#   x_private_env                 XDG folders under $home, SDL on X11 with dummy sound, no host bus or Wayland, and
+#                                 an instance name of this run's own (a copy of the game the user has open, or
+#                                 another test's program, is not taken for this program already running)
 #   x_start WxHxDEPTH             starts Xvfb on a free display number and exports DISPLAY
 #   x_start_wm                    starts a small window manager and waits until it answers
 #   wait_until SECONDS WHAT CMD…  runs CMD every 50 ms until it succeeds, fails after SECONDS
@@ -106,6 +108,7 @@ x_private_env() {
     unset WAYLAND_DISPLAY XAUTHORITY
     # No bus of the host: SDL would inhibit its screen saver and ask its input methods.
     export DBUS_SESSION_BUS_ADDRESS=disabled: DBUS_SYSTEM_BUS_ADDRESS=disabled:
+    export QUILLORY_INSTANCE="e2e-$_x_test_name.$$"
 }
 
 _x_display_ready() {

@@ -68,6 +68,30 @@ TEST(ScreenModes, FullScreenLetterboxesAndRemapsTheMouse) {
     }
 }
 
+TEST(ScreenModes, ThePointerFollowsThePictureWhenTheWindowTakesAnotherSizeLater) {
+    FakePlatform platform;
+    platform.video.desktop = {1920, 1080};
+    platform.configureDisplay = [](Plix::FakeDisplay& d) {
+        d.outputWidth = 1920;
+        d.outputHeight = 1080;
+    };
+    auto app = platform.make();
+    app->mWindowed = false;
+    ASSERT_EQ(Start(platform, *app), -1);
+    // Nobody made the window as large as the desktop: the display shows the picture in the window as it is.
+    app->GetDisplay()->mPresentationRect = Rect(0, 0, 1024, 768);
+    app->Redraw(nullptr);
+    const struct {
+        int x, y, gameX, gameY;
+    } cases[] = {{0, 0, 0, 0}, {512, 384, 512, 384}, {1023, 767, 1023, 767}};
+    for (const auto& c : cases) {
+        int x = c.x;
+        int y = c.y;
+        app->GetWidgetManager()->RemapMouse(x, y);
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.gameX, c.gameY)) << c.x << "," << c.y;
+    }
+}
+
 TEST(ScreenModes, WindowPlacementInTheWorkArea) {
     const plat::Rect work{0, 0, 1920, 1040};
     EXPECT_EQ(Plix::PlixAppBase::WindowPositionFor(work, {1030, 797}, -1, 0), (plat::Point{445, 92}));

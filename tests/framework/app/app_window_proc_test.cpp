@@ -35,6 +35,7 @@ protected:
         app->GetWidgetManager()->SetFocus(&probe);
     }
     void TearDown() override {
+        if (!app) return;
         app->GetWidgetManager()->RemoveChild(&probe);
         app.reset();
     }
@@ -207,6 +208,20 @@ TEST_F(WindowProcTest, EndOfSessionShutsDownAndTellsTheGame) {
     Send(WM_ENDSESSION, 1);
     EXPECT_TRUE(app->mSessionEnding);
     EXPECT_TRUE(app->mShuttingDown);
+}
+
+TEST_F(WindowProcTest, ALostWindowSystemEndsTheSessionAtOnceWithTheSettingsWritten) {
+    auto& backend = static_cast<plat::FakeEventBackend&>(platform.events.backend());
+    ASSERT_TRUE(backend.lostHandler) << "the application asks to be told";
+    ASSERT_EQ(plat::readSettingsDword(platform.settings, "SOFTWARE\\Tarvik Games\\Test", "InProgress"), 1u);
+    EXPECT_TRUE(backend.lostHandler());
+    EXPECT_TRUE(app->mSessionEnding);
+    EXPECT_TRUE(app->mShuttingDown);
+    EXPECT_EQ(plat::readSettingsDword(platform.settings, "SOFTWARE\\Tarvik Games\\Test", "InProgress"), 0u);
+    EXPECT_TRUE(platform.messageBox.calls().empty()) << "nobody is asked anything";
+    app->GetWidgetManager()->RemoveChild(&probe);
+    app.reset();
+    EXPECT_FALSE(backend.lostHandler) << "nor is a gone application told";
 }
 
 TEST_F(WindowProcTest, TimerWatchesThePointerLeavingTheWindow) {

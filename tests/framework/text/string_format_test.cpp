@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -221,10 +222,26 @@ TEST(StrFormatW, UnknownDirectivesStopReadingArguments) {
     EXPECT_EQ(StrFormatW(u"%5"), u"%5");
 }
 
-TEST(DebugPrint, SendsUtf8WithoutAddingANewline) {
-    testing::internal::CaptureStderr();
-    Plix::DebugPrint(u"%s=%d;", u"größe", 5);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "gr\xC3\xB6\xC3\x9F" "e=5;");
+TEST(DebugPrint, SendsUtf8WithoutAddingANewlineOnlyWhenTheDeveloperAsks) {
+    const char* old = std::getenv("QUILLORY_DEBUG");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    const struct {
+        const char* debug;  // null: unset
+        const char* expected;
+    } cases[] = {{"1", "gr\xC3\xB6\xC3\x9F" "e=5;"}, {nullptr, ""}, {"0", ""}, {"", ""}};
+    for (const auto& c : cases) {
+        if (c.debug)
+            setenv("QUILLORY_DEBUG", c.debug, 1);
+        else
+            unsetenv("QUILLORY_DEBUG");
+        testing::internal::CaptureStderr();
+        Plix::DebugPrint(u"%s=%d;", u"größe", 5);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected) << (c.debug ? c.debug : "unset");
+    }
+    if (saved)
+        setenv("QUILLORY_DEBUG", saved->c_str(), 1);
+    else
+        unsetenv("QUILLORY_DEBUG");
 }
 
 TEST(FormatWithThousands, GroupsOfThree) {

@@ -39,6 +39,31 @@ TEST(Letterbox, KeepsTheAspectCentredWithBlackBars) {
     }
 }
 
+TEST(VisibleOutput, IsThePartOfTheOutputInsideTheWindowAsItIs) {
+    struct Case {
+        const char* what;
+        Size output;
+        Size believed;
+        Size actual;
+        bool bottom;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"agreeing sizes", {1600, 900}, {1600, 900}, {1600, 900}, false, {0, 0, 1600, 900}},
+        {"full screen the window never got", {1600, 900}, {1600, 900}, {1024, 768}, false, {0, 0, 1024, 768}},
+        {"the same through GL", {1600, 900}, {1600, 900}, {1024, 768}, true, {0, 132, 1024, 768}},
+        {"a scaled desktop", {3200, 1800}, {1600, 900}, {1024, 768}, false, {0, 0, 2048, 1536}},
+        {"a window larger than believed", {800, 600}, {800, 600}, {1024, 768}, true, {0, 0, 800, 600}},
+        {"one side smaller", {1600, 900}, {1600, 900}, {1024, 900}, true, {0, 0, 1024, 900}},
+        {"actual unknown", {1600, 900}, {1600, 900}, {0, 0}, false, {0, 0, 1600, 900}},
+        {"believed unknown", {1600, 900}, {0, 900}, {1024, 768}, false, {0, 0, 1600, 900}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(plat::visibleOutputRect(c.output, c.believed, c.actual, c.bottom), c.expected);
+    }
+}
+
 std::vector<uint32_t> pattern(int w, int h, int pitchPixels) {
     std::vector<uint32_t> px(size_t(pitchPixels) * size_t(h), 0xDEADBEEF);  // padding must never show
     for (int y = 0; y < h; ++y) {

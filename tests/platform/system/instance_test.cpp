@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include <sys/socket.h>
@@ -24,6 +26,26 @@ std::string uniqueName(const char* what) {
     return std::string("QuilloryTest.") + what + "." + std::to_string(::getpid()) + "." +
            std::to_string(counter++);
 }
+
+// Sets QUILLORY_INSTANCE for a scope (null: unset) and puts back what was there; the tests below that spell out
+// socket addresses run untagged whatever the environment of the test run says.
+class InstanceTagScope {
+public:
+    explicit InstanceTagScope(const char* tag) {
+        if (const char* old = std::getenv("QUILLORY_INSTANCE")) saved_ = old;
+        set(tag);
+    }
+    ~InstanceTagScope() { set(saved_ ? saved_->c_str() : nullptr); }
+    static void set(const char* tag) {
+        if (tag)
+            ::setenv("QUILLORY_INSTANCE", tag, 1);
+        else
+            ::unsetenv("QUILLORY_INSTANCE");
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
 
 // Polls until n notifications arrived or two seconds passed.
 std::vector<std::pair<uint32_t, int32_t>> collect(plat::Instance& owner, size_t n) {
@@ -85,6 +107,7 @@ TEST(SocketInstance, NameOfAKilledOwnerBecomesFree) {
 }
 
 TEST(SocketInstance, DeliversInOrderAndIgnoresBrokenMessages) {
+    const InstanceTagScope untagged(nullptr);
     const std::string name = uniqueName("order");
     plat::SocketInstance owner;
     ASSERT_EQ(owner.acquire(name), InstanceRole::Owner);
@@ -114,6 +137,42 @@ TEST(SocketInstance, DeliversInOrderAndIgnoresBrokenMessages) {
     EXPECT_EQ(other.acquire(name), InstanceRole::Owner);
     plat::SocketInstance prefix;
     EXPECT_EQ(prefix.acquire(name.substr(0, name.size() - 1)), InstanceRole::Owner);
+}
+
+TEST(SocketInstance, ATagSetsProcessesApartFromTheUntaggedAndFromOtherTags) {
+    const InstanceTagScope scope(nullptr);
+    const std::string name = uniqueName("tag");
+    plat::SocketInstance untagged;
+    ASSERT_EQ(untagged.acquire(name), InstanceRole::Owner);
+
+    InstanceTagScope::set("run-a");
+    plat::SocketInstance taggedOwner;
+    EXPECT_EQ(taggedOwner.acquire(name), InstanceRole::Owner);
+    plat::SocketInstance taggedSecond;
+    ASSERT_EQ(taggedSecond.acquire(name), InstanceRole::AlreadyRunning);
+    ASSERT_TRUE(taggedSecond.notifyOwner(4, 5));
+    EXPECT_EQ(collect(taggedOwner, 1), (std::vector<std::pair<uint32_t, int32_t>>{{4u, 5}}));
+    EXPECT_EQ(untagged.pollNotifications([](uint32_t, int32_t) { ADD_FAILURE(); }), 0);
+
+    InstanceTagScope::set("run-b");
+    plat::SocketInstance otherTag;
+    EXPECT_EQ(otherTag.acquire(name), InstanceRole::Owner);
+    // An empty tag is no tag.
+    InstanceTagScope::set("");
+    plat::SocketInstance emptyTag;
+    EXPECT_EQ(emptyTag.acquire(name), InstanceRole::AlreadyRunning);
+}
+
+TEST(SocketInstance, LongNamesAndTagsFitTheSocketAddress) {
+    // A name as long as allowed and a tag longer than is used: the address is cut to fit, and the same
+    // long name still finds its owner.
+    const InstanceTagScope scope(std::string(200, 't').c_str());
+    const std::string name = uniqueName("long") + std::string(300, 'n');
+    plat::SocketInstance owner;
+    ASSERT_EQ(owner.acquire(name), InstanceRole::Owner);
+    plat::SocketInstance second;
+    EXPECT_EQ(second.acquire(name), InstanceRole::AlreadyRunning);
+    EXPECT_TRUE(second.notifyOwner(1, 2));
 }
 
 TEST(FakeInstance, BehavesLikeProcessesSharingOneMachine) {

@@ -199,6 +199,41 @@ TEST(Events, DisplayResetIsReportedToTheListener) {
     EXPECT_EQ(r.count(WM_DISPLAYCHANGE), 1u);
 }
 
+TEST(Events, ALostWindowSystemEndsTheSessionOfTheWatcherAfterWhatCameBefore) {
+    FakeClock clock;
+    Events ev(clock, std::make_unique<FakeEventBackend>());
+    ev.inject(Event::ofWindow(EventType::WindowSystemLost, 0));
+    Recorder r;
+    ev.pump(r.sink());
+    EXPECT_TRUE(r.msgs.empty()) << "nobody watches for the end of the session";
+
+    ev.watchSignals(W);
+    ev.inject(Event::ofWindow(EventType::Exposed, W));
+    ev.inject(Event::ofWindow(EventType::WindowSystemLost, 0));
+    ev.pump(r.sink());
+    EXPECT_EQ(r.msgs, (std::vector<WinMsg>{{W, WM_PAINT, 0, 0}, {W, WM_ENDSESSION, 1, 0}}));
+    ev.watchSignals(0);
+}
+
+TEST(Events, TheWindowSystemLostHandlerRunsOnlyOnThePumpingThread) {
+    FakeClock clock;
+    auto owned = std::make_unique<FakeEventBackend>();
+    FakeEventBackend& backend = *owned;
+    Events ev(clock, std::move(owned));
+    int ran = 0;
+    ev.setWindowSystemLostHandler([&] { ++ran; });
+    ASSERT_TRUE(backend.lostHandler);
+    // Met on another thread, the loss is left to the event source: the handler does not run there.
+    bool elsewhere = true;
+    std::thread([&] { elsewhere = backend.lostHandler(); }).join();
+    EXPECT_FALSE(elsewhere);
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(backend.lostHandler());
+    EXPECT_EQ(ran, 1);
+    ev.setWindowSystemLostHandler({});
+    EXPECT_FALSE(backend.lostHandler);
+}
+
 TEST(Events, RegisterMessageGivesOneIdPerNameAboveTheFixedRange) {
     const uint32_t a = Events::registerMessage("NotifyQuillory");
     const uint32_t b = Events::registerMessage("NotifyOther");
