@@ -7,13 +7,24 @@
 # namespaces, statics) must therefore be unique within a folder.
 option(QUILLORY_UNITY "Compile the sources of each folder a few at a time as one unit" ON)
 set(QUILLORY_UNITY_BATCH 10 CACHE STRING "The most source files compiled as one unit")
+if(QUILLORY_UNITY)
+  # GCC warns of a class holding a type of an anonymous namespace when the class stands in an included file, which
+  # in a unity unit every source is.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 
-# quillory_target_sources(<target> <sources>...)
+# quillory_target_sources(<target> <sources>... [ALONE <sources>...])
 # Adds the sources to the target: grouped into unity units by folder, or one by one without QUILLORY_UNITY.
-# A source with its own compile options or definitions is always compiled on its own, and so is every file of a
-# simd/ folder: each of those builds the shared vector headers for one instruction set, which a unit can do once.
+# A source named under ALONE, one with its own compile options or definitions, and every file of a simd/ folder
+# (each builds the shared vector headers for one instruction set, which a unit can do once) is compiled on its own.
 function(quillory_target_sources target)
-  set(sources ${ARGN})
+  cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
+  set(sources ${ARG_UNPARSED_ARGUMENTS})
+  set(alone "")
+  foreach(source IN LISTS ARG_ALONE)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE full)
+    list(APPEND alone ${full})
+  endforeach()
   if(NOT QUILLORY_UNITY)
     target_sources(${target} PRIVATE ${sources})
     return()
@@ -25,7 +36,8 @@ function(quillory_target_sources target)
     cmake_path(RELATIVE_PATH full BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
     get_source_file_property(own_options ${source} COMPILE_OPTIONS)
     get_source_file_property(own_definitions ${source} COMPILE_DEFINITIONS)
-    if(own_options OR own_definitions OR relative MATCHES "^\\.\\." OR relative MATCHES "(^|/)simd/")
+    if(own_options OR own_definitions OR full IN_LIST alone OR relative MATCHES "^\\.\\."
+       OR relative MATCHES "(^|/)simd/")
       target_sources(${target} PRIVATE ${source})
       continue()
     endif()
@@ -61,14 +73,14 @@ function(quillory_target_sources target)
   target_sources(${target} PRIVATE ${units})
 endfunction()
 
-# quillory_library(<name> [DEPS <libs>...])
-# One static library from every .cpp below the calling folder. Headers are included as "<folder>/<file>.h"
-# from the source root.
+# quillory_library(<name> [DEPS <libs>...] [ALONE <sources>...])
+# One static library from every .cpp below the calling folder; the ALONE ones are compiled on their own, outside
+# the unity units. Headers are included as "<folder>/<file>.h" from the source root.
 function(quillory_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ALONE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC)
-  quillory_target_sources(${name} ${sources})
+  quillory_target_sources(${name} ${sources} ALONE ${ARG_ALONE})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()

@@ -13,7 +13,8 @@ x_test quillory_3d "errors of the earlier runs=all.err" "GL libraries mapped=gl_
 
 x_need xdotool
 x_private_env
-export QUILLORY_NONINTERACTIVE=1
+# The display names its road on the diagnostic output only when asked to.
+export QUILLORY_NONINTERACTIVE=1 QUILLORY_DEBUG=1
 x_start 1280x1024x24
 x_start_wm
 
