@@ -6,7 +6,7 @@
 # and the compiler cache serves a fresh clone from the builds of another. File-local names (anonymous
 # namespaces, statics) must therefore be unique within a folder.
 option(QUILLORY_UNITY "Compile the sources of each folder a few at a time as one unit" ON)
-set(QUILLORY_UNITY_BATCH 10 CACHE STRING "The most source files compiled as one unit")
+set(QUILLORY_UNITY_BATCH 20 CACHE STRING "The most source files compiled as one unit")
 if(QUILLORY_UNITY)
   # GCC warns of a class holding a type of an anonymous namespace when the class stands in an included file, which
   # in a unity unit every source is.
@@ -85,6 +85,14 @@ function(quillory_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# quillory_test_code(<target>)
+# A target of test code (test programs, their doubles and helpers) compiles for speed of building: -Og keeps the
+# cases quick to run (a plain -O0 doubles the time of the pixel tests) at a third less compiling than -O2, and the
+# line tables are all a failure's stack needs. The code under test keeps the tree's own level.
+function(quillory_test_code target)
+  target_compile_options(${target} PRIVATE -Og -g1)
+endfunction()
+
 # quillory_tests(<label> [SHARDS <n>] [DEPS <libs>...])
 # One GoogleTest program from every .cpp below the calling folder, run by CTest as <n> shards (default 1): each
 # shard is one process running every n-th case, as <label>.shard_<i>_of_<n>. A failing shard names its failing
@@ -102,6 +110,7 @@ function(quillory_tests label)
   add_executable(${target} $<TARGET_OBJECTS:quillory_test_main>)
   quillory_target_sources(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillory_test_support GTest::gmock GTest::gtest)
+  quillory_test_code(${target})
   quillory_add_shards(${label} LABEL ${label} SHARDS ${ARG_SHARDS} COMMAND ${target} --gtest_brief=1)
 endfunction()
 
