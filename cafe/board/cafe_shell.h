@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+// A level's result in the career: what the career map records for the level and which debriefing follows.
+enum class LevelResult : int { Expert = 0, Goal = 1, GoalMissed = 2, VipLost = 3 };
+
+// What the café asks of the game around it: the career and save records, the blocking questions and the screens
+// it hands over to when a level is done. The shell implements it and hands it to the café board; the café never
+// includes the shell. Every call is made on the main thread.
+class CafeShell {
+public:
+    virtual ~CafeShell() = default;
+
+    // The career keeps the level's result and money under the current profile.
+    virtual void RecordLevelResult(int money, LevelResult result, int level) = 0;
+    // Survival: enters the money into the survival high scores under the current profile; the row it took
+    // (0 = best), or a row past the table when it did not enter.
+    virtual int InsertHiScore(int money) = 0;
+    // Writes the save file.
+    virtual void Save() = 0;
+    // A blocking question by its dialog id; runs the application's frame step until answered. The answer id.
+    virtual int AskConfirm(const std::string& id) = 0;
+
+    // The current profile's career progress: the highest level it may play (1 with no profile).
+    virtual int GetCareerProgress() const = 0;
+    // The current profile's bought upgrade flags (the career's), by upgrade index 0..28.
+    virtual bool IsCareerUpgradeBought(int index) const = 0;
+    virtual void SetCareerUpgradeBought(int index, bool bought) = 0;
+    // Whether the current profile has seen the tutorial of a mini-game bonus type, and marking it seen.
+    virtual bool HasSeenBonusTutorial(int type) const = 0;
+    virtual void MarkBonusTutorialSeen(int type) = 0;
+
+    // Where a finished level leads: the menu backdrop behind the next screen, the survival high scores, the
+    // survival picker.
+    virtual void ShowMenuBackdrop() = 0;
+    virtual void ShowHiScores() = 0;
+    virtual void ShowSurvivalPicker() = 0;
+};
+
+// The shell of a café without one (tools and tests that do not watch it): records nothing, answers the default
+// of every question (0), gives career progress 1 and no upgrade or tutorial seen.
+class NullCafeShell : public CafeShell {
+public:
+    void RecordLevelResult(int, LevelResult, int) override {}
+    int InsertHiScore(int) override { return 14; }
+    void Save() override {}
+    int AskConfirm(const std::string&) override { return 0; }
+    int GetCareerProgress() const override { return 1; }
+    bool IsCareerUpgradeBought(int) const override { return false; }
+    void SetCareerUpgradeBought(int, bool) override {}
+    bool HasSeenBonusTutorial(int) const override { return false; }
+    void MarkBonusTutorialSeen(int) override {}
+    void ShowMenuBackdrop() override {}
+    void ShowHiScores() override {}
+    void ShowSurvivalPicker() override {}
+};

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/level/kc_board_game.h"
+#include "cafe/board/cafe_shell.h"
+#include "cafe/board/cafe_state.h"
+#include "cafe/board/level_params.h"
+#include "cafe/minigame/rush_bonus.h"
+#include "engine/effects/deadline.h"
+
+class KBoard_Hud;
+class KCDialog;
+
+namespace Plix {
+class SharedImageHandle;
+}
+
+// A survival stage: the day it is reached on and the kind of upgrade it offers (1 functional, 2 visual).
+struct SurvivalUpgradeStage {
+    int num = 0;
+    int upgradeKind = 0;
+};
+
+// The café board: the game's board. It reads the café's tuning, the level's goals, overrides and stages, owns the
+// in-game dialogs and runs the rules of a level through the board's hooks: the game's frame time and the hard
+// mode's opening, the arrival of clients, the heroine's picks, the goals and their splashes, survival lives and
+// stages, the mini-game's bonuses, the end of the level and its result. One exists; gCafeBoard reaches it.
+class KCBoard_Game3 : public KCBoard_Game {
+public:
+    static constexpr int kSurvivalLives = 3;
+    static constexpr int kUpgradeStates = 29;
+
+    // uiRoot: the root of cfg/ui.xml, whose dialogs the board's in-game dialogs are built from (null: empty
+    // dialogs). shell: what records the results and answers the questions; null: a shell that does nothing.
+    explicit KCBoard_Game3(XmlNode uiRoot, CafeShell* shell = nullptr);
+    ~KCBoard_Game3() override;
+
+    CafeState& GetState() { return *mState; }
+    CafeShell& GetShell() { return *mShell; }
+    void SetShell(CafeShell* shell);
+
+    static int GetCafe(int level, bool survival);
+    static int GetDay(int level, bool survival, int survivalDay);
+    int GetCafe() const;
+    int GetDay() const;
+    int GetSurvivalDay() const { return KCBoard_Game::GetDay(); }
+    const LevelParams& GetLevelParams() const { return mLevelParams; }
+    RushBonus& GetRushBonus() { return mRushBonus; }
+    KBoard_Hud* GetHud() const { return mHud; }
+    int GetLives() const { return mLives; }
+    bool IsVipLost() const { return mVipLost; }
+    bool IsGoalReached() const { return mGoalReached; }
+    bool IsExpertReached() const { return mExpertReached; }
+    void ClearGoalReached() { mGoalReached = false; }
+    int GetLevelUpgradeKind() const { return mLevelUpgradeKind; }
+    const std::vector<int>& GetQueuedUpgradeKinds() const { return mQueuedUpgradeKinds; }
+    void SetLeaving(bool leaving) { mLeaving = leaving; }
+    bool IsLeaving() const { return mLeaving; }
+
+    // --- what the items call ---
+    // Survival: one life less (nothing in career).
+    void LoseLife();
+    // A VIP client left unhappy: the career level fails.
+    void SetVipLost() { mVipLost = true; }
+    // The ice bonus's freeze runs: clients lose no patience, workers no tidiness.
+    bool IsFrozen() const { return mFreezeTimer.IsPending(); }
+    // Whether the upgrade of that kind is bought for the object (a worker skin, "boss", "bonus").
+    bool HasUpgrade(const std::string& object, const std::string& kind) const;
+    // The rush reached its start count: a piece for the mini-game (while the tutorial allows it).
+    void AddMiniGamePiece();
+
+    // --- the level's rules that others start ---
+    void ApplyMiniGameBonus(int type, int factor);
+    bool OffersUpgrade() const;
+    void FinishLevel();
+    void BeginLevelPlay();
+    void PlayComix(const std::string& name);
+
+    // KCBoard_Game.
+    void OnKeyUp(int key) override;
+
+protected:
+    bool IsSceneHidden() override;
+    void GamePick(KCPickItem* item) override;
+    bool IsLevelOver() override;
+    void ShowLevelResult() override;
+    void OnLevelStart() override;
+    void OnLevelEnd() override;
+    void OnLevelStopped() override;
+    void LoadLevelData(XmlNode sceneRoot, XmlNode level) override;
+    void UnloadLevelData() override;
+    void OnPick(KCPickItem* item) override;
+    void OnPicksCancelled() override;
+    void UpdateLevelTime() override;
+    void UpdateLevelRules() override;
+    void LoadGameConfig(XmlNode root) override;
+    void UnloadGameConfig() override;
+    void CheckGoals() override;
+    void OnSurvivalDayDone() override;
+    bool SpawnClient(const ClientVisitPtr& visit) override;
+    void OnPause() override {}
+    void OnResume() override {}
+
+private:
+    void ReadLevelParams(XmlNode level);
+    void ReadStages(XmlNode level);
+    void ReadLevelOverrides(XmlNode level);
+    void RestoreLevelOverrides();
+    void PreloadClientTextures(XmlNode level);
+    void ReadBonusValues(XmlNode root);
+
+    std::unique_ptr<CafeState> mState;
+    NullCafeShell mNullShell;
+    CafeShell* mShell = nullptr;
+
+    std::vector<std::unique_ptr<Plix::SharedImageHandle>> mPreloadedClientImages;
+    RushBonus mRushBonus;
+    KCDialog* mComix = nullptr;
+    bool mGoalReached = false;
+    bool mExpertReached = false;
+    LevelParams mLevelParams;
+    Deadline mFreezeTimer{true};
+    bool mVipLost = false;
+    bool mLeaving = false;
+    int mLives = 0;
+    KCDialog* mPauseMenu = nullptr;
+    KBoard_Hud* mHud = nullptr;
+    KCDialog* mUpgradePicker = nullptr;
+    KCDialog* mMiniGame = nullptr;
+    KCDialog* mBriefing = nullptr;
+    KCDialog* mDebriefing = nullptr;
+    KCDialog* mDebriefingFail = nullptr;
+    std::vector<SurvivalUpgradeStage> mUpgradeStages;
+    std::size_t mUpgradeStageCursor = 0;
+    std::vector<int> mQueuedUpgradeKinds;
+    uint8_t mUpgradeStates[kUpgradeStates] = {};
+    int mLevelUpgradeKind = 0;
+};
+
+// The café board of the process, or null.
+extern KCBoard_Game3* gCafeBoard;

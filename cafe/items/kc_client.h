@@ -1,0 +1,105 @@
+#pragma once
+
+#include <string>
+
+#include "board/items/kc_item.h"
+#include "board/level/client_visit.h"
+#include "cafe/items/cafe_configs.h"
+#include "cafe/items/k_i_stat_src.h"
+#include "engine/effects/deadline.h"
+
+class KCItemPart;
+
+// What a client does.
+enum class ClientState : int { Free = 0, Waiting = 1, Thinking = 2, Eating = 3 };
+
+// A place of the café where a visit is served: it is invisible and free until the board hands it a visit, then
+// shows the visit's people, waits for the heroine to take its order, thinks, waits for its product with a
+// patience that runs down, takes the product and pays by its patience, and orders again or leaves. The standing
+// client ("client") and the table ("client_sit") add their places and animations.
+class KCClient : public KCItem, public KIStatSrc {
+public:
+    KCClient();
+    ~KCClient() override;
+
+    // --- the state machine and the places ---
+    virtual void SetState(ClientState state);
+    virtual void RegisterActive();
+    virtual void UnregisterActive();
+    virtual int GetHappyMoney() = 0;
+    virtual int GetLossMoney() = 0;
+    virtual KCItem* FindPlace() = 0;
+    virtual void CollectShadows() = 0;
+    virtual void ShowShadows(bool on) = 0;
+    virtual void OnPaidHappy() {}
+    // The wanted product is the primary or "super", else the secondary or "super".
+    virtual bool AcceptsProduct(const std::string& primary, const std::string& secondary);
+
+    // Adds delta (held by the tutorial and the freeze as the rules say); the new patience.
+    float ChangePatience(float delta);
+    // Takes a visit: false when the client is not free.
+    bool Spawn(const ClientVisitPtr& visit, float patience);
+
+    // KCItem.
+    void Activate(bool on) override;
+    void Update() override;
+    bool Interact(KCItem* other, bool test, void* out) override;
+    void SetVisible(bool visible) override;
+    void OnAnimEnd(KCItemPart* part, const std::string& anim) override;
+    void SetHover(Plix::Point point, bool hovered) override;
+    void Load(XmlNode object) override;
+    void Unload() override;
+
+    // KIStatSrc.
+    bool IsActive() override { return mState != ClientState::Free; }
+    bool IsBusy() override { return mState == ClientState::Thinking; }
+    bool IsAlert() override { return false; }
+    bool GetValue(float* out) override;
+    bool GetText(std::string* out) override;
+    bool GetIcon(std::string* out) override;
+    bool GetProduct(std::string*) override { return false; }
+
+    ClientState GetState() const { return mState; }
+    float GetPatience() const { return mPatience; }
+    bool IsHappy() const { return mHappy; }
+    bool IsVip() const { return mVip; }
+    const ClientVisitPtr& GetVisit() const { return mVisit; }
+    const ClientSkinConfig* GetSkinConfig() const { return mConfig; }
+    KCItem* GetPlace() const { return mPlace; }
+    // The visit's products still to come after the wanted one.
+    bool HasFurtherProduct() const;
+    // The visit's order list from its start (the tutorial's scene reset).
+    void RestartOrders();
+
+protected:
+    void Pay();
+    // The next product of the visit becomes the wanted product.
+    void TakeNextOrder();
+
+    ClientState mState = ClientState::Free;
+    const ClientSkinConfig* mConfig = nullptr;
+    ClientVisitPtr mVisit;
+    std::size_t mNextOrder = 0;
+    KCItem* mPlace = nullptr;
+    KCItemPart* mMoneyPart = nullptr;
+    bool mHappy = true;
+    float mPatience = 100.0f;
+    Deadline mPhaseTimer{true};
+    Deadline mScandalPause{true};
+    Deadline mScandalShown{true};
+    bool mVip = false;
+    Deadline mRestTimer{true};
+};
+
+// --- the café's clients ---
+// Reads clients (the tuning and every skin) below the configuration root.
+void LoadClientConfigs(XmlNode root);
+// The skin's tuning, or null (logged).
+ClientSkinConfig* FindClientSkin(const std::string& name);
+// Places a visit of a standing client or a family; false when no place is free.
+bool SpawnStandClient(const ClientVisitPtr& visit, float patience);
+bool SpawnSitClient(const ClientVisitPtr& visit, float patience);
+// Mode 1: every active client gains amount; mode 2: every active client but except loses it.
+void ChangeAllClientsPatience(int mode, float amount, KCClient* except);
+bool NoClientInCafe();
+KCClient* FindClientByName(const std::string& name);

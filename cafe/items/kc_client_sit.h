@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cafe/items/kc_client.h"
+
+// A table ("client_sit") where a family of up to four sits: it eats before it pays.
+class KCClientSit : public KCClient {
+public:
+    static constexpr int kMembers = 4;
+
+    void SetState(ClientState state) override;
+    void RegisterActive() override;
+    void UnregisterActive() override;
+    int GetHappyMoney() override;
+    int GetLossMoney() override;
+    KCItem* FindPlace() override;
+    void CollectShadows() override;
+    void ShowShadows(bool on) override;
+    void Activate(bool on) override;
+    void Update() override;
+
+    const std::vector<std::string>& GetMembers() const { return mMembers; }
+    // Skins the members' parts for the visit (at spawn).
+    void SeatMembers(const ClientVisit& visit);
+
+private:
+    std::vector<KCItemPart*> mShadows;
+    std::vector<std::string> mMembers;
+};

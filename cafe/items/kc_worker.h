@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "board/items/kc_item.h"
+#include "cafe/items/cafe_configs.h"
+#include "cafe/items/k_i_stat_src.h"
+#include "engine/effects/deadline.h"
+
+class KCItemPart;
+class SoundChannel;
+
+enum class WorkerState : int { Idle = 0, Broken = 1, Ready = 2, Working = 3 };
+
+// A cook at its workplace ("worker", at the table "table" + the rest of its name): ordered, it works for its work
+// time and leaves its product ready on the table; working soils the workplace, which breaks down at tidiness 0
+// until the heroine washes it.
+class KCWorker : public KCItem, public KIStatSrc {
+public:
+    static constexpr const char* kCookingAnims[4] = {"cooking_idle", "cooking_process_01", "cooking_process_02",
+                                                     "cooking_process_03"};
+
+    KCWorker();
+    ~KCWorker() override;
+
+    void SetState(WorkerState state);
+    float ChangeTidiness(float delta);
+    // The work timer's remaining share of the work time (1 at the start, 0 at the end) while working; else -1.
+    float GetWorkProgress() const;
+    float GetWorkTime() const;
+    virtual bool IsBoardFrozen() const;
+    // A wash: +100 tidiness, the cleaning effect, and a broken worker back to work.
+    void Wash();
+
+    // KCItem.
+    void Activate(bool on) override;
+    void ApplyLevelPlacement(XmlNode object) override;
+    void ApplyUpgrade(const std::string& name) override;
+    void Update() override;
+    bool Interact(KCItem* other, bool test, void* out) override;
+    void OnAnimEnd(KCItemPart* part, const std::string& anim) override;
+    void SetHover(Plix::Point point, bool hovered) override;
+    void Load(XmlNode object) override;
+    void Unload() override;
+
+    // KIStatSrc.
+    bool IsActive() override { return mState != WorkerState::Idle; }
+    bool IsBusy() override { return mState == WorkerState::Broken || mState == WorkerState::Working; }
+    bool IsAlert() override { return false; }
+    bool GetValue(float* out) override;
+    bool GetText(std::string* out) override;
+    bool GetIcon(std::string* out) override;
+    bool GetProduct(std::string* out) override;
+
+    WorkerState GetState() const { return mState; }
+    float GetTidiness() const { return mTidiness; }
+    const WorkerConfig* GetConfig() const { return mConfig; }
+    KCItem* GetTable() const { return mTable; }
+    bool IsSpeedBought() const { return mSpeedBought; }
+    bool IsTidinessBought() const { return mTidinessBought; }
+    // The soiling parts' colour for a tidiness: white with alpha 255 - trunc(tidiness x 2.55).
+    static std::uint32_t SoilingTint(float tidiness);
+
+private:
+    void ApplySoilingTint();
+
+    WorkerState mState = WorkerState::Idle;
+    WorkerConfig* mConfig = nullptr;
+    float mTidiness = 100.0f;
+    Deadline mWorkTimer{true};
+    bool mHoverSeen = false;
+    bool mLookEnded = false;
+    KCItem* mTable = nullptr;
+    KCItemPart* mSoilingParts[3] = {nullptr, nullptr, nullptr};
+    KCItemPart* mCleaningPart = nullptr;
+    KCItemPart* mSpeedMark = nullptr;
+    bool mTidinessBought = false;
+    KCItemPart* mTidinessMark = nullptr;
+    bool mSpeedBought = false;
+    std::unique_ptr<SoundChannel> mWorkSound;
+};
+
+void LoadWorkerConfigs(XmlNode root);
+// The skin's tuning (worker, when given, is linked into it), or null (logged).
+WorkerConfig* FindWorkerConfig(const std::string& skin, KCWorker* worker);
+KCWorker* FindWorker(const std::string& name);
+// Mode 1: every placed worker gains amount of tidiness and the wash effect; other modes nothing.
+void ChangeAllWorkersTidiness(int mode, float amount);
