@@ -34,6 +34,8 @@ bool KCBoard_Game3::OffersUpgrade() const { return false; }
 void KCBoard_Game3::FinishLevel() {}
 void KCBoard_Game3::BeginLevelPlay() {}
 void KCBoard_Game3::PlayComix(const std::string&) {}
+void KCBoard_Game3::ShowPauseMenu() {}
+void KCBoard_Game3::ShowUpgradePicker() {}
 void KCBoard_Game3::OnKeyUp(int key) { KCBoard_Game::OnKeyUp(key); }
 bool KCBoard_Game3::IsSceneHidden() { return false; }
 void KCBoard_Game3::GamePick(KCPickItem* item) { KCBoard_Game::GamePick(item); }

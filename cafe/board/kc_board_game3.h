@@ -79,6 +79,8 @@ public:
     void FinishLevel();
     void BeginLevelPlay();
     void PlayComix(const std::string& name);
+    void ShowPauseMenu();
+    void ShowUpgradePicker();
 
     // KCBoard_Game.
     void OnKeyUp(int key) override;
