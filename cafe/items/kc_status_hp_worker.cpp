@@ -10,11 +10,12 @@
 
 void KCStatus_HP_Worker::Activate(bool on)
 {
-    if (!on)
+    // Without a worker it stays hidden.
+    if (!on || !mSource)
         return;
     Show(true);
     float value = 0.0f;
-    if (mSource && mSource->GetValue(&value))
+    if (mSource->GetValue(&value))
         mLastValue = value;
     mLastPoints = -1;
 }
