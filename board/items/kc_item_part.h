@@ -141,6 +141,8 @@ public:
     float GetScale() const { return mScale; }
     Plix::Point GetScalePoint() const { return mScalePoint; }
     Plix::Point GetOffset() const { return mOffset; }
+    // Moves the part within its item (a popup placed at another item's anchor); the effect's offset adds to it.
+    void SetOffset(Plix::Point offset) { mOffset = offset; }
     const std::vector<TrailGhost>& GetGhosts() const { return mGhosts; }
     bool HasText() const { return mHasText; }
     Plix::MemoryImage* GetTextImage() const { return mTextImage.get(); }
