@@ -108,8 +108,6 @@ KBoard_Hud::KBoard_Hud(KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot) 
         mSheet = registry->Find("achievment");
     if (uiRoot)
         LoadByName(uiRoot, "hud");
-    KCCandyWidget* reset = FindChild("tutor_reset_widget");
-    Keep(mTutorReset, reset, reset);
     FindTaskPanel();
 }
 

@@ -138,7 +138,6 @@ private:
     KCCandyWidget* mGlobalClean = nullptr;
     KCCandyWidget* mFreeze = nullptr;
     std::array<KCCandyWidget*, kSmiles> mSmiles{};
-    KCCandyWidget* mTutorReset = nullptr;
     KCCandyWidget* mTaskPanel = nullptr;
     std::array<HudTaskRecord, kTaskTypes> mTasks{};
 
