@@ -204,7 +204,7 @@ void KBoard_Hud::AddChild(const std::string& name, KCCandyWidget* child)
         }
     } else {
         for (int i = 0; i < kSmiles; ++i) {
-            char smile[16];
+            char smile[32];
             std::snprintf(smile, sizeof smile, "smile%02d", i + 1);
             if (name == smile)
                 keep(mSmiles[i], "");

@@ -258,7 +258,10 @@ TEST_F(HudTest, FramesAreLoadedOnlyWhileTheHudIsOnScreen)
 // Money falling below the goal after the goal splash: the goal set comes back and the splash can come again.
 TEST_F(HudTest, GoalPanelFallsBackWhenMoneyDropsBelowTheGoal)
 {
-    board.SetLevelParams({.goal = 100, .expertGoal = 200});
+    LevelParams goals;
+    goals.goal = 100;
+    goals.expertGoal = 200;
+    board.SetLevelParams(goals);
     hud->SetMode(false);
     hud->Show();
     board.SetMoney(150);
