@@ -189,6 +189,11 @@ bool KCClient::SpawnFromFreeListOf(std::deque<KCClient*>& list, const ClientVisi
     if (!visit || list.empty() || list.front()->IsResting())
         return false;
     KCClient* client = list.front();
+    if (client->GetState() != ClientState::Free) {
+        // Hidden while it still serves a visit: it comes back to the list when it leaves.
+        list.pop_front();
+        return false;
+    }
     client->RegisterActive();
     return client->Spawn(visit, patience);
 }

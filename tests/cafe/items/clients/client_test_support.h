@@ -89,10 +89,25 @@ protected:
     // The tuning, the scene and its placements, every item activated.
     void SetUpCafe(const std::string& scene = kClientScene, const std::string& placements = kClientPlacements)
     {
+        WriteClientAnims();
         LoadConfig(kClientConfig);
         CreateScene(scene);
         Place(placements);
         ActivateAllItems();
+    }
+    // The looks of a standing client of each skin (one-shots of 0.3 s) and a still picture for every other part.
+    void WriteClientAnims()
+    {
+        std::string body;
+        for (const char* skin : {"a", "calm", "rowdy"})
+            for (const char* anim : {"idle_green", "idle_yellow", "discontent", "direct_green", "direct_yellow",
+                                     "idle_thinking", "scandal", "go_happy", "go_unhappy"})
+                body += itemtest::Record(std::string("client_stand_up") + skin + anim, "forward", 10, 3);
+        WriteAnm("client_stand_up", body);
+        for (const char* part : {"bar", "bar01_shadow01", "client_money", "client_table01_shadow01",
+                                 "client_table01_shadow02", "client_table01_shadow03", "client_table01_shadow04",
+                                 "client_sitting_up", "client_sitting_head"})
+            WriteAnm(part, itemtest::Record(std::string(part) + "still", "forward", 10, 1));
     }
     // n board steps of dt seconds: the game clock, then every placed item.
     void Step(float dt, int n = 1)
