@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "board/items/item_factory.h"
+#include "engine/audio/sound_library.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/audio/sound_sample.h"
 #include "tests/cafe/items/clients/client_test_support.h"
+#include "tests/engine/app/engine_on_fakes.h"
 
 namespace {
 
@@ -393,6 +397,45 @@ TEST_F(StandClientTest, TheLookFollowsTheBandAndTheHover)
     EXPECT_EQ(client->GetCurrentAnim(), "direct_green") << "already looking: not restarted";
     Step(0.1f, 4);
     EXPECT_EQ(client->GetCurrentAnim(), "discontent") << "the look ends back in its band";
+}
+
+TEST_F(StandClientTest, AVisitSoundsItsArrivalDecisionPaymentAndScandal)
+{
+    enginetest::EngineOnFakes fakes;
+    std::unique_ptr<KCEngine> engine = fakes.MakeEngine(dir.path());
+    InitSquall();
+    ASSERT_TRUE(IsSoundAvailable());
+    fakes.sound.SetFileReader(nullptr);
+    const char* const names[] = {"client_spawn", "client_ready", "client_positiv", "client_negativ",
+                                 "client_scandal"};
+    std::string sounds = "<cfg><sounds>";
+    for (const char* name : names)
+        sounds += std::string("<sound name=\"") + name + "\" path=\"" + name + ".wav\"/>";
+    config = enginetest::ParseXml(sounds + "</sounds></cfg>");
+    engine->GetSoundManager()->Load(XmlSelectNode(config->Node(), "cfg"), {});
+    std::map<int, std::string> byHandle;
+    for (const char* name : names)
+        byHandle[engine->GetSoundManager()->FindSample(name)->Handle()] = name;
+    const auto played = [&] {
+        Lines result;
+        for (const std::string& call : fakes.sound.CallsStartingWith("PlaySample("))
+            result.push_back(byHandle[std::stoi(call.substr(11))]);
+        fakes.sound.calls.clear();
+        return result;
+    };
+    played();
+
+    KCClient* client = Arrive("a", {"0100"}, 100.0f);
+    TakeOrder(client);
+    Step(1.0f);
+    Serve(client, "0100");
+    EXPECT_EQ(played(), (Lines{"client_spawn", "client_ready", "client_positiv"}));
+    KCClient* rowdy = Arrive("rowdy", {"0100"}, 0.0f);
+    Step(1.0f);
+    rowdy->ChangePatience(-1.0f);
+    Step(0.0f);
+    EXPECT_EQ(played(), (Lines{"client_spawn", "client_scandal", "client_negativ"}));
+    engine.reset();
 }
 
 }  // namespace
