@@ -264,6 +264,22 @@ TEST_F(StandClientTest, TheIndicatorsReadTheStateTheOrderAndTheScandal)
     EXPECT_FALSE(client->GetProduct(&text));
 }
 
+TEST_F(StandClientTest, RestartingTheOrdersTakesTheFirstOrderAgain)
+{
+    KCClient* client = Arrive("quick", {"0100", "0200"}, 100.0f);
+    TakeOrder(client);
+    Step(0.0f);
+    Serve(client, "0100");
+    Step(0.0f);
+    ASSERT_EQ(client->product, "0200");
+    client->RestartOrders();
+    EXPECT_EQ(client->product, "");
+    EXPECT_TRUE(client->HasFurtherProduct());
+    TakeOrder(client);
+    Step(0.0f);
+    EXPECT_EQ(client->product, "0100");
+}
+
 // rowdy makes a scandal whenever its pause of 1 s allows; calm beside it loses 5 each time.
 TEST_F(StandClientTest, AScandalCostsTheOthersOncePerPause)
 {
@@ -435,6 +451,9 @@ TEST_F(StandClientTest, AVisitSoundsItsArrivalDecisionPaymentAndScandal)
     rowdy->ChangePatience(-1.0f);
     Step(0.0f);
     EXPECT_EQ(played(), (Lines{"client_spawn", "client_scandal", "client_negativ"}));
+    // The items' images go back to the engine before it goes.
+    DestroyAllItems();
+    board.ReleaseImages();
     engine.reset();
 }
 
