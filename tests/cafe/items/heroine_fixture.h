@@ -179,6 +179,12 @@ inline constexpr const char* kHeroineLevel = R"(<level><objects>
   <object name="wash_stand"/><object name="trash_bin"/><object name="tray01"/>
 </objects></level>)";
 
+class TestCafeBoard : public KCBoard_Game3 {
+public:
+    using KCBoard_Game3::KCBoard_Game3;
+    void SetLevel(int level) { mLevel = level; }
+};
+
 class HeroineFixture : public ::testing::Test {
 protected:
     explicit HeroineFixture(const char* config = kHeroineConfig, const char* level = kHeroineLevel)
@@ -229,6 +235,7 @@ protected:
 
     KCItem* At(const char* name) { return FindItem(name); }
     int RushCount() { return board_.GetRushBonus().count; }
+    void SetLevel(int level) { board_.SetLevel(level); }
     void SetRushCount(int count) { board_.GetRushBonus().count = count; }
 
     // The heroine's visit as her walk makes it: both sides asked, then both carried out, the target first.
@@ -292,7 +299,7 @@ private:
     }
 
     boardtest::ContentFolder content_;
-    KCBoard_Game3 board_{XmlNode()};
+    TestCafeBoard board_{XmlNode()};
     std::unique_ptr<XmlDocument> config_;
     std::unique_ptr<XmlDocument> scene_;
     std::unique_ptr<XmlDocument> level_;

@@ -112,10 +112,23 @@ TEST_F(HeroineTest, TrashEmptiesTheSecondaryHandFirst)
 
 TEST_F(HeroineTest, AgreesToATrayWithoutChangingHands)
 {
+    const bool tutorial = heroinetest::TutorialRunsTables();
+    int used = 0;
+    TutorialTable table;
+    TutorialStep step;
+    step.key = TutorialKey::HeroineUsedItem;
+    step.callback = [&used] { ++used; };
+    table.steps = {step, step};
+    Cafe().tutorial.Run(&table);
     boss->SetHands("0100", "");
     EXPECT_TRUE(Visit("tray01"));
     EXPECT_EQ(boss->GetPrimary(), "0100");
     EXPECT_EQ(boss->GetSecondary(), "");
+    // Every visit carried out tells the tutorial, also one where nothing changed hands.
+    if (tutorial) {
+        EXPECT_EQ(used, 1);
+    }
+    Cafe().tutorial.Stop();
 }
 
 TEST_F(HeroineTest, AtAClientPlaceCountsWhatHerTestFound)
@@ -203,6 +216,19 @@ TEST_F(HeroineTest, LeavesAWhiteTrailWhileABonusRuns)
     EXPECT_FALSE(boss->IsBonusActive());
     Step(0.25f);
     EXPECT_FALSE(boss->IsTrailOn());
+}
+
+TEST_F(HeroineTest, LeavesARedTrailAllOfLevel59)
+{
+    SetLevel(59);
+    Step(0.25f);
+    EXPECT_TRUE(boss->IsTrailOn());
+    for (int n = 0; n < 3; ++n) {
+        Step(0.25f);
+        const std::vector<TrailGhost>& ghosts = boss->GetParts()[0]->GetGhosts();
+        ASSERT_FALSE(ghosts.empty());
+        EXPECT_EQ(ghosts.back().tint, KCBoss::kTrailRed);
+    }
 }
 
 TEST_F(HeroineTest, WashingABrokenWorkplaceKeepsHerBusy)

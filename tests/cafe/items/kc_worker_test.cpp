@@ -146,6 +146,49 @@ TEST_F(WorkerTest, BreaksDownAtZeroAndWorksOnWhereItStoodAfterAWash)
     }
 }
 
+TEST_F(WorkerTest, TheTutorialHoldsRecoverySoilingAndWork)
+{
+    if (!heroinetest::TutorialRunsTables())
+        GTEST_SKIP() << "the tutorial does not run tables in this build";
+    struct Case {
+        TutorialAction locked;
+        bool working;
+        float tidiness;  // after 1 s
+        float progress;
+    };
+    const Case cases[] = {
+        {TutorialAction::TidinessFalls, true, 100.0f, 0.9f},
+        {TutorialAction::WorkProgresses, true, 90.0f, 1.0f},
+        {TutorialAction::TidinessRecovers, false, 50.0f, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.locked));
+        worker->Activate(true);
+        if (!c.working)
+            worker->ChangeTidiness(-50.0f);
+        // The lock stays while the table waits for a key that never comes.
+        TutorialTable table;
+        TutorialStep lock;
+        lock.key = TutorialKey::TrayUsed;
+        lock.lockActions = {c.locked};
+        for (const Case& other : cases)
+            if (other.locked != c.locked)
+                lock.unlockActions.push_back(other.locked);
+        TutorialStep wait;
+        wait.key = TutorialKey::DialogButton;
+        table.steps = {lock, wait};
+        Cafe().tutorial.Run(&table);
+        Cafe().tutorial.ApplyRule(TutorialKey::TrayUsed);
+        ASSERT_FALSE(Cafe().tutorial.IsActionAllowed(c.locked));
+        if (c.working)
+            worker->SetState(WorkerState::Working);
+        Step(0.125f, 8);
+        EXPECT_FLOAT_EQ(worker->GetTidiness(), c.tidiness);
+        EXPECT_NEAR(worker->GetWorkProgress(), c.progress, 1e-5f);
+        Cafe().tutorial.Stop();
+    }
+}
+
 TEST_F(WorkerTest, AFreezeHoldsTheSoilingOnly)
 {
     worker->frozen = true;
