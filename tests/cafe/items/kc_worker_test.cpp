@@ -224,6 +224,25 @@ TEST_F(WorkerTest, TintsEveryDirtPartOfItsTable)
         EXPECT_EQ(At("table01")->FindPart(name)->GetTint(), 153u << 24 | 0x00FFFFFFu) << name;
 }
 
+TEST_F(WorkerTest, TellsThePlayTraceWhatHappens)
+{
+    std::vector<std::string> lines;
+    Cafe().trace = [&lines](const std::string& line) { lines.push_back(line); };
+    Cafe().workerConfigs.at("cook").tidinessDown = 20.0f;
+    ASSERT_TRUE(Visit("table01"));
+    RunUntil(WorkerState::Broken, 0.125f, 20.0f);
+    boss->SetHands("", Product::kBrush);
+    ASSERT_TRUE(Visit("table01"));
+    RunUntil(WorkerState::Ready, 0.125f, 20.0f);
+    ASSERT_TRUE(Visit("colamachine"));
+    ASSERT_TRUE(Visit("trash_bin"));
+    const std::vector<std::string> expected = {"work worker01",   "broke worker01",        "washed worker01",
+                                               "wash worker01",   "ready worker01 0300", "take 0500 colamachine",
+                                               "trash 0500"};
+    EXPECT_EQ(lines, expected);
+    Cafe().trace = nullptr;
+}
+
 TEST_F(WorkerTest, AReadyWorkersTestChangesNothing)
 {
     worker->SetState(WorkerState::Ready);
