@@ -147,6 +147,7 @@ public:
     bool HasText() const { return mHasText; }
     Plix::MemoryImage* GetTextImage() const { return mTextImage.get(); }
     void SetTint(std::uint32_t argb) { mTint = argb; }
+    std::uint32_t GetTint() const { return mTint; }
     void SetTextColors(std::uint32_t text, std::uint32_t outline);
     void SetFonts(Plix::Font* font, Plix::Font* outlineFont);
     // The part's own property table, bound to its effect.
