@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/items/item_registry.h"
@@ -154,6 +155,18 @@ TEST_F(BoardTest, TheLoaderThreadHandsTheLevelOver)
     board_.WaitForLoader();
     board_.OnLevelLoaded();
     EXPECT_EQ(board_.GetLevel(), 2);
+}
+
+TEST_F(BoardTest, TheLevelDataIsUnloadedOncePerLevelChangeOnTheMainThread)
+{
+    const std::thread::id main = std::this_thread::get_id();
+    ASSERT_TRUE(board_.LoadLevelNow(1, false, false));
+    EXPECT_EQ(board_.unloadThreads, std::vector<std::thread::id>{main});
+    board_.StartLevel(2, false, false);
+    board_.WaitForLoader();
+    board_.OnLevelLoaded();
+    ASSERT_EQ(board_.GetLevel(), 2);
+    EXPECT_EQ(board_.unloadThreads, (std::vector<std::thread::id>{main, main}));
 }
 
 TEST_F(BoardTest, TheLevelEndsAfterTwoSecondsOfPlayEvenWithPausesBetween)
