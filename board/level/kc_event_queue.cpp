@@ -125,7 +125,7 @@ void KCEventQueue::LoadStage(XmlNode element)
 
 void KCEventQueue::AdvanceTime()
 {
-    if (IsTutorialActionAllowed(TutorialAction::kClientsArrive))
+    if (IsTutorialActionAllowed(TutorialGate::kEverything))
         mClock += FrameTime.load();
 }
 

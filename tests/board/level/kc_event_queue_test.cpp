@@ -23,7 +23,7 @@ class EventQueueTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        SetTutorialActionQuery({});
+        RemoveTutorialHooks();
         FrameTime = 0;
     }
 
@@ -112,15 +112,15 @@ TEST_F(EventQueueTest, TheClockStandsWhileTheTutorialHoldsClientsBack)
 {
     Load(KCEventQueue::kFixedList, R"(<events_queue><time_point time="1" type="client"/></events_queue>)");
     std::vector<int> asked;
-    SetTutorialActionQuery([&asked](int action) {
+    InstallTutorialHooks([&asked](int action) {
         asked.push_back(action);
         return false;
-    });
+    }, nullptr);
     Advance(5);
     EXPECT_EQ(queue_.GetClock(), 0);
     EXPECT_EQ(queue_.PeekDue(KCEventQueue::kClient), nullptr);
-    EXPECT_EQ(asked, std::vector<int>{TutorialAction::kClientsArrive});
-    SetTutorialActionQuery({});
+    EXPECT_EQ(asked, std::vector<int>{TutorialGate::kEverything});
+    RemoveTutorialHooks();
     Advance(5);
     EXPECT_NE(queue_.PeekDue(KCEventQueue::kClient), nullptr);
 }
