@@ -162,9 +162,9 @@ bool KCEngine::StepApp(bool* updated)
             (manager->lastMouseX != mCursorDrawnX || manager->lastMouseY != mCursorDrawnY))
             manager->MarkTreeDirty();
     }
-    // The level loader's thread publishes the level with its done flag (release); acquire pairs with it.
-    if (mLevelLoadTarget && mLoadingThreadDone.load(std::memory_order_acquire) &&
-        mLevelLoadTarget->IsLevelLoading()) {
+    // The level loader's thread publishes the level with its own done flag (release); the target reads it with
+    // acquire.
+    if (mLevelLoadTarget && mLevelLoadTarget->IsLevelLoading() && mLevelLoadTarget->IsLevelLoadDone()) {
         MarkLogClock();
         mLevelLoadTarget->OnLevelLoaded();
     }

@@ -13,6 +13,7 @@
 #include "board/paths/kc_path_walker.h"
 #include "engine/effects/game_clock.h"
 #include "tests/board/level/board_test_support.h"
+#include "tests/engine/app/engine_on_fakes.h"
 
 namespace kc_board_game_test {
 
@@ -167,6 +168,39 @@ TEST_F(BoardTest, TheLevelDataIsUnloadedOncePerLevelChangeOnTheMainThread)
     board_.OnLevelLoaded();
     ASSERT_EQ(board_.GetLevel(), 2);
     EXPECT_EQ(board_.unloadThreads, (std::vector<std::thread::id>{main, main}));
+}
+
+// The level loader runs as the application's background load, apart from the start-up loader, whose flags the
+// engine's teardown and the main loop read.
+TEST(BoardLevelLoad, ALevelLoadIsABackgroundLoadOfItsOwn)
+{
+    ContentFolder content;
+    content.Write("scenes/cafe.xml", kScene);
+    content.Write("cfg/l002.xml", R"(<level doc="scenes/cafe.xml"/>)");
+    enginetest::EngineOnFakes fakes;
+    auto engine = fakes.MakeEngine(".");
+    engine->mLoadingThreadDone.store(true);  // start-up loading is over
+    {
+        TestBoard board;
+        engine->SetLevelLoadTarget(&board);
+        board.StartLevel(2, false, false);
+        EXPECT_TRUE(engine->IsBackgroundLoadRunning());
+        EXPECT_TRUE(engine->mLoadingThreadDone.load());
+        EXPECT_FALSE(engine->mLoadingThreadRunning.load());
+        board.WaitForLoader();
+        EXPECT_TRUE(board.IsLevelLoadDone());
+        board.OnLevelLoaded();
+        EXPECT_TRUE(board.IsPlaying());
+        EXPECT_FALSE(engine->IsBackgroundLoadRunning());
+        EXPECT_TRUE(engine->mLoadingThreadDone.load());
+
+        // A load that nobody takes up ends with the board.
+        board.StartLevel(2, false, false);
+        board.WaitForLoader();
+        engine->SetLevelLoadTarget(nullptr);
+        board.Shutdown();
+    }
+    EXPECT_FALSE(engine->IsBackgroundLoadRunning());
 }
 
 TEST_F(BoardTest, TheLevelEndsAfterTwoSecondsOfPlayEvenWithPausesBetween)

@@ -231,12 +231,14 @@ TEST_F(EngineAppTest, MissingOrInvalidUiDocumentSaysSoAndEndsCleanly)
 class FakeBoard : public LevelLoadTarget {
 public:
     bool IsLevelLoading() const override { return loading; }
+    bool IsLevelLoadDone() const override { return done; }
     void OnLevelLoaded() override
     {
         ++loadedCalls;
         loading = false;
     }
     bool loading = false;
+    bool done = false;
     int loadedCalls = 0;
 };
 
@@ -248,14 +250,13 @@ TEST_F(EngineAppTest, StepTakesUpALoadedLevelOnceAndOnlyAfterTheLoaderIsDone)
     FakeBoard board;
     engine->SetLevelLoadTarget(&board);
 
-    // A level load starts: the loader's done flag is cleared, the board waits.
-    engine->mLoadingThreadDone.store(false);
+    // A level load starts: the board waits until its loader is done.
     board.loading = true;
     for (int i = 0; i < 3; ++i)
         engine->StepApp();
     EXPECT_EQ(board.loadedCalls, 0);
 
-    engine->mLoadingThreadDone.store(true, std::memory_order_release);
+    board.done = true;
     for (int i = 0; i < 3; ++i)
         engine->StepApp();
     EXPECT_EQ(board.loadedCalls, 1);
