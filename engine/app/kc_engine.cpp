@@ -1,5 +1,6 @@
 #include "engine/app/kc_engine.h"
 
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
@@ -84,17 +85,23 @@ KCEngine::~KCEngine()
     // The loading thread fills the services deleted below: it must be done first.
     WaitForLoadingThread();
 
-    // Widgets the tree owns go first; the framework's own registered dialogs are deleted by the framework.
+    // Widgets the tree owns go first; the framework's own registered dialogs are deleted by the framework. One
+    // at a time, looking again after each: a widget may take others of the top level with it (the café board
+    // its pause menu).
     if (Plix::WidgetManager* manager = GetWidgetManager()) {
-        std::vector<Plix::Widget*> owned;
-        for (Plix::Widget* child : manager->children) {
-            bool registered = false;
-            for (const auto& entry : mDialogMap)
-                registered = registered || static_cast<Plix::Widget*>(entry.second) == child;
-            if (!registered)
-                owned.push_back(child);
-        }
-        for (Plix::Widget* child : owned) {
+        const auto isRegistered = [this](const Plix::Widget* child) {
+            for (const auto& entry : mDialogMap) {
+                if (static_cast<const Plix::Widget*>(entry.second) == child)
+                    return true;
+            }
+            return false;
+        };
+        for (;;) {
+            const auto owned = std::find_if(manager->children.begin(), manager->children.end(),
+                                            [&isRegistered](const Plix::Widget* child) { return !isRegistered(child); });
+            if (owned == manager->children.end())
+                break;
+            Plix::Widget* child = *owned;
             manager->RemoveChild(child);
             delete child;
         }

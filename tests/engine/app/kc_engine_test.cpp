@@ -242,6 +242,23 @@ public:
     int loadedCalls = 0;
 };
 
+// A top-level widget that owns another top-level widget (as the café board its pause menu).
+class OwningWidget : public Plix::Widget {
+public:
+    std::unique_ptr<Plix::Widget> owned = std::make_unique<Plix::Widget>();
+};
+
+TEST_F(EngineAppTest, TeardownDeletesTopLevelWidgetsThatTakeOthersWithThem)
+{
+    content.write("cfg/ui.xml", kUi);
+    auto engine = MakeEngine();
+    auto owner = std::make_unique<OwningWidget>();
+    engine->GetWidgetManager()->AddChild(owner.get());
+    engine->GetWidgetManager()->AddChild(owner->owned.get());
+    owner.release();
+    engine.reset();  // the owner goes first and deletes the other: it must not be deleted again
+}
+
 TEST_F(EngineAppTest, StepTakesUpALoadedLevelOnceAndOnlyAfterTheLoaderIsDone)
 {
     content.write("cfg/ui.xml", kUi);
