@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "engine/app/cosmetic_random.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_random.h"
@@ -130,7 +131,10 @@ KCEngine::~KCEngine()
 void KCEngine::Init()
 {
     Plix::PlixAppBase::Init();
-    SeedEngineRandom(static_cast<std::uint32_t>(std::time(nullptr)));
+    const auto now = static_cast<std::uint32_t>(std::time(nullptr));
+    SeedEngineRandom(now);
+    // Its own sequence: seeding both alike would make the looks echo the play.
+    SeedCosmeticRandom(now ^ 0x5DEECE66U);
     LoadEffectFile();
     InitSquall();
 }
