@@ -61,8 +61,10 @@ KCBoard_Game3::KCBoard_Game3(XmlNode uiRoot, CafeShell* shell) : mState(std::mak
 
 KCBoard_Game3::~KCBoard_Game3()
 {
-    // A level still loading writes the café's state: it must be done first.
+    // A level still loading writes the café's state: it must be done first. The level's items reach the
+    // café's state until they are gone, so they go while it is still there.
     WaitForLoader();
+    UnloadLevel();
     RemoveTutorialHooks();
     SetPlaceOwnerFinder(nullptr);
     if (gCafeBoard == this)

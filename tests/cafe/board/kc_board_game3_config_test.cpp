@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/items/item_registry.h"
 #include "board/paths/kc_character_info.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/hud/kboard_hud.h"
@@ -36,8 +37,12 @@ TEST_F(CafeBoardTest, TheBoardOwnsItsDialogsAndTheTutorialsHooks)
     EXPECT_NE(std::find(top.begin(), top.end(), pauseMenu), top.end());
     EXPECT_NE(KCTutorialDialog::GetButtonSink(), nullptr);
 
-    board_->Shutdown();
+    // The board takes its level's items with it while the café's state they reach is still there.
+    WriteLevel("l001.xml", "", "");
+    ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
+    ASSERT_FALSE(gItems.empty());
     board_.reset();
+    EXPECT_TRUE(gItems.empty());
     EXPECT_EQ(gCafeBoard, nullptr);
     EXPECT_EQ(KCTutorialDialog::GetButtonSink(), nullptr);
     EXPECT_EQ(std::find(top.begin(), top.end(), pauseMenu), top.end());
