@@ -169,8 +169,6 @@ void KCBoard_Game3::OnSurvivalDayDone()
 void KCBoard_Game3::AddMiniGamePiece()
 {
     // The row of pieces comes with the mini-game's own class.
-    if (Cafe().tutorial.IsActionAllowed(TutorialAction::MiniGame))
-        CafeTrace("rush piece");
 }
 
 // --- the end ---

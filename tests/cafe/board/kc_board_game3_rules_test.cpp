@@ -144,8 +144,9 @@ TEST_F(CafeRulesTest, HardModeRunsTheOpeningFastAndThenPullsVisitsIn)
         while (board_->GetLevelTime() < 10.0f && steps < 1000) {
             Step(1);
             ++steps;
-            if (board_->GetLevelTime() < 10.0f)
+            if (board_->GetLevelTime() < 10.0f) {
                 ASSERT_FLOAT_EQ(FrameTime, 0.05f) << steps;
+            }
         }
         EXPECT_NEAR(steps, 200, 1);
         KCEventQueue& queue = board_->GetEventQueue();
