@@ -34,7 +34,7 @@ std::string AbsolutePath(const std::string& dir)
 
 }  // namespace
 
-CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed)
+CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix::AppServices services)
     : mPreviousDir(plat::currentDir()), mContentDir(AbsolutePath(contentDir)), mRandom(seed)
 {
     SetEngineRandomSource(&mRandom);
@@ -45,7 +45,7 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed)
     }
     // No window, no settings, no display: the engine's services that play needs (sounds by name, text
     // variables, the widget tree the board's dialogs live in) work without them.
-    mEngine = std::make_unique<KCEngine>(Plix::AppServices{}, mContentDir, mSound.get());
+    mEngine = std::make_unique<KCEngine>(std::move(services), mContentDir, mSound.get());
     mEngine->mActive = true;
     mEngine->GetSoundManager()->SetPlayListener([this](const std::string& name) {
         if (name.rfind("channel ", 0) == 0) {

@@ -9,6 +9,7 @@
 #include "cafe/harness/cafe_script.h"
 #include "cafe/harness/harness_random.h"
 #include "cafe/harness/recording_cafe_shell.h"
+#include "framework/app/plix_app_base.h"
 
 class CafeBot;
 class HarnessBoard;
@@ -32,7 +33,9 @@ class CafeHarness {
 public:
     static constexpr float kStepSeconds = 0.01f;
 
-    CafeHarness(const std::string& contentDir, std::uint32_t seed);
+    // services: what the engine runs on; none (the default) gives no window, no settings and no pictures, which
+    // is all the rules need. A caller that draws the board hands in an image factory.
+    CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix::AppServices services = {});
     ~CafeHarness();
     CafeHarness(const CafeHarness&) = delete;
     CafeHarness& operator=(const CafeHarness&) = delete;
