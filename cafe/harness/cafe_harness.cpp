@@ -139,7 +139,9 @@ void CafeHarness::DismissBriefing()
 void CafeHarness::Step()
 {
     InstallListeners();
-    mBoard->Update();
+    // The whole widget tree, as the application's update step runs it: the board and its dialogs (the HUD's
+    // splashes and clock, the debriefing) move on together.
+    mEngine->GetWidgetManager()->UpdateFrame();
     ++mSteps;
     const int money = mBoard->GetMoney();
     if (money != mLastMoney) {

@@ -51,7 +51,7 @@ public:
     void DismissBriefing();
 
     // --- running ---
-    // One board update.
+    // One update step of the application: the board and its dialogs.
     void Step();
     // Steps until done() answers true (asked before every step) or maxSteps steps ran; whether it answered true.
     bool RunUntil(const std::function<bool()>& done, int maxSteps);
