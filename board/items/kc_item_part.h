@@ -141,10 +141,13 @@ public:
     float GetScale() const { return mScale; }
     Plix::Point GetScalePoint() const { return mScalePoint; }
     Plix::Point GetOffset() const { return mOffset; }
+    // Moves the part within its item (a popup placed at another item's anchor); the effect's offset adds to it.
+    void SetOffset(Plix::Point offset) { mOffset = offset; }
     const std::vector<TrailGhost>& GetGhosts() const { return mGhosts; }
     bool HasText() const { return mHasText; }
     Plix::MemoryImage* GetTextImage() const { return mTextImage.get(); }
     void SetTint(std::uint32_t argb) { mTint = argb; }
+    std::uint32_t GetTint() const { return mTint; }
     void SetTextColors(std::uint32_t text, std::uint32_t outline);
     void SetFonts(Plix::Font* font, Plix::Font* outlineFont);
     // The part's own property table, bound to its effect.

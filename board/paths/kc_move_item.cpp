@@ -148,6 +148,8 @@ void KCMoveItem::PlaceAt(const std::string& point)
     int32_t y = 0;
     if (!mWalker || !mWalker->GetPointPosition(point, x, y))
         return;
+    // Standing there ends a walk under way: the walker would carry the item on along its old path.
+    mMoving = false;
     mCurrentPoint = point;
     SetPosition({x, y});
     UpdateDepthLines();

@@ -36,7 +36,7 @@ public:
     virtual void AddTask(KCPickItem* item);
     // Returns the companion replaced, whose pick count is reset.
     virtual KCPickItem* SetCompanion(KCPickItem* item);
-    // Stands at the point when the walker knows it.
+    // Stands at the point when the walker knows it, ending a walk under way.
     virtual void PlaceAt(const std::string& point);
     virtual void OnPostUpdate() {}
     // The character's speed; 0 (the item does not walk) without a character record.

@@ -49,6 +49,8 @@ public:
     int GetDay() const;
     int GetSurvivalDay() const { return KCBoard_Game::GetDay(); }
     const LevelParams& GetLevelParams() const { return mLevelParams; }
+    // Tools and tests: goals without a level file.
+    void SetLevelParams(const LevelParams& params) { mLevelParams = params; }
     RushBonus& GetRushBonus() { return mRushBonus; }
     KBoard_Hud* GetHud() const { return mHud; }
     int GetLives() const { return mLives; }

@@ -4,8 +4,13 @@
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client_sit.h"
 #include "cafe/items/kc_client_stand.h"
-#include "cafe/items/kc_stations.h"
-#include "cafe/items/kc_status_indicators.h"
+#include "cafe/items/kc_item_bonus.h"
+#include "cafe/items/kc_period_item.h"
+#include "cafe/items/kc_status_bubble.h"
+#include "cafe/items/kc_status_hp_client.h"
+#include "cafe/items/kc_status_hp_worker.h"
+#include "cafe/items/kc_trash.h"
+#include "cafe/items/kc_tray.h"
 #include "cafe/items/kc_worker.h"
 
 void RegisterCafeItemClasses()

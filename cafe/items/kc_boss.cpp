@@ -1,26 +1,535 @@
 #include "cafe/items/kc_boss.h"
 
-#include "engine/audio/sound_channel.h"
+#include <algorithm>
+#include <cmath>
+#include <string_view>
 
-// Placeholder bodies: the heroine is written in her own change.
-KCBoss::KCBoss() = default;
+#include "board/depth/kc_z_order.h"
+#include "board/items/item_hooks.h"
+#include "board/items/item_registry.h"
+#include "board/items/kc_item_part.h"
+#include "board/level/kc_board_game.h"
+#include "cafe/board/kc_board_game3.h"
+#include "cafe/items/kc_client.h"
+#include "cafe/items/kc_worker.h"
+#include "cafe/products/product_codes.h"
+#include "engine/app/engine_log.h"
+#include "engine/app/engine_utils.h"
+#include "engine/app/kc_engine.h"
+#include "engine/audio/sound_channel.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/effects/game_clock.h"
+#include "engine/xml/xml_access.h"
+
+namespace {
+
+constexpr const char* kBodyPart = "boss";
+constexpr const char* kHandPartName = "held_items";
+constexpr const char* kEmptyPlate = "0000";
+constexpr int kLevelWithRedTrail = 59;
+constexpr float kTrailFade = 500.0f;
+constexpr float kTrailFadeRedBonus = 400.0f;
+constexpr float kTrailInterval = 0.01f;
+constexpr const char* kIdleAnims[] = {"boss_idle_empty1", "boss_idle_empty2", "boss_idle_full", "boss_idle_second",
+                                      "boss_idle_full_second"};
+
+bool BossNameStartsWith(const std::string& name, std::string_view prefix)
+{
+    return name.compare(0, prefix.size(), prefix) == 0;
+}
+
+void PlayBossSound(const char* name)
+{
+    if (gKCEngine)
+        if (SoundManager* sounds = gKCEngine->GetSoundManager())
+            sounds->Play(name);
+}
+
+void RushDelivery()
+{
+    if (gCafeBoard)
+        gCafeBoard->GetRushBonus().OnDelivery();
+}
+
+void RushReset()
+{
+    if (gCafeBoard)
+        gCafeBoard->GetRushBonus().Reset();
+}
+
+// A value read from the configuration: a time or an amount that cannot be infinite or undefined.
+float FiniteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+float Duration(float value)
+{
+    return std::max(FiniteOrZero(value), 0.0f);
+}
+
+// The machine the heroine takes from and the sound she makes doing so; null when the target is no machine.
+const char* MachineSound(const std::string& name)
+{
+    if (name == "colamachine")
+        return "soda_mashine";
+    if (name == "coffeemachine")
+        return "coffe_mashine";
+    if (name == "candymachine")
+        return "candy";
+    if (BossNameStartsWith(name, "material") || name == "super_material")
+        return "boss_take_item";
+    return nullptr;
+}
+
+// The animation a hand's parts follow: the both-hands animations split into each hand's own.
+std::string HandAnim(const std::string& anim, bool primary)
+{
+    if (anim == "boss_idle_full_second")
+        return primary ? "boss_idle_full" : "boss_idle_second";
+    if (anim == "boss_move_full_second")
+        return primary ? "boss_move_full" : "boss_move_second";
+    return anim;
+}
+
+}  // namespace
+
+KCBoss::KCBoss()
+{
+    mParams = &mNoParams;
+    if (gKCEngine)
+        if (SoundManager* sounds = gKCEngine->GetSoundManager())
+            mSteps = sounds->CreateChannel("boss_steps");
+}
+
 KCBoss::~KCBoss() = default;
-void KCBoss::SetMoveAnim(int mode) { mAnimMode = mode; }
-void KCBoss::StartSpeedBonus(float) {}
+
 void KCBoss::SetHands(const std::string& primary, const std::string& secondary)
 {
     product = primary;
     mSecondary = secondary;
 }
-void KCBoss::Activate(bool on) { KCMoveItem::Activate(on); }
-void KCBoss::OnTimer(int code) { KCMoveItem::OnTimer(code); }
-void KCBoss::ReleaseImages() { KCMoveItem::ReleaseImages(); }
-void KCBoss::Update() { KCMoveItem::Update(); }
-bool KCBoss::Interact(KCItem*, bool, void*) { return false; }
-void KCBoss::LoadCharacter() { KCMoveItem::LoadCharacter(); }
-void KCBoss::OnPostUpdate() {}
-float KCBoss::GetSpeed() { return KCMoveItem::GetSpeed(); }
 
-void LoadPersParams(XmlNode) {}
-PersParams* FindPersParams(const std::string&) { return nullptr; }
-KCBoss* GetHeroine() { return nullptr; }
+bool KCBoss::IsSpeedUpgradeBought() const
+{
+    return gCafeBoard && gCafeBoard->HasUpgrade("boss", "speed");
+}
+
+void KCBoss::SetMoveAnim(int mode)
+{
+    const bool primary = !product.empty();
+    const bool secondary = !mSecondary.empty();
+    if (mode == 0) {
+        // She faces the player while standing; the parts take it with the next animation.
+        if (mOrientationName != "b" || GetOrientation() != "b") {
+            mOrientationName = "b";
+            SetOrientation("b", false);
+        }
+        const char* anim = "boss_idle_full_second";
+        if (!primary && !secondary)
+            anim = RandomInt(0, 1) == 0 ? "boss_idle_empty1" : "boss_idle_empty2";
+        else if (!primary)
+            anim = "boss_idle_second";
+        else if (!secondary)
+            anim = "boss_idle_full";
+        SetAnimation(anim, true);
+        if (mSteps)
+            mSteps->Stop();
+    } else if (mode == 1) {
+        const char* anim = "boss_move_full_second";
+        if (!primary && !secondary)
+            anim = "boss_move_empty";
+        else if (!primary)
+            anim = "boss_move_second";
+        else if (!secondary)
+            anim = "boss_move_full";
+        SetAnimation(anim, true);
+        if (mSteps)
+            mSteps->Play();
+    }
+    mAnimMode = mode;
+}
+
+void KCBoss::StartSpeedBonus(float seconds)
+{
+    seconds = FiniteOrZero(seconds);
+    if (mBonusActive)
+        seconds = std::max(seconds, mBonusLeft);
+    mBonusActive = true;
+    mBonusLeft = seconds;
+}
+
+float KCBoss::GetSpeed()
+{
+    float speed = KCMoveItem::GetSpeed();
+    if (IsSpeedUpgradeBought())
+        speed += mParams->speedAddUpgrade;
+    if (mBonusActive)
+        speed += mParams->speedAddBonus;
+    // A walk backwards or at an undefined pace would leave the path.
+    return std::isnan(speed) ? 0.0f : std::max(speed, 0.0f);
+}
+
+void KCBoss::Activate(bool on)
+{
+    if (on) {
+        Show(true);
+        LoadCharacter();
+        mWasMoving = false;
+        for (const char* anim : kIdleAnims)
+            SetAnimState(anim, mParams->idleStopFrame, mParams->idleRestartMin, mParams->idleRestartMax);
+        product.clear();
+        mOrderPending = false;
+        mDeliveryPending = false;
+        mPendingPlace = nullptr;
+        mWashingBroken = false;
+        RefreshAnimation("");
+        SetMoveAnim(0);
+    } else if (mSteps) {
+        mSteps->Stop();
+    }
+    KCMoveItem::Activate(on);
+}
+
+void KCBoss::OnTimer(int code)
+{
+    KCMoveItem::OnTimer(code);
+    if (code == kArrivalTimerCode)
+        SetMoveAnim(0);
+    else if (code == kWashTimerCode)
+        mWasMoving = false;
+}
+
+void KCBoss::ReleaseImages()
+{
+    KCMoveItem::ReleaseImages();
+    product.clear();
+}
+
+void KCBoss::Update()
+{
+    KCMoveItem::Update();
+    // While she washes, her pose stays.
+    if (!IsTimerRunning()) {
+        const bool moving = IsMoving();
+        if (moving != mWasMoving) {
+            mWasMoving = moving;
+            if (moving)
+                SetMoveAnim(1);
+        }
+    }
+    UpdateTrail();
+    if (mBonusActive) {
+        mBonusLeft -= FrameTime.load(std::memory_order_relaxed);
+        if (mBonusLeft <= 0.0f) {
+            mBonusActive = false;
+            mBonusLeft = 0.0f;
+        }
+    }
+}
+
+void KCBoss::UpdateTrail()
+{
+    if (gBoard && gBoard->GetLevel() == kLevelWithRedTrail) {
+        SetGhostColor(kTrailRed);
+        SetTrail(true, mBonusActive ? kTrailFadeRedBonus : kTrailFade, kTrailInterval);
+    } else if (mBonusActive) {
+        SetGhostColor(kTrailWhite);
+        SetTrail(true, kTrailFade, kTrailInterval);
+    } else {
+        SetTrail(false, 0.0f, 0.0f);
+    }
+}
+
+std::string* KCBoss::FreeHand()
+{
+    if (product.empty())
+        return &product;
+    if (mSecondary.empty())
+        return &mSecondary;
+    return nullptr;
+}
+
+bool KCBoss::Interact(KCItem* target, bool test, void*)
+{
+    if (!test && gCafeBoard)
+        Cafe().tutorial.ApplyRule(TutorialKey::HeroineUsedItem);
+    bool accepted = false;
+    if (target) {
+        const std::string& name = target->GetName();
+        if (MachineSound(name))
+            accepted = InteractMachine(target, test);
+        else if (name == "wash_stand")
+            accepted = InteractWashStand(target, test);
+        else if (BossNameStartsWith(name, "trash_bin"))
+            accepted = InteractTrash(test);
+        else if (BossNameStartsWith(name, "tray"))
+            // Nothing changes hands at a tray, but she agrees to the visit: the tray's own reaction needs it.
+            accepted = test;
+        else if (BossNameStartsWith(name, "table"))
+            accepted = InteractTable(target, test);
+        else if (BossNameStartsWith(name, "client_place") || BossNameStartsWith(name, "client_sit_place"))
+            accepted = InteractClientPlace(target, test);
+    }
+    if (accepted)
+        return true;
+    // The hands may have changed: the pose shows them.
+    SetMoveAnim(mAnimMode);
+    return false;
+}
+
+bool KCBoss::InteractMachine(KCItem* target, bool test)
+{
+    std::string* hand = FreeHand();
+    if (!hand) {
+        RushReset();
+        return false;
+    }
+    if (test)
+        return true;
+    *hand = target->product;
+    RushDelivery();
+    PlayBossSound(MachineSound(target->GetName()));
+    CafeTrace("take %s %s", target->product.c_str(), target->GetName().c_str());
+    return false;
+}
+
+bool KCBoss::InteractWashStand(KCItem* target, bool test)
+{
+    RushReset();
+    std::string* hand = FreeHand();
+    if (!hand)
+        return false;
+    if (test)
+        return true;
+    *hand = target->product;
+    PlayBossSound("take_brush");
+    CafeTrace("take %s %s", target->product.c_str(), target->GetName().c_str());
+    return false;
+}
+
+bool KCBoss::InteractTrash(bool test)
+{
+    std::string* hand = !mSecondary.empty() ? &mSecondary : !product.empty() ? &product : nullptr;
+    if (test)
+        return hand != nullptr;
+    if (hand) {
+        CafeTrace("trash %s", hand->c_str());
+        hand->clear();
+    }
+    RushReset();
+    PlayBossSound("make_trash");
+    return false;
+}
+
+bool KCBoss::InteractTable(KCItem* target, bool test)
+{
+    auto* worker = dynamic_cast<KCWorker*>(FindPlaceOwner(target));
+    if (!worker)
+        return false;
+    std::string* brush = product == Product::kBrush ? &product : mSecondary == Product::kBrush ? &mSecondary : nullptr;
+    if (brush) {
+        if (test) {
+            // The worker's own commit runs first and may end the breakdown: whether she waits is decided now.
+            mWashingBroken = worker->GetState() == WorkerState::Broken;
+            return true;
+        }
+        if (mWashingBroken && mParams->washTime > 0.0f)
+            SetTimer(mParams->washTime, kWashTimerCode);
+        mWashingBroken = false;
+        RushReset();
+        brush->clear();
+        CafeTrace("wash %s", worker->GetName().c_str());
+        return false;
+    }
+    if (test) {
+        std::string primary = product;
+        std::string secondary = mSecondary;
+        if (!TakeByHandRule(primary, secondary, worker->product, false))
+            RushReset();
+        return true;
+    }
+    const std::string offered = worker->product;
+    const std::string before[2] = {product, mSecondary};
+    if (!TakeByHandRule(product, mSecondary, offered, true)) {
+        RushReset();
+        return false;
+    }
+    worker->product.clear();
+    RushDelivery();
+    PlayBossSound("boss_take_item");
+    if (!offered.empty()) {
+        const bool primaryChanged = before[0] != product;
+        const std::string& was = primaryChanged ? before[0] : before[1];
+        const std::string& now = primaryChanged ? product : mSecondary;
+        if (was.empty())
+            CafeTrace("take %s %s", offered.c_str(), target->GetName().c_str());
+        else
+            CafeTrace("join %s %s", now.c_str(), target->GetName().c_str());
+    }
+    return false;
+}
+
+bool KCBoss::InteractClientPlace(KCItem* target, bool test)
+{
+    auto* client = dynamic_cast<KCClient*>(FindPlaceOwner(target));
+    if (!client)
+        return false;
+    if (test) {
+        mOrderPending = false;
+        mDeliveryPending = false;
+        mPendingPlace = target;
+        if (!client->IsVisible()) {
+            RushReset();
+            return false;
+        }
+        if (client->product.empty()) {
+            mOrderPending = true;
+            return true;
+        }
+        if (client->AcceptsProduct(product, mSecondary)) {
+            mDeliveryPending = true;
+            return true;
+        }
+        return false;
+    }
+    // The client's commit ran first: a served client may have paid and left already. What her test found counts.
+    const bool found = mPendingPlace == target && (mOrderPending || mDeliveryPending);
+    mOrderPending = false;
+    mDeliveryPending = false;
+    mPendingPlace = nullptr;
+    if (found)
+        RushDelivery();
+    else if (!client->IsVisible())
+        RushReset();
+    else if (client->product.empty() || client->AcceptsProduct(product, mSecondary))
+        RushDelivery();
+    return false;
+}
+
+void KCBoss::PlayHandPart(int n, const std::string& anim)
+{
+    KCItemPart* part = mHandParts[n];
+    const std::string record = part->RecordName(anim);
+    // Started every update, the held product would stand on its first frame: a record already playing runs on.
+    if (record == mHandRecords[n])
+        return;
+    mHandRecords[n] = part->PlayAnimation(anim.c_str(), false) ? record : std::string();
+}
+
+void KCBoss::ShowHand(int firstPart, const std::string& p, const std::string& anim)
+{
+    KCItemPart* plate = mHandParts[firstPart];
+    KCItemPart* item = mHandParts[firstPart + 1];
+    if (p.empty()) {
+        for (int n : {firstPart, firstPart + 1}) {
+            if (mHandParts[n])
+                mHandParts[n]->Show(false);
+            mHandRecords[n].clear();
+        }
+        return;
+    }
+    const std::string orient = GetOrientation();
+    if (plate) {
+        plate->Show(true);
+        plate->SetSkin("");
+        plate->SetOrientation(orient.c_str(), false);
+        PlayHandPart(firstPart, kEmptyPlate + anim);
+    }
+    if (item) {
+        item->SetSkin("");
+        item->SetOrientation(orient.c_str(), false);
+        item->Show(true);
+        PlayHandPart(firstPart + 1, p + anim);
+    }
+    // No plate under the brush.
+    if (p == Product::kBrush && plate)
+        plate->Show(false);
+}
+
+void KCBoss::OnPostUpdate()
+{
+    const std::string anim = GetCurrentAnim();
+    ShowHand(0, product, HandAnim(anim, true));
+    ShowHand(2, mSecondary, HandAnim(anim, false));
+    if (gZOrder && mBodyPart) {
+        for (int n : {2, 3, 0, 1})
+            if (mHandParts[n])
+                gZOrder->AddFrontChild(mBodyPart, mHandParts[n]);
+    }
+    if (gBoard)
+        gBoard->SetDrawOrderDirty();
+}
+
+void KCBoss::LoadCharacter()
+{
+    for (KCItemPart*& part : mHandParts)
+        part = nullptr;
+    for (std::string& record : mHandRecords)
+        record.clear();
+    mBodyPart = nullptr;
+    KCMoveItem::LoadCharacter();
+    int hands = 0;
+    for (const auto& part : mParts) {
+        const std::string name = part->GetName();
+        if (name == kBodyPart) {
+            mBodyPart = part.get();
+        } else if (name == kHandPartName) {
+            // The first three fill their places; every later one takes the fourth.
+            mHandParts[std::min(hands, kHandParts - 1)] = part.get();
+            ++hands;
+            part->PreloadImages();
+            part->Show(false);
+        }
+    }
+    mParams = FindPersParams(mName);
+    if (!mParams) {
+        LogMessage("ERROR: no perses/pers parameters for <%s>: she runs with none", mName.c_str());
+        mParams = &mNoParams;
+    }
+}
+
+void LoadPersParams(XmlNode root)
+{
+    if (!gCafeBoard)
+        return;
+    std::map<std::string, PersParams>& registry = Cafe().persParams;
+    registry.clear();
+    // One working record for all elements: a key an element leaves out keeps the previous element's value.
+    PersParams working;
+    XmlForEachNode(root, "perses/pers", [&](XmlNode element) {
+        const std::string name = XmlReadText(element, "name", kMaxAttrText);
+        XmlReadFloat(element, "wash_time", working.washTime);
+        XmlReadFloat(element, "speed_add_upgrade", working.speedAddUpgrade);
+        XmlReadFloat(element, "speed_add_bonus", working.speedAddBonus);
+        XmlReadFloat(element, "bonus_speed_time3", working.bonusSpeedTime3);
+        XmlReadFloat(element, "bonus_speed_time4", working.bonusSpeedTime4);
+        XmlReadFloat(element, "idle_rastart_time_min", working.idleRestartMin);
+        XmlReadFloat(element, "idle_rastart_time_max", working.idleRestartMax);
+        XmlReadInt(element, "idle_stop_frame", working.idleStopFrame);
+        working.washTime = Duration(working.washTime);
+        working.speedAddUpgrade = FiniteOrZero(working.speedAddUpgrade);
+        working.speedAddBonus = FiniteOrZero(working.speedAddBonus);
+        working.bonusSpeedTime3 = Duration(working.bonusSpeedTime3);
+        working.bonusSpeedTime4 = Duration(working.bonusSpeedTime4);
+        working.idleRestartMin = Duration(working.idleRestartMin);
+        working.idleRestartMax = Duration(working.idleRestartMax);
+        working.idleStopFrame = std::max(working.idleStopFrame, 0);
+        registry.try_emplace(name, working);
+        return true;
+    });
+}
+
+PersParams* FindPersParams(const std::string& name)
+{
+    if (!gCafeBoard)
+        return nullptr;
+    auto& registry = Cafe().persParams;
+    const auto found = registry.find(name);
+    return found != registry.end() ? &found->second : nullptr;
+}
+
+KCBoss* GetHeroine()
+{
+    return dynamic_cast<KCBoss*>(gHeroine);
+}

@@ -34,7 +34,10 @@ public:
     bool HoldsSomething() const { return !product.empty() || !mSecondary.empty(); }
     bool IsBonusActive() const { return mBonusActive; }
     float GetBonusLeft() const { return mBonusLeft; }
+    int GetAnimMode() const { return mAnimMode; }
+    // Never null once her character is loaded: without a perses/pers record of her name, all zeros.
     const PersParams* GetParams() const { return mParams; }
+    KCItemPart* GetHandPart(int n) const { return n >= 0 && n < kHandParts ? mHandParts[n] : nullptr; }
 
     // KCMoveItem.
     void Activate(bool on) override;
@@ -46,7 +49,24 @@ public:
     void OnPostUpdate() override;
     float GetSpeed() override;
 
+protected:
+    // Whether the heroine's "speed" upgrade is bought.
+    virtual bool IsSpeedUpgradeBought() const;
+
 private:
+    // What her side of a visit does at each kind of target; each returns the answer of Interact.
+    bool InteractMachine(KCItem* target, bool test);
+    bool InteractWashStand(KCItem* target, bool test);
+    bool InteractTrash(bool test);
+    bool InteractTable(KCItem* target, bool test);
+    bool InteractClientPlace(KCItem* target, bool test);
+    // The hand that takes a product from a station: the primary when free, else the secondary, else none.
+    std::string* FreeHand();
+    void UpdateTrail();
+    // One hand's two parts (the plate, then the product p) following the animation anim.
+    void ShowHand(int firstPart, const std::string& p, const std::string& anim);
+    void PlayHandPart(int n, const std::string& anim);
+
     bool mBonusActive = false;
     float mBonusLeft = 0.0f;
     int mAnimMode = 0;
@@ -58,6 +78,14 @@ private:
     const PersParams* mParams = nullptr;
     bool mDeliveryPending = false;
     bool mWashingBroken = false;
+    // What her last test at a client place found, and there: the commit counts a delivery by it, as the client's
+    // own commit (which ran first) may already have paid and left.
+    bool mOrderPending = false;
+    const KCItem* mPendingPlace = nullptr;
+    // The hand parts' records last started, so that a held product's animation runs on instead of restarting.
+    std::string mHandRecords[kHandParts];
+    // Her parameters when the configuration has none for her.
+    PersParams mNoParams;
 };
 
 // perses/pers below the configuration root.

@@ -1,34 +1,623 @@
 #include "cafe/items/kc_client.h"
 
-// Placeholder bodies: the clients are written in their own change.
-KCClient::KCClient() = default;
-KCClient::~KCClient() = default;
-void KCClient::SetState(ClientState state) { mState = state; }
-void KCClient::RegisterActive() {}
-void KCClient::UnregisterActive() {}
-bool KCClient::AcceptsProduct(const std::string&, const std::string&) { return false; }
-float KCClient::ChangePatience(float) { return mPatience; }
-bool KCClient::Spawn(const ClientVisitPtr&, float) { return false; }
-void KCClient::Activate(bool) {}
-void KCClient::Update() { KCItem::Update(); }
-bool KCClient::Interact(KCItem*, bool, void*) { return false; }
-void KCClient::SetVisible(bool visible) { KCItem::SetVisible(visible); }
-void KCClient::OnAnimEnd(KCItemPart* part, const std::string& anim) { KCItem::OnAnimEnd(part, anim); }
-void KCClient::SetHover(Plix::Point point, bool hovered) { KCItem::SetHover(point, hovered); }
-void KCClient::Load(XmlNode object) { KCItem::Load(object); }
-void KCClient::Unload() { KCItem::Unload(); }
-bool KCClient::GetValue(float*) { return false; }
-bool KCClient::GetText(std::string*) { return false; }
-bool KCClient::GetIcon(std::string*) { return false; }
-bool KCClient::HasFurtherProduct() const { return false; }
-void KCClient::RestartOrders() {}
-void KCClient::Pay() {}
-void KCClient::TakeNextOrder() {}
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
-void LoadClientConfigs(XmlNode) {}
-ClientSkinConfig* FindClientSkin(const std::string&) { return nullptr; }
-bool SpawnStandClient(const ClientVisitPtr&, float) { return false; }
-bool SpawnSitClient(const ClientVisitPtr&, float) { return false; }
-void ChangeAllClientsPatience(int, float, KCClient*) {}
-bool NoClientInCafe() { return true; }
-KCClient* FindClientByName(const std::string&) { return nullptr; }
+#include "board/items/item_registry.h"
+#include "board/items/kc_item_part.h"
+#include "cafe/board/kc_board_game3.h"
+#include "cafe/items/kc_boss.h"
+#include "cafe/items/kc_stations.h"
+#include "cafe/products/product_codes.h"
+#include "engine/app/engine_log.h"
+#include "engine/app/kc_engine.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/effects/game_clock.h"
+#include "engine/xml/xml_access.h"
+
+namespace {
+
+// Only one client's base state change runs at a time; a change it sets off is ignored.
+bool gClientBaseStateRunning = false;
+
+// The tuning of a skin when no skin is configured at all: a patience that never falls, no money either way.
+const ClientSkinConfig kNeutralClientSkin{};
+
+// Beyond any sensible tuning; also keeps an infinity in the file from turning into NaN (infinity x 0).
+constexpr float kClientTuningLimit = 1.0e6f;
+
+float ClampTuning(float value, float low)
+{
+    if (std::isnan(value))
+        return 0.0f;
+    return std::clamp(value, low, kClientTuningLimit);
+}
+
+float ClampSigned(float value)
+{
+    return ClampTuning(value, -kClientTuningLimit);
+}
+
+float ClampTime(float value)
+{
+    return ClampTuning(value, 0.0f);
+}
+
+ClientSkinConfig Sanitised(ClientSkinConfig config)
+{
+    config.idleStopFrame = std::max(config.idleStopFrame, 0);
+    config.idleRestartMin = ClampTime(config.idleRestartMin);
+    config.idleRestartMax = ClampTime(config.idleRestartMax);
+    config.patienceSpeed = ClampSigned(config.patienceSpeed);
+    config.decisionTime = ClampTime(config.decisionTime);
+    config.eatingTime = ClampTime(config.eatingTime);
+    config.scandalLevel = ClampSigned(config.scandalLevel);
+    config.scandalPause = ClampTime(config.scandalPause);
+    config.servedBonus = ClampSigned(config.servedBonus);
+    return config;
+}
+
+float ClampPatience(float patience)
+{
+    return std::isnan(patience) ? 100.0f : std::clamp(patience, 0.0f, 100.0f);
+}
+
+}  // namespace
+
+// --- configuration ---
+
+void LoadClientConfigs(XmlNode root)
+{
+    if (!gCafeBoard)
+        return;
+    CafeState& cafe = Cafe();
+    const XmlNode clients = root ? XmlSelectNode(root, "clients") : XmlNode();
+
+    ClientTuning tuning;
+    if (clients) {
+        XmlReadFloat(clients, "patience_g_level", tuning.greenLevel);
+        XmlReadFloat(clients, "patience_y_level", tuning.yellowLevel);
+        XmlReadFloat(clients, "patience_r_level", tuning.redLevel);
+        XmlReadFloat(clients, "scandal_effect", tuning.scandalEffect);
+        XmlReadFloat(clients, "client_scandal_bubble_present", tuning.scandalBubbleTime);
+    }
+    tuning.greenLevel = ClampSigned(tuning.greenLevel);
+    tuning.yellowLevel = ClampSigned(tuning.yellowLevel);
+    tuning.redLevel = ClampSigned(tuning.redLevel);
+    tuning.scandalEffect = ClampSigned(tuning.scandalEffect);
+    tuning.scandalBubbleTime = ClampTime(tuning.scandalBubbleTime);
+    cafe.clientTuning = tuning;
+
+    cafe.clientSkins.clear();
+    if (!clients)
+        return;
+    // One working record for every element: a key an element leaves out keeps the previous element's value.
+    ClientSkinConfig work;
+    for (XmlNode element : XmlSelectNodes(clients, "client")) {
+        if (!XmlGetAttrNode(element, u"name"))
+            continue;
+        const std::string name = XmlReadText(element, "name", kMaxAttrText);
+        XmlReadInt(element, "idle_stop_frame", work.idleStopFrame);
+        XmlReadFloat(element, "idle_restart_time_min", work.idleRestartMin);
+        XmlReadFloat(element, "idle_restart_time_max", work.idleRestartMax);
+        XmlReadFloat(element, "client_patience_speed", work.patienceSpeed);
+        XmlReadFloat(element, "client_decision_timeout", work.decisionTime);
+        XmlReadFloat(element, "client_eating_time", work.eatingTime);
+        XmlReadInt(element, "client_money01_g", work.moneyGreen);
+        XmlReadInt(element, "client_money01_y", work.moneyYellow);
+        XmlReadInt(element, "client_money01_r", work.moneyRed);
+        XmlReadInt(element, "client_losses_money", work.lossMoney);
+        XmlReadFloat(element, "client_scandal_level", work.scandalLevel);
+        XmlReadFloat(element, "client_scandal_timeout", work.scandalPause);
+        XmlReadFloat(element, "client_bonus_time_effect", work.servedBonus);
+        ClientSkinConfig entry = Sanitised(work);
+        entry.overridden = false;
+        cafe.clientSkins.emplace(name, entry);
+    }
+}
+
+ClientSkinConfig* FindClientSkin(const std::string& name)
+{
+    if (!gCafeBoard)
+        return nullptr;
+    auto& skins = Cafe().clientSkins;
+    const auto found = skins.find(name);
+    if (found == skins.end()) {
+        LogMessage("ERROR: Undefined client skin name: '%s'", name.c_str());
+        return nullptr;
+    }
+    return &found->second;
+}
+
+const ClientSkinConfig* KCClient::SkinConfigFor(const std::string& skin)
+{
+    if (const ClientSkinConfig* config = FindClientSkin(skin))
+        return config;
+    if (gCafeBoard && !Cafe().clientSkins.empty()) {
+        const auto& first = *Cafe().clientSkins.begin();
+        LogMessage("WARNING: client skin '%s' plays with the tuning of '%s'", skin.c_str(), first.first.c_str());
+        return &first.second;
+    }
+    LogMessage("WARNING: client skin '%s' plays with neutral tuning", skin.c_str());
+    return &kNeutralClientSkin;
+}
+
+// --- the registries ---
+
+bool SpawnStandClient(const ClientVisitPtr& visit, float patience)
+{
+    return gCafeBoard && KCClient::SpawnFromFreeListOf(Cafe().freeStandClients, visit, patience);
+}
+
+bool SpawnSitClient(const ClientVisitPtr& visit, float patience)
+{
+    return gCafeBoard && KCClient::SpawnFromFreeListOf(Cafe().freeSitClients, visit, patience);
+}
+
+void ChangeAllClientsPatience(int mode, float amount, KCClient* except)
+{
+    if (!gCafeBoard)
+        return;
+    // A copy: a change of patience may re-enter a client's state.
+    const std::vector<KCClient*> clients = Cafe().activeClients;
+    for (KCClient* client : clients) {
+        if (mode == 1)
+            client->ChangePatience(amount);
+        else if (mode == 2 && client != except)
+            client->ChangePatience(-amount);
+    }
+}
+
+bool NoClientInCafe()
+{
+    return !gCafeBoard || Cafe().activeClients.empty();
+}
+
+KCClient* FindClientByName(const std::string& name)
+{
+    if (!gCafeBoard)
+        return nullptr;
+    const auto& clients = Cafe().clientsByName;
+    const auto found = clients.find(name);
+    return found == clients.end() ? nullptr : found->second;
+}
+
+bool KCClient::SpawnFromFreeListOf(std::deque<KCClient*>& list, const ClientVisitPtr& visit, float patience)
+{
+    // Only the front is offered: while it rests, the places behind it wait too.
+    if (!visit || list.empty() || list.front()->IsResting())
+        return false;
+    KCClient* client = list.front();
+    if (client->GetState() != ClientState::Free) {
+        // Hidden while it still serves a visit: it comes back to the list when it leaves.
+        list.pop_front();
+        return false;
+    }
+    client->RegisterActive();
+    return client->Spawn(visit, patience);
+}
+
+// --- the client ---
+
+KCClient::KCClient() = default;
+
+KCClient::~KCClient()
+{
+    LeaveRegistries();
+    if (gCafeBoard) {
+        auto& byName = Cafe().clientsByName;
+        const auto found = byName.find(mName);
+        if (found != byName.end() && found->second == this)
+            byName.erase(found);
+    }
+}
+
+void KCClient::LeaveRegistries()
+{
+    if (!gCafeBoard)
+        return;
+    CafeState& cafe = Cafe();
+    std::erase(cafe.activeClients, this);
+    std::erase(cafe.freeStandClients, this);
+    std::erase(cafe.freeSitClients, this);
+}
+
+void KCClient::ReturnToFreeList(std::deque<KCClient*>& list)
+{
+    // Taken out first: a client hidden twice must not stand in the list twice and get two visits at once.
+    std::erase(list, this);
+    list.push_back(this);
+    const float pause = Cafe().bonus.clientPause;
+    mRestTimer.Start(std::isfinite(pause) ? std::max(pause, 0.0f) : 0.0f);
+}
+
+void KCClient::PlaySound(const char* name)
+{
+    if (!gKCEngine)
+        return;
+    if (SoundManager* sounds = gKCEngine->GetSoundManager())
+        sounds->Play(name);
+}
+
+bool KCClient::IsBoardFrozen() const
+{
+    return gCafeBoard && gCafeBoard->IsFrozen();
+}
+
+void KCClient::SetState(ClientState state)
+{
+    const ClientState from = mState;
+    StateGuard guard(gClientBaseStateRunning);
+    if (guard.Entered() && gCafeBoard) {
+        const bool arriving = from == ClientState::Free &&
+                              (state == ClientState::Waiting || state == ClientState::Thinking);
+        if (arriving) {
+            RefreshConfig();
+            mScandalPause.Start(Config().scandalPause);
+            mScandalShown.Start(0.0f);
+            mHappy = true;
+        } else if (state == ClientState::Waiting && from == ClientState::Thinking) {
+            PlaySound("client_ready");
+            Cafe().tutorial.ApplyRule(TutorialKey::OrderDecided);
+        } else if (state == ClientState::Free &&
+                   (from == ClientState::Waiting || from == ClientState::Thinking)) {
+            SetAnimation(mHappy ? "go_happy" : "go_unhappy", true);
+            mVisit.reset();
+        }
+    }
+    if (from == ClientState::Free && state != ClientState::Free)
+        CafeTrace("arrive %s %s", mName.c_str(), mSkin.c_str());
+    else if (from == ClientState::Waiting && state == ClientState::Thinking)
+        CafeTrace("think %s", mName.c_str());
+    else if (from != ClientState::Free && state == ClientState::Free)
+        CafeTrace("leave %s %s", mName.c_str(), mHappy ? "happy" : "unhappy");
+    mState = state;
+}
+
+void KCClient::RegisterActive()
+{
+    if (!gCafeBoard)
+        return;
+    auto& active = Cafe().activeClients;
+    if (std::ranges::find(active, this) == active.end())
+        active.push_back(this);
+}
+
+void KCClient::UnregisterActive()
+{
+    if (gCafeBoard)
+        std::erase(Cafe().activeClients, this);
+}
+
+bool KCClient::AcceptsProduct(const std::string& primary, const std::string& secondary)
+{
+    // An empty hand hands nothing over, not even to a client that has not ordered yet.
+    const auto matches = [this](const std::string& hand) {
+        return !hand.empty() && (hand == product || hand == Product::kSuper);
+    };
+    return matches(primary) || matches(secondary);
+}
+
+float KCClient::ChangePatience(float delta)
+{
+    if (std::isnan(delta))
+        delta = 0.0f;
+    const float old = mPatience;
+    if (delta < 0.0f && gCafeBoard && !Cafe().tutorial.IsActionAllowed(TutorialAction::PatienceFalls))
+        delta = 0.0f;
+    if (IsBoardFrozen()) {
+        if (delta > 0.0f)
+            mPatience += delta;
+        // The scandal pause waits out the freeze with the patience.
+        if (mScandalPause.IsPending())
+            mScandalPause.Extend(FrameTime.load(std::memory_order_relaxed));
+    } else {
+        mPatience += delta;
+    }
+    if (mPatience > 100.0f) {
+        mPatience = 100.0f;
+    } else if (mPatience < 0.0f) {
+        // Exactly 0 still waits happily; only a fall below it loses the client.
+        mPatience = 0.0f;
+        mHappy = false;
+    }
+    if (old < mPatience && gCafeBoard) {
+        const ClientTuning& t = Cafe().clientTuning;
+        for (const float limit : {t.redLevel, t.yellowLevel, t.greenLevel}) {
+            if (old <= limit && limit < mPatience) {
+                SetState(mState);
+                break;
+            }
+        }
+    }
+    return mPatience;
+}
+
+bool KCClient::Spawn(const ClientVisitPtr& visit, float patience)
+{
+    if (!visit || mState != ClientState::Free)
+        return false;
+    mVip = visit->vip;
+    mPatience = ClampPatience(patience);
+    const std::string& first = visit->persons[0];
+    if (first.empty())
+        LogMessage("WARNING: Client skin not defined!");
+    SetSkin(first.c_str(), true);
+    SeatVisit(*visit);
+    mVisit = visit;
+    mNextOrder = 0;
+    product.clear();
+    SetState(ClientState::Waiting);
+    return true;
+}
+
+void KCClient::Activate(bool on)
+{
+    if (on) {
+        // Hiding a placed client puts it into its free list; it shows only while it serves a visit.
+        SetVisible(false);
+        mState = ClientState::Free;
+        mPlace = FindPlace();
+        CollectShadows();
+        mMoneyPart = mPlace ? mPlace->FindPart("client_money") : nullptr;
+        if (mMoneyPart)
+            mMoneyPart->PreloadImages();
+        return;
+    }
+    LeaveRegistries();
+    mVisit.reset();
+}
+
+void KCClient::Update()
+{
+    if (gCafeBoard && mState == ClientState::Waiting) {
+        if (mHappy) {
+            const ClientSkinConfig& config = Config();
+            const ClientTuning& t = Cafe().clientTuning;
+            const float old = mPatience;
+            ChangePatience(-config.patienceSpeed * FrameTime.load(std::memory_order_relaxed));
+            for (const float limit : {t.redLevel, t.yellowLevel, t.greenLevel}) {
+                if (old > limit && limit >= mPatience) {
+                    SetState(ClientState::Waiting);
+                    break;
+                }
+            }
+            if (mPatience <= config.scandalLevel && !mScandalPause.IsPending()) {
+                mScandalPause.Start(config.scandalPause);
+                CafeTrace("scandal %s", mName.c_str());
+                ChangeAllClientsPatience(2, t.scandalEffect, this);
+                mScandalShown.Start(t.scandalBubbleTime);
+                if (mState == ClientState::Waiting && GetCurrentAnim() != "scandal") {
+                    SetAnimation("scandal", true);
+                    PlaySound("client_scandal");
+                }
+            }
+        } else {
+            Cafe().tasks.noClientLost = false;
+            Pay();
+            SetState(ClientState::Free);
+        }
+    }
+    KCItem::Update();
+}
+
+bool KCClient::Interact(KCItem* other, bool test, void* /*out*/)
+{
+    if (!other || other != gHeroine || mState != ClientState::Waiting)
+        return false;
+    auto* heroine = dynamic_cast<KCBoss*>(other);
+    if (!heroine)
+        return false;
+    if (product.empty()) {
+        // The order is taken: the client thinks it over.
+        if (test)
+            return true;
+        SetState(ClientState::Thinking);
+        return false;
+    }
+    LogMessage("Client wants '%s'", product.c_str());
+    std::string primary = heroine->GetPrimary();
+    std::string secondary = heroine->GetSecondary();
+    std::string served;
+    const auto fits = [this](const std::string& hand) {
+        return !hand.empty() && (hand == product || hand == Product::kSuper);
+    };
+    if (fits(primary)) {
+        if (test)
+            return true;
+        served.swap(primary);
+    } else if (fits(secondary)) {
+        if (test)
+            return true;
+        served.swap(secondary);
+    } else {
+        return false;
+    }
+    // What is left moves into the primary hand.
+    if (primary.empty() && !secondary.empty())
+        heroine->SetHands(secondary, "");
+    else
+        heroine->SetHands(primary, secondary);
+    CafeTrace("serve %s %s", mName.c_str(), served.c_str());
+    OnServed();
+    return false;
+}
+
+void KCClient::SetVisible(bool visible)
+{
+    // Every hiding of a placed client, its effect's too, frees its place.
+    if (!visible && mPlaced)
+        UnregisterActive();
+    KCItem::SetVisible(visible);
+}
+
+void KCClient::OnAnimEnd(KCItemPart* part, const std::string& anim)
+{
+    KCItem::OnAnimEnd(part, anim);
+    if (!part)
+        return;
+    const std::string& name = part->GetPartName();
+    if ((name == "client_stand_up" || name == "client_sitting_up") &&
+        (anim == "direct_green" || anim == "scandal" || anim == "direct_yellow"))
+        SetState(mState);
+}
+
+void KCClient::SetHover(Plix::Point point, bool hovered)
+{
+    if (hovered && !mHovered && mState == ClientState::Waiting && mCurrentAnim != "direct_green" &&
+        mCurrentAnim != "direct_yellow") {
+        const float yellow = gCafeBoard ? Cafe().clientTuning.yellowLevel : 0.0f;
+        SetAnimation(mPatience > yellow ? "direct_green" : "direct_yellow", true);
+    }
+    KCItem::SetHover(point, hovered);
+}
+
+void KCClient::Load(XmlNode object)
+{
+    KCItem::Load(object);
+    if (gCafeBoard)
+        Cafe().clientsByName.emplace(mName, this);
+}
+
+void KCClient::Unload()
+{
+    if (gCafeBoard) {
+        auto& byName = Cafe().clientsByName;
+        const auto found = byName.find(mName);
+        if (found != byName.end() && found->second == this)
+            byName.erase(found);
+    }
+    mPlace = nullptr;
+    mMoneyPart = nullptr;
+    KCItem::Unload();
+}
+
+bool KCClient::GetValue(float* out)
+{
+    if (!IsActive())
+        return false;
+    if (out)
+        *out = mPatience;
+    return true;
+}
+
+bool KCClient::GetText(std::string* out)
+{
+    std::string text;
+    if (mState == ClientState::Free)
+        return false;
+    if (mScandalShown.IsPending())
+        text = "scandal";
+    else if (mState == ClientState::Waiting)
+        text = product.empty() ? "ready" : product;
+    else if (mState == ClientState::Thinking)
+        text = "think";
+    else
+        return false;
+    if (out)
+        *out = text;
+    return true;
+}
+
+bool KCClient::GetIcon(std::string* out)
+{
+    const char* icon = "client";
+    if (mScandalShown.IsPending())
+        icon = "aggro";
+    else if (!product.empty() && HasFurtherProduct())
+        icon = "multi_client";
+    if (out)
+        *out = icon;
+    return true;
+}
+
+bool KCClient::HasFurtherProduct() const
+{
+    return mVisit && mNextOrder < mVisit->products.size();
+}
+
+void KCClient::RestartOrders()
+{
+    mNextOrder = 0;
+    product.clear();
+}
+
+void KCClient::Pay()
+{
+    if (!gCafeBoard)
+        return;
+    int amount = 0;
+    if (mHappy) {
+        amount = GetHappyMoney();
+        OnPaidHappy();
+        if (mMoneyPart) {
+            mMoneyPart->Show(true);
+            mMoneyPart->PlayAnimation("activation", false);
+        }
+        PlaySound("client_positiv");
+        CafeTrace("pay %s %d", mName.c_str(), amount);
+    } else {
+        amount = GetLossMoney();
+        PlaySound("client_negativ");
+        gCafeBoard->LoseLife();
+        if (mVip)
+            gCafeBoard->SetVipLost();
+        CafeTrace("lose %s %d", mName.c_str(), amount);
+    }
+    if (KCItemBonus* pool = GetBonusPool())
+        pool->ShowMoney(this, amount);
+    gCafeBoard->AddMoney(amount);
+    Cafe().tutorial.ApplyRule(TutorialKey::ClientPaid);
+}
+
+void KCClient::TakeNextOrder()
+{
+    if (!HasFurtherProduct()) {
+        product.clear();
+        return;
+    }
+    product = mVisit->products[mNextOrder++];
+    CafeTrace("order %s %s", mName.c_str(), product.c_str());
+}
+
+const char* KCClient::BandAnim() const
+{
+    const ClientTuning& t = Cafe().clientTuning;
+    if (mPatience > t.greenLevel)
+        return "idle_green";
+    if (mPatience > t.yellowLevel)
+        return "idle_yellow";
+    return "discontent";
+}
+
+int KCClient::BandMoney(const ClientSkinConfig& config) const
+{
+    const ClientTuning& t = Cafe().clientTuning;
+    if (mPatience > t.greenLevel)
+        return config.moneyGreen;
+    if (mPatience > t.yellowLevel)
+        return config.moneyYellow;
+    return config.moneyRed;
+}
+
+int KCClient::LossOf(int lossMoney)
+{
+    return lossMoney == INT_MIN ? INT_MAX : -lossMoney;
+}
+
+void KCClient::ShowArrival()
+{
+    Show(true);
+    RefreshConfig();
+    const ClientSkinConfig& config = Config();
+    if (config.overridden)
+        mPatience = ClampPatience(config.startPatience);
+    for (const char* anim : {"idle_green", "idle_yellow", "discontent"})
+        SetAnimState(anim, config.idleStopFrame, config.idleRestartMin, config.idleRestartMax);
+    if (mPlace)
+        mPlace->SetAnimation("pack", false);
+    ShowShadows(true);
+    SetAnimation("direct_green", true);
+    PlaySound("client_spawn");
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include "board/items/kc_item.h"
@@ -70,11 +71,62 @@ public:
     bool HasFurtherProduct() const;
     // The visit's order list from its start (the tutorial's scene reset).
     void RestartOrders();
+    // The place still rests after its last visit: it takes no new one yet.
+    bool IsResting() const { return mRestTimer.IsPending(); }
+    float GetRestRemaining() const { return mRestTimer.Remaining(); }
+    float GetScandalPauseRemaining() const { return mScandalPause.Remaining(); }
+
+    // The tuning of a skin for play: its own, else a neutral one (the first skin, else zeros with a patience that
+    // never falls), so that a level naming an unknown skin still plays. Never null.
+    static const ClientSkinConfig* SkinConfigFor(const std::string& skin);
+    // Takes the front of a free list for a visit; false when it is empty or its front still rests.
+    static bool SpawnFromFreeListOf(std::deque<KCClient*>& list, const ClientVisitPtr& visit, float patience);
 
 protected:
+    // Keeps a state change from starting another of the same kind while it runs: the nested change is ignored.
+    class StateGuard {
+    public:
+        explicit StateGuard(bool& running) : mRunning(running), mEntered(!running) { mRunning = true; }
+        ~StateGuard()
+        {
+            if (mEntered)
+                mRunning = false;
+        }
+        StateGuard(const StateGuard&) = delete;
+        StateGuard& operator=(const StateGuard&) = delete;
+        bool Entered() const { return mEntered; }
+
+    private:
+        bool& mRunning;
+        bool mEntered;
+    };
+
     void Pay();
     // The next product of the visit becomes the wanted product.
     void TakeNextOrder();
+    // The skin's tuning, refreshed.
+    void RefreshConfig() { mConfig = SkinConfigFor(mSkin); }
+    const ClientSkinConfig& Config() const { return mConfig ? *mConfig : *SkinConfigFor(mSkin); }
+    // The band animation of a waiting client: green, yellow or discontent.
+    const char* BandAnim() const;
+    // The arrival's show shared by both kinds: tuning, idle rows, the place's "pack", shadows, the look and sound.
+    void ShowArrival();
+    // The heroine handed over the wanted product: a standing client pays, a table eats.
+    virtual void OnServed() = 0;
+    // What a kind of client does with the people of a visit before it arrives.
+    virtual void SeatVisit(const ClientVisit&) {}
+    // The ice bonus's freeze (the café board's; tests replace it).
+    virtual bool IsBoardFrozen() const;
+    // Plays a sound effect by name when there is sound.
+    static void PlaySound(const char* name);
+    // The amount of a band of the config for the current patience.
+    int BandMoney(const ClientSkinConfig& config) const;
+    // What a loss of lossMoney pays (its negative, kept within int).
+    static int LossOf(int lossMoney);
+    // Out of the active clients and the free lists.
+    void LeaveRegistries();
+    // Out of the given free list, then at its end, resting for the café's client pause.
+    void ReturnToFreeList(std::deque<KCClient*>& list);
 
     ClientState mState = ClientState::Free;
     const ClientSkinConfig* mConfig = nullptr;

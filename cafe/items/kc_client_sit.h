@@ -22,8 +22,13 @@ public:
     void Update() override;
 
     const std::vector<std::string>& GetMembers() const { return mMembers; }
+    const std::vector<KCItemPart*>& GetShadows() const { return mShadows; }
     // Skins the members' parts for the visit (at spawn).
     void SeatMembers(const ClientVisit& visit);
+
+protected:
+    void OnServed() override;
+    void SeatVisit(const ClientVisit& visit) override { SeatMembers(visit); }
 
 private:
     std::vector<KCItemPart*> mShadows;

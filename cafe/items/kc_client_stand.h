@@ -17,6 +17,12 @@ public:
     void Activate(bool on) override;
     void Update() override;
 
+    KCItemPart* GetBarPart() const { return mBarPart; }
+    KCItemPart* GetShadowPart() const { return mShadowPart; }
+
+protected:
+    void OnServed() override;
+
 private:
     KCItemPart* mBarPart = nullptr;
     KCItemPart* mShadowPart = nullptr;

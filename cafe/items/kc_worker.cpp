@@ -1,33 +1,579 @@
 #include "cafe/items/kc_worker.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "board/items/item_registry.h"
+#include "board/items/kc_item_part.h"
+#include "cafe/board/kc_board_game3.h"
+#include "cafe/items/kc_boss.h"
+#include "cafe/products/product_codes.h"
+#include "engine/app/engine_log.h"
+#include "engine/app/engine_utils.h"
+#include "engine/app/kc_engine.h"
 #include "engine/audio/sound_channel.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/effects/game_clock.h"
+#include "engine/xml/xml_access.h"
 
-// Placeholder bodies: the workers are written in their own change.
-KCWorker::KCWorker() = default;
+namespace {
+
+constexpr float kFullTidiness = 100.0f;
+constexpr const char* kLookAnim = "direct_character";
+constexpr const char* kWorkerAnimPart = "worker_up";
+constexpr std::string_view kWorkerPrefix = "worker";
+
+// State changes of workers do not nest: one asked for while another runs (from a sound, a tutorial step or an
+// animation it starts) is dropped.
+bool gWorkerStateChanging = false;
+
+void PlayWorkerSound(const char* name)
+{
+    if (gKCEngine)
+        if (SoundManager* sounds = gKCEngine->GetSoundManager())
+            sounds->Play(name);
+}
+
+bool WorkerMayAct(TutorialAction action)
+{
+    return !gCafeBoard || Cafe().tutorial.IsActionAllowed(action);
+}
+
+void WorkerRule(TutorialKey key)
+{
+    if (gCafeBoard)
+        Cafe().tutorial.ApplyRule(key);
+}
+
+// Times and rates of the configuration: finite and not negative.
+float WorkerTuningValue(float value)
+{
+    return std::isfinite(value) ? std::max(value, 0.0f) : 0.0f;
+}
+
+bool EndsWorkerAnimation(const std::string& anim)
+{
+    if (anim == "ready_green_begin" || anim == "ready_green_end" || anim == "switch_work" || anim == "switch_idle")
+        return true;
+    return std::find(std::begin(KCWorker::kCookingAnims), std::end(KCWorker::kCookingAnims), anim) !=
+           std::end(KCWorker::kCookingAnims);
+}
+
+}  // namespace
+
+KCWorker::KCWorker()
+{
+    mDefaultConfig.tidinessUpgradeFactor = 1.0f;
+    mDefaultConfig.speedUpgradeFactor = 1.0f;
+}
+
 KCWorker::~KCWorker() = default;
-void KCWorker::SetState(WorkerState state) { mState = state; }
-float KCWorker::ChangeTidiness(float) { return mTidiness; }
-float KCWorker::GetWorkProgress() const { return -1.0f; }
-float KCWorker::GetWorkTime() const { return 0.0f; }
-bool KCWorker::IsBoardFrozen() const { return false; }
-void KCWorker::Wash() {}
-void KCWorker::Activate(bool on) { KCItem::Activate(on); }
-void KCWorker::ApplyLevelPlacement(XmlNode object) { KCItem::ApplyLevelPlacement(object); }
-void KCWorker::ApplyUpgrade(const std::string&) {}
-void KCWorker::Update() { KCItem::Update(); }
-bool KCWorker::Interact(KCItem*, bool, void*) { return false; }
-void KCWorker::OnAnimEnd(KCItemPart* part, const std::string& anim) { KCItem::OnAnimEnd(part, anim); }
-void KCWorker::SetHover(Plix::Point point, bool hovered) { KCItem::SetHover(point, hovered); }
-void KCWorker::Load(XmlNode object) { KCItem::Load(object); }
-void KCWorker::Unload() { KCItem::Unload(); }
-bool KCWorker::GetValue(float*) { return false; }
-bool KCWorker::GetText(std::string*) { return false; }
-bool KCWorker::GetIcon(std::string*) { return true; }
-bool KCWorker::GetProduct(std::string*) { return false; }
-std::uint32_t KCWorker::SoilingTint(float) { return 0; }
-void KCWorker::ApplySoilingTint() {}
 
-void LoadWorkerConfigs(XmlNode) {}
-WorkerConfig* FindWorkerConfig(const std::string&, KCWorker*) { return nullptr; }
-KCWorker* FindWorker(const std::string&) { return nullptr; }
-void ChangeAllWorkersTidiness(int, float) {}
+bool KCWorker::HasSkinUpgrade(const char* kind) const
+{
+    return gCafeBoard && gCafeBoard->HasUpgrade(mSkin, kind);
+}
+
+bool KCWorker::IsBoardFrozen() const
+{
+    return gCafeBoard && gCafeBoard->IsFrozen();
+}
+
+float KCWorker::GetWorkTime() const
+{
+    const WorkerConfig& config = Config();
+    const float time = mSpeedBought ? config.workTime * config.speedUpgradeFactor : config.workTime;
+    return std::isfinite(time) ? std::max(time, 0.0f) : 0.0f;
+}
+
+float KCWorker::GetWorkProgress() const
+{
+    if (mState != WorkerState::Working)
+        return -1.0f;
+    // The share of the whole work time, whatever the upgrade made of it; work that takes no time is done.
+    const float total = GetWorkTime();
+    if (total <= 0.0f)
+        return 0.0f;
+    const float share = mWorkTimer.Remaining() / total;
+    return std::isnan(share) ? 0.0f : std::clamp(share, 0.0f, 1.0f);
+}
+
+float KCWorker::ChangeTidiness(float delta)
+{
+    if (std::isnan(delta))
+        return mTidiness;
+    if (delta > 0.0f)
+        mTidiness = std::min(mTidiness + delta, kFullTidiness);
+    else if (!IsBoardFrozen() && WorkerMayAct(TutorialAction::TidinessFalls))
+        mTidiness = std::max(mTidiness + delta, 0.0f);
+    ApplySoilingTint();
+    return mTidiness;
+}
+
+std::uint32_t KCWorker::SoilingTint(float tidiness)
+{
+    // Computed in double precision as it always was: 100 x 2.55 lies just below 255 and leaves a trace of dirt.
+    const double scaled = std::trunc(static_cast<double>(tidiness) * 2.55);
+    const int a = std::isnan(scaled) ? 0 : static_cast<int>(std::clamp(scaled, 0.0, 255.0));
+    return (static_cast<std::uint32_t>(255 - a) << 24) | 0x00FFFFFFu;
+}
+
+void KCWorker::ApplySoilingTint()
+{
+    const std::uint32_t tint = SoilingTint(mTidiness);
+    for (KCItemPart* part : mSoilingParts)
+        if (part)
+            part->SetTint(tint);
+}
+
+void KCWorker::ApplyLevelPlacement(XmlNode object)
+{
+    KCItem::ApplyLevelPlacement(object);
+    mConfig = FindWorkerConfig(mSkin, this);
+    if (!mConfig)
+        LogMessage("ERROR: worker <%s> has no config for its skin <%s>: it works with a default one", mName.c_str(),
+                   mSkin.c_str());
+    const WorkerConfig& config = Config();
+    mWorkSound.reset();
+    if (gKCEngine && !config.workSound.empty())
+        if (SoundManager* sounds = gKCEngine->GetSoundManager())
+            mWorkSound = sounds->CreateChannel(config.workSound);
+    for (const char* anim : {"idle_green", "idle_red"})
+        SetAnimState(anim, config.idleStopFrame, config.idleRestartMin, config.idleRestartMax);
+
+    mTable = nullptr;
+    for (KCItemPart*& part : mSoilingParts)
+        part = nullptr;
+    mCleaningPart = nullptr;
+    if (mName.starts_with(kWorkerPrefix)) {
+        const std::string rest = mName.substr(kWorkerPrefix.size());
+        mTable = FindItem(("table" + rest).c_str());
+    }
+    if (mTable) {
+        const std::string rest = mName.substr(kWorkerPrefix.size());
+        mSoilingParts[0] = mTable->FindPart(("soiling_table" + rest).c_str());
+        mSoilingParts[1] = mTable->FindPart("soiling_floor01");
+        if (!mSoilingParts[1])
+            mSoilingParts[1] = mTable->FindPart("soiling_floor02");
+        mSoilingParts[2] = mTable->FindPart("soiling_front01");
+        if (!mSoilingParts[2])
+            mSoilingParts[2] = mTable->FindPart("soiling_front02");
+        mCleaningPart = mTable->FindPart("cleaning");
+        if (!mCleaningPart)
+            mCleaningPart = mTable->FindPart("cleaning_small");
+        if (mCleaningPart) {
+            mCleaningPart->PreloadImages();
+            mCleaningPart->Show(false);
+        }
+    } else {
+        LogMessage("ERROR: worker <%s> has no table", mName.c_str());
+    }
+    mSpeedMark = FindPart("worker_upgrade_1");
+    mTidinessMark = FindPart("worker_upgrade_2");
+}
+
+void KCWorker::Activate(bool on)
+{
+    if (!on)
+        return;
+    mTidinessBought = false;
+    mSpeedBought = false;
+    product.clear();
+    mHoverSeen = false;
+    mState = WorkerState::Idle;
+    const WorkerConfig& config = Config();
+    mTidiness = config.overridden ? config.startTidiness : kFullTidiness;
+    mTidiness = std::isfinite(mTidiness) ? std::clamp(mTidiness, 0.0f, kFullTidiness) : kFullTidiness;
+    ApplySoilingTint();
+    SetState(WorkerState::Idle);
+    Show(true);
+    ApplyUpgrade("");
+}
+
+void KCWorker::ApplyUpgrade(const std::string&)
+{
+    mTidinessBought = HasSkinUpgrade("tidiness");
+    mSpeedBought = HasSkinUpgrade("speed");
+    if (mSpeedMark)
+        mSpeedMark->Show(mSpeedBought);
+    if (mTidinessMark)
+        mTidinessMark->Show(mTidinessBought);
+}
+
+void KCWorker::Update()
+{
+    KCItem::Update();
+    if (!mVisible)
+        return;
+    const float dt = FrameTime.load(std::memory_order_relaxed);
+    const WorkerConfig& config = Config();
+    switch (mState) {
+    case WorkerState::Idle:
+    case WorkerState::Ready: {
+        if (mTidiness >= kFullTidiness || !WorkerMayAct(TutorialAction::TidinessRecovers))
+            break;
+        const float old = mTidiness;
+        const float now = ChangeTidiness(dt * config.tidinessUp);
+        bool crossed = now >= kFullTidiness;
+        if (gCafeBoard) {
+            const WorkerTuning& bands = Cafe().workerTuning;
+            for (float limit : {bands.redLevel, bands.yellowLevel, bands.greenLevel})
+                crossed = crossed || (old <= limit && limit < now);
+        }
+        // The pose follows the meter's band.
+        if (crossed)
+            SetState(mState);
+        break;
+    }
+    case WorkerState::Broken:
+        mWorkTimer.Extend(dt);
+        break;
+    case WorkerState::Working: {
+        if (!WorkerMayAct(TutorialAction::WorkProgresses) && WorkerMayAct(TutorialAction::Everything))
+            mWorkTimer.Extend(dt);
+        if (!mWorkTimer.IsPending()) {
+            SetState(WorkerState::Ready);
+            break;
+        }
+        if (!WorkerMayAct(TutorialAction::TidinessFalls))
+            break;
+        const float factor = mTidinessBought ? config.tidinessUpgradeFactor : 1.0f;
+        if (ChangeTidiness(-dt * config.tidinessDown * factor) <= 0.0f) {
+            if (gCafeBoard)
+                Cafe().tasks.noBreakdown = false;
+            SetState(WorkerState::Broken);
+        }
+        break;
+    }
+    }
+}
+
+void KCWorker::SetState(WorkerState state)
+{
+    if (gWorkerStateChanging)
+        return;
+    gWorkerStateChanging = true;
+    EnterState(state);
+    mState = state;
+    gWorkerStateChanging = false;
+}
+
+void KCWorker::MakeProduct()
+{
+    product = JoinProducts(product, Config().product);
+}
+
+void KCWorker::EnterState(WorkerState state)
+{
+    const WorkerState old = mState;
+    switch (state) {
+    case WorkerState::Idle:
+        if (old == WorkerState::Idle || old == WorkerState::Working)
+            SetAnimation("idle_green", false);
+        else if (old == WorkerState::Ready)
+            SetAnimation("ready_green_end", false);
+        break;
+    case WorkerState::Broken:
+        if (old == WorkerState::Broken) {
+            SetAnimation("idle_broken_workplace", false);
+        } else if (old == WorkerState::Working) {
+            SetAnimation("switch_idle", false);
+            PlayWorkerSound("worker_broke");
+            if (mWorkSound)
+                mWorkSound->Pause();
+            CafeTrace("broke %s", mName.c_str());
+        }
+        break;
+    case WorkerState::Ready:
+        if (old == WorkerState::Idle) {
+            MakeProduct();
+            PlayWorkerSound("worker_finish");
+            CafeTrace("ready %s %s", mName.c_str(), product.c_str());
+        } else if (old == WorkerState::Ready) {
+            SetAnimation("ready_green_begin", false);
+        } else if (old == WorkerState::Working) {
+            SetAnimation("switch_idle", false);
+            WorkerRule(TutorialKey::WorkFinished);
+            MakeProduct();
+            PlayWorkerSound("worker_finish");
+            // The work's loop ends with the work.
+            if (mWorkSound)
+                mWorkSound->Stop();
+            CafeTrace("ready %s %s", mName.c_str(), product.c_str());
+        }
+        break;
+    case WorkerState::Working:
+        if (old == WorkerState::Idle) {
+            mWorkTimer.Start(GetWorkTime());
+            if (mWorkSound)
+                mWorkSound->Play();
+            WorkerRule(TutorialKey::WorkStarted);
+            if (mWorkSound)
+                mWorkSound->Resume();
+            SetAnimation("switch_work", false);
+            CafeTrace("work %s", mName.c_str());
+        } else if (old == WorkerState::Broken) {
+            if (mWorkSound)
+                mWorkSound->Resume();
+            SetAnimation("switch_work", false);
+        } else if (old == WorkerState::Ready) {
+            SetAnimation("ready_green_end", false);
+            mWorkTimer.Start(GetWorkTime());
+        } else if (GetCurrentAnim() == "ready_green_end") {
+            SetAnimation("switch_work", false);
+        } else {
+            SetAnimation(kCookingAnims[RandomInt(0, 4)], false);
+        }
+        break;
+    }
+}
+
+void KCWorker::OnAnimEnd(KCItemPart* part, const std::string& anim)
+{
+    KCItem::OnAnimEnd(part, anim);
+    if (!part || part->GetName() != kWorkerAnimPart)
+        return;
+    if (anim == kLookAnim) {
+        if (mState != WorkerState::Idle)
+            return;
+        // The turn to the player holds once; a later end goes back to the idle pose.
+        if (!mLookEnded)
+            mLookEnded = true;
+        else
+            SetState(WorkerState::Idle);
+    } else if (EndsWorkerAnimation(anim)) {
+        SetState(mState);
+    }
+}
+
+void KCWorker::SetHover(Plix::Point point, bool hovered)
+{
+    KCItem::SetHover(point, hovered);
+    if (hovered == mHoverSeen)
+        return;
+    if (mState == WorkerState::Idle) {
+        if (hovered) {
+            if (GetCurrentAnim() != kLookAnim)
+                SetAnimation(kLookAnim, false);
+            SetPartsFrame(Config().lookFrame);
+            mLookEnded = false;
+        } else {
+            if (mLookEnded)
+                SetPartsPaused(false);
+            else
+                mLookEnded = true;
+            RemoveAnimState(kLookAnim);
+        }
+    } else if (mState == WorkerState::Ready && hovered) {
+        SetAnimation("ready_green_action", false);
+    }
+    mHoverSeen = hovered;
+}
+
+bool KCWorker::Interact(KCItem* other, bool test, void*)
+{
+    auto* heroine = dynamic_cast<KCBoss*>(other);
+    if (!heroine || other != gHeroine)
+        return false;
+    if (heroine->GetPrimary() == Product::kBrush || heroine->GetSecondary() == Product::kBrush) {
+        if (test)
+            return true;
+        Wash();
+        PlayWorkerSound("worker_clean");
+        return false;
+    }
+    switch (mState) {
+    case WorkerState::Idle:
+        // Her visit is the order.
+        if (test)
+            return true;
+        SetState(WorkerState::Working);
+        return false;
+    case WorkerState::Ready:
+        if (test) {
+            // Asked on copies: the test changes nothing.
+            std::string primary = heroine->GetPrimary();
+            std::string secondary = heroine->GetSecondary();
+            return TakeByHandRule(primary, secondary, product, false);
+        }
+        SetState(WorkerState::Idle);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void KCWorker::Clean(float amount)
+{
+    ChangeTidiness(amount);
+    WashEffect();
+}
+
+void KCWorker::Wash()
+{
+    Clean(kFullTidiness);
+    CafeTrace("washed %s", mName.c_str());
+}
+
+void KCWorker::WashEffect()
+{
+    if (mCleaningPart) {
+        mCleaningPart->Show(true);
+        mCleaningPart->PlayAnimation("activation", false);
+    }
+    // Work goes on where it stood.
+    if (mState == WorkerState::Broken)
+        SetState(WorkerState::Working);
+}
+
+void KCWorker::Load(XmlNode object)
+{
+    KCItem::Load(object);
+    if (gCafeBoard)
+        Cafe().workersByName.emplace(mName, this);
+}
+
+void KCWorker::Unload()
+{
+    mWorkSound.reset();
+    if (gCafeBoard) {
+        CafeState& cafe = Cafe();
+        const auto found = cafe.workersByName.find(mName);
+        if (found != cafe.workersByName.end() && found->second == this)
+            cafe.workersByName.erase(found);
+        for (auto& [skin, config] : cafe.workerConfigs)
+            if (config.worker == this)
+                config.worker = nullptr;
+    }
+    mConfig = nullptr;
+    KCItem::Unload();
+}
+
+bool KCWorker::GetValue(float* out)
+{
+    if (!mPlaced || !out)
+        return false;
+    *out = mTidiness;
+    return true;
+}
+
+bool KCWorker::GetText(std::string* out)
+{
+    if (!out)
+        return false;
+    switch (mState) {
+    case WorkerState::Broken:
+        *out = "broken";
+        return true;
+    case WorkerState::Ready:
+        *out = Config().productType;
+        return true;
+    case WorkerState::Working:
+        *out = "working";
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool KCWorker::GetIcon(std::string* out)
+{
+    if (out && mState == WorkerState::Broken)
+        *out = "broken";
+    else if (out && mState != WorkerState::Idle)
+        *out = "worker";
+    return true;
+}
+
+bool KCWorker::GetProduct(std::string* out)
+{
+    if (out)
+        *out = Config().product;
+    return true;
+}
+
+void LoadWorkerConfigs(XmlNode root)
+{
+    if (!gCafeBoard)
+        return;
+    CafeState& cafe = Cafe();
+    cafe.workerConfigs.clear();
+    const XmlNode workers = XmlSelectNode(root, "workers");
+    if (!workers)
+        return;
+    WorkerTuning& bands = cafe.workerTuning;
+    XmlReadFloat(workers, "tidiness_g_level", bands.greenLevel);
+    XmlReadFloat(workers, "tidiness_y_level", bands.yellowLevel);
+    XmlReadFloat(workers, "tidiness_r_level", bands.redLevel);
+    for (float* level : {&bands.greenLevel, &bands.yellowLevel, &bands.redLevel})
+        *level = std::isfinite(*level) ? *level : 0.0f;
+
+    // The numbers carry over from element to element; the texts are each element's own. An element before any
+    // other without the upgrade factors has factors that change nothing.
+    WorkerConfig numbers;
+    numbers.tidinessUpgradeFactor = 1.0f;
+    numbers.speedUpgradeFactor = 1.0f;
+    int id = 0;
+    XmlForEachNode(workers, "worker", [&](XmlNode element) {
+        if (!XmlGetAttrNode(element, u"name"))
+            return true;
+        const std::string name = XmlReadText(element, "name", kMaxAttrText);
+        XmlReadFloat(element, "work_time", numbers.workTime);
+        XmlReadFloat(element, "tidiness_up", numbers.tidinessUp);
+        XmlReadFloat(element, "tidiness_down", numbers.tidinessDown);
+        XmlReadInt(element, "direct_character_break_frame", numbers.lookFrame);
+        XmlReadFloat(element, "upgrade_tidiness_down", numbers.tidinessUpgradeFactor);
+        XmlReadFloat(element, "upgrade_work_speed", numbers.speedUpgradeFactor);
+        XmlReadFloat(element, "idle_rastart_time_min", numbers.idleRestartMin);
+        XmlReadFloat(element, "idle_rastart_time_max", numbers.idleRestartMax);
+        XmlReadInt(element, "idle_stop_frame", numbers.idleStopFrame);
+        for (float* value : {&numbers.workTime, &numbers.tidinessUp, &numbers.tidinessDown,
+                             &numbers.tidinessUpgradeFactor, &numbers.speedUpgradeFactor, &numbers.idleRestartMin,
+                             &numbers.idleRestartMax})
+            *value = WorkerTuningValue(*value);
+        numbers.lookFrame = std::max(numbers.lookFrame, 0);
+        numbers.idleStopFrame = std::max(numbers.idleStopFrame, 0);
+
+        WorkerConfig config = numbers;
+        config.workSound = XmlReadText(element, "snd_worker_begin", kMaxAttrText);
+        config.product = XmlReadText(element, "product", kMaxAttrText);
+        config.productType = XmlReadText(element, "product_type", kMaxAttrText);
+        config.id = ++id;
+        cafe.workerConfigs.try_emplace(name, std::move(config));
+        return true;
+    });
+}
+
+WorkerConfig* FindWorkerConfig(const std::string& skin, KCWorker* worker)
+{
+    if (!gCafeBoard)
+        return nullptr;
+    auto& configs = Cafe().workerConfigs;
+    const auto found = configs.find(skin);
+    if (found == configs.end()) {
+        LogMessage("ERROR: no worker config of the skin <%s>", skin.c_str());
+        return nullptr;
+    }
+    if (worker)
+        found->second.worker = worker;
+    return &found->second;
+}
+
+KCWorker* FindWorker(const std::string& name)
+{
+    if (!gCafeBoard)
+        return nullptr;
+    const auto& workers = Cafe().workersByName;
+    const auto found = workers.find(name);
+    return found != workers.end() ? found->second : nullptr;
+}
+
+void ChangeAllWorkersTidiness(int mode, float amount)
+{
+    if (mode != 1 || !gCafeBoard)
+        return;
+    for (const auto& [name, worker] : Cafe().workersByName)
+        if (worker->IsPlaced())
+            worker->Clean(amount);
+}

@@ -32,6 +32,8 @@ public:
     virtual bool IsBoardFrozen() const;
     // A wash: +100 tidiness, the cleaning effect, and a broken worker back to work.
     void Wash();
+    // The same with amount of tidiness (the mini-game's clean bonus).
+    void Clean(float amount);
 
     // KCItem.
     void Activate(bool on) override;
@@ -62,8 +64,19 @@ public:
     // The soiling parts' colour for a tidiness: white with alpha 255 - trunc(tidiness x 2.55).
     static std::uint32_t SoilingTint(float tidiness);
 
+protected:
+    // Whether the upgrade of that kind ("speed", "tidiness") is bought for the worker's skin.
+    virtual bool HasSkinUpgrade(const char* kind) const;
+
 private:
     void ApplySoilingTint();
+    // The cleaning part plays and a broken worker goes back to work.
+    void WashEffect();
+    // What the state's animation table asks when the worker goes from its state to state.
+    void EnterState(WorkerState state);
+    // The product lies on the table.
+    void MakeProduct();
+    const WorkerConfig& Config() const { return mConfig ? *mConfig : mDefaultConfig; }
 
     WorkerState mState = WorkerState::Idle;
     WorkerConfig* mConfig = nullptr;
@@ -79,6 +92,8 @@ private:
     KCItemPart* mTidinessMark = nullptr;
     bool mSpeedBought = false;
     std::unique_ptr<SoundChannel> mWorkSound;
+    // The tuning of a worker whose skin the configuration does not know.
+    WorkerConfig mDefaultConfig;
 };
 
 void LoadWorkerConfigs(XmlNode root);

@@ -1,11 +1,54 @@
 #include "cafe/minigame/rush_bonus.h"
 
-// Placeholder bodies: the rush bonus is written in its own change.
-void RushBonus::Load(XmlNode) {}
+#include <cmath>
+
+#include "cafe/board/kc_board_game3.h"
+#include "engine/app/engine_log.h"
+#include "engine/effects/game_clock.h"
+#include "engine/xml/xml_access.h"
+
+void RushBonus::Load(XmlNode root)
+{
+    rushTimeout = 0.0f;
+    startCount = 0;
+    XmlNode config = root ? XmlSelectNode(root, "bonus_config") : XmlNode();
+    if (!config) {
+        LogMessage("ERROR: no bonus_config: every update ends the rush");
+        return;
+    }
+    XmlReadFloat(config, "rush_timeout", rushTimeout);
+    XmlReadInt(config, "start_count", startCount);
+    if (!std::isfinite(rushTimeout) || rushTimeout < 0.0f) {
+        LogMessage("WARNING: bonus_config rush_timeout out of range: 0");
+        rushTimeout = 0.0f;
+    }
+    if (startCount < 0) {
+        LogMessage("WARNING: bonus_config start_count out of range: 0");
+        startCount = 0;
+    }
+}
+
 void RushBonus::Reset()
 {
     count = 0;
     timer = 0.0f;
+    if (gCafeBoard)
+        Cafe().tutorial.ApplyRule(TutorialKey::RushEnded);
 }
-void RushBonus::OnDelivery() {}
-void RushBonus::Update() {}
+
+void RushBonus::OnDelivery()
+{
+    ++count;
+    timer = 0.0f;
+    const bool piece = count >= startCount;
+    CafeTrace("rush %d%s", count, piece ? " piece" : "");
+    if (piece && gCafeBoard)
+        gCafeBoard->AddMiniGamePiece();
+}
+
+void RushBonus::Update()
+{
+    timer += FrameTime.load(std::memory_order_relaxed);
+    if (timer >= rushTimeout)
+        Reset();
+}

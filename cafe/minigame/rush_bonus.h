@@ -6,13 +6,16 @@
 // the mini-game's row; a pause of the rush timeout ends the rush.
 struct RushBonus {
     int count = 0;
-    float timer = 0.0f;
+    float timer = 0.0f;  // seconds since the last delivery
     float rushTimeout = 0.0f;
     int startCount = 0;
 
-    // bonus_config below the configuration root.
+    // bonus_config below the configuration root; what it lacks reads as 0.
     void Load(XmlNode root);
+    // The rush ends: count and timer back to 0, and the tutorial hears of it.
     void Reset();
+    // A product or an order delivered.
     void OnDelivery();
+    // Per update of the level.
     void Update();
 };

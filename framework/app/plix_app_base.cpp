@@ -1,5 +1,7 @@
 #include "framework/app/plix_app_base.h"
 
+#include "framework/app/app_data_dir.h"
+
 #include <cstdlib>
 #include <thread>
 
@@ -207,6 +209,8 @@ void PlixAppBase::Init() {
     LoadSettings();
 
     mAppDataFolder = plat::userDataDir(mCompanyFolder, mProductName);
+    // What the framework writes on its own (decoded music, screenshots) goes there too, never beside the program.
+    SetAppDataDir(mAppDataFolder);
     if (mDemoFileName.empty() || mDemoFileName[0] != '/') {
         mDemoFileName = mAppDataFolder + mDemoFileName;
     }

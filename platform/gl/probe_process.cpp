@@ -1,5 +1,7 @@
 #include "platform/gl/probe_process.h"
 
+#include "platform/system/debug_output.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -81,6 +83,10 @@ ProbeRun runProbeProcess(const std::vector<std::string>& argv, int timeoutMs, si
     posix_spawnattr_init(&attr);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    // What the GL libraries say as they fail in the child (a missing driver, the X error that ends it) is for a
+    // developer: the program says nothing unasked.
+    if (!developerOutputWanted())
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     // Nothing else of ours (the window system's connection, the single-instance socket, ...) reaches the child.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     posix_spawnattr_setpgroup(&attr, 0);

@@ -62,6 +62,17 @@ grep -q "^3-D test: 3-D test process ended" "$home/err" || fail "no GL driver: t
 end_cleanly "no GL driver"
 echo "quillory 3-D: with no GL driver the window shows on the 2-D road and the program ends cleanly"
 
+# Without the developer's diagnostics, the failing driver's complaints in the test's child reach nobody.
+echo "--- no GL driver, quiet" >> "$home/all.err"
+env -u QUILLORY_DEBUG LIBGL_DRIVERS_PATH=/nonexistent "$program" >"$home/out" 2>"$home/err" &
+pid=$!
+wait_until 60 "the window (no GL driver, quiet)" window_shown
+end_cleanly "no GL driver, quiet"
+if grep -Eq "libGL error|X Error" "$home/err"; then
+    fail "no GL driver, quiet: the GL library's complaints reach standard error unasked"
+fi
+echo "quillory 3-D: with no GL driver and no diagnostics asked for, standard error stays quiet"
+
 run "software GL refused" 2-D
 if grep -Eq "$gl_libraries" "/proc/$pid/maps"; then
     grep -E "$gl_libraries" "/proc/$pid/maps" > "$home/gl_maps"

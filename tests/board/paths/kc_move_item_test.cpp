@@ -164,6 +164,22 @@ TEST_F(WalkingTest, ARefusalOrAnUnreachableTaskDropsTheQueue)
     EXPECT_FALSE(boss_->IsMoving());
 }
 
+// Placed at a point mid-walk, the item stands there: the old path does not carry it on.
+TEST_F(WalkingTest, PlacedMidWalkTheItemStandsWhereItWasPlaced)
+{
+    boss_->AddTask(At("oven"));
+    Step(50);
+    ASSERT_TRUE(boss_->IsMoving());
+    boss_->ClearTasks();
+    boss_->PlaceAt("hall");
+    EXPECT_FALSE(boss_->IsMoving());
+    Step(300);
+    EXPECT_FALSE(boss_->IsMoving());
+    EXPECT_EQ(boss_->GetCurrentPoint(), "hall");
+    EXPECT_EQ(boss_->GetPosition(), (Plix::Point{100, 0}));
+    EXPECT_EQ(At("oven")->visits, 0);
+}
+
 TEST_F(WalkingTest, WithoutACharacterOrAWalkerTheItemStandsStill)
 {
     UnloadCharacters();

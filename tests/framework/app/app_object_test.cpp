@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "framework/app/app_data_dir.h"
 #include "platform/system/message_box_codes.h"
 #include "platform/window/window_messages.h"
 #include "tests/framework/app/app_test_support.h"
@@ -66,6 +67,18 @@ TEST(AppMute, AccountingKeepsUserAndAutomaticMutesApart) {
     EXPECT_EQ(app->music->volumes.back(), 0.0);
     app->Unmute(false);
     EXPECT_EQ(app->music->volumes.back(), 0.5);
+}
+
+// The framework's own files (decoded music, screenshots) go to the data folder the started application names.
+TEST(AppStart, NamesItsDataFolderForTheFrameworksOwnFiles) {
+    const std::string saved = Plix::GetAppDataDir();
+    Plix::SetAppDataDir("");
+    FakePlatform platform;
+    auto app = platform.make();
+    app->Init();
+    EXPECT_FALSE(app->mAppDataFolder.empty());
+    EXPECT_EQ(Plix::GetAppDataDir(), app->mAppDataFolder);
+    Plix::SetAppDataDir(saved);
 }
 
 TEST(AppStrings, UnknownKeysGiveTheDefaultAndSetStringReplaces) {

@@ -7,6 +7,7 @@
 #include "framework/demo/demo_format.h"
 #include "platform/window/window_messages.h"
 #include "tests/framework/app/app_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace demo_stream_test {
 
@@ -23,6 +24,8 @@ protected:
     void SetUp() override {
         app = platform.make();
         app->mRecordingDemo = true;
+        // The recording is written when the application goes; it was never started, so name its file here.
+        app->mDemoFileName = dir.file("plixapp.dmo");
         app->mMouseInWindow = true;
     }
     int Record(uint32_t msg, uint32_t wParam, int32_t lParam) {
@@ -55,6 +58,7 @@ protected:
     }
 
     FakePlatform platform;
+    testing_support::TempDir dir;
     std::unique_ptr<TestApp> app;
 };
 

@@ -1,3 +1,4 @@
+#include "framework/app/app_data_dir.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/music/fmod_music_interface.h"
 #include "platform/sound/sdl_music_backend.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 
@@ -65,6 +67,10 @@ TEST(SdlMusic, OggSampleSongPlaysAndItsCacheOutlivesTheOgg) {
 }
 
 TEST(SdlMusic, TheApplicationChoosesItsPlayerAndWithoutADeviceStaysSilent) {
+    // The decoded music goes to the application's data folder, which a started application names.
+    testing_support::TempDir data;
+    const std::string savedData = Plix::GetAppDataDir();
+    Plix::SetAppDataDir(data.path());
     Plix::PlixAppBase app{Plix::AppServices()};
     std::unique_ptr<Plix::MusicInterface> music(app.CreateMusicInterface());
     EXPECT_NE(dynamic_cast<Plix::BassMusicInterface*>(music.get()), nullptr) << "the default player";
@@ -96,6 +102,8 @@ TEST(SdlMusic, TheApplicationChoosesItsPlayerAndWithoutADeviceStaysSilent) {
     player->SetMasterVolume(0.5);
     player->Update();
     EXPECT_FALSE(player->IsSongPlaying(1));
+    EXPECT_TRUE(std::filesystem::is_directory(data.path() + "/cached")) << "the cache in the data folder";
+    Plix::SetAppDataDir(savedData);
 }
 
 }  // namespace

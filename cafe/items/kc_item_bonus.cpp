@@ -1,0 +1,83 @@
+#include "cafe/items/kc_item_bonus.h"
+
+#include "board/items/item_registry.h"
+#include "board/items/kc_item_part.h"
+#include "cafe/board/cafe_state.h"
+#include "engine/app/kc_engine.h"
+#include "engine/text/loc_table.h"
+#include "framework/text/string_convert.h"
+
+namespace {
+
+constexpr const char* kPopupPart = "cash";
+
+std::u16string LocalCurrency()
+{
+    if (LocTable* table = gKCEngine ? gKCEngine->GetLocTable() : nullptr)
+        return table->Get("currency");
+    // What the table shows for a text it does not have.
+    return u"$currency";
+}
+
+}  // namespace
+
+void KCItemBonus::Activate(bool on)
+{
+    KCItem::Activate(on);
+    if (!on)
+        return;
+    for (auto& part : mParts) {
+        part->PlayAnimation("idle", false);
+        part->SetText(u"$", 100, 30);
+        part->SetVisible(false);
+    }
+}
+
+KCItemPart* KCItemBonus::FindFreePopup() const
+{
+    for (const auto& part : mParts)
+        if (part->GetPartName() == kPopupPart && !part->IsShown())
+            return part.get();
+    return nullptr;
+}
+
+void KCItemBonus::ShowMoney(KCItem* at, int amount)
+{
+    if (amount == 0 || !at)
+        return;
+    KCItemPart* popup = FindFreePopup();
+    const KCItemPart* anchor = at->FindPart(kPopupPart);
+    if (!popup || !anchor)
+        return;
+    popup->SetOffset(at->GetPartPos(anchor->GetOffset()));
+    popup->SetScalePointX(anchor->GetScalePoint().x);
+    popup->SetScalePointY(anchor->GetScalePoint().y);
+
+    std::u16string text = FormatMoney(LocalCurrency(), amount);
+    if (text.empty())
+        return;
+    CafeTrace("popup %s %s", at->GetName().c_str(), Plix::ToString(text).c_str());
+    popup->SetText(std::move(text), 204, 30);
+    popup->SendMessage(amount > 0 ? "on_cash" : "on_penalty");
+    popup->SetVisible(true);
+}
+
+std::u16string KCItemBonus::FormatMoney(const std::u16string& currency, int amount)
+{
+    if (amount == 0)
+        return {};
+    const std::u16string number = Plix::ToWString((amount > 0 ? "+" : "") + std::to_string(amount));
+    std::u16string text = currency == u"$" ? currency + number : number + u" " + currency;
+    if (text.size() > kMaxText) {
+        text.resize(kMaxText);
+        // Never end on half a surrogate pair.
+        if (text.back() >= 0xD800 && text.back() <= 0xDBFF)
+            text.pop_back();
+    }
+    return text;
+}
+
+KCItemBonus* GetBonusPool()
+{
+    return dynamic_cast<KCItemBonus*>(gBonusItem);
+}

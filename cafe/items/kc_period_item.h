@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "board/items/kc_pick_item.h"
+#include "cafe/items/cafe_configs.h"
+#include "engine/effects/deadline.h"
+
+// A machine or supply ("period_item"): ready after a random period, it hands its product (its level attribute
+// thing) to a free hand of the heroine and starts a new period. State 0 waits, 1 is ready.
+class KCPeriodItem : public KCPickItem {
+public:
+    static constexpr std::size_t kMaxThing = 259;
+
+    void Load(XmlNode object) override;
+    void Activate(bool on) override;
+    void Update() override;
+    void OnAnimEnd(KCItemPart* part, const std::string& anim) override;
+    bool Interact(KCItem* other, bool test, void* out) override;
+
+    // 0 or 1 (other values change nothing); ignored while a change runs.
+    void SetState(int state);
+    int GetState() const { return mState; }
+    bool IsReady() const { return mState == 1; }
+    float GetReadyRemaining() const { return mReadyTimer.Remaining(); }
+    const PeriodItemConfig& GetConfig() const { return mConfig; }
+
+private:
+    void StartPeriod();
+
+    // A copy of the item's configuration (0/0 when it has none: ready again as soon as it is taken).
+    PeriodItemConfig mConfig;
+    // Held while the tutorial locks everything.
+    Deadline mReadyTimer{true};
+    int mState = 0;
+    bool mChangingState = false;
+    bool mInAnimEnd = false;
+};
+
+// Reads period_items below the configuration root into the café's configurations.
+void LoadPeriodItemConfigs(XmlNode root);
+PeriodItemConfig* FindPeriodItemConfig(const std::string& name);

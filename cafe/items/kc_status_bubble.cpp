@@ -1,0 +1,144 @@
+#include "cafe/items/kc_status_bubble.h"
+
+#include "board/items/item_registry.h"
+#include "board/items/kc_item_part.h"
+#include "cafe/items/k_i_stat_src.h"
+#include "cafe/items/kc_boss.h"
+#include "cafe/items/kc_worker.h"
+#include "cafe/items/status_source.h"
+#include "engine/anm/kc_anim_controller.h"
+
+namespace {
+
+constexpr const char* kBubbleScandal = "scandal";
+
+}  // namespace
+
+void KCStatus_Bubble::Activate(bool on)
+{
+    if (!on)
+        return;
+    mShown = false;
+    mShake = false;
+    mHighlight = false;
+    SetVisible(false);
+}
+
+void KCStatus_Bubble::ApplyLevelPlacement(XmlNode object)
+{
+    KCItem::ApplyLevelPlacement(object);
+    mBubblePart = FindPart("status_bubble");
+    mProductionPart = FindPart("status_production");
+    BindStatusSource(*this, mSourceItem, mSource);
+}
+
+void KCStatus_Bubble::Update()
+{
+    KCItem::Update();
+    if (!mPlaced || !mSource)
+        return;
+    FollowStatusSource(*this, mSourceItem);
+
+    std::string text;
+    const bool active = mSource->GetText(&text) && mSource->IsActive();
+    if (!(mVisible && mShown)) {
+        if (active && !mVisible) {
+            mShown = true;
+            Show(true);
+            Refresh(text);
+        }
+        return;
+    }
+
+    const bool scandal = text == kBubbleScandal;
+    const bool changed = text != mLastText && !scandal;
+    if (!active || changed) {
+        mShown = false;
+        SendMessage("hide_product_highlight");
+        SendMessage("shake_stop");
+        mShake = false;
+        mHighlight = false;
+        Show(false);
+        // Hidden, it comes back in a later frame with the new text; highlighting it now would only flash the
+        // old product's highlight on the new picture.
+        return;
+    }
+
+    if (NameStartsWith("status_bubble_worker"))
+        ShowWorkProgress();
+
+    if (scandal) {
+        if (!mShake) {
+            SendMessage("shake_start");
+            mShake = true;
+            Refresh(text);
+        }
+        if (mHighlight) {
+            SendMessage("hide_product_highlight");
+            mHighlight = false;
+            Refresh(text);
+        }
+        return;
+    }
+    if (mShake) {
+        SendMessage("shake_stop");
+        mShake = false;
+        Refresh(text);
+    }
+    FollowHeroine(text);
+}
+
+void KCStatus_Bubble::ShowWorkProgress()
+{
+    auto* worker = dynamic_cast<KCWorker*>(mSourceItem);
+    KCAnimController* anim = mProductionPart ? mProductionPart->GetAnimation() : nullptr;
+    if (!worker || !anim)
+        return;
+    const float progress = worker->GetWorkProgress();
+    if (progress == -1.0f) {
+        anim->SetPositionDriven(false);
+        return;
+    }
+    // Written so that a progress that is not a number shows the least progress rather than reaching the
+    // controller.
+    float fraction = 1.0f - progress;
+    if (!(fraction >= kMinProgress))
+        fraction = kMinProgress;
+    else if (fraction > 1.0f)
+        fraction = 1.0f;
+    anim->SetPositionDriven(true);
+    anim->SetPositionFraction(fraction);
+}
+
+void KCStatus_Bubble::FollowHeroine(const std::string& text)
+{
+    const auto* heroine = dynamic_cast<const KCBoss*>(gHeroine);
+    // An empty text is no product: it must not match an empty hand.
+    const bool carried = heroine && !mLastText.empty() &&
+                         (mLastText == heroine->GetPrimary() || mLastText == heroine->GetSecondary());
+    if (carried && !mHighlight) {
+        SendMessage("product_highlight");
+        mHighlight = true;
+        Refresh(text);
+    } else if (!carried && mHighlight) {
+        SendMessage("hide_product_highlight");
+        mHighlight = false;
+        Refresh(text);
+    }
+}
+
+void KCStatus_Bubble::Refresh(const std::string& text)
+{
+    if (text != kBubbleScandal)
+        mLastText = text;
+    if (!mSource)
+        return;
+    std::string icon;
+    mSource->GetIcon(&icon);
+    if (mHighlight)
+        icon += "_active";
+    if (mBubblePart)
+        mBubblePart->PlayAnimation(icon.c_str(), false);
+    if (mProductionPart)
+        mProductionPart->PlayAnimation(text.c_str(), false);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "board/items/kc_item.h"
+
+class KCItemPart;
+class KIStatSrc;
+
+// A speech bubble ("status_bubble") above a client or a worker: the icon and the picture of what its client wants
+// or its worker makes, highlighted while the heroine carries it, shaking in a scandal, with the worker's progress.
+// Bound by its name to its source (status_source.h).
+class KCStatus_Bubble : public KCItem {
+public:
+    // The production part's position fraction never reaches 0, so a started work always shows some progress.
+    static constexpr float kMinProgress = 0.00011f;
+
+    void Activate(bool on) override;
+    void ApplyLevelPlacement(XmlNode object) override;
+    void Update() override;
+
+    KCItem* GetSource() const { return mSourceItem; }
+    const std::string& GetLastText() const { return mLastText; }
+    bool IsShown() const { return mShown; }
+    bool IsHighlighted() const { return mHighlight; }
+    bool IsShaking() const { return mShake; }
+
+private:
+    // The last text (unless a scandal), the icon on the bubble part and text on the production part.
+    void Refresh(const std::string& text);
+    void ShowWorkProgress();
+    void FollowHeroine(const std::string& text);
+
+    KCItem* mSourceItem = nullptr;
+    KIStatSrc* mSource = nullptr;
+    KCItemPart* mBubblePart = nullptr;
+    KCItemPart* mProductionPart = nullptr;
+    bool mShown = false;
+    std::string mLastText;
+    bool mHighlight = false;
+    bool mShake = false;
+};

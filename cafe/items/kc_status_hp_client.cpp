@@ -1,0 +1,114 @@
+#include "cafe/items/kc_status_hp_client.h"
+
+#include <cstdio>
+
+#include "board/items/kc_item_part.h"
+#include "cafe/board/kc_board_game3.h"
+#include "cafe/items/k_i_stat_src.h"
+#include "cafe/items/kc_client.h"
+#include "cafe/items/status_source.h"
+
+void KCStatus_HP_Client::Activate(bool on)
+{
+    if (!on)
+        return;
+    mShown = mSource && mSource->IsActive();
+    SetVisible(mShown);
+    if (mBackPart)
+        mBackPart->PlayAnimation("idle", false);
+    mLastPoints = -1;
+    mLastIcon.clear();
+    mLastValue = 100.0f;
+}
+
+void KCStatus_HP_Client::ApplyLevelPlacement(XmlNode object)
+{
+    KCItem::ApplyLevelPlacement(object);
+    mMeterPart = FindPart("status_hp_client");
+    mBackPart = FindPart("status_hp_client_back");
+    mSmilePart = FindPart("status_hp_client_smile");
+    for (KCItemPart* part : {mMeterPart, mBackPart, mSmilePart})
+        if (part)
+            part->PreloadImages();
+    BindStatusSource(*this, mClientItem, mSource);
+}
+
+bool KCStatus_HP_Client::IsBoardFrozen() const
+{
+    return gCafeBoard && gCafeBoard->IsFrozen();
+}
+
+void KCStatus_HP_Client::Update()
+{
+    KCItem::Update();
+    if (!mPlaced || !mSource)
+        return;
+    FollowStatusSource(*this, mClientItem);
+
+    float patience = 0.0f;
+    if (mSource->IsActive() && mSource->GetValue(&patience)) {
+        if (!mShown) {
+            mShown = true;
+            Show(true);
+        }
+        ShowPatience(patience);
+    } else if (mShown) {
+        mShown = false;
+        Show(false);
+    }
+}
+
+void KCStatus_HP_Client::ShowPatience(float p)
+{
+    const ClientTuning& tuning = Cafe().clientTuning;
+    const float g = tuning.greenLevel;
+    const float y = tuning.yellowLevel;
+    const float r = tuning.redLevel;
+    const auto* client = dynamic_cast<const KCClient*>(mClientItem);
+    const bool vip = client && client->IsVip();
+
+    // The meter's bands include their lower limit, unlike the client's own bands.
+    const char* icon = nullptr;
+    int points = 0;
+    if (p >= g) {
+        icon = "greenidle";
+        mMeterColor = StatusColor::kGreen;
+        points = p >= g + (100.0f - g) * 2.0f / 3.0f ? 6 : p >= g + (100.0f - g) / 3.0f ? 5 : 4;
+    } else if (p >= y) {
+        icon = "yellowidle";
+        mMeterColor = StatusColor::kYellow;
+        points = p >= y + (g - y) / 2.0f ? 3 : 2;
+    } else {
+        icon = "redidle";
+        mMeterColor = StatusColor::kRed;
+        points = p >= r ? 1 : 0;
+    }
+    if (IsBoardFrozen()) {
+        icon = "freezeidle";
+        mMeterColor = StatusColor::kFrozen;
+    }
+    if (mMeterPart)
+        mMeterPart->SetTint(mMeterColor);
+
+    // It blinks while the patience is below the red limit. Exactly at the limit it does not, and a patience
+    // passing through that value still starts and stops the blinking.
+    if (mLastValue >= r && p < r)
+        SendMessage("on_blink_hp");
+    if (mLastValue < r && p >= r)
+        SendMessage("off_blink_hp");
+
+    if (points != mLastPoints) {
+        mLastPoints = points;
+        char anim[32];
+        std::snprintf(anim, sizeof anim, "point0%didle", points);
+        if (mMeterPart)
+            mMeterPart->PlayAnimation(anim, false);
+    }
+    const std::string smile = vip ? std::string("vip_") + icon : std::string(icon);
+    if (smile != mLastIcon) {
+        if (mSmilePart)
+            mSmilePart->PlayAnimation(smile.c_str(), false);
+        mLastIcon = smile;
+    }
+    mLastValue = p;
+}

@@ -1,0 +1,47 @@
+#include "cafe/items/kc_tray.h"
+
+#include "board/items/item_registry.h"
+#include "cafe/board/kc_board_game3.h"
+#include "engine/xml/xml_access.h"
+
+void KCTray::Load(XmlNode object)
+{
+    KCPickItem::Load(object);
+    product = XmlReadText(object, "thing", kMaxThing);
+}
+
+void KCTray::Activate(bool on)
+{
+    KCPickItem::Activate(on);
+    if (on)
+        SetState(0);
+}
+
+void KCTray::SetState(int state)
+{
+    if (mChangingState || (state != 0 && state != 1))
+        return;
+    mChangingState = true;
+    SetAnimation(state == 0 ? "idle" : "activation", false);
+    mState = state;
+    mChangingState = false;
+}
+
+void KCTray::OnAnimEnd(KCItemPart* part, const std::string& anim)
+{
+    KCPickItem::OnAnimEnd(part, anim);
+    SetState(0);
+}
+
+bool KCTray::Interact(KCItem* other, bool test, void* /*out*/)
+{
+    if (!other || other != gHeroine)
+        return false;
+    if (!test) {
+        SetState(1);
+        CafeTrace("use %s", mName.c_str());
+        if (gCafeBoard)
+            Cafe().tutorial.ApplyRule(TutorialKey::TrayUsed);
+    }
+    return true;
+}

@@ -1,0 +1,71 @@
+#include "cafe/items/status_source.h"
+
+#include <cstring>
+#include <map>
+
+#include "board/items/kc_item.h"
+#include "cafe/board/kc_board_game3.h"
+#include "cafe/items/k_i_stat_src.h"
+#include "cafe/items/kc_client.h"
+#include "cafe/items/kc_worker.h"
+#include "engine/app/engine_log.h"
+
+namespace {
+
+struct StatusSourcePrefix {
+    const char* indicator;
+    const char* source;
+    bool worker;
+};
+
+constexpr StatusSourcePrefix kStatusSourcePrefixes[] = {
+    {"status_bubble_worker", "worker", true},
+    {"status_bubble_client", "client", false},
+    {"status_hp_client", "client", false},
+    {"status_hp_worker", "worker", true},
+};
+
+template <class Map>
+KCItem* FindInRegistry(const Map& registry, const std::string& name)
+{
+    const auto found = registry.find(name);
+    return found != registry.end() ? found->second : nullptr;
+}
+
+}  // namespace
+
+KCItem* FindStatusSource(const std::string& indicatorName)
+{
+    if (!gCafeBoard)
+        return nullptr;
+    for (const StatusSourcePrefix& prefix : kStatusSourcePrefixes) {
+        if (!indicatorName.starts_with(prefix.indicator))
+            continue;
+        const std::string name = prefix.source + indicatorName.substr(std::strlen(prefix.indicator));
+        // The registries the clients and workers enter themselves into when they load, before any placement.
+        return prefix.worker ? FindInRegistry(Cafe().workersByName, name)
+                             : FindInRegistry(Cafe().clientsByName, name);
+    }
+    return nullptr;
+}
+
+bool BindStatusSource(KCItem& indicator, KCItem*& sourceItem, KIStatSrc*& source)
+{
+    sourceItem = FindStatusSource(indicator.GetName());
+    source = dynamic_cast<KIStatSrc*>(sourceItem);
+    if (!source) {
+        sourceItem = nullptr;
+        LogMessage("ERROR: status item %s has no client or worker to show", indicator.GetName().c_str());
+        indicator.SetVisible(false);
+        indicator.SetPlaced(false);
+        return false;
+    }
+    FollowStatusSource(indicator, sourceItem);
+    return true;
+}
+
+void FollowStatusSource(KCItem& indicator, const KCItem* sourceItem)
+{
+    if (sourceItem)
+        indicator.SetPosition(sourceItem->GetPosition());
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class KCItem;
+class KIStatSrc;
+
+// What the indicators above clients and workers share: their source by name and the meters' tints.
+
+// The meter's tints (ARGB).
+namespace StatusColor {
+inline constexpr std::uint32_t kGreen = 0xFF70F044;
+inline constexpr std::uint32_t kYellow = 0xFFF9EF4D;
+inline constexpr std::uint32_t kRed = 0xFFFB2626;
+inline constexpr std::uint32_t kFrozen = 0xFF47D6FF;
+}  // namespace StatusColor
+
+// The source of an indicator by its name: status_bubble_worker02 -> worker02, status_bubble_client03 ->
+// client03, status_hp_client_sit01 -> client_sit01, status_hp_worker01 -> worker01; null when there is none.
+KCItem* FindStatusSource(const std::string& indicatorName);
+
+// Binds a placed indicator to its source and moves it there (its own offsets stay). Without a source the
+// indicator is left hidden and unplaced, with a log line, so that nothing ever updates or draws it; false then.
+bool BindStatusSource(KCItem& indicator, KCItem*& sourceItem, KIStatSrc*& source);
+
+// The indicator stands where its source stands.
+void FollowStatusSource(KCItem& indicator, const KCItem* sourceItem);

@@ -1,0 +1,14 @@
+#pragma once
+
+// What the tutorial does to the mini-game's row of pieces. The mini-game hands itself to the tutorial; without
+// one these steps change nothing.
+class TutorialMiniGame {
+public:
+    virtual ~TutorialMiniGame() = default;
+
+    // The n-th piece from the left (from 1) becomes clickable; nothing when the row is shorter.
+    virtual void EnablePiece(int n) = 0;
+    virtual void EnableAllPieces() = 0;
+    // Every piece leaves the row quietly and the waiting pieces are dropped.
+    virtual void Reset() = 0;
+};

@@ -1,0 +1,194 @@
+#pragma once
+
+// What the tests of the café's items stand on: a café board on the stack, the item test folder (animation files,
+// scenes from text), an effect that shows which messages an item or part was sent, and small stand-ins for the
+// clients, workers and the heroine that the items read.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board/items/item_registry.h"
+#include "board/items/kc_item.h"
+#include "board/items/kc_item_part.h"
+#include "cafe/board/kc_board_game3.h"
+#include "cafe/items/kc_boss.h"
+#include "cafe/items/kc_client.h"
+#include "cafe/items/kc_worker.h"
+#include "engine/effects/effect_file.h"
+#include "engine/effects/game_clock.h"
+#include "engine/effects/kc_effect.h"
+#include "tests/board/items/item_test_support.h"
+
+namespace cafetest {
+
+// Every message an indicator, a station or a popup sends.
+inline const std::vector<std::string>& ProbeMessages()
+{
+    static const std::vector<std::string> names = {"on_blink_hp",       "off_blink_hp",      "shake_start",
+                                                   "shake_stop",        "product_highlight", "hide_product_highlight",
+                                                   "on_cash",           "on_penalty"};
+    return names;
+}
+
+// The effect "probe": each message starts a timer of its own that runs far longer than any test.
+inline std::string ProbeEffectFile()
+{
+    std::string timers;
+    std::string messages;
+    for (std::size_t i = 0; i < ProbeMessages().size(); ++i) {
+        timers += R"(<timer name="t)" + std::to_string(i) + R"(" type="usual" ftime="10000" direction="forward"/>)";
+        messages += R"(<message name=")" + ProbeMessages()[i] + R"(" timer_id="t)" + std::to_string(i) +
+                    R"(" command="start"/>)";
+    }
+    return R"(<?xml version="1.0"?><effects><effect name="probe"><timers>)" + timers + "</timers><messages>" +
+           messages + "</messages></effect></effects>";
+}
+
+// The messages the effect was sent since the last look (in the order of ProbeMessages); the look forgets them.
+inline std::vector<std::string> TakeMessages(KCEffect* effect)
+{
+    std::vector<std::string> sent;
+    if (!effect)
+        return sent;
+    for (std::size_t i = 0; i < ProbeMessages().size(); ++i) {
+        KCTimer* timer = effect->GetTimer(static_cast<int>(i));
+        if (timer && timer->IsRunning()) {
+            sent.push_back(ProbeMessages()[i]);
+            timer->SetRunning(false);
+            timer->Rewind();
+        }
+    }
+    return sent;
+}
+inline std::vector<std::string> TakeMessages(const KCItem* item)
+{
+    return TakeMessages(item->GetEffect());
+}
+using Messages = std::vector<std::string>;
+
+// A client as the indicators read it.
+class FakeClient : public KCClient {
+public:
+    explicit FakeClient(const std::string& name) { mName = name; }
+
+    void SetVip(bool vip) { mVip = vip; }
+    bool IsActive() override { return active; }
+    bool GetValue(float* out) override
+    {
+        *out = value;
+        return true;
+    }
+    bool GetText(std::string* out) override
+    {
+        *out = text;
+        return hasText;
+    }
+    bool GetIcon(std::string* out) override
+    {
+        *out = icon;
+        return true;
+    }
+    int GetHappyMoney() override { return 0; }
+    int GetLossMoney() override { return 0; }
+    KCItem* FindPlace() override { return nullptr; }
+    void CollectShadows() override {}
+    void ShowShadows(bool) override {}
+
+    bool active = true;
+    float value = 100.0f;
+    std::string text = "ready";
+    bool hasText = true;
+    std::string icon = "client";
+};
+
+// A worker as the indicators read it.
+class FakeWorker : public KCWorker {
+public:
+    explicit FakeWorker(const std::string& name) { mName = name; }
+
+    bool IsActive() override { return active; }
+    bool GetValue(float* out) override
+    {
+        *out = value;
+        return true;
+    }
+    bool GetText(std::string* out) override
+    {
+        *out = text;
+        return true;
+    }
+    bool GetIcon(std::string* out) override
+    {
+        *out = icon;
+        return true;
+    }
+
+    bool active = true;
+    float value = 100.0f;
+    std::string text = "working";
+    std::string icon = "worker";
+};
+
+// The heroine with nothing but her hands.
+class FakeHeroine : public KCBoss {
+public:
+    explicit FakeHeroine(const std::string& name = "boss") { mName = name; }
+};
+
+// A café board, the scratch content folder and the probe effect; the clock at 0 with 10 ms steps. Every test
+// leaves the item registries, the heroine and the trace listener empty.
+class CafeItemTest : public itemtest::ItemTest {
+protected:
+    CafeItemTest()
+    {
+        LoadEffectBytes(ProbeEffectFile());
+        ResetGameClock();
+        FrameTime.store(0.01f);
+        Cafe().trace = [this](const std::string& event) { trace.push_back(event); };
+    }
+    ~CafeItemTest() override
+    {
+        DestroyAllItems();
+        SetAllActionsLockedQuery({});
+        ResetGameClock();
+    }
+
+    // Placed and activated, as the level start leaves them.
+    void PlaceAndActivate(const std::string& objects)
+    {
+        Place(objects);
+        ActivateAllItems();
+    }
+    template <class T>
+    T* Item(const char* name)
+    {
+        return dynamic_cast<T*>(FindItem(name));
+    }
+    // One board step of dt seconds: the clock moves, then every placed item updates.
+    void Step(float dt = 0.01f)
+    {
+        FrameTime.store(dt);
+        AdvanceGameClock();
+        UpdateAllItems();
+    }
+    void Steps(int n, float dt = 0.01f)
+    {
+        for (int i = 0; i < n; ++i)
+            Step(dt);
+    }
+    static std::string CurrentAnim(const KCItem* item, const char* part)
+    {
+        const KCItemPart* found = item ? item->FindPart(part) : nullptr;
+        return found ? std::string(found->GetCurrentAnim()) : std::string("<no part>");
+    }
+
+    KCBoard_Game3 board{XmlNode()};
+    std::vector<std::string> trace;
+};
+
+}  // namespace cafetest

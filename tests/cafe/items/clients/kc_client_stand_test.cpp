@@ -1,0 +1,460 @@
+#include "cafe/items/kc_client_stand.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "board/items/item_factory.h"
+#include "engine/audio/sound_library.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/audio/sound_sample.h"
+#include "tests/cafe/items/clients/client_test_support.h"
+#include "tests/engine/app/engine_on_fakes.h"
+
+namespace {
+
+using clienttest::ClientTest;
+using clienttest::MakeVisit;
+using Lines = std::vector<std::string>;
+
+class StandClientTest : public ClientTest {
+protected:
+    StandClientTest() { SetUpCafe(); }
+
+    // The counter client that took the visit.
+    KCClient* Arrive(const std::string& skin, std::vector<std::string> products, float patience, bool vip = false)
+    {
+        EXPECT_TRUE(SpawnStandClient(MakeVisit("client", {skin}, std::move(products), vip), patience));
+        return Cafe().activeClients.empty() ? nullptr : Cafe().activeClients.back();
+    }
+    static int CountIn(const std::deque<KCClient*>& list, KCClient* client)
+    {
+        return static_cast<int>(std::ranges::count(list, client));
+    }
+};
+
+// Skin a pays 30 above 70, 20 above 40 and 10 below. Each client arrives 10 above the patience it is served at:
+// deciding takes 1 s, during which it does not wait, and the step that ends it waits (and loses) 10.
+TEST_F(StandClientTest, TheBandAtTheMomentOfPaymentSetsTheAmount)
+{
+    struct Case {
+        float patience;
+        int money;
+    };
+    const Case cases[] = {{80, 30}, {70, 20}, {50, 20}, {40, 10}, {20, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.patience);
+        KCClient* client = Arrive("a", {"0100"}, c.patience + 10.0f);
+        ASSERT_NE(client, nullptr);
+        TakeOrder(client);
+        Step(1.0f);
+        ASSERT_EQ(client->GetPatience(), c.patience);
+        const int before = board.GetMoney();
+        Serve(client, "0100");
+        EXPECT_EQ(board.GetMoney() - before, c.money);
+        EXPECT_EQ(client->GetState(), ClientState::Free);
+        EXPECT_EQ(trace[trace.size() - 2], "pay " + client->GetName() + " " + std::to_string(c.money));
+    }
+}
+
+TEST_F(StandClientTest, PatienceAtExactlyZeroWaitsTheNextFallCostsTheLoss)
+{
+    board.AddMoney(5);
+    KCClient* client = Arrive("a", {"0100"}, 15.0f, true);
+    TakeOrder(client);
+    Step(1.0f);
+    Step(0.5f);
+    EXPECT_EQ(client->GetPatience(), 0.0f);
+    EXPECT_TRUE(client->IsHappy());
+    Step(0.5f);
+    EXPECT_FALSE(client->IsHappy());
+    EXPECT_EQ(client->GetState(), ClientState::Waiting) << "it leaves in the frame after";
+    EXPECT_TRUE(Cafe().tasks.noClientLost);
+    Step(0.5f);
+    EXPECT_EQ(client->GetState(), ClientState::Free);
+    EXPECT_EQ(board.GetMoney(), 0) << "a loss of 10 floors the money at 0";
+    EXPECT_FALSE(Cafe().tasks.noClientLost);
+    EXPECT_TRUE(board.IsVipLost());
+    EXPECT_EQ(Lines(trace.end() - 2, trace.end()), (Lines{"lose client01 -10", "leave client01 unhappy"}));
+    EXPECT_EQ(CountIn(Cafe().freeStandClients, client), 1);
+}
+
+TEST_F(StandClientTest, AVisitOfThreeProductsPaysThreeTimesThenItsPlaceRests)
+{
+    Cafe().bonus.clientPause = 2.0f;
+    KCClient* client = Arrive("a", {"0100", "0200", "0300"}, 100.0f);
+    ASSERT_EQ(client, Stand("client01"));
+    TakeOrder(client);
+    for (const char* product : {"0100", "0200", "0300"}) {
+        Step(1.0f);
+        ASSERT_EQ(client->product, product);
+        Serve(client, product);
+    }
+    EXPECT_EQ(trace, (Lines{"arrive client01 a", "think client01", "order client01 0100", "serve client01 0100",
+                            "pay client01 30", "think client01", "order client01 0200", "serve client01 0200",
+                            "pay client01 30", "think client01", "order client01 0300", "serve client01 0300",
+                            "pay client01 20", "leave client01 happy"}));
+    EXPECT_EQ(board.GetMoney(), 80);
+    EXPECT_FALSE(client->IsVisible());
+    EXPECT_TRUE(NoClientInCafe());
+    EXPECT_TRUE(client->IsResting());
+    EXPECT_FLOAT_EQ(client->GetRestRemaining(), 2.0f);
+}
+
+TEST_F(StandClientTest, TheFrontFreePlaceStillRestingBlocksEveryArrival)
+{
+    KCClient* first = Arrive("calm", {"0100"}, 100.0f);
+    KCClient* second = Arrive("calm", {"0100"}, 100.0f);
+    EXPECT_FALSE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0100"}), 100.0f)) << "no free place";
+    Cafe().bonus.clientPause = 5.0f;
+    first->SetState(ClientState::Free);
+    Cafe().bonus.clientPause = 0.0f;
+    second->SetState(ClientState::Free);
+    ASSERT_EQ(Cafe().freeStandClients, (std::deque<KCClient*>{first, second}));
+    EXPECT_FALSE(second->IsResting());
+
+    EXPECT_FALSE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
+    Step(1.0f, 4);
+    EXPECT_FALSE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
+    Step(1.0f);
+    EXPECT_TRUE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
+    EXPECT_EQ(first->GetState(), ClientState::Waiting);
+    EXPECT_EQ(second->GetState(), ClientState::Free);
+}
+
+// Leaving hides a client, and its effect may hide it once more.
+TEST_F(StandClientTest, HidingTwiceLeavesOneFreeListEntry)
+{
+    KCClient* client = Arrive("calm", {"0100"}, 100.0f);
+    KCClient* other = Stand("client02");
+    client->SetState(ClientState::Free);
+    client->SetVisible(false);
+    other->SetVisible(false);
+    other->SetVisible(false);
+    EXPECT_EQ(CountIn(Cafe().freeStandClients, client), 1);
+    EXPECT_EQ(CountIn(Cafe().freeStandClients, other), 1);
+    EXPECT_TRUE(NoClientInCafe());
+    // Two places, two visits: neither client is handed a second one.
+    EXPECT_TRUE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
+    EXPECT_TRUE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
+    EXPECT_FALSE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
+    EXPECT_TRUE(Cafe().freeStandClients.empty());
+}
+
+TEST_F(StandClientTest, AClientHiddenWhileServingIsNotHandedASecondVisit)
+{
+    KCClient* client = Arrive("calm", {"0100"}, 100.0f);
+    client->SetVisible(false);
+    ASSERT_EQ(Cafe().freeStandClients, (std::deque<KCClient*>{Stand("client02"), client}));
+    EXPECT_TRUE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0200"}), 100.0f));
+    EXPECT_EQ(Stand("client02")->GetState(), ClientState::Waiting);
+    EXPECT_FALSE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0300"}), 100.0f));
+    EXPECT_FALSE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0300"}), 100.0f));
+    EXPECT_EQ(client->GetVisit()->products.front(), "0100") << "its own visit stays";
+    client->SetState(ClientState::Free);
+    EXPECT_EQ(Cafe().freeStandClients, (std::deque<KCClient*>{client})) << "back when it leaves";
+}
+
+TEST_F(StandClientTest, PlacedClientsWaitInvisibleInTheirFreeLists)
+{
+    KCClientStand* first = Stand("client01");
+    KCClientStand* second = Stand("client02");
+    EXPECT_EQ(Cafe().freeStandClients, (std::deque<KCClient*>{first, second}));
+    EXPECT_EQ(Cafe().freeSitClients, (std::deque<KCClient*>{Table()}));
+    EXPECT_TRUE(NoClientInCafe());
+    EXPECT_EQ(FindClientByName("client02"), second);
+    EXPECT_EQ(FindClientByName("client03"), nullptr);
+    EXPECT_FALSE(first->IsVisible());
+    EXPECT_EQ(first->GetPlace(), FindItem("client_place01"));
+    ASSERT_NE(first->GetBarPart(), nullptr);
+    ASSERT_NE(first->GetShadowPart(), nullptr);
+    EXPECT_FALSE(first->GetBarPart()->IsVisible());
+    EXPECT_EQ(second->GetShadowPart(), nullptr) << "its place has no shadow";
+
+    KCClient* arrived = Arrive("calm", {"0100"}, 100.0f);
+    ASSERT_TRUE(SpawnSitClient(MakeVisit("family", {"calm"}, {"0100"}), 100.0f));
+    Arrive("calm", {"0100"}, 100.0f);
+    EXPECT_EQ(Cafe().activeClients, (std::vector<KCClient*>{first, Table(), second})) << "in order of arrival";
+    EXPECT_EQ(arrived, first);
+    EXPECT_TRUE(first->IsVisible());
+    EXPECT_TRUE(first->GetBarPart()->IsVisible());
+    EXPECT_TRUE(first->GetShadowPart()->IsVisible());
+    EXPECT_EQ(first->GetIdleRows().size(), 3u);
+
+    first->SetState(ClientState::Free);
+    EXPECT_FALSE(first->GetBarPart()->IsVisible());
+    EXPECT_FALSE(first->GetShadowPart()->IsVisible());
+    EXPECT_EQ(first->GetVisit(), nullptr);
+
+    DeactivateAllItems();
+    EXPECT_TRUE(NoClientInCafe());
+    EXPECT_TRUE(Cafe().freeStandClients.empty());
+    EXPECT_TRUE(Cafe().freeSitClients.empty());
+    EXPECT_EQ(second->GetVisit(), nullptr);
+}
+
+TEST_F(StandClientTest, TheClientTakesThePrimaryOrTheSecondaryHandAndLeavesTheRestInThePrimary)
+{
+    struct Case {
+        const char* primary;
+        const char* secondary;
+        bool served;
+        const char* primaryAfter;
+        const char* secondaryAfter;
+    };
+    const Case cases[] = {
+        {"0100", "", true, "", ""},          {"0300", "0100", true, "0300", ""},
+        {"0100", "0300", true, "0300", ""},  {"super", "0100", true, "0100", ""},
+        {"wash", "super", true, "wash", ""}, {"0300", "0200", false, "0300", "0200"},
+        {"", "", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.primary << " / " << c.secondary);
+        KCClient* client = Arrive("quick", {"0100"}, 100.0f);
+        TakeOrder(client);
+        Step(0.0f);
+        ASSERT_EQ(client->product, "0100");
+        EXPECT_FALSE(client->Interact(FindItem("client02") == client ? FindItem("client01") : FindItem("client02"),
+                                      true, nullptr))
+            << "only the heroine serves";
+        Heroine()->SetHands(c.primary, c.secondary);
+        EXPECT_EQ(client->Interact(gHeroine, true, nullptr), c.served);
+        EXPECT_EQ(Heroine()->GetPrimary(), c.primary) << "the test hands nothing over";
+        EXPECT_FALSE(client->Interact(gHeroine, false, nullptr));
+        EXPECT_EQ(Heroine()->GetPrimary(), c.primaryAfter);
+        EXPECT_EQ(Heroine()->GetSecondary(), c.secondaryAfter);
+        EXPECT_EQ(client->GetState(), c.served ? ClientState::Free : ClientState::Waiting);
+        if (!c.served)
+            client->SetState(ClientState::Free);
+    }
+}
+
+TEST_F(StandClientTest, TheIndicatorsReadTheStateTheOrderAndTheScandal)
+{
+    KCClient* client = Stand("client01");
+    std::string text;
+    float value = 0.0f;
+    EXPECT_FALSE(client->IsActive());
+    EXPECT_FALSE(client->GetText(&text));
+    EXPECT_FALSE(client->GetValue(&value));
+    ASSERT_TRUE(client->GetIcon(&text));
+    EXPECT_EQ(text, "client");
+
+    Arrive("quick", {"0100", "0200"}, 100.0f);
+    ASSERT_TRUE(client->GetText(&text));
+    EXPECT_EQ(text, "ready");
+    ASSERT_TRUE(client->GetValue(&value));
+    EXPECT_EQ(value, 100.0f);
+    TakeOrder(client);
+    EXPECT_TRUE(client->IsBusy());
+    ASSERT_TRUE(client->GetText(&text));
+    EXPECT_EQ(text, "think");
+    Step(0.0f);
+    ASSERT_TRUE(client->GetText(&text));
+    EXPECT_EQ(text, "0100");
+    client->GetIcon(&text);
+    EXPECT_EQ(text, "multi_client");
+    Serve(client, "0100");
+    Step(0.0f);
+    client->GetText(&text);
+    EXPECT_EQ(text, "0200");
+    client->GetIcon(&text);
+    EXPECT_EQ(text, "client") << "the last product";
+    EXPECT_FALSE(client->GetProduct(&text));
+}
+
+TEST_F(StandClientTest, RestartingTheOrdersTakesTheFirstOrderAgain)
+{
+    KCClient* client = Arrive("quick", {"0100", "0200"}, 100.0f);
+    TakeOrder(client);
+    Step(0.0f);
+    Serve(client, "0100");
+    Step(0.0f);
+    ASSERT_EQ(client->product, "0200");
+    client->RestartOrders();
+    EXPECT_EQ(client->product, "");
+    EXPECT_TRUE(client->HasFurtherProduct());
+    TakeOrder(client);
+    Step(0.0f);
+    EXPECT_EQ(client->product, "0100");
+}
+
+// rowdy makes a scandal whenever its pause of 1 s allows; calm beside it loses 5 each time.
+TEST_F(StandClientTest, AScandalCostsTheOthersOncePerPause)
+{
+    KCClient* rowdy = Arrive("rowdy", {"0100"}, 100.0f);
+    KCClient* calm = Arrive("calm", {"0100"}, 100.0f);
+    std::string text;
+    Step(0.25f, 3);
+    EXPECT_EQ(calm->GetPatience(), 100.0f) << "the pause runs from the arrival";
+    Step(0.25f);
+    EXPECT_EQ(calm->GetPatience(), 95.0f);
+    rowdy->GetText(&text);
+    EXPECT_EQ(text, "scandal");
+    rowdy->GetIcon(&text);
+    EXPECT_EQ(text, "aggro");
+    EXPECT_EQ(rowdy->GetCurrentAnim(), "scandal");
+    Step(0.25f, 2);
+    rowdy->GetText(&text);
+    EXPECT_EQ(text, "ready") << "the bubble shows it for 0.5 s";
+    Step(0.25f, 6);
+    EXPECT_EQ(calm->GetPatience(), 85.0f);
+    EXPECT_EQ(rowdy->GetPatience(), 100.0f);
+    EXPECT_EQ(std::ranges::count(trace, std::string("scandal client01")), 3);
+}
+
+// Makes patience changes see a freeze the test switches.
+class FreezableClient : public KCClientStand {
+public:
+    static inline bool frozen = false;
+
+protected:
+    bool IsBoardFrozen() const override { return frozen; }
+};
+
+TEST_F(StandClientTest, AFreezeHoldsPatienceAndTheScandalPause)
+{
+    RegisterItemClass<FreezableClient>("client_freezable");
+    CreateScene(R"(<object class="pickable" name="client_place03"/>
+                   <object class="client_freezable" name="client03"/>)");
+    Place(R"(<object name="client_place03"/><object name="client03"/>)");
+    KCClient* client = FindClientByName("client03");
+    client->Activate(true);
+    Cafe().freeStandClients = {client};
+
+    Arrive("a", {"0100"}, 100.0f);
+    TakeOrder(client);
+    Step(1.0f);
+    ASSERT_EQ(client->GetPatience(), 90.0f);
+    ASSERT_FLOAT_EQ(client->GetScandalPauseRemaining(), 2.0f);
+    FreezableClient::frozen = true;
+    Step(0.25f, 4);
+    EXPECT_EQ(client->GetPatience(), 90.0f);
+    EXPECT_FLOAT_EQ(client->GetScandalPauseRemaining(), 2.0f);
+    FreezableClient::frozen = false;
+    Step(0.25f);
+    EXPECT_EQ(client->GetPatience(), 87.5f);
+    EXPECT_FLOAT_EQ(client->GetScandalPauseRemaining(), 1.75f);
+    FreezableClient::frozen = true;
+    ChangeAllClientsPatience(1, 5.0f, nullptr);
+    EXPECT_EQ(client->GetPatience(), 92.5f) << "gains still count";
+    FreezableClient::frozen = false;
+    std::erase_if(gItemClassTable,
+                  [](const ItemClassEntry& e) { return std::string_view(e.keyword) == "client_freezable"; });
+}
+
+TEST_F(StandClientTest, PatienceStaysWithinItsRangeWhateverItIsGiven)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    KCClient* client = Arrive("calm", {"0100"}, nan);
+    EXPECT_EQ(client->GetPatience(), 100.0f);
+    EXPECT_EQ(client->ChangePatience(-30.0f), 70.0f);
+    EXPECT_EQ(client->ChangePatience(nan), 70.0f);
+    EXPECT_EQ(client->ChangePatience(1e30f), 100.0f);
+    EXPECT_EQ(client->ChangePatience(inf), 100.0f);
+    ChangeAllClientsPatience(2, nan, nullptr);
+    EXPECT_EQ(client->GetPatience(), 100.0f);
+    EXPECT_TRUE(client->IsHappy());
+    EXPECT_EQ(client->ChangePatience(-inf), 0.0f);
+    EXPECT_FALSE(client->IsHappy());
+
+    EXPECT_EQ(Arrive("calm", {"0100"}, 250.0f)->GetPatience(), 100.0f);
+    Stand("client02")->SetState(ClientState::Free);
+    EXPECT_EQ(Arrive("calm", {"0100"}, -3.0f)->GetPatience(), 0.0f);
+}
+
+TEST_F(StandClientTest, AVisitWithNothingToOrderLeavesAfterThinking)
+{
+    KCClient* client = Arrive("a", {}, 100.0f);
+    TakeOrder(client);
+    Step(1.0f);
+    EXPECT_EQ(client->GetState(), ClientState::Free);
+    EXPECT_EQ(board.GetMoney(), 0);
+    EXPECT_EQ(trace.back(), "leave client01 happy");
+    EXPECT_EQ(CountIn(Cafe().freeStandClients, client), 1);
+}
+
+TEST_F(StandClientTest, ASkinWithoutTuningPlaysWithTheFirstSkinElseWithNeutralValues)
+{
+    KCClient* client = Arrive("ghost", {"0100"}, 100.0f);
+    EXPECT_EQ(client->GetSkinConfig(), &Cafe().clientSkins.at("a")) << "the first skin by name";
+    client->SetState(ClientState::Free);
+
+    LoadConfig("<cfg/>");
+    client = Arrive("ghost", {"0100"}, 100.0f);
+    ASSERT_NE(client->GetSkinConfig(), nullptr);
+    TakeOrder(client);
+    Step(1.0f, 3);
+    EXPECT_EQ(client->GetPatience(), 100.0f) << "a neutral patience never falls";
+    Serve(client, "0100");
+    EXPECT_EQ(board.GetMoney(), 0);
+    EXPECT_EQ(client->GetState(), ClientState::Free);
+}
+
+TEST_F(StandClientTest, TheLookFollowsTheBandAndTheHover)
+{
+    KCClient* client = Arrive("a", {"0100"}, 70.0f);
+    EXPECT_EQ(client->GetCurrentAnim(), "direct_green");
+    TakeOrder(client);
+    EXPECT_EQ(client->GetCurrentAnim(), "idle_thinking");
+    Step(1.0f);
+    EXPECT_EQ(client->GetPatience(), 60.0f);
+    EXPECT_EQ(client->GetCurrentAnim(), "idle_yellow");
+    ChangeAllClientsPatience(1, 15.0f, nullptr);
+    EXPECT_EQ(client->GetCurrentAnim(), "idle_green") << "the happy bonus lifts it into green";
+
+    client->SetHover({}, true);
+    EXPECT_EQ(client->GetCurrentAnim(), "direct_green");
+    client->SetHover({}, false);
+    ChangeAllClientsPatience(2, 45.0f, nullptr);
+    client->SetHover({}, true);
+    EXPECT_EQ(client->GetCurrentAnim(), "direct_green") << "already looking: not restarted";
+    Step(0.1f, 4);
+    EXPECT_EQ(client->GetCurrentAnim(), "discontent") << "the look ends back in its band";
+}
+
+TEST_F(StandClientTest, AVisitSoundsItsArrivalDecisionPaymentAndScandal)
+{
+    enginetest::EngineOnFakes fakes;
+    std::unique_ptr<KCEngine> engine = fakes.MakeEngine(dir.path());
+    InitSquall();
+    ASSERT_TRUE(IsSoundAvailable());
+    fakes.sound.SetFileReader(nullptr);
+    const char* const names[] = {"client_spawn", "client_ready", "client_positiv", "client_negativ",
+                                 "client_scandal"};
+    std::string sounds = "<cfg><sounds>";
+    for (const char* name : names)
+        sounds += std::string("<sound name=\"") + name + "\" path=\"" + name + ".wav\"/>";
+    config = enginetest::ParseXml(sounds + "</sounds></cfg>");
+    engine->GetSoundManager()->Load(XmlSelectNode(config->Node(), "cfg"), {});
+    std::map<int, std::string> byHandle;
+    for (const char* name : names)
+        byHandle[engine->GetSoundManager()->FindSample(name)->Handle()] = name;
+    const auto played = [&] {
+        Lines result;
+        for (const std::string& call : fakes.sound.CallsStartingWith("PlaySample("))
+            result.push_back(byHandle[std::stoi(call.substr(11))]);
+        fakes.sound.calls.clear();
+        return result;
+    };
+    played();
+
+    KCClient* client = Arrive("a", {"0100"}, 100.0f);
+    TakeOrder(client);
+    Step(1.0f);
+    Serve(client, "0100");
+    EXPECT_EQ(played(), (Lines{"client_spawn", "client_ready", "client_positiv"}));
+    KCClient* rowdy = Arrive("rowdy", {"0100"}, 0.0f);
+    Step(1.0f);
+    rowdy->ChangePatience(-1.0f);
+    Step(0.0f);
+    EXPECT_EQ(played(), (Lines{"client_spawn", "client_scandal", "client_negativ"}));
+    // The items' images go back to the engine before it goes.
+    DestroyAllItems();
+    board.ReleaseImages();
+    engine.reset();
+}
+
+}  // namespace

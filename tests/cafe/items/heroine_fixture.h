@@ -1,0 +1,308 @@
+#pragma once
+
+// A small café for the heroine and worker tests: the heroine "boss" with her body and four hand parts, the cook
+// worker01 at table01, a client at client_place01 and plain stations, made from scene text on a café board, with
+// the game clock driven by hand. The items are test doubles only where the café asks the world around it (which
+// upgrades are bought, whether the board is frozen, what a client wants).
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board/items/item_factory.h"
+#include "board/items/item_hooks.h"
+#include "board/items/item_registry.h"
+#include "board/items/kc_pick_item.h"
+#include "board/paths/kc_character_info.h"
+#include "cafe/board/kc_board_game3.h"
+#include "cafe/items/kc_boss.h"
+#include "cafe/items/kc_client.h"
+#include "cafe/items/kc_worker.h"
+#include "cafe/products/product_codes.h"
+#include "engine/effects/game_clock.h"
+#include "engine/xml/xml_access.h"
+#include "tests/board/items/item_test_support.h"
+#include "tests/board/level/board_test_support.h"
+#include "tests/engine/textures/engine_content.h"
+
+namespace heroinetest {
+
+class TestBoss : public KCBoss {
+public:
+    bool speedBought = false;
+
+protected:
+    bool IsSpeedUpgradeBought() const override { return speedBought; }
+};
+
+class TestWorker : public KCWorker {
+public:
+    bool frozen = false;
+    std::set<std::string> bought;
+
+    bool IsBoardFrozen() const override { return frozen; }
+
+protected:
+    bool HasSkinUpgrade(const char* kind) const override { return bought.count(kind) != 0; }
+};
+
+// A client that wants its product, takes either hand that holds it and, on serving, pays and leaves (hides) when
+// leaveOnServe is set. Its state is set by the test.
+class TestClient : public KCClient {
+public:
+    bool leaveOnServe = false;
+
+    void SetWaiting() { mState = ClientState::Waiting; }
+    int GetHappyMoney() override { return 0; }
+    int GetLossMoney() override { return 0; }
+    KCItem* FindPlace() override { return nullptr; }
+    void CollectShadows() override {}
+    void ShowShadows(bool) override {}
+    bool AcceptsProduct(const std::string& primary, const std::string& secondary) override
+    {
+        return !product.empty() && (primary == product || secondary == product);
+    }
+    void Activate(bool on) override { KCItem::Activate(on); }
+    void Update() override { KCItem::Update(); }
+    void SetVisible(bool visible) override { KCItem::SetVisible(visible); }
+    void Load(XmlNode object) override { KCItem::Load(object); }
+    void Unload() override { KCItem::Unload(); }
+    bool Interact(KCItem* other, bool test, void*) override
+    {
+        auto* heroine = dynamic_cast<KCBoss*>(other);
+        if (!heroine || !IsVisible())
+            return false;
+        if (test || product.empty())
+            return true;
+        if (heroine->GetPrimary() == product)
+            heroine->SetHands("", heroine->GetSecondary());
+        else
+            heroine->SetHands(heroine->GetPrimary(), "");
+        product.clear();
+        if (leaveOnServe)
+            SetVisible(false);
+        return false;
+    }
+};
+
+// A station that always agrees: the heroine's side is what the tests look at.
+class TestStation : public KCPickItem {
+public:
+    bool Interact(KCItem*, bool test, void*) override { return test; }
+};
+
+// table01 -> worker01 when placed, client_place01 -> client01: the café's naming of places.
+inline KCItem* TestPlaceOwner(KCItem* place)
+{
+    const std::string name = place->GetName();
+    const auto owner = [&name](std::string_view prefix, const char* ownerPrefix) -> KCItem* {
+        if (!name.starts_with(prefix))
+            return nullptr;
+        return FindItem((ownerPrefix + name.substr(prefix.size())).c_str());
+    };
+    if (KCItem* worker = owner("table", "worker"))
+        return worker->IsPlaced() ? worker : nullptr;
+    if (KCItem* client = owner("client_place", "client"))
+        return client;
+    return owner("client_sit_place", "client_sit");
+}
+
+// Whether this build has the café's product rules (joining and the hand rule), not their stand-ins.
+inline bool ProductRulesPresent()
+{
+    std::string primary = "0100";
+    std::string secondary;
+    return CanJoinProducts("0100", "0300") && JoinProducts("0300", "0100") == "0103" &&
+           TakeByHandRule(primary, secondary, "0300", true);
+}
+
+// Whether this build's rush counts deliveries.
+inline bool RushCountsDeliveries()
+{
+    RushBonus rush;
+    rush.startCount = 1000;
+    rush.rushTimeout = 1000.0f;
+    rush.OnDelivery();
+    return rush.count == 1;
+}
+
+// Whether this build's tutorial runs a table's steps on their keys.
+inline bool TutorialRunsTables()
+{
+    bool fired = false;
+    TutorialTable table;
+    TutorialStep step;
+    step.key = TutorialKey::TrayUsed;
+    step.callback = [&fired] { fired = true; };
+    table.steps.push_back(step);
+    TutorialController& tutorial = Cafe().tutorial;
+    tutorial.Run(&table);
+    tutorial.ApplyRule(TutorialKey::TrayUsed);
+    tutorial.Stop();
+    return fired;
+}
+
+inline constexpr const char* kHeroineConfig = R"(<root>
+  <perses><pers name="boss" move_speed="100" wash_time="2" speed_add_upgrade="30" speed_add_bonus="50"
+      bonus_speed_time3="5" bonus_speed_time4="8"/></perses>
+  <workers tidiness_g_level="60" tidiness_y_level="30" tidiness_r_level="10">
+    <worker name="cook" work_time="10" tidiness_up="5" tidiness_down="10" upgrade_work_speed="0.5"
+        upgrade_tidiness_down="0.5" product="0300" product_type="soup"/>
+  </workers>
+</root>)";
+
+inline constexpr const char* kHeroineScene = R"(<scene><objects>
+  <object class="test_boss" name="boss" start_point="start">
+    <part name="boss"/><part name="held_items"/><part name="held_items"/><part name="held_items"/><part name="held_items"/>
+  </object>
+  <object class="test_worker" name="worker01"><part name="worker_up"/><part name="worker_upgrade_1"/></object>
+  <object class="pickable" name="table01">
+    <part name="soiling_table01"/><part name="soiling_floor02"/><part name="soiling_front01"/><part name="cleaning_small"/>
+  </object>
+  <object class="test_client" name="client01"/>
+  <object class="pickable" name="client_place01"/>
+  <object class="test_station" name="colamachine"/>
+  <object class="test_station" name="material_cup"/>
+  <object class="test_station" name="wash_stand"/>
+  <object class="test_station" name="trash_bin"/>
+  <object class="test_station" name="tray01"/>
+</objects></scene>)";
+
+// Every item is placed; the worker wears the cook's skin unless the level text says otherwise.
+inline constexpr const char* kHeroineLevel = R"(<level><objects>
+  <object name="boss"/><object name="worker01" skin="cook"/><object name="table01"/><object name="client01"/>
+  <object name="client_place01"/><object name="colamachine"/><object name="material_cup"/>
+  <object name="wash_stand"/><object name="trash_bin"/><object name="tray01"/>
+</objects></level>)";
+
+class TestCafeBoard : public KCBoard_Game3 {
+public:
+    using KCBoard_Game3::KCBoard_Game3;
+    void SetLevel(int level) { mLevel = level; }
+};
+
+class HeroineFixture : public ::testing::Test {
+protected:
+    explicit HeroineFixture(const char* config = kHeroineConfig, const char* level = kHeroineLevel)
+    {
+        RegisterItemClass<TestBoss>("test_boss");
+        RegisterItemClass<TestWorker>("test_worker");
+        RegisterItemClass<TestClient>("test_client");
+        RegisterItemClass<TestStation>("test_station");
+        WriteAnimations();
+        ResetGameClock();
+        FrameTime.store(0.0f);
+        config_ = enginetest::ParseXml(config);
+        const XmlNode root = XmlSelectNode(config_->Node(), "root");
+        LoadCharacters(root);
+        LoadPersParams(root);
+        LoadWorkerConfigs(root);
+        board_.GetRushBonus().startCount = 1000;
+        board_.GetRushBonus().rushTimeout = 1000.0f;
+        scene_ = enginetest::ParseXml(kHeroineScene);
+        CreateItems(XmlSelectNode(scene_->Node(), "scene"));
+        level_ = enginetest::ParseXml(level);
+        ApplyLevelPlacements(XmlSelectNode(level_->Node(), "level"));
+        SetPlaceOwnerFinder(&TestPlaceOwner);
+        ActivateAllItems();
+        boss = static_cast<TestBoss*>(GetHeroine());
+        worker = static_cast<TestWorker*>(FindWorker("worker01"));
+        client = static_cast<TestClient*>(FindItem("client01"));
+        At("colamachine")->product = "0500";
+        At("material_cup")->product = "0700";
+        At("wash_stand")->product = Product::kBrush;
+        for (const char* name : {"boss", "worker01", "client01"})
+            EXPECT_NE(FindItem(name), nullptr) << name;
+    }
+
+    ~HeroineFixture() override
+    {
+        DestroyAllItems();
+        SetPlaceOwnerFinder(nullptr);
+        UnloadCharacters();
+        std::erase_if(gItemClassTable, [](const ItemClassEntry& e) {
+            const std::string_view keyword = e.keyword;
+            return keyword == "test_boss" || keyword == "test_worker" || keyword == "test_client" ||
+                   keyword == "test_station";
+        });
+        ResetGameClock();
+        FrameTime.store(0.0f);
+    }
+
+    KCItem* At(const char* name) { return FindItem(name); }
+    int RushCount() { return board_.GetRushBonus().count; }
+    void SetLevel(int level) { board_.SetLevel(level); }
+    void SetRushCount(int count) { board_.GetRushBonus().count = count; }
+
+    // The heroine's visit as her walk makes it: both sides asked, then both carried out, the target first.
+    bool Visit(const char* name)
+    {
+        KCItem* target = At(name);
+        if (!target->Interact(boss, true, nullptr) || !boss->Interact(target, true, nullptr))
+            return false;
+        target->Interact(boss, false, nullptr);
+        boss->Interact(target, false, nullptr);
+        return true;
+    }
+
+    // n board steps of dt seconds: the clock, then every placed item.
+    void Step(float dt, int n = 1)
+    {
+        FrameTime.store(dt);
+        for (int i = 0; i < n; ++i) {
+            AdvanceGameClock();
+            UpdateAllItems();
+        }
+    }
+
+    // Steps of dt until the worker is in the state; the game time that took, or -1 after limit seconds.
+    float RunUntil(WorkerState state, float dt, float limit)
+    {
+        float elapsed = 0.0f;
+        while (worker->GetState() != state) {
+            if (elapsed > limit)
+                return -1.0f;
+            Step(dt);
+            elapsed += dt;
+        }
+        return elapsed;
+    }
+
+    TestBoss* boss = nullptr;
+    TestWorker* worker = nullptr;
+    TestClient* client = nullptr;
+
+private:
+    // Her body in every pose, and the plate and products her hands can show in the idle poses, facing down.
+    void WriteAnimations()
+    {
+        std::string body;
+        for (const char* anim : {"boss_idle_empty1", "boss_idle_empty2", "boss_idle_full", "boss_idle_second",
+                                 "boss_idle_full_second", "boss_move_empty", "boss_move_full", "boss_move_second",
+                                 "boss_move_full_second"})
+            body += itemtest::Record(std::string("bossb") + anim, "loop", 10, 2);
+        std::string hands;
+        for (const char* held : {"0000", "0100", "0300", "wash"})
+            for (const char* anim : {"boss_idle_full", "boss_idle_second", "boss_move_full", "boss_move_second"})
+                hands += itemtest::Record(std::string("held_itemsb") + held + anim, "loop", 10, 2);
+        // The other parts have a file each, with nothing the tests play.
+        for (const char* part : {"worker_up", "worker_upgrade_1", "soiling_table01", "soiling_floor02",
+                                 "soiling_front01", "cleaning_small"})
+            content_.Write(std::string("anm/") + part + ".anm",
+                           anmtest::AnmBytes(itemtest::Record(std::string(part) + "still", "loop", 10, 1)));
+        content_.Write("anm/boss.anm", anmtest::AnmBytes(body));
+        content_.Write("anm/held_items.anm", anmtest::AnmBytes(hands));
+    }
+
+    boardtest::ContentFolder content_;
+    TestCafeBoard board_{XmlNode()};
+    std::unique_ptr<XmlDocument> config_;
+    std::unique_ptr<XmlDocument> scene_;
+    std::unique_ptr<XmlDocument> level_;
+};
+
+}  // namespace heroinetest

@@ -1,0 +1,365 @@
+#include "cafe/items/kc_boss.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/items/kc_item_part.h"
+#include "tests/cafe/items/heroine_fixture.h"
+
+namespace {
+
+using heroinetest::HeroineFixture;
+
+using HeroineTest = HeroineFixture;
+
+TEST_F(HeroineTest, TakesAWorkersProductByTheHandRule)
+{
+    if (!heroinetest::ProductRulesPresent())
+        GTEST_SKIP() << "the product rules are not part of this build";
+    struct Case {
+        const char* primary;
+        const char* secondary;
+        const char* wanted;  // what a waiting client wants; empty: nobody waits
+        const char* primaryAfter;
+        const char* secondaryAfter;
+        bool taken;
+    };
+    // The worker has 0300 ready.
+    const Case cases[] = {
+        {"0100", "", "0103", "0103", "", true},        // a wanted combination before the free hand
+        {"0100", "", "", "0100", "0300", true},        // nobody wants it combined: the free hand
+        {"", "0200", "", "0300", "0200", true},        // the free primary first
+        {"0100", "0200", "", "0103", "0200", true},    // both full of singles: any join, into the primary
+        {"0100", "0200", "0203", "0100", "0203", true},  // the wanted join is the secondary's
+        {"0102", "0405", "", "0102", "0405", false},   // both combined: nothing to take
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.primary << "/" << c.secondary << " wanted " << c.wanted);
+        worker->product.clear();
+        worker->SetState(WorkerState::Idle);
+        worker->SetState(WorkerState::Ready);
+        ASSERT_EQ(worker->product, "0300");
+        Cafe().activeClients.clear();
+        client->product = c.wanted;
+        if (*c.wanted) {
+            client->SetWaiting();
+            Cafe().activeClients.push_back(client);
+        }
+        boss->SetHands(c.primary, c.secondary);
+        SetRushCount(3);
+
+        EXPECT_EQ(Visit("table01"), c.taken);
+        EXPECT_EQ(boss->GetPrimary(), c.primaryAfter);
+        EXPECT_EQ(boss->GetSecondary(), c.secondaryAfter);
+        EXPECT_EQ(worker->product, c.taken ? "" : "0300");
+        EXPECT_EQ(worker->GetState(), c.taken ? WorkerState::Idle : WorkerState::Ready);
+        if (!c.taken) {
+            // Asked on her own, her side gives up the rush.
+            EXPECT_TRUE(boss->Interact(At("table01"), true, nullptr));
+            EXPECT_EQ(RushCount(), 0);
+        }
+    }
+    Cafe().activeClients.clear();
+}
+
+TEST_F(HeroineTest, TakesFromMachinesAndTheWashStandIntoAFreeHand)
+{
+    struct Case {
+        const char* target;
+        const char* primary;
+        const char* secondary;
+        bool visited;
+        const char* primaryAfter;
+        const char* secondaryAfter;
+    };
+    const Case cases[] = {
+        {"colamachine", "", "", true, "0500", ""},
+        {"colamachine", "0100", "", true, "0100", "0500"},
+        {"material_cup", "", "0100", true, "0700", "0100"},
+        {"colamachine", "0100", "0200", false, "0100", "0200"},
+        {"wash_stand", "0100", "", true, "0100", "wash"},
+        {"wash_stand", "0100", "0200", false, "0100", "0200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.target << " with " << c.primary << "/" << c.secondary);
+        boss->SetHands(c.primary, c.secondary);
+        SetRushCount(2);
+        EXPECT_EQ(Visit(c.target), c.visited);
+        EXPECT_EQ(boss->GetPrimary(), c.primaryAfter);
+        EXPECT_EQ(boss->GetSecondary(), c.secondaryAfter);
+        // Full hands end the rush; so does the brush, which is no delivery.
+        if (!c.visited || std::string(c.target) == "wash_stand") {
+            EXPECT_EQ(RushCount(), 0);
+        }
+    }
+}
+
+TEST_F(HeroineTest, TrashEmptiesTheSecondaryHandFirst)
+{
+    boss->SetHands("0100", "0300");
+    SetRushCount(2);
+    EXPECT_TRUE(Visit("trash_bin"));
+    EXPECT_EQ(boss->GetPrimary(), "0100");
+    EXPECT_EQ(boss->GetSecondary(), "");
+    EXPECT_EQ(RushCount(), 0);
+    EXPECT_TRUE(Visit("trash_bin"));
+    EXPECT_EQ(boss->GetPrimary(), "");
+    EXPECT_FALSE(boss->HoldsSomething());
+    EXPECT_FALSE(Visit("trash_bin"));
+}
+
+TEST_F(HeroineTest, AgreesToATrayWithoutChangingHands)
+{
+    const bool tutorial = heroinetest::TutorialRunsTables();
+    int used = 0;
+    TutorialTable table;
+    TutorialStep step;
+    step.key = TutorialKey::HeroineUsedItem;
+    step.callback = [&used] { ++used; };
+    table.steps = {step, step};
+    Cafe().tutorial.Run(&table);
+    boss->SetHands("0100", "");
+    EXPECT_TRUE(Visit("tray01"));
+    EXPECT_EQ(boss->GetPrimary(), "0100");
+    EXPECT_EQ(boss->GetSecondary(), "");
+    // Every visit carried out tells the tutorial, also one where nothing changed hands.
+    if (tutorial) {
+        EXPECT_EQ(used, 1);
+    }
+    Cafe().tutorial.Stop();
+}
+
+TEST_F(HeroineTest, AtAClientPlaceCountsWhatHerTestFound)
+{
+    const bool counting = heroinetest::RushCountsDeliveries();
+    // Taking the order.
+    client->Show(true);
+    client->product.clear();
+    SetRushCount(0);
+    EXPECT_TRUE(Visit("client_place01"));
+    if (counting) {
+        EXPECT_EQ(RushCount(), 1);
+    }
+
+    // Serving the last product of a standing client: it pays and leaves before her commit.
+    client->product = "0300";
+    client->SetWaiting();
+    client->leaveOnServe = true;
+    boss->SetHands("0100", "0300");
+    EXPECT_TRUE(Visit("client_place01"));
+    EXPECT_FALSE(client->IsVisible());
+    EXPECT_EQ(boss->GetPrimary(), "0100");
+    EXPECT_EQ(boss->GetSecondary(), "");
+    if (counting) {
+        EXPECT_EQ(RushCount(), 2);
+    }
+
+    // A place whose client has gone: no visit, and the rush ends.
+    client->product = "0100";
+    EXPECT_FALSE(boss->Interact(At("client_place01"), true, nullptr));
+    EXPECT_EQ(RushCount(), 0);
+    EXPECT_EQ(boss->GetPrimary(), "0100");
+}
+
+TEST_F(HeroineTest, SpeedAddsTheUpgradeAndTheBonus)
+{
+    struct Case {
+        bool bought;
+        bool bonus;
+        float speed;
+    };
+    for (const Case& c : {Case{false, false, 100}, Case{true, false, 130}, Case{false, true, 150},
+                          Case{true, true, 180}}) {
+        SCOPED_TRACE(testing::Message() << "bought " << c.bought << ", bonus " << c.bonus);
+        boss->speedBought = c.bought;
+        if (c.bonus)
+            boss->StartSpeedBonus(1.0f);
+        EXPECT_FLOAT_EQ(boss->GetSpeed(), c.speed);
+        Step(0.5f, 2);
+        EXPECT_FALSE(boss->IsBonusActive());
+    }
+}
+
+TEST_F(HeroineTest, ASpeedBonusNeverShortensOneThatRuns)
+{
+    struct Case {
+        float running;
+        float started;
+        float left;
+    };
+    for (const Case& c : {Case{8, 5, 8}, Case{8, 10, 10}, Case{0, 5, 5}}) {
+        SCOPED_TRACE(testing::Message() << c.started << " s while " << c.running << " s remain");
+        if (c.running > 0)
+            boss->StartSpeedBonus(c.running);
+        boss->StartSpeedBonus(c.started);
+        EXPECT_TRUE(boss->IsBonusActive());
+        EXPECT_FLOAT_EQ(boss->GetBonusLeft(), c.left);
+        Step(0.5f, static_cast<int>(c.left * 2));
+        EXPECT_FALSE(boss->IsBonusActive());
+    }
+}
+
+TEST_F(HeroineTest, LeavesAWhiteTrailWhileABonusRuns)
+{
+    Step(0.25f);
+    EXPECT_FALSE(boss->IsTrailOn());
+    boss->StartSpeedBonus(1.0f);
+    Step(0.25f);
+    EXPECT_TRUE(boss->IsTrailOn());
+    Step(0.25f);
+    const std::vector<TrailGhost>& ghosts = boss->GetParts()[0]->GetGhosts();
+    ASSERT_FALSE(ghosts.empty());
+    EXPECT_EQ(ghosts.back().tint, KCBoss::kTrailWhite);
+    Step(0.25f, 2);
+    EXPECT_FALSE(boss->IsBonusActive());
+    Step(0.25f);
+    EXPECT_FALSE(boss->IsTrailOn());
+}
+
+TEST_F(HeroineTest, LeavesARedTrailAllOfLevel59)
+{
+    SetLevel(59);
+    Step(0.25f);
+    EXPECT_TRUE(boss->IsTrailOn());
+    for (int n = 0; n < 3; ++n) {
+        Step(0.25f);
+        const std::vector<TrailGhost>& ghosts = boss->GetParts()[0]->GetGhosts();
+        ASSERT_FALSE(ghosts.empty());
+        EXPECT_EQ(ghosts.back().tint, KCBoss::kTrailRed);
+    }
+}
+
+TEST_F(HeroineTest, WashingABrokenWorkplaceKeepsHerBusy)
+{
+    struct Case {
+        bool broken;
+        const char* primary;
+        const char* secondary;
+        const char* pose;
+    };
+    for (const Case& c : {Case{true, "wash", "0300", "boss_idle_second"}, Case{true, "0300", "wash", "boss_idle_full"},
+                          Case{false, "wash", "", "boss_idle_empty"}}) {
+        SCOPED_TRACE(testing::Message() << (c.broken ? "broken" : "working") << ", " << c.primary << "/"
+                                        << c.secondary);
+        worker->Activate(true);
+        worker->SetState(WorkerState::Working);
+        worker->ChangeTidiness(-80.0f);
+        if (c.broken)
+            worker->SetState(WorkerState::Broken);
+        boss->SetHands(c.primary, c.secondary);
+
+        EXPECT_TRUE(Visit("table01"));
+        EXPECT_FLOAT_EQ(worker->GetTidiness(), 100.0f);
+        EXPECT_EQ(worker->GetState(), WorkerState::Working);
+        EXPECT_EQ(boss->GetPrimary(), std::string(c.primary) == "wash" ? "" : c.primary);
+        EXPECT_EQ(boss->GetSecondary(), std::string(c.secondary) == "wash" ? "" : c.secondary);
+        EXPECT_TRUE(boss->GetCurrentAnim().starts_with(c.pose)) << boss->GetCurrentAnim();
+        EXPECT_EQ(boss->IsBusy(), c.broken);
+        // Her wash time is 2 s.
+        Step(0.25f, 7);
+        EXPECT_EQ(boss->IsBusy(), c.broken);
+        Step(0.25f);
+        EXPECT_FALSE(boss->IsBusy());
+    }
+}
+
+TEST_F(HeroineTest, HandPartsShowThePlateAndTheProductOfEachHand)
+{
+    struct Hand {
+        bool shown;
+        const char* anim;
+    };
+    struct Case {
+        const char* primary;
+        const char* secondary;
+        int mode;
+        const char* pose;
+        Hand parts[4];
+    };
+    const Hand hidden{false, ""};
+    const Case cases[] = {
+        {"0100", "", 0, "boss_idle_full",
+         {{true, "0000boss_idle_full"}, {true, "0100boss_idle_full"}, hidden, hidden}},
+        {"", "0300", 0, "boss_idle_second",
+         {hidden, hidden, {true, "0000boss_idle_second"}, {true, "0300boss_idle_second"}}},
+        {"0100", "0300", 0, "boss_idle_full_second",
+         {{true, "0000boss_idle_full"}, {true, "0100boss_idle_full"}, {true, "0000boss_idle_second"},
+          {true, "0300boss_idle_second"}}},
+        {"wash", "0300", 0, "boss_idle_full_second",
+         {hidden, {true, "washboss_idle_full"}, {true, "0000boss_idle_second"}, {true, "0300boss_idle_second"}}},
+        {"0100", "0300", 1, "boss_move_full_second",
+         {{true, "0000boss_move_full"}, {true, "0100boss_move_full"}, {true, "0000boss_move_second"},
+          {true, "0300boss_move_second"}}},
+        {"", "", 0, "boss_idle_empty", {hidden, hidden, hidden, hidden}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.primary << "/" << c.secondary << " mode " << c.mode);
+        boss->SetHands(c.primary, c.secondary);
+        boss->SetMoveAnim(c.mode);
+        boss->OnPostUpdate();
+        EXPECT_TRUE(boss->GetCurrentAnim().starts_with(c.pose)) << boss->GetCurrentAnim();
+        for (int n = 0; n < KCBoss::kHandParts; ++n) {
+            KCItemPart* part = boss->GetHandPart(n);
+            ASSERT_NE(part, nullptr);
+            EXPECT_EQ(part->IsVisible(), c.parts[n].shown) << "part " << n;
+            if (c.parts[n].shown) {
+                EXPECT_EQ(part->GetCurrentAnim(), c.parts[n].anim) << "part " << n;
+            }
+        }
+    }
+}
+
+// A configuration without her perses/pers record.
+class HeroineWithoutParams : public HeroineFixture {
+protected:
+    HeroineWithoutParams()
+        : HeroineFixture(R"(<root><workers><worker name="cook" work_time="10" product="0300"/></workers></root>)")
+    {
+    }
+};
+
+TEST_F(HeroineWithoutParams, RunsWithZeroParameters)
+{
+    ASSERT_NE(boss->GetParams(), nullptr);
+    EXPECT_EQ(boss->GetParams()->washTime, 0.0f);
+    EXPECT_EQ(boss->GetParams()->speedAddBonus, 0.0f);
+    boss->speedBought = true;
+    boss->StartSpeedBonus(1.0f);
+    EXPECT_EQ(boss->GetSpeed(), 0.0f);
+    worker->SetState(WorkerState::Working);
+    worker->SetState(WorkerState::Broken);
+    boss->SetHands("wash", "");
+    EXPECT_TRUE(Visit("table01"));
+    EXPECT_FALSE(boss->IsBusy());
+    EXPECT_EQ(worker->GetState(), WorkerState::Working);
+}
+
+TEST(HeroineParams, EveryElementReadsIntoOneWorkingRecord)
+{
+    KCBoard_Game3 board{XmlNode()};
+    const auto config = enginetest::ParseXml(R"(<root><perses>
+        <pers name="boss" wash_time="2" speed_add_bonus="50" idle_stop_frame="3"/>
+        <pers name="cat" speed_add_bonus="20"/>
+        <pers name="boss" wash_time="9"/>
+        <pers name="dog" wash_time="-4" bonus_speed_time3="1000000000000000000000000000000000000000000"/>
+      </perses></root>)");
+    LoadPersParams(XmlSelectNode(config->Node(), "root"));
+    ASSERT_EQ(Cafe().persParams.size(), 3u);
+    const PersParams* boss = FindPersParams("boss");
+    const PersParams* cat = FindPersParams("cat");
+    const PersParams* dog = FindPersParams("dog");
+    ASSERT_TRUE(boss && cat && dog);
+    EXPECT_EQ(boss->washTime, 2.0f);
+    // A key an element leaves out keeps the previous element's value; the first of a name stays.
+    EXPECT_EQ(cat->washTime, 2.0f);
+    EXPECT_EQ(cat->speedAddBonus, 20.0f);
+    EXPECT_EQ(cat->idleStopFrame, 3);
+    // Times that cannot be: none at all.
+    EXPECT_EQ(dog->washTime, 0.0f);
+    EXPECT_EQ(dog->bonusSpeedTime3, 0.0f);
+    EXPECT_EQ(FindPersParams("nobody"), nullptr);
+}
+
+}  // namespace

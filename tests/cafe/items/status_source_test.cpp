@@ -1,0 +1,97 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cafe/items/kc_status_bubble.h"
+#include "cafe/items/kc_status_hp_client.h"
+#include "cafe/items/kc_status_hp_worker.h"
+#include "cafe/items/status_source.h"
+#include "tests/cafe/items/cafe_item_test_support.h"
+
+namespace {
+
+class StatusSourceTest : public cafetest::CafeItemTest {
+protected:
+    StatusSourceTest()
+    {
+        Cafe().workersByName["worker02"] = &worker02;
+        Cafe().clientsByName["client03"] = &client03;
+        Cafe().clientsByName["client_sit01"] = &clientSit01;
+    }
+
+    cafetest::FakeWorker worker02{"worker02"};
+    cafetest::FakeClient client03{"client03"};
+    cafetest::FakeClient clientSit01{"client_sit01"};
+};
+
+TEST_F(StatusSourceTest, TheRestOfTheNameAfterTheIndicatorsPrefixNamesTheSource)
+{
+    struct Case {
+        const char* indicator;
+        KCItem* source;
+    };
+    const Case cases[] = {
+        {"status_bubble_worker02", &worker02},
+        {"status_hp_worker02", &worker02},
+        {"status_bubble_client03", &client03},
+        {"status_hp_client03", &client03},
+        {"status_bubble_client_sit01", &clientSit01},
+        {"status_hp_client_sit01", &clientSit01},
+        {"status_bubble_worker03", nullptr},
+        {"status_hp_worker_sit01", nullptr},
+        {"status_bubble02", nullptr},
+        {"worker02", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.indicator);
+        EXPECT_EQ(FindStatusSource(c.indicator), c.source);
+    }
+}
+
+// A level element whose client or worker does not exist: each indicator stays hidden and out of play, and a
+// level that updates it anyway changes nothing.
+TEST_F(StatusSourceTest, AnIndicatorWithoutItsSourceStaysHiddenAndUnplaced)
+{
+    CreateScene(R"(
+        <object class="status_bubble" name="status_bubble_client09"><part name="status_bubble"/></object>
+        <object class="status_hp_client" name="status_hp_client09"><part name="status_hp_client"/></object>
+        <object class="status_hp_worker" name="status_hp_worker09"><part name="status_hp_worker"/></object>)");
+    PlaceAndActivate(R"(<object name="status_bubble_client09" pos_x="5"/><object name="status_hp_client09"/>
+                        <object name="status_hp_worker09"/>)");
+    for (const char* name : {"status_bubble_client09", "status_hp_client09", "status_hp_worker09"}) {
+        SCOPED_TRACE(name);
+        KCItem* indicator = FindItem(name);
+        ASSERT_NE(indicator, nullptr);
+        EXPECT_FALSE(indicator->IsPlaced());
+        EXPECT_FALSE(indicator->IsVisible());
+        indicator->Activate(true);
+        indicator->Update();
+        EXPECT_FALSE(indicator->IsVisible());
+    }
+    Steps(3);
+    EXPECT_EQ(Item<KCStatus_Bubble>("status_bubble_client09")->GetSource(), nullptr);
+    EXPECT_EQ(Item<KCStatus_HP_Client>("status_hp_client09")->GetSource(), nullptr);
+    EXPECT_EQ(Item<KCStatus_HP_Worker>("status_hp_worker09")->GetSource(), nullptr);
+}
+
+TEST_F(StatusSourceTest, IndicatorsFollowTheirSource)
+{
+    CreateScene(R"(<object class="status_bubble" name="status_bubble_worker02" offs_x="7"/>
+                   <object class="status_hp_client" name="status_hp_client03"/>)");
+    worker02.SetPosition({10, 20});
+    client03.SetPosition({30, 40});
+    PlaceAndActivate(R"(<object name="status_bubble_worker02"/><object name="status_hp_client03"/>)");
+    KCItem* bubble = FindItem("status_bubble_worker02");
+    KCItem* meter = FindItem("status_hp_client03");
+    EXPECT_EQ(bubble->GetPosition(), (Plix::Point{10, 20}));
+    EXPECT_EQ(meter->GetPosition(), (Plix::Point{30, 40}));
+    worker02.SetPosition({11, 21});
+    client03.SetPosition({31, 41});
+    Step();
+    EXPECT_EQ(bubble->GetPosition(), (Plix::Point{11, 21}));
+    EXPECT_EQ(bubble->GetOffset(), (Plix::Point{7, 0}));
+    EXPECT_EQ(meter->GetPosition(), (Plix::Point{31, 41}));
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cafe/hud/kboard_hud.h"
+#include "cafe/tutorial/tutorial_tables.h"
+#include "engine/xml/xml_access.h"
+#include "engine/xml/xml_document.h"
+#include "tests/cafe/tutorial/tutorial_test_support.h"
+
+namespace tutorialtest {
+namespace {
+
+using enum TutorialKey;
+using enum TutorialAction;
+
+// Every table of the game holds together: each next index leads into the table, each dialog it names is one of
+// the HUD's, the scripted values are piece types.
+TEST(TutorialTables, EveryIndexAndDialogOfEveryTableIsKnown)
+{
+    const struct {
+        const char* name;
+        const TutorialTable* table;
+        std::size_t steps;
+    } tables[] = {
+        {"main", &MainTutorialTable(), 50},      {"coin", BonusTutorialTable(0), 2},
+        {"happy", BonusTutorialTable(1), 2},     {"speed", BonusTutorialTable(3), 2},
+        {"ice", BonusTutorialTable(4), 2},
+    };
+    const auto known = [](const std::string& list) {
+        for (const std::string& name : SplitTutorialList(list)) {
+            if (std::ranges::find(kHudTutorialDialogs, name) == kHudTutorialDialogs.end())
+                return name;
+        }
+        return std::string();
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.name);
+        ASSERT_NE(t.table, nullptr);
+        EXPECT_EQ(t.table->steps.size(), t.steps);
+        const int count = static_cast<int>(t.table->steps.size());
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(i);
+            std::vector<const TutorialStep*> records{&t.table->steps[static_cast<std::size_t>(i)]};
+            for (const TutorialStep& alternative : records[0]->alternatives)
+                records.push_back(&alternative);
+            for (const TutorialStep* record : records) {
+                EXPECT_TRUE(record->nextStep == -1 || (record->nextStep >= 0 && record->nextStep < count));
+                EXPECT_EQ(known(record->showDialogs), "");
+                EXPECT_EQ(known(record->hideDialogs), "");
+                EXPECT_TRUE(record->alternatives.empty() || record == records[0]);
+                EXPECT_GE(record->delay, 0.0f);
+            }
+        }
+        for (int value : t.table->scriptedValues) {
+            EXPECT_GE(value, 0);
+            EXPECT_LE(value, 4);
+        }
+    }
+    EXPECT_EQ(MainTutorialTable().scriptedValues, (std::vector<int>{0, 2, 2, 1, 2, 0}));
+    EXPECT_EQ(BonusTutorialTable(2), nullptr);
+}
+
+using MainTutorialWalk = TutorialTest;
+
+// A player follows level 1's lessons: each step gets the key it waits for (key-0 steps and the fades by updates
+// alone). At step 35 the rush ends first, so the scene is reset and the rush lesson starts again at step 34; the
+// second time through it is served in full. Locks and dialogs are checked on the way; at the end nothing is
+// locked or shown any more.
+TEST_F(MainTutorialWalk, FromTheFirstStepToTheLast)
+{
+    std::map<int, std::function<void()>> checks;
+    checks[1] = [this] {
+        EXPECT_FALSE(tutorial().IsActionAllowed(PatienceFalls));
+        EXPECT_TRUE(tutorial().IsActionAllowed(TidinessRecovers));
+        EXPECT_FALSE(tutorial().IsActionAllowed(TidinessFalls));
+        EXPECT_FALSE(tutorial().IsActionAllowed(WorkProgresses));
+        EXPECT_TRUE(tutorial().IsActionAllowed(ClientsArrive));
+        EXPECT_FALSE(tutorial().IsActionAllowed(MiniGame));
+        for (const char* name : {"table01", "client_place01", "client_sit_place02", "trash_bin", "wash_stand"})
+            EXPECT_FALSE(tutorial().IsObjectAllowed(name)) << name;
+        EXPECT_TRUE(tutorial().IsObjectAllowed("boss"));
+    };
+    checks[2] = [this] {
+        EXPECT_TRUE(hud.Shows("tutorial1"));
+        EXPECT_FALSE(tutorial().IsActionAllowed(ClientsArrive));
+        EXPECT_TRUE(tutorial().IsObjectAllowed("client_place01"));
+    };
+    checks[8] = [this] {
+        EXPECT_TRUE(hud.Shows("tutorial6"));
+        EXPECT_FALSE(hud.Shows("tutorial5"));
+        EXPECT_TRUE(tutorial().IsActionAllowed(WorkProgresses));
+        EXPECT_TRUE(tutorial().IsActionAllowed(TidinessFalls));
+        EXPECT_FALSE(tutorial().IsObjectAllowed("table03"));
+    };
+    checks[15] = [this] { EXPECT_TRUE(tutorial().IsActionAllowed(ClientsArrive)); };
+    checks[34] = [this] {
+        EXPECT_TRUE(tutorial().IsActionAllowed(MiniGame));
+        EXPECT_TRUE(hud.Shows("tutorial20a"));
+        EXPECT_TRUE(hud.Shows("tutorial20a1"));
+        EXPECT_FALSE(hud.Shows("tutorial19"));
+        EXPECT_TRUE(tutorial().IsObjectAllowed("table01"));
+        gCafeBoard->GetRushBonus().timer = 2.0f;
+    };
+    checks[35] = [this] {
+        EXPECT_EQ(gCafeBoard->GetRushBonus().timer, 0.0f);
+        EXPECT_TRUE(tutorial().IsObjectAllowed("table02"));
+    };
+    checks[42] = [this] {
+        EXPECT_EQ(tutorial().NextScriptedValue(), 0);
+        EXPECT_EQ(tutorial().NextScriptedValue(), 2);
+    };
+    checks[43] = [this] {
+        EXPECT_FALSE(hud.Shows("tutorial20a2"));
+        EXPECT_FALSE(hud.Shows("tutorial20a"));
+        EXPECT_FALSE(tutorial().IsObjectAllowed("table02"));
+        EXPECT_TRUE(hud.overlay.visible);
+    };
+    checks[44] = [this] {
+        EXPECT_EQ(hud.overlay.GetAlpha(), 1.0f);
+        EXPECT_TRUE(hud.Shows("tutorial21b"));
+        EXPECT_EQ(tutorial().NextScriptedValue(), 0) << "the scene reset rewinds the scripted pieces";
+    };
+    checks[47] = [this] {
+        EXPECT_TRUE(hud.Shows("tutorial22"));
+        EXPECT_TRUE(hud.Shows("tutorial21a"));
+        EXPECT_EQ(miniGame.calls.back(), "enable 4");
+    };
+
+    tutorial().Start(1);
+    std::vector<int> visited{0, tutorial().GetStepIndex()};
+    bool rushEndedOnce = false;
+    const TutorialTable& table = MainTutorialTable();
+    while (tutorial().IsRunning()) {
+        const int index = tutorial().GetStepIndex();
+        if (auto check = checks.find(index); check != checks.end()) {
+            SCOPED_TRACE(index);
+            check->second();
+        }
+        const TutorialStep& step = table.steps[static_cast<std::size_t>(index)];
+        int updates = 0;
+        if (index == 35 && !rushEndedOnce) {
+            rushEndedOnce = true;
+            tutorial().ApplyRule(RushEnded);
+        } else if (step.key == Delay || step.key == FadeInEnded || step.key == FadeOutEnded) {
+            updates = TickUntilStepChanges();
+            ASSERT_GT(updates, 0) << "step " << index << " never fired";
+        } else {
+            tutorial().ApplyRule(step.key);
+            ASSERT_NE(tutorial().GetStepIndex(), index) << "step " << index;
+        }
+        // A key-0 step waits out the delay of the step before it.
+        if (step.key == Delay && index > 0) {
+            const float delay = table.steps[static_cast<std::size_t>(visited[visited.size() - 2])].delay;
+            EXPECT_GE(updates, static_cast<int>(delay * 100.0f + 0.5f)) << "step " << index;
+            EXPECT_LE(updates, static_cast<int>(delay * 100.0f + 0.5f) + 1) << "step " << index;
+        }
+        if (tutorial().IsRunning())
+            visited.push_back(tutorial().GetStepIndex());
+    }
+
+    std::vector<int> expected;
+    for (int i = 0; i <= 35; ++i)
+        expected.push_back(i);
+    for (int i : {42, 43, 44, 45})
+        expected.push_back(i);
+    for (int i = 34; i <= 41; ++i)
+        expected.push_back(i);
+    for (int i = 46; i <= 49; ++i)
+        expected.push_back(i);
+    EXPECT_EQ(visited, expected);
+    EXPECT_TRUE(hud.shown.empty()) << *hud.shown.begin();
+    EXPECT_FALSE(hud.skipPanel);
+    EXPECT_FALSE(hud.overlay.visible);
+    EXPECT_EQ(miniGame.calls.back(), "enable all");
+    EXPECT_TRUE(Traced("tutorial step 35 alt"));
+    EXPECT_TRUE(Traced("tutorial step 49"));
+    EXPECT_EQ(trace.back(), "tutorial finished");
+}
+
+// With the café board's own HUD built from a ui description: a bonus tutorial starts only when the HUD has its
+// dialog, and then shows it. (Needs the board to build its HUD.)
+TEST(TutorialOnTheBoardHud, ABonusTutorialNeedsItsDialogOnTheHud)
+{
+    std::string ui = R"(<root><element name="hud" type="kcdialog" width="1024" height="768">)";
+    for (const std::string& name : kHudTutorialDialogs) {
+        if (name != "tutorial_bonus_happy")
+            ui += R"(<element name=")" + name + R"(" type="kctutorial" width="100" height="100"/>)";
+    }
+    ui += R"(<element name="tutor_reset_widget" type="kcdialog" width="1024" height="768"/>)";
+    ui += "</element></root>";
+    XmlDocument document;
+    ASSERT_TRUE(XmlLoadBytes(ui, document));
+    KCBoard_Game3 board{XmlSelectNode(document.Node(), "root")};
+    if (!board.GetHud())
+        GTEST_SKIP() << "the café board builds no HUD yet";
+
+    Cafe().tutorial.StartBonusTutorial(1);
+    EXPECT_FALSE(Cafe().tutorial.IsRunning());
+    Cafe().tutorial.StartBonusTutorial(0);
+    EXPECT_TRUE(Cafe().tutorial.IsRunning());
+    EXPECT_FALSE(Cafe().tutorial.IsActionAllowed(TutorialAction::Everything));
+    KCCandyWidget* dialog = board.GetHud()->FindChild("tutorial_bonus_coin");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->visible);
+    Cafe().tutorial.NotifyTutorialButton();
+    EXPECT_FALSE(dialog->visible);
+    EXPECT_TRUE(Cafe().tutorial.IsActionAllowed(TutorialAction::Everything));
+}
+
+}  // namespace
+}  // namespace tutorialtest
