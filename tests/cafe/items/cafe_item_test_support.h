@@ -98,6 +98,7 @@ public:
     KCItem* FindPlace() override { return nullptr; }
     void CollectShadows() override {}
     void ShowShadows(bool) override {}
+    void OnServed() override {}
 
     bool active = true;
     float value = 100.0f;

@@ -62,6 +62,7 @@ public:
     KCItem* FindPlace() override { return nullptr; }
     void CollectShadows() override {}
     void ShowShadows(bool) override {}
+    void OnServed() override {}
     bool AcceptsProduct(const std::string& primary, const std::string& secondary) override
     {
         return !product.empty() && (primary == product || secondary == product);
@@ -109,41 +110,6 @@ inline KCItem* TestPlaceOwner(KCItem* place)
     if (KCItem* client = owner("client_place", "client"))
         return client;
     return owner("client_sit_place", "client_sit");
-}
-
-// Whether this build has the café's product rules (joining and the hand rule), not their stand-ins.
-inline bool ProductRulesPresent()
-{
-    std::string primary = "0100";
-    std::string secondary;
-    return CanJoinProducts("0100", "0300") && JoinProducts("0300", "0100") == "0103" &&
-           TakeByHandRule(primary, secondary, "0300", true);
-}
-
-// Whether this build's rush counts deliveries.
-inline bool RushCountsDeliveries()
-{
-    RushBonus rush;
-    rush.startCount = 1000;
-    rush.rushTimeout = 1000.0f;
-    rush.OnDelivery();
-    return rush.count == 1;
-}
-
-// Whether this build's tutorial runs a table's steps on their keys.
-inline bool TutorialRunsTables()
-{
-    bool fired = false;
-    TutorialTable table;
-    TutorialStep step;
-    step.key = TutorialKey::TrayUsed;
-    step.callback = [&fired] { fired = true; };
-    table.steps.push_back(step);
-    TutorialController& tutorial = Cafe().tutorial;
-    tutorial.Run(&table);
-    tutorial.ApplyRule(TutorialKey::TrayUsed);
-    tutorial.Stop();
-    return fired;
 }
 
 inline constexpr const char* kHeroineConfig = R"(<root>

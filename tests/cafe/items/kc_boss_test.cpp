@@ -16,8 +16,6 @@ using HeroineTest = HeroineFixture;
 
 TEST_F(HeroineTest, TakesAWorkersProductByTheHandRule)
 {
-    if (!heroinetest::ProductRulesPresent())
-        GTEST_SKIP() << "the product rules are not part of this build";
     struct Case {
         const char* primary;
         const char* secondary;
@@ -112,12 +110,11 @@ TEST_F(HeroineTest, TrashEmptiesTheSecondaryHandFirst)
 
 TEST_F(HeroineTest, AgreesToATrayWithoutChangingHands)
 {
-    const bool tutorial = heroinetest::TutorialRunsTables();
     int used = 0;
     TutorialTable table;
     TutorialStep step;
     step.key = TutorialKey::HeroineUsedItem;
-    step.callback = [&used] { ++used; };
+    step.callback = [&used](TutorialController&) { ++used; };
     table.steps = {step, step};
     Cafe().tutorial.Run(&table);
     boss->SetHands("0100", "");
@@ -125,23 +122,18 @@ TEST_F(HeroineTest, AgreesToATrayWithoutChangingHands)
     EXPECT_EQ(boss->GetPrimary(), "0100");
     EXPECT_EQ(boss->GetSecondary(), "");
     // Every visit carried out tells the tutorial, also one where nothing changed hands.
-    if (tutorial) {
-        EXPECT_EQ(used, 1);
-    }
+    EXPECT_EQ(used, 1);
     Cafe().tutorial.Stop();
 }
 
 TEST_F(HeroineTest, AtAClientPlaceCountsWhatHerTestFound)
 {
-    const bool counting = heroinetest::RushCountsDeliveries();
     // Taking the order.
     client->Show(true);
     client->product.clear();
     SetRushCount(0);
     EXPECT_TRUE(Visit("client_place01"));
-    if (counting) {
-        EXPECT_EQ(RushCount(), 1);
-    }
+    EXPECT_EQ(RushCount(), 1);
 
     // Serving the last product of a standing client: it pays and leaves before her commit.
     client->product = "0300";
@@ -152,9 +144,7 @@ TEST_F(HeroineTest, AtAClientPlaceCountsWhatHerTestFound)
     EXPECT_FALSE(client->IsVisible());
     EXPECT_EQ(boss->GetPrimary(), "0100");
     EXPECT_EQ(boss->GetSecondary(), "");
-    if (counting) {
-        EXPECT_EQ(RushCount(), 2);
-    }
+    EXPECT_EQ(RushCount(), 2);
 
     // A place whose client has gone: no visit, and the rush ends.
     client->product = "0100";

@@ -81,7 +81,8 @@ TEST_F(BinAndTrayTest, TheTrayAnswersTheHeroineWhateverSheCarries)
     EXPECT_TRUE(tray->Interact(&heroine, false, nullptr));
     EXPECT_EQ(tray->GetState(), 1);
     EXPECT_EQ(heroine.GetPrimary(), "0100") << "nothing changes hands";
-    EXPECT_EQ(trace, (std::vector<std::string>{"use tray01"}));
+    // The tray tells the tutorial that it was used.
+    EXPECT_EQ(trace, (std::vector<std::string>{"use tray01", "tutorial key 5"}));
     Steps(3, 0.1f);
     EXPECT_EQ(tray->GetState(), 0);
     EXPECT_EQ(tray->GetCurrentAnim(), "idle");

@@ -68,13 +68,12 @@ TEST(WorkerConfigs, NumbersCarryOverTextsAreEachElementsOwn)
 TEST_F(WorkerTest, WorksForItsWorkTimeAndHandsOverItsProduct)
 {
     Cafe().workerConfigs.at("cook").tidinessDown = 2.0f;
-    const bool tutorial = heroinetest::TutorialRunsTables();
     std::vector<TutorialKey> keys;
     TutorialTable table;
     for (TutorialKey key : {TutorialKey::WorkStarted, TutorialKey::WorkFinished}) {
         TutorialStep step;
         step.key = key;
-        step.callback = [&keys, key] { keys.push_back(key); };
+        step.callback = [&keys, key](TutorialController&) { keys.push_back(key); };
         table.steps.push_back(step);
     }
     struct Case {
@@ -102,13 +101,9 @@ TEST_F(WorkerTest, WorksForItsWorkTimeAndHandsOverItsProduct)
         EXPECT_FLOAT_EQ(RunUntil(WorkerState::Ready, 0.125f, 20.0f), c.workTime - 2.5f);
         EXPECT_EQ(worker->product, "0300");
         EXPECT_EQ(worker->GetWorkProgress(), -1.0f);
-        if (tutorial) {
-            EXPECT_EQ(keys, (std::vector<TutorialKey>{TutorialKey::WorkStarted, TutorialKey::WorkFinished}));
-        }
+        EXPECT_EQ(keys, (std::vector<TutorialKey>{TutorialKey::WorkStarted, TutorialKey::WorkFinished}));
         Cafe().tutorial.Stop();
 
-        if (!heroinetest::ProductRulesPresent())
-            continue;
         boss->SetHands("", "");
         EXPECT_TRUE(Visit("table01"));
         EXPECT_EQ(boss->GetPrimary(), "0300");
@@ -148,8 +143,6 @@ TEST_F(WorkerTest, BreaksDownAtZeroAndWorksOnWhereItStoodAfterAWash)
 
 TEST_F(WorkerTest, TheTutorialHoldsRecoverySoilingAndWork)
 {
-    if (!heroinetest::TutorialRunsTables())
-        GTEST_SKIP() << "the tutorial does not run tables in this build";
     struct Case {
         TutorialAction locked;
         bool working;
@@ -227,7 +220,11 @@ TEST_F(WorkerTest, TintsEveryDirtPartOfItsTable)
 TEST_F(WorkerTest, TellsThePlayTraceWhatHappens)
 {
     std::vector<std::string> lines;
-    Cafe().trace = [&lines](const std::string& line) { lines.push_back(line); };
+    // The workers' and the heroine's own lines (the tutorial and the rush tell theirs too).
+    Cafe().trace = [&lines](const std::string& line) {
+        if (line.rfind("tutorial", 0) != 0 && line.rfind("rush", 0) != 0)
+            lines.push_back(line);
+    };
     Cafe().workerConfigs.at("cook").tidinessDown = 20.0f;
     ASSERT_TRUE(Visit("table01"));
     RunUntil(WorkerState::Broken, 0.125f, 20.0f);

@@ -72,7 +72,11 @@ protected:
     {
         ResetGameClock();
         SetPlaceOwnerFinder(&FindCafePlaceOwner);
-        Cafe().trace = [this](const std::string& line) { trace.push_back(line); };
+        // The clients' own lines: the tutorial tells the keys they fire in lines of its own.
+        Cafe().trace = [this](const std::string& line) {
+            if (line.rfind("tutorial", 0) != 0)
+                trace.push_back(line);
+        };
     }
     ~ClientTest() override
     {
