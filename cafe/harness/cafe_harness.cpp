@@ -142,12 +142,13 @@ void CafeHarness::Step()
     // The whole widget tree, as the application's update step runs it: the board and its dialogs (the HUD's
     // splashes and clock, the debriefing) move on together.
     mEngine->GetWidgetManager()->UpdateFrame();
-    ++mSteps;
+    // The change belongs to the update that made it.
     const int money = mBoard->GetMoney();
     if (money != mLastMoney) {
         Note("money " + std::to_string(mLastMoney) + " -> " + std::to_string(money));
         mLastMoney = money;
     }
+    ++mSteps;
 }
 
 bool CafeHarness::RunUntil(const std::function<bool()>& done, int maxSteps)
