@@ -180,7 +180,8 @@ bool WriteContent(const std::string& folder)
     std::ofstream(folder + "/cfg/cfg.xml") << Config();
     std::ofstream(folder + "/cfg/ui.xml") << kUi;
     std::ofstream(folder + "/cfg/scene.xml") << Scene();
-    std::ofstream(folder + "/cfg/l001.xml") << Level();
+    // Day 2: the first day runs the tutorial, which holds the café back.
+    std::ofstream(folder + "/cfg/l002.xml") << Level();
     if (!cafetest::WriteFlatSheet(folder))
         return false;
     const char* parts[] = {"boss", "held_items", "cash", "bar", "client_money", "client", "client_head",
@@ -215,7 +216,7 @@ public:
         Plix::AppServices services;
         services.images = &images_;
         harness_ = std::make_unique<CafeHarness>(folder_, 2026, services);
-        if (!harness_->Load(1))
+        if (!harness_->Load(2))
             return;
         screen_ = std::make_unique<Plix::MemoryImage>(nullptr);
         screen_->Create(kScreenWidth, kScreenHeight);
