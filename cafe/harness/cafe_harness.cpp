@@ -10,6 +10,7 @@
 #include "cafe/harness/cafe_bot.h"
 #include "cafe/harness/harness_board.h"
 #include "cafe/harness/silent_sound_backend.h"
+#include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
@@ -35,9 +36,13 @@ std::string AbsolutePath(const std::string& dir)
 }  // namespace
 
 CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix::AppServices services)
-    : mPreviousDir(plat::currentDir()), mContentDir(AbsolutePath(contentDir)), mRandom(seed)
+    : mPreviousDir(plat::currentDir()),
+      mContentDir(AbsolutePath(contentDir)),
+      mRandom(seed),
+      mCosmeticRandom(seed ^ 0x5EEDC0DEu)
 {
     SetEngineRandomSource(&mRandom);
+    SetCosmeticRandomSource(&mCosmeticRandom);
     mSound = std::make_unique<SilentSoundBackend>();
     if (!std::filesystem::is_directory(mContentDir)) {
         mError = "content folder " + contentDir + " not found";
@@ -86,6 +91,7 @@ CafeHarness::~CafeHarness()
         mEngine->GetSoundManager()->SetPlayListener({});
     mEngine.reset();
     SetEngineRandomSource(nullptr);
+    SetCosmeticRandomSource(nullptr);
     plat::setCurrentDir(mPreviousDir);
 }
 

@@ -28,7 +28,8 @@ class XmlDocument;
 // (clicks, sounds, money changes, the shell's records, the result splash and the level's end).
 //
 // One harness at a time: it makes the process's engine and café board, enters the content folder as the current
-// directory while it lives and puts its random source in place of the engine's.
+// directory while it lives and puts its random sources in place of the engine's (play's and the looks': with art,
+// an animation's length decides when a client leaves its place, so the looks are seeded too).
 class CafeHarness {
 public:
     static constexpr float kStepSeconds = 0.01f;
@@ -101,6 +102,8 @@ public:
     // A line of the caller's own in the trace.
     void Note(const std::string& event);
     HarnessRandom& Random() { return mRandom; }
+    // The source of the looks (animation variants, idle pauses, particles), seeded from the same seed.
+    HarnessRandom& CosmeticRandom() { return mCosmeticRandom; }
 
 private:
     void InstallListeners();
@@ -109,6 +112,7 @@ private:
     std::string mPreviousDir;
     std::string mContentDir;
     HarnessRandom mRandom;
+    HarnessRandom mCosmeticRandom;
     RecordingCafeShell mShell;
     std::unique_ptr<SilentSoundBackend> mSound;
     std::unique_ptr<KCEngine> mEngine;

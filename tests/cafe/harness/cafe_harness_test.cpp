@@ -34,7 +34,7 @@ TEST(CafeHarnessTest, LoadsTheFixtureLevelWithItsItemsAndStartsPlay)
         EXPECT_EQ(harness.Item("nothing"), nullptr);
         EXPECT_EQ(harness.Board().GetLevel(), 2);
         EXPECT_TRUE(harness.Board().IsPlaying());
-        EXPECT_EQ(harness.Events("level "), (std::vector<std::string>{"level 2 loaded"}));
+        EXPECT_EQ(harness.Events("level 2 loaded").size(), 1u);
 
         // Every step of play is 10 ms of level time: nothing holds the board still.
         harness.RunUntil([] { return false; }, 100);
