@@ -8,6 +8,7 @@
 
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/harness/cafe_harness.h"
+#include "cafe/hud/kboard_hud.h"
 #include "tests/cafe/harness/cafe_fixture.h"
 
 namespace {
@@ -18,6 +19,8 @@ constexpr int kSurvivalSteps = 60000;
 
 struct SurvivalRun {
     std::vector<int> lives;
+    // What the HUD showed.
+    std::vector<int> livesShown;
     std::vector<int> arrivals;
     std::string trace;
     RecordingCafeShell shell;
@@ -33,11 +36,17 @@ SurvivalRun PlaySurvival(std::uint32_t seed, int hiScoreRow)
     EXPECT_TRUE(harness.Load(1, true)) << harness.GetError();
     auto& board = harness.Board();
     run.lives.push_back(board.GetLives());
+    KBoard_Hud* hud = board.GetHud();
+    EXPECT_NE(hud, nullptr);
+    if (hud)
+        run.livesShown.push_back(hud->GetLivesShown());
     std::size_t sounds = 0;
     run.ended = harness.RunUntil(
         [&] {
             if (board.GetLives() != run.lives.back())
                 run.lives.push_back(board.GetLives());
+            if (hud && hud->GetLivesShown() != run.livesShown.back())
+                run.livesShown.push_back(hud->GetLivesShown());
             for (; sounds < harness.Sounds().size(); ++sounds) {
                 if (harness.Sounds()[sounds] == "client_spawn")
                     run.arrivals.push_back(harness.Steps());
@@ -64,6 +73,9 @@ TEST(SurvivalTest, TheFourthUnhappyClientEndsTheDayAndTheMoneyGoesToTheHighScore
         ASSERT_GE(run.lives.size(), 4u) << run.trace;
         EXPECT_EQ(std::vector<int>(run.lives.begin(), run.lives.begin() + 4), (std::vector<int>{3, 2, 1, 0}));
         EXPECT_LT(run.lives.back(), 0);
+        ASSERT_GE(run.livesShown.size(), 4u) << run.trace;
+        EXPECT_EQ(std::vector<int>(run.livesShown.begin(), run.livesShown.begin() + 4),
+                  (std::vector<int>{3, 2, 1, 0}));
         // A fifth client may have come in before the fourth left.
         EXPECT_GE(run.arrivals.size(), 4u) << run.trace;
         EXPECT_TRUE(run.shell.results.empty());
