@@ -147,8 +147,8 @@ std::string Scene()
 std::string Level()
 {
     std::string placements;
-    for (const std::string& name : {"boss", "bonus", "wash_stand", "trash_bin"})
-        placements += "<object name=\"" + name + "\"/>";
+    for (const char* name : {"boss", "bonus", "wash_stand", "trash_bin"})
+        placements += std::string("<object name=\"") + name + "\"/>";
     for (int i = 1; i <= kPlaces; ++i) {
         for (const char* prefix : {"client_place", "client", "status_bubble_client", "status_hp_client"})
             placements += std::string("<object name=\"") + prefix + Two(i) + "\"/>";
