@@ -115,7 +115,25 @@ bool CafeHarness::Load(int level, bool survival, bool hard)
     mSteps = 0;
     mBoard->ResetMarks();
     InstallListeners();
-    if (!mBoard->LoadLevelNow(level, survival, hard)) {
+    return FinishLoad(mBoard->LoadLevelNow(level, survival, hard), level, survival, hard);
+}
+
+bool CafeHarness::LoadOnLoaderThread(int level, bool survival, bool hard)
+{
+    if (!mReady)
+        return false;
+    mSteps = 0;
+    mBoard->ResetMarks();
+    InstallListeners();
+    mBoard->StartLevel(level, survival, hard);
+    mBoard->WaitForLoader();
+    mBoard->OnLevelLoaded();
+    return FinishLoad(mBoard->IsPlaying(), level, survival, hard);
+}
+
+bool CafeHarness::FinishLoad(bool loaded, int level, bool survival, bool hard)
+{
+    if (!loaded) {
         mError = "level " + KCBoard_Game::LevelFilePath(level, survival) + " could not be loaded from " + mContentDir;
         return false;
     }

@@ -48,6 +48,9 @@ public:
     // Loads the level on this thread, starts it and dismisses its briefing so that play begins. False with a
     // message when the level could not be loaded.
     bool Load(int level, bool survival = false, bool hard = false);
+    // The same through the board's level-loader thread, as the game loads a level behind its load screen: this
+    // thread waits for the loader and takes the level over as the game's main loop does.
+    bool LoadOnLoaderThread(int level, bool survival = false, bool hard = false);
     // Hides the briefing when it shows (and lifts its pause).
     void DismissBriefing();
 
@@ -107,6 +110,7 @@ public:
 
 private:
     void InstallListeners();
+    bool FinishLoad(bool loaded, int level, bool survival, bool hard);
     void ApplyDue(const CafeScript& script, std::size_t& next);
 
     std::string mPreviousDir;

@@ -293,6 +293,22 @@ TEST(ServeOneClientTest, TheSameSeedGivesTheSameTrace)
     EXPECT_EQ(play(11), first);
 }
 
+// The game loads a level on its loader thread behind the load screen: the level plays as one loaded on the
+// calling thread, step for step.
+TEST(ServeOneClientTest, ALevelLoadedOnTheLoaderThreadPlaysTheSame)
+{
+    auto play = [](bool loaderThread) {
+        CafeFixture fixture;
+        CafeHarness harness(fixture.Path(), 5);
+        EXPECT_TRUE(loaderThread ? harness.LoadOnLoaderThread(2) : harness.Load(2)) << harness.GetError();
+        ServeOneClient serve;
+        serve.Play(harness);
+        EXPECT_EQ(harness.Shell().results.size(), 1u);
+        return harness.TraceText();
+    };
+    EXPECT_EQ(play(true), play(false));
+}
+
 // Game seconds played per second of the wall clock over a whole level (the harness aims at 1000 or more).
 TEST(ServeOneClientTest, HarnessSpeed)
 {
