@@ -36,6 +36,17 @@ void KCBoard_Game3::BeginLevelPlay() {}
 void KCBoard_Game3::PlayComix(const std::string&) {}
 void KCBoard_Game3::ShowPauseMenu() {}
 void KCBoard_Game3::ShowUpgradePicker() {}
+
+int KCBoard_Game3::TakeQueuedUpgradeKind()
+{
+    if (mQueuedUpgradeKinds.empty())
+        return 0;
+    const int kind = mQueuedUpgradeKinds.front();
+    mQueuedUpgradeKinds.erase(mQueuedUpgradeKinds.begin());
+    if (mQueuedUpgradeKinds.empty() && mHud)
+        mHud->ShowUpgradeButton(false);
+    return kind;
+}
 void KCBoard_Game3::OnKeyUp(int key) { KCBoard_Game::OnKeyUp(key); }
 bool KCBoard_Game3::IsSceneHidden() { return false; }
 void KCBoard_Game3::GamePick(KCPickItem* item) { KCBoard_Game::GamePick(item); }

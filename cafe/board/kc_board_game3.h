@@ -60,6 +60,9 @@ public:
     void ClearGoalReached() { mGoalReached = false; }
     int GetLevelUpgradeKind() const { return mLevelUpgradeKind; }
     const std::vector<int>& GetQueuedUpgradeKinds() const { return mQueuedUpgradeKinds; }
+    // Survival: the first queued upgrade kind, taken off the queue (0: none queued); the HUD's upgrade button
+    // goes once none is left.
+    int TakeQueuedUpgradeKind();
     void SetLeaving(bool leaving) { mLeaving = leaving; }
     bool IsLeaving() const { return mLeaving; }
 
