@@ -2,6 +2,7 @@
 
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/items/cafe_item_classes.h"
+#include "cafe/upgrades/cafe_upgrades.h"
 #include "engine/effects/game_clock.h"
 #include "framework/app/shared_image.h"
 
@@ -12,6 +13,7 @@ KCBoard_Game3::KCBoard_Game3(XmlNode, CafeShell* shell) : mState(std::make_uniqu
 {
     mShell = shell ? shell : &mNullShell;
     gCafeBoard = this;
+    mUpgrades = std::make_unique<CafeUpgrades>(*this, mUpgradeStates);
     RegisterCafeItemClasses();
 }
 
@@ -27,7 +29,10 @@ int KCBoard_Game3::GetDay(int, bool, int) { return 1; }
 int KCBoard_Game3::GetCafe() const { return GetCafe(mLevel, mSurvival); }
 int KCBoard_Game3::GetDay() const { return GetDay(mLevel, mSurvival, KCBoard_Game::GetDay()); }
 void KCBoard_Game3::LoseLife() {}
-bool KCBoard_Game3::HasUpgrade(const std::string&, const std::string&) const { return false; }
+bool KCBoard_Game3::HasUpgrade(const std::string& object, const std::string& kind) const
+{
+    return mUpgrades->HasUpgrade(object, kind);
+}
 void KCBoard_Game3::AddMiniGamePiece() {}
 void KCBoard_Game3::ApplyMiniGameBonus(int, int) {}
 bool KCBoard_Game3::OffersUpgrade() const { return false; }
@@ -55,7 +60,10 @@ void KCBoard_Game3::ShowLevelResult() {}
 void KCBoard_Game3::OnLevelStart() { Show(); }
 void KCBoard_Game3::OnLevelEnd() {}
 void KCBoard_Game3::OnLevelStopped() {}
-void KCBoard_Game3::LoadLevelData(XmlNode, XmlNode) {}
+void KCBoard_Game3::LoadLevelData(XmlNode, XmlNode)
+{
+    mUpgrades->BindUpgradeStates(GetCafe(), mLevelParams);
+}
 void KCBoard_Game3::UnloadLevelData() {}
 void KCBoard_Game3::OnPick(KCPickItem*) {}
 void KCBoard_Game3::OnPicksCancelled() {}
@@ -65,7 +73,10 @@ void KCBoard_Game3::UpdateLevelTime()
     mLevelTime += FrameTime;
 }
 void KCBoard_Game3::UpdateLevelRules() {}
-void KCBoard_Game3::LoadGameConfig(XmlNode) {}
+void KCBoard_Game3::LoadGameConfig(XmlNode root)
+{
+    mUpgrades->ReadUpgradeLists(root);
+}
 void KCBoard_Game3::UnloadGameConfig() {}
 void KCBoard_Game3::CheckGoals() {}
 void KCBoard_Game3::OnSurvivalDayDone() {}

@@ -12,6 +12,7 @@
 #include "cafe/minigame/rush_bonus.h"
 #include "engine/effects/deadline.h"
 
+class CafeUpgrades;
 class KBoard_Hud;
 class KCDialog;
 
@@ -63,6 +64,8 @@ public:
     // Survival: the first queued upgrade kind, taken off the queue (0: none queued); the HUD's upgrade button
     // goes once none is left.
     int TakeQueuedUpgradeKind();
+    // The upgrade lists, their bought flags and offers.
+    CafeUpgrades& GetUpgrades() { return *mUpgrades; }
     void SetLeaving(bool leaving) { mLeaving = leaving; }
     bool IsLeaving() const { return mLeaving; }
 
@@ -145,6 +148,7 @@ private:
     std::size_t mUpgradeStageCursor = 0;
     std::vector<int> mQueuedUpgradeKinds;
     uint8_t mUpgradeStates[kUpgradeStates] = {};
+    std::unique_ptr<CafeUpgrades> mUpgrades;
     int mLevelUpgradeKind = 0;
 };
 
