@@ -3,17 +3,22 @@
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/items/cafe_item_classes.h"
 #include "cafe/upgrades/cafe_upgrades.h"
+#include "cafe/upgrades/kc_board_upgrade.h"
+#include "engine/app/kc_engine.h"
 #include "engine/effects/game_clock.h"
 #include "framework/app/shared_image.h"
 
 KCBoard_Game3* gCafeBoard = nullptr;
 
 // Placeholder bodies: the café board is written in its own change.
-KCBoard_Game3::KCBoard_Game3(XmlNode, CafeShell* shell) : mState(std::make_unique<CafeState>())
+KCBoard_Game3::KCBoard_Game3(XmlNode uiRoot, CafeShell* shell) : mState(std::make_unique<CafeState>())
 {
     mShell = shell ? shell : &mNullShell;
     gCafeBoard = this;
     mUpgrades = std::make_unique<CafeUpgrades>(*this, mUpgradeStates);
+    auto upgrade = std::make_unique<KCBoard_Upgrade>(this, gKCEngine, uiRoot);
+    AddChild("upgrade", upgrade.get());
+    mUpgradePicker = upgrade.release();
     RegisterCafeItemClasses();
 }
 
@@ -40,7 +45,10 @@ void KCBoard_Game3::FinishLevel() {}
 void KCBoard_Game3::BeginLevelPlay() {}
 void KCBoard_Game3::PlayComix(const std::string&) {}
 void KCBoard_Game3::ShowPauseMenu() {}
-void KCBoard_Game3::ShowUpgradePicker() {}
+void KCBoard_Game3::ShowUpgradePicker()
+{
+    mUpgradePicker->Show();
+}
 
 int KCBoard_Game3::TakeQueuedUpgradeKind()
 {
