@@ -1,5 +1,7 @@
 #include "cafe/upgrades/cafe_upgrades.h"
 
+#include <utility>
+
 #include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
 #include "cafe/board/cafe_state.h"
@@ -214,11 +216,22 @@ void CafeUpgrades::ApplyUpgrade(UpgradeEntry& entry, bool bought)
     }
 }
 
-bool CafeUpgrades::HasUpgrade(const std::string& object, const std::string& name) const
+const UpgradeEntry* CafeUpgrades::FindUpgrade(const std::string& object, const std::string& name) const
 {
     for (const std::vector<UpgradeEntry>* list : {&mFunctional, &mVisual})
         for (const UpgradeEntry& entry : *list)
             if (entry.object == object && entry.name == name)
-                return IsBought(entry);
-    return false;
+                return &entry;
+    return nullptr;
+}
+
+UpgradeEntry* CafeUpgrades::FindUpgrade(const std::string& object, const std::string& name)
+{
+    return const_cast<UpgradeEntry*>(std::as_const(*this).FindUpgrade(object, name));
+}
+
+bool CafeUpgrades::HasUpgrade(const std::string& object, const std::string& name) const
+{
+    const UpgradeEntry* entry = FindUpgrade(object, name);
+    return entry && IsBought(*entry);
 }

@@ -53,6 +53,9 @@ public:
     void ApplyUpgrade(UpgradeEntry& entry, bool bought);
     // The flag of the first functional, then visual, entry of that object and name; false without one.
     bool HasUpgrade(const std::string& object, const std::string& name) const;
+    // That entry, or null.
+    UpgradeEntry* FindUpgrade(const std::string& object, const std::string& name);
+    const UpgradeEntry* FindUpgrade(const std::string& object, const std::string& name) const;
     bool IsBought(const UpgradeEntry& entry) const;
 
     int GetCafe() const { return mCafe; }

@@ -104,6 +104,7 @@ void KCBoard_Upgrade::OnShow()
             ShowOffer(static_cast<int>(i));
         } else {
             HideWidget(mTrays[i].button);
+            HideWidget(mTrays[i].select);
             HideWidget(mTrays[i].tray);
         }
     }
