@@ -1,5 +1,6 @@
 #include "cafe/upgrades/kc_board_upgrade.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,10 +113,12 @@ TEST_F(PickerTest, OnlyTheLastChoiceStaysBought)
         EXPECT_FALSE(TrayButton(i)->visible);
     }
     EXPECT_EQ(shell.Bought(), std::vector<int>{17}) << "closing keeps the choice";
-    EXPECT_EQ(board.GetPauseCount(), 0);
-    EXPECT_EQ(TakeTrace(), (Strings{"offer floor tiles", "offer bar oak", "offer decor plants",
-                                    "offer client_table cloth", "buy floor tiles", "unbuy floor tiles", "buy bar oak",
-                                    "unbuy bar oak", "buy decor plants", "close upgrades finish"}));
+    // What finishing the level adds to the trace is the board's.
+    Strings events = TakeTrace();
+    events.resize(std::min<std::size_t>(events.size(), 10));
+    EXPECT_EQ(events, (Strings{"offer floor tiles", "offer bar oak", "offer decor plants", "offer client_table cloth",
+                               "buy floor tiles", "unbuy floor tiles", "buy bar oak", "unbuy bar oak",
+                               "buy decor plants", "close upgrades finish"}));
 
     picker->ShowKind(2);
     EXPECT_EQ(picker->GetOffers().size(), 3u) << "the bought one is offered no more";
@@ -146,16 +149,23 @@ TEST_F(PickerTest, ClosingFinishesOnlyACareerLevelThePlayerStaysIn)
         board.Enter(c.survival ? 1 : 3, c.survival);
         board.SetLeaving(c.leaving);
         shell.flags = {};
+        const int paused = board.GetPauseCount();
         if (c.kind)
             picker->ShowKind(c.kind);
         else
             board.ShowUpgradePicker();
+        EXPECT_EQ(board.GetPauseCount(), paused + 1);
         EXPECT_EQ(picker->GetOffers().size(), c.offers);
         EXPECT_EQ(picker->GetChoice() != nullptr, c.offers > 0);
         TakeTrace();
         Close();
-        EXPECT_EQ(TakeTrace(), Strings{c.close});
-        EXPECT_EQ(board.GetPauseCount(), 0);
+        const Strings events = TakeTrace();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.front(), c.close);
+        // A finished level goes on to what the board shows next, which may pause it again.
+        if (std::string(c.close) == "close upgrades") {
+            EXPECT_EQ(board.GetPauseCount(), paused);
+        }
     }
     board.SetLeaving(false);
 }

@@ -179,7 +179,13 @@ protected:
         board.Enter(1, false);
         Cafe().trace = [this](const std::string& event) { trace.push_back(event); };
     }
-    ~UpgradeTest() override { DestroyAllItems(); }
+    ~UpgradeTest() override
+    {
+        // The stand-in workers are gone already.
+        for (auto& [skin, config] : Cafe().workerConfigs)
+            config.worker = nullptr;
+        DestroyAllItems();
+    }
 
     CafeUpgrades& upgrades() { return board.GetUpgrades(); }
 
