@@ -47,6 +47,7 @@
 #include "board/items/item_registry.h"
 #include "board/level/kc_board_game.h"
 #include "board/paths/kc_move_item.h"
+#include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
 #include "engine/effects/effect_file.h"
@@ -355,6 +356,7 @@ public:
         if (!BuildScreen())
             return;
         SeedEngineRandom(2026);
+        SeedCosmeticRandom(2026);
         loaded_ = board_->LoadLevelNow(1, false, false);
         // The level's start has reset every particle system: the steam starts with the level running.
         for (KCParticleSystem* emitter : emitters_)

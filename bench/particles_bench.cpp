@@ -34,7 +34,7 @@
 
 #include "bench/bench_start.h"
 #include "bench/median_rates.h"
-#include "engine/app/engine_random.h"
+#include "engine/app/cosmetic_random.h"
 #include "engine/particles/kc_particle_system.h"
 #include "engine/particles/particle.h"
 #include "engine/textures/texture_registry.h"
@@ -124,7 +124,7 @@ public:
         display_ = std::make_unique<Plix::DDInterface>(&app_, device_, kScreenWidth, kScreenHeight);
         display_->mColorDepth = 32;
         if (!window_ || display_->Init(SDL_GetWindowID(window_), true) != Plix::Display::ResultOk) display_.reset();
-        SeedEngineRandom(12345);
+        SeedCosmeticRandom(12345);
         const ParticleDesc desc = SceneDesc();
         system_.Init(&desc, &registry_);
         system_.Start();

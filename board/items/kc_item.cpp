@@ -8,6 +8,7 @@
 #include "board/items/item_math.h"
 #include "board/items/kc_item_part.h"
 #include "engine/app/dev_settings.h"
+#include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_utils.h"
 #include "engine/effects/effect_file.h"
 #include "engine/effects/game_clock.h"
@@ -57,7 +58,7 @@ void KCItem::OnAnimEnd(KCItemPart* /*part*/, const std::string& anim)
 {
     if (const IdleAnimRow* row = FindIdleRow(anim)) {
         mRestartArmed = true;
-        mRestartTimer = RandomFloat(row->minDelay, row->maxDelay);
+        mRestartTimer = CosmeticRandomFloat(row->minDelay, row->maxDelay);
         mRestartAnim = anim;
     }
 }
@@ -280,7 +281,7 @@ void KCItem::ScheduleAnimRestart(const char* anim)
     if (!row)
         return;
     mRestartArmed = true;
-    mRestartTimer = RandomFloat(row->minDelay, row->maxDelay);
+    mRestartTimer = CosmeticRandomFloat(row->minDelay, row->maxDelay);
     mRestartAnim = row->anim;
     SetPartsFrame(row->stopFrame);
 }

@@ -55,6 +55,9 @@ KCBoard_Game::KCBoard_Game() : KCCandyWidget(nullptr)
 KCBoard_Game::~KCBoard_Game()
 {
     WaitForLoader();
+    // A load nobody took up must not leave the main loop yielding to it.
+    if (mLoading && gKCEngine)
+        gKCEngine->EndBackgroundLoad();
     if (gZOrder == mZOrder.get())
         gZOrder = nullptr;
     if (gBoard == this) {
@@ -107,12 +110,10 @@ void KCBoard_Game::StartLevel(int level, bool survival, bool hard)
     mLoadArgs = {level, survival, hard};
     mLoading = true;
     mLoaderDone.store(false, std::memory_order_relaxed);
-    if (gKCEngine)
-        gKCEngine->mLoadingThreadDone.store(false, std::memory_order_release);
     Hide();
     if (gKCEngine) {
         gKCEngine->ShowLoadScreen(ChapterOf(level, survival), level);
-        gKCEngine->mLoadingThreadRunning.store(true, std::memory_order_release);
+        gKCEngine->BeginBackgroundLoad();
     }
     plat::setCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
     mLoaderThread = plat::Thread("level loader", [this] { LevelLoaderThread(); });
@@ -124,8 +125,6 @@ void KCBoard_Game::LevelLoaderThread()
     mLoadSucceeded.store(loaded, std::memory_order_relaxed);
     // The release publishes everything the loader built to the main thread, which reads these with acquire.
     mLoaderDone.store(true, std::memory_order_release);
-    if (gKCEngine)
-        gKCEngine->mLoadingThreadDone.store(true, std::memory_order_release);
 }
 
 void KCBoard_Game::WaitForLoader()
@@ -153,7 +152,7 @@ void KCBoard_Game::OnLevelLoaded()
         return;
     WaitForLoader();
     if (gKCEngine)
-        gKCEngine->mLoadingThreadRunning.store(false, std::memory_order_release);
+        gKCEngine->EndBackgroundLoad();
     plat::setCurrentThreadPriority(plat::ThreadPriority::Normal);
     if (gKCEngine)
         gKCEngine->HideLoadScreen();

@@ -83,6 +83,7 @@ public:
 
     // LevelLoadTarget: polled by the engine each step.
     bool IsLevelLoading() const override { return mLoading; }
+    bool IsLevelLoadDone() const override { return IsLoaderDone(); }
     void OnLevelLoaded() override;
 
     // KCCandyWidget / Plix::Widget.

@@ -31,7 +31,8 @@ int32_t SaturatingAdd(int32_t a, int32_t b)
 
 bool KCBoard_Game::LoadLevel(int level, bool survival, bool hard)
 {
-    UnloadLevel();
+    // The previous level was unloaded by the caller on the main thread (StartLevel, LoadLevelNow): unloading
+    // here again would run the café's level unloading a second time, on this thread.
     const std::string path = LevelFilePath(level, survival);
     std::unique_ptr<XmlDocument> levelDocument = XmlOpenDocument(path);
     XmlNode levelElement = levelDocument ? XmlSelectNode(levelDocument->Node(), "level") : XmlNode();

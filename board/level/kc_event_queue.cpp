@@ -125,7 +125,7 @@ void KCEventQueue::LoadStage(XmlNode element)
 
 void KCEventQueue::AdvanceTime()
 {
-    if (IsTutorialActionAllowed(TutorialAction::kClientsArrive))
+    if (IsTutorialActionAllowed(TutorialGate::kEverything))
         mClock += FrameTime.load();
 }
 
@@ -176,6 +176,28 @@ ClientVisitPtr KCEventQueue::PopEarliest()
     mClock = visit->time;
     Pop(kind);
     return visit;
+}
+
+ClientVisitPtr KCEventQueue::PeekEarliest(int& kind, unsigned kinds) const
+{
+    const ClientVisitPtr* client = (kinds & (1u << kClient)) ? Front(kClient) : nullptr;
+    const ClientVisitPtr* family = (kinds & (1u << kFamily)) ? Front(kFamily) : nullptr;
+    if (client && family)
+        kind = (*family)->time <= (*client)->time ? kFamily : kClient;
+    else if (client || family)
+        kind = client ? kClient : kFamily;
+    else
+        return nullptr;
+    return kind == kClient ? *client : *family;
+}
+
+void KCEventQueue::PopAhead(int kind)
+{
+    const ClientVisitPtr* front = Front(kind);
+    if (!front)
+        return;
+    mClock = std::max(mClock, (*front)->time);
+    Pop(kind);
 }
 
 const KCEventStage* KCEventQueue::CurrentStage() const

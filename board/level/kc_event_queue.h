@@ -24,6 +24,7 @@ public:
     static constexpr int kClient = 0;
     static constexpr int kFamily = 1;
     static constexpr int kKinds = 2;
+    static constexpr unsigned kAllKinds = (1u << kClient) | (1u << kFamily);
     static constexpr int kFixedList = 1;
     static constexpr int kGenerator = 2;
 
@@ -51,6 +52,11 @@ public:
     void Pop(int kind);
     // Of the two next arrivals the earlier, the family on equal times: the clock jumps to it and it is issued.
     ClientVisitPtr PopEarliest();
+    // The same choice among the kinds the mask names (bit 1 << kind), without issuing it: its kind in kind.
+    // Null when none of them has an arrival left.
+    ClientVisitPtr PeekEarliest(int& kind, unsigned kinds = kAllKinds) const;
+    // Issues the kind's next arrival ahead of its time: the clock moves on to that time (never back), then Pop.
+    void PopAhead(int kind);
     // Generator: offers n kinds for spawning, the first chosen by the stage's weights (the callback decides
     // whether to spawn; without one the kind is drawn anew at once).
     void SpawnRandom(int n, const SpawnCallback& spawn = {});

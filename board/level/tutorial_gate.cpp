@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include "engine/effects/game_clock.h"
+#include "engine/ui/kc_tutorial_dialog.h"
+
 namespace {
-std::function<bool(int)>& Query()
+std::function<bool(int)>& ActionQuery()
 {
     static std::function<bool(int)> query;
     return query;
@@ -12,11 +15,21 @@ std::function<bool(int)>& Query()
 
 bool IsTutorialActionAllowed(int action)
 {
-    const auto& query = Query();
+    const auto& query = ActionQuery();
     return !query || query(action);
 }
 
-void SetTutorialActionQuery(std::function<bool(int action)> query)
+void InstallTutorialHooks(std::function<bool(int action)> isActionAllowed, KCTutorialButtonSink* sink)
 {
-    Query() = std::move(query);
+    ActionQuery() = std::move(isActionAllowed);
+    if (ActionQuery())
+        SetAllActionsLockedQuery([] { return !IsTutorialActionAllowed(TutorialGate::kEverything); });
+    else
+        SetAllActionsLockedQuery({});
+    KCTutorialDialog::SetButtonSink(sink);
+}
+
+void RemoveTutorialHooks()
+{
+    InstallTutorialHooks({}, nullptr);
 }

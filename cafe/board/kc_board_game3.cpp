@@ -1,53 +1,163 @@
 #include "cafe/board/kc_board_game3.h"
 
+#include <cstdio>
+#include <utility>
+
+#include "board/items/item_hooks.h"
+#include "board/level/tutorial_gate.h"
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/items/cafe_item_classes.h"
+#include "cafe/products/product_codes.h"
 #include "cafe/upgrades/cafe_upgrades.h"
 #include "cafe/upgrades/kc_board_upgrade.h"
+#include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
-#include "engine/effects/game_clock.h"
+#include "engine/audio/kc_music.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/text/kc_text_vars.h"
 #include "framework/app/shared_image.h"
+#include "framework/widgets/widget_manager.h"
 
 KCBoard_Game3* gCafeBoard = nullptr;
 
-// Placeholder bodies: the café board is written in its own change.
+namespace {
+
+constexpr int kEscape = 27;
+
+// Hands a new dialog to the parent's widget tree, which owns it from then on.
+template <class Dialog>
+Dialog* AdoptChild(KCCandyWidget& parent, const std::string& name, std::unique_ptr<Dialog> dialog)
+{
+    parent.AddChild(name, dialog.get());
+    return dialog.release();
+}
+
+std::unique_ptr<KCDialog> LoadDialog(KCCandyWidget* parent, XmlNode uiRoot, const std::string& name)
+{
+    auto dialog = std::make_unique<KCDialog>(parent, gKCEngine);
+    dialog->LoadByName(uiRoot, name);
+    return dialog;
+}
+
+}  // namespace
+
+void CafeTutorialButtons::NotifyTutorialButton()
+{
+    if (gCafeBoard)
+        Cafe().tutorial.ApplyRule(TutorialKey::DialogButton);
+}
+
 KCBoard_Game3::KCBoard_Game3(XmlNode uiRoot, CafeShell* shell) : mState(std::make_unique<CafeState>())
 {
     mShell = shell ? shell : &mNullShell;
     gCafeBoard = this;
     mUpgrades = std::make_unique<CafeUpgrades>(*this, mUpgradeStates);
-    auto upgrade = std::make_unique<KCBoard_Upgrade>(this, gKCEngine, uiRoot);
-    AddChild("upgrade", upgrade.get());
-    mUpgradePicker = upgrade.release();
+    CreateDialogs(uiRoot);
     RegisterCafeItemClasses();
+    SetPlaceOwnerFinder(&FindCafePlaceOwner);
+    InstallTutorialHooks(
+        [](int action) {
+            return !gCafeBoard || Cafe().tutorial.IsActionAllowed(static_cast<TutorialAction>(action));
+        },
+        &mTutorialButtons);
 }
 
 KCBoard_Game3::~KCBoard_Game3()
 {
+    // A level still loading writes the café's state: it must be done first. The level's items reach the
+    // café's state until they are gone, so they go while it is still there.
+    WaitForLoader();
+    UnloadLevel();
+    RemoveTutorialHooks();
+    SetPlaceOwnerFinder(nullptr);
     if (gCafeBoard == this)
         gCafeBoard = nullptr;
 }
 
-void KCBoard_Game3::SetShell(CafeShell* shell) { mShell = shell ? shell : &mNullShell; }
-int KCBoard_Game3::GetCafe(int, bool) { return 1; }
-int KCBoard_Game3::GetDay(int, bool, int) { return 1; }
-int KCBoard_Game3::GetCafe() const { return GetCafe(mLevel, mSurvival); }
-int KCBoard_Game3::GetDay() const { return GetDay(mLevel, mSurvival, KCBoard_Game::GetDay()); }
-void KCBoard_Game3::LoseLife() {}
+void KCBoard_Game3::CreateDialogs(XmlNode uiRoot)
+{
+    // The cutscene player covers the whole screen whatever its dialog says of its size.
+    auto comix = std::make_unique<KCDialog>(this, gKCEngine);
+    comix->Resize(0, 0, width, height);
+    comix->LoadByName(uiRoot, "comix_ui");
+
+    auto hud = std::make_unique<KBoard_Hud>(this, gKCEngine, uiRoot);
+    mPauseMenuOwner = LoadDialog(nullptr, uiRoot, "escape_menu");
+    mPauseMenu = mPauseMenuOwner.get();
+    auto upgrade = std::make_unique<KCBoard_Upgrade>(this, gKCEngine, uiRoot);
+    auto miniGame = LoadDialog(hud.get(), uiRoot, "minigame");
+    auto briefing = LoadDialog(this, uiRoot, "briefing_dialog");
+    auto debriefing = LoadDialog(this, uiRoot, "debriefing_dialog");
+    auto debriefingFail = LoadDialog(this, uiRoot, "debriefing_dialog_fail");
+
+    mHud = AdoptChild(*this, "hud", std::move(hud));
+    mMiniGame = AdoptChild(*mHud, "minigame", std::move(miniGame));
+    mHud->RaiseTutorialDialogs();
+    if (Plix::WidgetManager* manager = gKCEngine ? gKCEngine->GetWidgetManager() : nullptr)
+        manager->AddChild(mPauseMenu);
+    mUpgradePicker = AdoptChild(*this, "upgrade", std::move(upgrade));
+    mBriefing = AdoptChild(*this, "briefingdlg", std::move(briefing));
+    mDebriefing = AdoptChild(*this, "debriefing_dialog", std::move(debriefing));
+    mDebriefingFail = AdoptChild(*this, "debriefing_dialog_fail", std::move(debriefingFail));
+    mComix = AdoptChild(*this, "comix", std::move(comix));
+}
+
+void KCBoard_Game3::SetShell(CafeShell* shell)
+{
+    mShell = shell ? shell : &mNullShell;
+}
+
+// --- numbering ---
+
+int KCBoard_Game3::GetCafe(int level, bool survival)
+{
+    if (survival)
+        return level;
+    if (level >= 1 && level <= 15)
+        return 1;
+    if (level >= 16 && level <= 35)
+        return 2;
+    if (level >= 36 && level <= 59)
+        return 3;
+    if (level >= 100 && level <= 199)
+        return 1;
+    if (level >= 200 && level <= 299)
+        return 2;
+    if (level >= 300)
+        return 3;
+    LogMessage("WARNING: Cafe Detection FAILED for level %d", level);
+    return level < 1 ? 1 : 3;
+}
+
+int KCBoard_Game3::GetDay(int level, bool survival, int survivalDay)
+{
+    if (survival)
+        return survivalDay;
+    if (level >= 1 && level <= 15)
+        return level;
+    if (level >= 16 && level <= 35)
+        return level - 15;
+    if (level >= 36 && level <= 59)
+        return level - 35;
+    LogMessage("WARNING: Day Detection FAILED for level %d", level);
+    return 1;
+}
+
+int KCBoard_Game3::GetCafe() const
+{
+    return GetCafe(mLevel, mSurvival);
+}
+
+int KCBoard_Game3::GetDay() const
+{
+    return GetDay(mLevel, mSurvival, KCBoard_Game::GetDay());
+}
+
+// --- upgrades ---
+
 bool KCBoard_Game3::HasUpgrade(const std::string& object, const std::string& kind) const
 {
     return mUpgrades->HasUpgrade(object, kind);
-}
-void KCBoard_Game3::AddMiniGamePiece() {}
-void KCBoard_Game3::ApplyMiniGameBonus(int, int) {}
-bool KCBoard_Game3::OffersUpgrade() const { return false; }
-void KCBoard_Game3::FinishLevel() {}
-void KCBoard_Game3::BeginLevelPlay() {}
-void KCBoard_Game3::PlayComix(const std::string&) {}
-void KCBoard_Game3::ShowPauseMenu() {}
-void KCBoard_Game3::ShowUpgradePicker()
-{
-    mUpgradePicker->Show();
 }
 
 int KCBoard_Game3::TakeQueuedUpgradeKind()
@@ -56,42 +166,76 @@ int KCBoard_Game3::TakeQueuedUpgradeKind()
         return 0;
     const int kind = mQueuedUpgradeKinds.front();
     mQueuedUpgradeKinds.erase(mQueuedUpgradeKinds.begin());
-    if (mQueuedUpgradeKinds.empty() && mHud)
+    if (mQueuedUpgradeKinds.empty())
         mHud->ShowUpgradeButton(false);
     return kind;
 }
-void KCBoard_Game3::OnKeyUp(int key) { KCBoard_Game::OnKeyUp(key); }
-bool KCBoard_Game3::IsSceneHidden() { return false; }
-void KCBoard_Game3::GamePick(KCPickItem* item) { KCBoard_Game::GamePick(item); }
-bool KCBoard_Game3::IsLevelOver() { return KCBoard_Game::IsLevelOver(); }
-void KCBoard_Game3::ShowLevelResult() {}
-void KCBoard_Game3::OnLevelStart() { Show(); }
-void KCBoard_Game3::OnLevelEnd() {}
-void KCBoard_Game3::OnLevelStopped() {}
-void KCBoard_Game3::LoadLevelData(XmlNode, XmlNode)
+
+// --- dialogs and keys ---
+
+void KCBoard_Game3::BeginLevelPlay()
 {
-    mUpgrades->BindUpgradeStates(GetCafe(), mLevelParams);
+    mHud->Show();
+    mBriefing->Show();
+    if (KCMusic* music = gKCEngine ? gKCEngine->GetMusic() : nullptr) {
+        char id[16];
+        std::snprintf(id, sizeof id, "level%d", GetCafe());
+        music->Change(id);
+    }
 }
-void KCBoard_Game3::UnloadLevelData() {}
-void KCBoard_Game3::OnPick(KCPickItem*) {}
-void KCBoard_Game3::OnPicksCancelled() {}
-void KCBoard_Game3::UpdateLevelTime()
+
+void KCBoard_Game3::PlayComix(const std::string& name)
 {
-    FrameTime = CanPlay() ? 0.01f : 0.0f;
-    mLevelTime += FrameTime;
+    // The player's own class reads the cutscene; its hiding begins play.
+    LogMessage("PlayComix %s", name.c_str());
+    mComix->Show();
 }
-void KCBoard_Game3::UpdateLevelRules() {}
-void KCBoard_Game3::LoadGameConfig(XmlNode root)
+
+void KCBoard_Game3::ShowPauseMenu()
 {
-    mUpgrades->ReadUpgradeLists(root);
+    mPauseMenu->Show();
 }
-void KCBoard_Game3::UnloadGameConfig() {}
-void KCBoard_Game3::CheckGoals() {}
-void KCBoard_Game3::OnSurvivalDayDone() {}
-bool KCBoard_Game3::SpawnClient(const ClientVisitPtr&) { return false; }
-void KCBoard_Game3::ReadLevelParams(XmlNode) {}
-void KCBoard_Game3::ReadStages(XmlNode) {}
-void KCBoard_Game3::ReadLevelOverrides(XmlNode) {}
-void KCBoard_Game3::RestoreLevelOverrides() {}
-void KCBoard_Game3::PreloadClientTextures(XmlNode) {}
-void KCBoard_Game3::ReadBonusValues(XmlNode) {}
+
+void KCBoard_Game3::ShowUpgradePicker()
+{
+    mUpgradePicker->Show();
+}
+
+bool KCBoard_Game3::IsSceneHidden()
+{
+    return mComix->visible;
+}
+
+void KCBoard_Game3::OnKeyUp(int key)
+{
+    KCBoard_Game::OnKeyUp(key);
+    if (key != kEscape)
+        return;
+    KCDialog* const closable[] = {mPauseMenu, mBriefing, mDebriefing, mDebriefingFail};
+    bool anyShown = mUpgradePicker->visible || mComix->visible;
+    for (KCDialog* dialog : closable)
+        anyShown = anyShown || dialog->visible;
+    if (!anyShown) {
+        ShowPauseMenu();
+        return;
+    }
+    // The picker and the cutscene have their own way out.
+    for (KCDialog* dialog : closable) {
+        if (dialog->visible)
+            dialog->Hide();
+    }
+}
+
+// --- small helpers ---
+
+void KCBoard_Game3::SetTextInt(const std::string& name, int value)
+{
+    if (KCTextVars* vars = gKCEngine ? gKCEngine->GetTextVars() : nullptr)
+        vars->SetInt(name, value);
+}
+
+void KCBoard_Game3::PlaySound(const char* name)
+{
+    if (SoundManager* sounds = gKCEngine ? gKCEngine->GetSoundManager() : nullptr)
+        sounds->Play(name);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,10 +12,18 @@
 #include "cafe/board/level_params.h"
 #include "cafe/minigame/rush_bonus.h"
 #include "engine/effects/deadline.h"
+#include "engine/ui/kc_tutorial_dialog.h"
 
 class CafeUpgrades;
 class KBoard_Hud;
 class KCDialog;
+class KCBoard_Game3;
+
+// Hands the buttons of the tutorial dialogs to the café's tutorial.
+class CafeTutorialButtons : public KCTutorialButtonSink {
+public:
+    void NotifyTutorialButton() override;
+};
 
 namespace Plix {
 class SharedImageHandle;
@@ -44,8 +53,13 @@ public:
     CafeShell& GetShell() { return *mShell; }
     void SetShell(CafeShell* shell);
 
+    // Career levels 1-15 are café 1, 16-35 café 2, 36-59 café 3; survival passes the level. Numbers outside
+    // the career log a warning and give a café and day that exist.
     static int GetCafe(int level, bool survival);
     static int GetDay(int level, bool survival, int survivalDay);
+    // The client pictures a visit of the level needs ("client" or "family" with its members' skins), each once.
+    static std::vector<std::string> ClientTextureNames(const std::string& type,
+                                                       const std::array<std::string, ClientVisit::kMaxPersons>& persons);
     int GetCafe() const;
     int GetDay() const;
     int GetSurvivalDay() const { return KCBoard_Game::GetDay(); }
@@ -89,6 +103,13 @@ public:
     void PlayComix(const std::string& name);
     void ShowPauseMenu();
     void ShowUpgradePicker();
+    KCDialog* GetPauseMenu() const { return mPauseMenu; }
+    KCDialog* GetUpgradePicker() const { return mUpgradePicker; }
+    KCDialog* GetMiniGame() const { return mMiniGame; }
+    KCDialog* GetBriefing() const { return mBriefing; }
+    KCDialog* GetDebriefing(bool fail) const { return fail ? mDebriefingFail : mDebriefing; }
+    KCDialog* GetComix() const { return mComix; }
+    float GetFreezeRemaining() const { return mFreezeTimer.Remaining(); }
 
     // KCBoard_Game.
     void OnKeyUp(int key) override;
@@ -116,6 +137,14 @@ protected:
     void OnResume() override {}
 
 private:
+    void CreateDialogs(XmlNode uiRoot);
+    void ReadUpgradeLists(XmlNode root);
+    void BindUpgradeStates();
+    // The hard mode's opening: the earliest visits come at once when it ends.
+    void PullOpeningVisits();
+    LevelResult CareerResult() const;
+    void SetTextInt(const std::string& name, int value);
+    void PlaySound(const char* name);
     void ReadLevelParams(XmlNode level);
     void ReadStages(XmlNode level);
     void ReadLevelOverrides(XmlNode level);
@@ -126,6 +155,12 @@ private:
     std::unique_ptr<CafeState> mState;
     NullCafeShell mNullShell;
     CafeShell* mShell = nullptr;
+    CafeTutorialButtons mTutorialButtons;
+    // The pause menu is a top-level widget of the application (when there is one), but the board's own.
+    std::unique_ptr<KCDialog> mPauseMenuOwner;
+    // The heroine's walking speed as configured, while a level overrides it.
+    bool mBossSpeedOverridden = false;
+    float mSavedBossSpeed = 0.0f;
 
     std::vector<std::unique_ptr<Plix::SharedImageHandle>> mPreloadedClientImages;
     RushBonus mRushBonus;

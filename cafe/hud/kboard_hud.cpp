@@ -323,7 +323,6 @@ void KBoard_Hud::ShowGoalSet(bool goal)
 void KBoard_Hud::ShowGoalReached()
 {
     ShowWithChildren(mGoalSplash);
-    CafeTrace("splash goal_splash");
     PlaySound("goal");
     if (!mSurvival)
         ShowGoalSet(false);
@@ -332,7 +331,6 @@ void KBoard_Hud::ShowGoalReached()
 void KBoard_Hud::ShowExpertReached()
 {
     ShowWithChildren(mExpertSplash);
-    CafeTrace("splash expert_splash");
     PlaySound("expert");
 }
 
@@ -347,7 +345,6 @@ void KBoard_Hud::ShowResultSplash(const std::string& name)
     splash->SetVisible(false);
     BringToFront(splash);
     ShowWithChildren(splash);
-    CafeTrace("splash %s", name.c_str());
 }
 
 void KBoard_Hud::ShowGlobalClean()
@@ -375,7 +372,6 @@ void KBoard_Hud::SetLives(int lives)
     HidePart(mLives[mLivesShown]);
     ShowPart(mLives[lives]);
     mLivesShown = lives;
-    CafeTrace("lives %d", lives);
 }
 
 void KBoard_Hud::ShowTutorialDialog(const std::string& name, bool on)

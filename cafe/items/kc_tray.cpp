@@ -10,29 +10,6 @@ void KCTray::Load(XmlNode object)
     product = XmlReadText(object, "thing", kMaxThing);
 }
 
-void KCTray::Activate(bool on)
-{
-    KCPickItem::Activate(on);
-    if (on)
-        SetState(0);
-}
-
-void KCTray::SetState(int state)
-{
-    if (mChangingState || (state != 0 && state != 1))
-        return;
-    mChangingState = true;
-    SetAnimation(state == 0 ? "idle" : "activation", false);
-    mState = state;
-    mChangingState = false;
-}
-
-void KCTray::OnAnimEnd(KCItemPart* part, const std::string& anim)
-{
-    KCPickItem::OnAnimEnd(part, anim);
-    SetState(0);
-}
-
 bool KCTray::Interact(KCItem* other, bool test, void* /*out*/)
 {
     if (!other || other != gHeroine)

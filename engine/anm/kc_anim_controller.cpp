@@ -6,7 +6,7 @@
 
 #include "engine/anm/kc_anim_owner.h"
 #include "engine/app/engine_log.h"
-#include "engine/app/engine_random.h"
+#include "engine/app/cosmetic_random.h"
 #include "engine/effects/game_clock.h"
 #include "engine/effects/kc_effect.h"
 #include "engine/effects/kc_timer.h"
@@ -155,7 +155,7 @@ int KCAnimController::PickVariant(std::string_view name) const
     const std::vector<int>& list = found->second;
     if (list.size() == 1)
         return list[0];
-    return list[static_cast<std::size_t>(EngineRandom()) % list.size()];
+    return list[static_cast<std::size_t>(CosmeticRandom()) % list.size()];
 }
 
 void KCAnimController::PlayVariant(std::string_view name)

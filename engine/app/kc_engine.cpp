@@ -1,8 +1,10 @@
 #include "engine/app/kc_engine.h"
 
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
+#include "engine/app/cosmetic_random.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_random.h"
@@ -84,17 +86,23 @@ KCEngine::~KCEngine()
     // The loading thread fills the services deleted below: it must be done first.
     WaitForLoadingThread();
 
-    // Widgets the tree owns go first; the framework's own registered dialogs are deleted by the framework.
+    // Widgets the tree owns go first; the framework's own registered dialogs are deleted by the framework. One
+    // at a time, looking again after each: a widget may take others of the top level with it (the café board
+    // its pause menu).
     if (Plix::WidgetManager* manager = GetWidgetManager()) {
-        std::vector<Plix::Widget*> owned;
-        for (Plix::Widget* child : manager->children) {
-            bool registered = false;
-            for (const auto& entry : mDialogMap)
-                registered = registered || static_cast<Plix::Widget*>(entry.second) == child;
-            if (!registered)
-                owned.push_back(child);
-        }
-        for (Plix::Widget* child : owned) {
+        const auto isRegistered = [this](const Plix::Widget* child) {
+            for (const auto& entry : mDialogMap) {
+                if (static_cast<const Plix::Widget*>(entry.second) == child)
+                    return true;
+            }
+            return false;
+        };
+        for (;;) {
+            const auto owned = std::find_if(manager->children.begin(), manager->children.end(),
+                                            [&isRegistered](const Plix::Widget* child) { return !isRegistered(child); });
+            if (owned == manager->children.end())
+                break;
+            Plix::Widget* child = *owned;
             manager->RemoveChild(child);
             delete child;
         }
@@ -123,7 +131,10 @@ KCEngine::~KCEngine()
 void KCEngine::Init()
 {
     Plix::PlixAppBase::Init();
-    SeedEngineRandom(static_cast<std::uint32_t>(std::time(nullptr)));
+    const auto now = static_cast<std::uint32_t>(std::time(nullptr));
+    SeedEngineRandom(now);
+    // Its own sequence: seeding both alike would make the looks echo the play.
+    SeedCosmeticRandom(now ^ 0x5DEECE66U);
     LoadEffectFile();
     InitSquall();
 }
@@ -162,9 +173,9 @@ bool KCEngine::StepApp(bool* updated)
             (manager->lastMouseX != mCursorDrawnX || manager->lastMouseY != mCursorDrawnY))
             manager->MarkTreeDirty();
     }
-    // The level loader's thread publishes the level with its done flag (release); acquire pairs with it.
-    if (mLevelLoadTarget && mLoadingThreadDone.load(std::memory_order_acquire) &&
-        mLevelLoadTarget->IsLevelLoading()) {
+    // The level loader's thread publishes the level with its own done flag (release); the target reads it with
+    // acquire.
+    if (mLevelLoadTarget && mLevelLoadTarget->IsLevelLoading() && mLevelLoadTarget->IsLevelLoadDone()) {
         MarkLogClock();
         mLevelLoadTarget->OnLevelLoaded();
     }

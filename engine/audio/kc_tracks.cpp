@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/app/engine_log.h"
-#include "engine/app/engine_random.h"
+#include "engine/app/cosmetic_random.h"
 #include "engine/audio/music_track.h"
 
 KCTracks::KCTracks() = default;
@@ -82,7 +82,7 @@ MusicTrack* KCTracksRandom::Next()
     }
     float r = 1.0f;
     while (r == 1.0f)
-        r = static_cast<float>(EngineRandom()) / kEngineRandomMax;
+        r = static_cast<float>(CosmeticRandom()) / kEngineRandomMax;
     const std::size_t index = std::min(static_cast<std::size_t>(r * static_cast<float>(mPool.size())), mPool.size() - 1);
     MusicTrack* picked = mPool[index];
     mPool.erase(mPool.begin() + static_cast<std::ptrdiff_t>(index));

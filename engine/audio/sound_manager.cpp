@@ -66,12 +66,16 @@ void SoundManager::Play(const std::string& name)
 {
     if (name.empty())
         return;
+    if (mPlayListener)
+        mPlayListener(name);
     if (SoundSample* sample = FindSample(name))
         sample->Play();
 }
 
 std::unique_ptr<SoundChannel> SoundManager::CreateChannel(const std::string& name)
 {
+    if (mPlayListener && !name.empty())
+        mPlayListener("channel " + name);
     SoundSample* sample = FindSample(name);
     return sample ? std::make_unique<SoundChannel>(sample) : nullptr;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/xml/xml_node.h"
 
@@ -27,7 +28,12 @@ public:
     // ends there, so that a long one does not hold up the end of the program; what was read so far stays.
     void Load(XmlNode root, const std::function<bool()>& stopRequested = {});
 
+    // Every name asked for, known or not, goes to the play listener first (when one is set).
     void Play(const std::string& name);
+    // Hears the name of every Play and CreateChannel, on the caller's thread: tools and headless runs record the
+    // sounds of play with it, with or without sound files. Empty: nobody listens.
+    using PlayListener = std::function<void(const std::string& name)>;
+    void SetPlayListener(PlayListener listener) { mPlayListener = std::move(listener); }
     // A new channel on the sound (the caller owns it), or null for an unknown name.
     std::unique_ptr<SoundChannel> CreateChannel(const std::string& name);
 
@@ -50,6 +56,7 @@ private:
     template <typename Fn>
     void ForEachInGroup(const std::string& group, Fn fn);
 
+    PlayListener mPlayListener;
     std::map<std::string, std::unique_ptr<SoundSample>> mSamples;
     std::map<std::string, int> mGroups;
     int mLastGroupId = 0;  // the id of the group met last; groups are never forgotten one by one

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_utils.h"
 #include "engine/app/kc_engine.h"
 #include "engine/effects/effect_function_args.h"
@@ -151,7 +152,7 @@ int DlgStampSplash(CallBackArgs* args)
 int DlgSetRandomScale(CallBackArgs* args)
 {
     if (KCIEffect* owner = Owner(args))
-        owner->SetScale(RandomFloat(effectfn::Param(args, "from", 1.0f), effectfn::Param(args, "to", 1.0f)));
+        owner->SetScale(CosmeticRandomFloat(effectfn::Param(args, "from", 1.0f), effectfn::Param(args, "to", 1.0f)));
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_utils.h"
 #include "engine/effects/effect_function_args.h"
 #include "engine/effects/kc_effect.h"
@@ -211,8 +212,8 @@ int EffectSlideFromBottomDecel(CallBackArgs* args)
 int EffectShake(CallBackArgs* args)
 {
     ForEachPart(args, [](PartPropertyEntry& part) {
-        const float x = RandomFloat(-2.0f, 2.0f);
-        const float y = RandomFloat(-2.0f, 2.0f);
+        const float x = CosmeticRandomFloat(-2.0f, 2.0f);
+        const float y = CosmeticRandomFloat(-2.0f, 2.0f);
         if (part.offset) {
             effectfn::StoreTruncated(part.offset[0], x);
             effectfn::StoreTruncated(part.offset[1], y);

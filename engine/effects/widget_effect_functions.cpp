@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_utils.h"
 #include "engine/effects/effect_function_args.h"
 #include "engine/ui/kc_candy_widget.h"
@@ -230,7 +231,7 @@ int DlgSlideLeftAccel400M(CallBackArgs* args)
 int DlgSetRandomRotation(CallBackArgs* args)
 {
     if (KCCandyWidget* widget = effectfn::BoundWidget(args))
-        widget->mAngle = RandomFloat(effectfn::Param(args, "from", 1.0f), effectfn::Param(args, "to", 1.0f));
+        widget->mAngle = CosmeticRandomFloat(effectfn::Param(args, "from", 1.0f), effectfn::Param(args, "to", 1.0f));
     return 1;
 }
 

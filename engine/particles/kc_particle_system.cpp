@@ -5,7 +5,7 @@
 #include <new>
 
 #include "engine/app/engine_log.h"
-#include "engine/app/engine_random.h"
+#include "engine/app/cosmetic_random.h"
 #include "engine/app/kc_engine.h"
 #include "engine/particles/particle.h"
 #include "engine/particles/particle_pool.h"
@@ -111,7 +111,7 @@ void KCParticleSystem::CreatePool() {
 }
 
 float KCParticleSystem::Randomize(float x) const {
-    return x * (1.0f + (2.0f * static_cast<float>(EngineRandom()) / kEngineRandomMax - 1.0f) * mDesc.randomFactor);
+    return x * (1.0f + (2.0f * static_cast<float>(CosmeticRandom()) / kEngineRandomMax - 1.0f) * mDesc.randomFactor);
 }
 
 void KCParticleSystem::Update(float dt) {
@@ -211,13 +211,13 @@ void KCParticleSystem::Spawn(Particle& p) const {
         p.y += std::trunc(Randomize(d.height) - d.height / 2);
     } else if (d.spawnShape == ParticleDesc::kSpawnHalfDisc) {
         // Below the emitter: y grows downwards.
-        const float a = static_cast<float>(EngineRandom()) * kPi / kEngineRandomMax;
-        const float r = static_cast<float>(EngineRandom()) * d.radius / kEngineRandomMax;
+        const float a = static_cast<float>(CosmeticRandom()) * kPi / kEngineRandomMax;
+        const float r = static_cast<float>(CosmeticRandom()) * d.radius / kEngineRandomMax;
         p.x += std::trunc(r * std::cos(a));
         p.y += std::trunc(r * std::sin(a));
     }
 
-    const float r = static_cast<float>(EngineRandom()) / kEngineRandomMax;
+    const float r = static_cast<float>(CosmeticRandom()) / kEngineRandomMax;
     const float angle = ((r - 0.5f) * d.spread + d.direction) * kRadiansPerDegree;
     p.directionX = -std::sin(angle);
     p.directionY = std::cos(angle);

@@ -203,7 +203,7 @@ bool PlixAppBase::Process(bool allowSleep) {
             }
         }
 
-        if (mLoadingThreadRunning.load(std::memory_order_acquire)) {
+        if (mLoadingThreadRunning.load(std::memory_order_acquire) || IsBackgroundLoadRunning()) {
             // Hand the loading thread about two thirds of the processor. Signed: a clock read that lands
             // before t0 + slept must give a short pause, not a wrapped-around long one.
             int32_t extra = 2 * TimeDiff(mClock->nowMs() - slept, t0) - int32_t(slept);
@@ -314,8 +314,9 @@ bool PlixAppBase::DrawDirtyStuff() {
     mScreenBltTime += int(t2 - mLastPresentTime);
 
     uint32_t next = t2;
-    if (mLoadingThreadStarted.load(std::memory_order_acquire) &&
-        !mLoadingThreadDone.load(std::memory_order_acquire)) {
+    if ((mLoadingThreadStarted.load(std::memory_order_acquire) &&
+         !mLoadingThreadDone.load(std::memory_order_acquire)) ||
+        IsBackgroundLoadRunning()) {
         // While loading, presents are spaced so that the loader gets the processor.
         next = mNextPresentTime.load(std::memory_order_relaxed) +
                uint32_t(std::max<int32_t>(TimeDiff(t2, now), 15) + 35);

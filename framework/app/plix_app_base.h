@@ -199,6 +199,12 @@ public:
     void StartCursorThread();
     void WaitForLoadingThread();
     void WaitForCursorThread();
+    // A load of the game's own on a worker thread after start-up (a level behind its load screen). While one
+    // runs the main loop yields to it as to the start-up loader; the start-up loader's own flags stay as they
+    // are. Main thread; the worker publishes what it built by its own means.
+    void BeginBackgroundLoad() { mBackgroundLoad.store(true, std::memory_order_release); }
+    void EndBackgroundLoad() { mBackgroundLoad.store(false, std::memory_order_release); }
+    bool IsBackgroundLoadRunning() const { return mBackgroundLoad.load(std::memory_order_acquire); }
     virtual double GetLoadingProgress();
     virtual void ApplyCursor();
     void SetCursor(int id) override;
@@ -554,10 +560,10 @@ public:
     // Loading and cursor threads.
     std::atomic<bool> mLoadingThreadStarted{false};  // writer: StartLoadingThread (main thread)
     std::atomic<bool> mLoadingThreadRunning{false};  // writers: StartLoadingThread, DoUpdateFrames (main thread)
-    // Writer: the loading thread, as its last act (a level loader later reuses it: it clears the flag on the
-    // main thread before starting and sets it at its end). Release on set, acquire on read: the flag
+    // Writer: the start-up loading thread, as its last act. Release on set, acquire on read: the flag
     // publishes everything the loader built.
     std::atomic<bool> mLoadingThreadDone{false};
+    std::atomic<bool> mBackgroundLoad{false};        // writers: Begin/EndBackgroundLoad (main thread)
     std::atomic<bool> mLoadingFinished{false};       // writer: DoUpdateFrames (main thread)
     std::atomic<int> mLoadingTotal{0};               // writer: the loading hook
     std::atomic<int> mLoadingDone{0};                // writer: the loading hook

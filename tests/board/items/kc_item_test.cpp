@@ -97,7 +97,8 @@ protected:
     }
     ProbeItem* cook = nullptr;
     enginetest::ScriptedRandom zero{{0}};
-    enginetest::ScopedRandomSource scoped{&zero};
+    enginetest::ScopedCosmeticRandomSource scoped{&zero};
+    enginetest::NoPlayDraws noPlay;
 };
 
 TEST_F(IdleTest, AnEndSeenByThePartsReplaysInTheSameUpdate) {

@@ -4,6 +4,7 @@
 // current directory while a test runs.
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,9 @@ public:
     void OnLevelEnd() override { trace.push_back("OnLevelEnd@" + std::to_string(playableSteps)); }
     void OnLevelStopped() override { trace.push_back("OnLevelStopped"); }
     void LoadLevelData(XmlNode, XmlNode) override { trace.push_back("LoadLevelData"); }
+    // The threads the level data was unloaded on, one entry a call.
+    std::vector<std::thread::id> unloadThreads;
+    void UnloadLevelData() override { unloadThreads.push_back(std::this_thread::get_id()); }
     void OnPick(KCPickItem* item) override { trace.push_back("OnPick " + item->GetName()); }
     void OnPicksCancelled() override { trace.push_back("OnPicksCancelled"); }
     void UpdateLevelTime() override

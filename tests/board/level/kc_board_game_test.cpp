@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/items/item_registry.h"
@@ -12,6 +13,7 @@
 #include "board/paths/kc_path_walker.h"
 #include "engine/effects/game_clock.h"
 #include "tests/board/level/board_test_support.h"
+#include "tests/engine/app/engine_on_fakes.h"
 
 namespace kc_board_game_test {
 
@@ -154,6 +156,51 @@ TEST_F(BoardTest, TheLoaderThreadHandsTheLevelOver)
     board_.WaitForLoader();
     board_.OnLevelLoaded();
     EXPECT_EQ(board_.GetLevel(), 2);
+}
+
+TEST_F(BoardTest, TheLevelDataIsUnloadedOncePerLevelChangeOnTheMainThread)
+{
+    const std::thread::id main = std::this_thread::get_id();
+    ASSERT_TRUE(board_.LoadLevelNow(1, false, false));
+    EXPECT_EQ(board_.unloadThreads, std::vector<std::thread::id>{main});
+    board_.StartLevel(2, false, false);
+    board_.WaitForLoader();
+    board_.OnLevelLoaded();
+    ASSERT_EQ(board_.GetLevel(), 2);
+    EXPECT_EQ(board_.unloadThreads, (std::vector<std::thread::id>{main, main}));
+}
+
+// The level loader runs as the application's background load, apart from the start-up loader, whose flags the
+// engine's teardown and the main loop read.
+TEST(BoardLevelLoad, ALevelLoadIsABackgroundLoadOfItsOwn)
+{
+    ContentFolder content;
+    content.Write("scenes/cafe.xml", kScene);
+    content.Write("cfg/l002.xml", R"(<level doc="scenes/cafe.xml"/>)");
+    enginetest::EngineOnFakes fakes;
+    auto engine = fakes.MakeEngine(".");
+    engine->mLoadingThreadDone.store(true);  // start-up loading is over
+    {
+        TestBoard board;
+        engine->SetLevelLoadTarget(&board);
+        board.StartLevel(2, false, false);
+        EXPECT_TRUE(engine->IsBackgroundLoadRunning());
+        EXPECT_TRUE(engine->mLoadingThreadDone.load());
+        EXPECT_FALSE(engine->mLoadingThreadRunning.load());
+        board.WaitForLoader();
+        EXPECT_TRUE(board.IsLevelLoadDone());
+        board.OnLevelLoaded();
+        EXPECT_TRUE(board.IsPlaying());
+        EXPECT_FALSE(engine->IsBackgroundLoadRunning());
+        EXPECT_TRUE(engine->mLoadingThreadDone.load());
+
+        // A load that nobody takes up ends with the board.
+        board.StartLevel(2, false, false);
+        board.WaitForLoader();
+        engine->SetLevelLoadTarget(nullptr);
+        board.Shutdown();
+    }
+    EXPECT_FALSE(engine->IsBackgroundLoadRunning());
 }
 
 TEST_F(BoardTest, TheLevelEndsAfterTwoSecondsOfPlayEvenWithPausesBetween)

@@ -23,7 +23,7 @@ class EventQueueTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        SetTutorialActionQuery({});
+        RemoveTutorialHooks();
         FrameTime = 0;
     }
 
@@ -112,15 +112,15 @@ TEST_F(EventQueueTest, TheClockStandsWhileTheTutorialHoldsClientsBack)
 {
     Load(KCEventQueue::kFixedList, R"(<events_queue><time_point time="1" type="client"/></events_queue>)");
     std::vector<int> asked;
-    SetTutorialActionQuery([&asked](int action) {
+    InstallTutorialHooks([&asked](int action) {
         asked.push_back(action);
         return false;
-    });
+    }, nullptr);
     Advance(5);
     EXPECT_EQ(queue_.GetClock(), 0);
     EXPECT_EQ(queue_.PeekDue(KCEventQueue::kClient), nullptr);
-    EXPECT_EQ(asked, std::vector<int>{TutorialAction::kClientsArrive});
-    SetTutorialActionQuery({});
+    EXPECT_EQ(asked, std::vector<int>{TutorialGate::kEverything});
+    RemoveTutorialHooks();
     Advance(5);
     EXPECT_NE(queue_.PeekDue(KCEventQueue::kClient), nullptr);
 }
@@ -138,6 +138,26 @@ TEST_F(EventQueueTest, PopEarliestTakesTheFamilyOnATieAndMovesTheClock)
     EXPECT_EQ(queue_.PopEarliest()->persons[0], "g");
     EXPECT_EQ(queue_.GetClock(), 40);
     EXPECT_EQ(queue_.PopEarliest(), nullptr);
+}
+
+TEST_F(EventQueueTest, PeekingTheEarliestChangesNothingAndAnEarlyPopNeverTurnsTheClockBack)
+{
+    Load(KCEventQueue::kFixedList, R"(<events_queue>
+        <time_point time="5" type="client" person1="c"/><time_point time="30" type="family" person1="f"/></events_queue>)");
+    Advance(10);  // the client is overdue
+    int kind = -1;
+    ASSERT_NE(queue_.PeekEarliest(kind), nullptr);
+    EXPECT_EQ(kind, KCEventQueue::kClient);
+    EXPECT_EQ(queue_.PeekEarliest(kind, 1u << KCEventQueue::kFamily)->persons[0], "f");
+    EXPECT_EQ(kind, KCEventQueue::kFamily);
+    EXPECT_EQ(queue_.GetIssuedCount(KCEventQueue::kClient), 0);
+    const float clock = queue_.GetClock();
+    queue_.PopAhead(KCEventQueue::kClient);
+    EXPECT_EQ(queue_.GetClock(), clock);
+    queue_.PopAhead(KCEventQueue::kFamily);
+    EXPECT_EQ(queue_.GetClock(), 30);
+    EXPECT_TRUE(queue_.IsEmpty());
+    EXPECT_EQ(queue_.PeekEarliest(kind), nullptr);
 }
 
 TEST_F(EventQueueTest, DayTargetsFollowTheStagesThenGoOnLinearly)

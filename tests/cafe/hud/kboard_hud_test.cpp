@@ -50,7 +50,6 @@ protected:
         engine->GetSoundManager()->Load(enginetest::Root(*sounds));
         ui = enginetest::ParseXml(hudtest::HudUiXml());
         hud = std::make_unique<KBoard_Hud>(nullptr, engine.get(), enginetest::Root(*ui));
-        Cafe().trace = [this](const std::string& line) { trace.push_back(line); };
     }
     ~HudTest() override
     {
@@ -131,7 +130,6 @@ protected:
     std::unique_ptr<XmlDocument> ui;
     std::unique_ptr<XmlDocument> level;
     std::unique_ptr<KBoard_Hud> hud;
-    std::vector<std::string> trace;
 };
 
 TEST_F(HudTest, FindsItsPartsAndFramesWhileBuilt)
@@ -289,7 +287,6 @@ TEST_F(HudTest, GoalPanelFallsBackWhenMoneyDropsBelowTheGoal)
     EXPECT_TRUE(Visible("goal_splash"));
     EXPECT_TRUE(Visible("right_part/expert_text"));
     EXPECT_EQ(PlayedSounds("goal"), 2);
-    EXPECT_EQ(trace, (std::vector<std::string>{"splash goal_splash", "splash goal_splash"}));
 }
 
 TEST_F(HudTest, SurvivalKeepsTheGoalSetWhenTheGoalIsReached)
@@ -316,7 +313,6 @@ TEST_F(HudTest, ResultSplashComesToTheFrontWithItsChildren)
     hud->ShowResultSplash("goal_splash");  // not a result
     hud->ShowResultSplash("nonsense");
     EXPECT_FALSE(Visible("goal_splash"));
-    EXPECT_EQ(trace, std::vector<std::string>{"splash fail_splash"});
 
     hud->SetMode(false);
     EXPECT_FALSE(Visible("fail_splash"));
@@ -336,7 +332,6 @@ TEST_F(HudTest, LivesShowOnePictureForTheCount)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(Visible("survival_life/life_" + std::to_string(i)), i == c.shown) << c.set << " " << i;
     }
-    EXPECT_EQ(trace, (std::vector<std::string>{"lives 3", "lives 2", "lives 0", "lives 3", "lives 0"}));
 }
 
 // The task icons of the required types are packed into the rightmost slots, in type order.

@@ -195,8 +195,7 @@ TEST(TutorialOnTheBoardHud, ABonusTutorialNeedsItsDialogOnTheHud)
     XmlDocument document;
     ASSERT_TRUE(XmlLoadBytes(ui, document));
     KCBoard_Game3 board{XmlSelectNode(document.Node(), "root")};
-    if (!board.GetHud())
-        GTEST_SKIP() << "the café board builds no HUD yet";
+    ASSERT_NE(board.GetHud(), nullptr);
 
     Cafe().tutorial.StartBonusTutorial(1);
     EXPECT_FALSE(Cafe().tutorial.IsRunning());

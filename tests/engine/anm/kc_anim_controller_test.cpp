@@ -42,7 +42,7 @@ public:
     std::string playNext;
 };
 
-using enginetest::ScopedRandomSource;
+using enginetest::ScopedCosmeticRandomSource;
 using enginetest::ScriptedRandom;
 
 class AnimControllerTest : public testing::Test {
@@ -115,7 +115,8 @@ TEST_F(AnimControllerTest, NumberedVariantsArePickedAtRandomUpToTheFirstGap) {
     LoadText(Record("walk01", "loop", 10, 2) + Record("walk02", "loop", 10, 2) + Record("idle01", "loop", 10, 2) +
              Record("idle03", "loop", 10, 2));
     ScriptedRandom draws({0, 1, 0, 1});
-    ScopedRandomSource scoped(&draws);
+    ScopedCosmeticRandomSource scoped(&draws);
+    enginetest::NoPlayDraws noPlay;
     ASSERT_TRUE(anim.PlayByName("walk", false));
     EXPECT_EQ(anim.GetCurrentRecord()->name, "walk01");
     ASSERT_TRUE(anim.PlayByName("walk", false));

@@ -231,14 +231,33 @@ TEST_F(EngineAppTest, MissingOrInvalidUiDocumentSaysSoAndEndsCleanly)
 class FakeBoard : public LevelLoadTarget {
 public:
     bool IsLevelLoading() const override { return loading; }
+    bool IsLevelLoadDone() const override { return done; }
     void OnLevelLoaded() override
     {
         ++loadedCalls;
         loading = false;
     }
     bool loading = false;
+    bool done = false;
     int loadedCalls = 0;
 };
+
+// A top-level widget that owns another top-level widget (as the café board its pause menu).
+class OwningWidget : public Plix::Widget {
+public:
+    std::unique_ptr<Plix::Widget> owned = std::make_unique<Plix::Widget>();
+};
+
+TEST_F(EngineAppTest, TeardownDeletesTopLevelWidgetsThatTakeOthersWithThem)
+{
+    content.write("cfg/ui.xml", kUi);
+    auto engine = MakeEngine();
+    auto owner = std::make_unique<OwningWidget>();
+    engine->GetWidgetManager()->AddChild(owner.get());
+    engine->GetWidgetManager()->AddChild(owner->owned.get());
+    owner.release();
+    engine.reset();  // the owner goes first and deletes the other: it must not be deleted again
+}
 
 TEST_F(EngineAppTest, StepTakesUpALoadedLevelOnceAndOnlyAfterTheLoaderIsDone)
 {
@@ -248,14 +267,13 @@ TEST_F(EngineAppTest, StepTakesUpALoadedLevelOnceAndOnlyAfterTheLoaderIsDone)
     FakeBoard board;
     engine->SetLevelLoadTarget(&board);
 
-    // A level load starts: the loader's done flag is cleared, the board waits.
-    engine->mLoadingThreadDone.store(false);
+    // A level load starts: the board waits until its loader is done.
     board.loading = true;
     for (int i = 0; i < 3; ++i)
         engine->StepApp();
     EXPECT_EQ(board.loadedCalls, 0);
 
-    engine->mLoadingThreadDone.store(true, std::memory_order_release);
+    board.done = true;
     for (int i = 0; i < 3; ++i)
         engine->StepApp();
     EXPECT_EQ(board.loadedCalls, 1);

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine_random.h"
+#include "engine/app/cosmetic_random.h"
 #include "engine/audio/kc_music.h"
 #include "engine/audio/kc_tracks.h"
 #include "engine/audio/music_track.h"
+#include "tests/engine/app/scripted_random.h"
 #include "tests/engine/audio/sound_test_support.h"
 
 namespace {
@@ -102,7 +103,8 @@ TEST_F(MusicTest, RandomPlaysEachTrackOfARoundOnceAndNeverOneTwiceRunning)
 {
     for (std::uint32_t seed : {1u, 7u, 12345u}) {
         SCOPED_TRACE(seed);
-        SeedEngineRandom(seed);
+        SeedCosmeticRandom(seed);
+        enginetest::NoPlayDraws noPlay;
         auto shuffle = CreateTracks("random");
         for (const char* path : {"x", "y", "z", "w"})
             shuffle->Add(std::make_unique<MusicTrack>(path));
@@ -129,7 +131,7 @@ TEST_F(MusicTest, RandomPlaysEachTrackOfARoundOnceAndNeverOneTwiceRunning)
     single->Add(std::make_unique<MusicTrack>("only"));
     EXPECT_EQ(single->Next(), single->Next());
     EXPECT_EQ(CreateTracks("random")->Next(), nullptr);
-    SetEngineRandomSource(nullptr);
+    SetCosmeticRandomSource(nullptr);
 }
 
 TEST_F(MusicTest, AFadeInReachesTheMusicVolumeInTwentyStepsOf50MsAndFollowsAVolumeChange)

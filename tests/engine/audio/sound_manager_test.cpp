@@ -129,6 +129,25 @@ TEST_F(SoundManagerTest, PlaysByNameInItsGroupAndIgnoresUnknownNames)
     EXPECT_EQ(manager.CreateChannel("nothing"), nullptr);
 }
 
+TEST_F(SoundManagerTest, TheListenerHearsEveryNameAskedForKnownOrNot)
+{
+    manager.Load(Root(kSounds));
+    std::vector<std::string> heard;
+    manager.SetPlayListener([&heard](const std::string& name) { heard.push_back(name); });
+    backend.calls.clear();
+    manager.Play("click");
+    manager.Play("nothing");
+    manager.Play("");
+    auto steps = manager.CreateChannel("steps");
+    EXPECT_EQ(manager.CreateChannel("gone"), nullptr);
+    EXPECT_EQ(heard, (Calls{"click", "nothing", "channel steps", "channel gone"}));
+    // The known sound still plays as before.
+    EXPECT_EQ(backend.CallsStartingWith("PlaySample(").size(), 1u);
+    manager.SetPlayListener({});
+    manager.Play("click");
+    EXPECT_EQ(heard.size(), 4u);
+}
+
 TEST_F(SoundManagerTest, GroupPausesNestAndTheGlobalPauseLeavesThemAlone)
 {
     manager.Load(Root(kSounds));

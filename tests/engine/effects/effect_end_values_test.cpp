@@ -217,7 +217,8 @@ TEST_F(EffectEndTest, EveryControlFunctionEndsOnItsExactEndValue)
         Reset();
         // Random draws: 0 and then 32767 (the lowest and the highest).
         enginetest::ScriptedRandom draws({0, 32767});
-        enginetest::ScopedRandomSource source(&draws);
+        enginetest::ScopedCosmeticRandomSource source(&draws);
+        enginetest::NoPlayDraws noPlay;
         CallBackArgs args{2, 0, widget.GetEffect(), 0, 1.0f, nullptr};
         EXPECT_EQ(entry.control(&args), 1);
         EXPECT_EQ(Read(), found->widget);

@@ -175,7 +175,8 @@ TEST_F(WidgetEffectTest, EachFunctionSetsWhatItsFormulaGivesAtT)
         Reset();
         widget.isOver = c.over;
         enginetest::ScriptedRandom draws({c.draw < 0 ? 0 : c.draw});
-        enginetest::ScopedRandomSource source(&draws);
+        enginetest::ScopedCosmeticRandomSource source(&draws);
+        enginetest::NoPlayDraws noPlay;
         EXPECT_EQ(CallControl(c.name, widget.GetEffect(), c.t, c.params), 1);
         ExpectState(Read(), c.want);
     }
@@ -523,7 +524,8 @@ TEST_F(ParticleEffectTest, WorkSmokeRisesFromTheCornerThePartFaces)
 TEST_F(ParticleEffectTest, AWidgetDrawsItsParticlesThroughAContextBoundForTheDrawOnly)
 {
     enginetest::ScriptedRandom draws({16384});
-    enginetest::ScopedRandomSource source(&draws);
+    enginetest::ScopedCosmeticRandomSource source(&draws);
+    enginetest::NoPlayDraws noPlay;
     KCCandyWidget widget(nullptr);
     widget.Resize(0, 0, KCCandyWidget::kScreenWidth, KCCandyWidget::kScreenHeight);
     widget.SetEffect(CreateEffect("stars"));

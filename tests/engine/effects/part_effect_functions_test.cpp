@@ -152,7 +152,8 @@ TEST_F(PartEffectTest, ParametersResetsShakesAndShortTables)
 
     // Draws 0 and 32767 give -2 and +2 for x and y of the first part, then x and y of the second.
     enginetest::ScriptedRandom random({0, 32767, 32767, 16383});
-    enginetest::ScopedRandomSource scoped(&random);
+    enginetest::ScopedCosmeticRandomSource scoped(&random);
+    enginetest::NoPlayDraws noPlay;
     Call("EffectShake", 0.5f);
     EXPECT_EQ(parts[0].offsetX, -2);
     EXPECT_EQ(parts[0].offsetY, 2);

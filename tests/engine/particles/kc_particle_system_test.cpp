@@ -12,6 +12,7 @@
 #include "engine/textures/texture_registry.h"
 #include "framework/draw/graphics.h"
 #include "graphics/software/memory_image.h"
+#include "tests/engine/app/scripted_random.h"
 #include "tests/engine/particles/particle_test_support.h"
 #include "tests/engine/textures/engine_content.h"
 #include "tests/graphics/display/dd_image_test_support.h"
@@ -49,7 +50,8 @@ TEST(ParticleSystem, LiveCountNeverPassesTheLimitOfRateTimesLife) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SeedEngineRandom(7);
+        SeedCosmeticRandom(7);
+        enginetest::NoPlayDraws noPlay;
         std::unique_ptr<CyclingRandom> scripted;
         if (!c.draws.empty()) scripted = std::make_unique<CyclingRandom>(c.draws);
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/engine_random.h"
+#include "engine/app/cosmetic_random.h"
 #include "engine/particles/particle_desc.h"
 
 namespace particletest {
@@ -14,8 +14,8 @@ namespace particletest {
 // Hands out the draws in turn, round and round; installed for its lifetime.
 class CyclingRandom final : public EngineRandomSource {
 public:
-    explicit CyclingRandom(std::vector<int> draws) : draws_(std::move(draws)) { SetEngineRandomSource(this); }
-    ~CyclingRandom() override { SetEngineRandomSource(nullptr); }
+    explicit CyclingRandom(std::vector<int> draws) : draws_(std::move(draws)) { SetCosmeticRandomSource(this); }
+    ~CyclingRandom() override { SetCosmeticRandomSource(nullptr); }
     CyclingRandom(const CyclingRandom&) = delete;
     CyclingRandom& operator=(const CyclingRandom&) = delete;
     int Next() override { return draws_[next_++ % draws_.size()]; }

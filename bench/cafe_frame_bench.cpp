@@ -1,0 +1,333 @@
+// A busy café on the real café board and its item classes, played by the greedy bot: eight counter places all
+// taken, six cooks at work, the heroine walking from place to place, every client's and cook's bubble and meter,
+// and the money popups. Its parts are flat squares (one animation file per part name, made at start-up), so the
+// numbers measure the board and the rules, not the art.
+//
+// Rows:
+//   Cafe/Look     the bot's look at the café and its choice of click (part of every update row below), in µs
+//   Cafe/Update   one 10 ms step: the bot's look, then the board's update (arrivals, patience, work, walking,
+//                 indicators, picks), in µs
+//   Cafe/Draw     one draw of every part in depth order into a 1024 x 768 software screen (the draw list rebuilt,
+//                 since the heroine walks), in ms
+//   Cafe/Frame    both; the goal is a whole frame within 2 ms
+//
+//   cafe_frame_bench                           everything
+//   cafe_frame_bench --benchmark_filter=Frame  the frame only
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_start.h"
+#include "board/items/item_registry.h"
+#include "cafe/board/kc_board_game3.h"
+#include "cafe/harness/cafe_harness.h"
+#include "cafe/harness/greedy_cafe_bot.h"
+#include "cafe/items/kc_boss.h"
+#include "framework/draw/graphics.h"
+#include "graphics/software/memory_image.h"
+#include "graphics/software/software_image_factory.h"
+#include "tests/cafe/harness/flat_cafe_art.h"
+
+namespace bench {
+namespace {
+
+constexpr int kPlaces = 8;
+constexpr int kWorkers = 6;
+constexpr int kVisits = 3000;
+constexpr int kWarmSteps = 3000;  // 30 s of play: every place taken, the cooks at work
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+
+std::string Two(int n)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+std::string Product(int worker)
+{
+    return Two(worker) + "00";
+}
+
+std::string Config()
+{
+    std::string workers;
+    for (int w = 1; w <= kWorkers; ++w)
+        workers += "<worker name=\"cook" + std::to_string(w) + "\" work_time=\"" + std::to_string(1 + w % 3) +
+                   "\" tidiness_up=\"5\" tidiness_down=\"4\" idle_rastart_time_min=\"1\" idle_rastart_time_max=\"3\" "
+                   "product=\"" + Product(w) + "\" product_type=\"" + Product(w) + "\"/>";
+    // Patient clients: nobody leaves unhappy, so the places stay taken.
+    return R"(<root>
+  <level valBonusCoin3="20" valBonusCoin4="40" bonus_wstamina="10" bonus_cstamina="10" bonus_iceagetimeout="3"
+         client_pause="0.5"/>
+  <bonus_config rush_timeout="5" start_count="3"/>
+  <workers tidiness_g_level="60" tidiness_y_level="30" tidiness_r_level="10">)" +
+           workers + R"(</workers>
+  <clients patience_g_level="70" patience_y_level="40" patience_r_level="10" scandal_effect="0">
+    <client name="a" client_patience_speed="0.5" client_decision_timeout="1" client_money01_g="30"
+            client_money01_y="20" client_money01_r="10" client_losses_money="10" client_scandal_level="0"
+            idle_rastart_time_min="1" idle_rastart_time_max="3"/>
+  </clients>
+  <period_items><period_item name="wash_stand" timeout_min="0" timeout_max="0"/></period_items>
+  <perses><pers name="boss" move_speed="400" wash_time="1"/></perses>
+</root>)";
+}
+
+std::string Part(const char* name)
+{
+    return std::string("<part name=\"") + name + "\"/>";
+}
+
+std::string Pickable(const std::string& cls, const std::string& name, int x, int y, int standY,
+                     const std::string& extra = {})
+{
+    return "<object class=\"" + cls + "\" name=\"" + name + "\" " + extra + " pos_x=\"" + std::to_string(x) +
+           "\" pos_y=\"" + std::to_string(y) + "\" rgn=\"" + std::to_string(x - 40) + " " + std::to_string(y - 40) +
+           " " + std::to_string(x + 40) + " " + std::to_string(y - 40) + " " + std::to_string(x + 40) + " " +
+           std::to_string(y + 10) + " " + std::to_string(x - 40) + " " + std::to_string(y + 10) +
+           "\"><point owner=\"boss\" direction=\"t\" offs_y=\"" + std::to_string(standY - y) + "\"/>";
+}
+
+std::string Scene()
+{
+    std::string objects = "<object class=\"boss\" name=\"boss\" start_point=\"start\">" + Part("boss") +
+                          Part("held_items") + Part("held_items") + Part("held_items") + Part("held_items") +
+                          "</object><object class=\"item_bonus\" name=\"bonus\">";
+    for (int i = 0; i < kPlaces; ++i)
+        objects += Part("cash");
+    objects += "</object>";
+    std::string edges;
+    for (int i = 1; i <= kPlaces; ++i) {
+        const int x = 130 + (i - 1) * 110;
+        const std::string n = Two(i);
+        objects += Pickable("pickable", "client_place" + n, x, 300, 340) + Part("bar") + Part("client_money") +
+                   "</object>";
+        objects += "<object class=\"client\" name=\"client" + n + "\" pos_x=\"" + std::to_string(x) +
+                   "\" pos_y=\"250\">" + Part("client") + Part("client_head") + Part("cash") + "</object>";
+        objects += "<object class=\"status_bubble\" name=\"status_bubble_client" + n + "\" pos_x=\"" +
+                   std::to_string(x) + "\" pos_y=\"180\">" + Part("status_bubble") + Part("status_production") +
+                   "</object>";
+        objects += "<object class=\"status_hp_client\" name=\"status_hp_client" + n + "\" pos_x=\"" +
+                   std::to_string(x) + "\" pos_y=\"200\">" + Part("status_hp_client") +
+                   Part("status_hp_client_back") + Part("status_hp_client_smile") + "</object>";
+        edges += "<edge p1=\"hub\" p2=\"client_place" + n + "\"/>";
+    }
+    for (int w = 1; w <= kWorkers; ++w) {
+        const int x = 170 + (w - 1) * 140;
+        const std::string n = Two(w);
+        objects += "<object class=\"worker\" name=\"worker" + n + "\" pos_x=\"" + std::to_string(x) +
+                   "\" pos_y=\"600\">" + Part("worker") + Part("soiling_table") + Part("soiling_floor01") +
+                   Part("soiling_front01") + Part("cleaning") + "</object>";
+        objects += Pickable("pickable", "table" + n, x, 560, 520) + "</object>";
+        objects += "<object class=\"status_bubble\" name=\"status_bubble_worker" + n + "\" pos_x=\"" +
+                   std::to_string(x) + "\" pos_y=\"640\">" + Part("status_bubble") + Part("status_production") +
+                   "</object>";
+        objects += "<object class=\"status_hp_worker\" name=\"status_hp_worker" + n + "\" pos_x=\"" +
+                   std::to_string(x) + "\" pos_y=\"660\">" + Part("status_hp_worker") +
+                   Part("status_hp_worker_back") + "</object>";
+        edges += "<edge p1=\"hub\" p2=\"table" + n + "\"/>";
+    }
+    objects += Pickable("period_item", "wash_stand", 960, 430, 430, "thing=\"wash\"") + Part("wash_stand") +
+               "</object>";
+    objects += Pickable("trash_bin", "trash_bin", 60, 430, 430) + Part("trash_bin") + "</object>";
+    edges += "<edge p1=\"hub\" p2=\"wash_stand\"/><edge p1=\"hub\" p2=\"trash_bin\"/><edge p1=\"start\" p2=\"hub\"/>";
+    return "<root><param upgrade_skin=\"up\" default_skin=\"base\"/><objects>" + objects +
+           "</objects><graphs><graph name=\"boss\"><points><point name=\"start\" x=\"512\" y=\"460\"/>"
+           "<point name=\"hub\" x=\"512\" y=\"430\"/></points><edges>" + edges + "</edges></graph></graphs></root>";
+}
+
+std::string Level()
+{
+    std::string placements;
+    for (const std::string& name : {"boss", "bonus", "wash_stand", "trash_bin"})
+        placements += "<object name=\"" + name + "\"/>";
+    for (int i = 1; i <= kPlaces; ++i) {
+        for (const char* prefix : {"client_place", "client", "status_bubble_client", "status_hp_client"})
+            placements += std::string("<object name=\"") + prefix + Two(i) + "\"/>";
+    }
+    for (int w = 1; w <= kWorkers; ++w) {
+        placements += "<object name=\"worker" + Two(w) + "\" skin=\"cook" + std::to_string(w) + "\"/>";
+        for (const char* prefix : {"table", "status_bubble_worker", "status_hp_worker"})
+            placements += std::string("<object name=\"") + prefix + Two(w) + "\"/>";
+    }
+    std::string visits;
+    for (int v = 0; v < kVisits; ++v)
+        visits += "<time_point time=\"" + std::to_string(0.2 * v) + "\" type=\"client\" person1=\"a\"><param name=\"" +
+                  Product(1 + v % kWorkers) + "\"/></time_point>";
+    return "<level doc=\"cfg/scene.xml\"><params normal=\"100\" expert=\"200\"/>"
+           "<partparams bonus_coin=\"1\" speed=\"300\"/><objects>" + placements + "</objects><events_queue>" + visits +
+           "</events_queue></level>";
+}
+
+constexpr const char* kUi = R"(<root>
+  <element type="kcdialog" name="hud"/><element type="kcdialog" name="minigame"/>
+  <element type="kcdialog" name="upgrade_menu"/><element type="kcdialog" name="escape_menu"/>
+  <element type="kcdialog" name="briefing_dialog"/><element type="kcdialog" name="debriefing_dialog"/>
+  <element type="kcdialog" name="debriefing_dialog_fail"/><element type="kcdialog" name="comix_ui"/>
+</root>)";
+
+bool WriteContent(const std::string& folder)
+{
+    std::filesystem::create_directories(folder + "/cfg");
+    std::ofstream(folder + "/cfg/cfg.xml") << Config();
+    std::ofstream(folder + "/cfg/ui.xml") << kUi;
+    std::ofstream(folder + "/cfg/scene.xml") << Scene();
+    // Day 2: the first day runs the tutorial, which holds the café back.
+    std::ofstream(folder + "/cfg/l002.xml") << Level();
+    if (!cafetest::WriteFlatSheet(folder))
+        return false;
+    const char* parts[] = {"boss", "held_items", "cash", "bar", "client_money", "client", "client_head",
+                           "status_bubble", "status_production", "status_hp_client", "status_hp_client_back",
+                           "status_hp_client_smile", "worker", "soiling_table", "soiling_floor01",
+                           "soiling_front01", "cleaning", "status_hp_worker", "status_hp_worker_back",
+                           "wash_stand", "trash_bin"};
+    std::vector<std::string> skins = {"", "a", "base", "up"};
+    for (int w = 1; w <= kWorkers; ++w)
+        skins.push_back("cook" + std::to_string(w));
+    int colour = 0;
+    for (const char* part : parts) {
+        const bool big = std::string(part) == "boss" || std::string(part) == "client" || std::string(part) == "worker";
+        if (!cafetest::WriteFlatPart(folder, part, colour++, skins, cafetest::FlatOrients(), cafetest::FlatCafeAnims(),
+                                     big ? 32 : 20, big ? 32 : 12))
+            return false;
+    }
+    return true;
+}
+
+// The café, made once for the whole run (the engine and the board are one of a kind in a process).
+class BusyCafe {
+public:
+    BusyCafe()
+    {
+        char folder[] = "/tmp/cafe_frame_bench.XXXXXX";
+        if (!mkdtemp(folder))
+            return;
+        folder_ = folder;
+        if (!WriteContent(folder_))
+            return;
+        Plix::AppServices services;
+        services.images = &images_;
+        harness_ = std::make_unique<CafeHarness>(folder_, 2026, services);
+        if (!harness_->Load(2))
+            return;
+        screen_ = std::make_unique<Plix::MemoryImage>(nullptr);
+        screen_->Create(kScreenWidth, kScreenHeight);
+        for (int i = 0; i < kWarmSteps; ++i)
+            Step();
+    }
+
+    ~BusyCafe()
+    {
+        harness_.reset();
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_);
+    }
+
+    bool Ready(benchmark::State& state)
+    {
+        if (!harness_ || !harness_->Board().IsPlaying()) {
+            state.SkipWithError(harness_ ? ("the level is not playing: " + harness_->GetError()).c_str()
+                                         : "the content could not be written");
+            return false;
+        }
+        return true;
+    }
+
+    void Look() { clicks_ = bot_.Decide(SeeCafe(harness_->Board(), harness_->Steps())); }
+
+    void Step()
+    {
+        Look();
+        for (const CafeClick& click : clicks_)
+            harness_->Apply(click);
+        harness_->Step();
+    }
+
+    void Draw(Plix::Graphics& g)
+    {
+        harness_->Board().SetDrawOrderDirty();
+        harness_->Board().Draw(g);
+    }
+
+    Plix::MemoryImage& Screen() { return *screen_; }
+
+    void Count(benchmark::State& state)
+    {
+        state.SetItemsProcessed(state.iterations());
+        state.counters["clients"] = static_cast<double>(harness_->Board().GetState().activeClients.size());
+        state.counters["items"] = static_cast<double>(gItems.size());
+        state.counters["money"] = harness_->Money();
+    }
+
+private:
+    Plix::SoftwareImageFactory images_;
+    std::string folder_;
+    std::unique_ptr<CafeHarness> harness_;
+    std::unique_ptr<Plix::MemoryImage> screen_;
+    GreedyCafeBot bot_;
+    std::vector<CafeClick> clicks_;
+};
+
+std::unique_ptr<BusyCafe> gBusyCafe;
+
+BusyCafe& Cafe()
+{
+    if (!gBusyCafe)
+        gBusyCafe = std::make_unique<BusyCafe>();
+    return *gBusyCafe;
+}
+
+void BM_Look(benchmark::State& state)
+{
+    BusyCafe& cafe = Cafe();
+    if (!cafe.Ready(state))
+        return;
+    for (auto _ : state) {
+        cafe.Look();
+        benchmark::ClobberMemory();
+    }
+    cafe.Count(state);
+}
+
+void BM_Frame(benchmark::State& state, bool update, bool draw)
+{
+    BusyCafe& cafe = Cafe();
+    if (!cafe.Ready(state))
+        return;
+    Plix::Graphics g(&cafe.Screen());
+    for (auto _ : state) {
+        if (update)
+            cafe.Step();
+        if (draw)
+            cafe.Draw(g);
+        benchmark::ClobberMemory();
+    }
+    cafe.Count(state);
+}
+
+BENCHMARK(BM_Look)->Name("Cafe/Look")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, update, true, false)->Name("Cafe/Update")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, draw, false, true)->Name("Cafe/Draw")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, frame, true, true)->Name("Cafe/Frame")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv)
+{
+    bool minTimeGiven = false;
+    if (!bench::StartBenchmarks(argc, argv, minTimeGiven))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench::gBusyCafe.reset();
+    return 0;
+}

@@ -1,0 +1,352 @@
+// The café board's reading: the game's tuning from cfg/cfg.xml, and each level's goals, hard-mode opening,
+// stages, overrides and client pictures.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/items/item_registry.h"
+#include "board/paths/kc_character_info.h"
+#include "cafe/board/kc_board_game3.h"
+#include "cafe/items/kc_boss.h"
+#include "cafe/items/kc_client.h"
+#include "cafe/items/kc_stations.h"
+#include "cafe/items/kc_worker.h"
+#include "cafe/upgrades/cafe_upgrades.h"
+#include "engine/app/engine_log.h"
+#include "engine/xml/xml_access.h"
+#include "framework/app/plix_app_base.h"
+#include "framework/app/shared_image.h"
+
+namespace {
+
+constexpr std::size_t kMaxSkin = 127;
+constexpr std::size_t kMaxName = 127;
+// Limits of what a file may set: beyond them a value is taken as the nearest limit.
+constexpr float kMaxSeconds = 86400.0f;
+constexpr float kMaxAmount = 1.0e6f;
+constexpr int kMaxMoney = 1000000000;
+constexpr int kMaxAdditionalClients = 1000;
+constexpr float kMinOpeningDivisor = 0.001f;
+
+// A float attribute held to [low, high]; an absent or non-finite one leaves value as it was. True when read.
+bool ReadClampedFloat(XmlNode node, const char* name, float low, float high, float& value)
+{
+    float read = 0.0f;
+    if (!XmlReadFloat(node, name, read))
+        return false;
+    if (!std::isfinite(read)) {
+        LogMessage("WARNING: %s is not a number: ignored", name);
+        return false;
+    }
+    value = std::clamp(read, low, high);
+    return true;
+}
+
+bool ReadClampedInt(XmlNode node, const char* name, int low, int high, int& value)
+{
+    int read = 0;
+    if (!XmlReadInt(node, name, read))
+        return false;
+    value = std::clamp(read, low, high);
+    return true;
+}
+
+// "func" is a functional upgrade (1), "vis" a visual one (2); anything else none (0).
+int UpgradeKindOf(const std::string& text)
+{
+    if (text == "func")
+        return 1;
+    if (text == "vis")
+        return 2;
+    return 0;
+}
+
+constexpr const char* kStandingStates[] = {"direct_green", "direct_yellow", "discontent", "go_happy",
+                                           "go_unhappy",   "idle_green",    "idle_yellow"};
+constexpr const char* kSittingStates[] = {"direct_green", "direct_yellow", "discontent",     "go_happy", "go_unhappy",
+                                          "idle_green",   "idle_yellow",   "idle_thinking", "eating_process", "scandal"};
+
+template <std::size_t N>
+void AddClientNames(std::vector<std::string>& names, const std::string& skin, const char* const (&bodies)[2],
+                    const char* head, const char* const (&states)[N])
+{
+    for (const char* body : bodies) {
+        for (const char* state : states)
+            names.push_back(std::string("tex/") + body + skin + "tl" + state);
+    }
+    for (int number = 1; number <= 2; ++number) {
+        for (const char* state : states) {
+            char suffix[4];
+            std::snprintf(suffix, sizeof suffix, "%02d", number);
+            names.push_back(std::string("tex/") + head + skin + "tl" + state + suffix);
+        }
+    }
+}
+
+}  // namespace
+
+// --- the game's tuning ---
+
+void KCBoard_Game3::LoadGameConfig(XmlNode root)
+{
+    LoadCharacters(root);
+    LoadWorkerConfigs(root);
+    LoadClientConfigs(root);
+    LoadPeriodItemConfigs(root);
+    LoadPersParams(root);
+    ReadBonusValues(root);
+    mRushBonus.Load(root);
+    ReadUpgradeLists(root);
+    mVipLost = false;
+    mLeaving = false;
+}
+
+void KCBoard_Game3::UnloadGameConfig()
+{
+    UnloadCharacters();
+    CafeState& cafe = Cafe();
+    cafe.workerConfigs.clear();
+    cafe.clientSkins.clear();
+    cafe.periodItemConfigs.clear();
+    cafe.persParams.clear();
+}
+
+void KCBoard_Game3::ReadBonusValues(XmlNode root)
+{
+    BonusValues& bonus = Cafe().bonus;
+    bonus = BonusValues();
+    XmlNode level = XmlSelectNode(root, "level");
+    if (!level) {
+        LogMessage("ERROR: cfg.xml has no level element: the bonuses give nothing");
+        return;
+    }
+    ReadClampedInt(level, "valBonusCoin3", 0, kMaxMoney, bonus.coin3);
+    ReadClampedInt(level, "valBonusCoin4", 0, kMaxMoney, bonus.coin4);
+    ReadClampedInt(level, "valBonusCoin3Upgrade", 0, kMaxMoney, bonus.coin3Upgrade);
+    ReadClampedInt(level, "valBonusCoin4Upgrade", 0, kMaxMoney, bonus.coin4Upgrade);
+    ReadClampedFloat(level, "bonus_wstamina", 0.0f, kMaxAmount, bonus.workerStamina);
+    ReadClampedFloat(level, "bonus_cstamina", 0.0f, kMaxAmount, bonus.clientStamina);
+    ReadClampedFloat(level, "bonus_iceagetimeout", 0.0f, kMaxSeconds, bonus.iceAgeTimeout);
+    ReadClampedFloat(level, "client_pause", 0.0f, kMaxSeconds, bonus.clientPause);
+}
+
+void KCBoard_Game3::ReadUpgradeLists(XmlNode root)
+{
+    mUpgrades->ReadUpgradeLists(root);
+}
+
+// --- a level's data ---
+
+void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
+{
+    if (mSurvival)
+        std::fill(std::begin(mUpgradeStates), std::end(mUpgradeStates), uint8_t{0});
+    XmlNode param = XmlSelectNode(sceneRoot, "param");
+    if (!param)
+        LogMessage("ERROR: scene without its param element: no upgrade skins");
+    mLevelParams.upgradeSkin = XmlReadText(param, "upgrade_skin", kMaxSkin);
+    mLevelParams.defaultSkin = XmlReadText(param, "default_skin", kMaxSkin);
+    ReadLevelParams(level);
+    ReadStages(level);
+    BindUpgradeStates();
+    ReadLevelOverrides(level);
+    if (!mSurvival)
+        Cafe().tasks.Load(level);
+    // The mini-game reads its piece weights and speed (partparams) in its own class.
+    PreloadClientTextures(level);
+}
+
+void KCBoard_Game3::ReadLevelParams(XmlNode level)
+{
+    if (XmlNode params = XmlSelectNode(level, "params")) {
+        ReadClampedInt(params, "normal", 0, kMaxMoney, mLevelParams.goal);
+        ReadClampedInt(params, "expert", 0, kMaxMoney, mLevelParams.expertGoal);
+    } else {
+        LogMessage("ERROR: level %d has no params element: goals 0", mLevel);
+        mLevelParams.goal = 0;
+        mLevelParams.expertGoal = 0;
+    }
+    // Without its own opening a level keeps the previous level's.
+    if (XmlNode hard = XmlSelectNode(level, "hard_mode_desc")) {
+        HardModeParams& opening = Cafe().hardMode;
+        ReadClampedFloat(hard, "start_delay", 0.0f, kMaxSeconds, opening.startDelay);
+        ReadClampedFloat(hard, "start_time_passed_mult", kMinOpeningDivisor, kMaxSeconds,
+                         opening.startTimePassedMult);
+        ReadClampedInt(hard, "additional_clients", 0, kMaxAdditionalClients, opening.additionalClients);
+    }
+}
+
+void KCBoard_Game3::ReadStages(XmlNode level)
+{
+    mUpgradeStages.clear();
+    mUpgradeStageCursor = 0;
+    mLevelUpgradeKind = 0;
+    if (!mSurvival) {
+        mLevelUpgradeKind = UpgradeKindOf(XmlReadText(level, "upgrade", kMaxName));
+        return;
+    }
+    XmlForEachNode(level, "stages/stage", [this](XmlNode element) {
+        SurvivalUpgradeStage stage;
+        stage.upgradeKind = UpgradeKindOf(XmlReadText(element, "upgrade", kMaxName));
+        if (stage.upgradeKind != 0) {
+            XmlReadInt(element, "num", stage.num);
+            mUpgradeStages.push_back(stage);
+        }
+        return true;
+    });
+}
+
+void KCBoard_Game3::BindUpgradeStates()
+{
+    mUpgrades->BindUpgradeStates(GetCafe(), mLevelParams);
+}
+
+void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
+{
+    CafeState& cafe = Cafe();
+    XmlForEachNode(level, "override_workers/worker", [&cafe](XmlNode element) {
+        const auto found = cafe.workerConfigs.find(XmlReadText(element, "name", kMaxName));
+        if (found == cafe.workerConfigs.end())
+            return true;
+        WorkerConfig& config = found->second;
+        // A worker listed twice keeps the configured values saved, not the first override's.
+        if (!config.overridden) {
+            config.overridden = true;
+            config.savedWorkTime = config.workTime;
+            config.savedTidinessUp = config.tidinessUp;
+            config.savedTidinessDown = config.tidinessDown;
+        }
+        ReadClampedFloat(element, "work_time", 0.0f, kMaxSeconds, config.workTime);
+        ReadClampedFloat(element, "tidiness_up", -kMaxAmount, kMaxAmount, config.tidinessUp);
+        ReadClampedFloat(element, "tidiness_down", -kMaxAmount, kMaxAmount, config.tidinessDown);
+        config.startTidiness = 100.0f;
+        ReadClampedFloat(element, "worker_start_stamina", 0.0f, 100.0f, config.startTidiness);
+        return true;
+    });
+
+    const char* clients = mHard ? "override_clients_hard/client" : "override_clients/client";
+    XmlForEachNode(level, clients, [&cafe](XmlNode element) {
+        const auto found = cafe.clientSkins.find(XmlReadText(element, "name", kMaxName));
+        if (found == cafe.clientSkins.end())
+            return true;
+        ClientSkinConfig& config = found->second;
+        if (!config.overridden) {
+            config.overridden = true;
+            config.savedPatienceSpeed = config.patienceSpeed;
+            config.savedMoney[0] = config.moneyGreen;
+            config.savedMoney[1] = config.moneyYellow;
+            config.savedMoney[2] = config.moneyRed;
+            config.savedLossMoney = config.lossMoney;
+        }
+        ReadClampedFloat(element, "client_patience_speed", -kMaxAmount, kMaxAmount, config.patienceSpeed);
+        ReadClampedInt(element, "client_money01_g", -kMaxMoney, kMaxMoney, config.moneyGreen);
+        ReadClampedInt(element, "client_money01_y", -kMaxMoney, kMaxMoney, config.moneyYellow);
+        ReadClampedInt(element, "client_money01_r", -kMaxMoney, kMaxMoney, config.moneyRed);
+        ReadClampedInt(element, "client_losses_money", -kMaxMoney, kMaxMoney, config.lossMoney);
+        config.startPatience = 100.0f;
+        ReadClampedFloat(element, "client_start_stamina", 0.0f, 100.0f, config.startPatience);
+        return true;
+    });
+
+    float speed = 0.0f;
+    if (ReadClampedFloat(level, "override_boss_speed", 0.0f, kMaxAmount, speed)) {
+        if (KCCharacterInfo* boss = FindCharacter("boss")) {
+            if (!mBossSpeedOverridden) {
+                mBossSpeedOverridden = true;
+                mSavedBossSpeed = boss->move_speed;
+            }
+            boss->move_speed = speed;
+        }
+    }
+}
+
+void KCBoard_Game3::RestoreLevelOverrides()
+{
+    CafeState& cafe = Cafe();
+    for (auto& [name, config] : cafe.workerConfigs) {
+        if (!config.overridden)
+            continue;
+        config.workTime = config.savedWorkTime;
+        config.tidinessUp = config.savedTidinessUp;
+        config.tidinessDown = config.savedTidinessDown;
+        config.overridden = false;
+    }
+    for (auto& [name, config] : cafe.clientSkins) {
+        if (!config.overridden)
+            continue;
+        config.patienceSpeed = config.savedPatienceSpeed;
+        config.moneyGreen = config.savedMoney[0];
+        config.moneyYellow = config.savedMoney[1];
+        config.moneyRed = config.savedMoney[2];
+        config.lossMoney = config.savedLossMoney;
+        config.overridden = false;
+    }
+    if (mBossSpeedOverridden) {
+        if (KCCharacterInfo* boss = FindCharacter("boss"))
+            boss->move_speed = mSavedBossSpeed;
+        mBossSpeedOverridden = false;
+    }
+}
+
+std::vector<std::string> KCBoard_Game3::ClientTextureNames(
+    const std::string& type, const std::array<std::string, ClientVisit::kMaxPersons>& persons)
+{
+    static constexpr const char* kStandingBodies[2] = {"client_stand_down", "client_stand_up"};
+    static constexpr const char* kSittingBodies[2] = {"client_sitting_up", "client_sitting_down"};
+    std::vector<std::string> names;
+    if (type == "client") {
+        if (!persons[0].empty())
+            AddClientNames(names, persons[0], kStandingBodies, "client_stand_head", kStandingStates);
+    } else if (type == "family") {
+        for (const std::string& skin : persons) {
+            if (!skin.empty())
+                AddClientNames(names, skin, kSittingBodies, "client_sitting_head", kSittingStates);
+        }
+    }
+    return names;
+}
+
+void KCBoard_Game3::PreloadClientTextures(XmlNode level)
+{
+    mPreloadedClientImages.clear();
+    if (mSurvival)
+        return;
+    static constexpr const char* kPersons[ClientVisit::kMaxPersons] = {"person1", "person2", "person3", "person4"};
+    std::set<std::string> names;
+    XmlForEachNode(level, "events_queue/time_point", [&names](XmlNode element) {
+        std::array<std::string, ClientVisit::kMaxPersons> persons;
+        for (int i = 0; i < ClientVisit::kMaxPersons; ++i)
+            persons[i] = XmlReadText(element, kPersons[i], kMaxSkin);
+        for (std::string& name : ClientTextureNames(XmlReadText(element, "type", kMaxName), persons))
+            names.insert(std::move(name));
+        return true;
+    });
+    if (!Plix::gPlixApp)
+        return;
+    for (const std::string& name : names) {
+        auto handle = std::make_unique<Plix::SharedImageHandle>();
+        Plix::gPlixApp->GetSharedImage(*handle, name, "");
+        mPreloadedClientImages.push_back(std::move(handle));
+    }
+}
+
+void KCBoard_Game3::UnloadLevelData()
+{
+    mPreloadedClientImages.clear();
+    gHeroine = nullptr;
+    gBonusItem = nullptr;
+    RestoreLevelOverrides();
+    CafeState& cafe = Cafe();
+    for (auto& [name, config] : cafe.workerConfigs)
+        config.worker = nullptr;
+    // The items are gone: nothing may reach them through the registries.
+    cafe.clientsByName.clear();
+    cafe.activeClients.clear();
+    cafe.freeStandClients.clear();
+    cafe.freeSitClients.clear();
+    cafe.workersByName.clear();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cafe/harness/cafe_script.h"
+#include "framework/draw/point.h"
+
+class KCBoard_Game3;
+
+// What a player sees of a café at one moment: the items on the board with what their indicators and bubbles
+// show, the heroine's hands, the money, the goals and the time. Nothing here comes from state a player could not
+// see on the screen.
+struct SeenItem {
+    std::string name;
+    // "heroine", "client", "worker", "supply" (a machine or the wash stand), "trash", "tray", "place" (a clickable
+    // place: a table or a client's place), "indicator", "popup" or "item".
+    std::string kind;
+    Plix::Point position;
+    bool clickable = false;
+    // What a client's or worker's indicators show (its KIStatSrc answers): in play, occupied, the meter's value,
+    // the bubble's picture and icon, a worker's product.
+    bool active = false;
+    bool busy = false;
+    bool hasValue = false;
+    float value = 0.0f;
+    std::string text;
+    std::string icon;
+    std::string product;
+};
+
+struct CafeView {
+    int step = 0;
+    float time = 0.0f;
+    int money = 0;
+    int goal = 0;
+    int expertGoal = 0;
+    bool survival = false;
+    int lives = 0;
+    // The heroine: what her hands hold, whether she walks or works, where she stands.
+    std::string primary;
+    std::string secondary;
+    bool heroineBusy = false;
+    Plix::Point heroineAt;
+    // Clicks made that the board has not yet handed to her.
+    int clicksPending = 0;
+    // The visible items, in the board's creation order.
+    std::vector<SeenItem> items;
+
+    const SeenItem* Find(const std::string& name) const;
+};
+
+// A player of the café: shown what the screen shows, it answers with clicks.
+class CafeBot {
+public:
+    virtual ~CafeBot() = default;
+    virtual std::vector<CafeClick> Decide(const CafeView& view) = 0;
+};
+
+// What the player sees of the board now (step: the update count of the run).
+CafeView SeeCafe(KCBoard_Game3& board, int step);

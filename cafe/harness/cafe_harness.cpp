@@ -1,0 +1,301 @@
+#include "cafe/harness/cafe_harness.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+#include "board/items/item_registry.h"
+#include "board/items/kc_item.h"
+#include "board/items/kc_pick_item.h"
+#include "cafe/harness/cafe_bot.h"
+#include "cafe/harness/harness_board.h"
+#include "cafe/harness/silent_sound_backend.h"
+#include "engine/app/cosmetic_random.h"
+#include "engine/app/engine_random.h"
+#include "engine/app/kc_engine.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/text/kc_text_vars.h"
+#include "engine/xml/xml_access.h"
+#include "engine/xml/xml_document.h"
+#include "framework/text/string_convert.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/files/paths.h"
+
+namespace {
+
+// The width of the step and time columns of a trace line: "STEP TIME " is this long.
+constexpr std::size_t kTracePrefix = 16;
+
+std::string AbsolutePath(const std::string& dir)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(dir, error);
+    return error ? dir : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix::AppServices services)
+    : mPreviousDir(plat::currentDir()),
+      mContentDir(AbsolutePath(contentDir)),
+      mRandom(seed),
+      mCosmeticRandom(seed ^ 0x5EEDC0DEu)
+{
+    SetEngineRandomSource(&mRandom);
+    SetCosmeticRandomSource(&mCosmeticRandom);
+    mSound = std::make_unique<SilentSoundBackend>();
+    if (!std::filesystem::is_directory(mContentDir)) {
+        mError = "content folder " + contentDir + " not found";
+        return;
+    }
+    // No window, no settings, no display: the engine's services that play needs (sounds by name, text
+    // variables, the widget tree the board's dialogs live in) work without them.
+    mEngine = std::make_unique<KCEngine>(std::move(services), mContentDir, mSound.get());
+    mEngine->mActive = true;
+    mEngine->GetSoundManager()->SetPlayListener([this](const std::string& name) {
+        if (name.rfind("channel ", 0) == 0) {
+            mChannels.push_back(name.substr(8));
+            return;
+        }
+        mSounds.push_back(name);
+        Note("sound " + name);
+    });
+
+    mUi = XmlOpenDocument(KCEngine::kUiFile);
+    const XmlNode uiRoot = mUi ? XmlSelectNode(mUi->Node(), "root") : XmlNode();
+    if (!uiRoot) {
+        mError = std::string(KCEngine::kUiFile) + " missing or without its root element in " + contentDir;
+        return;
+    }
+    mBoard = std::make_unique<HarnessBoard>(uiRoot, &mShell);
+    mBoard->listener = [this](const std::string& event) { Note(event); };
+    mShell.listener = [this](const std::string& line) { Note("shell " + line); };
+    mEngine->GetWidgetManager()->AddChild(mBoard.get());
+    InstallListeners();
+    if (!mBoard->LoadConfig()) {
+        mError = std::string(KCEngine::kCfgFile) + " missing or without its root element in " + contentDir;
+        return;
+    }
+    mReady = true;
+}
+
+CafeHarness::~CafeHarness()
+{
+    if (mBoard) {
+        mBoard->Shutdown();
+        mEngine->GetWidgetManager()->RemoveChild(mBoard.get());
+        mBoard.reset();
+    }
+    mUi.reset();
+    if (mEngine)
+        mEngine->GetSoundManager()->SetPlayListener({});
+    mEngine.reset();
+    SetEngineRandomSource(nullptr);
+    SetCosmeticRandomSource(nullptr);
+    plat::setCurrentDir(mPreviousDir);
+}
+
+void CafeHarness::InstallListeners()
+{
+    // The café's state is rebuilt by its resets: the listener goes back in whenever it is gone.
+    CafeState& state = mBoard->GetState();
+    if (!state.trace)
+        state.trace = [this](const std::string& event) { Note(event); };
+}
+
+KCBoard_Game3& CafeHarness::Board()
+{
+    return *mBoard;
+}
+
+bool CafeHarness::Load(int level, bool survival, bool hard)
+{
+    if (!mReady)
+        return false;
+    mSteps = 0;
+    mBoard->ResetMarks();
+    InstallListeners();
+    if (!mBoard->LoadLevelNow(level, survival, hard)) {
+        mError = "level " + KCBoard_Game::LevelFilePath(level, survival) + " could not be loaded from " + mContentDir;
+        return false;
+    }
+    InstallListeners();
+    mLastMoney = mBoard->GetMoney();
+    char line[96];
+    std::snprintf(line, sizeof line, "level %d%s%s loaded", level, survival ? " survival" : "", hard ? " hard" : "");
+    Note(line);
+    DismissBriefing();
+    return true;
+}
+
+void CafeHarness::DismissBriefing()
+{
+    KCCandyWidget* briefing = mBoard->FindChild("briefingdlg");
+    if (!briefing || !briefing->visible)
+        return;
+    const int pauses = mBoard->GetPauseCount();
+    briefing->Hide();
+    // A briefing that paused the board as it showed resumes it as it hides; one that did not hide through its own
+    // class leaves the pause to be lifted here.
+    if (pauses > 0 && mBoard->GetPauseCount() == pauses)
+        mBoard->Resume();
+    Note("briefing dismissed");
+}
+
+void CafeHarness::Step()
+{
+    InstallListeners();
+    // The whole widget tree, as the application's update step runs it: the board and its dialogs (the HUD's
+    // splashes and clock, the debriefing) move on together.
+    mEngine->GetWidgetManager()->UpdateFrame();
+    // The change belongs to the update that made it.
+    const int money = mBoard->GetMoney();
+    if (money != mLastMoney) {
+        Note("money " + std::to_string(mLastMoney) + " -> " + std::to_string(money));
+        mLastMoney = money;
+    }
+    ++mSteps;
+}
+
+bool CafeHarness::RunUntil(const std::function<bool()>& done, int maxSteps)
+{
+    for (int i = 0; i < maxSteps; ++i) {
+        if (done())
+            return true;
+        Step();
+    }
+    return done();
+}
+
+bool CafeHarness::RunToEnd(int maxSteps)
+{
+    return RunUntil([this] { return LevelEnded(); }, maxSteps);
+}
+
+void CafeHarness::ApplyDue(const CafeScript& script, std::size_t& next)
+{
+    while (next < script.actions.size() && script.actions[next].step <= mSteps)
+        Apply(script.actions[next++].click);
+}
+
+bool CafeHarness::RunScript(const CafeScript& script, int maxSteps)
+{
+    for (const auto& [id, value] : script.answers)
+        mShell.answers[id] = value;
+    std::size_t next = 0;
+    for (int i = 0; i < maxSteps && !LevelEnded(); ++i) {
+        ApplyDue(script, next);
+        Step();
+    }
+    return LevelEnded();
+}
+
+bool CafeHarness::RunBot(CafeBot& bot, int maxSteps)
+{
+    for (int i = 0; i < maxSteps && !LevelEnded(); ++i) {
+        for (const CafeClick& click : bot.Decide(SeeCafe(*mBoard, mSteps)))
+            Apply(click);
+        Step();
+    }
+    return LevelEnded();
+}
+
+void CafeHarness::Pick(const std::string& name)
+{
+    if (!FindPickItem(name)) {
+        Note("pick " + name + " (no such clickable item)");
+        return;
+    }
+    Note("pick " + name);
+    mBoard->GamePickByName(name);
+}
+
+void CafeHarness::Click(int x, int y)
+{
+    mBoard->UpdateHover(x, y);
+    const KCPickItem* hovered = mBoard->GetHoveredItem();
+    Note("click " + std::to_string(x) + " " + std::to_string(y) + " on " + (hovered ? hovered->GetName() : "-"));
+    mBoard->PickAt({x, y});
+}
+
+void CafeHarness::Cancel()
+{
+    Note("cancel");
+    mBoard->CancelPicks();
+}
+
+void CafeHarness::Apply(const CafeClick& click)
+{
+    switch (click.kind) {
+    case CafeClick::Kind::Pick:
+        Pick(click.name);
+        break;
+    case CafeClick::Kind::Point:
+        Click(click.x, click.y);
+        break;
+    case CafeClick::Kind::Cancel:
+        Cancel();
+        break;
+    }
+}
+
+int CafeHarness::PlayableSteps() const
+{
+    return mBoard ? mBoard->GetPlayableSteps() : 0;
+}
+
+bool CafeHarness::LevelEnded() const
+{
+    return mBoard && mBoard->GetLevelEndStep() >= 0;
+}
+
+int CafeHarness::Money() const
+{
+    return mBoard ? mBoard->GetMoney() : 0;
+}
+
+float CafeHarness::LevelTime() const
+{
+    return mBoard ? mBoard->GetLevelTime() : 0.0f;
+}
+
+KCItem* CafeHarness::Item(const std::string& name) const
+{
+    return FindItem(name.c_str());
+}
+
+std::string CafeHarness::TextVar(const std::string& name) const
+{
+    KCTextVars* vars = mEngine ? mEngine->GetTextVars() : nullptr;
+    return vars ? Plix::WStringToString(vars->Get(name)) : std::string();
+}
+
+void CafeHarness::Note(const std::string& event)
+{
+    char prefix[kTracePrefix + 8];
+    std::snprintf(prefix, sizeof prefix, "%6d %8.2f ", mSteps, static_cast<double>(LevelTime()));
+    mTrace.push_back(prefix + event);
+    if (mEcho)
+        mEcho(mTrace.back());
+}
+
+std::string CafeHarness::TraceText() const
+{
+    std::string text;
+    for (const std::string& line : mTrace)
+        text += line + "\n";
+    return text;
+}
+
+std::vector<std::string> CafeHarness::Events(const std::string& prefix) const
+{
+    std::vector<std::string> events;
+    for (const std::string& line : mTrace) {
+        if (line.size() < kTracePrefix)
+            continue;
+        std::string event = line.substr(kTracePrefix);
+        if (event.rfind(prefix, 0) == 0)
+            events.push_back(std::move(event));
+    }
+    return events;
+}

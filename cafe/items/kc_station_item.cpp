@@ -1,0 +1,24 @@
+#include "cafe/items/kc_station_item.h"
+
+void KCStationItem::Activate(bool on)
+{
+    KCPickItem::Activate(on);
+    if (on)
+        SetState(0);
+}
+
+void KCStationItem::SetState(int state)
+{
+    if (mChangingState || (state != 0 && state != 1))
+        return;
+    mChangingState = true;
+    SetAnimation(state == 0 ? "idle" : "activation", false);
+    mState = state;
+    mChangingState = false;
+}
+
+void KCStationItem::OnAnimEnd(KCItemPart* part, const std::string& anim)
+{
+    KCPickItem::OnAnimEnd(part, anim);
+    SetState(0);
+}

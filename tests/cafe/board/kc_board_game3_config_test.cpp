@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/items/item_registry.h"
+#include "board/paths/kc_character_info.h"
+#include "cafe/board/kc_board_game3.h"
+#include "cafe/hud/kboard_hud.h"
+#include "engine/app/dev_settings.h"
+#include "engine/app/engine_log.h"
+#include "engine/ui/kc_tutorial_dialog.h"
+#include "framework/app/app_data_dir.h"
+#include "framework/widgets/widget_manager.h"
+#include "tests/cafe/board/cafe_board_test_support.h"
+
+namespace kc_board_game3_config_test {
+
+namespace {
+
+using cafetest::CafeBoardTest;
+
+TEST_F(CafeBoardTest, TheBoardOwnsItsDialogsAndTheTutorialsHooks)
+{
+    KCBoard_Game3& board = *board_;
+    EXPECT_EQ(gCafeBoard, &board);
+    EXPECT_EQ(board.FindChild("hud"), board.GetHud());
+    EXPECT_EQ(board.GetHud()->FindChild("minigame"), board.GetMiniGame());
+    EXPECT_EQ(board.FindChild("upgrade"), board.GetUpgradePicker());
+    EXPECT_EQ(board.FindChild("briefingdlg"), board.GetBriefing());
+    EXPECT_EQ(board.FindChild("debriefing_dialog"), board.GetDebriefing(false));
+    EXPECT_EQ(board.FindChild("debriefing_dialog_fail"), board.GetDebriefing(true));
+    EXPECT_EQ(board.FindChild("comix"), board.GetComix());
+    const auto& top = engine_->GetWidgetManager()->children;
+    const Plix::Widget* pauseMenu = board.GetPauseMenu();
+    EXPECT_NE(std::find(top.begin(), top.end(), pauseMenu), top.end());
+    EXPECT_NE(KCTutorialDialog::GetButtonSink(), nullptr);
+
+    // The board takes its level's items with it while the café's state they reach is still there.
+    WriteLevel("l001.xml", "", "");
+    ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
+    ASSERT_FALSE(gItems.empty());
+    board_.reset();
+    EXPECT_TRUE(gItems.empty());
+    EXPECT_EQ(gCafeBoard, nullptr);
+    EXPECT_EQ(KCTutorialDialog::GetButtonSink(), nullptr);
+    EXPECT_EQ(std::find(top.begin(), top.end(), pauseMenu), top.end());
+    board_ = std::make_unique<cafetest::TestCafeBoard>(XmlNode(), &shell_);  // the fixture's tear-down wants one
+}
+
+// Levels 1-15 are café 1, 16-35 café 2, 36-59 café 3; beyond the career each number logs its warning.
+TEST(CafeNumbering, CafeAndDayFollowTheLevel)
+{
+    testing_support::TempDir data;
+    const std::string savedData = Plix::GetAppDataDir();
+    Plix::SetAppDataDir(data.path() + "/");
+    DebugSettings* settings = DebugSettings::Get();
+    ASSERT_NE(settings, nullptr);
+    settings->Master = true;
+    const struct {
+        int level;
+        bool survival;
+        int survivalDay;
+        int cafe;
+        int day;
+    } cases[] = {{1, false, 0, 1, 1},  {15, false, 0, 1, 15}, {16, false, 0, 2, 1},  {35, false, 0, 2, 20},
+                 {36, false, 0, 3, 1}, {59, false, 0, 3, 24}, {2, true, 7, 2, 7},   {3, true, 1, 3, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(KCBoard_Game3::GetCafe(c.level, c.survival), c.cafe) << c.level;
+        EXPECT_EQ(KCBoard_Game3::GetDay(c.level, c.survival, c.survivalDay), c.day) << c.level;
+    }
+    EXPECT_EQ(testing_support::readWholeFile(data.file("casual.log")), "");
+    EXPECT_EQ(KCBoard_Game3::GetCafe(60, false), 3);
+    EXPECT_EQ(KCBoard_Game3::GetDay(60, false, 0), 1);
+    EXPECT_EQ(KCBoard_Game3::GetCafe(150, false), 1);
+    EXPECT_EQ(KCBoard_Game3::GetCafe(250, false), 2);
+    EXPECT_EQ(KCBoard_Game3::GetCafe(300, false), 3);
+    settings->Master = false;
+    Plix::SetAppDataDir(savedData);
+    EXPECT_EQ(testing_support::readWholeFile(data.file("casual.log")),
+              "WARNING: Cafe Detection FAILED for level 60\nWARNING: Day Detection FAILED for level 60\n");
+}
+
+TEST_F(CafeBoardTest, LevelOverridesLastUntilTheLevelIsUnloadedAndAreSavedOnce)
+{
+    LoadConfig(R"(<perses><pers name="boss" move_speed="200"/></perses>)");
+    CafeState& cafe = Cafe();
+    ClientSkinConfig client;
+    client.patienceSpeed = 5;
+    client.moneyGreen = 30;
+    client.moneyYellow = 20;
+    client.moneyRed = 10;
+    client.lossMoney = 10;
+    client.startPatience = 60;
+    cafe.clientSkins["a"] = client;
+    cafe.clientSkins["b"] = client;
+    WorkerConfig worker;
+    worker.workTime = 1.5f;
+    worker.tidinessUp = 5;
+    worker.tidinessDown = 2;
+    cafe.workerConfigs["cook"] = worker;
+
+    // Each record listed twice: the second entry must not save the first one's values as the configured ones.
+    WriteLevel("l001.xml", R"(override_boss_speed="300")", R"(<params normal="30" expert="50"/>
+      <override_workers><worker name="cook" work_time="6" worker_start_stamina="40"/>
+        <worker name="cook" tidiness_down="25"/><worker name="nobody" work_time="1"/></override_workers>
+      <override_clients><client name="a" client_patience_speed="8" client_money01_g="40" client_start_stamina="70"/>
+        <client name="a" client_money01_y="25"/><client name="ghost" client_money01_g="1"/></override_clients>
+      <override_clients_hard><client name="b" client_losses_money="99"/></override_clients_hard>)");
+    WriteLevel("l002.xml", R"(override_boss_speed="400")", R"(<params normal="30" expert="50"/>)");
+
+    ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
+    const ClientSkinConfig& a = cafe.clientSkins["a"];
+    EXPECT_FLOAT_EQ(a.patienceSpeed, 8);
+    EXPECT_EQ(a.moneyGreen, 40);
+    EXPECT_EQ(a.moneyYellow, 25);
+    EXPECT_EQ(a.moneyRed, 10);
+    EXPECT_FLOAT_EQ(a.startPatience, 100);  // the last entry has no start patience
+    EXPECT_EQ(cafe.clientSkins["b"].lossMoney, 10);  // the hard list is for hard mode only
+    const WorkerConfig& cook = cafe.workerConfigs["cook"];
+    EXPECT_FLOAT_EQ(cook.workTime, 6);
+    EXPECT_FLOAT_EQ(cook.tidinessDown, 25);
+    EXPECT_FLOAT_EQ(cook.startTidiness, 100);
+    EXPECT_FLOAT_EQ(FindCharacter("boss")->move_speed, 300);
+    EXPECT_EQ(cafe.clientSkins.count("ghost"), 0u);
+
+    ASSERT_TRUE(board_->LoadLevelNow(2, false, false));
+    EXPECT_FLOAT_EQ(FindCharacter("boss")->move_speed, 400);
+    EXPECT_FLOAT_EQ(a.patienceSpeed, 5);
+    EXPECT_EQ(a.moneyGreen, 30);
+    EXPECT_EQ(a.moneyYellow, 20);
+    EXPECT_EQ(a.lossMoney, 10);
+    EXPECT_FALSE(a.overridden);
+    EXPECT_FLOAT_EQ(cook.workTime, 1.5f);
+    EXPECT_FLOAT_EQ(cook.tidinessUp, 5);
+    EXPECT_FLOAT_EQ(cook.tidinessDown, 2);
+    board_->UnloadLevel();
+    EXPECT_FLOAT_EQ(FindCharacter("boss")->move_speed, 200);
+
+    ASSERT_TRUE(board_->LoadLevelNow(1, false, true));
+    EXPECT_EQ(cafe.clientSkins["b"].lossMoney, 99);
+    EXPECT_EQ(a.moneyGreen, 30);  // in hard mode only the hard list counts
+    board_->UnloadLevel();
+    EXPECT_EQ(cafe.clientSkins["b"].lossMoney, 10);
+}
+
+TEST_F(CafeBoardTest, GoalsAndTheHardModeOpeningCarryOverFromTheLevelBefore)
+{
+    WriteLevel("l001.xml", "", R"(<params normal="30" expert="50"/>
+      <hard_mode_desc start_delay="10" start_time_passed_mult="2" additional_clients="3"/>)");
+    WriteLevel("l002.xml", R"(upgrade="vis")", R"(<params normal="40"/>)");
+    WriteLevel("l003.xml", R"(upgrade="free")", R"(<hard_mode_desc start_time_passed_mult="0" additional_clients="-4"/>)");
+
+    ASSERT_TRUE(board_->LoadLevelNow(1, false, true));
+    EXPECT_EQ(board_->GetLevelParams().upgradeSkin, "gold");
+    EXPECT_EQ(board_->GetLevelParams().defaultSkin, "plain");
+    EXPECT_EQ(board_->GetLevelUpgradeKind(), 0);
+    ASSERT_TRUE(board_->LoadLevelNow(2, false, true));
+    EXPECT_EQ(board_->GetLevelParams().goal, 40);
+    EXPECT_EQ(board_->GetLevelParams().expertGoal, 50);
+    EXPECT_EQ(board_->GetLevelUpgradeKind(), 2);
+    const HardModeParams& opening = Cafe().hardMode;
+    EXPECT_FLOAT_EQ(opening.startDelay, 10);
+    EXPECT_FLOAT_EQ(opening.startTimePassedMult, 2);
+    EXPECT_EQ(opening.additionalClients, 3);
+
+    // Without params the goals are 0; a divisor of 0 and a negative count are held to what can run.
+    ASSERT_TRUE(board_->LoadLevelNow(3, false, true));
+    EXPECT_EQ(board_->GetLevelParams().goal, 0);
+    EXPECT_EQ(board_->GetLevelParams().expertGoal, 0);
+    EXPECT_EQ(board_->GetLevelUpgradeKind(), 0);
+    EXPECT_FLOAT_EQ(opening.startDelay, 10);
+    EXPECT_GT(opening.startTimePassedMult, 0);
+    EXPECT_EQ(opening.additionalClients, 0);
+}
+
+TEST_F(CafeBoardTest, TheBonusValuesComeFromTheLevelElementAndAreZeroWithoutIt)
+{
+    LoadConfig(R"(<level valBonusCoin3="20" valBonusCoin4="40" valBonusCoin3Upgrade="30" valBonusCoin4Upgrade="60"
+      bonus_wstamina="15" bonus_cstamina="10" bonus_iceagetimeout="4" client_pause="1"/>)");
+    const BonusValues& bonus = Cafe().bonus;
+    EXPECT_EQ(bonus.coin3, 20);
+    EXPECT_EQ(bonus.coin4, 40);
+    EXPECT_EQ(bonus.coin3Upgrade, 30);
+    EXPECT_EQ(bonus.coin4Upgrade, 60);
+    EXPECT_FLOAT_EQ(bonus.workerStamina, 15);
+    EXPECT_FLOAT_EQ(bonus.clientStamina, 10);
+    EXPECT_FLOAT_EQ(bonus.iceAgeTimeout, 4);
+    EXPECT_FLOAT_EQ(bonus.clientPause, 1);
+    LoadConfig(R"(<level valBonusCoin3="-5" bonus_iceagetimeout="-1"/>)");
+    EXPECT_EQ(bonus.coin3, 0);
+    EXPECT_EQ(bonus.coin4, 0);
+    EXPECT_FLOAT_EQ(bonus.iceAgeTimeout, 0);
+    LoadConfig("");
+    EXPECT_FLOAT_EQ(bonus.clientPause, 0);
+}
+
+TEST(CafeClientPictures, EachVisitNamesItsMembersPictures)
+{
+    const auto names = [](const std::string& type, std::array<std::string, 4> persons) {
+        return KCBoard_Game3::ClientTextureNames(type, persons);
+    };
+    const std::vector<std::string> standing = names("client", {"ann", "bob", "", ""});
+    ASSERT_EQ(standing.size(), 2u * 7 + 2u * 7);  // the second person of a standing client is nobody
+    EXPECT_EQ(standing.front(), "tex/client_stand_downanntldirect_green");
+    EXPECT_EQ(standing[13], "tex/client_stand_upanntlidle_yellow");
+    EXPECT_EQ(standing[14], "tex/client_stand_headanntldirect_green01");
+    EXPECT_EQ(standing.back(), "tex/client_stand_headanntlidle_yellow02");
+
+    const std::vector<std::string> family = names("family", {"ann", "", "cy", ""});
+    ASSERT_EQ(family.size(), 2u * (2 * 10 + 2 * 10));
+    EXPECT_EQ(family.front(), "tex/client_sitting_upanntldirect_green");
+    EXPECT_EQ(family[9], "tex/client_sitting_upanntlscandal");
+    EXPECT_EQ(family[10], "tex/client_sitting_downanntldirect_green");
+    EXPECT_EQ(family[28], "tex/client_sitting_headanntleating_process01");
+    EXPECT_EQ(family.back(), "tex/client_sitting_headcytlscandal02");
+
+    EXPECT_TRUE(names("client", {"", "bob", "", ""}).empty());
+    EXPECT_TRUE(names("party", {"ann", "", "", ""}).empty());
+}
+
+// Required elements that are missing read as nothing; a level and its preloading still load.
+TEST_F(CafeBoardTest, ALevelWithoutItsRequiredElementsStillLoads)
+{
+    LoadConfig("");
+    Write("bare.xml", "<root/>");
+    Write("cfg/l001.xml", R"(<level doc="bare.xml"><events_queue>
+      <time_point time="1" type="client" person1="ann"/><time_point time="2" type="family" person2="bob"/>
+      <time_point time="3" type="client" person1="ann"/></events_queue></level>)");
+    ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
+    EXPECT_EQ(board_->GetLevelParams().upgradeSkin, "");
+    EXPECT_EQ(board_->GetLevelParams().goal, 0);
+    EXPECT_TRUE(board_->IsPlaying());
+}
+
+}  // namespace
+
+}  // namespace kc_board_game3_config_test

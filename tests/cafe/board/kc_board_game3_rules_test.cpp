@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cafe/board/kc_board_game3.h"
+#include "cafe/board/mini_game_bonus.h"
+#include "cafe/hud/kboard_hud.h"
+#include "engine/text/loc_table.h"
+#include "tests/cafe/board/cafe_board_test_support.h"
+
+namespace kc_board_game3_rules_test {
+
+namespace {
+
+using cafetest::CafeBoardTest;
+
+class CafeRulesTest : public CafeBoardTest {
+protected:
+    void SetUp() override
+    {
+        CafeBoardTest::SetUp();
+        Cafe().trace = [this](const std::string& line) { trace_.push_back(line); };
+    }
+
+    // Loads the level and dismisses its briefing, as the player's start button would.
+    void Play(int level, bool survival = false, bool hard = false)
+    {
+        ASSERT_TRUE(board_->LoadLevelNow(level, survival, hard));
+        board_->GetBriefing()->Hide();
+    }
+    // Steps until the shell has seen the level's end (at most a minute of play).
+    void PlayToTheEnd()
+    {
+        for (int i = 0; i < 6000 && board_->IsPlaying(); ++i)
+            Step(1);
+    }
+
+    std::vector<std::string> trace_;
+};
+
+TEST_F(CafeRulesTest, TheResultDecidesTheRecordAndTheDebriefing)
+{
+    engine_->GetLocTable()->Add("mn00_debrief_fail_vip", u"A guest of honour left");
+    engine_->GetLocTable()->Add("mn00_debrief_fail_goal", u"Too little money");
+    WriteLevel("l007.xml", "", R"(<params normal="30" expert="50"/>)");
+    const struct {
+        bool vipLost;
+        int money;
+        LevelResult result;
+        bool fail;
+        const char* splash;
+        std::u16string cause;
+    } cases[] = {{true, 60, LevelResult::VipLost, true, "fail_splash", u"A guest of honour left"},
+                 {false, 50, LevelResult::Expert, false, "success_splash", u""},
+                 {false, 49, LevelResult::Goal, false, "success_splash", u""},
+                 {false, 30, LevelResult::Goal, false, "success_splash", u""},
+                 {false, 29, LevelResult::GoalMissed, true, "fail_splash", u"Too little money"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.money);
+        engine_->GetTextVars()->Set("fail_cause", u"");
+        shell_.records.clear();
+        trace_.clear();
+        Play(7);
+        board_->AddMoney(c.money);
+        if (c.vipLost)
+            board_->SetVipLost();
+        PlayToTheEnd();
+        ASSERT_EQ(shell_.records.size(), 1u);
+        EXPECT_EQ(shell_.records[0].result, c.result);
+        EXPECT_EQ(shell_.records[0].money, c.money);
+        EXPECT_EQ(shell_.records[0].level, 7);
+        EXPECT_EQ(board_->GetDebriefing(true)->visible, c.fail);
+        EXPECT_EQ(board_->GetDebriefing(false)->visible, !c.fail);
+        EXPECT_EQ(TextVar("fail_cause"), c.cause);
+        EXPECT_NE(std::find(trace_.begin(), trace_.end(), std::string("level over ") + c.splash), trace_.end());
+        board_->GetDebriefing(c.fail)->Hide();
+    }
+    EXPECT_EQ(shell_.saves, 5);
+}
+
+TEST_F(CafeRulesTest, AnUpgradeIsOfferedOnlyAfterTheNewestLevelIsWon)
+{
+    WriteLevel("l003.xml", R"(upgrade="func")", R"(<params normal="30" expert="50"/>)");
+    WriteLevel("l004.xml", "", R"(<params normal="30" expert="50"/>)");
+    const struct {
+        int level;
+        int progress;
+        int money;
+        bool offered;
+    } cases[] = {{3, 3, 30, true}, {3, 4, 30, false}, {4, 4, 30, false}, {3, 3, 29, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level * 1000 + c.progress * 100 + c.money);
+        shell_.questions.clear();
+        shell_.records.clear();
+        shell_.progress = c.progress;
+        Play(c.level);
+        board_->AddMoney(c.money);
+        PlayToTheEnd();
+        EXPECT_EQ(shell_.questions, c.offered ? std::vector<std::string>{"upgrade"} : std::vector<std::string>{});
+        EXPECT_EQ(board_->GetUpgradePicker()->visible, c.offered);
+        EXPECT_EQ(shell_.records.size(), c.offered ? 0u : 1u);  // the picker finishes the level
+        board_->GetUpgradePicker()->Hide();
+    }
+}
+
+TEST_F(CafeRulesTest, GoalSplashFirstThenTheExpertSplashAtTheNextChange)
+{
+    WriteLevel("l002.xml", "", R"(<params normal="30" expert="50"/>)");
+    Play(2);
+    trace_.clear();
+    board_->AddMoney(60);
+    EXPECT_TRUE(board_->IsGoalReached());
+    EXPECT_FALSE(board_->IsExpertReached());
+    board_->AddMoney(0);
+    EXPECT_TRUE(board_->IsExpertReached());
+    // The HUD clears the goal when the money falls below it; reaching it again splashes again.
+    board_->AddMoney(-40);
+    board_->ClearGoalReached();
+    board_->AddMoney(5);
+    board_->AddMoney(10);
+    EXPECT_EQ(trace_, (std::vector<std::string>{"goal reached 60", "expert reached 60", "goal reached 35"}));
+}
+
+TEST_F(CafeRulesTest, HardModeRunsTheOpeningFastAndThenPullsVisitsIn)
+{
+    WriteLevel("l005.xml", "", R"(<params normal="30" expert="50"/>
+      <hard_mode_desc start_delay="10" start_time_passed_mult="2" additional_clients="2"/>
+      <events_queue><time_point time="30" type="client" person1="a"/><time_point time="40" type="family" person1="b"/>
+        <time_point time="50" type="client" person1="c"/></events_queue>)");
+    for (bool familyFindsAPlace : {true, false}) {
+        SCOPED_TRACE(familyFindsAPlace);
+        std::vector<std::string> spawned;
+        board_->spawn = [&](const ClientVisitPtr& visit) {
+            if (visit->type == "family" && !familyFindsAPlace)
+                return false;
+            spawned.push_back(visit->persons[0]);
+            return true;
+        };
+        Play(5, false, true);
+        int steps = 0;
+        while (board_->GetLevelTime() < 10.0f && steps < 1000) {
+            Step(1);
+            ++steps;
+            if (board_->GetLevelTime() < 10.0f) {
+                ASSERT_FLOAT_EQ(FrameTime, 0.05f) << steps;
+            }
+        }
+        EXPECT_NEAR(steps, 200, 1);
+        KCEventQueue& queue = board_->GetEventQueue();
+        if (familyFindsAPlace) {
+            EXPECT_EQ(spawned, (std::vector<std::string>{"a", "b"}));
+            EXPECT_NEAR(queue.GetClock(), 40.0f + FrameTime, 1e-4);  // the crossing step's own time on top
+        } else {
+            // The family keeps its time: it comes when it falls due, not lost.
+            EXPECT_EQ(spawned, std::vector<std::string>{"a"});
+            EXPECT_NEAR(queue.GetClock(), 30.0f + FrameTime, 1e-4);
+            EXPECT_EQ(queue.PeekDue(KCEventQueue::kFamily), nullptr);
+            EXPECT_FALSE(queue.IsKindDone(KCEventQueue::kFamily));
+        }
+        Step(1);
+        EXPECT_FLOAT_EQ(FrameTime, 0.01f);
+    }
+}
+
+TEST_F(CafeRulesTest, AnOpeningThatEndsExactlyOnAStepPullsToo)
+{
+    engine_->mFrameTime = 250;  // steps of exactly a quarter second land on the opening's end
+    WriteLevel("l005.xml", "", R"(<params normal="30" expert="50"/>
+      <hard_mode_desc start_delay="1" start_time_passed_mult="1" additional_clients="1"/>
+      <events_queue><time_point time="30" type="client" person1="a"/></events_queue>)");
+    int spawns = 0;
+    board_->spawn = [&spawns](const ClientVisitPtr&) { return ++spawns > 0; };
+    Play(5, false, true);
+    Step(3);
+    EXPECT_EQ(spawns, 0);
+    Step(1);
+    EXPECT_EQ(board_->GetLevelTime(), 1.0f);
+    EXPECT_EQ(spawns, 1);
+    Step(4);
+    EXPECT_EQ(spawns, 1);
+}
+
+TEST_F(CafeRulesTest, SurvivalEndsOnTheFourthLostLifeAndEntersTheHighScore)
+{
+    WriteLevel("e001.xml", "", R"(<stages><stage num="2" upgrade="func"/><stage num="3" upgrade="gold"/>
+        <stage num="4" upgrade="vis"/></stages>
+      <events_queue><stages><stage points="100"/><stage points="200"/><stage points="300"/></stages></events_queue>)");
+    for (int row : {3, 14}) {
+        SCOPED_TRACE(row);
+        shell_.hiScoreRow = row;
+        shell_.screens.clear();
+        shell_.hiScores.clear();
+        Play(1, true);
+        EXPECT_EQ(board_->GetLives(), 3);
+        EXPECT_EQ(board_->GetHud()->GetLivesShown(), 3);
+        board_->AddMoney(100);  // day 2: its stage queues a functional upgrade
+        board_->AddMoney(100);  // day 3: no upgrade of a known kind
+        board_->AddMoney(100);  // day 4
+        EXPECT_EQ(board_->GetQueuedUpgradeKinds(), (std::vector<int>{1, 2}));
+        for (int i = 0; i < 3; ++i)
+            board_->LoseLife();
+        EXPECT_EQ(board_->GetHud()->GetLivesShown(), 0);
+        Step(3);
+        EXPECT_FALSE(board_->IsFinished());
+        board_->LoseLife();
+        EXPECT_EQ(board_->GetHud()->GetLivesShown(), 0);
+        PlayToTheEnd();
+        EXPECT_EQ(shell_.hiScores, std::vector<int>{300});
+        EXPECT_EQ(shell_.screens,
+                  (std::vector<std::string>{"backdrop", row < 14 ? "hiscores" : "picker"}));
+        EXPECT_TRUE(board_->GetQueuedUpgradeKinds().empty());
+    }
+}
+
+TEST(MiniGameBonus, EachRunGivesItsBonus)
+{
+    BonusValues values;
+    values.coin3 = 20;
+    values.coin4 = 40;
+    values.coin3Upgrade = 30;
+    values.coin4Upgrade = 60;
+    values.clientStamina = 10;
+    values.workerStamina = 15;
+    values.iceAgeTimeout = 4;
+    PersParams heroine;
+    heroine.bonusSpeedTime3 = 5;
+    heroine.bonusSpeedTime4 = 8;
+    const struct {
+        int type;
+        int factor;
+        bool upgrade;
+        const PersParams* params;
+        int money;
+        float patience, tidiness, speed, freeze;
+        const char* sound;
+    } cases[] = {
+        {0, 1, false, nullptr, 20, 0, 0, 0, 0, "minigame_coin"},
+        {0, 3, false, nullptr, 40, 0, 0, 0, 0, "minigame_coin"},  // a run of 5 pays the run of 4's amount
+        {0, 1, true, nullptr, 30, 0, 0, 0, 0, "minigame_coin"},
+        {0, 2, true, nullptr, 60, 0, 0, 0, 0, "minigame_coin"},
+        {1, 3, false, nullptr, 0, 30, 0, 0, 0, "minigame_happy"},
+        {2, 2, false, nullptr, 0, 0, 30, 0, 0, "minigame_clean"},
+        {3, 1, false, &heroine, 0, 0, 0, 5, 0, "minigame_momentready"},
+        {3, 2, false, &heroine, 0, 0, 0, 8, 0, "minigame_momentready"},
+        {3, 1, false, nullptr, 0, 0, 0, 0, 0, "minigame_momentready"},  // a heroine without parameters
+        {4, 2, false, nullptr, 0, 0, 0, 0, 8, "minigame_ice"},
+        {5, 1, false, nullptr, 0, 0, 0, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type * 10 + c.factor);
+        const MiniGameBonusEffect effect = MiniGameBonusOf(c.type, c.factor, values, c.upgrade, c.params);
+        EXPECT_EQ(effect.money, c.money);
+        EXPECT_FLOAT_EQ(effect.clientPatience, c.patience);
+        EXPECT_FLOAT_EQ(effect.workerTidiness, c.tidiness);
+        EXPECT_FLOAT_EQ(effect.speedSeconds, c.speed);
+        EXPECT_FLOAT_EQ(effect.freezeSeconds, c.freeze);
+        EXPECT_STREQ(effect.sound, c.sound);
+    }
+}
+
+TEST_F(CafeRulesTest, BonusesReachTheMoneyAndTheFreezeAndTheFirstTutorialIsMarked)
+{
+    LoadConfig(R"(<level valBonusCoin3="20" valBonusCoin4="40" bonus_iceagetimeout="4"/>)");
+    WriteLevel("l002.xml", "", R"(<params normal="300" expert="500"/>)");
+    Play(2);
+    board_->ApplyMiniGameBonus(0, 3);
+    EXPECT_EQ(board_->GetMoney(), 40);
+    board_->ApplyMiniGameBonus(0, 1);
+    EXPECT_EQ(board_->GetMoney(), 60);
+    board_->ApplyMiniGameBonus(4, 2);
+    EXPECT_TRUE(board_->IsFrozen());
+    EXPECT_FLOAT_EQ(board_->GetFreezeRemaining(), 8.0f);
+    board_->ApplyMiniGameBonus(3, 1);  // no heroine in this level: nothing runs
+    EXPECT_EQ(shell_.seenTutorials, (std::set<int>{0, 3, 4}));
+}
+
+TEST_F(CafeRulesTest, EscapeOpensThePauseMenuOnlyWhenNoDialogIsUp)
+{
+    WriteLevel("l002.xml", "", R"(<params normal="30" expert="50"/>)");
+    ASSERT_TRUE(board_->LoadLevelNow(2, false, false));
+    KCDialog* menu = board_->GetPauseMenu();
+    KCDialog* briefing = board_->GetBriefing();
+    KCDialog* debriefing = board_->GetDebriefing(false);
+    KCDialog* comix = board_->GetComix();
+    KCDialog* picker = board_->GetUpgradePicker();
+    ASSERT_TRUE(briefing->visible);
+    const auto escape = [this] { board_->OnKeyUp(27); };
+
+    escape();  // the briefing closes; no menu over it
+    EXPECT_FALSE(briefing->visible);
+    EXPECT_FALSE(menu->visible);
+    escape();
+    EXPECT_TRUE(menu->visible);
+    escape();
+    EXPECT_FALSE(menu->visible);
+
+    debriefing->Show();
+    escape();
+    EXPECT_FALSE(debriefing->visible);
+    EXPECT_FALSE(menu->visible);
+
+    for (KCDialog* own : {comix, picker}) {
+        own->Show();
+        debriefing->Show();
+        escape();  // the cutscene and the picker stay; the debriefing goes
+        EXPECT_TRUE(own->visible);
+        EXPECT_FALSE(debriefing->visible);
+        escape();
+        EXPECT_TRUE(own->visible);
+        EXPECT_FALSE(menu->visible);
+        own->Hide();
+    }
+    EXPECT_EQ(board_->GetPauseCount(), 0);
+}
+
+}  // namespace
+
+}  // namespace kc_board_game3_rules_test

@@ -1,0 +1,178 @@
+// cafe_sim: plays one café level headless from a content folder, with a script of clicks or the greedy bot, and
+// prints what happened and the result. See Usage below.
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "cafe/board/kc_board_game3.h"
+#include "cafe/harness/cafe_harness.h"
+#include "cafe/harness/cafe_script.h"
+#include "cafe/harness/greedy_cafe_bot.h"
+
+namespace {
+
+constexpr int kExitBadArguments = 2;
+constexpr int kExitNoContent = 3;
+constexpr int kExitNotEnded = 4;
+// An hour of game time.
+constexpr int kDefaultMaxSteps = 360000;
+
+constexpr const char* kUsage = R"(usage: cafe_sim LEVEL --content DIR --seed N [--script FILE | --bot]
+                [--survival] [--hard] [--max-steps N] [--quiet]
+
+Plays café level LEVEL (cfg/lNNN.xml, or cfg/eNNN.xml with --survival) from the content folder DIR headless,
+in steps of 10 ms, with every random number drawn from a generator seeded with N. Prints the trace of the
+level, one line per event ("STEP TIME event": the update number from 0, the level time in seconds, and what
+happened), then one result line:
+  result level=L money=M code=C steps=S        (career: C is 0 expert, 1 goal, 2 goal missed, 3 VIP lost)
+  result survival=L money=M hiscore=M steps=S  (survival)
+Without --script or --bot nobody clicks.
+
+  --script FILE  the player's clicks and answers, one per line ('#' starts a comment):
+                   STEP pick NAME    click the clickable item NAME before update STEP
+                   STEP click X Y    click the screen point (X, Y) before update STEP
+                   STEP cancel       a right click before update STEP (drops the queued clicks)
+                   answer ID VALUE   answer the blocking question ID (e.g. "upgrade") with VALUE
+  --bot          the greedy player: serves what it sees, one click at a time
+  --hard         hard mode (career)
+  --max-steps N  give up after N updates (default 360000, one hour of game time)
+  --quiet        print the result line only
+
+Exit status: 0 the level ended; 2 bad arguments; 3 the content folder, its configuration, the level or the
+script could not be read; 4 the level did not end within the steps allowed.
+)";
+
+int Fail(int status, const std::string& message)
+{
+    std::fprintf(stderr, "cafe_sim: %s\n", message.c_str());
+    if (status == kExitBadArguments)
+        std::fprintf(stderr, "Try 'cafe_sim --help'.\n");
+    return status;
+}
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+struct Options {
+    int level = -1;
+    std::string content;
+    bool seedGiven = false;
+    std::uint32_t seed = 0;
+    std::string script;
+    bool bot = false;
+    bool survival = false;
+    bool hard = false;
+    int maxSteps = kDefaultMaxSteps;
+    bool quiet = false;
+};
+
+// Empty when the arguments are good; else what is wrong.
+std::string ParseArguments(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--content") {
+            const char* dir = value();
+            if (!dir)
+                return "--content needs a folder";
+            options.content = dir;
+        } else if (arg == "--seed") {
+            const char* seed = value();
+            if (!seed || !ParseNumber(seed, options.seed))
+                return "--seed needs a whole number from 0 to 4294967295";
+            options.seedGiven = true;
+        } else if (arg == "--script") {
+            const char* file = value();
+            if (!file)
+                return "--script needs a file";
+            options.script = file;
+        } else if (arg == "--max-steps") {
+            const char* steps = value();
+            if (!steps || !ParseNumber(steps, options.maxSteps) || options.maxSteps <= 0)
+                return "--max-steps needs a whole number above 0";
+        } else if (arg == "--bot") {
+            options.bot = true;
+        } else if (arg == "--survival") {
+            options.survival = true;
+        } else if (arg == "--hard") {
+            options.hard = true;
+        } else if (arg == "--quiet") {
+            options.quiet = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return "unknown option " + std::string(arg);
+        } else if (options.level < 0) {
+            if (!ParseNumber(arg, options.level) || options.level < 1 || options.level > 999)
+                return "LEVEL must be a number from 1 to 999, not " + std::string(arg);
+        } else {
+            return "more than one LEVEL given";
+        }
+    }
+    if (options.level < 0)
+        return "no LEVEL given";
+    if (options.content.empty())
+        return "no --content folder given";
+    if (!options.seedGiven)
+        return "no --seed given";
+    if (options.bot && !options.script.empty())
+        return "--script and --bot exclude each other";
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    Options options;
+    if (const std::string error = ParseArguments(argc, argv, options); !error.empty())
+        return Fail(kExitBadArguments, error);
+
+    CafeScript script;
+    if (!options.script.empty()) {
+        std::string error;
+        if (!script.Load(options.script, &error))
+            return Fail(kExitNoContent, error);
+    }
+
+    CafeHarness harness(options.content, options.seed);
+    if (!options.quiet)
+        harness.SetTraceEcho([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    if (!harness.IsReady())
+        return Fail(kExitNoContent, harness.GetError());
+    if (!harness.Load(options.level, options.survival, options.hard))
+        return Fail(kExitNoContent, harness.GetError());
+
+    bool ended = false;
+    if (options.bot) {
+        GreedyCafeBot bot;
+        ended = harness.RunBot(bot, options.maxSteps);
+    } else {
+        ended = harness.RunScript(script, options.maxSteps);
+    }
+    std::fflush(stdout);
+
+    const RecordingCafeShell& shell = harness.Shell();
+    if (options.survival) {
+        std::printf("result survival=%d money=%d hiscore=%d steps=%d\n", options.level, harness.Money(),
+                    shell.hiScores.empty() ? -1 : shell.hiScores.back(), harness.Steps());
+    } else {
+        std::printf("result level=%d money=%d code=%d steps=%d\n", options.level, harness.Money(),
+                    shell.results.empty() ? -1 : static_cast<int>(shell.results.back().result), harness.Steps());
+    }
+    std::fflush(stdout);
+    if (!ended)
+        return Fail(kExitNotEnded, "the level did not end within " + std::to_string(options.maxSteps) + " steps");
+    return 0;
+}
