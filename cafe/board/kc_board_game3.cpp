@@ -8,6 +8,8 @@
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/items/cafe_item_classes.h"
 #include "cafe/products/product_codes.h"
+#include "cafe/upgrades/cafe_upgrades.h"
+#include "cafe/upgrades/kc_board_upgrade.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/kc_music.h"
@@ -49,6 +51,7 @@ KCBoard_Game3::KCBoard_Game3(XmlNode uiRoot, CafeShell* shell) : mState(std::mak
 {
     mShell = shell ? shell : &mNullShell;
     gCafeBoard = this;
+    mUpgrades = std::make_unique<CafeUpgrades>(*this, mUpgradeStates);
     CreateDialogs(uiRoot);
     RegisterCafeItemClasses();
     SetPlaceOwnerFinder(&FindCafePlaceOwner);
@@ -81,7 +84,7 @@ void KCBoard_Game3::CreateDialogs(XmlNode uiRoot)
     auto hud = std::make_unique<KBoard_Hud>(this, gKCEngine, uiRoot);
     mPauseMenuOwner = LoadDialog(nullptr, uiRoot, "escape_menu");
     mPauseMenu = mPauseMenuOwner.get();
-    auto upgrade = LoadDialog(this, uiRoot, "upgrade_menu");
+    auto upgrade = std::make_unique<KCBoard_Upgrade>(this, gKCEngine, uiRoot);
     auto miniGame = LoadDialog(hud.get(), uiRoot, "minigame");
     auto briefing = LoadDialog(this, uiRoot, "briefing_dialog");
     auto debriefing = LoadDialog(this, uiRoot, "debriefing_dialog");
@@ -152,10 +155,20 @@ int KCBoard_Game3::GetDay() const
 
 // --- upgrades ---
 
-bool KCBoard_Game3::HasUpgrade(const std::string&, const std::string&) const
+bool KCBoard_Game3::HasUpgrade(const std::string& object, const std::string& kind) const
 {
-    // The upgrades and their bought flags come with the upgrade picker; until then nothing is bought.
-    return false;
+    return mUpgrades->HasUpgrade(object, kind);
+}
+
+int KCBoard_Game3::TakeQueuedUpgradeKind()
+{
+    if (mQueuedUpgradeKinds.empty())
+        return 0;
+    const int kind = mQueuedUpgradeKinds.front();
+    mQueuedUpgradeKinds.erase(mQueuedUpgradeKinds.begin());
+    if (mQueuedUpgradeKinds.empty())
+        mHud->ShowUpgradeButton(false);
+    return kind;
 }
 
 // --- dialogs and keys ---

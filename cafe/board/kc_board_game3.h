@@ -14,6 +14,7 @@
 #include "engine/effects/deadline.h"
 #include "engine/ui/kc_tutorial_dialog.h"
 
+class CafeUpgrades;
 class KBoard_Hud;
 class KCDialog;
 class KCBoard_Game3;
@@ -74,6 +75,11 @@ public:
     void ClearGoalReached() { mGoalReached = false; }
     int GetLevelUpgradeKind() const { return mLevelUpgradeKind; }
     const std::vector<int>& GetQueuedUpgradeKinds() const { return mQueuedUpgradeKinds; }
+    // Survival: the first queued upgrade kind, taken off the queue (0: none queued); the HUD's upgrade button
+    // goes once none is left.
+    int TakeQueuedUpgradeKind();
+    // The upgrade lists, their bought flags and offers.
+    CafeUpgrades& GetUpgrades() { return *mUpgrades; }
     void SetLeaving(bool leaving) { mLeaving = leaving; }
     bool IsLeaving() const { return mLeaving; }
 
@@ -177,6 +183,7 @@ private:
     std::size_t mUpgradeStageCursor = 0;
     std::vector<int> mQueuedUpgradeKinds;
     uint8_t mUpgradeStates[kUpgradeStates] = {};
+    std::unique_ptr<CafeUpgrades> mUpgrades;
     int mLevelUpgradeKind = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_stations.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/upgrades/cafe_upgrades.h"
 #include "engine/app/engine_log.h"
 #include "engine/xml/xml_access.h"
 #include "framework/app/plix_app_base.h"
@@ -133,9 +134,9 @@ void KCBoard_Game3::ReadBonusValues(XmlNode root)
     ReadClampedFloat(level, "client_pause", 0.0f, kMaxSeconds, bonus.clientPause);
 }
 
-void KCBoard_Game3::ReadUpgradeLists(XmlNode)
+void KCBoard_Game3::ReadUpgradeLists(XmlNode root)
 {
-    // upgrade/functional and upgrade/visual are read with the upgrade picker, which offers them.
+    mUpgrades->ReadUpgradeLists(root);
 }
 
 // --- a level's data ---
@@ -201,7 +202,7 @@ void KCBoard_Game3::ReadStages(XmlNode level)
 
 void KCBoard_Game3::BindUpgradeStates()
 {
-    // The bought flags reach the items, and the bought visual upgrades their skins, with the upgrade picker.
+    mUpgrades->BindUpgradeStates(GetCafe(), mLevelParams);
 }
 
 void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
