@@ -14,6 +14,7 @@
 
 class KBoard_Hud;
 class KCDialog;
+class KCMiniGame;
 
 namespace Plix {
 class SharedImageHandle;
@@ -53,6 +54,8 @@ public:
     void SetLevelParams(const LevelParams& params) { mLevelParams = params; }
     RushBonus& GetRushBonus() { return mRushBonus; }
     KBoard_Hud* GetHud() const { return mHud; }
+    KCMiniGame* GetMiniGame() const { return mMiniGame; }
+    KCDialog* GetPauseMenu() const { return mPauseMenu; }
     int GetLives() const { return mLives; }
     bool IsVipLost() const { return mVipLost; }
     bool IsGoalReached() const { return mGoalReached; }
@@ -134,7 +137,7 @@ private:
     KCDialog* mPauseMenu = nullptr;
     KBoard_Hud* mHud = nullptr;
     KCDialog* mUpgradePicker = nullptr;
-    KCDialog* mMiniGame = nullptr;
+    KCMiniGame* mMiniGame = nullptr;
     KCDialog* mBriefing = nullptr;
     KCDialog* mDebriefing = nullptr;
     KCDialog* mDebriefingFail = nullptr;
