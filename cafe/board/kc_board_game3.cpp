@@ -2,17 +2,26 @@
 
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/items/cafe_item_classes.h"
+#include "cafe/minigame/kc_mini_game.h"
+#include "engine/app/kc_engine.h"
 #include "engine/effects/game_clock.h"
 #include "framework/app/shared_image.h"
 
 KCBoard_Game3* gCafeBoard = nullptr;
 
 // Placeholder bodies: the café board is written in its own change.
-KCBoard_Game3::KCBoard_Game3(XmlNode, CafeShell* shell) : mState(std::make_unique<CafeState>())
+KCBoard_Game3::KCBoard_Game3(XmlNode uiRoot, CafeShell* shell) : mState(std::make_unique<CafeState>())
 {
     mShell = shell ? shell : &mNullShell;
     gCafeBoard = this;
     RegisterCafeItemClasses();
+    // The HUD and the mini-game as the board builds them; the widget tree owns both.
+    auto hud = std::make_unique<KBoard_Hud>(this, gKCEngine, uiRoot);
+    mHud = hud.get();
+    AddChild("hud", hud.release());
+    auto miniGame = std::make_unique<KCMiniGame>(this, gKCEngine, uiRoot);
+    mMiniGame = miniGame.get();
+    mHud->AddChild("minigame", miniGame.release());
 }
 
 KCBoard_Game3::~KCBoard_Game3()
@@ -28,7 +37,11 @@ int KCBoard_Game3::GetCafe() const { return GetCafe(mLevel, mSurvival); }
 int KCBoard_Game3::GetDay() const { return GetDay(mLevel, mSurvival, KCBoard_Game::GetDay()); }
 void KCBoard_Game3::LoseLife() {}
 bool KCBoard_Game3::HasUpgrade(const std::string&, const std::string&) const { return false; }
-void KCBoard_Game3::AddMiniGamePiece() {}
+void KCBoard_Game3::AddMiniGamePiece()
+{
+    if (mMiniGame)
+        mMiniGame->AddRushPiece();
+}
 void KCBoard_Game3::ApplyMiniGameBonus(int, int) {}
 bool KCBoard_Game3::OffersUpgrade() const { return false; }
 void KCBoard_Game3::FinishLevel() {}
