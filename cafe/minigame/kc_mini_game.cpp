@@ -200,8 +200,9 @@ void KCMiniGame::LoadPartParams(XmlNode level)
         mSpeed = 0.0f;
     }
 
+    // The row itself is emptied at level start on the main thread: this runs on the level loader's thread,
+    // where no widget may be touched.
     LoadPictures();
-    Reset();
 }
 
 void KCMiniGame::LoadPictures()

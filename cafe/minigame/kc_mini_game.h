@@ -49,7 +49,7 @@ public:
     KCMiniGame(KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot);
     ~KCMiniGame() override;
 
-    // partparams of the level node: the weights and speed, the pictures of the types, then Reset.
+    // partparams of the level node: the weights and speed, and the pictures of the types (level loader thread).
     void LoadPartParams(XmlNode level);
     // A random type (never a third equal piece at the right) added clickable at the right; the type, or -1 when
     // no type can be drawn or the row cannot grow.

@@ -16,7 +16,7 @@ namespace {
 using Types = std::vector<int>;
 
 // partparams: the weights are normalised to a sum of 1 (none at all below 0.01); values out of range and a
-// missing element read as 0. Loading empties the row.
+// missing element read as 0.
 TEST_F(MiniGameTest, LoadsWeightsAndSpeedHeldToRange)
 {
     const struct {
@@ -35,12 +35,10 @@ TEST_F(MiniGameTest, LoadsWeightsAndSpeedHeldToRange)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attributes);
-        game->AddPieceOfType(kCoin, true, false);
         LoadParams(c.attributes);
         for (int type = 0; type < KCMiniGame::kTypes; ++type)
             EXPECT_FLOAT_EQ(game->GetWeights()[type], c.weights[type]) << type;
         EXPECT_EQ(game->GetSpeed(), c.speed);
-        EXPECT_EQ(game->GetPieceCount(), 0);
     }
     level = enginetest::ParseXml("<level/>");
     game->LoadPartParams(XmlSelectNode(level->Node(), "level"));
@@ -268,6 +266,7 @@ TEST_F(MiniGameTest, WeightsOfZeroAreNeverDrawn)
         }
     }
 
+    game->Reset();
     LoadParams(R"(bonus_coin="1" speed="1000")");
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(game->SpawnRandomPiece(), kCoin);
