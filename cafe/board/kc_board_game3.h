@@ -9,12 +9,12 @@
 #include "cafe/board/cafe_shell.h"
 #include "cafe/board/cafe_state.h"
 #include "cafe/board/level_params.h"
+#include "cafe/minigame/kc_mini_game.h"
 #include "cafe/minigame/rush_bonus.h"
 #include "engine/effects/deadline.h"
 
 class KBoard_Hud;
 class KCDialog;
-class KCMiniGame;
 
 namespace Plix {
 class SharedImageHandle;
