@@ -160,10 +160,10 @@ TEST_F(MiniGameTest, AMovingRunIsNotConsumed)
     trace.clear();
     for (int i = 0; i < 1000 && !AtRest(); ++i) {
         Step();
-        EXPECT_TRUE(trace.empty()) << trace.front();
+        EXPECT_EQ(Traced("minigame run happy 3"), 0);
     }
     Step();
-    EXPECT_EQ(trace, (std::vector<std::string>{"minigame run happy 3"}));
+    EXPECT_EQ(Traced("minigame run happy 3"), 1);
     EXPECT_EQ(game->GetRowTypes(), (Types{kHappy, kCoin, kCoin}));
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cafe/board/cafe_shell.h"
 #include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/hud/kboard_hud.h"
@@ -85,11 +86,17 @@ public:
     int last = 0;
 };
 
+// Every bonus tutorial seen already: the tests' runs start none (it would hold the row until its button).
+class TutorialsSeenShell : public NullCafeShell {
+public:
+    bool HasSeenBonusTutorial(int) const override { return true; }
+};
+
 class MiniGameTest : public testing::Test {
 protected:
     explicit MiniGameTest(const std::string& dialog = MiniGameDialog(KCMiniGame::kMaxPieces,
                                                                       KCMiniGame::kMaxPieces, 2))
-        : engine(MakeEngine()), ui(enginetest::ParseXml(UiXml(dialog))), board(enginetest::Root(*ui))
+        : engine(MakeEngine()), ui(enginetest::ParseXml(UiXml(dialog))), board(enginetest::Root(*ui), &shell)
     {
         ResetEffectConstants();
         ResetGameClock();
@@ -200,6 +207,7 @@ protected:
     std::unique_ptr<XmlDocument> sounds;
     std::unique_ptr<KCEngine> engine;
     std::unique_ptr<XmlDocument> ui;
+    TutorialsSeenShell shell;
     KCBoard_Game3 board;
     std::unique_ptr<XmlDocument> level;
     KCMiniGame* game = nullptr;
