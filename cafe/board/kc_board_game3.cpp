@@ -85,7 +85,7 @@ void KCBoard_Game3::CreateDialogs(XmlNode uiRoot)
     mPauseMenuOwner = LoadDialog(nullptr, uiRoot, "escape_menu");
     mPauseMenu = mPauseMenuOwner.get();
     auto upgrade = std::make_unique<KCBoard_Upgrade>(this, gKCEngine, uiRoot);
-    auto miniGame = LoadDialog(hud.get(), uiRoot, "minigame");
+    auto miniGame = std::make_unique<KCMiniGame>(hud.get(), gKCEngine, uiRoot);
     auto briefing = LoadDialog(this, uiRoot, "briefing_dialog");
     auto debriefing = LoadDialog(this, uiRoot, "debriefing_dialog");
     auto debriefingFail = LoadDialog(this, uiRoot, "debriefing_dialog_fail");

@@ -10,6 +10,7 @@
 #include "cafe/board/cafe_shell.h"
 #include "cafe/board/cafe_state.h"
 #include "cafe/board/level_params.h"
+#include "cafe/minigame/kc_mini_game.h"
 #include "cafe/minigame/rush_bonus.h"
 #include "engine/effects/deadline.h"
 #include "engine/ui/kc_tutorial_dialog.h"
@@ -105,7 +106,7 @@ public:
     void ShowUpgradePicker();
     KCDialog* GetPauseMenu() const { return mPauseMenu; }
     KCDialog* GetUpgradePicker() const { return mUpgradePicker; }
-    KCDialog* GetMiniGame() const { return mMiniGame; }
+    KCMiniGame* GetMiniGame() const { return mMiniGame; }
     KCDialog* GetBriefing() const { return mBriefing; }
     KCDialog* GetDebriefing(bool fail) const { return fail ? mDebriefingFail : mDebriefing; }
     KCDialog* GetComix() const { return mComix; }
@@ -175,7 +176,7 @@ private:
     KCDialog* mPauseMenu = nullptr;
     KBoard_Hud* mHud = nullptr;
     KCDialog* mUpgradePicker = nullptr;
-    KCDialog* mMiniGame = nullptr;
+    KCMiniGame* mMiniGame = nullptr;
     KCDialog* mBriefing = nullptr;
     KCDialog* mDebriefing = nullptr;
     KCDialog* mDebriefingFail = nullptr;

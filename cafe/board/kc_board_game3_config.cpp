@@ -156,7 +156,7 @@ void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
     ReadLevelOverrides(level);
     if (!mSurvival)
         Cafe().tasks.Load(level);
-    // The mini-game reads its piece weights and speed (partparams) in its own class.
+    mMiniGame->LoadPartParams(level);
     PreloadClientTextures(level);
 }
 

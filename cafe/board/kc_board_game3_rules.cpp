@@ -168,7 +168,7 @@ void KCBoard_Game3::OnSurvivalDayDone()
 
 void KCBoard_Game3::AddMiniGamePiece()
 {
-    // The row of pieces comes with the mini-game's own class.
+    mMiniGame->AddRushPiece();
 }
 
 // --- the end ---
@@ -209,7 +209,7 @@ void KCBoard_Game3::OnLevelStart()
     mLeaving = false;
     mRushBonus.Reset();
     mHud->SetMode(mSurvival);
-    // The mini-game's row is emptied by its own class.
+    mMiniGame->Reset();
     if (mSurvival) {
         SetTextInt("normal", mEventQueue.GetDayTarget());
         mQueuedUpgradeKinds.clear();
