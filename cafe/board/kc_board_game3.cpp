@@ -1,17 +1,24 @@
 #include "cafe/board/kc_board_game3.h"
 
+#include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/items/cafe_item_classes.h"
+#include "engine/app/kc_engine.h"
 #include "engine/effects/game_clock.h"
 #include "framework/app/shared_image.h"
 
 KCBoard_Game3* gCafeBoard = nullptr;
 
 // Placeholder bodies: the café board is written in its own change.
-KCBoard_Game3::KCBoard_Game3(XmlNode, CafeShell* shell) : mState(std::make_unique<CafeState>())
+KCBoard_Game3::KCBoard_Game3(XmlNode uiRoot, CafeShell* shell) : mState(std::make_unique<CafeState>())
 {
     mShell = shell ? shell : &mNullShell;
     gCafeBoard = this;
+    for (const bool fail : {false, true}) {
+        auto debriefing = std::make_unique<KCBoard_Debriefing>(this, gKCEngine, uiRoot, fail);
+        AddChild(KCBoard_Debriefing::DialogName(fail), debriefing.get());
+        (fail ? mDebriefingFail : mDebriefing) = debriefing.release();
+    }
     RegisterCafeItemClasses();
 }
 
@@ -44,7 +51,14 @@ void KCBoard_Game3::ShowLevelResult() {}
 void KCBoard_Game3::OnLevelStart() { Show(); }
 void KCBoard_Game3::OnLevelEnd() {}
 void KCBoard_Game3::OnLevelStopped() {}
-void KCBoard_Game3::LoadLevelData(XmlNode, XmlNode) {}
+void KCBoard_Game3::LoadLevelData(XmlNode, XmlNode level)
+{
+    // A survival run must not count down (and sound) the tasks of the career level played before it.
+    if (mSurvival)
+        Cafe().tasks.Clear();
+    else
+        Cafe().tasks.Load(level);
+}
 void KCBoard_Game3::UnloadLevelData() {}
 void KCBoard_Game3::OnPick(KCPickItem*) {}
 void KCBoard_Game3::OnPicksCancelled() {}

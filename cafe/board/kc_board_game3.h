@@ -13,6 +13,7 @@
 #include "engine/effects/deadline.h"
 
 class KBoard_Hud;
+class KCBoard_Debriefing;
 class KCDialog;
 
 namespace Plix {
@@ -53,6 +54,7 @@ public:
     void SetLevelParams(const LevelParams& params) { mLevelParams = params; }
     RushBonus& GetRushBonus() { return mRushBonus; }
     KBoard_Hud* GetHud() const { return mHud; }
+    KCBoard_Debriefing* GetDebriefing(bool fail) const { return fail ? mDebriefingFail : mDebriefing; }
     int GetLives() const { return mLives; }
     bool IsVipLost() const { return mVipLost; }
     bool IsGoalReached() const { return mGoalReached; }
@@ -136,8 +138,8 @@ private:
     KCDialog* mUpgradePicker = nullptr;
     KCDialog* mMiniGame = nullptr;
     KCDialog* mBriefing = nullptr;
-    KCDialog* mDebriefing = nullptr;
-    KCDialog* mDebriefingFail = nullptr;
+    KCBoard_Debriefing* mDebriefing = nullptr;
+    KCBoard_Debriefing* mDebriefingFail = nullptr;
     std::vector<SurvivalUpgradeStage> mUpgradeStages;
     std::size_t mUpgradeStageCursor = 0;
     std::vector<int> mQueuedUpgradeKinds;
