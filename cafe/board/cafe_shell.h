@@ -36,6 +36,16 @@ public:
     virtual void ShowMenuBackdrop() = 0;
     virtual void ShowHiScores() = 0;
     virtual void ShowSurvivalPicker() = 0;
+
+    // Where the debriefing leads. They do nothing unless the shell has the screens (a shell of tests or tools
+    // need not override them).
+    // The main menu, over the menu backdrop.
+    virtual void ShowMainMenu() {}
+    // The career map takes the level as the one being played, as its own play button does (its café page and
+    // day), before the board starts it.
+    virtual void SelectCareerLevel(int level) { (void)level; }
+    // The career map forgets its selected day, so that it opens on the newest day next time.
+    virtual void ClearCareerDay() {}
 };
 
 // The shell of a café without one (tools and tests that do not watch it): records nothing, answers the default

@@ -5,6 +5,7 @@
 
 #include "board/items/item_hooks.h"
 #include "board/level/tutorial_gate.h"
+#include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/items/cafe_item_classes.h"
 #include "cafe/products/product_codes.h"
@@ -87,8 +88,8 @@ void KCBoard_Game3::CreateDialogs(XmlNode uiRoot)
     auto upgrade = std::make_unique<KCBoard_Upgrade>(this, gKCEngine, uiRoot);
     auto miniGame = std::make_unique<KCMiniGame>(hud.get(), gKCEngine, uiRoot);
     auto briefing = LoadDialog(this, uiRoot, "briefing_dialog");
-    auto debriefing = LoadDialog(this, uiRoot, "debriefing_dialog");
-    auto debriefingFail = LoadDialog(this, uiRoot, "debriefing_dialog_fail");
+    auto debriefing = std::make_unique<KCBoard_Debriefing>(this, gKCEngine, uiRoot, false);
+    auto debriefingFail = std::make_unique<KCBoard_Debriefing>(this, gKCEngine, uiRoot, true);
 
     mHud = AdoptChild(*this, "hud", std::move(hud));
     mMiniGame = AdoptChild(*mHud, "minigame", std::move(miniGame));

@@ -17,6 +17,7 @@
 
 class CafeUpgrades;
 class KBoard_Hud;
+class KCBoard_Debriefing;
 class KCDialog;
 class KCBoard_Game3;
 
@@ -108,7 +109,7 @@ public:
     KCDialog* GetUpgradePicker() const { return mUpgradePicker; }
     KCMiniGame* GetMiniGame() const { return mMiniGame; }
     KCDialog* GetBriefing() const { return mBriefing; }
-    KCDialog* GetDebriefing(bool fail) const { return fail ? mDebriefingFail : mDebriefing; }
+    KCBoard_Debriefing* GetDebriefing(bool fail) const { return fail ? mDebriefingFail : mDebriefing; }
     KCDialog* GetComix() const { return mComix; }
     float GetFreezeRemaining() const { return mFreezeTimer.Remaining(); }
 
@@ -178,8 +179,8 @@ private:
     KCDialog* mUpgradePicker = nullptr;
     KCMiniGame* mMiniGame = nullptr;
     KCDialog* mBriefing = nullptr;
-    KCDialog* mDebriefing = nullptr;
-    KCDialog* mDebriefingFail = nullptr;
+    KCBoard_Debriefing* mDebriefing = nullptr;
+    KCBoard_Debriefing* mDebriefingFail = nullptr;
     std::vector<SurvivalUpgradeStage> mUpgradeStages;
     std::size_t mUpgradeStageCursor = 0;
     std::vector<int> mQueuedUpgradeKinds;

@@ -154,7 +154,10 @@ void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
     ReadStages(level);
     BindUpgradeStates();
     ReadLevelOverrides(level);
-    if (!mSurvival)
+    // Survival has no level tasks: the previous career level's must not count down.
+    if (mSurvival)
+        Cafe().tasks.Clear();
+    else
         Cafe().tasks.Load(level);
     mMiniGame->LoadPartParams(level);
     PreloadClientTextures(level);

@@ -624,30 +624,15 @@ void KCMiniGame::LandFlyGroup(const FlyGroup& group)
         }
     };
     flash(group.type);
-    CountDownLevelTask(group.type);
     if (!gCafeBoard)
         return;
+    Cafe().tasks.CountDown(group.type);
     const LevelTasks& tasks = Cafe().tasks;
-    if (std::all_of(std::begin(tasks.remaining), std::end(tasks.remaining), [](int left) { return left <= 0; })) {
+    if (tasks.AllDone()) {
         for (int type = 0; type < kTypes; ++type)
             if (type != group.type && tasks.required[type] > 0)
                 flash(type);
     }
-}
-
-void KCMiniGame::CountDownLevelTask(int type)
-{
-    if (!gCafeBoard || !IsPieceType(type))
-        return;
-    int& left = Cafe().tasks.remaining[type];
-    if (left > 0) {
-        --left;
-        CafeTrace("task %s %d", kPieceNames[type], left);
-        if (left == 0)
-            PlaySound("task_complete");
-    }
-    if (KBoard_Hud* hud = Hud())
-        hud->RefreshTaskIcons();
 }
 
 void KCMiniGame::PlaySound(const char* name)

@@ -126,8 +126,6 @@ private:
     // The task icon of the type, in this dialog's coordinates, or the start point when the HUD shows none.
     void TaskIconPosition(int type, float& x, float& y) const;
     void LandFlyGroup(const FlyGroup& group);
-    // One run of the type landed: the level task counts down (its sound at 0) and the HUD shows the count.
-    void CountDownLevelTask(int type);
     KBoard_Hud* Hud() const;
     void PlaySound(const char* name);
 

@@ -7,6 +7,7 @@
 #include "board/items/item_registry.h"
 #include "board/paths/kc_character_info.h"
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/hud/kboard_hud.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"

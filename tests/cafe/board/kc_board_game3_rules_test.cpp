@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/board/mini_game_bonus.h"
 #include "cafe/hud/kboard_hud.h"
 #include "engine/text/loc_table.h"
@@ -103,6 +104,10 @@ TEST_F(CafeRulesTest, AnUpgradeIsOfferedOnlyAfterTheNewestLevelIsWon)
         EXPECT_EQ(board_->GetUpgradePicker()->visible, c.offered);
         EXPECT_EQ(shell_.records.size(), c.offered ? 0u : 1u);  // the picker finishes the level
         board_->GetUpgradePicker()->Hide();
+        EXPECT_EQ(shell_.records.size(), 1u);
+        // The player goes on from the debriefing the finished level shows.
+        for (bool fail : {false, true})
+            board_->GetDebriefing(fail)->Hide();
     }
 }
 
@@ -302,6 +307,8 @@ TEST_F(CafeRulesTest, EscapeOpensThePauseMenuOnlyWhenNoDialogIsUp)
     EXPECT_FALSE(debriefing->visible);
     EXPECT_FALSE(menu->visible);
 
+    // Closing the picker here is not the end of a level.
+    board_->SetLeaving(true);
     for (KCDialog* own : {comix, picker}) {
         own->Show();
         debriefing->Show();

@@ -1,0 +1,395 @@
+#include "cafe/debriefing/kc_board_debriefing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "cafe/board/cafe_shell.h"
+#include "cafe/board/cafe_state.h"
+#include "cafe/board/kc_board_game3.h"
+#include "engine/app/engine_log.h"
+#include "engine/app/kc_engine.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/effects/effect_constants.h"
+#include "engine/text/kc_text_vars.h"
+#include "engine/text/loc_table.h"
+#include "engine/ui/kc_button.h"
+#include "engine/ui/kc_text.h"
+#include "framework/app/plix_app_base.h"
+#include "framework/widgets/widget_manager.h"
+
+namespace {
+
+// Per award: its three icons in the dialog and its three text ids (name, earned text, not earned text).
+struct AwardParts {
+    const char* active;
+    const char* inactive;
+    const char* ghost;
+    const char* titleId;
+    const char* activeTextId;
+    const char* inactiveTextId;
+};
+
+constexpr AwardParts kAwardParts[KCBoard_Debriefing::kAwards] = {
+    {"achiev_flash_active", "achiev_flash_inactive", "achiev_flash_active_ghost", "mn00_achiev_flash",
+     "mn00_achiev_flash_active", "mn00_achiev_flash_inactive"},
+    {"achiev_clean_active", "achiev_clean_inactive", "achiev_clean_active_ghost", "mn00_achiev_clean",
+     "mn00_achiev_clean_active", "mn00_achiev_clean_inactive"},
+    {"achiev_expert_active", "achiev_expert_inactive", "achiev_expert_active_ghost", "mn00_achiev_expert",
+     "mn00_achiev_expert_active", "mn00_achiev_expert_inactive"},
+    {"achiev_match_active", "achiev_match_inactive", "achiev_match_active_ghost", "mn00_achiev_mach",
+     "mn00_achiev_mach_active", "mn00_achiev_mach_inactive"},
+    {"achiev_mega_active", "achiev_mega_inactive", "achiev_mega_active_ghost", "mn00_achiev_mega",
+     "mn00_achiev_mega_active", "mn00_achiev_mega_inactive"},
+};
+
+// Longer delays than this are held to it.
+constexpr float kMaxDelaySeconds = 3600.0f;
+
+// A delay from the effect file in whole milliseconds, counted down by the application's whole-millisecond steps:
+// so the awards come exactly on their seconds, where a sum of float steps would fall a step behind at each. One
+// that is not a number (which would hold the reveal for good) takes the default.
+int DelayMs(float seconds, float fallback)
+{
+    if (!std::isfinite(seconds))
+        seconds = fallback;
+    return static_cast<int>(std::lround(std::clamp(seconds, 0.0f, kMaxDelaySeconds) * 1000.0f));
+}
+
+bool IsButton(const KCCandyWidget* widget, intptr_t id)
+{
+    const auto* button = dynamic_cast<const KCButton*>(widget);
+    return button && button->GetId() == id;
+}
+
+void SetPartVisible(KCCandyWidget* part, bool on)
+{
+    if (part)
+        part->SetVisible(on);
+}
+
+KCText* TextChild(KCCandyWidget& dialog, const char* name)
+{
+    KCCandyWidget* child = dialog.FindChild(name);
+    return child ? child->AsText() : nullptr;
+}
+
+}  // namespace
+
+KCBoard_Debriefing::KCBoard_Debriefing(KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot, bool fail)
+    : KCDialog(parent, engine), mFail(fail)
+{
+    LoadByName(uiRoot, DialogName(fail));
+    FindParts();
+    BindAwards();
+}
+
+KCBoard_Debriefing::~KCBoard_Debriefing()
+{
+    // The icons go with the dialog's tree after the tasks they point to.
+    for (const AwardIcons& icons : mAwards) {
+        for (KCCandyWidget* icon : {icons.active, icons.inactive}) {
+            if (icon) {
+                icon->mHoverEnterTask = nullptr;
+                icon->mHoverLeaveTask = nullptr;
+            }
+        }
+    }
+    if (mPausedBoard && gCafeBoard)
+        gCafeBoard->Resume();
+}
+
+void KCBoard_Debriefing::FindParts()
+{
+    mStart = FindChild("start");
+    mStartHard = FindChild("start_hard");
+    mMenu = FindChild("menu");
+    mReplay = FindChild("replay");
+    mSanta = FindChild("santa");
+    mOutroText = TextChild(*this, "level_outro_text");
+}
+
+void KCBoard_Debriefing::BindAwards()
+{
+    mTitleText = TextChild(*this, "label_achiev");
+    mDescriptionText = TextChild(*this, "label_achiev_about");
+    if (mTitleText && mDescriptionText) {
+        for (int i = 0; i < kAwards; ++i) {
+            const AwardParts& parts = kAwardParts[i];
+            mDescriptionTasks[2 * i].Set(mTitleText, mDescriptionText, parts.titleId, parts.activeTextId);
+            mDescriptionTasks[2 * i + 1].Set(mTitleText, mDescriptionText, parts.titleId, parts.inactiveTextId);
+        }
+        mBlankDescriptionTask.Set(mTitleText, mDescriptionText, "", "");
+    }
+
+    mAwardsBound = true;
+    for (int i = 0; i < kAwards; ++i) {
+        const AwardParts& parts = kAwardParts[i];
+        AwardIcons& icons = mAwards[i];
+        icons.active = FindChild(parts.active);
+        icons.inactive = FindChild(parts.inactive);
+        icons.ghost = FindChild(parts.ghost);
+        const std::pair<KCCandyWidget*, const char*> variants[] = {{icons.active, parts.active},
+                                                                   {icons.inactive, parts.inactive}};
+        for (int j = 0; j < 2; ++j) {
+            auto [icon, name] = variants[j];
+            if (!icon) {
+                LogMessage("WARNING: Can not find element '%s' in debriefing dialog", name);
+                mAwardsBound = false;
+                continue;
+            }
+            icon->mHoverEnterTask = &mDescriptionTasks[2 * i + j];
+            icon->mHoverLeaveTask = &mBlankDescriptionTask;
+        }
+    }
+}
+
+void KCBoard_Debriefing::RemoveChild(Plix::Widget* widget)
+{
+    for (KCCandyWidget** part : {&mStart, &mStartHard, &mMenu, &mReplay, &mSanta})
+        if (*part == widget)
+            *part = nullptr;
+    for (KCText** text : {&mOutroText, &mTitleText, &mDescriptionText}) {
+        if (*text && static_cast<Plix::Widget*>(*text) == widget) {
+            for (KCSetAchDescTask& task : mDescriptionTasks)
+                task.Forget(*text);
+            mBlankDescriptionTask.Forget(*text);
+            *text = nullptr;
+        }
+    }
+    for (AwardIcons& icons : mAwards) {
+        for (KCCandyWidget** icon : {&icons.active, &icons.inactive, &icons.ghost}) {
+            if (*icon == widget) {
+                // Without an icon an award cannot be revealed.
+                if (icon != &icons.ghost)
+                    mAwardsBound = false;
+                *icon = nullptr;
+            }
+        }
+    }
+    KCDialog::RemoveChild(widget);
+}
+
+// --- on screen ---
+
+void KCBoard_Debriefing::OnShow()
+{
+    const EffectConstants defaults;
+    mRevealTimerMs =
+        DelayMs(GetEffectConstants().DebriefingFirstAchievementDelay, defaults.DebriefingFirstAchievementDelay);
+    mHard = gCafeBoard && gCafeBoard->IsHardMode();
+
+    mEarned.clear();
+    std::string earnedNames;
+    for (int i = 0; i < kAwards; ++i) {
+        if (gCafeBoard && Cafe().tasks.IsAwardEarned(i)) {
+            mEarned.push_back(i);
+            earnedNames += std::string(" ") + LevelTasks::AwardName(i);
+        }
+    }
+
+    SetPartVisible(mSanta, false);
+    if (mStart && mStartHard) {
+        mStart->SetVisible(!mHard);
+        mStartHard->SetVisible(mHard);
+    }
+    mRevealIndex = 0;
+    for (const AwardIcons& icons : mAwards) {
+        SetPartVisible(icons.active, false);
+        SetPartVisible(icons.ghost, false);
+        SetPartVisible(icons.inactive, true);
+    }
+    if (mOutroText) {
+        const bool vipLost = gCafeBoard && gCafeBoard->IsVipLost();
+        mOutroText->SetText(Localised(vipLost ? "mn00_debrief_fail_vip" : "mn00_debrief_fail_goal"));
+    }
+    SetLevelTexts();
+
+    if (gCafeBoard && !mPausedBoard) {
+        gCafeBoard->Pause();
+        mPausedBoard = true;
+    }
+    PlaySound(mFail ? "bad_debriefing_show" : "good_debriefing_show");
+    // A level that ends in a cutscene goes on through it: the success dialog offers no way around it.
+    if (mMenu)
+        mMenu->SetDisabled(!mFail && gCafeBoard && !gCafeBoard->GetFinishCutscene().empty());
+    CafeTrace("debriefing %s awards%s", mFail ? "fail" : "success",
+              earnedNames.empty() ? " none" : earnedNames.c_str());
+}
+
+// The level's briefing, its café and its day as text variables.
+void KCBoard_Debriefing::SetLevelTexts()
+{
+    const int level = gCafeBoard ? gCafeBoard->GetLevel() : 0;
+    const bool survival = gCafeBoard && gCafeBoard->IsSurvival();
+    char id[32];
+    if (survival)
+        std::snprintf(id, sizeof id, "ebreif_text_l%02d", level);
+    else
+        std::snprintf(id, sizeof id, "breif_l%d", level);
+    SetTextVar("level_briefing", Localised(id));
+
+    int cafe = 1;
+    int day = level;
+    if (level > 35) {
+        cafe = 3;
+        day = level - 35;
+    } else if (level > 15) {
+        cafe = 2;
+        day = level - 15;
+    }
+    if (survival)
+        cafe = level;
+    const std::u16string cafeText = Localised(std::to_string(cafe));
+    const std::u16string dayText = Localised(std::to_string(day));
+    SetTextVar("currentcafe", cafeText);
+    SetTextVar("cafe", cafeText);
+    SetTextVar("currentday", dayText);
+    SetTextVar("day", dayText);
+}
+
+void KCBoard_Debriefing::OnHide()
+{
+    if (mPausedBoard && gCafeBoard)
+        gCafeBoard->Resume();
+    mPausedBoard = false;
+}
+
+void KCBoard_Debriefing::Activate()
+{
+    mModal = true;
+    KCDialog::Activate();
+    if (parent)
+        parent->BringChildToFront(this);
+    if (Plix::WidgetManager* manager = mEngine ? mEngine->GetWidgetManager() : nullptr)
+        manager->SetFocus(this);
+}
+
+void KCBoard_Debriefing::Deactivate()
+{
+    KCDialog::Deactivate();
+    if (parent)
+        parent->SendChildToBack(this);
+    // Only a focus this dialog holds goes back: a board that is going away keeps none.
+    Plix::WidgetManager* manager = mEngine ? mEngine->GetWidgetManager() : nullptr;
+    if (manager && manager->focusWidget == this)
+        manager->SetFocus(gCafeBoard);
+}
+
+// --- the reveal ---
+
+void KCBoard_Debriefing::Update()
+{
+    KCDialog::Update();
+    if (visible && mAwardsBound)
+        RevealStep();
+}
+
+// Each earned award in turn after its delay, then in hard mode the hard mode's mark after one more.
+void KCBoard_Debriefing::RevealStep()
+{
+    const int earned = static_cast<int>(mEarned.size());
+    if (mRevealIndex > earned)
+        return;
+    if (mRevealIndex == earned && !mHard) {
+        ++mRevealIndex;
+        return;
+    }
+    mRevealTimerMs -= Plix::gPlixApp ? Plix::gPlixApp->mFrameTime : 10;
+    if (mRevealTimerMs > 0)
+        return;
+    if (mRevealIndex == earned) {
+        if (mSanta)
+            mSanta->Show();
+        CafeTrace("reveal santa");
+        ++mRevealIndex;
+        return;
+    }
+    PlaySound("debriefing_awards");
+    const int award = mEarned[static_cast<std::size_t>(mRevealIndex)];
+    const AwardIcons& icons = mAwards[static_cast<std::size_t>(award)];
+    if (icons.active)
+        icons.active->Show();
+    if (icons.ghost)
+        icons.ghost->Show();
+    const EffectConstants defaults;
+    mRevealTimerMs =
+        DelayMs(GetEffectConstants().DebriefingNextAchievementDelay, defaults.DebriefingNextAchievementDelay);
+    ++mRevealIndex;
+    CafeTrace("reveal %s", LevelTasks::AwardName(award));
+}
+
+// --- where it leads ---
+
+void KCBoard_Debriefing::OnButton(intptr_t id)
+{
+    const bool replay = IsButton(mReplay, id);
+    if (replay || IsButton(mStart, id) || IsButton(mStartHard, id)) {
+        Hide();
+        const std::string cutscene = gCafeBoard ? gCafeBoard->GetFinishCutscene() : std::string();
+        if (mFail || cutscene.empty())
+            ContinueCareer(replay);
+        else
+            gCafeBoard->PlayComix(cutscene);
+        return;
+    }
+    if (IsButton(mMenu, id)) {
+        ReturnToMenu();
+        return;
+    }
+    KCDialog::OnButton(id);
+}
+
+void KCBoard_Debriefing::ContinueCareer(bool replay)
+{
+    if (!gCafeBoard)
+        return;
+    const int played = gCafeBoard->GetLevel();
+    if (played >= kLastCareerLevel && !replay) {
+        CafeTrace("career done");
+        gCafeBoard->GetShell().ClearCareerDay();
+        ReturnToMenu();
+        return;
+    }
+    const int level = std::clamp(replay ? played : played + 1, 1, kLastCareerLevel);
+    const bool hard = gCafeBoard->IsHardMode();
+    CafeTrace("continue %d%s", level, hard ? " hard" : "");
+    gCafeBoard->GetShell().SelectCareerLevel(level);
+    gCafeBoard->StartLevel(level, false, hard);
+}
+
+void KCBoard_Debriefing::ReturnToMenu()
+{
+    Hide();
+    CafeTrace("menu");
+    if (!gCafeBoard)
+        return;
+    gCafeBoard->Hide();
+    CafeShell& shell = gCafeBoard->GetShell();
+    shell.ShowMenuBackdrop();
+    shell.ShowMainMenu();
+    gCafeBoard->StopLevel();
+    if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
+        sounds->StopGroup("game");
+}
+
+// --- helpers ---
+
+void KCBoard_Debriefing::PlaySound(const char* name)
+{
+    if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
+        sounds->Play(name);
+}
+
+std::u16string KCBoard_Debriefing::Localised(const std::string& id) const
+{
+    const LocTable* texts = mEngine ? mEngine->GetLocTable() : nullptr;
+    return texts ? texts->Get(id) : std::u16string(id.begin(), id.end());
+}
+
+void KCBoard_Debriefing::SetTextVar(const std::string& name, const std::u16string& value)
+{
+    if (KCTextVars* vars = mEngine ? mEngine->GetTextVars() : nullptr)
+        vars->Set(name, value);
+}

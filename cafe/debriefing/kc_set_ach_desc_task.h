@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/kc_task.h"
+
+class KCText;
+
+// Run as an award icon's mouse-enter or mouse-leave task: writes the award's name and description into the two
+// text widgets, a single blank for an empty id (the default task, which blanks both). The widgets are not owned.
+class KCSetAchDescTask : public KCTask {
+public:
+    void Set(KCText* titleWidget, KCText* descriptionWidget, std::string titleId, std::string descriptionId);
+    // Forgets a widget that leaves the tree.
+    void Forget(const KCText* widget);
+
+    void Run() override;
+
+    KCText* GetTitleWidget() const { return mTitle; }
+    KCText* GetDescriptionWidget() const { return mDescription; }
+    const std::string& GetTitleId() const { return mTitleId; }
+    const std::string& GetDescriptionId() const { return mDescriptionId; }
+
+private:
+    KCText* mTitle = nullptr;
+    KCText* mDescription = nullptr;
+    std::string mTitleId;
+    std::string mDescriptionId;
+};
