@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
