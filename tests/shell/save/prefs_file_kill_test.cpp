@@ -104,9 +104,11 @@ TEST(PrefsFileKill, EveryKillLeavesTheLastSaveOrTheNextWhole) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
     // A quarter of the kills land anywhere from the start, while the program starts and loads (which saves too);
-    // the others a few rounds into its saving.
+    // the others after 0 to 5 of its rounds, at any moment of the next one. Counting rounds rather than time
+    // keeps the kills among the saves however slow the machine is.
     std::uniform_int_distribution<int> startUs(0, 60000);
-    std::uniform_int_distribution<int> roundsUs(0, 20000);
+    std::uniform_int_distribution<int> rounds(0, 5);
+    std::uniform_int_distribution<int> withinRoundUs(0, 3000);
 
     int32_t onDisk = 0;
     int advanced = 0;
@@ -117,9 +119,11 @@ TEST(PrefsFileKill, EveryKillLeavesTheLastSaveOrTheNextWhole) {
         if (random() % 4 == 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(startUs(random)));
         } else {
-            int32_t first = 0;
-            if (NextReport(child, &first)) reported.push_back(first);
-            std::this_thread::sleep_for(std::chrono::microseconds(roundsUs(random)));
+            int32_t generation = 0;
+            for (int round = rounds(random); round >= 0 && NextReport(child, &generation); --round) {
+                reported.push_back(generation);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(withinRoundUs(random)));
         }
         int status = 0;
         KillChild(child, &status, &reported);
