@@ -12,6 +12,7 @@
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/items/tuning_value.h"
 #include "cafe/products/product_codes.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_utils.h"
@@ -55,17 +56,6 @@ void RushReset()
 {
     if (gCafeBoard)
         gCafeBoard->GetRushBonus().Reset();
-}
-
-// A value read from the configuration: a time or an amount that cannot be infinite or undefined.
-float FiniteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
-
-float Duration(float value)
-{
-    return std::max(FiniteOrZero(value), 0.0f);
 }
 
 // The machine the heroine takes from and the sound she makes doing so; null when the target is no machine.
@@ -152,7 +142,7 @@ void KCBoss::SetMoveAnim(int mode)
 
 void KCBoss::StartSpeedBonus(float seconds)
 {
-    seconds = FiniteOrZero(seconds);
+    seconds = TuningValue(seconds);
     if (mBonusActive)
         seconds = std::max(seconds, mBonusLeft);
     mBonusActive = true;
@@ -507,13 +497,13 @@ void LoadPersParams(XmlNode root)
         XmlReadFloat(element, "idle_rastart_time_min", working.idleRestartMin);
         XmlReadFloat(element, "idle_rastart_time_max", working.idleRestartMax);
         XmlReadInt(element, "idle_stop_frame", working.idleStopFrame);
-        working.washTime = Duration(working.washTime);
-        working.speedAddUpgrade = FiniteOrZero(working.speedAddUpgrade);
-        working.speedAddBonus = FiniteOrZero(working.speedAddBonus);
-        working.bonusSpeedTime3 = Duration(working.bonusSpeedTime3);
-        working.bonusSpeedTime4 = Duration(working.bonusSpeedTime4);
-        working.idleRestartMin = Duration(working.idleRestartMin);
-        working.idleRestartMax = Duration(working.idleRestartMax);
+        working.washTime = TuningDuration(working.washTime);
+        working.speedAddUpgrade = TuningValue(working.speedAddUpgrade);
+        working.speedAddBonus = TuningValue(working.speedAddBonus);
+        working.bonusSpeedTime3 = TuningDuration(working.bonusSpeedTime3);
+        working.bonusSpeedTime4 = TuningDuration(working.bonusSpeedTime4);
+        working.idleRestartMin = TuningDuration(working.idleRestartMin);
+        working.idleRestartMax = TuningDuration(working.idleRestartMax);
         working.idleStopFrame = std::max(working.idleStopFrame, 0);
         registry.try_emplace(name, working);
         return true;

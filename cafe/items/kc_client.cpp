@@ -9,6 +9,7 @@
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_stations.h"
+#include "cafe/items/tuning_value.h"
 #include "cafe/products/product_codes.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
@@ -24,37 +25,17 @@ bool gClientBaseStateRunning = false;
 // The tuning of a skin when no skin is configured at all: a patience that never falls, no money either way.
 const ClientSkinConfig kNeutralClientSkin{};
 
-// Beyond any sensible tuning; also keeps an infinity in the file from turning into NaN (infinity x 0).
-constexpr float kClientTuningLimit = 1.0e6f;
-
-float ClampTuning(float value, float low)
-{
-    if (std::isnan(value))
-        return 0.0f;
-    return std::clamp(value, low, kClientTuningLimit);
-}
-
-float ClampSigned(float value)
-{
-    return ClampTuning(value, -kClientTuningLimit);
-}
-
-float ClampTime(float value)
-{
-    return ClampTuning(value, 0.0f);
-}
-
 ClientSkinConfig Sanitised(ClientSkinConfig config)
 {
     config.idleStopFrame = std::max(config.idleStopFrame, 0);
-    config.idleRestartMin = ClampTime(config.idleRestartMin);
-    config.idleRestartMax = ClampTime(config.idleRestartMax);
-    config.patienceSpeed = ClampSigned(config.patienceSpeed);
-    config.decisionTime = ClampTime(config.decisionTime);
-    config.eatingTime = ClampTime(config.eatingTime);
-    config.scandalLevel = ClampSigned(config.scandalLevel);
-    config.scandalPause = ClampTime(config.scandalPause);
-    config.servedBonus = ClampSigned(config.servedBonus);
+    config.idleRestartMin = TuningDuration(config.idleRestartMin);
+    config.idleRestartMax = TuningDuration(config.idleRestartMax);
+    config.patienceSpeed = TuningValue(config.patienceSpeed);
+    config.decisionTime = TuningDuration(config.decisionTime);
+    config.eatingTime = TuningDuration(config.eatingTime);
+    config.scandalLevel = TuningValue(config.scandalLevel);
+    config.scandalPause = TuningDuration(config.scandalPause);
+    config.servedBonus = TuningValue(config.servedBonus);
     return config;
 }
 
@@ -82,11 +63,11 @@ void LoadClientConfigs(XmlNode root)
         XmlReadFloat(clients, "scandal_effect", tuning.scandalEffect);
         XmlReadFloat(clients, "client_scandal_bubble_present", tuning.scandalBubbleTime);
     }
-    tuning.greenLevel = ClampSigned(tuning.greenLevel);
-    tuning.yellowLevel = ClampSigned(tuning.yellowLevel);
-    tuning.redLevel = ClampSigned(tuning.redLevel);
-    tuning.scandalEffect = ClampSigned(tuning.scandalEffect);
-    tuning.scandalBubbleTime = ClampTime(tuning.scandalBubbleTime);
+    tuning.greenLevel = TuningValue(tuning.greenLevel);
+    tuning.yellowLevel = TuningValue(tuning.yellowLevel);
+    tuning.redLevel = TuningValue(tuning.redLevel);
+    tuning.scandalEffect = TuningValue(tuning.scandalEffect);
+    tuning.scandalBubbleTime = TuningDuration(tuning.scandalBubbleTime);
     cafe.clientTuning = tuning;
 
     cafe.clientSkins.clear();

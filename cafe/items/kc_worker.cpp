@@ -8,6 +8,7 @@
 #include "board/items/kc_item_part.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_boss.h"
+#include "cafe/items/tuning_value.h"
 #include "cafe/products/product_codes.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_utils.h"
@@ -44,12 +45,6 @@ void WorkerRule(TutorialKey key)
 {
     if (gCafeBoard)
         Cafe().tutorial.ApplyRule(key);
-}
-
-// Times and rates of the configuration: finite and not negative.
-float WorkerTuningValue(float value)
-{
-    return std::isfinite(value) ? std::max(value, 0.0f) : 0.0f;
 }
 
 bool EndsWorkerAnimation(const std::string& anim)
@@ -507,7 +502,7 @@ void LoadWorkerConfigs(XmlNode root)
     XmlReadFloat(workers, "tidiness_y_level", bands.yellowLevel);
     XmlReadFloat(workers, "tidiness_r_level", bands.redLevel);
     for (float* level : {&bands.greenLevel, &bands.yellowLevel, &bands.redLevel})
-        *level = std::isfinite(*level) ? *level : 0.0f;
+        *level = TuningValue(*level);
 
     // The numbers carry over from element to element; the texts are each element's own. An element before any
     // other without the upgrade factors has factors that change nothing.
@@ -531,7 +526,7 @@ void LoadWorkerConfigs(XmlNode root)
         for (float* value : {&numbers.workTime, &numbers.tidinessUp, &numbers.tidinessDown,
                              &numbers.tidinessUpgradeFactor, &numbers.speedUpgradeFactor, &numbers.idleRestartMin,
                              &numbers.idleRestartMax})
-            *value = WorkerTuningValue(*value);
+            *value = TuningDuration(*value);
         numbers.lookFrame = std::max(numbers.lookFrame, 0);
         numbers.idleStopFrame = std::max(numbers.idleStopFrame, 0);
 

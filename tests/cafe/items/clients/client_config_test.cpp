@@ -81,7 +81,8 @@ TEST_F(ClientConfigTest, MissingOrAbsurdValuesReadAsSomethingPlayable)
     LoadClientConfigs(XmlNode());
     EXPECT_TRUE(Cafe().clientSkins.empty());
 
-    const std::string huge = "1" + std::string(45, '0');
+    // Finite in a float, far beyond any tuning (a value past the float range reads as none at all).
+    const std::string huge = "1" + std::string(30, '0');
     Read(R"(<cfg><clients patience_g_level="-)" + huge + R"("><client name="a" client_patience_speed=")" + huge +
          R"(" client_decision_timeout="-4" client_eating_time=")" + huge + R"(" idle_stop_frame="-2"
          client_losses_money="-2147483648"/></clients></cfg>)");
