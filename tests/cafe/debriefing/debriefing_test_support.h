@@ -156,14 +156,7 @@ protected:
     // One application update step of the dialog.
     void Step(bool fail = false) { Dialog(fail).Update(); }
     int StepMs() const { return Plix::gPlixApp ? Plix::gPlixApp->mFrameTime : 10; }
-    int PlayedSounds(const std::string& name)
-    {
-        const int handle = engine->GetSoundManager()->FindSample(name)->Handle();
-        int count = 0;
-        for (const std::string& call : fakes.sound.CallsStartingWith("PlaySample("))
-            count += std::stoi(call.substr(11)) == handle;
-        return count;
-    }
+    int PlayedSounds(const std::string& name) { return fakes.PlayedSounds(*engine, name); }
     std::u16string TextVar(const std::string& name) { return engine->GetTextVars()->Get(name); }
 
     testing_support::TempDir dir;

@@ -96,14 +96,7 @@ protected:
         }
         return "?";
     }
-    int PlayedSounds(const std::string& name)
-    {
-        const int handle = engine->GetSoundManager()->FindSample(name)->Handle();
-        int count = 0;
-        for (const std::string& call : fakes.sound.CallsStartingWith("PlaySample("))
-            count += std::stoi(call.substr(11)) == handle;
-        return count;
-    }
+    int PlayedSounds(const std::string& name) { return fakes.PlayedSounds(*engine, name); }
     // A career level of n clients: the level's progress is the share of them that arrived.
     void QueueClients(int n)
     {

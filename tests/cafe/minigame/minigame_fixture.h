@@ -187,14 +187,7 @@ protected:
             count += event == line;
         return count;
     }
-    int PlayedSounds(const std::string& name)
-    {
-        const int handle = engine->GetSoundManager()->FindSample(name)->Handle();
-        int count = 0;
-        for (const std::string& call : fakes.sound.CallsStartingWith("PlaySample("))
-            count += std::stoi(call.substr(11)) == handle;
-        return count;
-    }
+    int PlayedSounds(const std::string& name) { return fakes.PlayedSounds(*engine, name); }
     const KCImageDesc* Shows(KCCandyWidget* widget, int layer = 0)
     {
         const KCTexture* texture = widget ? widget->GetTexture(layer, 0) : nullptr;

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/app/kc_engine.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/audio/sound_sample.h"
 #include "framework/app/plix_app_base.h"
 #include "graphics/software/software_image_factory.h"
 #include "tests/framework/app/app_test_support.h"
@@ -47,6 +49,18 @@ struct EngineOnFakes {
     std::unique_ptr<Engine> MakeEngine(const std::string& contentDir)
     {
         return MakeEngine<Engine>(contentDir, Services());
+    }
+
+    // How many times the engine played its sound of that name into the recording backend.
+    int PlayedSounds(const KCEngine& engine, const std::string& name) const
+    {
+        const SoundSample* sample = engine.GetSoundManager()->FindSample(name);
+        if (!sample)
+            return 0;
+        int count = 0;
+        for (const std::string& call : sound.CallsStartingWith("PlaySample("))
+            count += std::stoi(call.substr(11)) == sample->Handle();
+        return count;
     }
 
     apptest::FakePlatform platform;
