@@ -93,13 +93,17 @@ function(quillory_test_code target)
   target_compile_options(${target} PRIVATE -Og -g1)
 endfunction()
 
-# quillory_tests(<label> [SHARDS <n>] [DEPS <libs>...])
-# One GoogleTest program from every .cpp below the calling folder, run by CTest as <n> shards (default 1): each
+# quillory_tests(<label> [SHARDS <n>] [DEPS <libs>...] [EXCLUDE <folders>...])
+# One GoogleTest program from every .cpp below the calling folder but the EXCLUDE folders (relative to it: helper
+# programs the tests start), run by CTest as <n> shards (default 1): each
 # shard is one process running every n-th case, as <label>.shard_<i>_of_<n>. A failing shard names its failing
 # cases in its output; one case runs alone with the program's --gtest_filter=Suite.Case.
 function(quillory_tests label)
-  cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()

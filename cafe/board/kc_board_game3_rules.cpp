@@ -209,7 +209,7 @@ void KCBoard_Game3::OnLevelStart()
     mLeaving = false;
     mRushBonus.Reset();
     mHud->SetMode(mSurvival);
-    mMiniGame->Reset();
+    mMiniGame->StartLevel();
     if (mSurvival) {
         SetTextInt("normal", mEventQueue.GetDayTarget());
         mQueuedUpgradeKinds.clear();

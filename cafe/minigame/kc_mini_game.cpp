@@ -172,8 +172,8 @@ void KCMiniGame::RemoveChild(Plix::Widget* widget)
 
 void KCMiniGame::LoadPartParams(XmlNode level)
 {
-    mWeights.fill(0.0f);
-    mSpeed = 0.0f;
+    mLoadedWeights.fill(0.0f);
+    mLoadedSpeed = 0.0f;
     const XmlNode params = level ? XmlSelectNode(level, "partparams") : XmlNode();
     if (!params)
         LogMessage("WARNING: no 'partparams' in level: no random mini-game pieces");
@@ -187,22 +187,29 @@ void KCMiniGame::LoadPartParams(XmlNode level)
             LogMessage("WARNING: partparams %s out of range: 0", kWeightNames[type]);
             weight = 0.0f;
         }
-        mWeights[type] = weight;
+        mLoadedWeights[type] = weight;
         sum += weight;
     }
-    for (float& weight : mWeights)
+    for (float& weight : mLoadedWeights)
         weight = sum > kMinWeightSum ? static_cast<float>(weight / sum) : 0.0f;
 
     if (params)
-        XmlReadFloat(params, "speed", mSpeed);
-    if (!std::isfinite(mSpeed) || mSpeed < 0.0f || mSpeed > kMaxSpeed) {
+        XmlReadFloat(params, "speed", mLoadedSpeed);
+    if (!std::isfinite(mLoadedSpeed) || mLoadedSpeed < 0.0f || mLoadedSpeed > kMaxSpeed) {
         LogMessage("WARNING: partparams speed out of range: 0");
-        mSpeed = 0.0f;
+        mLoadedSpeed = 0.0f;
     }
 
     // The row itself is emptied at level start on the main thread: this runs on the level loader's thread,
     // where no widget may be touched.
     LoadPictures();
+}
+
+void KCMiniGame::StartLevel()
+{
+    mWeights = mLoadedWeights;
+    mSpeed = mLoadedSpeed;
+    Reset();
 }
 
 void KCMiniGame::LoadPictures()

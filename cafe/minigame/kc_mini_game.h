@@ -50,7 +50,10 @@ public:
     ~KCMiniGame() override;
 
     // partparams of the level node: the weights and speed, and the pictures of the types (level loader thread).
+    // The row runs on the main thread meanwhile, so they are kept aside until StartLevel takes them.
     void LoadPartParams(XmlNode level);
+    // The level starts (main thread): the loaded weights and speed take effect and the row is emptied.
+    void StartLevel();
     // A random type (never a third equal piece at the right) added clickable at the right; the type, or -1 when
     // no type can be drawn or the row cannot grow.
     int SpawnRandomPiece();
@@ -137,6 +140,9 @@ private:
     std::vector<FlyGroup> mFlyGroups;
     std::array<float, kTypes> mWeights{};
     float mSpeed = 0.0f;
+    // Written by the level loader, read by the main thread only once the loaded level is handed over.
+    std::array<float, kTypes> mLoadedWeights{};
+    float mLoadedSpeed = 0.0f;
     std::array<std::array<ImageHandle, kTypes>, kPictures> mImages;
     bool mActive = false;
 };

@@ -335,6 +335,42 @@ bool readWholeFile(const std::string& path, std::string* bytes, std::string* err
     return true;
 }
 
+int readFileUpTo(const std::string& path, size_t maxBytes, std::string* bytes, std::string* error) {
+    const int fd = openRegularFile(path, error);
+    if (fd < 0) return errno != 0 ? errno : EIO;
+    const auto failed = [&](int err, const std::string& reason) {
+        setReason(error, reason);
+        ::close(fd);
+        return err;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return failed(errno, errnoText(errno));
+    if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes) return failed(EFBIG, errnoText(EFBIG));
+
+    // The size is only a hint (the file may grow while it is read): the limit holds for what is read.
+    std::string out;
+    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failed(errno, errnoText(errno));
+        }
+        if (out.size() + static_cast<size_t>(n) > maxBytes) return failed(EFBIG, errnoText(EFBIG));
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    bytes->swap(out);
+    return 0;
+}
+
+bool renameReplacing(const std::string& from, const std::string& to, std::string* error) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    return setReason(error, errnoText(errno));
+}
+
 bool moveAside(const std::string& path, std::string* keptAs) {
     constexpr int kMaxKept = 100;
     struct stat st {};

@@ -17,6 +17,15 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
 // openRegularFile).
 bool readWholeFile(const std::string& path, std::string* bytes, std::string* error = nullptr);
 
+// Reads a whole regular file of at most maxBytes into *bytes. Returns 0 on success, else the errno value of
+// the failure, with *bytes left alone and *error (the reason only) saying why: ENOENT when there is no such file,
+// EFBIG when the file holds more than maxBytes (found before reading it whole), EISDIR or EINVAL for a folder or
+// another kind of file (see openRegularFile).
+int readFileUpTo(const std::string& path, size_t maxBytes, std::string* bytes, std::string* error = nullptr);
+
+// Renames a file, replacing whatever file had the new name. False with *error (the reason only) on failure.
+bool renameReplacing(const std::string& from, const std::string& to, std::string* error = nullptr);
+
 // Opens an existing file for reading, never waiting: a named pipe, a device or a socket where a file is expected
 // would hold an open or a read for good (no writer ever comes), so the file is opened without blocking, refused
 // unless it is a regular file, and only then put back into blocking mode. Returns the descriptor (closed on

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -181,6 +182,30 @@ std::string userDataDir(std::string_view company, std::string_view product) {
 
 std::string userConfigDir(std::string_view company, std::string_view product) {
     return programDir(xdgConfigHome(), company, product);
+}
+
+bool makeFolders(const std::string& path, unsigned mode, std::string* error) {
+    const auto failed = [error](int err) {
+        if (error) {
+            char buf[256];
+            *error = strerror_r(err, buf, sizeof buf);
+        }
+        return false;
+    };
+    if (path.empty()) return failed(ENOENT);
+    // Every prefix that ends before a slash, then the whole path.
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string folder = path.substr(0, end);
+        if (!folder.empty() && folder.back() != '/') {
+            if (::mkdir(folder.c_str(), static_cast<mode_t>(mode)) != 0) {
+                const int err = errno;
+                struct stat st {};
+                if (err != EEXIST) return failed(err);
+                if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return failed(ENOTDIR);
+            }
+        }
+        if (end == std::string::npos) return true;
+    }
 }
 
 std::string resolvePath(std::string_view path) {

@@ -22,6 +22,11 @@ std::string xdgConfigHome();
 std::string userDataDir(std::string_view company, std::string_view product);
 std::string userConfigDir(std::string_view company, std::string_view product);
 
+// Makes the folder and every missing folder above it, each new one with the given mode (0700 for the user's
+// own data). A folder that exists already, or a link to one, counts as made. False with *error (the reason
+// only) when one cannot be made or a file of that name is in the way.
+bool makeFolders(const std::string& path, unsigned mode, std::string* error = nullptr);
+
 // Content and callers name files with "\" or "/" and in any letter case, as on a case-insensitive file
 // system. resolvePath turns such a name into the name of the file on disk: "\" becomes "/", and each
 // component that does not exist as written is matched case-insensitively against its folder's listing

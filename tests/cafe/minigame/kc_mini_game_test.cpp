@@ -40,10 +40,16 @@ TEST_F(MiniGameTest, LoadsWeightsAndSpeedHeldToRange)
             EXPECT_FLOAT_EQ(game->GetWeights()[type], c.weights[type]) << type;
         EXPECT_EQ(game->GetSpeed(), c.speed);
     }
+    LoadParams(R"(bonus_coin="1" speed="10")");
     level = enginetest::ParseXml("<level/>");
     game->LoadPartParams(XmlSelectNode(level->Node(), "level"));
+    EXPECT_EQ(game->GetSpeed(), 10.0f) << "the row keeps its speed until the next level starts";
+    game->StartLevel();
     EXPECT_EQ(game->GetWeights(), (std::array<float, 5>{}));
+    EXPECT_EQ(game->GetSpeed(), 0.0f);
+    LoadParams(R"(speed="10")");
     game->LoadPartParams(XmlNode());
+    game->StartLevel();
     EXPECT_EQ(game->GetSpeed(), 0.0f);
 }
 

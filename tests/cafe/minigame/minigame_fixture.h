@@ -140,6 +140,7 @@ protected:
     {
         level = enginetest::ParseXml("<level><partparams " + attributes + "/></level>");
         game->LoadPartParams(XmlSelectNode(level->Node(), "level"));
+        game->StartLevel();
     }
     void Step(int updates = 1, float seconds = 0.01f)
     {

@@ -212,4 +212,46 @@ TEST(MoveAside, RenamesToBadKeepingOlderOnes) {
     EXPECT_FALSE(plat::moveAside(path));
 }
 
+TEST(ReadFileUpTo, ReadsWithinTheLimitAndTellsEveryFailureApart) {
+    TempDir dir;
+    const std::string path = dir.write("data.bin", std::string(100, 'x'));
+    std::string bytes = "untouched";
+    std::string error;
+    EXPECT_EQ(plat::readFileUpTo(path, 100, &bytes, &error), 0) << error;
+    EXPECT_EQ(bytes, std::string(100, 'x'));
+
+    struct Case {
+        std::string path;
+        size_t limit;
+        int err;
+    };
+    const std::string pipe = dir.file("pipe");
+    testing_support::MakeNamedPipe(pipe);
+    const Case cases[] = {
+        {path, 99, EFBIG},
+        {dir.file("missing.bin"), 100, ENOENT},
+        {dir.makeFolder("folder"), 100, EISDIR},
+        {pipe, 100, EINVAL},
+    };
+    for (const Case& c : cases) {
+        bytes = "untouched";
+        error.clear();
+        EXPECT_EQ(plat::readFileUpTo(c.path, c.limit, &bytes, &error), c.err) << c.path;
+        EXPECT_EQ(bytes, "untouched") << c.path;
+        EXPECT_FALSE(error.empty()) << c.path;
+    }
+}
+
+TEST(RenameReplacing, ReplacesTheTargetAndReportsFailure) {
+    TempDir dir;
+    const std::string from = dir.write("new", "new");
+    const std::string to = dir.write("old", "old");
+    EXPECT_TRUE(plat::renameReplacing(from, to));
+    EXPECT_EQ(testing_support::readWholeFile(to), "new");
+    EXPECT_FALSE(fs::exists(from));
+    std::string error;
+    EXPECT_FALSE(plat::renameReplacing(from, to, &error));
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+}
+
 }  // namespace

@@ -106,6 +106,29 @@ TEST(Paths, ProgramFoldersSitUnderTheXdgHomes) {
     EXPECT_EQ(plat::userConfigDir("Tarvik Games", "Quillory"), "/c/Tarvik Games/Quillory/");
 }
 
+
+TEST(Paths, MakeFoldersMakesEachMissingLevelWithItsMode) {
+    TempDir dir;
+    const std::string deep = dir.file("a/b/c");
+    ASSERT_TRUE(plat::makeFolders(deep + "/", 0700));
+    for (const std::string& folder : {dir.file("a"), dir.file("a/b"), deep}) {
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+    }
+    // Made already, or reached through a link: done.
+    EXPECT_TRUE(plat::makeFolders(deep, 0700));
+    fs::create_directory_symlink(dir.file("a"), dir.file("link"));
+    EXPECT_TRUE(plat::makeFolders(dir.file("link/b/d"), 0700));
+    EXPECT_TRUE(fs::is_directory(dir.file("a/b/d")));
+
+    // A file in the way.
+    dir.write("file", "x");
+    std::string error;
+    EXPECT_FALSE(plat::makeFolders(dir.file("file/sub"), 0700, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(plat::makeFolders(dir.file("file"), 0700, &error));
+}
+
 class ResolvePath : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/files/file_lock.h"
+#include "shell/save/hi_score_entry.h"
+#include "shell/save/prefs_header.h"
+#include "shell/save/profile_record.h"
+
+class LocTable;
+class PrefsSettingsTarget;
+
+// The save file pref.dat and what the process keeps of it: the header's settings, the two high-score tables
+// (survival, career) and the current profile with its "loaded" flag (a record that is not loaded belongs to no
+// profile in the file and is never written). The other profiles stay on disk and are read when asked for.
+//
+// Layout: the 40-byte header, the survival table (14 rows of 260 bytes) at 40, the career table at 3680, then
+// 980-byte profile records from 7320; the profiles are the whole records up to the end of the file.
+//
+// The file is never changed in place: every operation that writes takes an advisory lock on pref.dat.lock, reads
+// the file, changes it in memory and replaces it whole (temporary file, flush, rename, flush of the folder), so
+// that a crash or a power cut leaves the old file or the new one and never a torn profile. Bytes after the last
+// whole record are kept at the end of the file as they were. A file that is not a save file of this game (too
+// short, another magic or version) or larger than 4 MiB is kept as pref.dat.bad and the store starts again from
+// its defaults; a file that exists but cannot be read is never replaced.
+//
+// Main thread only. One store serves the game (Instance); tests make their own. The game names the file, the
+// texts and the settings target before it loads:
+//     PrefsFile& prefs = PrefsFile::Instance();
+//     prefs.SetPath(BuildPrefsPath());
+//     prefs.SetLocTable(engine.GetLocTable());
+//     prefs.SetSettingsTarget(&engineSettings);  // an EnginePrefsSettings on the engine
+//     prefs.Load();
+class PrefsFile {
+public:
+    static constexpr size_t kSurvivalTableOffset = PrefsHeader::kSize;
+    static constexpr size_t kCareerTableOffset = kSurvivalTableOffset + HiScoreEntry::kRows * HiScoreEntry::kSize;
+    static constexpr size_t kProfilesOffset = kCareerTableOffset + HiScoreEntry::kRows * HiScoreEntry::kSize;
+    // About 4,000 profiles: anything larger is not a save file of a player.
+    static constexpr size_t kMaxFileSize = 4u << 20;
+    // The row InsertHiScore returns for a score that did not enter its table.
+    static constexpr int kNotPlaced = HiScoreEntry::kRows;
+    // How long an operation waits for another process's operation on the same file.
+    static constexpr int kLockWaitMs = 2000;
+
+    // Nothing on disk is touched until SetPath names the file.
+    PrefsFile();
+    ~PrefsFile();
+    PrefsFile(const PrefsFile&) = delete;
+    PrefsFile& operator=(const PrefsFile&) = delete;
+
+    // The process's store, made on first use with no path.
+    static PrefsFile& Instance();
+
+    // The file (usually BuildPrefsPath()); empty: none, the store keeps its defaults and writes nothing.
+    void SetPath(const std::string& path);
+    const std::string& Path() const { return mPath; }
+    // The texts of the default high-score rows (the engine's table); null: none, the default rows are empty.
+    void SetLocTable(const LocTable* table) { mLocTable = table; }
+    // Where ApplySettings sends the settings (the game's: an EnginePrefsSettings); null: nowhere.
+    void SetSettingsTarget(PrefsSettingsTarget* target) { mSettingsTarget = target; }
+    // How long an operation waits for another process's operation on the file (default kLockWaitMs).
+    void SetLockWait(int milliseconds) { mLockWaitMs = milliseconds; }
+
+    // Reads the file, or falls back to the defaults when there is none or it is not a save file (then moved
+    // aside); the header's current profile is loaded when its record is whole, else the current record is a
+    // fresh "unknown" one, not loaded. Then ApplySettings, and the file is written back. Always true.
+    bool Load();
+    // Writes the header, the tables and (when loaded) the current profile; a new profile takes the next index.
+    // False when nothing was written: no path, the file cannot be read (see CanSave) or the write failed (the old
+    // file is then untouched; the reason goes to the diagnostic output).
+    bool Save();
+    // Sends the volumes (both 0 when muted) and the screen mode to the settings target.
+    void ApplySettings();
+    // Header defaults (music 30, sound 60, full screen, not muted, no profile), then SetDefaultHiScores.
+    void ResetToDefaults();
+    // Both tables from the texts record_survival_name_01..14 / record_survival_value_01..14 and the career's
+    // alike (values in decimal). Without a table of texts the rows are empty.
+    void SetDefaultHiScores();
+
+    // The current record becomes a new profile's: ClearProgress, reserved 0, the name (empty: "unknown").
+    void InitProfile(const std::u16string& name);
+    // Resets the current record's career; its name and reserved value stay.
+    void ClearProgress();
+    // Saves the current profile, then makes a new one current, lets fill change it (when given) and saves it
+    // as the last profile of the file. False when that last save failed.
+    bool CreateProfile(const std::u16string& name, const std::function<void(ProfileRecord&)>& fill = {});
+    // Makes record index current and saves. False, the current record unchanged, when the file has no whole
+    // record there or cannot be read.
+    bool LoadProfile(int index);
+    // Writes the current profile (with the rest of the file, as every write does); false when it is not loaded
+    // or the write failed.
+    bool WriteProfile();
+    // Removes record index from the file. When the current profile was that one or a later one, the current
+    // index becomes 0 (for that one) or one less, and that record is loaded; when no record is left, no profile
+    // is loaded and the index is -1. False, nothing changed, when there is no such record or the file could not
+    // be read or written.
+    bool DeleteProfile(int index);
+    // Every whole record of the file, in file order; none when it cannot be read.
+    std::vector<ProfileRecord> ListProfiles() const;
+
+    ProfileRecord& GetProfile() { return mProfile; }
+    const ProfileRecord& GetProfile() const { return mProfile; }
+    bool IsProfileLoaded() const { return mProfileLoaded; }
+    PrefsHeader& GetHeader() { return mHeader; }
+    const PrefsHeader& GetHeader() const { return mHeader; }
+    HiScoreTable& GetHiScoreTable(bool survival) { return survival ? mSurvival : mCareer; }
+    const HiScoreTable& GetHiScoreTable(bool survival) const { return survival ? mSurvival : mCareer; }
+
+    // Places a score under the name: a score ties above older equal ones, a name keeps one row (its lower row
+    // gives way to the new one; a higher row stays, and the score does not enter). The row taken, 0..13, or
+    // kNotPlaced (14) when the table is unchanged. Written by the next save.
+    int InsertHiScore(bool survival, const std::u16string& name, int score);
+
+    // Developer cheat: every career level open with scores, flags and awards (written by the next save).
+    void UnlockAll();
+
+    // False while there is no file to save to, or pref.dat exists but cannot be read: then nothing is written
+    // there (it would replace every profile with the defaults) until it can be read again.
+    bool CanSave() const { return !mPath.empty() && !mUnreadable; }
+
+private:
+    struct DiskFile;
+
+    DiskFile ReadDisk() const;
+    bool LockFile(plat::FileLock* lock) const;
+    // Whether the file read can be used, after moving one that is not a save file out of the way. Notes an
+    // unreadable file (said once) and, when a file that could not be read can be read again, takes in its tables
+    // and current index.
+    bool Usable(DiskFile& disk);
+    // The write of a save whose file the caller has locked and read.
+    bool SaveRead(DiskFile& disk);
+    bool Write(const std::string& bytes);
+    std::string Compose(const PrefsHeader& header, const std::string& records) const;
+
+    std::string mPath;
+    const LocTable* mLocTable = nullptr;
+    PrefsSettingsTarget* mSettingsTarget = nullptr;
+    int mLockWaitMs = kLockWaitMs;
+
+    PrefsHeader mHeader;
+    HiScoreTable mSurvival{};
+    HiScoreTable mCareer{};
+    ProfileRecord mProfile;
+    bool mProfileLoaded = false;
+    // pref.dat exists but could not be read at the last try; said once.
+    bool mUnreadable = false;
+    bool mToldUnreadable = false;
+};
