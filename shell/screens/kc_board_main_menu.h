@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/kc_dialog.h"
+#include "shell/save/profile_record.h"
 
 class KCButton;
 class KCEditWidget;
@@ -106,8 +107,8 @@ private:
     KCButton* mNameCreate = nullptr;
     KCEditWidget* mNameField = nullptr;  // "entername_text"
 
-    // The profile names last read from the save file, in file order.
-    std::vector<std::u16string> mProfileNames;
+    // The profiles last read from the save file, in file order.
+    std::vector<ProfileRecord> mProfiles;
 
     // The page turn.
     bool mTurning = false;
