@@ -5,6 +5,7 @@
 
 #include "board/items/item_hooks.h"
 #include "board/level/tutorial_gate.h"
+#include "cafe/board/cafe_dialog_factory.h"
 #include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/items/cafe_item_classes.h"
@@ -33,13 +34,6 @@ Dialog* AdoptChild(KCCandyWidget& parent, const std::string& name, std::unique_p
     return dialog.release();
 }
 
-std::unique_ptr<KCDialog> LoadDialog(KCCandyWidget* parent, XmlNode uiRoot, const std::string& name)
-{
-    auto dialog = std::make_unique<KCDialog>(parent, gKCEngine);
-    dialog->LoadByName(uiRoot, name);
-    return dialog;
-}
-
 }  // namespace
 
 void CafeTutorialButtons::NotifyTutorialButton()
@@ -48,12 +42,14 @@ void CafeTutorialButtons::NotifyTutorialButton()
         Cafe().tutorial.ApplyRule(TutorialKey::DialogButton);
 }
 
-KCBoard_Game3::KCBoard_Game3(XmlNode uiRoot, CafeShell* shell) : mState(std::make_unique<CafeState>())
+KCBoard_Game3::KCBoard_Game3(XmlNode uiRoot, CafeShell* shell, const CafeDialogFactory* dialogs)
+    : mState(std::make_unique<CafeState>())
 {
     mShell = shell ? shell : &mNullShell;
     gCafeBoard = this;
     mUpgrades = std::make_unique<CafeUpgrades>(*this, mUpgradeStates);
-    CreateDialogs(uiRoot);
+    const CafeDialogFactory plainDialogs;
+    CreateDialogs(uiRoot, dialogs ? *dialogs : plainDialogs);
     RegisterCafeItemClasses();
     SetPlaceOwnerFinder(&FindCafePlaceOwner);
     InstallTutorialHooks(
@@ -75,7 +71,7 @@ KCBoard_Game3::~KCBoard_Game3()
         gCafeBoard = nullptr;
 }
 
-void KCBoard_Game3::CreateDialogs(XmlNode uiRoot)
+void KCBoard_Game3::CreateDialogs(XmlNode uiRoot, const CafeDialogFactory& dialogs)
 {
     // The cutscene player covers the whole screen whatever its dialog says of its size.
     auto comix = std::make_unique<KCDialog>(this, gKCEngine);
@@ -83,11 +79,11 @@ void KCBoard_Game3::CreateDialogs(XmlNode uiRoot)
     comix->LoadByName(uiRoot, "comix_ui");
 
     auto hud = std::make_unique<KBoard_Hud>(this, gKCEngine, uiRoot);
-    mPauseMenuOwner = LoadDialog(nullptr, uiRoot, "escape_menu");
+    mPauseMenuOwner = dialogs.MakePauseMenu(*this, gKCEngine, uiRoot);
     mPauseMenu = mPauseMenuOwner.get();
     auto upgrade = std::make_unique<KCBoard_Upgrade>(this, gKCEngine, uiRoot);
     auto miniGame = std::make_unique<KCMiniGame>(hud.get(), gKCEngine, uiRoot);
-    auto briefing = LoadDialog(this, uiRoot, "briefing_dialog");
+    auto briefing = dialogs.MakeBriefing(*this, gKCEngine, uiRoot);
     auto debriefing = std::make_unique<KCBoard_Debriefing>(this, gKCEngine, uiRoot, false);
     auto debriefingFail = std::make_unique<KCBoard_Debriefing>(this, gKCEngine, uiRoot, true);
 

@@ -15,6 +15,7 @@
 #include "engine/effects/deadline.h"
 #include "engine/ui/kc_tutorial_dialog.h"
 
+class CafeDialogFactory;
 class CafeUpgrades;
 class KBoard_Hud;
 class KCBoard_Debriefing;
@@ -48,7 +49,8 @@ public:
 
     // uiRoot: the root of cfg/ui.xml, whose dialogs the board's in-game dialogs are built from (null: empty
     // dialogs). shell: what records the results and answers the questions; null: a shell that does nothing.
-    explicit KCBoard_Game3(XmlNode uiRoot, CafeShell* shell = nullptr);
+    // dialogs: makes the pause menu and the briefing (used during construction only); null: plain dialogs.
+    explicit KCBoard_Game3(XmlNode uiRoot, CafeShell* shell = nullptr, const CafeDialogFactory* dialogs = nullptr);
     ~KCBoard_Game3() override;
 
     CafeState& GetState() { return *mState; }
@@ -139,7 +141,7 @@ protected:
     void OnResume() override {}
 
 private:
-    void CreateDialogs(XmlNode uiRoot);
+    void CreateDialogs(XmlNode uiRoot, const CafeDialogFactory& dialogs);
     void ReadUpgradeLists(XmlNode root);
     void BindUpgradeStates();
     // The hard mode's opening: the earliest visits come at once when it ends.

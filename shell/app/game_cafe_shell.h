@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "cafe/board/cafe_shell.h"
+
+class KCEngine3;
+
+// The café's view of the game around it: the career map records a level's result, the save file keeps the
+// profile's progress, upgrades and seen tutorials and the high scores, the question dialogs answer, and the menu
+// screens take over when a level is done. Screens the application lacks are skipped.
+class GameCafeShell : public CafeShell {
+public:
+    explicit GameCafeShell(KCEngine3& app);
+
+    void RecordLevelResult(int money, LevelResult result, int level) override;
+    int InsertHiScore(int money) override;
+    void Save() override;
+    int AskConfirm(const std::string& id) override;
+    int GetCareerProgress() const override;
+    bool IsCareerUpgradeBought(int index) const override;
+    void SetCareerUpgradeBought(int index, bool bought) override;
+    bool HasSeenBonusTutorial(int type) const override;
+    void MarkBonusTutorialSeen(int type) override;
+    void ShowMenuBackdrop() override;
+    void ShowHiScores() override;
+    void ShowSurvivalPicker() override;
+    void ShowMainMenu() override;
+    void SelectCareerLevel(int level) override;
+    void ClearCareerDay() override;
+
+private:
+    KCEngine3& mApp;
+};

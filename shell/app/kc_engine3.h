@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/app/kc_engine.h"
+#include "engine/xml/xml_node.h"
+#include "shell/app/screen_slot.h"
+
+class GameCafeShell;
+class KCBoard_Career;
+class KCBoard_Game3;
+class KCBoard_Help;
+class KCBoard_HiScores;
+class KCBoard_LoadScreen;
+class KCBoard_MainMenu;
+class KCBoard_Menu;
+class KCBoard_Options;
+class KCBoard_Splash;
+class KCBoard_Survival;
+class KCCandyWidget;
+class KCEngine3;
+
+// Makes the screen of one slot from the root of cfg/ui.xml. It runs on the loading thread and must not touch the
+// widget tree. Null: the slot stays empty.
+using ScreenFactory = std::function<std::unique_ptr<KCCandyWidget>(KCEngine3& app, XmlNode uiRoot)>;
+
+// The game application: the engine's application with the game's identity. It loads the localised texts and the
+// save file before the window opens; on the loading thread it makes the question dialogs, the café board and the
+// screens; when loading ends it puts them in the widget tree and shows the splash. A close request becomes the
+// "quit" question; quitting saves and opens the game's web page.
+//
+// Which screen fills which slot is injected: each slot has a factory (RegisterGameScreens gives the game's own),
+// so the application stands, and is tested, with any screen missing. The widget tree owns the screens once they
+// are attached; the application keeps plain pointers to them. One exists; gKCEngine3 reaches it.
+class KCEngine3 : public KCEngine {
+public:
+    explicit KCEngine3(Plix::AppServices services = {}, const std::string& contentDir = {},
+                       plat::SoundBackend* soundBackend = nullptr);
+    ~KCEngine3() override;
+
+    // Main thread, before the window: the localised texts and the window title, the save file and its settings,
+    // then the engine's Init; the save file's windowed choice wins over one the display forced.
+    void Init() override;
+    // The engine's part, then from cfg/ui.xml: the question dialogs, the café board with its configuration and
+    // the screens, in their fixed order. Nothing joins the widget tree here.
+    void LoadingThreadProc() override;
+    // Main thread, once: the question dialogs and the screens join the widget tree (the splash last, in front),
+    // then the splash shows.
+    void OnLoadingFinished() override;
+    // A close request. Ignored while loading, while the splash shows and while a question is open; at the end of
+    // the session it saves and quits without asking; otherwise it asks "quit" and quits on yes.
+    void Shutdown() override;
+    // The framework's switch; the mode in force then goes into the save file's header (written by the next save).
+    void SwitchScreenMode(bool windowed, bool want3D, bool force) override;
+    // The load screen in front with the focus, showing the café's picture for the level; the menu backdrop, the
+    // career map and the board hide.
+    void ShowLoadScreen(int chapter, int level) override;
+    void HideLoadScreen() override;
+
+    // Saves, opens the web address of play.url (http and https only) and stops the framework.
+    void QuitAndLaunch();
+
+    // --- the screens ---
+    // The factory of a slot; an empty one leaves the slot empty. Before Run.
+    void SetScreenFactory(ScreenSlot slot, ScreenFactory factory);
+    // The screen the slot's factory makes (loading thread); null without a factory.
+    std::unique_ptr<KCCandyWidget> MakeScreen(ScreenSlot slot, XmlNode uiRoot);
+    // Hands the screen to the widget manager, which owns it from then on, and keeps it in its slot. Main thread.
+    // Null empties the slot. A screen already in the slot stays in the tree.
+    KCCandyWidget* AttachScreen(ScreenSlot slot, std::unique_ptr<KCCandyWidget> screen);
+    // The slot's screen once attached, else null.
+    KCCandyWidget* GetScreen(ScreenSlot slot) const;
+    // The slot's screen when it is of the slot's class, else null.
+    KCBoard_Game3* GetBoard() const;
+    KCBoard_Menu* GetMenuBackdrop() const;
+    KCBoard_MainMenu* GetMainMenu() const;
+    KCBoard_Options* GetOptions() const;
+    KCBoard_Help* GetHelp() const;
+    KCBoard_HiScores* GetHiScores() const;
+    KCBoard_Career* GetCareer() const;
+    KCBoard_Survival* GetSurvival() const;
+    KCBoard_Splash* GetSplash() const;
+    KCBoard_LoadScreen* GetLoadScreen() const;
+
+    // What the café board asks of the game: results, saves, questions and the screens after a level.
+    GameCafeShell& GetCafeShell() { return *mCafeShell; }
+
+private:
+    static std::size_t Index(ScreenSlot slot) { return static_cast<std::size_t>(slot); }
+
+    // Declared first, so that it goes last: screens made and not yet attached may still hold it.
+    std::unique_ptr<GameCafeShell> mCafeShell;
+    std::array<ScreenFactory, kScreenSlotCount> mScreenFactories;
+    // Made on the loading thread, held here until the main thread attaches them.
+    std::array<std::unique_ptr<KCCandyWidget>, kScreenSlotCount> mMadeScreens;
+    // Attached screens; the widget tree owns them.
+    std::array<KCCandyWidget*, kScreenSlotCount> mScreens{};
+};
+
+// The game application of the process, or null (set by the constructor, cleared by the destructor).
+extern KCEngine3* gKCEngine3;

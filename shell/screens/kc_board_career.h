@@ -1,0 +1,137 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "cafe/board/cafe_shell.h"
+#include "engine/textures/image_handle.h"
+#include "engine/ui/kc_dialog.h"
+
+class KCButton;
+class KCCheckBox;
+class KCEngine3;
+
+// The career book (ui.xml "career_menu"): the left page is the calendar of one café, the right page the selected
+// day's briefing, best score, awards and play buttons (normal or hard). The career has 59 levels in three cafés:
+// levels 1-15 (15 days), 16-35 (20 days) and 36-59 (24 days); a day opens once the profile's progress reaches its
+// level. The map starts career levels and records their results into the current profile. Switching café runs
+// through a copy of the page ("career_dlg_fake") that stays on screen while the real page is rebuilt underneath
+// and revealed by the page turn.
+class KCBoard_Career : public KCDialog {
+public:
+    static constexpr int kLastLevel = 59;
+    static constexpr int kCafes = 3;
+    static constexpr int kMaxDays = 24;
+    // Flash, clean, expert, match, mega.
+    static constexpr int kAwards = 5;
+
+    KCBoard_Career(KCEngine3* app, XmlNode uiRoot);
+    ~KCBoard_Career() override;
+
+    // Plays a career level (held to 1..59), hard or not: the map takes its café and day, hides, and the board
+    // starts it in front.
+    void StartLevel(int level, bool hard);
+    // A career level ended. A won level (expert or goal) raises the progress when it was the newest, ORs in its
+    // awards and flags, keeps a better score and enters the career high score; every result sets "debrief_money"
+    // and refreshes the page. Nothing is saved here.
+    void RecordLevelResult(int score, LevelResult result, int level);
+    // The level's café and day become the selected ones, as the play buttons leave them; nothing starts.
+    void SelectLevel(int level);
+    // Forgets the selected day: the next visit opens on the newest day.
+    void ForgetDay() { mDay = -1; }
+
+    // The café and day of the profile's newest level become the shown and selected ones.
+    void GoToNewestDay();
+    // The shown café's page: tabs (locked cafés disabled), layout and picture. setDay: the selected day becomes
+    // the last one open on the page.
+    void ShowCafePage(bool setDay);
+    // The days with their marks, and the selected day's briefing, best score, awards and picture. animate: the
+    // marks get "onshow"; levelDone: the newest open day's marks get "onleveldone".
+    void FillPage(bool animate, bool levelDone);
+    // The level's earned award icons on the real page, or on the copy.
+    void ShowLevelAwards(int level, bool copyPage);
+    // Turns to another café's page through the copy page.
+    void SwitchCafe(int cafe);
+    // When the page turn to the map ends: the shown café's tab label highlighted, the other tabs and the page
+    // buttons shown.
+    void HighlightCafeTab();
+    // The shown café's highlight goes, its tab shows; alsoButtons: "reset_button" and "current_day" hide.
+    void HideCafeTab(bool alsoButtons);
+    // The hard-mode box from the profile; it picks the play button and the board's hard mode.
+    void RefreshHardMode();
+
+    // The selected day on the shown café's page (1-based; -1 not chosen yet).
+    int GetDay() const { return mDay; }
+    // The level of day 1 of the shown café, less one (0, 15 or 35).
+    int GetLevelOffset() const { return mLevelOffset; }
+    int GetCafeShown() const { return mCafeShown; }
+    int GetUnlockedDay() const { return mUnlockedDay; }
+    int GetDays() const { return mDays; }
+
+    // Newest day when none is chosen, the page filled, then turns to the map.
+    void OnShow() override;
+    void OnButton(intptr_t id) override;
+    // Recognises the parts by name as the dialog is built.
+    void AddChild(const std::string& name, KCCandyWidget* child) override;
+    using KCDialog::AddChild;
+    // A part leaving the tree is forgotten.
+    void RemoveChild(Plix::Widget* widget) override;
+
+private:
+    using DayParts = std::array<KCCandyWidget*, kMaxDays>;
+
+    // The parts of one double page: the real one ("career_dlg") or its copy ("career_dlg_fake", which has no
+    // buttons, hard-mode marks or check box).
+    struct PageParts {
+        KCCandyWidget* page = nullptr;
+        KCCandyWidget* leftPage = nullptr;
+        KCCandyWidget* rightPage = nullptr;
+        KCCandyWidget* photoCafe = nullptr;
+        KCCandyWidget* dayMark = nullptr;
+        KCCandyWidget* photoBriefing = nullptr;
+        DayParts goals{};
+        DayParts experts{};
+        DayParts dayTexts{};
+    };
+
+    KCEngine3* mApp;
+
+    PageParts mRealPage;
+    PageParts mCopyPage;
+    // The real page's own parts.
+    KCButton* mBackButton = nullptr;
+    std::array<KCButton*, kMaxDays> mDayButtons{};
+    DayParts mSantaHats{};
+    KCButton* mRestartButton = nullptr;
+    KCButton* mPlayButton = nullptr;
+    KCButton* mPlayHardButton = nullptr;
+    KCCandyWidget* mBriefDebrief = nullptr;
+    KCCandyWidget* mScorePoints = nullptr;
+    KCCheckBox* mHardModeBox = nullptr;
+    // The book around the pages.
+    KCCandyWidget* mPages = nullptr;
+    std::array<KCButton*, kCafes> mCafeButtons{};
+    std::array<KCCandyWidget*, kCafes> mCafeTextsBig{};
+    KCButton* mResetButton = nullptr;
+    KCButton* mCurrentDayButton = nullptr;
+
+    // The pictures on the page and their registry names.
+    ImageHandle mBriefingImage;
+    std::string mBriefingImageName = "briefing_00";
+    ImageHandle mCafeImage;
+    std::string mCafeImageName = "cafe_01";
+
+    int mDay = -1;
+    // The last day open on the shown café's page.
+    int mUnlockedDay = 1;
+    int mLevelOffset = 0;
+    // The level last handed to StartLevel.
+    int mLevelToStart = 1;
+    int mDays = 15;
+    int mLastScore = 0;
+    bool mLastHard = false;
+    int mCafeShown = 1;
+    // The café of the selected day.
+    int mPageCafe = 1;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/ui/kc_dialog.h"
+
+class KCBoard_Game3;
+class KCButton;
+
+// The pause menu of a level (ui.xml "escape_menu"), a top-level widget that the café board owns and opens on Esc
+// or from the HUD. The board stays paused while it is open. It offers resume, restart (asks "restlvl"), the
+// options, the help book, and leaving for the menu (asks "exitmenu"); Esc resumes.
+class KCBoard_EscapeMenu : public KCDialog {
+public:
+    KCBoard_EscapeMenu(KCBoard_Game3* board, KCEngine* engine, XmlNode uiRoot);
+
+    // The menu's double page "escape_dlg", which the help book turns back to.
+    KCCandyWidget* GetPage() const { return mPage; }
+
+    // Pauses the board and takes the focus.
+    void OnShow() override;
+    // The focus back to the board, which resumes.
+    void OnHide() override;
+    // In front of its siblings.
+    void Activate() override;
+    // Esc closes the menu.
+    void OnKeyUp(int key) override;
+    void OnButton(intptr_t id) override;
+    // Recognises the parts by name as the dialog is built.
+    void AddChild(const std::string& name, KCCandyWidget* child) override;
+    using KCDialog::AddChild;
+    // A part leaving the tree is forgotten.
+    void RemoveChild(Plix::Widget* widget) override;
+
+private:
+    KCBoard_Game3* mBoard;
+    KCCandyWidget* mPage = nullptr;  // "escape_dlg"
+    KCButton* mRestartButton = nullptr;
+    KCButton* mResumeButton = nullptr;
+    KCButton* mSettingsButton = nullptr;
+    KCButton* mHelpButton = nullptr;
+    KCButton* mQuitButton = nullptr;
+    // The board was paused by this menu and awaits its resume.
+    bool mPausedBoard = false;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ui/kc_dialog.h"
+
+class KCButton;
+class KCEngine3;
+
+// The help book (ui.xml "help"): pages (every element whose name holds "page_", in the order they are built),
+// turned with the previous and next buttons through the main menu's page turn. Closing it goes back to the menu
+// page, or during a level back to the pause menu.
+class KCBoard_Help : public KCDialog {
+public:
+    KCBoard_Help(KCEngine3* app, XmlNode uiRoot);
+
+    // Turns to page n (from 0), then sets the page buttons: previous disabled on the first page, next on the last,
+    // both without pages or outside them.
+    void ShowPage(int n);
+    // Every page invisible (before the book opens from the menu).
+    void HidePages();
+    // The page buttons as a page turn into the book starts (hidden) and ends (frames reset, shown).
+    void HidePageButtons();
+    void RevealPageButtons();
+    int GetPageCount() const { return static_cast<int>(mPages.size()); }
+    int GetCurrentPage() const { return mCurrentPage; }
+
+    // In front with the focus, on the first page.
+    void OnShow() override;
+    // The focus goes to the board.
+    void OnHide() override;
+    void OnButton(intptr_t id) override;
+    // Recognises the buttons and collects the pages as the dialog is built.
+    void AddChild(const std::string& name, KCCandyWidget* child) override;
+    using KCDialog::AddChild;
+    // A part leaving the tree is forgotten.
+    void RemoveChild(Plix::Widget* widget) override;
+
+private:
+    KCEngine3* mApp;
+    KCButton* mPrevButton = nullptr;
+    KCButton* mNextButton = nullptr;
+    KCButton* mCloseButton = nullptr;
+    std::vector<KCCandyWidget*> mPages;
+    int mCurrentPage = -1;
+    // The direction of the next turn.
+    bool mBackwards = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/ui/kc_dialog.h"
+
+class KCButton;
+class KCEngine3;
+
+// The high scores (ui.xml "hiscores"): the career table on the left page, the survival table on the right, 14
+// rows each, filled from the save file whenever the screen shows. The rows of the current profile's name are the
+// only enabled ones, so they stand out. Row widgets are found by name: "line0<r>"/"score0<r>" (career) and
+// "line1<r>"/"score1<r>" (survival), r = 0..13 without padding.
+class KCBoard_HiScores : public KCDialog {
+public:
+    KCBoard_HiScores(KCEngine3* app, XmlNode uiRoot);
+
+    // Fills the rows, then turns to the page.
+    void OnShow() override;
+    // "close" turns back to the menu page.
+    void OnButton(intptr_t id) override;
+    // Recognises the parts by name as the dialog is built.
+    void AddChild(const std::string& name, KCCandyWidget* child) override;
+    using KCDialog::AddChild;
+    // A part leaving the tree is forgotten.
+    void RemoveChild(Plix::Widget* widget) override;
+
+private:
+    void FillRows();
+
+    KCEngine3* mApp;
+    KCButton* mCloseButton = nullptr;
+    KCCandyWidget* mBook = nullptr;  // "hiscores_dlg"
+    KCCandyWidget* mLeftPage = nullptr;
+    KCCandyWidget* mRightPage = nullptr;
+};

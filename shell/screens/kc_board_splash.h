@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ui/kc_dialog.h"
+
+class KCEngine3;
+
+// The start-up logos (ui.xml "splash"): every child with a background picture is a logo. One after another each
+// fades in, holds and fades out, drawn stretched over black across the screen; a key or a click skips to the
+// next. After the last the splash ends, once, and hands over to the menu. The cursor is hidden while it runs.
+class KCBoard_Splash : public KCDialog {
+public:
+    // Fade in, hold, fade out: their lengths in seconds and their alpha steps per update. Time advances by
+    // kStepSeconds an update, not by the clock.
+    static constexpr int kPhases = 3;
+    static constexpr float kPhaseSeconds[kPhases] = {1.0f, 2.0f, 1.0f};
+    static constexpr float kAlphaSteps[kPhases] = {0.01f, 0.0f, -0.01f};
+    static constexpr float kStepSeconds = 0.01f;
+
+    KCBoard_Splash(KCEngine3* app, XmlNode uiRoot);
+
+    // The next logo from its start; past the last, the end.
+    void NextLogo();
+    // The end, at most once: the splash hides, the focus is cleared, and the menu backdrop and the main menu show.
+    void EndSplash();
+    bool IsEnded() const { return mEnded; }
+    std::size_t GetLogoCount() const { return mLogos.size(); }
+    int GetLogoIndex() const { return mLogoIndex; }
+    int GetPhase() const { return mPhase; }
+    float GetAlpha() const { return mAlpha; }
+
+    // Children join invisible; those with a picture become logos (alpha 0, their clicks sent to the splash).
+    void AddChild(const std::string& name, KCCandyWidget* child) override;
+    using KCDialog::AddChild;
+    // A logo leaving the tree is forgotten.
+    void RemoveChild(Plix::Widget* widget) override;
+    // Shown: the cursor hides, the splash takes the focus.
+    void Activate() override;
+    // Hidden: the cursor shows again.
+    void Deactivate() override;
+    // The phases while visible; without logos the splash ends at once.
+    void Update() override;
+    // Black, then the current logo stretched over the screen.
+    void Draw(Plix::Graphics& g) override;
+    void OnKeyDown(int key) override;
+    void OnMouseButtonDown(int x, int y, int button, int clickCount) override;
+
+private:
+    KCEngine3* mApp;
+    std::vector<KCCandyWidget*> mLogos;
+    int mLogoIndex = 0;
+    int mPhase = 0;
+    float mPhaseTime = 0.0f;
+    float mAlpha = 0.0f;
+    bool mEnded = false;
+};

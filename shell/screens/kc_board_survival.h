@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/ui/kc_dialog.h"
+
+class KCButton;
+class KCEngine3;
+
+// The survival picker (ui.xml "survival_menu"): one of the cafés the current profile has reached in the career
+// (café 2 from progress 16, café 3 from 36) is chosen and played in survival. The choice is kept between visits
+// and falls back to café 1 where the profile has not reached it.
+class KCBoard_Survival : public KCDialog {
+public:
+    static constexpr int kCafes = 3;
+    static constexpr int kCafe2Progress = 16;
+    static constexpr int kCafe3Progress = 36;
+
+    KCBoard_Survival(KCEngine3* app, XmlNode uiRoot);
+
+    // The tabs and small pictures of the cafés open to the current profile; the selected café's picture, heading,
+    // description and tab label.
+    void RefreshCafes();
+    int GetSelectedCafe() const { return mSelectedCafe; }
+
+    // RefreshCafes, then turns to the page.
+    void OnShow() override;
+    // A café's tab or small picture selects it; "play_button" starts it, "cancel_button" turns back to the menu.
+    void OnButton(intptr_t id) override;
+    // Recognises the parts by name as the dialog is built.
+    void AddChild(const std::string& name, KCCandyWidget* child) override;
+    using KCDialog::AddChild;
+    // A part leaving the tree is forgotten.
+    void RemoveChild(Plix::Widget* widget) override;
+
+private:
+    using CafeParts = std::array<KCCandyWidget*, kCafes>;
+
+    KCEngine3* mApp;
+    KCCandyWidget* mBook = nullptr;  // "survival_dlg"
+    CafeParts mCafeButtons{};
+    CafeParts mCafeTexts{};
+    CafeParts mSmallPhotos{};
+    CafeParts mPhotos{};
+    CafeParts mHeads{};
+    CafeParts mDescriptions{};
+    KCButton* mCancelButton = nullptr;
+    KCButton* mPlayButton = nullptr;
+    int mSelectedCafe = 1;
+};
