@@ -1,5 +1,6 @@
 #include "cafe/board/kc_board_game3.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -21,6 +22,8 @@ KCBoard_Game3* gCafeBoard = nullptr;
 namespace {
 
 constexpr int kEscape = 27;
+// The career's last level: after it the career is done.
+constexpr int kLastCareerLevel = 59;
 
 // Hands a new dialog to the parent's widget tree, which owns it from then on.
 template <class Dialog>
@@ -176,6 +179,22 @@ void KCBoard_Game3::PlayComix(const std::string& name)
     // The player's own class reads the cutscene; its hiding begins play.
     LogMessage("PlayComix %s", name.c_str());
     mComix->Show();
+}
+
+void KCBoard_Game3::ContinueCareer()
+{
+    if (mSurvival)
+        return;
+    if (mLevel >= kLastCareerLevel) {
+        CafeTrace("career done");
+        Hide();
+        mShell->ShowMenuBackdrop();
+        StopLevel();
+        return;
+    }
+    const int next = std::max(mLevel + 1, 1);
+    CafeTrace("continue %d%s", next, mHard ? " hard" : "");
+    StartLevel(next, false, mHard);
 }
 
 void KCBoard_Game3::ShowPauseMenu()

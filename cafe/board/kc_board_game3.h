@@ -95,6 +95,8 @@ public:
     void FinishLevel();
     void BeginLevelPlay();
     void PlayComix(const std::string& name);
+    // After the level's finish cutscene: on to the next career level, as the debriefing's continue button goes.
+    void ContinueCareer();
     void ShowPauseMenu();
     void ShowUpgradePicker();
     KCDialog* GetPauseMenu() const { return mPauseMenu; }
