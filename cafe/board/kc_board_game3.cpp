@@ -77,8 +77,7 @@ KCBoard_Game3::~KCBoard_Game3()
 void KCBoard_Game3::CreateDialogs(XmlNode uiRoot)
 {
     // The cutscene player covers the whole screen whatever its dialog says of its size.
-    auto comix = std::make_unique<KCDialog>(this, gKCEngine);
-    comix->Resize(0, 0, width, height);
+    auto comix = std::make_unique<KCComix>(this, gKCEngine);
     comix->LoadByName(uiRoot, "comix_ui");
 
     auto hud = std::make_unique<KBoard_Hud>(this, gKCEngine, uiRoot);
@@ -176,9 +175,7 @@ void KCBoard_Game3::BeginLevelPlay()
 
 void KCBoard_Game3::PlayComix(const std::string& name)
 {
-    // The player's own class reads the cutscene; its hiding begins play.
-    LogMessage("PlayComix %s", name.c_str());
-    mComix->Show();
+    mComix->Play(name, ComixRole::Finish);
 }
 
 void KCBoard_Game3::ContinueCareer()
