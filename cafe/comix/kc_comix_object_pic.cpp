@@ -93,8 +93,10 @@ void KCComixObjectPic::Draw(Plix::Graphics& g)
     // A picture scaled to nothing is not there (unscaled it would flash up at full size).
     if (!p.visible || !image || p.scale == 0.0f)
         return;
-    const Plix::Matrix3x3 matrix = BuildMatrix();
     const Rect source = mPicture.GetSourceRect();
+    if (source.width <= 0 || source.height <= 0)
+        return;
+    const Plix::Matrix3x3 matrix = BuildMatrix();
     const PlixVector2 displacement = mPicture.GetDisplacement();
 
     if (Plix::Image* mask = mMask.GetImage()) {
