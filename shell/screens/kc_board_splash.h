@@ -40,7 +40,8 @@ public:
     void RemoveChild(Plix::Widget* widget) override;
     // Shown: the cursor hides, the splash takes the focus.
     void Activate() override;
-    // Hidden: the cursor shows again.
+    // Hidden: the cursor shows again and the focus is let go. Hidden from outside before its end, the splash
+    // has ended all the same and hands over to the menu.
     void Deactivate() override;
     // The phases while visible; without logos the splash ends at once.
     void Update() override;
@@ -50,6 +51,9 @@ public:
     void OnMouseButtonDown(int x, int y, int button, int clickCount) override;
 
 private:
+    // The menu backdrop and the main menu show.
+    void HandOverToMenu();
+
     KCEngine3* mApp;
     std::vector<KCCandyWidget*> mLogos;
     int mLogoIndex = 0;
