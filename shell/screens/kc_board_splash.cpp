@@ -67,8 +67,13 @@ void KCBoard_Splash::RemoveChild(Plix::Widget* widget)
 void KCBoard_Splash::Update()
 {
     KCDialog::Update();
-    if (!visible || mEnded)
+    if (!visible)
         return;
+    // Shown again after its end, it goes again.
+    if (mEnded) {
+        SetVisible(false);
+        return;
+    }
     if (mLogoIndex >= static_cast<int>(mLogos.size())) {
         EndSplash();
         return;
@@ -135,6 +140,11 @@ void KCBoard_Splash::HandOverToMenu()
 
 void KCBoard_Splash::Activate()
 {
+    // Activated while hidden: shown, which activates it again.
+    if (!visible) {
+        SetVisible(true);
+        return;
+    }
     KCDialog::Activate();
     if (KCCursorManager* cursor = mApp ? mApp->GetCursorManager() : nullptr)
         cursor->Hide();

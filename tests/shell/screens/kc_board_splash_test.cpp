@@ -200,6 +200,14 @@ TEST_F(SplashTest, InputSkipsAndTheEndHappensOnce)
         EXPECT_FALSE(backdrop_->visible);
         EXPECT_FALSE(menu_->visible);
         EXPECT_FALSE(splash.visible);
+        // Shown again after its end, it goes again at its next update and gives the cursor back.
+        splash.Activate();
+        EXPECT_TRUE(splash.visible);
+        EXPECT_FALSE(CursorVisible());
+        splash.Update();
+        EXPECT_FALSE(splash.visible);
+        EXPECT_TRUE(CursorVisible());
+        EXPECT_FALSE(backdrop_->visible);
     }
 }
 
