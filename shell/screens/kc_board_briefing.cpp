@@ -23,8 +23,8 @@ constexpr const char* kBriefingPicture = "picture";
 constexpr const char* kBriefingFallbackPicture = "briefing_00";
 
 // What a career level and a survival café say in the three texts.
-constexpr const char* kCareerTextIds[] = {"mn04_goal", "mn04_expert", "mn04_ready"};
-constexpr const char* kSurvivalTextIds[] = {"mn04_endless_goal", "mn04_endless_expert", "mn04_endless_ready"};
+constexpr const char* kBriefingCareerTextIds[] = {"mn04_goal", "mn04_expert", "mn04_ready"};
+constexpr const char* kBriefingSurvivalTextIds[] = {"mn04_endless_goal", "mn04_endless_expert", "mn04_endless_ready"};
 
 }  // namespace
 
@@ -86,7 +86,7 @@ void KCBoard_Briefing::OnShow()
     char briefingId[32];
     std::snprintf(picture, sizeof picture, survival ? "ebriefing_%02d" : "briefing_%02d", level);
     std::snprintf(briefingId, sizeof briefingId, survival ? "ebreif_text_l%02d" : "breif_text_l%02d", level);
-    const char* const* textIds = survival ? kSurvivalTextIds : kCareerTextIds;
+    const char* const* textIds = survival ? kBriefingSurvivalTextIds : kBriefingCareerTextIds;
     KCText* const texts[] = {mGoalText, mExpertText, mSettingsText};
     for (int i = 0; i < 3; ++i)
         if (texts[i])
