@@ -148,6 +148,8 @@ bool AwardSet(int level, int award)
 KCBoard_Career::KCBoard_Career(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
     LoadByName(uiRoot, career_map::kDialogName);
+    if (mEngine)
+        mBriefingImage = mEngine->GetTextureRegistry()->Find(mBriefingImageName);
     if (!mRealPage.page)
         LogMessage("WARNING: career map '%s' has no page '%s'", career_map::kDialogName, career_map::kRealPageName);
 }
