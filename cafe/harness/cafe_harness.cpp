@@ -216,10 +216,11 @@ void CafeHarness::DismissBriefing()
 
 void CafeHarness::TakeOverLevelLoad()
 {
-    mBoard->WaitForLoader();
-    mBoard->OnLevelLoaded();
+    // The new level's events count from its own first step.
     mSteps = 0;
     mBoard->ResetMarks();
+    mBoard->WaitForLoader();
+    mBoard->OnLevelLoaded();
     FinishLoad(mBoard->IsPlaying(), mBoard->GetLevel(), mBoard->IsSurvival(), mBoard->IsHardMode());
 }
 
