@@ -18,6 +18,7 @@
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/minigame/kc_mini_game.h"
+#include "cafe/tutorial/tutorial_tables.h"
 #include "tests/cafe/harness/cafe_fixture.h"
 
 namespace {
@@ -185,6 +186,34 @@ std::vector<std::string> JoinSteps(std::initializer_list<std::vector<std::string
     for (const auto& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
+}
+
+// The fixture's HUD has every dialog the game's tables show or hide: none of the tutorial's steps is lost on it.
+TEST(TutorialLevelTest, TheFixtureHudHasEveryDialogOfTheTables)
+{
+    CafeFixture fixture;
+    CafeHarness harness(fixture.Path(), 1);
+    ASSERT_TRUE(harness.IsReady()) << harness.GetError();
+    const KBoard_Hud* hud = harness.Board().GetHud();
+    std::vector<const TutorialTable*> tables{&MainTutorialTable()};
+    for (int type = 0; type < KCMiniGame::kTypes; ++type) {
+        if (const TutorialTable* table = BonusTutorialTable(type))
+            tables.push_back(table);
+    }
+    EXPECT_EQ(tables.size(), 5u);
+    for (const TutorialTable* table : tables) {
+        for (const TutorialStep& step : table->steps) {
+            std::vector<const TutorialStep*> records{&step};
+            for (const TutorialStep& alternative : step.alternatives)
+                records.push_back(&alternative);
+            for (const TutorialStep* record : records) {
+                for (const std::string& list : {record->showDialogs, record->hideDialogs}) {
+                    for (const std::string& name : SplitTutorialList(list))
+                        EXPECT_TRUE(hud->HasTutorialDialog(name)) << name;
+                }
+            }
+        }
+    }
 }
 
 TEST(TutorialLevelTest, AScriptedPlayerFollowsTheFirstDayFromItsFirstStepToItsEnd)
