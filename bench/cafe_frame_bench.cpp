@@ -228,7 +228,8 @@ std::string Ui()
     const std::string hud =
         Panel("right_part", 824, 0, 200, 60, goal) +
         Panel("left_part", 0, 0, 120, 120,
-              Panel("clock", 20, 20, 80, 80, "", "hud_watch00", true) + Panel("alarm", 80, 0, 40, 20, "", "flat_alarm")) +
+              Panel("clock", 20, 20, 80, 80, "", "hud_watch00", true) +
+                  Panel("alarm", 80, 0, 40, 20, "", "flat_alarm")) +
         Panel("achievments", 0, 610, 1024, 90, tasks);
     std::string trays;
     for (int i = 1; i <= KCMiniGame::kMaxPieces; ++i) {

@@ -103,7 +103,9 @@ TEST(DebriefingLevelTest, TheDebriefingRevealsTheAwardsTheDayEarnedAtTheirTimes)
         {"served quickly: the rush's coins make the run the level asks for and pass the expert goal", 6, {}, true,
          false, {"flash", "clean", "expert", "match", "mega"}},
         {"the level asks for two runs of coins: one is not enough", 6,
-         [](const CafeFixture& fixture) { ASSERT_TRUE(fixture.Edit("cfg/l006.xml", "<achparams coin=\"1\"", "<achparams coin=\"2\"")); },
+         [](const CafeFixture& fixture) {
+             ASSERT_TRUE(fixture.Edit("cfg/l006.xml", "<achparams coin=\"1\"", "<achparams coin=\"2\""));
+         },
          true, false, {"flash", "clean", "expert"}},
         {"nobody serves: the client leaves unhappy and the goal is missed", 6, {}, false, true, {"clean"}},
         {"the cook breaks down on the way and the goal is missed; the level asks for no task", 4, {}, true, true,
@@ -214,8 +216,9 @@ TEST(DebriefingLevelTest, ItsButtonsLeadOnToTheNextDayTheSameDayAgainOrTheMenu)
             EXPECT_FALSE(harness.Board().IsPlaying());
             EXPECT_FALSE(harness.Board().visible);
         }
-        std::vector<std::string> screens(harness.Shell().screens.begin() + static_cast<std::ptrdiff_t>(screensAtEnd.size()),
-                                         harness.Shell().screens.end());
+        const std::vector<std::string>& all = harness.Shell().screens;
+        const std::vector<std::string> screens(all.begin() + static_cast<std::ptrdiff_t>(screensAtEnd.size()),
+                                               all.end());
         EXPECT_EQ(screens, press.screens);
     }
 }

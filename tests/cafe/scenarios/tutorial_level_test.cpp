@@ -231,8 +231,9 @@ TEST(TutorialLevelTest, AScriptedPlayerFollowsTheFirstDayFromItsFirstStepToItsEn
         ASSERT_TRUE(run.finished) << harness.TraceText();
 
         const std::vector<std::string> expected =
-            rushRunsOut ? JoinSteps({StepRange(0, 34), {"35 alt"}, StepRange(42, 45), StepRange(34, 41), StepRange(46, 49)})
-                        : JoinSteps({StepRange(0, 41), StepRange(46, 49)});
+            rushRunsOut
+                ? JoinSteps({StepRange(0, 34), {"35 alt"}, StepRange(42, 45), StepRange(34, 41), StepRange(46, 49)})
+                : JoinSteps({StepRange(0, 41), StepRange(46, 49)});
         EXPECT_EQ(run.steps, expected) << harness.TraceText();
         EXPECT_TRUE(run.refusals.empty()) << run.refusals.front();
         EXPECT_EQ(harness.Events("tutorial finished").size(), 1u);
