@@ -12,15 +12,9 @@
 #include "engine/ui/kc_list.h"
 #include "engine/ui/kc_text.h"
 #include "tests/shell/screens/menu_screens_test_support.h"
-#include "tests/shell/shell_test_support.h"
 
 namespace menutest {
 namespace {
-
-using shelltest::ScriptedQuestions;
-
-constexpr int kEnter = 0x0D;
-constexpr int kEsc = 0x1B;
 
 class MainMenuTest : public MenuScreensTest {
 protected:

@@ -34,10 +34,16 @@
 #include "tests/engine/app/engine_on_fakes.h"
 #include "tests/engine/textures/engine_content.h"
 #include "tests/framework/pak/pak_test_util.h"
+#include "tests/shell/shell_test_support.h"
 #include "tests/support/fakes/recording_shell.h"
 #include "tests/support/temp_dir.h"
 
 namespace menutest {
+
+using shelltest::ScriptedQuestions;
+
+inline constexpr int kEnter = 0x0D;
+inline constexpr int kEsc = 0x1B;
 
 // Buttons are 40 x 20; the book's halves are 475 x 727 at x 0 and 475 of their page.
 inline const std::string kButtonSize = R"( width="40" height="20" visible="1")";
