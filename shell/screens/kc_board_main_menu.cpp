@@ -321,6 +321,11 @@ void KCBoard_MainMenu::CancelNamePanel()
 
 void KCBoard_MainMenu::OnButton(intptr_t id)
 {
+    // Play needs a profile to keep it: without one the name panel comes first.
+    if ((Is(id, mCareerButton) || Is(id, mSurvivalButton)) && !PrefsFile::Instance().IsProfileLoaded()) {
+        OpenNamePanel(true);
+        return;
+    }
     if (Is(id, mCareerButton)) {
         if (KCBoard_Career* career = mApp ? mApp->GetCareer() : nullptr)
             career->Show();

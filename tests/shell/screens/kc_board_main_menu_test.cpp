@@ -151,6 +151,12 @@ TEST_F(MainMenuTest, FirstRunOpensOnTheNamePanelThatOnlyANewProfileCloses)
     }
     EXPECT_EQ(script.asked.size(), 2u);
     EXPECT_TRUE(ProfileNames().empty());
+    // The book's play buttons wait for the profile.
+    for (const char* play : {"career", "survival"})
+        menu_->OnButton(Id(MenuButton(play)));
+    EXPECT_FALSE(app_->GetCareer()->visible);
+    EXPECT_FALSE(app_->GetSurvival()->visible);
+    EXPECT_TRUE(NamePanel()->visible);
 
     Type(u"Ada");
     PressEnterInField();
