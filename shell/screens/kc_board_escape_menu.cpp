@@ -15,7 +15,7 @@
 #include "shell/screens/kc_board_options.h"
 
 namespace {
-namespace escape_menu_parts {
+namespace pause_menu_ui {
 
 KCButton* BindEscapeButton(KCCandyWidget* page, const char* name)
 {
@@ -31,10 +31,8 @@ void HideWhenShown(KCCandyWidget* widget)
         widget->Hide();
 }
 
-}  // namespace escape_menu_parts
+}  // namespace pause_menu_ui
 }  // namespace
-
-using namespace escape_menu_parts;
 
 KCBoard_EscapeMenu::KCBoard_EscapeMenu(KCBoard_Game3* board, KCEngine* engine, XmlNode uiRoot)
     : KCDialog(nullptr, engine), mBoard(board)
@@ -52,11 +50,11 @@ void KCBoard_EscapeMenu::AddChild(const std::string& name, KCCandyWidget* child)
         return;
     mPage = child;
     KCCandyWidget* right = child->FindChild("right_page");
-    mRestartButton = BindEscapeButton(right, "restart");
-    mResumeButton = BindEscapeButton(right, "resume");
-    mSettingsButton = BindEscapeButton(right, "settings");
-    mHelpButton = BindEscapeButton(right, "help");
-    mQuitButton = BindEscapeButton(right, "quit");
+    mRestartButton = pause_menu_ui::BindEscapeButton(right, "restart");
+    mResumeButton = pause_menu_ui::BindEscapeButton(right, "resume");
+    mSettingsButton = pause_menu_ui::BindEscapeButton(right, "settings");
+    mHelpButton = pause_menu_ui::BindEscapeButton(right, "help");
+    mQuitButton = pause_menu_ui::BindEscapeButton(right, "quit");
 }
 
 void KCBoard_EscapeMenu::RemoveChild(Plix::Widget* widget)
@@ -125,7 +123,7 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         mBoard->SetLeaving(true);
         Hide();
         mBoard->RestartLevel();
-        HideWhenShown(mBoard->GetUpgradePicker());
+        pause_menu_ui::HideWhenShown(mBoard->GetUpgradePicker());
     } else if (is(mSettingsButton)) {
         if (KCBoard_Options* options = app ? app->GetOptions() : nullptr)
             options->Show();
@@ -142,7 +140,7 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         mBoard->SetLeaving(true);
         Hide();
         mBoard->Hide();
-        HideWhenShown(mBoard->GetUpgradePicker());
+        pause_menu_ui::HideWhenShown(mBoard->GetUpgradePicker());
         // The level stops before the menu opens: the menu shows its own page only once no level runs.
         mBoard->StopLevel();
         if (app) {

@@ -13,7 +13,7 @@
 #include "shell/screens/kc_board_main_menu.h"
 
 namespace {
-namespace help_parts {
+namespace help_ui {
 
 constexpr char16_t kHelpCopyright[] = u"\u00A9 Tarvik Games. All rights reserved.";
 
@@ -25,10 +25,8 @@ KCButton* BindHelpButton(KCCandyWidget* child)
     return button;
 }
 
-}  // namespace help_parts
+}  // namespace help_ui
 }  // namespace
-
-using namespace help_parts;
 
 KCBoard_Help::KCBoard_Help(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
@@ -55,18 +53,18 @@ void KCBoard_Help::AddChild(const std::string& name, KCCandyWidget* child)
             KCCandyWidget* right = child->FindChild("right_page");
             KCCandyWidget* line = right ? right->FindChild("copyright") : nullptr;
             if (KCText* text = line ? line->AsText() : nullptr)
-                text->SetText(kHelpCopyright);
+                text->SetText(help_ui::kHelpCopyright);
         }
         return;
     }
     if (!named)
         return;
     if (name == "prev_btn")
-        mPrevButton = BindHelpButton(child);
+        mPrevButton = help_ui::BindHelpButton(child);
     else if (name == "next_btn")
-        mNextButton = BindHelpButton(child);
+        mNextButton = help_ui::BindHelpButton(child);
     else if (name == "close")
-        mCloseButton = BindHelpButton(child);
+        mCloseButton = help_ui::BindHelpButton(child);
 }
 
 void KCBoard_Help::RemoveChild(Plix::Widget* widget)

@@ -28,7 +28,7 @@
 #include "shell/screens/kc_board_survival.h"
 
 namespace {
-namespace main_menu_parts {
+namespace main_menu_ui {
 
 constexpr char16_t kCopyright[] = u"\u00A9 Tarvik Games. All rights reserved.";
 // The turning sheet's top edge and how far its left edge stands before the fold.
@@ -95,10 +95,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
-}  // namespace main_menu_parts
+}  // namespace main_menu_ui
 }  // namespace
-
-using namespace main_menu_parts;
 
 KCBoard_MainMenu::KCBoard_MainMenu(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
@@ -117,17 +115,17 @@ void KCBoard_MainMenu::AddChild(const std::string& name, KCCandyWidget* child)
         return;
     if (name == "main_menu_dlg") {
         mMenuPage = child;
-        KCCandyWidget* right = Bind<KCCandyWidget>(child, "right_page");
-        KCCandyWidget* left = Bind<KCCandyWidget>(child, "left_page");
-        mCareerButton = Bind<KCButton>(right, "career");
-        mSurvivalButton = Bind<KCButton>(right, "survival");
-        mScoresButton = Bind<KCButton>(right, "scores");
-        mSettingsButton = Bind<KCButton>(right, "settings");
-        mHelpButton = Bind<KCButton>(right, "help");
-        mQuitButton = Bind<KCButton>(right, "quit");
-        mCopyright = Bind<KCText>(right, "copyright");
+        KCCandyWidget* right = main_menu_ui::Bind<KCCandyWidget>(child, "right_page");
+        KCCandyWidget* left = main_menu_ui::Bind<KCCandyWidget>(child, "left_page");
+        mCareerButton = main_menu_ui::Bind<KCButton>(right, "career");
+        mSurvivalButton = main_menu_ui::Bind<KCButton>(right, "survival");
+        mScoresButton = main_menu_ui::Bind<KCButton>(right, "scores");
+        mSettingsButton = main_menu_ui::Bind<KCButton>(right, "settings");
+        mHelpButton = main_menu_ui::Bind<KCButton>(right, "help");
+        mQuitButton = main_menu_ui::Bind<KCButton>(right, "quit");
+        mCopyright = main_menu_ui::Bind<KCText>(right, "copyright");
         if (mCopyright)
-            mCopyright->SetText(kCopyright);
+            mCopyright->SetText(main_menu_ui::kCopyright);
         mGirlPhoto = left ? left->FindChild("girl_photo") : nullptr;
         mUrlButton = left ? dynamic_cast<KCButton*>(left->FindChild("url_btn")) : nullptr;
         // The web link shows only with both of its pictures.
@@ -139,23 +137,23 @@ void KCBoard_MainMenu::AddChild(const std::string& name, KCCandyWidget* child)
         mProfileClose = dynamic_cast<KCButton*>(child);
     } else if (name == "select_profile") {
         mProfilePage = child;
-        KCCandyWidget* left = Bind<KCCandyWidget>(child, "left_page");
+        KCCandyWidget* left = main_menu_ui::Bind<KCCandyWidget>(child, "left_page");
         // The page turn sizes both halves.
-        Bind<KCCandyWidget>(child, "right_page");
-        mProfileCreate = Bind<KCButton>(left, "create");
-        mProfileSelect = Bind<KCButton>(left, "select");
-        mProfileDelete = Bind<KCButton>(left, "delete");
-        mProfileList = Bind<KCList>(left, "list");
+        main_menu_ui::Bind<KCCandyWidget>(child, "right_page");
+        mProfileCreate = main_menu_ui::Bind<KCButton>(left, "create");
+        mProfileSelect = main_menu_ui::Bind<KCButton>(left, "select");
+        mProfileDelete = main_menu_ui::Bind<KCButton>(left, "delete");
+        mProfileList = main_menu_ui::Bind<KCList>(left, "list");
     } else if (name == "pages") {
         mPages = child;
     } else if (name == "girl_front") {
         mGirlFront = child;
     } else if (name == "create_profile") {
         mNamePanel = child;
-        KCCandyWidget* inner = Bind<KCCandyWidget>(child, "create_profile2");
-        mNameCancel = Bind<KCButton>(inner, "cancel");
-        mNameCreate = Bind<KCButton>(inner, "create");
-        mNameField = Bind<KCEditWidget>(inner, "entername_text");
+        KCCandyWidget* inner = main_menu_ui::Bind<KCCandyWidget>(child, "create_profile2");
+        mNameCancel = main_menu_ui::Bind<KCButton>(inner, "cancel");
+        mNameCreate = main_menu_ui::Bind<KCButton>(inner, "create");
+        mNameField = main_menu_ui::Bind<KCEditWidget>(inner, "entername_text");
     }
 }
 
@@ -237,7 +235,7 @@ void KCBoard_MainMenu::RefreshProfiles()
         const int current = prefs.IsProfileLoaded() ? prefs.GetHeader().currentProfile : -1;
         mProfileList->SetCheckedItem(current);
         mProfileList->SetSelection(current);
-        Enable(mProfileDelete, mProfiles.size() >= 2);
+        main_menu_ui::Enable(mProfileDelete, mProfiles.size() >= 2);
     }
     if (KCTextVars* vars = mApp ? mApp->GetTextVars() : nullptr)
         vars->Set("profile_name", prefs.GetProfile().name.Get());
@@ -261,9 +259,9 @@ void KCBoard_MainMenu::ShowMenuPage()
         Hide();
         return;
     }
-    SetShown(mMenuPage, true);
-    SetShown(mProfileOpen, true);
-    SetShown(mProfileClose, false);
+    main_menu_ui::SetShown(mMenuPage, true);
+    main_menu_ui::SetShown(mProfileOpen, true);
+    main_menu_ui::SetShown(mProfileClose, false);
     if (KCDialog* page = mProfilePage ? mProfilePage->AsDialog() : nullptr)
         page->SetModal(false);
 }
@@ -274,8 +272,8 @@ void KCBoard_MainMenu::OpenProfilePanel()
         TurnPage(mProfilePage, true, kTurnMenu);
         mProfilePage->ShowChildren();
     }
-    SetShown(mProfileOpen, false);
-    SetShown(mProfileClose, true);
+    main_menu_ui::SetShown(mProfileOpen, false);
+    main_menu_ui::SetShown(mProfileClose, true);
     RefreshProfiles();
 }
 
@@ -294,13 +292,13 @@ void KCBoard_MainMenu::OpenNamePanel(bool cancelDisabled)
             BringChildToFront(mNamePanel);
     }
     // Without a profile there is nothing to go back to.
-    Enable(mNameCancel, !cancelDisabled && PrefsFile::Instance().IsProfileLoaded());
+    main_menu_ui::Enable(mNameCancel, !cancelDisabled && PrefsFile::Instance().IsProfileLoaded());
 }
 
 void KCBoard_MainMenu::EnableProfileButtons(bool enable)
 {
-    Enable(mProfileOpen, enable);
-    Enable(mProfileClose, enable);
+    main_menu_ui::Enable(mProfileOpen, enable);
+    main_menu_ui::Enable(mProfileClose, enable);
 }
 
 bool KCBoard_MainMenu::CanLeaveNamePanel() const
@@ -321,47 +319,48 @@ void KCBoard_MainMenu::CancelNamePanel()
 
 void KCBoard_MainMenu::OnButton(intptr_t id)
 {
+    const auto is = [id](const KCCandyWidget* button) { return main_menu_ui::Is(id, button); };
     // Play needs a profile to keep it: without one the name panel comes first.
-    if ((Is(id, mCareerButton) || Is(id, mSurvivalButton)) && !PrefsFile::Instance().IsProfileLoaded()) {
+    if ((is(mCareerButton) || is(mSurvivalButton)) && !PrefsFile::Instance().IsProfileLoaded()) {
         OpenNamePanel(true);
         return;
     }
-    if (Is(id, mCareerButton)) {
+    if (is(mCareerButton)) {
         if (KCBoard_Career* career = mApp ? mApp->GetCareer() : nullptr)
             career->Show();
-    } else if (Is(id, mSurvivalButton)) {
+    } else if (is(mSurvivalButton)) {
         if (KCBoard_Survival* survival = mApp ? mApp->GetSurvival() : nullptr)
             survival->Show();
-    } else if (Is(id, mScoresButton)) {
+    } else if (is(mScoresButton)) {
         if (KCBoard_HiScores* scores = mApp ? mApp->GetHiScores() : nullptr)
             scores->Show();
-    } else if (Is(id, mSettingsButton)) {
+    } else if (is(mSettingsButton)) {
         if (KCBoard_Options* options = mApp ? mApp->GetOptions() : nullptr)
             options->Show();
-    } else if (Is(id, mHelpButton)) {
+    } else if (is(mHelpButton)) {
         if (KCBoard_Help* help = mApp ? mApp->GetHelp() : nullptr) {
             help->HidePages();
             help->Show();
         }
-    } else if (Is(id, mQuitButton)) {
+    } else if (is(mQuitButton)) {
         if (mApp)
             mApp->Shutdown();
-    } else if (Is(id, mProfileOpen)) {
+    } else if (is(mProfileOpen)) {
         OpenProfilePanel();
-    } else if (Is(id, mProfileClose)) {
+    } else if (is(mProfileClose)) {
         ShowMenuPage();
         TurnPage(mMenuPage, false, kTurnMenu);
-    } else if (Is(id, mProfileSelect)) {
+    } else if (is(mProfileSelect)) {
         SelectProfile();
-    } else if (Is(id, mProfileDelete)) {
+    } else if (is(mProfileDelete)) {
         DeleteProfile();
-    } else if (Is(id, mProfileCreate)) {
+    } else if (is(mProfileCreate)) {
         OpenNamePanel(false);
-    } else if (Is(id, mNameCreate)) {
+    } else if (is(mNameCreate)) {
         ConfirmName(true);
-    } else if (Is(id, mNameCancel)) {
+    } else if (is(mNameCancel)) {
         CancelNamePanel();
-    } else if (Is(id, mUrlButton)) {
+    } else if (is(mUrlButton)) {
         OpenWebsite();
     } else {
         KCDialog::OnButton(id);
@@ -458,9 +457,12 @@ void KCBoard_MainMenu::OpenWebsite()
     Plix::Buffer file;
     if (!mApp || !mApp->ReadBufferFromFile("website.url", file))
         return;
-    const std::string_view bytes(reinterpret_cast<const char*>(file.Data()), static_cast<std::size_t>(file.ByteLength()));
+    const std::string_view bytes(reinterpret_cast<const char*>(file.Data()),
+                                 static_cast<std::size_t>(file.ByteLength()));
     const std::optional<std::string> url = plat::parseInternetShortcut(bytes);
-    if (!url || !(StartsWithNoCase(*url, "http://") || StartsWithNoCase(*url, "https://"))) {
+    const bool web = url && (main_menu_ui::StartsWithNoCase(*url, "http://") ||
+                             main_menu_ui::StartsWithNoCase(*url, "https://"));
+    if (!web) {
         LogMessage("WARNING: website.url holds no web address; not opened");
         return;
     }
@@ -475,9 +477,9 @@ void KCBoard_MainMenu::TurnPage(KCCandyWidget* page, bool backwards, int target)
     if (!page) {
         page = mMenuPage;
         mTurnTarget = kTurnMenu;
-        SetShown(mProfilePage, false);
+        main_menu_ui::SetShown(mProfilePage, false);
     } else {
-        SetShown(mProfileOpen, false);
+        main_menu_ui::SetShown(mProfileOpen, false);
     }
     // A turn cut short leaves its page whole.
     if (mTurning && mTurnPage != page)
@@ -493,7 +495,7 @@ void KCBoard_MainMenu::TurnPage(KCCandyWidget* page, bool backwards, int target)
     }
     mTurning = true;
 
-    BringChainToFront(page);
+    main_menu_ui::BringChainToFront(page);
     KCCandyWidget* book = page->GetParent();
     if (KCCandyWidget* sheet = book ? book->FindChild("f_pages") : nullptr) {
         book->BringChildToFront(sheet);
@@ -508,9 +510,9 @@ void KCBoard_MainMenu::TurnPage(KCCandyWidget* page, bool backwards, int target)
     switch (mTurnTarget) {
     case kTurnMenu:
         if (mApp)
-            SetShown(mApp->GetMenuBackdrop(), true);
+            main_menu_ui::SetShown(mApp->GetMenuBackdrop(), true);
         SetVisible(true);
-        BringNamedToFront(book, "ice");
+        main_menu_ui::BringNamedToFront(book, "ice");
         if (mProfileClose)
             BringChildToFront(mProfileClose);
         if (mProfileOpen)
@@ -521,22 +523,22 @@ void KCBoard_MainMenu::TurnPage(KCCandyWidget* page, bool backwards, int target)
             help->SetVisible(true);
             help->HidePageButtons();
         }
-        BringNamedToFront(book, "ice");
+        main_menu_ui::BringNamedToFront(book, "ice");
         break;
     case kTurnCareer:
         if (mApp)
-            SetShown(mApp->GetCareer(), true);
+            main_menu_ui::SetShown(mApp->GetCareer(), true);
         break;
     case kTurnSurvival:
         if (mApp)
-            SetShown(mApp->GetSurvival(), true);
-        BringNamedToFront(book, "ice");
+            main_menu_ui::SetShown(mApp->GetSurvival(), true);
+        main_menu_ui::BringNamedToFront(book, "ice");
         break;
     case kTurnHiScores:
         if (mApp)
-            SetShown(mApp->GetHiScores(), true);
-        BringNamedToFront(book, "ice");
-        BringNamedToFront(book, "close");
+            main_menu_ui::SetShown(mApp->GetHiScores(), true);
+        main_menu_ui::BringNamedToFront(book, "ice");
+        main_menu_ui::BringNamedToFront(book, "close");
         break;
     default:
         break;
@@ -560,7 +562,7 @@ void KCBoard_MainMenu::UpdateTurn()
     KCCandyWidget* book = page->GetParent();
     KCCandyWidget* sheet = book ? book->FindChild("f_pages") : nullptr;
     KCCandyWidget* cover = book ? book->FindChild("f_cover") : nullptr;
-    SetShown(cover, true);
+    main_menu_ui::SetShown(cover, true);
     const int stepMs = mApp ? mApp->mFrameTime : 10;
     mTurnElapsed += static_cast<float>(stepMs) / 1000.0f;
     page->SetVisible(true);
@@ -571,7 +573,7 @@ void KCBoard_MainMenu::UpdateTurn()
 
     if (mTurnTarget == kTurnCareer) {
         for (const char* name : {"ice", "cafe1_button", "cafe2_button", "cafe3_button", "reset_button", "current_day"})
-            BringNamedToFront(book, name);
+            main_menu_ui::BringNamedToFront(book, name);
     }
     KCCandyWidget* left = page->FindChild("left_page");
     KCCandyWidget* right = page->FindChild("right_page");
@@ -587,9 +589,10 @@ void KCBoard_MainMenu::UpdateTurn()
             right->Resize(w, 0, w, kPageHeight);
             right->SetContentOffset(w - kHalfPageWidth, 0);
         }
-        sheetX = w - kSheetOverlap;
+        sheetX = w - main_menu_ui::kSheetOverlap;
     } else {
-        const int w = static_cast<int>(static_cast<float>(kBookWidth) - mTurnElapsed * static_cast<float>(kBookWidth) / kTurnSeconds);
+        const float book = static_cast<float>(kBookWidth);
+        const int w = static_cast<int>(book - mTurnElapsed * book / kTurnSeconds);
         const int m = (kBookWidth - w) / 2;
         if (left)
             left->Resize(w, 0, m, kPageHeight);
@@ -597,12 +600,12 @@ void KCBoard_MainMenu::UpdateTurn()
             right->Resize(w + m, 0, kBookWidth - w - m, kPageHeight);
             right->SetContentOffset(kHalfPageWidth - w - m, 0);
         }
-        sheetX = w + m - kSheetOverlap;
+        sheetX = w + m - main_menu_ui::kSheetOverlap;
     }
     if (sheet) {
         sheet->SetVisible(true);
         sheet->SetAlpha(alpha);
-        sheet->Move(sheetX, kSheetY);
+        sheet->Move(sheetX, main_menu_ui::kSheetY);
     }
     if (cover)
         book->BringChildToFront(cover);
@@ -629,19 +632,19 @@ void KCBoard_MainMenu::EndTurn()
     mTurning = false;
     mTurnPage = nullptr;
     if (KCCandyWidget* book = page ? page->GetParent() : nullptr) {
-        SetShown(book->FindChild("f_pages"), false);
-        SetShown(book->FindChild("f_cover"), false);
+        main_menu_ui::SetShown(book->FindChild("f_pages"), false);
+        main_menu_ui::SetShown(book->FindChild("f_cover"), false);
     }
     const int target = mTurnTarget;
     mTurnTarget = kTurnNone;
     SetVisible(target == kTurnMenu);
     KCBoard_Career* career = mApp ? mApp->GetCareer() : nullptr;
     KCBoard_Help* help = mApp ? mApp->GetHelp() : nullptr;
-    SetShown(career, target == kTurnCareer);
-    SetShown(help, target == kTurnHelp);
+    main_menu_ui::SetShown(career, target == kTurnCareer);
+    main_menu_ui::SetShown(help, target == kTurnHelp);
     if (mApp) {
-        SetShown(mApp->GetHiScores(), target == kTurnHiScores);
-        SetShown(mApp->GetSurvival(), target == kTurnSurvival);
+        main_menu_ui::SetShown(mApp->GetHiScores(), target == kTurnHiScores);
+        main_menu_ui::SetShown(mApp->GetSurvival(), target == kTurnSurvival);
     }
     if (target == kTurnMenu) {
         if (mProfileOpen && !(mProfileClose && mProfileClose->IsVisibleInTree()))

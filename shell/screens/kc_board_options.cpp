@@ -14,7 +14,7 @@
 #include "shell/save/prefs_file.h"
 
 namespace {
-namespace options_parts {
+namespace options_ui {
 
 template <class Part>
 Part* BindOption(KCCandyWidget* child)
@@ -30,10 +30,8 @@ int HeldVolume(int volume)
     return std::clamp(volume, 0, KCBoard_Options::kMaxVolume);
 }
 
-}  // namespace options_parts
+}  // namespace options_ui
 }  // namespace
-
-using namespace options_parts;
 
 KCBoard_Options::KCBoard_Options(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
@@ -59,17 +57,17 @@ void KCBoard_Options::AddChild(const std::string& name, KCCandyWidget* child)
     if (!named)
         return;
     if (name == "mute_checkbox")
-        mMuteBox = BindOption<KCCheckBox>(child);
+        mMuteBox = options_ui::BindOption<KCCheckBox>(child);
     else if (name == "fullscreen_checkbox")
-        mFullScreenBox = BindOption<KCCheckBox>(child);
+        mFullScreenBox = options_ui::BindOption<KCCheckBox>(child);
     else if (name == "cancel")
-        mCancel = BindOption<KCButton>(child);
+        mCancel = options_ui::BindOption<KCButton>(child);
     else if (name == "apply")
-        mApply = BindOption<KCButton>(child);
+        mApply = options_ui::BindOption<KCButton>(child);
     else if (name == "sndvol_slider")
-        mSoundSlider = BindOption<KCSlider>(child);
+        mSoundSlider = options_ui::BindOption<KCSlider>(child);
     else if (name == "musvol_slider")
-        mMusicSlider = BindOption<KCSlider>(child);
+        mMusicSlider = options_ui::BindOption<KCSlider>(child);
 }
 
 void KCBoard_Options::RemoveChild(Plix::Widget* widget)
@@ -101,9 +99,9 @@ void KCBoard_Options::OnShow()
     if (mMuteBox)
         mMuteBox->SetChecked(header.mute != 0);
     if (mSoundSlider)
-        mSoundSlider->SetValue(HeldVolume(header.soundVolume));
+        mSoundSlider->SetValue(options_ui::HeldVolume(header.soundVolume));
     if (mMusicSlider)
-        mMusicSlider->SetValue(HeldVolume(header.musicVolume));
+        mMusicSlider->SetValue(options_ui::HeldVolume(header.musicVolume));
     RememberControls();
     if (SoundManager* sounds = mApp ? mApp->GetSoundManager() : nullptr)
         sounds->Play("window_open");
@@ -123,8 +121,8 @@ void KCBoard_Options::Activate()
     const PrefsHeader& header = PrefsFile::Instance().GetHeader();
     mReturnFullScreen = mApp && !mApp->mWindowed;
     mReturnMute = header.mute != 0;
-    mReturnSoundVolume = HeldVolume(header.soundVolume);
-    mReturnMusicVolume = HeldVolume(header.musicVolume);
+    mReturnSoundVolume = options_ui::HeldVolume(header.soundVolume);
+    mReturnMusicVolume = options_ui::HeldVolume(header.musicVolume);
 }
 
 void KCBoard_Options::Update()
@@ -140,8 +138,8 @@ void KCBoard_Options::RememberControls()
     const PrefsHeader& header = PrefsFile::Instance().GetHeader();
     mReturnFullScreen = mFullScreenBox ? mFullScreenBox->IsChecked() : mApp && !mApp->mWindowed;
     mReturnMute = mMuteBox ? mMuteBox->IsChecked() : header.mute != 0;
-    mReturnSoundVolume = mSoundSlider ? mSoundSlider->GetValue() : HeldVolume(header.soundVolume);
-    mReturnMusicVolume = mMusicSlider ? mMusicSlider->GetValue() : HeldVolume(header.musicVolume);
+    mReturnSoundVolume = mSoundSlider ? mSoundSlider->GetValue() : options_ui::HeldVolume(header.soundVolume);
+    mReturnMusicVolume = mMusicSlider ? mMusicSlider->GetValue() : options_ui::HeldVolume(header.musicVolume);
 }
 
 void KCBoard_Options::RestoreControls()
@@ -165,18 +163,18 @@ void KCBoard_Options::PreviewVolumes()
         header.mute = mMuteBox->IsChecked() ? 1 : 0;
         const bool muted = header.mute != 0;
         if (sounds)
-            sounds->SetVolume(muted ? 0 : HeldVolume(header.soundVolume));
+            sounds->SetVolume(muted ? 0 : options_ui::HeldVolume(header.soundVolume));
         if (music)
-            music->SetVolume(muted ? 0 : HeldVolume(header.musicVolume));
+            music->SetVolume(muted ? 0 : options_ui::HeldVolume(header.musicVolume));
     }
     const bool muted = header.mute != 0;
-    if (mSoundSlider && HeldVolume(mSoundSlider->GetValue()) != header.soundVolume) {
-        header.soundVolume = HeldVolume(mSoundSlider->GetValue());
+    if (mSoundSlider && options_ui::HeldVolume(mSoundSlider->GetValue()) != header.soundVolume) {
+        header.soundVolume = options_ui::HeldVolume(mSoundSlider->GetValue());
         if (sounds && !muted)
             sounds->SetVolume(header.soundVolume);
     }
-    if (mMusicSlider && HeldVolume(mMusicSlider->GetValue()) != header.musicVolume) {
-        header.musicVolume = HeldVolume(mMusicSlider->GetValue());
+    if (mMusicSlider && options_ui::HeldVolume(mMusicSlider->GetValue()) != header.musicVolume) {
+        header.musicVolume = options_ui::HeldVolume(mMusicSlider->GetValue());
         if (music && !muted)
             music->SetVolume(header.musicVolume);
     }
@@ -194,9 +192,9 @@ void KCBoard_Options::OnButton(intptr_t id)
         PrefsFile& prefs = PrefsFile::Instance();
         PrefsHeader& header = prefs.GetHeader();
         if (mMusicSlider)
-            header.musicVolume = HeldVolume(mMusicSlider->GetValue());
+            header.musicVolume = options_ui::HeldVolume(mMusicSlider->GetValue());
         if (mSoundSlider)
-            header.soundVolume = HeldVolume(mSoundSlider->GetValue());
+            header.soundVolume = options_ui::HeldVolume(mSoundSlider->GetValue());
         if (mFullScreenBox)
             header.windowed = mFullScreenBox->IsChecked() ? 0 : 1;
         if (mMuteBox)

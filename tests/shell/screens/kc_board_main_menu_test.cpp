@@ -31,7 +31,10 @@ protected:
     KCCandyWidget* NamePanel() { return menu_->FindChild("create_profile"); }
     KCButton* MenuButton(const char* name) { return Part<KCButton>(menu_, {"main_menu_dlg", "right_page", name}); }
     KCButton* ProfileButton(const char* name) { return Part<KCButton>(menu_, {"select_profile", "left_page", name}); }
-    KCButton* NameButton(const char* name) { return Part<KCButton>(menu_, {"create_profile", "create_profile2", name}); }
+    KCButton* NameButton(const char* name)
+    {
+        return Part<KCButton>(menu_, {"create_profile", "create_profile2", name});
+    }
     KCButton* Top(const char* name) { return dynamic_cast<KCButton*>(menu_->FindChild(name)); }
     KCList* List() { return Part<KCList>(menu_, {"select_profile", "left_page", "list"}); }
     KCEditWidget* Field() { return Part<KCEditWidget>(menu_, {"create_profile", "create_profile2", "entername_text"}); }

@@ -46,18 +46,30 @@ inline constexpr int kEnter = 0x0D;
 inline constexpr int kEsc = 0x1B;
 
 // Buttons are 40 x 20; the book's halves are 475 x 727 at x 0 and 475 of their page.
-inline const std::string kButtonSize = R"( width="40" height="20" visible="1")";
-inline const std::string kHalfSize = R"( width="475" height="727" visible="1")";
-
 inline std::string Button(const std::string& name, int x = 0, int y = 0)
 {
     return "<element name=\"" + name + "\" type=\"kcbutton\" x=\"" + std::to_string(x) + "\" y=\"" +
-           std::to_string(y) + "\"" + kButtonSize + "/>";
+           std::to_string(y) + "\" width=\"40\" height=\"20\" visible=\"1\"/>";
 }
 
 inline std::string Picture(const std::string& name, const std::string& inside = "")
 {
     return "<element name=\"" + name + "\" type=\"kctext\">" + inside + "</element>";
+}
+
+// A dialog element with its attributes and what is inside it.
+inline std::string Dialog(const std::string& name, const std::string& attributes, const std::string& inside = "")
+{
+    return "<element name=\"" + name + "\" type=\"kcdialog\" " + attributes + ">" + inside + "</element>";
+}
+
+// A double page of the book: its two halves, visible, with what each holds.
+inline std::string BookPage(const std::string& name, const std::string& visible, const std::string& left,
+                            const std::string& right)
+{
+    const std::string half = R"(width="475" height="727" visible="1")";
+    return Dialog(name, R"(x="37" y="20" width="950" height="727" visible=")" + visible + "\"",
+                  Dialog("left_page", half, left) + Dialog("right_page", "x=\"475\" " + half, right));
 }
 
 // The turning sheet, its cover and the overlay of a book screen.
@@ -68,57 +80,49 @@ inline std::string BookParts()
 
 inline std::string MainMenuUi()
 {
-    return R"(<element name="main_menu" type="kcdialog" width="1024" height="768">
-      <element name="main_menu_dlg" type="kcdialog" x="37" y="20" width="950" height="727" visible="1">
-        <element name="left_page" type="kcdialog")" + kHalfSize + ">" + Picture("girl_photo") + Button("url_btn", 10, 10) +
-           R"(</element><element name="right_page" type="kcdialog" x="475")" + kHalfSize + ">" + Button("career", 10, 10) +
-           Button("survival", 10, 40) + Button("scores", 10, 70) + Button("settings", 10, 100) + Button("help", 10, 130) +
-           Button("quit", 10, 160) + Picture("copyright") + R"(</element></element>)" + Button("profile_open", 0, 740) +
-           Button("profile_close", 50, 740) +
-           R"(<element name="select_profile" type="kcdialog" x="37" y="20" width="950" height="727">
-        <element name="left_page" type="kcdialog")" + kHalfSize + ">" + Button("create", 10, 10) + Button("select", 60, 10) +
-           Button("delete", 110, 10) +
-           R"(<element name="list" type="kclist" line_spacing="20" x="10" y="100" width="200" height="100" visible="1"/>
-        </element><element name="right_page" type="kcdialog" x="475")" + kHalfSize + R"(/></element>
-      <element name="create_profile" type="kcdialog" x="300" y="300" width="400" height="200">
-        <element name="create_profile2" type="kcdialog" width="400" height="200" visible="1">)" +
-           Button("cancel", 10, 150) + Button("create", 60, 150) +
-           R"(<element name="entername_text" type="kcedit" x="10" y="10" width="200" height="30" visible="1"/>
-        </element></element>)" + Picture("pages") + Picture("girl_front") + BookParts() + "</element>";
+    const std::string menuButtons = Button("career", 10, 10) + Button("survival", 10, 40) + Button("scores", 10, 70) +
+                                    Button("settings", 10, 100) + Button("help", 10, 130) + Button("quit", 10, 160);
+    const std::string profileRows =
+        Button("create", 10, 10) + Button("select", 60, 10) + Button("delete", 110, 10) +
+        R"(<element name="list" type="kclist" line_spacing="20" x="10" y="100" width="200" height="100" visible="1"/>)";
+    const std::string nameEntry =
+        Button("cancel", 10, 150) + Button("create", 60, 150) +
+        R"(<element name="entername_text" type="kcedit" x="10" y="10" width="200" height="30" visible="1"/>)";
+    return Dialog("main_menu", R"(width="1024" height="768")",
+                  BookPage("main_menu_dlg", "1", Picture("girl_photo") + Button("url_btn", 10, 10),
+                           menuButtons + Picture("copyright")) +
+                      Button("profile_open", 0, 740) + Button("profile_close", 50, 740) +
+                      BookPage("select_profile", "0", profileRows, "") +
+                      Dialog("create_profile", R"(x="300" y="300" width="400" height="200")",
+                             Dialog("create_profile2", R"(width="400" height="200" visible="1")", nameEntry)) +
+                      Picture("pages") + Picture("girl_front") + BookParts());
 }
 
 inline std::string OptionsUi()
 {
-    return R"(<element name="options" type="kcdialog" width="600" height="400">
-        <element name="mute_checkbox" type="kccheckbox" x="10" y="10" width="20" height="20" visible="1"/>
-        <element name="fullscreen_checkbox" type="kccheckbox" x="10" y="40" width="20" height="20" visible="1"/>)" +
-           Button("cancel", 10, 300) + Button("apply", 60, 300) +
-           R"(<element name="sndvol_slider" type="kcslider" x="100" y="10" width="200" height="20" visible="1"/>
-        <element name="musvol_slider" type="kcslider" x="100" y="40" width="200" height="20" visible="1"/>
-      </element>)";
+    return Dialog("options", R"(width="600" height="400")",
+                  R"(<element name="mute_checkbox" type="kccheckbox" x="10" y="10" width="20" height="20" visible="1"/>
+        <element name="fullscreen_checkbox" type="kccheckbox" x="10" y="40" width="20" height="20" visible="1"/>
+        <element name="sndvol_slider" type="kcslider" x="100" y="10" width="200" height="20" visible="1"/>
+        <element name="musvol_slider" type="kcslider" x="100" y="40" width="200" height="20" visible="1"/>)" +
+                      Button("cancel", 10, 300) + Button("apply", 60, 300));
 }
 
 // A help book of that many pages; page 7 (when there is one) carries the copyright line.
 inline std::string HelpUi(int pages)
 {
-    std::string ui = R"(<element name="help" type="kcdialog" width="1024" height="768">)" + Button("prev_btn", 10, 740) +
-                     Button("next_btn", 60, 740) + Button("close", 110, 740);
-    for (int n = 1; n <= pages; ++n) {
-        ui += "<element name=\"page_" + std::to_string(n) + R"(" type="kcdialog" x="37" y="20" width="950" height="727">
-          <element name="left_page" type="kcdialog")" + kHalfSize + R"(/><element name="right_page" type="kcdialog" x="475")" +
-              kHalfSize + ">" + (n == 7 ? Picture("copyright") : std::string()) + "</element></element>";
-    }
-    return ui + BookParts() + "</element>";
+    std::string inside = Button("prev_btn", 10, 740) + Button("next_btn", 60, 740) + Button("close", 110, 740);
+    for (int n = 1; n <= pages; ++n)
+        inside += BookPage("page_" + std::to_string(n), "0", "", n == 7 ? Picture("copyright") : std::string());
+    return Dialog("help", R"(width="1024" height="768")", inside + BookParts());
 }
 
 inline std::string EscapeMenuUi()
 {
-    return R"(<element name="escape_menu" type="kcdialog" width="1024" height="768">
-      <element name="escape_dlg" type="kcdialog" x="37" y="20" width="950" height="727" visible="1">
-        <element name="left_page" type="kcdialog")" + kHalfSize + R"(/>
-        <element name="right_page" type="kcdialog" x="475")" + kHalfSize + ">" + Button("restart", 10, 10) +
-           Button("resume", 10, 40) + Button("settings", 10, 70) + Button("help", 10, 100) + Button("quit", 10, 130) +
-           "</element></element>" + BookParts() + "</element>";
+    const std::string buttons = Button("restart", 10, 10) + Button("resume", 10, 40) + Button("settings", 10, 70) +
+                                Button("help", 10, 100) + Button("quit", 10, 130);
+    return Dialog("escape_menu", R"(width="1024" height="768")",
+                  BookPage("escape_dlg", "1", "", buttons) + BookParts());
 }
 
 // The board's other dialogs, empty, and the backdrop.
@@ -127,13 +131,14 @@ inline std::string BoardAndBackdropUi()
     std::string ui;
     for (const char* name : {"hud", "minigame", "upgrade_menu", "briefing_dialog", "debriefing_dialog",
                              "debriefing_dialog_fail", "comix_ui", "global_bkg", "menu_bg"})
-        ui += std::string("<element type=\"kcdialog\" name=\"") + name + "\"/>";
+        ui += Dialog(name, "");
     return ui;
 }
 
 inline std::string GameUi(int helpPages = 3)
 {
-    return "<root>" + MainMenuUi() + OptionsUi() + HelpUi(helpPages) + EscapeMenuUi() + BoardAndBackdropUi() + "</root>";
+    return "<root>" + MainMenuUi() + OptionsUi() + HelpUi(helpPages) + EscapeMenuUi() + BoardAndBackdropUi() +
+           "</root>";
 }
 
 class MenuScreensTest : public ::testing::Test {
