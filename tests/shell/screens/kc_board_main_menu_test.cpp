@@ -362,6 +362,10 @@ TEST_F(MainMenuTest, MenuButtonsOpenTheirScreensByRealClicks)
                  {"help", app_->GetHelp()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
+        // Back on the menu page, as the way back from each screen leaves it.
+        Steps(80);
+        menu_->SetVisible(true);
+        MenuPage()->SetVisible(true);
         c.screen->SetVisible(false);
         KCButton* button = MenuButton(c.button);
         const Plix::Point at = button->GetAbsolutePosition();
@@ -369,7 +373,8 @@ TEST_F(MainMenuTest, MenuButtonsOpenTheirScreensByRealClicks)
         Manager().HandleMouseDown(at.x + 5, at.y + 5, 1);
         Manager().HandleMouseUp(at.x + 5, at.y + 5, 1);
         EXPECT_TRUE(c.screen->visible);
-        c.screen->SetVisible(false);
+        if (c.screen != app_->GetHelp())
+            c.screen->SetVisible(false);
     }
     // The help book opens on its first page with the others put away.
     KCBoard_Help* help = app_->GetHelp();
