@@ -179,10 +179,11 @@ def cup(cx, cy, s=1.0, band=PAL["cherry"], steam=True):
 
 def quill(cx, cy, s=1.0, r=0.0):
     """A writing quill: the game's second emblem (the book of the menus is written with it)."""
-    items = [path("M 0 60 C 6 20 20 -30 40 -70 C 30 -30 24 0 8 40 Z", fill=PAL["cream"], stroke=PAL["ink"], sw=3),
-             path("M 0 60 C 10 10 26 -40 40 -70", stroke=PAL["sand"], sw=2),
-             path("M 14 10 l -10 -6 M 20 -8 l -10 -6 M 26 -26 l -10 -6", stroke=PAL["sand"], sw=2),
-             path("M 0 60 l -4 14", stroke=PAL["ink"], sw=4)]
+    barbs = " ".join("M 0 %d l %d %d" % (y, side * 18, -14) for y in range(28, -80, -14) for side in (-1, 1))
+    items = [path("M 0 44 C -30 14 -32 -50 0 -96 C 28 -50 26 14 0 44 Z", fill=PAL["cream"], stroke=PAL["ink"], sw=3),
+             path(barbs, stroke=PAL["sand"], sw=2),
+             path("M 0 -90 L 0 80", stroke=PAL["ink"], sw=3),
+             path("M 0 60 L 0 82", stroke=PAL["ink"], sw=5)]
     return group(items, tx=cx, ty=cy, scale=s, rotate=r)
 
 
@@ -257,7 +258,7 @@ def page_half(side):
     # Outer edge on the left for the left half, on the right for the right half.
     ox = 0 if left else w
     sgn = 1 if left else -1
-    items = [defs(lin("gut", [(0, "#7a5030", 0), (0.7, "#7a5030", 0.10), (1, "#5a3018", 0.35)],
+    items = [defs(lin("gut", [(0, "#7a5030", 0), (0.7, "#7a5030", 0.06), (1, "#5a3018", 0.24)],
                       x1=0 if left else 1, x2=1 if left else 0, y1=0, y2=0),
                   lin("cov", [(0, UI["leather"]), (1, UI["leather_dark"])]),
                   noise("paper", 0.9, 0.9, 2, 5 if left else 6, "#b08850", 0.10))]
@@ -286,7 +287,7 @@ def page_half(side):
     mx = pl + 52 if left else pl + pw - 52
     items.append(line(mx, pt + 20, mx, pt + ph - 20, "#e8a8a0", sw=1, opacity=0.5))
     # The gutter's shade towards the spine.
-    gw = 60
+    gw = 44
     items.append(rect(w - gw if left else 0, pt, gw, ph, url("gut")))
     # A little ornament at the foot of the page.
     fx = pl + pw / 2
@@ -323,11 +324,11 @@ def book():
         items.append(line(x, RIM + i, x, h - RIM - i, "#c9a878", sw=0.8))
     pic("f_cover", w, h, items)
     # Over the whole open book: the spine's shade and the lamp's light on the paper.
-    pic("ice", 950, 727, [defs(lin("spine", [(0, "#3a1a08", 0), (0.5, "#3a1a08", 0.28), (1, "#3a1a08", 0)],
+    pic("ice", 950, 727, [defs(lin("spine", [(0, "#3a1a08", 0), (0.5, "#3a1a08", 0.2), (1, "#3a1a08", 0)],
                                    x1=0, x2=1, y1=0, y2=0),
                                rad("shine", [(0, "#fff8e0", 0.16), (1, "#fff8e0", 0)], cx=0.3, cy=0.15, r=0.6)),
                           rect(0, 0, 950, 727, url("shine")),
-                          rect(455, 8, 40, 711, url("spine")),
+                          rect(459, 8, 32, 711, url("spine")),
                           line(475, 8, 475, 719, "#7a5030", sw=1, opacity=0.35)])
 
 
@@ -651,7 +652,9 @@ def clock_face(frame, frames, survival=False):
 
 
 def hud():
-    pic("hud_left", 210, 110, wood_board(210, 110) + [circle(56, 54, 44, "#000", opacity=0.25)])
+    pic("hud_left", 210, 110, wood_board(210, 110) + [circle(56, 54, 44, "#000", opacity=0.25),
+                                                      g([cup(0, 0, 0.5, band=PAL["honey"], steam=True)],
+                                                        transform=tr(152, 58), opacity=0.55)])
     pic("hud_right", 300, 110, wood_board(300, 110, seed=4))
     for name, top, bottom, edge in (("hud_goal_bkg", "#fff4cc", PAL["butter"], PAL["caramel"]),
                                     ("hud_expert_bkg", "#ffd8c0", PAL["peach"], PAL["cherry"])):
@@ -765,8 +768,8 @@ def splash(body, accent, name):
 # --- the heroine's portraits ------------------------------------------------------------------------------------
 
 def heroine_bust(wave=False):
-    """The heroine from the waist up, facing the player, in a 240 x 240 frame: brown hair in a bun, the red dress
-    and cream apron she wears in the café."""
+    """The heroine from the waist up, facing the player, in a 240 x 240 frame: brown hair in a high ponytail, her white
+    cap, the red dress and the cream apron she wears in the café."""
     ink = PAL["ink"]
     hair, hair_dark = PAL["cocoa"], PAL["walnut"]
     items = []
@@ -784,18 +787,22 @@ def heroine_bust(wave=False):
                   path("M 214 100 q 8 8 4 20 M 222 96 q 10 12 4 28", stroke=PAL["caramel"], sw=2.5)]
     # Neck and head.
     items += [rect(110, 140, 20, 28, PAL["skin1"], stroke=ink, sw=2.5),
-              circle(120, 40, 24, hair_dark, stroke=ink, sw=3),
-              path("M 104 36 q 16 -14 32 0", stroke=hair, sw=4),
+              # A high ponytail swinging behind her head.
+              path("M 132 52 Q 170 34 182 70 Q 192 108 170 140 Q 178 100 160 78 Q 150 66 132 64 Z", fill=hair,
+                   stroke=ink, sw=3),
+              path("M 168 70 Q 178 96 172 122", stroke=hair_dark, sw=2.5, opacity=0.6),
               circle(120, 100, 52, hair, stroke=ink, sw=3),
               path("M 70 100 Q 68 150 92 150 L 96 110 Z M 170 100 Q 172 150 148 150 L 144 110 Z", fill=hair,
                    stroke=ink, sw=2.5),
               ellipse(120, 108, 42, 46, PAL["skin1"], stroke=ink, sw=3),
               path("M 78 98 Q 84 56 120 56 Q 156 56 162 98 Q 146 76 128 84 Q 118 70 100 86 Q 88 80 78 98 Z",
                    fill=hair, stroke=ink, sw=3),
-              path("M 96 62 Q 112 54 128 58", stroke=PAL["caramel"], sw=3, opacity=0.7),
-              # A cherry-red ribbon in her hair.
-              path("M 140 52 l 16 -10 l -2 16 Z M 140 52 l 14 10 l -16 4 Z", fill=PAL["cherry"], stroke=ink, sw=2),
-              circle(141, 53, 4, PAL["cherry"], stroke=ink, sw=2),
+              path("M 96 66 Q 112 58 128 62", stroke=PAL["caramel"], sw=3, opacity=0.7),
+              # Her white cap: a band with a frill along its top.
+              path("M 88 66 Q 120 50 152 66 L 148 54 " + " ".join("q %s -9 %s 0" % (fmt(-3.5), fmt(-7))
+                                                              for _ in range(8)) + " Z",
+                   fill=PAL["white"], stroke=ink, sw=2.5),
+              path("M 92 64 Q 120 50 148 64", stroke=PAL["sand"], sw=1.5),
               # Face.
               path("M 92 98 q 8 -6 16 -1 M 132 97 q 8 -5 16 1", stroke=hair_dark, sw=3),
               ellipse(102, 112, 6, 8, ink), ellipse(138, 112, 6, 8, ink),
@@ -831,9 +838,9 @@ def logos():
     title = [defs(rad("bg", [(0, "#e0604c"), (0.6, PAL["cherry"]), (1, "#7a2a20")], cy=0.4, r=0.75))]
     title += [rect(0, 0, 1024, 768, url("bg"))] + rays
     title += [circle(512, 290, 170, "#ffffff", opacity=0.08), circle(512, 290, 140, PAL["cream"], opacity=0.12),
+              quill(610, 230, 1.3, 30),
               blur([g([cup(0, 0, 2.4, steam=False)], transform=tr(512, 310))], 8, opacity=0.35, transform=tr(8, 14)),
               cup(512, 300, 2.4, band=PAL["honey"]),
-              quill(700, 330, 1.5, 20),
               label(512, 548, "Quillory", 112, PAL["cream"], outline=PAL["ink"], ow=14, family="DejaVu Serif"),
               label(512, 600, "a café story", 34, PAL["butter"], weight="normal", family="DejaVu Serif"),
               rect(16, 16, 992, 736, "none", stroke=PAL["butter"], sw=3, opacity=0.5),
@@ -1016,7 +1023,7 @@ def cafes():
              [line(54, 64 + i * 20, 176, 64 + i * 20, "#c8dbe6", sw=1.5) for i in range(6)] +
              [path("M 58 60 h 60 M 58 80 h 90 M 58 100 h 44", stroke=PAL["cocoa"], sw=2.5)],
             transform="rotate(-4 115 114)"),
-           cup(232, 140, 0.62), quill(150, 130, 0.9, 35)]
+           cup(232, 140, 0.62), quill(176, 120, 0.7, 35)]
     pic("briefing_00", 300, 220, photo_frame(pad, 300, 220, 8))
     board = [rect(0, 0, 300, 220, "#c89a6a"),
              rect(40, 20, 220, 170, "#34443a", stroke=PAL["walnut"], sw=10),
