@@ -731,7 +731,7 @@ def hud():
         scale = 0.4 + 1.6 * min(1.0, t * 3) - 0.35 * max(0.0, t * 3 - 1) / 2
         alpha = 1.0 if t < 0.6 else max(0.0, 1 - (t - 0.6) / 0.4)
         pic("smile_pop%02d" % f, 64, 64, [g([g(face, transform=tr(32, 40 - 14 * t, s=scale))], opacity=alpha)])
-    # The splash banners: one ribbon, coloured by what it tells.
+    # The splash banners: one ribbon, coloured by what it tells (splash_bg is the plain one, for any message).
     for name, body, accent in (("splash_bg", PAL["butter"], PAL["honey"]), ("splash_goal", PAL["butter"], PAL["honey"]),
                                ("splash_expert", "#ffc8b0", PAL["cherry"]),
                                ("splash_success", "#c8ecd4", PAL["sage"]), ("splash_fail", "#d8d4e0", PAL["plum"]),
@@ -751,7 +751,7 @@ def splash(body, accent, name):
               path("M 52 30 L 468 30 M 52 130 L 468 130", stroke=accent, sw=3, opacity=0.8),
               el("path", d="M 56 36 L 464 36 M 56 124 L 464 124", stroke=accent, stroke_width=1.5,
                  stroke_dasharray="6 4", fill="none")]
-    if name in ("splash_goal", "splash_bg"):
+    if name == "splash_goal":
         items += [poly(star_points(x, 20, 14, 6), PAL["honey"], stroke=PAL["ink"], sw=2) for x in (240, 280)]
     elif name == "splash_expert":
         items += [poly(star_points(x, 18 + abs(x - 260) / 6, r, r * 0.45), PAL["honey"], stroke=PAL["ink"], sw=2)
