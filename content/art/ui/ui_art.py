@@ -558,6 +558,23 @@ def minigame_pieces():
         pic(code + "_e", 48, 48, burst)
     pic("coin", 32, 32, [blur([circle(17, 18, 13, "#000")], 1, opacity=0.3)] +
         [g(kind_symbol(0), transform=tr(16, 16, s=1.1))])
+    # A run of coins pays out: coins spring up from the row and fall back, fading (10 frames of 400 x 240, drawn
+    # to stand centred over a run of three pieces where the mini-game places its coin animation).
+    coins = [(-60, 150, -9), (-25, 200, 4), (10, 175, -3), (45, 215, 8), (80, 160, 6), (-95, 120, -6),
+             (115, 130, 10)]
+    for f in range(10):
+        t = f / 9.0
+        items = []
+        for i, (vx, vy, spin) in enumerate(coins):
+            x = 200 + vx * t * 1.2
+            y = 215 - vy * t * 2.4 + 300 * t * t
+            alpha = 1.0 if t < 0.6 else max(0.0, 1 - (t - 0.6) / 0.4)
+            squash = abs(math.cos((t * 3 + i * 0.4) * math.pi))
+            items.append(g([g(kind_symbol(0), transform="scale(%s 1.5)" % fmt(0.4 + 1.1 * squash))],
+                           transform=tr(x, y, r=spin * t), opacity=alpha))
+        if f < 5:
+            items.append(blur([circle(200, 215, 30 + 40 * t, PAL["butter"])], 12, opacity=0.7 * (1 - t * 2)))
+        pic("coin_burst%02d" % f, 400, 240, items)
 
 
 def task_sheet():
