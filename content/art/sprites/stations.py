@@ -53,14 +53,22 @@ def checkmark(t):
 def counter_dirt(seed):
     """Spills and crumbs on a cook's counter top (the game fades them in as the counter gets dirty)."""
     rnd = random.Random(seed)
-    items = [path("M -38 -6 q 10 -8 26 -4 q 14 4 8 10 q -12 6 -28 2 q -10 -2 -6 -8 Z", fill="#8a5a34", opacity=0.8),
-             ellipse(24, -4, 13, 4.5, "none", stroke="#7a4a2a", sw=2.2, opacity=0.8),
-             ellipse(-4, -8, 6, 2.5, "#b88a4a", opacity=0.9)]
-    for _ in range(9):
-        x, y = rnd.uniform(-44, 44), rnd.uniform(-12, 2)
-        items.append(ellipse(x, y, rnd.uniform(1.2, 2.6), rnd.uniform(0.8, 1.6), rnd.choice(["#c98b4a", "#7a4a2a",
-                                                                                               "#e8cfa0"])))
-    items.append(path("M 38 -10 l 6 4 l -2 5 l -7 -1 Z", fill=PAL["cream"], stroke=INK, sw=0.8))
+    flip = -1 if seed % 2 else 1
+    items = [path("M -46 -5 q 10 -10 30 -6 q 16 2 12 9 q -10 7 -30 4 q -16 -1 -12 -7 Z", fill="#7a4a2a",
+                  opacity=0.85),
+             path("M -40 -6 q 8 -4 18 -3", stroke="#c98b4a", sw=1.5, opacity=0.7),
+             ellipse(30 * flip, -5, 12, 4, "none", stroke="#6a3f22", sw=2.4, opacity=0.85),
+             ellipse(4, -8, 9, 3, "#c98b4a", opacity=0.9),
+             path("M 0 -9 q 4 -2 8 0", stroke="#e8cfa0", sw=1, opacity=0.8)]
+    for _ in range(12):
+        x, y = rnd.uniform(-50, 50), rnd.uniform(-13, 2)
+        items.append(ellipse(x, y, rnd.uniform(1.4, 3), rnd.uniform(1, 1.8), rnd.choice(["#c98b4a", "#5a3620",
+                                                                                           "#e0a860"])))
+    # A knocked-over paper cup and a screwed-up napkin.
+    items += [group([path("M -6 -4 L 6 -6 L 7 2 L -5 4 Z", fill=PAL["white"], stroke=PAL["ink"], sw=1),
+                     ellipse(-6, 0, 2, 4, "#7a4a2a")], tx=-18 * flip, ty=-4),
+              poly([(40 * flip, -12), (46 * flip, -15), (50 * flip, -10), (46 * flip, -5), (40 * flip, -6)],
+                   PAL["cream"], stroke=PAL["ink"], sw=0.9)]
     return items
 
 
@@ -88,25 +96,29 @@ def front_dirt(variant):
 
 
 def cleaning(t, wide):
-    """The counter being wiped: a sponge sweeping across in a cloud of foam and sparkles."""
-    span = 64 if wide else 42
-    x = -span + 2 * span * ease(min(1.0, t * 1.25))
+    """The counter being wiped: a sponge sweeping across in a cloud of foam, then sparkles."""
+    span = 64 if wide else 46
+    x = -span + 2 * span * ease(min(1.0, t * 1.3))
     items = []
     # Foam where the sponge has passed, rising and thinning behind it.
-    for k in range(10):
-        bx = -span + 2 * span * (k / 9)
+    for k in range(12):
+        bx = -span + 2 * span * (k / 11)
         if bx > x:
             break
-        age = (x - bx) / (2 * span)
-        items.append(circle(bx, -7 - 14 * age, 5.5 - 3 * age, PAL["white"], stroke=PAL["sky"], sw=1,
-                            opacity=max(0.0, 1 - age * 1.3)))
-    items += [rect(x - 13, -14, 26, 12, PAL["butter"], rx=4, stroke=INK, sw=1.5),
-              rect(x - 13, -6, 26, 4, PAL["sage"], rx=2, stroke=INK, sw=1)]
-    if t > 0.45:
-        glow = min(1.0, (t - 0.45) * 3)
-        for k, (sx, sy, r) in enumerate([(-0.7, -18, 6), (-0.1, -26, 8), (0.5, -16, 5), (0.85, -24, 6)]):
-            items.append(sparkle(sx * span, sy - 6 * glow, r * glow, PAL["white"], opacity=glow))
-            items.append(sparkle(sx * span, sy - 6 * glow, r * glow * 0.5, PAL["butter"], opacity=glow))
+        age = (x - bx) / (2 * span) + t * 0.3
+        r = 7 - 4 * min(1.0, age)
+        items.append(circle(bx, -8 - 16 * age - (k % 2) * 4, r, "#eef8fc", stroke="#5aa8cc", sw=1.3,
+                            opacity=max(0.0, 1 - age * 1.2)))
+        items.append(circle(bx - r * 0.3, -9 - 16 * age - (k % 2) * 4 - r * 0.3, r * 0.3, PAL["white"],
+                            opacity=max(0.0, 1 - age * 1.2)))
+    items += [rect(x - 15, -16, 30, 13, PAL["honey"], rx=4, stroke=PAL["ink"], sw=1.6),
+              rect(x - 15, -7, 30, 5, PAL["sage"], rx=2, stroke=PAL["ink"], sw=1.2),
+              circle(x - 6, -12, 1.6, "#c98a1c"), circle(x + 5, -11, 1.4, "#c98a1c")]
+    if t > 0.4:
+        glow = min(1.0, (t - 0.4) * 2.5)
+        for sx, sy, r in [(-0.75, -20, 8), (-0.2, -30, 10), (0.35, -18, 7), (0.8, -28, 8)]:
+            items.append(sparkle(sx * span, sy - 8 * glow, r * glow, PAL["honey"], opacity=glow))
+            items.append(sparkle(sx * span, sy - 8 * glow, r * glow * 0.5, PAL["white"], opacity=glow))
     return items
 
 
