@@ -184,11 +184,12 @@ def codes():
 
 
 # Where each hand holds its plate, from the heroine's feet, by orientation: the hand of boss_*_full first, that
-# of boss_*_second next. The left-facing orientations mirror the right-facing ones.
+# of boss_*_second next. heroine.py puts her carrying hands on these same points; the left-facing orientations
+# mirror the right-facing ones.
 HANDS = {
-    "b": ((21, -68), (-21, -68)), "t": ((21, -68), (-21, -68)),
-    "r": ((24, -68), (-4, -70)), "br": ((22, -68), (-10, -68)), "tr": ((22, -68), (-10, -70)),
-    "l": ((-24, -68), (4, -70)), "bl": ((-22, -68), (10, -68)), "tl": ((-22, -68), (10, -70)),
+    "b": ((16, -66), (-16, -66)), "t": ((16, -66), (-16, -66)),
+    "r": ((18, -66), (6, -70)), "br": ((18, -66), (-8, -66)), "tr": ((18, -66), (-6, -68)),
+    "l": ((-18, -66), (-6, -70)), "bl": ((-18, -66), (8, -66)), "tl": ((-18, -66), (6, -68)),
 }
 
 
