@@ -31,6 +31,7 @@ class Lint:
         self.problems = []
         self.records = {}
         self.record_images = {}
+        self.record_timing = {}   # (part, record) -> [fps, frames]
 
     def problem(self, where, what):
         self.problems.append("%s: %s" % (where, what))
@@ -344,10 +345,16 @@ class Lint:
             if result.returncode != 0:
                 self.problem(path, "does not load: %s" % result.stderr.strip())
             else:
-                names, image = set(), None
+                names, image, record = set(), None, None
                 for line in result.stdout.splitlines():
                     if line.startswith("record "):
-                        names.add(line[len("record "):])
+                        record = line[len("record "):]
+                        names.add(record)
+                        self.record_timing[(part, record)] = [0, 0]
+                    elif line.startswith("fps ") and record is not None:
+                        self.record_timing[(part, record)][0] = int(line.split()[1])
+                    elif line.startswith("frame ") and record is not None:
+                        self.record_timing[(part, record)][1] += 1
                     elif line.startswith("image "):
                         image = line[len("image "):]
                         if image not in self.record_images:
@@ -357,6 +364,13 @@ class Lint:
                             self.check_path(path, image)
         self.records[part] = names
         return names
+
+    def need_length(self, where, part, name):
+        """A record played by position (a cook's progress) needs a length: more than one frame and an fps."""
+        fps, frames = self.record_timing.get((part, name), (0, 0))
+        if name in (self.anm_records(part) or ()) and (fps <= 0 or frames < 2):
+            self.problem(where, "anm/%s.anm: record %s is played by position: it needs frames and an fps" %
+                         (part, name))
 
     def need_records(self, where, part, names):
         records = self.anm_records(part)
@@ -677,7 +691,8 @@ class Level:
                                                      for a in inv.SIT_ANIMS])
                 elif pname == "status_production":
                     lint.need_records(where, pname, [pname + c for c in sorted(self.products | types)] +
-                                      [pname + a for a in ("ready", "think", "working", "broken")])
+                                      [pname + a for a in ("ready", "think", "working", "broken", "scandal")])
+                    lint.need_length(where, pname, pname + "working")
                 elif pname in inv.PLAIN_PARTS:
                     lint.need_records(where, pname, [pname + a for a in inv.PLAIN_PARTS[pname]])
                 elif pname == "bar" or pname.startswith("bar01_shadow"):

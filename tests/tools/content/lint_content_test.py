@@ -67,6 +67,7 @@ SCENE = """<root>
       <part name="checkmark"/>
     </object>
     <object class="client" name="client01" pos_x="500" pos_y="300"/>
+    <object class="status_bubble" name="status_bubble_worker01"><part name="status_production" zover="1"/></object>
     <object class="pickable" name="client_place02" pos_x="700" pos_y="350" rgn="650 300 750 300 750 400">
       <point owner="boss" direction="t" offs_x="0" offs_y="50"/>
     </object>
@@ -86,6 +87,7 @@ LEVEL = """<level doc="cfg/scene.xml">
   <objects>
     <object name="boss"/><object name="worker01" skin="baker"/><object name="table01"/>
     <object name="client_place01"/><object name="client01"/><object name="client_place02"/>
+    <object name="status_bubble_worker01"/>
   </objects>
   <events_queue>
     <time_point time="5" type="client" person1="a"><param name="0100"/></time_point>
@@ -98,6 +100,13 @@ ANM_TEXT = """record checkmarkother
 image tex/marks.png
 fps 1
 frame 0 0 4 4 0 0
+"""
+# A cook's progress picture with no length: its frame would never change.
+PRODUCTION_TEXT = """record status_productionworking
+image tex/marks.png
+fps 0
+frame 0 0 4 4 0 0
+frame 4 0 4 4 0 0
 """
 
 
@@ -114,11 +123,12 @@ class LintContentTest(unittest.TestCase):
             with open(os.path.join(root, path), "w", encoding="utf-8") as f:
                 f.write(text)
         os.makedirs(os.path.join(root, "anm"))
-        with open(os.path.join(root, "checkmark.txt"), "w") as f:
-            f.write(ANM_TEXT)
-        subprocess.run([ANM, "build", os.path.join(root, "checkmark.txt"), os.path.join(root, "anm/checkmark.anm")],
-                       check=True)
-        os.remove(os.path.join(root, "checkmark.txt"))
+        for part, text in (("checkmark", ANM_TEXT), ("status_production", PRODUCTION_TEXT)):
+            with open(os.path.join(root, part + ".txt"), "w") as f:
+                f.write(text)
+            subprocess.run([ANM, "build", os.path.join(root, part + ".txt"), os.path.join(root, "anm/%s.anm" % part)],
+                           check=True)
+            os.remove(os.path.join(root, part + ".txt"))
         result = subprocess.run([sys.executable, LINTER, "--anm", ANM, root], capture_output=True, text=True)
         cls.status, cls.report = result.returncode, result.stdout
 
@@ -173,7 +183,8 @@ class LintContentTest(unittest.TestCase):
 
     def test_animation_records(self):
         self.assertReported("anm/boss.anm missing", "anm/checkmark.anm: record checkmarkidle missing",
-                            "anm/worker_up.anm missing")
+                            "anm/worker_up.anm missing", "record status_productionscandal missing",
+                            "record status_productionworking is played by position: it needs frames and an fps")
 
 
 if __name__ == "__main__":
