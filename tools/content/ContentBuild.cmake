@@ -71,9 +71,11 @@ function(content_drawing program)
     list(APPEND written ${gen}/${file})
     list(APPEND steps "${kind}|${file}|${stage_path}")
   endforeach()
+  # A drawing program may import the others (the upgrade cards draw the products): each depends on all of them.
+  file(GLOB art_programs CONFIGURE_DEPENDS ${CONTENT_SOURCE}/art/*/*.py)
   add_custom_command(OUTPUT ${written}
     COMMAND ${Python3_EXECUTABLE} ${program} --out ${gen}
-    DEPENDS ${program} ${CONTENT_TOOLS}/artkit.py
+    DEPENDS ${program} ${art_programs} ${CONTENT_TOOLS}/artkit.py
     COMMENT "Drawing program ${folder}/${name}" VERBATIM)
   foreach(step IN LISTS steps)
     string(REPLACE "|" ";" step "${step}")
