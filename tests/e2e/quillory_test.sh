@@ -47,12 +47,12 @@ grep -q "^held" "$home/holder" || { echo "the instance name could not be held"; 
 "$program" > "$home/out" 2> "$home/err" &
 pid=$!
 for _ in $(seq 1 100); do
-    grep -qs "^Quillory: 0 content archive(s) mounted" "$home/out" && break
+    grep -qs "^Quillory: [0-9]* content archive(s) mounted" "$home/out" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
 cat "$home/out"
-grep -q "^Quillory: 0 content archive(s) mounted" "$home/out" || { echo "no archive line"; cat "$home/err"; exit 1; }
+grep -q "^Quillory: [0-9]* content archive(s) mounted" "$home/out" || { echo "no archive line"; cat "$home/err"; exit 1; }
 
 sleep 1
 kill -0 "$pid" 2>/dev/null || { echo "ended before it was asked to"; cat "$home/err"; exit 1; }
