@@ -16,10 +16,11 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "content"))
 from artkit import PAL, Anm, Output, Sheet, circle, ellipse, fmt, group, path, rect  # noqa: E402
 
-W, H = 100, 180
-AX, AY = 50, 172
+W, H = 100, 200
+AX, AY = 50, 192
 INK = PAL["ink"]
 COUNTER = -84          # the counter top, from the cook's feet: hands and tools work just above it
+UP = -10               # the upper body stands this much higher, so that the chest shows over the counter
 
 SKINS = {
     "teacook": dict(skin=PAL["skin2"], hair=PAL["walnut"], hat="scarf", band=PAL["teal"], apron=PAL["teal"],
@@ -79,14 +80,14 @@ def pose(state, t):
         p["blink"] = 0.45 <= t < 0.55
     elif state == "idle_red":
         k = bump(t, 0.1, 0.9)
-        p["hands"] = {1: lerp(REST[1], (12, -150), k), -1: REST[-1]}
+        p["hands"] = {1: lerp(REST[1], (12, -150 + UP), k), -1: REST[-1]}
         p["face"] = "tired"
         p["mark"] = "sweat"
         p["bob"] = -1.5 * k
         p["tilt"] = -5 * k
     elif state == "idle_broken_workplace":
         p["slump"] = 8
-        p["hands"] = {1: (14, -126 + 2 * wave), -1: (-14, -126 - 2 * wave)}
+        p["hands"] = {1: (14, -126 + UP + 2 * wave), -1: (-14, -126 + UP - 2 * wave)}
         p["face"] = "dizzy"
         p["mark"] = "swirl"
         p["tilt"] = 6 * wave
@@ -108,7 +109,7 @@ def pose(state, t):
         p["face"] = "grin"
     elif state == "ready_green_action":
         # Beckons the heroine with both hands.
-        p["hands"] = {1: (30 + 4 * wave, -120 - 6 * abs(wave)), -1: (-30 - 4 * wave, -120 - 6 * abs(wave))}
+        p["hands"] = {1: (30 + 4 * wave, -120 + UP - 6 * abs(wave)), -1: (-30 - 4 * wave, -120 + UP - 6 * abs(wave))}
         p["face"] = "grin"
         p["bob"] = 1.5 * abs(wave)
         p["mark"] = "sparkle"
@@ -128,7 +129,7 @@ def pose(state, t):
         if state == "cooking_process_03":
             # Tastes: a spoon up to the mouth, a nod.
             k = bump(t, 0.1, 0.8)
-            p["hands"] = {1: lerp(work[1], (8, -128), k), -1: work[-1]}
+            p["hands"] = {1: lerp(work[1], (8, -128 + UP), k), -1: work[-1]}
             p["look_down"] = 1 - k
             p["nod"] = 3 * bump(t, 0.55, 0.95)
             p["face"] = "taste" if k > 0.5 else "busy"
@@ -137,7 +138,7 @@ def pose(state, t):
     elif state == "direct_character":
         # Turns to the player with a wave: frame 2 holds while the pointer stays.
         up = smooth(t / 0.34) * (1 - smooth((t - 0.7) / 0.3))
-        p["hands"] = {1: lerp(REST[1], (30, -150), up), -1: REST[-1]}
+        p["hands"] = {1: lerp(REST[1], (30, -150 + UP), up), -1: REST[-1]}
         p["wave"] = math.sin(4 * math.pi * t) * up
         p["face"] = "grin"
         p["tilt"] = 4 * up
@@ -242,7 +243,7 @@ def cook(skin, state, t):
     y0 = p["bob"] + p["slump"]
     skin_c = k["skin"]
     # Body: a chef's jacket from the counter up to the shoulders, with the apron's bib.
-    sh_y = -106 + y0
+    sh_y = -106 + UP + y0
     body = ("M -22 %s Q -25 %s -21 %s L 21 %s Q 25 %s 22 %s Q 0 %s -22 %s Z" %
             (fmt(COUNTER + 8), fmt(sh_y + 10), fmt(sh_y), fmt(sh_y), fmt(sh_y + 10), fmt(COUNTER + 8),
              fmt(COUNTER + 12), fmt(COUNTER + 8)))
@@ -277,7 +278,7 @@ def cook(skin, state, t):
     turn = p["turn"]
     down = p["look_down"]
     hx0 = turn * 4
-    hy0 = -128 + y0 + down * 3 + p["nod"]
+    hy0 = -128 + UP + y0 + down * 3 + p["nod"]
     r = 16
     head = []
     head.append(path("M 0 %s L 0 %s" % (fmt(sh_y + 1), fmt(hy0 + 10)), stroke=skin_c, sw=9))
