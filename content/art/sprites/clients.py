@@ -46,8 +46,8 @@ SKINS = {
                    top_style="cardigan", legs="#8d8478", bottom="long_skirt", shoes=PAL["walnut"], extra="handbag",
                    extra_colour=PAL["cherry"], glasses=True),
     "clerk": dict(size=1.04, girth=0.94, skin=PAL["skin3"], hair=PAL["ink"], style="short", top=PAL["teal"],
-                  top_style="suit", legs="#3d4650", bottom="trousers", shoes=INK, extra="briefcase",
-                  extra_colour=PAL["cocoa"]),
+                  top_style="suit", legs="#3d4650", bottom="trousers", shoes=INK, extra=None,
+                  extra_colour=None),
     "mum": dict(size=0.97, girth=0.96, skin=PAL["skin2"], hair="#b4532a", style="long", top=PAL["tomato"],
                 top_style="dress", legs=PAL["tomato"], bottom="skirt", shoes=PAL["cherry"], extra="shoulder_bag",
                 extra_colour=PAL["butter"]),
@@ -308,11 +308,9 @@ def figure(skin, state, t, variant, sitting):
     # Skirts in the legs' layer, over the legs.
     lean = pose["lean"]
     waist_h = hip_h + 10 * size
-    shoulder_h = waist_h + 30 * size + (0 if sitting else lift * 0)
     if sitting:
         shoulder_h = hip_h + 40 * size
-        waist_h = hip_h + 10 * size
-    if not sitting:
+    else:
         waist_h += lift
         shoulder_h = hip_h + 42 * size + lift
     fw = abs(view.c) * 13 * girth * size + abs(view.s) * 9 * girth * size
@@ -344,13 +342,11 @@ def figure(skin, state, t, variant, sitting):
     arms = []
     for side in (1, -1):
         kind = pose["arms"][side]
-        shoulder = (side * (fw / max(abs(view.c) + 0.4 * abs(view.s), 0.5)) * 0.9 / 1.1, sh_y - 3, 0)
         shoulder = (side * 12 * girth * size, sh_y - 3, 0)
         elbow, hand = arm_points(kind, side, shoulder, sitting, size)
         s2, e2, h2 = at(shoulder), at(elbow), at(hand)
         s2 = (s2[0] + lean_x, s2[1])
-        sleeve = top_c if k["top_style"] not in ("flowers",) else top_c
-        arm = limb([s2, e2, h2], 6.5 * size + 1.5, sleeve)
+        arm = limb([s2, e2, h2], 6.5 * size + 1.5, top_c)
         arm.append(circle(h2[0], h2[1], 3.4 * size + 0.6, k["skin"], stroke=INK, sw=1.3))
         name = kind if isinstance(kind, str) else kind[0]
         if name == "fork":
@@ -379,8 +375,6 @@ def figure(skin, state, t, variant, sitting):
         sx_, sy_ = at((9 * size, sh_y, 0))
         acc.append(path("M %s %s L %s %s" % (fmt(sx_), fmt(sy_), fmt(bx), fmt(by - 4)), stroke=INK, sw=2.5))
         acc.append(rect(bx - 7, by - 5, 14, 10, k["extra_colour"], rx=3, stroke=INK, sw=1.4))
-    elif extra == "briefcase" and not sitting and state not in ("go_happy", "go_unhappy"):
-        pass
     body.append(quad(torso_pts, top_c))
     # Top details.
     style = k["top_style"]
@@ -445,7 +439,6 @@ def figure(skin, state, t, variant, sitting):
     st = k["style"]
     # Hair behind the head.
     if st == "long":
-        d = head_view.depth((0, 0, -1))
         hd.append(quad([(hcx - r * 0.95, hcy - 2), (hcx + r * 0.95, hcy - 2), (hcx + r * 0.9 + 2, hcy + r * 1.9),
                         (hcx - r * 0.9 - 2, hcy + r * 1.9)], hair))
     hd.append(circle(hcx, hcy, r, hair if st not in ("beard",) else k["skin"], stroke=INK, sw=2))
@@ -458,9 +451,7 @@ def figure(skin, state, t, variant, sitting):
     if show_face:
         fcx = hcx + r * 0.45 * s
         frx = r * (0.82 - 0.25 * abs(s)) * min(1.0, 1.0 + f)
-        if st == "beard":
-            pass
-        else:
+        if st != "beard":
             hd.append(ellipse(fcx, hcy + 3, frx, r * 0.72, k["skin"]))
         # The ear on the near side.
         ex = hcx - r * 0.3 * s
@@ -533,7 +524,7 @@ def figure(skin, state, t, variant, sitting):
             else:
                 hd.append(path("M %s %s h %s" % (fmt(mx - 2 * s), fmt(my), fmt(4 * s)), stroke=INK, sw=1.4))
     # Hats.
-    if st == "beard" and k["extra"] == "cap_back" or k["extra"] == "cap":
+    if k["extra"] in ("cap", "cap_back"):
         peak = -1 if k["extra"] == "cap_back" else 1
         px = hcx + peak * r * 0.95 * s
         hd.append(path("M %s %s A %s %s 0 0 1 %s %s Z" % (fmt(hcx - r * 1.02), fmt(hcy - 3), fmt(r), fmt(r * 0.95),

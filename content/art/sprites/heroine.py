@@ -184,10 +184,9 @@ def pose(view, step=None, breath=0.0, look=0.0, blink=False, tidy=0.0, hands=())
 
     # Arms: a carrying hand goes to its plate's point; a free arm swings against the legs.
     shoulder_y = top - 3
-    shoulders = {side: (13.5 * side * 0.95 + 0 * lean, shoulder_y, 0) for side in (1, -1)}
+    shoulders = {side: (12.8 * side, shoulder_y, 0) for side in (1, -1)}
     carried = {}
-    drawn_yaw = view.yaw
-    targets = HANDS[{0: "b", 45: "br", 90: "r", 135: "tr", 180: "t"}[drawn_yaw]]
+    targets = HANDS[{0: "b", 45: "br", 90: "r", 135: "tr", 180: "t"}[view.yaw]]
     free_sides = [1, -1]
     for slot in ("full", "second"):
         if slot in hands:
@@ -241,9 +240,9 @@ def pose(view, step=None, breath=0.0, look=0.0, blink=False, tidy=0.0, hands=())
     tail_d = head_view.depth(tail_base)
     tbx, tby = head_view.xy(tail_base)
     tail = [path("M %s %s q %s %s %s %s q %s %s %s %s Z" %
-                 (fmt(hx + tbx - 4), fmt(hy + tby), fmt(-4 * (head_view.s or 1) * -1 + tail_swing), fmt(10),
+                 (fmt(hx + tbx - 4), fmt(hy + tby), fmt(4 + tail_swing), fmt(10),
                   fmt(-2 * head_view.s + tail_swing * 1.5), fmt(27), fmt(7 + tail_swing), fmt(-8),
-                  fmt(6 - 2 * 0 + 2), fmt(-27)),
+                  fmt(8), fmt(-27)),
                  fill=HAIR, stroke=INK, sw=1.6),
             circle(hx + tbx, hy + tby, 3.4, DRESS, stroke=INK, sw=1.2)]
     if tail_d < 0:
