@@ -137,7 +137,7 @@ function(content_sound recipe)
   set(out ${CONTENT_DATA}/snd/${name}.wav)
   add_custom_command(OUTPUT ${out}
     COMMAND ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/make_sound.py ${SOX_PROGRAM} ${recipe} ${out}
-    DEPENDS ${recipe} ${CONTENT_TOOLS}/make_sound.py
+    DEPENDS ${recipe} ${CONTENT_TOOLS}/make_sound.py ${CONTENT_TOOLS}/soundkit.py
     COMMENT "Sound snd/${name}.wav" VERBATIM)
   _content_add_data(snd/${name}.wav)
 endfunction()
