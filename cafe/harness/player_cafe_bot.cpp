@@ -420,11 +420,25 @@ bool PlayerCafeBot::ChooseOnBoard(const CafeView& view, Intent& intent)
         return found;
     };
 
+    // The clients whose meter wears the VIP's smile: losing one loses the day, so they come first.
+    std::vector<std::string> vips;
+    for (const SeenItem& item : view.items) {
+        if (item.kind == "indicator" && item.name.rfind("status_hp_", 0) == 0 && item.icon.rfind("vip_", 0) == 0)
+            vips.push_back(item.name.substr(10));
+    }
+    auto clientFirst = [&](std::vector<const SeenItem*> clients) {
+        std::vector<const SeenItem*> important;
+        for (const SeenItem* client : clients) {
+            if (std::find(vips.begin(), vips.end(), client->name) != vips.end())
+                important.push_back(client);
+        }
+        return Pick(view, important.empty() ? clients : important, true);
+    };
     // Serve what the hands hold.
     auto serve = [&] {
-        return choose(Pick(view, collect([&](const SeenItem& item) {
+        return choose(clientFirst(collect([&](const SeenItem& item) {
             return AwaitsProduct(item) && (Serves(view.primary, item.text) || Serves(view.secondary, item.text));
-        }), true));
+        })));
     };
     // A broken workplace: the brush to it, or the brush first.
     auto wash = [&] {
@@ -454,7 +468,7 @@ bool PlayerCafeBot::ChooseOnBoard(const CafeView& view, Intent& intent)
             return need != needs.singles.end() && need->second > coming[item.product];
         }), false));
     };
-    auto takeOrders = [&] { return choose(Pick(view, collect(WaitsForOrder), true)); };
+    auto takeOrders = [&] { return choose(clientFirst(collect(WaitsForOrder))); };
     // Products that lie ready and are wanted, from a cook or a machine.
     auto fetch = [&] {
         return choose(Pick(view, collect([&](const SeenItem& item) {
@@ -503,7 +517,7 @@ bool PlayerCafeBot::ChooseOnBoard(const CafeView& view, Intent& intent)
         return serve() || wash() || startCooks() || takeOrders() || fetch() || trash(true) ||
                (mStyle.washesEarly && useBrush(true)) || (holdsBrush && useBrush(false)) || trash(false);
     }
-    return serve() || takeOrders() || fetch() || wash() || startCooks() || trash(true) ||
+    return serve() || takeOrders() || startCooks() || fetch() || wash() || trash(true) ||
            (holdsBrush && useBrush(false)) || trash(false);
 }
 

@@ -19,7 +19,8 @@ struct PlayerStyle {
     // Among needs of one kind: the most impatient client and the nearest place first, or simply the first met
     // on the board.
     bool picksBest = true;
-    // Starts the cooks for what clients wait for before taking further orders.
+    // Starts the cooks for what clients wait for before taking further orders (else the orders come first),
+    // and washes a broken workplace before either.
     bool cooksFirst = true;
     // Washes a cook whose meter runs red before the workplace breaks down.
     bool washesEarly = true;
