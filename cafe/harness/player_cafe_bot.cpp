@@ -282,13 +282,13 @@ const SeenItem* PlayerCafeBot::Pick(const CafeView& view, const std::vector<cons
 {
     if (candidates.empty())
         return nullptr;
-    if (!mStyle.picksBest)
+    if (!mStyle.picksBest && !byPatience)
         return candidates.front();
     const SeenItem* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (const SeenItem* item : candidates) {
-        // The walk counts in both cases; for clients their patience counts far more.
-        float score = Distance(view.heroineAt, item->position);
+        // A skilled player weighs the walk; for clients their patience (a red face is seen by all) counts more.
+        float score = mStyle.picksBest ? Distance(view.heroineAt, item->position) : 0.0f;
         if (byPatience && item->hasValue)
             score += item->value * 20.0f;
         if (score < bestScore) {
@@ -434,6 +434,36 @@ bool PlayerCafeBot::ChooseOnBoard(const CafeView& view, Intent& intent)
         }
         return Pick(view, important.empty() ? clients : important, true);
     };
+    // How pressing a product is: the lowest patience among the clients waiting for something made of it (a
+    // VIP's counts as none left).
+    std::map<std::string, float> urgency;
+    for (const SeenItem& item : view.items) {
+        if (!AwaitsProduct(item))
+            continue;
+        const bool vip = std::find(vips.begin(), vips.end(), item.name) != vips.end();
+        const float patience = vip ? -100.0f : item.hasValue ? item.value : 100.0f;
+        for (const std::string& part : Parts(item.text)) {
+            auto found = urgency.find(part);
+            if (found == urgency.end() || patience < found->second)
+                urgency[part] = patience;
+        }
+    }
+    // The station whose product the most impatient client waits for; a skilled player weighs the walk too.
+    auto mostUrgent = [&](const std::vector<const SeenItem*>& stations) -> const SeenItem* {
+        const SeenItem* best = nullptr;
+        float bestScore = std::numeric_limits<float>::max();
+        for (const SeenItem* station : stations) {
+            const auto found = urgency.find(station->product);
+            float score = (found == urgency.end() ? 100.0f : found->second) * 20.0f;
+            if (mStyle.picksBest)
+                score += Distance(view.heroineAt, station->position);
+            if (score < bestScore) {
+                bestScore = score;
+                best = station;
+            }
+        }
+        return best;
+    };
     // Serve what the hands hold.
     auto serve = [&] {
         return choose(clientFirst(collect([&](const SeenItem& item) {
@@ -461,17 +491,17 @@ bool PlayerCafeBot::ChooseOnBoard(const CafeView& view, Intent& intent)
             if (IsReadyCook(item) || IsWorkingCook(item) || (item.kind == "worker" && item.text == "broken"))
                 ++coming[item.product];
         }
-        return choose(Pick(view, collect([&](const SeenItem& item) {
+        return choose(mostUrgent(collect([&](const SeenItem& item) {
             if (!IsIdleCook(item))
                 return false;
             const auto need = needs.singles.find(item.product);
             return need != needs.singles.end() && need->second > coming[item.product];
-        }), false));
+        })));
     };
     auto takeOrders = [&] { return choose(clientFirst(collect(WaitsForOrder))); };
     // Products that lie ready and are wanted, from a cook or a machine.
     auto fetch = [&] {
-        return choose(Pick(view, collect([&](const SeenItem& item) {
+        return choose(mostUrgent(collect([&](const SeenItem& item) {
             if (IsReadyCook(item))
                 return WorthFetching(view, needs, item.product);
             if (IsMachine(item) && item.active && freeHand) {
@@ -479,7 +509,7 @@ bool PlayerCafeBot::ChooseOnBoard(const CafeView& view, Intent& intent)
                 return need != needs.singles.end() && need->second > 0;
             }
             return false;
-        }), false));
+        })));
     };
     auto trash = [&](bool onlyWhenBlocking) {
         const bool secondUseless = !view.secondary.empty() && !needs.useful[1];

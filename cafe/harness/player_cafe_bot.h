@@ -16,8 +16,8 @@ struct PlayerStyle {
     float reactionMax = 0.4f;
     // The chance that a click on the board lands on the clickable place nearest the one meant.
     float wrongClickChance = 0.0f;
-    // Among needs of one kind: the most impatient client and the nearest place first, or simply the first met
-    // on the board.
+    // Among needs of one kind, the walk is weighed beside the clients' patience; else the most impatient client
+    // simply comes first (and among stations the first met on the board).
     bool picksBest = true;
     // Starts the cooks for what clients wait for before taking further orders (else the orders come first),
     // and washes a broken workplace before either.

@@ -113,10 +113,10 @@ def main(argv):
         for bot, mark in (("skilled", expert), ("casual", goal)):
             for seed, result in zip(seeds, row[bot]):
                 if not result["ended"] or result["money"] < mark or result["code"] == 3:
+                    why = " (a VIP was lost)" if result["code"] == 3 else \
+                        " (the level did not end)" if not result["ended"] else ""
                     misses.append("%s %s seed %d: money %d against %d%s" % (
-                        name, bot, seed, result["money"], mark,
-                        "" if result["ended"] else " (the level did not end)" if result["code"] != 3 else
-                        " (a VIP was lost)"))
+                        name, bot, seed, result["money"], mark, why))
                     marks.append(bot)
         verdict = "ok" if not marks else "missed by " + ", ".join(sorted(set(marks)))
         cells = []
