@@ -29,6 +29,19 @@ struct SeenItem {
     std::string product;
 };
 
+// A dialog of the tutorial on screen, and whether it shows a button to press.
+struct SeenDialog {
+    std::string name;
+    bool hasButton = false;
+};
+
+// A piece of the mini-game's row, from the left: its type as its picture shows it (0 coin, 1 happy, 2 clean,
+// 3 speed, 4 ice) and whether its button takes clicks (a disabled one looks greyed).
+struct SeenPiece {
+    int type = 0;
+    bool clickable = false;
+};
+
 struct CafeView {
     int step = 0;
     float time = 0.0f;
@@ -46,6 +59,11 @@ struct CafeView {
     int clicksPending = 0;
     // The visible items, in the board's creation order.
     std::vector<SeenItem> items;
+    // The tutorial's dialogs on screen, in the order the HUD built them.
+    std::vector<SeenDialog> dialogs;
+    // The mini-game's row, and whether it still slides (runs only count once it rests).
+    std::vector<SeenPiece> pieces;
+    bool piecesMoving = false;
 
     const SeenItem* Find(const std::string& name) const;
 };

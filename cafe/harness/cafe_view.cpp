@@ -11,6 +11,10 @@
 #include "cafe/items/kc_stations.h"
 #include "cafe/items/kc_status_indicators.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/hud/kboard_hud.h"
+#include "cafe/minigame/kc_mini_game.h"
+#include "engine/ui/kc_button.h"
+#include "engine/ui/kc_dialog.h"
 
 namespace {
 
@@ -75,6 +79,46 @@ SeenItem See(KCItem* item)
     return seen;
 }
 
+// A button that shows on screen somewhere below the widget.
+bool ShowsButton(const Plix::WidgetContainer& container)
+{
+    for (const Plix::Widget* child : container.children) {
+        if (!child->visible)
+            continue;
+        const auto* button = dynamic_cast<const KCButton*>(child);
+        if (button && button->IsVisibleInTree() && button->width > 0 && button->height > 0)
+            return true;
+        if (ShowsButton(*child))
+            return true;
+    }
+    return false;
+}
+
+void SeeDialogsAndPieces(KCBoard_Game3& board, CafeView& view)
+{
+    if (const KBoard_Hud* hud = board.GetHud()) {
+        for (const KCDialog* dialog : hud->GetTutorialDialogs()) {
+            if (dialog->IsVisibleInTree())
+                view.dialogs.push_back({dialog->GetName(), ShowsButton(*dialog)});
+        }
+    }
+    const KCMiniGame* row = board.GetMiniGame();
+    if (!row)
+        return;
+    const std::vector<int> types = row->GetRowTypes();
+    float restX = static_cast<float>(KCMiniGame::kLeftX);
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        const KCCandyWidget* button = row->GetPieceButton(static_cast<int>(i));
+        if (!button)
+            continue;
+        view.pieces.push_back({types[i], !button->disabled && button->IsVisibleInTree()});
+        // A piece rests against the one before it (the first against the left end).
+        if (row->GetPieceX(static_cast<int>(i)) != restX)
+            view.piecesMoving = true;
+        restX = static_cast<float>(button->x + button->width);
+    }
+}
+
 }  // namespace
 
 const SeenItem* CafeView::Find(const std::string& name) const
@@ -107,5 +151,6 @@ CafeView SeeCafe(KCBoard_Game3& board, int step)
         if (item->IsPlaced() && item->IsVisible())
             view.items.push_back(See(item.get()));
     }
+    SeeDialogsAndPieces(board, view);
     return view;
 }

@@ -10,6 +10,7 @@
 #include "cafe/harness/cafe_harness.h"
 #include "cafe/harness/cafe_script.h"
 #include "cafe/harness/greedy_cafe_bot.h"
+#include "cafe/harness/player_cafe_bot.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr int kExitNotEnded = 4;
 // An hour of game time.
 constexpr int kDefaultMaxSteps = 360000;
 
-constexpr const char* kUsage = R"(usage: cafe_sim LEVEL --content DIR --seed N [--script FILE | --bot]
+constexpr const char* kUsage = R"(usage: cafe_sim LEVEL --content DIR --seed N [--script FILE | --bot | --player STYLE]
                 [--survival] [--hard] [--max-steps N] [--quiet]
 
 Plays café level LEVEL (cfg/lNNN.xml, or cfg/eNNN.xml with --survival) from the content folder DIR headless,
@@ -39,6 +40,9 @@ Without --script or --bot nobody clicks.
                    STEP piece N      click the N-th piece of the mini-game's row (from 1) before update STEP
                    answer ID VALUE   answer the blocking question ID (e.g. "upgrade") with VALUE
   --bot          the greedy player: serves what it sees, one click at a time
+  --player STYLE a player who reads what the screen shows, tutorial included: "skilled" (quick, plans
+                 ahead) or "casual" (slower, now and then clicks beside the target); its reaction times
+                 and stray clicks follow the seed
   --hard         hard mode (career)
   --max-steps N  give up after N updates (default 360000, one hour of game time)
   --quiet        print the result line only
@@ -69,6 +73,7 @@ struct Options {
     std::uint32_t seed = 0;
     std::string script;
     bool bot = false;
+    std::string player;
     bool survival = false;
     bool hard = false;
     int maxSteps = kDefaultMaxSteps;
@@ -100,6 +105,12 @@ std::string ParseArguments(int argc, char** argv, Options& options)
             const char* steps = value();
             if (!steps || !ParseNumber(steps, options.maxSteps) || options.maxSteps <= 0)
                 return "--max-steps needs a whole number above 0";
+        } else if (arg == "--player") {
+            const char* style = value();
+            PlayerStyle known;
+            if (!style || !PlayerStyle::ByName(style, known))
+                return "--player needs skilled or casual";
+            options.player = style;
         } else if (arg == "--bot") {
             options.bot = true;
         } else if (arg == "--survival") {
@@ -123,8 +134,9 @@ std::string ParseArguments(int argc, char** argv, Options& options)
         return "no --content folder given";
     if (!options.seedGiven)
         return "no --seed given";
-    if (options.bot && !options.script.empty())
-        return "--script and --bot exclude each other";
+    if (static_cast<int>(options.bot) + static_cast<int>(!options.player.empty()) +
+            static_cast<int>(!options.script.empty()) > 1)
+        return "--script, --bot and --player exclude each other";
     return {};
 }
 
@@ -160,6 +172,11 @@ int main(int argc, char** argv)
     bool ended = false;
     if (options.bot) {
         GreedyCafeBot bot;
+        ended = harness.RunBot(bot, options.maxSteps);
+    } else if (!options.player.empty()) {
+        PlayerStyle style;
+        PlayerStyle::ByName(options.player, style);
+        PlayerCafeBot bot(style, options.seed);
         ended = harness.RunBot(bot, options.maxSteps);
     } else {
         ended = harness.RunScript(script, options.maxSteps);

@@ -32,6 +32,8 @@ TEST(CafeSimTest, BadArgumentsAreRefusedWithTheReason)
         {{"0", "--content", content, "--seed", "1"}, "LEVEL must be"},
         {{"2", "3", "--content", content, "--seed", "1"}, "more than one LEVEL"},
         {{"2", "--content", content, "--seed", "1", "--bot", "--script", "s.txt"}, "exclude each other"},
+        {{"2", "--content", content, "--seed", "1", "--bot", "--player", "casual"}, "exclude each other"},
+        {{"2", "--content", content, "--seed", "1", "--player", "expert"}, "--player needs"},
         {{"2", "--content", content, "--seed", "1", "--max-steps", "0"}, "--max-steps needs"},
         {{"2", "--content", content, "--seed", "1", "--fast"}, "unknown option --fast"},
     };
