@@ -72,8 +72,8 @@ for _name in ("debriefing_dialog", "debriefing_dialog_fail"):
                                                                                  "mega")
                                              for s in ("active", "inactive", "active_ghost")]
 # Tutorial dialogs are of the tutorial kind; the steps that wait for a button need one.
-TUTORIAL_BUTTON_STEPS = ["tutorial9", "tutorial17", "tutorial18", "tutorial19", "tutorial20", "tutorial21b",
-                         "tutorial23", "tutorial24"]
+TUTORIAL_BUTTON_STEPS = ["tutorial9", "tutorial17", "tutorial18", "tutorial20", "tutorial21b", "tutorial23",
+                         "tutorial24"]
 
 TEXTURES = (["pages_f", "pages_b", "girl_photo", "girl_front", "ice", "f_cover", "cafe_1", "cafe_2", "cafe_3",
              "briefing_00", "briefing_qq", "hud_watch00", "hud_upgrade_00", "achievment", "fx_work_smoke",
