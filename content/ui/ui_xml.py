@@ -23,12 +23,14 @@ SMALL_MID = (PAGE_W - SMALL_W) // 2
 # CareerAchievY and CareerAchievW place the first four; the fifth keeps its place after them).
 AWARDS = ("flash", "clean", "expert", "match", "mega")
 CAREER_ACHIEV_X, CAREER_ACHIEV_Y, CAREER_ACHIEV_W = 60, 353, 66
-# The HUD's task icons: the code puts them at Match3PosX + 60 * slot inside the "achievments" panel.
-MATCH3_POS_X = 512
-# Alternate sides for the tutorial's hint boxes, so that one never covers the place it points at: the
-# dialogs that speak about the counters stand low, those about the guests at the bar high.
-TUTORIAL_LOW = {"tutorial3", "tutorial4", "tutorial5", "tutorial6", "tutorial7", "tutorial10", "tutorial11",
-                "tutorial14", "tutorial15", "tutorial20a1", "tutorial20a2", "tutorial20a3"}
+# The HUD's task icons: the code puts them at Match3PosX + 60 * slot inside the "achievments" panel (the effect
+# constant in cfg/effect.xml), between the clock and the goal panel.
+MATCH3_POS_X = 410
+# The tutorial's hints stand on the open floor between the counters and the bar, on the right; a hint that
+# stays up while the next one shows (the order beside the counters to take it from, the bonus pieces beside the
+# piece to click) takes the floor on the left.
+TUTORIAL_RIGHT, TUTORIAL_LEFT = (596, 300), (150, 300)
+TUTORIAL_ON_LEFT = {"tutorial2", "tutorial13", "tutorial21a"}
 # The tutorial steps that wait for the dialog's button (the tutorial's table moves on with it).
 TUTORIAL_BUTTON_STEPS = {"tutorial9", "tutorial17", "tutorial18", "tutorial20", "tutorial21b", "tutorial23",
                          "tutorial24", "tutorial_bonus_coin", "tutorial_bonus_happy", "tutorial_bonus_speed",
@@ -80,7 +82,7 @@ def confirmations(ui):
                 txt("text1", 110, 30, 360, 64, font="heading", align="left", valign="middle"),
                 txt("text2", 40, 112, 420, 96, font="text", align="left")]
         if two:
-            kids += [btn("btn_yes", 30, 222), btn("btn_no", 250, 222)]
+            kids += [btn("btn_yes", 24, 222), btn("btn_no", 256, 222)]
         else:
             kids += [btn("btn_yes", 140, 222)]
         ui.top(dlg(name, 262, 234, 500, 300, texture="dlg_bg", modal=1, effect="dlg_fade", visible=0,
@@ -314,8 +316,9 @@ def hud(ui):
         kids.append(dlg(name, 252, 300, 520, 160, texture="splash_bg", effect=effect, visible=0, children=[
             txt("text", 20, 20, 480, 120, font="heading" if name == "fail_splash" else "splash", label=label,
                 valign="middle")]))
-    kids.append(dlg("skip_tutorial_dlg", 884, 664, 130, 44, visible=0, effect="dlg_fade", children=[
-        btn("skip", 0, 0, size="small", label="hud_skip_tutorial")]))
+    # Under the goal panel, on the back wall: the floor below is the guests' and the mini-game's.
+    kids.append(dlg("skip_tutorial_dlg", 794, 116, 220, 52, visible=0, effect="dlg_fade", children=[
+        btn("skip", 0, 0, label="hud_skip_tutorial")]))
     # The lives: one picture for each count, of which the HUD shows one at a time.
     lives = []
     for n in range(4):
@@ -323,10 +326,17 @@ def hud(ui):
             pic("heart%d" % k, 4 + k * 44, 4, 32, 32, texture="life_on" if k < n else "life_off")
             for k in range(3)]))
     kids.append(dlg("survival_life", 520, 14, 140, 40, visible=0, children=lives))
-    kids.append(dlg("globalclean", 0, 340, 1024, 40, visible=0, effect="dlg_fade_slow", children=[
-        pic("globalcleaning", 0, 0, 1024, 40, texture="clean_sweep")]))
-    kids.append(dlg("freeze", 430, 100, 164, 44, visible=0, effect="dlg_fade", children=[
-        pic("step_%d" % n, (n - 1) * 56, 0, 40, 40, texture="freeze_step") for n in (1, 2, 3)]))
+    # The bonus displays: the HUD scales their pictures by 5.12, so a picture of 200 x 150 at the corner covers
+    # the screen (the cleaning's sparkle), and the freeze's three crystals, 20 x 20 each, grow about their own
+    # centres over the middle of the café.
+    kids.append(dlg("globalclean", 0, 0, 1024, 768, visible=0, effect="flash_overlay", children=[
+        pic("globalcleaning", 0, 0, 200, 150, texture="clean_sweep")]))
+    crystals = []
+    for n in (1, 2, 3):
+        crystal = pic("step_%d" % n, 392 + (n - 1) * 120, 150, 20, 20, texture="freeze_step")
+        crystal.attrs += [("scalepointx", 402 + (n - 1) * 120), ("scalepointy", 160)]
+        crystals.append(crystal)
+    kids.append(dlg("freeze", 0, 0, 1024, 768, visible=0, effect="dlg_fade_slow", children=crystals))
     for n in (1, 2, 3):
         kids.append(pic("smile%02d" % n, 420 + n * 44, 100, 40, 40, texture="smile_pop", fps=10, count=8,
                         oneshot=1, visible=0))
@@ -352,9 +362,7 @@ def hud(ui):
                             effect="dlg_fade", clickhide=0, children=[
                                 txt("text", 0, 0, 300, 50, font="splash", label=label, valign="middle")]))
             continue
-        x, y = (302, 470) if name in TUTORIAL_LOW else (302, 160)
-        if name.startswith("tutorial_bonus") or name in ("tutorial21a", "tutorial22", "tutorial23"):
-            y = 520
+        x, y = TUTORIAL_LEFT if name in TUTORIAL_ON_LEFT else TUTORIAL_RIGHT
         children = [txt("text", 20, 14, 380, 84 if name in TUTORIAL_BUTTON_STEPS else 120, font="text",
                         label=label, valign="middle")]
         if name in TUTORIAL_BUTTON_STEPS:
@@ -407,12 +415,14 @@ def escape_menu(ui):
 def debriefings(ui):
     for name, good in (("debriefing_dialog", True), ("debriefing_dialog_fail", False)):
         kids = [txt("title", 30, 20, 580, 44, font="title", label="mn11_title_good" if good else "mn11_title_bad"),
-                txt("day_name", 30, 66, 580, 28, font="heading", label="mn11_day")]
+                txt("day_name", 40, 66, 560, 40, font="text", label="mn11_day", valign="middle")]
+        # The outro text always tells why a day was lost: the success dialog keeps it hidden and tells the
+        # money instead.
         if good:
-            kids += [txt("money_text", 40, 100, 560, 56, font="text", label="mn11_outro", valign="middle"),
-                     txt("level_outro_text", 40, 100, 560, 56, font="text", visible=0)]
+            kids += [txt("money_text", 40, 108, 560, 48, font="heading", label="mn11_outro", valign="middle"),
+                     txt("level_outro_text", 40, 108, 560, 48, font="text", visible=0)]
         else:
-            kids += [txt("level_outro_text", 40, 100, 560, 56, font="text", valign="middle")]
+            kids += [txt("level_outro_text", 40, 108, 560, 48, font="text", valign="middle")]
         kids += [txt("label_achiev", 40, 262, 560, 30, font="heading", label="mn11_awards"),
                  txt("label_achiev_about", 40, 294, 560, 48, font="text", label="mn11_awards_about"),
                  pic("santa", 570, 16, 40, 40, texture="mark_hard", visible=0, effect="mark_stamp")]
@@ -440,7 +450,8 @@ def debriefings(ui):
 
 
 def comix_ui(ui):
-    ui.top(dlg("comix_ui", 0, 0, 1024, 768, visible=0, children=[
+    # A click anywhere moves the cutscene on; the button skips it.
+    ui.top(dlg("comix_ui", 0, 0, 1024, 768, visible=0, mouse=True, children=[
         btn("skip", 884, 716, size="small", label="comix_skip")]))
 
 
