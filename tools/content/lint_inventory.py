@@ -80,6 +80,9 @@ TEXTURES = (["pages_f", "pages_b", "girl_photo", "girl_front", "ice", "f_cover",
              "fx_goal_star_small", "fx_goal_star_big", "ebriefing_01", "ebriefing_02", "ebriefing_03"] +
             ["bonus%02d00%s" % (n, s) for n in range(1, 6) for s in ("", "_s", "_e")])
 CURSOR_MODES = ["normal", "active", "text"]
+# Widgets that take the mouse themselves; and the dialogs that lie over the café board.
+MOUSE_KINDS = {"kcbutton", "kccheckbox", "kcslider", "kclist", "kcscroll", "kcedit"}
+OVER_BOARD = ["hud", "minigame"]
 
 LOC = (["app_title", "currency", "breif_qq", "mn00_debrief_fail_vip", "mn00_debrief_fail_goal"] +
        [str(n) for n in range(1, 25)] +
