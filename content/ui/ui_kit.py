@@ -1,8 +1,11 @@
 """Builders of ui.xml elements for ui_xml.py: dialogs, buttons, texts, pictures, check boxes, sliders, lists and
 the two-page books of the menus, with the house style (colours and fonts) applied in one place."""
 
+import os
 import subprocess
 import sys
+import tempfile
+import xml.etree.ElementTree as ET
 from xml.sax.saxutils import quoteattr
 
 INK = "0xFF3A2A1E"
@@ -36,7 +39,15 @@ class Element:
         return out
 
 
+# The size of each registered picture, by texture id (filled by UI). A texture draws the rectangle (u, v, width,
+# height) of its picture stretched over its widget, and that rectangle defaults to the widget's size: a
+# picture shown at another size than its own names its whole size, or it would be cut.
+SIZES = {}
+
+
 def texture(id_, name, **extra):
+    if name in SIZES and "width" not in extra:
+        extra["width"], extra["height"] = SIZES[name]
     attrs = [("id", id_), ("texture", name)] + sorted(extra.items())
     return Element("texture", attrs)
 
@@ -197,13 +208,26 @@ class UI:
                                  text=True).stdout
         self._pictures = sorted(line.split()[1][:-len(".svg")] for line in listing.splitlines()
                                 if line.startswith("picture "))
+        self._read_sizes(art_program)
         self.head = []
         self.dialogs = []
+
+    def _read_sizes(self, art_program):
+        """The pictures' sizes, from the drawings the art program writes (a drawing redrawn by hand keeps the
+        size of the one it replaces)."""
+        with tempfile.TemporaryDirectory() as out:
+            subprocess.run([sys.executable, art_program, "--out", out], check=True)
+            for name in self._pictures:
+                root = ET.parse(os.path.join(out, name + ".svg")).getroot()
+                SIZES[name] = (int(float(root.get("width"))), int(float(root.get("height"))))
 
     def pictures(self):
         return self._pictures
 
     def texture(self, id_, file):
+        picture = file[len("ui/"):-len(".png")]
+        if picture in SIZES:
+            SIZES[id_] = SIZES[picture]
         self.head.append(Element("texture", [("id", id_), ("file", file)]))
 
     def font(self, name, size, bold=False, face="DejaVu Sans"):
@@ -232,5 +256,4 @@ class UI:
             pass
         with open(path + ".tmp", "wb") as f:
             f.write(data)
-        import os
         os.replace(path + ".tmp", path)

@@ -414,7 +414,7 @@ def escape_menu(ui):
 
 def debriefings(ui):
     for name, good in (("debriefing_dialog", True), ("debriefing_dialog_fail", False)):
-        kids = [txt("title", 30, 20, 580, 44, font="title", label="mn11_title_good" if good else "mn11_title_bad"),
+        kids = [txt("title", 30, 16, 580, 50, font="title", label="mn11_title_good" if good else "mn11_title_bad"),
                 txt("day_name", 40, 66, 560, 40, font="text", label="mn11_day", valign="middle")]
         # The outro text always tells why a day was lost: the success dialog keeps it hidden and tells the
         # money instead.
@@ -423,7 +423,7 @@ def debriefings(ui):
                      txt("level_outro_text", 40, 108, 560, 48, font="text", visible=0)]
         else:
             kids += [txt("level_outro_text", 40, 108, 560, 48, font="text", valign="middle")]
-        kids += [txt("label_achiev", 40, 262, 560, 30, font="heading", label="mn11_awards"),
+        kids += [txt("label_achiev", 40, 258, 560, 34, font="heading", label="mn11_awards"),
                  txt("label_achiev_about", 40, 294, 560, 48, font="text", label="mn11_awards_about"),
                  pic("santa", 570, 16, 40, 40, texture="mark_hard", visible=0, effect="mark_stamp")]
         for i, award in enumerate(AWARDS):
