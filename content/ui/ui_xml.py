@@ -22,7 +22,8 @@ SMALL_MID = (PAGE_W - SMALL_W) // 2
 # The five awards, in the code's order, and the career page's row of them (the effect constants CareerAchievX,
 # CareerAchievY and CareerAchievW place the first four; the fifth keeps its place after them).
 AWARDS = ("flash", "clean", "expert", "match", "mega")
-CAREER_ACHIEV_X, CAREER_ACHIEV_Y, CAREER_ACHIEV_W = 60, 353, 66
+# Pictures are drawn at their own size, so each widget that shows one takes the picture's size.
+CAREER_ACHIEV_X, CAREER_ACHIEV_Y, CAREER_ACHIEV_W = 30, 336, 84
 # The HUD's task icons: the code puts them at Match3PosX + 60 * slot inside the "achievments" panel (the effect
 # constant in cfg/effect.xml), between the clock and the goal panel.
 MATCH3_POS_X = 410
@@ -137,12 +138,12 @@ def career_menu(ui):
             if not fake:
                 kids.append(btn("day_button_%02d" % day, x, y, size="day", label=str(day)))
             kids += [txt("day_text_%02d" % day, x - 3, y + 54, 70, 20, font="small", label="mn03_day_%02d" % day),
-                     pic("goal_%02d" % day, x + 40, y - 12, 32, 32, texture="mark_goal", visible=0,
+                     pic("goal_%02d" % day, x + 36, y - 14, 40, 40, texture="mark_goal", visible=0,
                          effect="mark_stamp"),
-                     pic("expert_%02d" % day, x + 40, y - 12, 32, 32, texture="mark_expert", visible=0,
+                     pic("expert_%02d" % day, x + 36, y - 14, 40, 40, texture="mark_expert", visible=0,
                          effect="mark_stamp")]
             if not fake:
-                kids.append(pic("santa_hat_%02d" % day, x - 10, y - 14, 32, 32, texture="mark_hard", visible=0,
+                kids.append(pic("santa_hat_%02d" % day, x - 12, y - 16, 40, 40, texture="mark_hard", visible=0,
                                 effect="mark_stamp"))
         kids.append(pic("day_mark", 26, 254, 72, 60, texture="day_mark"))
         if not fake:
@@ -154,10 +155,10 @@ def career_menu(ui):
         suffix = "_fake" if fake else ""
         kids += [txt("brief_debrief" + suffix, 40, 252, 395, 90, font="text", label="mn03_brief" + suffix,
                      effect=None if fake else "type_in"),
-                 txt("score_points", 40, 420, 395, 30, font="heading", label="mn03_score" + suffix)]
+                 txt("score_points", 40, 424, 395, 30, font="heading", label="mn03_score" + suffix)]
         for i, award in enumerate(AWARDS):
             kids.append(pic("achiev_%s_active" % award, CAREER_ACHIEV_X + i * CAREER_ACHIEV_W, CAREER_ACHIEV_Y,
-                            60, 60, texture="award_" + award, visible=0))
+                            80, 80, texture="award_" + award, visible=0))
         if fake:
             return kids
         kids += [chk("hard_mode_checkbox", 60, 470, label="mn03_hard"),
@@ -301,9 +302,9 @@ def hud(ui):
     left = [pic("clock", 16, 14, 80, 80, texture="hud_watch00"),
             pic("alarm", 16, 14, 80, 80, texture="hud_watch12", visible=0, effect="blink"),
             pic("closed", 88, 34, 120, 50, texture="closed_sign", visible=0)]
-    survival_left = [pic("clock", 20, 20, 120, 24, texture="hud_upgrade_00"),
-                     pic("upgrade_back", 140, 24, 64, 64, texture="upgrade_select", visible=0),
-                     btn("upgrade_btn", 148, 32, size="round", visible=0, effect="upgrade_blink")]
+    survival_left = [pic("clock", 16, 20, 120, 24, texture="hud_upgrade_00"),
+                     pic("upgrade_back", 104, 3, 104, 104, texture="upgrade_select", visible=0),
+                     btn("upgrade_btn", 132, 31, size="round", visible=0, effect="upgrade_blink")]
     # The menu button keeps to the top, clear of the mini-game's row along the bottom edge.
     kids = [dlg("right_part", 724, 0, 300, 110, texture="hud_right", visible=0, children=right),
             btn("menu_btn", 220, 14, size="small", label="hud_menu"),
@@ -326,15 +327,16 @@ def hud(ui):
             pic("heart%d" % k, 4 + k * 44, 4, 32, 32, texture="life_on" if k < n else "life_off")
             for k in range(3)]))
     kids.append(dlg("survival_life", 520, 14, 140, 40, visible=0, children=lives))
-    # The bonus displays: the HUD scales their pictures by 5.12, so a picture of 200 x 150 at the corner covers
-    # the screen (the cleaning's sparkle), and the freeze's three crystals, 20 x 20 each, grow about their own
-    # centres over the middle of the café.
+    # The bonus displays: the HUD scales their pictures by 5.12 about the screen's corner, so the cleaning's
+    # sweep, placed at a fifth of the place it is to have, crosses the middle of the café; the freeze's three
+    # crystals grow about their own centres over the café.
     kids.append(dlg("globalclean", 0, 0, 1024, 768, visible=0, effect="flash_overlay", children=[
-        pic("globalcleaning", 0, 0, 200, 150, texture="clean_sweep")]))
+        pic("globalcleaning", 0, 60, 200, 40, texture="clean_sweep")]))
     crystals = []
     for n in (1, 2, 3):
-        crystal = pic("step_%d" % n, 392 + (n - 1) * 120, 150, 20, 20, texture="freeze_step")
-        crystal.attrs += [("scalepointx", 402 + (n - 1) * 120), ("scalepointy", 160)]
+        cx, cy = 302 + (n - 1) * 210, 190
+        crystal = pic("step_%d" % n, cx - 20, cy - 20, 40, 40, texture="freeze_step")
+        crystal.attrs += [("scalepointx", cx), ("scalepointy", cy)]
         crystals.append(crystal)
     kids.append(dlg("freeze", 0, 0, 1024, 768, visible=0, effect="dlg_fade_slow", children=crystals))
     for n in (1, 2, 3):
@@ -377,10 +379,10 @@ def minigame(ui):
     for n in range(1, 19):
         x = 17 + (n - 1) * 52
         kids.append(btn("tray%02d" % n, x, 715, size="piece", visible=0, effect="piece"))
-        kids.append(pic("effect_elem%02d" % n, x - 11, 698, 70, 70, texture="bonus0100_e", visible=0,
+        kids.append(pic("effect_elem%02d" % n, x - 11, 698, 48, 48, texture="bonus0100_e", visible=0,
                         effect="piece_flash"))
     for n in range(1, 7):
-        kids.append(pic("coin_anim%02d" % n, 480, 505, 64, 64, texture="coin_spin", fps=12, count=8, oneshot=1,
+        kids.append(pic("coin_anim%02d" % n, 480, 505, 32, 32, texture="coin_spin", fps=12, count=8, oneshot=1,
                         visible=0))
     ui.top(dlg("minigame", 0, 0, 1024, 768, children=kids))
 
@@ -390,16 +392,16 @@ def upgrade_menu(ui):
     # the right of the café, so that a new look shows on the board while it is chosen.
     trays = []
     for n in range(1, 7):
-        x = 30 + ((n - 1) % 3) * 120
+        x = 60 + ((n - 1) % 3) * 120
         y = 70 + ((n - 1) // 3) * 120
         trays.append(dlg("upgrade_tray%d" % n, x, y, 110, 110, children=[
             btn("button", 7, 7, size="tray"),
             pic("select", 3, 3, 104, 104, texture="upgrade_select", visible=0)]))
-    kids = [dlg("upgrade_dialog", 0, 0, 420, 440, visible=0, children=[
-        txt("upgrade_title", 20, 20, 380, 40, font="heading", label="mn09_title")] + trays + [
-        txt("upgrade_description", 30, 312, 360, 56, font="text", label="mn09_choose", valign="middle"),
-        btn("upgrade", 100, 374, label="mn09_buy")])]
-    ui.top(dlg("upgrade_menu", 594, 164, 420, 440, texture="panel_upgrade", modal=1, effect="dlg_fade", visible=0,
+    kids = [dlg("upgrade_dialog", 0, 0, 480, 440, visible=0, children=[
+        txt("upgrade_title", 20, 20, 440, 40, font="heading", label="mn09_title")] + trays + [
+        txt("upgrade_description", 40, 312, 400, 56, font="text", label="mn09_choose", valign="middle"),
+        btn("upgrade", 130, 374, label="mn09_buy")])]
+    ui.top(dlg("upgrade_menu", 540, 164, 480, 440, texture="panel_upgrade", modal=1, effect="dlg_fade", visible=0,
                children=kids))
 
 
