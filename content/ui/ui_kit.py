@@ -1,19 +1,22 @@
 """Builders of ui.xml elements for ui_xml.py: dialogs, buttons, texts, pictures, check boxes, sliders, lists and
 the two-page books of the menus, with the house style (colours and fonts) applied in one place."""
 
+import os
 import subprocess
 import sys
+import tempfile
+import xml.etree.ElementTree as ET
 from xml.sax.saxutils import quoteattr
 
 INK = "0xFF3A2A1E"
-INK_DIM = "0x803A2A1E"
+INK_DIM = "0xFF9C8A78"
 BUTTON_TEXT = "0xFF3A2A1E"
 BUTTON_HOVER = "0xFF7A2A1E"
 
 # Button sizes: (width, height, picture prefix, state suffixes).
 BUTTONS = {
     None: (220, 52, "btn"), "small": (130, 44, "btn_small"), "round": (48, 48, "btn_round"),
-    "day": (64, 52, "day"), "tab": (150, 46, "tab"),
+    "day": (64, 52, "day"), "tab": (150, 46, "tab"), "none": (0, 0, "btn"),
 }
 STATES = (("normal", "_n"), ("over", "_o"), ("down", "_d"), ("disabled", "_x"))
 
@@ -36,7 +39,15 @@ class Element:
         return out
 
 
+# The size of each registered picture, by texture id (filled by UI). A texture draws the rectangle (u, v, width,
+# height) of its picture stretched over its widget, and that rectangle defaults to the widget's size: a
+# picture shown at another size than its own names its whole size, or it would be cut.
+SIZES = {}
+
+
 def texture(id_, name, **extra):
+    if name in SIZES and "width" not in extra:
+        extra["width"], extra["height"] = SIZES[name]
     attrs = [("id", id_), ("texture", name)] + sorted(extra.items())
     return Element("texture", attrs)
 
@@ -46,19 +57,34 @@ def textattr(font, color=INK, dcolor=INK_DIM, hcolor=None):
                                 ("font", font)])
 
 
-def common(kind, name, x, y, w, h, visible=1, effect=None):
+# Justification of a text or caption ("justify"): 0 centred, 1 right, -1 left. Vertical alignment ("valign"):
+# -1 top, 0 middle, 1 bottom.
+JUSTIFY = {"centre": 0, "right": 1, "left": -1}
+VALIGN = {"top": -1, "middle": 0, "bottom": 1}
+# Kinds of widget that take the mouse themselves; every other widget lets clicks through to what lies below, so
+# that pictures, texts and the panels that group them never swallow a click meant for a button or the board.
+MOUSE_KINDS = {"kcbutton", "kccheckbox", "kcslider", "kclist", "kcscroll", "kcedit"}
+
+
+def common(kind, name, x, y, w, h, visible=1, effect=None, mouse=None):
+    if mouse is None:
+        mouse = kind in MOUSE_KINDS
     return [("type", kind), ("name", name), ("x", x), ("y", y), ("width", w), ("height", h),
-            ("visible", visible), ("effect", effect)]
+            ("visible", visible), ("effect", effect), ("mousevisible", None if mouse else 0)]
 
 
 def dlg(name, x, y, w, h, texture=None, modal=None, effect=None, visible=1, children=(), kind="kcdialog",
-        clickhide=None, extra_textures=None):
+        clickhide=None, extra_textures=None, mouse=None):
+    """A dialog. It takes the mouse when it is modal or when mouse is set (a panel that must not let a click
+    through to what lies behind it); otherwise only its children do."""
     kids = []
     if texture:
         kids.append(globals()["texture"]("normal", texture))
     for id_, name_ in sorted((extra_textures or {}).items()):
         kids.append(globals()["texture"](id_, name_))
-    attrs = common(kind, name, x, y, w, h, visible, effect) + [("modal", modal), ("clickhide", clickhide)]
+    if mouse is None:
+        mouse = bool(modal) or bool(clickhide)
+    attrs = common(kind, name, x, y, w, h, visible, effect, mouse) + [("modal", modal), ("clickhide", clickhide)]
     return Element("element", attrs, kids + list(children))
 
 
@@ -76,19 +102,23 @@ def btn(name, x, y, size=None, label=None, visible=1, effect=None, label_font="b
     else:
         w, h, prefix = BUTTONS[size]
         states = [texture(state, prefix + suffix) for state, suffix in STATES]
+        if size == "tab":
+            label_font = "tab"
     attrs = common("kcbutton", name, x, y, w, h, visible, effect) + [
-        ("label", label), ("justify", 1), ("valign", 1), ("snd_hover", "ui_hover"), ("snd_click", "ui_click")]
+        ("label", label), ("justify", JUSTIFY["centre"]), ("valign", VALIGN["middle"]), ("snd_hover", "ui_hover"),
+        ("snd_click", "ui_click")]
     return Element("element", attrs, states + [textattr(label_font, BUTTON_TEXT, INK_DIM, BUTTON_HOVER)])
 
 
-def txt(name, x, y, w, h, font="text", label=None, justify=1, valign=0, visible=1, effect=None):
-    attrs = common("kctext", name, x, y, w, h, visible, effect) + [("label", label), ("justify", justify),
-                                                                   ("valign", valign)]
+def txt(name, x, y, w, h, font="text", label=None, align="centre", valign="top", visible=1, effect=None,
+        mouse=None):
+    attrs = common("kctext", name, x, y, w, h, visible, effect, mouse) + [
+        ("label", label), ("justify", JUSTIFY[align]), ("valign", VALIGN[valign])]
     return Element("element", attrs, [textattr(font)])
 
 
 def pic(name, x, y, w, h, texture=None, visible=1, effect=None, fps=None, count=None, oneshot=None, u=None,
-        v=None, width=None, height=None):
+        v=None, width=None, height=None, mouse=None):
     """A picture: a text widget with a background texture and no text."""
     extra = {}
     for key, value in (("fps", fps), ("count", count), ("oneshot", oneshot), ("u", u), ("v", v),
@@ -96,7 +126,7 @@ def pic(name, x, y, w, h, texture=None, visible=1, effect=None, fps=None, count=
         if value is not None:
             extra[key] = value
     kids = [globals()["texture"]("normal", texture or name, **extra)]
-    return Element("element", common("kctext", name, x, y, w, h, visible, effect), kids)
+    return Element("element", common("kctext", name, x, y, w, h, visible, effect, mouse), kids)
 
 
 def chk(name, x, y, label=None):
@@ -105,7 +135,7 @@ def chk(name, x, y, label=None):
             texture("check_disabled", "checked_x")]
     box = Element("element", common("kccheckbox", name, x, y, 36, 36), kids)
     return box if label is None else Group([box, txt(name + "_label", x + 46, y + 4, 300, 30, label=label,
-                                                     justify=0)])
+                                                     align="left")])
 
 
 class Group:
@@ -149,11 +179,27 @@ def lst(name, x, y, w, h):
                                       scroll])
 
 
-def book(name, left, right, visible=1):
-    """A double page of the menu book: left_page and right_page, 475 x 727 each, at the book's place."""
-    return dlg(name, 37, 20, 950, 727, visible=visible, children=[
-        dlg("left_page", 0, 0, 475, 727, texture="book_left", children=left),
-        dlg("right_page", 475, 0, 475, 727, texture="book_right", children=right)])
+# The menu book. A book screen is a dialog over the book's column of the screen (BOOK_X, 0, BOOK_W, 768), so
+# that its own coordinates are the book's: the page turn places the turning sheet relative to the page's parent,
+# and with the page at x 0 of its parent the sheet follows the fold. Each double page lies at (0, PAGE_Y).
+BOOK_X, BOOK_W, PAGE_Y, PAGE_W, PAGE_H = 37, 950, 20, 475, 727
+
+
+def book(name, left, right, visible=1, effect=None):
+    """A double page of the menu book: left_page and right_page, 475 x 727 each."""
+    return dlg(name, 0, PAGE_Y, BOOK_W, PAGE_H, visible=visible, effect=effect, children=[
+        dlg("left_page", 0, 0, PAGE_W, PAGE_H, texture="book_left", children=left),
+        dlg("right_page", PAGE_W, 0, PAGE_W, PAGE_H, texture="book_right", children=right)])
+
+
+def book_screen(name, children, effect=None, modal=None):
+    """A book screen with the sheet, the cover and the gloss that the page turn brings to the front: the sheet
+    and the cover are shown only while a page turns; the gloss ("ice") lies over the pages for good. None of
+    them takes the mouse."""
+    turn = [pic("f_pages", 0, 35, PAGE_W, PAGE_H, texture="pages_f", visible=0),
+            pic("f_cover", 0, PAGE_Y, BOOK_W, PAGE_H, texture="ice", visible=0),
+            pic("ice", 0, PAGE_Y, BOOK_W, PAGE_H, texture="ice")]
+    return dlg(name, BOOK_X, 0, BOOK_W, 768, visible=0, effect=effect, modal=modal, children=list(children) + turn)
 
 
 class UI:
@@ -162,13 +208,26 @@ class UI:
                                  text=True).stdout
         self._pictures = sorted(line.split()[1][:-len(".svg")] for line in listing.splitlines()
                                 if line.startswith("picture "))
+        self._read_sizes(art_program)
         self.head = []
         self.dialogs = []
+
+    def _read_sizes(self, art_program):
+        """The pictures' sizes, from the drawings the art program writes (a drawing redrawn by hand keeps the
+        size of the one it replaces)."""
+        with tempfile.TemporaryDirectory() as out:
+            subprocess.run([sys.executable, art_program, "--out", out], check=True)
+            for name in self._pictures:
+                root = ET.parse(os.path.join(out, name + ".svg")).getroot()
+                SIZES[name] = (int(float(root.get("width"))), int(float(root.get("height"))))
 
     def pictures(self):
         return self._pictures
 
     def texture(self, id_, file):
+        picture = file[len("ui/"):-len(".png")]
+        if picture in SIZES:
+            SIZES[id_] = SIZES[picture]
         self.head.append(Element("texture", [("id", id_), ("file", file)]))
 
     def font(self, name, size, bold=False, face="DejaVu Sans"):
@@ -197,5 +256,4 @@ class UI:
             pass
         with open(path + ".tmp", "wb") as f:
             f.write(data)
-        import os
         os.replace(path + ".tmp", path)

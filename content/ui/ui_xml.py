@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes cfg/ui.xml: the textures, fonts and cursors of the interface and every top-level dialog the game
-builds, one function per screen. Positions are in screen pixels of the 1024 x 768 game; a child's position is
-relative to its dialog. Texts come from the loc ids set by the code or named here (label="...").
+builds, one function per screen. Positions are in pixels of the 1024 x 768 game; a child's position is relative
+to its parent. The book screens lie over the book's column of the screen (ui_kit.BOOK_X), so their children are
+placed in the book's own coordinates. Texts come from the loc ids named here (label="...") or set by the code.
 
 usage: ui_xml.py OUT
 """
@@ -10,30 +11,61 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ui_kit import (UI, book, btn, chk, dlg, edit, pic, slider, txt, lst)  # noqa: E402
+from ui_kit import (BOOK_W, PAGE_W, PAGE_Y, UI, book, book_screen, btn, chk, dlg, edit, lst, pic,  # noqa: E402
+                    slider, texture, txt)
+
+# Button sizes (ui_kit.BUTTONS): a wide button, a small one, a day of the calendar, a tab.
+WIDE_W, SMALL_W, TAB_W = 220, 130, 150
+# A button centred on a page.
+PAGE_MID = (PAGE_W - WIDE_W) // 2
+SMALL_MID = (PAGE_W - SMALL_W) // 2
+# The five awards, in the code's order, and the career page's row of them (the effect constants CareerAchievX,
+# CareerAchievY and CareerAchievW place the first four; the fifth keeps its place after them).
+AWARDS = ("flash", "clean", "expert", "match", "mega")
+# Pictures are drawn at their own size, so each widget that shows one takes the picture's size.
+CAREER_ACHIEV_X, CAREER_ACHIEV_Y, CAREER_ACHIEV_W = 30, 336, 84
+# The HUD's task icons: the code puts them at Match3PosX + 60 * slot inside the "achievments" panel (the effect
+# constant in cfg/effect.xml), between the clock and the goal panel.
+MATCH3_POS_X = 410
+# The tutorial's hints stand on the open floor between the counters and the bar, on the right; a hint that
+# stays up while the next one shows (the order beside the counters to take it from, the bonus pieces beside the
+# piece to click) takes the floor on the left.
+TUTORIAL_RIGHT, TUTORIAL_LEFT = (596, 300), (150, 300)
+TUTORIAL_ON_LEFT = {"tutorial2", "tutorial13", "tutorial21a"}
+# The tutorial steps that wait for the dialog's button (the tutorial's table moves on with it).
+TUTORIAL_BUTTON_STEPS = {"tutorial9", "tutorial17", "tutorial18", "tutorial20", "tutorial21b", "tutorial23",
+                         "tutorial24", "tutorial_bonus_coin", "tutorial_bonus_happy", "tutorial_bonus_speed",
+                         "tutorial_bonus_ice"}
 
 
 def textures_fonts_cursors(ui):
     for name in ui.pictures():
         ui.texture(name, "ui/%s.png" % name)
     # Names the code asks for that show a shared picture.
-    aliases = {"pages_f": "pages_f", "pages_b": "pages_b", "cafe_1": "cafe_photo_1", "cafe_2": "cafe_photo_2",
-               "cafe_3": "cafe_photo_3", "cafe_01": "cafe_photo_1", "briefing_00": "cafe_photo_1",
-               "ebriefing_01": "cafe_photo_1", "ebriefing_02": "cafe_photo_2", "ebriefing_03": "cafe_photo_3"}
+    aliases = {"cafe_1": "cafe_photo_1", "cafe_2": "cafe_photo_2", "cafe_3": "cafe_photo_3",
+               "cafe_01": "cafe_photo_1", "briefing_00": "cafe_photo_1", "ebriefing_01": "cafe_photo_1",
+               "ebriefing_02": "cafe_photo_2", "ebriefing_03": "cafe_photo_3"}
     for level in range(1, 60):
         aliases["briefing_%02d" % level] = "cafe_photo_%d" % (1 if level <= 15 else 2 if level <= 35 else 3)
+    # The mini-game's coin: a short one-shot animation, so that the game can tell when it has played.
+    # The bonus smiles likewise: the HUD hides them when their animation has played.
+    for frame in range(8):
+        aliases["coin_spin%02d" % frame] = "coin"
+        aliases["smile_pop%02d" % frame] = "smile_face"
     for alias, picture in sorted(aliases.items()):
         if alias not in ui.pictures():
             ui.texture(alias, "ui/%s.png" % picture)
     ui.font("title", 30, bold=True, face="DejaVu Serif")
     ui.font("heading", 22, bold=True)
     ui.font("button", 18, bold=True)
+    ui.font("tab", 14, bold=True)
     ui.font("text", 16)
     ui.font("small", 13)
     ui.font("hud", 22, bold=True)
     ui.font("hud_small", 14, bold=True)
     ui.font("cash", 20, bold=True)
     ui.font("cash_outline", 20, bold=True)
+    ui.font("splash", 40, bold=True, face="DejaVu Serif")
     for mode, image, x, y in (("normal", "cursor_normal", 2, 2), ("active", "cursor_active", 2, 2),
                               ("text", "cursor_text", 16, 16)):
         ui.cursor(mode, image, x, y)
@@ -45,243 +77,298 @@ def backdrops(ui):
 
 
 def confirmations(ui):
+    # The question in bold beside its icon, the explanation below, the answers at the bottom.
     for name, two in (("dialogbox_2button", True), ("dialogbox_1button", False), ("dialogbox_upgrade", False)):
-        kids = [txt("icon", 30, 30, 64, 64),
-                txt("text1", 110, 34, 360, 70, font="heading", valign=1),
-                txt("text2", 40, 110, 420, 100, font="text", justify=0)]
+        kids = [pic("icon", 30, 30, 64, 64, texture="ice"),
+                txt("text1", 110, 30, 360, 64, font="heading", align="left", valign="middle"),
+                txt("text2", 40, 112, 420, 96, font="text", align="left")]
         if two:
-            kids += [btn("btn_yes", 40, 224, label_font="button"), btn("btn_no", 260, 224)]
+            kids += [btn("btn_yes", 24, 222), btn("btn_no", 256, 222)]
         else:
-            kids += [btn("btn_yes", 140, 224)]
+            kids += [btn("btn_yes", 140, 222)]
         ui.top(dlg(name, 262, 234, 500, 300, texture="dlg_bg", modal=1, effect="dlg_fade", visible=0,
                    children=kids))
 
 
 def main_menu(ui):
-    left = [pic("girl_photo", 117, 120, 240, 240), btn("url_btn", 127, 600, visible=0, label="mn01_url"),
-            txt("greeting", 40, 400, 395, 80, font="heading", label="mn01_greeting")]
-    right = [txt("title", 40, 60, 395, 50, font="title", label="app_title")]
+    left = [pic("girl_photo", 117, 96, 240, 240),
+            txt("greeting", 30, 360, 415, 70, font="heading", label="mn01_greeting"),
+            txt("motto", 50, 440, 375, 80, font="text", label="mn01_motto"),
+            btn("url_btn", PAGE_MID, 600, visible=0, label="mn01_url")]
+    right = [txt("title", 30, 50, 415, 50, font="title", label="app_title")]
     for i, name in enumerate(("career", "survival", "scores", "settings", "help", "quit")):
-        right.append(btn(name, 127, 160 + i * 72, label="mn01_" + name))
-    right.append(txt("copyright", 40, 660, 395, 30, font="small"))
-    profile_left = [txt("profile_title", 40, 50, 395, 40, font="heading", label="mn02_title"),
-                    lst("list", 60, 110, 355, 380),
-                    btn("create", 127, 520, label="mn02_create"), btn("select", 127, 585, label="mn02_select"),
-                    btn("delete", 127, 650, label="mn02_delete")]
-    create_panel = dlg("create_profile2", 312, 260, 400, 240, texture="panel_wide_small", children=[
-        txt("entername_title", 30, 24, 340, 40, font="heading", label="mn02_entername"),
-        edit("entername_text", 40, 84, 320, 48),
-        btn("cancel", 20, 170, size="small", label="mn02_cancel"),
-        btn("create", 250, 170, size="small", label="mn02_ok")])
-    kids = [book("main_menu_dlg", left, right),
-            book("select_profile", profile_left,
-                 [txt("profile_hint", 40, 80, 395, 200, font="text", label="mn02_hint")], visible=0),
-            pic("pages", 37, 20, 950, 727, texture="ice"),
-            pic("girl_front", 60, 520, 240, 240, visible=0),
-            btn("profile_open", 820, 700, size="small", label="mn01_profile"),
-            btn("profile_close", 820, 700, size="small", label="mn01_back", visible=0),
-            dlg("create_profile", 0, 0, 1024, 768, visible=0, children=[create_panel]),
-            pic("f_pages", 512, 20, 475, 727, texture="pages_f", visible=0),
-            pic("f_cover", 512, 20, 475, 727, texture="f_cover", visible=0),
-            pic("ice", 37, 20, 950, 727, texture="ice")]
-    ui.top(dlg("main_menu", 0, 0, 1024, 768, visible=0, children=kids))
+        right.append(btn(name, PAGE_MID, 140 + i * 70, label="mn01_" + name))
+    right.append(txt("copyright", 30, 580, 415, 24, font="small"))
+    profile_left = [txt("profile_title", 30, 40, 415, 40, font="heading", label="mn02_title"),
+                    lst("list", 60, 100, 355, 380),
+                    btn("create", PAGE_MID, 500, label="mn02_create"),
+                    btn("select", PAGE_MID, 566, label="mn02_select"),
+                    btn("delete", PAGE_MID, 632, label="mn02_delete")]
+    profile_right = [pic("profile_photo", 117, 96, 240, 240, texture="girl_photo"),
+                     txt("profile_hint", 50, 360, 375, 120, font="text", label="mn02_hint")]
+    # The name panel covers the whole book, so that nothing behind it can be clicked while a name is typed.
+    create_panel = dlg("create_profile2", (BOOK_W - 400) // 2, 264, 400, 240, texture="panel_wide_small",
+                       mouse=True, children=[
+                           txt("entername_title", 30, 24, 340, 40, font="heading", label="mn02_entername"),
+                           edit("entername_text", 40, 80, 320, 48),
+                           btn("cancel", 40, 170, size="small", label="mn02_cancel"),
+                           btn("create", 230, 170, size="small", label="mn02_ok")])
+    # The profile buttons lie at the foot of the right page, where both the menu page and the profile page
+    # leave room for them.
+    foot = PAGE_W + SMALL_MID, PAGE_Y + 640
+    kids = [pic("pages", 0, PAGE_Y, BOOK_W, 727, texture="ice"),
+            book("main_menu_dlg", left, right),
+            book("select_profile", profile_left, profile_right, visible=0),
+            pic("girl_front", 117, PAGE_Y + 96, 240, 240, visible=0),
+            btn("profile_open", foot[0], foot[1], size="small", label="mn01_profile"),
+            btn("profile_close", foot[0], foot[1], size="small", label="mn01_back", visible=0),
+            dlg("create_profile", 0, 0, BOOK_W, 768, visible=0, mouse=True, children=[create_panel])]
+    ui.top(book_screen("main_menu", kids))
 
 
 def career_menu(ui):
+    def day_place(day):
+        col, row = (day - 1) % 6, (day - 1) // 6
+        return 30 + col * 70, 262 + row * 92
+
     def left_page(fake):
-        kids = [] if fake else [btn("back_button", 20, 660, size="small", label="mn03_back")]
-        kids += [pic("photo_cafe", 88, 30, 300, 220, texture="cafe_photo_1")]
+        kids = [pic("photo_cafe", 88, 20, 300, 220, texture="cafe_photo_1")]
         for day in range(1, 25):
-            col, row = (day - 1) % 6, (day - 1) // 6
-            x, y = 40 + col * 68, 280 + row * 86
+            x, y = day_place(day)
             if not fake:
-                kids.append(btn("day_button_%02d" % day, x, y, size="day", label="%d" % day))
-            kids += [txt("day_text_%02d" % day, x, y + 52, 64, 20, font="small", label="mn03_day_%02d" % day),
-                     pic("goal_%02d" % day, x + 40, y - 10, 40, 40, texture="mark_goal", visible=0),
-                     pic("expert_%02d" % day, x + 40, y - 10, 40, 40, texture="mark_expert", visible=0)]
+                kids.append(btn("day_button_%02d" % day, x, y, size="day", label=str(day)))
+            kids += [txt("day_text_%02d" % day, x - 3, y + 54, 70, 20, font="small", label="mn03_day_%02d" % day),
+                     pic("goal_%02d" % day, x + 36, y - 14, 40, 40, texture="mark_goal", visible=0,
+                         effect="mark_stamp"),
+                     pic("expert_%02d" % day, x + 36, y - 14, 40, 40, texture="mark_expert", visible=0,
+                         effect="mark_stamp")]
             if not fake:
-                kids.append(pic("santa_hat_%02d" % day, x - 6, y - 14, 40, 40, texture="mark_hard", visible=0))
-        kids.append(pic("day_mark", 36, 276, 72, 60, texture="day_mark"))
+                kids.append(pic("santa_hat_%02d" % day, x - 12, y - 16, 40, 40, texture="mark_hard", visible=0,
+                                effect="mark_stamp"))
+        kids.append(pic("day_mark", 26, 254, 72, 60, texture="day_mark"))
+        if not fake:
+            kids.append(btn("back_button", 30, 650, size="small", label="mn03_back"))
         return kids
 
     def right_page(fake):
-        kids = [pic("photo_briefing", 88, 40, 300, 220, texture="cafe_photo_1")]
+        kids = [pic("photo_briefing", 88, 20, 300, 220, texture="cafe_photo_1", effect="photo_fade")]
+        suffix = "_fake" if fake else ""
+        kids += [txt("brief_debrief" + suffix, 40, 252, 395, 90, font="text", label="mn03_brief" + suffix,
+                     effect=None if fake else "type_in"),
+                 txt("score_points", 40, 424, 395, 30, font="heading", label="mn03_score" + suffix)]
+        for i, award in enumerate(AWARDS):
+            kids.append(pic("achiev_%s_active" % award, CAREER_ACHIEV_X + i * CAREER_ACHIEV_W, CAREER_ACHIEV_Y,
+                            80, 80, texture="award_" + award, visible=0))
         if fake:
-            return kids + [txt("brief_debrief_fake", 40, 280, 395, 200, font="text", label="mn03_brief_fake")]
-        kids += [txt("brief_debrief", 40, 280, 395, 200, font="text", label="mn03_brief"),
-                 txt("score_points", 40, 490, 395, 30, font="heading", label="mn03_score"),
-                 chk("hard_mode_checkbox", 60, 540, label="mn03_hard"),
-                 btn("play_button", 127, 600, label="mn03_play"),
-                 btn("play_button_hard", 127, 600, label="mn03_play_hard", visible=0),
-                 btn("restart_button", 127, 660, size="small", visible=0, label="mn03_restart"),
-                 pic("santa", 380, 520, 40, 40, texture="mark_hard", visible=0)]
-        for i, award in enumerate(("flash", "clean", "expert", "match", "mega")):
-            kids.append(pic("achiev_%s_active" % award, 40 + i * 80, 400, 80, 80, texture="award_" + award,
-                            visible=0))
+            return kids
+        kids += [chk("hard_mode_checkbox", 60, 470, label="mn03_hard"),
+                 pic("santa", 395, 466, 40, 40, texture="mark_hard", visible=0),
+                 btn("play_button", PAGE_MID, 530, label="mn03_play"),
+                 btn("play_button_hard", PAGE_MID, 530, label="mn03_play_hard", visible=0),
+                 btn("restart_button", SMALL_MID, 596, size="small", visible=0, label="mn03_restart")]
         return kids
 
-    kids = [book("career_dlg", left_page(False), right_page(False)),
-            book("career_dlg_fake", left_page(True), right_page(True), visible=0),
-            pic("pages", 37, 20, 950, 727, texture="ice")]
+    kids = [pic("pages", 0, PAGE_Y, BOOK_W, 727, texture="ice"),
+            book("career_dlg", left_page(False), right_page(False)),
+            book("career_dlg_fake", left_page(True), right_page(True), visible=0)]
+    # The café tabs stand on the top edge of the book; the shown café's tab gives way to its raised label.
     for n in (1, 2, 3):
-        kids += [btn("cafe%d_button" % n, 140 + (n - 1) * 160, 0, size="tab", label="mn03_cafe%d" % n),
-                 txt("cafe%d_text_big" % n, 140 + (n - 1) * 160, 0, 150, 46, font="button", label="mn03_cafe%d" % n,
-                     visible=0)]
-    kids += [btn("reset_button", 660, 700, size="small", label="mn03_reset"),
-             btn("current_day", 810, 700, size="small", label="mn03_today"),
-             pic("f_pages", 512, 20, 475, 727, texture="pages_f", visible=0),
-             pic("f_cover", 512, 20, 475, 727, texture="f_cover", visible=0),
-             pic("ice", 37, 20, 950, 727, texture="ice")]
-    ui.top(dlg("career_menu", 0, 0, 1024, 768, visible=0, children=kids))
+        x = 120 + (n - 1) * 165
+        kids += [btn("cafe%d_button" % n, x, 0, size="tab", label="mn03_cafe%d" % n),
+                 tab_label("cafe%d_text_big" % n, x, 0, "mn03_cafe%d" % n)]
+    kids += [btn("reset_button", PAGE_W + 30, PAGE_Y + 660, size="small", label="mn03_reset"),
+             btn("current_day", PAGE_W + 315, PAGE_Y + 660, size="small", label="mn03_today")]
+    ui.top(book_screen("career_menu", kids))
+
+
+def tab_label(name, x, y, label, visible=0):
+    """The label of the selected tab: a pressed tab with its caption, which takes no clicks."""
+    element = txt(name, x, y, TAB_W, 46, font="tab", label=label, valign="middle", visible=visible)
+    element.children.insert(0, texture("normal", "tab_d"))
+    return element
 
 
 def survival_menu(ui):
-    left = [txt("survival_title", 40, 50, 395, 40, font="heading", label="mn05_title")]
+    left = [txt("survival_title", 30, 36, 415, 40, font="heading", label="mn05_title")]
     for n in (1, 2, 3):
-        left += [btn("cafe%d_button" % n, 40 + (n - 1) * 140, 110, size="tab", label="mn03_cafe%d" % n),
-                 txt("cafe%d_text" % n, 40 + (n - 1) * 140, 110, 130, 46, font="button", label="mn03_cafe%d" % n,
-                     visible=0),
-                 btn("cafe%d_small_photo" % n, 60 + (n - 1) * 130, 200, size="photo%d" % n)]
-    right = [btn("cancel_button", 40, 650, size="small", label="mn05_back"),
-             btn("play_button", 200, 640, label="mn05_play")]
+        x = 12 + (n - 1) * 152
+        left += [btn("cafe%d_button" % n, x, 96, size="tab", label="mn03_cafe%d" % n),
+                 tab_label("cafe%d_text" % n, x, 96, "mn03_cafe%d" % n),
+                 btn("cafe%d_small_photo" % n, 27 + (n - 1) * 145, 170, size="photo%d" % n)]
+    left.append(txt("survival_rules", 40, 300, 395, 300, font="text", align="left", label="mn05_rules"))
+    right = []
     for n in (1, 2, 3):
-        right += [pic("cafe%d_photo" % n, 88, 60, 300, 220, texture="cafe_photo_%d" % n, visible=0),
-                  txt("cafe%d_head" % n, 40, 300, 395, 40, font="heading", label="mn05_head%d" % n, visible=0),
-                  txt("cafe%d_desc" % n, 40, 350, 395, 200, font="text", label="mn05_desc%d" % n, visible=0,
+        right += [pic("cafe%d_photo" % n, 88, 30, 300, 220, texture="cafe_photo_%d" % n, visible=0),
+                  txt("cafe%d_head" % n, 30, 270, 415, 40, font="heading", label="mn05_head%d" % n, visible=0),
+                  txt("cafe%d_desc" % n, 50, 320, 375, 150, font="text", label="mn05_desc%d" % n, visible=0,
                       effect="dlg_fade")]
-    kids = [book("survival_dlg", left, right), pic("pages", 37, 20, 950, 727, texture="ice"),
-            pic("f_pages", 512, 20, 475, 727, texture="pages_f", visible=0),
-            pic("f_cover", 512, 20, 475, 727, texture="f_cover", visible=0),
-            pic("ice", 37, 20, 950, 727, texture="ice")]
-    ui.top(dlg("survival_menu", 0, 0, 1024, 768, visible=0, children=kids))
+    right += [btn("play_button", PAGE_MID, 520, label="mn05_play"),
+              btn("cancel_button", SMALL_MID, 650, size="small", label="mn05_back")]
+    ui.top(book_screen("survival_menu", [pic("pages", 0, PAGE_Y, BOOK_W, 727, texture="ice"),
+                                         book("survival_dlg", left, right)]))
 
 
 def hiscores(ui):
     def page(table, title):
-        kids = [txt("title_%d" % table, 40, 40, 395, 40, font="heading", label=title)]
+        kids = [txt("title_%d" % table, 30, 36, 415, 40, font="heading", label=title)]
         for r in range(14):
-            kids += [txt("line%d%d" % (table, r), 50, 100 + r * 40, 260, 34, font="text", justify=0),
-                     txt("score%d%d" % (table, r), 320, 100 + r * 40, 100, 34, font="text", justify=2)]
+            y = 96 + r * 38
+            kids += [txt("line%d%d" % (table, r), 60, y, 250, 32, font="text", align="left", valign="middle"),
+                     txt("score%d%d" % (table, r), 310, y, 110, 32, font="text", align="right", valign="middle")]
         return kids
-    kids = [book("hiscores_dlg", page(0, "mn06_career"), page(1, "mn06_survival")),
-            btn("close", 820, 700, size="small", label="mn06_close"),
-            pic("pages", 37, 20, 950, 727, texture="ice"),
-            pic("f_pages", 512, 20, 475, 727, texture="pages_f", visible=0),
-            pic("f_cover", 512, 20, 475, 727, texture="f_cover", visible=0),
-            pic("ice", 37, 20, 950, 727, texture="ice")]
-    ui.top(dlg("hiscores", 0, 0, 1024, 768, visible=0, children=kids))
+    kids = [pic("pages", 0, PAGE_Y, BOOK_W, 727, texture="ice"),
+            book("hiscores_dlg", page(0, "mn06_career"), page(1, "mn06_survival")),
+            btn("close", PAGE_W + SMALL_MID, PAGE_Y + 660, size="small", label="mn06_close")]
+    ui.top(book_screen("hiscores", kids))
 
 
 def options(ui):
     kids = [txt("options_title", 30, 24, 580, 40, font="heading", label="mn07_title"),
-            txt("snd_label", 40, 90, 200, 30, font="text", justify=0, label="mn07_sound"),
-            slider("sndvol_slider", 260, 92),
-            txt("mus_label", 40, 150, 200, 30, font="text", justify=0, label="mn07_music"),
-            slider("musvol_slider", 260, 152),
-            chk("mute_checkbox", 40, 210, label="mn07_mute"),
-            chk("fullscreen_checkbox", 40, 260, label="mn07_fullscreen"),
-            btn("cancel", 80, 340, size="small", label="mn07_cancel"),
-            btn("apply", 430, 340, size="small", label="mn07_apply")]
+            txt("snd_label", 60, 90, 180, 30, font="text", align="left", valign="middle", label="mn07_sound"),
+            slider("sndvol_slider", 260, 93),
+            txt("mus_label", 60, 150, 180, 30, font="text", align="left", valign="middle", label="mn07_music"),
+            slider("musvol_slider", 260, 153),
+            chk("mute_checkbox", 60, 210, label="mn07_mute"),
+            chk("fullscreen_checkbox", 60, 262, label="mn07_fullscreen"),
+            btn("cancel", 110, 344, size="small", label="mn07_cancel"),
+            btn("apply", 400, 344, size="small", label="mn07_apply")]
     ui.top(dlg("options", 192, 174, 640, 420, texture="panel_wide", modal=1, effect="dlg_fade", visible=0,
                children=kids))
 
 
+# The help book's pages: a title and text on the left page; a picture and more text on the right.
+HELP_PICTURES = {1: "girl_photo", 2: "cafe_photo_1", 3: "cafe_photo_2", 4: "cafe_photo_3", 5: "cafe_photo_1",
+                 6: None, 7: "girl_photo"}
+HELP_PAGES = 7
+
+
 def help_book(ui):
     kids = []
-    for n in range(1, 8):
-        left = [txt("help_title", 40, 40, 395, 40, font="heading", label="mn08_title%d" % n),
-                txt("help_text", 40, 100, 395, 560, font="text", justify=0, label="mn08_left%d" % n)]
-        right = [txt("help_text", 40, 60, 395, 600, font="text", justify=0, label="mn08_right%d" % n)]
-        if n == 7:
-            right.append(txt("copyright", 40, 660, 395, 30, font="small"))
+    for n in range(1, HELP_PAGES + 1):
+        left = [txt("help_title", 30, 40, 415, 40, font="heading", label="mn08_title%d" % n),
+                txt("help_text", 50, 100, 375, 540, font="text", align="left", label="mn08_left%d" % n)]
+        if HELP_PICTURES[n]:
+            size = 240 if HELP_PICTURES[n] == "girl_photo" else 300
+            right = [pic("help_picture", (PAGE_W - size) // 2, 30, size, 220 if size == 300 else 240,
+                         texture=HELP_PICTURES[n])]
+            top = 290
+        else:
+            # The rush bonus: its five pieces in a row.
+            right = [pic("help_piece%d" % k, 96 + k * 58, 50, 48, 48, texture="bonus0%d00" % (k + 1))
+                     for k in range(5)]
+            top = 130
+        right.append(txt("help_text", 50, top, 375, 620 - top, font="text", align="left",
+                         label="mn08_right%d" % n))
+        if n == HELP_PAGES:
+            right.append(txt("copyright", 30, 630, 415, 24, font="small"))
         kids.append(book("page_%d" % n, left, right, visible=0))
-    kids += [btn("prev_btn", 60, 700, size="small", label="mn08_prev"),
-             btn("next_btn", 834, 700, size="small", label="mn08_next"),
-             btn("close", 447, 700, size="small", label="mn08_close"),
-             pic("f_pages", 512, 20, 475, 727, texture="pages_f", visible=0),
-             pic("f_cover", 512, 20, 475, 727, texture="f_cover", visible=0),
-             pic("ice", 37, 20, 950, 727, texture="ice")]
-    ui.top(dlg("help", 0, 0, 1024, 768, visible=0, effect="book_shift", children=kids))
+    kids += [btn("prev_btn", 30, PAGE_Y + 660, size="small", label="mn08_prev"),
+             btn("close", PAGE_W + 30, PAGE_Y + 660, size="small", label="mn08_close"),
+             btn("next_btn", PAGE_W + 315, PAGE_Y + 660, size="small", label="mn08_next")]
+    ui.top(book_screen("help", kids, effect="book_shift"))
 
 
 def splash_and_loading(ui):
-    ui.top(dlg("splash", 0, 0, 1024, 768, visible=0, children=[
-        dlg("logo_title", 0, 0, 1024, 768, texture="logo_title"),
-        dlg("logo_tools", 0, 0, 1024, 768, texture="logo_tools")]))
-    ui.top(dlg("load_screen", 0, 0, 1024, 768, visible=0, texture="load_1", extra_textures={
+    ui.top(dlg("splash", 0, 0, 1024, 768, visible=0, mouse=True, children=[
+        dlg("logo_title", 0, 0, 1024, 768, texture="logo_title", mouse=True),
+        dlg("logo_tools", 0, 0, 1024, 768, texture="logo_tools", mouse=True)]))
+    ui.top(dlg("load_screen", 0, 0, 1024, 768, visible=0, texture="load_1", mouse=True, extra_textures={
         "normal2": "load_2", "normal3": "load_3"}))
 
 
 def briefing(ui):
-    kids = [pic("picture", 170, 40, 300, 220, texture="cafe_photo_1"),
-            txt("briefingdlg", 40, 280, 560, 90, font="text", label="level_briefing_text"),
-            txt("goal_text", 40, 380, 560, 30, font="heading", label="mn04_goal"),
-            txt("expert_text", 40, 414, 560, 30, font="heading", label="mn04_expert"),
-            txt("settings_text", 40, 450, 560, 24, font="small", label="mn04_ready"),
-            btn("start", 210, 500, label="mn04_start")]
-    ui.top(dlg("briefing_dialog", 192, 104, 640, 580, texture="panel_briefing", modal=1, effect="dlg_fade",
+    kids = [pic("picture", 170, 30, 300, 220, texture="cafe_photo_1"),
+            txt("briefing_text", 50, 264, 540, 120, font="text", label="level_briefing_text"),
+            txt("goal_text", 40, 392, 560, 32, font="heading", label="mn04_goal"),
+            txt("expert_text", 40, 428, 560, 32, font="heading", label="mn04_expert"),
+            txt("settings_text", 40, 466, 560, 24, font="small", label="mn04_ready"),
+            btn("start", 210, 502, label="mn04_start")]
+    ui.top(dlg("briefing_dialog", 192, 94, 640, 580, texture="panel_briefing", modal=1, effect="dlg_fade",
                visible=0, children=kids))
 
 
 def hud(ui):
-    right = [pic("goal_bkg", 10, 10, 280, 40, texture="hud_goal_bkg"),
-             pic("expert_bkg", 10, 56, 280, 40, texture="hud_expert_bkg"),
-             txt("goal_text", 20, 14, 140, 32, font="hud_small", justify=0, label="hud_goal"),
-             txt("expert_text", 20, 60, 140, 32, font="hud_small", justify=0, label="hud_expert"),
-             txt("goal_value", 160, 14, 120, 32, font="hud", justify=2, label="hud_goal_value"),
-             txt("expert_value", 160, 60, 120, 32, font="hud", justify=2, label="hud_expert_value"),
-             txt("money_goal_value", 160, 14, 120, 32, font="hud", justify=2, label="hud_money"),
-             txt("money_expert_value", 160, 60, 120, 32, font="hud", justify=2, label="hud_money"),
-             txt("money_goal_value_ghost", 160, 14, 120, 32, font="hud", justify=2, label="hud_money", visible=0),
-             txt("money_expert_value_ghost", 160, 60, 120, 32, font="hud", justify=2, label="hud_money",
-                 visible=0)]
-    left = [pic("clock", 16, 14, 80, 80, texture="hud_watch00", fps=0, count=13),
+    # The goal panel: the money in the bar, the day's target below it; the expert set takes the same places.
+    right = []
+    for kind, target in (("goal", "normal"), ("expert", "expert")):
+        right += [pic(kind + "_bkg", 10, 10, 280, 44, texture="hud_%s_bkg" % kind),
+                  txt("money_%s_value" % kind, 10, 10, 280, 44, font="hud", label="hud_money", valign="middle"),
+                  txt("money_%s_value_ghost" % kind, 10, 10, 280, 44, font="hud", label="hud_money",
+                      valign="middle", visible=0, effect="ghost_puff"),
+                  txt(kind + "_text", 24, 62, 120, 30, font="hud_small", align="left", valign="middle",
+                      label="hud_" + kind),
+                  txt(kind + "_value", 144, 62, 132, 30, font="hud_small", align="right", valign="middle",
+                      label="hud_%s_value" % kind)]
+    left = [pic("clock", 16, 14, 80, 80, texture="hud_watch00"),
             pic("alarm", 16, 14, 80, 80, texture="hud_watch12", visible=0, effect="blink"),
-            pic("closed", 90, 32, 120, 50, texture="closed_sign", visible=0)]
-    survival_left = [pic("clock", 16, 14, 80, 80, texture="hud_watch00"),
-                     pic("upgrade_back", 86, 40, 120, 24, texture="hud_upgrade_00"),
-                     btn("upgrade_btn", 96, 70, size="round", visible=0, effect="upgrade_blink")]
-    kids = [dlg("right_part", 724, 0, 300, 110, texture="hud_right", children=right),
-            btn("menu_btn", 20, 716, size="small", label="hud_menu"),
-            dlg("left_part", 0, 0, 210, 110, texture="hud_left", children=left),
+            pic("closed", 88, 34, 120, 50, texture="closed_sign", visible=0)]
+    survival_left = [pic("clock", 16, 20, 120, 24, texture="hud_upgrade_00"),
+                     pic("upgrade_back", 104, 3, 104, 104, texture="upgrade_select", visible=0),
+                     btn("upgrade_btn", 132, 31, size="round", visible=0, effect="upgrade_blink")]
+    # The menu button keeps to the top, clear of the mini-game's row along the bottom edge.
+    kids = [dlg("right_part", 724, 0, 300, 110, texture="hud_right", visible=0, children=right),
+            btn("menu_btn", 220, 14, size="small", label="hud_menu"),
+            dlg("left_part", 0, 0, 210, 110, texture="hud_left", visible=0, children=left),
             dlg("left_survival_part", 0, 0, 210, 110, texture="hud_left", visible=0, children=survival_left)]
     for name, label in (("goal_splash", "hud_goal_splash"), ("expert_splash", "hud_expert_splash"),
                         ("success_splash", "hud_success_splash"), ("fail_splash", "hud_fail_splash"),
                         ("surv_end_splash", "hud_surv_end_splash")):
-        kids.append(dlg(name, 252, 300, 520, 160, texture="splash_bg", effect="splash_stamp", visible=0, children=[
-            txt("text", 20, 40, 480, 80, font="title", label=label)]))
-    kids.append(dlg("skip_tutorial_dlg", 854, 716, 160, 44, visible=0, children=[
-        btn("skip", 0, 0, size="small", label="hud_skip_tutorial")]))
-    kids.append(dlg("survival_life", 410, 8, 200, 40, visible=0, children=[
-        pic("life_%d" % n, 10 + n * 44, 4, 32, 32, texture="life_on") for n in range(4)]))
-    kids.append(dlg("globalclean", 0, 360, 1024, 40, visible=0, effect="dlg_fade", children=[
-        pic("globalcleaning", 0, 0, 1024, 40, texture="clean_sweep")]))
-    kids.append(dlg("freeze", 430, 60, 164, 44, visible=0, children=[
-        pic("step_%d" % n, (n - 1) * 56, 0, 40, 40, texture="freeze_step") for n in (1, 2, 3)]))
+        effect = "splash_stamp" if name in ("goal_splash", "expert_splash") else "splash_hold"
+        kids.append(dlg(name, 252, 300, 520, 160, texture="splash_bg", effect=effect, visible=0, children=[
+            txt("text", 20, 20, 480, 120, font="heading" if name == "fail_splash" else "splash", label=label,
+                valign="middle")]))
+    # Under the goal panel, on the back wall: the floor below is the guests' and the mini-game's.
+    kids.append(dlg("skip_tutorial_dlg", 794, 116, 220, 52, visible=0, effect="dlg_fade", children=[
+        btn("skip", 0, 0, label="hud_skip_tutorial")]))
+    # The lives: one picture for each count, of which the HUD shows one at a time.
+    lives = []
+    for n in range(4):
+        lives.append(dlg("life_%d" % n, 0, 0, 140, 40, visible=0, children=[
+            pic("heart%d" % k, 4 + k * 44, 4, 32, 32, texture="life_on" if k < n else "life_off")
+            for k in range(3)]))
+    kids.append(dlg("survival_life", 520, 14, 140, 40, visible=0, children=lives))
+    # The bonus displays: the HUD scales their pictures by 5.12 about the screen's corner, so the cleaning's
+    # sweep, placed at a fifth of the place it is to have, crosses the middle of the café; the freeze's three
+    # crystals grow about their own centres over the café.
+    kids.append(dlg("globalclean", 0, 0, 1024, 768, visible=0, effect="flash_overlay", children=[
+        pic("globalcleaning", 0, 60, 200, 40, texture="clean_sweep")]))
+    crystals = []
     for n in (1, 2, 3):
-        kids.append(pic("smile%02d" % n, 420 + n * 44, 60, 40, 40, texture="smile_face", visible=0))
-    kids.append(pic("tutor_reset_widget", 0, 0, 1024, 768, texture="tutor_overlay", visible=0))
+        cx, cy = 302 + (n - 1) * 210, 190
+        crystal = pic("step_%d" % n, cx - 20, cy - 20, 40, 40, texture="freeze_step")
+        crystal.attrs += [("scalepointx", cx), ("scalepointy", cy)]
+        crystals.append(crystal)
+    kids.append(dlg("freeze", 0, 0, 1024, 768, visible=0, effect="dlg_fade_slow", children=crystals))
+    for n in (1, 2, 3):
+        kids.append(pic("smile%02d" % n, 420 + n * 44, 100, 40, 40, texture="smile_pop", fps=10, count=8,
+                        oneshot=1, visible=0))
     achievments = []
     for n in range(1, 6):
         for ghost in ("", "_ghost"):
-            achievments.append(dlg("achiev_%d%s" % (n, ghost), 230 + (n - 1) * 64, 4, 60, 90,
-                                   visible=0, effect="dlg_fade" if ghost else None, children=[
+            achievments.append(dlg("achiev_%d%s" % (n, ghost), MATCH3_POS_X + (n - 1) * 60, 0, 60, 90,
+                                   visible=0, effect="award_ghost" if ghost else None, children=[
                                        pic("achiev_pr", 0, 0, 60, 90, texture="achievment", u=0, v=630,
                                            width=60, height=90),
                                        pic("achiev_nm", 0, 0, 60, 90, texture="achievment", u=0, v=90,
                                            width=60, height=90)]))
-    kids.append(dlg("achievments", 0, 0, 1024, 100, children=achievments))
+    kids.append(dlg("achievments", 0, 0, 1024, 100, visible=0, children=achievments))
+    kids.append(pic("tutor_reset_widget", 0, 0, 1024, 768, texture="tutor_overlay", visible=0, mouse=True))
     tutorials = ["tutorial%d" % n for n in range(1, 25)] + ["tutorial20a"] + \
         ["tutorial20a%d" % n for n in range(1, 9)] + ["tutorial21a", "tutorial21b"] + \
         ["tutorial_bonus_" + k for k in ("coin", "happy", "speed", "ice")]
-    button_steps = {"tutorial9", "tutorial17", "tutorial18", "tutorial19", "tutorial20", "tutorial21b",
-                    "tutorial23", "tutorial24", "tutorial_bonus_coin", "tutorial_bonus_happy",
-                    "tutorial_bonus_speed", "tutorial_bonus_ice"}
-    for i, name in enumerate(tutorials):
-        x, y = (302, 120) if i % 2 == 0 else (302, 500)
-        children = [txt("text", 20, 16, 380, 90, font="text", label="tut_" + name[len("tutorial"):].lstrip("_"))]
-        if name in button_steps:
-            children.append(btn("ok", 145, 104, size="small", label="tut_ok"))
+    for name in tutorials:
+        label = "tut_" + name[len("tutorial"):].lstrip("_")
+        if name == "tutorial20a":
+            # The rush's banner stays up while its steps come and go below it.
+            kids.append(dlg(name, 362, 110, 300, 50, kind="kctutorial", texture="ice", visible=0,
+                            effect="dlg_fade", clickhide=0, children=[
+                                txt("text", 0, 0, 300, 50, font="splash", label=label, valign="middle")]))
+            continue
+        x, y = TUTORIAL_LEFT if name in TUTORIAL_ON_LEFT else TUTORIAL_RIGHT
+        children = [txt("text", 20, 14, 380, 84 if name in TUTORIAL_BUTTON_STEPS else 120, font="text",
+                        label=label, valign="middle")]
+        if name in TUTORIAL_BUTTON_STEPS:
+            children.append(btn("ok", 145, 100, size="small", label="tut_ok"))
         kids.append(dlg(name, x, y, 420, 150, kind="kctutorial", texture="tutorial_bg", visible=0,
                         effect="dlg_fade", clickhide=0, children=children))
     ui.top(dlg("hud", 0, 0, 1024, 768, visible=0, children=kids))
@@ -290,68 +377,84 @@ def hud(ui):
 def minigame(ui):
     kids = []
     for n in range(1, 19):
-        x = 512 - 9 * 52 + (n - 1) * 52
-        kids.append(btn("tray%02d" % n, x, 700, size="piece", visible=0, effect="piece"))
-        kids.append(pic("effect_elem%02d" % n, x, 700, 48, 48, texture="bonus0100_e", visible=0,
+        x = 17 + (n - 1) * 52
+        kids.append(btn("tray%02d" % n, x, 715, size="piece", visible=0, effect="piece"))
+        kids.append(pic("effect_elem%02d" % n, x - 11, 698, 48, 48, texture="bonus0100_e", visible=0,
                         effect="piece_flash"))
     for n in range(1, 7):
-        kids.append(pic("coin_anim%02d" % n, 480 + n * 8, 640, 32, 32, texture="coin", visible=0,
-                        oneshot=1, effect="coin_fly"))
+        kids.append(pic("coin_anim%02d" % n, 480, 505, 32, 32, texture="coin_spin", fps=12, count=8, oneshot=1,
+                        visible=0))
     ui.top(dlg("minigame", 0, 0, 1024, 768, children=kids))
 
 
 def upgrade_menu(ui):
+    # The offers stand in two rows of three; the description of the chosen one below them. The panel keeps to
+    # the right of the café, so that a new look shows on the board while it is chosen.
     trays = []
     for n in range(1, 7):
-        x = 40 + ((n - 1) % 3) * 140
-        y = 100 + ((n - 1) // 3) * 130
+        x = 60 + ((n - 1) % 3) * 120
+        y = 70 + ((n - 1) // 3) * 120
         trays.append(dlg("upgrade_tray%d" % n, x, y, 110, 110, children=[
-            btn("button", 4, 4, size="tray"),
-            pic("select", 0, 0, 104, 104, texture="upgrade_select", visible=0)]))
-    kids = [dlg("upgrade_dialog", 0, 0, 480, 440, children=[
+            btn("button", 7, 7, size="tray"),
+            pic("select", 3, 3, 104, 104, texture="upgrade_select", visible=0)]))
+    kids = [dlg("upgrade_dialog", 0, 0, 480, 440, visible=0, children=[
         txt("upgrade_title", 20, 20, 440, 40, font="heading", label="mn09_title")] + trays + [
-        txt("upgrade_description", 30, 330, 420, 50, font="text", label="mn09_choose"),
-        btn("upgrade", 130, 384, label="mn09_buy")])]
-    ui.top(dlg("upgrade_menu", 272, 164, 480, 440, texture="panel_upgrade", modal=1, effect="dlg_fade", visible=0,
+        txt("upgrade_description", 40, 312, 400, 56, font="text", label="mn09_choose", valign="middle"),
+        btn("upgrade", 130, 374, label="mn09_buy")])]
+    ui.top(dlg("upgrade_menu", 540, 164, 480, 440, texture="panel_upgrade", modal=1, effect="dlg_fade", visible=0,
                children=kids))
 
 
 def escape_menu(ui):
-    right = [txt("pause_title", 40, 60, 395, 50, font="title", label="mn10_title")]
+    right = [txt("pause_title", 30, 50, 415, 50, font="title", label="mn10_title")]
     for i, name in enumerate(("resume", "restart", "settings", "help", "quit")):
-        right.append(btn(name, 127, 160 + i * 80, label="mn10_" + name))
-    left = [pic("girl_photo", 117, 200, 240, 240)]
-    kids = [book("escape_dlg", left, right), pic("f_pages", 512, 20, 475, 727, texture="pages_f", visible=0),
-            pic("f_cover", 512, 20, 475, 727, texture="f_cover", visible=0),
-            pic("ice", 37, 20, 950, 727, texture="ice")]
-    ui.top(dlg("escape_menu", 0, 0, 1024, 768, modal=1, visible=0, effect="book_shift", children=kids))
+        right.append(btn(name, PAGE_MID, 150 + i * 78, label="mn10_" + name))
+    left = [pic("girl_photo", 117, 120, 240, 240),
+            txt("pause_text", 50, 390, 375, 120, font="text", label="mn10_text")]
+    ui.top(book_screen("escape_menu", [book("escape_dlg", left, right)], effect="book_shift", modal=1))
 
 
 def debriefings(ui):
     for name, good in (("debriefing_dialog", True), ("debriefing_dialog_fail", False)):
-        kids = [txt("title", 30, 24, 580, 44, font="title", label="mn11_title_good" if good else "mn11_title_bad"),
-                txt("level_outro_text", 40, 80, 560, 110, font="text", label="mn11_outro"),
-                txt("label_achiev", 40, 200, 560, 30, font="heading", label="mn11_awards"),
-                txt("label_achiev_about", 40, 330, 560, 50, font="small", label="mn11_awards_about"),
-                pic("santa", 560, 20, 40, 40, texture="mark_hard", visible=0)]
-        for i, award in enumerate(("flash", "clean", "expert", "match", "mega")):
-            x = 70 + i * 100
-            kids += [pic("achiev_%s_inactive" % award, x, 236, 80, 80, texture="award_%s_off" % award),
-                     pic("achiev_%s_active" % award, x, 236, 80, 80, texture="award_" + award, visible=0,
-                         effect="award_pop"),
-                     pic("achiev_%s_active_ghost" % award, x, 236, 80, 80, texture="award_" + award, visible=0,
+        kids = [txt("title", 30, 16, 580, 50, font="title", label="mn11_title_good" if good else "mn11_title_bad"),
+                txt("day_name", 40, 66, 560, 40, font="text", label="mn11_day", valign="middle")]
+        # The outro text always tells why a day was lost: the success dialog keeps it hidden and tells the
+        # money instead.
+        if good:
+            kids += [txt("money_text", 40, 108, 560, 48, font="heading", label="mn11_outro", valign="middle"),
+                     txt("level_outro_text", 40, 108, 560, 48, font="text", visible=0)]
+        else:
+            kids += [txt("level_outro_text", 40, 108, 560, 48, font="text", valign="middle")]
+        kids += [txt("label_achiev", 40, 258, 560, 34, font="heading", label="mn11_awards"),
+                 txt("label_achiev_about", 40, 294, 560, 48, font="text", label="mn11_awards_about"),
+                 pic("santa", 570, 16, 40, 40, texture="mark_hard", visible=0, effect="mark_stamp")]
+        for i, award in enumerate(AWARDS):
+            x = 80 + i * 100
+            # The awards tell their names when the pointer rests on them.
+            kids += [pic("achiev_%s_inactive" % award, x, 166, 80, 80, texture="award_%s_off" % award, mouse=True),
+                     pic("achiev_%s_active" % award, x, 166, 80, 80, texture="award_" + award, visible=0,
+                         effect="award_pop", mouse=True),
+                     pic("achiev_%s_active_ghost" % award, x, 166, 80, 80, texture="award_" + award, visible=0,
                          effect="award_ghost")]
-        kids += [btn("menu", 20, 400, size="small", label="mn11_menu"),
-                 btn("replay", 160, 400, size="small", label="mn11_replay"),
-                 btn("start", 300, 400, size="small", label="mn11_next"),
-                 btn("start_hard", 450, 400, size="small", label="mn11_next_hard", visible=0)]
-        ui.top(dlg(name, 192, 164, 640, 460, texture="panel_debrief", modal=1, effect="dlg_fade", visible=0,
+        if good:
+            kids += [btn("menu", 30, 384, size="small", label="mn11_menu"),
+                     btn("replay", 180, 384, size="small", label="mn11_replay"),
+                     btn("start", 390, 380, label="mn11_next"),
+                     btn("start_hard", 390, 380, label="mn11_next_hard", visible=0)]
+        else:
+            # A missed day goes on by trying it again: the buttons that would open the next day have no size,
+            # so they can neither be seen nor pressed.
+            kids += [btn("menu", 60, 384, size="small", label="mn11_menu"),
+                     btn("replay", 360, 380, label="mn11_try_again"),
+                     btn("start", 0, 0, size="none", visible=0), btn("start_hard", 0, 0, size="none", visible=0)]
+        ui.top(dlg(name, 192, 154, 640, 460, texture="panel_debrief", modal=1, effect="dlg_fade", visible=0,
                    children=kids))
 
 
 def comix_ui(ui):
-    ui.top(dlg("comix_ui", 0, 0, 1024, 768, visible=0, children=[
-        btn("skip", 870, 716, size="small", label="comix_skip")]))
+    # A click anywhere moves the cutscene on; the button skips it.
+    ui.top(dlg("comix_ui", 0, 0, 1024, 768, visible=0, mouse=True, children=[
+        btn("skip", 884, 716, size="small", label="comix_skip")]))
 
 
 def build(out):

@@ -150,6 +150,8 @@ class Lint:
                     self.problem("cfg/ui.xml", "hud: tutorial dialog %s has no button to go on" % name)
         for element in root.iter("element"):
             self.check_widget(element)
+        for name, dialog in dialogs.items():
+            self.check_mouse(name, dialog)
         self.dialogs = dialogs
 
     def check_widget(self, element):
@@ -194,6 +196,43 @@ class Lint:
             sound = element.get(key)
             if sound and sound not in self.sounds:
                 self.problem(where, "sound %s not in cfg/cfg.xml" % sound)
+
+    def check_mouse(self, name, dialog):
+        """A widget that takes the mouse swallows every click on what lies below it. The HUD and the mini-game
+        lie over the café board, so they must let clicks through; inside a dialog, a picture, a text or a panel
+        shown above a button must not take the mouse where it covers the button."""
+        if name in inv.OVER_BOARD and dialog.get("mousevisible") != "0":
+            self.problem("cfg/ui.xml", "%s takes the clicks meant for the café board (write mousevisible=\"0\")"
+                         % name)
+        widgets = []
+
+        def walk(element, x0, y0, shown, ancestors):
+            try:
+                x, y = x0 + int(element.get("x", "0")), y0 + int(element.get("y", "0"))
+                w, h = int(element.get("width", "0")), int(element.get("height", "0"))
+            except ValueError:
+                return
+            shown = shown and (element is dialog or element.get("visible") != "0")
+            widgets.append((element, (x, y, x + w, y + h), shown, ancestors))
+            for child in element.findall("element"):
+                walk(child, x, y, shown, ancestors + [element])
+
+        walk(dialog, 0, 0, True, [])
+        for order, (element, rect, shown, ancestors) in enumerate(widgets):
+            # The parts of a slider, a list or a button belong to it.
+            inside_control = any(a.get("type") in inv.MOUSE_KINDS for a in ancestors)
+            takes_mouse = element.get("mousevisible") != "0" and element.get("type") not in inv.MOUSE_KINDS
+            if element is dialog or not shown or not takes_mouse or inside_control or \
+                    element.get("modal") == "1" or element.get("clickhide") == "1":
+                continue
+            for button, below, button_shown, _ in widgets[:order]:
+                if button.get("type") not in inv.MOUSE_KINDS or not button_shown or button in ancestors:
+                    continue
+                overlap_x = min(rect[2], below[2]) > max(rect[0], below[0])
+                if overlap_x and min(rect[3], below[3]) > max(rect[1], below[1]):
+                    self.problem("cfg/ui.xml", "%s: %s takes the clicks meant for %s below it (write "
+                                 "mousevisible=\"0\")" % (name, element.get("name"), button.get("name")))
+                    break
 
     def check_fit(self, where, element, text):
         """Estimates the text's size in its font (DejaVu Sans: 0.58 em a character, 0.62 bold; 1.2 em a line)."""

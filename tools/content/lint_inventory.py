@@ -72,14 +72,17 @@ for _name in ("debriefing_dialog", "debriefing_dialog_fail"):
                                                                                  "mega")
                                              for s in ("active", "inactive", "active_ghost")]
 # Tutorial dialogs are of the tutorial kind; the steps that wait for a button need one.
-TUTORIAL_BUTTON_STEPS = ["tutorial9", "tutorial17", "tutorial18", "tutorial19", "tutorial20", "tutorial21b",
-                         "tutorial23", "tutorial24"]
+TUTORIAL_BUTTON_STEPS = ["tutorial9", "tutorial17", "tutorial18", "tutorial20", "tutorial21b", "tutorial23",
+                         "tutorial24"]
 
 TEXTURES = (["pages_f", "pages_b", "girl_photo", "girl_front", "ice", "f_cover", "cafe_1", "cafe_2", "cafe_3",
              "briefing_00", "briefing_qq", "hud_watch00", "hud_upgrade_00", "achievment", "fx_work_smoke",
              "fx_goal_star_small", "fx_goal_star_big", "ebriefing_01", "ebriefing_02", "ebriefing_03"] +
             ["bonus%02d00%s" % (n, s) for n in range(1, 6) for s in ("", "_s", "_e")])
 CURSOR_MODES = ["normal", "active", "text"]
+# Widgets that take the mouse themselves; and the dialogs that lie over the café board.
+MOUSE_KINDS = {"kcbutton", "kccheckbox", "kcslider", "kclist", "kcscroll", "kcedit"}
+OVER_BOARD = ["hud", "minigame"]
 
 LOC = (["app_title", "currency", "breif_qq", "mn00_debrief_fail_vip", "mn00_debrief_fail_goal"] +
        [str(n) for n in range(1, 25)] +

@@ -24,7 +24,12 @@ UI = """<root>
       <textattr id="normal" color="0xFFFFFF" font="button"/>
     </element>
     <element type="kctext" name="text1" x="0" y="0" width="100" height="20" label="no_such_text"/>
+    <element type="kctext" name="shine" x="60" y="30" width="100" height="100"/>
+    <element type="kctext" name="label" x="0" y="100" width="80" height="20"/>
+    <element type="kctext" name="gloss" x="0" y="0" width="500" height="300" mousevisible="0"/>
   </element>
+  <element type="kcdialog" name="minigame" x="0" y="0" width="1024" height="768" mousevisible="0"/>
+  <element type="kcdialog" name="hud" x="0" y="0" width="1024" height="768"/>
 </root>
 """
 LOC = """<root>
@@ -157,6 +162,15 @@ class LintContentTest(unittest.TestCase):
         self.assertReported("loc id no_such_text missing", "loc id currency missing",
                             "text app_title: '%' outside a known variable",
                             "is wider than its button (80 px)")
+
+    def test_clicks_reach_their_buttons(self):
+        # A picture over a button swallows its clicks; one beside it, or one that lets the mouse through, does
+        # not; the HUD over the board must let clicks through.
+        self.assertReported("dialogbox_1button: text1 takes the clicks meant for btn_yes",
+                            "dialogbox_1button: shine takes the clicks meant for btn_yes",
+                            "hud takes the clicks meant for the café board")
+        for innocent in ("label takes", "gloss takes", "minigame takes"):
+            self.assertNotIn(innocent, self.report)
 
     def test_widget_and_effect_values(self):
         self.assertReported("visible=yes: write 0 or 1", "color=0xFFFFFF is not 0xAARRGGBB",
