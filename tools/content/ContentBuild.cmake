@@ -32,16 +32,27 @@ function(_content_add_data path)
   set_property(GLOBAL APPEND PROPERTY CONTENT_DATA_FILES ${path})
 endfunction()
 
-# A picture: SVG -> PNG at the drawing's own size.
-function(content_picture svg stage_path)
-  set(out ${CONTENT_DATA}/${stage_path})
-  get_filename_component(dir ${out} DIRECTORY)
-  add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-    COMMAND ${RSVG_CONVERT} --format=png -o ${out} ${svg}
-    DEPENDS ${svg}
-    COMMENT "Drawing ${stage_path}" VERBATIM)
-  _content_add_data(${stage_path})
+# The pictures of a drawing program: each SVG -> PNG at the drawing's own size, in one step that renders only what
+# the content cache does not hold (tools/content/render_pictures.py). pairs: "svg<TAB>stage path" items.
+function(_content_pictures name pairs)
+  set(listing ${CONTENT_WORK}/pictures/${name}.list)
+  set(text "")
+  set(svgs)
+  set(outputs)
+  foreach(pair IN LISTS pairs)
+    string(REPLACE "\t" ";" fields "${pair}")
+    list(GET fields 0 svg)
+    list(GET fields 1 stage_path)
+    string(APPEND text "${svg}\t${CONTENT_DATA}/${stage_path}\n")
+    list(APPEND svgs ${svg})
+    list(APPEND outputs ${CONTENT_DATA}/${stage_path})
+    _content_add_data(${stage_path})
+  endforeach()
+  file(CONFIGURE OUTPUT ${listing} CONTENT "${text}" @ONLY)
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/render_pictures.py ${RSVG_CONVERT} ${listing}
+    DEPENDS ${svgs} ${listing} ${CONTENT_TOOLS}/render_pictures.py ${CONTENT_TOOLS}/content_cache.py
+    COMMENT "Drawing the pictures of ${name}" VERBATIM)
 endfunction()
 
 # A drawing program of content/art: it lists its pictures and animation descriptions at configure time and
@@ -77,6 +88,7 @@ function(content_drawing program)
     COMMAND ${Python3_EXECUTABLE} ${program} --out ${gen}
     DEPENDS ${program} ${art_programs} ${CONTENT_TOOLS}/artkit.py
     COMMENT "Drawing program ${folder}/${name}" VERBATIM)
+  set(pictures)
   foreach(step IN LISTS steps)
     string(REPLACE "|" ";" step "${step}")
     list(GET step 0 kind)
@@ -84,9 +96,9 @@ function(content_drawing program)
     list(GET step 2 stage_path)
     if(kind STREQUAL "picture")
       if(EXISTS ${CONTENT_DRAWN}/${file})
-        content_picture(${CONTENT_DRAWN}/${file} ${stage_path})
+        list(APPEND pictures "${CONTENT_DRAWN}/${file}\t${stage_path}")
       else()
-        content_picture(${gen}/${file} ${stage_path})
+        list(APPEND pictures "${gen}/${file}\t${stage_path}")
       endif()
     elseif(kind STREQUAL "anm")
       set(out ${CONTENT_DATA}/${stage_path})
@@ -100,6 +112,9 @@ function(content_drawing program)
       message(FATAL_ERROR "${program} lists an output of unknown kind ${kind}")
     endif()
   endforeach()
+  if(pictures)
+    _content_pictures(${folder}_${name} "${pictures}")
+  endif()
 endfunction()
 
 # A file of content/ copied as it is (hand-written XML).
@@ -136,8 +151,10 @@ function(content_sound recipe)
   get_filename_component(name ${recipe} NAME_WE)
   set(out ${CONTENT_DATA}/snd/${name}.wav)
   add_custom_command(OUTPUT ${out}
-    COMMAND ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/make_sound.py ${SOX_PROGRAM} ${recipe} ${out}
-    DEPENDS ${recipe} ${CONTENT_TOOLS}/make_sound.py ${CONTENT_TOOLS}/soundkit.py
+    COMMAND ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/content_cache.py run ${out}
+            --keys ${recipe} ${CONTENT_TOOLS}/make_sound.py ${CONTENT_TOOLS}/soundkit.py --tools ${SOX_PROGRAM}
+            -- ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/make_sound.py ${SOX_PROGRAM} ${recipe} ${out}
+    DEPENDS ${recipe} ${CONTENT_TOOLS}/make_sound.py ${CONTENT_TOOLS}/soundkit.py ${CONTENT_TOOLS}/content_cache.py
     COMMENT "Sound snd/${name}.wav" VERBATIM)
   _content_add_data(snd/${name}.wav)
 endfunction()
@@ -147,8 +164,10 @@ function(content_music notes)
   get_filename_component(name ${notes} NAME_WE)
   set(out ${CONTENT_DATA}/music/${name}.ogg)
   add_custom_command(OUTPUT ${out}
-    COMMAND ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/make_music.py ${SOX_PROGRAM} ${OGGENC_PROGRAM} ${notes} ${out}
-    DEPENDS ${notes} ${CONTENT_TOOLS}/make_music.py
+    COMMAND ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/content_cache.py run ${out}
+            --keys ${notes} ${CONTENT_TOOLS}/make_music.py --tools ${SOX_PROGRAM} ${OGGENC_PROGRAM}
+            -- ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/make_music.py ${SOX_PROGRAM} ${OGGENC_PROGRAM} ${notes} ${out}
+    DEPENDS ${notes} ${CONTENT_TOOLS}/make_music.py ${CONTENT_TOOLS}/content_cache.py
     COMMENT "Music music/${name}.ogg" VERBATIM)
   _content_add_data(music/${name}.ogg)
 endfunction()
