@@ -101,6 +101,11 @@ KCEngine3::~KCEngine3()
     if (KCBoard_Game3* cafe = As<KCBoard_Game3>(mMadeScreens[Index(ScreenSlot::Board)].get()))
         cafe->Shutdown();
     mScreens.fill(nullptr);
+    // The save file outlives the application: it must not keep its texts and settings.
+    if (mPrefsBound) {
+        PrefsFile::Instance().SetLocTable(nullptr);
+        PrefsFile::Instance().SetSettingsTarget(nullptr);
+    }
     if (gKCEngine3 == this)
         gKCEngine3 = nullptr;
 }
@@ -164,6 +169,7 @@ void KCEngine3::Init()
     prefs.SetPath(BuildPrefsPath());
     prefs.SetLocTable(&texts);
     prefs.SetSettingsTarget(&mPrefsSettings);
+    mPrefsBound = true;
     prefs.Load();
     const bool windowed = prefs.GetHeader().windowed != 0;
 

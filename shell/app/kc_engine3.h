@@ -117,6 +117,8 @@ private:
     std::atomic<bool> mStartFailed{false};
     std::atomic<int> mExitCode{0};
     bool mMainMenuTold = false;
+    // The save file holds this application's texts and settings target.
+    bool mPrefsBound = false;
     std::array<ScreenFactory, kScreenSlotCount> mScreenFactories;
     // Made on the loading thread, held here until the main thread attaches them.
     std::array<std::unique_ptr<KCCandyWidget>, kScreenSlotCount> mMadeScreens;

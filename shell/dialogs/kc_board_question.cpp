@@ -82,7 +82,11 @@ void KCBoard_Question::Answer(int answer)
     Hide();
 }
 
-KCBoard_Confirm2::KCBoard_Confirm2(KCEngine* engine, XmlNode uiRoot) : KCBoard_Question(engine, uiRoot, kDialogName) {}
+KCBoard_Confirm2::KCBoard_Confirm2(KCEngine* engine, XmlNode uiRoot) : KCBoard_Question(engine, uiRoot, kDialogName)
+{
+    // The dialog was built while only the base was there to recognise its parts.
+    mNo = dynamic_cast<KCButton*>(FindChild("btn_no"));
+}
 
 void KCBoard_Confirm2::Fill(const std::string& id)
 {
