@@ -1,8 +1,10 @@
 #include "shell/app/kc_engine3.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -170,8 +172,15 @@ void KCEngine3::Init()
     prefs.SetLocTable(&texts);
     prefs.SetSettingsTarget(&mPrefsSettings);
     mPrefsBound = true;
+    std::error_code noFile;
+    const bool firstStart = !prefs.Path().empty() && !std::filesystem::exists(prefs.Path(), noFile) && !noFile;
     prefs.Load();
+    // A first start plays in a window (the framework goes full screen where the desktop cannot hold one); after
+    // that, the player's choice.
+    if (firstStart)
+        prefs.GetHeader().windowed = 1;
     const bool windowed = prefs.GetHeader().windowed != 0;
+    mWindowed = windowed;
 
     KCEngine::Init();
 
