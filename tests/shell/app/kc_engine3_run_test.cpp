@@ -265,6 +265,16 @@ TEST_F(KCEngine3RunTest, TheSaveFilesWindowedByteWinsAndFollowsTheSwitch)
     EXPECT_EQ(prefs.GetHeader().windowed, 1);
 }
 
+TEST_F(KCEngine3RunTest, FirstStartChoosesAWindowAndKeepsIt)
+{
+    ASSERT_TRUE(testing_support::readWholeFile(PrefsPath()).empty()) << "no save file yet";
+    app_->Init();
+    EXPECT_TRUE(app_->mWindowed);
+    EXPECT_EQ(PrefsFile::Instance().GetHeader().windowed, 1);
+    ASSERT_TRUE(PrefsFile::Instance().Save());
+    EXPECT_EQ(testing_support::readWholeFile(PrefsPath())[28], 1);
+}
+
 TEST_F(KCEngine3RunTest, LoadScreenComesInFrontWithTheFocusAndTheOthersHide)
 {
     StartGame();
