@@ -1,15 +1,18 @@
 // A busy café on the real café board and its item classes, played by the greedy bot: eight counter places all
 // taken, six cooks at work, the heroine walking from place to place, every client's and cook's bubble and meter,
-// and the money popups. Its parts are flat squares (one animation file per part name, made at start-up), so the
-// numbers measure the board and the rules, not the art.
+// and the money popups; over it the HUD (the goal panel, the clock, three level tasks) and the mini-game's row
+// full with its eighteen pieces. Its parts and pictures are flat squares (one animation file per part name and one
+// picture per texture id, made at start-up), so the numbers measure the board, the dialogs and the rules, not the
+// art.
 //
 // Rows:
-//   Cafe/Look     the bot's look at the café and its choice of click (part of every update row below), in µs
-//   Cafe/Update   one 10 ms step: the bot's look, then the board's update (arrivals, patience, work, walking,
-//                 indicators, picks), in µs
-//   Cafe/Draw     one draw of every part in depth order into a 1024 x 768 software screen (the draw list rebuilt,
-//                 since the heroine walks), in ms
-//   Cafe/Frame    both; the goal is a whole frame within 2 ms
+//   Cafe/Look       the bot's look at the café and its choice of click (part of every update row below), in µs
+//   Cafe/Update     one 10 ms step: the bot's look, then the update of the board and its dialogs (arrivals,
+//                   patience, work, walking, indicators, picks, the HUD's clock, the row), in µs
+//   Cafe/DrawBoard  one draw of every part in depth order into a 1024 x 768 software screen (the draw list
+//                   rebuilt, since the heroine walks), in ms
+//   Cafe/Draw       the whole screen: the board as above, then the HUD and the mini-game's row over it, in ms
+//   Cafe/Frame      an update and the whole screen; the goal is a whole frame within 2 ms
 //
 //   cafe_frame_bench                           everything
 //   cafe_frame_bench --benchmark_filter=Frame  the frame only
@@ -30,7 +33,11 @@
 #include "cafe/harness/cafe_harness.h"
 #include "cafe/harness/greedy_cafe_bot.h"
 #include "cafe/items/kc_boss.h"
+#include "cafe/minigame/kc_mini_game.h"
 #include "framework/draw/graphics.h"
+#include "framework/widgets/widget_flags.h"
+#include "graphics/imagefiles/image_lib_image.h"
+#include "graphics/imagefiles/image_readers.h"
 #include "graphics/software/memory_image.h"
 #include "graphics/software/software_image_factory.h"
 #include "tests/cafe/harness/flat_cafe_art.h"
@@ -162,23 +169,110 @@ std::string Level()
     for (int v = 0; v < kVisits; ++v)
         visits += "<time_point time=\"" + std::to_string(0.2 * v) + "\" type=\"client\" person1=\"a\"><param name=\"" +
                   Product(1 + v % kWorkers) + "\"/></time_point>";
+    // The mini-game draws no piece by itself: its row is laid full once and stays so.
     return "<level doc=\"cfg/scene.xml\"><params normal=\"100\" expert=\"200\"/>"
-           "<partparams bonus_coin=\"1\" speed=\"300\"/><objects>" + placements + "</objects><events_queue>" + visits +
-           "</events_queue></level>";
+           "<partparams bonus_coin=\"0\" speed=\"300\"/><achparams coin=\"2\" clean=\"1\" ice=\"3\"/><objects>" +
+           placements + "</objects><events_queue>" + visits + "</events_queue></level>";
 }
 
-constexpr const char* kUi = R"(<root>
-  <element type="kcdialog" name="hud"/><element type="kcdialog" name="minigame"/>
-  <element type="kcdialog" name="upgrade_menu"/><element type="kcdialog" name="escape_menu"/>
-  <element type="kcdialog" name="briefing_dialog"/><element type="kcdialog" name="debriefing_dialog"/>
-  <element type="kcdialog" name="debriefing_dialog_fail"/><element type="kcdialog" name="comix_ui"/>
-</root>)";
+// The pictures of the dialogs: texture id, size, colour.
+struct FlatPicture {
+    std::string id;
+    int width;
+    int height;
+    std::uint32_t colour;
+};
+
+std::vector<FlatPicture> UiPictures()
+{
+    std::vector<FlatPicture> pictures = {
+        {"flat_goal", 200, 60, 0xFF2060A0}, {"flat_expert", 200, 60, 0xFFA06020}, {"flat_alarm", 40, 20, 0xFFE02020},
+        {"flat_tray", 50, 50, 0xFF505050}, {"achievment", 5 * 60, 9 * 90, 0xFF80A040},
+    };
+    for (int i = 0; i < 10; ++i)
+        pictures.push_back({"hud_watch" + Two(i), 80, 80, 0xFF203040u + static_cast<std::uint32_t>(i) * 0x0A0A00u});
+    for (int type = 1; type <= KCMiniGame::kTypes; ++type) {
+        const std::uint32_t colour = cafetest::FlatColour(type);
+        pictures.push_back({"bonus" + Two(type) + "00", 50, 50, colour});
+        pictures.push_back({"bonus" + Two(type) + "00_s", 50, 50, colour | 0x00202020u});
+        pictures.push_back({"bonus" + Two(type) + "00_e", 72, 84, colour});
+    }
+    return pictures;
+}
+
+std::string Panel(const std::string& name, int x, int y, int width, int height, const std::string& inner,
+                  const std::string& texture = {}, bool shown = false)
+{
+    return "<element name=\"" + name + "\" type=\"kcdialog\" x=\"" + std::to_string(x) + "\" y=\"" +
+           std::to_string(y) + "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"" +
+           (shown ? " visible=\"1\"" : "") + ">" +
+           (texture.empty() ? "" : "<texture id=\"normal\" texture=\"" + texture + "\"/>") + inner + "</element>";
+}
+
+// The HUD (goal panel, clock, task panel) and the mini-game's eighteen piece buttons, with the texture ids of
+// their pictures registered.
+std::string Ui()
+{
+    std::string goal;
+    for (const char* name : {"goal_text", "goal_value", "money_goal_value", "money_goal_value_ghost", "expert_text",
+                             "expert_value", "money_expert_value", "money_expert_value_ghost"})
+        goal += Panel(name, 0, 0, 200, 60, "");
+    goal += Panel("goal_bkg", 0, 0, 200, 60, "", "flat_goal") + Panel("expert_bkg", 0, 0, 200, 60, "", "flat_expert");
+    std::string tasks;
+    for (int n = 1; n <= 5; ++n) {
+        const std::string cells =
+            Panel("achiev_pr", 0, 0, 60, 90, "", {}, true) + Panel("achiev_nm", 0, 60, 60, 30, "", {}, true);
+        tasks += Panel("achiev_" + std::to_string(n), 0, 0, 60, 90, cells) +
+                 Panel("achiev_" + std::to_string(n) + "_ghost", 0, 0, 60, 90, cells);
+    }
+    const std::string hud =
+        Panel("right_part", 824, 0, 200, 60, goal) +
+        Panel("left_part", 0, 0, 120, 120,
+              Panel("clock", 20, 20, 80, 80, "", "hud_watch00", true) +
+                  Panel("alarm", 80, 0, 40, 20, "", "flat_alarm")) +
+        Panel("achievments", 0, 610, 1024, 90, tasks);
+    std::string trays;
+    for (int i = 1; i <= KCMiniGame::kMaxPieces; ++i) {
+        trays += "<element name=\"tray" + Two(i) + "\" type=\"kcbutton\" width=\"50\" height=\"50\">";
+        for (const char* layer : {"normal", "over", "down", "disabled"})
+            trays += std::string("<texture id=\"") + layer + "\" texture=\"flat_tray\"/>";
+        trays += "</element>";
+        trays += "<element name=\"effect_elem" + Two(i) + "\" type=\"kcdialog\" width=\"72\" height=\"84\"/>";
+    }
+    std::string textures;
+    for (const FlatPicture& picture : UiPictures())
+        textures += "<texture id=\"" + picture.id + "\" file=\"ui/" + picture.id + ".png\"/>";
+    return "<root>" + textures +
+           "<element type=\"kcdialog\" name=\"hud\" width=\"1024\" height=\"768\">" + hud + "</element>"
+           "<element type=\"kcdialog\" name=\"minigame\" width=\"1024\" height=\"768\" visible=\"1\">" + trays +
+           "</element>"
+           "<element type=\"kcdialog\" name=\"upgrade_menu\"/><element type=\"kcdialog\" name=\"escape_menu\"/>"
+           "<element type=\"kcdialog\" name=\"briefing_dialog\"/>"
+           "<element type=\"kcdialog\" name=\"debriefing_dialog\"/>"
+           "<element type=\"kcdialog\" name=\"debriefing_dialog_fail\"/><element type=\"kcdialog\" name=\"comix_ui\"/>"
+           "</root>";
+}
+
+bool WriteFlatPicture(const std::string& path, int width, int height, std::uint32_t colour)
+{
+    ImageLib::Image image;
+    if (!image.Allocate(width, height))
+        return false;
+    for (int i = 0; i < width * height; ++i)
+        image.GetBits()[i] = colour;
+    return WritePngImage(path, image);
+}
 
 bool WriteContent(const std::string& folder)
 {
     std::filesystem::create_directories(folder + "/cfg");
     std::ofstream(folder + "/cfg/cfg.xml") << Config();
-    std::ofstream(folder + "/cfg/ui.xml") << kUi;
+    std::ofstream(folder + "/cfg/ui.xml") << Ui();
+    std::filesystem::create_directories(folder + "/ui");
+    for (const FlatPicture& picture : UiPictures()) {
+        if (!WriteFlatPicture(folder + "/ui/" + picture.id + ".png", picture.width, picture.height, picture.colour))
+            return false;
+    }
     std::ofstream(folder + "/cfg/scene.xml") << Scene();
     // Day 2: the first day runs the tutorial, which holds the café back.
     std::ofstream(folder + "/cfg/l002.xml") << Level();
@@ -220,6 +314,11 @@ public:
             return;
         screen_ = std::make_unique<Plix::MemoryImage>(nullptr);
         screen_->Create(kScreenWidth, kScreenHeight);
+        // The row full, no three equal pieces side by side.
+        if (KCMiniGame* row = harness_->Board().GetMiniGame()) {
+            for (int i = 0; i < KCMiniGame::kMaxPieces; ++i)
+                row->AddPieceOfType(i % KCMiniGame::kTypes, true, false);
+        }
         for (int i = 0; i < kWarmSteps; ++i)
             Step();
     }
@@ -238,6 +337,11 @@ public:
                                          : "the content could not be written");
             return false;
         }
+        const KCMiniGame* row = harness_->Board().GetMiniGame();
+        if (!row || row->GetPieceCount() != KCMiniGame::kMaxPieces) {
+            state.SkipWithError("the mini-game's row is not full");
+            return false;
+        }
         return true;
     }
 
@@ -251,10 +355,17 @@ public:
         harness_->Step();
     }
 
-    void Draw(Plix::Graphics& g)
+    // The board's parts only, or the whole screen: the board and the dialogs shown over it.
+    void Draw(Plix::Graphics& g, bool dialogs)
     {
-        harness_->Board().SetDrawOrderDirty();
-        harness_->Board().Draw(g);
+        KCBoard_Game3& board = harness_->Board();
+        board.SetDrawOrderDirty();
+        if (!dialogs) {
+            board.Draw(g);
+            return;
+        }
+        Plix::TraversalFlags flags{Plix::WidgetFlagDraw, Plix::WidgetFlagDraw, true};
+        board.DrawTree(flags, g);
     }
 
     Plix::MemoryImage& Screen() { return *screen_; }
@@ -265,6 +376,7 @@ public:
         state.counters["clients"] = static_cast<double>(harness_->Board().GetState().activeClients.size());
         state.counters["items"] = static_cast<double>(gItems.size());
         state.counters["money"] = harness_->Money();
+        state.counters["pieces"] = harness_->Board().GetMiniGame()->GetPieceCount();
     }
 
 private:
@@ -297,7 +409,9 @@ void BM_Look(benchmark::State& state)
     cafe.Count(state);
 }
 
-void BM_Frame(benchmark::State& state, bool update, bool draw)
+enum class Drawn { Nothing, Board, Screen };
+
+void BM_Frame(benchmark::State& state, bool update, Drawn drawn)
 {
     BusyCafe& cafe = Cafe();
     if (!cafe.Ready(state))
@@ -306,17 +420,18 @@ void BM_Frame(benchmark::State& state, bool update, bool draw)
     for (auto _ : state) {
         if (update)
             cafe.Step();
-        if (draw)
-            cafe.Draw(g);
+        if (drawn != Drawn::Nothing)
+            cafe.Draw(g, drawn == Drawn::Screen);
         benchmark::ClobberMemory();
     }
     cafe.Count(state);
 }
 
 BENCHMARK(BM_Look)->Name("Cafe/Look")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Frame, update, true, false)->Name("Cafe/Update")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Frame, draw, false, true)->Name("Cafe/Draw")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Frame, frame, true, true)->Name("Cafe/Frame")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, update, true, Drawn::Nothing)->Name("Cafe/Update")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, board, false, Drawn::Board)->Name("Cafe/DrawBoard")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, draw, false, Drawn::Screen)->Name("Cafe/Draw")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, frame, true, Drawn::Screen)->Name("Cafe/Frame")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bench

@@ -1,5 +1,6 @@
 #include "cafe/board/kc_board_game3.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -74,8 +75,7 @@ KCBoard_Game3::~KCBoard_Game3()
 void KCBoard_Game3::CreateDialogs(XmlNode uiRoot, const CafeDialogFactory& dialogs)
 {
     // The cutscene player covers the whole screen whatever its dialog says of its size.
-    auto comix = std::make_unique<KCDialog>(this, gKCEngine);
-    comix->Resize(0, 0, width, height);
+    auto comix = std::make_unique<KCComix>(this, gKCEngine);
     comix->LoadByName(uiRoot, "comix_ui");
 
     auto hud = std::make_unique<KBoard_Hud>(this, gKCEngine, uiRoot);
@@ -188,9 +188,13 @@ void KCBoard_Game3::BeginLevelPlay()
 
 void KCBoard_Game3::PlayComix(const std::string& name)
 {
-    // The player's own class reads the cutscene; its hiding begins play.
-    LogMessage("PlayComix %s", name.c_str());
-    mComix->Show();
+    mComix->Play(name, ComixRole::Finish);
+}
+
+void KCBoard_Game3::ContinueCareer()
+{
+    // After a finish cutscene the career goes on as the debriefing's continue button leads.
+    mDebriefing->ContinueCareer(false);
 }
 
 void KCBoard_Game3::ShowPauseMenu()

@@ -10,6 +10,7 @@
 #include "cafe/board/cafe_shell.h"
 #include "cafe/board/cafe_state.h"
 #include "cafe/board/level_params.h"
+#include "cafe/comix/kc_comix.h"
 #include "cafe/minigame/kc_mini_game.h"
 #include "cafe/minigame/rush_bonus.h"
 #include "engine/effects/deadline.h"
@@ -106,7 +107,10 @@ public:
     bool OffersUpgrade() const;
     void FinishLevel();
     void BeginLevelPlay();
+    // Plays the cutscene as the level's finish cutscene (the debriefing's way on); its end continues the career.
     void PlayComix(const std::string& name);
+    // After the level's finish cutscene: on to the next career level, as the debriefing's continue button goes.
+    void ContinueCareer();
     void ShowPauseMenu();
     // Hands the pause menu (still the board's own) to the application's widget manager as a top-level widget,
     // once; the pause menu attaches itself when first shown. Main thread.
@@ -117,7 +121,7 @@ public:
     KCMiniGame* GetMiniGame() const { return mMiniGame; }
     KCDialog* GetBriefing() const { return mBriefing; }
     KCBoard_Debriefing* GetDebriefing(bool fail) const { return fail ? mDebriefingFail : mDebriefing; }
-    KCDialog* GetComix() const { return mComix; }
+    KCComix* GetComix() const { return mComix; }
     float GetFreezeRemaining() const { return mFreezeTimer.Remaining(); }
 
     // KCBoard_Game.
@@ -173,7 +177,7 @@ private:
 
     std::vector<std::unique_ptr<Plix::SharedImageHandle>> mPreloadedClientImages;
     RushBonus mRushBonus;
-    KCDialog* mComix = nullptr;
+    KCComix* mComix = nullptr;
     bool mGoalReached = false;
     bool mExpertReached = false;
     LevelParams mLevelParams;

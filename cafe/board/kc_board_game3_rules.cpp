@@ -229,7 +229,7 @@ void KCBoard_Game3::OnLevelStart()
     CafeTrace("level start %d %s", mLevel, ModeName(mSurvival, mHard));
     Show();
     if (!mStartCutscene.empty())
-        PlayComix(mStartCutscene);
+        mComix->Play(mStartCutscene, ComixRole::Start);
     else
         BeginLevelPlay();
 }

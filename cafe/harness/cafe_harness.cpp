@@ -10,11 +10,15 @@
 #include "cafe/harness/cafe_bot.h"
 #include "cafe/harness/harness_board.h"
 #include "cafe/harness/silent_sound_backend.h"
+#include "cafe/minigame/kc_mini_game.h"
 #include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/text/kc_text_vars.h"
+#include "engine/textures/texture_registry.h"
+#include "engine/ui/kc_button.h"
+#include "engine/ui/kc_candy_widget.h"
 #include "engine/xml/xml_access.h"
 #include "engine/xml/xml_document.h"
 #include "framework/text/string_convert.h"
@@ -25,6 +29,53 @@ namespace {
 
 // The width of the step and time columns of a trace line: "STEP TIME " is this long.
 constexpr std::size_t kTracePrefix = 16;
+
+// The widget's place on the screen: the sum of the positions up to the top of the tree.
+Plix::Point ScreenPosition(const Plix::Widget& widget)
+{
+    long long x = 0;
+    long long y = 0;
+    for (const Plix::WidgetContainer* at = &widget; at; at = at->parent) {
+        x += at->x;
+        y += at->y;
+    }
+    return {static_cast<int>(x), static_cast<int>(y)};
+}
+
+bool OnScreen(const Plix::Widget* widget)
+{
+    const auto* candy = dynamic_cast<const KCCandyWidget*>(widget);
+    return candy && candy->IsVisibleInTree() && candy->width > 0 && candy->height > 0;
+}
+
+// The first widget of the name on screen below the container, depth first in child order.
+KCCandyWidget* FindShown(const Plix::WidgetContainer& container, const std::string& name)
+{
+    for (Plix::Widget* child : container.children) {
+        if (!child->visible)
+            continue;
+        auto* candy = dynamic_cast<KCCandyWidget*>(child);
+        if (candy && candy->GetName() == name && OnScreen(candy))
+            return candy;
+        if (KCCandyWidget* found = FindShown(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The first button on screen below the container.
+KCButton* FindShownButton(const Plix::WidgetContainer& container)
+{
+    for (Plix::Widget* child : container.children) {
+        if (!child->visible)
+            continue;
+        if (auto* button = dynamic_cast<KCButton*>(child); button && OnScreen(button))
+            return button;
+        if (KCButton* found = FindShownButton(*child))
+            return found;
+    }
+    return nullptr;
+}
 
 std::string AbsolutePath(const std::string& dir)
 {
@@ -67,6 +118,9 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix
         mError = std::string(KCEngine::kUiFile) + " missing or without its root element in " + contentDir;
         return;
     }
+    // The pictures the dialogs name, as the game's loading registers them before it builds the board (a run
+    // without an image factory never loads them).
+    mEngine->GetTextureRegistry()->Load(uiRoot);
     mBoard = std::make_unique<HarnessBoard>(uiRoot, &mShell);
     mBoard->listener = [this](const std::string& event) { Note(event); };
     mShell.listener = [this](const std::string& line) { Note("shell " + line); };
@@ -160,8 +214,20 @@ void CafeHarness::DismissBriefing()
     Note("briefing dismissed");
 }
 
+void CafeHarness::TakeOverLevelLoad()
+{
+    // The new level's events count from its own first step.
+    mSteps = 0;
+    mBoard->ResetMarks();
+    mBoard->WaitForLoader();
+    mBoard->OnLevelLoaded();
+    FinishLoad(mBoard->IsPlaying(), mBoard->GetLevel(), mBoard->IsSurvival(), mBoard->IsHardMode());
+}
+
 void CafeHarness::Step()
 {
+    if (mBoard->IsLevelLoading())
+        TakeOverLevelLoad();
     InstallListeners();
     // The whole widget tree, as the application's update step runs it: the board and its dialogs (the HUD's
     // splashes and clock, the debriefing) move on together.
@@ -254,7 +320,64 @@ void CafeHarness::Apply(const CafeClick& click)
     case CafeClick::Kind::Cancel:
         Cancel();
         break;
+    case CafeClick::Kind::Press:
+        Press(click.name);
+        break;
+    case CafeClick::Kind::Piece:
+        ClickPiece(click.x);
+        break;
     }
+}
+
+void CafeHarness::ClickScreen(int x, int y)
+{
+    Plix::WidgetManager* manager = mEngine->GetWidgetManager();
+    manager->HandleMouseMove(x, y);
+    Plix::Widget* hit = manager->GetWidgetAt(x, y, nullptr, nullptr);
+    const auto* named = dynamic_cast<const KCCandyWidget*>(hit);
+    std::string on = "-";
+    if (hit == mBoard.get())
+        on = "board";
+    else if (named && !named->GetName().empty())
+        on = named->GetName();
+    else if (hit)
+        on = "?";
+    Note("screen click " + std::to_string(x) + " " + std::to_string(y) + " on " + on);
+    manager->HandleMouseDown(x, y, Plix::WidgetManager::ClickLeft);
+    manager->HandleMouseUp(x, y, Plix::WidgetManager::ClickLeft);
+}
+
+void CafeHarness::ClickWidget(Plix::Widget& widget, const std::string& what)
+{
+    const Plix::Point at = ScreenPosition(widget);
+    Note(what);
+    ClickScreen(at.x + widget.width / 2, at.y + widget.height / 2);
+}
+
+bool CafeHarness::Press(const std::string& name)
+{
+    KCCandyWidget* shown = FindShown(*mBoard, name);
+    Plix::Widget* button = dynamic_cast<KCButton*>(shown);
+    if (shown && !button)
+        button = FindShownButton(*shown);
+    if (!button) {
+        Note("press " + name + " (nothing of the name on screen)");
+        return false;
+    }
+    ClickWidget(*button, "press " + name);
+    return true;
+}
+
+bool CafeHarness::ClickPiece(int n)
+{
+    KCMiniGame* row = mBoard->GetMiniGame();
+    KCCandyWidget* piece = row ? row->GetPieceButton(n - 1) : nullptr;
+    if (!piece || !OnScreen(piece)) {
+        Note("piece " + std::to_string(n) + " (no such piece on screen)");
+        return false;
+    }
+    ClickWidget(*piece, "piece " + std::to_string(n));
+    return true;
 }
 
 int CafeHarness::PlayableSteps() const

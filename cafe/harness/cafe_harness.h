@@ -11,6 +11,10 @@
 #include "cafe/harness/recording_cafe_shell.h"
 #include "framework/app/plix_app_base.h"
 
+namespace Plix {
+class Widget;
+}
+
 class CafeBot;
 class HarnessBoard;
 class KCBoard_Game3;
@@ -26,6 +30,10 @@ class XmlDocument;
 //   "  STEP    TIME event"
 // with the update number, the level time in seconds and the event: the café's own events, and the harness's
 // (clicks, sounds, money changes, the shell's records, the result splash and the level's end).
+//
+// A level the board starts itself (the debriefing's buttons go on to the next level or replay this one) loads on
+// the board's loader thread; the next step takes it over as the game's main loop does, and the step count starts
+// again from 0.
 //
 // One harness at a time: it makes the process's engine and café board, enters the content folder as the current
 // directory while it lives and puts its random sources in place of the engine's (play's and the looks': with art,
@@ -72,6 +80,16 @@ public:
     void Click(int x, int y);
     void Cancel();
     void Apply(const CafeClick& click);
+    // A left click at the screen point through the application's widgets, as the mouse makes it: a button of the
+    // dialogs over the board (the HUD's, the mini-game's, the debriefing's) takes it where it shows, a disabled
+    // one swallows it, and the board gets it where nothing covers it.
+    void ClickScreen(int x, int y);
+    // Clicks the middle of the button NAME on screen, or of the first button on screen inside the dialog NAME on
+    // screen (a tutorial dialog's). False, with a note in the trace, when nothing of the name shows.
+    bool Press(const std::string& name);
+    // Clicks the middle of the n-th piece of the mini-game's row from the left (from 1). False, with a note, when
+    // the row is shorter.
+    bool ClickPiece(int n);
 
     // --- what can be asserted ---
     KCBoard_Game3& Board();
@@ -111,6 +129,10 @@ public:
 private:
     void InstallListeners();
     bool FinishLoad(bool loaded, int level, bool survival, bool hard);
+    // A level the board started loading on its own: waited for and taken over.
+    void TakeOverLevelLoad();
+    // Clicks the middle of the widget (which shows on screen); what was clicked goes into the trace.
+    void ClickWidget(Plix::Widget& widget, const std::string& what);
     void ApplyDue(const CafeScript& script, std::size_t& next);
 
     std::string mPreviousDir;

@@ -9,6 +9,8 @@ namespace {
 
 // The steps of a script stay below a day of play at 100 updates a second.
 constexpr long long kMaxScriptStep = 100LL * 60 * 60 * 24;
+// Far beyond any row of pieces.
+constexpr int kMaxPieceNumber = 1000;
 
 bool ReadInt(const std::string& word, int& out)
 {
@@ -32,6 +34,10 @@ std::string CafeClick::Describe() const
         return "pick " + name;
     case Kind::Point:
         return "click " + std::to_string(x) + " " + std::to_string(y);
+    case Kind::Press:
+        return "press " + name;
+    case Kind::Piece:
+        return "piece " + std::to_string(x);
     case Kind::Cancel:
         break;
     }
@@ -69,7 +75,7 @@ bool CafeScript::Parse(const std::string& text, std::string* error)
         if (!ReadInt(words[0], step) || step < 0 || step > kMaxScriptStep)
             return fail("expected a step number (0 or more) or \"answer\"");
         if (words.size() < 2)
-            return fail("expected pick, click or cancel after the step");
+            return fail("expected pick, click, cancel, press or piece after the step");
         Action action{step, {}};
         if (words[1] == "pick" && words.size() == 3) {
             action.click = CafeClick::PickItem(words[2]);
@@ -81,8 +87,16 @@ bool CafeScript::Parse(const std::string& text, std::string* error)
             action.click = CafeClick::At(x, y);
         } else if (words[1] == "cancel" && words.size() == 2) {
             action.click = CafeClick::CancelAll();
+        } else if (words[1] == "press" && words.size() == 3) {
+            action.click = CafeClick::PressButton(words[2]);
+        } else if (words[1] == "piece" && words.size() == 3) {
+            int n = 0;
+            if (!ReadInt(words[2], n) || n < 1 || n > kMaxPieceNumber)
+                return fail("expected \"STEP piece N\" with N from 1");
+            action.click = CafeClick::MiniGamePiece(n);
         } else {
-            return fail("expected \"STEP pick NAME\", \"STEP click X Y\" or \"STEP cancel\"");
+            return fail("expected \"STEP pick NAME\", \"STEP click X Y\", \"STEP cancel\", \"STEP press NAME\" "
+                        "or \"STEP piece N\"");
         }
         actions.push_back(std::move(action));
     }

@@ -67,3 +67,20 @@ void RecordingCafeShell::ShowSurvivalPicker()
     screens.push_back("survival picker");
     Tell("screen survival picker");
 }
+
+void RecordingCafeShell::ShowMainMenu()
+{
+    screens.push_back("main menu");
+    Tell("screen main menu");
+}
+
+void RecordingCafeShell::SelectCareerLevel(int level)
+{
+    careerLevels.push_back(level);
+    Tell("career " + std::to_string(level));
+}
+
+void RecordingCafeShell::ClearCareerDay()
+{
+    Tell("career day cleared");
+}

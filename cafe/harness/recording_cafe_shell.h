@@ -35,7 +35,11 @@ public:
     std::vector<std::string> questions;
     std::vector<std::string> screens;
 
-    // Hears every call as a line ("result 30 1 2", "hiscore 40", "save", "ask upgrade -> 0", "screen hiscores").
+    // The levels the career was sent to (the debriefing's buttons), in order.
+    std::vector<int> careerLevels;
+
+    // Hears every call as a line ("result 30 1 2", "hiscore 40", "save", "ask upgrade -> 0", "screen hiscores",
+    // "career 3", "career day cleared").
     std::function<void(const std::string& line)> listener;
 
     void RecordLevelResult(int money, LevelResult result, int level) override;
@@ -50,6 +54,9 @@ public:
     void ShowMenuBackdrop() override;
     void ShowHiScores() override;
     void ShowSurvivalPicker() override;
+    void ShowMainMenu() override;
+    void SelectCareerLevel(int level) override;
+    void ClearCareerDay() override;
 
 private:
     void Tell(const std::string& line);

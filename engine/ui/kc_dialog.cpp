@@ -15,6 +15,7 @@
 #include "framework/app/plix_app_base.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/window/virtual_keys.h"
 
 KCDialog::KCDialog(KCCandyWidget* parent, KCEngine* engine) : KCCandyWidget(parent), mEngine(engine)
 {
@@ -58,6 +59,17 @@ void KCDialog::OnMouseButtonDown(int mx, int my, int button, int clickCount)
         mMouseDownTarget->OnMouseButtonDown(mx, my, button, clickCount);
     }
     Plix::Widget::OnMouseButtonDown(mx, my, button, clickCount);
+}
+
+void KCDialog::OnKeyDown(int key)
+{
+    if (key == static_cast<int>(plat::vk::VK_RETURN) || key == static_cast<int>(plat::vk::VK_ESCAPE)) {
+        if (KCDialog* enclosing = mParent ? mParent->AsDialog() : nullptr) {
+            enclosing->OnKeyDown(key);
+        }
+        return;
+    }
+    KCCandyWidget::OnKeyDown(key);
 }
 
 void KCDialog::Activate()

@@ -33,6 +33,9 @@ public:
     void Draw(Plix::Graphics& g) override;
     // The mouse-down target hears every press first.
     void OnMouseButtonDown(int mx, int my, int button, int clickCount) override;
+    // Enter and Esc climb to the enclosing dialog, as unhandled clicks do (a text field hands them to the
+    // dialog around it, which may be a panel inside the screen that decides); other keys: the widget's own.
+    void OnKeyDown(int key) override;
     // Registers a modal dialog as it becomes active, and takes it off the modal stack as it stops.
     void Activate() override;
     void Deactivate() override;

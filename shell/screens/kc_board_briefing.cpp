@@ -1,16 +1,181 @@
 #include "shell/screens/kc_board_briefing.h"
 
-#include "cafe/board/kc_board_game3.h"
+#include <cstdio>
 
-// Placeholder bodies: the briefing is written in its own change.
-KCBoard_Briefing::KCBoard_Briefing(KCBoard_Game3* board, KCEngine* engine, XmlNode)
+#include "cafe/board/cafe_state.h"
+#include "cafe/board/kc_board_game3.h"
+#include "engine/app/engine_log.h"
+#include "engine/app/kc_engine.h"
+#include "engine/text/kc_text_vars.h"
+#include "engine/text/loc_table.h"
+#include "engine/textures/image_handle.h"
+#include "engine/textures/texture_registry.h"
+#include "engine/ui/kc_button.h"
+#include "engine/ui/kc_text.h"
+#include "framework/widgets/widget_manager.h"
+
+namespace {
+
+// The parts the briefing fills, by name.
+constexpr const char* kBriefingStart = "start";
+constexpr const char* kBriefingTexts[] = {"goal_text", "expert_text", "settings_text"};
+constexpr const char* kBriefingPicture = "picture";
+constexpr const char* kBriefingFallbackPicture = "briefing_00";
+
+// What a career level and a survival café say in the three texts.
+constexpr const char* kBriefingCareerTextIds[] = {"mn04_goal", "mn04_expert", "mn04_ready"};
+constexpr const char* kBriefingSurvivalTextIds[] = {"mn04_endless_goal", "mn04_endless_expert", "mn04_endless_ready"};
+
+}  // namespace
+
+KCBoard_Briefing::KCBoard_Briefing(KCBoard_Game3* board, KCEngine* engine, XmlNode uiRoot)
     : KCDialog(board, engine), mBoard(board)
 {
+    LoadByName(uiRoot, "briefing_dialog");
+    // It holds the input while it is open, whatever its description says.
+    mModal = true;
+    if (!mStartButton)
+        LogMessage("WARNING: Can not find element '%s' in briefing dialog", kBriefingStart);
+    KCText* const* texts[] = {&mGoalText, &mExpertText, &mSettingsText};
+    for (int i = 0; i < 3; ++i)
+        if (!*texts[i])
+            LogMessage("WARNING: Can not find element '%s' in briefing dialog", kBriefingTexts[i]);
 }
-void KCBoard_Briefing::OnShow() {}
-void KCBoard_Briefing::OnHide() {}
-void KCBoard_Briefing::OnButton(intptr_t id) { KCDialog::OnButton(id); }
-void KCBoard_Briefing::Activate() { KCDialog::Activate(); }
-void KCBoard_Briefing::Deactivate() { KCDialog::Deactivate(); }
-void KCBoard_Briefing::AddChild(const std::string& name, KCCandyWidget* child) { KCDialog::AddChild(name, child); }
-void KCBoard_Briefing::RemoveChild(Plix::Widget* widget) { KCDialog::RemoveChild(widget); }
+
+KCBoard_Briefing::~KCBoard_Briefing()
+{
+    // A board that is going away (it has left gCafeBoard by then) is not resumed.
+    if (mPausedBoard && mBoard && gCafeBoard == mBoard)
+        mBoard->Resume();
+}
+
+// --- parts ---
+
+void KCBoard_Briefing::AddChild(const std::string& name, KCCandyWidget* child)
+{
+    KCDialog::AddChild(name, child);
+    // A later child of a taken name is not found by it, nor bound.
+    if (!child || FindChild(name) != child)
+        return;
+    if (name == kBriefingStart)
+        mStartButton = dynamic_cast<KCButton*>(child);
+    KCText** texts[] = {&mGoalText, &mExpertText, &mSettingsText};
+    for (int i = 0; i < 3; ++i)
+        if (name == kBriefingTexts[i])
+            *texts[i] = child->AsText();
+}
+
+void KCBoard_Briefing::RemoveChild(Plix::Widget* widget)
+{
+    if (mStartButton && static_cast<Plix::Widget*>(mStartButton) == widget)
+        mStartButton = nullptr;
+    for (KCText** text : {&mGoalText, &mExpertText, &mSettingsText})
+        if (*text && static_cast<Plix::Widget*>(*text) == widget)
+            *text = nullptr;
+    KCDialog::RemoveChild(widget);
+}
+
+// --- on screen ---
+
+void KCBoard_Briefing::OnShow()
+{
+    const int level = mBoard ? mBoard->GetLevel() : 0;
+    const bool survival = mBoard && mBoard->IsSurvival();
+
+    char picture[32];
+    char briefingId[32];
+    std::snprintf(picture, sizeof picture, survival ? "ebriefing_%02d" : "briefing_%02d", level);
+    std::snprintf(briefingId, sizeof briefingId, survival ? "ebreif_text_l%02d" : "breif_text_l%02d", level);
+    const char* const* textIds = survival ? kBriefingSurvivalTextIds : kBriefingCareerTextIds;
+    KCText* const texts[] = {mGoalText, mExpertText, mSettingsText};
+    for (int i = 0; i < 3; ++i)
+        if (texts[i])
+            texts[i]->SetText(Localised(textIds[i]));
+    SetTextVar("level_briefing", Localised(briefingId));
+
+    TextureRegistry* registry = mEngine ? mEngine->GetTextureRegistry() : nullptr;
+    mPictureName = picture;
+    if (!registry || !registry->Has(mPictureName))
+        mPictureName = kBriefingFallbackPicture;
+    if (KCCandyWidget* shown = FindChild(kBriefingPicture); shown && shown->AsText() && registry)
+        shown->AsText()->SetImageAll(registry->Find(mPictureName));
+
+    int cafe = 1;
+    int day = level;
+    if (level > 35) {
+        cafe = 3;
+        day = level - 35;
+    } else if (level > 15) {
+        cafe = 2;
+        day = level - 15;
+    }
+    if (survival)
+        cafe = level;
+    const std::u16string cafeText = Localised(std::to_string(cafe));
+    const std::u16string dayText = Localised(std::to_string(day));
+    SetTextVar("currentcafe", cafeText);
+    SetTextVar("cafe", cafeText);
+    SetTextVar("currentday", dayText);
+    SetTextVar("day", dayText);
+
+    // Shown again while open, it still holds the board's one pause: one hide lifts it.
+    if (mBoard && !mPausedBoard) {
+        mBoard->Pause();
+        mPausedBoard = true;
+    }
+    CafeTrace("briefing %s%d %s", survival ? "survival " : "", level, mPictureName.c_str());
+}
+
+void KCBoard_Briefing::OnHide()
+{
+    if (mPausedBoard && mBoard)
+        mBoard->Resume();
+    mPausedBoard = false;
+}
+
+void KCBoard_Briefing::OnButton(intptr_t id)
+{
+    if (mStartButton && id == mStartButton->GetId()) {
+        CafeTrace("briefing start");
+        Hide();
+    }
+}
+
+void KCBoard_Briefing::Activate()
+{
+    KCDialog::Activate();
+    if (parent)
+        parent->BringChildToFront(this);
+    if (Plix::WidgetManager* manager = Manager())
+        manager->SetFocus(this);
+}
+
+void KCBoard_Briefing::Deactivate()
+{
+    KCDialog::Deactivate();
+    if (parent)
+        parent->SendChildToBack(this);
+    // Only a focus the briefing holds goes back to the board.
+    Plix::WidgetManager* manager = Manager();
+    if (manager && manager->focusWidget == this)
+        manager->SetFocus(mBoard);
+}
+
+// --- helpers ---
+
+Plix::WidgetManager* KCBoard_Briefing::Manager() const
+{
+    return mEngine ? mEngine->GetWidgetManager() : nullptr;
+}
+
+std::u16string KCBoard_Briefing::Localised(const std::string& id) const
+{
+    const LocTable* texts = mEngine ? mEngine->GetLocTable() : nullptr;
+    return texts ? texts->Get(id) : std::u16string(id.begin(), id.end());
+}
+
+void KCBoard_Briefing::SetTextVar(const std::string& name, const std::u16string& value)
+{
+    if (KCTextVars* vars = mEngine ? mEngine->GetTextVars() : nullptr)
+        vars->Set(name, value);
+}

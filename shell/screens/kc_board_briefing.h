@@ -9,11 +9,17 @@ class KCBoard_Game3;
 class KCButton;
 class KCText;
 
+namespace Plix {
+class WidgetManager;
+}
+
 // The dialog that opens a level (ui.xml "briefing_dialog"), modal over the café board, which owns it: the level's
 // picture, its briefing and its goal texts, career or survival. The board stays paused, once, until "start".
 class KCBoard_Briefing : public KCDialog {
 public:
     KCBoard_Briefing(KCBoard_Game3* board, KCEngine* engine, XmlNode uiRoot);
+    // A briefing that goes while open lifts its pause, unless the board goes too.
+    ~KCBoard_Briefing() override;
 
     // The picture shown last ("briefing_<nn>", "ebriefing_<nn>" or the fallback "briefing_00").
     const std::string& GetPictureName() const { return mPictureName; }
@@ -35,6 +41,10 @@ public:
     void RemoveChild(Plix::Widget* widget) override;
 
 private:
+    Plix::WidgetManager* Manager() const;
+    std::u16string Localised(const std::string& id) const;
+    void SetTextVar(const std::string& name, const std::u16string& value);
+
     KCBoard_Game3* mBoard;
     KCButton* mStartButton = nullptr;
     KCText* mGoalText = nullptr;

@@ -81,6 +81,16 @@ public:
 private:
     using DayParts = std::array<KCCandyWidget*, kMaxDays>;
 
+    // Where the days of a café start in the career (less one) and how many it has.
+    struct CafeLayout {
+        int levelOffset;
+        int days;
+    };
+    // Café 1..3 (held to that range).
+    static CafeLayout LayoutOf(int cafe);
+    // The café of a career level (held to 1..59).
+    static int CafeOf(int level);
+
     // The parts of one double page: the real one ("career_dlg") or its copy ("career_dlg_fake", which has no
     // buttons, hard-mode marks or check box).
     struct PageParts {
@@ -94,6 +104,33 @@ private:
         DayParts experts{};
         DayParts dayTexts{};
     };
+
+    // The binding of a double page and its halves; nothing is kept of a page without its halves.
+    void BindPage(PageParts& parts, KCCandyWidget* page, bool real);
+    void ForgetRealPage();
+    // The current profile's progress, held to 1..60 whatever the record says.
+    int Progress() const;
+    // The level of the selected day.
+    int SelectedLevel() const { return mDay + mLevelOffset; }
+    // The offset and days of the shown café.
+    void TakeCafeLayout();
+    // The selected day held to the page's days (a day of -1 or of another café is never indexed).
+    void HoldDay();
+    // "breif_qq" for the newest level, else "breif_l<level>".
+    std::string BriefingTextId(int level) const;
+    // Centres the mark over the real page's button of the day.
+    void PlaceDayMark(KCCandyWidget* mark, int day);
+    // The goal or expert mark of a won day (and, with hard marks, its hard-mode mark) visible; the message goes to
+    // each one shown when given.
+    void ShowDayMarks(const PageParts& parts, int day, bool hardMarks, const char* message);
+    // The copy page takes the state of the real one before the café switches.
+    void FillCopyPage();
+    // The main menu turns to the career page (or back to the menu page with null).
+    void TurnTo(KCCandyWidget* page, bool backwards, int target);
+    // Brings a direct child of the screen to the front.
+    void BringToFront(KCCandyWidget* child);
+    // The café tabs and their highlighted labels invisible.
+    void HideCafeTabs();
 
     KCEngine3* mApp;
 

@@ -1,16 +1,157 @@
 #include "shell/screens/kc_board_escape_menu.h"
 
+#include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
+#include "engine/app/engine_log.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/ui/kc_button.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/window/virtual_keys.h"
+#include "shell/app/kc_engine3.h"
+#include "shell/dialogs/modal_dialogs.h"
+#include "shell/screens/kc_board_help.h"
+#include "shell/screens/kc_board_main_menu.h"
+#include "shell/screens/kc_board_menu.h"
+#include "shell/screens/kc_board_options.h"
 
-// Placeholder bodies: the pause menu is written in its own change.
-KCBoard_EscapeMenu::KCBoard_EscapeMenu(KCBoard_Game3* board, KCEngine* engine, XmlNode)
+namespace {
+namespace pause_menu_ui {
+
+KCButton* BindEscapeButton(KCCandyWidget* page, const char* name)
+{
+    auto* button = page ? dynamic_cast<KCButton*>(page->FindChild(name)) : nullptr;
+    if (!button)
+        LogMessage("WARNING: escape_menu: no button '%s'", name);
+    return button;
+}
+
+void HideWhenShown(KCCandyWidget* widget)
+{
+    if (widget && widget->IsVisibleInTree())
+        widget->Hide();
+}
+
+}  // namespace pause_menu_ui
+}  // namespace
+
+KCBoard_EscapeMenu::KCBoard_EscapeMenu(KCBoard_Game3* board, KCEngine* engine, XmlNode uiRoot)
     : KCDialog(nullptr, engine), mBoard(board)
 {
+    LoadByName(uiRoot, "escape_menu");
+    if (!mPage)
+        LogMessage("WARNING: escape_menu: no 'escape_dlg'");
 }
-void KCBoard_EscapeMenu::OnShow() {}
-void KCBoard_EscapeMenu::OnHide() {}
-void KCBoard_EscapeMenu::Activate() { KCDialog::Activate(); }
-void KCBoard_EscapeMenu::OnKeyUp(int key) { KCDialog::OnKeyUp(key); }
-void KCBoard_EscapeMenu::OnButton(intptr_t id) { KCDialog::OnButton(id); }
-void KCBoard_EscapeMenu::AddChild(const std::string& name, KCCandyWidget* child) { KCDialog::AddChild(name, child); }
-void KCBoard_EscapeMenu::RemoveChild(Plix::Widget* widget) { KCDialog::RemoveChild(widget); }
+
+void KCBoard_EscapeMenu::AddChild(const std::string& name, KCCandyWidget* child)
+{
+    const bool named = child && !FindChild(name);
+    KCDialog::AddChild(name, child);
+    if (!named || name != "escape_dlg")
+        return;
+    mPage = child;
+    KCCandyWidget* right = child->FindChild("right_page");
+    mRestartButton = pause_menu_ui::BindEscapeButton(right, "restart");
+    mResumeButton = pause_menu_ui::BindEscapeButton(right, "resume");
+    mSettingsButton = pause_menu_ui::BindEscapeButton(right, "settings");
+    mHelpButton = pause_menu_ui::BindEscapeButton(right, "help");
+    mQuitButton = pause_menu_ui::BindEscapeButton(right, "quit");
+}
+
+void KCBoard_EscapeMenu::RemoveChild(Plix::Widget* widget)
+{
+    if (widget == mPage) {
+        mPage = nullptr;
+        mRestartButton = mResumeButton = mSettingsButton = mHelpButton = mQuitButton = nullptr;
+    }
+    KCDialog::RemoveChild(widget);
+}
+
+void KCBoard_EscapeMenu::OnShow()
+{
+    // One pause for as long as the menu is open, however often it is shown meanwhile.
+    if (mBoard && !mPausedBoard) {
+        mBoard->Pause();
+        mPausedBoard = true;
+        CafeTrace("pause menu open");
+    }
+    if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
+        sounds->Play("window_open");
+    if (Plix::WidgetManager* manager = mEngine ? mEngine->GetWidgetManager() : nullptr)
+        manager->SetFocus(this);
+}
+
+void KCBoard_EscapeMenu::OnHide()
+{
+    if (Plix::WidgetManager* manager = mEngine ? mEngine->GetWidgetManager() : nullptr)
+        manager->SetFocus(mBoard);
+    if (mBoard && mPausedBoard) {
+        mPausedBoard = false;
+        mBoard->Resume();
+        CafeTrace("pause menu close");
+    }
+}
+
+void KCBoard_EscapeMenu::Activate()
+{
+    KCDialog::Activate();
+    if (parent)
+        parent->BringChildToFront(this);
+}
+
+void KCBoard_EscapeMenu::OnKeyUp(int key)
+{
+    // Esc comes to whichever has the keys: the menu closes itself while it has them, the board closes it
+    // otherwise; either way the board resumes once.
+    if (key == static_cast<int>(plat::vk::VK_ESCAPE)) {
+        if (visible && !mHiding)
+            Hide();
+        return;
+    }
+    KCDialog::OnKeyUp(key);
+}
+
+void KCBoard_EscapeMenu::OnButton(intptr_t id)
+{
+    const auto is = [id](const KCCandyWidget* button) { return button && id == reinterpret_cast<intptr_t>(button); };
+    auto* app = dynamic_cast<KCEngine3*>(mEngine);
+    if (is(mResumeButton)) {
+        Hide();
+    } else if (is(mRestartButton)) {
+        if (AskConfirm("restlvl") != 1 || !mBoard)
+            return;
+        CafeTrace("restart level %d", mBoard->GetLevel());
+        mBoard->SetLeaving(true);
+        Hide();
+        mBoard->RestartLevel();
+        pause_menu_ui::HideWhenShown(mBoard->GetUpgradePicker());
+    } else if (is(mSettingsButton)) {
+        if (KCBoard_Options* options = app ? app->GetOptions() : nullptr)
+            options->Show();
+    } else if (is(mHelpButton)) {
+        SendEffectMessage("onshiftright");
+        if (KCBoard_Help* help = app ? app->GetHelp() : nullptr) {
+            help->Show();
+            help->SendEffectMessage("onshiftright");
+        }
+    } else if (is(mQuitButton)) {
+        if (AskConfirm("exitmenu") != 1 || !mBoard)
+            return;
+        CafeTrace("leave level %d", mBoard->GetLevel());
+        mBoard->SetLeaving(true);
+        Hide();
+        mBoard->Hide();
+        pause_menu_ui::HideWhenShown(mBoard->GetUpgradePicker());
+        // The level stops before the menu opens: the menu shows its own page only once no level runs.
+        mBoard->StopLevel();
+        if (app) {
+            if (KCBoard_Menu* backdrop = app->GetMenuBackdrop())
+                backdrop->Show();
+            if (KCBoard_MainMenu* menu = app->GetMainMenu())
+                menu->Show();
+        }
+        if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
+            sounds->StopGroup("game");
+    } else {
+        KCDialog::OnButton(id);
+    }
+}

@@ -1,8 +1,75 @@
 #include "shell/screens/kc_board_load_screen.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/app/engine_log.h"
+#include "engine/textures/image_handle.h"
+#include "engine/textures/kc_texture.h"
+#include "engine/textures/texture_registry.h"
+#include "engine/xml/xml_access.h"
 #include "shell/app/kc_engine3.h"
 
-// Placeholder bodies: the load screen is written in its own change.
-KCBoard_LoadScreen::KCBoard_LoadScreen(KCEngine3* app, XmlNode) : KCDialog(nullptr, app) {}
-void KCBoard_LoadScreen::ShowFor(int, int) {}
-void KCBoard_LoadScreen::LoadXml(XmlNode element) { KCDialog::LoadXml(element); }
+namespace {
+
+// The picture elements of the cafés 2 and 3, by layer.
+constexpr struct {
+    int layer;
+    const char* id;
+} kLoadScreenCafePictures[] = {{1, "normal2"}, {2, "normal3"}};
+
+constexpr int kLoadScreenLayers = 3;
+
+// The layer shown for a level of the chapter; -1 for a chapter outside 1..3 (no picture shows).
+int LoadScreenLayer(int chapter, int level)
+{
+    // The first level of a café is still loaded behind the café before it.
+    if (chapter == 1 || (chapter == 2 && level == 16))
+        return 0;
+    if ((chapter == 2 && level != 16) || (chapter == 3 && level == 36))
+        return 1;
+    if (chapter == 3)
+        return 2;
+    return -1;
+}
+
+}  // namespace
+
+KCBoard_LoadScreen::KCBoard_LoadScreen(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app)
+{
+    LoadByName(uiRoot, "load_screen");
+}
+
+void KCBoard_LoadScreen::LoadXml(XmlNode element)
+{
+    KCDialog::LoadXml(element);
+    TextureRegistry* registry = mEngine ? mEngine->GetTextureRegistry() : nullptr;
+    if (!registry)
+        return;
+    for (const auto& [layer, id] : kLoadScreenCafePictures) {
+        const XmlNode picture = XmlSelectNode(element, "texture[@id=$id]", {{"id", id}});
+        if (!picture)
+            continue;
+        auto texture = std::make_unique<KCTexture>();
+        texture->LoadXml(picture, *registry, width, height);
+        const bool registered = std::any_of(texture->mFrames.begin(), texture->mFrames.end(),
+                                            [](const ImageHandle& frame) { return !frame.IsEmpty(); });
+        if (!registered) {
+            std::string name;
+            XmlReadString(picture, "texture", name);
+            LogMessage("WARNING: load screen picture '%s' is not a registered picture; skipped", name.c_str());
+            continue;
+        }
+        AddTexture(layer, texture.release());
+    }
+}
+
+void KCBoard_LoadScreen::ShowFor(int chapter, int level)
+{
+    const int shown = LoadScreenLayer(chapter, level);
+    for (int layer = 0; layer < kLoadScreenLayers; ++layer)
+        for (int n = 0; KCTexture* texture = GetTexture(layer, n); ++n)
+            texture->mVisible = layer == shown;
+    Show();
+}

@@ -71,10 +71,27 @@ public:
 
 private:
     // Creates a profile of the typed name. askWhenTaken: a taken name asks "userexist" (the create button)
-    // rather than being passed over.
+    // rather than being passed over. While no profile is loaded the panel closes only once one is: a taken
+    // name then selects that profile.
     void ConfirmName(bool askWhenTaken);
+    // The name panel closes, when a profile is loaded to go on with.
+    void CancelNamePanel();
+    bool CanLeaveNamePanel() const;
+    // "profile_open" and "profile_close" enabled or disabled.
+    void EnableProfileButtons(bool enable);
+    // The profile page's rows: "select" and "delete".
+    void SelectProfile();
+    void DeleteProfile();
+    // The web page of "website.url" (http and https only).
+    void OpenWebsite();
     void UpdateTurn();
     void EndTurn();
+    // A page's halves back to their full size, unshifted.
+    static void RestorePage(KCCandyWidget* page);
+    // Forgets what was bound through a part that leaves.
+    void ForgetMenuPage();
+    void ForgetProfilePage();
+    void ForgetNamePanel();
 
     KCEngine3* mApp;
 

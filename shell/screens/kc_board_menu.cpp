@@ -2,5 +2,9 @@
 
 #include "shell/app/kc_engine3.h"
 
-// Placeholder bodies: the menu backdrop is written in its own change.
-KCBoard_Menu::KCBoard_Menu(KCEngine3* app, XmlNode) : KCDialog(nullptr, app) {}
+KCBoard_Menu::KCBoard_Menu(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app)
+{
+    // Both descriptions go into this one widget: the second one's pictures lie over the first one's.
+    LoadByName(uiRoot, "global_bkg");
+    LoadByName(uiRoot, "menu_bg");
+}

@@ -1,14 +1,207 @@
 #include "shell/screens/kc_board_options.h"
 
-#include "shell/app/kc_engine3.h"
+#include <algorithm>
 
-// Placeholder bodies: the options dialog is written in its own change.
-KCBoard_Options::KCBoard_Options(KCEngine3* app, XmlNode) : KCDialog(nullptr, app), mApp(app) {}
-void KCBoard_Options::PreviewVolumes() {}
-void KCBoard_Options::OnShow() {}
-void KCBoard_Options::OnHide() {}
-void KCBoard_Options::Activate() { KCDialog::Activate(); }
-void KCBoard_Options::Update() { KCDialog::Update(); }
-void KCBoard_Options::OnButton(intptr_t id) { KCDialog::OnButton(id); }
-void KCBoard_Options::AddChild(const std::string& name, KCCandyWidget* child) { KCDialog::AddChild(name, child); }
-void KCBoard_Options::RemoveChild(Plix::Widget* widget) { KCDialog::RemoveChild(widget); }
+#include "cafe/board/kc_board_game3.h"
+#include "engine/app/engine_log.h"
+#include "engine/audio/kc_music.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/ui/kc_button.h"
+#include "engine/ui/kc_check_box.h"
+#include "engine/ui/kc_slider.h"
+#include "framework/widgets/widget_manager.h"
+#include "shell/app/kc_engine3.h"
+#include "shell/save/prefs_file.h"
+
+namespace {
+namespace options_ui {
+
+template <class Part>
+Part* BindOption(KCCandyWidget* child)
+{
+    Part* part = dynamic_cast<Part*>(child);
+    if (!part)
+        LogMessage("WARNING: options: '%s' is not of the kind the dialog needs", child->GetName().c_str());
+    return part;
+}
+
+int HeldVolume(int volume)
+{
+    return std::clamp(volume, 0, KCBoard_Options::kMaxVolume);
+}
+
+}  // namespace options_ui
+}  // namespace
+
+KCBoard_Options::KCBoard_Options(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
+{
+    LoadByName(uiRoot, "options");
+    const std::pair<const void*, const char*> parts[] = {
+        {mMuteBox, "mute_checkbox"},   {mFullScreenBox, "fullscreen_checkbox"}, {mCancel, "cancel"},
+        {mApply, "apply"},             {mSoundSlider, "sndvol_slider"},         {mMusicSlider, "musvol_slider"},
+    };
+    for (const auto& [part, name] : parts) {
+        if (!part)
+            LogMessage("WARNING: options: no '%s'; the dialog goes without it", name);
+    }
+    if (mSoundSlider)
+        mSoundSlider->SetMax(kMaxVolume);
+    if (mMusicSlider)
+        mMusicSlider->SetMax(kMaxVolume);
+}
+
+void KCBoard_Options::AddChild(const std::string& name, KCCandyWidget* child)
+{
+    const bool named = child && !FindChild(name);
+    KCDialog::AddChild(name, child);
+    if (!named)
+        return;
+    if (name == "mute_checkbox")
+        mMuteBox = options_ui::BindOption<KCCheckBox>(child);
+    else if (name == "fullscreen_checkbox")
+        mFullScreenBox = options_ui::BindOption<KCCheckBox>(child);
+    else if (name == "cancel")
+        mCancel = options_ui::BindOption<KCButton>(child);
+    else if (name == "apply")
+        mApply = options_ui::BindOption<KCButton>(child);
+    else if (name == "sndvol_slider")
+        mSoundSlider = options_ui::BindOption<KCSlider>(child);
+    else if (name == "musvol_slider")
+        mMusicSlider = options_ui::BindOption<KCSlider>(child);
+}
+
+void KCBoard_Options::RemoveChild(Plix::Widget* widget)
+{
+    if (widget == mMuteBox)
+        mMuteBox = nullptr;
+    if (widget == mFullScreenBox)
+        mFullScreenBox = nullptr;
+    if (widget == mCancel)
+        mCancel = nullptr;
+    if (widget == mApply)
+        mApply = nullptr;
+    if (widget == mSoundSlider)
+        mSoundSlider = nullptr;
+    if (widget == mMusicSlider)
+        mMusicSlider = nullptr;
+    KCDialog::RemoveChild(widget);
+}
+
+void KCBoard_Options::OnShow()
+{
+    if (parent)
+        parent->BringChildToFront(this);
+    if (Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr)
+        manager->SetFocus(this);
+    const PrefsHeader& header = PrefsFile::Instance().GetHeader();
+    if (mFullScreenBox)
+        mFullScreenBox->SetChecked(mApp && !mApp->mWindowed);
+    if (mMuteBox)
+        mMuteBox->SetChecked(header.mute != 0);
+    if (mSoundSlider)
+        mSoundSlider->SetValue(options_ui::HeldVolume(header.soundVolume));
+    if (mMusicSlider)
+        mMusicSlider->SetValue(options_ui::HeldVolume(header.musicVolume));
+    RememberControls();
+    if (SoundManager* sounds = mApp ? mApp->GetSoundManager() : nullptr)
+        sounds->Play("window_open");
+}
+
+void KCBoard_Options::OnHide()
+{
+    KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr;
+    Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr;
+    if (board && board->IsPlaying() && manager)
+        manager->SetFocus(board);
+}
+
+void KCBoard_Options::Activate()
+{
+    KCDialog::Activate();
+    const PrefsHeader& header = PrefsFile::Instance().GetHeader();
+    mReturnFullScreen = mApp && !mApp->mWindowed;
+    mReturnMute = header.mute != 0;
+    mReturnSoundVolume = options_ui::HeldVolume(header.soundVolume);
+    mReturnMusicVolume = options_ui::HeldVolume(header.musicVolume);
+}
+
+void KCBoard_Options::Update()
+{
+    KCDialog::Update();
+    // The controls hold nothing of the player's until the dialog has opened.
+    if (IsVisibleInTree())
+        PreviewVolumes();
+}
+
+void KCBoard_Options::RememberControls()
+{
+    const PrefsHeader& header = PrefsFile::Instance().GetHeader();
+    mReturnFullScreen = mFullScreenBox ? mFullScreenBox->IsChecked() : mApp && !mApp->mWindowed;
+    mReturnMute = mMuteBox ? mMuteBox->IsChecked() : header.mute != 0;
+    mReturnSoundVolume = mSoundSlider ? mSoundSlider->GetValue() : options_ui::HeldVolume(header.soundVolume);
+    mReturnMusicVolume = mMusicSlider ? mMusicSlider->GetValue() : options_ui::HeldVolume(header.musicVolume);
+}
+
+void KCBoard_Options::RestoreControls()
+{
+    if (mFullScreenBox)
+        mFullScreenBox->SetChecked(mReturnFullScreen);
+    if (mMuteBox)
+        mMuteBox->SetChecked(mReturnMute);
+    if (mSoundSlider)
+        mSoundSlider->SetValue(mReturnSoundVolume);
+    if (mMusicSlider)
+        mMusicSlider->SetValue(mReturnMusicVolume);
+}
+
+void KCBoard_Options::PreviewVolumes()
+{
+    PrefsHeader& header = PrefsFile::Instance().GetHeader();
+    SoundManager* sounds = mApp ? mApp->GetSoundManager() : nullptr;
+    KCMusic* music = mApp ? mApp->GetMusic() : nullptr;
+    if (mMuteBox && mMuteBox->IsChecked() != (header.mute != 0)) {
+        header.mute = mMuteBox->IsChecked() ? 1 : 0;
+        const bool muted = header.mute != 0;
+        if (sounds)
+            sounds->SetVolume(muted ? 0 : options_ui::HeldVolume(header.soundVolume));
+        if (music)
+            music->SetVolume(muted ? 0 : options_ui::HeldVolume(header.musicVolume));
+    }
+    const bool muted = header.mute != 0;
+    if (mSoundSlider && options_ui::HeldVolume(mSoundSlider->GetValue()) != header.soundVolume) {
+        header.soundVolume = options_ui::HeldVolume(mSoundSlider->GetValue());
+        if (sounds && !muted)
+            sounds->SetVolume(header.soundVolume);
+    }
+    if (mMusicSlider && options_ui::HeldVolume(mMusicSlider->GetValue()) != header.musicVolume) {
+        header.musicVolume = options_ui::HeldVolume(mMusicSlider->GetValue());
+        if (music && !muted)
+            music->SetVolume(header.musicVolume);
+    }
+}
+
+void KCBoard_Options::OnButton(intptr_t id)
+{
+    const auto is = [id](const KCCandyWidget* button) { return button && id == reinterpret_cast<intptr_t>(button); };
+    if (is(mCancel)) {
+        RestoreControls();
+        PreviewVolumes();
+        Hide();
+    } else if (is(mApply)) {
+        RememberControls();
+        PrefsFile& prefs = PrefsFile::Instance();
+        PrefsHeader& header = prefs.GetHeader();
+        if (mMusicSlider)
+            header.musicVolume = options_ui::HeldVolume(mMusicSlider->GetValue());
+        if (mSoundSlider)
+            header.soundVolume = options_ui::HeldVolume(mSoundSlider->GetValue());
+        if (mFullScreenBox)
+            header.windowed = mFullScreenBox->IsChecked() ? 0 : 1;
+        if (mMuteBox)
+            header.mute = mMuteBox->IsChecked() ? 1 : 0;
+        prefs.ApplySettings();
+        prefs.Save();
+        Hide();
+    }
+    // The boxes report their clicks here too; they take effect on apply.
+}

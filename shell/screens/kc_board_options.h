@@ -39,6 +39,11 @@ public:
     void RemoveChild(Plix::Widget* widget) override;
 
 private:
+    // The controls back to what the dialog opened with.
+    void RestoreControls();
+    // The values the controls show become the ones cancel returns to.
+    void RememberControls();
+
     KCEngine3* mApp;
     KCCheckBox* mMuteBox = nullptr;
     KCCheckBox* mFullScreenBox = nullptr;

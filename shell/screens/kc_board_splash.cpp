@@ -1,19 +1,177 @@
 #include "shell/screens/kc_board_splash.h"
 
-#include "shell/app/kc_engine3.h"
+#include <algorithm>
 
-// Placeholder bodies: the splash is written in its own change.
-KCBoard_Splash::KCBoard_Splash(KCEngine3* app, XmlNode) : KCDialog(nullptr, app), mApp(app) {}
-void KCBoard_Splash::NextLogo() {}
-void KCBoard_Splash::EndSplash() { mEnded = true; }
-void KCBoard_Splash::AddChild(const std::string& name, KCCandyWidget* child) { KCDialog::AddChild(name, child); }
-void KCBoard_Splash::RemoveChild(Plix::Widget* widget) { KCDialog::RemoveChild(widget); }
-void KCBoard_Splash::Activate() { KCDialog::Activate(); }
-void KCBoard_Splash::Deactivate() { KCDialog::Deactivate(); }
-void KCBoard_Splash::Update() { KCDialog::Update(); }
-void KCBoard_Splash::Draw(Plix::Graphics& g) { KCDialog::Draw(g); }
-void KCBoard_Splash::OnKeyDown(int key) { KCDialog::OnKeyDown(key); }
-void KCBoard_Splash::OnMouseButtonDown(int x, int y, int button, int clickCount)
+#include "engine/fonts/kc_cursor_manager.h"
+#include "engine/textures/kc_texture.h"
+#include "framework/draw/graphics.h"
+#include "framework/widgets/widget_manager.h"
+#include "shell/app/kc_engine3.h"
+#include "shell/screens/kc_board_main_menu.h"
+#include "shell/screens/kc_board_menu.h"
+
+namespace {
+
+// A picture to show: a dialog whose background holds a registered image.
+bool IsSplashLogo(KCCandyWidget& child)
 {
-    KCDialog::OnMouseButtonDown(x, y, button, clickCount);
+    KCDialog* dialog = child.AsDialog();
+    const KCTexture* background = dialog ? dialog->GetBackgroundTexture() : nullptr;
+    return background && !background->mFrames.empty() && !background->mFrames.front().IsEmpty();
+}
+
+}  // namespace
+
+KCBoard_Splash::KCBoard_Splash(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
+{
+    LoadByName(uiRoot, "splash");
+}
+
+void KCBoard_Splash::AddChild(const std::string& name, KCCandyWidget* child)
+{
+    if (child) {
+        // Logos appear only through the splash's own drawing.
+        child->SetVisible(false);
+        if (IsSplashLogo(*child)) {
+            child->SetAlpha(0.0f);
+            child->AsDialog()->GetBackgroundTexture()->FitSrcRectToImage();
+            child->AsDialog()->SetMouseDownTarget(this);
+            mLogos.push_back(child);
+        }
+    }
+    KCDialog::AddChild(name, child);
+}
+
+void KCBoard_Splash::RemoveChild(Plix::Widget* widget)
+{
+    const auto logo = std::find(mLogos.begin(), mLogos.end(), widget);
+    if (logo != mLogos.end()) {
+        const int index = static_cast<int>(logo - mLogos.begin());
+        if (KCDialog* dialog = (*logo)->AsDialog())
+            dialog->SetMouseDownTarget(nullptr);
+        mLogos.erase(logo);
+        // The logo on screen stays the same one; a removed current logo gives way to the next from its start.
+        if (index < mLogoIndex) {
+            --mLogoIndex;
+        } else if (index == mLogoIndex) {
+            mPhase = 0;
+            mPhaseTime = 0.0f;
+            mAlpha = 0.0f;
+        }
+    }
+    KCDialog::RemoveChild(widget);
+}
+
+// --- running ---
+
+void KCBoard_Splash::Update()
+{
+    KCDialog::Update();
+    if (!visible)
+        return;
+    // Shown again after its end, it goes again.
+    if (mEnded) {
+        SetVisible(false);
+        return;
+    }
+    if (mLogoIndex >= static_cast<int>(mLogos.size())) {
+        EndSplash();
+        return;
+    }
+    mPhaseTime += kStepSeconds;
+    if (mPhaseTime >= kPhaseSeconds[mPhase]) {
+        mPhaseTime = 0.0f;
+        if (++mPhase == kPhases) {
+            mPhase = 0;
+            mAlpha = 0.0f;
+            if (++mLogoIndex >= static_cast<int>(mLogos.size())) {
+                EndSplash();
+                return;
+            }
+        }
+    }
+    mAlpha = std::clamp(mAlpha + kAlphaSteps[mPhase], 0.0f, 1.0f);
+    mLogos[static_cast<std::size_t>(mLogoIndex)]->SetAlpha(mAlpha);
+}
+
+void KCBoard_Splash::NextLogo()
+{
+    if (mEnded)
+        return;
+    mPhaseTime = 0.0f;
+    mPhase = 0;
+    mAlpha = 0.0f;
+    if (++mLogoIndex >= static_cast<int>(mLogos.size()))
+        EndSplash();
+}
+
+void KCBoard_Splash::OnKeyDown(int)
+{
+    NextLogo();
+}
+
+void KCBoard_Splash::OnMouseButtonDown(int, int, int, int)
+{
+    NextLogo();
+}
+
+// --- the end ---
+
+// Hiding runs the deactivation while the splash still counts as visible, so the hiding cannot itself be the
+// splash's end: the end hides, and the deactivation only gives back the cursor and the focus.
+void KCBoard_Splash::EndSplash()
+{
+    if (mEnded)
+        return;
+    mEnded = true;
+    SetVisible(false);
+    HandOverToMenu();
+}
+
+void KCBoard_Splash::HandOverToMenu()
+{
+    if (!mApp)
+        return;
+    if (KCBoard_Menu* backdrop = mApp->GetMenuBackdrop())
+        backdrop->Show();
+    if (KCBoard_MainMenu* menu = mApp->GetMainMenu())
+        menu->Show();
+}
+
+void KCBoard_Splash::Activate()
+{
+    // Activated while hidden: shown, which activates it again.
+    if (!visible) {
+        SetVisible(true);
+        return;
+    }
+    KCDialog::Activate();
+    if (KCCursorManager* cursor = mApp ? mApp->GetCursorManager() : nullptr)
+        cursor->Hide();
+    if (manager)
+        manager->SetFocus(this);
+}
+
+void KCBoard_Splash::Deactivate()
+{
+    KCDialog::Deactivate();
+    if (KCCursorManager* cursor = mApp ? mApp->GetCursorManager() : nullptr)
+        cursor->Show();
+    if (manager && manager->focusWidget == this)
+        manager->SetFocus(nullptr);
+    // Hidden from outside before its end: that is its end too, without hiding it again.
+    if (!mEnded) {
+        mEnded = true;
+        HandOverToMenu();
+    }
+}
+
+// --- drawing ---
+
+void KCBoard_Splash::Draw(Plix::Graphics& g)
+{
+    g.SetColor(Color(0, 0, 0, 255));
+    g.FillRect(0, 0, width, height);
+    if (visible && mLogoIndex >= 0 && mLogoIndex < static_cast<int>(mLogos.size()))
+        mLogos[static_cast<std::size_t>(mLogoIndex)]->DrawStretched(g, WholeScreen());
 }

@@ -38,11 +38,12 @@ public:
     using KCDialog::AddChild;
     // A logo leaving the tree is forgotten.
     void RemoveChild(Plix::Widget* widget) override;
-    // Shown: the cursor hides, the splash takes the focus.
+    // Shown: the cursor hides, the splash takes the focus. Activated while hidden, it shows first.
     void Activate() override;
-    // Hidden: the cursor shows again.
+    // Hidden: the cursor shows again and the focus is let go. Hidden from outside before its end, the splash
+    // has ended all the same and hands over to the menu.
     void Deactivate() override;
-    // The phases while visible; without logos the splash ends at once.
+    // The phases while visible; without logos the splash ends at once. Shown again after its end, it hides.
     void Update() override;
     // Black, then the current logo stretched over the screen.
     void Draw(Plix::Graphics& g) override;
@@ -50,6 +51,9 @@ public:
     void OnMouseButtonDown(int x, int y, int button, int clickCount) override;
 
 private:
+    // The menu backdrop and the main menu show.
+    void HandOverToMenu();
+
     KCEngine3* mApp;
     std::vector<KCCandyWidget*> mLogos;
     int mLogoIndex = 0;

@@ -33,9 +33,12 @@ if command -v desktop-file-validate > /dev/null; then
     desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
 fi
 
-# The content build's archives go into the install's data folder; here the fixture's, packed the same way.
-mkdir -p "$prefix/share/quillory"
-"$pak" build "$fixture" "$prefix/share/quillory/data.pak" > /dev/null || fail "could not pack the fixture"
+# The content build's archives go into the install's data folder; a tree built without them gets the fixture's,
+# packed the same way.
+if [[ ! -f "$prefix/share/quillory/data.pak" ]]; then
+    mkdir -p "$prefix/share/quillory"
+    "$pak" build "$fixture" "$prefix/share/quillory/data.pak" > /dev/null || fail "could not pack the fixture"
+fi
 
 mkdir -p "$home/elsewhere"
 cd "$home/elsewhere"

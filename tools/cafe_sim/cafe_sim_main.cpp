@@ -34,6 +34,9 @@ Without --script or --bot nobody clicks.
                    STEP pick NAME    click the clickable item NAME before update STEP
                    STEP click X Y    click the screen point (X, Y) before update STEP
                    STEP cancel       a right click before update STEP (drops the queued clicks)
+                   STEP press NAME   click the button NAME on screen, or the button of the dialog NAME
+                                     on screen (a tutorial dialog), before update STEP
+                   STEP piece N      click the N-th piece of the mini-game's row (from 1) before update STEP
                    answer ID VALUE   answer the blocking question ID (e.g. "upgrade") with VALUE
   --bot          the greedy player: serves what it sees, one click at a time
   --hard         hard mode (career)

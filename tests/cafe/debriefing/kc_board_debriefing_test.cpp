@@ -233,8 +233,9 @@ TEST_F(DebriefingShowTest, ButtonsContinueTheCareerOrReturnToTheMenu)
         {58, false, false, "", "start", 59, {"select 59"}},
         {59, false, false, "", "start", 0, {"clear day", "backdrop", "main menu"}},
         {59, true, false, "", "replay", 59, {"select 59"}},
-        {12, false, false, "outro.xml", "start", 0, {}},
-        {12, false, false, "outro.xml", "replay", 0, {}},
+        // The finish cut scene goes on with the career when it ends; one that cannot be loaded ends at once.
+        {12, false, false, "outro.xml", "start", 13, {"select 13"}},
+        {12, false, false, "outro.xml", "replay", 13, {"select 13"}},
         {12, false, true, "outro.xml", "start", 13, {"select 13"}},
         {20, false, false, "", "menu", 0, {"backdrop", "main menu"}},
         {20, false, true, "", "menu", 0, {"backdrop", "main menu"}},

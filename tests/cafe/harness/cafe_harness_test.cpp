@@ -10,6 +10,7 @@
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/harness/cafe_harness.h"
 #include "cafe/harness/harness_board.h"
+#include "cafe/minigame/kc_mini_game.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
 #include "platform/files/paths.h"
@@ -100,6 +101,39 @@ TEST(CafeHarnessTest, ClicksByNameAndByPointReachTheBoardsPickQueue)
               (std::vector<std::string>{"pick client_place01", "pick nothing (no such clickable item)"}));
     EXPECT_EQ(harness.Events("click"), (std::vector<std::string>{"click 300 370 on table01", "click 10 10 on -"}));
     EXPECT_EQ(harness.Events("cancel").size(), 1u);
+}
+
+// Clicks on screen pass the dialogs over the board as the mouse's would: the HUD's panels let them through to the
+// board, a disabled piece swallows them, and what is not on screen cannot be pressed.
+TEST(CafeHarnessTest, ClicksOnScreenGoThroughTheDialogsOverTheBoard)
+{
+    CafeFixture fixture;
+    CafeHarness harness(fixture.Path(), 1);
+    ASSERT_TRUE(harness.Load(2)) << harness.GetError();
+    auto& board = harness.Board();
+    KCMiniGame* row = board.GetMiniGame();
+
+    harness.ClickScreen(300, 370);
+    ASSERT_EQ(board.GetPickQueue().size(), 1u);
+    EXPECT_EQ(board.GetPickQueue().front()->GetName(), "table01");
+
+    EXPECT_FALSE(harness.Press("tutorial9"));
+    EXPECT_FALSE(harness.ClickPiece(1));
+    // A piece not to be clicked, at rest at the row's left end (300 px a second).
+    ASSERT_TRUE(row->AddPieceOfType(0, false, false));
+    harness.RunUntil([] { return false; }, 400);
+    EXPECT_TRUE(harness.ClickPiece(1));
+    EXPECT_EQ(row->GetPieceCount(), 1);
+    row->EnablePiece(1);
+    EXPECT_TRUE(harness.ClickPiece(1));
+    EXPECT_EQ(row->GetPieceCount(), 0);
+
+    EXPECT_EQ(harness.Events("press"), (std::vector<std::string>{"press tutorial9 (nothing of the name on screen)"}));
+    EXPECT_EQ(harness.Events("piece"), (std::vector<std::string>{"piece 1 (no such piece on screen)", "piece 1",
+                                                                 "piece 1"}));
+    EXPECT_EQ(harness.Events("screen click"),
+              (std::vector<std::string>{"screen click 300 370 on board", "screen click 42 740 on -",
+                                        "screen click 42 740 on tray01"}));
 }
 
 TEST(CafeHarnessTest, AScriptClicksBeforeTheUpdateOfItsStep)

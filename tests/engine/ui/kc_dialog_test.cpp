@@ -276,6 +276,30 @@ TEST_F(DialogTest, AnUnhandledClickStopsAtAParentThatIsNoDialog)
     top.OnButtonRelease(8);  // no parent: nothing happens
 }
 
+// A screen that records the keys that reach it.
+class KeyScreen : public KCDialog {
+public:
+    using KCDialog::KCDialog;
+    void OnKeyDown(int key) override { keys.push_back(key); }
+    std::vector<int> keys;
+};
+
+TEST_F(DialogTest, EnterAndEscFromANestedTextFieldClimbToTheScreen)
+{
+    KeyScreen* screen = AddScreen<KeyScreen>(R"(<root><element name="form" type="kcdialog" visible="1">
+        <element name="panel" type="kcdialog" visible="1"><element name="inner" type="kcdialog" visible="1">
+          <element name="field" type="kcedit" width="100" height="20" visible="1"/>
+        </element></element></element></root>)",
+                                             "form");
+    auto* field = dynamic_cast<KCEditWidget*>(screen->FindChild("panel")->FindChild("inner")->FindChild("field"));
+    ASSERT_NE(field, nullptr);
+    Manager().SetFocus(field);
+    for (int key : {0x0D, 0x1B, 0x41, 0x25})
+        Manager().HandleKeyDown(key);
+    // The field hands Enter and Esc to the dialog two levels up, which passes them on; typing stays in the field.
+    EXPECT_EQ(screen->keys, (std::vector<int>{0x0D, 0x1B}));
+}
+
 TEST_F(DialogTest, AModalDialogTakesTheInputOnlyWhileItAndItsAncestorsAreVisible)
 {
     auto* elsewhere = new Backdrop;  // another screen's widget, holding the keyboard

@@ -1,0 +1,84 @@
+#include "cafe/comix/comix_image_ref.h"
+
+#include <algorithm>
+
+#include "cafe/comix/atlas_pack.h"
+#include "framework/app/plix_app_base.h"
+#include "framework/draw/image.h"
+
+ComixImageRef::ComixImageRef() = default;
+
+ComixImageRef::~ComixImageRef() = default;
+
+std::string ComixImageRef::NormaliseName(std::string name)
+{
+    for (char& c : name) {
+        if (c == '\\')
+            c = '/';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
+}
+
+void ComixImageRef::Resolve(AtlasPack* pack, const std::string& file)
+{
+    Reset();
+    const std::string name = NormaliseName(file);
+    if (pack) {
+        if (AtlasEntry* entry = pack->Find(name)) {
+            entry->pack = pack;
+            mEntry = entry;
+            return;
+        }
+    }
+    if (!name.empty() && Plix::gPlixApp)
+        mImage = Plix::gPlixApp->LoadDisplayImage(name, true);
+}
+
+void ComixImageRef::SetImage(std::unique_ptr<Plix::Image> image)
+{
+    Reset();
+    mImage = std::move(image);
+}
+
+void ComixImageRef::Reset()
+{
+    mEntry = nullptr;
+    mImage.reset();
+}
+
+int ComixImageRef::GetWidth() const
+{
+    if (mImage)
+        return mImage->GetWidth();
+    return mEntry ? mEntry->origWidth : 0;
+}
+
+int ComixImageRef::GetHeight() const
+{
+    if (mImage)
+        return mImage->GetHeight();
+    return mEntry ? mEntry->origHeight : 0;
+}
+
+Plix::Image* ComixImageRef::GetImage() const
+{
+    if (mImage)
+        return mImage.get();
+    return mEntry && mEntry->pack ? mEntry->pack->GetPage(mEntry->page) : nullptr;
+}
+
+Rect ComixImageRef::GetSourceRect() const
+{
+    if (mImage)
+        return Rect(0, 0, std::max(mImage->GetWidth(), 0), std::max(mImage->GetHeight(), 0));
+    return mEntry && mEntry->pack ? mEntry->pack->GetSourceRect(*mEntry) : Rect();
+}
+
+PlixVector2 ComixImageRef::GetDisplacement() const
+{
+    if (mImage || !mEntry)
+        return {};
+    return {static_cast<float>(mEntry->offsetX), static_cast<float>(mEntry->offsetY)};
+}

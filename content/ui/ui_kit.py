@@ -1,0 +1,201 @@
+"""Builders of ui.xml elements for ui_xml.py: dialogs, buttons, texts, pictures, check boxes, sliders, lists and
+the two-page books of the menus, with the house style (colours and fonts) applied in one place."""
+
+import subprocess
+import sys
+from xml.sax.saxutils import quoteattr
+
+INK = "0xFF3A2A1E"
+INK_DIM = "0x803A2A1E"
+BUTTON_TEXT = "0xFF3A2A1E"
+BUTTON_HOVER = "0xFF7A2A1E"
+
+# Button sizes: (width, height, picture prefix, state suffixes).
+BUTTONS = {
+    None: (220, 52, "btn"), "small": (130, 44, "btn_small"), "round": (48, 48, "btn_round"),
+    "day": (64, 52, "day"), "tab": (150, 46, "tab"),
+}
+STATES = (("normal", "_n"), ("over", "_o"), ("down", "_d"), ("disabled", "_x"))
+
+
+class Element:
+    def __init__(self, tag, attrs, children=()):
+        self.tag = tag
+        self.attrs = attrs
+        self.children = list(children)
+
+    def lines(self, indent):
+        pad = "  " * indent
+        attrs = "".join(" %s=%s" % (k, quoteattr(str(v))) for k, v in self.attrs if v is not None)
+        if not self.children:
+            return [pad + "<%s%s/>" % (self.tag, attrs)]
+        out = [pad + "<%s%s>" % (self.tag, attrs)]
+        for child in self.children:
+            out += child.lines(indent + 1)
+        out.append(pad + "</%s>" % self.tag)
+        return out
+
+
+def texture(id_, name, **extra):
+    attrs = [("id", id_), ("texture", name)] + sorted(extra.items())
+    return Element("texture", attrs)
+
+
+def textattr(font, color=INK, dcolor=INK_DIM, hcolor=None):
+    return Element("textattr", [("id", "normal"), ("color", color), ("hcolor", hcolor), ("dcolor", dcolor),
+                                ("font", font)])
+
+
+def common(kind, name, x, y, w, h, visible=1, effect=None):
+    return [("type", kind), ("name", name), ("x", x), ("y", y), ("width", w), ("height", h),
+            ("visible", visible), ("effect", effect)]
+
+
+def dlg(name, x, y, w, h, texture=None, modal=None, effect=None, visible=1, children=(), kind="kcdialog",
+        clickhide=None, extra_textures=None):
+    kids = []
+    if texture:
+        kids.append(globals()["texture"]("normal", texture))
+    for id_, name_ in sorted((extra_textures or {}).items()):
+        kids.append(globals()["texture"](id_, name_))
+    attrs = common(kind, name, x, y, w, h, visible, effect) + [("modal", modal), ("clickhide", clickhide)]
+    return Element("element", attrs, kids + list(children))
+
+
+def btn(name, x, y, size=None, label=None, visible=1, effect=None, label_font="button"):
+    if size and size.startswith("photo"):
+        n = size[len("photo"):]
+        w, h = 120, 90
+        states = [texture(state, "cafe_small_" + n) for state, _ in STATES]
+    elif size == "piece":
+        w, h = 48, 48
+        states = [texture(state, "bonus0100") for state, _ in STATES]
+    elif size == "tray":
+        w, h = 96, 96
+        states = [texture(state, "mn09_char_small_bonus_money") for state, _ in STATES]
+    else:
+        w, h, prefix = BUTTONS[size]
+        states = [texture(state, prefix + suffix) for state, suffix in STATES]
+    attrs = common("kcbutton", name, x, y, w, h, visible, effect) + [
+        ("label", label), ("justify", 1), ("valign", 1), ("snd_hover", "ui_hover"), ("snd_click", "ui_click")]
+    return Element("element", attrs, states + [textattr(label_font, BUTTON_TEXT, INK_DIM, BUTTON_HOVER)])
+
+
+def txt(name, x, y, w, h, font="text", label=None, justify=1, valign=0, visible=1, effect=None):
+    attrs = common("kctext", name, x, y, w, h, visible, effect) + [("label", label), ("justify", justify),
+                                                                   ("valign", valign)]
+    return Element("element", attrs, [textattr(font)])
+
+
+def pic(name, x, y, w, h, texture=None, visible=1, effect=None, fps=None, count=None, oneshot=None, u=None,
+        v=None, width=None, height=None):
+    """A picture: a text widget with a background texture and no text."""
+    extra = {}
+    for key, value in (("fps", fps), ("count", count), ("oneshot", oneshot), ("u", u), ("v", v),
+                       ("width", width), ("height", height)):
+        if value is not None:
+            extra[key] = value
+    kids = [globals()["texture"]("normal", texture or name, **extra)]
+    return Element("element", common("kctext", name, x, y, w, h, visible, effect), kids)
+
+
+def chk(name, x, y, label=None):
+    kids = [texture("normal", "check_n"), texture("over", "check_o"), texture("disabled", "check_x"),
+            texture("check_normal", "checked_n"), texture("check_over", "checked_o"),
+            texture("check_disabled", "checked_x")]
+    box = Element("element", common("kccheckbox", name, x, y, 36, 36), kids)
+    return box if label is None else Group([box, txt(name + "_label", x + 46, y + 4, 300, 30, label=label,
+                                                     justify=0)])
+
+
+class Group:
+    """Several sibling elements written in place of one."""
+
+    def __init__(self, items):
+        self.items = items
+
+    def lines(self, indent):
+        out = []
+        for item in self.items:
+            out += item.lines(indent)
+        return out
+
+
+def slider(name, x, y):
+    back = Element("element", common("kctext", "back", 0, 0, 300, 24), [texture("normal", "slider_back")])
+    bar = Element("element", common("kcbar", "bar", 4, 4, 292, 16) + [("seg_width", 12)],
+                  [texture("fill", "slider_fill"), texture("empty", "slider_empty")])
+    thumb = Element("element", common("kcbutton", "thumb", 0, -6, 28, 36),
+                    [texture(state, "slider_thumb") for state, _ in STATES])
+    return Element("element", common("kcslider", name, x, y, 300, 24) + [
+        ("mz_x", 0), ("mz_y", 0), ("mz_width", 300), ("mz_height", 24), ("mz_dz1", 14), ("mz_dz2", 14)],
+        [back, bar, thumb])
+
+
+def edit(name, x, y, w, h):
+    attrs = common("kcedit", name, x, y, w, h) + [("hilite_color", "0x80F0B840")]
+    return Element("element", attrs, [texture("normal", "edit_bg"),
+                                      Element("textattr", [("id", "normal"), ("color", INK), ("hcolor", INK),
+                                                           ("font", "heading")])])
+
+
+def lst(name, x, y, w, h):
+    scroll = Element("element", common("kcscroll", "scroll", w - 28, 0, 28, h), [
+        Element("element", common("kcbutton", "up", 0, 0, 28, 28), [texture("normal", "scroll_up")]),
+        Element("element", common("kcbutton", "down", 0, h - 28, 28, 28), [texture("normal", "scroll_down")]),
+        Element("element", common("kcbutton", "slider", 4, 30, 20, 40), [texture("normal", "scroll_thumb")])])
+    attrs = common("kclist", name, x, y, w, h) + [("line_spacing", 36), ("left", 36), ("sel_color", "0x60F0B840")]
+    return Element("element", attrs, [textattr("heading"), texture("check", "list_check", u=0, v=0),
+                                      scroll])
+
+
+def book(name, left, right, visible=1):
+    """A double page of the menu book: left_page and right_page, 475 x 727 each, at the book's place."""
+    return dlg(name, 37, 20, 950, 727, visible=visible, children=[
+        dlg("left_page", 0, 0, 475, 727, texture="book_left", children=left),
+        dlg("right_page", 475, 0, 475, 727, texture="book_right", children=right)])
+
+
+class UI:
+    def __init__(self, art_program):
+        listing = subprocess.run([sys.executable, art_program, "--list"], check=True, capture_output=True,
+                                 text=True).stdout
+        self._pictures = sorted(line.split()[1][:-len(".svg")] for line in listing.splitlines()
+                                if line.startswith("picture "))
+        self.head = []
+        self.dialogs = []
+
+    def pictures(self):
+        return self._pictures
+
+    def texture(self, id_, file):
+        self.head.append(Element("texture", [("id", id_), ("file", file)]))
+
+    def font(self, name, size, bold=False, face="DejaVu Sans"):
+        self.head.append(Element("font", [("name", name), ("type", "System"), ("face", face), ("size", size),
+                                          ("bold", 1 if bold else 0), ("italic", 0), ("underline", 0)]))
+
+    def cursor(self, mode, image, x, y):
+        self.head.append(Element("cursors", [("mode", mode), ("image", image), ("hot_spot_x", x),
+                                             ("hot_spot_y", y)]))
+
+    def top(self, element):
+        self.dialogs.append(element)
+
+    def write(self, path):
+        lines = ['<?xml version="1.0" encoding="utf-8"?>',
+                 "<!-- Written by content/ui/ui_xml.py: edit that program, not this file. -->", "<root>"]
+        for element in self.head + self.dialogs:
+            lines += element.lines(1)
+        lines.append("</root>")
+        data = ("\n".join(lines) + "\n").encode("utf-8")
+        try:
+            with open(path, "rb") as f:
+                if f.read() == data:
+                    return
+        except OSError:
+            pass
+        with open(path + ".tmp", "wb") as f:
+            f.write(data)
+        import os
+        os.replace(path + ".tmp", path)

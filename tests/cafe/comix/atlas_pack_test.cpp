@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "cafe/comix/atlas_pack.h"
+#include "cafe/comix/comix_image_ref.h"
+#include "tests/cafe/comix/comix_test_support.h"
+
+namespace atlas_pack_test {
+
+namespace {
+
+using comixtest::ComixTest;
+
+constexpr const char* kPack = R"(<atlas_content atlas_count="100000000">
+  <image name="comix/intro/bg.png" atlas="0" atlasX="0" atlasY="0" W="32" H="16" offsetX="4" offsetY="2"
+         origW="40" origH="20"/>
+  <image name="comix/intro/dup.png" atlas="0" atlasX="1" W="1" H="1"/>
+  <image name="comix/intro/dup.png" atlas="0" atlasX="2" W="3" H="3"/>
+  <image name="comix/intro/far.png" atlas="5" W="8" H="8"/>
+  <image name="comix/intro/negative.png" atlas="-1" W="8" H="8"/>
+  <image name="comix/intro/wide.png" atlasX="60" atlasY="-7" W="100" H="-3"/>
+  <image name="comix/intro/bare.png"/>
+</atlas_content>)";
+
+class AtlasTest : public ComixTest {
+protected:
+    void SetUp() override
+    {
+        ComixTest::SetUp();
+        Write("packs/intro_atlaspack.xml", kPack);
+        enginetest::WritePicture(dir_, "packs/intro_00.png", 64, 32, 0xFF00FF00u);
+        enginetest::WritePicture(dir_, "packs/intro_02.png", 64, 32, 0xFF0000FFu);  // after a gap: never read
+        enginetest::WritePicture(dir_, "comix/intro/loose.png", 12, 6, 0xFFFF0000u);
+    }
+};
+
+TEST_F(AtlasTest, PagesAreCappedAndStopAtTheFirstMissingOne)
+{
+    comixtest::LogCapture log;
+    AtlasPack pack;
+    pack.Load("packs/intro");
+    EXPECT_EQ(pack.GetPageCount(), 1);
+    EXPECT_EQ(pack.GetEntryCount(), 6u);
+    EXPECT_TRUE(log.Has("WARNING: atlas pack 'packs/intro' has 100000000 pages; only 64 are read"));
+    EXPECT_TRUE(log.Has("WARNING: atlas pack 'packs/intro' lacks page 1"));
+
+    AtlasPack none;
+    none.Load("packs/missing");
+    EXPECT_EQ(none.GetPageCount(), 0);
+    EXPECT_EQ(none.GetEntryCount(), 0u);
+}
+
+TEST_F(AtlasTest, EntriesAndTheirRectanglesOnThePage)
+{
+    AtlasPack pack;
+    pack.Load("packs/intro");
+    const struct {
+        const char* name;
+        bool hasPage;
+        Rect source;
+    } cases[] = {
+        {"comix/intro/bg.png", true, Rect(0, 0, 32, 16)},
+        {"comix/intro/dup.png", true, Rect(2, 0, 3, 3)},  // the later entry wins
+        {"comix/intro/far.png", false, Rect()},
+        {"comix/intro/negative.png", false, Rect()},
+        {"comix/intro/wide.png", true, Rect(60, 0, 4, 0)},  // held within the page
+        {"comix/intro/bare.png", true, Rect(0, 0, 0, 0)},   // missing attributes read 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AtlasEntry* entry = pack.Find(c.name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(pack.GetPage(entry->page) != nullptr, c.hasPage);
+        EXPECT_EQ(pack.GetSourceRect(*entry), c.source);
+    }
+    const AtlasEntry& bg = *pack.Find("comix/intro/bg.png");
+    EXPECT_EQ(bg.offsetX, 4);
+    EXPECT_EQ(bg.offsetY, 2);
+    EXPECT_EQ(bg.origWidth, 40);
+    EXPECT_EQ(bg.origHeight, 20);
+    EXPECT_EQ(pack.Find("Comix/Intro/BG.png"), nullptr);  // the pack itself compares exactly
+}
+
+TEST_F(AtlasTest, ReferencesResolveToEntriesOrFallBackToTheirFile)
+{
+    AtlasPack pack;
+    pack.Load("packs/intro");
+    ComixImageRef ref;
+
+    ref.Resolve(&pack, "Comix\\Intro\\BG.PNG");
+    ASSERT_NE(ref.GetEntry(), nullptr);
+    EXPECT_EQ(ref.GetEntry(), pack.Find("comix/intro/bg.png"));
+    EXPECT_EQ(ref.GetEntry()->pack, &pack);
+    EXPECT_EQ(ref.GetImage(), pack.GetPage(0));
+    EXPECT_EQ(ref.GetWidth(), 40);
+    EXPECT_EQ(ref.GetHeight(), 20);
+    EXPECT_EQ(ref.GetSourceRect(), Rect(0, 0, 32, 16));
+    EXPECT_FLOAT_EQ(ref.GetDisplacement().x, 4.0f);
+
+    ref.Resolve(&pack, "COMIX/intro/Loose.png");
+    EXPECT_EQ(ref.GetEntry(), nullptr);
+    ASSERT_NE(ref.GetImage(), nullptr);
+    EXPECT_EQ(ref.GetWidth(), 12);
+    EXPECT_EQ(ref.GetSourceRect(), Rect(0, 0, 12, 6));
+    EXPECT_FLOAT_EQ(ref.GetDisplacement().x, 0.0f);
+
+    ref.Resolve(nullptr, "comix/intro/bg.png");  // no pack and no such file
+    EXPECT_TRUE(ref.IsEmpty());
+    EXPECT_EQ(ref.GetImage(), nullptr);
+    EXPECT_EQ(ref.GetWidth(), 0);
+
+    ref.Resolve(&pack, "comix/intro/far.png");
+    EXPECT_FALSE(ref.IsEmpty());
+    EXPECT_EQ(ref.GetImage(), nullptr);
+    EXPECT_EQ(ref.GetSourceRect(), Rect());
+}
+
+TEST_F(AtlasTest, PicturesAreDrawnFromTheirPageAboutTheUntrimmedCentre)
+{
+    Write("cfg/comix.xml", R"(<comixes><comix name="a" atlaspack="packs/intro"><objects>
+        <object type="pic" name="trim" file="comix/intro/bg.png" pos="100;50" scale="2"/>
+        <object type="pic" name="global" file="comix/intro/loose.png" pos="90;40" offset="10;10" scale="2"
+                centerposGlobal="1"/>
+        <object type="pic" name="turn" file="comix/intro/loose.png" angle="90" pos="300;200"/>
+        <object type="pic" name="far" file="comix/intro/far.png"/>
+        <object type="pic" name="masked" file="comix/intro/loose.png" mask="comix/intro/bg.png" pos="7;8"/>
+        <object type="pic" name="pinned" file="comix/intro/loose.png" mask="comix/intro/loose.png" pos="7;8"
+                staticMask="1" maskStaticPos="30;40"/>
+      </objects></comix></comixes>)");
+    ASSERT_TRUE(comix_->Load("a"));
+    comixtest::MatrixLog screen;
+    Plix::Graphics g(&screen);
+    comix_->SetVisible(true);
+    comix_->Draw(g);
+    ASSERT_EQ(screen.draws.size(), 5u);  // the picture on a missing page draws nothing
+
+    // Scaled about the untrimmed picture's centre: the trimmed rectangle lands where it lay in the picture.
+    const auto& trim = screen.draws[0];
+    EXPECT_EQ(trim.sourceRect, Rect(0, 0, 32, 16));
+    const PlixVector2 corner = comixtest::Map(trim.matrix, 0, 0);
+    EXPECT_FLOAT_EQ(corner.x + trim.x, 80.0f + 4.0f * 2.0f);
+    EXPECT_FLOAT_EQ(corner.y + trim.y, 40.0f + 2.0f * 2.0f);
+
+    // centerposGlobal: about the screen's centre.
+    const PlixVector2 global = comixtest::Map(screen.draws[1].matrix, 0, 0);
+    EXPECT_FLOAT_EQ(global.x, 512.0f + (100.0f - 512.0f) * 2.0f);
+    EXPECT_FLOAT_EQ(global.y, 384.0f + (50.0f - 384.0f) * 2.0f);
+
+    // Turned about its own centre, which stays where it was.
+    const Plix::Matrix3x3& turn = screen.draws[2].matrix;
+    const PlixVector2 centre = comixtest::Map(turn, 6.0f, 3.0f);
+    EXPECT_NEAR(centre.x, 306.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 203.0f, 1e-3f);
+    const PlixVector2 right = comixtest::Map(turn, 12.0f, 3.0f);
+    EXPECT_NEAR(right.x, 306.0f, 1e-3f);
+    EXPECT_NEAR(right.y, 197.0f, 1e-3f);
+
+    // A mask moves with the picture unless it is static.
+    const auto& masked = screen.draws[3];
+    EXPECT_EQ(masked.mask, comix_->GetAtlas()->GetPage(0));
+    EXPECT_EQ(masked.maskSource, Rect(0, 0, 32, 16));
+    EXPECT_EQ(masked.maskRect, Rect(4, 2, 40, 20));
+    EXPECT_FLOAT_EQ(masked.maskMatrix.m[0][2], 7.0f);
+    const auto& pinned = screen.draws[4];
+    EXPECT_NE(pinned.mask, nullptr);
+    EXPECT_EQ(pinned.maskRect, Rect(0, 0, 12, 6));
+    EXPECT_FLOAT_EQ(pinned.maskMatrix.m[0][2], 30.0f);
+    EXPECT_FLOAT_EQ(pinned.maskMatrix.m[1][2], 40.0f);
+    EXPECT_EQ(g.mSecondImage, nullptr);
+}
+
+}  // namespace
+
+}  // namespace atlas_pack_test

@@ -1,0 +1,195 @@
+#pragma once
+
+// The career map, the survival picker and the high scores over the game application on the fakes: a café board
+// that remembers the level it was asked to start, the save file in the scratch folder with one profile, flat
+// pictures for the café and briefing images, a few texts and sounds, and an effect whose "onleveldone" message
+// shows where it was sent (it sets the mark's opacity to 0 at once).
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cafe/board/kc_board_game3.h"
+#include "engine/audio/sound_library.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/effects/effect_constants.h"
+#include "engine/effects/effect_file.h"
+#include "engine/effects/kc_callback_params.h"
+#include "engine/text/kc_text_vars.h"
+#include "engine/text/loc_table.h"
+#include "engine/textures/kc_texture.h"
+#include "engine/textures/texture_registry.h"
+#include "engine/ui/kc_button.h"
+#include "engine/ui/kc_check_box.h"
+#include "engine/ui/kc_text.h"
+#include "framework/widgets/button_listener.h"
+#include "shell/app/game_cafe_shell.h"
+#include "shell/save/prefs_file.h"
+#include "tests/shell/shell_test_support.h"
+
+namespace booktest {
+
+// The café board as the book screens reach it: the level it was last asked to start, and a level's money and
+// expert goal (what the awards are judged against).
+class StartRecordingBoard : public KCBoard_Game3 {
+public:
+    using KCBoard_Game3::KCBoard_Game3;
+
+    const LevelLoadArgs& LoadArgs()
+    {
+        WaitForLoader();
+        return mLoadArgs;
+    }
+    void Earned(int money, int expertGoal)
+    {
+        mMoney = money;
+        LevelParams params;
+        params.goal = 1;
+        params.expertGoal = expertGoal;
+        SetLevelParams(params);
+    }
+};
+
+inline constexpr const char* kMarkEffects = R"(<?xml version="1.0"?>
+<effects>
+  <effect name="mark">
+    <timers>
+      <timer name="done" type="usual" ftime="0.5" direction="forward">
+        <control id="0" type="range" starttime="0" endtime="0.5" function="DlgFadeIn" active="1"/>
+      </timer>
+    </timers>
+    <messages><message name="onleveldone" timer_id="done" command="start"/></messages>
+  </effect>
+</effects>)";
+
+// <element name=... type=... x y width height visible="1"> with an optional body.
+inline std::string Element(const std::string& name, const std::string& type, int x, int y, int width, int height,
+                           const std::string& body = "", const std::string& extra = "")
+{
+    std::ostringstream out;
+    out << "<element name=\"" << name << "\" type=\"" << type << "\" x=\"" << x << "\" y=\"" << y << "\" width=\""
+        << width << "\" height=\"" << height << "\" visible=\"1\"" << extra;
+    if (body.empty())
+        out << "/>";
+    else
+        out << ">" << body << "</element>";
+    return out.str();
+}
+
+inline std::string Picture(const std::string& texture)
+{
+    return "<texture id=\"normal\" texture=\"" + texture + "\"/>";
+}
+
+inline std::string Two(int n)
+{
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+class BookScreensTest : public shelltest::ShellAppTest {
+protected:
+    void SetUp() override
+    {
+        ShellAppTest::SetUp();
+        ResetEffectConstants();
+        LoadEffectBytes(kMarkEffects);
+        LoadCallbackParams(GetEffectsNode());
+
+        InitSquall();
+        fakes_.sound.SetFileReader(nullptr);
+        sounds_ = ParseUi(R"(<root><sounds><sound name="briefing_show" path="brief.wav"/>)"
+                          R"(<sound name="window_open" path="open.wav"/></sounds></root>)");
+        app_->GetSoundManager()->Load(sounds_);
+
+        for (const char* id : {"cafe_1", "cafe_2", "cafe_3", "briefing_00", "briefing_qq", "briefing_05"}) {
+            enginetest::WritePicture(dir_, std::string(id) + ".png", 4, 4, 0xFF336699u);
+            app_->GetTextureRegistry()->Register(id, std::string(id) + ".png");
+        }
+        app_->GetLocTable()->Add("breif_qq", u"The newest day");
+        app_->GetLocTable()->Add("breif_l5", u"Day five");
+
+        PrefsFile& prefs = PrefsFile::Instance();
+        prefs.SetPath(dir_.file("pref.dat"));
+        prefs.Load();
+        ASSERT_TRUE(prefs.CreateProfile(u"Ann"));
+
+        auto board = std::make_unique<StartRecordingBoard>(ParseUi("<root/>"), &app_->GetCafeShell());
+        board_ = board.get();
+        app_->AttachScreen(ScreenSlot::Board, std::move(board));
+    }
+
+    void TearDown() override
+    {
+        board_->WaitForLoader();
+        ShellAppTest::TearDown();
+        // The process's store goes back to no file and its defaults.
+        PrefsFile::Instance().SetPath("");
+        PrefsFile::Instance().Load();
+        ClearCallbackParams();
+        UnloadEffectFile();
+        ResetEffectConstants();
+    }
+
+    ProfileRecord& Profile() { return PrefsFile::Instance().GetProfile(); }
+
+    // The part at a path of names below the screen ("career_dlg/left_page/day_button_03"); null when missing.
+    static KCCandyWidget* Part(KCCandyWidget* screen, const std::string& path)
+    {
+        KCCandyWidget* part = screen;
+        std::istringstream names(path);
+        for (std::string name; part && std::getline(names, name, '/');)
+            part = part->FindChild(name);
+        return part;
+    }
+    // As a click on the button or check box does: its dialog hears the release, and it climbs from there.
+    static void Press(KCCandyWidget* screen, const std::string& path)
+    {
+        KCCandyWidget* part = Part(screen, path);
+        ASSERT_NE(part, nullptr) << path;
+        if (auto* button = dynamic_cast<KCButton*>(part)) {
+            button->GetListener()->OnButtonRelease(button->GetId());
+        } else if (auto* box = dynamic_cast<KCCheckBox*>(part)) {
+            box->SetChecked(!box->IsChecked());
+            box->GetListener()->OnButtonRelease(box->GetId());
+        } else {
+            ADD_FAILURE() << path << " is no button";
+        }
+    }
+    static bool Visible(KCCandyWidget* screen, const std::string& path)
+    {
+        KCCandyWidget* part = Part(screen, path);
+        EXPECT_NE(part, nullptr) << path;
+        return part && part->visible;
+    }
+    static bool Enabled(KCCandyWidget* screen, const std::string& path)
+    {
+        KCCandyWidget* part = Part(screen, path);
+        EXPECT_NE(part, nullptr) << path;
+        return part && !part->disabled;
+    }
+    static std::u16string Text(KCCandyWidget* screen, const std::string& path)
+    {
+        KCCandyWidget* part = Part(screen, path);
+        KCText* text = part ? part->AsText() : nullptr;
+        EXPECT_NE(text, nullptr) << path;
+        return text ? text->GetText() : u"<none>";
+    }
+    // The registered picture a picture part shows.
+    static KCImageDesc* Shown(KCCandyWidget* screen, const std::string& path)
+    {
+        KCCandyWidget* part = Part(screen, path);
+        KCTexture* texture = part ? part->GetTexture(0, 0) : nullptr;
+        return texture && !texture->mFrames.empty() ? texture->mFrames[0].GetDesc() : nullptr;
+    }
+    KCImageDesc* Registered(const std::string& id) { return app_->GetTextureRegistry()->Find(id).GetDesc(); }
+    std::u16string TextVar(const std::string& name) { return app_->GetTextVars()->Get(name); }
+    int PlayedSounds(const std::string& name) { return fakes_.PlayedSounds(*app_, name); }
+    std::string SaveFileBytes() { return testing_support::readWholeFile(dir_.file("pref.dat")); }
+
+    XmlNode sounds_;
+    StartRecordingBoard* board_ = nullptr;
+};
+
+}  // namespace booktest

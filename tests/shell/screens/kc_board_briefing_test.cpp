@@ -1,0 +1,252 @@
+// The dialog that opens a level: the level's picture and texts, career or survival, and one pause of the board
+// from its showing to its closing, however it closes.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cafe/board/cafe_state.h"
+#include "cafe/board/kc_board_game3.h"
+#include "engine/text/kc_text_vars.h"
+#include "engine/text/loc_table.h"
+#include "engine/textures/kc_texture.h"
+#include "engine/textures/texture_registry.h"
+#include "engine/ui/kc_button.h"
+#include "engine/ui/kc_text.h"
+#include "framework/widgets/widget_manager.h"
+#include "shell/app/game_cafe_dialogs.h"
+#include "shell/screens/kc_board_briefing.h"
+#include "tests/shell/shell_test_support.h"
+
+namespace shelltest::briefingtest {
+namespace {
+
+// A briefing with its start button, its three texts, its picture and a label of the level's variables.
+constexpr const char* kBriefingDialog = R"(<element type="kcdialog" name="briefing_dialog" x="112" y="84"
+    width="800" height="600">
+  <element type="kcbutton" name="start" x="600" y="520" width="150" height="50" visible="1"/>
+  <element type="kctext" name="goal_text" x="40" y="400" width="300" height="30" visible="1"/>
+  <element type="kctext" name="expert_text" x="40" y="440" width="300" height="30" visible="1"/>
+  <element type="kctext" name="settings_text" x="40" y="480" width="300" height="30" visible="1"/>
+  <element type="kctext" name="picture" x="40" y="40" width="320" height="240" visible="1">
+    <texture id="normal" texture="briefing_00"/></element>
+  <element type="kctext" name="about" label="about" x="400" y="40" width="360" height="300" visible="1"/>
+</element>)";
+
+// The café board with the level set directly.
+class BriefingBoard : public KCBoard_Game3 {
+public:
+    using KCBoard_Game3::KCBoard_Game3;
+
+    void SetLevel(int level, bool survival)
+    {
+        mLevel = level;
+        mSurvival = survival;
+    }
+};
+
+class BriefingTest : public ShellAppTest {
+protected:
+    void SetUp() override
+    {
+        ShellAppTest::SetUp();
+        const struct {
+            const char* id;
+            uint32_t argb;
+        } pictures[] = {{"briefing_00", 0xFF808080}, {"briefing_17", 0xFFC04020}, {"ebriefing_02", 0xFF2040C0}};
+        for (const auto& picture : pictures) {
+            enginetest::WritePicture(dir_, std::string(picture.id) + ".png", 4, 3, picture.argb);
+            app_->GetTextureRegistry()->Register(picture.id, std::string(picture.id) + ".png");
+        }
+        LocTable& texts = *app_->GetLocTable();
+        texts.Add("breif_text_l17", u"Lunch time at the corner café");
+        texts.Add("ebreif_text_l02", u"How long can the corner café keep up?");
+        texts.Add("mn04_goal", u"Goal");
+        texts.Add("mn04_expert", u"Expert goal");
+        texts.Add("mn04_ready", u"Ready?");
+        texts.Add("mn04_endless_goal", u"Stay open");
+        texts.Add("mn04_endless_expert", u"Stay open longer");
+        texts.Add("mn04_endless_ready", u"Open the doors?");
+        for (int n = 1; n <= 24; ++n)
+            texts.Add(std::to_string(n), u"#" + std::u16string(1, char16_t(u'A' + n - 1)));
+    }
+
+    // The café board of the game over the fixture dialog, in the widget tree as the application keeps it.
+    BriefingBoard& MakeBoard(const std::string& briefingDialog = kBriefingDialog)
+    {
+        DropBoard();
+        const XmlNode ui = ParseUi("<root>" + briefingDialog + "</root>");
+        const GameCafeDialogs dialogs;
+        app_->AttachScreen(ScreenSlot::Board, std::make_unique<BriefingBoard>(ui, nullptr, &dialogs));
+        auto& board = static_cast<BriefingBoard&>(*app_->GetBoard());
+        board.SetVisible(true);
+        Cafe().trace = [this](const std::string& line) { trace_.push_back(line); };
+        return board;
+    }
+    // One board at a time: the one there goes as the application lets it go, with the pause menu it owns.
+    void DropBoard()
+    {
+        std::unique_ptr<KCCandyWidget> board(app_->GetScreen(ScreenSlot::Board));
+        if (!board)
+            return;
+        app_->AttachScreen(ScreenSlot::Board, nullptr);
+        static_cast<KCBoard_Game3&>(*board).Shutdown();
+        if (board->parent)
+            board->parent->RemoveChild(board.get());
+    }
+    static KCBoard_Briefing& Briefing(BriefingBoard& board)
+    {
+        auto* briefing = dynamic_cast<KCBoard_Briefing*>(board.FindChild("briefingdlg"));
+        EXPECT_NE(briefing, nullptr);
+        return *briefing;
+    }
+    static std::u16string Text(KCBoard_Briefing& briefing, const std::string& name)
+    {
+        KCCandyWidget* part = briefing.FindChild(name);
+        return part && part->AsText() ? part->AsText()->GetText() : u"(none)";
+    }
+    static void PressStart(KCBoard_Briefing& briefing)
+    {
+        auto* start = dynamic_cast<KCButton*>(briefing.FindChild("start"));
+        ASSERT_NE(start, nullptr);
+        briefing.OnButton(start->GetId());
+    }
+    std::u16string Var(const std::string& name) { return app_->GetTextVars()->Get(name); }
+
+    std::vector<std::string> trace_;
+};
+
+TEST_F(BriefingTest, FillsTheLevelsPictureAndTexts)
+{
+    const struct Case {
+        int level;
+        bool survival;
+        const char* picture;
+        const char16_t* briefing;
+        const char16_t* goal;
+        const char16_t* expert;
+        const char16_t* ready;
+        const char16_t* cafe;
+        const char16_t* day;
+    } cases[] = {
+        {17, false, "briefing_17", u"Lunch time at the corner café", u"Goal", u"Expert goal", u"Ready?", u"#B", u"#B"},
+        // No picture of its own: the common one.
+        {5, false, "briefing_00", u"$breif_text_l05", u"Goal", u"Expert goal", u"Ready?", u"#A", u"#E"},
+        {40, false, "briefing_00", u"$breif_text_l40", u"Goal", u"Expert goal", u"Ready?", u"#C", u"#E"},
+        {2, true, "ebriefing_02", u"How long can the corner café keep up?", u"Stay open", u"Stay open longer",
+         u"Open the doors?", u"#B", u"#B"},
+        {3, true, "briefing_00", u"$ebreif_text_l03", u"Stay open", u"Stay open longer", u"Open the doors?", u"#C",
+         u"#C"},
+    };
+    BriefingBoard& board = MakeBoard();
+    KCBoard_Briefing& briefing = Briefing(board);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.survival ? " survival" : ""));
+        board.SetLevel(c.level, c.survival);
+        briefing.Show();
+        EXPECT_EQ(briefing.GetPictureName(), c.picture);
+        const KCTexture* picture = briefing.FindChild("picture")->GetTexture(0, 0);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(picture->mFrames.size(), 1u);
+        EXPECT_EQ(picture->mFrames[0].GetDesc(), app_->GetTextureRegistry()->Find(c.picture).GetDesc());
+        EXPECT_EQ(Var("level_briefing"), c.briefing);
+        EXPECT_EQ(Text(briefing, "goal_text"), c.goal);
+        EXPECT_EQ(Text(briefing, "expert_text"), c.expert);
+        EXPECT_EQ(Text(briefing, "settings_text"), c.ready);
+        EXPECT_EQ(Var("cafe"), c.cafe);
+        EXPECT_EQ(Var("currentcafe"), c.cafe);
+        EXPECT_EQ(Var("day"), c.day);
+        EXPECT_EQ(Var("currentday"), c.day);
+        briefing.Hide();
+    }
+    EXPECT_EQ(trace_.front(), "briefing 17 briefing_17");
+    EXPECT_EQ(trace_.at(3), "briefing survival 2 ebriefing_02");
+}
+
+// Shown as play begins, the briefing holds the input in front of the board and one pause of it, however often it
+// is shown; each way of closing it gives back exactly that pause, and the focus to the board.
+TEST_F(BriefingTest, HoldsOnePauseUntilClosed)
+{
+    const struct Case {
+        const char* name;
+        void (*close)(BriefingBoard& board, KCBoard_Briefing& briefing);
+    } cases[] = {
+        {"start", [](BriefingBoard&, KCBoard_Briefing& briefing) { PressStart(briefing); }},
+        {"escape", [](BriefingBoard& board, KCBoard_Briefing&) { board.OnKeyUp(27); }},
+        // As the café harness dismisses it: a pause still held after the hiding would be lifted a second time.
+        {"hidden", [](BriefingBoard& board, KCBoard_Briefing&) { board.FindChild("briefingdlg")->Hide(); }},
+    };
+    BriefingBoard& board = MakeBoard();
+    KCBoard_Briefing& briefing = Briefing(board);
+    board.SetLevel(17, false);
+    Plix::WidgetManager& manager = *app_->GetWidgetManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Another pause is held already: the briefing's is its own.
+        board.Pause();
+        board.BeginLevelPlay();
+        EXPECT_TRUE(briefing.visible);
+        EXPECT_EQ(board.GetPauseCount(), 2);
+        EXPECT_TRUE(briefing.IsModalRegistered());
+        EXPECT_EQ(board.children.back(), &briefing);
+        EXPECT_EQ(manager.focusWidget, &briefing);
+        briefing.Show();
+        EXPECT_EQ(board.GetPauseCount(), 2) << "shown again, still one pause";
+
+        c.close(board, briefing);
+        EXPECT_FALSE(briefing.visible);
+        EXPECT_EQ(board.GetPauseCount(), 1);
+        EXPECT_FALSE(briefing.IsModalRegistered());
+        EXPECT_EQ(manager.focusWidget, &board);
+        briefing.Hide();
+        EXPECT_EQ(board.GetPauseCount(), 1) << "hidden again, nothing more";
+        board.Resume();
+    }
+    EXPECT_EQ(std::count(trace_.begin(), trace_.end(), "briefing start"), 1);
+}
+
+// Other buttons are not the briefing's; a description without its parts still shows, pauses and closes.
+TEST_F(BriefingTest, MissingPartsAndOtherButtons)
+{
+    {
+        BriefingBoard& board = MakeBoard();
+        KCBoard_Briefing& briefing = Briefing(board);
+        briefing.Show();
+        auto* other = dynamic_cast<KCButton*>(briefing.FindChild("start"));
+        briefing.OnButton(other->GetId() + 1);
+        briefing.OnButton(0);
+        EXPECT_TRUE(briefing.visible);
+        EXPECT_EQ(board.GetPauseCount(), 1);
+
+        // The start button gone from the dialog no longer closes it.
+        const intptr_t startId = other->GetId();
+        briefing.RemoveChild(other);
+        briefing.OnButton(startId);
+        EXPECT_TRUE(briefing.visible);
+        delete other;
+        briefing.Hide();
+        EXPECT_EQ(board.GetPauseCount(), 0);
+    }
+    for (const char* dialog : {"", R"(<element type="kcdialog" name="briefing_dialog">
+                                   <element type="kcdialog" name="picture"/><element type="kctext" name="start"/>
+                                   </element>)"}) {
+        SCOPED_TRACE(dialog);
+        BriefingBoard& board = MakeBoard(dialog);
+        board.SetLevel(17, false);
+        KCBoard_Briefing& briefing = Briefing(board);
+        briefing.Show();
+        EXPECT_TRUE(briefing.visible);
+        EXPECT_TRUE(briefing.IsModalRegistered());
+        EXPECT_EQ(briefing.GetPictureName(), "briefing_17");
+        EXPECT_EQ(Var("level_briefing"), u"Lunch time at the corner café");
+        EXPECT_EQ(board.GetPauseCount(), 1);
+        briefing.Hide();
+        EXPECT_EQ(board.GetPauseCount(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace shelltest::briefingtest

@@ -1,0 +1,148 @@
+// The pause menu over a level: it holds the board paused exactly while open, closes on Esc once, and restarts
+// or leaves the level only on a yes.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cafe/board/cafe_state.h"
+#include "tests/shell/screens/menu_screens_test_support.h"
+
+namespace menutest {
+namespace {
+
+class EscapeMenuTest : public MenuScreensTest {
+protected:
+    void SetUp() override
+    {
+        MenuScreensTest::SetUp();
+        const XmlNode ui = Ui(GameUi());
+        AttachMenus(ui);
+        board_ = AttachPlayingBoard(ui);
+        pause_ = dynamic_cast<KCBoard_EscapeMenu*>(board_->GetPauseMenu());
+        ASSERT_NE(pause_, nullptr);
+        ASSERT_NE(pause_->GetPage(), nullptr);
+        Cafe().trace = [this](const std::string& line) { trace_.push_back(line); };
+    }
+    void TearDown() override
+    {
+        Cafe().trace = nullptr;
+        MenuScreensTest::TearDown();
+    }
+    void Press(const char* name) { pause_->OnButton(Id(Part(pause_, {"escape_dlg", "right_page", name}))); }
+
+    KCBoard_Game3* board_ = nullptr;
+    KCBoard_EscapeMenu* pause_ = nullptr;
+    std::vector<std::string> trace_;
+};
+
+TEST_F(EscapeMenuTest, EscClosesThePauseMenuOnceWhicheverHasTheKeys)
+{
+    const int before = board_->GetPauseCount();
+    Manager().SetFocus(board_);
+    // The board opens the menu on Esc; the menu takes the keys and closes on the next.
+    Manager().HandleKeyUp(kEsc);
+    ASSERT_TRUE(pause_->visible);
+    EXPECT_EQ(board_->GetPauseCount(), before + 1);
+    EXPECT_EQ(Manager().focusWidget, pause_);
+    Manager().HandleKeyUp(kEsc);
+    EXPECT_FALSE(pause_->visible);
+    EXPECT_EQ(board_->GetPauseCount(), before);
+    EXPECT_EQ(Manager().focusWidget, board_);
+
+    // After the options closed over it the board has the keys: its Esc closes the menu, still resuming once.
+    Manager().HandleKeyUp(kEsc);
+    ASSERT_TRUE(pause_->visible);
+    Manager().SetFocus(board_);
+    Manager().HandleKeyUp(kEsc);
+    EXPECT_FALSE(pause_->visible);
+    EXPECT_EQ(board_->GetPauseCount(), before);
+
+    // Shown or hidden twice in a row, it pauses and resumes once.
+    board_->ShowPauseMenu();
+    pause_->OnShow();
+    EXPECT_EQ(board_->GetPauseCount(), before + 1);
+    pause_->Hide();
+    pause_->OnHide();
+    EXPECT_EQ(board_->GetPauseCount(), before);
+    EXPECT_EQ(trace_, (std::vector<std::string>{"pause menu open", "pause menu close", "pause menu open",
+                                                 "pause menu close", "pause menu open", "pause menu close"}));
+}
+
+TEST_F(EscapeMenuTest, ANoToRestartOrQuitKeepsTheLevelPaused)
+{
+    ScriptedQuestions script;
+    board_->ShowPauseMenu();
+    const int paused = board_->GetPauseCount();
+    for (const char* button : {"restart", "quit"}) {
+        Press(button);
+        EXPECT_TRUE(pause_->visible) << button;
+        EXPECT_TRUE(board_->IsPlaying()) << button;
+        EXPECT_EQ(board_->GetPauseCount(), paused) << button;
+    }
+    ASSERT_EQ(script.asked.size(), 2u);
+    EXPECT_EQ(script.asked[0].id, "restlvl");
+    EXPECT_EQ(script.asked[1].id, "exitmenu");
+}
+
+TEST_F(EscapeMenuTest, RestartPlaysTheLevelAgainUnpaused)
+{
+    ScriptedQuestions script;
+    script.answers["restlvl"] = 1;
+    const int before = board_->GetPauseCount();
+    board_->ShowPauseMenu();
+    Press("restart");
+    EXPECT_FALSE(pause_->visible);
+    EXPECT_EQ(board_->GetPauseCount(), before);
+    board_->WaitForLoader();
+    board_->OnLevelLoaded();
+    EXPECT_TRUE(board_->IsPlaying());
+    EXPECT_EQ(board_->GetLevel(), 7);
+}
+
+TEST_F(EscapeMenuTest, QuitStopsTheLevelAndOpensTheMenuOnItsPage)
+{
+    MakeProfiles({u"Ada"}, 0);
+    ScriptedQuestions script;
+    script.answers["exitmenu"] = 1;
+    KCBoard_MainMenu* menu = app_->GetMainMenu();
+    menu->FindChild("main_menu_dlg")->SetVisible(false);
+    board_->ShowPauseMenu();
+    Press("quit");
+    EXPECT_FALSE(pause_->visible);
+    EXPECT_FALSE(board_->visible);
+    EXPECT_FALSE(board_->IsPlaying());
+    EXPECT_TRUE(board_->IsLeaving());
+    EXPECT_EQ(board_->GetPauseCount(), 0);
+    EXPECT_TRUE(app_->GetMenuBackdrop()->visible);
+    EXPECT_TRUE(menu->visible);
+    EXPECT_TRUE(menu->FindChild("main_menu_dlg")->visible) << "no level runs: the menu shows its page";
+}
+
+TEST_F(EscapeMenuTest, SettingsAndHelpOpenOverThePauseMenu)
+{
+    board_->ShowPauseMenu();
+    Press("settings");
+    EXPECT_TRUE(app_->GetOptions()->visible);
+    app_->GetOptions()->OnButton(Id(app_->GetOptions()->FindChild("cancel")));
+    EXPECT_EQ(Manager().focusWidget, board_) << "during a level the keys go back to the board";
+    Press("help");
+    EXPECT_TRUE(app_->GetHelp()->visible);
+    EXPECT_EQ(app_->GetHelp()->GetCurrentPage(), 0);
+    EXPECT_TRUE(pause_->visible);
+}
+
+TEST_F(EscapeMenuTest, APauseMenuWithoutItsPartsStillPausesAndResumes)
+{
+    auto bare = std::make_unique<KCBoard_EscapeMenu>(board_, app_.get(), Ui("<root/>"));
+    const int before = board_->GetPauseCount();
+    bare->Show();
+    EXPECT_EQ(board_->GetPauseCount(), before + 1);
+    bare->OnButton(0);
+    bare->OnKeyUp(kEsc);
+    EXPECT_EQ(board_->GetPauseCount(), before);
+}
+
+}  // namespace
+}  // namespace menutest

@@ -1,0 +1,152 @@
+// The high scores: both tables of the save file on their pages, the player's rows set apart.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "framework/widgets/widget_manager.h"
+#include "shell/screens/kc_board_hi_scores.h"
+#include "tests/shell/screens/book_screens_fixture.h"
+
+namespace booktest {
+namespace {
+
+// The rows of one table: "line<t><r>" and "score<t><r>", r = 0..13 unpadded.
+std::string HiScoreRows(char table)
+{
+    std::string rows;
+    for (int row = 0; row < HiScoreEntry::kRows; ++row) {
+        const std::string suffix = std::string(1, table) + std::to_string(row);
+        rows += Element("line" + suffix, "kctext", 40, 40 + 45 * row, 300, 40) +
+                Element("score" + suffix, "kctext", 350, 40 + 45 * row, 100, 40);
+    }
+    return rows;
+}
+
+std::string HiScoresXml()
+{
+    const std::string book = Element("close", "kcbutton", 900, 700, 80, 40) +
+                             Element("hiscores_dlg", "kcdialog", 37, 20, 950, 727,
+                                     Element("left_page", "kcdialog", 0, 0, 475, 727, HiScoreRows('0')) +
+                                         Element("right_page", "kcdialog", 475, 0, 475, 727, HiScoreRows('1'))) +
+                             Element("f_pages", "kctext", 0, 0, 10, 10) + Element("ice", "kctext", 0, 0, 10, 10);
+    return "<root>" + Element("hiscores", "kcdialog", 0, 0, 1024, 768, book) + "</root>";
+}
+
+class HiScoresTest : public BookScreensTest {
+protected:
+    void SetUp() override
+    {
+        BookScreensTest::SetUp();
+        scores_ = MakeScores(HiScoresXml());
+    }
+    KCBoard_HiScores* MakeScores(const std::string& uiXml)
+    {
+        auto scores = std::make_unique<KCBoard_HiScores>(app_.get(), ParseUi(uiXml));
+        return static_cast<KCBoard_HiScores*>(app_->AttachScreen(ScreenSlot::HiScores, std::move(scores)));
+    }
+    static void Row(HiScoreTable& table, int row, const std::u16string& name, int score)
+    {
+        table[row].name.Set(name);
+        table[row].score = score;
+    }
+    std::u16string Cell(const std::string& name)
+    {
+        const char table = name.find("line1") == 0 || name.find("score1") == 0 ? '1' : '0';
+        return Text(scores_, std::string("hiscores_dlg/") + (table == '1' ? "right_page/" : "left_page/") + name);
+    }
+    bool Lit(const std::string& name)
+    {
+        const bool survival = name.find("line1") == 0;
+        return Enabled(scores_, std::string("hiscores_dlg/") + (survival ? "right_page/" : "left_page/") + name);
+    }
+
+    KCBoard_HiScores* scores_ = nullptr;
+};
+
+TEST_F(HiScoresTest, BothTablesOfTheSaveFileWithThePlayersRowsSetApart)
+{
+    PrefsFile& prefs = PrefsFile::Instance();
+    HiScoreTable& survival = prefs.GetHiScoreTable(true);
+    HiScoreTable& career = prefs.GetHiScoreTable(false);
+    for (int row = 0; row < HiScoreEntry::kRows; ++row) {
+        Row(survival, row, u"S" + std::u16string(1, char16_t(u'a' + row)), 9000 - 100 * row);
+        Row(career, row, u"C" + std::u16string(1, char16_t(u'a' + row)), 5000 - 10 * row);
+    }
+    Row(survival, 9, u"Ann", 8100);
+    Row(survival, 12, u"Ann", 7800);
+    Row(career, 10, u"ann", 4900);
+    Row(career, 13, u"", 0);
+    ASSERT_TRUE(prefs.Save());
+    // What the screen shows is what the file holds.
+    prefs.Load();
+    ASSERT_TRUE(prefs.IsProfileLoaded());
+
+    scores_->Show();
+    EXPECT_EQ(Cell("line10"), u"Sa");
+    EXPECT_EQ(Cell("score10"), u"9000");
+    EXPECT_EQ(Cell("line19"), u"Ann");
+    EXPECT_EQ(Cell("line110"), u"Sk");
+    EXPECT_EQ(Cell("score110"), u"8000");
+    EXPECT_EQ(Cell("line112"), u"Ann");
+    EXPECT_EQ(Cell("score112"), u"7800");
+    EXPECT_EQ(Cell("line00"), u"Ca");
+    EXPECT_EQ(Cell("score00"), u"5000");
+    EXPECT_EQ(Cell("line012"), u"Cm");
+    EXPECT_EQ(Cell("score012"), u"4880");
+    // An unused row shows neither name nor score.
+    EXPECT_EQ(Cell("line013"), u"");
+    EXPECT_EQ(Cell("score013"), u"");
+
+    // Both rows of the player stand out; another name, even one differing only in case, does not.
+    for (int row = 0; row < HiScoreEntry::kRows; ++row) {
+        EXPECT_EQ(Lit("line1" + std::to_string(row)), row == 9 || row == 12) << row;
+        EXPECT_FALSE(Lit("line0" + std::to_string(row))) << row;
+    }
+    EXPECT_EQ(PlayedSounds("window_open"), 1);
+    EXPECT_EQ(app_->GetWidgetManager()->focusWidget, scores_);
+}
+
+TEST_F(HiScoresTest, ARowThatEmptiesLosesTheScoreItShowed)
+{
+    PrefsFile& prefs = PrefsFile::Instance();
+    Row(prefs.GetHiScoreTable(false), 0, u"Ann", 120);
+    scores_->Show();
+    EXPECT_EQ(Cell("score00"), u"120");
+    EXPECT_TRUE(Lit("line00"));
+
+    Row(prefs.GetHiScoreTable(false), 0, u"", 0);
+    scores_->Show();
+    EXPECT_EQ(Cell("line00"), u"");
+    EXPECT_EQ(Cell("score00"), u"");
+
+    // With no profile loaded, nobody's row stands out (not even one named as the placeholder record).
+    ASSERT_TRUE(prefs.DeleteProfile(0));
+    ASSERT_FALSE(prefs.IsProfileLoaded());
+    Row(prefs.GetHiScoreTable(false), 0, prefs.GetProfile().name.Get(), 50);
+    scores_->Show();
+    EXPECT_FALSE(Lit("line00"));
+}
+
+TEST_F(HiScoresTest, PagesWithoutTheirRowsFillWhatIsThere)
+{
+    const std::string oneRow =
+        "<root>" +
+        Element("hiscores", "kcdialog", 0, 0, 1024, 768,
+                Element("hiscores_dlg", "kcdialog", 0, 0, 950, 727,
+                        Element("right_page", "kcdialog", 0, 0, 475, 727,
+                                Element("line10", "kcbutton", 0, 0, 10, 10) +
+                                    Element("score10", "kctext", 0, 0, 10, 10)))) +
+        "</root>";
+    Row(PrefsFile::Instance().GetHiScoreTable(true), 0, u"Ann", 77);
+    for (const std::string& ui : {std::string("<root/>"), oneRow}) {
+        KCBoard_HiScores* scores = MakeScores(ui);
+        scores->Show();
+        scores->OnButton(99);
+    }
+    EXPECT_EQ(Text(app_->GetHiScores(), "hiscores_dlg/right_page/score10"), u"77");
+}
+
+}  // namespace
+}  // namespace booktest

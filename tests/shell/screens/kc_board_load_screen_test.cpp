@@ -1,0 +1,112 @@
+// The picture behind a level's load: one of three by café, the first level of a café still showing the one
+// before.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/textures/kc_texture.h"
+#include "engine/textures/texture_registry.h"
+#include "shell/screens/kc_board_load_screen.h"
+#include "tests/shell/shell_test_support.h"
+
+namespace shelltest::loadscreentest {
+namespace {
+
+class LoadScreenTest : public ShellAppTest {
+protected:
+    void SetUp() override
+    {
+        ShellAppTest::SetUp();
+        const struct {
+            const char* id;
+            uint32_t argb;
+        } pictures[] = {{"load_1", 0xFF802020}, {"load_2", 0xFF208020}, {"load_3", 0xFF202080}};
+        for (const auto& picture : pictures) {
+            enginetest::WritePicture(dir_, std::string(picture.id) + ".png", 4, 3, picture.argb);
+            app_->GetTextureRegistry()->Register(picture.id, std::string(picture.id) + ".png");
+        }
+    }
+
+    KCBoard_LoadScreen& Make(const std::string& pictures)
+    {
+        const XmlNode ui = ParseUi(R"(<root><element type="kcdialog" name="load_screen" width="1024" height="768">)" +
+                                   pictures + "</element></root>");
+        app_->AttachScreen(ScreenSlot::LoadScreen, std::make_unique<KCBoard_LoadScreen>(app_.get(), ui));
+        return *app_->GetLoadScreen();
+    }
+    // The layer whose picture shows, -1 for none; -2 when more than one shows.
+    static int ShownLayer(const KCBoard_LoadScreen& screen)
+    {
+        int shown = -1;
+        for (int layer = 0; layer < 3; ++layer) {
+            for (int n = 0; const KCTexture* texture = screen.GetTexture(layer, n); ++n) {
+                if (texture->mVisible)
+                    shown = shown == -1 ? layer : -2;
+            }
+        }
+        return shown;
+    }
+};
+
+constexpr const char* kThreeCafes = R"(<texture id="normal" texture="load_1"/>
+    <texture id="normal2" texture="load_2"/><texture id="normal3" texture="load_3" width="2" height="2"/>)";
+
+TEST_F(LoadScreenTest, EachCafeHasItsLayer)
+{
+    KCBoard_LoadScreen& screen = Make(kThreeCafes);
+    const char* const ids[] = {"load_1", "load_2", "load_3"};
+    for (int layer = 0; layer < 3; ++layer) {
+        const KCTexture* texture = screen.GetTexture(layer, 0);
+        ASSERT_NE(texture, nullptr) << layer;
+        EXPECT_EQ(texture->mFrames.at(0).GetDesc(), app_->GetTextureRegistry()->Find(ids[layer]).GetDesc());
+        EXPECT_EQ(screen.GetTexture(layer, 1), nullptr);
+    }
+    EXPECT_EQ(screen.GetTexture(1, 0)->mSrcRect, Rect(0, 0, 1024, 768)) << "sized as the screen by default";
+    EXPECT_EQ(screen.GetTexture(2, 0)->mSrcRect, Rect(0, 0, 2, 2));
+}
+
+TEST_F(LoadScreenTest, ShowForPicksTheCafeOfTheLevel)
+{
+    KCBoard_LoadScreen& screen = Make(kThreeCafes);
+    const struct Case {
+        int chapter;
+        int level;
+        int layer;
+    } cases[] = {
+        {1, 1, 0},  {1, 15, 0}, {2, 16, 0}, {2, 17, 1}, {2, 35, 1}, {3, 36, 1}, {3, 37, 2}, {3, 59, 2},
+        // Survival: the café, with the café as level.
+        {1, 1, 0},  {2, 2, 1},  {3, 3, 2},
+        // No café: no picture.
+        {0, 1, -1}, {4, 60, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ShowFor(" << c.chapter << ", " << c.level << ")");
+        screen.SetVisible(false);
+        screen.ShowFor(c.chapter, c.level);
+        EXPECT_TRUE(screen.visible);
+        EXPECT_EQ(ShownLayer(screen), c.layer);
+    }
+}
+
+// A café whose picture is missing or not registered shows none; the others keep theirs.
+TEST_F(LoadScreenTest, MissingPicturesShowNothing)
+{
+    KCBoard_LoadScreen& screen = Make(R"(<texture id="normal" texture="load_1"/><texture id="normal3" texture="gone"/>)");
+    EXPECT_EQ(screen.GetTexture(1, 0), nullptr);
+    EXPECT_EQ(screen.GetTexture(2, 0), nullptr);
+    screen.ShowFor(3, 40);
+    EXPECT_EQ(ShownLayer(screen), -1);
+    screen.ShowFor(2, 16);
+    EXPECT_EQ(ShownLayer(screen), 0);
+
+    // No description at all: an empty screen that still shows.
+    app_->AttachScreen(ScreenSlot::LoadScreen,
+                       std::make_unique<KCBoard_LoadScreen>(app_.get(), ParseUi("<root/>")));
+    app_->GetLoadScreen()->ShowFor(2, 20);
+    EXPECT_TRUE(app_->GetLoadScreen()->visible);
+}
+
+}  // namespace
+}  // namespace shelltest::loadscreentest

@@ -1,0 +1,472 @@
+// The main menu: its tree, the page turn every book screen uses, the profile page and the name panel, with the
+// questions answered by script.
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/text/kc_text_vars.h"
+#include "engine/ui/kc_edit_widget.h"
+#include "engine/ui/kc_list.h"
+#include "engine/ui/kc_text.h"
+#include "tests/shell/screens/menu_screens_test_support.h"
+
+namespace menutest {
+namespace {
+
+class MainMenuTest : public MenuScreensTest {
+protected:
+    void SetUp() override
+    {
+        MenuScreensTest::SetUp();
+        AttachMenus(Ui(GameUi()));
+        menu_ = app_->GetMainMenu();
+        ASSERT_NE(menu_, nullptr);
+    }
+
+    KCCandyWidget* MenuPage() { return menu_->FindChild("main_menu_dlg"); }
+    KCCandyWidget* ProfilePage() { return menu_->FindChild("select_profile"); }
+    KCCandyWidget* NamePanel() { return menu_->FindChild("create_profile"); }
+    KCButton* MenuButton(const char* name) { return Part<KCButton>(menu_, {"main_menu_dlg", "right_page", name}); }
+    KCButton* ProfileButton(const char* name) { return Part<KCButton>(menu_, {"select_profile", "left_page", name}); }
+    KCButton* NameButton(const char* name)
+    {
+        return Part<KCButton>(menu_, {"create_profile", "create_profile2", name});
+    }
+    KCButton* Top(const char* name) { return dynamic_cast<KCButton*>(menu_->FindChild(name)); }
+    KCList* List() { return Part<KCList>(menu_, {"select_profile", "left_page", "list"}); }
+    KCEditWidget* Field() { return Part<KCEditWidget>(menu_, {"create_profile", "create_profile2", "entername_text"}); }
+
+    // The name typed into the field, then the name panel's "create" or Enter from the field.
+    void Type(const std::u16string& name)
+    {
+        Field()->SetText(name, true);
+    }
+    void PressCreate() { menu_->OnButton(Id(NameButton("create"))); }
+    void PressEnterInField()
+    {
+        Manager().SetFocus(Field());
+        Manager().HandleKeyDown(kEnter);
+    }
+    void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            menu_->Update();
+    }
+
+    KCBoard_MainMenu* menu_ = nullptr;
+};
+
+TEST_F(MainMenuTest, APageTurnGrowsTheNewPageFromOneEdgeWithTheSheetAcrossIt)
+{
+    const struct {
+        bool backwards;
+        int leftX, leftWidth, rightX, rightWidth, rightOffset, sheetX;
+    } cases[] = {
+        {false, 814, 68, 882, 68, -407, 809},
+        {true, 0, 67, 67, 67, -408, -6},
+    };
+    KCCandyWidget* page = MenuPage();
+    KCCandyWidget* left = page->FindChild("left_page");
+    KCCandyWidget* right = page->FindChild("right_page");
+    KCCandyWidget* sheet = menu_->FindChild("f_pages");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.backwards ? "backwards" : "forwards");
+        menu_->TurnPage(page, c.backwards, KCBoard_MainMenu::kTurnMenu);
+        EXPECT_FALSE(page->visible) << "the page reappears as it grows";
+        Steps(10);  // 0.1 s
+        EXPECT_TRUE(page->visible);
+        EXPECT_EQ(left->x, c.leftX);
+        EXPECT_EQ(left->width, c.leftWidth);
+        EXPECT_EQ(right->x, c.rightX);
+        EXPECT_EQ(right->width, c.rightWidth);
+        EXPECT_EQ(right->mContentOffset[0], c.rightOffset);
+        EXPECT_EQ(sheet->x, c.sheetX);
+        EXPECT_EQ(sheet->y, 35);
+        EXPECT_TRUE(sheet->visible);
+        EXPECT_NEAR(sheet->GetAlpha(), 0.2857f, 0.001f);
+        EXPECT_TRUE(menu_->FindChild("f_cover")->visible);
+
+        Steps(70);
+        EXPECT_FALSE(menu_->IsTurning());
+        EXPECT_EQ(left->x, 0);
+        EXPECT_EQ(left->width, 475);
+        EXPECT_EQ(right->x, 475);
+        EXPECT_EQ(right->width, 475);
+        EXPECT_EQ(right->mContentOffset[0], 0);
+        EXPECT_FALSE(sheet->visible);
+        EXPECT_FALSE(menu_->FindChild("f_cover")->visible);
+    }
+}
+
+TEST_F(MainMenuTest, TheEndOfATurnShowsExactlyItsTargetScreen)
+{
+    KCCandyWidget* screens[] = {nullptr, menu_, app_->GetHelp(), app_->GetCareer(), app_->GetSurvival(),
+                                app_->GetHiScores()};
+    for (int target = 0; target <= 5; ++target) {
+        SCOPED_TRACE(target);
+        for (int other = 1; other <= 5; ++other)
+            screens[other]->SetVisible(true);
+        menu_->TurnPage(MenuPage(), true, target);
+        Steps(71);
+        ASSERT_FALSE(menu_->IsTurning());
+        for (int other = 1; other <= 5; ++other)
+            EXPECT_EQ(screens[other]->visible, other == target) << "screen " << other;
+    }
+
+    // Back on the menu page, the profile button shows unless the profile page's close button does.
+    const struct {
+        bool closeShown;
+        bool openShown;
+    } rules[] = {{false, true}, {true, false}};
+    for (const auto& rule : rules) {
+        Top("profile_close")->SetVisible(rule.closeShown);
+        Top("profile_open")->SetVisible(false);
+        ProfilePage()->SetVisible(true);
+        menu_->TurnPage(nullptr, true, KCBoard_MainMenu::kTurnMenu);
+        EXPECT_FALSE(ProfilePage()->visible);
+        Steps(71);
+        EXPECT_EQ(Top("profile_open")->visible, rule.openShown);
+    }
+}
+
+TEST_F(MainMenuTest, FirstRunOpensOnTheNamePanelThatOnlyANewProfileCloses)
+{
+    ScriptedQuestions script;
+    menu_->Show();
+    ASSERT_TRUE(NamePanel()->visible);
+    EXPECT_TRUE(NameButton("cancel")->disabled);
+    EXPECT_TRUE(Top("profile_open")->disabled);
+    EXPECT_TRUE(Top("profile_close")->disabled);
+    EXPECT_EQ(Manager().focusWidget, Field());
+    EXPECT_EQ(Field()->mMaxLength, KCBoard_MainMenu::kMaxNameLength);
+
+    // Esc from the field changes nothing; neither does an empty name answered either way.
+    Manager().HandleKeyDown(kEsc);
+    EXPECT_TRUE(NamePanel()->visible);
+    for (int answer : {1, 0}) {
+        script.answers["userexist"] = answer;
+        PressCreate();
+        EXPECT_TRUE(NamePanel()->visible);
+        EXPECT_TRUE(Top("profile_open")->disabled) << "no profile to open yet";
+    }
+    EXPECT_EQ(script.asked.size(), 2u);
+    EXPECT_TRUE(ProfileNames().empty());
+    // The book's play buttons wait for the profile.
+    for (const char* play : {"career", "survival"})
+        menu_->OnButton(Id(MenuButton(play)));
+    EXPECT_FALSE(app_->GetCareer()->visible);
+    EXPECT_FALSE(app_->GetSurvival()->visible);
+    EXPECT_TRUE(NamePanel()->visible);
+
+    Type(u"Ada");
+    PressEnterInField();
+    EXPECT_FALSE(NamePanel()->visible);
+    EXPECT_TRUE(MenuPage()->visible);
+    EXPECT_EQ(ProfileNames(), std::vector<std::u16string>{u"Ada"});
+    EXPECT_TRUE(Prefs().IsProfileLoaded());
+    EXPECT_EQ(app_->GetTextVars()->Get("profile_name"), u"Ada");
+    EXPECT_FALSE(Top("profile_open")->disabled);
+}
+
+TEST_F(MainMenuTest, ATakenNameOnAFirstRunSelectsThatProfileRatherThanPlayingUnsaved)
+{
+    MakeProfiles({u"Ada", u"Bea"}, 1);
+    // The header names a record the file does not hold: the game comes up without a profile.
+    ReloadWithStoredCurrent(5);
+    ASSERT_FALSE(Prefs().IsProfileLoaded());
+
+    ScriptedQuestions script;
+    menu_->Show();
+    ASSERT_TRUE(NamePanel()->visible);
+    Type(u"Bea");
+    script.answers["userexist"] = 1;  // yes: type another
+    PressCreate();
+    EXPECT_TRUE(NamePanel()->visible);
+    EXPECT_FALSE(Prefs().IsProfileLoaded());
+
+    script.answers["userexist"] = 0;
+    PressCreate();
+    EXPECT_FALSE(NamePanel()->visible);
+    ASSERT_TRUE(Prefs().IsProfileLoaded());
+    EXPECT_EQ(Prefs().GetProfile().name.Get(), u"Bea");
+    EXPECT_EQ(Prefs().GetHeader().currentProfile, 1);
+    EXPECT_EQ(ProfileNames(), (std::vector<std::u16string>{u"Ada", u"Bea"}));
+    EXPECT_EQ(List()->GetSelection(), 1);
+}
+
+TEST_F(MainMenuTest, ConfirmingANameAsksOnlyWhereTheNameCannotBeUsed)
+{
+    const struct {
+        const char* what;
+        std::u16string name;
+        bool byEnter;
+        int answer;
+        bool asked;
+        bool panelOpen;
+        std::vector<std::u16string> profiles;
+    } cases[] = {
+        {"new name", u"Cyd", false, 0, false, false, {u"Ada", u"Cyd"}},
+        {"case differs", u"ada", false, 0, false, false, {u"Ada", u"ada"}},
+        {"taken, no", u"Ada", false, 0, true, false, {u"Ada"}},
+        {"taken, yes", u"Ada", false, 1, true, true, {u"Ada"}},
+        {"taken by Enter", u"Ada", true, 1, false, false, {u"Ada"}},
+        {"empty, yes", u"", false, 1, true, true, {u"Ada"}},
+        {"empty by Enter, no", u"", true, 0, true, true, {u"Ada"}},
+    };
+    menu_->SetVisible(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshSaveFile();
+        MakeProfiles({u"Ada"}, 0);
+        ScriptedQuestions script;
+        script.answers["userexist"] = c.answer;
+        menu_->OpenNamePanel(false);
+        Type(c.name);
+        if (c.byEnter)
+            PressEnterInField();
+        else
+            PressCreate();
+        EXPECT_EQ(!script.asked.empty(), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(script.asked[0].id, "userexist");
+        }
+        EXPECT_EQ(NamePanel()->visible, c.panelOpen);
+        EXPECT_EQ(ProfileNames(), c.profiles);
+        if (c.profiles.size() == 2) {
+            EXPECT_EQ(Prefs().GetProfile().name.Get(), c.name) << "the new profile is current";
+            EXPECT_EQ(List()->GetRowCount(), 2);
+        }
+    }
+}
+
+TEST_F(MainMenuTest, OnlyEnterConfirmsAndEscCancelsOnlyWhatMayBeCancelled)
+{
+    MakeProfiles({u"Ada"}, 0);
+    ScriptedQuestions script;
+    menu_->Show();
+    Manager().SetFocus(menu_);
+    // Keys that reach the menu itself while the panel is closed start nothing.
+    for (int key : {kEnter, 0x41, 0x20})
+        Manager().HandleKeyDown(key);
+    EXPECT_TRUE(script.asked.empty());
+
+    menu_->OpenNamePanel(false);
+    Type(u"Bo");
+    for (int key : {0x41, 0x20, 0x25})
+        Manager().HandleKeyDown(key);  // typing stays in the field
+    EXPECT_TRUE(NamePanel()->visible);
+    EXPECT_EQ(ProfileNames(), std::vector<std::u16string>{u"Ada"});
+    Manager().HandleKeyDown(kEsc);
+    EXPECT_FALSE(NamePanel()->visible);
+    EXPECT_FALSE(Top("profile_open")->disabled);
+    EXPECT_EQ(ProfileNames(), std::vector<std::u16string>{u"Ada"});
+
+    // With cancel disabled, Esc leaves the panel open.
+    menu_->OpenNamePanel(true);
+    Manager().HandleKeyDown(kEsc);
+    EXPECT_TRUE(NamePanel()->visible);
+}
+
+TEST_F(MainMenuTest, TheProfilePageSelectsAndDeletesOnlyWithARowAndASecondProfile)
+{
+    MakeProfiles({u"Ada"}, 0);
+    ScriptedQuestions script;
+    script.answers["delprof"] = 1;
+    menu_->OnButton(Id(Top("profile_open")));
+    EXPECT_TRUE(ProfileButton("delete")->disabled) << "one profile: nothing to delete";
+    menu_->OnButton(Id(ProfileButton("delete")));
+    EXPECT_TRUE(script.asked.empty());
+
+    MakeProfiles({u"Bea", u"Cyd"}, 2);
+    menu_->RefreshProfiles();
+    EXPECT_FALSE(ProfileButton("delete")->disabled);
+    EXPECT_EQ(List()->GetSelection(), 2);
+
+    // "no" keeps every profile.
+    script.answers["delprof"] = 0;
+    menu_->OnButton(Id(ProfileButton("delete")));
+    EXPECT_EQ(ProfileNames().size(), 3u);
+
+    // Deleting the current profile makes the first one current.
+    script.answers["delprof"] = 1;
+    menu_->OnButton(Id(ProfileButton("delete")));
+    EXPECT_EQ(ProfileNames(), (std::vector<std::u16string>{u"Ada", u"Bea"}));
+    EXPECT_EQ(Prefs().GetProfile().name.Get(), u"Ada");
+    EXPECT_EQ(List()->GetSelection(), 0);
+
+    // Select loads the selected row and turns back to the menu page.
+    List()->SetSelection(1);
+    menu_->OnButton(Id(ProfileButton("select")));
+    EXPECT_EQ(Prefs().GetProfile().name.Get(), u"Bea");
+    EXPECT_EQ(Prefs().GetHeader().currentProfile, 1);
+    EXPECT_TRUE(menu_->IsTurning());
+    EXPECT_EQ(app_->GetTextVars()->Get("profile_name"), u"Bea");
+
+    // Without a row nothing in the file changes.
+    const std::string before = testing_support::readWholeFile(Prefs().Path());
+    for (const char* button : {"select", "delete"}) {
+        List()->Clear();
+        menu_->OnButton(Id(ProfileButton(button)));
+    }
+    EXPECT_TRUE(testing_support::readWholeFile(Prefs().Path()) == before);
+}
+
+TEST_F(MainMenuTest, DeleteCountsTheProfilesOnDiskAndNeverLeavesThePlayerWithoutOne)
+{
+    MakeProfiles({u"Ada", u"Bea"}, 1);
+    menu_->OpenProfilePanel();
+    ASSERT_FALSE(ProfileButton("delete")->disabled);
+    ScriptedQuestions script;
+    script.answers["delprof"] = 1;
+
+    // Another copy of the game removed a profile since the list was read: the last one stays.
+    {
+        PrefsFile other;
+        other.SetPath(Prefs().Path());
+        other.Load();
+        ASSERT_TRUE(other.DeleteProfile(0));
+    }
+    menu_->OnButton(Id(ProfileButton("delete")));
+    EXPECT_TRUE(script.asked.empty());
+    EXPECT_EQ(ProfileNames(), std::vector<std::u16string>{u"Bea"});
+    EXPECT_TRUE(ProfileButton("delete")->disabled);
+
+    // A delete that leaves no profile loaded sends the player to the name panel, with no way around it.
+    FreshSaveFile();
+    MakeProfiles({u"Bea", u"Cyd"}, 1);
+    ReloadWithStoredCurrent(5);
+    ASSERT_FALSE(Prefs().IsProfileLoaded());
+    menu_->RefreshProfiles();
+    List()->SetSelection(0);
+    menu_->OnButton(Id(ProfileButton("delete")));
+    EXPECT_EQ(ProfileNames(), std::vector<std::u16string>{u"Cyd"});
+    EXPECT_FALSE(Prefs().IsProfileLoaded());
+    EXPECT_TRUE(NamePanel()->visible);
+    EXPECT_TRUE(NameButton("cancel")->disabled);
+}
+
+TEST_F(MainMenuTest, MenuButtonsOpenTheirScreensByRealClicks)
+{
+    MakeProfiles({u"Ada"}, 0);
+    app_->GetMenuBackdrop()->Show();
+    menu_->Show();
+    ASSERT_TRUE(MenuPage()->visible);
+    const struct {
+        const char* button;
+        KCCandyWidget* screen;
+    } cases[] = {{"career", app_->GetCareer()},       {"survival", app_->GetSurvival()},
+                 {"scores", app_->GetHiScores()},     {"settings", app_->GetOptions()},
+                 {"help", app_->GetHelp()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        // Back on the menu page, as the way back from each screen leaves it.
+        Steps(80);
+        menu_->SetVisible(true);
+        MenuPage()->SetVisible(true);
+        c.screen->SetVisible(false);
+        KCButton* button = MenuButton(c.button);
+        const Plix::Point at = button->GetAbsolutePosition();
+        Manager().HandleMouseMove(at.x + 5, at.y + 5);
+        Manager().HandleMouseDown(at.x + 5, at.y + 5, 1);
+        Manager().HandleMouseUp(at.x + 5, at.y + 5, 1);
+        EXPECT_TRUE(c.screen->visible);
+        if (c.screen != app_->GetHelp())
+            c.screen->SetVisible(false);
+    }
+    // The help book opens on its first page with the others put away.
+    KCBoard_Help* help = app_->GetHelp();
+    EXPECT_EQ(help->GetCurrentPage(), 0);
+    EXPECT_FALSE(help->FindChild("page_2")->visible);
+    EXPECT_FALSE(help->FindChild("page_3")->visible);
+}
+
+TEST_F(MainMenuTest, TheWebLinkNeedsBothPicturesAndOpensOnlyWebAddresses)
+{
+    const struct {
+        bool logoA, logoNa, shown;
+    } logos[] = {{false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
+    for (const auto& c : logos) {
+        std::remove(dir_.file("fsdata/logo_a.png").c_str());
+        std::remove(dir_.file("fsdata/logo_na.png").c_str());
+        if (c.logoA)
+            dir_.write("fsdata/logo_a.png", "a");
+        if (c.logoNa)
+            dir_.write("fsdata/logo_na.png", "a");
+        KCBoard_MainMenu menu(app_.get(), Ui(GameUi()));
+        EXPECT_EQ(Part<KCButton>(&menu, {"main_menu_dlg", "left_page", "url_btn"})->visible, c.shown)
+            << c.logoA << c.logoNa;
+    }
+
+    const struct {
+        const char* file;
+        std::vector<std::string> opened;
+    } links[] = {
+        {nullptr, {}},
+        {"[InternetShortcut]\r\nURL=https://quillory.example/\r\n", {"https://quillory.example/"}},
+        {"[InternetShortcut]\nURL=file:///etc/passwd\n", {}},
+        {"[InternetShortcut]\nURL=mailto:someone@example.org\n", {}},
+        {"no shortcut at all", {}},
+    };
+    KCButton* url = Part<KCButton>(menu_, {"main_menu_dlg", "left_page", "url_btn"});
+    for (const auto& c : links) {
+        SCOPED_TRACE(c.file ? c.file : "no file");
+        if (c.file)
+            dir_.write("website.url", c.file);
+        else
+            std::remove(dir_.file("website.url").c_str());
+        const std::size_t before = browser_.opened().size();
+        app_->mUrlOpenPending = false;
+        menu_->OnButton(Id(url));
+        const std::vector<std::string> all = browser_.opened();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.opened);
+    }
+}
+
+TEST_F(MainMenuTest, ATreeWithoutItsPartsStandsAndDoesNothing)
+{
+    MakeProfiles({u"Ada"}, 0);
+    ScriptedQuestions script;
+    const char* trees[] = {
+        R"(<root><element name="main_menu" type="kcdialog"/></root>)",
+        R"(<root><element name="main_menu" type="kcdialog">
+             <element name="main_menu_dlg" type="kcdialog"/><element name="select_profile" type="kcdialog"/>
+             <element name="create_profile" type="kcdialog"/><element name="list" type="kcbutton"/>
+           </element></root>)",
+        R"(<root><element name="main_menu" type="kcdialog">
+             <element name="select_profile" type="kcdialog"><element name="left_page" type="kcdialog">
+               <element name="list" type="kctext"/><element name="delete" type="kclist"/></element></element>
+             <element name="create_profile" type="kcdialog"><element name="create_profile2" type="kcdialog">
+               <element name="entername_text" type="kcbutton"/></element></element>
+           </element></root>)",
+    };
+    for (const char* tree : trees) {
+        SCOPED_TRACE(tree);
+        auto* menu = static_cast<KCBoard_MainMenu*>(
+            app_->AttachScreen(ScreenSlot::MainMenu, std::make_unique<KCBoard_MainMenu>(app_.get(), Ui(tree))));
+        menu->Show();
+        menu->OpenProfilePanel();
+        menu->OpenNamePanel(false);
+        menu->OnKeyDown(kEnter);
+        menu->OnKeyDown(kEsc);
+        // A page without halves, sheet or cover turns all the same.
+        auto* bare = new KCDialog(menu, app_.get());
+        menu->AddChild("bare", bare);
+        menu->TurnPage(bare, false, KCBoard_MainMenu::kTurnCareer);
+        for (int i = 0; i < 80; ++i)
+            menu->Update();
+        EXPECT_FALSE(menu->IsTurning());
+        EXPECT_TRUE(app_->GetCareer()->visible);
+        EXPECT_TRUE(menu->IsNameFree(u"Zed"));
+        EXPECT_FALSE(menu->IsNameFree(u"Ada"));
+        for (intptr_t id : {intptr_t{0}, intptr_t{1}})
+            menu->OnButton(id);
+        app_->GetCareer()->SetVisible(false);
+    }
+    EXPECT_EQ(ProfileNames(), std::vector<std::u16string>{u"Ada"});
+}
+
+}  // namespace
+}  // namespace menutest

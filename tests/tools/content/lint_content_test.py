@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""The content linter against a small pack with one fault of each kind: each must be reported, and the linter
+must fail. usage: lint_content_test.py ANM_TOOL (the project's anm program)."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LINTER = os.path.join(HERE, "..", "..", "..", "tools", "content", "lint_content.py")
+ANM = None
+
+UI = """<root>
+  <texture id="btn" file="ui/btn.png"/>
+  <texture id="Big" file="UI/Big.png"/>
+  <font name="button" type="System" face="DejaVu Sans" size="18" bold="1"/>
+  <cursors mode="normal" image="btn" hot_spot_x="0" hot_spot_y="0"/>
+  <element type="kcdialog" name="dialogbox_1button" x="0" y="0" width="500" height="300" visible="yes"
+           effect="popup">
+    <element type="kcbutton" name="btn_yes" x="0" y="0" width="80" height="40" label="long_label">
+      <texture id="normal" texture="btn_missing"/>
+      <textattr id="normal" color="0xFFFFFF" font="button"/>
+    </element>
+    <element type="kctext" name="text1" x="0" y="0" width="100" height="20" label="no_such_text"/>
+  </element>
+</root>
+"""
+LOC = """<root>
+  <loc id="long_label" text="A label far too long for its button"/>
+  <loc id="app_title" text="100% sure"/>
+</root>
+"""
+EFFECTS = """<effects>
+  <effect name="popup">
+    <timers><timer name="out" type="usual" ftime="1"><control id="1" type="range" starttime="0" endtime="1"
+            function="DlgFadeOut"/></timer></timers>
+    <messages><message name="onhide" timer_id="out" command="start"/></messages>
+  </effect>
+</effects>
+"""
+CFG = """<root>
+  <music><stream name="level1"><track path="music/gone.ogg"/></stream></music>
+  <sounds><sound name="click" group="ui" path="snd/click.wav" loop="false"/></sounds>
+  <level valBonusCoin3="1e3"/>
+  <workers><worker name="cook" work_time="1" product="0100" product_type="0100"/></workers>
+  <clients><client name="a" idle_stop_frame="0" idle_restart_time_min="1" idle_restart_time_max="2"
+    client_patience_speed="1" client_decision_timeout="1" client_eating_time="1" client_money01_g="1"
+    client_money01_y="1" client_money01_r="1" client_losses_money="1" client_scandal_level="1"
+    client_scandal_timeout="1" client_bonus_time_effect="1"/></clients>
+</root>
+"""
+SCENE = """<root>
+  <param upgrade_skin="up" default_skin=""/>
+  <objects>
+    <object class="boss" name="boss" start_point="start" pos_x="100" pos_y="100"><part name="boss"/></object>
+    <object class="worker" name="worker01" pos_x="300" pos_y="300">
+      <part name="worker_up" order0_x="200" order0_y="300" order1_x="300" order1_y="300" order2_x="2000"
+            order2_y="300"/>
+    </object>
+    <object class="pickable" name="table01" pos_x="300" pos_y="350" rgn="250 340 350 340 350 395 250 395">
+      <point owner="boss" direction="t" offs_x="0" offs_y="30"/>
+    </object>
+    <object class="pickable" name="client_place01" pos_x="500" pos_y="350" rgn="450 300 550 300">
+      <point owner="boss" direction="t" offs_x="0" offs_y="50"/>
+      <part name="checkmark"/>
+    </object>
+    <object class="client" name="client01" pos_x="500" pos_y="300"/>
+    <object class="status_bubble" name="status_bubble_worker01"><part name="status_production" zover="1"/></object>
+    <object class="pickable" name="client_place02" pos_x="700" pos_y="350" rgn="650 300 750 300 750 400">
+      <point owner="boss" direction="t" offs_x="0" offs_y="50"/>
+    </object>
+  </objects>
+  <graphs><graph name="boss">
+    <points><point name="start" x="100" y="100"/><point name="same" x="100" y="100"/></points>
+    <edges>
+      <edge p1="start" p2="table01"/><edge p1="start" p2="client_place01"/><edge p1="start" p2="nowhere"/>
+      <edge p1="start" p2="same"/>
+    </edges>
+  </graph></graphs>
+</root>
+"""
+LEVEL = """<level doc="cfg/scene.xml">
+  <params normal="100"/>
+  <partparams bonus_coin="1" speed="0"/>
+  <objects>
+    <object name="boss"/><object name="worker01" skin="baker"/><object name="table01"/>
+    <object name="client_place01"/><object name="client01"/><object name="client_place02"/>
+    <object name="status_bubble_worker01"/>
+  </objects>
+  <events_queue>
+    <time_point time="5" type="client" person1="a"><param name="0100"/></time_point>
+    <time_point time="2" type="client" person1="stranger"><param name="0700"/></time_point>
+    <time_point time="9" type="family" person1="a"><param name="0100"/></time_point>
+  </events_queue>
+</level>
+"""
+ANM_TEXT = """record checkmarkother
+image tex/marks.png
+fps 1
+frame 0 0 4 4 0 0
+"""
+# A cook's progress picture with no length: its frame would never change.
+PRODUCTION_TEXT = """record status_productionworking
+image tex/marks.png
+fps 0
+frame 0 0 4 4 0 0
+frame 4 0 4 4 0 0
+"""
+
+
+class LintContentTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.TemporaryDirectory()
+        root = cls.dir.name
+        files = {"cfg/ui.xml": UI, "cfg/loc.xml": LOC, "cfg/effect.xml": EFFECTS, "cfg/cfg.xml": CFG,
+                 "cfg/scene.xml": SCENE, "cfg/l001.xml": LEVEL, "ui/btn.png": "", "UI/Big.png": "",
+                 "snd/click.wav": "", "tex/marks.png": ""}
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+            with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+                f.write(text)
+        os.makedirs(os.path.join(root, "anm"))
+        for part, text in (("checkmark", ANM_TEXT), ("status_production", PRODUCTION_TEXT)):
+            with open(os.path.join(root, part + ".txt"), "w") as f:
+                f.write(text)
+            subprocess.run([ANM, "build", os.path.join(root, part + ".txt"), os.path.join(root, "anm/%s.anm" % part)],
+                           check=True)
+            os.remove(os.path.join(root, part + ".txt"))
+        result = subprocess.run([sys.executable, LINTER, "--anm", ANM, root], capture_output=True, text=True)
+        cls.status, cls.report = result.returncode, result.stdout
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.dir.cleanup()
+
+    def assertReported(self, *fragments):
+        for fragment in fragments:
+            with self.subTest(fragment=fragment):
+                if fragment not in self.report:
+                    self.fail("not reported: " + fragment)
+
+    def test_fails_and_counts(self):
+        self.assertEqual(self.status, 1)
+        self.assertRegex(self.report, r"\d+ problem\(s\) in the content\n$")
+
+    def test_names_and_files(self):
+        self.assertReported("UI/Big.png: file names are lower case", "path UI/Big.png: lower case",
+                            "top-level dialog main_menu missing", "dialogbox_1button: element text2 missing",
+                            "texture btn_missing not declared", "texture id pages_f missing", "no cursor for mode text",
+                            "music stream main_menu missing", "file music/gone.ogg does not exist",
+                            "sound client_spawn missing", "sound click: in-play sounds belong in group game")
+
+    def test_texts(self):
+        self.assertReported("loc id no_such_text missing", "loc id currency missing",
+                            "text app_title: '%' outside a known variable",
+                            "is wider than its button (80 px)")
+
+    def test_widget_and_effect_values(self):
+        self.assertReported("visible=yes: write 0 or 1", "color=0xFFFFFF is not 0xAARRGGBB",
+                            "effect popup: onhide never hides its owner again", "constant Match3PosX missing")
+
+    def test_tuning_records(self):
+        self.assertReported("workers/worker cook: key tidiness_up missing", "valBonusCoin3=1e3: numbers have no exponent",
+                            "perses/pers name=\"boss\" missing", "element bonus_config missing")
+
+    def test_level_completeness(self):
+        self.assertReported("cfg/l001.xml: params normal and expert missing", "partparams speed must be above 0",
+                            "hard_mode_desc missing", "worker worker01: skin baker has no workers/worker",
+                            "client skin stranger has no clients/client", "product 0700 cannot be made",
+                            "client time_point at 2.0 comes after a later one",
+                            "family visits come but no client_sit item is placed",
+                            "the tutorial needs item wash_stand placed")
+
+    def test_scene_and_paths(self):
+        self.assertReported("item client_place01: rgn needs at least 3 points", "item client_place02 has no client02",
+                            "graph edge start - nowhere names a point", "graph edge start - same has no length",
+                            "clickable item client_place02 cannot be reached from start",
+                            "worker_up: depth line off the screen")
+        self.assertNotIn("clickable item table01 cannot be reached", self.report)
+
+    def test_animation_records(self):
+        self.assertReported("anm/boss.anm missing", "anm/checkmark.anm: record checkmarkidle missing",
+                            "anm/worker_up.anm missing", "record status_productionscandal missing",
+                            "record status_productionworking is played by position: it needs frames and an fps")
+
+
+if __name__ == "__main__":
+    ANM = sys.argv.pop(1)
+    unittest.main()
