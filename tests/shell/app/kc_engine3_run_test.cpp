@@ -24,7 +24,13 @@
 namespace shelltest {
 namespace {
 
-const std::string kUi = std::string("<root>") + kQuestionDialogsUi + "</root>";
+// The question dialogs and a splash of one logo, which holds the splash for four seconds of play.
+const std::string kUi = std::string("<root>") + kQuestionDialogsUi + R"(
+  <texture id="logo" file="logo.png"/>
+  <element name="splash" type="kcdialog" width="1024" height="768">
+    <element name="logo1" type="kcdialog" width="100" height="50"><texture id="normal" texture="logo"/></element>
+  </element>
+</root>)";
 const char* const kLoc = R"(<root>
   <loc id="app_title" text="Quillory Test"/>
 </root>)";
@@ -45,6 +51,7 @@ protected:
         ShellAppTest::SetUp();
         Write("cfg/ui.xml", kUi);
         Write("cfg/loc.xml", kLoc);
+        enginetest::WritePicture(dir_, "logo.png", 8, 4, 0xFFFF0000);
     }
 
     // Started and loaded with the game's screens.
