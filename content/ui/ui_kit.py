@@ -88,15 +88,15 @@ def txt(name, x, y, w, h, font="text", label=None, justify=1, valign=0, visible=
 
 
 def pic(name, x, y, w, h, texture=None, visible=1, effect=None, fps=None, count=None, oneshot=None, u=None,
-        v=None, width=None, height=None):
-    """A picture: a text widget with a background texture and no text."""
+        v=None, width=None, height=None, mouse=None):
+    """A picture: a text widget with a background texture and no text. mouse=0: clicks pass through it."""
     extra = {}
     for key, value in (("fps", fps), ("count", count), ("oneshot", oneshot), ("u", u), ("v", v),
                        ("width", width), ("height", height)):
         if value is not None:
             extra[key] = value
     kids = [globals()["texture"]("normal", texture or name, **extra)]
-    return Element("element", common("kctext", name, x, y, w, h, visible, effect), kids)
+    return Element("element", common("kctext", name, x, y, w, h, visible, effect) + [("mousevisible", mouse)], kids)
 
 
 def chk(name, x, y, label=None):

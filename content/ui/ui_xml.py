@@ -76,14 +76,14 @@ def main_menu(ui):
     kids = [book("main_menu_dlg", left, right),
             book("select_profile", profile_left,
                  [txt("profile_hint", 40, 80, 395, 200, font="text", label="mn02_hint")], visible=0),
-            pic("pages", 37, 20, 950, 727, texture="ice"),
+            pic("pages", 37, 20, 950, 727, texture="ice", mouse=0),
             pic("girl_front", 60, 520, 240, 240, visible=0),
             btn("profile_open", 820, 700, size="small", label="mn01_profile"),
             btn("profile_close", 820, 700, size="small", label="mn01_back", visible=0),
             dlg("create_profile", 0, 0, 1024, 768, visible=0, children=[create_panel]),
             pic("f_pages", 512, 20, 475, 727, texture="pages_f", visible=0),
             pic("f_cover", 512, 20, 475, 727, texture="f_cover", visible=0),
-            pic("ice", 37, 20, 950, 727, texture="ice")]
+            pic("ice", 37, 20, 950, 727, texture="ice", mouse=0)]
     ui.top(dlg("main_menu", 0, 0, 1024, 768, visible=0, children=kids))
 
 
@@ -122,7 +122,7 @@ def career_menu(ui):
 
     kids = [book("career_dlg", left_page(False), right_page(False)),
             book("career_dlg_fake", left_page(True), right_page(True), visible=0),
-            pic("pages", 37, 20, 950, 727, texture="ice")]
+            pic("pages", 37, 20, 950, 727, texture="ice", mouse=0)]
     for n in (1, 2, 3):
         kids += [btn("cafe%d_button" % n, 140 + (n - 1) * 160, 0, size="tab", label="mn03_cafe%d" % n),
                  txt("cafe%d_text_big" % n, 140 + (n - 1) * 160, 0, 150, 46, font="button", label="mn03_cafe%d" % n,
@@ -131,7 +131,7 @@ def career_menu(ui):
              btn("current_day", 810, 700, size="small", label="mn03_today"),
              pic("f_pages", 512, 20, 475, 727, texture="pages_f", visible=0),
              pic("f_cover", 512, 20, 475, 727, texture="f_cover", visible=0),
-             pic("ice", 37, 20, 950, 727, texture="ice")]
+             pic("ice", 37, 20, 950, 727, texture="ice", mouse=0)]
     ui.top(dlg("career_menu", 0, 0, 1024, 768, visible=0, children=kids))
 
 
@@ -149,10 +149,10 @@ def survival_menu(ui):
                   txt("cafe%d_head" % n, 40, 300, 395, 40, font="heading", label="mn05_head%d" % n, visible=0),
                   txt("cafe%d_desc" % n, 40, 350, 395, 200, font="text", label="mn05_desc%d" % n, visible=0,
                       effect="dlg_fade")]
-    kids = [book("survival_dlg", left, right), pic("pages", 37, 20, 950, 727, texture="ice"),
+    kids = [book("survival_dlg", left, right), pic("pages", 37, 20, 950, 727, texture="ice", mouse=0),
             pic("f_pages", 512, 20, 475, 727, texture="pages_f", visible=0),
             pic("f_cover", 512, 20, 475, 727, texture="f_cover", visible=0),
-            pic("ice", 37, 20, 950, 727, texture="ice")]
+            pic("ice", 37, 20, 950, 727, texture="ice", mouse=0)]
     ui.top(dlg("survival_menu", 0, 0, 1024, 768, visible=0, children=kids))
 
 
@@ -165,10 +165,10 @@ def hiscores(ui):
         return kids
     kids = [book("hiscores_dlg", page(0, "mn06_career"), page(1, "mn06_survival")),
             btn("close", 820, 700, size="small", label="mn06_close"),
-            pic("pages", 37, 20, 950, 727, texture="ice"),
+            pic("pages", 37, 20, 950, 727, texture="ice", mouse=0),
             pic("f_pages", 512, 20, 475, 727, texture="pages_f", visible=0),
             pic("f_cover", 512, 20, 475, 727, texture="f_cover", visible=0),
-            pic("ice", 37, 20, 950, 727, texture="ice")]
+            pic("ice", 37, 20, 950, 727, texture="ice", mouse=0)]
     ui.top(dlg("hiscores", 0, 0, 1024, 768, visible=0, children=kids))
 
 
@@ -200,7 +200,7 @@ def help_book(ui):
              btn("close", 447, 700, size="small", label="mn08_close"),
              pic("f_pages", 512, 20, 475, 727, texture="pages_f", visible=0),
              pic("f_cover", 512, 20, 475, 727, texture="f_cover", visible=0),
-             pic("ice", 37, 20, 950, 727, texture="ice")]
+             pic("ice", 37, 20, 950, 727, texture="ice", mouse=0)]
     ui.top(dlg("help", 0, 0, 1024, 768, visible=0, effect="book_shift", children=kids))
 
 
@@ -323,7 +323,7 @@ def escape_menu(ui):
     left = [pic("girl_photo", 117, 200, 240, 240)]
     kids = [book("escape_dlg", left, right), pic("f_pages", 512, 20, 475, 727, texture="pages_f", visible=0),
             pic("f_cover", 512, 20, 475, 727, texture="f_cover", visible=0),
-            pic("ice", 37, 20, 950, 727, texture="ice")]
+            pic("ice", 37, 20, 950, 727, texture="ice", mouse=0)]
     ui.top(dlg("escape_menu", 0, 0, 1024, 768, modal=1, visible=0, effect="book_shift", children=kids))
 
 
