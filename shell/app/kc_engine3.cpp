@@ -16,6 +16,7 @@
 #include "framework/pak/pak_file.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/system/clock.h"
+#include "platform/system/debug_output.h"
 #include "platform/system/shell.h"
 #include "platform/window/window.h"
 #include "shell/save/prefs_file.h"
@@ -93,6 +94,7 @@ KCEngine3::~KCEngine3()
     // The board goes first, with its level, its images and the pause menu it owns: the engine would otherwise
     // delete that menu as a top-level widget of its own (it joined the tree before the board) and the board then
     // again.
+    SetLevelLoadTarget(nullptr);
     if (KCCandyWidget* board = mScreens[Index(ScreenSlot::Board)]) {
         std::unique_ptr<KCCandyWidget> owned(board);
         if (KCBoard_Game3* cafe = As<KCBoard_Game3>(board))
@@ -236,8 +238,17 @@ void KCEngine3::AttachScreens()
                                   ScreenSlot::Survival, ScreenSlot::Board, ScreenSlot::Splash}) {
         AttachScreen(slot, std::move(mMadeScreens[Index(slot)]));
         if (slot == ScreenSlot::Board) {
-            if (KCBoard_Game3* board = GetBoard())
+            if (KCBoard_Game3* board = GetBoard()) {
                 board->AttachPauseMenu();
+                // The main step takes up the levels the board's loader finishes.
+                SetLevelLoadTarget(board);
+                // With QUILLORY_DEBUG the events of play go to the diagnostics, one "play:" line each.
+                if (plat::developerOutputWanted()) {
+                    board->GetState().trace = [](const std::string& event) {
+                        DebugPrint("play: %s\n", event.c_str());
+                    };
+                }
+            }
         }
     }
 }
