@@ -52,13 +52,14 @@ def common(kind, name, x, y, w, h, visible=1, effect=None):
 
 
 def dlg(name, x, y, w, h, texture=None, modal=None, effect=None, visible=1, children=(), kind="kcdialog",
-        clickhide=None, extra_textures=None):
+        clickhide=None, extra_textures=None, mouse=None):
     kids = []
     if texture:
         kids.append(globals()["texture"]("normal", texture))
     for id_, name_ in sorted((extra_textures or {}).items()):
         kids.append(globals()["texture"](id_, name_))
-    attrs = common(kind, name, x, y, w, h, visible, effect) + [("modal", modal), ("clickhide", clickhide)]
+    attrs = common(kind, name, x, y, w, h, visible, effect) + [("modal", modal), ("clickhide", clickhide),
+                                                                ("mousevisible", mouse)]
     return Element("element", attrs, kids + list(children))
 
 

@@ -270,7 +270,7 @@ def hud(ui):
                                            width=60, height=90),
                                        pic("achiev_nm", 0, 0, 60, 90, texture="achievment", u=0, v=90,
                                            width=60, height=90)]))
-    kids.append(dlg("achievments", 0, 0, 1024, 100, children=achievments))
+    kids.append(dlg("achievments", 0, 0, 1024, 100, children=achievments, mouse=0))
     tutorials = ["tutorial%d" % n for n in range(1, 25)] + ["tutorial20a"] + \
         ["tutorial20a%d" % n for n in range(1, 9)] + ["tutorial21a", "tutorial21b"] + \
         ["tutorial_bonus_" + k for k in ("coin", "happy", "speed", "ice")]
@@ -284,7 +284,7 @@ def hud(ui):
             children.append(btn("ok", 145, 104, size="small", label="tut_ok"))
         kids.append(dlg(name, x, y, 420, 150, kind="kctutorial", texture="tutorial_bg", visible=0,
                         effect="dlg_fade", clickhide=0, children=children))
-    ui.top(dlg("hud", 0, 0, 1024, 768, visible=0, children=kids))
+    ui.top(dlg("hud", 0, 0, 1024, 768, visible=0, children=kids, mouse=0))
 
 
 def minigame(ui):
@@ -297,7 +297,7 @@ def minigame(ui):
     for n in range(1, 7):
         kids.append(pic("coin_anim%02d" % n, 480 + n * 8, 640, 32, 32, texture="coin", visible=0,
                         oneshot=1, effect="coin_fly"))
-    ui.top(dlg("minigame", 0, 0, 1024, 768, children=kids))
+    ui.top(dlg("minigame", 0, 0, 1024, 768, children=kids, mouse=0))
 
 
 def upgrade_menu(ui):
