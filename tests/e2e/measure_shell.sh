@@ -5,9 +5,10 @@
 #     driver, from its start to its "Main menu shown" line (QUILLORY_DEBUG); the median of five starts. Where
 #     no main menu shows (no splash that ends), the figure is the start to the end of loading, when the splash
 #     comes up, and the script says so.
-#   - peak resident memory of a played level (goal <= 150 MB): the café fixture's day 2 played to its result by
-#     real clicks on a private X server (the café's end-to-end run), its peak read from the kernel when it ends.
-# Usage: tests/e2e/measure_shell.sh BUILD_TREE     (a tree with quillory, cafe_app and anm built)
+#   - peak resident memory of a played level (goal <= 150 MB): the real program through the first evening's run
+#     (a fixture day played by real clicks on the game's own interface; where the content is built), and the café
+#     fixture's day played alone by the café's end-to-end run; each peak read from the kernel when it ends.
+# Usage: tests/e2e/measure_shell.sh BUILD_TREE     (a tree with quillory, cafe_app, pak and anm built)
 set -euo pipefail
 build="$(cd "${1:?usage: $0 BUILD_TREE}" && pwd)"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -64,7 +65,39 @@ else
     echo "start to the main menu: median $median ms (goal <= 1000)"
 fi
 
-# The played level: the café's end-to-end run with its program wrapped, so that its peak is read when it ends.
+# wrap PROGRAM PEAK_FILE: a program that runs PROGRAM with its arguments, passes the end signals on, and appends
+# the peak resident memory (kB) of its run to PEAK_FILE when it ends.
+wrap() {
+    cat <<WRAP
+#!/usr/bin/env bash
+exec python3 -c '
+import resource, signal, subprocess, sys
+child = subprocess.Popen(sys.argv[2:])
+for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+    signal.signal(number, lambda n, f: child.send_signal(n))
+code = child.wait()
+with open(sys.argv[1], "a") as out:
+    out.write("%d\\n" % resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+sys.exit(code)' "$2" "$1" "\$@"
+WRAP
+}
+
+# The game itself through a played day, where the content is built: the first evening's run (its first start
+# plays the fixture's day on the game's own interface).
+if [[ -f "$build/shell/data.pak" ]]; then
+    wrap "$program" "$work/game_peak_kb" > "$work/quillory_measured"
+    chmod +x "$work/quillory_measured"
+    if "$here/journey_test.sh" "$work/quillory_measured" "$build/tools/pak" "$build/tools/anm" "$build/shell" \
+        "$source_root/tests/fixtures/cafe" > "$work/journey.log" 2>&1 && [[ -s "$work/game_peak_kb" ]]; then
+        peak_kb="$(head -n 1 "$work/game_peak_kb")"
+        echo "peak resident memory of the game through a played day: $(( peak_kb / 1024 )) MB ($peak_kb kB; goal <= 150 MB)"
+    else
+        tail -n 30 "$work/journey.log"
+        echo "peak resident memory of the game through a played day: the run failed"
+    fi
+fi
+
+# The played level alone: the café's end-to-end run with its program wrapped, so that its peak is read when it ends.
 wrapper="$work/cafe_app_measured"
 cat > "$wrapper" <<WRAP
 #!/usr/bin/env bash
