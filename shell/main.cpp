@@ -1,9 +1,10 @@
-// The program's entry: it enters the program's folder, mounts the content archives, then runs the application
-// object until its window is closed or the session ends.
+// The program's entry: it finds the game's content, then runs the game application until its window is closed
+// or the session ends.
 #include <cstdio>
 #include <memory>
 #include <utility>
 
+#include "engine/app/dev_settings.h"
 #include "framework/crash/crash_reporter.h"
 #include "framework/pak/pak_interface.h"
 #include "graphics/d3d/d3d_test_process.h"
@@ -12,8 +13,11 @@
 #include "graphics/resources/graphics_dev_tools.h"
 #include "platform/files/paths.h"
 #include "platform/system/threads.h"
+#include "shell/app/content_dir.h"
+#include "shell/app/game_display.h"
+#include "shell/app/game_screens.h"
+#include "shell/app/kc_engine3.h"
 #include "shell/crash_setup.h"
-#include "shell/quillory_app.h"
 
 int main(int argc, char** argv) {
     // The program re-run by its own crash handler: resolve and show the report, nothing else.
@@ -26,34 +30,39 @@ int main(int argc, char** argv) {
     }
 
     plat::markMainThread();
-    if (!plat::setCurrentDir(plat::executableDir())) {
-        std::fprintf(stderr, "quillory: cannot enter the program's folder %s\n", plat::executableDir().c_str());
+    const std::string contentDir = FindContentDir(ProgramContentSearch());
+    if (!plat::setCurrentDir(contentDir)) {
+        std::fprintf(stderr, "quillory: cannot enter the content folder %s\n", contentDir.c_str());
         return 1;
     }
-
-    PakInterface paks;
-    int mounted = 0;
-    for (const char* archive : {"data.pak", "loc.pak", "mod.pak"}) {
-        if (paks.AddPakFile(archive)) ++mounted;
-    }
-    std::printf("Quillory: %d content archive(s) mounted, %zu names readable.\n", mounted, paks.Entries().size());
-    std::fflush(stdout);
+    if (DebugSettings* debug = DebugSettings::Get()) debug->LoadUserSettings();
 
     Plix::DDImageFactory images;
     Plix::AppServices services;
     services.images = &images;
     Plix::SysFontFactory fonts;
     services.fonts = &fonts;
+    services.makeDisplay = MakeGameDisplay;
     Plix::GraphicsDevTools devTools;
     Plix::SetDevImageTools(&devTools);
-    auto app = std::make_unique<Quillory::QuilloryApp>(std::move(services));
+
+    // The application mounts the archives of the content folder.
+    auto app = std::make_unique<KCEngine3>(std::move(services), contentDir);
+    const PakInterface* paks = app->GetPakInterface();
+    std::printf("Quillory: content from %s, %zu archived names readable.\n", contentDir.c_str(),
+                paks ? paks->Entries().size() : std::size_t{0});
+    std::fflush(stdout);
+    RegisterGameScreens(*app);
+
     Plix::CrashReporter::SetApplication(app.get());
     app->Init();
     Plix::CrashReporter::RefreshCrashInfo();
+    if (DebugSettings* debug = DebugSettings::Get()) debug->CreateFonts();
     Quillory::CrashOnPurposeIfAsked();
     app->Run();
+    const int exitCode = app->GetExitCode();
     Plix::CrashReporter::SetApplication(nullptr);
     app.reset();
     Plix::SetDevImageTools(nullptr);
-    return 0;
+    return exitCode;
 }

@@ -90,13 +90,18 @@ void KCBoard_Game3::CreateDialogs(XmlNode uiRoot, const CafeDialogFactory& dialo
     mHud = AdoptChild(*this, "hud", std::move(hud));
     mMiniGame = AdoptChild(*mHud, "minigame", std::move(miniGame));
     mHud->RaiseTutorialDialogs();
-    if (Plix::WidgetManager* manager = gKCEngine ? gKCEngine->GetWidgetManager() : nullptr)
-        manager->AddChild(mPauseMenu);
     mUpgradePicker = AdoptChild(*this, "upgrade", std::move(upgrade));
     mBriefing = AdoptChild(*this, "briefingdlg", std::move(briefing));
     mDebriefing = AdoptChild(*this, "debriefing_dialog", std::move(debriefing));
     mDebriefingFail = AdoptChild(*this, "debriefing_dialog_fail", std::move(debriefingFail));
     mComix = AdoptChild(*this, "comix", std::move(comix));
+}
+
+void KCBoard_Game3::AttachPauseMenu()
+{
+    Plix::WidgetManager* manager = gKCEngine ? gKCEngine->GetWidgetManager() : nullptr;
+    if (manager && mPauseMenu && !mPauseMenu->parent)
+        manager->AddChild(mPauseMenu);
 }
 
 void KCBoard_Game3::SetShell(CafeShell* shell)
@@ -194,6 +199,7 @@ void KCBoard_Game3::ContinueCareer()
 
 void KCBoard_Game3::ShowPauseMenu()
 {
+    AttachPauseMenu();
     mPauseMenu->Show();
 }
 

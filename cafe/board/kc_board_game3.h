@@ -51,6 +51,8 @@ public:
     // uiRoot: the root of cfg/ui.xml, whose dialogs the board's in-game dialogs are built from (null: empty
     // dialogs). shell: what records the results and answers the questions; null: a shell that does nothing.
     // dialogs: makes the pause menu and the briefing (used during construction only); null: plain dialogs.
+    // The board may be made on a loading thread: its pause menu joins the widget tree only through
+    // AttachPauseMenu, on the main thread.
     explicit KCBoard_Game3(XmlNode uiRoot, CafeShell* shell = nullptr, const CafeDialogFactory* dialogs = nullptr);
     ~KCBoard_Game3() override;
 
@@ -110,6 +112,9 @@ public:
     // After the level's finish cutscene: on to the next career level, as the debriefing's continue button goes.
     void ContinueCareer();
     void ShowPauseMenu();
+    // Hands the pause menu (still the board's own) to the application's widget manager as a top-level widget,
+    // once; the pause menu attaches itself when first shown. Main thread.
+    void AttachPauseMenu();
     void ShowUpgradePicker();
     KCDialog* GetPauseMenu() const { return mPauseMenu; }
     KCDialog* GetUpgradePicker() const { return mUpgradePicker; }

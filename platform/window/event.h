@@ -34,6 +34,7 @@ enum class EventType : uint8_t {
     RenderReset,
     Quit,
     WindowSystemLost,  // the connection to the window system is gone for good
+    WindowDestroyed,   // another client destroyed the window: nothing can be shown in it any more
 };
 
 // Modifier bits (SDL's values).

@@ -65,6 +65,9 @@ void EventTranslator::translateOne(const Event& e, std::vector<WinMsg>& out) {
     case EventType::WindowClose: out.push_back({w, WM_CLOSE, 0, 0}); break;
     case EventType::Quit: break;  // only a consequence of closing; the close itself was reported
     case EventType::WindowSystemLost: break;  // the end of the session: Events delivers it to its watcher
+    // Nothing can be shown or asked in a window that is gone: the program ends as at the session's end, not
+    // as on a close (which may ask first).
+    case EventType::WindowDestroyed: out.push_back({w, WM_ENDSESSION, 1, 0}); break;
     case EventType::FocusGained: out.push_back({w, WM_ACTIVATEAPP, 1, 0}); break;
     case EventType::FocusLost: out.push_back({w, WM_ACTIVATEAPP, 0, 0}); break;
     case EventType::Minimized: out.push_back({w, WM_SIZE, SIZE_MINIMIZED, packPoint(e.x, e.y)}); break;

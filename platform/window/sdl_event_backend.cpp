@@ -12,10 +12,10 @@ public:
     void poll(std::vector<Event>& out) override {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) convert(ev, out);
-        // What the X server did behind SDL's back: a window destroyed by another client is closed, a lost
-        // connection ends the session.
+        // What the X server did behind SDL's back: a window destroyed by another client, or a lost connection,
+        // ends the session.
         const x11::News news = x11::takeNews();
-        for (const WindowId id : news.destroyedWindows) out.push_back(Event::ofWindow(EventType::WindowClose, id));
+        for (const WindowId id : news.destroyedWindows) out.push_back(Event::ofWindow(EventType::WindowDestroyed, id));
         if (news.displayLost) out.push_back(Event::ofWindow(EventType::WindowSystemLost, 0));
     }
 

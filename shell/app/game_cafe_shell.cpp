@@ -1,27 +1,108 @@
 #include "shell/app/game_cafe_shell.h"
 
+#include "engine/app/engine_log.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/dialogs/modal_dialogs.h"
+#include "shell/save/prefs_file.h"
+#include "shell/save/profile_record.h"
+#include "shell/screens/kc_board_career.h"
+
+namespace {
+
+ProfileRecord& Profile() { return PrefsFile::Instance().GetProfile(); }
+
+void ShowScreen(KCCandyWidget* screen)
+{
+    if (screen)
+        screen->Show();
+}
+
+}  // namespace
 
 GameCafeShell::GameCafeShell(KCEngine3& app) : mApp(app) {}
+
+void GameCafeShell::RecordLevelResult(int money, LevelResult result, int level)
+{
+    // The career map keeps the result in the profile, with the awards the level's tasks earned.
+    if (KCBoard_Career* career = mApp.GetCareer())
+        career->RecordLevelResult(money, result, level);
+    else
+        LogMessage("WARNING: no career map: the result of level %d is not recorded", level);
+}
+
+int GameCafeShell::InsertHiScore(int money)
+{
+    PrefsFile& prefs = PrefsFile::Instance();
+    return prefs.InsertHiScore(true, prefs.GetProfile().name.Get(), money);
+}
+
+void GameCafeShell::Save()
+{
+    PrefsFile::Instance().Save();
+}
 
 int GameCafeShell::AskConfirm(const std::string& id)
 {
     return ::AskConfirm(id);
 }
 
-// Placeholder bodies: the shell's side of the café is written with the application.
-void GameCafeShell::RecordLevelResult(int, LevelResult, int) {}
-int GameCafeShell::InsertHiScore(int) { return 14; }
-void GameCafeShell::Save() {}
-int GameCafeShell::GetCareerProgress() const { return 1; }
-bool GameCafeShell::IsCareerUpgradeBought(int) const { return false; }
-void GameCafeShell::SetCareerUpgradeBought(int, bool) {}
-bool GameCafeShell::HasSeenBonusTutorial(int) const { return false; }
-void GameCafeShell::MarkBonusTutorialSeen(int) {}
-void GameCafeShell::ShowMenuBackdrop() {}
-void GameCafeShell::ShowHiScores() {}
-void GameCafeShell::ShowSurvivalPicker() {}
-void GameCafeShell::ShowMainMenu() {}
-void GameCafeShell::SelectCareerLevel(int) {}
-void GameCafeShell::ClearCareerDay() {}
+int GameCafeShell::GetCareerProgress() const
+{
+    return PrefsFile::Instance().IsProfileLoaded() ? Profile().progress : ProfileRecord::kFirstProgress;
+}
+
+bool GameCafeShell::IsCareerUpgradeBought(int index) const
+{
+    return index >= 0 && index < ProfileRecord::kUpgradeSlots && Profile().upgradeStates[index] != 0;
+}
+
+void GameCafeShell::SetCareerUpgradeBought(int index, bool bought)
+{
+    if (index >= 0 && index < ProfileRecord::kUpgradeSlots)
+        Profile().upgradeStates[index] = bought ? 1 : 0;
+}
+
+// A type that does not exist has no tutorial to show.
+bool GameCafeShell::HasSeenBonusTutorial(int type) const
+{
+    return type < 0 || type >= ProfileRecord::kBonusTypes || Profile().bonusTutorialShown[type] != 0;
+}
+
+void GameCafeShell::MarkBonusTutorialSeen(int type)
+{
+    if (type >= 0 && type < ProfileRecord::kBonusTypes)
+        Profile().bonusTutorialShown[type] = 1;
+}
+
+void GameCafeShell::ShowMenuBackdrop()
+{
+    ShowScreen(mApp.GetScreen(ScreenSlot::MenuBackdrop));
+}
+
+void GameCafeShell::ShowHiScores()
+{
+    ShowScreen(mApp.GetScreen(ScreenSlot::HiScores));
+}
+
+void GameCafeShell::ShowSurvivalPicker()
+{
+    ShowScreen(mApp.GetScreen(ScreenSlot::Survival));
+}
+
+void GameCafeShell::ShowMainMenu()
+{
+    ShowScreen(mApp.GetScreen(ScreenSlot::MenuBackdrop));
+    ShowScreen(mApp.GetScreen(ScreenSlot::MainMenu));
+}
+
+void GameCafeShell::SelectCareerLevel(int level)
+{
+    if (KCBoard_Career* career = mApp.GetCareer())
+        career->SelectLevel(level);
+}
+
+void GameCafeShell::ClearCareerDay()
+{
+    if (KCBoard_Career* career = mApp.GetCareer())
+        career->ForgetDay();
+}

@@ -1,9 +1,26 @@
 #include "shell/app/kc_engine3.h"
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "cafe/board/kc_board_game3.h"
+#include "engine/app/dev_settings.h"
+#include "engine/app/engine_log.h"
+#include "engine/text/loc_table.h"
+#include "engine/xml/xml_access.h"
+#include "framework/pak/pak_file.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/system/clock.h"
+#include "platform/system/debug_output.h"
+#include "platform/system/shell.h"
+#include "platform/window/window.h"
+#include "shell/save/prefs_file.h"
+#include "shell/save/prefs_path.h"
 #include "shell/app/game_cafe_shell.h"
 #include "shell/screens/kc_board_career.h"
 #include "shell/screens/kc_board_help.h"
@@ -25,6 +42,43 @@ Screen* As(KCCandyWidget* screen)
     return dynamic_cast<Screen*>(screen);
 }
 
+// A web-link file is a few lines; anything longer is not one.
+constexpr std::size_t kMaxUrlFileSize = 64 * 1024;
+
+// The bytes of a small file through the archives (then loose files); nothing when it is missing, unreadable
+// or larger than the limit.
+bool ReadSmallFile(const std::string& path, std::size_t limit, std::string* bytes)
+{
+    PakFileHandle* file = PakFileOpen(path, "rb");
+    if (!file)
+        return false;
+    std::vector<char> buffer(limit + 1);
+    const std::size_t read = PakFileRead(buffer.data(), 1, buffer.size(), file);
+    PakFileClose(file);
+    if (read > limit) {
+        LogMessage("%s: longer than %zu bytes, not read", path.c_str(), limit);
+        return false;
+    }
+    bytes->assign(buffer.data(), read);
+    return true;
+}
+
+// Only web addresses leave the game: a shortcut could name a mail program, a file or another program.
+bool IsWebAddress(const std::string& url)
+{
+    const auto startsWith = [&url](std::string_view scheme) {
+        if (url.size() < scheme.size())
+            return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i) {
+            const char c = url[i];
+            if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != scheme[i])
+                return false;
+        }
+        return true;
+    };
+    return (startsWith("http://") || startsWith("https://")) && plat::isOpenableUrl(url);
+}
+
 }  // namespace
 
 KCEngine3::KCEngine3(Plix::AppServices services, const std::string& contentDir, plat::SoundBackend* soundBackend)
@@ -40,6 +94,7 @@ KCEngine3::~KCEngine3()
     // The board goes first, with its level, its images and the pause menu it owns: the engine would otherwise
     // delete that menu as a top-level widget of its own (it joined the tree before the board) and the board then
     // again.
+    SetLevelLoadTarget(nullptr);
     if (KCCandyWidget* board = mScreens[Index(ScreenSlot::Board)]) {
         std::unique_ptr<KCCandyWidget> owned(board);
         if (KCBoard_Game3* cafe = As<KCBoard_Game3>(board))
@@ -50,6 +105,11 @@ KCEngine3::~KCEngine3()
     if (KCBoard_Game3* cafe = As<KCBoard_Game3>(mMadeScreens[Index(ScreenSlot::Board)].get()))
         cafe->Shutdown();
     mScreens.fill(nullptr);
+    // The save file outlives the application: it must not keep its texts and settings.
+    if (mPrefsBound) {
+        PrefsFile::Instance().SetLocTable(nullptr);
+        PrefsFile::Instance().SetSettingsTarget(nullptr);
+    }
     if (gKCEngine3 == this)
         gKCEngine3 = nullptr;
 }
@@ -95,15 +155,219 @@ KCBoard_LoadScreen* KCEngine3::GetLoadScreen() const
     return As<KCBoard_LoadScreen>(GetScreen(ScreenSlot::LoadScreen));
 }
 
-// Placeholder bodies: the application's start, loading, close and quit are written in their own change.
-void KCEngine3::Init() { KCEngine::Init(); }
-void KCEngine3::LoadingThreadProc() { KCEngine::LoadingThreadProc(); }
-void KCEngine3::OnLoadingFinished() { KCEngine::OnLoadingFinished(); }
-void KCEngine3::Shutdown() { KCEngine::Shutdown(); }
+// --- start-up ---
+
+void KCEngine3::Init()
+{
+    // The automatic 3-D test, and frames paced on the display's refresh.
+    mAuto3DTest = true;
+    mWaitForVSync = true;
+
+    LocTable& texts = *GetLocTable();
+    texts.Load();
+    // Without the title text the product's name stands in, rather than the missing-text marker.
+    mWindowTitle = texts.Has("app_title") ? texts.Get("app_title") : std::u16string(u"Quillory");
+
+    // The save file's folder is found now, so that the environment (and a test) decides it.
+    PrefsFile& prefs = PrefsFile::Instance();
+    prefs.SetPath(BuildPrefsPath());
+    prefs.SetLocTable(&texts);
+    prefs.SetSettingsTarget(&mPrefsSettings);
+    mPrefsBound = true;
+    std::error_code noFile;
+    const bool firstStart = !prefs.Path().empty() && !std::filesystem::exists(prefs.Path(), noFile) && !noFile;
+    prefs.Load();
+    // A first start plays in a window (the framework goes full screen where the desktop cannot hold one); after
+    // that, the player's choice.
+    if (firstStart)
+        prefs.GetHeader().windowed = 1;
+    const bool windowed = prefs.GetHeader().windowed != 0;
+    mWindowed = windowed;
+
+    KCEngine::Init();
+
+    // The player's choice stands even where the display forced full screen on the way (and the window follows
+    // it where it can): the save file keeps it, and so does the framework's flag.
+    if (windowed != mWindowed && !mShuttingDown)
+        KCEngine::SwitchScreenMode(windowed, Is3DAccelerated(), false);
+    mWindowed = windowed;
+    prefs.GetHeader().windowed = windowed ? 1 : 0;
+}
+
+void KCEngine3::LoadingThreadProc()
+{
+    KCEngine::LoadingThreadProc();
+
+    std::unique_ptr<XmlDocument> document = XmlOpenDocument(kUiFile);
+    const XmlNode root = XmlDocumentElement(document.get(), kUiFile, "root");
+    if (!root) {
+        // The engine's part has said so in a message box naming the file; the game ends without a question.
+        mExitCode.store(1, std::memory_order_release);
+        mStartFailed.store(true, std::memory_order_release);
+        RequestShutdown();
+        return;
+    }
+
+    mMadeDialogs = CreateModalDialogs(this, root);
+    mMadeScreens[Index(ScreenSlot::Board)] = MakeScreen(ScreenSlot::Board, root);
+    for (const ScreenSlot slot : {ScreenSlot::LoadScreen, ScreenSlot::MenuBackdrop, ScreenSlot::MainMenu,
+                                  ScreenSlot::Options, ScreenSlot::Help, ScreenSlot::HiScores, ScreenSlot::Career,
+                                  ScreenSlot::Survival, ScreenSlot::Splash}) {
+        if (mShuttingDown.load(std::memory_order_acquire))
+            break;
+        mMadeScreens[Index(slot)] = MakeScreen(slot, root);
+    }
+}
+
+void KCEngine3::OnLoadingFinished()
+{
+    KCEngine::OnLoadingFinished();
+    if (mStartFailed.load(std::memory_order_acquire))
+        return;
+    AttachModalDialogs(*this, std::move(mMadeDialogs));
+    AttachScreens();
+    ShowFirstScreen();
+}
+
+void KCEngine3::AttachScreens()
+{
+    // The splash last, in front of everything. The board's pause menu joins right after the board, in front
+    // of it, here on the main thread (the board was made on the loading thread).
+    for (const ScreenSlot slot : {ScreenSlot::MenuBackdrop, ScreenSlot::LoadScreen, ScreenSlot::MainMenu,
+                                  ScreenSlot::Options, ScreenSlot::Help, ScreenSlot::HiScores, ScreenSlot::Career,
+                                  ScreenSlot::Survival, ScreenSlot::Board, ScreenSlot::Splash}) {
+        AttachScreen(slot, std::move(mMadeScreens[Index(slot)]));
+        if (slot == ScreenSlot::Board) {
+            if (KCBoard_Game3* board = GetBoard()) {
+                board->AttachPauseMenu();
+                // The main step takes up the levels the board's loader finishes.
+                SetLevelLoadTarget(board);
+                // With QUILLORY_DEBUG the events of play go to the diagnostics, one "play:" line each.
+                if (plat::developerOutputWanted()) {
+                    board->GetState().trace = [](const std::string& event) {
+                        DebugPrint("play: %s\n", event.c_str());
+                    };
+                }
+            }
+        }
+    }
+}
+
+void KCEngine3::ShowFirstScreen()
+{
+    const DebugSettings* debug = DebugSettings::Get();
+    KCBoard_Game3* board = GetBoard();
+    if (debug && DebugSettings::IsDebugEnabled() && debug->NoMainMenu && board) {
+        // Developers only: straight into the level the settings name.
+        board->Show();
+        board->StartLevel(debug->DbgScene, debug->InfinityGame, debug->HardMode);
+        if (KCBoard_Career* career = GetCareer(); career && !debug->InfinityGame)
+            career->SelectLevel(debug->DbgScene);
+        return;
+    }
+    if (KCCandyWidget* splash = GetScreen(ScreenSlot::Splash)) {
+        splash->Show();
+        return;
+    }
+    // Without a splash the menu comes at once.
+    if (KCCandyWidget* backdrop = GetScreen(ScreenSlot::MenuBackdrop))
+        backdrop->Show();
+    if (KCCandyWidget* menu = GetScreen(ScreenSlot::MainMenu))
+        menu->Show();
+}
+
+bool KCEngine3::StepApp(bool* updated)
+{
+    const bool running = KCEngine::StepApp(updated);
+    if (!mMainMenuTold) {
+        const KCCandyWidget* menu = GetScreen(ScreenSlot::MainMenu);
+        if (menu && menu->visible) {
+            mMainMenuTold = true;
+            DebugPrint("Main menu shown %u ms after start\n", unsigned(GetClock().nowMs() - mConstructionTicks));
+        }
+    }
+    return running;
+}
+
+// --- closing and quitting ---
+
+void KCEngine3::Shutdown()
+{
+    if (!OnMainThread()) {
+        RequestShutdown();
+        return;
+    }
+    // Nobody is there to answer at the session's end, and a game that cannot start has nothing to ask about.
+    if (mSessionEnding || mStartFailed.load(std::memory_order_acquire)) {
+        KCEngine::Shutdown();
+        return;
+    }
+    if (!mLoadingFinished.load(std::memory_order_acquire))
+        return;
+    if (const KCCandyWidget* splash = GetScreen(ScreenSlot::Splash); splash && splash->visible)
+        return;
+    // A close pumped by an open question must neither answer it nor ask over it.
+    if (mQuestionOpen || mShuttingDown.load(std::memory_order_acquire))
+        return;
+    if (AskConfirm("quit") == 1)
+        QuitAndLaunch();
+}
+
+void KCEngine3::OnShutdownStart()
+{
+    KCEngine::OnShutdownStart();
+    if (mSessionEnding)
+        PrefsFile::Instance().Save();
+}
+
+void KCEngine3::QuitAndLaunch()
+{
+    PrefsFile::Instance().Save();
+
+    std::string shortcut;
+    if (ReadSmallFile("play.url", kMaxUrlFileSize, &shortcut)) {
+        const std::optional<std::string> url = plat::parseInternetShortcut(shortcut);
+        if (url && IsWebAddress(*url))
+            OpenUrl(*url, false);
+        else
+            LogMessage("play.url: no web address to open");
+    }
+    if (FileExists("fscommand/wgame.exe"))
+        LogMessage("fscommand\\wgame.exe: another program is not started from the game");
+
+    KCEngine::Shutdown();
+}
+
 void KCEngine3::SwitchScreenMode(bool windowed, bool want3D, bool force)
 {
-    KCEngine::SwitchScreenMode(windowed, want3D, force);
+    // Before the window exists the choice only waits for it (the framework's start makes the window in it).
+    if (!mWindow || !mWindow->exists())
+        mWindowed = windowed;
+    else
+        KCEngine::SwitchScreenMode(windowed, want3D, force);
+    PrefsFile::Instance().GetHeader().windowed = mWindowed ? 1 : 0;
 }
-void KCEngine3::ShowLoadScreen(int, int) {}
-void KCEngine3::HideLoadScreen() {}
-void KCEngine3::QuitAndLaunch() { KCEngine::Shutdown(); }
+
+// --- the load screen ---
+
+void KCEngine3::ShowLoadScreen(int chapter, int level)
+{
+    KCBoard_LoadScreen* loadScreen = GetLoadScreen();
+    if (!loadScreen)
+        return;
+    if (Plix::WidgetManager* manager = GetWidgetManager()) {
+        manager->SetFocus(loadScreen);
+        manager->BringChildToFront(loadScreen);
+    }
+    loadScreen->ShowFor(chapter, level);
+    for (const ScreenSlot slot : {ScreenSlot::MenuBackdrop, ScreenSlot::Career, ScreenSlot::Board}) {
+        if (KCCandyWidget* screen = GetScreen(slot))
+            screen->Hide();
+    }
+}
+
+void KCEngine3::HideLoadScreen()
+{
+    if (KCBoard_LoadScreen* loadScreen = GetLoadScreen())
+        loadScreen->Hide();
+}

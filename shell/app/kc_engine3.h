@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,8 @@
 #include "engine/app/kc_engine.h"
 #include "engine/xml/xml_node.h"
 #include "shell/app/screen_slot.h"
+#include "shell/dialogs/modal_dialogs.h"
+#include "shell/save/engine_prefs_settings.h"
 
 class GameCafeShell;
 class KCBoard_Career;
@@ -60,8 +63,16 @@ public:
     void ShowLoadScreen(int chapter, int level) override;
     void HideLoadScreen() override;
 
-    // Saves, opens the web address of play.url (http and https only) and stops the framework.
+    // Saves, opens the web address of play.url (http and https only) and stops the framework. Another program
+    // (fscommand/wgame.exe) is never started: a log line says so.
     void QuitAndLaunch();
+    // The session's end (SIGTERM, SIGHUP, logout, the window system gone) saves before the framework stops.
+    void OnShutdownStart() override;
+    // The engine's step; with QUILLORY_DEBUG the moment the main menu first shows is told.
+    bool StepApp(bool* updated = nullptr) override;
+
+    // What main returns: 1 when the game could not start (cfg/ui.xml missing or without its root), else 0.
+    int GetExitCode() const { return mExitCode.load(std::memory_order_acquire); }
 
     // --- the screens ---
     // The factory of a slot; an empty one leaves the slot empty. Before Run.
@@ -91,8 +102,23 @@ public:
 private:
     static std::size_t Index(ScreenSlot slot) { return static_cast<std::size_t>(slot); }
 
+    // The screens in their slots: the board's pause menu with the board, the menu backdrop and the main menu
+    // when there is no splash.
+    void AttachScreens();
+    void ShowFirstScreen();
+
     // Declared first, so that it goes last: screens made and not yet attached may still hold it.
     std::unique_ptr<GameCafeShell> mCafeShell;
+    // Where the save file's settings take effect.
+    EnginePrefsSettings mPrefsSettings{*this};
+    // The question dialogs, made on the loading thread and handed to the tree when loading ends.
+    ModalDialogSet mMadeDialogs;
+    // Set by the loading thread when the game cannot start: the close it asks for ends the program unasked.
+    std::atomic<bool> mStartFailed{false};
+    std::atomic<int> mExitCode{0};
+    bool mMainMenuTold = false;
+    // The save file holds this application's texts and settings target.
+    bool mPrefsBound = false;
     std::array<ScreenFactory, kScreenSlotCount> mScreenFactories;
     // Made on the loading thread, held here until the main thread attaches them.
     std::array<std::unique_ptr<KCCandyWidget>, kScreenSlotCount> mMadeScreens;

@@ -1,5 +1,16 @@
 #include "shell/dialogs/kc_bg_dialog.h"
 
-// Placeholder bodies: the backdrop is written with the question dialogs.
-KCBgDialog::KCBgDialog(KCEngine* engine) : KCDialog(nullptr, engine) {}
+#include "shell/dialogs/modal_dialogs.h"
+
+KCBgDialog::KCBgDialog(KCEngine* engine) : KCDialog(nullptr, engine)
+{
+    Resize(0, 0, kScreenWidth, kScreenHeight);
+}
+
+KCBgDialog::~KCBgDialog()
+{
+    ForgetModalDialog(this);
+}
+
+// The pointer over the backdrop wakes nothing below it.
 void KCBgDialog::OnMouseMove(int, int) {}

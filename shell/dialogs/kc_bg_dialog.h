@@ -6,7 +6,9 @@
 // outside the question changes nothing.
 class KCBgDialog : public KCDialog {
 public:
+    // Covers the whole screen (0, 0, 1024, 768); invisible until a question shows it.
     explicit KCBgDialog(KCEngine* engine);
+    ~KCBgDialog() override;
 
     void OnMouseMove(int x, int y) override;
 };

@@ -1,26 +1,132 @@
 #include "shell/dialogs/kc_board_question.h"
 
-// Placeholder bodies: the question dialogs are written in their own change.
-KCBoard_Question::KCBoard_Question(KCEngine* engine, XmlNode, const std::string&) : KCDialog(nullptr, engine) {}
-KCBoard_Question::~KCBoard_Question() = default;
-void KCBoard_Question::Fill(const std::string&) {}
-void KCBoard_Question::AddChild(const std::string& name, KCCandyWidget* child) { KCDialog::AddChild(name, child); }
-void KCBoard_Question::RemoveChild(Plix::Widget* widget) { KCDialog::RemoveChild(widget); }
+#include "engine/app/kc_engine.h"
+#include "engine/text/loc_table.h"
+#include "engine/textures/image_handle.h"
+#include "engine/textures/texture_registry.h"
+#include "engine/ui/kc_button.h"
+#include "engine/ui/kc_text.h"
+#include "shell/dialogs/modal_dialogs.h"
 
-KCBoard_Confirm2::KCBoard_Confirm2(KCEngine* engine, XmlNode uiRoot) : KCBoard_Question(engine, uiRoot, kDialogName) {}
-void KCBoard_Confirm2::Fill(const std::string& id) { KCBoard_Question::Fill(id); }
-void KCBoard_Confirm2::OnButton(intptr_t) { mAnswer = 0; }
+namespace {
+
+// The localised text of a question's key, or the table's missing-id text.
+std::u16string QuestionText(const KCEngine* engine, const std::string& key, const std::string& id)
+{
+    const std::string full = key + id;
+    const LocTable* table = engine ? engine->GetLocTable() : nullptr;
+    return table ? table->Get(full) : u"$" + std::u16string(full.begin(), full.end());
+}
+
+}  // namespace
+
+KCBoard_Question::KCBoard_Question(KCEngine* engine, XmlNode uiRoot, const std::string& dialogName)
+    : KCDialog(nullptr, engine)
+{
+    if (uiRoot)
+        LoadByName(uiRoot, dialogName);
+}
+
+KCBoard_Question::~KCBoard_Question()
+{
+    ForgetModalDialog(this);
+}
+
+void KCBoard_Question::Fill(const std::string& id)
+{
+    if (mIcon) {
+        // A missing picture leaves the icon empty rather than showing the last question's.
+        ImageHandle icon;
+        if (TextureRegistry* textures = mEngine ? mEngine->GetTextureRegistry() : nullptr)
+            icon = textures->Find("db01_icon_" + id);
+        const Rect size = icon.GetRect();
+        mIcon->SetImage(0, icon, Rect(0, 0, size.width, size.height));
+    }
+    if (mText1)
+        mText1->SetText(QuestionText(mEngine, "db01_text1_", id));
+    if (mText2)
+        mText2->SetText(QuestionText(mEngine, "db01_text2_", id));
+    if (mYes)
+        mYes->SetLabel(QuestionText(mEngine, "db01_btnyes_", id));
+}
+
+void KCBoard_Question::AddChild(const std::string& name, KCCandyWidget* child)
+{
+    if (name == "btn_yes")
+        mYes = dynamic_cast<KCButton*>(child);
+    else if (name == "text1")
+        mText1 = child->AsText();
+    else if (name == "text2")
+        mText2 = child->AsText();
+    else if (name == "icon")
+        mIcon = child->AsText();
+    KCDialog::AddChild(name, child);
+}
+
+void KCBoard_Question::RemoveChild(Plix::Widget* widget)
+{
+    if (widget == mYes)
+        mYes = nullptr;
+    if (widget == mText1)
+        mText1 = nullptr;
+    if (widget == mText2)
+        mText2 = nullptr;
+    if (widget == mIcon)
+        mIcon = nullptr;
+    KCDialog::RemoveChild(widget);
+}
+
+void KCBoard_Question::Answer(int answer)
+{
+    mAnswer = answer;
+    Hide();
+}
+
+KCBoard_Confirm2::KCBoard_Confirm2(KCEngine* engine, XmlNode uiRoot) : KCBoard_Question(engine, uiRoot, kDialogName)
+{
+    // The dialog was built while only the base was there to recognise its parts.
+    mNo = dynamic_cast<KCButton*>(FindChild("btn_no"));
+}
+
+void KCBoard_Confirm2::Fill(const std::string& id)
+{
+    KCBoard_Question::Fill(id);
+    if (mNo)
+        mNo->SetLabel(QuestionText(mEngine, "db01_btnno_", id));
+}
+
+void KCBoard_Confirm2::OnButton(intptr_t id)
+{
+    Answer(mYes && id == reinterpret_cast<intptr_t>(mYes) ? 1 : 0);
+}
+
 void KCBoard_Confirm2::AddChild(const std::string& name, KCCandyWidget* child)
 {
+    if (name == "btn_no")
+        mNo = dynamic_cast<KCButton*>(child);
     KCBoard_Question::AddChild(name, child);
 }
-void KCBoard_Confirm2::RemoveChild(Plix::Widget* widget) { KCBoard_Question::RemoveChild(widget); }
+
+void KCBoard_Confirm2::RemoveChild(Plix::Widget* widget)
+{
+    if (widget == mNo)
+        mNo = nullptr;
+    KCBoard_Question::RemoveChild(widget);
+}
 
 KCBoard_Confirm1::KCBoard_Confirm1(KCEngine* engine, XmlNode uiRoot) : KCBoard_Question(engine, uiRoot, kDialogName) {}
-void KCBoard_Confirm1::OnButton(intptr_t) { mAnswer = 1; }
+
+void KCBoard_Confirm1::OnButton(intptr_t)
+{
+    Answer(1);
+}
 
 KCBoard_UpgradeConfirm::KCBoard_UpgradeConfirm(KCEngine* engine, XmlNode uiRoot)
     : KCBoard_Question(engine, uiRoot, kDialogName)
 {
 }
-void KCBoard_UpgradeConfirm::OnButton(intptr_t) { mAnswer = 1; }
+
+void KCBoard_UpgradeConfirm::OnButton(intptr_t)
+{
+    Answer(1);
+}

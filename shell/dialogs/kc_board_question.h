@@ -35,6 +35,9 @@ public:
     void RemoveChild(Plix::Widget* widget) override;
 
 protected:
+    // Keeps the answer and hides (through the dialog's "onhide" effect when it has one).
+    void Answer(int answer);
+
     KCButton* mYes = nullptr;
     KCText* mText1 = nullptr;
     KCText* mText2 = nullptr;

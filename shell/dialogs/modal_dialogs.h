@@ -10,6 +10,7 @@ class KCBgDialog;
 class KCBoard_Confirm1;
 class KCBoard_Confirm2;
 class KCBoard_UpgradeConfirm;
+class KCDialog;
 class KCEngine;
 
 // The question dialogs as made on the loading thread, before they join the widget tree.
@@ -40,12 +41,15 @@ ModalDialogSet CreateModalDialogs(KCEngine* engine, XmlNode uiRoot);
 // Main thread.
 void AttachModalDialogs(KCEngine& engine, ModalDialogSet dialogs);
 const ModalDialogs& GetModalDialogs();
+// A question dialog or the backdrop going away stops being the process's (their destructors call it).
+void ForgetModalDialog(const KCDialog* dialog);
 
 // The blocking questions, by question id ("quit", "delprof", "hard_mode", "upgrade", ...). Each fills its dialog,
 // shows it in front of everything over the backdrop, and runs the application's frame step until it is answered;
 // meanwhile the engine's question flag holds the board still. AskConfirm: 1 yes, 0 no. ShowMessageBox and
 // AskUpgradeConfirm: 1 once the button is pressed. KCBoard_Question::kNoAnswer when the application stopped
-// first, or when the dialog does not exist; callers take that as a no.
+// first, or when the dialog does not exist; callers take that as a no. A question asked while another is open
+// is refused at once with 0: the two would share the dialogs and the answer.
 int AskConfirm(const std::string& id);
 int ShowMessageBox(const std::string& id);
 int AskUpgradeConfirm(const std::string& id);

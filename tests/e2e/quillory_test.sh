@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the program on the headless driver, waits for its archive line, ends the session with SIGTERM and
+# Starts the program on the headless driver, waits for its content line, ends the session with SIGTERM and
 # expects a clean exit with the settings written, and nothing said on standard error: developer diagnostics
 # wait for QUILLORY_DEBUG, and a normal run has no error to tell. The program's own instance name is held all
 # the while, as a copy of the game the user has open holds it: the run, under a name of its own, must not
@@ -47,12 +47,12 @@ grep -q "^held" "$home/holder" || { echo "the instance name could not be held"; 
 "$program" > "$home/out" 2> "$home/err" &
 pid=$!
 for _ in $(seq 1 100); do
-    grep -qs "^Quillory: [0-9]* content archive(s) mounted" "$home/out" && break
+    grep -qs "^Quillory: content from " "$home/out" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
 cat "$home/out"
-grep -q "^Quillory: [0-9]* content archive(s) mounted" "$home/out" || { echo "no archive line"; cat "$home/err"; exit 1; }
+grep -q "^Quillory: content from " "$home/out" || { echo "no content line"; cat "$home/err"; exit 1; }
 
 sleep 1
 kill -0 "$pid" 2>/dev/null || { echo "ended before it was asked to"; cat "$home/err"; exit 1; }
@@ -75,4 +75,6 @@ cat "$home/err" >&2
 settings="$XDG_CONFIG_HOME/Tarvik Games/Quillory/settings.reg"
 [[ -f "$settings" ]] || { echo "no settings file"; find "$home"; exit 1; }
 grep -qiF '"InProgress"=dword:00000000' "$settings" || { echo "run not marked clean:"; cat "$settings"; exit 1; }
+# The end of the session saves the game.
+[[ -s "$XDG_DATA_HOME/Tarvik Games/Quillory/pref.dat" ]] || { echo "no save file"; find "$home"; exit 1; }
 echo "quillory: ok"

@@ -61,6 +61,8 @@ TEST_F(CafeDialogFactoryTest, BoardTakesPauseMenuAndBriefingFromItsFactory)
     EXPECT_EQ(dialogs.briefingBoard, board_.get());
     ASSERT_NE(dynamic_cast<PauseMenuDouble*>(board_->GetPauseMenu()), nullptr);
     ASSERT_NE(dynamic_cast<BriefingDouble*>(board_->GetBriefing()), nullptr);
+    EXPECT_FALSE(IsTopLevel(board_->GetPauseMenu()));
+    board_->AttachPauseMenu();
     EXPECT_TRUE(IsTopLevel(board_->GetPauseMenu()));
     EXPECT_EQ(board_->FindChild("briefingdlg"), board_->GetBriefing());
 
@@ -73,6 +75,7 @@ TEST_F(CafeDialogFactoryTest, WithoutFactoryTheDialogsArePlain)
 {
     EXPECT_EQ(typeid(*board_->GetPauseMenu()), typeid(KCDialog));
     EXPECT_EQ(typeid(*board_->GetBriefing()), typeid(KCDialog));
+    board_->AttachPauseMenu();
     EXPECT_TRUE(IsTopLevel(board_->GetPauseMenu()));
     EXPECT_EQ(board_->FindChild("briefingdlg"), board_->GetBriefing());
 }

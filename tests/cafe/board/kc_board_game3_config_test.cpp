@@ -33,9 +33,13 @@ TEST_F(CafeBoardTest, TheBoardOwnsItsDialogsAndTheTutorialsHooks)
     EXPECT_EQ(board.FindChild("debriefing_dialog"), board.GetDebriefing(false));
     EXPECT_EQ(board.FindChild("debriefing_dialog_fail"), board.GetDebriefing(true));
     EXPECT_EQ(board.FindChild("comix"), board.GetComix());
+    // The board may be made off the main thread: its pause menu joins the tree only when attached there.
     const auto& top = engine_->GetWidgetManager()->children;
     const Plix::Widget* pauseMenu = board.GetPauseMenu();
-    EXPECT_NE(std::find(top.begin(), top.end(), pauseMenu), top.end());
+    EXPECT_EQ(std::find(top.begin(), top.end(), pauseMenu), top.end());
+    board.AttachPauseMenu();
+    board.AttachPauseMenu();
+    EXPECT_EQ(std::count(top.begin(), top.end(), pauseMenu), 1);
     EXPECT_NE(KCTutorialDialog::GetButtonSink(), nullptr);
 
     // The board takes its level's items with it while the café's state they reach is still there.

@@ -56,6 +56,8 @@ const uint16_t kAlt = keymod::LAlt;
 TEST(EventTranslator, TranslatesEachEventIntoTheMessagesOfTheClassicLoop) {
     const std::vector<Case> cases = {
         {"close", {Event::ofWindow(EventType::WindowClose, W)}, {{WM_CLOSE, 0, 0}}},
+        {"a window destroyed by another client ends the session",
+         {Event::ofWindow(EventType::WindowDestroyed, W)}, {{WM_ENDSESSION, 1, 0}}},
         {"quit after close is ignored", {Event::ofWindow(EventType::Quit, 0)}, {}},
         {"focus", {Event::ofWindow(EventType::FocusGained, W), Event::ofWindow(EventType::FocusLost, W)},
          {{WM_ACTIVATEAPP, 1}, {WM_ACTIVATEAPP, 0}}},

@@ -1,0 +1,342 @@
+// The game application's start, its close and quit, the screen mode it keeps and the load screen.
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cafe/board/kc_board_game3.h"
+#include "engine/app/engine_log.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/window/window_messages.h"
+#include "shell/app/game_screens.h"
+#include "shell/dialogs/kc_bg_dialog.h"
+#include "shell/dialogs/kc_board_question.h"
+#include "shell/save/prefs_file.h"
+#include "shell/save/prefs_path.h"
+#include "shell/screens/kc_board_load_screen.h"
+#include "tests/shell/shell_test_support.h"
+#include "tests/support/fakes/scripted_message_box.h"
+
+namespace shelltest {
+namespace {
+
+// The question dialogs and a splash of one logo, which holds the splash for four seconds of play.
+const std::string kUi = std::string("<root>") + kQuestionDialogsUi + R"(
+  <texture id="logo" file="logo.png"/>
+  <element name="splash" type="kcdialog" width="1024" height="768">
+    <element name="logo1" type="kcdialog" width="100" height="50"><texture id="normal" texture="logo"/></element>
+  </element>
+</root>)";
+const char* const kLoc = R"(<root>
+  <loc id="app_title" text="Quillory Test"/>
+</root>)";
+
+// The music volume byte of the save file on disk (offset 20), or -1 without a file.
+int MusicVolumeOnDisk(const std::string& path)
+{
+    const std::string bytes = testing_support::readWholeFile(path);
+    if (bytes.size() < 24)
+        return -1;
+    return static_cast<uint8_t>(bytes[20]) | static_cast<uint8_t>(bytes[21]) << 8;
+}
+
+class KCEngine3RunTest : public ShellAppTest {
+protected:
+    void SetUp() override
+    {
+        ShellAppTest::SetUp();
+        Write("cfg/ui.xml", kUi);
+        Write("cfg/loc.xml", kLoc);
+        enginetest::WritePicture(dir_, "logo.png", 8, 4, 0xFFFF0000);
+    }
+
+    // Started and loaded with the game's screens.
+    void StartGame()
+    {
+        RegisterGameScreens(*app_);
+        app_->Init();
+        ASSERT_TRUE(RunUntilLoaded());
+    }
+    Plix::WidgetManager& Manager() { return *app_->GetWidgetManager(); }
+    const std::vector<Plix::Widget*> TopLevel()
+    {
+        return std::vector<Plix::Widget*>(Manager().children.begin(), Manager().children.end());
+    }
+    // The front-most visible top-level widget.
+    Plix::Widget* Front()
+    {
+        const auto top = TopLevel();
+        for (auto it = top.rbegin(); it != top.rend(); ++it) {
+            if ((*it)->visible)
+                return *it;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(KCEngine3RunTest, LoadingHandsTheScreensToTheTreeOnTheMainThreadWithTheSplashInFront)
+{
+    StartGame();
+    EXPECT_EQ(app_->mWindowTitle, u"Quillory Test");
+
+    // Every slot is filled, and the tree holds each screen once, in the order of attachment: the question
+    // dialogs and their backdrop first, the board's pause menu right after the board, the splash last.
+    const auto top = TopLevel();
+    const auto at = [&top](const Plix::Widget* widget) {
+        return std::find(top.begin(), top.end(), widget) - top.begin();
+    };
+    const ModalDialogs& dialogs = GetModalDialogs();
+    ASSERT_NE(dialogs.confirm, nullptr);
+    ASSERT_NE(dialogs.backdrop, nullptr);
+    KCBoard_Game3* board = app_->GetBoard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_LT(at(dialogs.backdrop), at(app_->GetScreen(ScreenSlot::MenuBackdrop)));
+    const ScreenSlot order[] = {ScreenSlot::MenuBackdrop, ScreenSlot::LoadScreen, ScreenSlot::MainMenu,
+                                ScreenSlot::Options,      ScreenSlot::Help,       ScreenSlot::HiScores,
+                                ScreenSlot::Career,       ScreenSlot::Survival,   ScreenSlot::Board,
+                                ScreenSlot::Splash};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        ASSERT_NE(app_->GetScreen(order[i]), nullptr);
+        EXPECT_LT(at(app_->GetScreen(order[i - 1])), at(app_->GetScreen(order[i]))) << "slot " << int(order[i]);
+    }
+    EXPECT_EQ(at(board->GetPauseMenu()), at(board) + 1);
+    EXPECT_EQ(Front(), app_->GetScreen(ScreenSlot::Splash));
+    EXPECT_FALSE(dialogs.backdrop->visible);
+}
+
+TEST_F(KCEngine3RunTest, CloseIsIgnoredWhileLoadingAndDuringTheSplashThenAsksQuit)
+{
+    ScriptedQuestions script;
+    RegisterGameScreens(*app_);
+    app_->Init();
+
+    // Before loading has finished.
+    app_->Shutdown();
+    EXPECT_TRUE(script.asked.empty());
+    EXPECT_FALSE(app_->mShuttingDown);
+
+    ASSERT_TRUE(RunUntilLoaded());
+    KCCandyWidget* splash = app_->GetScreen(ScreenSlot::Splash);
+    ASSERT_TRUE(splash->visible);
+    app_->Shutdown();
+    EXPECT_TRUE(script.asked.empty());
+
+    // Once the splash has gone: the question, and "no" leaves everything as it was.
+    splash->SetVisible(false);
+    app_->Shutdown();
+    ASSERT_EQ(script.asked.size(), 1u);
+    EXPECT_EQ(script.asked[0].id, "quit");
+    EXPECT_FALSE(app_->mShuttingDown);
+    EXPECT_TRUE(shell_.opened().empty());
+
+    // A close that reaches the window the usual way asks too.
+    fakes_.platform.events.postMessage(app_->MainWindowId(), plat::msg::WM_CLOSE, 0, 0);
+    for (int i = 0; i < 10 && script.asked.size() < 2; ++i)
+        app_->StepApp();
+    EXPECT_EQ(script.asked.size(), 2u);
+    EXPECT_FALSE(app_->mShuttingDown);
+}
+
+// Opens nothing: tells what the world looked like when the game asked for the address.
+class OrderShell final : public plat::Shell {
+public:
+    std::function<void()> onLaunch;
+    std::vector<std::string> opened;
+
+protected:
+    bool launchUrl(const std::string& url) override
+    {
+        opened.push_back(url);
+        if (onLaunch)
+            onLaunch();
+        return true;
+    }
+};
+
+TEST_F(KCEngine3RunTest, QuitSavesThenOpensTheAddressThenStops)
+{
+    OrderShell order;
+    Plix::AppServices services = fakes_.Services();
+    services.shell = &order;
+    app_.reset();
+    app_ = fakes_.MakeEngine<KCEngine3>(dir_.path(), std::move(services));
+    Write("play.url", "[InternetShortcut]\r\nURL=https://example.org/more\r\n");
+    Write("fscommand/wgame.exe", "MZ");
+    StartGame();
+    app_->GetScreen(ScreenSlot::Splash)->SetVisible(false);
+
+    PrefsFile::Instance().GetHeader().musicVolume = 77;
+    ASSERT_NE(MusicVolumeOnDisk(PrefsPath()), 77);
+    int volumeWhenOpened = -1;
+    bool stoppedWhenOpened = true;
+    order.onLaunch = [&] {
+        volumeWhenOpened = MusicVolumeOnDisk(PrefsPath());
+        stoppedWhenOpened = app_->mShuttingDown;
+    };
+
+    ScriptedQuestions script;
+    script.answers["quit"] = 1;
+    app_->Shutdown();
+    // The address alone leaves the game; the other program is not started.
+    ASSERT_EQ(order.opened, std::vector<std::string>{"https://example.org/more"});
+    EXPECT_EQ(volumeWhenOpened, 77);
+    EXPECT_FALSE(stoppedWhenOpened);
+    EXPECT_TRUE(app_->mShuttingDown);
+}
+
+TEST_F(KCEngine3RunTest, OnlyAWebAddressOfPlayUrlIsOpened)
+{
+    struct Case {
+        const char* name;
+        std::string file;  // empty: none
+        bool archived;
+        std::vector<std::string> opened;
+    };
+    const std::string http = "[InternetShortcut]\nURL=http://example.org/\n";
+    const Case cases[] = {
+        {"no file: the game only saves and stops", "", false, {}},
+        {"http", http, false, {"http://example.org/"}},
+        {"in an archive", http, true, {"http://example.org/"}},
+        {"mail", "[InternetShortcut]\nURL=mailto:someone@example.org\n", false, {}},
+        {"a file", "[InternetShortcut]\nURL=file:///etc/passwd\n", false, {}},
+        {"a program", "[InternetShortcut]\nURL=fscommand/wgame.exe\n", false, {}},
+        {"no address", "[InternetShortcut]\nIconIndex=0\n", false, {}},
+        {"too long", "[InternetShortcut]\nURL=http://example.org/" + std::string(70000, 'a') + "\n", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app_.reset();
+        std::remove(dir_.file("play.url").c_str());
+        std::remove(dir_.file("data.pak").c_str());
+        if (!c.file.empty() && c.archived)
+            pak_test::WritePak(dir_, "data.pak", {{"play.url", c.file}});
+        else if (!c.file.empty())
+            Write("play.url", c.file);
+        plat::RecordingShell shell;
+        Plix::AppServices services = fakes_.Services();
+        services.shell = &shell;
+        app_ = fakes_.MakeEngine<KCEngine3>(dir_.path(), std::move(services));
+        PrefsFile::Instance().SetPath(BuildPrefsPath());
+        std::remove(PrefsPath().c_str());
+
+        app_->QuitAndLaunch();
+        EXPECT_EQ(shell.opened(), c.opened);
+        EXPECT_TRUE(app_->mShuttingDown);
+        EXPECT_GE(MusicVolumeOnDisk(PrefsPath()), 0) << "saved";
+        app_.reset();
+    }
+}
+
+TEST_F(KCEngine3RunTest, SessionEndSavesAndQuitsWithoutAQuestion)
+{
+    ScriptedQuestions script;
+    StartGame();
+    app_->GetScreen(ScreenSlot::Splash)->SetVisible(false);
+    PrefsFile::Instance().GetHeader().musicVolume = 55;
+
+    // SIGTERM and the end of the desktop session reach the window as plat::msg::WM_ENDSESSION.
+    fakes_.platform.events.postMessage(app_->MainWindowId(), plat::msg::WM_ENDSESSION, 1, 0);
+    for (int i = 0; i < 10 && !app_->mShuttingDown; ++i)
+        app_->StepApp();
+    EXPECT_TRUE(app_->mShuttingDown);
+    EXPECT_TRUE(script.asked.empty());
+    EXPECT_EQ(MusicVolumeOnDisk(PrefsPath()), 55);
+}
+
+TEST_F(KCEngine3RunTest, TheSaveFilesWindowedByteWinsAndFollowsTheSwitch)
+{
+    // A save file that asks for a window, on a desktop no larger than the game (the fakes' 1024 x 768): the
+    // framework makes the window full screen, and the player's choice still stands.
+    PrefsFile& prefs = PrefsFile::Instance();
+    prefs.SetPath(BuildPrefsPath());
+    prefs.SetSettingsTarget(nullptr);
+    prefs.Load();
+    prefs.GetHeader().windowed = 1;
+    ASSERT_TRUE(prefs.Save());
+    prefs.GetHeader().windowed = 0;
+
+    app_->Init();
+    EXPECT_TRUE(app_->mFullScreenForced);
+    EXPECT_TRUE(app_->mWindowed);
+    EXPECT_EQ(prefs.GetHeader().windowed, 1);
+
+    // A switch of the mode goes into the header in memory at once.
+    app_->mFullScreenForced = false;
+    app_->SwitchScreenMode(false, false, false);
+    EXPECT_EQ(prefs.GetHeader().windowed, 0);
+    app_->SwitchScreenMode(true, false, false);
+    EXPECT_EQ(prefs.GetHeader().windowed, 1);
+}
+
+TEST_F(KCEngine3RunTest, FirstStartChoosesAWindowAndKeepsIt)
+{
+    ASSERT_TRUE(testing_support::readWholeFile(PrefsPath()).empty()) << "no save file yet";
+    app_->Init();
+    EXPECT_TRUE(app_->mWindowed);
+    EXPECT_EQ(PrefsFile::Instance().GetHeader().windowed, 1);
+    ASSERT_TRUE(PrefsFile::Instance().Save());
+    EXPECT_EQ(testing_support::readWholeFile(PrefsPath())[28], 1);
+}
+
+TEST_F(KCEngine3RunTest, LoadScreenComesInFrontWithTheFocusAndTheOthersHide)
+{
+    StartGame();
+    for (const ScreenSlot slot : {ScreenSlot::MenuBackdrop, ScreenSlot::Career, ScreenSlot::Board})
+        app_->GetScreen(slot)->SetVisible(true);
+    KCBoard_LoadScreen* loadScreen = app_->GetLoadScreen();
+
+    app_->ShowLoadScreen(2, 17);
+    EXPECT_EQ(Manager().focusWidget, loadScreen);
+    EXPECT_EQ(TopLevel().back(), loadScreen);
+    for (const ScreenSlot slot : {ScreenSlot::MenuBackdrop, ScreenSlot::Career, ScreenSlot::Board})
+        EXPECT_FALSE(app_->GetScreen(slot)->visible) << int(slot);
+
+    loadScreen->SetVisible(true);
+    app_->HideLoadScreen();
+    EXPECT_FALSE(loadScreen->visible);
+}
+
+// Ends itself after a number of updates, should its own end never come.
+class GuardedGame : public KCEngine3 {
+public:
+    using KCEngine3::KCEngine3;
+    void PerformUpdate() override
+    {
+        KCEngine3::PerformUpdate();
+        if (++updates > 3000)
+            Plix::PlixAppBase::Shutdown();
+    }
+    int updates = 0;
+};
+
+TEST_F(KCEngine3RunTest, WithoutTheInterfaceDescriptionTheGameSaysSoAndEndsWithStatusOne)
+{
+    for (const char* ui : {static_cast<const char*>(nullptr), "<screens/>"}) {
+        SCOPED_TRACE(ui ? ui : "missing");
+        std::remove(dir_.file("cfg/ui.xml").c_str());
+        if (ui)
+            Write("cfg/ui.xml", ui);
+        app_.reset();
+        plat::ScriptedMessageBox boxes;
+        Plix::AppServices services = fakes_.Services();
+        services.shell = &shell_;
+        services.messageBox = &boxes;
+        auto game = fakes_.MakeEngine<GuardedGame>(dir_.path(), std::move(services));
+        game->mSkipCommandLine = true;
+        RegisterGameScreens(*game);
+        game->Init();
+        game->Run();
+        EXPECT_LE(game->updates, 3000) << "the game did not end by itself";
+        EXPECT_EQ(game->GetExitCode(), 1);
+        ASSERT_EQ(boxes.calls().size(), 1u);
+        EXPECT_NE(boxes.calls()[0].text.find(u"cfg/ui.xml"), std::u16string::npos);
+        EXPECT_EQ(game->GetBoard(), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace shelltest
