@@ -93,13 +93,15 @@ function(quillory_test_code target)
   target_compile_options(${target} PRIVATE -Og -g1)
 endfunction()
 
-# quillory_tests(<label> [SHARDS <n>] [DEPS <libs>...] [EXCLUDE <folders>...])
+# quillory_tests(<label> [SHARDS <n>] [DEPS <libs>...] [EXCLUDE <folders>...] [TSAN_FILTER <gtest filter>])
 # One GoogleTest program from every .cpp below the calling folder but the EXCLUDE folders (relative to it: helper
 # programs the tests start), run by CTest as <n> shards (default 1): each
 # shard is one process running every n-th case, as <label>.shard_<i>_of_<n>. A failing shard names its failing
 # cases in its output; one case runs alone with the program's --gtest_filter=Suite.Case.
+# TSAN_FILTER: in the ThreadSanitizer tree the program runs only the cases of the filter, those whose code runs on
+# several threads; the sanitizer finds nothing in the rest, which the other two trees run, at ten times their cost.
 function(quillory_tests label)
-  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;TSAN_FILTER" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(folder IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
@@ -115,7 +117,11 @@ function(quillory_tests label)
   quillory_target_sources(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillory_test_support GTest::gmock GTest::gtest)
   quillory_test_code(${target})
-  quillory_add_shards(${label} LABEL ${label} SHARDS ${ARG_SHARDS} COMMAND ${target} --gtest_brief=1)
+  set(environment)
+  if(QUILLORY_TSAN AND ARG_TSAN_FILTER)
+    set(environment ENVIRONMENT "GTEST_FILTER=${ARG_TSAN_FILTER}")
+  endif()
+  quillory_add_shards(${label} LABEL ${label} SHARDS ${ARG_SHARDS} COMMAND ${target} --gtest_brief=1 ${environment})
 endfunction()
 
 # quillory_add_shards(<name> LABEL <label> SHARDS <n> COMMAND <program> <arguments>... [ENVIRONMENT <var=value>...])
