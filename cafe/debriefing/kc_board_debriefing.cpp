@@ -7,6 +7,7 @@
 
 #include "cafe/board/cafe_shell.h"
 #include "cafe/board/cafe_state.h"
+#include "cafe/board/cafe_texts.h"
 #include "cafe/board/kc_board_game3.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
@@ -230,23 +231,7 @@ void KCBoard_Debriefing::SetLevelTexts()
         std::snprintf(id, sizeof id, "breif_l%d", level);
     SetTextVar("level_briefing", Localised(id));
 
-    int cafe = 1;
-    int day = level;
-    if (level > 35) {
-        cafe = 3;
-        day = level - 35;
-    } else if (level > 15) {
-        cafe = 2;
-        day = level - 15;
-    }
-    if (survival)
-        cafe = level;
-    const std::u16string cafeText = Localised(std::to_string(cafe));
-    const std::u16string dayText = Localised(std::to_string(day));
-    SetTextVar("currentcafe", cafeText);
-    SetTextVar("cafe", cafeText);
-    SetTextVar("currentday", dayText);
-    SetTextVar("day", dayText);
+    SetCafeDayTextVariables(mEngine, level, survival);
 }
 
 void KCBoard_Debriefing::OnHide()
@@ -384,12 +369,10 @@ void KCBoard_Debriefing::PlaySound(const char* name)
 
 std::u16string KCBoard_Debriefing::Localised(const std::string& id) const
 {
-    const LocTable* texts = mEngine ? mEngine->GetLocTable() : nullptr;
-    return texts ? texts->Get(id) : std::u16string(id.begin(), id.end());
+    return LocalisedText(mEngine, id);
 }
 
 void KCBoard_Debriefing::SetTextVar(const std::string& name, const std::u16string& value)
 {
-    if (KCTextVars* vars = mEngine ? mEngine->GetTextVars() : nullptr)
-        vars->Set(name, value);
+    SetTextVariable(mEngine, name, value);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cafe/board/cafe_state.h"
+#include "cafe/board/cafe_texts.h"
 #include "cafe/board/kc_board_game3.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
@@ -100,23 +101,7 @@ void KCBoard_Briefing::OnShow()
     if (KCCandyWidget* shown = FindChild(kBriefingPicture); shown && shown->AsText() && registry)
         shown->AsText()->SetImageAll(registry->Find(mPictureName));
 
-    int cafe = 1;
-    int day = level;
-    if (level > 35) {
-        cafe = 3;
-        day = level - 35;
-    } else if (level > 15) {
-        cafe = 2;
-        day = level - 15;
-    }
-    if (survival)
-        cafe = level;
-    const std::u16string cafeText = Localised(std::to_string(cafe));
-    const std::u16string dayText = Localised(std::to_string(day));
-    SetTextVar("currentcafe", cafeText);
-    SetTextVar("cafe", cafeText);
-    SetTextVar("currentday", dayText);
-    SetTextVar("day", dayText);
+    SetCafeDayTextVariables(mEngine, level, survival);
 
     // Shown again while open, it still holds the board's one pause: one hide lifts it.
     if (mBoard && !mPausedBoard) {
@@ -170,12 +155,10 @@ Plix::WidgetManager* KCBoard_Briefing::Manager() const
 
 std::u16string KCBoard_Briefing::Localised(const std::string& id) const
 {
-    const LocTable* texts = mEngine ? mEngine->GetLocTable() : nullptr;
-    return texts ? texts->Get(id) : std::u16string(id.begin(), id.end());
+    return LocalisedText(mEngine, id);
 }
 
 void KCBoard_Briefing::SetTextVar(const std::string& name, const std::u16string& value)
 {
-    if (KCTextVars* vars = mEngine ? mEngine->GetTextVars() : nullptr)
-        vars->Set(name, value);
+    SetTextVariable(mEngine, name, value);
 }
