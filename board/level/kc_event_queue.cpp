@@ -163,16 +163,10 @@ void KCEventQueue::Pop(int kind)
 
 ClientVisitPtr KCEventQueue::PopEarliest()
 {
-    const ClientVisitPtr* client = Front(kClient);
-    const ClientVisitPtr* family = Front(kFamily);
-    int kind;
-    if (client && family)
-        kind = (*family)->time <= (*client)->time ? kFamily : kClient;
-    else if (client || family)
-        kind = client ? kClient : kFamily;
-    else
+    int kind = kClient;
+    ClientVisitPtr visit = PeekEarliest(kind);
+    if (!visit)
         return nullptr;
-    ClientVisitPtr visit = *Front(kind);
     mClock = visit->time;
     Pop(kind);
     return visit;
