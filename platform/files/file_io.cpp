@@ -301,6 +301,30 @@ void logFileFailure(std::string_view path, std::string_view reason) {
     debugOutput(line);
 }
 
+namespace {
+
+// Reads an open file to its end, at most maxBytes: the size it reports is only a hint (files under /proc report
+// 0, and a file may grow while it is read). 0, or the errno of the failure (EFBIG past the limit).
+int readOpenFile(int fd, size_t maxBytes, std::string& out) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errno;
+    if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes) return EFBIG;
+    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) return 0;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (out.size() + static_cast<size_t>(n) > maxBytes) return EFBIG;
+        out.append(buf, static_cast<size_t>(n));
+    }
+}
+
+}  // namespace
+
 bool readWholeFile(const std::string& path, std::string* bytes, std::string* error) {
     std::string reason;
     const int fd = openRegularFile(path, &reason);
@@ -308,29 +332,13 @@ bool readWholeFile(const std::string& path, std::string* bytes, std::string* err
         if (error) *error = "cannot open " + path + ": " + reason;
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        fail(error, "cannot read", path, errno);
-        ::close(fd);
+    std::string out;
+    const int err = readOpenFile(fd, std::numeric_limits<size_t>::max(), out);
+    ::close(fd);
+    if (err != 0) {
+        fail(error, "cannot read", path, err);
         return false;
     }
-
-    // The size is only a hint (files under /proc report 0); read until the end.
-    std::string out;
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(error, "cannot read", path, errno);
-            ::close(fd);
-            return false;
-        }
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
     bytes->swap(out);
     return true;
 }
@@ -338,30 +346,13 @@ bool readWholeFile(const std::string& path, std::string* bytes, std::string* err
 int readFileUpTo(const std::string& path, size_t maxBytes, std::string* bytes, std::string* error) {
     const int fd = openRegularFile(path, error);
     if (fd < 0) return errno != 0 ? errno : EIO;
-    const auto failed = [&](int err, const std::string& reason) {
-        setReason(error, reason);
-        ::close(fd);
-        return err;
-    };
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return failed(errno, errnoText(errno));
-    if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes) return failed(EFBIG, errnoText(EFBIG));
-
-    // The size is only a hint (the file may grow while it is read): the limit holds for what is read.
     std::string out;
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return failed(errno, errnoText(errno));
-        }
-        if (out.size() + static_cast<size_t>(n) > maxBytes) return failed(EFBIG, errnoText(EFBIG));
-        out.append(buf, static_cast<size_t>(n));
-    }
+    const int err = readOpenFile(fd, maxBytes, out);
     ::close(fd);
+    if (err != 0) {
+        setReason(error, errnoText(err));
+        return err;
+    }
     bytes->swap(out);
     return 0;
 }
