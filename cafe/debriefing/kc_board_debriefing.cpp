@@ -201,7 +201,8 @@ void KCBoard_Debriefing::OnShow()
         SetPartVisible(icons.ghost, false);
         SetPartVisible(icons.inactive, true);
     }
-    if (mOutroText) {
+    // Only the fail dialog tells why the day was lost: a success dialog that has the text keeps its own.
+    if (mOutroText && mFail) {
         const bool vipLost = gCafeBoard && gCafeBoard->IsVipLost();
         mOutroText->SetText(Localised(vipLost ? "mn00_debrief_fail_vip" : "mn00_debrief_fail_goal"));
     }

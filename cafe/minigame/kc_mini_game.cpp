@@ -358,6 +358,10 @@ bool KCMiniGame::AddPieceOfType(int type, bool clickable, bool atLeft)
     else
         mRow.push_back(piece);
     piece.button->Show();
+    if (mPendingEnable > 0 && static_cast<int>(mRow.size()) >= mPendingEnable) {
+        mRow[static_cast<std::size_t>(mPendingEnable - 1)].button->SetDisabled(false);
+        mPendingEnable = 0;
+    }
     CafeTrace("minigame add %s", kPieceNames[type]);
     return true;
 }
@@ -441,18 +445,23 @@ void KCMiniGame::OnButton(intptr_t id)
 
 void KCMiniGame::EnablePiece(int n)
 {
+    mPendingEnable = 0;
     if (n >= 1 && n <= static_cast<int>(mRow.size()))
         mRow[static_cast<std::size_t>(n - 1)].button->SetDisabled(false);
+    else if (n > static_cast<int>(mRow.size()) && n <= kMaxPieces)
+        mPendingEnable = n;  // a quick player's row is still short: the piece is enabled when it arrives
 }
 
 void KCMiniGame::EnableAllPieces()
 {
+    mPendingEnable = 0;
     for (const Piece& piece : mRow)
         piece.button->SetDisabled(false);
 }
 
 void KCMiniGame::Reset()
 {
+    mPendingEnable = 0;
     while (!mRow.empty())
         RemovePieceAt(mRow.size() - 1, Leave::Quiet, false);
     mWaiting.clear();

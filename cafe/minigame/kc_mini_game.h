@@ -145,4 +145,6 @@ private:
     float mLoadedSpeed = 0.0f;
     std::array<std::array<ImageHandle, kTypes>, kPictures> mImages;
     bool mActive = false;
+    // The tutorial's piece to enable (from 1) once the row has grown to it; 0 when none is waiting.
+    int mPendingEnable = 0;
 };

@@ -6,7 +6,8 @@ class TutorialMiniGame {
 public:
     virtual ~TutorialMiniGame() = default;
 
-    // The n-th piece from the left (from 1) becomes clickable; nothing when the row is shorter.
+    // The n-th piece from the left (from 1) becomes clickable; when the row is shorter, the piece that makes it
+    // n long does as it arrives.
     virtual void EnablePiece(int n) = 0;
     virtual void EnableAllPieces() = 0;
     // Every piece leaves the row quietly and the waiting pieces are dropped.

@@ -127,7 +127,8 @@ void WidgetContainer::RemoveAllChildren(bool deleteChildren, bool recursive) {
 void WidgetContainer::SetFocus(Widget*) {}
 
 bool WidgetContainer::IsBehind(const WidgetContainer* a, const WidgetContainer* b) const {
-    return FirstMet(this, a, b) == 1;
+    // Nothing is behind itself: a modal dialog that took the focus as it opened keeps it.
+    return a != b && FirstMet(this, a, b) == 1;
 }
 
 void WidgetContainer::MarkTreeDirty() {

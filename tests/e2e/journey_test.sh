@@ -4,7 +4,9 @@
 # café fixture's day with flat-colour people, as day 1 of the game's own interface and texts), the debriefing,
 # the menu and the career map again, the options with the music volume changed, and quit. Started again, the
 # profile, its progress and the volume are there. The screens are photographed on the way and kept when the run
-# fails. Every wait has a limit; every process is killed by its id on every way out.
+# fails. Every wait has a limit; every process is killed by its id on every way out. Widgets are clicked by their
+# names, at the places the content's own cfg/ui.xml gives them (ui_place.py), and the day's items at their click
+# regions in the fixture's scene: a new layout moves the clicks with it.
 # Usage: journey_test.sh PROGRAM PAK_TOOL ANM_TOOL ARCHIVE_FOLDER CAFE_FIXTURE
 set -euo pipefail
 program="$1"
@@ -71,11 +73,29 @@ start_game() {
     sleep 0.5
 }
 # click X Y: a click at a point of the game's screen.
-click() {
+click_at() {
     # Without --sync: a pointer already there sends no motion to wait for.
     xdo mousemove --window "$wid" "$1" "$2" || step_fail "xdotool could not move the pointer"
     sleep 0.15
     xdo click 1 || step_fail "xdotool could not click"
+}
+ui="$content/cfg/ui.xml"
+# place PATH: the centre of a widget of the interface, by its dialog and names (see ui_place.py).
+place() {
+    local at
+    at="$(python3 "$here/ui_place.py" "$ui" "$1")" || step_fail "no widget '$1' in the interface"
+    echo "$at"
+}
+# click PATH: a click on that widget.
+click() {
+    local x y
+    read -r x y <<< "$(place "$1")"
+    [[ -n "$x" && -n "$y" ]] || step_fail "no place for '$1'"
+    click_at "$x" "$y"
+}
+# item NAME: the centre of an item's click region in the day's scene.
+item() {
+    python3 "$here/ui_place.py" --item "$content/cfg/scene_min.xml" "$1" || step_fail "no item '$1' in the scene"
 }
 played() { grep -q "^play: $1" "$home/err"; }
 wait_play() { wait_until "$1" "the event '$2'" played "$2"; }
@@ -87,71 +107,70 @@ xdo key Return
 sleep 1
 shot "main-menu"
 
-click 749 206   # career
+click main_menu/career
 sleep 1.5
 shot "career"
-click 749 646   # play the selected day (day 1)
+click career_menu/play_button   # play the selected day (day 1)
 wait_play 60 "level start 1"
 sleep 1.5
 shot "briefing"
-click 512 630   # start
+click briefing_dialog/start
 wait_play 10 "briefing start"
 sleep 2.5
 shot "level"
-click 919 738   # skip the first day's hints
+click hud/skip_tutorial_dlg/skip   # skip the first day's hints
 sleep 1.5
 shot "hints-skipped"
 
 # The day: the client's place, the cook, the product, the client.
 wait_play 20 "arrive"
-# click_until SECONDS EVENT X Y: clicks there once a second until the event is played (a client walks to her place
-# first, a product takes its time).
+# click_until SECONDS EVENT ITEM: clicks the item once a second until the event is played (a client walks to her
+# place first, a product takes its time).
 click_until() {
-    local end=$((SECONDS + $1))
+    local end=$((SECONDS + $1)) x y
+    read -r x y <<< "$(item "$3")"
     while ! played "$2"; do
-        (( SECONDS < end )) || fail "no '$2' after clicks at $3,$4"
-        click "$3" "$4"
+        (( SECONDS < end )) || fail "no '$2' after clicks on $3 at $x,$y"
+        click_at "$x" "$y"
         sleep 1
     done
 }
-click_until 30 "order" 540 320
+click_until 30 "order" client_place01
 shot "ordered"
-click_until 20 "work" 260 350
+click_until 20 "work" table01
 wait_play 30 "ready"
-click_until 20 "take" 260 350
-click_until 30 "pay" 540 320
+click_until 20 "take" table01
+click_until 30 "pay" client_place01
 shot "paid"
 wait_play 60 "level end result 1"
 sleep 3
 shot "debriefing"
-click 277 586   # the debriefing's menu button
+click debriefing_dialog/menu
 wait_play 10 "menu"
 sleep 1.5
 shot "menu-after-the-day"
-click 749 206   # the career map: day 2 open now
+click main_menu/career   # the career map: day 2 open now
 sleep 1.5
 shot "career-after"
-click 122 702   # back to the menu
+click career_menu/back_button   # back to the menu
 sleep 1.5
 shot "menu-again"
 
-click 749 422   # options
+click main_menu/settings
 sleep 1
 shot "options"
-xdo mousemove --window "$wid" --sync 466 338
-xdo mousedown 1
-xdo mousemove --window "$wid" --sync 600 338
-sleep 0.2
-xdo mousemove --window "$wid" --sync 700 338
-xdo mouseup 1
+# A press on the music slider sets its value where it lands (there is no dragging): four fifths of the way.
+read -r sx sy sw sh <<< "$(python3 "$here/ui_place.py" "$ui" options/musvol_slider --rect)" ||
+    step_fail "no music slider in the options"
+click_at $((sx + sw * 4 / 5)) $((sy + sh / 2))
 sleep 0.3
 shot "options-moved"
-click 687 536   # apply
+click options/apply
 sleep 1
-click 749 566   # quit
+click main_menu/quit
 sleep 1
 shot "quit-question"
-click 412 484   # yes
+click dialogbox_2button/btn_yes
 wait_until 20 "the program to end on quit" eval '! kill -0 "$pid" 2>/dev/null'
 status=0
 wait "$pid" || status=$?
@@ -180,13 +199,13 @@ echo "journey: after the first evening: $first (name, progress, music volume)"
 read -r name progress music <<< "$first"
 [[ "$name" == "Mira" ]] || step_fail "the profile is not saved: $first"
 [[ "$progress" == "2" ]] || step_fail "the day's progress is not saved: $first"
-[[ "$music" != "30" ]] || step_fail "the changed volume is not saved: $first"
+(( music >= 70 && music <= 90 )) || step_fail "the changed volume is not saved: $first"
 
 # Again: the profile comes up without the name panel, with its progress and the volume.
 start_game
 shot "second-start"
 [[ "$(read_save)" == "$first" ]] || step_fail "the second start changed the save file: $(read_save)"
-click 749 206   # career: day 2 is open now
+click main_menu/career   # career: day 2 is open now
 sleep 1.5
 shot "career-second"
 kill -TERM "$pid"

@@ -37,7 +37,7 @@ namespace debrieftest {
 inline const char* const kAwardKeys[] = {"flash", "clean", "expert", "match", "mega"};
 
 // A debriefing dialog: the buttons, the hover texts, the hard mode's mark and the three icons of every award
-// (less the one named in `without`); the fail dialog has the outro text too.
+// (less the one named in `without`); both have the outro text.
 inline std::string DebriefingElement(bool fail, const std::string& without = "")
 {
     std::string icons;
@@ -60,9 +60,8 @@ inline std::string DebriefingElement(bool fail, const std::string& without = "")
     <element name="label_achiev" type="kctext" x="100" y="400" width="400" height="30" visible="1"/>
     <element name="label_achiev_about" type="kctext" x="100" y="440" width="400" height="60" visible="1"/>
     <element name="santa" type="kcdialog" x="900" y="40" width="80" height="80"/>
-)" + (fail ? R"(<element name="level_outro_text" type="kctext" x="100" y="200" width="600" height="40" visible="1"/>)"
-           : "") +
-           icons + "</element>";
+    <element name="level_outro_text" type="kctext" x="100" y="200" width="600" height="40" visible="1"/>
+)" + icons + "</element>";
 }
 
 inline std::string DebriefingUiXml(const std::string& without = "")

@@ -101,7 +101,7 @@ TEST_F(DebriefingShowTest, ShowingJudgesTheAwardsAndSetsTheScene)
     EXPECT_EQ(board->GetPauseCount(), 0);
 }
 
-// The hard mode's button, the outro text of the fail dialog and the menu button: a success whose level ends in
+// The hard mode's button, the outro text (the fail dialog's only) and the menu button: a success whose level ends in
 // a cut scene must go through it; a failure need not.
 TEST_F(DebriefingShowTest, ButtonsAndTextsFollowTheLevel)
 {
@@ -126,9 +126,10 @@ TEST_F(DebriefingShowTest, ButtonsAndTextsFollowTheLevel)
         EXPECT_EQ(Visible("start", c.fail), !c.hard);
         EXPECT_EQ(Visible("start_hard", c.fail), c.hard);
         EXPECT_EQ(Part("menu", c.fail)->disabled, c.menuDisabled);
-        if (c.fail) {
+        if (c.fail)
             EXPECT_EQ(Text("level_outro_text", true), c.vipLost ? u"A VIP walked out" : u"The goal was missed");
-        }
+        else
+            EXPECT_EQ(Text("level_outro_text"), u"");  // a won day is not told it missed its goal
         Dialog(c.fail).Hide();
     }
     EXPECT_EQ(PlayedSounds("good_debriefing_show"), 2);

@@ -405,6 +405,30 @@ TEST_F(MiniGameTest, ClicksAreGatedByThePieceAndTheTutorial)
     EXPECT_FALSE(game->GetPieceButton(1)->disabled);
 }
 
+// A tutorial step that enables a piece the row does not hold yet (a quick player's rush) enables it when it
+// arrives: the lesson's piece is clickable, the ones around it are not, and a reset forgets the wish.
+TEST_F(MiniGameTest, APieceEnabledBeforeItArrivesIsClickableOnArrival)
+{
+    LoadParams(R"(bonus_coin="1" speed="1000")");
+    ASSERT_TRUE(game->AddPieceOfType(kCoin, false, false));
+    ASSERT_TRUE(game->AddPieceOfType(kClean, false, false));
+    game->EnablePiece(4);
+    ASSERT_TRUE(game->AddPieceOfType(kClean, false, false));
+    ASSERT_TRUE(game->AddPieceOfType(kHappy, false, false));
+    ASSERT_TRUE(game->AddPieceOfType(kClean, false, false));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(game->GetPieceButton(i)->disabled, i != 3) << i;
+    Click(3);
+    EXPECT_EQ(game->GetPieceCount(), 4);
+
+    game->EnablePiece(6);
+    game->Reset();
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(game->AddPieceOfType(kCoin + i % 2, false, false));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(game->GetPieceButton(i)->disabled) << i;
+}
+
 // While a tutorial table runs, the rush's pieces are its scripted types, not clickable; after them come random
 // ones. A tutorial that holds the mini-game back gets no pieces, and the row stands still.
 TEST_F(MiniGameTest, TheRunningTutorialScriptsTheRushPieces)

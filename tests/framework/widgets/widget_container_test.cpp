@@ -246,6 +246,7 @@ TEST_F(WidgetTree, RemovingASubtreeDetachesEveryDescendant) {
     EXPECT_EQ(leaf->GetAbsolutePosition(), (Plix::Point{15, 15}));
     EXPECT_TRUE(manager.IsBehind(top, leaf));
     EXPECT_FALSE(manager.IsBehind(leaf, mid));
+    EXPECT_FALSE(manager.IsBehind(mid, mid));
 
     manager.HandleMouseDown(17, 17, 1);
     EXPECT_EQ(manager.focusWidget, leaf);

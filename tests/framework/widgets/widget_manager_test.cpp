@@ -192,6 +192,12 @@ TEST_F(WidgetManagerInput, ModalLayersCutOffAndRestore) {
     EXPECT_TRUE(manager.modalStack.empty());
     EXPECT_EQ(manager.baseModalWidget, nullptr);
     EXPECT_EQ(Hit(10, 10), "field 10,10");
+
+    // A dialog that takes the focus as it opens, before its level is pushed, keeps it: nothing is behind itself.
+    manager.SetFocus(dialog);
+    manager.PushModal(dialog);
+    EXPECT_EQ(manager.focusWidget, dialog);
+    manager.PopModal(dialog);
 }
 
 TEST_F(WidgetManagerInput, KeysCharactersAndWheelGoToTheFocusWidget) {

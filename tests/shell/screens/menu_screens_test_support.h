@@ -121,7 +121,7 @@ inline std::string EscapeMenuUi()
 {
     const std::string buttons = Button("restart", 10, 10) + Button("resume", 10, 40) + Button("settings", 10, 70) +
                                 Button("help", 10, 100) + Button("quit", 10, 130);
-    return Dialog("escape_menu", R"(width="1024" height="768")",
+    return Dialog("escape_menu", R"(width="1024" height="768" modal="1")",
                   BookPage("escape_dlg", "1", "", buttons) + BookParts());
 }
 
