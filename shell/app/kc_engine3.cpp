@@ -286,6 +286,18 @@ bool KCEngine3::StepApp(bool* updated)
             DebugPrint("Main menu shown %u ms after start\n", unsigned(GetClock().nowMs() - mConstructionTicks));
         }
     }
+    // A script driving the game waits for a screen to come before it clicks on it.
+    if (plat::developerOutputWanted()) {
+        for (int index = 0; index < kScreenSlotCount; ++index) {
+            const auto slot = static_cast<ScreenSlot>(index);
+            const KCCandyWidget* screen = GetScreen(slot);
+            const bool shown = screen && screen->visible;
+            if (shown != mScreenShownTold[Index(slot)]) {
+                mScreenShownTold[Index(slot)] = shown;
+                DebugPrint("screen: %s %s\n", ScreenSlotName(slot), shown ? "shown" : "hidden");
+            }
+        }
+    }
     return running;
 }
 

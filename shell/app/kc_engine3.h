@@ -117,6 +117,8 @@ private:
     std::atomic<bool> mStartFailed{false};
     std::atomic<int> mExitCode{0};
     bool mMainMenuTold = false;
+    // With developer output: which screens the diagnostics last told as shown.
+    std::array<bool, kScreenSlotCount> mScreenShownTold{};
     // The save file holds this application's texts and settings target.
     bool mPrefsBound = false;
     std::array<ScreenFactory, kScreenSlotCount> mScreenFactories;

@@ -98,6 +98,33 @@ item() {
     python3 "$here/ui_place.py" --item "$content/cfg/scene_min.xml" "$1" || step_fail "no item '$1' in the scene"
 }
 played() { grep -q "^play: $1" "$home/err"; }
+# shown SCREEN: the game last told that screen as shown (QUILLORY_DEBUG prints "screen: NAME shown|hidden").
+shown() { [[ "$(grep "^screen: $1 " "$home/err" | tail -n 1)" == "screen: $1 shown" ]]; }
+# click_then PATH WHAT COMMAND...: clicks the widget until the command is true (WHAT names it in a failure); a click
+# the game was too busy to take is repeated only after a wait long enough for a slow transition.
+click_then() {
+    local path=$1 what=$2 tries
+    shift 2
+    for tries in 1 2 3; do
+        click "$path"
+        wait_for 10 "$@" && return 0
+    done
+    fail "no $what after clicks on $path"
+}
+# click_to PATH SCREEN: clicks the widget until the screen comes, and waits for the screen's own show effect.
+click_to() {
+    click_then "$1" "screen '$2'" shown "$2"
+    sleep 1
+}
+# wait_for SECONDS COMMAND...: true once the command is, false after the time.
+wait_for() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        (( SECONDS < end )) || return 1
+        sleep 0.2
+    done
+}
 wait_play() { wait_until "$1" "the event '$2'" played "$2"; }
 
 start_game
@@ -107,15 +134,13 @@ xdo key Return
 sleep 1
 shot "main-menu"
 
-click main_menu/career
-sleep 1.5
+click_to main_menu/career career
 shot "career"
-click career_menu/play_button   # play the selected day (day 1)
-wait_play 60 "level start 1"
+click_then career_menu/play_button "level start" played "level start 1"   # play the selected day (day 1)
+wait_until 60 "the day to load" eval 'shown board && ! shown load_screen'
 sleep 1.5
 shot "briefing"
-click briefing_dialog/start
-wait_play 10 "briefing start"
+click_then briefing_dialog/start "start of the day" played "briefing start"
 sleep 2.5
 shot "level"
 click hud/skip_tutorial_dlg/skip   # skip the first day's hints
@@ -147,17 +172,15 @@ sleep 3
 shot "debriefing"
 click debriefing_dialog/menu
 wait_play 10 "menu"
-sleep 1.5
+wait_for 20 shown main_menu || fail "no main menu after the day"
+sleep 1
 shot "menu-after-the-day"
-click main_menu/career   # the career map: day 2 open now
-sleep 1.5
+click_to main_menu/career career   # the career map: day 2 open now
 shot "career-after"
-click career_menu/back_button   # back to the menu
-sleep 1.5
+click_to career_menu/back_button main_menu   # back to the menu
 shot "menu-again"
 
-click main_menu/settings
-sleep 1
+click_to main_menu/settings options
 shot "options"
 # A press on the music slider sets its value where it lands (there is no dragging): four fifths of the way.
 read -r sx sy sw sh <<< "$(python3 "$here/ui_place.py" "$ui" options/musvol_slider --rect)" ||
@@ -166,7 +189,8 @@ click_at $((sx + sw * 4 / 5)) $((sy + sh / 2))
 sleep 0.3
 shot "options-moved"
 click options/apply
-sleep 1
+wait_for 10 eval '! shown options' || fail "the options stayed after apply"
+sleep 0.5
 click main_menu/quit
 sleep 1
 shot "quit-question"
@@ -205,8 +229,7 @@ read -r name progress music <<< "$first"
 start_game
 shot "second-start"
 [[ "$(read_save)" == "$first" ]] || step_fail "the second start changed the save file: $(read_save)"
-click main_menu/career   # career: day 2 is open now
-sleep 1.5
+click_to main_menu/career career   # career: day 2 is open now
 shot "career-second"
 kill -TERM "$pid"
 wait_until 15 "the program to end" eval '! kill -0 "$pid" 2>/dev/null'
