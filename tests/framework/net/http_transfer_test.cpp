@@ -257,14 +257,16 @@ TEST_F(HTTPTransferDemo, RecordingWritesEachChangeOfResultOnce) {
     ASSERT_TRUE(server.ok());
     demo.recording = true;
     HTTPTransfer transfer;
-    transfer.SendRequest(server.hostPort(), Get("/chunked", server.hostPort()));
+    // The body trickles in over more than a second, so the transfer is surely still running when first asked
+    // (a quick answer could finish before the first question on a busy machine).
+    transfer.SendRequest(server.hostPort(), Get("/trickle", server.hostPort()));
     EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kInProgress);
     EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kInProgress);
     transfer.WaitForFinish();
     EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kDone);
     EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kDone);
     const std::vector<std::pair<int, std::string>> expected = {{HTTPTransfer::kInProgress, ""},
-                                                               {HTTPTransfer::kDone, "hello"}};
+                                                               {HTTPTransfer::kDone, "abcdefgh"}};
     EXPECT_EQ(demo.recorded, expected);
 }
 
