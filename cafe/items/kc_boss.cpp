@@ -365,11 +365,13 @@ bool KCBoss::InteractClientPlace(KCItem* target, bool test)
     auto* client = dynamic_cast<KCClient*>(FindPlaceOwner(target));
     if (!client)
         return false;
+    // A client who has left is gone, also while her leaving still shows.
+    const bool there = client->IsVisible() && client->GetState() != ClientState::Free;
     if (test) {
         mOrderPending = false;
         mDeliveryPending = false;
         mPendingPlace = target;
-        if (!client->IsVisible()) {
+        if (!there) {
             RushReset();
             return false;
         }
@@ -390,7 +392,7 @@ bool KCBoss::InteractClientPlace(KCItem* target, bool test)
     mPendingPlace = nullptr;
     if (found)
         RushDelivery();
-    else if (!client->IsVisible())
+    else if (!there)
         RushReset();
     else if (client->product.empty() || client->AcceptsProduct(product, mSecondary))
         RushDelivery();

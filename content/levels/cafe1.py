@@ -17,8 +17,20 @@ player bots and writes content/levels/tuning.md; the goals below are set from it
 import sys
 
 SCENE = "cfg/scene_cafe1.xml"
-SKINS = ["student", "granny", "clerk"]
-MACHINES = {"colamachine": "0500", "coffeemachine": "0600", "candymachine": "0400"}
+# The guests, each with its clients/client record in cfg.xml. At the bar: the first day's three and, day by day,
+# the others from the day named here (the kid only comes with a grown-up, to a table).
+SKINS = ["student", "granny", "clerk", "mum", "dad", "kid", "tourist", "artist"]
+STAND_FROM = {"student": 1, "granny": 1, "clerk": 1, "tourist": 3, "artist": 5, "mum": 7, "dad": 9}
+# The parties at the tables, each from its day on: families of mum, dad and kid, and friends.
+PARTIES = [(1, ["student", "student"]), (1, ["granny", "clerk"]), (2, ["mum", "kid"]), (3, ["tourist", "tourist"]),
+           (3, ["granny", "student", "clerk"]), (4, ["dad", "kid"]), (4, ["mum", "dad", "kid"]),
+           (5, ["student", "artist"]), (6, ["granny", "mum", "kid"]), (7, ["mum", "dad", "kid", "kid"]),
+           (8, ["clerk", "clerk", "artist"]), (9, ["tourist", "tourist", "kid"]),
+           (10, ["granny", "granny", "artist", "student"])]
+# The stations a day may set beside the cooks: the item, what it hands out and the skin it is placed with (the
+# ice cream basket shows its product).
+STATIONS = {"colamachine": ("0500", None), "coffeemachine": ("0600", None), "candymachine": ("0400", None),
+            "material01": ("0700", "0700"), "super_material": ("super", None)}
 COOKS = [("worker01", "teacook"), ("worker02", "pastrycook"), ("worker03", "sandwichcook")]
 # The items every day places: the room, the cooks and their counters, the bar, the tables, the stations, the
 # heroine, the money popups and every indicator.
@@ -33,16 +45,19 @@ INDICATORS = ["status_bubble_worker01", "status_hp_worker01", "status_bubble_wor
               "status_bubble_client_sit01", "status_hp_client_sit01", "status_bubble_client_sit02",
               "status_hp_client_sit02"]
 # The base patience speeds of cfg.xml, which a day scales.
-BASE_PATIENCE = {"student": 1.6, "granny": 1.2, "clerk": 2.0}
+BASE_PATIENCE = {"student": 1.6, "granny": 1.2, "clerk": 2.0, "mum": 1.5, "dad": 1.4, "kid": 2.2, "tourist": 1.3,
+                 "artist": 1.8}
 BASE_TIDINESS_DOWN = {"teacook": 3.0, "pastrycook": 3.0, "sandwichcook": 3.0}
 # The mini-game's weights (coin, happy, clean, speed, ice) as the days bring the bonus types in.
 WEIGHTS_EARLY = (3, 2, 2, 0, 0)
 WEIGHTS_SPEED = (3, 2, 2, 2, 0)
 WEIGHTS_ALL = (3, 2, 2, 2, 1)
+# The stations of the last days: the three machines and the ice cream basket.
+LATE = ["colamachine", "coffeemachine", "candymachine", "material01"]
 
 # One entry per day. Keys:
 #   goal, expert        money goals (set from the tuning report)
-#   machines            stations beside the cooks
+#   machines            stations beside the cooks (STATIONS): machines, the ice cream basket, the joker
 #   stand, stand_gap    standing clients and the seconds between two of them (a range)
 #   families, family_gap, family_size   tables: how many, how far apart, members (a range)
 #   menu                what is ordered, with weights; second: the chance of a second order at the bar;
@@ -102,34 +117,34 @@ DAYS = {
                    "0103": 1}, second=0.25, rounds=0.3, vips=[], patience=0.9, tidiness=1.3,
              weights=WEIGHTS_ALL, tasks=(3, 2, 1, 2, 1), upgrade=None, hard=(14, 2, 3), hard_patience=1.4,
              seed=110),
-    11: dict(goal=390, expert=665, machines=["colamachine", "coffeemachine", "candymachine"], stand=17,
+    11: dict(goal=390, expert=665, machines=LATE, stand=17,
              stand_gap=(4.5, 6.5), families=5, family_gap=(14, 19), family_size=(2, 4),
-             menu={"0100": 2, "0200": 3, "0300": 3, "0400": 2, "0500": 2, "0600": 2, "0102": 2, "0203": 2,
+             menu={"0100": 2, "0200": 3, "0300": 3, "0400": 2, "0500": 2, "0600": 2, "0700": 2, "0102": 2, "0203": 2,
                    "0103": 1}, second=0.25, rounds=0.35, vips=[7], patience=1.0, tidiness=1.4,
              weights=WEIGHTS_ALL, tasks=(3, 2, 2, 2, 1), upgrade="func", hard=(15, 2, 3), hard_patience=1.4,
              seed=111),
-    12: dict(goal=410, expert=670, machines=["colamachine", "coffeemachine", "candymachine"], stand=18,
+    12: dict(goal=410, expert=670, machines=LATE, stand=18,
              stand_gap=(4.5, 7), families=5, family_gap=(14, 19), family_size=(2, 4),
-             menu={"0100": 2, "0200": 3, "0300": 3, "0400": 2, "0500": 2, "0600": 2, "0102": 2, "0203": 2,
+             menu={"0100": 2, "0200": 3, "0300": 3, "0400": 2, "0500": 2, "0600": 2, "0700": 2, "0102": 2, "0203": 2,
                    "0103": 2}, second=0.3, rounds=0.35, vips=[], patience=0.95, tidiness=1.4,
              weights=WEIGHTS_ALL, tasks=(3, 2, 2, 2, 2), upgrade="vis", hard=(15, 2, 3), hard_patience=1.4,
              seed=112),
-    13: dict(goal=430, expert=720, machines=["colamachine", "coffeemachine", "candymachine"], stand=19,
+    13: dict(goal=430, expert=720, machines=LATE + ["super_material"], stand=19,
              stand_gap=(4, 6), families=5, family_gap=(13, 18), family_size=(3, 4),
-             menu={"0100": 2, "0200": 3, "0300": 3, "0400": 2, "0500": 2, "0600": 2, "0102": 2, "0203": 2,
+             menu={"0100": 2, "0200": 3, "0300": 3, "0400": 2, "0500": 2, "0600": 2, "0700": 2, "0102": 2, "0203": 2,
                    "0103": 2}, second=0.3, rounds=0.4, vips=[11], patience=1.0, tidiness=1.5,
              weights=WEIGHTS_ALL, tasks=(4, 2, 2, 2, 2), upgrade=None, hard=(16, 2, 4), hard_patience=1.4,
              seed=113),
-    14: dict(goal=450, expert=760, machines=["colamachine", "coffeemachine", "candymachine"], stand=20,
+    14: dict(goal=450, expert=760, machines=LATE + ["super_material"], stand=20,
              stand_gap=(4, 6), families=5, family_gap=(13, 18), family_size=(3, 4),
-             menu={"0100": 2, "0200": 3, "0300": 3, "0400": 2, "0500": 2, "0600": 2, "0102": 2, "0203": 2,
-                   "0103": 2}, second=0.3, rounds=0.4, vips=[8], patience=1.05, tidiness=1.5,
+             menu={"0100": 2, "0200": 3, "0300": 3, "0400": 2, "0500": 2, "0600": 2, "0700": 2, "0102": 2, "0203": 2,
+                   "0103": 2, "0207": 1}, second=0.3, rounds=0.4, vips=[8], patience=1.05, tidiness=1.5,
              weights=WEIGHTS_ALL, tasks=(4, 3, 2, 2, 2), upgrade="func", hard=(16, 2, 4), hard_patience=1.45,
              seed=114),
-    15: dict(goal=460, expert=800, machines=["colamachine", "coffeemachine", "candymachine"], stand=21,
+    15: dict(goal=460, expert=800, machines=LATE + ["super_material"], stand=21,
              stand_gap=(4, 6), families=6, family_gap=(12, 17), family_size=(3, 4),
-             menu={"0100": 2, "0200": 3, "0300": 3, "0400": 2, "0500": 2, "0600": 2, "0102": 2, "0203": 2,
-                   "0103": 2}, second=0.35, rounds=0.4, vips=[12], patience=1.05, tidiness=1.6,
+             menu={"0100": 2, "0200": 3, "0300": 3, "0400": 2, "0500": 2, "0600": 2, "0700": 2, "0102": 2, "0203": 2,
+                   "0103": 2, "0207": 1}, second=0.35, rounds=0.4, vips=[12], patience=1.05, tidiness=1.6,
              weights=WEIGHTS_ALL, tasks=(4, 3, 2, 2, 2), upgrade="vis", hard=(18, 2, 4), hard_patience=1.45,
              seed=115),
 }
@@ -184,8 +199,9 @@ def visits(day):
         time = 60.0
     else:
         time = 1.0
+    at_bar = [skin for skin in SKINS if STAND_FROM.get(skin, 99) <= day]
     for n in range(1, spec["stand"] + 1):
-        person = SKINS[draw.whole(0, len(SKINS) - 1)]
+        person = at_bar[draw.whole(0, len(at_bar) - 1)]
         # The café's VIP is the lady from the bank on the corner: patient, but she must not leave unhappy.
         if n in spec["vips"]:
             person = "granny"
@@ -196,8 +212,9 @@ def visits(day):
         time += draw.between(*spec["stand_gap"])
     time = 60.0 + draw.between(4, 10) if day == 1 else draw.between(6, 12)
     for n in range(spec["families"]):
-        size = draw.whole(*spec["family_size"])
-        persons = [SKINS[draw.whole(0, len(SKINS) - 1)] for _ in range(size)]
+        low, high = spec["family_size"]
+        parties = [party for since, party in PARTIES if since <= day and low <= len(party) <= high]
+        persons = list(parties[draw.whole(0, len(parties) - 1)])
         products = [draw.pick(spec["menu"])]
         if draw.unit() < spec["rounds"]:
             products.append(draw.pick(spec["menu"]))
@@ -228,7 +245,8 @@ def objects_xml(machines, survival=False):
         stop = ' stop="true"' if survival and name == "table03" else ""
         lines.append('    <object name="%s"%s%s/>' % (name, anim, stop))
     for name in machines:
-        lines.append('    <object name="%s" anim="idle"/>' % name)
+        skin = STATIONS[name][1]
+        lines.append('    <object name="%s"%s anim="idle"/>' % (name, ' skin="%s"' % skin if skin else ""))
     for name in INDICATORS:
         stop = ' stop="true"' if survival and name.endswith("worker03") else ""
         lines.append('    <object name="%s"%s/>' % (name, stop))
@@ -236,18 +254,19 @@ def objects_xml(machines, survival=False):
     return lines
 
 
-# The heroine's ways to the machines, added to the scene's graph by the days that place them (an edge to an item
+# The heroine's ways to the stations, added to the scene's graph by the days that place them (an edge to an item
 # that is not placed would break every way).
-MACHINE_EDGES = {
+STATION_EDGES = {
     "colamachine": [("table03", "colamachine"), ("hub_bar", "colamachine")],
     "coffeemachine": [("hub_bar", "coffeemachine"), ("colamachine", "coffeemachine")],
     "candymachine": [("coffeemachine", "candymachine")],
+    "material01": [("hub_bar", "material01"), ("candymachine", "material01")],
+    "super_material": [("hub_bar", "super_material"), ("material01", "super_material")],
 }
 
 
 def graph_xml(machines):
-    edges = [e for m in machines for e in MACHINE_EDGES[m] if all(p in machines or not p.endswith("machine")
-                                                                 for p in e)]
+    edges = [e for m in machines for e in STATION_EDGES[m] if all(p in machines or p not in STATIONS for p in e)]
     if not edges:
         return []
     lines = ['  <graphs>', '    <graph name="boss">', "      <edges>"]
@@ -332,22 +351,22 @@ SURVIVAL = """  <events_queue>
       <stage points="200">
         <time_point_template prob="2" type="client" person1="student" time_min="6" time_max="10" order_template="counter"/>
         <time_point_template prob="1" type="client" person1="granny" time_min="7" time_max="11" order_template="counter"/>
-        <time_point_template prob="1" type="family" person1="granny" person2="student" time_min="20" time_max="28" order_template="table"/>
+        <time_point_template prob="1" type="family" person1="mum" person2="kid" time_min="20" time_max="28" order_template="table"/>
       </stage>
       <stage points="500">
         <time_point_template prob="2" type="client" person1="clerk" time_min="5" time_max="8" order_template="counter_late"/>
-        <time_point_template prob="1" type="client" person1="student" time_min="5" time_max="8" order_template="counter_late"/>
-        <time_point_template prob="1" type="family" person1="clerk" person2="granny" person3="student" time_min="16" time_max="24" order_template="table_late"/>
+        <time_point_template prob="1" type="client" person1="tourist" time_min="5" time_max="8" order_template="counter_late"/>
+        <time_point_template prob="1" type="family" person1="mum" person2="dad" person3="kid" time_min="16" time_max="24" order_template="table_late"/>
       </stage>
       <stage points="900">
         <time_point_template prob="1" type="client" person1="clerk" time_min="4" time_max="7" order_template="counter_late"/>
-        <time_point_template prob="1" type="client" person1="granny" time_min="4" time_max="7" order_template="counter_late"/>
-        <time_point_template prob="1" type="family" person1="student" person2="student" time_min="14" time_max="20" order_template="table_late"/>
+        <time_point_template prob="1" type="client" person1="artist" time_min="4" time_max="7" order_template="counter_late"/>
+        <time_point_template prob="1" type="family" person1="tourist" person2="tourist" person3="kid" time_min="14" time_max="20" order_template="table_late"/>
       </stage>
       <stage points="1400">
         <time_point_template prob="1" type="client" person1="clerk" time_min="3" time_max="6" order_template="counter_late"/>
         <time_point_template prob="1" type="client" person1="student" time_min="3" time_max="6" order_template="counter_late"/>
-        <time_point_template prob="1" type="family" person1="clerk" person2="clerk" person3="granny" person4="student" time_min="12" time_max="18" order_template="table_late"/>
+        <time_point_template prob="1" type="family" person1="mum" person2="dad" person3="kid" person4="kid" time_min="12" time_max="18" order_template="table_late"/>
       </stage>
     </stages>
   </events_queue>

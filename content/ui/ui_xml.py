@@ -45,20 +45,18 @@ def textures_fonts_cursors(ui):
     aliases = {"cafe_1": "cafe_photo_1", "cafe_2": "cafe_photo_2", "cafe_3": "cafe_photo_3",
                "cafe_01": "cafe_photo_1", "briefing_00": "cafe_photo_1", "ebriefing_01": "cafe_photo_1",
                "ebriefing_02": "cafe_photo_2", "ebriefing_03": "cafe_photo_3"}
+    # A played day's picture on the career map's right page: its café's briefing scene, so that the page does
+    # not show the café's photo from the left page again.
     for level in range(1, 60):
-        aliases["briefing_%02d" % level] = "cafe_photo_%d" % (1 if level <= 15 else 2 if level <= 35 else 3)
-    # The mini-game's coin: a short one-shot animation, so that the game can tell when it has played.
-    # The bonus smiles likewise: the HUD hides them when their animation has played.
-    for frame in range(8):
-        aliases["coin_spin%02d" % frame] = "coin"
-        aliases["smile_pop%02d" % frame] = "smile_face"
+        aliases["briefing_%02d" % level] = "briefing_cafe_%d" % (1 if level <= 15 else 2 if level <= 35 else 3)
     for alias, picture in sorted(aliases.items()):
         if alias not in ui.pictures():
             ui.texture(alias, "ui/%s.png" % picture)
     ui.font("title", 30, bold=True, face="DejaVu Serif")
     ui.font("heading", 22, bold=True)
     ui.font("button", 18, bold=True)
-    ui.font("tab", 14, bold=True)
+    # The café tabs hold the longest café name with room to spare.
+    ui.font("tab", 13, bold=True)
     ui.font("text", 16)
     ui.font("small", 13)
     ui.font("hud", 22, bold=True)
@@ -76,18 +74,22 @@ def backdrops(ui):
     ui.top(dlg("menu_bg", 0, 0, 1024, 768, texture="menu_frame", visible=0))
 
 
+# The question card: wide enough for two answers side by side, apart from each other and from the card's edge.
+QUESTION_W, QUESTION_H = 540, 300
+
+
 def confirmations(ui):
     # The question in bold beside its icon, the explanation below, the answers at the bottom.
     for name, two in (("dialogbox_2button", True), ("dialogbox_1button", False), ("dialogbox_upgrade", False)):
         kids = [pic("icon", 30, 30, 64, 64, texture="ice"),
-                txt("text1", 110, 30, 360, 64, font="heading", align="left", valign="middle"),
-                txt("text2", 40, 112, 420, 96, font="text", align="left")]
+                txt("text1", 110, 30, 396, 64, font="heading", align="left", valign="middle"),
+                txt("text2", 40, 112, 460, 96, font="text", align="left")]
         if two:
-            kids += [btn("btn_yes", 24, 222), btn("btn_no", 256, 222)]
+            kids += [btn("btn_yes", 40, 218), btn("btn_no", QUESTION_W - 40 - WIDE_W, 218)]
         else:
-            kids += [btn("btn_yes", 140, 222)]
-        ui.top(dlg(name, 262, 234, 500, 300, texture="dlg_bg", modal=1, effect="dlg_fade", visible=0,
-                   children=kids))
+            kids += [btn("btn_yes", (QUESTION_W - WIDE_W) // 2, 218)]
+        ui.top(dlg(name, (1024 - QUESTION_W) // 2, 234, QUESTION_W, QUESTION_H, texture="dlg_bg", modal=1,
+                   effect="dlg_fade", visible=0, children=kids))
 
 
 def main_menu(ui):
@@ -302,45 +304,40 @@ def hud(ui):
     left = [pic("clock", 16, 14, 80, 80, texture="hud_watch00"),
             pic("alarm", 16, 14, 80, 80, texture="hud_watch12", visible=0, effect="blink"),
             pic("closed", 88, 34, 120, 50, texture="closed_sign", visible=0)]
-    survival_left = [pic("clock", 16, 20, 120, 24, texture="hud_upgrade_00"),
-                     pic("upgrade_back", 104, 3, 104, 104, texture="upgrade_select", visible=0),
+    # The stage's face; behind the upgrade button, a golden burst while an upgrade waits.
+    survival_left = [pic("clock", 16, 14, 80, 80, texture="hud_upgrade_00"),
+                     pic("upgrade_back", 124, 23, 64, 64, texture="hud_upgrade_back", visible=0),
                      btn("upgrade_btn", 132, 31, size="round", visible=0, effect="upgrade_blink")]
     # The menu button keeps to the top, clear of the mini-game's row along the bottom edge.
     kids = [dlg("right_part", 724, 0, 300, 110, texture="hud_right", visible=0, children=right),
             btn("menu_btn", 220, 14, size="small", label="hud_menu"),
             dlg("left_part", 0, 0, 210, 110, texture="hud_left", visible=0, children=left),
             dlg("left_survival_part", 0, 0, 210, 110, texture="hud_left", visible=0, children=survival_left)]
-    for name, label in (("goal_splash", "hud_goal_splash"), ("expert_splash", "hud_expert_splash"),
-                        ("success_splash", "hud_success_splash"), ("fail_splash", "hud_fail_splash"),
-                        ("surv_end_splash", "hud_surv_end_splash")):
+    # Each splash on its own ribbon.
+    for name, label, ribbon in (("goal_splash", "hud_goal_splash", "splash_goal"),
+                                ("expert_splash", "hud_expert_splash", "splash_expert"),
+                                ("success_splash", "hud_success_splash", "splash_success"),
+                                ("fail_splash", "hud_fail_splash", "splash_fail"),
+                                ("surv_end_splash", "hud_surv_end_splash", "splash_end")):
         effect = "splash_stamp" if name in ("goal_splash", "expert_splash") else "splash_hold"
-        kids.append(dlg(name, 252, 300, 520, 160, texture="splash_bg", effect=effect, visible=0, children=[
+        kids.append(dlg(name, 252, 300, 520, 160, texture=ribbon, effect=effect, visible=0, children=[
             txt("text", 20, 20, 480, 120, font="heading" if name == "fail_splash" else "splash", label=label,
                 valign="middle")]))
     # Under the goal panel, on the back wall: the floor below is the guests' and the mini-game's.
     kids.append(dlg("skip_tutorial_dlg", 794, 116, 220, 52, visible=0, effect="dlg_fade", children=[
         btn("skip", 0, 0, label="hud_skip_tutorial")]))
-    # The lives: one picture for each count, of which the HUD shows one at a time.
-    lives = []
-    for n in range(4):
-        lives.append(dlg("life_%d" % n, 0, 0, 140, 40, visible=0, children=[
-            pic("heart%d" % k, 4 + k * 44, 4, 32, 32, texture="life_on" if k < n else "life_off")
-            for k in range(3)]))
-    kids.append(dlg("survival_life", 520, 14, 140, 40, visible=0, children=lives))
-    # The bonus displays: the HUD scales their pictures by 5.12 about the screen's corner, so the cleaning's
-    # sweep, placed at a fifth of the place it is to have, crosses the middle of the café; the freeze's three
-    # crystals grow about their own centres over the café.
+    # The lives: one picture for each count, all in one place; the HUD shows one at a time.
+    lives = [pic("life_%d" % n, 0, 0, 140, 44, texture="lives_%d" % n, visible=0) for n in range(4)]
+    kids.append(dlg("survival_life", 520, 14, 140, 44, visible=0, children=lives))
+    # The bonus displays: the HUD scales their pictures by 5.12 from their corner, so a 200 x 150 picture at
+    # (0, 0) covers the whole café: the cleaning's shine, and the freeze's frost growing in three layers.
     kids.append(dlg("globalclean", 0, 0, 1024, 768, visible=0, effect="flash_overlay", children=[
-        pic("globalcleaning", 0, 60, 200, 40, texture="clean_sweep")]))
-    crystals = []
+        pic("globalcleaning", 0, 0, 200, 150, texture="clean_shine")]))
+    frost = [pic("step_%d" % n, 0, 0, 200, 150, texture="frost_%d" % n, effect="frost_%d" % n) for n in (1, 2, 3)]
+    kids.append(dlg("freeze", 0, 0, 1024, 768, visible=0, effect="dlg_fade_slow", children=frost))
+    # The happy bonus's smiles pop up over the three places at the bar.
     for n in (1, 2, 3):
-        cx, cy = 302 + (n - 1) * 210, 190
-        crystal = pic("step_%d" % n, cx - 20, cy - 20, 40, 40, texture="freeze_step")
-        crystal.attrs += [("scalepointx", cx), ("scalepointy", cy)]
-        crystals.append(crystal)
-    kids.append(dlg("freeze", 0, 0, 1024, 768, visible=0, effect="dlg_fade_slow", children=crystals))
-    for n in (1, 2, 3):
-        kids.append(pic("smile%02d" % n, 420 + n * 44, 100, 40, 40, texture="smile_pop", fps=10, count=8,
+        kids.append(pic("smile%02d" % n, 608 + (n - 1) * 140, 420, 64, 64, texture="smile_pop", fps=12, count=12,
                         oneshot=1, visible=0))
     achievments = []
     for n in range(1, 6):
@@ -379,11 +376,13 @@ def minigame(ui):
     for n in range(1, 19):
         x = 17 + (n - 1) * 52
         kids.append(btn("tray%02d" % n, x, 715, size="piece", visible=0, effect="piece"))
-        kids.append(pic("effect_elem%02d" % n, x - 11, 698, 48, 48, texture="bonus0100_e", visible=0,
+        # The flash of a finished row, centred on its piece (the game puts it 11 left and 17 above the piece).
+        kids.append(pic("effect_elem%02d" % n, x - 11, 698, 70, 82, texture="bonus0100_e", visible=0,
                         effect="piece_flash"))
+    # The coins of a paid run spring up over it (the game centres the picture over the run).
     for n in range(1, 7):
-        kids.append(pic("coin_anim%02d" % n, 480, 505, 32, 32, texture="coin_spin", fps=12, count=8, oneshot=1,
-                        visible=0))
+        kids.append(pic("coin_anim%02d" % n, 480, 505, 400, 240, texture="coin_burst", fps=12, count=10,
+                        oneshot=1, visible=0))
     ui.top(dlg("minigame", 0, 0, 1024, 768, children=kids))
 
 

@@ -5,10 +5,11 @@
                    [--out REPORT.md] [--check]
 
 Every career level cfg/lNNN.xml of the pack (or those named by --levels) is played by the skilled and the casual
-player over seeds 1..N (default 5), every survival café cfg/eNNN.xml likewise. The report, in markdown, gives for
-each level its goal and expert goal, the money each bot made (lowest, average and highest over the seeds), the
-clients served and lost, and whether the bots make their marks: the skilled player the expert goal and the
-casual player the goal, on every seed. With --out it is written to the file, else printed. With --check the
+player over seeds 1..N (default 5), and once more by the skilled player in hard mode; every survival café
+cfg/eNNN.xml likewise, without hard mode. The report, in markdown, gives for each level its goal and expert goal,
+the money each bot made (lowest, average and highest over the seeds), the clients served and lost, and whether
+the bots make their marks: the skilled player the expert goal and the casual player the goal, on every seed, and
+the skilled player the goal in hard mode. With --out it is written to the file, else printed. With --check the
 program exits with 1 when a bot misses its mark on some seed (it then names the runs), so that a test can hold
 the levels to it. Tune the levels, never the bots.
 """
@@ -22,6 +23,8 @@ import sys
 import xml.etree.ElementTree as ET
 
 BOTS = ["skilled", "casual"]
+# The plays of a career level: each bot, and the skilled one in hard mode.
+HARD = "skilled-hard"
 # An hour of game time: a level that does not end by then is reported as such.
 MAX_STEPS = 360000
 RESULT = re.compile(r"^result (level|survival)=(\d+) money=(-?\d+) (?:code|hiscore)=(-?\d+) steps=(\d+)$")
@@ -30,10 +33,13 @@ EVENT = re.compile(r"^\s*\d+\s+[\d.]+ (.*)$")
 
 def run(sim, content, level, survival, bot, seed):
     """One play: the money, the result code (career), clients served and lost, the days reached (survival)."""
-    args = [sim, str(level), "--content", content, "--seed", str(seed), "--player", bot,
+    hard = bot == HARD
+    args = [sim, str(level), "--content", content, "--seed", str(seed), "--player", "skilled" if hard else bot,
             "--max-steps", str(MAX_STEPS)]
     if survival:
         args.append("--survival")
+    if hard:
+        args.append("--hard")
     done = subprocess.run(args, capture_output=True, text=True)
     out = {"money": None, "code": None, "served": 0, "lost": 0, "days": 1, "ended": done.returncode == 0}
     for line in done.stdout.splitlines():
@@ -88,7 +94,7 @@ def main(argv):
     jobs = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
         for name in names:
-            for bot in BOTS:
+            for bot in BOTS + ([] if name.startswith("e") else [HARD]):
                 for seed in seeds:
                     jobs[(name, bot, seed)] = pool.submit(run, options.sim, options.content, int(name[1:4]),
                                                           name.startswith("e"), bot, seed)
@@ -96,12 +102,14 @@ def main(argv):
 
     misses = []
     career = ["| day | goal | expert | skilled: money (low / mean / high) | served / lost (mean) | "
-              "casual: money (low / mean / high) | served / lost (mean) | marks |",
-              "|---|---|---|---|---|---|---|---|"]
+              "casual: money (low / mean / high) | served / lost (mean) | hard, skilled: money (low / mean / high) "
+              "| served / lost (mean) | marks |",
+              "|---|---|---|---|---|---|---|---|---|---|---|"]
     survival = ["| café | skilled: money (low / mean / high) | days | casual: money (low / mean / high) | days |",
                 "|---|---|---|---|---|"]
     for name in names:
-        row = {bot: [results[(name, bot, seed)] for seed in seeds] for bot in BOTS}
+        row = {bot: [results[(name, bot, seed)] for seed in seeds] for bot in BOTS + [HARD]
+               if (name, bot, 1) in results}
         if name.startswith("e"):
             survival.append("| %d | %s | %s | %s | %s |" % (
                 int(name[1:4]), spread([r["money"] for r in row["skilled"]]),
@@ -110,7 +118,7 @@ def main(argv):
             continue
         goal, expert = goals(options.content, name)
         marks = []
-        for bot, mark in (("skilled", expert), ("casual", goal)):
+        for bot, mark in (("skilled", expert), ("casual", goal), (HARD, goal)):
             for seed, result in zip(seeds, row[bot]):
                 if not result["ended"] or result["money"] < mark or result["code"] == 3:
                     why = " (a VIP was lost)" if result["code"] == 3 else \
@@ -120,18 +128,19 @@ def main(argv):
                     marks.append(bot)
         verdict = "ok" if not marks else "missed by " + ", ".join(sorted(set(marks)))
         cells = []
-        for bot in BOTS:
+        for bot in BOTS + [HARD]:
             cells.append(spread([r["money"] for r in row[bot]]))
             cells.append("%.1f / %.1f" % (sum(r["served"] for r in row[bot]) / len(row[bot]),
                                           sum(r["lost"] for r in row[bot]) / len(row[bot])))
-        career.append("| %d | %d | %d | %s | %s | %s | %s | %s |" % ((int(name[1:4]), goal, expert) + tuple(cells) +
-                                                                   (verdict,)))
+        career.append("| %d | %d | %d | %s | %s | %s | %s | %s | %s | %s |" % (
+            (int(name[1:4]), goal, expert) + tuple(cells) + (verdict,)))
 
     report = ["# Café levels against the player bots", "",
               "Written by `tools/content/tune_levels.py` from the built pack: every level played by the skilled "
               "and the casual player bot (`cafe/harness/player_cafe_bot.h`) over seeds 1 to %d. Money, clients "
               "served and clients lost are given as lowest / mean / highest over the seeds. The marks: the "
-              "skilled player reaches the expert goal and the casual player the goal on every seed." %
+              "skilled player reaches the expert goal and the casual player the goal on every seed, and the "
+              "skilled player the goal in hard mode." %
               options.seeds, "", "## Career", ""] + career
     if len(survival) > 2:
         report += ["", "## Survival", "", "Money is the score; days are the days reached."] + [""] + survival

@@ -384,6 +384,9 @@ def build():
     # Click marks.
     frames = [marks.add(checkmark(i / 8), key=("check", i)) for i in range(8)]
     anm("checkmark").record("checkmarkidle", marks.stage_path, frames, fps=10)
+    # A basket's skin (its product) reaches its marks too.
+    for code in products.SINGLES:
+        anm("checkmark").record("checkmark%s00idle" % code, marks.stage_path, frames, fps=10)
     # Dirt on the cooks' counters, on the floor and down the fronts; and the wiping.
     for i in range(1, 7):
         static(marks, "soiling_table%02d" % i, counter_dirt(i))

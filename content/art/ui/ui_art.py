@@ -311,25 +311,28 @@ def book():
                  blur([path(curve, fill="#000")], 8, opacity=0.35, transform=tr(sgn * 10, 6)),
                  path(curve, fill=url("sheet"), stroke="#c9a878", sw=1.5)]
         pic(name, BOOK_W, BOOK_H, items)
-    # Laid over the right half while a page turns: the cover's rim and the page edges as the right half shows
-    # them, so that the growing page never shows a bare edge.
-    w, h = BOOK_W, BOOK_H
+    # Laid over the whole open book while a page turns: the cover's rim all round and the edges of the pages
+    # stacked under both halves, clear inside, so that the turning pages never show a bare edge.
+    w, h = 2 * BOOK_W, BOOK_H
     items = [defs(lin("cov", [(0, UI["leather"]), (1, UI["leather_dark"])])),
-             path("M 0 0 L %d 0 L %d %d L 0 %d L 0 %d L %d %d L %d %d L 0 %d Z" % (
-                 w, w, h, h, h - RIM + 2, w - RIM, h - RIM + 2, w - RIM, RIM - 2, RIM - 2), fill=url("cov")),
-             path("M 0 4 L %d 4 L %d %d L 0 %d" % (w - 4, w - 4, h - 4, h - 4), stroke=UI["gold"], sw=1.5,
-                  opacity=0.8)]
+             el("path", d="M 0 0 L %d 0 L %d %d L 0 %d Z M %d %d L %d %d L %d %d L %d %d Z" % (
+                 w, w, h, h, RIM, RIM - 2, RIM, h - RIM + 2, w - RIM, h - RIM + 2, w - RIM, RIM - 2),
+                fill=url("cov"), fill_rule="evenodd"),
+             rect(4, 4, w - 8, h - 8, "none", stroke=UI["gold"], sw=1.5, opacity=0.8)]
     for i in range(STACK, 0, -1):
-        x = w - RIM - i
-        items.append(line(x, RIM + i, x, h - RIM - i, "#c9a878", sw=0.8))
+        items += [line(RIM + i, RIM + i, RIM + i, h - RIM - i, "#c9a878", sw=0.8),
+                  line(w - RIM - i, RIM + i, w - RIM - i, h - RIM - i, "#c9a878", sw=0.8)]
     pic("f_cover", w, h, items)
-    # Over the whole open book: the spine's shade and the lamp's light on the paper.
+    # Over the whole open book: the spine's shade, the crease itself (solid, so that nothing behind the book
+    # shows between its halves) and the lamp's light on the paper.
     pic("ice", 950, 727, [defs(lin("spine", [(0, "#3a1a08", 0), (0.5, "#3a1a08", 0.2), (1, "#3a1a08", 0)],
                                    x1=0, x2=1, y1=0, y2=0),
                                rad("shine", [(0, "#fff8e0", 0.16), (1, "#fff8e0", 0)], cx=0.3, cy=0.15, r=0.6)),
                           rect(0, 0, 950, 727, url("shine")),
                           rect(459, 8, 32, 711, url("spine")),
-                          line(475, 8, 475, 719, "#7a5030", sw=1, opacity=0.35)])
+                          rect(473, 0, 4, 727, UI["leather_dark"]),
+                          rect(473, RIM - 2, 4, 727 - 2 * (RIM - 2), "#a88866"),
+                          line(475, RIM - 2, 475, 727 - RIM + 2, "#7a5030", sw=1.5)])
 
 
 # --- buttons and controls ------------------------------------------------------------------------------------
@@ -474,7 +477,7 @@ def card(w, h, fill=UI["page"], edge=PAL["walnut"], accent=PAL["caramel"], r=18,
 
 
 def panels():
-    pic("dlg_bg", 500, 300, card(500, 300))
+    pic("dlg_bg", 540, 300, card(540, 300))
     pic("panel_wide", 640, 420, card(640, 420))
     pic("panel_small", 360, 200, card(360, 200))
     pic("panel_wide_small", 400, 240, card(400, 240))
@@ -548,16 +551,21 @@ def minigame_pieces():
         # The second layer of the piece's button: its gloss and rim, lit up.
         pic(code + "_s", 48, 48, [rrect(3, 3, 42, 42, 12, "none", stroke=PAL["white"], sw=2, opacity=0.8),
                                    rrect(6, 5, 36, 14, 7, PAL["white"], opacity=0.35)])
-        # The effect element: a burst of the kind's colour with sparks.
-        burst = [defs(rad("b", [(0, PAL["white"], 0.95), (0.45, light, 0.8), (1, main, 0)]))]
-        burst.append(circle(24, 24, 24, url("b")))
+        # The effect element: a burst of the kind's colour with rays and sparks, centred on its piece and
+        # reaching well past it (70 x 82, the piece's middle at its middle).
+        cx, cy = 35, 41
+        burst = [defs(rad("b", [(0, PAL["white"], 0.95), (0.4, light, 0.85), (1, main, 0)]))]
+        for i in range(12):
+            a = i * 30 + 15
+            length = 38 if i % 2 else 28
+            burst.append(g([poly([(-3.5, -10), (3.5, -10), (0, -length)], light, opacity=0.75)],
+                           transform=tr(cx, cy, r=a)))
+        burst.append(ellipse(cx, cy, 31, 34, url("b")))
         for i in range(8):
             a = i * 45 + 22.5
-            x, y = 24 + 17 * math.cos(math.radians(a)), 24 + 17 * math.sin(math.radians(a))
-            burst.append(poly(star_points(x, y, 5 if i % 2 else 3.5, 1.4, 4, a), PAL["white"], opacity=0.95))
-        pic(code + "_e", 48, 48, burst)
-    pic("coin", 32, 32, [blur([circle(17, 18, 13, "#000")], 1, opacity=0.3)] +
-        [g(kind_symbol(0), transform=tr(16, 16, s=1.1))])
+            x, y = cx + 26 * math.cos(math.radians(a)), cy + 29 * math.sin(math.radians(a))
+            burst.append(poly(star_points(x, y, 6 if i % 2 else 4, 1.6, 4, a), PAL["white"], opacity=0.95))
+        pic(code + "_e", 70, 82, burst)
     # A run of coins pays out: coins spring up from the row and fall back, fading (10 frames of 400 x 240, drawn
     # to stand centred over a run of three pieces where the mini-game places its coin animation).
     coins = [(-60, 150, -9), (-25, 200, 4), (10, 175, -3), (45, 215, 8), (80, 160, 6), (-95, 120, -6),
@@ -668,6 +676,21 @@ def clock_face(frame, frames, survival=False):
     return items
 
 
+def fern(x, y, angle, length, depth):
+    """A crystal fern as path data: a stem from (x, y) at angle (degrees) with branches at 60 degrees, which
+    branch again while depth lasts."""
+    a = math.radians(angle)
+    ex, ey = x + length * math.cos(a), y + length * math.sin(a)
+    d = "M %s %s L %s %s " % (fmt(x), fmt(y), fmt(ex), fmt(ey))
+    if depth > 0:
+        for k, share in enumerate((0.3, 0.62)):
+            bx, by = x + share * length * math.cos(a), y + share * length * math.sin(a)
+            side = length * (0.42 - 0.12 * k)
+            for turn in (-55, 55):
+                d += fern(bx, by, angle + turn, side, depth - 1)
+    return d
+
+
 def hud():
     pic("hud_left", 210, 110, wood_board(210, 110) + [circle(56, 54, 44, "#000", opacity=0.25),
                                                       g([cup(0, 0, 0.5, band=PAL["honey"], steam=True)],
@@ -723,21 +746,30 @@ def hud():
     for x, y, r in ((40, 30, 5), (160, 16, 4), (150, 135, 5), (50, 118, 3.5), (186, 100, 3)):
         shine.append(circle(x, y, r, "none", stroke=PAL["white"], sw=1, opacity=0.8))
     pic("clean_shine", 200, 150, shine)
+    # The frost comes in three layers laid one over the other: a cold rim round the café, crystal ferns growing
+    # from the corners, then from the edges between them, thicker and further in.
+    corners = ((0, 0, 45), (200, 0, 135), (0, 150, -45), (200, 150, -135))
+    edges = ((100, 0, 90), (0, 75, 0), (200, 75, 180), (100, 150, -90), (50, 0, 80), (150, 150, -100))
     for step in (1, 2, 3):
-        edge = 0.58 - step * 0.06
-        frost = [defs(rad("f", [(0, UI["frost"], 0), (edge, UI["frost"], 0), (1, UI["ice"], 0.35 + 0.15 * step)],
+        frost = [defs(rad("f", [(0, UI["frost"], 0), (0.55, UI["frost"], 0), (1, UI["ice"], 0.3 + 0.08 * step)],
                           r=0.72))]
         frost.append(rect(0, 0, 200, 150, url("f")))
-        for i, (x, y) in enumerate(((8, 8), (192, 10), (10, 142), (190, 140), (100, 4), (4, 75), (196, 75),
-                                    (60, 146), (140, 146))[:3 + step * 2]):
-            frost.append(g([line(0, -7, 0, 7, PAL["white"], sw=1.2), line(-6, -3.5, 6, 3.5, PAL["white"], sw=1.2),
-                            line(-6, 3.5, 6, -3.5, PAL["white"], sw=1.2)], transform=tr(x, y, r=i * 17),
+        if step == 1:
+            ferns = [(x, y, a, 22, 1) for x, y, a in corners]
+        elif step == 2:
+            ferns = [(x, y, a + 22, 30, 2) for x, y, a in corners] + [(x, y, a - 22, 26, 2) for x, y, a in corners]
+        else:
+            ferns = [(x, y, a, 16 + 5 * (i % 3), 1) for i, (x, y, a) in enumerate(edges)] + \
+                [(x, y, a, 44, 2) for x, y, a in corners]
+        for x, y, a, length, depth in ferns:
+            frost.append(path(fern(x, y, a, length, depth), stroke=UI["ice"], sw=1.4, opacity=0.5))
+            frost.append(path(fern(x, y, a, length, depth), stroke=PAL["white"], sw=0.6, opacity=0.95))
+        for i, (x, y) in enumerate(((30, 22), (172, 26), (26, 126), (176, 128), (100, 14), (14, 75), (186, 75),
+                                    (70, 138), (130, 138))[:2 + step * 2]):
+            frost.append(g([line(0, -4, 0, 4, PAL["white"], sw=0.8), line(-3.5, -2, 3.5, 2, PAL["white"], sw=0.8),
+                            line(-3.5, 2, 3.5, -2, PAL["white"], sw=0.8)], transform=tr(x, y, r=i * 17),
                            opacity=0.9))
         pic("frost_%d" % step, 200, 150, frost)
-    # The old small pictures of those displays, kept for the dialogs that still name them.
-    pic("freeze_step", 40, 40, [g(kind_symbol(4), transform=tr(20, 20, s=1.2))])
-    pic("clean_sweep", 1024, 40, [defs(lin("c", [(0, "#c8b0f0", 0), (0.5, "#f0e8ff", 0.7), (1, "#c8b0f0", 0)],
-                                           x2=1, y2=0)), rect(0, 0, 1024, 40, url("c"))])
     # Smiles of the happy bonus: a face popping up over the clients, then fading (12 frames), and the still one.
     face = [circle(0, 0, 16, PAL["butter"], stroke=PAL["ink"], sw=2.5), circle(-5.5, -4, 2.2, PAL["ink"]),
             circle(5.5, -4, 2.2, PAL["ink"]), path("M -8 3 q 8 9 16 0", stroke=PAL["ink"], sw=2.5),
@@ -748,8 +780,8 @@ def hud():
         scale = 0.4 + 1.6 * min(1.0, t * 3) - 0.35 * max(0.0, t * 3 - 1) / 2
         alpha = 1.0 if t < 0.6 else max(0.0, 1 - (t - 0.6) / 0.4)
         pic("smile_pop%02d" % f, 64, 64, [g([g(face, transform=tr(32, 40 - 14 * t, s=scale))], opacity=alpha)])
-    # The splash banners: one ribbon, coloured by what it tells (splash_bg is the plain one, for any message).
-    for name, body, accent in (("splash_bg", PAL["butter"], PAL["honey"]), ("splash_goal", PAL["butter"], PAL["honey"]),
+    # The splash banners: one ribbon, coloured by what it tells.
+    for name, body, accent in (("splash_goal", PAL["butter"], PAL["honey"]),
                                ("splash_expert", "#ffc8b0", PAL["cherry"]),
                                ("splash_success", "#c8ecd4", PAL["sage"]), ("splash_fail", "#d8d4e0", PAL["plum"]),
                                ("splash_end", "#e8d0e8", PAL["plum"])):

@@ -57,6 +57,7 @@ public:
     bool leaveOnServe = false;
 
     void SetWaiting() { mState = ClientState::Waiting; }
+    void SetFree() { mState = ClientState::Free; }
     int GetHappyMoney() override { return 0; }
     int GetLossMoney() override { return 0; }
     KCItem* FindPlace() override { return nullptr; }

@@ -130,6 +130,7 @@ TEST_F(HeroineTest, AtAClientPlaceCountsWhatHerTestFound)
 {
     // Taking the order.
     client->Show(true);
+    client->SetWaiting();
     client->product.clear();
     SetRushCount(0);
     EXPECT_TRUE(Visit("client_place01"));
@@ -151,6 +152,14 @@ TEST_F(HeroineTest, AtAClientPlaceCountsWhatHerTestFound)
     EXPECT_FALSE(boss->Interact(At("client_place01"), true, nullptr));
     EXPECT_EQ(RushCount(), 0);
     EXPECT_EQ(boss->GetPrimary(), "0100");
+
+    // A client who has left but still shows while she goes is gone just the same.
+    client->Show(true);
+    client->SetFree();
+    client->product.clear();
+    SetRushCount(1);
+    EXPECT_FALSE(boss->Interact(At("client_place01"), true, nullptr));
+    EXPECT_EQ(RushCount(), 0);
 }
 
 TEST_F(HeroineTest, SpeedAddsTheUpgradeAndTheBonus)
