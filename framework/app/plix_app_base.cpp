@@ -313,6 +313,7 @@ void PlixAppBase::Run() {
     ProcessDeferredDeletes();
     mInMainLoop = false;
     WaitForLoadingThread();
+    TellDemoVerdict();
 
     if (mSystem) {
         const uint32_t elapsed = mClock->nowMs() - t0;
