@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The replay regression: the demo of the journey's first evening (recorded by real X input with replay_record.sh,
-# kept in tests/fixtures/replay) is played back on the same content, as fast as the game can run, and
+# kept in tests/fixtures/replay) is played back headless on the same content, as fast as the game can run, and
 # must come to the same end: every event of play at its recorded update (the program's verdict line), the day's
 # result and money, and the save file byte for byte. A change that alters play fails here, named by the first
 # update at which the runs part; when play changes on purpose, record the fixture again (see replay_record.sh).
@@ -26,11 +26,9 @@ content="$home/content"
 journey_content
 
 x_private_env
-# On a private X server of the recording's size, with no input but the demo's: the headless driver's desktop is
-# no larger than the game's window, so the window mode chosen at start differs from the recorded one and so does
-# what the options' apply does with it.
-export QUILLORY_NONINTERACTIVE=1 QUILLORY_DEBUG=1 QUILLORY_DATA_DIR="$content"
-x_start 1280x1024x24
+# Headless: no X server; the demo holds the input and every answer of the outside world the run asked for.
+export SDL_VIDEODRIVER=dummy QUILLORY_NONINTERACTIVE=1 QUILLORY_DEBUG=1 QUILLORY_DATA_DIR="$content"
+unset DISPLAY
 save="$XDG_DATA_HOME/Tarvik Games/Quillory/pref.dat"
 
 "$program" -play -demofast "-demofile=$recorded/journey.dmo" > "$home/out" 2> "$home/err" &
