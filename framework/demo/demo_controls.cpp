@@ -58,7 +58,8 @@ void PlixAppBase::HandleCommandLine(const std::string& text) {
     if (inWord) words.push_back(std::move(word));
     for (const std::string& w : words) {
         const size_t equals = w.find('=');
-        HandleCommandLineOption(w.substr(0, equals), equals == std::string::npos ? std::string() : w.substr(equals + 1));
+        const std::string value = equals == std::string::npos ? std::string() : w.substr(equals + 1);
+        HandleCommandLineOption(w.substr(0, equals), value);
         if (mShuttingDown) break;
     }
 }

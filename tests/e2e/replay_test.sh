@@ -53,5 +53,6 @@ day_end="$(grep "^play: level end " "$home/err" | tail -n 1 | sed 's/^play: //')
 [[ "$day_end" == "$(cat "$recorded/day_end.txt")" ]] ||
     fail "the day ended '$day_end', recorded '$(cat "$recorded/day_end.txt")'"
 [[ -f "$save" ]] || fail "the replay saved nothing"
-cmp -s "$save" "$recorded/pref.dat" || fail "the saved profile differs from the recorded one: $(cmp "$save" "$recorded/pref.dat" 2>&1 | head -n 1)"
+cmp -s "$save" "$recorded/pref.dat" ||
+    fail "the saved profile differs from the recorded one: $(cmp "$save" "$recorded/pref.dat" 2>&1 | head -n 1)"
 echo "replay: ok ($day_end)"

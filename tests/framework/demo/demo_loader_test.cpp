@@ -20,7 +20,7 @@ enum class Loader { Recorded, Fast, Slow };
 
 // An application that starts a loader at update 5 and takes it up in its step, as a game takes up a level its
 // loading thread has built; the recording's loader is seen done at update 20. Events of play are noted at the
-// take-up and at update 30 (update 12 too when asked, a play that went its own way).
+// take-up and at update 30 (update 12 too, or not at 30, when asked: a play that went its own way).
 class LoaderApp : public TestApp {
 public:
     using TestApp::TestApp;
@@ -49,7 +49,7 @@ public:
         }
         if (loader == Loader::Recorded && mUpdateCount == 20) done = true;
         if (mUpdateCount == 12 && strayEvent) DemoNoteEvent("stray");
-        if (mUpdateCount == 30) DemoNoteEvent(Plix::StrFormat("update 30 after %d", takenAt));
+        if (mUpdateCount == 30 && !quietAt30) DemoNoteEvent(Plix::StrFormat("update 30 after %d", takenAt));
     }
 
     ~LoaderApp() override {
@@ -58,6 +58,7 @@ public:
 
     Loader loader = Loader::Recorded;
     bool strayEvent = false;
+    bool quietAt30 = false;
     bool loading = false;
     std::atomic<bool> done{false};
     int takenAt = -1;
@@ -70,7 +71,7 @@ struct LoaderRun {
     std::string verdict;
 };
 
-LoaderRun RunWithLoader(const std::string& demo, Loader loader, bool strayEvent = false) {
+LoaderRun RunWithLoader(const std::string& demo, Loader loader, bool strayEvent = false, bool quietAt30 = false) {
     FakePlatform platform;
     auto app = platform.make<LoaderApp>(platform.services());
     app->mDemoFileName = demo;
@@ -78,6 +79,7 @@ LoaderRun RunWithLoader(const std::string& demo, Loader loader, bool strayEvent 
     app->mPlayingDemo = !app->mRecordingDemo;
     app->loader = loader;
     app->strayEvent = strayEvent;
+    app->quietAt30 = quietAt30;
     app->Init();
     app->mLoadingThreadDone = true;
     apptest::RunFor(*app, platform.clock, 600);
@@ -106,8 +108,10 @@ TEST(DemoLoaderTest, PlaybackNamesTheFirstStepWherePlayDiffers) {
     testing_support::TempDir dir;
     const std::string demo = dir.file("events.dmo");
     RunWithLoader(demo, Loader::Recorded);
-    const LoaderRun played = RunWithLoader(demo, Loader::Fast, true);
-    EXPECT_EQ(played.verdict, "differs from step 12: played 'stray' at step 12, recorded 'loaded' at step 20");
+    EXPECT_EQ(RunWithLoader(demo, Loader::Fast, true).verdict,
+              "differs from step 12: played 'stray' at step 12, recorded 'loaded' at step 20");
+    EXPECT_EQ(RunWithLoader(demo, Loader::Fast, false, true).verdict,
+              "differs from step 30: recorded 'update 30 after 20' there, play never reached it");
 }
 
 }  // namespace
