@@ -82,7 +82,7 @@ void KCEventQueue::LoadGenerator(XmlNode queue)
     mStage = 0;
     // A new sequence of arrivals for every play. The level's random source decides what the seed means: tests
     // put a seeded or scripted one in place of the engine's own generator.
-    SeedEngineRandom(static_cast<std::uint32_t>(std::time(nullptr)));
+    SeedEngineRandom(NextPlaySeed());
     EngineRandom();
     SpawnRandom(2);
     mPreviousTarget = 0;

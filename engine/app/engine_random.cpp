@@ -6,6 +6,7 @@ namespace {
 
 std::atomic<std::uint32_t> gState{1};
 std::atomic<EngineRandomSource*> gSource{nullptr};
+std::atomic<std::uint32_t> gPlaySeed{1};
 
 // One step of the generator, taken atomically so that callers on several threads never draw the same state.
 int NextOwn()
@@ -35,4 +36,19 @@ void SetEngineRandomSource(EngineRandomSource* source)
 void SeedEngineRandom(std::uint32_t seed)
 {
     gState.store(seed, std::memory_order_relaxed);
+}
+
+void SeedPlaySeeds(std::uint32_t seed)
+{
+    gPlaySeed.store(seed, std::memory_order_relaxed);
+}
+
+std::uint32_t NextPlaySeed()
+{
+    // Weyl steps through a mixing function: distinct seeds for successive plays, the same series from the same
+    // start.
+    std::uint32_t x = gPlaySeed.fetch_add(0x9E3779B9U, std::memory_order_relaxed) + 0x9E3779B9U;
+    x = (x ^ (x >> 16)) * 0x7FEB352DU;
+    x = (x ^ (x >> 15)) * 0x846CA68BU;
+    return x ^ (x >> 16);
 }

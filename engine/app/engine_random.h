@@ -21,3 +21,8 @@ int EngineRandom();
 void SetEngineRandomSource(EngineRandomSource* source);
 // Seeds the engine's own generator (the linear congruential one whose 15-bit results the engine was tuned for).
 void SeedEngineRandom(std::uint32_t seed);
+// The seeds of successive plays (a level's new sequence of arrivals): a sequence of its own, started at
+// start-up from the application's seed, which a demo records and its playback restores, so that a replay draws
+// what the recorded run drew. Any thread.
+void SeedPlaySeeds(std::uint32_t seed);
+std::uint32_t NextPlaySeed();

@@ -131,8 +131,10 @@ KCEngine::~KCEngine()
 void KCEngine::Init()
 {
     Plix::PlixAppBase::Init();
-    const auto now = static_cast<std::uint32_t>(std::time(nullptr));
+    // The framework's seed: the clock at start, or the one a played demo recorded.
+    const std::uint32_t now = mRandomSeed;
     SeedEngineRandom(now);
+    SeedPlaySeeds(now);
     // Its own sequence: seeding both alike would make the looks echo the play.
     SeedCosmeticRandom(now ^ 0x5DEECE66U);
     LoadEffectFile();
@@ -174,8 +176,9 @@ bool KCEngine::StepApp(bool* updated)
             manager->MarkTreeDirty();
     }
     // The level loader's thread publishes the level with its own done flag (release); the target reads it with
-    // acquire.
-    if (mLevelLoadTarget && mLevelLoadTarget->IsLevelLoading() && mLevelLoadTarget->IsLevelLoadDone()) {
+    // acquire. The update at which it is taken up is recorded in a demo and kept to in its playback.
+    if (DemoLoaderFinished(mLevelLoadTarget && mLevelLoadTarget->IsLevelLoading(),
+                           [this] { return mLevelLoadTarget->IsLevelLoadDone(); })) {
         MarkLogClock();
         mLevelLoadTarget->OnLevelLoaded();
     }

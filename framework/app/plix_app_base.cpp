@@ -268,8 +268,11 @@ void PlixAppBase::Init() {
     OnBeforeWindowCreate();
     mWidgetManager->SetMouseRemap(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
 
+    // A playback runs in a window whatever the desktop and takes the mode the recording noted: a desktop too
+    // small for the window must not force full screen on it, or the switches the recording made would go
+    // otherwise.
     const plat::Size screen = mVideo->desktopSize();
-    if (mWidth >= screen.width || mHeight >= screen.height) {
+    if (!mPlayingDemo && (mWidth >= screen.width || mHeight >= screen.height)) {
         mWindowed = false;
         mFullScreenForced = true;
     }
@@ -313,6 +316,7 @@ void PlixAppBase::Run() {
     ProcessDeferredDeletes();
     mInMainLoop = false;
     WaitForLoadingThread();
+    TellDemoVerdict();
 
     if (mSystem) {
         const uint32_t elapsed = mClock->nowMs() - t0;

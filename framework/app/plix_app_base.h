@@ -146,7 +146,9 @@ public:
     virtual void OnUrlOpenSucceeded(const std::string& url);
     virtual void OnUrlOpenFailed(const std::string& url);
     virtual bool OverrideWorkingDirectory(const std::string& dir) { (void)dir; return false; }
-    virtual void HandleCommandLine(const std::string& text) { (void)text; }
+    // The words of the argument text (blank-separated, double quotes keep blanks, a backslash keeps a quote),
+    // each "-option" or "-option=value", go to HandleCommandLineOption in order.
+    virtual void HandleCommandLine(const std::string& text);
     // Hands the text after the program path of the process's command line to HandleCommandLine (nothing when
     // there is no argument part) and marks the command line as parsed.
     virtual void ParseCommandLine();
@@ -389,6 +391,21 @@ public:
     bool DemoHoldsUpdate();
     // Playback: one step of the fast run toward the jump target; false when none is under way.
     bool DemoFastRunStep();
+    // A loading thread's finish, as the main thread sees it, is an answer of the outside world. `loading`: a
+    // loader of this kind runs; `isDone`: it has finished and published its result. Recording: the update at
+    // which the finish is first seen is noted in the demo. Playback: true at that recorded update only, never
+    // earlier, and only once the thread is really done (waited for here, however slow it is); a recorded finish
+    // met while no loader runs is dropped, since the run has already gone its own way. Main thread.
+    bool DemoLoaderFinished(bool loading, const std::function<bool()>& isDone);
+    // One event of play. Recording: kept in the demo as a marker at the current update. Playback: compared in
+    // order with the recorded ones; the first that differs (text or update) is told on standard error once,
+    // naming the first update where the runs part. Main thread.
+    void DemoNoteEvent(const std::string& text);
+    // Playback: the comparison so far, "" while every played event matches the recorded one; once the
+    // recording's last update has passed, events it has that play never reached count as a difference too.
+    std::string DemoCheckVerdict() const;
+    // Playback: the one line of the verdict on standard output (at the end of the recording or of the run).
+    void TellDemoVerdict();
 
     // --- developer tools ---
     // F2: starts the profiler, or stops it and shows its results.
@@ -493,6 +510,11 @@ public:
     bool mDemoShortForm = false;
     int mDemoCommand = 0;
     bool mDemoLoadingDone = false;
+    int mDemoLoaderDue = 0;           // playback: recorded loader finishes read but not yet taken
+    size_t mDemoEventIndex = 0;       // playback: the next recorded event to compare
+    std::string mDemoMismatch;        // playback: the first difference, "" while none
+    bool mDemoVerdictTold = false;
+    bool mDemoFastToEnd = false;      // playback: run ahead to the recording's end (-demofast)
     struct DemoMarker {
         std::string name;
         int update = 0;

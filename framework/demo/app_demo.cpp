@@ -9,6 +9,7 @@
 #include "framework/app/plix_app_base.h"
 #include "framework/demo/demo_format.h"
 #include "framework/math/mersenne_twister.h"
+#include "framework/text/string_format.h"
 #include "framework/text/path_util.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/files/file_io.h"
@@ -79,6 +80,10 @@ bool PlixAppBase::ReadDemoSyncHeader() {
 }
 
 bool PlixAppBase::DemoHoldsUpdate() {
+    // A loader's recorded finish holds the update until the main thread has taken it up.
+    if (mDemoLoaderDue > 0) {
+        return true;
+    }
     if (mLoadingFinished.load(std::memory_order_acquire) != mDemoLoadingDone) {
         return true;
     }
@@ -91,7 +96,11 @@ void PlixAppBase::ReplayDemoEvents() {
     }
     Buffer& b = mDemoBuffer;
     while (!mShuttingDown) {
-        if (mUpdateCount != mDemoNextUpdate) {
+        if (mUpdateCount > mDemoLength && b.BitLength() - b.ReadPosition() < kDemoMinCommandBits) {
+            TellDemoVerdict();
+        }
+        // The commands recorded after a loader's finish wait until it is taken up, as they did then.
+        if (mDemoLoaderDue > 0 || mUpdateCount != mDemoNextUpdate) {
             return;
         }
         // A decoded header is performed even when its command was the stream's last bits.
@@ -170,6 +179,7 @@ void PlixAppBase::ReplayDemoEvents() {
             ApplyCursor();
             break;
         case DemoLoadingDone: mDemoLoadingDone = true; break;
+        case DemoLoaderDone: ++mDemoLoaderDue; break;
         case DemoMouseWheel: wm.HandleMouseWheel(b.ReadBits(8, true)); break;
         case DemoDisplayMode:
             mWindowed = b.ReadBoolean();
@@ -197,6 +207,86 @@ void PlixAppBase::ReplayDemoEvents() {
         default: break;
         }
     }
+}
+
+bool PlixAppBase::DemoLoaderFinished(bool loading, const std::function<bool()>& isDone) {
+    if (!mPlayingDemo) {
+        const bool done = loading && isDone();
+        if (done && mRecordingDemo && !mShuttingDown) {
+            WriteDemoCommand(DemoLoaderDone);
+        }
+        return done;
+    }
+    if (mDemoLoaderDue == 0) {
+        return false;
+    }
+    --mDemoLoaderDue;
+    if (!loading) {
+        return false;
+    }
+    // The thread is slower than it was: the recorded moment waits for it. A box it waits on is served here.
+    while (!isDone()) {
+        ServePendingPopups();
+        mServices.workerSleep(1);
+    }
+    return true;
+}
+
+void PlixAppBase::DemoNoteEvent(const std::string& text) {
+    if (!OnMainThread()) {
+        return;
+    }
+    if (mRecordingDemo && !mShuttingDown) {
+        mDemoMarkers.push_back(DemoMarker{text, mUpdateCount});
+        return;
+    }
+    if (!mPlayingDemo || !mDemoMismatch.empty()) {
+        return;
+    }
+    const size_t index = mDemoEventIndex++;
+    if (index >= mDemoMarkers.size()) {
+        mDemoMismatch = StrFormat("differs from step %d: played '%s' there, after the recording's last event",
+                                  mUpdateCount, text.c_str());
+    } else {
+        const DemoMarker& recorded = mDemoMarkers[index];
+        if (recorded.name == text && recorded.update == mUpdateCount) {
+            return;
+        }
+        mDemoMismatch = StrFormat("differs from step %d: played '%s' at step %d, recorded '%s' at step %d",
+                                  std::min(recorded.update, mUpdateCount), text.c_str(), mUpdateCount,
+                                  recorded.name.c_str(), recorded.update);
+    }
+    std::fprintf(stderr, "Demo playback: %s\n", mDemoMismatch.c_str());
+}
+
+std::string PlixAppBase::DemoCheckVerdict() const {
+    if (!mDemoMismatch.empty()) {
+        return mDemoMismatch;
+    }
+    if (mDemoEventIndex < mDemoMarkers.size()) {
+        const DemoMarker& missing = mDemoMarkers[mDemoEventIndex];
+        // Play has not reached it yet, unless the run is over or past the recorded step.
+        if (mShuttingDown || mUpdateCount > missing.update) {
+            return StrFormat("differs from step %d: recorded '%s' there, play never reached it", missing.update,
+                             missing.name.c_str());
+        }
+    }
+    return {};
+}
+
+void PlixAppBase::TellDemoVerdict() {
+    if (!mPlayingDemo || mDemoVerdictTold) {
+        return;
+    }
+    mDemoVerdictTold = true;
+    const std::string verdict = DemoCheckVerdict();
+    if (verdict.empty()) {
+        std::printf("Demo playback: as recorded, %zu events through step %d of %d\n", mDemoEventIndex,
+                    mUpdateCount, mDemoLength);
+    } else {
+        std::printf("Demo playback: %s\n", verdict.c_str());
+    }
+    std::fflush(stdout);
 }
 
 void PlixAppBase::RecordDemoMessage(const QueuedMessage& q) {
@@ -391,6 +481,13 @@ bool PlixAppBase::LoadDemoFile(std::string& error) {
     mDemoBuffer.Rewind();
     mDemoNeedHeader = true;
     mDemoNextUpdate = 0;
+    mDemoLoaderDue = 0;
+    mDemoEventIndex = 0;
+    mDemoMismatch.clear();
+    mDemoVerdictTold = false;
+    if (mDemoFastToEnd) {
+        mDemoRunFree = true;
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <vector>
 
 #include "framework/app/plix_app_base.h"
 #include "framework/demo/demo_dialogs.h"
@@ -24,6 +25,44 @@ std::u16string ClockText(int64_t ms) {
 }
 
 }  // namespace
+
+void PlixAppBase::HandleCommandLine(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < text.size() && text[i + 1] == '"') {
+                word += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                word += c;
+            }
+        } else if (c == ' ' || c == '\t') {
+            if (inWord) words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+        } else {
+            inWord = true;
+            if (c == '"') {
+                quoted = true;
+            } else {
+                word += c;
+            }
+        }
+    }
+    if (inWord) words.push_back(std::move(word));
+    for (const std::string& w : words) {
+        const size_t equals = w.find('=');
+        const std::string value = equals == std::string::npos ? std::string() : w.substr(equals + 1);
+        HandleCommandLineOption(w.substr(0, equals), value);
+        if (mShuttingDown) break;
+    }
+}
 
 void PlixAppBase::HandleCommandLineOption(const std::string& option, const std::string& value) {
     // Numbered recordings are counted, written and played in the folder where recordings go.
@@ -51,6 +90,8 @@ void PlixAppBase::HandleCommandLineOption(const std::string& option, const std::
     } else if (option == "-record") {
         mRecordingDemo = true;
         mPlayingDemo = false;
+    } else if (option == "-demofast") {
+        mDemoFastToEnd = true;
     } else if (option == "-demofile") {
         mDemoFileName = inDataFolder(value);
     } else if (option == "-crash") {

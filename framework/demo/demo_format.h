@@ -27,6 +27,7 @@ enum DemoCommand : int {
     DemoMouseEnter = 7,
     DemoMouseExit = 8,
     DemoLoadingDone = 9,
+    DemoLoaderDone = 10,  // a loading thread of play seen finished by the main thread
     DemoRegistryRead = 11,
     DemoRegistryWrite = 12,
     DemoFileExists = 14,

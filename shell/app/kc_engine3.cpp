@@ -242,12 +242,13 @@ void KCEngine3::AttachScreens()
                 board->AttachPauseMenu();
                 // The main step takes up the levels the board's loader finishes.
                 SetLevelLoadTarget(board);
-                // With QUILLORY_DEBUG the events of play go to the diagnostics, one "play:" line each.
-                if (plat::developerOutputWanted()) {
-                    board->GetState().trace = [](const std::string& event) {
+                // The events of play go into a demo being recorded, or are checked against the one played; with
+                // QUILLORY_DEBUG they go to the diagnostics too, one "play:" line each.
+                board->GetState().trace = [this, debug = plat::developerOutputWanted()](const std::string& event) {
+                    DemoNoteEvent(event);
+                    if (debug)
                         DebugPrint("play: %s\n", event.c_str());
-                    };
-                }
+                };
             }
         }
     }

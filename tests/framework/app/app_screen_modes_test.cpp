@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "framework/demo/demo_format.h"
 #include "platform/window/window_messages.h"
 #include "tests/framework/app/app_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace app_screen_modes_test {
 
@@ -33,6 +38,26 @@ TEST(ScreenModes, DesktopOfTheGamesSizeForcesFullScreen) {
     app->SetWindowed(true);
     EXPECT_FALSE(app->mWindowed);
     EXPECT_TRUE(platform.window.desc.fullScreen);
+}
+
+TEST(ScreenModes, APlaybackIsNotForcedToFullScreenByTheDesktop) {
+    // The recording's switches must go the same way on a desktop no larger than the game, as the headless
+    // driver's is.
+    testing_support::TempDir dir;
+    FakePlatform platform;
+    auto app = platform.make();
+    Plix::DemoFileContents demo;
+    demo.productVersion = app->mProductVersion;
+    demo.stream = {0, 0};
+    const std::vector<uint8_t> bytes = Plix::BuildDemoFile(demo);
+    app->mDemoFileName = dir.write("run.dmo", std::string(bytes.begin(), bytes.end()));
+    app->mPlayingDemo = true;
+    app->mWindowed = true;
+    ASSERT_EQ(Start(platform, *app), -1);
+    EXPECT_FALSE(app->mFullScreenForced);
+    EXPECT_FALSE(platform.window.desc.fullScreen);
+    app->SetWindowed(true);
+    EXPECT_TRUE(app->mWindowed);
 }
 
 TEST(ScreenModes, LargerDesktopStartsWindowed) {

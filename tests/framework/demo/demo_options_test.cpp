@@ -104,4 +104,16 @@ TEST(DemoOptionsTest, PlaybackKeys) {
     EXPECT_TRUE(app->mDemoRunFree);
 }
 
+TEST(DemoOptionsTest, TheCommandLineReachesTheOptionsAsTheProgramWasStarted) {
+    // The text as the platform joins the program's arguments: blanks inside one argument are quoted.
+    FakePlatform platform;
+    platform.system.setCommandLine(R"("/opt/q/quillory" -play -demofast "-demofile=/tmp/a b/\"x\".dmo")");
+    auto app = platform.make();
+    app->mSkipCommandLine = false;
+    app->ParseCommandLine();
+    EXPECT_TRUE(app->mPlayingDemo);
+    EXPECT_TRUE(app->mDemoFastToEnd);
+    EXPECT_EQ(app->mDemoFileName, "/tmp/a b/\"x\".dmo");
+}
+
 }  // namespace
