@@ -146,9 +146,12 @@ public:
     virtual void OnUrlOpenSucceeded(const std::string& url);
     virtual void OnUrlOpenFailed(const std::string& url);
     virtual bool OverrideWorkingDirectory(const std::string& dir) { (void)dir; return false; }
+    // The argument text of the command line; nothing by default (an application that takes the framework's own
+    // options hands it to HandleCommandLineOptions).
+    virtual void HandleCommandLine(const std::string& text) { (void)text; }
     // The words of the argument text (blank-separated, double quotes keep blanks, a backslash keeps a quote),
     // each "-option" or "-option=value", go to HandleCommandLineOption in order.
-    virtual void HandleCommandLine(const std::string& text);
+    void HandleCommandLineOptions(const std::string& text);
     // Hands the text after the program path of the process's command line to HandleCommandLine (nothing when
     // there is no argument part) and marks the command line as parsed.
     virtual void ParseCommandLine();

@@ -26,7 +26,7 @@ std::u16string ClockText(int64_t ms) {
 
 }  // namespace
 
-void PlixAppBase::HandleCommandLine(const std::string& text) {
+void PlixAppBase::HandleCommandLineOptions(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
     bool inWord = false;

@@ -47,6 +47,8 @@ public:
     // Main thread, before the window: the localised texts and the window title, the save file and its settings,
     // then the engine's Init; the save file's windowed choice wins over one the display forced.
     void Init() override;
+    // The game takes the framework's options (-record, -play, -demofile=PATH, ...); any other word is refused.
+    void HandleCommandLine(const std::string& text) override { HandleCommandLineOptions(text); }
     // The engine's part, then from cfg/ui.xml: the question dialogs, the café board with its configuration and
     // the screens, in their fixed order. Nothing joins the widget tree here.
     void LoadingThreadProc() override;

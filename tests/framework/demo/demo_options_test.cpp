@@ -104,16 +104,32 @@ TEST(DemoOptionsTest, PlaybackKeys) {
     EXPECT_TRUE(app->mDemoRunFree);
 }
 
+// An application that takes the framework's own options from its command line, as the game does.
+class OptionsApp : public apptest::TestApp {
+public:
+    using TestApp::TestApp;
+    void HandleCommandLine(const std::string& text) override { HandleCommandLineOptions(text); }
+};
+
 TEST(DemoOptionsTest, TheCommandLineReachesTheOptionsAsTheProgramWasStarted) {
     // The text as the platform joins the program's arguments: blanks inside one argument are quoted.
     FakePlatform platform;
     platform.system.setCommandLine(R"("/opt/q/quillory" -play -demofast "-demofile=/tmp/a b/\"x\".dmo")");
-    auto app = platform.make();
+    auto app = platform.make<OptionsApp>(platform.services());
     app->mSkipCommandLine = false;
     app->ParseCommandLine();
     EXPECT_TRUE(app->mPlayingDemo);
     EXPECT_TRUE(app->mDemoFastToEnd);
     EXPECT_EQ(app->mDemoFileName, "/tmp/a b/\"x\".dmo");
+
+    // An application that takes no options of the framework's ignores its arguments (its own, for instance).
+    FakePlatform plain;
+    plain.system.setCommandLine(R"("/opt/q/app" /some/folder -play)");
+    auto other = plain.make();
+    other->mSkipCommandLine = false;
+    other->ParseCommandLine();
+    EXPECT_FALSE(other->mPlayingDemo);
+    EXPECT_TRUE(plain.messageBox.calls().empty());
 }
 
 }  // namespace
