@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that drive the real game on a private X server (screenshots, measure-game): the build
 # tree's program and pack, a private X server with a window manager, and the player's clicks by widget name.
 #
@@ -117,9 +118,9 @@ played() { grep -q "^play: $1" "$home/err"; }
 
 # A click the game was busy for is repeated.
 click_to() {
-    local path=$1 tries end
+    local path=$1 end
     shift
-    for tries in 1 2 3; do
+    for _ in 1 2 3; do
         click "$path"
         end=$((SECONDS + 10))
         while (( SECONDS < end )); do
