@@ -14,8 +14,14 @@
 //   Cafe/Draw       the whole screen: the board as above, then the HUD and the mini-game's row over it, in ms
 //   Cafe/Frame      an update and the whole screen; the goal is a whole frame within 2 ms
 //
+// The same rows named Real/... play day 5 of the Corner Café from the game's own content pack, its art and its
+// interface, the greedy bot keeping it busy: the content build's loose files of this build tree
+// (build/<tree>/content/data and content/loc), or the folder QUILLORY_BENCH_PACK names (a pack unpacked with
+// `pak extract`). Real/Load is that day's load through the board's loader thread, as behind the load screen, in ms.
+// Without the content the Real rows are skipped.
+//
 //   cafe_frame_bench                           everything
-//   cafe_frame_bench --benchmark_filter=Frame  the frame only
+//   cafe_frame_bench --benchmark_filter=Frame  the frames only
 
 #include <unistd.h>
 
@@ -296,21 +302,57 @@ bool WriteContent(const std::string& folder)
     return true;
 }
 
-// The café, made once for the whole run (the engine and the board are one of a kind in a process).
+// The real pack's folder, or empty: the content build's staging folders of this tree, with the texts, linked
+// into one folder as the game's two archives are mounted together.
+std::string RealPack(const std::string& scratch)
+{
+    if (const char* named = std::getenv("QUILLORY_BENCH_PACK"); named && *named)
+        return named;
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    const std::filesystem::path content = exe.parent_path().parent_path() / "content";
+    const std::filesystem::path data = content / "data";
+    const std::filesystem::path loc = content / "loc" / "cfg" / "loc.xml";
+    if (!std::filesystem::is_regular_file(data / "cfg" / "cfg.xml"))
+        return {};
+    const std::filesystem::path pack = std::filesystem::path(scratch) / "pack";
+    std::filesystem::create_directories(pack / "cfg", error);
+    for (const auto& entry : std::filesystem::directory_iterator(data, error)) {
+        if (entry.path().filename() != "cfg")
+            std::filesystem::create_directory_symlink(entry.path(), pack / entry.path().filename(), error);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(data / "cfg", error))
+        std::filesystem::create_symlink(entry.path(), pack / "cfg" / entry.path().filename(), error);
+    if (std::filesystem::is_regular_file(loc))
+        std::filesystem::create_symlink(loc, pack / "cfg" / "loc.xml", error);
+    return pack.string();
+}
+
+constexpr int kRealDay = 5;
+
+// A café, made once for the rows that use it (the engine and the board are one of a kind in a process: the
+// flat café goes before the real one comes).
 class BusyCafe {
 public:
-    BusyCafe()
+    explicit BusyCafe(bool real) : real_(real)
     {
         char folder[] = "/tmp/cafe_frame_bench.XXXXXX";
         if (!mkdtemp(folder))
             return;
         folder_ = folder;
-        if (!WriteContent(folder_))
+        const std::string content = real ? RealPack(folder_) : folder_;
+        if (content.empty()) {
+            error_ = "no content pack (build the target content, or name an unpacked pack in QUILLORY_BENCH_PACK)";
+            return;
+        }
+        if (!real && !WriteContent(folder_))
             return;
         Plix::AppServices services;
         services.images = &images_;
-        harness_ = std::make_unique<CafeHarness>(folder_, 2026, services);
-        if (!harness_->Load(2))
+        harness_ = std::make_unique<CafeHarness>(content, 2026, services);
+        if (!harness_->Load(real ? kRealDay : 2))
             return;
         screen_ = std::make_unique<Plix::MemoryImage>(nullptr);
         screen_->Create(kScreenWidth, kScreenHeight);
@@ -330,15 +372,20 @@ public:
             std::filesystem::remove_all(folder_);
     }
 
+    bool IsReal() const { return real_; }
+    bool IsPlaying() const { return harness_ && harness_->Board().IsPlaying(); }
+
     bool Ready(benchmark::State& state)
     {
         if (!harness_ || !harness_->Board().IsPlaying()) {
             state.SkipWithError(harness_ ? ("the level is not playing: " + harness_->GetError()).c_str()
-                                         : "the content could not be written");
+                                : !error_.empty() ? error_.c_str()
+                                                  : "the content could not be written");
             return false;
         }
+        // The real day's rush takes pieces and brings new ones: its row was laid full and is played from there.
         const KCMiniGame* row = harness_->Board().GetMiniGame();
-        if (!row || row->GetPieceCount() != KCMiniGame::kMaxPieces) {
+        if (!row || (!real_ && row->GetPieceCount() != KCMiniGame::kMaxPieces)) {
             state.SkipWithError("the mini-game's row is not full");
             return false;
         }
@@ -370,6 +417,9 @@ public:
 
     Plix::MemoryImage& Screen() { return *screen_; }
 
+    // The day loaded again, as the game loads it behind the load screen; whether it plays.
+    bool Reload() { return harness_->LoadOnLoaderThread(kRealDay) && harness_->Board().IsPlaying(); }
+
     void Count(benchmark::State& state)
     {
         state.SetItemsProcessed(state.iterations());
@@ -380,6 +430,8 @@ public:
     }
 
 private:
+    bool real_ = false;
+    std::string error_;
     Plix::SoftwareImageFactory images_;
     std::string folder_;
     std::unique_ptr<CafeHarness> harness_;
@@ -390,16 +442,20 @@ private:
 
 std::unique_ptr<BusyCafe> gBusyCafe;
 
-BusyCafe& Cafe()
+// The café of the rows, made anew when the other kind is there or when the real day has run to its end (its
+// clients come for a few minutes only).
+BusyCafe& Cafe(bool real)
 {
-    if (!gBusyCafe)
-        gBusyCafe = std::make_unique<BusyCafe>();
+    if (!gBusyCafe || gBusyCafe->IsReal() != real || (real && !gBusyCafe->IsPlaying())) {
+        gBusyCafe.reset();
+        gBusyCafe = std::make_unique<BusyCafe>(real);
+    }
     return *gBusyCafe;
 }
 
-void BM_Look(benchmark::State& state)
+void BM_Look(benchmark::State& state, bool real)
 {
-    BusyCafe& cafe = Cafe();
+    BusyCafe& cafe = Cafe(real);
     if (!cafe.Ready(state))
         return;
     for (auto _ : state) {
@@ -411,27 +467,54 @@ void BM_Look(benchmark::State& state)
 
 enum class Drawn { Nothing, Board, Screen };
 
-void BM_Frame(benchmark::State& state, bool update, Drawn drawn)
+void BM_Frame(benchmark::State& state, bool real, bool update, Drawn drawn)
 {
-    BusyCafe& cafe = Cafe();
-    if (!cafe.Ready(state))
+    BusyCafe* cafe = &Cafe(real);
+    if (!cafe->Ready(state))
         return;
-    Plix::Graphics g(&cafe.Screen());
+    auto g = std::make_unique<Plix::Graphics>(&cafe->Screen());
     for (auto _ : state) {
+        if (real && update && !cafe->IsPlaying()) {
+            state.PauseTiming();
+            cafe = &Cafe(real);
+            g = std::make_unique<Plix::Graphics>(&cafe->Screen());
+            state.ResumeTiming();
+        }
         if (update)
-            cafe.Step();
+            cafe->Step();
         if (drawn != Drawn::Nothing)
-            cafe.Draw(g, drawn == Drawn::Screen);
+            cafe->Draw(*g, drawn == Drawn::Screen);
         benchmark::ClobberMemory();
     }
-    cafe.Count(state);
+    cafe->Count(state);
 }
 
-BENCHMARK(BM_Look)->Name("Cafe/Look")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Frame, update, true, Drawn::Nothing)->Name("Cafe/Update")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Frame, board, false, Drawn::Board)->Name("Cafe/DrawBoard")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Frame, draw, false, Drawn::Screen)->Name("Cafe/Draw")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Frame, frame, true, Drawn::Screen)->Name("Cafe/Frame")->Unit(benchmark::kMillisecond);
+void BM_Load(benchmark::State& state)
+{
+    BusyCafe& cafe = Cafe(true);
+    if (!cafe.Ready(state))
+        return;
+    for (auto _ : state) {
+        if (!cafe.Reload()) {
+            state.SkipWithError("the day did not load again");
+            break;
+        }
+    }
+    // The frame rows after this one find a fresh café again.
+    gBusyCafe.reset();
+}
+
+BENCHMARK_CAPTURE(BM_Look, flat, false)->Name("Cafe/Look")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, update, false, true, Drawn::Nothing)->Name("Cafe/Update")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, board, false, false, Drawn::Board)->Name("Cafe/DrawBoard")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, draw, false, false, Drawn::Screen)->Name("Cafe/Draw")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, frame, false, true, Drawn::Screen)->Name("Cafe/Frame")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Look, real, true)->Name("Real/Look")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, real_update, true, true, Drawn::Nothing)->Name("Real/Update")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, real_board, true, false, Drawn::Board)->Name("Real/DrawBoard")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, real_draw, true, false, Drawn::Screen)->Name("Real/Draw")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, real_frame, true, true, Drawn::Screen)->Name("Real/Frame")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Name("Real/Load")->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace bench

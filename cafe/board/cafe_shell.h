@@ -21,6 +21,9 @@ public:
     virtual void Save() = 0;
     // A blocking question by its dialog id; runs the application's frame step until answered. The answer id.
     virtual int AskConfirm(const std::string& id) = 0;
+    // The message before the upgrade picker, on the game's one-button upgrade dialog, blocking as AskConfirm; its
+    // answer does not matter. A shell without that dialog asks it as a question.
+    virtual int AskUpgradeConfirm(const std::string& id) { return AskConfirm(id); }
 
     // The current profile's career progress: the highest level it may play (1 with no profile).
     virtual int GetCareerProgress() const = 0;

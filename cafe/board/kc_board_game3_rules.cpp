@@ -242,7 +242,7 @@ bool KCBoard_Game3::OffersUpgrade() const
 void KCBoard_Game3::OnLevelEnd()
 {
     if (!mSurvival && OffersUpgrade() && mMoney >= mLevelParams.goal) {
-        mShell->AskConfirm("upgrade");
+        mShell->AskUpgradeConfirm("upgrade");
         // The picker finishes the level when it closes.
         ShowUpgradePicker();
         return;

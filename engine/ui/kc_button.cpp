@@ -195,6 +195,14 @@ void KCButton::SetLabel(const std::u16string& label)
     mCaptionValid = false;
 }
 
+void KCButton::SetDisabled(bool disable)
+{
+    // A button enabled while the pointer is elsewhere would keep its disabled look until the next hover.
+    if (disable != disabled)
+        mCaptionValid = false;
+    KCCandyWidget::SetDisabled(disable);
+}
+
 // --- state -------------------------------------------------------------------------------------------------------
 
 void KCButton::Update()

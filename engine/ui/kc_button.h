@@ -76,6 +76,8 @@ public:
     // Picks the picture of the state: disabled, pressed (held down), hovered or normal.
     void Update() override;
     void Draw(Plix::Graphics& g) override;
+    // A change of state redraws the caption in the colours of the new one.
+    void SetDisabled(bool disable) override;
     void Deactivate() override;
     void OnMouseEnter() override;
     void OnMouseLeave() override;

@@ -46,6 +46,11 @@ int GameCafeShell::AskConfirm(const std::string& id)
     return ::AskConfirm(id);
 }
 
+int GameCafeShell::AskUpgradeConfirm(const std::string& id)
+{
+    return ::AskUpgradeConfirm(id);
+}
+
 int GameCafeShell::GetCareerProgress() const
 {
     return PrefsFile::Instance().IsProfileLoaded() ? Profile().progress : ProfileRecord::kFirstProgress;

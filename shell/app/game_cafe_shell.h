@@ -17,6 +17,7 @@ public:
     int InsertHiScore(int money) override;
     void Save() override;
     int AskConfirm(const std::string& id) override;
+    int AskUpgradeConfirm(const std::string& id) override;
     int GetCareerProgress() const override;
     bool IsCareerUpgradeBought(int index) const override;
     void SetCareerUpgradeBought(int index, bool bought) override;

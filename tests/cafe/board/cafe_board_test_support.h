@@ -32,6 +32,7 @@ public:
     std::vector<Record> records;
     std::vector<int> hiScores;
     std::vector<std::string> questions;
+    std::vector<std::string> upgradeMessages;
     std::vector<std::string> screens;
     std::set<int> seenTutorials;
     int saves = 0;
@@ -48,6 +49,11 @@ public:
     int AskConfirm(const std::string& id) override
     {
         questions.push_back(id);
+        return 1;
+    }
+    int AskUpgradeConfirm(const std::string& id) override
+    {
+        upgradeMessages.push_back(id);
         return 1;
     }
     int GetCareerProgress() const override { return progress; }

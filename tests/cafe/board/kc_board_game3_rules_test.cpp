@@ -95,12 +95,15 @@ TEST_F(CafeRulesTest, AnUpgradeIsOfferedOnlyAfterTheNewestLevelIsWon)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level * 1000 + c.progress * 100 + c.money);
         shell_.questions.clear();
+        shell_.upgradeMessages.clear();
         shell_.records.clear();
         shell_.progress = c.progress;
         Play(c.level);
         board_->AddMoney(c.money);
         PlayToTheEnd();
-        EXPECT_EQ(shell_.questions, c.offered ? std::vector<std::string>{"upgrade"} : std::vector<std::string>{});
+        // A message on the upgrade dialog, not a question whose answers would do the same.
+        EXPECT_EQ(shell_.upgradeMessages, c.offered ? std::vector<std::string>{"upgrade"} : std::vector<std::string>{});
+        EXPECT_TRUE(shell_.questions.empty());
         EXPECT_EQ(board_->GetUpgradePicker()->visible, c.offered);
         EXPECT_EQ(shell_.records.size(), c.offered ? 0u : 1u);  // the picker finishes the level
         board_->GetUpgradePicker()->Hide();

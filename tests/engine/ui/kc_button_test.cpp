@@ -313,6 +313,16 @@ TEST_F(CaptionTest, IsRedrawnWhenItsLookChangesAndDroppedWhenTheButtonGoesAway)
                         Color(kBlue));
     DrawButton(*button);
     EXPECT_EQ(At(20, 14), kBlue) << "new pass colours show at once";
+    button->SetTextAttr(KCButton::kPassNormal, engine->GetFonts()->GetFont("block"), Color(kBlue), Color(kBlue),
+                        Color(kRed));
+    manager->HandleMouseMove(60, 60);  // away: nothing else redraws the caption
+    DrawButton(*button);
+    button->SetDisabled(true);
+    DrawButton(*button);
+    EXPECT_EQ(At(20, 14), kRed) << "a button disabled shows the disabled colour at once";
+    button->SetDisabled(false);
+    DrawButton(*button);
+    EXPECT_EQ(At(20, 14), kBlue) << "and enabled again, the colour of its state";
 
     button->SetLabel(u"Go");  // 8 wide: centred at 24
     DrawButton(*button);
