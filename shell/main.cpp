@@ -12,6 +12,7 @@
 #include "graphics/fonts/sys_font_factory.h"
 #include "graphics/resources/graphics_dev_tools.h"
 #include "platform/files/paths.h"
+#include "platform/system/signals.h"
 #include "platform/system/threads.h"
 #include "shell/app/content_dir.h"
 #include "shell/app/game_display.h"
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
     }
 
     plat::markMainThread();
+    // From here on a request to end (the session's end, a close) waits in the signal pipe until the main window
+    // can take it, instead of killing the program half started: the run then ends as any other, its settings
+    // written.
+    plat::Signals::install();
     const std::string contentDir = FindContentDir(ProgramContentSearch());
     if (!plat::setCurrentDir(contentDir)) {
         std::fprintf(stderr, "quillory: cannot enter the content folder %s\n", contentDir.c_str());
@@ -64,5 +69,6 @@ int main(int argc, char** argv) {
     Plix::CrashReporter::SetApplication(nullptr);
     app.reset();
     Plix::SetDevImageTools(nullptr);
+    plat::Signals::uninstall();
     return exitCode;
 }
