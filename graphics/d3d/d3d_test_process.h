@@ -16,8 +16,13 @@
 namespace Plix {
 
 constexpr const char* kD3DTestHelperFlag = "--3d-test-helper";
-// How long a start waits for the child's answer; a driver that takes longer has failed the test.
+// How long a start waits for the child's answer; a driver that takes longer has failed the test. A sanitized
+// build runs the driver's test several times slower, and on a loaded machine more so: it waits longer.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr int kD3DTestTimeoutMs = 60000;
+#else
 constexpr int kD3DTestTimeoutMs = 10000;
+#endif
 
 // The verdict as the child writes it: a header line, then each text as its length on a line and its bytes, the
 // year, the texture flag and an end line. Any text passes unchanged.

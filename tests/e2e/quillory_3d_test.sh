@@ -39,15 +39,15 @@ run() {
     echo "--- $label" >> "$home/all.err"
     env "$@" "$program" >"$home/out" 2>"$home/err" &
     pid=$!
-    wait_until 60 "the window ($label)" window_shown
-    wait_until 10 "the test's verdict ($label)" grep -Eq "^3-D test: .* -> [23]-D\$" "$home/err"
+    wait_until 120 "the window ($label)" window_shown
+    wait_until 40 "the test's verdict ($label)" grep -Eq "^3-D test: .* -> [23]-D\$" "$home/err"
     grep -Eq "^3-D test: .* -> $road\$" "$home/err" || fail "$label: not on the $road road"
 }
 
 # Ends the program with SIGTERM: exit code 0 and the run marked as ended cleanly.
 end_cleanly() {
     kill -TERM "$pid"
-    wait_until 15 "the program to end ($1)" eval '! kill -0 "$pid" 2>/dev/null'
+    wait_until 60 "the program to end ($1)" eval '! kill -0 "$pid" 2>/dev/null'
     local status=0
     wait "$pid" || status=$?
     pid=""
