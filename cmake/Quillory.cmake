@@ -154,3 +154,18 @@ function(quillory_scalar_run label)
   quillory_add_shards(${label}.scalar_level LABEL ${label} SHARDS ${ARG_SHARDS}
                       COMMAND ${label}_tests --gtest_brief=1 ENVIRONMENT QUILLORY_SIMD=scalar)
 endfunction()
+
+# quillory_test_costs(<test>=<seconds>...)
+# Long tests start first: ctest runs tests in order of cost, and a fresh tree has no timings of its own yet, so
+# without these a long whole-program test registered last starts last and ends the run alone. Tests this tree does
+# not have are passed over. (A test's properties can be set only where it is added.)
+function(quillory_test_costs)
+  foreach(pair IN LISTS ARGN)
+    string(REPLACE "=" ";" parts "${pair}")
+    list(GET parts 0 name)
+    list(GET parts 1 cost)
+    if(TEST ${name})
+      set_tests_properties(${name} PROPERTIES COST ${cost})
+    endif()
+  endforeach()
+endfunction()
