@@ -92,8 +92,13 @@ x_stop_all() {
     xvfb=""
 }
 
+# wait_until SECONDS WHAT COMMAND...: until the command is true, failing after the time. QUILLORY_E2E_PATIENCE=N
+# (a whole number; ./check sets it for the sanitizer trees, whose programs run several times slower) makes every
+# such limit N times longer.
 wait_until() {
-    local deadline=$(( SECONDS + $1 )) what="$2"
+    local patience="${QUILLORY_E2E_PATIENCE:-1}"
+    [[ "$patience" =~ ^[1-9][0-9]?$ ]] || patience=1
+    local deadline=$(( SECONDS + $1 * patience )) what="$2"
     shift 2
     until "$@"; do
         (( SECONDS < deadline )) || fail "timed out waiting for $what"
