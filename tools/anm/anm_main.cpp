@@ -8,6 +8,7 @@
 #include "platform/files/file_io.h"
 #include "tools/anm/anm_text.h"
 #include "tools/anm/anm_writer.h"
+#include "tools/build_dump_main.h"
 
 namespace {
 
@@ -59,16 +60,5 @@ int Dump(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(kUsage, stdout);
-        std::fputs(AnmTool::kAnmTextHelp, stdout);
-        return 0;
-    }
-    if (args.size() == 3 && args[0] == "build")
-        return Build(args[1], args[2]);
-    if (args.size() == 2 && args[0] == "dump")
-        return Dump(args[1]);
-    std::fputs(kUsage, stderr);
-    return 2;
+    return RunBuildDumpTool(argc, argv, kUsage, AnmTool::kAnmTextHelp, Build, Dump);
 }

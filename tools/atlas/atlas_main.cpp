@@ -10,6 +10,7 @@
 #include "graphics/imagefiles/image_readers.h"
 #include "platform/files/file_io.h"
 #include "tools/atlas/atlas_packer.h"
+#include "tools/build_dump_main.h"
 
 namespace {
 
@@ -124,16 +125,5 @@ int Dump(std::string pack)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(kUsage, stdout);
-        std::fputs(AtlasTool::kAtlasTextHelp, stdout);
-        return 0;
-    }
-    if (args.size() == 3 && args[0] == "build")
-        return Build(args[1], args[2]);
-    if (args.size() == 2 && args[0] == "dump")
-        return Dump(args[1]);
-    std::fputs(kUsage, stderr);
-    return 2;
+    return RunBuildDumpTool(argc, argv, kUsage, AtlasTool::kAtlasTextHelp, Build, Dump);
 }
