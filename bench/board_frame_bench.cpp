@@ -42,6 +42,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_start.h"
+#include "bench/frame_bench_engine.h"
 #include "bench/median_rates.h"
 #include "board/items/item_factory.h"
 #include "board/items/item_registry.h"
@@ -88,33 +89,6 @@ constexpr double kFrameGoalMs = 1000.0 / 60.0;
 constexpr double kUpdatesPerFrame = 100.0 / 60.0;  // 10 ms steps at 60 frames a second
 constexpr int kGoalMax = 20;  // segments of the goal bar
 
-// The engine with the display attached as the application's start-up attaches it (the 2-D road, on a window of
-// SDL's headless driver), without the rest of the start-up: no settings, threads or window of its own.
-class FrameBenchEngine : public KCEngine {
-public:
-    FrameBenchEngine(Plix::AppServices services, const std::string& contentDir, plat::SoundBackend* sound)
-        : KCEngine(std::move(services), contentDir, sound)
-    {
-        mAuto3DTest = false;
-        mRequest3DTest = false;
-        mActive = true;
-    }
-
-    bool AttachDisplay(plat::WindowId window, int depth)
-    {
-        auto display = std::make_unique<Plix::DDInterface>(this, std::make_unique<plat::SdlDisplayDevice>());
-        display->mColorDepth = depth;
-        display->mIs3D = false;
-        if (display->Init(window, true) != Plix::Display::ResultOk)
-            return false;
-        mDisplayRect = Rect(0, 0, display->mWidth, display->mHeight);
-        mWidgetManager->SetMouseRemap(mDisplayRect, display->mPresentationRect);
-        mDisplayInterface = std::move(display);
-        mWidgetManager->drawImage = mDisplayInterface->GetScreenImage();
-        mWidgetManager->MarkTreeDirty();
-        return true;
-    }
-};
 
 // Walks a circle of its own: the board's walker table knows only the heroine, so the bench moves the others the
 // way a walk does (position, depth line, draw order).

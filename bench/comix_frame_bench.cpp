@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_start.h"
+#include "bench/frame_bench_engine.h"
 #include "cafe/comix/kc_comix.h"
 #include "engine/app/kc_engine.h"
 #include "framework/draw/graphics.h"
@@ -42,27 +43,6 @@ constexpr int kPictures = 20;
 constexpr int kPictureWidth = 160;
 constexpr int kPictureHeight = 120;
 
-class ComixBenchEngine : public KCEngine {
-public:
-    ComixBenchEngine(Plix::AppServices services, const std::string& contentDir, plat::SoundBackend* sound)
-        : KCEngine(std::move(services), contentDir, sound)
-    {
-        mAuto3DTest = false;
-        mRequest3DTest = false;
-        mActive = true;
-    }
-
-    bool AttachDisplay(plat::WindowId window)
-    {
-        auto display = std::make_unique<Plix::DDInterface>(this, std::make_unique<plat::SdlDisplayDevice>());
-        display->mColorDepth = 32;
-        display->mIs3D = false;
-        if (display->Init(window, true) != Plix::Display::ResultOk)
-            return false;
-        mDisplayInterface = std::move(display);
-        return true;
-    }
-};
 
 AtlasTool::AtlasImage Flat(int index)
 {
@@ -151,9 +131,9 @@ public:
             return;
         Plix::AppServices services;
         services.images = &images_;
-        engine_ = std::make_unique<ComixBenchEngine>(std::move(services), folder_, &sound_);
+        engine_ = std::make_unique<FrameBenchEngine>(std::move(services), folder_, &sound_);
         window_ = SDL_CreateWindow("bench", 0, 0, kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
-        if (!window_ || !engine_->AttachDisplay(SDL_GetWindowID(window_)))
+        if (!window_ || !engine_->AttachDisplay(SDL_GetWindowID(window_), 32))
             return;
         comix_ = std::make_unique<KCComix>(nullptr, engine_.get());
         if (!comix_->Load("bench") || comix_->GetObjects().size() != kPictures)
@@ -185,7 +165,7 @@ private:
     std::filesystem::path previous_;
     plat::RecordingSoundBackend sound_;
     Plix::DDImageFactory images_;
-    std::unique_ptr<ComixBenchEngine> engine_;
+    std::unique_ptr<FrameBenchEngine> engine_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<KCComix> comix_;
     bool ready_ = false;
