@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/textures/texture_registry.h"
 #include "engine/xml/xml_access.h"
 #include "shell/app/kc_engine3.h"
 #include "framework/widgets/widget_manager.h"
@@ -115,6 +116,12 @@ protected:
     }
 
     void Write(const std::string& relative, const std::string& text) { dir_.write(relative, text); }
+    // A picture of one colour written into the content folder as ID.png and registered under ID.
+    void Picture(const std::string& id, int width, int height, uint32_t argb)
+    {
+        enginetest::WritePicture(dir_, id + ".png", width, height, argb);
+        app_->GetTextureRegistry()->Register(id, id + ".png");
+    }
     // The root element of a ui description parsed from text; the document lives as long as the test.
     XmlNode ParseUi(const std::string& text)
     {

@@ -103,10 +103,8 @@ protected:
                           R"(<sound name="window_open" path="open.wav"/></sounds></root>)");
         app_->GetSoundManager()->Load(sounds_);
 
-        for (const char* id : {"cafe_1", "cafe_2", "cafe_3", "briefing_00", "briefing_qq", "briefing_05"}) {
-            enginetest::WritePicture(dir_, std::string(id) + ".png", 4, 4, 0xFF336699u);
-            app_->GetTextureRegistry()->Register(id, std::string(id) + ".png");
-        }
+        for (const char* id : {"cafe_1", "cafe_2", "cafe_3", "briefing_00", "briefing_qq", "briefing_05"})
+            Picture(id, 4, 4, 0xFF336699u);
         app_->GetLocTable()->Add("breif_qq", u"The newest day");
         app_->GetLocTable()->Add("breif_l5", u"Day five");
 

@@ -53,14 +53,9 @@ protected:
     void SetUp() override
     {
         ShellAppTest::SetUp();
-        const struct {
-            const char* id;
-            uint32_t argb;
-        } pictures[] = {{"briefing_00", 0xFF808080}, {"briefing_17", 0xFFC04020}, {"ebriefing_02", 0xFF2040C0}};
-        for (const auto& picture : pictures) {
-            enginetest::WritePicture(dir_, std::string(picture.id) + ".png", 4, 3, picture.argb);
-            app_->GetTextureRegistry()->Register(picture.id, std::string(picture.id) + ".png");
-        }
+        Picture("briefing_00", 4, 3, 0xFF808080);
+        Picture("briefing_17", 4, 3, 0xFFC04020);
+        Picture("ebriefing_02", 4, 3, 0xFF2040C0);
         LocTable& texts = *app_->GetLocTable();
         texts.Add("breif_text_l17", u"Lunch time at the corner café");
         texts.Add("ebreif_text_l02", u"How long can the corner café keep up?");

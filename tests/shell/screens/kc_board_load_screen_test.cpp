@@ -19,14 +19,9 @@ protected:
     void SetUp() override
     {
         ShellAppTest::SetUp();
-        const struct {
-            const char* id;
-            uint32_t argb;
-        } pictures[] = {{"load_1", 0xFF802020}, {"load_2", 0xFF208020}, {"load_3", 0xFF202080}};
-        for (const auto& picture : pictures) {
-            enginetest::WritePicture(dir_, std::string(picture.id) + ".png", 4, 3, picture.argb);
-            app_->GetTextureRegistry()->Register(picture.id, std::string(picture.id) + ".png");
-        }
+        Picture("load_1", 4, 3, 0xFF802020);
+        Picture("load_2", 4, 3, 0xFF208020);
+        Picture("load_3", 4, 3, 0xFF202080);
     }
 
     KCBoard_LoadScreen& Make(const std::string& pictures)
