@@ -123,11 +123,12 @@ _x_display_ready() {
 }
 
 # The server picks a free display number itself and writes it out once it accepts clients; its output goes to
-# $home/xvfb.log.
+# $home/xvfb.log. It never resets: a server resets when its last client leaves and drops the clients that
+# connect meanwhile, as the window manager did when a poll for it had just ended.
 x_start() {
     x_need Xvfb
     rm -f "$home/display"
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$home/display" >"$home/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$home/display" >"$home/xvfb.log" 2>&1 &
     xvfb=$!
     disown "$xvfb"  # ended by id on the way out; no job notice
     wait_until 15 "the X server" _x_display_ready
