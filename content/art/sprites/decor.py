@@ -2,7 +2,8 @@
 """Café 1, "The Corner Café": the room (back wall, kitchen tiles and shelf, the menu board, a window, the wooden
 floor with the dining rug and the stools of the tables), the cooks' counter, the bar where clients order, the
 round tables and the plants. Every piece has its plain look (skin "") and its look after the visual upgrade
-(skin "up"); each is a picture of its own so that it can be redrawn alone.
+(skin "up"); each is a picture of its own so that it can be redrawn alone. The room's upgrade changes only its
+floor.
 
 The room is drawn for the layout of cfg/scene_cafe1.xml: the cooks' counter spans x 140-700 with its top at
 y 180, the machines stand at x 760-980 on y 262, the tables stand at (200, 520) and (420, 620) with their seats
@@ -199,7 +200,10 @@ def menu_board(c, x, y, w, h):
 
 
 def room(c):
-    items = wall(c) + kitchen(c) + window(c, 26, 26, 72, 66)
+    # The room's upgrade is the floor's ("floor01" in cfg.xml): the walls, the kitchen and the window keep their
+    # plain colours whichever floor lies below them.
+    plain = SKINS[""]
+    items = wall(plain) + kitchen(plain) + window(plain, 26, 26, 72, 66)
     items += floor(c) + rug(c)
     for tx, ty in TABLES:
         for sx, sy in SEATS:
