@@ -402,7 +402,12 @@ def build():
     for n in range(1, 10):
         for anim in STATIC_ANIMS:
             anm("bar01_shadow%02d" % n).record("bar01_shadow%02d%s" % (n, anim), marks.stage_path, [shadow], fps=0)
+    # The coins fall and stack, lie for a second and a half, then fade: the counter is clear for the next guest.
     frames = [marks.add(money(i / 7), key=("money", i)) for i in range(8)]
+    frames += [frames[-1]] * 18
+    frames += [marks.add([group(money(1), opacity=level)], key=("money_fade", k))
+               for k, level in enumerate((0.8, 0.6, 0.4, 0.2))]
+    frames.append(marks.add([], key="empty"))
     anm("client_money").record("client_moneyactivation", marks.stage_path, frames, fps=12, mode="forward")
     # The shadows of the clients sitting at a table.
     seat_shadow = marks.add([ellipse(0, 0, 20, 6, PAL["shadow"], opacity=0.2)], key="seat_shadow")
