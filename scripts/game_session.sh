@@ -69,9 +69,7 @@ start_game() {
     : > "$home/err"
     _stamp_errors "$program" > "$home/out" &
     pid=$!
-    wait_until 60 "the main menu" grep -q "^Main menu shown" "$home/err"
-    x_find_window Quillory
-    xdo windowactivate --sync "$wid" 2>/dev/null || xdo windowfocus --sync "$wid" || fail "cannot focus the window"
+    x_focus_game
     sleep 1
 }
 

@@ -1,6 +1,16 @@
-# Sourced by the journey's scripts after xvfb_helper.sh and cafe_flat_art.sh: the game's content as loose files in
-# $content, from the archives in $archives, with its day 1 replaced by the café fixture's day ($fixture) with
-# flat-colour people and a patient client. Needs $pak and $anm.
+# Sourced by the journey's scripts (it brings xvfb_helper.sh and cafe_flat_art.sh with it): their shared arguments,
+# and the game's content as loose files in $content, from the archives in $archives, with its day 1 replaced by the
+# café fixture's day ($fixture) with flat-colour people and a patient client.
+here_journey="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here_journey/xvfb_helper.sh"
+source "$here_journey/cafe_flat_art.sh"
+
+# journey_arguments PROGRAM PAK_TOOL ANM_TOOL ARCHIVE_FOLDER CAFE_FIXTURE [...]: the first five of a journey
+# script's arguments into $program, $pak, $anm, $archives and $fixture.
+journey_arguments() {
+    program="$1" pak="$2" anm="$3" archives="$4" fixture="$5"
+}
+
 journey_content() {
     mkdir -p "$content"
     "$pak" extract "$archives/data.pak" "$content" > /dev/null || fail "could not unpack data.pak"

@@ -7,9 +7,7 @@
 start_game() {
     "$program" "$@" > "$home/out" 2> "$home/err" &
     pid=$!
-    wait_until 60 "the main menu" grep -q "^Main menu shown" "$home/err"
-    x_find_window Quillory
-    xdo windowactivate --sync "$wid" 2>/dev/null || xdo windowfocus --sync "$wid" || fail "cannot focus the window"
+    x_focus_game
     sleep 0.5
 }
 # click X Y: a click at a point of the game's screen.

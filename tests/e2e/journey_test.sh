@@ -9,15 +9,9 @@
 # regions in the fixture's scene: a new layout moves the clicks with it.
 # Usage: journey_test.sh PROGRAM PAK_TOOL ANM_TOOL ARCHIVE_FOLDER CAFE_FIXTURE
 set -euo pipefail
-program="$1"
-pak="$2"
-anm="$3"
-archives="$4"
-fixture="$5"
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/xvfb_helper.sh"
-source "$here/cafe_flat_art.sh"
 source "$here/journey_content.sh"
+journey_arguments "$@"
 source "$here/journey_input.sh"
 x_test journey "window manager=wm.log" "first run errors=err.1"
 

@@ -13,16 +13,10 @@
 # files of tests/fixtures/replay after a run that ends with "replay_record: ok".
 # Usage: replay_record.sh PROGRAM PAK_TOOL ANM_TOOL ARCHIVE_FOLDER CAFE_FIXTURE OUT_FOLDER
 set -euo pipefail
-program="$1"
-pak="$2"
-anm="$3"
-archives="$4"
-fixture="$5"
-out="$(cd "$6" && pwd)"
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/xvfb_helper.sh"
-source "$here/cafe_flat_art.sh"
 source "$here/journey_content.sh"
+journey_arguments "$@"
+out="$(cd "$6" && pwd)"
 source "$here/journey_input.sh"
 shot() { :; }
 x_test replay_record "window manager=wm.log"

@@ -6,16 +6,10 @@
 # update at which the runs part; when play changes on purpose, record the fixture again (see replay_record.sh).
 # Usage: replay_test.sh PROGRAM PAK_TOOL ANM_TOOL ARCHIVE_FOLDER CAFE_FIXTURE REPLAY_FIXTURE
 set -euo pipefail
-program="$1"
-pak="$2"
-anm="$3"
-archives="$4"
-fixture="$5"
-recorded="$(cd "$6" && pwd)"
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/xvfb_helper.sh"
-source "$here/cafe_flat_art.sh"
 source "$here/journey_content.sh"
+journey_arguments "$@"
+recorded="$(cd "$6" && pwd)"
 x_test replay
 
 [[ -f "$archives/data.pak" && -f "$archives/loc.pak" ]] || fail "no content archives in $archives"

@@ -24,6 +24,8 @@
 #                                 the background: `pid`, output to $home/out and $home/err
 #   x_find_window TITLE           the program's window of exactly that title: its id in `wid`, its client area's
 #                                 position in `wx` and `wy`
+#   x_focus_game                  waits until the game under test ($home/err) tells its main menu shown, then finds
+#                                 its window (`wid`, `wx`, `wy`) and gives it the focus
 #   x_end_session SECONDS         ends the program under test with SIGTERM and expects it to exit 0 within SECONDS
 #                                 after printing "ended" (its own way out)
 #   x_screen_has X0 Y0 X,Y=R,G,B...  takes a screenshot ($home/screen.ppm) whose pixels at (X0 + X, Y0 + Y) hold
@@ -166,6 +168,12 @@ x_screen_has() {
     python3 -c 'import sys; from ppm import has_colours
 sys.exit(0 if has_colours(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:]) else 1)' \
         "$home/screen.ppm" "$@"
+}
+
+x_focus_game() {
+    wait_until 60 "the main menu" grep -q "^Main menu shown" "$home/err"
+    x_find_window Quillory
+    xdo windowactivate --sync "$wid" 2>/dev/null || xdo windowfocus --sync "$wid" || fail "cannot focus the window"
 }
 
 x_end_session() {
