@@ -34,7 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_start.h"
-#include "board/items/item_registry.h"
+#include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/harness/cafe_harness.h"
 #include "cafe/harness/greedy_cafe_bot.h"
@@ -406,7 +406,7 @@ public:
     void Draw(Plix::Graphics& g, bool dialogs)
     {
         KCBoard_Game3& board = harness_->Board();
-        board.SetDrawOrderDirty();
+        board.World().MarkDrawOrderDirty();
         if (!dialogs) {
             board.Draw(g);
             return;
@@ -424,7 +424,7 @@ public:
     {
         state.SetItemsProcessed(state.iterations());
         state.counters["clients"] = static_cast<double>(harness_->Board().GetState().activeClients.size());
-        state.counters["items"] = static_cast<double>(gItems.size());
+        state.counters["items"] = static_cast<double>(harness_->Board().World().Items().size());
         state.counters["money"] = harness_->Money();
         state.counters["pieces"] = harness_->Board().GetMiniGame()->GetPieceCount();
     }

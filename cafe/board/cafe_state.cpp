@@ -5,11 +5,6 @@
 
 #include "cafe/board/kc_board_game3.h"
 
-void CafeState::Reset()
-{
-    *this = CafeState();
-}
-
 CafeState& Cafe()
 {
     return gCafeBoard->GetState();

@@ -10,16 +10,20 @@
 #include "cafe/tasks/level_tasks.h"
 #include "cafe/tutorial/tutorial_controller.h"
 
+class GameClock;
 class KCClient;
 class KCWorker;
 
 // Everything of the café that lives across its items and levels: the tuning read from cfg/cfg.xml, the registries
 // the items keep of each other, the tutorial and the level's tasks. The café board owns the one instance (Cafe()
-// reaches it); Reset empties it as at start-up.
+// reaches it).
 //
 // The configuration is read on the start-up loading thread and the items register themselves on the level-loader
 // thread while no level plays; everything else runs on the main thread.
 struct CafeState {
+    // The tutorial's delays run on the clock of the level's world.
+    explicit CafeState(GameClock& clock) : tutorial(clock) {}
+
     // --- configuration ---
     BonusValues bonus;
     HardModeParams hardMode;
@@ -45,8 +49,6 @@ struct CafeState {
     // Hears the events of play that matter (arrivals, orders, payments, breakdowns, tutorial keys, splashes, the
     // result): the café harness's trace. Empty: nobody listens.
     std::function<void(const std::string& event)> trace;
-
-    void Reset();
 };
 
 // The café board's state. A café board must exist.

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "board/items/item_hooks.h"
-#include "board/level/tutorial_gate.h"
 #include "cafe/board/cafe_dialog_factory.h"
 #include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/hud/kboard_hud.h"
@@ -44,20 +42,19 @@ void CafeTutorialButtons::NotifyTutorialButton()
 }
 
 KCBoard_Game3::KCBoard_Game3(XmlNode uiRoot, CafeShell* shell, const CafeDialogFactory* dialogs)
-    : mState(std::make_unique<CafeState>())
+    : mState(std::make_unique<CafeState>(World().Clock()))
 {
     mShell = shell ? shell : &mNullShell;
     gCafeBoard = this;
     mUpgrades = std::make_unique<CafeUpgrades>(*this, mUpgradeStates);
     const CafeDialogFactory plainDialogs;
     CreateDialogs(uiRoot, dialogs ? *dialogs : plainDialogs);
-    RegisterCafeItemClasses();
-    SetPlaceOwnerFinder(&FindCafePlaceOwner);
-    InstallTutorialHooks(
-        [](int action) {
-            return !gCafeBoard || Cafe().tutorial.IsActionAllowed(static_cast<TutorialAction>(action));
-        },
-        &mTutorialButtons);
+    RegisterCafeItemClasses(World().ItemClasses());
+    World().SetPlaceOwnerFinder(&FindCafePlaceOwner);
+    World().SetActionGate([this](int action) {
+        return mState->tutorial.IsActionAllowed(static_cast<TutorialAction>(action));
+    });
+    KCTutorialDialog::SetButtonSink(&mTutorialButtons);
 }
 
 KCBoard_Game3::~KCBoard_Game3()
@@ -66,8 +63,8 @@ KCBoard_Game3::~KCBoard_Game3()
     // café's state until they are gone, so they go while it is still there.
     WaitForLoader();
     UnloadLevel();
-    RemoveTutorialHooks();
-    SetPlaceOwnerFinder(nullptr);
+    if (KCTutorialDialog::GetButtonSink() == &mTutorialButtons)
+        KCTutorialDialog::SetButtonSink(nullptr);
     if (gCafeBoard == this)
         gCafeBoard = nullptr;
 }
@@ -78,11 +75,11 @@ void KCBoard_Game3::CreateDialogs(XmlNode uiRoot, const CafeDialogFactory& dialo
     auto comix = std::make_unique<KCComix>(this, gKCEngine);
     comix->LoadByName(uiRoot, "comix_ui");
 
-    auto hud = std::make_unique<KBoard_Hud>(this, gKCEngine, uiRoot);
+    auto hud = std::make_unique<KBoard_Hud>(World().Clock(), this, gKCEngine, uiRoot);
     mPauseMenuOwner = dialogs.MakePauseMenu(*this, gKCEngine, uiRoot);
     mPauseMenu = mPauseMenuOwner.get();
     auto upgrade = std::make_unique<KCBoard_Upgrade>(this, gKCEngine, uiRoot);
-    auto miniGame = std::make_unique<KCMiniGame>(hud.get(), gKCEngine, uiRoot);
+    auto miniGame = std::make_unique<KCMiniGame>(World().Clock(), hud.get(), gKCEngine, uiRoot);
     auto briefing = dialogs.MakeBriefing(*this, gKCEngine, uiRoot);
     auto debriefing = std::make_unique<KCBoard_Debriefing>(this, gKCEngine, uiRoot, false);
     auto debriefingFail = std::make_unique<KCBoard_Debriefing>(this, gKCEngine, uiRoot, true);

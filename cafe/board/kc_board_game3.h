@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "board/level/kc_board_game.h"
+#include "board/world/deadline.h"
 #include "cafe/board/cafe_shell.h"
 #include "cafe/board/cafe_state.h"
 #include "cafe/board/level_params.h"
 #include "cafe/comix/kc_comix.h"
 #include "cafe/minigame/kc_mini_game.h"
 #include "cafe/minigame/rush_bonus.h"
-#include "engine/effects/deadline.h"
 #include "engine/ui/kc_tutorial_dialog.h"
 
 class CafeDialogFactory;
@@ -181,7 +181,7 @@ private:
     bool mGoalReached = false;
     bool mExpertReached = false;
     LevelParams mLevelParams;
-    Deadline mFreezeTimer{true};
+    Deadline mFreezeTimer{World().Clock(), true};
     bool mVipLost = false;
     bool mLeaving = false;
     int mLives = 0;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "board/items/item_registry.h"
 #include "board/paths/kc_character_info.h"
+#include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
@@ -340,8 +340,7 @@ void KCBoard_Game3::PreloadClientTextures(XmlNode level)
 void KCBoard_Game3::UnloadLevelData()
 {
     mPreloadedClientImages.clear();
-    gHeroine = nullptr;
-    gBonusItem = nullptr;
+    World().ClearNamedSlots();
     RestoreLevelOverrides();
     CafeState& cafe = Cafe();
     for (auto& [name, config] : cafe.workerConfigs)

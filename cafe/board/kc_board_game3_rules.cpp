@@ -12,9 +12,9 @@
 #include "cafe/items/kc_worker.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
-#include "engine/effects/game_clock.h"
 #include "engine/text/kc_text_vars.h"
 #include "engine/text/loc_table.h"
+#include "framework/app/plix_app_base.h"
 
 namespace {
 
@@ -34,16 +34,17 @@ const char* ModeName(bool survival, bool hard)
 
 void KCBoard_Game3::UpdateLevelTime()
 {
+    GameClock& clock = World().Clock();
     if (!CanPlay()) {
-        FrameTime = 0.0f;
+        clock.SetStep(0.0f);
         return;
     }
-    const int stepMs = gKCEngine ? gKCEngine->mFrameTime : 10;
+    const int stepMs = Plix::FrameTimeMs();
     float step = static_cast<float>(stepMs / 1000.0);
     const HardModeParams& opening = Cafe().hardMode;
     if (mHard && opening.startDelay > mLevelTime)
         step = opening.startDelay / opening.startTimePassedMult * step;
-    FrameTime = step;
+    clock.SetStep(step);
     const float previous = mLevelTime;
     mLevelTime += step;
     // A step that lands exactly on the end of the opening ends it too.
@@ -69,7 +70,7 @@ void KCBoard_Game3::PullOpeningVisits()
 
 void KCBoard_Game3::UpdateLevelRules()
 {
-    mRushBonus.Update();
+    mRushBonus.Update(World().Clock().Step());
     Cafe().tutorial.Update();
 }
 
@@ -95,7 +96,7 @@ void KCBoard_Game3::GamePick(KCPickItem* item)
     if (tutorial.IsRunning()) {
         if (!tutorial.IsObjectAllowed(item->GetName()))
             return;
-        KCBoss* heroine = GetHeroine();
+        KCBoss* heroine = GetHeroine(World());
         if (heroine && !heroine->GetTasks().empty() && heroine->GetTasks().front() == item)
             return;
     }
@@ -107,7 +108,7 @@ void KCBoard_Game3::OnPick(KCPickItem* item)
     TutorialController& tutorial = Cafe().tutorial;
     if (!tutorial.IsActionAllowed(TutorialAction::Everything) || !tutorial.IsObjectAllowed(item->GetName()))
         return;
-    if (KCBoss* heroine = GetHeroine()) {
+    if (KCBoss* heroine = GetHeroine(World())) {
         heroine->AddTask(item);
         tutorial.ApplyRule(TutorialKey::PickPassed);
     }
@@ -117,7 +118,7 @@ void KCBoard_Game3::OnPicksCancelled()
 {
     if (Cafe().tutorial.IsRunning())
         return;
-    if (KCBoss* heroine = GetHeroine())
+    if (KCBoss* heroine = GetHeroine(World()))
         heroine->ClearTaskQueue();
 }
 
@@ -298,7 +299,7 @@ void KCBoard_Game3::ApplyMiniGameBonus(int type, int factor)
 {
     CafeState& cafe = Cafe();
     cafe.tutorial.ApplyRule(TutorialKey::BonusApplied);
-    KCBoss* heroine = GetHeroine();
+    KCBoss* heroine = GetHeroine(World());
     const MiniGameBonusEffect effect = MiniGameBonusOf(type, factor, cafe.bonus, HasUpgrade("bonus", "money"),
                                                        heroine ? heroine->GetParams() : nullptr);
     if (!*effect.sound) {

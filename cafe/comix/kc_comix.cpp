@@ -13,6 +13,7 @@
 #include "engine/app/kc_engine.h"
 #include "engine/audio/kc_music.h"
 #include "engine/xml/xml_access.h"
+#include "framework/app/plix_app_base.h"
 #include "framework/draw/graphics.h"
 
 namespace {
@@ -237,7 +238,7 @@ void KCComix::Update()
     if (!visible || (gKCEngine && gKCEngine->mQuestionOpen))
         return;
     if (!Plix::gPlixApp || Plix::gPlixApp->mActive) {
-        const int stepMs = Plix::gPlixApp ? Plix::gPlixApp->mFrameTime : 10;
+        const int stepMs = Plix::FrameTimeMs();
         mTime += static_cast<float>(stepMs) / 1000.0f;
     }
     if (mCurrent >= GetEpisodeCount())

@@ -282,7 +282,7 @@ void KCBoard_Debriefing::RevealStep()
         ++mRevealIndex;
         return;
     }
-    mRevealTimerMs -= Plix::gPlixApp ? Plix::gPlixApp->mFrameTime : 10;
+    mRevealTimerMs -= Plix::FrameTimeMs();
     if (mRevealTimerMs > 0)
         return;
     if (mRevealIndex == earned) {

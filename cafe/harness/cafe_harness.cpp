@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <utility>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
 #include "board/items/kc_pick_item.h"
+#include "board/world/board_world.h"
 #include "cafe/harness/cafe_bot.h"
 #include "cafe/harness/harness_board.h"
 #include "cafe/harness/silent_sound_backend.h"
@@ -286,7 +286,7 @@ bool CafeHarness::RunBot(CafeBot& bot, int maxSteps)
 
 void CafeHarness::Pick(const std::string& name)
 {
-    if (!FindPickItem(name)) {
+    if (!mBoard->World().FindPickItem(name)) {
         Note("pick " + name + " (no such clickable item)");
         return;
     }
@@ -402,7 +402,7 @@ float CafeHarness::LevelTime() const
 
 KCItem* CafeHarness::Item(const std::string& name) const
 {
-    return FindItem(name.c_str());
+    return mBoard ? mBoard->World().FindItem(name) : nullptr;
 }
 
 std::string CafeHarness::TextVar(const std::string& name) const

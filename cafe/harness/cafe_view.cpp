@@ -1,17 +1,17 @@
 #include <memory>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
 #include "board/items/kc_pick_item.h"
+#include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/harness/cafe_bot.h"
+#include "cafe/hud/kboard_hud.h"
 #include "cafe/items/k_i_stat_src.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_stations.h"
 #include "cafe/items/kc_status_indicators.h"
 #include "cafe/items/kc_worker.h"
-#include "cafe/hud/kboard_hud.h"
 #include "cafe/minigame/kc_mini_game.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_dialog.h"
@@ -141,13 +141,13 @@ CafeView SeeCafe(KCBoard_Game3& board, int step)
     view.survival = board.IsSurvival();
     view.lives = board.GetLives();
     view.clicksPending = static_cast<int>(board.GetPickQueue().size());
-    if (KCBoss* heroine = GetHeroine()) {
+    if (KCBoss* heroine = GetHeroine(board.World())) {
         view.primary = heroine->GetPrimary();
         view.secondary = heroine->GetSecondary();
         view.heroineBusy = heroine->IsBusy();
         view.heroineAt = heroine->GetPosition();
     }
-    for (const std::unique_ptr<KCItem>& item : gItems) {
+    for (const std::unique_ptr<KCItem>& item : board.World().Items()) {
         if (item->IsPlaced() && item->IsVisible())
             view.items.push_back(See(item.get()));
     }

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "board/world/game_clock.h"
 #include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
-#include "engine/effects/game_clock.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
@@ -100,7 +100,8 @@ void ShowImage(KCCandyWidget* widget, const ImageHandle& image)
 
 }  // namespace
 
-KBoard_Hud::KBoard_Hud(KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot) : KCDialog(parent, engine)
+KBoard_Hud::KBoard_Hud(GameClock& clock, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot)
+    : KCDialog(parent, engine), mGameClock(clock)
 {
     LoadFrames("hud_watch%02d", mClockFrames);
     LoadFrames("hud_upgrade_%02d", mStageFrames);
@@ -565,7 +566,7 @@ void KBoard_Hud::Update()
 void KBoard_Hud::UpdateSmiles()
 {
     if (mSmileDelay > 0.0f) {
-        mSmileDelay -= FrameTime.load();
+        mSmileDelay -= mGameClock.Step();
         // Also at exactly 0: a delay that a whole number of steps uses up would otherwise never show them.
         if (mSmileDelay <= 0.0f) {
             for (KCCandyWidget* smile : mSmiles) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/effects/deadline.h"
+#include "board/world/deadline.h"
 #include "engine/textures/image_handle.h"
 #include "engine/ui/kc_dialog.h"
 
@@ -35,7 +35,8 @@ public:
     // Frames beyond this many are not looked for.
     static constexpr int kMaxFrames = 1000;
 
-    KBoard_Hud(KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot);
+    // Its timers run on the clock of the level's world.
+    KBoard_Hud(GameClock& clock, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot);
     ~KBoard_Hud() override;
 
     void SetMode(bool survival);
@@ -102,7 +103,8 @@ private:
     int mLastClockFrame = -1;
     bool mAlarmPending = false;
     bool mExpertSetShown = false;
-    Deadline mFreezeTimer{true};
+    GameClock& mGameClock;
+    Deadline mFreezeTimer{mGameClock, true};
     float mSmileDelay = 0.0f;
     std::map<std::string, KCDialog*> mTutorialDialogs;
     std::vector<KCDialog*> mTutorialOrder;

@@ -1,6 +1,6 @@
 #include "cafe/items/cafe_item_classes.h"
 
-#include "board/items/item_factory.h"
+#include "board/world/item_class_table.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client_sit.h"
 #include "cafe/items/kc_client_stand.h"
@@ -13,17 +13,17 @@
 #include "cafe/items/kc_tray.h"
 #include "cafe/items/kc_worker.h"
 
-void RegisterCafeItemClasses()
+void RegisterCafeItemClasses(ItemClassTable& classes)
 {
-    RegisterItemClass<KCBoss>("boss");
-    RegisterItemClass<KCWorker>("worker");
-    RegisterItemClass<KCTray>("tray");
-    RegisterItemClass<KCStatus_Bubble>("status_bubble");
-    RegisterItemClass<KCTrash>("trash_bin");
-    RegisterItemClass<KCStatus_HP_Worker>("status_hp_worker");
-    RegisterItemClass<KCStatus_HP_Client>("status_hp_client");
-    RegisterItemClass<KCPeriodItem>("period_item");
-    RegisterItemClass<KCClientStand>("client");
-    RegisterItemClass<KCClientSit>("client_sit");
-    RegisterItemClass<KCItemBonus>("item_bonus");
+    classes.Register<KCBoss>("boss");
+    classes.Register<KCWorker>("worker");
+    classes.Register<KCTray>("tray");
+    classes.Register<KCStatus_Bubble>("status_bubble");
+    classes.Register<KCTrash>("trash_bin");
+    classes.Register<KCStatus_HP_Worker>("status_hp_worker");
+    classes.Register<KCStatus_HP_Client>("status_hp_client");
+    classes.Register<KCPeriodItem>("period_item");
+    classes.Register<KCClientStand>("client");
+    classes.Register<KCClientSit>("client_sit");
+    classes.Register<KCItemBonus>("item_bonus");
 }

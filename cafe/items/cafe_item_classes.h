@@ -1,4 +1,6 @@
 #pragma once
 
-// Adds the café's item classes to the board's class table (once; later calls change nothing).
-void RegisterCafeItemClasses();
+class ItemClassTable;
+
+// Adds the café's item classes to a world's class table (once; later calls change nothing).
+void RegisterCafeItemClasses(ItemClassTable& classes);

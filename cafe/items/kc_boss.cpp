@@ -5,10 +5,8 @@
 #include <string_view>
 
 #include "board/depth/kc_z_order.h"
-#include "board/items/item_hooks.h"
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
-#include "board/level/kc_board_game.h"
+#include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
@@ -19,7 +17,6 @@
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_channel.h"
 #include "engine/audio/sound_manager.h"
-#include "engine/effects/game_clock.h"
 #include "engine/xml/xml_access.h"
 
 namespace {
@@ -84,7 +81,7 @@ std::string HandAnim(const std::string& anim, bool primary)
 
 }  // namespace
 
-KCBoss::KCBoss()
+KCBoss::KCBoss(BoardWorld& world) : KCMoveItem(world)
 {
     mParams = &mNoParams;
     if (gKCEngine)
@@ -210,7 +207,7 @@ void KCBoss::Update()
     }
     UpdateTrail();
     if (mBonusActive) {
-        mBonusLeft -= FrameTime.load(std::memory_order_relaxed);
+        mBonusLeft -= mWorld.Clock().Step();
         if (mBonusLeft <= 0.0f) {
             mBonusActive = false;
             mBonusLeft = 0.0f;
@@ -220,7 +217,7 @@ void KCBoss::Update()
 
 void KCBoss::UpdateTrail()
 {
-    if (gBoard && gBoard->GetLevel() == kLevelWithRedTrail) {
+    if (gCafeBoard && gCafeBoard->GetLevel() == kLevelWithRedTrail) {
         SetGhostColor(kTrailRed);
         SetTrail(true, mBonusActive ? kTrailFadeRedBonus : kTrailFade, kTrailInterval);
     } else if (mBonusActive) {
@@ -240,7 +237,7 @@ std::string* KCBoss::FreeHand()
     return nullptr;
 }
 
-bool KCBoss::Interact(KCItem* target, bool test, void*)
+bool KCBoss::Interact(KCItem* target, bool test)
 {
     if (!test && gCafeBoard)
         Cafe().tutorial.ApplyRule(TutorialKey::HeroineUsedItem);
@@ -314,7 +311,7 @@ bool KCBoss::InteractTrash(bool test)
 
 bool KCBoss::InteractTable(KCItem* target, bool test)
 {
-    auto* worker = dynamic_cast<KCWorker*>(FindPlaceOwner(target));
+    auto* worker = dynamic_cast<KCWorker*>(mWorld.FindPlaceOwner(target));
     if (!worker)
         return false;
     std::string* brush = product == Product::kBrush ? &product : mSecondary == Product::kBrush ? &mSecondary : nullptr;
@@ -362,7 +359,7 @@ bool KCBoss::InteractTable(KCItem* target, bool test)
 
 bool KCBoss::InteractClientPlace(KCItem* target, bool test)
 {
-    auto* client = dynamic_cast<KCClient*>(FindPlaceOwner(target));
+    auto* client = dynamic_cast<KCClient*>(mWorld.FindPlaceOwner(target));
     if (!client)
         return false;
     // A client who has left is gone, also while her leaving still shows.
@@ -444,13 +441,12 @@ void KCBoss::OnPostUpdate()
     const std::string anim = GetCurrentAnim();
     ShowHand(0, product, HandAnim(anim, true));
     ShowHand(2, mSecondary, HandAnim(anim, false));
-    if (gZOrder && mBodyPart) {
+    if (mBodyPart) {
         for (int n : {2, 3, 0, 1})
             if (mHandParts[n])
-                gZOrder->AddFrontChild(mBodyPart, mHandParts[n]);
+                mWorld.ZOrder().AddFrontChild(mBodyPart, mHandParts[n]);
     }
-    if (gBoard)
-        gBoard->SetDrawOrderDirty();
+    mWorld.MarkDrawOrderDirty();
 }
 
 void KCBoss::LoadCharacter()
@@ -521,7 +517,7 @@ PersParams* FindPersParams(const std::string& name)
     return found != registry.end() ? &found->second : nullptr;
 }
 
-KCBoss* GetHeroine()
+KCBoss* GetHeroine(const BoardWorld& world)
 {
-    return dynamic_cast<KCBoss*>(gHeroine);
+    return dynamic_cast<KCBoss*>(world.Heroine());
 }

@@ -19,7 +19,7 @@ public:
     static constexpr std::uint32_t kTrailRed = 0xFFFB2626;
     static constexpr std::uint32_t kTrailWhite = 0xFFFFFFFF;
 
-    KCBoss();
+    explicit KCBoss(BoardWorld& world);
     ~KCBoss() override;
 
     // 0 idle, 1 moving: the animation family for what the hands hold.
@@ -44,7 +44,7 @@ public:
     void OnTimer(int code) override;
     void ReleaseImages() override;
     void Update() override;
-    bool Interact(KCItem* target, bool test, void* out) override;
+    bool Interact(KCItem* target, bool test) override;
     void LoadCharacter() override;
     void OnPostUpdate() override;
     float GetSpeed() override;
@@ -91,5 +91,5 @@ private:
 // perses/pers below the configuration root.
 void LoadPersParams(XmlNode root);
 PersParams* FindPersParams(const std::string& name);
-// The heroine of the level, or null.
-KCBoss* GetHeroine();
+// The heroine of the world's level, or null.
+KCBoss* GetHeroine(const BoardWorld& world);

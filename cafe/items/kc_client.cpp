@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
+#include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_stations.h"
@@ -14,7 +14,6 @@
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
-#include "engine/effects/game_clock.h"
 #include "engine/xml/xml_access.h"
 
 namespace {
@@ -181,7 +180,7 @@ bool KCClient::SpawnFromFreeListOf(std::deque<KCClient*>& list, const ClientVisi
 
 // --- the client ---
 
-KCClient::KCClient() = default;
+KCClient::KCClient(BoardWorld& world) : KCItem(world) {}
 
 KCClient::~KCClient()
 {
@@ -292,7 +291,7 @@ float KCClient::ChangePatience(float delta)
             mPatience += delta;
         // The scandal pause waits out the freeze with the patience.
         if (mScandalPause.IsPending())
-            mScandalPause.Extend(FrameTime.load(std::memory_order_relaxed));
+            mScandalPause.Extend(mWorld.Clock().Step());
     } else {
         mPatience += delta;
     }
@@ -357,7 +356,7 @@ void KCClient::Update()
             const ClientSkinConfig& config = Config();
             const ClientTuning& t = Cafe().clientTuning;
             const float old = mPatience;
-            ChangePatience(-config.patienceSpeed * FrameTime.load(std::memory_order_relaxed));
+            ChangePatience(-config.patienceSpeed * mWorld.Clock().Step());
             for (const float limit : {t.redLevel, t.yellowLevel, t.greenLevel}) {
                 if (old > limit && limit >= mPatience) {
                     SetState(ClientState::Waiting);
@@ -383,9 +382,9 @@ void KCClient::Update()
     KCItem::Update();
 }
 
-bool KCClient::Interact(KCItem* other, bool test, void* /*out*/)
+bool KCClient::Interact(KCItem* other, bool test)
 {
-    if (!other || other != gHeroine || mState != ClientState::Waiting)
+    if (!other || other != mWorld.Heroine() || mState != ClientState::Waiting)
         return false;
     auto* heroine = dynamic_cast<KCBoss*>(other);
     if (!heroine)
@@ -546,7 +545,7 @@ void KCClient::Pay()
             gCafeBoard->SetVipLost();
         CafeTrace("lose %s %d", mName.c_str(), amount);
     }
-    if (KCItemBonus* pool = GetBonusPool())
+    if (KCItemBonus* pool = GetBonusPool(mWorld))
         pool->ShowMoney(this, amount);
     gCafeBoard->AddMoney(amount);
     Cafe().tutorial.ApplyRule(TutorialKey::ClientPaid);

@@ -5,9 +5,9 @@
 
 #include "board/items/kc_item.h"
 #include "board/level/client_visit.h"
+#include "board/world/deadline.h"
 #include "cafe/items/cafe_configs.h"
 #include "cafe/items/k_i_stat_src.h"
-#include "engine/effects/deadline.h"
 
 class KCItemPart;
 
@@ -20,7 +20,7 @@ enum class ClientState : int { Free = 0, Waiting = 1, Thinking = 2, Eating = 3 }
 // client ("client") and the table ("client_sit") add their places and animations.
 class KCClient : public KCItem, public KIStatSrc {
 public:
-    KCClient();
+    explicit KCClient(BoardWorld& world);
     ~KCClient() override;
 
     // --- the state machine and the places ---
@@ -44,7 +44,7 @@ public:
     // KCItem.
     void Activate(bool on) override;
     void Update() override;
-    bool Interact(KCItem* other, bool test, void* out) override;
+    bool Interact(KCItem* other, bool test) override;
     void SetVisible(bool visible) override;
     void OnAnimEnd(KCItemPart* part, const std::string& anim) override;
     void SetHover(Plix::Point point, bool hovered) override;
@@ -136,11 +136,11 @@ protected:
     KCItemPart* mMoneyPart = nullptr;
     bool mHappy = true;
     float mPatience = 100.0f;
-    Deadline mPhaseTimer{true};
-    Deadline mScandalPause{true};
-    Deadline mScandalShown{true};
+    Deadline mPhaseTimer{Clock(), true};
+    Deadline mScandalPause{Clock(), true};
+    Deadline mScandalShown{Clock(), true};
     bool mVip = false;
-    Deadline mRestTimer{true};
+    Deadline mRestTimer{Clock(), true};
 };
 
 // --- the café's clients ---

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
+#include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
 
 namespace {
@@ -91,7 +91,7 @@ KCItem* KCClientSit::FindPlace()
     constexpr std::string_view kPrefix = "client_sit";
     if (!std::string_view(mName).starts_with(kPrefix))
         return nullptr;
-    return FindItem(("client_sit_place" + mName.substr(kPrefix.size())).c_str());
+    return mWorld.FindItem("client_sit_place" + mName.substr(kPrefix.size()));
 }
 
 void KCClientSit::CollectShadows()

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
+#include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
 
 namespace {
@@ -73,7 +73,7 @@ KCItem* KCClientStand::FindPlace()
     constexpr std::string_view kPrefix = "client";
     if (!std::string_view(mName).starts_with(kPrefix))
         return nullptr;
-    return FindItem(("client_place" + mName.substr(kPrefix.size())).c_str());
+    return mWorld.FindItem("client_place" + mName.substr(kPrefix.size()));
 }
 
 void KCClientStand::CollectShadows()

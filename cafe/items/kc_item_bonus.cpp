@@ -1,7 +1,7 @@
 #include "cafe/items/kc_item_bonus.h"
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
+#include "board/world/board_world.h"
 #include "cafe/board/cafe_state.h"
 #include "engine/app/kc_engine.h"
 #include "engine/text/loc_table.h"
@@ -77,7 +77,7 @@ std::u16string KCItemBonus::FormatMoney(const std::u16string& currency, int amou
     return text;
 }
 
-KCItemBonus* GetBonusPool()
+KCItemBonus* GetBonusPool(const BoardWorld& world)
 {
-    return dynamic_cast<KCItemBonus*>(gBonusItem);
+    return dynamic_cast<KCItemBonus*>(world.BonusItem());
 }

@@ -10,6 +10,7 @@ class KCItemPart;
 // shown popup stays taken until the effect bound to its message hides it again.
 class KCItemBonus : public KCItem {
 public:
+    using KCItem::KCItem;
     static constexpr std::size_t kMaxText = 259;
 
     void Activate(bool on) override;
@@ -24,5 +25,5 @@ private:
     KCItemPart* FindFreePopup() const;
 };
 
-// The pool of the level, or null.
-KCItemBonus* GetBonusPool();
+// The pool of the world's level, or null.
+KCItemBonus* GetBonusPool(const BoardWorld& world);

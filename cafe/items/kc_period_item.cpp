@@ -124,7 +124,7 @@ void KCPeriodItem::OnAnimEnd(KCItemPart* part, const std::string& anim)
     mInAnimEnd = false;
 }
 
-bool KCPeriodItem::Interact(KCItem* other, bool test, void* /*out*/)
+bool KCPeriodItem::Interact(KCItem* other, bool test)
 {
     const auto* heroine = other && other->GetName() == "boss" ? dynamic_cast<const KCBoss*>(other) : nullptr;
     if (!heroine || !heroine->HasFreeHand() || mState != 1)

@@ -3,20 +3,21 @@
 #include <string>
 
 #include "board/items/kc_pick_item.h"
+#include "board/world/deadline.h"
 #include "cafe/items/cafe_configs.h"
-#include "engine/effects/deadline.h"
 
 // A machine or supply ("period_item"): ready after a random period, it hands its product (its level attribute
 // thing) to a free hand of the heroine and starts a new period. State 0 waits, 1 is ready.
 class KCPeriodItem : public KCPickItem {
 public:
+    using KCPickItem::KCPickItem;
     static constexpr std::size_t kMaxThing = 259;
 
     void Load(XmlNode object) override;
     void Activate(bool on) override;
     void Update() override;
     void OnAnimEnd(KCItemPart* part, const std::string& anim) override;
-    bool Interact(KCItem* other, bool test, void* out) override;
+    bool Interact(KCItem* other, bool test) override;
 
     // 0 or 1 (other values change nothing); ignored while a change runs.
     void SetState(int state);
@@ -31,7 +32,7 @@ private:
     // A copy of the item's configuration (0/0 when it has none: ready again as soon as it is taken).
     PeriodItemConfig mConfig;
     // Held while the tutorial locks everything.
-    Deadline mReadyTimer{true};
+    Deadline mReadyTimer{Clock(), true};
     int mState = 0;
     bool mChangingState = false;
     bool mInAnimEnd = false;

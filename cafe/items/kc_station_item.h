@@ -8,6 +8,7 @@
 // "activation" plays, back to idle when that ends. The trash bin and the trays are such stations.
 class KCStationItem : public KCPickItem {
 public:
+    using KCPickItem::KCPickItem;
     void Activate(bool on) override;
     void OnAnimEnd(KCItemPart* part, const std::string& anim) override;
 

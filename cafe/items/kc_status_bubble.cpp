@@ -1,7 +1,7 @@
 #include "cafe/items/kc_status_bubble.h"
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
+#include "board/world/board_world.h"
 #include "cafe/items/k_i_stat_src.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_worker.h"
@@ -112,7 +112,7 @@ void KCStatus_Bubble::ShowWorkProgress()
 
 void KCStatus_Bubble::FollowHeroine(const std::string& text)
 {
-    const auto* heroine = dynamic_cast<const KCBoss*>(gHeroine);
+    const auto* heroine = dynamic_cast<const KCBoss*>(mWorld.Heroine());
     // An empty text is no product: it must not match an empty hand.
     const bool carried = heroine && !mLastText.empty() &&
                          (mLastText == heroine->GetPrimary() || mLastText == heroine->GetSecondary());

@@ -12,6 +12,7 @@ class KIStatSrc;
 // Bound by its name to its source (status_source.h).
 class KCStatus_Bubble : public KCItem {
 public:
+    using KCItem::KCItem;
     // The production part's position fraction never reaches 0, so a started work always shows some progress.
     static constexpr float kMinProgress = 0.00011f;
 

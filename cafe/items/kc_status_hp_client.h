@@ -13,6 +13,7 @@ class KIStatSrc;
 // (status_source.h).
 class KCStatus_HP_Client : public KCItem {
 public:
+    using KCItem::KCItem;
     void Activate(bool on) override;
     void ApplyLevelPlacement(XmlNode object) override;
     void Update() override;

@@ -11,6 +11,7 @@ class KIStatSrc;
 // tidiness is at or below the red limit. Bound by its name to its worker (status_source.h).
 class KCStatus_HP_Worker : public KCItem {
 public:
+    using KCItem::KCItem;
     static constexpr int kMaxPoints = 12;
     // 100 / 12 as the meter has always divided by it.
     static constexpr float kValuePerPoint = 8.333333f;

@@ -3,7 +3,7 @@
 #include "cafe/board/cafe_state.h"
 #include "cafe/items/kc_boss.h"
 
-bool KCTrash::Interact(KCItem* other, bool test, void* /*out*/)
+bool KCTrash::Interact(KCItem* other, bool test)
 {
     const auto* heroine = other && other->GetName() == "boss" ? dynamic_cast<const KCBoss*>(other) : nullptr;
     if (!heroine || !heroine->HoldsSomething())

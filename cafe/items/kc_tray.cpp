@@ -1,6 +1,6 @@
 #include "cafe/items/kc_tray.h"
 
-#include "board/items/item_registry.h"
+#include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
 #include "engine/xml/xml_access.h"
 
@@ -10,9 +10,9 @@ void KCTray::Load(XmlNode object)
     product = XmlReadText(object, "thing", kMaxThing);
 }
 
-bool KCTray::Interact(KCItem* other, bool test, void* /*out*/)
+bool KCTray::Interact(KCItem* other, bool test)
 {
-    if (!other || other != gHeroine)
+    if (!other || other != mWorld.Heroine())
         return false;
     if (!test) {
         SetState(1);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
+#include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/tuning_value.h"
@@ -15,7 +15,6 @@
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_channel.h"
 #include "engine/audio/sound_manager.h"
-#include "engine/effects/game_clock.h"
 #include "engine/xml/xml_access.h"
 
 namespace {
@@ -57,7 +56,7 @@ bool EndsWorkerAnimation(const std::string& anim)
 
 }  // namespace
 
-KCWorker::KCWorker()
+KCWorker::KCWorker(BoardWorld& world) : KCItem(world)
 {
     mDefaultConfig.tidinessUpgradeFactor = 1.0f;
     mDefaultConfig.speedUpgradeFactor = 1.0f;
@@ -143,7 +142,7 @@ void KCWorker::ApplyLevelPlacement(XmlNode object)
     mCleaningPart = nullptr;
     if (mName.starts_with(kWorkerPrefix)) {
         const std::string rest = mName.substr(kWorkerPrefix.size());
-        mTable = FindItem(("table" + rest).c_str());
+        mTable = mWorld.FindItem("table" + rest);
     }
     if (mTable) {
         const std::string rest = mName.substr(kWorkerPrefix.size());
@@ -201,7 +200,7 @@ void KCWorker::Update()
     KCItem::Update();
     if (!mVisible)
         return;
-    const float dt = FrameTime.load(std::memory_order_relaxed);
+    const float dt = mWorld.Clock().Step();
     const WorkerConfig& config = Config();
     switch (mState) {
     case WorkerState::Idle:
@@ -366,10 +365,10 @@ void KCWorker::SetHover(Plix::Point point, bool hovered)
     mHoverSeen = hovered;
 }
 
-bool KCWorker::Interact(KCItem* other, bool test, void*)
+bool KCWorker::Interact(KCItem* other, bool test)
 {
     auto* heroine = dynamic_cast<KCBoss*>(other);
-    if (!heroine || other != gHeroine)
+    if (!heroine || other != mWorld.Heroine())
         return false;
     if (heroine->GetPrimary() == Product::kBrush || heroine->GetSecondary() == Product::kBrush) {
         if (test)

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "board/items/kc_item.h"
+#include "board/world/deadline.h"
 #include "cafe/items/cafe_configs.h"
 #include "cafe/items/k_i_stat_src.h"
-#include "engine/effects/deadline.h"
 
 class KCItemPart;
 class SoundChannel;
@@ -21,7 +21,7 @@ public:
     static constexpr const char* kCookingAnims[4] = {"cooking_idle", "cooking_process_01", "cooking_process_02",
                                                      "cooking_process_03"};
 
-    KCWorker();
+    explicit KCWorker(BoardWorld& world);
     ~KCWorker() override;
 
     void SetState(WorkerState state);
@@ -40,7 +40,7 @@ public:
     void ApplyLevelPlacement(XmlNode object) override;
     void ApplyUpgrade(const std::string& name) override;
     void Update() override;
-    bool Interact(KCItem* other, bool test, void* out) override;
+    bool Interact(KCItem* other, bool test) override;
     void OnAnimEnd(KCItemPart* part, const std::string& anim) override;
     void SetHover(Plix::Point point, bool hovered) override;
     void Load(XmlNode object) override;
@@ -81,7 +81,7 @@ private:
     WorkerState mState = WorkerState::Idle;
     WorkerConfig* mConfig = nullptr;
     float mTidiness = 100.0f;
-    Deadline mWorkTimer{true};
+    Deadline mWorkTimer{Clock(), true};
     bool mHoverSeen = false;
     bool mLookEnded = false;
     KCItem* mTable = nullptr;

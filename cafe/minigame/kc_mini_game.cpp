@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "board/world/game_clock.h"
 #include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/hud/kboard_hud.h"
@@ -14,7 +15,6 @@
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
-#include "engine/effects/game_clock.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
@@ -80,8 +80,7 @@ void ShowPicture(KCCandyWidget* widget, const ImageHandle& image)
 // The framework's update step in seconds: flights run on it, paused board or not.
 float UpdateStep()
 {
-    const int ms = Plix::gPlixApp ? Plix::gPlixApp->mFrameTime : 10;
-    return static_cast<float>(ms) / 1000.0f;
+    return static_cast<float>(Plix::FrameTimeMs()) / 1000.0f;
 }
 
 // Whether the café's tutorial lets the action happen; without a café board nothing holds it back.
@@ -116,7 +115,8 @@ void Forget(List& list, const Plix::Widget* widget)
 
 }  // namespace
 
-KCMiniGame::KCMiniGame(KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot) : KCDialog(parent, engine)
+KCMiniGame::KCMiniGame(GameClock& clock, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot)
+    : KCDialog(parent, engine), mClock(clock)
 {
     if (uiRoot)
         LoadByName(uiRoot, "minigame");
@@ -496,7 +496,7 @@ void KCMiniGame::Update()
 
 void KCMiniGame::MoveRow(std::size_t& first, std::size_t& length)
 {
-    const float step = mSpeed * FrameTime.load(std::memory_order_relaxed);
+    const float step = mSpeed * mClock.Step();
     float target = static_cast<float>(kLeftX);
     bool moved = false;
     std::size_t runFirst = 0;

@@ -10,6 +10,7 @@
 #include "engine/textures/image_handle.h"
 #include "engine/ui/kc_dialog.h"
 
+class GameClock;
 class KBoard_Hud;
 
 // The row of bonus pieces at the bottom of the screen. Pieces enter at the right and slide left until they touch;
@@ -45,8 +46,9 @@ public:
         Speed = 6,
     };
 
-    // uiRoot: the root of cfg/ui.xml (null: an empty dialog). Hands itself to the café's tutorial.
-    KCMiniGame(KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot);
+    // uiRoot: the root of cfg/ui.xml (null: an empty dialog). The row moves with the steps of the clock. Hands
+    // itself to the café's tutorial.
+    KCMiniGame(GameClock& clock, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot);
     ~KCMiniGame() override;
 
     // partparams of the level node: the weights and speed, and the pictures of the types (level loader thread).
@@ -132,6 +134,7 @@ private:
     KBoard_Hud* Hud() const;
     void PlaySound(const char* name);
 
+    GameClock& mClock;
     std::vector<Piece> mRow;  // leftmost first
     std::deque<KCCandyWidget*> mFreeButtons;
     std::deque<KCCandyWidget*> mFreeEffects;

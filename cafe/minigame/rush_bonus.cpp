@@ -4,7 +4,6 @@
 
 #include "cafe/board/kc_board_game3.h"
 #include "engine/app/engine_log.h"
-#include "engine/effects/game_clock.h"
 #include "engine/xml/xml_access.h"
 
 void RushBonus::Load(XmlNode root)
@@ -46,9 +45,9 @@ void RushBonus::OnDelivery()
         gCafeBoard->AddMiniGamePiece();
 }
 
-void RushBonus::Update()
+void RushBonus::Update(float step)
 {
-    timer += FrameTime.load(std::memory_order_relaxed);
+    timer += step;
     if (timer >= rushTimeout)
         Reset();
 }

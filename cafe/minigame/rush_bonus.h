@@ -16,6 +16,6 @@ struct RushBonus {
     void Reset();
     // A product or an order delivered.
     void OnDelivery();
-    // Per update of the level.
-    void Update();
+    // Per update of the level, by its step in seconds.
+    void Update(float step);
 };

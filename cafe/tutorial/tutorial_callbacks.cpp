@@ -25,7 +25,7 @@ void TutorialHideOverlay(TutorialController& tutorial)
 
 void TutorialResetScene(TutorialController& tutorial)
 {
-    if (KCBoss* heroine = GetHeroine()) {
+    if (KCBoss* heroine = gCafeBoard ? GetHeroine(gCafeBoard->World()) : nullptr) {
         heroine->ClearTasks();
         heroine->PlaceAt("client_place02");
         heroine->SetMoveAnim(0);

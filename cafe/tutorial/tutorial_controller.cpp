@@ -1,11 +1,11 @@
 #include "cafe/tutorial/tutorial_controller.h"
 
+#include "board/world/game_clock.h"
 #include "cafe/board/cafe_state.h"
 #include "cafe/tutorial/tutorial_mini_game.h"
 #include "cafe/tutorial/tutorial_tables.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
-#include "engine/effects/game_clock.h"
 #include "engine/ui/kc_candy_widget.h"
 
 namespace {
@@ -36,7 +36,7 @@ std::vector<std::string> SplitTutorialList(const std::string& list)
     return parts;
 }
 
-TutorialController::TutorialController() = default;
+TutorialController::TutorialController(GameClock& clock) : mClock(clock) {}
 
 TutorialHud& TutorialController::GetHud()
 {
@@ -220,7 +220,7 @@ void TutorialController::HideOverlay()
 
 void TutorialController::Update()
 {
-    const float frameTime = FrameTime.load(std::memory_order_relaxed);
+    const float frameTime = mClock.Step();
     if (mFadeIn) {
         if (KCCandyWidget* overlay = GetHud().GetOverlay())
             overlay->SetAlpha(1.0f - mFadeTime / kFadeSeconds);

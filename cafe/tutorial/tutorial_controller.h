@@ -9,11 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "board/world/deadline.h"
 #include "cafe/tutorial/tutorial_hud.h"
 #include "cafe/tutorial/tutorial_ids.h"
-#include "engine/effects/deadline.h"
 #include "engine/ui/kc_tutorial_dialog.h"
 
+class GameClock;
 class TutorialController;
 class TutorialMiniGame;
 
@@ -67,7 +68,8 @@ class TutorialController : public KCTutorialButtonSink {
 public:
     static constexpr float kFadeSeconds = 1.0f;
 
-    TutorialController();
+    // Its delays run on the clock of the level's world.
+    explicit TutorialController(GameClock& clock);
 
     // Level 1 runs the main table; every other level none.
     void Start(int level);
@@ -122,7 +124,8 @@ private:
     int mStepIndex = 0;
     int mScriptedCursor = 0;
     // Runs on while every action is locked: a lock of everything still ends by its delays.
-    Deadline mStepDelay{false};
+    GameClock& mClock;
+    Deadline mStepDelay{mClock, false};
     std::uint32_t mLockedActions = 0;  // one bit per action id
     std::set<std::string, std::less<>> mLockedObjects;
     bool mFadeIn = false;

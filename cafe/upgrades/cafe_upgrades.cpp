@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
+#include "board/world/board_world.h"
 #include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_worker.h"
@@ -136,7 +136,7 @@ void CafeUpgrades::BindUpgradeStates(int cafe, const LevelParams& params)
         if (!BindUpgradeState(entry) || !entry.IsInCafe(cafe))
             continue;
         for (const std::string& name : entry.objects) {
-            if (KCItem* item = FindItem(name.c_str())) {
+            if (KCItem* item = mBoard.World().FindItem(name)) {
                 item->ApplyUpgrade(mUpgradeSkin);
                 CafeTrace("skin %s %s", name.c_str(), mUpgradeSkin.c_str());
             }
@@ -201,7 +201,7 @@ void CafeUpgrades::ApplyUpgrade(UpgradeEntry& entry, bool bought)
     if (entry.kind == UpgradeKind::Visual) {
         const std::string& skin = bought ? mUpgradeSkin : mDefaultSkin;
         for (const std::string& name : entry.objects) {
-            KCItem* item = FindItem(name.c_str());
+            KCItem* item = mBoard.World().FindItem(name);
             if (!item) {
                 LogMessage("ERROR: Cannot find upgrade item '%s'", name.c_str());
                 continue;

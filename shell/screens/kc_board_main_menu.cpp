@@ -13,6 +13,7 @@
 #include "engine/ui/kc_edit_widget.h"
 #include "engine/ui/kc_list.h"
 #include "engine/ui/kc_text.h"
+#include "framework/app/plix_app_base.h"
 #include "framework/bits/buffer.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/system/shell.h"
@@ -563,8 +564,7 @@ void KCBoard_MainMenu::UpdateTurn()
     KCCandyWidget* sheet = book ? book->FindChild("f_pages") : nullptr;
     KCCandyWidget* cover = book ? book->FindChild("f_cover") : nullptr;
     main_menu_ui::SetShown(cover, true);
-    const int stepMs = mApp ? mApp->mFrameTime : 10;
-    mTurnElapsed += static_cast<float>(stepMs) / 1000.0f;
+    mTurnElapsed += static_cast<float>(Plix::FrameTimeMs()) / 1000.0f;
     page->SetVisible(true);
     if (mTurnElapsed >= kTurnSeconds) {
         EndTurn();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/items/item_factory.h"
 #include "board/items/kc_item.h"
+#include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client_sit.h"
@@ -16,8 +16,9 @@ namespace {
 TEST(CafeItemClasses, KeywordsMakeTheirClasses)
 {
     KCBoard_Game3 board{XmlNode()};
-    const auto isA = []<class T>(const char* keyword, T*) {
-        std::unique_ptr<KCItem> item = MakeItemOfClass(keyword);
+    BoardWorld& world = board.World();
+    const auto isA = [&world]<class T>(const char* keyword, T*) {
+        std::unique_ptr<KCItem> item = world.ItemClasses().Make(keyword, world);
         return dynamic_cast<T*>(item.get()) != nullptr;
     };
     EXPECT_TRUE(isA("boss", static_cast<KCBoss*>(nullptr)));
@@ -31,7 +32,7 @@ TEST(CafeItemClasses, KeywordsMakeTheirClasses)
     EXPECT_TRUE(isA("client", static_cast<KCClientStand*>(nullptr)));
     EXPECT_TRUE(isA("client_sit", static_cast<KCClientSit*>(nullptr)));
     EXPECT_TRUE(isA("item_bonus", static_cast<KCItemBonus*>(nullptr)));
-    EXPECT_EQ(gItemClassTable.size(), 13u);
+    EXPECT_EQ(world.ItemClasses().Size(), 13u);
 }
 
 }  // namespace

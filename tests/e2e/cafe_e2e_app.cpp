@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "board/items/item_registry.h"
+#include "board/world/board_world.h"
 #include "cafe/items/kc_boss.h"
 #include "engine/ui/kc_candy_widget.h"
 #include "engine/xml/xml_access.h"
@@ -117,9 +117,10 @@ bool CafeE2eApp::DismissBriefing()
 
 void CafeE2eApp::WatchDay()
 {
-    auto* client = dynamic_cast<KCClient*>(FindItem("client01"));
-    auto* worker = dynamic_cast<KCWorker*>(FindItem("worker01"));
-    if (!client || !worker || !GetHeroine())
+    BoardWorld& world = mBoard->World();
+    auto* client = dynamic_cast<KCClient*>(world.FindItem("client01"));
+    auto* worker = dynamic_cast<KCWorker*>(world.FindItem("worker01"));
+    if (!client || !worker || !GetHeroine(world))
         return;
     if (client->GetState() != mClientState) {
         mClientState = client->GetState();

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "cafe/board/kc_board_game3.h"
-#include "engine/effects/game_clock.h"
 #include "engine/text/kc_text_vars.h"
 #include "engine/xml/xml_access.h"
 #include "tests/engine/app/engine_on_fakes.h"
@@ -115,7 +114,6 @@ protected:
     {
         board_->Shutdown();
         board_.reset();
-        FrameTime = 0;
     }
 
     void Write(const std::string& relative, const std::string& text) { dir_.write(relative, text); }

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "board/items/item_registry.h"
 #include "board/paths/kc_character_info.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/debriefing/kc_board_debriefing.h"
@@ -42,12 +41,12 @@ TEST_F(CafeBoardTest, TheBoardOwnsItsDialogsAndTheTutorialsHooks)
     EXPECT_EQ(std::count(top.begin(), top.end(), pauseMenu), 1);
     EXPECT_NE(KCTutorialDialog::GetButtonSink(), nullptr);
 
-    // The board takes its level's items with it while the café's state they reach is still there.
+    // The board takes its level's items with it while the café's state they reach is still there (the
+    // sanitizer tree sees an item that outlives it).
     WriteLevel("l001.xml", "", "");
     ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
-    ASSERT_FALSE(gItems.empty());
+    ASSERT_FALSE(board_->World().Items().empty());
     board_.reset();
-    EXPECT_TRUE(gItems.empty());
     EXPECT_EQ(gCafeBoard, nullptr);
     EXPECT_EQ(KCTutorialDialog::GetButtonSink(), nullptr);
     EXPECT_EQ(std::find(top.begin(), top.end(), pauseMenu), top.end());

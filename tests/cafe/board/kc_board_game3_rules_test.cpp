@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cafe/board/kc_board_game3.h"
-#include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/board/mini_game_bonus.h"
+#include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/hud/kboard_hud.h"
 #include "engine/text/loc_table.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
@@ -153,23 +153,23 @@ TEST_F(CafeRulesTest, HardModeRunsTheOpeningFastAndThenPullsVisitsIn)
             Step(1);
             ++steps;
             if (board_->GetLevelTime() < 10.0f) {
-                ASSERT_FLOAT_EQ(FrameTime, 0.05f) << steps;
+                ASSERT_FLOAT_EQ(board_->World().Clock().Step(), 0.05f) << steps;
             }
         }
         EXPECT_NEAR(steps, 200, 1);
         KCEventQueue& queue = board_->GetEventQueue();
         if (familyFindsAPlace) {
             EXPECT_EQ(spawned, (std::vector<std::string>{"a", "b"}));
-            EXPECT_NEAR(queue.GetClock(), 40.0f + FrameTime, 1e-4);  // the crossing step's own time on top
+            EXPECT_NEAR(queue.GetClock(), 40.0f + board_->World().Clock().Step(), 1e-4);  // the crossing step's own time on top
         } else {
             // The family keeps its time: it comes when it falls due, not lost.
             EXPECT_EQ(spawned, std::vector<std::string>{"a"});
-            EXPECT_NEAR(queue.GetClock(), 30.0f + FrameTime, 1e-4);
+            EXPECT_NEAR(queue.GetClock(), 30.0f + board_->World().Clock().Step(), 1e-4);
             EXPECT_EQ(queue.PeekDue(KCEventQueue::kFamily), nullptr);
             EXPECT_FALSE(queue.IsKindDone(KCEventQueue::kFamily));
         }
         Step(1);
-        EXPECT_FLOAT_EQ(FrameTime, 0.01f);
+        EXPECT_FLOAT_EQ(board_->World().Clock().Step(), 0.01f);
     }
 }
 

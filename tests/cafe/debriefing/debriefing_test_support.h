@@ -20,9 +20,8 @@
 #include "engine/audio/sound_manager.h"
 #include "engine/audio/sound_sample.h"
 #include "engine/effects/effect_constants.h"
-#include "engine/effects/game_clock.h"
-#include "engine/text/loc_table.h"
 #include "engine/text/kc_text_vars.h"
+#include "engine/text/loc_table.h"
 #include "engine/ui/kc_button.h"
 #include "framework/app/app_data_dir.h"
 #include "framework/app/plix_app_base.h"
@@ -154,7 +153,7 @@ protected:
     }
     // One application update step of the dialog.
     void Step(bool fail = false) { Dialog(fail).Update(); }
-    int StepMs() const { return Plix::gPlixApp ? Plix::gPlixApp->mFrameTime : 10; }
+    int StepMs() const { return Plix::FrameTimeMs(); }
     int PlayedSounds(const std::string& name) { return fakes.PlayedSounds(*engine, name); }
     std::u16string TextVar(const std::string& name) { return engine->GetTextVars()->Get(name); }
 

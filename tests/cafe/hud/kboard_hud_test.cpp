@@ -13,7 +13,6 @@
 #include "engine/audio/sound_manager.h"
 #include "engine/audio/sound_sample.h"
 #include "engine/effects/effect_constants.h"
-#include "engine/effects/game_clock.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/xml/xml_access.h"
@@ -39,8 +38,6 @@ protected:
     {
         engine = fakes.MakeEngine(dir.path());
         ResetEffectConstants();
-        ResetGameClock();
-        FrameTime = 0.0f;
         hudtest::RegisterHudPictures(dir, *engine->GetTextureRegistry(), clockFrames);
         InitSquall();
         fakes.sound.SetFileReader(nullptr);
@@ -49,14 +46,12 @@ protected:
             R"(</sounds></root>)");
         engine->GetSoundManager()->Load(enginetest::Root(*sounds));
         ui = enginetest::ParseXml(hudtest::HudUiXml());
-        hud = std::make_unique<KBoard_Hud>(nullptr, engine.get(), enginetest::Root(*ui));
+        hud = std::make_unique<KBoard_Hud>(board.World().Clock(), nullptr, engine.get(), enginetest::Root(*ui));
     }
     ~HudTest() override
     {
         hud.reset();
         ResetEffectConstants();
-        ResetGameClock();
-        FrameTime = 0.0f;
     }
 
     KCCandyWidget* Part(const std::string& path)
@@ -109,8 +104,8 @@ protected:
     }
     void Step(float seconds = 0.01f)
     {
-        FrameTime = seconds;
-        AdvanceGameClock();
+        board.World().Clock().SetStep(seconds);
+        board.World().Clock().Advance();
         hud->Update();
     }
 
@@ -454,7 +449,7 @@ TEST_F(HudTest, TutorialDialogsByNameAndInFront)
 TEST_F(HudTest, ShowingTheHudBringsItToTheFront)
 {
     KCCandyWidget parent(nullptr);  // owns what is added to it
-    auto* hudOnBoard = std::make_unique<KBoard_Hud>(&parent, engine.get(), enginetest::Root(*ui)).release();
+    auto* hudOnBoard = std::make_unique<KBoard_Hud>(board.World().Clock(), &parent, engine.get(), enginetest::Root(*ui)).release();
     parent.AddChild("hud", hudOnBoard);
     parent.AddChild("other", std::make_unique<KCCandyWidget>(&parent).release());
     hudOnBoard->Show();
@@ -500,7 +495,7 @@ TEST_F(HudTest, WithoutItsDialogEveryOperationDoesNothing)
 {
     const auto empty = enginetest::ParseXml("<root/>");
     for (KCEngine* withEngine : {engine.get(), static_cast<KCEngine*>(nullptr)}) {
-        KBoard_Hud bare(nullptr, withEngine, enginetest::Root(*empty));
+        KBoard_Hud bare(board.World().Clock(), nullptr, withEngine, enginetest::Root(*empty));
         Cafe().tasks.required[1] = Cafe().tasks.remaining[1] = 2;
         for (bool survival : {false, true}) {
             bare.SetMode(survival);

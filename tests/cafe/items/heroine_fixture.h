@@ -13,9 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_factory.h"
-#include "board/items/item_hooks.h"
-#include "board/items/item_registry.h"
 #include "board/items/kc_pick_item.h"
 #include "board/paths/kc_character_info.h"
 #include "cafe/board/kc_board_game3.h"
@@ -23,7 +20,6 @@
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/products/product_codes.h"
-#include "engine/effects/game_clock.h"
 #include "engine/xml/xml_access.h"
 #include "tests/board/items/item_test_support.h"
 #include "tests/board/level/board_test_support.h"
@@ -33,6 +29,7 @@ namespace heroinetest {
 
 class TestBoss : public KCBoss {
 public:
+    using KCBoss::KCBoss;
     bool speedBought = false;
 
 protected:
@@ -41,6 +38,7 @@ protected:
 
 class TestWorker : public KCWorker {
 public:
+    using KCWorker::KCWorker;
     bool frozen = false;
     std::set<std::string> bought;
 
@@ -54,6 +52,7 @@ protected:
 // leaveOnServe is set. Its state is set by the test.
 class TestClient : public KCClient {
 public:
+    using KCClient::KCClient;
     bool leaveOnServe = false;
 
     void SetWaiting() { mState = ClientState::Waiting; }
@@ -73,7 +72,7 @@ public:
     void SetVisible(bool visible) override { KCItem::SetVisible(visible); }
     void Load(XmlNode object) override { KCItem::Load(object); }
     void Unload() override { KCItem::Unload(); }
-    bool Interact(KCItem* other, bool test, void*) override
+    bool Interact(KCItem* other, bool test) override
     {
         auto* heroine = dynamic_cast<KCBoss*>(other);
         if (!heroine || !IsVisible())
@@ -94,17 +93,18 @@ public:
 // A station that always agrees: the heroine's side is what the tests look at.
 class TestStation : public KCPickItem {
 public:
-    bool Interact(KCItem*, bool test, void*) override { return test; }
+    using KCPickItem::KCPickItem;
+    bool Interact(KCItem*, bool test) override { return test; }
 };
 
 // table01 -> worker01 when placed, client_place01 -> client01: the café's naming of places.
 inline KCItem* TestPlaceOwner(KCItem* place)
 {
     const std::string name = place->GetName();
-    const auto owner = [&name](std::string_view prefix, const char* ownerPrefix) -> KCItem* {
+    const auto owner = [&name, place](std::string_view prefix, const char* ownerPrefix) -> KCItem* {
         if (!name.starts_with(prefix))
             return nullptr;
-        return FindItem((ownerPrefix + name.substr(prefix.size())).c_str());
+        return place->World().FindItem(ownerPrefix + name.substr(prefix.size()));
     };
     if (KCItem* worker = owner("table", "worker"))
         return worker->IsPlaced() ? worker : nullptr;
@@ -156,13 +156,12 @@ class HeroineFixture : public ::testing::Test {
 protected:
     explicit HeroineFixture(const char* config = kHeroineConfig, const char* level = kHeroineLevel)
     {
-        RegisterItemClass<TestBoss>("test_boss");
-        RegisterItemClass<TestWorker>("test_worker");
-        RegisterItemClass<TestClient>("test_client");
-        RegisterItemClass<TestStation>("test_station");
+        BoardWorld& world = World();
+        world.ItemClasses().Register<TestBoss>("test_boss");
+        world.ItemClasses().Register<TestWorker>("test_worker");
+        world.ItemClasses().Register<TestClient>("test_client");
+        world.ItemClasses().Register<TestStation>("test_station");
         WriteAnimations();
-        ResetGameClock();
-        FrameTime.store(0.0f);
         config_ = enginetest::ParseXml(config);
         const XmlNode root = XmlSelectNode(config_->Node(), "root");
         LoadCharacters(root);
@@ -171,36 +170,29 @@ protected:
         board_.GetRushBonus().startCount = 1000;
         board_.GetRushBonus().rushTimeout = 1000.0f;
         scene_ = enginetest::ParseXml(kHeroineScene);
-        CreateItems(XmlSelectNode(scene_->Node(), "scene"));
+        world.CreateItems(XmlSelectNode(scene_->Node(), "scene"));
         level_ = enginetest::ParseXml(level);
-        ApplyLevelPlacements(XmlSelectNode(level_->Node(), "level"));
-        SetPlaceOwnerFinder(&TestPlaceOwner);
-        ActivateAllItems();
-        boss = static_cast<TestBoss*>(GetHeroine());
+        world.ApplyLevelPlacements(XmlSelectNode(level_->Node(), "level"));
+        world.SetPlaceOwnerFinder(&TestPlaceOwner);
+        world.ActivateItems();
+        boss = static_cast<TestBoss*>(GetHeroine(world));
         worker = static_cast<TestWorker*>(FindWorker("worker01"));
-        client = static_cast<TestClient*>(FindItem("client01"));
+        client = static_cast<TestClient*>(At("client01"));
         At("colamachine")->product = "0500";
         At("material_cup")->product = "0700";
         At("wash_stand")->product = Product::kBrush;
         for (const char* name : {"boss", "worker01", "client01"})
-            EXPECT_NE(FindItem(name), nullptr) << name;
+            EXPECT_NE(At(name), nullptr) << name;
     }
 
     ~HeroineFixture() override
     {
-        DestroyAllItems();
-        SetPlaceOwnerFinder(nullptr);
+        World().DestroyItems();
         UnloadCharacters();
-        std::erase_if(gItemClassTable, [](const ItemClassEntry& e) {
-            const std::string_view keyword = e.keyword;
-            return keyword == "test_boss" || keyword == "test_worker" || keyword == "test_client" ||
-                   keyword == "test_station";
-        });
-        ResetGameClock();
-        FrameTime.store(0.0f);
     }
 
-    KCItem* At(const char* name) { return FindItem(name); }
+    BoardWorld& World() { return board_.World(); }
+    KCItem* At(const char* name) { return World().FindItem(name); }
     int RushCount() { return board_.GetRushBonus().count; }
     void SetLevel(int level) { board_.SetLevel(level); }
     void SetRushCount(int count) { board_.GetRushBonus().count = count; }
@@ -209,20 +201,20 @@ protected:
     bool Visit(const char* name)
     {
         KCItem* target = At(name);
-        if (!target->Interact(boss, true, nullptr) || !boss->Interact(target, true, nullptr))
+        if (!target->Interact(boss, true) || !boss->Interact(target, true))
             return false;
-        target->Interact(boss, false, nullptr);
-        boss->Interact(target, false, nullptr);
+        target->Interact(boss, false);
+        boss->Interact(target, false);
         return true;
     }
 
     // n board steps of dt seconds: the clock, then every placed item.
     void Step(float dt, int n = 1)
     {
-        FrameTime.store(dt);
+        World().Clock().SetStep(dt);
         for (int i = 0; i < n; ++i) {
-            AdvanceGameClock();
-            UpdateAllItems();
+            World().Clock().Advance();
+            World().UpdateItems();
         }
     }
 

@@ -55,7 +55,7 @@ TEST_F(HeroineTest, TakesAWorkersProductByTheHandRule)
         EXPECT_EQ(worker->GetState(), c.taken ? WorkerState::Idle : WorkerState::Ready);
         if (!c.taken) {
             // Asked on her own, her side gives up the rush.
-            EXPECT_TRUE(boss->Interact(At("table01"), true, nullptr));
+            EXPECT_TRUE(boss->Interact(At("table01"), true));
             EXPECT_EQ(RushCount(), 0);
         }
     }
@@ -149,7 +149,7 @@ TEST_F(HeroineTest, AtAClientPlaceCountsWhatHerTestFound)
 
     // A place whose client has gone: no visit, and the rush ends.
     client->product = "0100";
-    EXPECT_FALSE(boss->Interact(At("client_place01"), true, nullptr));
+    EXPECT_FALSE(boss->Interact(At("client_place01"), true));
     EXPECT_EQ(RushCount(), 0);
     EXPECT_EQ(boss->GetPrimary(), "0100");
 
@@ -158,7 +158,7 @@ TEST_F(HeroineTest, AtAClientPlaceCountsWhatHerTestFound)
     client->SetFree();
     client->product.clear();
     SetRushCount(1);
-    EXPECT_FALSE(boss->Interact(At("client_place01"), true, nullptr));
+    EXPECT_FALSE(boss->Interact(At("client_place01"), true));
     EXPECT_EQ(RushCount(), 0);
 }
 

@@ -55,7 +55,7 @@ protected:
             <object class="item" name="client03" pos_x="400" pos_y="200"><part name="body"/></object>)");
         PlaceAndActivate(R"(<object name="bonus"/><object name="client01"/><object name="client02"/>
                             <object name="client03"/>)");
-        pool = GetBonusPool();
+        pool = GetBonusPool(World());
     }
 
     KCItemPart* Popup(int n) const { return pool->FindPart("cash", n); }

@@ -31,7 +31,7 @@ protected:
                          <part name="status_bubble"/><part name="status_production"/></object>)");
         PlaceAndActivate(R"(<object name="status_bubble_client01"/>)");
         bubble = Item<KCStatus_Bubble>("status_bubble_client01");
-        gHeroine = &heroine;
+        World().SetHeroine(&heroine);
     }
 
     std::string Icon() const { return CurrentAnim(bubble, "status_bubble"); }
@@ -46,8 +46,8 @@ protected:
         TakeMessages(bubble);
     }
 
-    cafetest::FakeClient client{"client01"};
-    cafetest::FakeHeroine heroine;
+    cafetest::FakeClient client{World(), "client01"};
+    cafetest::FakeHeroine heroine{World()};
     KCStatus_Bubble* bubble = nullptr;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_factory.h"
 #include "cafe/items/kc_status_hp_client.h"
 #include "cafe/items/status_source.h"
 #include "tests/cafe/items/cafe_item_test_support.h"
@@ -16,6 +15,7 @@ using itemtest::Record;
 // The meter with the board's freeze in the test's hand.
 class FreezableHpClient : public KCStatus_HP_Client {
 public:
+    using KCStatus_HP_Client::KCStatus_HP_Client;
     static inline bool frozen = false;
 
 protected:
@@ -27,7 +27,7 @@ class HpClientTest : public cafetest::CafeItemTest {
 protected:
     HpClientTest()
     {
-        RegisterItemClass<FreezableHpClient>("test_hp_client");
+        World().ItemClasses().Register<FreezableHpClient>("test_hp_client");
         FreezableHpClient::frozen = false;
         Cafe().clientTuning.greenLevel = 70.0f;
         Cafe().clientTuning.yellowLevel = 40.0f;
@@ -52,9 +52,7 @@ protected:
     }
     ~HpClientTest() override
     {
-        DestroyAllItems();
-        std::erase_if(gItemClassTable,
-                      [](const ItemClassEntry& e) { return std::string_view(e.keyword) == "test_hp_client"; });
+        World().DestroyItems();
     }
 
     void Read(float patience)
@@ -63,7 +61,7 @@ protected:
         Step();
     }
 
-    cafetest::FakeClient client{"client_sit02"};
+    cafetest::FakeClient client{World(), "client_sit02"};
     KCStatus_HP_Client* meter = nullptr;
 };
 
@@ -163,7 +161,7 @@ TEST_F(HpClientTest, ItIsShownOnlyWhileItsClientIsActive)
     EXPECT_FALSE(meter->IsVisible());
 
     // The next level start finds the client free: hidden from the start.
-    ActivateAllItems();
+    World().ActivateItems();
     EXPECT_FALSE(meter->IsVisible());
     client.active = true;
     Read(50.0f);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_factory.h"
 #include "cafe/items/kc_status_hp_worker.h"
 #include "cafe/items/status_source.h"
 #include "tests/cafe/items/cafe_item_test_support.h"
@@ -15,6 +14,7 @@ using itemtest::Record;
 
 class FreezableHpWorker : public KCStatus_HP_Worker {
 public:
+    using KCStatus_HP_Worker::KCStatus_HP_Worker;
     static inline bool frozen = false;
 
 protected:
@@ -26,7 +26,7 @@ class HpWorkerTest : public cafetest::CafeItemTest {
 protected:
     HpWorkerTest()
     {
-        RegisterItemClass<FreezableHpWorker>("test_hp_worker");
+        World().ItemClasses().Register<FreezableHpWorker>("test_hp_worker");
         FreezableHpWorker::frozen = false;
         Cafe().workerTuning = {60.0f, 30.0f, 10.0f};
         std::string points;
@@ -47,9 +47,7 @@ protected:
     }
     ~HpWorkerTest() override
     {
-        DestroyAllItems();
-        std::erase_if(gItemClassTable,
-                      [](const ItemClassEntry& e) { return std::string_view(e.keyword) == "test_hp_worker"; });
+        World().DestroyItems();
     }
 
     void Read(float tidiness)
@@ -58,7 +56,7 @@ protected:
         Step();
     }
 
-    cafetest::FakeWorker worker{"worker03"};
+    cafetest::FakeWorker worker{World(), "worker03"};
     KCStatus_HP_Worker* meter = nullptr;
 };
 
@@ -68,7 +66,7 @@ TEST_F(HpWorkerTest, PlacementShowsItOverItsWorker)
     EXPECT_EQ(meter->GetSource(), &worker);
     EXPECT_EQ(meter->GetPosition(), (Plix::Point{120, 90}));
     EXPECT_TRUE(meter->IsVisible());
-    ActivateAllItems();
+    World().ActivateItems();
     Read(100.0f);
     EXPECT_EQ(CurrentAnim(meter, "status_hp_worker_back"), "idle");
     EXPECT_EQ(CurrentAnim(meter, "status_hp_worker"), "point12idle");
@@ -76,7 +74,7 @@ TEST_F(HpWorkerTest, PlacementShowsItOverItsWorker)
 
 TEST_F(HpWorkerTest, PointsAreTheCeilingOfTwelfthsOfTheTidiness)
 {
-    ActivateAllItems();
+    World().ActivateItems();
     struct Case {
         float tidiness;
         int points;
@@ -96,7 +94,7 @@ TEST_F(HpWorkerTest, PointsAreTheCeilingOfTwelfthsOfTheTidiness)
 
 TEST_F(HpWorkerTest, ColoursTakeTheBandAboveEachLimitAndTheFreezeTakesAll)
 {
-    ActivateAllItems();
+    World().ActivateItems();
     struct Case {
         float tidiness;
         bool frozen;
@@ -119,7 +117,7 @@ TEST_F(HpWorkerTest, ColoursTakeTheBandAboveEachLimitAndTheFreezeTakesAll)
 TEST_F(HpWorkerTest, ItBlinksWhileTheTidinessIsAtOrBelowTheRedLimit)
 {
     worker.value = 40.0f;
-    ActivateAllItems();
+    World().ActivateItems();
     struct Case {
         float tidiness;
         Messages sent;

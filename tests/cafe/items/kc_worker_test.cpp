@@ -248,7 +248,7 @@ TEST_F(WorkerTest, AReadyWorkersTestChangesNothing)
         SCOPED_TRACE(testing::Message() << primary << "/" << secondary);
         boss->SetHands(primary, secondary);
         SetRushCount(2);
-        At("table01")->Interact(boss, true, nullptr);
+        At("table01")->Interact(boss, true);
         EXPECT_EQ(worker->GetState(), WorkerState::Ready);
         EXPECT_EQ(worker->product, "0300");
         EXPECT_EQ(worker->GetTidiness(), 80.0f);
@@ -316,7 +316,7 @@ TEST_F(WorkerTest, RegistersItselfForTheLevel)
     EXPECT_EQ(FindWorker("worker01"), worker);
     EXPECT_EQ(Cafe().workerConfigs.at("cook").worker, worker);
     EXPECT_EQ(worker->GetTable(), At("table01"));
-    DestroyAllItems();
+    World().DestroyItems();
     EXPECT_EQ(FindWorker("worker01"), nullptr);
     EXPECT_EQ(Cafe().workerConfigs.at("cook").worker, nullptr);
 }

@@ -19,9 +19,9 @@ protected:
         Cafe().clientsByName["client_sit01"] = &clientSit01;
     }
 
-    cafetest::FakeWorker worker02{"worker02"};
-    cafetest::FakeClient client03{"client03"};
-    cafetest::FakeClient clientSit01{"client_sit01"};
+    cafetest::FakeWorker worker02{World(), "worker02"};
+    cafetest::FakeClient client03{World(), "client03"};
+    cafetest::FakeClient clientSit01{World(), "client_sit01"};
 };
 
 TEST_F(StatusSourceTest, TheRestOfTheNameAfterTheIndicatorsPrefixNamesTheSource)

@@ -330,7 +330,7 @@ TEST_F(MiniGameTest, RunsFlyToTheirTaskIconAndCountTheTaskDownOnLanding)
     ASSERT_EQ(game->GetFlyGroupCount(), 1u);
     KCCandyWidget* flying = game->FindChild("tray02");
     ASSERT_EQ(flying->x, 67);
-    FrameTime = 0.0f;
+    board.World().Clock().SetStep(0.0f);
     for (int i = 0; i < 50; ++i)
         game->Update();
     EXPECT_NEAR(flying->x, (67 + 752) / 2, 1);

@@ -23,7 +23,6 @@
 #include "engine/audio/sound_manager.h"
 #include "engine/audio/sound_sample.h"
 #include "engine/effects/effect_constants.h"
-#include "engine/effects/game_clock.h"
 #include "engine/textures/kc_image_desc.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
@@ -99,8 +98,6 @@ protected:
         : engine(MakeEngine()), ui(enginetest::ParseXml(UiXml(dialog))), board(enginetest::Root(*ui), &shell)
     {
         ResetEffectConstants();
-        ResetGameClock();
-        FrameTime = 0.0f;
         Cafe().trace = [this](const std::string& line) { trace.push_back(line); };
         game = board.GetMiniGame();
         hud = board.GetHud();
@@ -109,8 +106,6 @@ protected:
     {
         SetEngineRandomSource(nullptr);
         ResetEffectConstants();
-        ResetGameClock();
-        FrameTime = 0.0f;
     }
 
     std::unique_ptr<KCEngine> MakeEngine()
@@ -145,7 +140,7 @@ protected:
     void Step(int updates = 1, float seconds = 0.01f)
     {
         for (int i = 0; i < updates; ++i) {
-            FrameTime = seconds;
+            board.World().Clock().SetStep(seconds);
             game->Update();
         }
     }

@@ -7,7 +7,6 @@
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/minigame/rush_bonus.h"
 #include "cafe/tutorial/tutorial_controller.h"
-#include "engine/effects/game_clock.h"
 #include "engine/xml/xml_access.h"
 #include "engine/xml/xml_document.h"
 
@@ -21,15 +20,12 @@ protected:
         rush.rushTimeout = 5.0f;
         rush.startCount = 3;
     }
-    ~RushBonusTest() override { FrameTime = 0.0f; }
-
     // Updates of 10 ms until the rush ends; how many, or -1 past the limit.
     int UpdatesUntilReset(int limit = 10000)
     {
-        FrameTime = 0.01f;
         const std::size_t traced = trace.size();
         for (int n = 1; n <= limit; ++n) {
-            rush.Update();
+            rush.Update(0.01f);
             if (trace.size() > traced && trace.back() == "tutorial key 9")
                 return n;
         }
@@ -79,9 +75,8 @@ TEST_F(RushBonusTest, DeliveriesCountUntilTheRushTimesOut)
     EXPECT_EQ(rush.timer, 0.0f);
     EXPECT_EQ(trace, (std::vector<std::string>{"rush 1", "rush 2", "rush 3 piece", "rush 4 piece"}));
 
-    FrameTime = 0.01f;
     for (int i = 0; i < 450; ++i)
-        rush.Update();
+        rush.Update(0.01f);
     rush.OnDelivery();
     EXPECT_EQ(rush.count, 5) << "4.5 s between deliveries keeps the rush";
     const int updates = UpdatesUntilReset();
@@ -109,8 +104,7 @@ TEST_F(RushBonusTest, TheEndOfARushReachesTheTutorial)
     EXPECT_EQ(Cafe().tutorial.GetStepIndex(), 2);
 
     rush.rushTimeout = 0.0f;
-    FrameTime = 0.0f;
-    rush.Update();
+    rush.Update(0.0f);
     EXPECT_EQ(trace.back(), "tutorial key 9") << "a timeout of 0 ends the rush every update";
 }
 

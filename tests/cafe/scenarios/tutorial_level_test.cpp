@@ -87,7 +87,7 @@ struct TutorialRun {
 // The player is free to act: the heroine has nothing left to do and no click waits.
 bool HeroineIdle(CafeHarness& harness)
 {
-    const KCBoss* heroine = GetHeroine();
+    const KCBoss* heroine = GetHeroine(harness.Board().World());
     return heroine && heroine->GetTasks().empty() && !heroine->IsBusy() && harness.Board().GetPickQueue().empty();
 }
 
@@ -115,7 +115,7 @@ TutorialRun PlayTutorial(CafeHarness& harness, bool rushRunsOut)
             const auto* overlay =
                 dynamic_cast<KCCandyWidget*>(harness.Board().GetHud()->FindNamed("tutor_reset_widget"));
             run.overlayAtReset = overlay && overlay->visible ? overlay->GetAlpha() : 0.0f;
-            run.heroineAtReset = GetHeroine()->GetPosition();
+            run.heroineAtReset = GetHeroine(harness.Board().World())->GetPosition();
         }
         if (index != actedAt && HeroineIdle(harness)) {
             if (auto refused = RefusedPicks().find(index); refused != RefusedPicks().end() && !refusedTried[index]) {

@@ -14,7 +14,6 @@
 #include "cafe/tutorial/tutorial_controller.h"
 #include "cafe/tutorial/tutorial_hud.h"
 #include "cafe/tutorial/tutorial_mini_game.h"
-#include "engine/effects/game_clock.h"
 #include "engine/ui/kc_candy_widget.h"
 
 namespace tutorialtest {
@@ -68,25 +67,18 @@ class TutorialTest : public ::testing::Test {
 protected:
     TutorialTest()
     {
-        ResetGameClock();
-        FrameTime = 0.01f;
+        board.World().Clock().SetStep(0.01f);
         tutorial().SetHud(&hud);
         tutorial().SetMiniGame(&miniGame);
         Cafe().trace = [this](const std::string& event) { trace.push_back(event); };
     }
-    ~TutorialTest() override
-    {
-        FrameTime = 0.0f;
-        ResetGameClock();
-    }
-
     TutorialController& tutorial() { return Cafe().tutorial; }
 
     // One update of the level: the clock moves on by a frame, then the tutorial updates.
     void Tick(int updates = 1)
     {
         for (int i = 0; i < updates; ++i) {
-            AdvanceGameClock();
+            board.World().Clock().Advance();
             tutorial().Update();
         }
     }

@@ -128,8 +128,8 @@ TEST_F(UpgradeTest, CareerFlagsLiveInTheProfileSurvivalFlagsOnTheBoard)
 // seen; never more than six, in list order.
 TEST_F(UpgradeTest, OffersTheUnboughtEntriesOfTheCafeAndItsSeenWorkers)
 {
-    StandInWorker first("worker01", "cook1");
-    StandInWorker second("worker02", "cook2");
+    StandInWorker first(World(), "worker01", "cook1");
+    StandInWorker second(World(), "worker02", "cook2");
     first.SetVisible(true);
     Configure(SevenWorkers() + "<upgrade>" + Functional("bonus", "money") + Functional("boss", "speed", 2) +
               Functional("cook1", "speed") + Functional("cook2", "speed") + Functional("cook1", "tidiness", 1, 1) +
@@ -208,7 +208,7 @@ TEST_F(UpgradeTest, VisualUpgradesSwitchTheirItemsSkins)
 // A worker's upgrade has the worker take its upgraded values again; one not in the level is left alone.
 TEST_F(UpgradeTest, AWorkersUpgradeReachesTheWorker)
 {
-    StandInWorker cook("worker02", "cook2");
+    StandInWorker cook(World(), "worker02", "cook2");
     Configure(SevenWorkers() + "<upgrade>" + Functional("cook2", "speed") + Functional("cook2", "tidiness") +
               Functional("cook1", "speed") + "</upgrade>");
     Cafe().workerConfigs["cook2"].worker = &cook;

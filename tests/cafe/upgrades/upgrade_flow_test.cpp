@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/upgrades/cafe_upgrades.h"
@@ -80,14 +79,14 @@ TEST_F(UpgradeFlowTest, SurvivalStagesQueueTheKindsThePickerOffers)
 
     board_->ShowUpgradePicker();
     ASSERT_EQ(Picker()->GetOffers().size(), 1u);
-    EXPECT_EQ(FindItem("counter")->GetSkin(), "gold");
+    EXPECT_EQ(board_->World().FindItem("counter")->GetSkin(), "gold");
     EXPECT_TRUE(board_->GetQueuedUpgradeKinds().empty());
     Picker()->Hide();
     EXPECT_EQ(profile_.flags, (std::array<bool, KCBoard_Game3::kUpgradeStates>{})) << "the profile is left alone";
 
     Play(1, true);
     EXPECT_FALSE(board_->HasUpgrade("bonus", "money")) << "a new survival game starts without upgrades";
-    EXPECT_EQ(FindItem("counter")->GetSkin(), "");
+    EXPECT_EQ(board_->World().FindItem("counter")->GetSkin(), "");
 }
 
 // After the newest career level is won the picker offers the level's kind and closing it finishes the level; a
@@ -111,7 +110,7 @@ TEST_F(UpgradeFlowTest, ACareerChoiceIsKeptInTheProfileAndShownInLaterLevels)
 
     trace_.clear();
     Play(4);
-    EXPECT_EQ(FindItem("counter")->GetSkin(), "gold");
+    EXPECT_EQ(board_->World().FindItem("counter")->GetSkin(), "gold");
     EXPECT_TRUE(Traced("skin counter gold"));
 }
 

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_registry.h"
 #include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_worker.h"
@@ -78,7 +77,7 @@ public:
 // A worker of a skin, in the level or not, seen or not.
 class StandInWorker : public KCWorker {
 public:
-    StandInWorker(const std::string& name, const std::string& skin)
+    StandInWorker(BoardWorld& world, const std::string& name, const std::string& skin) : KCWorker(world)
     {
         mName = name;
         SetSkin(skin.c_str(), false);
@@ -175,6 +174,7 @@ class UpgradeTest : public itemtest::ItemTest {
 protected:
     UpgradeTest()
     {
+        UseWorld(board.World());
         LoadEffectBytes(kProbeEffects);
         board.Enter(1, false);
         Cafe().trace = [this](const std::string& event) { trace.push_back(event); };
@@ -184,7 +184,7 @@ protected:
         // The stand-in workers are gone already.
         for (auto& [skin, config] : Cafe().workerConfigs)
             config.worker = nullptr;
-        DestroyAllItems();
+        World().DestroyItems();
     }
 
     CafeUpgrades& upgrades() { return board.GetUpgrades(); }

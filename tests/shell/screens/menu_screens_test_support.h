@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "cafe/board/kc_board_game3.h"
-#include "engine/effects/game_clock.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
 #include "framework/widgets/widget_manager.h"
@@ -172,7 +171,6 @@ protected:
         if (KCBoard_Game3* board = app_->GetBoard())
             board->WaitForLoader();
         app_.reset();
-        FrameTime = 0;
     }
 
     Plix::WidgetManager& Manager() { return *app_->GetWidgetManager(); }

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_factory.h"
 #include "engine/audio/sound_library.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/audio/sound_sample.h"
@@ -187,7 +186,7 @@ TEST_F(StandClientTest, PlacedClientsWaitInvisibleInTheirFreeLists)
     EXPECT_FALSE(first->GetShadowPart()->IsVisible());
     EXPECT_EQ(first->GetVisit(), nullptr);
 
-    DeactivateAllItems();
+    World().DeactivateItems();
     EXPECT_TRUE(NoClientInCafe());
     EXPECT_TRUE(Cafe().freeStandClients.empty());
     EXPECT_TRUE(Cafe().freeSitClients.empty());
@@ -216,12 +215,12 @@ TEST_F(StandClientTest, TheClientTakesThePrimaryOrTheSecondaryHandAndLeavesTheRe
         Step(0.0f);
         ASSERT_EQ(client->product, "0100");
         EXPECT_FALSE(client->Interact(FindItem("client02") == client ? FindItem("client01") : FindItem("client02"),
-                                      true, nullptr))
+                                      true))
             << "only the heroine serves";
         Heroine()->SetHands(c.primary, c.secondary);
-        EXPECT_EQ(client->Interact(gHeroine, true, nullptr), c.served);
+        EXPECT_EQ(client->Interact(World().Heroine(), true), c.served);
         EXPECT_EQ(Heroine()->GetPrimary(), c.primary) << "the test hands nothing over";
-        EXPECT_FALSE(client->Interact(gHeroine, false, nullptr));
+        EXPECT_FALSE(client->Interact(World().Heroine(), false));
         EXPECT_EQ(Heroine()->GetPrimary(), c.primaryAfter);
         EXPECT_EQ(Heroine()->GetSecondary(), c.secondaryAfter);
         EXPECT_EQ(client->GetState(), c.served ? ClientState::Free : ClientState::Waiting);
@@ -307,6 +306,7 @@ TEST_F(StandClientTest, AScandalCostsTheOthersOncePerPause)
 // Makes patience changes see a freeze the test switches.
 class FreezableClient : public KCClientStand {
 public:
+    using KCClientStand::KCClientStand;
     static inline bool frozen = false;
 
 protected:
@@ -315,7 +315,7 @@ protected:
 
 TEST_F(StandClientTest, AFreezeHoldsPatienceAndTheScandalPause)
 {
-    RegisterItemClass<FreezableClient>("client_freezable");
+    World().ItemClasses().Register<FreezableClient>("client_freezable");
     CreateScene(R"(<object class="pickable" name="client_place03"/>
                    <object class="client_freezable" name="client03"/>)");
     Place(R"(<object name="client_place03"/><object name="client03"/>)");
@@ -340,8 +340,6 @@ TEST_F(StandClientTest, AFreezeHoldsPatienceAndTheScandalPause)
     ChangeAllClientsPatience(1, 5.0f, nullptr);
     EXPECT_EQ(client->GetPatience(), 92.5f) << "gains still count";
     FreezableClient::frozen = false;
-    std::erase_if(gItemClassTable,
-                  [](const ItemClassEntry& e) { return std::string_view(e.keyword) == "client_freezable"; });
 }
 
 TEST_F(StandClientTest, PatienceStaysWithinItsRangeWhateverItIsGiven)
@@ -452,8 +450,8 @@ TEST_F(StandClientTest, AVisitSoundsItsArrivalDecisionPaymentAndScandal)
     Step(0.0f);
     EXPECT_EQ(played(), (Lines{"client_spawn", "client_scandal", "client_negativ"}));
     // The items' images go back to the engine before it goes.
-    DestroyAllItems();
-    board.ReleaseImages();
+    World().DestroyItems();
+    World().ReleaseQueuedImages();
     engine.reset();
 }
 

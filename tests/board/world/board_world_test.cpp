@@ -1,6 +1,9 @@
+#include "board/world/board_world.h"
+
 #include <gtest/gtest.h>
 
 #include "board/depth/kc_z_order.h"
+#include "board/world/deadline.h"
 #include "engine/effects/kc_effect.h"
 #include "tests/board/items/item_test_support.h"
 
@@ -10,6 +13,7 @@ using itemtest::ItemTest;
 
 class CountingItem : public KCItem {
 public:
+    using KCItem::KCItem;
     void Activate(bool on) override {
         KCItem::Activate(on);
         activations += on ? 1 : 0;
@@ -25,13 +29,12 @@ public:
 class FactoryTest : public ItemTest {};
 
 TEST_F(FactoryTest, ClassKeywordsAreExactAndRegistrationIsOneLine) {
-    EXPECT_TRUE(RegisterItemClass<CountingItem>("counting"));
-    EXPECT_FALSE(RegisterItemClass<KCItem>("counting")) << "a taken keyword keeps its class";
+    EXPECT_TRUE(World().ItemClasses().Register<CountingItem>("counting"));
+    EXPECT_FALSE(World().ItemClasses().Register<KCItem>("counting")) << "a taken keyword keeps its class";
     CreateScene(R"(<object class="Item" name="a"/><object class="item" name="b"/><object name="c"/>
                    <object class="counting" name="d"/><object class="items" name="e"/>)");
-    std::erase_if(gItemClassTable, [](const ItemClassEntry& e) { return std::string_view(e.keyword) == "counting"; });
 
-    ASSERT_EQ(gItems.size(), 2u);
+    ASSERT_EQ(World().Items().size(), 2u);
     EXPECT_EQ(FindItem("a"), nullptr);
     EXPECT_EQ(FindItem("c"), nullptr);
     EXPECT_EQ(FindItem("e"), nullptr);
@@ -39,19 +42,18 @@ TEST_F(FactoryTest, ClassKeywordsAreExactAndRegistrationIsOneLine) {
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(typeid(*plain), typeid(KCItem));
     EXPECT_NE(dynamic_cast<CountingItem*>(FindItem("d")), nullptr);
-    EXPECT_EQ(FindItem(nullptr), nullptr);
 }
 
 TEST_F(FactoryTest, RepeatedNamesKeepTheFirstByNameAndTheLastAsHeroine) {
     CreateScene(R"(<object class="item" name="boss" pos_x="1"/><object class="item" name="boss" pos_x="2"/>
                    <object class="item" name="bonus" pos_x="3"/>)");
-    ASSERT_EQ(gItems.size(), 3u);
-    EXPECT_EQ(FindItem("boss"), gItems[0].get());
-    EXPECT_EQ(gHeroine, gItems[1].get());
-    EXPECT_EQ(gBonusItem, gItems[2].get());
-    DestroyAllItems();
-    EXPECT_TRUE(gItems.empty());
-    EXPECT_EQ(gHeroine, nullptr);
+    ASSERT_EQ(World().Items().size(), 3u);
+    EXPECT_EQ(FindItem("boss"), World().Items()[0].get());
+    EXPECT_EQ(World().Heroine(), World().Items()[1].get());
+    EXPECT_EQ(World().BonusItem(), World().Items()[2].get());
+    World().DestroyItems();
+    EXPECT_TRUE(World().Items().empty());
+    EXPECT_EQ(World().Heroine(), nullptr);
     EXPECT_EQ(FindItem("boss"), nullptr);
 }
 
@@ -102,10 +104,9 @@ TEST_F(FactoryTest, OnlyFifteenPartsEnterThePartTable) {
 }
 
 TEST_F(FactoryTest, PlacementsPlaceHideAndHoldBack) {
-    RegisterItemClass<CountingItem>("counting");
+    World().ItemClasses().Register<CountingItem>("counting");
     CreateScene(R"(<object class="counting" name="a"/><object class="counting" name="b"/>
                    <object class="counting" name="c"/><object class="counting" name="d"/>)");
-    std::erase_if(gItemClassTable, [](const ItemClassEntry& e) { return std::string_view(e.keyword) == "counting"; });
     Place(R"(<group><object name="a" skin="2"/></group><object name="b" stop="true"/><object name="c" stop="0"/>
              <object name="'or'1'='1"/>)");
     auto* a = static_cast<CountingItem*>(FindItem("a"));
@@ -118,8 +119,8 @@ TEST_F(FactoryTest, PlacementsPlaceHideAndHoldBack) {
     EXPECT_TRUE(c->IsPlaced());
     EXPECT_FALSE(d->IsPlaced()) << "no placement of its own";
 
-    ActivateAllItems();
-    UpdateAllItems();
+    World().ActivateItems();
+    World().UpdateItems();
     for (auto* item : {a, c}) {
         EXPECT_TRUE(item->IsVisible());
         EXPECT_EQ(item->activations, 1);
@@ -139,11 +140,10 @@ TEST_F(FactoryTest, PartsGoToTheSorterExceptHeldItems) {
                      <part name="held_items" order0_x="10" order0_y="90" order1_x="50" order1_y="90"
                            order2_x="90" order2_y="90"/>
                      <part name="sign" zover="1" order0_x="7"/></object>)");
-    KCZOrder sorter;
-    RegisterAllItemsZOrder(sorter);
+    World().RegisterItemsZOrder();
     KCItem* desk = FindItem("desk");
     const std::vector<KCDepthPart*> expected = {desk->FindPart("top"), desk->FindPart("sign")};
-    EXPECT_EQ(sorter.GetDrawList(true), expected);
+    EXPECT_EQ(World().ZOrder().GetDrawList(true), expected);
     EXPECT_EQ(desk->FindPart("sign")->GetOrderPoint(0), (Plix::Point{}));
 }
 
@@ -161,8 +161,8 @@ TEST_F(FactoryTest, HostileScenesLoadWithoutHarm) {
                    </object>
                    <object class="item"/><object class=""/><object/>
                    <object class="item" name="x"><part name="p" effect=")" + longName + R"("/></object>)");
-    ASSERT_EQ(gItems.size(), 3u);
-    KCItem* first = gItems[0].get();
+    ASSERT_EQ(World().Items().size(), 3u);
+    KCItem* first = World().Items()[0].get();
     EXPECT_EQ(first->GetName().size(), 127u) << "text attributes are cut";
     ASSERT_EQ(first->GetParts().size(), 3u);
     for (const auto& part : first->GetParts()) {
@@ -175,6 +175,43 @@ TEST_F(FactoryTest, HostileScenesLoadWithoutHarm) {
     EXPECT_FALSE(first->GetParts()[2]->PlayAnimation(longName.c_str(), false));
     first->SetAnimation(longName.c_str(), true);
     EXPECT_TRUE(first->GetCurrentAnim().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Runs one 1 s step of the world's clock and returns what a pausable 5 s deadline has left afterwards.
+float RemainingAfterAStep(BoardWorld& world)
+{
+    Deadline deadline(world.Clock(), true);
+    deadline.Start(5.0f);
+    world.Clock().SetStep(1.0f);
+    world.Clock().Advance();
+    return deadline.Remaining();
+}
+
+// One gate answers the board's questions and, through the question of every action, the clock's lock; taking it
+// away allows everything again.
+TEST(BoardWorldGate, TheActionGateAnswersTheBoardAndHoldsTheClock)
+{
+    BoardWorld world;
+    EXPECT_TRUE(world.IsActionAllowed(5)) << "no gate: everything allowed";
+    bool everythingAllowed = false;
+    world.SetActionGate([&everythingAllowed](int action) {
+        return action == BoardWorld::kEveryAction ? everythingAllowed : action != 5;
+    });
+    EXPECT_FALSE(world.IsActionAllowed(5));
+    EXPECT_TRUE(world.IsActionAllowed(2));
+    EXPECT_FLOAT_EQ(RemainingAfterAStep(world), 5.0f) << "every action locked: the deadline is held";
+    everythingAllowed = true;
+    EXPECT_FLOAT_EQ(RemainingAfterAStep(world), 4.0f);
+
+    everythingAllowed = false;
+    world.SetActionGate({});
+    EXPECT_TRUE(world.IsActionAllowed(5));
+    EXPECT_TRUE(world.IsActionAllowed(BoardWorld::kEveryAction));
+    EXPECT_FLOAT_EQ(RemainingAfterAStep(world), 4.0f);
 }
 
 }  // namespace
