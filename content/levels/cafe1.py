@@ -147,7 +147,7 @@ DAYS = {
              menu={"0100": 2, "0200": 3, "0300": 3, "0400": 2, "0500": 2, "0600": 2, "0700": 2, "0102": 2, "0203": 2,
                    "0103": 2, "0207": 1}, second=0.35, rounds=0.4, vips=[12], patience=1.05, tidiness=1.6,
              weights=WEIGHTS_ALL, tasks=(4, 3, 2, 2, 2), upgrade="vis", hard=(18, 2, 4), hard_patience=1.45,
-             seed=115),
+             seed=115, onfinish_comix="cafe1_end"),
 }
 
 

@@ -72,18 +72,21 @@ LAYOUTS = {
 # The title ribbon at the page's foot, and the box of its text.
 RIBBON = Box(24, 702, 420, 52)
 RIBBON_TEXT = Box(54, 708, 360, 40)
-CAPTION_FONT = 19          # the cutscenes' font (cfg/ui.xml "comix"): its line is about 23 px
-CAPTION_PAD = 12
+# The captions' font (cfg/ui.xml "comix": DejaVu Serif at 16 points, about 11.5 px a letter) and its lines as the
+# cutscenes set them (default_line_space 25, default_top_offset -6: the first line's baseline 19 px down).
+CAPTION_LINE = 25
+CAPTION_PAD = 10
 
 
 def caption_box(panel, lines=2, width=None, at="top"):
     """The caption box of a panel: at its top-left corner (or bottom-left), lines of text high; and the box of
     the text inside it (what a text object's rect_p1 and rect_p2 give)."""
     w = width or min(panel.w - 24, 560)
-    h = lines * 23 + 2 * CAPTION_PAD + 4
+    text_h = lines * CAPTION_LINE + 4
+    h = text_h + 2 * CAPTION_PAD
     y = panel.y + 12 if at == "top" else panel.bottom - 12 - h
     box = Box(panel.x + 12, y, w, h)
-    return box, Box(box.x + CAPTION_PAD + 2, box.y + CAPTION_PAD - 4, box.w - 2 * CAPTION_PAD - 4, box.h - 2 * CAPTION_PAD + 8)
+    return box, Box(box.x + CAPTION_PAD + 4, box.y + CAPTION_PAD, box.w - 2 * CAPTION_PAD - 8, text_h)
 
 
 # --- pictures ---------------------------------------------------------------------------------------------------
@@ -112,6 +115,8 @@ class Cutscene:
         self.entries = []
 
     def piece(self, key, items):
+        if any(entry.endswith("/%s.png" % key) for entry, _ in self.entries):
+            raise ValueError("piece %s drawn twice in %s" % (key, self.name))
         piece = "comix_%s_%s" % (self.name, key)
         self.out.piece(piece, document(items))
         self.entries.append(("comix/%s/%s.png" % (self.name, key), piece))

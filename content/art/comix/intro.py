@@ -18,7 +18,7 @@ STREET_FEET = 312
 SHOP = Box(430, 96, 250, 118)
 # The caption boxes, and the boxes of their texts (cfg/comix.xml's rect_p1 and rect_p2).
 CAPTIONS = {"cap1": caption_box(P1, width=440), "cap2": caption_box(P2, width=400),
-            "cap3": caption_box(P3, lines=3, width=290), "cap4": caption_box(SPLASH, width=560)}
+            "cap3": caption_box(P3, lines=3, width=300), "cap4": caption_box(SPLASH, width=560)}
 
 
 def street(cut):
