@@ -40,6 +40,8 @@
 #include "cafe/harness/greedy_cafe_bot.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/minigame/kc_mini_game.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget_flags.h"
 #include "graphics/imagefiles/image_lib_image.h"
@@ -357,7 +359,7 @@ public:
         screen_ = std::make_unique<Plix::MemoryImage>(nullptr);
         screen_->Create(kScreenWidth, kScreenHeight);
         // The row full, no three equal pieces side by side.
-        if (KCMiniGame* row = harness_->Board().GetMiniGame()) {
+        if (KCMiniGame* row = harness_->Screen().GetMiniGame()) {
             for (int i = 0; i < KCMiniGame::kMaxPieces; ++i)
                 row->AddPieceOfType(i % KCMiniGame::kTypes, true, false);
         }
@@ -384,7 +386,7 @@ public:
             return false;
         }
         // The real day's rush takes pieces and brings new ones: its row was laid full and is played from there.
-        const KCMiniGame* row = harness_->Board().GetMiniGame();
+        const KCMiniGame* row = harness_->Screen().GetMiniGame();
         if (!row || (!real_ && row->GetPieceCount() != KCMiniGame::kMaxPieces)) {
             state.SkipWithError("the mini-game's row is not full");
             return false;
@@ -426,7 +428,7 @@ public:
         state.counters["clients"] = static_cast<double>(harness_->Board().GetState().activeClients.size());
         state.counters["items"] = static_cast<double>(harness_->Board().World().Items().size());
         state.counters["money"] = harness_->Money();
-        state.counters["pieces"] = harness_->Board().GetMiniGame()->GetPieceCount();
+        state.counters["pieces"] = harness_->Screen().GetMiniGame()->GetPieceCount();
     }
 
 private:

@@ -432,6 +432,11 @@ void KCBoard_Game::DrawItems(Plix::Graphics& g)
 
 void KCBoard_Game::OnShow()
 {
+    TakeKeys();
+}
+
+void KCBoard_Game::TakeKeys()
+{
     if (Plix::WidgetManager* manager = gKCEngine ? gKCEngine->GetWidgetManager() : nullptr)
         manager->SetFocus(this);
 }

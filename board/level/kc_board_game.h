@@ -87,8 +87,11 @@ public:
     void OnMouseMove(int x, int y) override;
     void OnMouseButtonDown(int x, int y, int button, int clickCount) override;
     void OnMouseDrag(int, int) override {}
+    // Takes the keys (the widget manager's focus).
     void OnShow() override;
     void OnHide() override;
+    // The keys come to the board.
+    void TakeKeys();
     void Activate() override {}
     void Deactivate() override {}
 

@@ -13,9 +13,12 @@
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
+#include "cafe/items/kc_period_item.h"
 #include "cafe/items/kc_stations.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/upgrades/cafe_upgrades.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_view.h"
 #include "engine/app/engine_log.h"
 #include "engine/xml/xml_access.h"
 #include "framework/app/plix_app_base.h"
@@ -93,11 +96,12 @@ void AddClientNames(std::vector<std::string>& names, const std::string& skin, co
 
 void KCBoard_Game3::LoadGameConfig(XmlNode root)
 {
+    CafeState& cafe = mCafe.State();
     LoadCharacters(root);
-    LoadWorkerConfigs(root);
-    LoadClientConfigs(root);
-    LoadPeriodItemConfigs(root);
-    LoadPersParams(root);
+    LoadWorkerConfigs(cafe, root);
+    LoadClientConfigs(cafe, root);
+    LoadPeriodItemConfigs(cafe, root);
+    LoadPersParams(cafe, root);
     ReadBonusValues(root);
     mRushBonus.Load(root);
     ReadUpgradeLists(root);
@@ -108,7 +112,7 @@ void KCBoard_Game3::LoadGameConfig(XmlNode root)
 void KCBoard_Game3::UnloadGameConfig()
 {
     UnloadCharacters();
-    CafeState& cafe = Cafe();
+    CafeState& cafe = mCafe.State();
     cafe.workerConfigs.clear();
     cafe.clientSkins.clear();
     cafe.periodItemConfigs.clear();
@@ -117,7 +121,7 @@ void KCBoard_Game3::UnloadGameConfig()
 
 void KCBoard_Game3::ReadBonusValues(XmlNode root)
 {
-    BonusValues& bonus = Cafe().bonus;
+    BonusValues& bonus = mCafe.State().bonus;
     bonus = BonusValues();
     XmlNode level = XmlSelectNode(root, "level");
     if (!level) {
@@ -156,10 +160,10 @@ void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
     ReadLevelOverrides(level);
     // Survival has no level tasks: the previous career level's must not count down.
     if (mSurvival)
-        Cafe().tasks.Clear();
+        mCafe.State().tasks.Clear();
     else
-        Cafe().tasks.Load(level);
-    mMiniGame->LoadPartParams(level);
+        mCafe.State().tasks.Load(level);
+    mCafe.View().ReadLevel(level);
     PreloadClientTextures(level);
 }
 
@@ -175,7 +179,7 @@ void KCBoard_Game3::ReadLevelParams(XmlNode level)
     }
     // Without its own opening a level keeps the previous level's.
     if (XmlNode hard = XmlSelectNode(level, "hard_mode_desc")) {
-        HardModeParams& opening = Cafe().hardMode;
+        HardModeParams& opening = mCafe.State().hardMode;
         ReadClampedFloat(hard, "start_delay", 0.0f, kMaxSeconds, opening.startDelay);
         ReadClampedFloat(hard, "start_time_passed_mult", kMinOpeningDivisor, kMaxSeconds,
                          opening.startTimePassedMult);
@@ -210,7 +214,7 @@ void KCBoard_Game3::BindUpgradeStates()
 
 void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
 {
-    CafeState& cafe = Cafe();
+    CafeState& cafe = mCafe.State();
     XmlForEachNode(level, "override_workers/worker", [&cafe](XmlNode element) {
         const auto found = cafe.workerConfigs.find(XmlReadText(element, "name", kMaxName));
         if (found == cafe.workerConfigs.end())
@@ -269,7 +273,7 @@ void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
 
 void KCBoard_Game3::RestoreLevelOverrides()
 {
-    CafeState& cafe = Cafe();
+    CafeState& cafe = mCafe.State();
     for (auto& [name, config] : cafe.workerConfigs) {
         if (!config.overridden)
             continue;
@@ -342,7 +346,7 @@ void KCBoard_Game3::UnloadLevelData()
     mPreloadedClientImages.clear();
     World().ClearNamedSlots();
     RestoreLevelOverrides();
-    CafeState& cafe = Cafe();
+    CafeState& cafe = mCafe.State();
     for (auto& [name, config] : cafe.workerConfigs)
         config.worker = nullptr;
     // The items are gone: nothing may reach them through the registries.

@@ -6,15 +6,13 @@
 #include "board/items/kc_pick_item.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/board/mini_game_bonus.h"
-#include "cafe/hud/kboard_hud.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/world/cafe_services.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_view.h"
 #include "engine/app/engine_log.h"
-#include "engine/app/kc_engine.h"
-#include "engine/text/kc_text_vars.h"
-#include "engine/text/loc_table.h"
-#include "framework/app/plix_app_base.h"
 
 namespace {
 
@@ -22,6 +20,8 @@ namespace {
 constexpr float kSmileDelay = 0.4f;
 // The survival high-score table's rows: a money entered below this row is shown there.
 constexpr int kHiScoreRows = 14;
+// The career's last level: after it the career is done.
+constexpr int kLastCareerLevel = 59;
 
 const char* ModeName(bool survival, bool hard)
 {
@@ -39,9 +39,9 @@ void KCBoard_Game3::UpdateLevelTime()
         clock.SetStep(0.0f);
         return;
     }
-    const int stepMs = Plix::FrameTimeMs();
+    const int stepMs = mCafe.Services().FrameTimeMs();
     float step = static_cast<float>(stepMs / 1000.0);
-    const HardModeParams& opening = Cafe().hardMode;
+    const HardModeParams& opening = mCafe.State().hardMode;
     if (mHard && opening.startDelay > mLevelTime)
         step = opening.startDelay / opening.startTimePassedMult * step;
     clock.SetStep(step);
@@ -56,7 +56,7 @@ void KCBoard_Game3::PullOpeningVisits()
 {
     // A visit that finds no place keeps its time and comes when it falls due; only its kind stops being pulled.
     unsigned kinds = KCEventQueue::kAllKinds;
-    for (int i = 0; i < Cafe().hardMode.additionalClients; ++i) {
+    for (int i = 0; i < mCafe.State().hardMode.additionalClients; ++i) {
         int kind = 0;
         ClientVisitPtr visit = mEventQueue.PeekEarliest(kind, kinds);
         if (!visit)
@@ -71,28 +71,29 @@ void KCBoard_Game3::PullOpeningVisits()
 void KCBoard_Game3::UpdateLevelRules()
 {
     mRushBonus.Update(World().Clock().Step());
-    Cafe().tutorial.Update();
+    mCafe.State().tutorial.Update();
 }
 
 // --- arrivals and picks ---
 
 bool KCBoard_Game3::SpawnClient(const ClientVisitPtr& visit)
 {
-    if (!visit || !Cafe().tutorial.IsActionAllowed(TutorialAction::ClientsArrive))
+    CafeState& cafe = mCafe.State();
+    if (!visit || !cafe.tutorial.IsActionAllowed(TutorialAction::ClientsArrive))
         return false;
     bool placed = false;
     if (visit->type == "client")
-        placed = SpawnStandClient(visit, 100.0f);
+        placed = SpawnStandClient(cafe, visit, 100.0f);
     else if (visit->type == "family")
-        placed = SpawnSitClient(visit, 100.0f);
+        placed = SpawnSitClient(cafe, visit, 100.0f);
     if (placed)
-        Cafe().tutorial.ApplyRule(TutorialKey::ClientPlaced);
+        cafe.tutorial.ApplyRule(TutorialKey::ClientPlaced);
     return placed;
 }
 
 void KCBoard_Game3::GamePick(KCPickItem* item)
 {
-    const TutorialController& tutorial = Cafe().tutorial;
+    const TutorialController& tutorial = mCafe.State().tutorial;
     if (tutorial.IsRunning()) {
         if (!tutorial.IsObjectAllowed(item->GetName()))
             return;
@@ -105,7 +106,7 @@ void KCBoard_Game3::GamePick(KCPickItem* item)
 
 void KCBoard_Game3::OnPick(KCPickItem* item)
 {
-    TutorialController& tutorial = Cafe().tutorial;
+    TutorialController& tutorial = mCafe.State().tutorial;
     if (!tutorial.IsActionAllowed(TutorialAction::Everything) || !tutorial.IsObjectAllowed(item->GetName()))
         return;
     if (KCBoss* heroine = GetHeroine(World())) {
@@ -116,7 +117,7 @@ void KCBoard_Game3::OnPick(KCPickItem* item)
 
 void KCBoard_Game3::OnPicksCancelled()
 {
-    if (Cafe().tutorial.IsRunning())
+    if (mCafe.State().tutorial.IsRunning())
         return;
     if (KCBoss* heroine = GetHeroine(World()))
         heroine->ClearTaskQueue();
@@ -131,16 +132,16 @@ void KCBoard_Game3::CheckGoals()
         return;
     if (!mGoalReached) {
         if (mMoney >= mLevelParams.goal) {
-            mHud->ShowGoalReached();
+            mCafe.View().ShowGoalReached();
             mGoalReached = true;
-            CafeTrace("goal reached %d", mMoney);
+            mCafe.Trace("goal reached %d", mMoney);
         }
         return;
     }
     if (!mExpertReached && mMoney >= mLevelParams.expertGoal) {
-        mHud->ShowExpertReached();
+        mCafe.View().ShowExpertReached();
         mExpertReached = true;
-        CafeTrace("expert reached %d", mMoney);
+        mCafe.Trace("expert reached %d", mMoney);
     }
 }
 
@@ -150,26 +151,26 @@ void KCBoard_Game3::LoseLife()
         return;
     --mLives;
     if (mLives >= 0)
-        mHud->SetLives(mLives);
-    CafeTrace("lives %d", mLives);
+        mCafe.View().ShowLives(mLives);
+    mCafe.Trace("lives %d", mLives);
 }
 
 void KCBoard_Game3::OnSurvivalDayDone()
 {
-    mHud->ShowGoalReached();
+    mCafe.View().ShowGoalReached();
     const int day = GetDay();
-    SetTextInt("day", day);
-    CafeTrace("day %d", day);
+    mCafe.Services().SetTextInt("day", day);
+    mCafe.Trace("day %d", day);
     if (mUpgradeStageCursor < mUpgradeStages.size() && day == mUpgradeStages[mUpgradeStageCursor].num) {
         mQueuedUpgradeKinds.push_back(mUpgradeStages[mUpgradeStageCursor].upgradeKind);
-        mHud->ShowUpgradeButton(true);
+        mCafe.View().ShowUpgradeButton(true);
         ++mUpgradeStageCursor;
     }
 }
 
 void KCBoard_Game3::AddMiniGamePiece()
 {
-    mMiniGame->AddRushPiece();
+    mCafe.View().AddRushPiece();
 }
 
 // --- the end ---
@@ -178,7 +179,7 @@ bool KCBoard_Game3::IsLevelOver()
 {
     if (mSurvival)
         return mLives < 0;
-    return mVipLost || (NoClientInCafe() && mEventQueue.IsEmpty());
+    return mVipLost || (NoClientInCafe(mCafe.State()) && mEventQueue.IsEmpty());
 }
 
 void KCBoard_Game3::ShowLevelResult()
@@ -194,45 +195,41 @@ void KCBoard_Game3::ShowLevelResult()
         splash = "fail_splash";
         cause = "mn00_debrief_fail_goal";
     }
-    if (cause && gKCEngine && gKCEngine->GetTextVars() && gKCEngine->GetLocTable())
-        gKCEngine->GetTextVars()->Set("fail_cause", gKCEngine->GetLocTable()->Get(cause));
-    mHud->ShowResultSplash(splash);
-    CafeTrace("level over %s", splash);
+    if (cause)
+        mCafe.Services().SetText("fail_cause", mCafe.Services().Text(cause));
+    mCafe.View().ShowResultSplash(splash);
+    mCafe.Trace("level over %s", splash);
 }
 
 void KCBoard_Game3::OnLevelStart()
 {
-    CafeState& cafe = Cafe();
+    CafeState& cafe = mCafe.State();
+    CafeServices& services = mCafe.Services();
     cafe.tasks.Begin();
     mExpertReached = false;
     mGoalReached = false;
     mVipLost = false;
     mLeaving = false;
     mRushBonus.Reset();
-    mHud->SetMode(mSurvival);
-    mMiniGame->StartLevel();
+    mCafe.View().PrepareLevel(mSurvival);
     if (mSurvival) {
-        SetTextInt("normal", mEventQueue.GetDayTarget());
+        services.SetTextInt("normal", mEventQueue.GetDayTarget());
         mQueuedUpgradeKinds.clear();
         mUpgradeStageCursor = 0;
         std::fill(std::begin(mUpgradeStates), std::end(mUpgradeStates), uint8_t{0});
         mLives = kSurvivalLives;
-        mHud->SetLives(mLives);
-        if (auto* skip = dynamic_cast<KCCandyWidget*>(mHud->FindNamed("skip_tutorial_dlg")))
-            skip->Hide();
+        mCafe.View().ShowLives(mLives);
+        cafe.tutorial.GetHud().ShowSkipPanel(false);
     } else {
-        SetTextInt("normal", mLevelParams.goal);
-        SetTextInt("expert", mLevelParams.expertGoal);
+        services.SetTextInt("normal", mLevelParams.goal);
+        services.SetTextInt("expert", mLevelParams.expertGoal);
         cafe.tutorial.Start(mLevel);
     }
-    SetTextInt("cafe", GetCafe());
-    SetTextInt("day", GetDay());
-    CafeTrace("level start %d %s", mLevel, ModeName(mSurvival, mHard));
+    services.SetTextInt("cafe", GetCafe());
+    services.SetTextInt("day", GetDay());
+    mCafe.Trace("level start %d %s", mLevel, ModeName(mSurvival, mHard));
     Show();
-    if (!mStartCutscene.empty())
-        mComix->Play(mStartCutscene, ComixRole::Start);
-    else
-        BeginLevelPlay();
+    mCafe.View().OpenLevel(mStartCutscene);
 }
 
 bool KCBoard_Game3::OffersUpgrade() const
@@ -245,7 +242,7 @@ void KCBoard_Game3::OnLevelEnd()
     if (!mSurvival && OffersUpgrade() && mMoney >= mLevelParams.goal) {
         mShell->AskUpgradeConfirm("upgrade");
         // The picker finishes the level when it closes.
-        ShowUpgradePicker();
+        mCafe.View().ShowUpgradePicker();
         return;
     }
     FinishLevel();
@@ -253,9 +250,8 @@ void KCBoard_Game3::OnLevelEnd()
 
 void KCBoard_Game3::OnLevelStopped()
 {
-    mHud->Hide();
-    mHud->HideAll();
-    Cafe().tutorial.Stop();
+    mCafe.View().CloseLevel();
+    mCafe.State().tutorial.Stop();
     mQueuedUpgradeKinds.clear();
 }
 
@@ -276,7 +272,7 @@ void KCBoard_Game3::FinishLevel()
         Hide();
         mShell->ShowMenuBackdrop();
         const int row = mShell->InsertHiScore(mMoney);
-        CafeTrace("level end survival money %d row %d", mMoney, row);
+        mCafe.Trace("level end survival money %d row %d", mMoney, row);
         if (row >= 0 && row < kHiScoreRows)
             mShell->ShowHiScores();
         else
@@ -284,11 +280,8 @@ void KCBoard_Game3::FinishLevel()
     } else {
         const LevelResult result = CareerResult();
         mShell->RecordLevelResult(mMoney, result, mLevel);
-        CafeTrace("level end result %d money %d", static_cast<int>(result), mMoney);
-        if (result == LevelResult::Expert || result == LevelResult::Goal)
-            mDebriefing->Show();
-        else
-            mDebriefingFail->Show();
+        mCafe.Trace("level end result %d money %d", static_cast<int>(result), mMoney);
+        mCafe.View().ShowDebriefing(result == LevelResult::Expert || result == LevelResult::Goal);
     }
     mShell->Save();
 }
@@ -297,7 +290,7 @@ void KCBoard_Game3::FinishLevel()
 
 void KCBoard_Game3::ApplyMiniGameBonus(int type, int factor)
 {
-    CafeState& cafe = Cafe();
+    CafeState& cafe = mCafe.State();
     cafe.tutorial.ApplyRule(TutorialKey::BonusApplied);
     KCBoss* heroine = GetHeroine(World());
     const MiniGameBonusEffect effect = MiniGameBonusOf(type, factor, cafe.bonus, HasUpgrade("bonus", "money"),
@@ -311,12 +304,12 @@ void KCBoard_Game3::ApplyMiniGameBonus(int type, int factor)
         AddMoney(effect.money);
         break;
     case MiniGameBonus::Happy:
-        ChangeAllClientsPatience(1, effect.clientPatience, nullptr);
-        mHud->SetSmileDelay(kSmileDelay);
+        ChangeAllClientsPatience(cafe, 1, effect.clientPatience, nullptr);
+        mCafe.View().ShowSmiles(kSmileDelay);
         break;
     case MiniGameBonus::Clean:
-        ChangeAllWorkersTidiness(1, effect.workerTidiness);
-        mHud->ShowGlobalClean();
+        ChangeAllWorkersTidiness(cafe, 1, effect.workerTidiness);
+        mCafe.View().ShowGlobalClean();
         break;
     case MiniGameBonus::Speed:
         if (heroine)
@@ -324,13 +317,57 @@ void KCBoard_Game3::ApplyMiniGameBonus(int type, int factor)
         break;
     case MiniGameBonus::Ice:
         mFreezeTimer.Start(effect.freezeSeconds);
-        mHud->ShowFreeze(effect.freezeSeconds);
+        mCafe.View().ShowFreeze(effect.freezeSeconds);
         break;
     }
-    PlaySound(effect.sound);
-    CafeTrace("bonus %s %d", effect.name, factor);
+    mCafe.Services().PlaySound(effect.sound);
+    mCafe.Trace("bonus %s %d", effect.name, factor);
     if (!mSurvival && !mShell->HasSeenBonusTutorial(type)) {
         mShell->MarkBonusTutorialSeen(type);
         cafe.tutorial.StartBonusTutorial(type);
     }
+}
+
+// --- the level's tasks and the way on ---
+
+bool KCBoard_Game3::IsAwardEarned(int award) const
+{
+    return mCafe.State().tasks.IsAwardEarned(award, mMoney >= mLevelParams.expertGoal);
+}
+
+void KCBoard_Game3::CountDownTask(int type)
+{
+    const LevelTasks::CountDownResult counted = mCafe.State().tasks.CountDown(type);
+    if (counted != LevelTasks::CountDownResult::Unchanged) {
+        mCafe.Trace("task %s %d", LevelTasks::TypeName(type), mCafe.State().tasks.remaining[type]);
+        if (counted == LevelTasks::CountDownResult::Completed) {
+            mCafe.Trace("task complete %s", LevelTasks::TypeName(type));
+            mCafe.Services().PlaySound("task_complete");
+        }
+    }
+    mCafe.View().RefreshTasks();
+}
+
+void KCBoard_Game3::ContinueCareer(bool replay)
+{
+    if (mLevel >= kLastCareerLevel && !replay) {
+        mCafe.Trace("career done");
+        mShell->ClearCareerDay();
+        ReturnToMenu();
+        return;
+    }
+    const int level = std::clamp(replay ? mLevel : mLevel + 1, 1, kLastCareerLevel);
+    mCafe.Trace("continue %d%s", level, mHard ? " hard" : "");
+    mShell->SelectCareerLevel(level);
+    StartLevel(level, false, mHard);
+}
+
+void KCBoard_Game3::ReturnToMenu()
+{
+    mCafe.Trace("menu");
+    Hide();
+    mShell->ShowMenuBackdrop();
+    mShell->ShowMainMenu();
+    StopLevel();
+    mCafe.Services().StopSoundGroup("game");
 }

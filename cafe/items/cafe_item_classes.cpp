@@ -1,6 +1,5 @@
 #include "cafe/items/cafe_item_classes.h"
 
-#include "board/world/item_class_table.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client_sit.h"
 #include "cafe/items/kc_client_stand.h"
@@ -13,17 +12,17 @@
 #include "cafe/items/kc_tray.h"
 #include "cafe/items/kc_worker.h"
 
-void RegisterCafeItemClasses(ItemClassTable& classes)
+void RegisterCafeItemClasses(CafeWorld& cafe)
 {
-    classes.Register<KCBoss>("boss");
-    classes.Register<KCWorker>("worker");
-    classes.Register<KCTray>("tray");
-    classes.Register<KCStatus_Bubble>("status_bubble");
-    classes.Register<KCTrash>("trash_bin");
-    classes.Register<KCStatus_HP_Worker>("status_hp_worker");
-    classes.Register<KCStatus_HP_Client>("status_hp_client");
-    classes.Register<KCPeriodItem>("period_item");
-    classes.Register<KCClientStand>("client");
-    classes.Register<KCClientSit>("client_sit");
-    classes.Register<KCItemBonus>("item_bonus");
+    RegisterCafeItemClass<KCBoss>(cafe, "boss");
+    RegisterCafeItemClass<KCWorker>(cafe, "worker");
+    RegisterCafeItemClass<KCTray>(cafe, "tray");
+    RegisterCafeItemClass<KCStatus_Bubble>(cafe, "status_bubble");
+    RegisterCafeItemClass<KCTrash>(cafe, "trash_bin");
+    RegisterCafeItemClass<KCStatus_HP_Worker>(cafe, "status_hp_worker");
+    RegisterCafeItemClass<KCStatus_HP_Client>(cafe, "status_hp_client");
+    RegisterCafeItemClass<KCPeriodItem>(cafe, "period_item");
+    RegisterCafeItemClass<KCClientStand>(cafe, "client");
+    RegisterCafeItemClass<KCClientSit>(cafe, "client_sit");
+    RegisterCafeItemClass<KCItemBonus>(cafe, "item_bonus");
 }

@@ -4,7 +4,8 @@
 
 #include "board/items/kc_item_part.h"
 #include "board/world/board_world.h"
-#include "cafe/board/kc_board_game3.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 
 namespace {
 
@@ -47,15 +48,13 @@ void KCClientStand::SetState(ClientState state)
 void KCClientStand::RegisterActive()
 {
     KCClient::RegisterActive();
-    if (gCafeBoard)
-        std::erase(Cafe().freeStandClients, this);
+    std::erase(mCafe.State().freeStandClients, this);
 }
 
 void KCClientStand::UnregisterActive()
 {
     KCClient::UnregisterActive();
-    if (gCafeBoard)
-        ReturnToFreeList(Cafe().freeStandClients);
+    ReturnToFreeList(mCafe.State().freeStandClients);
 }
 
 int KCClientStand::GetHappyMoney()
@@ -124,7 +123,7 @@ void KCClientStand::Activate(bool on)
 void KCClientStand::Update()
 {
     // Thinking ends with the next order; a visit with nothing (more) to order leaves.
-    if (gCafeBoard && mState == ClientState::Thinking && !mPhaseTimer.IsPending())
+    if (mState == ClientState::Thinking && !mPhaseTimer.IsPending())
         SetState(HasFurtherProduct() ? ClientState::Waiting : ClientState::Free);
     KCClient::Update();
 }

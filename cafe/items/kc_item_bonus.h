@@ -4,13 +4,14 @@
 
 #include "board/items/kc_item.h"
 
+class CafeWorld;
 class KCItemPart;
 
 // The money popups ("item_bonus", the item "bonus"): its "cash" parts float the amounts clients pay or cost. A
 // shown popup stays taken until the effect bound to its message hides it again.
 class KCItemBonus : public KCItem {
 public:
-    using KCItem::KCItem;
+    explicit KCItemBonus(CafeWorld& world);
     static constexpr std::size_t kMaxText = 259;
 
     void Activate(bool on) override;
@@ -21,6 +22,7 @@ public:
     static std::u16string FormatMoney(const std::u16string& currency, int amount);
 
 private:
+    CafeWorld& mCafe;
     // The first "cash" part not shown, or null.
     KCItemPart* FindFreePopup() const;
 };

@@ -6,11 +6,13 @@
 #include "board/world/deadline.h"
 #include "cafe/items/cafe_configs.h"
 
+class CafeWorld;
+
 // A machine or supply ("period_item"): ready after a random period, it hands its product (its level attribute
 // thing) to a free hand of the heroine and starts a new period. State 0 waits, 1 is ready.
 class KCPeriodItem : public KCPickItem {
 public:
-    using KCPickItem::KCPickItem;
+    explicit KCPeriodItem(CafeWorld& world);
     static constexpr std::size_t kMaxThing = 259;
 
     void Load(XmlNode object) override;
@@ -27,6 +29,7 @@ public:
     const PeriodItemConfig& GetConfig() const { return mConfig; }
 
 private:
+    CafeWorld& mCafe;
     void StartPeriod();
 
     // A copy of the item's configuration (0/0 when it has none: ready again as soon as it is taken).
@@ -39,5 +42,5 @@ private:
 };
 
 // Reads period_items below the configuration root into the café's configurations.
-void LoadPeriodItemConfigs(XmlNode root);
-PeriodItemConfig* FindPeriodItemConfig(const std::string& name);
+void LoadPeriodItemConfigs(CafeState& cafe, XmlNode root);
+PeriodItemConfig* FindPeriodItemConfig(CafeState& cafe, const std::string& name);

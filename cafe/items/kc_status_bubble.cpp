@@ -6,6 +6,9 @@
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/items/status_source.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/anm/kc_anim_controller.h"
 
 namespace {
@@ -13,6 +16,8 @@ namespace {
 constexpr const char* kBubbleScandal = "scandal";
 
 }  // namespace
+
+KCStatus_Bubble::KCStatus_Bubble(CafeWorld& world) : KCItem(world.Board()), mCafe(world) {}
 
 void KCStatus_Bubble::Activate(bool on)
 {
@@ -29,7 +34,7 @@ void KCStatus_Bubble::ApplyLevelPlacement(XmlNode object)
     KCItem::ApplyLevelPlacement(object);
     mBubblePart = FindPart("status_bubble");
     mProductionPart = FindPart("status_production");
-    BindStatusSource(*this, mSourceItem, mSource);
+    BindStatusSource(mCafe.State(), *this, mSourceItem, mSource);
 }
 
 void KCStatus_Bubble::Update()

@@ -1,7 +1,8 @@
 #include "cafe/items/kc_trash.h"
 
-#include "cafe/board/cafe_state.h"
 #include "cafe/items/kc_boss.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 
 bool KCTrash::Interact(KCItem* other, bool test)
 {
@@ -10,7 +11,7 @@ bool KCTrash::Interact(KCItem* other, bool test)
         return false;
     if (!test) {
         SetState(1);
-        CafeTrace("use %s", mName.c_str());
+        mCafe.Trace("use %s", mName.c_str());
     }
     return true;
 }

@@ -6,15 +6,16 @@
 
 #include "board/items/kc_item_part.h"
 #include "board/world/board_world.h"
-#include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/tuning_value.h"
 #include "cafe/products/product_codes.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_services.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_utils.h"
-#include "engine/app/kc_engine.h"
 #include "engine/audio/sound_channel.h"
-#include "engine/audio/sound_manager.h"
 #include "engine/xml/xml_access.h"
 
 namespace {
@@ -28,24 +29,6 @@ constexpr std::string_view kWorkerPrefix = "worker";
 // animation it starts) is dropped.
 bool gWorkerStateChanging = false;
 
-void PlayWorkerSound(const char* name)
-{
-    if (gKCEngine)
-        if (SoundManager* sounds = gKCEngine->GetSoundManager())
-            sounds->Play(name);
-}
-
-bool WorkerMayAct(TutorialAction action)
-{
-    return !gCafeBoard || Cafe().tutorial.IsActionAllowed(action);
-}
-
-void WorkerRule(TutorialKey key)
-{
-    if (gCafeBoard)
-        Cafe().tutorial.ApplyRule(key);
-}
-
 bool EndsWorkerAnimation(const std::string& anim)
 {
     if (anim == "ready_green_begin" || anim == "ready_green_end" || anim == "switch_work" || anim == "switch_idle")
@@ -56,7 +39,7 @@ bool EndsWorkerAnimation(const std::string& anim)
 
 }  // namespace
 
-KCWorker::KCWorker(BoardWorld& world) : KCItem(world)
+KCWorker::KCWorker(CafeWorld& world) : KCItem(world.Board()), mCafe(world)
 {
     mDefaultConfig.tidinessUpgradeFactor = 1.0f;
     mDefaultConfig.speedUpgradeFactor = 1.0f;
@@ -66,12 +49,12 @@ KCWorker::~KCWorker() = default;
 
 bool KCWorker::HasSkinUpgrade(const char* kind) const
 {
-    return gCafeBoard && gCafeBoard->HasUpgrade(mSkin, kind);
+    return mCafe.Rules().HasUpgrade(mSkin, kind);
 }
 
 bool KCWorker::IsBoardFrozen() const
 {
-    return gCafeBoard && gCafeBoard->IsFrozen();
+    return mCafe.Rules().IsFrozen();
 }
 
 float KCWorker::GetWorkTime() const
@@ -99,7 +82,7 @@ float KCWorker::ChangeTidiness(float delta)
         return mTidiness;
     if (delta > 0.0f)
         mTidiness = std::min(mTidiness + delta, kFullTidiness);
-    else if (!IsBoardFrozen() && WorkerMayAct(TutorialAction::TidinessFalls))
+    else if (!IsBoardFrozen() && mCafe.State().tutorial.IsActionAllowed(TutorialAction::TidinessFalls))
         mTidiness = std::max(mTidiness + delta, 0.0f);
     ApplySoilingTint();
     return mTidiness;
@@ -124,15 +107,14 @@ void KCWorker::ApplySoilingTint()
 void KCWorker::ApplyLevelPlacement(XmlNode object)
 {
     KCItem::ApplyLevelPlacement(object);
-    mConfig = FindWorkerConfig(mSkin, this);
+    mConfig = FindWorkerConfig(mCafe.State(), mSkin, this);
     if (!mConfig)
         LogMessage("ERROR: worker <%s> has no config for its skin <%s>: it works with a default one", mName.c_str(),
                    mSkin.c_str());
     const WorkerConfig& config = Config();
     mWorkSound.reset();
-    if (gKCEngine && !config.workSound.empty())
-        if (SoundManager* sounds = gKCEngine->GetSoundManager())
-            mWorkSound = sounds->CreateChannel(config.workSound);
+    if (!config.workSound.empty())
+        mWorkSound = mCafe.Services().MakeSoundChannel(config.workSound);
     for (const char* anim : {"idle_green", "idle_red"})
         SetAnimState(anim, config.idleStopFrame, config.idleRestartMin, config.idleRestartMax);
 
@@ -205,16 +187,14 @@ void KCWorker::Update()
     switch (mState) {
     case WorkerState::Idle:
     case WorkerState::Ready: {
-        if (mTidiness >= kFullTidiness || !WorkerMayAct(TutorialAction::TidinessRecovers))
+        if (mTidiness >= kFullTidiness || !mCafe.State().tutorial.IsActionAllowed(TutorialAction::TidinessRecovers))
             break;
         const float old = mTidiness;
         const float now = ChangeTidiness(dt * config.tidinessUp);
         bool crossed = now >= kFullTidiness;
-        if (gCafeBoard) {
-            const WorkerTuning& bands = Cafe().workerTuning;
-            for (float limit : {bands.redLevel, bands.yellowLevel, bands.greenLevel})
-                crossed = crossed || (old <= limit && limit < now);
-        }
+        const WorkerTuning& bands = mCafe.State().workerTuning;
+        for (float limit : {bands.redLevel, bands.yellowLevel, bands.greenLevel})
+            crossed = crossed || (old <= limit && limit < now);
         // The pose follows the meter's band.
         if (crossed)
             SetState(mState);
@@ -224,18 +204,17 @@ void KCWorker::Update()
         mWorkTimer.Extend(dt);
         break;
     case WorkerState::Working: {
-        if (!WorkerMayAct(TutorialAction::WorkProgresses) && WorkerMayAct(TutorialAction::Everything))
+        if (!mCafe.State().tutorial.IsActionAllowed(TutorialAction::WorkProgresses) && mCafe.State().tutorial.IsActionAllowed(TutorialAction::Everything))
             mWorkTimer.Extend(dt);
         if (!mWorkTimer.IsPending()) {
             SetState(WorkerState::Ready);
             break;
         }
-        if (!WorkerMayAct(TutorialAction::TidinessFalls))
+        if (!mCafe.State().tutorial.IsActionAllowed(TutorialAction::TidinessFalls))
             break;
         const float factor = mTidinessBought ? config.tidinessUpgradeFactor : 1.0f;
         if (ChangeTidiness(-dt * config.tidinessDown * factor) <= 0.0f) {
-            if (gCafeBoard)
-                Cafe().tasks.noBreakdown = false;
+            mCafe.State().tasks.noBreakdown = false;
             SetState(WorkerState::Broken);
         }
         break;
@@ -273,28 +252,28 @@ void KCWorker::EnterState(WorkerState state)
             SetAnimation("idle_broken_workplace", false);
         } else if (old == WorkerState::Working) {
             SetAnimation("switch_idle", false);
-            PlayWorkerSound("worker_broke");
+            mCafe.Services().PlaySound("worker_broke");
             if (mWorkSound)
                 mWorkSound->Pause();
-            CafeTrace("broke %s", mName.c_str());
+            mCafe.Trace("broke %s", mName.c_str());
         }
         break;
     case WorkerState::Ready:
         if (old == WorkerState::Idle) {
             MakeProduct();
-            PlayWorkerSound("worker_finish");
-            CafeTrace("ready %s %s", mName.c_str(), product.c_str());
+            mCafe.Services().PlaySound("worker_finish");
+            mCafe.Trace("ready %s %s", mName.c_str(), product.c_str());
         } else if (old == WorkerState::Ready) {
             SetAnimation("ready_green_begin", false);
         } else if (old == WorkerState::Working) {
             SetAnimation("switch_idle", false);
-            WorkerRule(TutorialKey::WorkFinished);
+            mCafe.State().tutorial.ApplyRule(TutorialKey::WorkFinished);
             MakeProduct();
-            PlayWorkerSound("worker_finish");
+            mCafe.Services().PlaySound("worker_finish");
             // The work's loop ends with the work.
             if (mWorkSound)
                 mWorkSound->Stop();
-            CafeTrace("ready %s %s", mName.c_str(), product.c_str());
+            mCafe.Trace("ready %s %s", mName.c_str(), product.c_str());
         }
         break;
     case WorkerState::Working:
@@ -302,11 +281,11 @@ void KCWorker::EnterState(WorkerState state)
             mWorkTimer.Start(GetWorkTime());
             if (mWorkSound)
                 mWorkSound->Play();
-            WorkerRule(TutorialKey::WorkStarted);
+            mCafe.State().tutorial.ApplyRule(TutorialKey::WorkStarted);
             if (mWorkSound)
                 mWorkSound->Resume();
             SetAnimation("switch_work", false);
-            CafeTrace("work %s", mName.c_str());
+            mCafe.Trace("work %s", mName.c_str());
         } else if (old == WorkerState::Broken) {
             if (mWorkSound)
                 mWorkSound->Resume();
@@ -317,7 +296,7 @@ void KCWorker::EnterState(WorkerState state)
         } else if (GetCurrentAnim() == "ready_green_end") {
             SetAnimation("switch_work", false);
         } else {
-            SetAnimation(kCookingAnims[RandomInt(0, 4)], false);
+            SetAnimation(kCookingAnims[RandomInt(mCafe.Random(), 0, 4)], false);
         }
         break;
     }
@@ -374,7 +353,7 @@ bool KCWorker::Interact(KCItem* other, bool test)
         if (test)
             return true;
         Wash();
-        PlayWorkerSound("worker_clean");
+        mCafe.Services().PlaySound("worker_clean");
         return false;
     }
     switch (mState) {
@@ -389,7 +368,7 @@ bool KCWorker::Interact(KCItem* other, bool test)
             // Asked on copies: the test changes nothing.
             std::string primary = heroine->GetPrimary();
             std::string secondary = heroine->GetSecondary();
-            return TakeByHandRule(primary, secondary, product, false);
+            return TakeByHandRule(mCafe.State(), primary, secondary, product, false);
         }
         SetState(WorkerState::Idle);
         return false;
@@ -407,7 +386,7 @@ void KCWorker::Clean(float amount)
 void KCWorker::Wash()
 {
     Clean(kFullTidiness);
-    CafeTrace("washed %s", mName.c_str());
+    mCafe.Trace("washed %s", mName.c_str());
 }
 
 void KCWorker::WashEffect()
@@ -424,22 +403,19 @@ void KCWorker::WashEffect()
 void KCWorker::Load(XmlNode object)
 {
     KCItem::Load(object);
-    if (gCafeBoard)
-        Cafe().workersByName.emplace(mName, this);
+    mCafe.State().workersByName.emplace(mName, this);
 }
 
 void KCWorker::Unload()
 {
     mWorkSound.reset();
-    if (gCafeBoard) {
-        CafeState& cafe = Cafe();
-        const auto found = cafe.workersByName.find(mName);
-        if (found != cafe.workersByName.end() && found->second == this)
-            cafe.workersByName.erase(found);
-        for (auto& [skin, config] : cafe.workerConfigs)
-            if (config.worker == this)
-                config.worker = nullptr;
-    }
+    CafeState& cafe = mCafe.State();
+    const auto found = cafe.workersByName.find(mName);
+    if (found != cafe.workersByName.end() && found->second == this)
+        cafe.workersByName.erase(found);
+    for (auto& [skin, config] : cafe.workerConfigs)
+        if (config.worker == this)
+            config.worker = nullptr;
     mConfig = nullptr;
     KCItem::Unload();
 }
@@ -487,11 +463,8 @@ bool KCWorker::GetProduct(std::string* out)
     return true;
 }
 
-void LoadWorkerConfigs(XmlNode root)
+void LoadWorkerConfigs(CafeState& cafe, XmlNode root)
 {
-    if (!gCafeBoard)
-        return;
-    CafeState& cafe = Cafe();
     cafe.workerConfigs.clear();
     const XmlNode workers = XmlSelectNode(root, "workers");
     if (!workers)
@@ -539,11 +512,9 @@ void LoadWorkerConfigs(XmlNode root)
     });
 }
 
-WorkerConfig* FindWorkerConfig(const std::string& skin, KCWorker* worker)
+WorkerConfig* FindWorkerConfig(CafeState& cafe, const std::string& skin, KCWorker* worker)
 {
-    if (!gCafeBoard)
-        return nullptr;
-    auto& configs = Cafe().workerConfigs;
+    auto& configs = cafe.workerConfigs;
     const auto found = configs.find(skin);
     if (found == configs.end()) {
         LogMessage("ERROR: no worker config of the skin <%s>", skin.c_str());
@@ -554,20 +525,18 @@ WorkerConfig* FindWorkerConfig(const std::string& skin, KCWorker* worker)
     return &found->second;
 }
 
-KCWorker* FindWorker(const std::string& name)
+KCWorker* FindWorker(const CafeState& cafe, const std::string& name)
 {
-    if (!gCafeBoard)
-        return nullptr;
-    const auto& workers = Cafe().workersByName;
+    const auto& workers = cafe.workersByName;
     const auto found = workers.find(name);
     return found != workers.end() ? found->second : nullptr;
 }
 
-void ChangeAllWorkersTidiness(int mode, float amount)
+void ChangeAllWorkersTidiness(CafeState& cafe, int mode, float amount)
 {
-    if (mode != 1 || !gCafeBoard)
+    if (mode != 1)
         return;
-    for (const auto& [name, worker] : Cafe().workersByName)
+    for (const auto& [name, worker] : cafe.workersByName)
         if (worker->IsPlaced())
             worker->Clean(amount);
 }

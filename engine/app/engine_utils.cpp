@@ -11,23 +11,33 @@
 #include "graphics/software/memory_image.h"
 #include "platform/files/paths.h"
 
-float RandomFloat(float a, float b)
+float RandomFloat(EngineRandomSource& source, float a, float b)
 {
-    const float r = static_cast<float>(EngineRandom()) / static_cast<float>(kEngineRandomMax);
+    const float r = static_cast<float>(source.Next()) / static_cast<float>(kEngineRandomMax);
     const float value = a + (b - a) * r;
     // Rounding can carry a + (b - a) one step past b.
     return std::clamp(value, std::min(a, b), std::max(a, b));
 }
 
-int RandomInt(int a, int b)
+int RandomInt(EngineRandomSource& source, int a, int b)
 {
     if (b <= a)
         return a;
-    const int r = EngineRandom();
+    const int r = source.Next();
     const int64_t span = static_cast<int64_t>(b) - a;
     if (span == 1)
         return r <= kEngineRandomMax / 2 ? a : b;
     return static_cast<int>(a + r % span);
+}
+
+float RandomFloat(float a, float b)
+{
+    return RandomFloat(ProcessRandomSource(), a, b);
+}
+
+int RandomInt(int a, int b)
+{
+    return RandomInt(ProcessRandomSource(), a, b);
 }
 
 void SetExeDirCurrent()

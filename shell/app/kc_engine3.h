@@ -12,6 +12,8 @@
 #include "shell/dialogs/modal_dialogs.h"
 #include "shell/save/engine_prefs_settings.h"
 
+class CafeScreen;
+class CafeServices;
 class GameCafeShell;
 class KCBoard_Career;
 class KCBoard_Game3;
@@ -88,6 +90,8 @@ public:
     KCCandyWidget* GetScreen(ScreenSlot slot) const;
     // The slot's screen when it is of the slot's class, else null.
     KCBoard_Game3* GetBoard() const;
+    // The board's screen: the café's dialogs over the level.
+    CafeScreen* GetCafeScreen() const;
     KCBoard_Menu* GetMenuBackdrop() const;
     KCBoard_MainMenu* GetMainMenu() const;
     KCBoard_Options* GetOptions() const;
@@ -100,17 +104,20 @@ public:
 
     // What the café board asks of the game: results, saves, questions and the screens after a level.
     GameCafeShell& GetCafeShell() { return *mCafeShell; }
+    // The engine's sounds and texts for the café's rules and items.
+    CafeServices& GetCafeServices() { return *mCafeServices; }
 
 private:
     static std::size_t Index(ScreenSlot slot) { return static_cast<std::size_t>(slot); }
 
-    // The screens in their slots: the board's pause menu with the board, the menu backdrop and the main menu
-    // when there is no splash.
+    // The screens in their slots: the pause menu of the board's screen with the board, the menu backdrop and the
+    // main menu when there is no splash.
     void AttachScreens();
     void ShowFirstScreen();
 
     // Declared first, so that it goes last: screens made and not yet attached may still hold it.
     std::unique_ptr<GameCafeShell> mCafeShell;
+    std::unique_ptr<CafeServices> mCafeServices;
     // Where the save file's settings take effect.
     EnginePrefsSettings mPrefsSettings{*this};
     // The question dialogs, made on the loading thread and handed to the tree when loading ends.

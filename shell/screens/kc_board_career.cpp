@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
@@ -221,7 +220,7 @@ void KCBoard_Career::StartLevel(int level, bool hard)
         return;
     if (Plix::WidgetManager* manager = mApp->GetWidgetManager())
         manager->BringChildToFront(board);
-    CafeTrace("career play %d%s", mLevelToStart, hard ? " hard" : "");
+    board->GetCafeWorld().Trace("career play %d%s", mLevelToStart, hard ? " hard" : "");
     board->StartLevel(mLevelToStart, false, hard);
 }
 
@@ -229,7 +228,7 @@ void KCBoard_Career::RecordLevelResult(int score, LevelResult result, int level)
 {
     using namespace career_map;
     level = std::clamp(level, 1, kLastLevel);
-    KCBoard_Game3* board = mApp && mApp->GetBoard() ? mApp->GetBoard() : gCafeBoard;
+    KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr;
     mLastScore = score;
     mLastHard = board && board->IsHardMode();
 
@@ -242,7 +241,7 @@ void KCBoard_Career::RecordLevelResult(int score, LevelResult result, int level)
         const int progress = Progress();
         profile.progress = level == progress ? std::min(progress + 1, int{ProfileRecord::kDoneProgress}) : progress;
         for (int award = 0; award < kAwards; ++award) {
-            if (gCafeBoard && Cafe().tasks.IsAwardEarned(award))
+            if (board && board->IsAwardEarned(award))
                 profile.awards[level][award] = 1;
         }
         if (result == LevelResult::Expert)
@@ -253,9 +252,12 @@ void KCBoard_Career::RecordLevelResult(int score, LevelResult result, int level)
             profile.bestScores[level] = score;
             const int32_t sum = profile.CareerHighScore();
             const int row = PrefsFile::Instance().InsertHiScore(false, profile.name.Get(), sum);
-            CafeTrace("career best %d score %d sum %d row %d", level, score, static_cast<int>(sum), row);
+            if (board)
+                board->GetCafeWorld().Trace("career best %d score %d sum %d row %d", level, score,
+                                            static_cast<int>(sum), row);
         }
-        CafeTrace("career won %d progress %d", level, static_cast<int>(profile.progress));
+        if (board)
+            board->GetCafeWorld().Trace("career won %d progress %d", level, static_cast<int>(profile.progress));
     }
 
     // The page stays on the day played (the debriefing's "continue" reads the level from it), not on the newest.
@@ -529,8 +531,7 @@ void KCBoard_Career::RefreshHardMode()
         mHardModeBox->SetChecked(hard);
     career_map::SetPartVisible(mPlayButton, !hard);
     career_map::SetPartVisible(mPlayHardButton, hard);
-    KCBoard_Game3* board = mApp && mApp->GetBoard() ? mApp->GetBoard() : gCafeBoard;
-    if (board)
+    if (KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr)
         board->SetHardMode(hard);
 }
 
@@ -577,7 +578,8 @@ void KCBoard_Career::OnButton(intptr_t id)
         if (::AskConfirm("delcareer") != 1)
             return;
         PrefsFile::Instance().ClearProgress();
-        CafeTrace("career reset");
+        if (KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr)
+            board->GetCafeWorld().Trace("career reset");
         GoToNewestDay();
         ShowCafePage(true);
         FillPage(false, false);

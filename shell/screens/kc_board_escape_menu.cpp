@@ -1,7 +1,7 @@
 #include "shell/screens/kc_board_escape_menu.h"
 
-#include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/screen/cafe_screen.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
@@ -72,7 +72,7 @@ void KCBoard_EscapeMenu::OnShow()
     if (mBoard && !mPausedBoard) {
         mBoard->Pause();
         mPausedBoard = true;
-        CafeTrace("pause menu open");
+        mBoard->GetCafeWorld().Trace("pause menu open");
     }
     if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
         sounds->Play("window_open");
@@ -87,7 +87,7 @@ void KCBoard_EscapeMenu::OnHide()
     if (mBoard && mPausedBoard) {
         mPausedBoard = false;
         mBoard->Resume();
-        CafeTrace("pause menu close");
+        mBoard->GetCafeWorld().Trace("pause menu close");
     }
 }
 
@@ -119,11 +119,12 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
     } else if (is(mRestartButton)) {
         if (AskConfirm("restlvl") != 1 || !mBoard)
             return;
-        CafeTrace("restart level %d", mBoard->GetLevel());
+        mBoard->GetCafeWorld().Trace("restart level %d", mBoard->GetLevel());
         mBoard->SetLeaving(true);
         Hide();
         mBoard->RestartLevel();
-        pause_menu_ui::HideWhenShown(mBoard->GetUpgradePicker());
+        if (CafeScreen* screen = app ? app->GetCafeScreen() : nullptr)
+            pause_menu_ui::HideWhenShown(screen->GetUpgradePicker());
     } else if (is(mSettingsButton)) {
         if (KCBoard_Options* options = app ? app->GetOptions() : nullptr)
             options->Show();
@@ -136,11 +137,12 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
     } else if (is(mQuitButton)) {
         if (AskConfirm("exitmenu") != 1 || !mBoard)
             return;
-        CafeTrace("leave level %d", mBoard->GetLevel());
+        mBoard->GetCafeWorld().Trace("leave level %d", mBoard->GetLevel());
         mBoard->SetLeaving(true);
         Hide();
         mBoard->Hide();
-        pause_menu_ui::HideWhenShown(mBoard->GetUpgradePicker());
+        if (CafeScreen* screen = app ? app->GetCafeScreen() : nullptr)
+            pause_menu_ui::HideWhenShown(screen->GetUpgradePicker());
         // The level stops before the menu opens: the menu shows its own page only once no level runs.
         mBoard->StopLevel();
         if (app) {

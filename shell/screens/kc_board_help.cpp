@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/screen/cafe_screen.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
@@ -168,7 +169,8 @@ void KCBoard_Help::OnButton(intptr_t id)
         KCBoard_MainMenu* menu = mApp ? mApp->GetMainMenu() : nullptr;
         KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr;
         if (board && board->IsPlaying()) {
-            auto* pause = dynamic_cast<KCBoard_EscapeMenu*>(board->GetPauseMenu());
+            CafeScreen* screen = mApp->GetCafeScreen();
+            auto* pause = dynamic_cast<KCBoard_EscapeMenu*>(screen ? screen->GetPauseMenu() : nullptr);
             if (menu && pause && pause->GetPage())
                 menu->TurnPage(pause->GetPage(), true, KCBoard_MainMenu::kTurnNone);
             else

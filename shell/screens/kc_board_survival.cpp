@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
@@ -118,7 +117,7 @@ void KCBoard_Survival::OnButton(intptr_t id)
     if (IsPressed(mPlayButton, id)) {
         Hide();
         if (KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr) {
-            CafeTrace("survival play cafe %d", mSelectedCafe);
+            board->GetCafeWorld().Trace("survival play cafe %d", mSelectedCafe);
             board->StartLevel(mSelectedCafe, true, false);
         }
         return;

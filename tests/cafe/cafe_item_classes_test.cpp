@@ -15,7 +15,7 @@ namespace {
 // The café board enters its item classes into the board's class table; each keyword makes its own class.
 TEST(CafeItemClasses, KeywordsMakeTheirClasses)
 {
-    KCBoard_Game3 board{XmlNode()};
+    KCBoard_Game3 board;
     BoardWorld& world = board.World();
     const auto isA = [&world]<class T>(const char* keyword, T*) {
         std::unique_ptr<KCItem> item = world.ItemClasses().Make(keyword, world);

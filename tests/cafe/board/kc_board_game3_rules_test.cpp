@@ -7,8 +7,10 @@
 
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/board/mini_game_bonus.h"
+#include "cafe/comix/kc_comix.h"
 #include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/hud/kboard_hud.h"
+#include "cafe/world/cafe_view.h"
 #include "engine/text/loc_table.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
 
@@ -23,14 +25,14 @@ protected:
     void SetUp() override
     {
         CafeBoardTest::SetUp();
-        Cafe().trace = [this](const std::string& line) { trace_.push_back(line); };
+        State().trace = [this](const std::string& line) { trace_.push_back(line); };
     }
 
     // Loads the level and dismisses its briefing, as the player's start button would.
     void Play(int level, bool survival = false, bool hard = false)
     {
         ASSERT_TRUE(board_->LoadLevelNow(level, survival, hard));
-        board_->GetBriefing()->Hide();
+        screen_->GetBriefing()->Hide();
     }
     // Steps until the shell has seen the level's end (at most a minute of play).
     void PlayToTheEnd()
@@ -73,11 +75,11 @@ TEST_F(CafeRulesTest, TheResultDecidesTheRecordAndTheDebriefing)
         EXPECT_EQ(shell_.records[0].result, c.result);
         EXPECT_EQ(shell_.records[0].money, c.money);
         EXPECT_EQ(shell_.records[0].level, 7);
-        EXPECT_EQ(board_->GetDebriefing(true)->visible, c.fail);
-        EXPECT_EQ(board_->GetDebriefing(false)->visible, !c.fail);
+        EXPECT_EQ(screen_->GetDebriefing(true)->visible, c.fail);
+        EXPECT_EQ(screen_->GetDebriefing(false)->visible, !c.fail);
         EXPECT_EQ(TextVar("fail_cause"), c.cause);
         EXPECT_NE(std::find(trace_.begin(), trace_.end(), std::string("level over ") + c.splash), trace_.end());
-        board_->GetDebriefing(c.fail)->Hide();
+        screen_->GetDebriefing(c.fail)->Hide();
     }
     EXPECT_EQ(shell_.saves, 5);
 }
@@ -104,13 +106,13 @@ TEST_F(CafeRulesTest, AnUpgradeIsOfferedOnlyAfterTheNewestLevelIsWon)
         // A message on the upgrade dialog, not a question whose answers would do the same.
         EXPECT_EQ(shell_.upgradeMessages, c.offered ? std::vector<std::string>{"upgrade"} : std::vector<std::string>{});
         EXPECT_TRUE(shell_.questions.empty());
-        EXPECT_EQ(board_->GetUpgradePicker()->visible, c.offered);
+        EXPECT_EQ(screen_->GetUpgradePicker()->visible, c.offered);
         EXPECT_EQ(shell_.records.size(), c.offered ? 0u : 1u);  // the picker finishes the level
-        board_->GetUpgradePicker()->Hide();
+        screen_->GetUpgradePicker()->Hide();
         EXPECT_EQ(shell_.records.size(), 1u);
         // The player goes on from the debriefing the finished level shows.
         for (bool fail : {false, true})
-            board_->GetDebriefing(fail)->Hide();
+            screen_->GetDebriefing(fail)->Hide();
     }
 }
 
@@ -203,18 +205,18 @@ TEST_F(CafeRulesTest, SurvivalEndsOnTheFourthLostLifeAndEntersTheHighScore)
         shell_.hiScores.clear();
         Play(1, true);
         EXPECT_EQ(board_->GetLives(), 3);
-        EXPECT_EQ(board_->GetHud()->GetLivesShown(), 3);
+        EXPECT_EQ(screen_->GetHud()->GetLivesShown(), 3);
         board_->AddMoney(100);  // day 2: its stage queues a functional upgrade
         board_->AddMoney(100);  // day 3: no upgrade of a known kind
         board_->AddMoney(100);  // day 4
         EXPECT_EQ(board_->GetQueuedUpgradeKinds(), (std::vector<int>{1, 2}));
         for (int i = 0; i < 3; ++i)
             board_->LoseLife();
-        EXPECT_EQ(board_->GetHud()->GetLivesShown(), 0);
+        EXPECT_EQ(screen_->GetHud()->GetLivesShown(), 0);
         Step(3);
         EXPECT_FALSE(board_->IsFinished());
         board_->LoseLife();
-        EXPECT_EQ(board_->GetHud()->GetLivesShown(), 0);
+        EXPECT_EQ(screen_->GetHud()->GetLivesShown(), 0);
         PlayToTheEnd();
         EXPECT_EQ(shell_.hiScores, std::vector<int>{300});
         EXPECT_EQ(shell_.screens,
@@ -289,11 +291,11 @@ TEST_F(CafeRulesTest, EscapeOpensThePauseMenuOnlyWhenNoDialogIsUp)
 {
     WriteLevel("l002.xml", "", R"(<params normal="30" expert="50"/>)");
     ASSERT_TRUE(board_->LoadLevelNow(2, false, false));
-    KCDialog* menu = board_->GetPauseMenu();
-    KCDialog* briefing = board_->GetBriefing();
-    KCDialog* debriefing = board_->GetDebriefing(false);
-    KCDialog* comix = board_->GetComix();
-    KCDialog* picker = board_->GetUpgradePicker();
+    KCDialog* menu = screen_->GetPauseMenu();
+    KCDialog* briefing = screen_->GetBriefing();
+    KCDialog* debriefing = screen_->GetDebriefing(false);
+    KCDialog* comix = screen_->GetComix();
+    KCDialog* picker = screen_->GetUpgradePicker();
     ASSERT_TRUE(briefing->visible);
     const auto escape = [this] { board_->OnKeyUp(27); };
 
@@ -324,6 +326,28 @@ TEST_F(CafeRulesTest, EscapeOpensThePauseMenuOnlyWhenNoDialogIsUp)
         own->Hide();
     }
     EXPECT_EQ(board_->GetPauseCount(), 0);
+}
+
+// The rules play a level to its result with no screen over the board: what they would show goes to a view that
+// shows nothing, and the shell still hears the result.
+TEST_F(CafeRulesTest, TheRulesPlayALevelWithoutAScreen)
+{
+    board_->Shutdown();
+    board_.reset();
+    board_ = std::make_unique<cafetest::TestCafeBoard>(&shell_, services_.get());
+    screen_ = nullptr;
+    board_->GetState().trace = [this](const std::string& line) { trace_.push_back(line); };
+    WriteLevel("l002.xml", "", R"(<params normal="30" expert="50"/>)");
+    ASSERT_TRUE(board_->LoadLevelNow(2, false, false));
+    EXPECT_FALSE(board_->GetCafeWorld().View().HidesScene());
+    board_->AddMoney(40);
+    EXPECT_TRUE(board_->IsGoalReached());
+    PlayToTheEnd();
+    ASSERT_EQ(shell_.records.size(), 1u);
+    EXPECT_EQ(shell_.records[0].result, LevelResult::Goal);
+    std::erase(trace_, "tutorial key 9");  // the rush's end, every update without a rush configured
+    EXPECT_EQ(trace_, (std::vector<std::string>{"level start 2 career", "goal reached 40", "level over success_splash",
+                                                "level end result 1 money 40"}));
 }
 
 }  // namespace

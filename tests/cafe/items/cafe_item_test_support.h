@@ -18,6 +18,7 @@
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/effects/effect_file.h"
 #include "engine/effects/kc_effect.h"
 #include "tests/board/items/item_test_support.h"
@@ -72,7 +73,7 @@ using Messages = std::vector<std::string>;
 // A client as the indicators read it.
 class FakeClient : public KCClient {
 public:
-    FakeClient(BoardWorld& world, const std::string& name) : KCClient(world) { mName = name; }
+    FakeClient(CafeWorld& cafe, const std::string& name) : KCClient(cafe) { mName = name; }
 
     void SetVip(bool vip) { mVip = vip; }
     bool IsActive() override { return active; }
@@ -108,7 +109,7 @@ public:
 // A worker as the indicators read it.
 class FakeWorker : public KCWorker {
 public:
-    FakeWorker(BoardWorld& world, const std::string& name) : KCWorker(world) { mName = name; }
+    FakeWorker(CafeWorld& cafe, const std::string& name) : KCWorker(cafe) { mName = name; }
 
     bool IsActive() override { return active; }
     bool GetValue(float* out) override
@@ -136,11 +137,11 @@ public:
 // The heroine with nothing but her hands.
 class FakeHeroine : public KCBoss {
 public:
-    explicit FakeHeroine(BoardWorld& world, const std::string& name = "boss") : KCBoss(world) { mName = name; }
+    explicit FakeHeroine(CafeWorld& cafe, const std::string& name = "boss") : KCBoss(cafe) { mName = name; }
 };
 
-// A café board, the scratch content folder and the probe effect; the clock at 0 with 10 ms steps. Every test
-// leaves the item registries, the heroine and the trace listener empty.
+// A café board whose world the scenes' items are made in, the scratch content folder and the probe effect; 10 ms
+// steps.
 class CafeItemTest : public itemtest::ItemTest {
 protected:
     CafeItemTest()
@@ -148,7 +149,7 @@ protected:
         UseWorld(board.World());
         LoadEffectBytes(ProbeEffectFile());
         World().Clock().SetStep(0.01f);
-        Cafe().trace = [this](const std::string& event) { trace.push_back(event); };
+        state.trace = [this](const std::string& event) { trace.push_back(event); };
     }
     ~CafeItemTest() override { World().DestroyItems(); }
 
@@ -181,7 +182,9 @@ protected:
         return found ? std::string(found->GetCurrentAnim()) : std::string("<no part>");
     }
 
-    KCBoard_Game3 board{XmlNode()};
+    KCBoard_Game3 board;
+    CafeWorld& cafeWorld = board.GetCafeWorld();
+    CafeState& state = board.GetState();
     std::vector<std::string> trace;
 };
 

@@ -16,10 +16,12 @@
 #include "board/items/kc_pick_item.h"
 #include "board/paths/kc_character_info.h"
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/items/cafe_item_classes.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/products/product_codes.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/xml/xml_access.h"
 #include "tests/board/items/item_test_support.h"
 #include "tests/board/level/board_test_support.h"
@@ -157,16 +159,16 @@ protected:
     explicit HeroineFixture(const char* config = kHeroineConfig, const char* level = kHeroineLevel)
     {
         BoardWorld& world = World();
-        world.ItemClasses().Register<TestBoss>("test_boss");
-        world.ItemClasses().Register<TestWorker>("test_worker");
-        world.ItemClasses().Register<TestClient>("test_client");
+        RegisterCafeItemClass<TestBoss>(board_.GetCafeWorld(), "test_boss");
+        RegisterCafeItemClass<TestWorker>(board_.GetCafeWorld(), "test_worker");
+        RegisterCafeItemClass<TestClient>(board_.GetCafeWorld(), "test_client");
         world.ItemClasses().Register<TestStation>("test_station");
         WriteAnimations();
         config_ = enginetest::ParseXml(config);
         const XmlNode root = XmlSelectNode(config_->Node(), "root");
         LoadCharacters(root);
-        LoadPersParams(root);
-        LoadWorkerConfigs(root);
+        LoadPersParams(board_.GetState(), root);
+        LoadWorkerConfigs(board_.GetState(), root);
         board_.GetRushBonus().startCount = 1000;
         board_.GetRushBonus().rushTimeout = 1000.0f;
         scene_ = enginetest::ParseXml(kHeroineScene);
@@ -176,7 +178,7 @@ protected:
         world.SetPlaceOwnerFinder(&TestPlaceOwner);
         world.ActivateItems();
         boss = static_cast<TestBoss*>(GetHeroine(world));
-        worker = static_cast<TestWorker*>(FindWorker("worker01"));
+        worker = static_cast<TestWorker*>(FindWorker(board_.GetState(), "worker01"));
         client = static_cast<TestClient*>(At("client01"));
         At("colamachine")->product = "0500";
         At("material_cup")->product = "0700";
@@ -192,6 +194,7 @@ protected:
     }
 
     BoardWorld& World() { return board_.World(); }
+    CafeState& State() { return board_.GetState(); }
     KCItem* At(const char* name) { return World().FindItem(name); }
     int RushCount() { return board_.GetRushBonus().count; }
     void SetLevel(int level) { board_.SetLevel(level); }
@@ -258,7 +261,7 @@ private:
     }
 
     boardtest::ContentFolder content_;
-    TestCafeBoard board_{XmlNode()};
+    TestCafeBoard board_;
     std::unique_ptr<XmlDocument> config_;
     std::unique_ptr<XmlDocument> scene_;
     std::unique_ptr<XmlDocument> level_;

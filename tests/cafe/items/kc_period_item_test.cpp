@@ -23,7 +23,7 @@ protected:
     void Configure(const std::string& items)
     {
         config = enginetest::ParseXml("<root><period_items>" + items + "</period_items></root>");
-        LoadPeriodItemConfigs(XmlSelectNode(config->Node(), "root"));
+        LoadPeriodItemConfigs(state, XmlSelectNode(config->Node(), "root"));
     }
     KCPeriodItem* MakeMachine(const char* name, const char* thing = "0300")
     {
@@ -49,7 +49,7 @@ protected:
     }
 
     std::unique_ptr<XmlDocument> config;
-    cafetest::FakeHeroine heroine{World()};
+    cafetest::FakeHeroine heroine{cafeWorld};
 };
 
 TEST_F(PeriodItemTest, ConfigurationsCarryMissingKeysOverAndKeepTheFirstOfAName)
@@ -68,16 +68,16 @@ TEST_F(PeriodItemTest, ConfigurationsCarryMissingKeysOverAndKeepTheFirstOfAName)
     const Case cases[] = {{"coffee", 2, 4}, {"juice", 2, 6}, {"tea", 9, 9}, {"bad", 0, 3600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PeriodItemConfig* found = FindPeriodItemConfig(c.name);
+        const PeriodItemConfig* found = FindPeriodItemConfig(state, c.name);
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->timeoutMin, c.min);
         EXPECT_EQ(found->timeoutMax, c.max);
     }
-    EXPECT_EQ(FindPeriodItemConfig("milk"), nullptr);
-    EXPECT_EQ(Cafe().periodItemConfigs.size(), 4u);
+    EXPECT_EQ(FindPeriodItemConfig(state, "milk"), nullptr);
+    EXPECT_EQ(state.periodItemConfigs.size(), 4u);
 
     Configure(R"(<period_item name="milk" timeout_min="1" timeout_max="1"/>)");
-    EXPECT_EQ(FindPeriodItemConfig("coffee"), nullptr) << "a new reading starts empty";
+    EXPECT_EQ(FindPeriodItemConfig(state, "coffee"), nullptr) << "a new reading starts empty";
 }
 
 TEST_F(PeriodItemTest, AFixedPeriodMakesItReadyExactlyThatLongAfterActivationAndEachPickUp)
@@ -151,7 +151,7 @@ TEST_F(PeriodItemTest, OnlyTheHeroineWithAFreeHandTakesFromAReadyMachine)
     Step(1.0f);
     ASSERT_TRUE(machine->IsReady());
 
-    cafetest::FakeHeroine stranger{World(), "boss2"};
+    cafetest::FakeHeroine stranger{cafeWorld, "boss2"};
     EXPECT_FALSE(machine->Interact(&stranger, true));
     EXPECT_FALSE(machine->Interact(nullptr, true));
     struct Case {

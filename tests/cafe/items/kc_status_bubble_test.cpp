@@ -25,7 +25,7 @@ protected:
             pictures += Record(std::string("status_production") + picture, "loop", 10, 1);
         WriteAnm("status_production", pictures);
 
-        Cafe().clientsByName["client01"] = &client;
+        state.clientsByName["client01"] = &client;
         client.SetPosition({300, 200});
         CreateScene(R"(<object class="status_bubble" name="status_bubble_client01" effect="probe" offs_y="-80">
                          <part name="status_bubble"/><part name="status_production"/></object>)");
@@ -46,8 +46,8 @@ protected:
         TakeMessages(bubble);
     }
 
-    cafetest::FakeClient client{World(), "client01"};
-    cafetest::FakeHeroine heroine{World()};
+    cafetest::FakeClient client{cafeWorld, "client01"};
+    cafetest::FakeHeroine heroine{cafeWorld};
     KCStatus_Bubble* bubble = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cafe/items/cafe_item_classes.h"
 #include "cafe/items/kc_status_hp_worker.h"
 #include "cafe/items/status_source.h"
 #include "tests/cafe/items/cafe_item_test_support.h"
@@ -26,9 +27,9 @@ class HpWorkerTest : public cafetest::CafeItemTest {
 protected:
     HpWorkerTest()
     {
-        World().ItemClasses().Register<FreezableHpWorker>("test_hp_worker");
+        RegisterCafeItemClass<FreezableHpWorker>(cafeWorld, "test_hp_worker");
         FreezableHpWorker::frozen = false;
-        Cafe().workerTuning = {60.0f, 30.0f, 10.0f};
+        state.workerTuning = {60.0f, 30.0f, 10.0f};
         std::string points;
         for (int i = 0; i <= 12; ++i) {
             char name[64];
@@ -38,7 +39,7 @@ protected:
         WriteAnm("status_hp_worker", points);
         WriteAnm("status_hp_worker_back", Record("status_hp_worker_backidle", "loop", 10, 1));
 
-        Cafe().workersByName["worker03"] = &worker;
+        state.workersByName["worker03"] = &worker;
         worker.SetPosition({120, 90});
         CreateScene(R"(<object class="test_hp_worker" name="status_hp_worker03" effect="probe">
                          <part name="status_hp_worker"/><part name="status_hp_worker_back"/></object>)");
@@ -56,7 +57,7 @@ protected:
         Step();
     }
 
-    cafetest::FakeWorker worker{World(), "worker03"};
+    cafetest::FakeWorker worker{cafeWorld, "worker03"};
     KCStatus_HP_Worker* meter = nullptr;
 };
 

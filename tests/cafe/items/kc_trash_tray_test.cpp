@@ -25,7 +25,7 @@ protected:
         tray = Item<KCTray>("tray01");
     }
 
-    cafetest::FakeHeroine heroine{World()};
+    cafetest::FakeHeroine heroine{cafeWorld};
     KCTrash* bin = nullptr;
     KCTray* tray = nullptr;
 };
@@ -47,7 +47,7 @@ TEST_F(BinAndTrayTest, TheBinTakesAVisitOnlyWhenAHandHoldsSomething)
         EXPECT_EQ(bin->Interact(&heroine, true), c.takes);
         EXPECT_EQ(bin->GetState(), 0) << "the test changes nothing";
     }
-    cafetest::FakeHeroine stranger{World(), "cook"};
+    cafetest::FakeHeroine stranger{cafeWorld, "cook"};
     stranger.SetHands("0100", "");
     EXPECT_FALSE(bin->Interact(&stranger, true));
     EXPECT_FALSE(bin->Interact(nullptr, true));
@@ -74,7 +74,7 @@ TEST_F(BinAndTrayTest, TheTrayAnswersTheHeroineWhateverSheCarries)
         EXPECT_TRUE(tray->Interact(&heroine, true));
         EXPECT_EQ(tray->GetState(), 0);
     }
-    cafetest::FakeHeroine another{World()};  // named "boss", but not the level's heroine
+    cafetest::FakeHeroine another{cafeWorld};  // named "boss", but not the level's heroine
     EXPECT_FALSE(tray->Interact(&another, true));
     EXPECT_FALSE(tray->Interact(nullptr, false));
 

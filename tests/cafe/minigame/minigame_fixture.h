@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "cafe/board/cafe_shell.h"
-#include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/minigame/kc_mini_game.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/engine_cafe_services.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_library.h"
@@ -95,12 +97,16 @@ class MiniGameTest : public testing::Test {
 protected:
     explicit MiniGameTest(const std::string& dialog = MiniGameDialog(KCMiniGame::kMaxPieces,
                                                                       KCMiniGame::kMaxPieces, 2))
-        : engine(MakeEngine()), ui(enginetest::ParseXml(UiXml(dialog))), board(enginetest::Root(*ui), &shell)
+        : engine(MakeEngine()),
+          ui(enginetest::ParseXml(UiXml(dialog))),
+          services(*engine),
+          board(&shell, &services),
+          screen(CafeScreen::Attach(board, engine.get(), enginetest::Root(*ui)))
     {
         ResetEffectConstants();
-        Cafe().trace = [this](const std::string& line) { trace.push_back(line); };
-        game = board.GetMiniGame();
-        hud = board.GetHud();
+        state.trace = [this](const std::string& line) { trace.push_back(line); };
+        game = screen.GetMiniGame();
+        hud = screen.GetHud();
     }
     ~MiniGameTest() override
     {
@@ -197,7 +203,10 @@ protected:
     std::unique_ptr<KCEngine> engine;
     std::unique_ptr<XmlDocument> ui;
     TutorialsSeenShell shell;
+    EngineCafeServices services;
     KCBoard_Game3 board;
+    CafeScreen& screen;
+    CafeState& state = board.GetState();
     std::unique_ptr<XmlDocument> level;
     KCMiniGame* game = nullptr;
     KBoard_Hud* hud = nullptr;

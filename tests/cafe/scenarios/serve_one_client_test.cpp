@@ -18,6 +18,8 @@
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
 #include "tests/cafe/harness/cafe_fixture.h"
 
 namespace {

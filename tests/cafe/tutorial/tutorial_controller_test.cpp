@@ -345,7 +345,6 @@ TEST_F(ControllerTest, OnlyLevelOneRunsTheMainTable)
 // The clean bonus has none, and one whose dialog the HUD lacks does not start: nothing could end its lock.
 TEST_F(ControllerTest, ABonusTutorialLocksEverythingUntilItsButton)
 {
-    KCTutorialDialog::SetButtonSink(&tutorial());
     tutorial().Start(1);
     tutorial().StartBonusTutorial(2);
     tutorial().StartBonusTutorial(5);
@@ -365,21 +364,20 @@ TEST_F(ControllerTest, ABonusTutorialLocksEverythingUntilItsButton)
     tutorial().ApplyRule(BonusApplied);
     EXPECT_EQ(AllowedActions(tutorial()), "0000000");
 
-    KCTutorialDialog::GetButtonSink()->NotifyTutorialButton();
+    tutorial().NotifyTutorialButton();
     EXPECT_FALSE(tutorial().IsRunning());
     EXPECT_FALSE(hud.Shows("tutorial_bonus_speed"));
     EXPECT_EQ(AllowedActions(tutorial()), "1111111");
-    KCTutorialDialog::SetButtonSink(nullptr);
 }
 
 // The rush timer goes back to 0 at the start of the rush lesson.
 TEST_F(ControllerTest, TheRushTimerCallbackRestartsTheRush)
 {
-    gCafeBoard->GetRushBonus().timer = 3.5f;
-    gCafeBoard->GetRushBonus().count = 2;
+    board.GetRushBonus().timer = 3.5f;
+    board.GetRushBonus().count = 2;
     TutorialResetRushTimer(tutorial());
-    EXPECT_EQ(gCafeBoard->GetRushBonus().timer, 0.0f);
-    EXPECT_EQ(gCafeBoard->GetRushBonus().count, 2);
+    EXPECT_EQ(board.GetRushBonus().timer, 0.0f);
+    EXPECT_EQ(board.GetRushBonus().count, 2);
 }
 
 }  // namespace

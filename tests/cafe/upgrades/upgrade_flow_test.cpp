@@ -7,8 +7,8 @@
 
 #include "board/items/kc_item.h"
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/screen/kc_board_upgrade.h"
 #include "cafe/upgrades/cafe_upgrades.h"
-#include "cafe/upgrades/kc_board_upgrade.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
 
 namespace upgrade_flow_test {
@@ -40,14 +40,14 @@ protected:
             <functional name="money" object="bonus" min_level="1" max_level="3"/>
             <visual name="oak" object="bar" min_level="1" max_level="3"><object name="counter"/></visual>
           </upgrade>)");
-        Cafe().trace = [this](const std::string& line) { trace_.push_back(line); };
+        State().trace = [this](const std::string& line) { trace_.push_back(line); };
     }
     void Play(int level, bool survival = false)
     {
         ASSERT_TRUE(board_->LoadLevelNow(level, survival, false));
-        board_->GetBriefing()->Hide();
+        screen_->GetBriefing()->Hide();
     }
-    KCBoard_Upgrade* Picker() { return dynamic_cast<KCBoard_Upgrade*>(board_->GetUpgradePicker()); }
+    KCBoard_Upgrade* Picker() { return dynamic_cast<KCBoard_Upgrade*>(screen_->GetUpgradePicker()); }
     bool Traced(const std::string& line) const
     {
         return std::find(trace_.begin(), trace_.end(), line) != trace_.end();
@@ -69,7 +69,7 @@ TEST_F(UpgradeFlowTest, SurvivalStagesQueueTheKindsThePickerOffers)
     board_->AddMoney(100);
     ASSERT_EQ(board_->GetQueuedUpgradeKinds(), (std::vector<int>{1, 2}));
 
-    board_->ShowUpgradePicker();
+    screen_->ShowUpgradePicker();
     ASSERT_EQ(Picker()->GetOffers().size(), 1u);
     EXPECT_EQ(Picker()->GetOffers()[0]->object, "bonus");
     EXPECT_EQ(board_->GetQueuedUpgradeKinds(), std::vector<int>{2});
@@ -77,7 +77,7 @@ TEST_F(UpgradeFlowTest, SurvivalStagesQueueTheKindsThePickerOffers)
     EXPECT_TRUE(board_->IsPlaying()) << "survival plays on";
     EXPECT_TRUE(board_->HasUpgrade("bonus", "money"));
 
-    board_->ShowUpgradePicker();
+    screen_->ShowUpgradePicker();
     ASSERT_EQ(Picker()->GetOffers().size(), 1u);
     EXPECT_EQ(board_->World().FindItem("counter")->GetSkin(), "gold");
     EXPECT_TRUE(board_->GetQueuedUpgradeKinds().empty());

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/audio/sound_library.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
@@ -113,7 +115,8 @@ protected:
         prefs.Load();
         ASSERT_TRUE(prefs.CreateProfile(u"Ann"));
 
-        auto board = std::make_unique<StartRecordingBoard>(ParseUi("<root/>"), &app_->GetCafeShell());
+        auto board = std::make_unique<StartRecordingBoard>(&app_->GetCafeShell(), &app_->GetCafeServices());
+        CafeScreen::Attach(*board, app_.get(), ParseUi("<root/>"));
         board_ = board.get();
         app_->AttachScreen(ScreenSlot::Board, std::move(board));
     }

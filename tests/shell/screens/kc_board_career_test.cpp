@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cafe/board/cafe_state.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/effects/effect_constants.h"
 #include "shell/screens/kc_board_career.h"
 #include "tests/shell/screens/book_screens_fixture.h"
@@ -243,8 +243,8 @@ TEST_F(CareerMapTest, WinningTheNewestLevelOpensTheNextAndEntersTheCareerHighSco
         Part(career_, "career_dlg/left_page/goal_" + Two(day))->SetAlpha(0.5f);
     const std::string onDisk = SaveFileBytes();
 
-    Cafe().tasks.Begin();
-    Cafe().tasks.noBreakdown = false;
+    board_->GetState().tasks.Begin();
+    board_->GetState().tasks.noBreakdown = false;
     board_->Earned(300, 500);
     career_->SelectLevel(15);
     career_->RecordLevelResult(300, LevelResult::Goal, 15);
@@ -278,9 +278,9 @@ TEST_F(CareerMapTest, WinningAgainWithLessOnlyAddsAwardsAndFlags)
     PrefsFile::Instance().InsertHiScore(false, u"Ann", 500);
     const HiScoreTable before = PrefsFile::Instance().GetHiScoreTable(false);
 
-    Cafe().tasks.Begin();
-    Cafe().tasks.noClientLost = false;
-    Cafe().tasks.required[0] = Cafe().tasks.remaining[0] = 2;
+    board_->GetState().tasks.Begin();
+    board_->GetState().tasks.noClientLost = false;
+    board_->GetState().tasks.required[0] = board_->GetState().tasks.remaining[0] = 2;
     board_->Earned(400, 900);
     board_->SetHardMode(true);
     career_->SelectLevel(3);
@@ -297,7 +297,7 @@ TEST_F(CareerMapTest, WinningAgainWithLessOnlyAddsAwardsAndFlags)
 TEST_F(CareerMapTest, AMissedOrLostLevelRecordsNothingButTheMoney)
 {
     Profile().progress = 4;
-    Cafe().tasks.Begin();
+    board_->GetState().tasks.Begin();
     board_->Earned(5000, 100);
     for (const LevelResult result : {LevelResult::GoalMissed, LevelResult::VipLost, static_cast<LevelResult>(7)}) {
         SCOPED_TRACE(static_cast<int>(result));

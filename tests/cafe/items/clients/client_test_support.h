@@ -15,6 +15,7 @@
 #include "cafe/items/kc_client_sit.h"
 #include "cafe/items/kc_client_stand.h"
 #include "cafe/products/product_codes.h"
+#include "cafe/world/cafe_state.h"
 #include "tests/board/items/item_test_support.h"
 
 namespace clienttest {
@@ -69,7 +70,7 @@ protected:
     {
         UseWorld(board.World());
         // The clients' own lines: the tutorial tells the keys they fire in lines of its own.
-        Cafe().trace = [this](const std::string& line) {
+        state.trace = [this](const std::string& line) {
             if (line.rfind("tutorial", 0) != 0)
                 trace.push_back(line);
         };
@@ -79,7 +80,7 @@ protected:
     void LoadConfig(const std::string& text)
     {
         config = enginetest::ParseXml(text);
-        LoadClientConfigs(XmlSelectNode(config->Node(), "cfg"));
+        LoadClientConfigs(state, XmlSelectNode(config->Node(), "cfg"));
     }
     // The tuning, the scene and its placements, every item activated.
     void SetUpCafe(const std::string& scene = kClientScene, const std::string& placements = kClientPlacements)
@@ -133,7 +134,9 @@ protected:
         EXPECT_FALSE(client->Interact(World().Heroine(), false));
     }
 
-    KCBoard_Game3 board{XmlNode()};
+    KCBoard_Game3 board;
+    CafeWorld& cafeWorld = board.GetCafeWorld();
+    CafeState& state = board.GetState();
     std::unique_ptr<XmlDocument> config;
     std::vector<std::string> trace;
 };

@@ -13,6 +13,7 @@
 #include "cafe/items/kc_status_indicators.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/minigame/kc_mini_game.h"
+#include "cafe/screen/cafe_screen.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_dialog.h"
 
@@ -94,15 +95,18 @@ bool ShowsButton(const Plix::WidgetContainer& container)
     return false;
 }
 
-void SeeDialogsAndPieces(KCBoard_Game3& board, CafeView& view)
+void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
 {
-    if (const KBoard_Hud* hud = board.GetHud()) {
+    const CafeScreen* screen = CafeScreen::Of(board);
+    if (!screen)
+        return;
+    if (const KBoard_Hud* hud = screen->GetHud()) {
         for (const KCDialog* dialog : hud->GetTutorialDialogs()) {
             if (dialog->IsVisibleInTree())
                 view.dialogs.push_back({dialog->GetName(), ShowsButton(*dialog)});
         }
     }
-    const KCMiniGame* row = board.GetMiniGame();
+    const KCMiniGame* row = screen->GetMiniGame();
     if (!row)
         return;
     const std::vector<int> types = row->GetRowTypes();
@@ -121,7 +125,7 @@ void SeeDialogsAndPieces(KCBoard_Game3& board, CafeView& view)
 
 }  // namespace
 
-const SeenItem* CafeView::Find(const std::string& name) const
+const SeenItem* SeenCafe::Find(const std::string& name) const
 {
     for (const SeenItem& item : items) {
         if (item.name == name)
@@ -130,9 +134,9 @@ const SeenItem* CafeView::Find(const std::string& name) const
     return nullptr;
 }
 
-CafeView SeeCafe(KCBoard_Game3& board, int step)
+SeenCafe SeeCafe(KCBoard_Game3& board, int step)
 {
-    CafeView view;
+    SeenCafe view;
     view.step = step;
     view.time = board.GetLevelTime();
     view.money = board.GetMoney();

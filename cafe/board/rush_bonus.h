@@ -2,9 +2,14 @@
 
 #include "engine/xml/xml_node.h"
 
+class CafeWorld;
+
 // The rush counter: deliveries made one soon after another. Past the start count every delivery adds a piece to
 // the mini-game's row; a pause of the rush timeout ends the rush.
 struct RushBonus {
+    explicit RushBonus(CafeWorld& world) : cafe(world) {}
+
+    CafeWorld& cafe;
     int count = 0;
     float timer = 0.0f;  // seconds since the last delivery
     float rushTimeout = 0.0f;

@@ -1,8 +1,8 @@
-#include "cafe/board/cafe_dialog_factory.h"
+#include "cafe/screen/cafe_dialog_factory.h"
 
 #include <string>
 
-#include "cafe/board/kc_board_game3.h"
+#include "cafe/screen/cafe_screen.h"
 #include "engine/ui/kc_dialog.h"
 
 namespace {
@@ -17,12 +17,12 @@ std::unique_ptr<KCDialog> LoadPlainDialog(KCCandyWidget* parent, KCEngine* engin
 
 }  // namespace
 
-std::unique_ptr<KCDialog> CafeDialogFactory::MakePauseMenu(KCBoard_Game3&, KCEngine* engine, XmlNode uiRoot) const
+std::unique_ptr<KCDialog> CafeDialogFactory::MakePauseMenu(CafeScreen&, KCEngine* engine, XmlNode uiRoot) const
 {
     return LoadPlainDialog(nullptr, engine, uiRoot, "escape_menu");
 }
 
-std::unique_ptr<KCDialog> CafeDialogFactory::MakeBriefing(KCBoard_Game3& board, KCEngine* engine, XmlNode uiRoot) const
+std::unique_ptr<KCDialog> CafeDialogFactory::MakeBriefing(CafeScreen& screen, KCEngine* engine, XmlNode uiRoot) const
 {
-    return LoadPlainDialog(&board, engine, uiRoot, "briefing_dialog");
+    return LoadPlainDialog(&screen, engine, uiRoot, "briefing_dialog");
 }

@@ -10,19 +10,17 @@
 #include "cafe/tasks/level_tasks.h"
 #include "cafe/tutorial/tutorial_controller.h"
 
-class GameClock;
+class CafeWorld;
 class KCClient;
 class KCWorker;
 
 // Everything of the café that lives across its items and levels: the tuning read from cfg/cfg.xml, the registries
-// the items keep of each other, the tutorial and the level's tasks. The café board owns the one instance (Cafe()
-// reaches it).
+// the items keep of each other, the tutorial and the level's tasks. Its café world owns it.
 //
 // The configuration is read on the start-up loading thread and the items register themselves on the level-loader
 // thread while no level plays; everything else runs on the main thread.
 struct CafeState {
-    // The tutorial's delays run on the clock of the level's world.
-    explicit CafeState(GameClock& clock) : tutorial(clock) {}
+    explicit CafeState(CafeWorld& world) : tutorial(world) {}
 
     // --- configuration ---
     BonusValues bonus;
@@ -50,9 +48,3 @@ struct CafeState {
     // result): the café harness's trace. Empty: nobody listens.
     std::function<void(const std::string& event)> trace;
 };
-
-// The café board's state. A café board must exist.
-CafeState& Cafe();
-
-// One event of play to the trace listener, printf-style; nothing when nobody listens.
-void CafeTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));

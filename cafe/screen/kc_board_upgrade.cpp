@@ -1,11 +1,12 @@
-#include "cafe/upgrades/kc_board_upgrade.h"
+#include "cafe/screen/kc_board_upgrade.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "cafe/board/cafe_state.h"
-#include "cafe/board/kc_board_game3.h"
 #include "cafe/upgrades/cafe_upgrades.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/text/loc_table.h"
@@ -37,8 +38,8 @@ std::string OfferId(const char* prefix, const UpgradeEntry& entry)
 
 }  // namespace
 
-KCBoard_Upgrade::KCBoard_Upgrade(KCBoard_Game3* board, KCEngine* engine, XmlNode uiRoot)
-    : KCDialog(board, engine), mBoard(board)
+KCBoard_Upgrade::KCBoard_Upgrade(CafeWorld& cafe, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot)
+    : KCDialog(parent, engine), mCafe(cafe)
 {
     LoadByName(uiRoot, "upgrade_menu");
 }
@@ -91,13 +92,13 @@ void KCBoard_Upgrade::ShowKind(int kind)
 void KCBoard_Upgrade::OnShow()
 {
     // A second show while open would collect (and in survival take) another kind.
-    if (mOpen || !mBoard)
+    if (mOpen)
         return;
     mOpen = true;
     mChoice = nullptr;
     mChoiceIndex = -1;
     ShowWidget(mDialog);
-    CafeUpgrades& upgrades = mBoard->GetUpgrades();
+    CafeUpgrades& upgrades = mCafe.Rules().GetUpgrades();
     mOffers = mShowKind ? upgrades.CollectOfferedUpgrades(mShowKind) : upgrades.CollectOfferedUpgrades();
     for (std::size_t i = 0; i < mTrays.size(); ++i) {
         if (i < mOffers.size()) {
@@ -110,7 +111,7 @@ void KCBoard_Upgrade::OnShow()
     }
     if (!mOffers.empty())
         Select(0);
-    mBoard->Pause();
+    mCafe.Rules().Pause();
     if (parent)
         parent->BringChildToFront(this);
 }
@@ -136,7 +137,7 @@ void KCBoard_Upgrade::Select(int index)
 {
     mChoiceIndex = index;
     mChoice = mOffers[index];
-    mBoard->GetUpgrades().ApplyUpgrade(*mChoice, true);
+    mCafe.Rules().GetUpgrades().ApplyUpgrade(*mChoice, true);
     if (KCText* description = mDescription ? mDescription->AsText() : nullptr) {
         const LocTable* texts = mEngine ? mEngine->GetLocTable() : nullptr;
         description->SetText(texts ? texts->Get(OfferId("mn09_desc_", *mChoice)) : std::u16string());
@@ -158,7 +159,7 @@ void KCBoard_Upgrade::OnButton(intptr_t id)
         if (!mOpen || i >= mOffers.size())
             return;
         if (mChoice) {
-            mBoard->GetUpgrades().ApplyUpgrade(*mChoice, false);
+            mCafe.Rules().GetUpgrades().ApplyUpgrade(*mChoice, false);
             if (static_cast<std::size_t>(mChoiceIndex) < mTrays.size())
                 HideWidget(mTrays[mChoiceIndex].select);
         }
@@ -178,9 +179,9 @@ void KCBoard_Upgrade::OnHide()
         HideWidget(tray.button);
         HideWidget(tray.tray);
     }
-    mBoard->Resume();
-    const bool finish = !mBoard->IsSurvival() && !mBoard->IsLeaving();
-    CafeTrace("close upgrades%s", finish ? " finish" : "");
+    mCafe.Rules().Resume();
+    const bool finish = !mCafe.Rules().IsSurvival() && !mCafe.Rules().IsLeaving();
+    mCafe.Trace("close upgrades%s", finish ? " finish" : "");
     if (finish)
-        mBoard->FinishLevel();
+        mCafe.Rules().FinishLevel();
 }

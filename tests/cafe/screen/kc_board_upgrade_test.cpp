@@ -1,4 +1,4 @@
-#include "cafe/upgrades/kc_board_upgrade.h"
+#include "cafe/screen/kc_board_upgrade.h"
 
 #include <algorithm>
 #include <string>
@@ -37,7 +37,7 @@ protected:
             <visual name="cloth" object="client_table" min_level="1" max_level="3"/>
           </upgrade>)");
         Bind(1);
-        picker = dynamic_cast<KCBoard_Upgrade*>(board.FindChild("upgrade"));
+        picker = dynamic_cast<KCBoard_Upgrade*>(screen.FindChild("upgrade"));
     }
 
     KCCandyWidget* Tray(int i) { return Part("upgrade_tray" + std::to_string(i + 1)); }
@@ -153,7 +153,7 @@ TEST_F(PickerTest, ClosingFinishesOnlyACareerLevelThePlayerStaysIn)
         if (c.kind)
             picker->ShowKind(c.kind);
         else
-            board.ShowUpgradePicker();
+            screen.ShowUpgradePicker();
         EXPECT_EQ(board.GetPauseCount(), paused + 1);
         EXPECT_EQ(picker->GetOffers().size(), c.offers);
         EXPECT_EQ(picker->GetChoice() != nullptr, c.offers > 0);

@@ -1,8 +1,10 @@
-#include "cafe/minigame/rush_bonus.h"
+#include "cafe/board/rush_bonus.h"
 
 #include <cmath>
 
-#include "cafe/board/kc_board_game3.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/app/engine_log.h"
 #include "engine/xml/xml_access.h"
 
@@ -31,8 +33,7 @@ void RushBonus::Reset()
 {
     count = 0;
     timer = 0.0f;
-    if (gCafeBoard)
-        Cafe().tutorial.ApplyRule(TutorialKey::RushEnded);
+    cafe.State().tutorial.ApplyRule(TutorialKey::RushEnded);
 }
 
 void RushBonus::OnDelivery()
@@ -40,9 +41,9 @@ void RushBonus::OnDelivery()
     ++count;
     timer = 0.0f;
     const bool piece = count >= startCount;
-    CafeTrace("rush %d%s", count, piece ? " piece" : "");
-    if (piece && gCafeBoard)
-        gCafeBoard->AddMiniGamePiece();
+    cafe.Trace("rush %d%s", count, piece ? " piece" : "");
+    if (piece)
+        cafe.Rules().AddMiniGamePiece();
 }
 
 void RushBonus::Update(float step)

@@ -6,10 +6,10 @@
 
 #include "engine/ui/kc_dialog.h"
 
-class KCBoard_Game3;
+class CafeWorld;
 struct UpgradeEntry;
 
-// The upgrade picker over the café board, built from the ui.xml dialog "upgrade_menu": the panel
+// The upgrade picker over the café's board, built from the ui.xml dialog "upgrade_menu": the panel
 // "upgrade_dialog" with its closing button "upgrade" and the text "upgrade_description", and a tray per offer
 // (children named "upgrade_tray…", each with its "button" and its "select" mark). Shown, it offers up to six
 // upgrades and buys the first; choosing another offer un-buys the previous choice and buys that one; the choice
@@ -17,7 +17,8 @@ struct UpgradeEntry;
 // the level unless the player is leaving the level.
 class KCBoard_Upgrade : public KCDialog {
 public:
-    KCBoard_Upgrade(KCBoard_Game3* board, KCEngine* engine, XmlNode uiRoot);
+    // Made with the café's world: it offers, buys and un-buys through the café's rules.
+    KCBoard_Upgrade(CafeWorld& cafe, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot);
     ~KCBoard_Upgrade() override;
 
     // Shows the picker with the offers of that kind (1 functional, 2 visual) instead of the level's or the
@@ -54,7 +55,7 @@ private:
     void Select(int index);
     void ShowOffer(int index);
 
-    KCBoard_Game3* mBoard;
+    CafeWorld& mCafe;
     KCCandyWidget* mDialog = nullptr;
     KCCandyWidget* mCloseButton = nullptr;
     KCCandyWidget* mDescription = nullptr;

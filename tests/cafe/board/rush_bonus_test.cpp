@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "cafe/board/kc_board_game3.h"
-#include "cafe/minigame/rush_bonus.h"
+#include "cafe/board/rush_bonus.h"
 #include "cafe/tutorial/tutorial_controller.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/xml/xml_access.h"
 #include "engine/xml/xml_document.h"
 
@@ -16,7 +17,7 @@ class RushBonusTest : public ::testing::Test {
 protected:
     RushBonusTest()
     {
-        Cafe().trace = [this](const std::string& event) { trace.push_back(event); };
+        state.trace = [this](const std::string& event) { trace.push_back(event); };
         rush.rushTimeout = 5.0f;
         rush.startCount = 3;
     }
@@ -32,8 +33,9 @@ protected:
         return -1;
     }
 
-    KCBoard_Game3 board{XmlNode()};
-    RushBonus rush;
+    KCBoard_Game3 board;
+    CafeState& state = board.GetState();
+    RushBonus rush{board.GetCafeWorld()};
     std::vector<std::string> trace;
 };
 
@@ -55,7 +57,9 @@ TEST_F(RushBonusTest, LoadsItsConfigurationHeldToRange)
         SCOPED_TRACE(c.cfg);
         XmlDocument document;
         ASSERT_TRUE(XmlLoadBytes(c.cfg, document));
-        RushBonus loaded{.count = 0, .timer = 0.0f, .rushTimeout = 9.0f, .startCount = 9};
+        RushBonus loaded{board.GetCafeWorld()};
+        loaded.rushTimeout = 9.0f;
+        loaded.startCount = 9;
         loaded.Load(XmlSelectNode(document.Node(), "root"));
         EXPECT_EQ(loaded.rushTimeout, c.timeout);
         EXPECT_EQ(loaded.startCount, c.startCount);
@@ -97,11 +101,11 @@ TEST_F(RushBonusTest, TheEndOfARushReachesTheTutorial)
     const TutorialTable table{{TutorialStep(TutorialKey::PickPassed)
                                    .AddAlternative(TutorialStep(TutorialKey::RushEnded).NextStep(2)),
                                TutorialStep(TutorialKey::ClientPaid), TutorialStep(TutorialKey::ClientPaid)}};
-    Cafe().tutorial.Run(&table);
+    state.tutorial.Run(&table);
     rush.count = 7;
     rush.Reset();
     EXPECT_EQ(rush.count, 0);
-    EXPECT_EQ(Cafe().tutorial.GetStepIndex(), 2);
+    EXPECT_EQ(state.tutorial.GetStepIndex(), 2);
 
     rush.rushTimeout = 0.0f;
     rush.Update(0.0f);
