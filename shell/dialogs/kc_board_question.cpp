@@ -6,6 +6,7 @@
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_text.h"
+#include "engine/ui/widget_parts.h"
 #include "shell/dialogs/modal_dialogs.h"
 
 namespace {
@@ -85,7 +86,7 @@ void KCBoard_Question::Answer(int answer)
 KCBoard_Confirm2::KCBoard_Confirm2(KCEngine* engine, XmlNode uiRoot) : KCBoard_Question(engine, uiRoot, kDialogName)
 {
     // The dialog was built while only the base was there to recognise its parts.
-    mNo = dynamic_cast<KCButton*>(FindChild("btn_no"));
+    mNo = ChildAs<KCButton>(this, "btn_no");
 }
 
 void KCBoard_Confirm2::Fill(const std::string& id)

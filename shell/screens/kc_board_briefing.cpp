@@ -13,6 +13,7 @@
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_text.h"
+#include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
 
 namespace {
@@ -98,8 +99,8 @@ void KCBoard_Briefing::OnShow()
     mPictureName = picture;
     if (!registry || !registry->Has(mPictureName))
         mPictureName = kBriefingFallbackPicture;
-    if (KCCandyWidget* shown = FindChild(kBriefingPicture); shown && shown->AsText() && registry)
-        shown->AsText()->SetImageAll(registry->Find(mPictureName));
+    if (KCText* shown = ChildAs<KCText>(this, kBriefingPicture); shown && registry)
+        shown->SetImageAll(registry->Find(mPictureName));
 
     SetCafeDayTextVariables(mEngine, level, survival);
 

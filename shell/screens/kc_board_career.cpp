@@ -15,6 +15,7 @@
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_check_box.h"
 #include "engine/ui/kc_text.h"
+#include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/dialogs/modal_dialogs.h"
@@ -43,30 +44,6 @@ bool IsPressed(const KCCandyWidget* widget, intptr_t id)
     if (const auto* box = dynamic_cast<const KCCheckBox*>(widget))
         return box->GetId() == id;
     return false;
-}
-
-void SetPartVisible(KCCandyWidget* widget, bool on)
-{
-    if (widget)
-        widget->SetVisible(on);
-}
-
-void EnablePart(KCCandyWidget* widget, bool on)
-{
-    if (widget)
-        widget->SetDisabled(!on);
-}
-
-void ShowPart(KCCandyWidget* widget)
-{
-    if (widget)
-        widget->Show();
-}
-
-void HidePart(KCCandyWidget* widget)
-{
-    if (widget)
-        widget->Hide();
 }
 
 void Message(KCCandyWidget* widget, const char* message)
@@ -99,17 +76,6 @@ std::string Numbered(const char* format, int n)
     char name[64];
     std::snprintf(name, sizeof name, format, n);
     return name;
-}
-
-template <class Part>
-Part* ChildAs(KCCandyWidget* parent, const std::string& name)
-{
-    return parent ? dynamic_cast<Part*>(parent->FindChild(name)) : nullptr;
-}
-
-KCCandyWidget* Child(KCCandyWidget* parent, const std::string& name)
-{
-    return parent ? parent->FindChild(name) : nullptr;
 }
 
 bool ValidLevel(int level)
@@ -394,7 +360,7 @@ void KCBoard_Career::FillPage(bool animate, bool levelDone)
     Message(mBriefDebrief, "onshow");
     ShowLevelAwards(level, false);
 
-    if (KCCandyWidget* santa = Child(mRealPage.rightPage, "santa")) {
+    if (KCCandyWidget* santa = ChildAs(mRealPage.rightPage, "santa")) {
         if (WonHard(level))
             santa->Show();
         else
@@ -477,7 +443,7 @@ void KCBoard_Career::SwitchCafe(int cafe)
     BringToFront(mCopyPage.page);
     ShowCafePage(true);
     FillPage(true, false);
-    career_map::SetPartVisible(mCopyPage.page, true);
+    SetPartVisible(mCopyPage.page, true);
     TurnTo(mRealPage.page, backwards, KCBoard_MainMenu::kTurnCareer);
     BringToFront(FindChild("ice"));
 }
@@ -517,8 +483,8 @@ void KCBoard_Career::HideCafeTab(bool alsoButtons)
 void KCBoard_Career::HideCafeTabs()
 {
     for (int i = 0; i < kCafes; ++i) {
-        career_map::SetPartVisible(mCafeButtons[i], false);
-        career_map::SetPartVisible(mCafeTextsBig[i], false);
+        SetPartVisible(mCafeButtons[i], false);
+        SetPartVisible(mCafeTextsBig[i], false);
     }
 }
 
@@ -527,8 +493,8 @@ void KCBoard_Career::RefreshHardMode()
     const bool hard = career_map::Profile().hardModeTicked != 0;
     if (mHardModeBox)
         mHardModeBox->SetChecked(hard);
-    career_map::SetPartVisible(mPlayButton, !hard);
-    career_map::SetPartVisible(mPlayHardButton, hard);
+    SetPartVisible(mPlayButton, !hard);
+    SetPartVisible(mPlayHardButton, hard);
     KCBoard_Game3* board = mApp && mApp->GetBoard() ? mApp->GetBoard() : gCafeBoard;
     if (board)
         board->SetHardMode(hard);
@@ -554,7 +520,7 @@ void KCBoard_Career::OnShow()
     if (mDay == -1)
         GoToNewestDay();
     FillPage(true, false);
-    career_map::ShowPart(mRealPage.dayMark);
+    ShowPart(mRealPage.dayMark);
     if (mEngine)
         mEngine->GetSoundManager()->Play("briefing_show");
     TurnTo(mRealPage.page, false, KCBoard_MainMenu::kTurnCareer);
@@ -636,8 +602,8 @@ void KCBoard_Career::BindPage(PageParts& parts, KCCandyWidget* page, bool real)
 {
     using namespace career_map;
     parts = PageParts{};
-    KCCandyWidget* left = Child(page, "left_page");
-    KCCandyWidget* right = Child(page, "right_page");
+    KCCandyWidget* left = ChildAs(page, "left_page");
+    KCCandyWidget* right = ChildAs(page, "right_page");
     if (!left || !right) {
         LogMessage("WARNING: career page '%s' needs both 'left_page' and 'right_page'",
                    real ? kRealPageName : kCopyPageName);
@@ -646,27 +612,27 @@ void KCBoard_Career::BindPage(PageParts& parts, KCCandyWidget* page, bool real)
     parts.page = page;
     parts.leftPage = left;
     parts.rightPage = right;
-    parts.photoCafe = Child(left, "photo_cafe");
-    parts.dayMark = Child(left, "day_mark");
-    parts.photoBriefing = Child(right, "photo_briefing");
+    parts.photoCafe = ChildAs(left, "photo_cafe");
+    parts.dayMark = ChildAs(left, "day_mark");
+    parts.photoBriefing = ChildAs(right, "photo_briefing");
     for (int day = 1; day <= kMaxDays; ++day) {
         const int i = day - 1;
-        parts.goals[i] = Child(left, Numbered("goal_%02d", day));
-        parts.experts[i] = Child(left, Numbered("expert_%02d", day));
-        parts.dayTexts[i] = Child(left, Numbered("day_text_%02d", day));
+        parts.goals[i] = ChildAs(left, Numbered("goal_%02d", day));
+        parts.experts[i] = ChildAs(left, Numbered("expert_%02d", day));
+        parts.dayTexts[i] = ChildAs(left, Numbered("day_text_%02d", day));
     }
     if (!real)
         return;
     mBackButton = ChildAs<KCButton>(left, "back_button");
     for (int day = 1; day <= kMaxDays; ++day) {
         mDayButtons[day - 1] = ChildAs<KCButton>(left, Numbered("day_button_%02d", day));
-        mSantaHats[day - 1] = Child(left, Numbered("santa_hat_%02d", day));
+        mSantaHats[day - 1] = ChildAs(left, Numbered("santa_hat_%02d", day));
     }
     mRestartButton = ChildAs<KCButton>(right, "restart_button");
     mPlayButton = ChildAs<KCButton>(right, "play_button");
     mPlayHardButton = ChildAs<KCButton>(right, "play_button_hard");
-    mBriefDebrief = Child(right, "brief_debrief");
-    mScorePoints = Child(right, "score_points");
+    mBriefDebrief = ChildAs(right, "brief_debrief");
+    mScorePoints = ChildAs(right, "score_points");
     mHardModeBox = ChildAs<KCCheckBox>(right, "hard_mode_checkbox");
 }
 

@@ -5,6 +5,7 @@
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
+#include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/window/virtual_keys.h"
 #include "shell/app/kc_engine3.h"
@@ -16,14 +17,6 @@
 
 namespace {
 namespace pause_menu_ui {
-
-KCButton* BindEscapeButton(KCCandyWidget* page, const char* name)
-{
-    auto* button = page ? dynamic_cast<KCButton*>(page->FindChild(name)) : nullptr;
-    if (!button)
-        LogMessage("WARNING: escape_menu: no button '%s'", name);
-    return button;
-}
 
 void HideWhenShown(KCCandyWidget* widget)
 {
@@ -49,12 +42,12 @@ void KCBoard_EscapeMenu::AddChild(const std::string& name, KCCandyWidget* child)
     if (!named || name != "escape_dlg")
         return;
     mPage = child;
-    KCCandyWidget* right = child->FindChild("right_page");
-    mRestartButton = pause_menu_ui::BindEscapeButton(right, "restart");
-    mResumeButton = pause_menu_ui::BindEscapeButton(right, "resume");
-    mSettingsButton = pause_menu_ui::BindEscapeButton(right, "settings");
-    mHelpButton = pause_menu_ui::BindEscapeButton(right, "help");
-    mQuitButton = pause_menu_ui::BindEscapeButton(right, "quit");
+    KCCandyWidget* right = BindPart(child, "right_page");
+    mRestartButton = BindPart<KCButton>(right, "restart");
+    mResumeButton = BindPart<KCButton>(right, "resume");
+    mSettingsButton = BindPart<KCButton>(right, "settings");
+    mHelpButton = BindPart<KCButton>(right, "help");
+    mQuitButton = BindPart<KCButton>(right, "quit");
 }
 
 void KCBoard_EscapeMenu::RemoveChild(Plix::Widget* widget)

@@ -7,6 +7,7 @@
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_text.h"
+#include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/screens/kc_board_escape_menu.h"
@@ -16,14 +17,6 @@ namespace {
 namespace help_ui {
 
 constexpr char16_t kHelpCopyright[] = u"\u00A9 Tarvik Games. All rights reserved.";
-
-KCButton* BindHelpButton(KCCandyWidget* child)
-{
-    auto* button = dynamic_cast<KCButton*>(child);
-    if (!button)
-        LogMessage("WARNING: help: '%s' is not a button", child->GetName().c_str());
-    return button;
-}
 
 }  // namespace help_ui
 }  // namespace
@@ -50,9 +43,7 @@ void KCBoard_Help::AddChild(const std::string& name, KCCandyWidget* child)
     if (name.find("page_") != std::string::npos) {
         mPages.push_back(child);
         if (name == "page_7" && named) {
-            KCCandyWidget* right = child->FindChild("right_page");
-            KCCandyWidget* line = right ? right->FindChild("copyright") : nullptr;
-            if (KCText* text = line ? line->AsText() : nullptr)
+            if (KCText* text = ChildAs<KCText>(ChildAs(child, "right_page"), "copyright"))
                 text->SetText(help_ui::kHelpCopyright);
         }
         return;
@@ -60,11 +51,11 @@ void KCBoard_Help::AddChild(const std::string& name, KCCandyWidget* child)
     if (!named)
         return;
     if (name == "prev_btn")
-        mPrevButton = help_ui::BindHelpButton(child);
+        mPrevButton = BindPart<KCButton>(this, name);
     else if (name == "next_btn")
-        mNextButton = help_ui::BindHelpButton(child);
+        mNextButton = BindPart<KCButton>(this, name);
     else if (name == "close")
-        mCloseButton = help_ui::BindHelpButton(child);
+        mCloseButton = BindPart<KCButton>(this, name);
 }
 
 void KCBoard_Help::RemoveChild(Plix::Widget* widget)
@@ -94,7 +85,7 @@ void KCBoard_Help::ShowPage(int n)
         BringChildToFront(mNextButton);
     if (onPage) {
         KCCandyWidget* book = mPages[n]->GetParent();
-        if (KCCandyWidget* ice = book ? book->FindChild("ice") : nullptr)
+        if (KCCandyWidget* ice = ChildAs(book, "ice"))
             book->BringChildToFront(ice);
     }
     if (mCloseButton)

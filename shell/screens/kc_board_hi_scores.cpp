@@ -6,6 +6,7 @@
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_text.h"
+#include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/save/prefs_file.h"
@@ -16,12 +17,6 @@ namespace hi_score_rows {
 
 constexpr const char* kDialogName = "hiscores";
 constexpr const char* kBookName = "hiscores_dlg";
-
-KCText* TextChild(KCCandyWidget* page, const std::string& name)
-{
-    KCCandyWidget* child = page ? page->FindChild(name) : nullptr;
-    return child ? child->AsText() : nullptr;
-}
 
 std::u16string Decimal(int32_t value)
 {
@@ -38,11 +33,11 @@ void FillTable(KCCandyWidget* page, char table, const HiScoreTable& rows, const 
         const std::string suffix = std::string(1, table) + std::to_string(row);
         const HiScoreEntry& entry = rows[row];
         const std::u16string name = entry.name.Get();
-        if (KCText* line = TextChild(page, "line" + suffix)) {
+        if (KCText* line = ChildAs<KCText>(page, "line" + suffix)) {
             line->SetText(name);
             line->SetDisabled(!player || name != *player);
         }
-        if (KCText* score = TextChild(page, "score" + suffix))
+        if (KCText* score = ChildAs<KCText>(page, "score" + suffix))
             score->SetText(name.empty() ? std::u16string() : Decimal(entry.score));
     }
 }
@@ -97,8 +92,8 @@ void KCBoard_HiScores::AddChild(const std::string& name, KCCandyWidget* child)
         mCloseButton = dynamic_cast<KCButton*>(child);
     } else if (name == hi_score_rows::kBookName) {
         mBook = child;
-        mLeftPage = child->FindChild("left_page");
-        mRightPage = child->FindChild("right_page");
+        mLeftPage = ChildAs(child, "left_page");
+        mRightPage = ChildAs(child, "right_page");
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/kc_edit_widget.h"
 #include "engine/ui/kc_list.h"
 #include "engine/ui/kc_text.h"
+#include "engine/ui/widget_parts.h"
 #include "framework/bits/buffer.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/system/shell.h"
@@ -35,39 +36,15 @@ constexpr char16_t kCopyright[] = u"\u00A9 Tarvik Games. All rights reserved.";
 constexpr int kSheetY = 35;
 constexpr int kSheetOverlap = 73;
 
-// The child of that name when it is of the kind asked for; a missing or mistyped part is logged once, when the
-// dialog is built, and skipped from then on.
-template <class Part>
-Part* Bind(KCCandyWidget* owner, const char* name)
-{
-    KCCandyWidget* child = owner ? owner->FindChild(name) : nullptr;
-    Part* part = dynamic_cast<Part*>(child);
-    if (!part)
-        LogMessage("WARNING: main_menu: no usable '%s' in '%s'", name, owner ? owner->GetName().c_str() : "?");
-    return part;
-}
-
 bool Is(intptr_t id, const KCCandyWidget* button)
 {
     return button && id == reinterpret_cast<intptr_t>(button);
 }
 
-void SetShown(KCCandyWidget* widget, bool shown)
-{
-    if (widget)
-        widget->SetVisible(shown);
-}
-
-void Enable(KCCandyWidget* widget, bool enable)
-{
-    if (widget)
-        widget->SetDisabled(!enable);
-}
-
 // The parent brings its child of that name in front of its siblings.
 void BringNamedToFront(KCCandyWidget* parent, const char* name)
 {
-    if (KCCandyWidget* child = parent ? parent->FindChild(name) : nullptr)
+    if (KCCandyWidget* child = ChildAs(parent, name))
         parent->BringChildToFront(child);
 }
 
@@ -115,19 +92,19 @@ void KCBoard_MainMenu::AddChild(const std::string& name, KCCandyWidget* child)
         return;
     if (name == "main_menu_dlg") {
         mMenuPage = child;
-        KCCandyWidget* right = main_menu_ui::Bind<KCCandyWidget>(child, "right_page");
-        KCCandyWidget* left = main_menu_ui::Bind<KCCandyWidget>(child, "left_page");
-        mCareerButton = main_menu_ui::Bind<KCButton>(right, "career");
-        mSurvivalButton = main_menu_ui::Bind<KCButton>(right, "survival");
-        mScoresButton = main_menu_ui::Bind<KCButton>(right, "scores");
-        mSettingsButton = main_menu_ui::Bind<KCButton>(right, "settings");
-        mHelpButton = main_menu_ui::Bind<KCButton>(right, "help");
-        mQuitButton = main_menu_ui::Bind<KCButton>(right, "quit");
-        mCopyright = main_menu_ui::Bind<KCText>(right, "copyright");
+        KCCandyWidget* right = BindPart<KCCandyWidget>(child, "right_page");
+        KCCandyWidget* left = BindPart<KCCandyWidget>(child, "left_page");
+        mCareerButton = BindPart<KCButton>(right, "career");
+        mSurvivalButton = BindPart<KCButton>(right, "survival");
+        mScoresButton = BindPart<KCButton>(right, "scores");
+        mSettingsButton = BindPart<KCButton>(right, "settings");
+        mHelpButton = BindPart<KCButton>(right, "help");
+        mQuitButton = BindPart<KCButton>(right, "quit");
+        mCopyright = BindPart<KCText>(right, "copyright");
         if (mCopyright)
             mCopyright->SetText(main_menu_ui::kCopyright);
-        mGirlPhoto = left ? left->FindChild("girl_photo") : nullptr;
-        mUrlButton = left ? dynamic_cast<KCButton*>(left->FindChild("url_btn")) : nullptr;
+        mGirlPhoto = ChildAs(left, "girl_photo");
+        mUrlButton = ChildAs<KCButton>(left, "url_btn");
         // The web link shows only with both of its pictures.
         if (mUrlButton && !(mApp && mApp->FileExists("fsdata/logo_a.png") && mApp->FileExists("fsdata/logo_na.png")))
             mUrlButton->SetVisible(false);
@@ -137,23 +114,23 @@ void KCBoard_MainMenu::AddChild(const std::string& name, KCCandyWidget* child)
         mProfileClose = dynamic_cast<KCButton*>(child);
     } else if (name == "select_profile") {
         mProfilePage = child;
-        KCCandyWidget* left = main_menu_ui::Bind<KCCandyWidget>(child, "left_page");
+        KCCandyWidget* left = BindPart<KCCandyWidget>(child, "left_page");
         // The page turn sizes both halves.
-        main_menu_ui::Bind<KCCandyWidget>(child, "right_page");
-        mProfileCreate = main_menu_ui::Bind<KCButton>(left, "create");
-        mProfileSelect = main_menu_ui::Bind<KCButton>(left, "select");
-        mProfileDelete = main_menu_ui::Bind<KCButton>(left, "delete");
-        mProfileList = main_menu_ui::Bind<KCList>(left, "list");
+        BindPart<KCCandyWidget>(child, "right_page");
+        mProfileCreate = BindPart<KCButton>(left, "create");
+        mProfileSelect = BindPart<KCButton>(left, "select");
+        mProfileDelete = BindPart<KCButton>(left, "delete");
+        mProfileList = BindPart<KCList>(left, "list");
     } else if (name == "pages") {
         mPages = child;
     } else if (name == "girl_front") {
         mGirlFront = child;
     } else if (name == "create_profile") {
         mNamePanel = child;
-        KCCandyWidget* inner = main_menu_ui::Bind<KCCandyWidget>(child, "create_profile2");
-        mNameCancel = main_menu_ui::Bind<KCButton>(inner, "cancel");
-        mNameCreate = main_menu_ui::Bind<KCButton>(inner, "create");
-        mNameField = main_menu_ui::Bind<KCEditWidget>(inner, "entername_text");
+        KCCandyWidget* inner = BindPart<KCCandyWidget>(child, "create_profile2");
+        mNameCancel = BindPart<KCButton>(inner, "cancel");
+        mNameCreate = BindPart<KCButton>(inner, "create");
+        mNameField = BindPart<KCEditWidget>(inner, "entername_text");
     }
 }
 
@@ -235,7 +212,7 @@ void KCBoard_MainMenu::RefreshProfiles()
         const int current = prefs.IsProfileLoaded() ? prefs.GetHeader().currentProfile : -1;
         mProfileList->SetCheckedItem(current);
         mProfileList->SetSelection(current);
-        main_menu_ui::Enable(mProfileDelete, mProfiles.size() >= 2);
+        EnablePart(mProfileDelete, mProfiles.size() >= 2);
     }
     if (KCTextVars* vars = mApp ? mApp->GetTextVars() : nullptr)
         vars->Set("profile_name", prefs.GetProfile().name.Get());
@@ -259,9 +236,9 @@ void KCBoard_MainMenu::ShowMenuPage()
         Hide();
         return;
     }
-    main_menu_ui::SetShown(mMenuPage, true);
-    main_menu_ui::SetShown(mProfileOpen, true);
-    main_menu_ui::SetShown(mProfileClose, false);
+    SetPartVisible(mMenuPage, true);
+    SetPartVisible(mProfileOpen, true);
+    SetPartVisible(mProfileClose, false);
     if (KCDialog* page = mProfilePage ? mProfilePage->AsDialog() : nullptr)
         page->SetModal(false);
 }
@@ -272,8 +249,8 @@ void KCBoard_MainMenu::OpenProfilePanel()
         TurnPage(mProfilePage, true, kTurnMenu);
         mProfilePage->ShowChildren();
     }
-    main_menu_ui::SetShown(mProfileOpen, false);
-    main_menu_ui::SetShown(mProfileClose, true);
+    SetPartVisible(mProfileOpen, false);
+    SetPartVisible(mProfileClose, true);
     RefreshProfiles();
 }
 
@@ -292,13 +269,13 @@ void KCBoard_MainMenu::OpenNamePanel(bool cancelDisabled)
             BringChildToFront(mNamePanel);
     }
     // Without a profile there is nothing to go back to.
-    main_menu_ui::Enable(mNameCancel, !cancelDisabled && PrefsFile::Instance().IsProfileLoaded());
+    EnablePart(mNameCancel, !cancelDisabled && PrefsFile::Instance().IsProfileLoaded());
 }
 
 void KCBoard_MainMenu::EnableProfileButtons(bool enable)
 {
-    main_menu_ui::Enable(mProfileOpen, enable);
-    main_menu_ui::Enable(mProfileClose, enable);
+    EnablePart(mProfileOpen, enable);
+    EnablePart(mProfileClose, enable);
 }
 
 bool KCBoard_MainMenu::CanLeaveNamePanel() const
@@ -477,9 +454,9 @@ void KCBoard_MainMenu::TurnPage(KCCandyWidget* page, bool backwards, int target)
     if (!page) {
         page = mMenuPage;
         mTurnTarget = kTurnMenu;
-        main_menu_ui::SetShown(mProfilePage, false);
+        SetPartVisible(mProfilePage, false);
     } else {
-        main_menu_ui::SetShown(mProfileOpen, false);
+        SetPartVisible(mProfileOpen, false);
     }
     // A turn cut short leaves its page whole.
     if (mTurning && mTurnPage != page)
@@ -497,7 +474,7 @@ void KCBoard_MainMenu::TurnPage(KCCandyWidget* page, bool backwards, int target)
 
     main_menu_ui::BringChainToFront(page);
     KCCandyWidget* book = page->GetParent();
-    if (KCCandyWidget* sheet = book ? book->FindChild("f_pages") : nullptr) {
+    if (KCCandyWidget* sheet = ChildAs(book, "f_pages")) {
         book->BringChildToFront(sheet);
         const char* picture = backwards ? "pages_b" : "pages_f";
         TextureRegistry* registry = mApp ? mApp->GetTextureRegistry() : nullptr;
@@ -510,7 +487,7 @@ void KCBoard_MainMenu::TurnPage(KCCandyWidget* page, bool backwards, int target)
     switch (mTurnTarget) {
     case kTurnMenu:
         if (mApp)
-            main_menu_ui::SetShown(mApp->GetMenuBackdrop(), true);
+            SetPartVisible(mApp->GetMenuBackdrop(), true);
         SetVisible(true);
         main_menu_ui::BringNamedToFront(book, "ice");
         if (mProfileClose)
@@ -527,16 +504,16 @@ void KCBoard_MainMenu::TurnPage(KCCandyWidget* page, bool backwards, int target)
         break;
     case kTurnCareer:
         if (mApp)
-            main_menu_ui::SetShown(mApp->GetCareer(), true);
+            SetPartVisible(mApp->GetCareer(), true);
         break;
     case kTurnSurvival:
         if (mApp)
-            main_menu_ui::SetShown(mApp->GetSurvival(), true);
+            SetPartVisible(mApp->GetSurvival(), true);
         main_menu_ui::BringNamedToFront(book, "ice");
         break;
     case kTurnHiScores:
         if (mApp)
-            main_menu_ui::SetShown(mApp->GetHiScores(), true);
+            SetPartVisible(mApp->GetHiScores(), true);
         main_menu_ui::BringNamedToFront(book, "ice");
         main_menu_ui::BringNamedToFront(book, "close");
         break;
@@ -560,9 +537,9 @@ void KCBoard_MainMenu::UpdateTurn()
         return;
     }
     KCCandyWidget* book = page->GetParent();
-    KCCandyWidget* sheet = book ? book->FindChild("f_pages") : nullptr;
-    KCCandyWidget* cover = book ? book->FindChild("f_cover") : nullptr;
-    main_menu_ui::SetShown(cover, true);
+    KCCandyWidget* sheet = ChildAs(book, "f_pages");
+    KCCandyWidget* cover = ChildAs(book, "f_cover");
+    SetPartVisible(cover, true);
     const int stepMs = mApp ? mApp->mFrameTime : 10;
     mTurnElapsed += static_cast<float>(stepMs) / 1000.0f;
     page->SetVisible(true);
@@ -632,19 +609,19 @@ void KCBoard_MainMenu::EndTurn()
     mTurning = false;
     mTurnPage = nullptr;
     if (KCCandyWidget* book = page ? page->GetParent() : nullptr) {
-        main_menu_ui::SetShown(book->FindChild("f_pages"), false);
-        main_menu_ui::SetShown(book->FindChild("f_cover"), false);
+        SetPartVisible(book->FindChild("f_pages"), false);
+        SetPartVisible(book->FindChild("f_cover"), false);
     }
     const int target = mTurnTarget;
     mTurnTarget = kTurnNone;
     SetVisible(target == kTurnMenu);
     KCBoard_Career* career = mApp ? mApp->GetCareer() : nullptr;
     KCBoard_Help* help = mApp ? mApp->GetHelp() : nullptr;
-    main_menu_ui::SetShown(career, target == kTurnCareer);
-    main_menu_ui::SetShown(help, target == kTurnHelp);
+    SetPartVisible(career, target == kTurnCareer);
+    SetPartVisible(help, target == kTurnHelp);
     if (mApp) {
-        main_menu_ui::SetShown(mApp->GetHiScores(), target == kTurnHiScores);
-        main_menu_ui::SetShown(mApp->GetSurvival(), target == kTurnSurvival);
+        SetPartVisible(mApp->GetHiScores(), target == kTurnHiScores);
+        SetPartVisible(mApp->GetSurvival(), target == kTurnSurvival);
     }
     if (target == kTurnMenu) {
         if (mProfileOpen && !(mProfileClose && mProfileClose->IsVisibleInTree()))

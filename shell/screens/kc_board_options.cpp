@@ -9,21 +9,13 @@
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_check_box.h"
 #include "engine/ui/kc_slider.h"
+#include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/save/prefs_file.h"
 
 namespace {
 namespace options_ui {
-
-template <class Part>
-Part* BindOption(KCCandyWidget* child)
-{
-    Part* part = dynamic_cast<Part*>(child);
-    if (!part)
-        LogMessage("WARNING: options: '%s' is not of the kind the dialog needs", child->GetName().c_str());
-    return part;
-}
 
 int HeldVolume(int volume)
 {
@@ -57,17 +49,17 @@ void KCBoard_Options::AddChild(const std::string& name, KCCandyWidget* child)
     if (!named)
         return;
     if (name == "mute_checkbox")
-        mMuteBox = options_ui::BindOption<KCCheckBox>(child);
+        mMuteBox = BindPart<KCCheckBox>(this, name);
     else if (name == "fullscreen_checkbox")
-        mFullScreenBox = options_ui::BindOption<KCCheckBox>(child);
+        mFullScreenBox = BindPart<KCCheckBox>(this, name);
     else if (name == "cancel")
-        mCancel = options_ui::BindOption<KCButton>(child);
+        mCancel = BindPart<KCButton>(this, name);
     else if (name == "apply")
-        mApply = options_ui::BindOption<KCButton>(child);
+        mApply = BindPart<KCButton>(this, name);
     else if (name == "sndvol_slider")
-        mSoundSlider = options_ui::BindOption<KCSlider>(child);
+        mSoundSlider = BindPart<KCSlider>(this, name);
     else if (name == "musvol_slider")
-        mMusicSlider = options_ui::BindOption<KCSlider>(child);
+        mMusicSlider = BindPart<KCSlider>(this, name);
 }
 
 void KCBoard_Options::RemoveChild(Plix::Widget* widget)

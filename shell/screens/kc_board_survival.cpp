@@ -8,6 +8,7 @@
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
+#include "engine/ui/widget_parts.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/save/prefs_file.h"
 #include "shell/screens/kc_board_main_menu.h"
@@ -24,28 +25,11 @@ bool IsPressed(const KCCandyWidget* widget, intptr_t id)
     return button && button->GetId() == id;
 }
 
-void SetPartVisible(KCCandyWidget* widget, bool on)
-{
-    if (widget)
-        widget->SetVisible(on);
-}
-
-void EnablePart(KCCandyWidget* widget, bool on)
-{
-    if (widget)
-        widget->SetDisabled(!on);
-}
-
 std::string Numbered(const char* format, int n)
 {
     char name[64];
     std::snprintf(name, sizeof name, format, n);
     return name;
-}
-
-KCCandyWidget* Child(KCCandyWidget* parent, const std::string& name)
-{
-    return parent ? parent->FindChild(name) : nullptr;
 }
 
 }  // namespace survival_picker
@@ -69,8 +53,7 @@ void KCBoard_Survival::RefreshCafes()
         EnablePart(mSmallPhotos[i], i == 0);
         SetPartVisible(mPhotos[i], false);
         SetPartVisible(mHeads[i], false);
-        if (mDescriptions[i])
-            mDescriptions[i]->Hide();
+        HidePart(mDescriptions[i]);
         SetPartVisible(mCafeTexts[i], false);
         SetPartVisible(mCafeButtons[i], false);
         EnablePart(mCafeButtons[i], i == 0);
@@ -87,10 +70,8 @@ void KCBoard_Survival::RefreshCafes()
         }
     }
     const int selected = mSelectedCafe - 1;
-    for (KCCandyWidget* shown : {mPhotos[selected], mHeads[selected], mDescriptions[selected]}) {
-        if (shown)
-            shown->Show();
-    }
+    for (KCCandyWidget* shown : {mPhotos[selected], mHeads[selected], mDescriptions[selected]})
+        ShowPart(shown);
     SetPartVisible(mCafeTexts[selected], true);
     for (int i = 0; i < kCafes; ++i) {
         if (i != selected)
@@ -139,8 +120,8 @@ void KCBoard_Survival::AddChild(const std::string& name, KCCandyWidget* child)
     KCDialog::AddChild(name, child);
     if (!child || name != kBookName || FindChild(name) != child)
         return;
-    KCCandyWidget* left = Child(child, "left_page");
-    KCCandyWidget* right = Child(child, "right_page");
+    KCCandyWidget* left = ChildAs(child, "left_page");
+    KCCandyWidget* right = ChildAs(child, "right_page");
     if (!left || !right) {
         LogMessage("WARNING: survival page '%s' needs both 'left_page' and 'right_page'", kBookName);
         return;
@@ -148,15 +129,15 @@ void KCBoard_Survival::AddChild(const std::string& name, KCCandyWidget* child)
     mBook = child;
     for (int i = 0; i < kCafes; ++i) {
         const int cafe = i + 1;
-        mCafeButtons[i] = Child(left, Numbered("cafe%d_button", cafe));
-        mCafeTexts[i] = Child(left, Numbered("cafe%d_text", cafe));
-        mSmallPhotos[i] = Child(left, Numbered("cafe%d_small_photo", cafe));
-        mPhotos[i] = Child(right, Numbered("cafe%d_photo", cafe));
-        mHeads[i] = Child(right, Numbered("cafe%d_head", cafe));
-        mDescriptions[i] = Child(right, Numbered("cafe%d_desc", cafe));
+        mCafeButtons[i] = ChildAs(left, Numbered("cafe%d_button", cafe));
+        mCafeTexts[i] = ChildAs(left, Numbered("cafe%d_text", cafe));
+        mSmallPhotos[i] = ChildAs(left, Numbered("cafe%d_small_photo", cafe));
+        mPhotos[i] = ChildAs(right, Numbered("cafe%d_photo", cafe));
+        mHeads[i] = ChildAs(right, Numbered("cafe%d_head", cafe));
+        mDescriptions[i] = ChildAs(right, Numbered("cafe%d_desc", cafe));
     }
-    mCancelButton = dynamic_cast<KCButton*>(Child(right, "cancel_button"));
-    mPlayButton = dynamic_cast<KCButton*>(Child(right, "play_button"));
+    mCancelButton = ChildAs<KCButton>(right, "cancel_button");
+    mPlayButton = ChildAs<KCButton>(right, "play_button");
 }
 
 void KCBoard_Survival::RemoveChild(Plix::Widget* widget)
