@@ -105,11 +105,6 @@ KCEngine3::~KCEngine3()
     if (KCBoard_Game3* cafe = As<KCBoard_Game3>(mMadeScreens[Index(ScreenSlot::Board)].get()))
         cafe->Shutdown();
     mScreens.fill(nullptr);
-    // The save file outlives the application: it must not keep its texts and settings.
-    if (mPrefsBound) {
-        PrefsFile::Instance().SetLocTable(nullptr);
-        PrefsFile::Instance().SetSettingsTarget(nullptr);
-    }
     if (gKCEngine3 == this)
         gKCEngine3 = nullptr;
 }
@@ -169,11 +164,10 @@ void KCEngine3::Init()
     mWindowTitle = texts.Has("app_title") ? texts.Get("app_title") : std::u16string(u"Quillory");
 
     // The save file's folder is found now, so that the environment (and a test) decides it.
-    PrefsFile& prefs = PrefsFile::Instance();
+    PrefsFile& prefs = mPrefs;
     prefs.SetPath(BuildPrefsPath());
     prefs.SetLocTable(&texts);
     prefs.SetSettingsTarget(&mPrefsSettings);
-    mPrefsBound = true;
     std::error_code noFile;
     const bool firstStart = !prefs.Path().empty() && !std::filesystem::exists(prefs.Path(), noFile) && !noFile;
     prefs.Load();
@@ -330,12 +324,12 @@ void KCEngine3::OnShutdownStart()
 {
     KCEngine::OnShutdownStart();
     if (mSessionEnding)
-        PrefsFile::Instance().Save();
+        mPrefs.Save();
 }
 
 void KCEngine3::QuitAndLaunch()
 {
-    PrefsFile::Instance().Save();
+    mPrefs.Save();
 
     std::string shortcut;
     if (ReadSmallFile("play.url", kMaxUrlFileSize, &shortcut)) {
@@ -358,7 +352,7 @@ void KCEngine3::SwitchScreenMode(bool windowed, bool want3D, bool force)
         mWindowed = windowed;
     else
         KCEngine::SwitchScreenMode(windowed, want3D, force);
-    PrefsFile::Instance().GetHeader().windowed = mWindowed ? 1 : 0;
+    mPrefs.GetHeader().windowed = mWindowed ? 1 : 0;
 }
 
 // --- the load screen ---

@@ -11,6 +11,7 @@
 #include "shell/app/screen_slot.h"
 #include "shell/dialogs/modal_dialogs.h"
 #include "shell/save/engine_prefs_settings.h"
+#include "shell/save/prefs_file.h"
 
 class GameCafeShell;
 class KCBoard_Career;
@@ -100,6 +101,8 @@ public:
 
     // What the café board asks of the game: results, saves, questions and the screens after a level.
     GameCafeShell& GetCafeShell() { return *mCafeShell; }
+    // The save file the game plays with: its path, texts and settings target are set by Init.
+    PrefsFile& GetPrefs() { return mPrefs; }
 
 private:
     static std::size_t Index(ScreenSlot slot) { return static_cast<std::size_t>(slot); }
@@ -109,7 +112,8 @@ private:
     void AttachScreens();
     void ShowFirstScreen();
 
-    // Declared first, so that it goes last: screens made and not yet attached may still hold it.
+    // Declared first, so that they go last: screens made and not yet attached may still hold them.
+    PrefsFile mPrefs;
     std::unique_ptr<GameCafeShell> mCafeShell;
     // Where the save file's settings take effect.
     EnginePrefsSettings mPrefsSettings{*this};
@@ -121,8 +125,6 @@ private:
     bool mMainMenuTold = false;
     // With developer output: which screens the diagnostics last told as shown.
     std::array<bool, kScreenSlotCount> mScreenShownTold{};
-    // The save file holds this application's texts and settings target.
-    bool mPrefsBound = false;
     std::array<ScreenFactory, kScreenSlotCount> mScreenFactories;
     // Made on the loading thread, held here until the main thread attaches them.
     std::array<std::unique_ptr<KCCandyWidget>, kScreenSlotCount> mMadeScreens;

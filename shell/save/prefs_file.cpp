@@ -121,11 +121,6 @@ struct PrefsFile::DiskFile {
 PrefsFile::PrefsFile() = default;
 PrefsFile::~PrefsFile() = default;
 
-PrefsFile& PrefsFile::Instance() {
-    static PrefsFile store;
-    return store;
-}
-
 void PrefsFile::SetPath(const std::string& path) { mPath = path; }
 
 PrefsFile::DiskFile PrefsFile::ReadDisk() const {

@@ -28,9 +28,9 @@ class PrefsSettingsTarget;
 // short, another magic or version) or larger than 4 MiB is kept as pref.dat.bad and the store starts again from
 // its defaults; a file that exists but cannot be read is never replaced.
 //
-// Main thread only. One store serves the game (Instance); tests make their own. The game names the file, the
-// texts and the settings target before it loads:
-//     PrefsFile& prefs = PrefsFile::Instance();
+// Main thread only. The game application owns the store it plays with; tests make their own. The application
+// names the file, the texts and the settings target before it loads:
+//     PrefsFile& prefs = app.GetPrefs();
 //     prefs.SetPath(BuildPrefsPath());
 //     prefs.SetLocTable(engine.GetLocTable());
 //     prefs.SetSettingsTarget(&engineSettings);  // an EnginePrefsSettings on the engine
@@ -52,9 +52,6 @@ public:
     ~PrefsFile();
     PrefsFile(const PrefsFile&) = delete;
     PrefsFile& operator=(const PrefsFile&) = delete;
-
-    // The process's store, made on first use with no path.
-    static PrefsFile& Instance();
 
     // The file (usually BuildPrefsPath()); empty: none, the store keeps its defaults and writes nothing.
     void SetPath(const std::string& path);

@@ -78,36 +78,6 @@ std::string Numbered(const char* format, int n)
     return name;
 }
 
-bool ValidLevel(int level)
-{
-    return level >= 1 && level <= KCBoard_Career::kLastLevel;
-}
-
-ProfileRecord& Profile()
-{
-    return PrefsFile::Instance().GetProfile();
-}
-
-int BestScore(int level)
-{
-    return ValidLevel(level) ? Profile().bestScores[level] : 0;
-}
-
-bool ExpertReached(int level)
-{
-    return ValidLevel(level) && Profile().expertReached[level] != 0;
-}
-
-bool WonHard(int level)
-{
-    return ValidLevel(level) && Profile().wonHard[level] != 0;
-}
-
-bool AwardSet(int level, int award)
-{
-    return ValidLevel(level) && Profile().awards[level][award] != 0;
-}
-
 }  // namespace career_map
 }  // namespace
 
@@ -150,10 +120,14 @@ void KCBoard_Career::TakeCafeLayout()
     mDays = layout.days;
 }
 
+CareerRecord KCBoard_Career::Record() const
+{
+    return CareerRecord(mApp->GetPrefs());
+}
+
 int KCBoard_Career::Progress() const
 {
-    return std::clamp<int>(career_map::Profile().progress, ProfileRecord::kFirstProgress,
-                           ProfileRecord::kDoneProgress);
+    return Record().Progress();
 }
 
 void KCBoard_Career::HoldDay()
@@ -191,45 +165,19 @@ void KCBoard_Career::StartLevel(int level, bool hard)
     board->StartLevel(mLevelToStart, false, hard);
 }
 
-void KCBoard_Career::RecordLevelResult(int score, LevelResult result, int level)
+void KCBoard_Career::ShowLevelResult(int level, int money)
 {
-    using namespace career_map;
     level = std::clamp(level, 1, kLastLevel);
-    KCBoard_Game3* board = mApp && mApp->GetBoard() ? mApp->GetBoard() : gCafeBoard;
-    mLastScore = score;
-    mLastHard = board && board->IsHardMode();
-
     mCafeShown = CafeOf(level);
     mPageCafe = mCafeShown;
     TakeCafeLayout();
-
-    ProfileRecord& profile = Profile();
-    if (result == LevelResult::Expert || result == LevelResult::Goal) {
-        const int progress = Progress();
-        profile.progress = level == progress ? std::min(progress + 1, int{ProfileRecord::kDoneProgress}) : progress;
-        for (int award = 0; award < kAwards; ++award) {
-            if (gCafeBoard && Cafe().tasks.IsAwardEarned(award))
-                profile.awards[level][award] = 1;
-        }
-        if (result == LevelResult::Expert)
-            profile.expertReached[level] = 1;
-        if (mLastHard)
-            profile.wonHard[level] = 1;
-        if (score > profile.bestScores[level]) {
-            profile.bestScores[level] = score;
-            const int32_t sum = profile.CareerHighScore();
-            const int row = PrefsFile::Instance().InsertHiScore(false, profile.name.Get(), sum);
-            CafeTrace("career best %d score %d sum %d row %d", level, score, static_cast<int>(sum), row);
-        }
-        CafeTrace("career won %d progress %d", level, static_cast<int>(profile.progress));
-    }
 
     // The page stays on the day played (the debriefing's "continue" reads the level from it), not on the newest.
     ShowCafePage(true);
     mDay = level - mLevelOffset;
     FillPage(false, true);
     if (mEngine)
-        mEngine->GetTextVars()->SetInt("debrief_money", score);
+        mEngine->GetTextVars()->SetInt("debrief_money", money);
 }
 
 // --- the page ---
@@ -310,12 +258,12 @@ void KCBoard_Career::ShowDayMarks(const PageParts& parts, int day, bool hardMark
 {
     using namespace career_map;
     const int level = day + mLevelOffset;
-    if (BestScore(level) != 0) {
-        KCCandyWidget* mark = ExpertReached(level) ? parts.experts[day - 1] : parts.goals[day - 1];
+    if (Record().BestScore(level) != 0) {
+        KCCandyWidget* mark = Record().ExpertReached(level) ? parts.experts[day - 1] : parts.goals[day - 1];
         SetPartVisible(mark, true);
         Message(mark, message);
     }
-    if (hardMarks && WonHard(level)) {
+    if (hardMarks && Record().WonHard(level)) {
         SetPartVisible(mSantaHats[day - 1], true);
         Message(mSantaHats[day - 1], message);
     }
@@ -355,13 +303,13 @@ void KCBoard_Career::FillPage(bool animate, bool levelDone)
     if (vars) {
         vars->SetInt("day", mDay);
         vars->Set("brief_debrief", mEngine->GetLocTable()->Get(BriefingTextId(level)));
-        vars->SetInt("level_score", BestScore(level));
+        vars->SetInt("level_score", Record().BestScore(level));
     }
     Message(mBriefDebrief, "onshow");
     ShowLevelAwards(level, false);
 
     if (KCCandyWidget* santa = ChildAs(mRealPage.rightPage, "santa")) {
-        if (WonHard(level))
+        if (Record().WonHard(level))
             santa->Show();
         else
             santa->Hide();
@@ -395,7 +343,7 @@ void KCBoard_Career::ShowLevelAwards(int level, bool copyPage)
         KCCandyWidget* icon = page->FindChild(kAwardWidgets[award]);
         if (!icon)
             continue;
-        const bool earned = AwardSet(level, award);
+        const bool earned = Record().AwardEarned(level, award);
         icon->SetVisible(earned);
         if (earned && award < kAwardsInRow) {
             icon->Move(x + placed * step, y);
@@ -413,7 +361,7 @@ void KCBoard_Career::FillCopyPage()
         KCTextVars* vars = mEngine->GetTextVars();
         vars->SetInt("selectedday", mDay);
         vars->Set("brief_debrief_fake", mEngine->GetLocTable()->Get(BriefingTextId(level)));
-        vars->SetInt("level_score_fake", BestScore(level));
+        vars->SetInt("level_score_fake", Record().BestScore(level));
     }
     ShowLevelAwards(level, true);
     ShowImage(mCopyPage.photoBriefing, mBriefingImage);
@@ -490,12 +438,12 @@ void KCBoard_Career::HideCafeTabs()
 
 void KCBoard_Career::RefreshHardMode()
 {
-    const bool hard = career_map::Profile().hardModeTicked != 0;
+    const bool hard = mApp->GetPrefs().GetProfile().hardModeTicked != 0;
     if (mHardModeBox)
         mHardModeBox->SetChecked(hard);
     SetPartVisible(mPlayButton, !hard);
     SetPartVisible(mPlayHardButton, hard);
-    KCBoard_Game3* board = mApp && mApp->GetBoard() ? mApp->GetBoard() : gCafeBoard;
+    KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr;
     if (board)
         board->SetHardMode(hard);
 }
@@ -542,7 +490,7 @@ void KCBoard_Career::OnButton(intptr_t id)
     } else if (IsPressed(mResetButton, id)) {
         if (::AskConfirm("delcareer") != 1)
             return;
-        PrefsFile::Instance().ClearProgress();
+        mApp->GetPrefs().ClearProgress();
         CafeTrace("career reset");
         GoToNewestDay();
         ShowCafePage(true);
@@ -566,14 +514,14 @@ void KCBoard_Career::OnButton(intptr_t id)
             SwitchCafe(newest);
         }
     } else if (IsPressed(mHardModeBox, id)) {
-        ProfileRecord& profile = Profile();
+        ProfileRecord& profile = mApp->GetPrefs().GetProfile();
         const bool ticked = mHardModeBox->IsChecked();
         profile.hardModeTicked = ticked ? 1 : 0;
         if (ticked && profile.hardModeMessageShown == 0) {
             profile.hardModeMessageShown = 1;
             ShowMessageBox("hard_mode");
         }
-        PrefsFile::Instance().Save();
+        mApp->GetPrefs().Save();
         RefreshHardMode();
     } else {
         for (int cafe = 1; cafe <= kCafes; ++cafe) {

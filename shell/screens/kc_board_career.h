@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cafe/board/cafe_shell.h"
+#include "shell/save/career_record.h"
 #include "engine/textures/image_handle.h"
 #include "engine/ui/kc_dialog.h"
 
@@ -32,10 +32,9 @@ public:
     // Plays a career level (held to 1..59), hard or not: the map takes its café and day, hides, and the board
     // starts it in front.
     void StartLevel(int level, bool hard);
-    // A career level ended. A won level (expert or goal) raises the progress when it was the newest, ORs in its
-    // awards and flags, keeps a better score and enters the career high score; every result sets "debrief_money"
-    // and refreshes the page. Nothing is saved here.
-    void RecordLevelResult(int score, LevelResult result, int level);
+    // A career level (held to 1..59) ended, its result recorded: the page shows its café with the level's day
+    // selected (the debriefing's "continue" reads it), its marks told "onleveldone", and "debrief_money" is set.
+    void ShowLevelResult(int level, int money);
     // The level's café and day become the selected ones, as the play buttons leave them; nothing starts.
     void SelectLevel(int level);
     // Forgets the selected day: the next visit opens on the newest day.
@@ -108,7 +107,8 @@ private:
     // The binding of a double page and its halves; nothing is kept of a page without its halves.
     void BindPage(PageParts& parts, KCCandyWidget* page, bool real);
     void ForgetRealPage();
-    // The current profile's progress, held to 1..60 whatever the record says.
+    // The career of the current profile, and its progress (1..60).
+    CareerRecord Record() const;
     int Progress() const;
     // The level of the selected day.
     int SelectedLevel() const { return mDay + mLevelOffset; }
@@ -166,8 +166,6 @@ private:
     // The level last handed to StartLevel.
     int mLevelToStart = 1;
     int mDays = 15;
-    int mLastScore = 0;
-    bool mLastHard = false;
     int mCafeShown = 1;
     // The café of the selected day.
     int mPageCafe = 1;

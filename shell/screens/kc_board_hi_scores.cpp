@@ -54,7 +54,7 @@ KCBoard_HiScores::KCBoard_HiScores(KCEngine3* app, XmlNode uiRoot) : KCDialog(nu
 
 void KCBoard_HiScores::FillRows()
 {
-    const PrefsFile& prefs = PrefsFile::Instance();
+    const PrefsFile& prefs = mApp->GetPrefs();
     // Without a profile nobody's rows stand out.
     const std::u16string player = prefs.GetProfile().name.Get();
     const std::u16string* current = prefs.IsProfileLoaded() ? &player : nullptr;

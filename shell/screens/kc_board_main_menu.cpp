@@ -187,7 +187,7 @@ void KCBoard_MainMenu::OnShow()
 {
     if (KCMusic* music = mApp ? mApp->GetMusic() : nullptr)
         music->Change("main_menu");
-    if (PrefsFile::Instance().IsProfileLoaded())
+    if (mApp->GetPrefs().IsProfileLoaded())
         ShowMenuPage();
     else
         OpenNamePanel(true);
@@ -203,7 +203,7 @@ void KCBoard_MainMenu::Deactivate()
 
 void KCBoard_MainMenu::RefreshProfiles()
 {
-    PrefsFile& prefs = PrefsFile::Instance();
+    PrefsFile& prefs = mApp->GetPrefs();
     mProfiles = prefs.ListProfiles();
     if (mProfileList) {
         mProfileList->Clear();
@@ -269,7 +269,7 @@ void KCBoard_MainMenu::OpenNamePanel(bool cancelDisabled)
             BringChildToFront(mNamePanel);
     }
     // Without a profile there is nothing to go back to.
-    EnablePart(mNameCancel, !cancelDisabled && PrefsFile::Instance().IsProfileLoaded());
+    EnablePart(mNameCancel, !cancelDisabled && mApp->GetPrefs().IsProfileLoaded());
 }
 
 void KCBoard_MainMenu::EnableProfileButtons(bool enable)
@@ -280,7 +280,7 @@ void KCBoard_MainMenu::EnableProfileButtons(bool enable)
 
 bool KCBoard_MainMenu::CanLeaveNamePanel() const
 {
-    return PrefsFile::Instance().IsProfileLoaded();
+    return mApp->GetPrefs().IsProfileLoaded();
 }
 
 void KCBoard_MainMenu::CancelNamePanel()
@@ -298,7 +298,7 @@ void KCBoard_MainMenu::OnButton(intptr_t id)
 {
     const auto is = [id](const KCCandyWidget* button) { return main_menu_ui::Is(id, button); };
     // Play needs a profile to keep it: without one the name panel comes first.
-    if ((is(mCareerButton) || is(mSurvivalButton)) && !PrefsFile::Instance().IsProfileLoaded()) {
+    if ((is(mCareerButton) || is(mSurvivalButton)) && !mApp->GetPrefs().IsProfileLoaded()) {
         OpenNamePanel(true);
         return;
     }
@@ -364,7 +364,7 @@ void KCBoard_MainMenu::SelectProfile()
 {
     const int row = mProfileList ? mProfileList->GetSelection() : -1;
     if (row >= 0) {
-        PrefsFile& prefs = PrefsFile::Instance();
+        PrefsFile& prefs = mApp->GetPrefs();
         prefs.Save();
         prefs.LoadProfile(row);
         RefreshProfiles();
@@ -377,7 +377,7 @@ void KCBoard_MainMenu::SelectProfile()
 
 void KCBoard_MainMenu::DeleteProfile()
 {
-    PrefsFile& prefs = PrefsFile::Instance();
+    PrefsFile& prefs = mApp->GetPrefs();
     const int row = mProfileList ? mProfileList->GetSelection() : -1;
     // Counted in the file as it is now: the list on the page may be older than the last change to it.
     if (prefs.ListProfiles().size() < 2) {
@@ -395,7 +395,7 @@ void KCBoard_MainMenu::DeleteProfile()
 void KCBoard_MainMenu::ConfirmName(bool askWhenTaken)
 {
     const std::u16string name = mNameField ? mNameField->GetText() : std::u16string();
-    PrefsFile& prefs = PrefsFile::Instance();
+    PrefsFile& prefs = mApp->GetPrefs();
     if (name.empty()) {
         if (AskConfirm("userexist") != 0)
             return;

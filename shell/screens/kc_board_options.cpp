@@ -85,7 +85,7 @@ void KCBoard_Options::OnShow()
         parent->BringChildToFront(this);
     if (Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr)
         manager->SetFocus(this);
-    const PrefsHeader& header = PrefsFile::Instance().GetHeader();
+    const PrefsHeader& header = mApp->GetPrefs().GetHeader();
     if (mFullScreenBox)
         mFullScreenBox->SetChecked(mApp && !mApp->mWindowed);
     if (mMuteBox)
@@ -110,7 +110,7 @@ void KCBoard_Options::OnHide()
 void KCBoard_Options::Activate()
 {
     KCDialog::Activate();
-    const PrefsHeader& header = PrefsFile::Instance().GetHeader();
+    const PrefsHeader& header = mApp->GetPrefs().GetHeader();
     mReturnFullScreen = mApp && !mApp->mWindowed;
     mReturnMute = header.mute != 0;
     mReturnSoundVolume = options_ui::HeldVolume(header.soundVolume);
@@ -127,7 +127,7 @@ void KCBoard_Options::Update()
 
 void KCBoard_Options::RememberControls()
 {
-    const PrefsHeader& header = PrefsFile::Instance().GetHeader();
+    const PrefsHeader& header = mApp->GetPrefs().GetHeader();
     mReturnFullScreen = mFullScreenBox ? mFullScreenBox->IsChecked() : mApp && !mApp->mWindowed;
     mReturnMute = mMuteBox ? mMuteBox->IsChecked() : header.mute != 0;
     mReturnSoundVolume = mSoundSlider ? mSoundSlider->GetValue() : options_ui::HeldVolume(header.soundVolume);
@@ -148,7 +148,7 @@ void KCBoard_Options::RestoreControls()
 
 void KCBoard_Options::PreviewVolumes()
 {
-    PrefsHeader& header = PrefsFile::Instance().GetHeader();
+    PrefsHeader& header = mApp->GetPrefs().GetHeader();
     SoundManager* sounds = mApp ? mApp->GetSoundManager() : nullptr;
     KCMusic* music = mApp ? mApp->GetMusic() : nullptr;
     if (mMuteBox && mMuteBox->IsChecked() != (header.mute != 0)) {
@@ -181,7 +181,7 @@ void KCBoard_Options::OnButton(intptr_t id)
         Hide();
     } else if (is(mApply)) {
         RememberControls();
-        PrefsFile& prefs = PrefsFile::Instance();
+        PrefsFile& prefs = mApp->GetPrefs();
         PrefsHeader& header = prefs.GetHeader();
         if (mMusicSlider)
             header.musicVolume = options_ui::HeldVolume(mMusicSlider->GetValue());

@@ -46,7 +46,7 @@ KCBoard_Survival::KCBoard_Survival(KCEngine3* app, XmlNode uiRoot) : KCDialog(nu
 void KCBoard_Survival::RefreshCafes()
 {
     using namespace survival_picker;
-    const int progress = std::clamp<int>(PrefsFile::Instance().GetProfile().progress, ProfileRecord::kFirstProgress,
+    const int progress = std::clamp<int>(mApp->GetPrefs().GetProfile().progress, ProfileRecord::kFirstProgress,
                                          ProfileRecord::kDoneProgress);
     for (int i = 0; i < kCafes; ++i) {
         SetPartVisible(mSmallPhotos[i], i == 0);

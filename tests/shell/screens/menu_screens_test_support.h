@@ -154,7 +154,7 @@ protected:
         app_->GetTextureRegistry()->Register("pages_f", "pages_f.png");
         app_->GetTextureRegistry()->Register("pages_b", "pages_b.png");
         settings_ = std::make_unique<EnginePrefsSettings>(*app_);
-        PrefsFile& prefs = PrefsFile::Instance();
+        PrefsFile& prefs = app_->GetPrefs();
         prefs.SetPath(dir_.file("pref.dat"));
         prefs.SetLocTable(nullptr);
         prefs.SetSettingsTarget(settings_.get());
@@ -165,10 +165,6 @@ protected:
     }
     void TearDown() override
     {
-        PrefsFile& prefs = PrefsFile::Instance();
-        prefs.SetSettingsTarget(nullptr);
-        prefs.SetPath("");
-        prefs.Load();
         if (KCBoard_Game3* board = app_->GetBoard())
             board->WaitForLoader();
         app_.reset();
@@ -176,7 +172,7 @@ protected:
     }
 
     Plix::WidgetManager& Manager() { return *app_->GetWidgetManager(); }
-    PrefsFile& Prefs() { return PrefsFile::Instance(); }
+    PrefsFile& Prefs() { return app_->GetPrefs(); }
 
     // The root of a description parsed from text; the document lives as long as the test.
     XmlNode Ui(const std::string& text)
