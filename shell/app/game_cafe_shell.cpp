@@ -10,17 +10,7 @@
 #include "shell/save/profile_record.h"
 #include "shell/screens/kc_board_career.h"
 
-namespace {
-
 static_assert(LevelOutcome::kAwards == ProfileRecord::kAwardKinds, "the café's awards are the profile's");
-
-void ShowScreen(KCCandyWidget* screen)
-{
-    if (screen)
-        screen->Show();
-}
-
-}  // namespace
 
 GameCafeShell::GameCafeShell(KCEngine3& app) : mApp(app) {}
 
@@ -100,23 +90,22 @@ void GameCafeShell::MarkBonusTutorialSeen(int type)
 
 void GameCafeShell::ShowMenuBackdrop()
 {
-    ShowScreen(mApp.GetScreen(ScreenSlot::MenuBackdrop));
+    mApp.GetNavigator().Show(ScreenSlot::MenuBackdrop);
 }
 
 void GameCafeShell::ShowHiScores()
 {
-    ShowScreen(mApp.GetScreen(ScreenSlot::HiScores));
+    mApp.GetNavigator().Show(ScreenSlot::HiScores);
 }
 
 void GameCafeShell::ShowSurvivalPicker()
 {
-    ShowScreen(mApp.GetScreen(ScreenSlot::Survival));
+    mApp.GetNavigator().Show(ScreenSlot::Survival);
 }
 
 void GameCafeShell::ShowMainMenu()
 {
-    ShowScreen(mApp.GetScreen(ScreenSlot::MenuBackdrop));
-    ShowScreen(mApp.GetScreen(ScreenSlot::MainMenu));
+    mApp.GetNavigator().ShowMainMenu();
 }
 
 void GameCafeShell::SelectCareerLevel(int level)

@@ -265,10 +265,7 @@ void KCEngine3::ShowFirstScreen()
         return;
     }
     // Without a splash the menu comes at once.
-    if (KCCandyWidget* backdrop = GetScreen(ScreenSlot::MenuBackdrop))
-        backdrop->Show();
-    if (KCCandyWidget* menu = GetScreen(ScreenSlot::MainMenu))
-        menu->Show();
+    mNavigator.ShowMainMenu();
 }
 
 bool KCEngine3::StepApp(bool* updated)
@@ -294,6 +291,14 @@ bool KCEngine3::StepApp(bool* updated)
         }
     }
     return running;
+}
+
+void KCEngine3::PerformUpdate()
+{
+    // Before the screens' own updates, as long as they are updated at all.
+    if (!mMinimized)
+        mPageTurner.Update();
+    KCEngine::PerformUpdate();
 }
 
 // --- closing and quitting ---

@@ -8,6 +8,8 @@
 
 #include "engine/app/kc_engine.h"
 #include "engine/xml/xml_node.h"
+#include "shell/app/navigator.h"
+#include "shell/app/page_turner.h"
 #include "shell/app/screen_slot.h"
 #include "shell/dialogs/modal_dialogs.h"
 #include "shell/save/engine_prefs_settings.h"
@@ -73,6 +75,8 @@ public:
     void OnShutdownStart() override;
     // The engine's step; with QUILLORY_DEBUG the moment the main menu first shows is told.
     bool StepApp(bool* updated = nullptr) override;
+    // The page turn's step, then the framework's update of the screens.
+    void PerformUpdate() override;
 
     // What main returns: 1 when the game could not start (cfg/ui.xml missing or without its root), else 0.
     int GetExitCode() const { return mExitCode.load(std::memory_order_acquire); }
@@ -103,6 +107,9 @@ public:
     GameCafeShell& GetCafeShell() { return *mCafeShell; }
     // The save file the game plays with: its path, texts and settings target are set by Init.
     PrefsFile& GetPrefs() { return mPrefs; }
+    // How the screens lead to one another, and the page turn of the book screens.
+    Navigator& GetNavigator() { return mNavigator; }
+    PageTurner& GetPageTurner() { return mPageTurner; }
 
 private:
     static std::size_t Index(ScreenSlot slot) { return static_cast<std::size_t>(slot); }
@@ -114,6 +121,8 @@ private:
 
     // Declared first, so that they go last: screens made and not yet attached may still hold them.
     PrefsFile mPrefs;
+    Navigator mNavigator{*this};
+    PageTurner mPageTurner{*this};
     std::unique_ptr<GameCafeShell> mCafeShell;
     // Where the save file's settings take effect.
     EnginePrefsSettings mPrefsSettings{*this};

@@ -215,6 +215,7 @@ bool PrefsFile::Load() {
     } else {
         ResetToDefaults();
     }
+    ++mProfileSerial;
     // A stale current index leaves an "unknown" record that the menu replaces with a new profile.
     if (!mProfileLoaded) InitProfile(u"");
     ApplySettings();
@@ -291,6 +292,7 @@ bool PrefsFile::CreateProfile(const std::u16string& name, const std::function<vo
     InitProfile(name);
     mHeader.currentProfile = PrefsHeader::kNoProfile;
     mProfileLoaded = true;
+    ++mProfileSerial;
     if (fill) fill(mProfile);
     return Save();
 }
@@ -305,6 +307,7 @@ bool PrefsFile::LoadProfile(int index) {
     if (!RecordAt(RecordsOf(disk.bytes), index, &record)) return false;
     mProfile = record;
     mProfileLoaded = true;
+    ++mProfileSerial;
     mHeader.currentProfile = index;
     SaveRead(disk);
     return true;
@@ -326,6 +329,7 @@ bool PrefsFile::DeleteProfile(int index) {
     PrefsHeader header = mHeader;
     ProfileRecord profile = mProfile;
     bool loaded = mProfileLoaded;
+    const bool currentGoes = header.currentProfile == index;
     if (header.currentProfile >= index) {
         header.currentProfile = header.currentProfile == index ? 0 : header.currentProfile - 1;
         loaded = RecordAt(records, header.currentProfile, &profile);
@@ -339,6 +343,8 @@ bool PrefsFile::DeleteProfile(int index) {
     mHeader.currentProfile = header.currentProfile;
     mProfile = profile;
     mProfileLoaded = loaded;
+    if (currentGoes)
+        ++mProfileSerial;
     return true;
 }
 

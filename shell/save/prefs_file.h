@@ -100,6 +100,9 @@ public:
     // Every whole record of the file, in file order; none when it cannot be read.
     std::vector<ProfileRecord> ListProfiles() const;
 
+    // Counts the times another profile became the current one (read, created, selected, or the current one
+    // deleted), so that what was shown for one profile is not taken for the next.
+    uint32_t GetProfileSerial() const { return mProfileSerial; }
     ProfileRecord& GetProfile() { return mProfile; }
     const ProfileRecord& GetProfile() const { return mProfile; }
     bool IsProfileLoaded() const { return mProfileLoaded; }
@@ -144,6 +147,7 @@ private:
     HiScoreTable mCareer{};
     ProfileRecord mProfile;
     bool mProfileLoaded = false;
+    uint32_t mProfileSerial = 0;
     // pref.dat exists but could not be read at the last try; said once.
     bool mUnreadable = false;
     bool mToldUnreadable = false;

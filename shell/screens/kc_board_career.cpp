@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "cafe/board/cafe_state.h"
-#include "cafe/board/kc_board_game3.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
@@ -16,11 +15,9 @@
 #include "engine/ui/kc_check_box.h"
 #include "engine/ui/kc_text.h"
 #include "engine/ui/widget_parts.h"
-#include "framework/widgets/widget_manager.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/dialogs/modal_dialogs.h"
 #include "shell/save/prefs_file.h"
-#include "shell/screens/kc_board_main_menu.h"
 
 namespace {
 namespace career_map {
@@ -150,19 +147,19 @@ void KCBoard_Career::SelectLevel(int level)
     mPageCafe = mCafeShown;
     TakeCafeLayout();
     mDay = level - mLevelOffset;
+    mDayProfile = mApp->GetPrefs().GetProfileSerial();
 }
 
 void KCBoard_Career::StartLevel(int level, bool hard)
 {
     SelectLevel(level);
     Hide();
-    KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr;
-    if (!board)
+    Navigator& navigator = mApp->GetNavigator();
+    if (!navigator.HasLevel())
         return;
-    if (Plix::WidgetManager* manager = mApp->GetWidgetManager())
-        manager->BringChildToFront(board);
+    navigator.BringLevelToFront();
     CafeTrace("career play %d%s", mLevelToStart, hard ? " hard" : "");
-    board->StartLevel(mLevelToStart, false, hard);
+    navigator.StartLevel(mLevelToStart, false, hard);
 }
 
 void KCBoard_Career::ShowLevelResult(int level, int money)
@@ -392,7 +389,7 @@ void KCBoard_Career::SwitchCafe(int cafe)
     ShowCafePage(true);
     FillPage(true, false);
     SetPartVisible(mCopyPage.page, true);
-    TurnTo(mRealPage.page, backwards, KCBoard_MainMenu::kTurnCareer);
+    TurnTo(mRealPage.page, backwards);
     BringToFront(FindChild("ice"));
 }
 
@@ -443,15 +440,24 @@ void KCBoard_Career::RefreshHardMode()
         mHardModeBox->SetChecked(hard);
     SetPartVisible(mPlayButton, !hard);
     SetPartVisible(mPlayHardButton, hard);
-    KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr;
-    if (board)
-        board->SetHardMode(hard);
+    mApp->GetNavigator().SetHardMode(hard);
 }
 
-void KCBoard_Career::TurnTo(KCCandyWidget* page, bool backwards, int target)
+void KCBoard_Career::TurnTo(KCCandyWidget* page, bool backwards)
 {
-    if (KCBoard_MainMenu* menu = mApp ? mApp->GetMainMenu() : nullptr)
-        menu->TurnPage(page, backwards, target);
+    mApp->GetPageTurner().Turn(page, backwards, ScreenSlot::Career);
+}
+
+void KCBoard_Career::OnTurnInStep(KCCandyWidget* book)
+{
+    for (const char* name : {"ice", "cafe1_button", "cafe2_button", "cafe3_button", "reset_button", "current_day"})
+        BringPartToFront(book, name);
+}
+
+void KCBoard_Career::OnTurnInEnd()
+{
+    ShowCafePage(false);
+    HighlightCafeTab();
 }
 
 void KCBoard_Career::BringToFront(KCCandyWidget* child)
@@ -465,13 +471,18 @@ void KCBoard_Career::BringToFront(KCCandyWidget* child)
 void KCBoard_Career::OnShow()
 {
     HideCafeTabs();
+    // Another profile than the one the day was chosen for opens on its own newest day.
+    const uint32_t profile = mApp->GetPrefs().GetProfileSerial();
+    if (profile != mDayProfile)
+        mDay = -1;
+    mDayProfile = profile;
     if (mDay == -1)
         GoToNewestDay();
     FillPage(true, false);
     ShowPart(mRealPage.dayMark);
     if (mEngine)
         mEngine->GetSoundManager()->Play("briefing_show");
-    TurnTo(mRealPage.page, false, KCBoard_MainMenu::kTurnCareer);
+    TurnTo(mRealPage.page, false);
     ShowLevelAwards(SelectedLevel(), false);
     RefreshHardMode();
 }
@@ -480,9 +491,9 @@ void KCBoard_Career::OnButton(intptr_t id)
 {
     using namespace career_map;
     if (IsPressed(mBackButton, id)) {
-        if (KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr)
-            board->Hide();
-        TurnTo(nullptr, true, KCBoard_MainMenu::kTurnMenu);
+        Navigator& navigator = mApp->GetNavigator();
+        navigator.Hide(ScreenSlot::Board);
+        navigator.Back(*this);
         HideCafeTabs();
     } else if (IsPressed(mPlayButton, id) || IsPressed(mPlayHardButton, id)) {
         HoldDay();
@@ -628,6 +639,7 @@ void KCBoard_Career::AddChild(const std::string& name, KCCandyWidget* child)
 
 void KCBoard_Career::RemoveChild(Plix::Widget* widget)
 {
+    mApp->GetPageTurner().Forget(widget);
     if (widget == mRealPage.page)
         ForgetRealPage();
     if (widget == mCopyPage.page)

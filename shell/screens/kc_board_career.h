@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/save/career_record.h"
 #include "engine/textures/image_handle.h"
 #include "engine/ui/kc_dialog.h"
+#include "shell/app/book_screen.h"
+#include "shell/save/career_record.h"
 
 class KCButton;
 class KCCheckBox;
@@ -17,8 +18,8 @@ class KCEngine3;
 // levels 1-15 (15 days), 16-35 (20 days) and 36-59 (24 days); a day opens once the profile's progress reaches its
 // level. The map starts career levels and records their results into the current profile. Switching café runs
 // through a copy of the page ("career_dlg_fake") that stays on screen while the real page is rebuilt underneath
-// and revealed by the page turn.
-class KCBoard_Career : public KCDialog {
+// and revealed by the page turn. The map opens on the newest day of a profile it has not shown before.
+class KCBoard_Career : public KCDialog, public BookScreen {
 public:
     static constexpr int kLastLevel = 59;
     static constexpr int kCafes = 3;
@@ -77,6 +78,11 @@ public:
     // A part leaving the tree is forgotten.
     void RemoveChild(Plix::Widget* widget) override;
 
+    // While the page turns in, the café tabs and the page buttons stay in front; once it has, the shown café's
+    // tab is highlighted.
+    void OnTurnInStep(KCCandyWidget* book) override;
+    void OnTurnInEnd() override;
+
 private:
     using DayParts = std::array<KCCandyWidget*, kMaxDays>;
 
@@ -125,8 +131,8 @@ private:
     void ShowDayMarks(const PageParts& parts, int day, bool hardMarks, const char* message);
     // The copy page takes the state of the real one before the café switches.
     void FillCopyPage();
-    // The main menu turns to the career page (or back to the menu page with null).
-    void TurnTo(KCCandyWidget* page, bool backwards, int target);
+    // The page turns in, this screen its target.
+    void TurnTo(KCCandyWidget* page, bool backwards);
     // Brings a direct child of the screen to the front.
     void BringToFront(KCCandyWidget* child);
     // The café tabs and their highlighted labels invisible.
@@ -160,6 +166,8 @@ private:
     std::string mCafeImageName = "cafe_01";
 
     int mDay = -1;
+    // The save file's profile (its serial) the day was chosen for.
+    uint32_t mDayProfile = 0;
     // The last day open on the shown café's page.
     int mUnlockedDay = 1;
     int mLevelOffset = 0;

@@ -10,10 +10,6 @@
 #include "platform/window/virtual_keys.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/dialogs/modal_dialogs.h"
-#include "shell/screens/kc_board_help.h"
-#include "shell/screens/kc_board_main_menu.h"
-#include "shell/screens/kc_board_menu.h"
-#include "shell/screens/kc_board_options.h"
 
 namespace {
 namespace pause_menu_ui {
@@ -52,6 +48,9 @@ void KCBoard_EscapeMenu::AddChild(const std::string& name, KCCandyWidget* child)
 
 void KCBoard_EscapeMenu::RemoveChild(Plix::Widget* widget)
 {
+    // The help book turns back to the menu's page.
+    if (auto* app = dynamic_cast<KCEngine3*>(mEngine))
+        app->GetPageTurner().Forget(widget);
     if (widget == mPage) {
         mPage = nullptr;
         mRestartButton = mResumeButton = mSettingsButton = mHelpButton = mQuitButton = nullptr;
@@ -106,7 +105,9 @@ void KCBoard_EscapeMenu::OnKeyUp(int key)
 void KCBoard_EscapeMenu::OnButton(intptr_t id)
 {
     const auto is = [id](const KCCandyWidget* button) { return button && id == reinterpret_cast<intptr_t>(button); };
+    // The game's screens, when the board plays in the game.
     auto* app = dynamic_cast<KCEngine3*>(mEngine);
+    Navigator* navigator = app ? &app->GetNavigator() : nullptr;
     if (is(mResumeButton)) {
         Hide();
     } else if (is(mRestartButton)) {
@@ -118,14 +119,12 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         mBoard->RestartLevel();
         pause_menu_ui::HideWhenShown(mBoard->GetUpgradePicker());
     } else if (is(mSettingsButton)) {
-        if (KCBoard_Options* options = app ? app->GetOptions() : nullptr)
-            options->Show();
+        if (navigator)
+            navigator->Show(ScreenSlot::Options);
     } else if (is(mHelpButton)) {
         SendEffectMessage("onshiftright");
-        if (KCBoard_Help* help = app ? app->GetHelp() : nullptr) {
-            help->Show();
+        if (KCCandyWidget* help = navigator ? navigator->Show(ScreenSlot::Help) : nullptr)
             help->SendEffectMessage("onshiftright");
-        }
     } else if (is(mQuitButton)) {
         if (AskConfirm("exitmenu") != 1 || !mBoard)
             return;
@@ -136,12 +135,8 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         pause_menu_ui::HideWhenShown(mBoard->GetUpgradePicker());
         // The level stops before the menu opens: the menu shows its own page only once no level runs.
         mBoard->StopLevel();
-        if (app) {
-            if (KCBoard_Menu* backdrop = app->GetMenuBackdrop())
-                backdrop->Show();
-            if (KCBoard_MainMenu* menu = app->GetMainMenu())
-                menu->Show();
-        }
+        if (navigator)
+            navigator->ShowMainMenu();
         if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
             sounds->StopGroup("game");
     } else {

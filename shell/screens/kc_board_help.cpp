@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cafe/board/kc_board_game3.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
@@ -10,8 +9,6 @@
 #include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/kc_engine3.h"
-#include "shell/screens/kc_board_escape_menu.h"
-#include "shell/screens/kc_board_main_menu.h"
 
 namespace {
 namespace help_ui {
@@ -60,6 +57,8 @@ void KCBoard_Help::AddChild(const std::string& name, KCCandyWidget* child)
 
 void KCBoard_Help::RemoveChild(Plix::Widget* widget)
 {
+    if (mApp)
+        mApp->GetPageTurner().Forget(widget);
     std::erase(mPages, widget);
     if (widget == mPrevButton)
         mPrevButton = nullptr;
@@ -75,19 +74,14 @@ void KCBoard_Help::ShowPage(int n)
     mCurrentPage = n;
     const int count = GetPageCount();
     const bool onPage = n >= 0 && n < count;
-    if (onPage) {
-        if (KCBoard_MainMenu* menu = mApp ? mApp->GetMainMenu() : nullptr)
-            menu->TurnPage(mPages[n], mBackwards, KCBoard_MainMenu::kTurnHelp);
-    }
+    if (onPage && mApp)
+        mApp->GetPageTurner().Turn(mPages[n], mBackwards, ScreenSlot::Help);
     if (mPrevButton)
         BringChildToFront(mPrevButton);
     if (mNextButton)
         BringChildToFront(mNextButton);
-    if (onPage) {
-        KCCandyWidget* book = mPages[n]->GetParent();
-        if (KCCandyWidget* ice = ChildAs(book, "ice"))
-            book->BringChildToFront(ice);
-    }
+    if (onPage)
+        BringPartToFront(mPages[n]->GetParent(), "ice");
     if (mCloseButton)
         BringChildToFront(mCloseButton);
     // Off the pages (or without any) neither way leads to one.
@@ -103,15 +97,14 @@ void KCBoard_Help::HidePages()
         page->SetVisible(false);
 }
 
-void KCBoard_Help::HidePageButtons()
+void KCBoard_Help::OnTurnInStart(KCCandyWidget* book)
 {
-    if (mPrevButton)
-        mPrevButton->SetVisible(false);
-    if (mNextButton)
-        mNextButton->SetVisible(false);
+    SetPartVisible(mPrevButton, false);
+    SetPartVisible(mNextButton, false);
+    BringPartToFront(book, "ice");
 }
 
-void KCBoard_Help::RevealPageButtons()
+void KCBoard_Help::OnTurnInEnd()
 {
     for (KCButton* button : {mPrevButton, mNextButton}) {
         if (button) {
@@ -123,6 +116,8 @@ void KCBoard_Help::RevealPageButtons()
 
 void KCBoard_Help::OnShow()
 {
+    if (!mApp || !mApp->GetNavigator().IsLevelPlaying())
+        HidePages();
     if (parent)
         parent->BringChildToFront(this);
     if (Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr)
@@ -136,10 +131,8 @@ void KCBoard_Help::OnShow()
 void KCBoard_Help::OnHide()
 {
     // Only a level takes the keys back: over the menu the board is not there to hear them.
-    KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr;
-    Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr;
-    if (board && board->IsPlaying() && manager)
-        manager->SetFocus(board);
+    if (mApp && mApp->GetNavigator().IsLevelPlaying())
+        mApp->GetNavigator().FocusLevel();
 }
 
 void KCBoard_Help::OnButton(intptr_t id)
@@ -156,24 +149,8 @@ void KCBoard_Help::OnButton(intptr_t id)
         mBackwards = false;
         ShowPage(mCurrentPage + 1);
     } else if (is(mCloseButton)) {
-        KCBoard_MainMenu* menu = mApp ? mApp->GetMainMenu() : nullptr;
-        KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr;
-        if (board && board->IsPlaying()) {
-            auto* pause = dynamic_cast<KCBoard_EscapeMenu*>(board->GetPauseMenu());
-            if (menu && pause && pause->GetPage())
-                menu->TurnPage(pause->GetPage(), true, KCBoard_MainMenu::kTurnNone);
-            else
-                SetVisible(false);
-            SendEffectMessage("onshiftleft");
-            if (pause) {
-                pause->SendEffectMessage("onshiftleft");
-                // The book goes without hiding: the keys go back to the pause menu here.
-                if (Plix::WidgetManager* manager = mApp->GetWidgetManager())
-                    manager->SetFocus(pause);
-            }
-        } else if (menu) {
-            menu->TurnPage(nullptr, true, KCBoard_MainMenu::kTurnMenu);
-        }
+        if (mApp)
+            mApp->GetNavigator().Back(*this);
     } else {
         KCDialog::OnButton(id);
     }

@@ -10,7 +10,6 @@
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/save/prefs_file.h"
-#include "shell/screens/kc_board_main_menu.h"
 
 namespace {
 namespace hi_score_rows {
@@ -65,8 +64,7 @@ void KCBoard_HiScores::FillRows()
 void KCBoard_HiScores::OnShow()
 {
     FillRows();
-    if (KCBoard_MainMenu* menu = mApp ? mApp->GetMainMenu() : nullptr)
-        menu->TurnPage(mBook, false, KCBoard_MainMenu::kTurnHiScores);
+    mApp->GetPageTurner().Turn(mBook, false, ScreenSlot::HiScores);
     if (Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr)
         manager->SetFocus(this);
     if (mEngine)
@@ -76,11 +74,16 @@ void KCBoard_HiScores::OnShow()
 void KCBoard_HiScores::OnButton(intptr_t id)
 {
     if (mCloseButton && mCloseButton->GetId() == id) {
-        if (KCBoard_MainMenu* menu = mApp ? mApp->GetMainMenu() : nullptr)
-            menu->TurnPage(nullptr, true, KCBoard_MainMenu::kTurnMenu);
+        mApp->GetNavigator().Back(*this);
         return;
     }
     KCDialog::OnButton(id);
+}
+
+void KCBoard_HiScores::OnTurnInStart(KCCandyWidget* book)
+{
+    BringPartToFront(book, "ice");
+    BringPartToFront(book, "close");
 }
 
 void KCBoard_HiScores::AddChild(const std::string& name, KCCandyWidget* child)
@@ -99,6 +102,7 @@ void KCBoard_HiScores::AddChild(const std::string& name, KCCandyWidget* child)
 
 void KCBoard_HiScores::RemoveChild(Plix::Widget* widget)
 {
+    mApp->GetPageTurner().Forget(widget);
     if (widget == mCloseButton)
         mCloseButton = nullptr;
     if (widget == mBook) {

@@ -1,14 +1,11 @@
 #include "shell/screens/kc_board_main_menu.h"
 
-#include <cmath>
 #include <optional>
 #include <string_view>
 
-#include "cafe/board/kc_board_game3.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/kc_music.h"
 #include "engine/text/kc_text_vars.h"
-#include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_edit_widget.h"
 #include "engine/ui/kc_list.h"
@@ -21,41 +18,15 @@
 #include "shell/app/kc_engine3.h"
 #include "shell/dialogs/modal_dialogs.h"
 #include "shell/save/prefs_file.h"
-#include "shell/screens/kc_board_career.h"
-#include "shell/screens/kc_board_help.h"
-#include "shell/screens/kc_board_hi_scores.h"
-#include "shell/screens/kc_board_menu.h"
-#include "shell/screens/kc_board_options.h"
-#include "shell/screens/kc_board_survival.h"
 
 namespace {
 namespace main_menu_ui {
 
 constexpr char16_t kCopyright[] = u"\u00A9 Tarvik Games. All rights reserved.";
-// The turning sheet's top edge and how far its left edge stands before the fold.
-constexpr int kSheetY = 35;
-constexpr int kSheetOverlap = 73;
 
 bool Is(intptr_t id, const KCCandyWidget* button)
 {
     return button && id == reinterpret_cast<intptr_t>(button);
-}
-
-// The parent brings its child of that name in front of its siblings.
-void BringNamedToFront(KCCandyWidget* parent, const char* name)
-{
-    if (KCCandyWidget* child = ChildAs(parent, name))
-        parent->BringChildToFront(child);
-}
-
-// The widget in front within its parent, and so every ancestor within its own, up to the top of the tree.
-void BringChainToFront(Plix::Widget* widget)
-{
-    while (widget && widget->parent) {
-        Plix::WidgetContainer* up = widget->parent;
-        up->BringChildToFront(widget);
-        widget = dynamic_cast<Plix::Widget*>(up);
-    }
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
@@ -137,10 +108,8 @@ void KCBoard_MainMenu::AddChild(const std::string& name, KCCandyWidget* child)
 void KCBoard_MainMenu::RemoveChild(Plix::Widget* widget)
 {
     // Only addresses are compared: the parts below a child that is being deleted are gone already.
-    if (widget == mTurnPage) {
-        mTurning = false;
-        mTurnPage = nullptr;
-    }
+    if (mApp)
+        mApp->GetPageTurner().Forget(widget);
     if (widget == mMenuPage)
         ForgetMenuPage();
     if (widget == mProfilePage)
@@ -231,8 +200,7 @@ bool KCBoard_MainMenu::IsNameFree(const std::u16string& name)
 void KCBoard_MainMenu::ShowMenuPage()
 {
     RefreshProfiles();
-    KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr;
-    if (board && board->IsPlaying()) {
+    if (mApp && mApp->GetNavigator().IsLevelPlaying()) {
         Hide();
         return;
     }
@@ -246,7 +214,7 @@ void KCBoard_MainMenu::ShowMenuPage()
 void KCBoard_MainMenu::OpenProfilePanel()
 {
     if (mProfilePage) {
-        TurnPage(mProfilePage, true, kTurnMenu);
+        TurnTo(mProfilePage, true);
         mProfilePage->ShowChildren();
     }
     SetPartVisible(mProfileOpen, false);
@@ -302,31 +270,26 @@ void KCBoard_MainMenu::OnButton(intptr_t id)
         OpenNamePanel(true);
         return;
     }
-    if (is(mCareerButton)) {
-        if (KCBoard_Career* career = mApp ? mApp->GetCareer() : nullptr)
-            career->Show();
-    } else if (is(mSurvivalButton)) {
-        if (KCBoard_Survival* survival = mApp ? mApp->GetSurvival() : nullptr)
-            survival->Show();
-    } else if (is(mScoresButton)) {
-        if (KCBoard_HiScores* scores = mApp ? mApp->GetHiScores() : nullptr)
-            scores->Show();
-    } else if (is(mSettingsButton)) {
-        if (KCBoard_Options* options = mApp ? mApp->GetOptions() : nullptr)
-            options->Show();
-    } else if (is(mHelpButton)) {
-        if (KCBoard_Help* help = mApp ? mApp->GetHelp() : nullptr) {
-            help->HidePages();
-            help->Show();
+    const std::pair<const KCCandyWidget*, ScreenSlot> screens[] = {
+        {mCareerButton, ScreenSlot::Career},   {mSurvivalButton, ScreenSlot::Survival},
+        {mScoresButton, ScreenSlot::HiScores}, {mSettingsButton, ScreenSlot::Options},
+        {mHelpButton, ScreenSlot::Help},
+    };
+    for (const auto& [button, slot] : screens) {
+        if (is(button)) {
+            if (mApp)
+                mApp->GetNavigator().Show(slot);
+            return;
         }
-    } else if (is(mQuitButton)) {
+    }
+    if (is(mQuitButton)) {
         if (mApp)
             mApp->Shutdown();
     } else if (is(mProfileOpen)) {
         OpenProfilePanel();
     } else if (is(mProfileClose)) {
         ShowMenuPage();
-        TurnPage(mMenuPage, false, kTurnMenu);
+        TurnTo(mMenuPage, false);
     } else if (is(mProfileSelect)) {
         SelectProfile();
     } else if (is(mProfileDelete)) {
@@ -368,11 +331,9 @@ void KCBoard_MainMenu::SelectProfile()
         prefs.Save();
         prefs.LoadProfile(row);
         RefreshProfiles();
-        if (KCBoard_Career* career = mApp ? mApp->GetCareer() : nullptr)
-            career->ForgetDay();
     }
     ShowMenuPage();
-    TurnPage(mMenuPage, false, kTurnMenu);
+    TurnTo(mMenuPage, false);
 }
 
 void KCBoard_MainMenu::DeleteProfile()
@@ -446,193 +407,38 @@ void KCBoard_MainMenu::OpenWebsite()
     mApp->OpenUrl(*url, false);
 }
 
-// --- the page turn -----------------------------------------------------------------------------------------------
+// --- the page turn ---
 
-void KCBoard_MainMenu::TurnPage(KCCandyWidget* page, bool backwards, int target)
+void KCBoard_MainMenu::TurnTo(KCCandyWidget* page, bool backwards)
 {
-    mTurnTarget = target;
-    if (!page) {
-        page = mMenuPage;
-        mTurnTarget = kTurnMenu;
-        SetPartVisible(mProfilePage, false);
-    } else {
-        SetPartVisible(mProfileOpen, false);
-    }
-    // A turn cut short leaves its page whole.
-    if (mTurning && mTurnPage != page)
-        RestorePage(mTurnPage);
-    mTurnPage = page;
-    mTurnElapsed = 0.0f;
-    mBackwards = backwards;
-    if (!page) {
-        // Nothing to turn: the target becomes current at once.
-        mTurning = false;
-        EndTurn();
-        return;
-    }
-    mTurning = true;
-
-    main_menu_ui::BringChainToFront(page);
-    KCCandyWidget* book = page->GetParent();
-    if (KCCandyWidget* sheet = ChildAs(book, "f_pages")) {
-        book->BringChildToFront(sheet);
-        const char* picture = backwards ? "pages_b" : "pages_f";
-        TextureRegistry* registry = mApp ? mApp->GetTextureRegistry() : nullptr;
-        KCText* sheetText = sheet->AsText();
-        if (registry && sheetText && registry->Has(picture))
-            sheetText->SetImageAll(registry->Find(picture));
-    }
-    page->SetVisible(false);
-
-    switch (mTurnTarget) {
-    case kTurnMenu:
-        if (mApp)
-            SetPartVisible(mApp->GetMenuBackdrop(), true);
-        SetVisible(true);
-        main_menu_ui::BringNamedToFront(book, "ice");
-        if (mProfileClose)
-            BringChildToFront(mProfileClose);
-        if (mProfileOpen)
-            BringChildToFront(mProfileOpen);
-        break;
-    case kTurnHelp:
-        if (KCBoard_Help* help = mApp ? mApp->GetHelp() : nullptr) {
-            help->SetVisible(true);
-            help->HidePageButtons();
-        }
-        main_menu_ui::BringNamedToFront(book, "ice");
-        break;
-    case kTurnCareer:
-        if (mApp)
-            SetPartVisible(mApp->GetCareer(), true);
-        break;
-    case kTurnSurvival:
-        if (mApp)
-            SetPartVisible(mApp->GetSurvival(), true);
-        main_menu_ui::BringNamedToFront(book, "ice");
-        break;
-    case kTurnHiScores:
-        if (mApp)
-            SetPartVisible(mApp->GetHiScores(), true);
-        main_menu_ui::BringNamedToFront(book, "ice");
-        main_menu_ui::BringNamedToFront(book, "close");
-        break;
-    default:
-        break;
-    }
+    if (mApp)
+        mApp->GetPageTurner().Turn(page, backwards, ScreenSlot::MainMenu);
 }
 
-void KCBoard_MainMenu::Update()
+void KCBoard_MainMenu::TurnBackToMenuPage()
 {
-    if (mTurning)
-        UpdateTurn();
-    KCDialog::Update();
+    SetPartVisible(mProfilePage, false);
+    TurnTo(mMenuPage, true);
 }
 
-void KCBoard_MainMenu::UpdateTurn()
+void KCBoard_MainMenu::OnPageTurnStart()
 {
-    KCCandyWidget* page = mTurnPage;
-    if (!page) {
-        mTurning = false;
-        return;
-    }
-    KCCandyWidget* book = page->GetParent();
-    KCCandyWidget* sheet = ChildAs(book, "f_pages");
-    KCCandyWidget* cover = ChildAs(book, "f_cover");
-    SetPartVisible(cover, true);
-    const int stepMs = mApp ? mApp->mFrameTime : 10;
-    mTurnElapsed += static_cast<float>(stepMs) / 1000.0f;
-    page->SetVisible(true);
-    if (mTurnElapsed >= kTurnSeconds) {
-        EndTurn();
-        return;
-    }
-
-    if (mTurnTarget == kTurnCareer) {
-        for (const char* name : {"ice", "cafe1_button", "cafe2_button", "cafe3_button", "reset_button", "current_day"})
-            main_menu_ui::BringNamedToFront(book, name);
-    }
-    KCCandyWidget* left = page->FindChild("left_page");
-    KCCandyWidget* right = page->FindChild("right_page");
-    const float progress = mTurnElapsed / kTurnSeconds;
-    const float alpha = 1.0f - 2.0f * std::fabs(0.5f - progress);
-    constexpr int kBookWidth = 2 * kHalfPageWidth;
-    int sheetX = 0;
-    if (mBackwards) {
-        const int w = static_cast<int>(mTurnElapsed * static_cast<float>(kHalfPageWidth) / kTurnSeconds);
-        if (left)
-            left->Resize(0, 0, w, kPageHeight);
-        if (right) {
-            right->Resize(w, 0, w, kPageHeight);
-            right->SetContentOffset(w - kHalfPageWidth, 0);
-        }
-        sheetX = w - main_menu_ui::kSheetOverlap;
-    } else {
-        const float book = static_cast<float>(kBookWidth);
-        const int w = static_cast<int>(book - mTurnElapsed * book / kTurnSeconds);
-        const int m = (kBookWidth - w) / 2;
-        if (left)
-            left->Resize(w, 0, m, kPageHeight);
-        if (right) {
-            right->Resize(w + m, 0, kBookWidth - w - m, kPageHeight);
-            right->SetContentOffset(kHalfPageWidth - w - m, 0);
-        }
-        sheetX = w + m - main_menu_ui::kSheetOverlap;
-    }
-    if (sheet) {
-        sheet->SetVisible(true);
-        sheet->SetAlpha(alpha);
-        sheet->Move(sheetX, main_menu_ui::kSheetY);
-    }
-    if (cover)
-        book->BringChildToFront(cover);
+    SetPartVisible(mProfileOpen, false);
 }
 
-void KCBoard_MainMenu::RestorePage(KCCandyWidget* page)
+void KCBoard_MainMenu::OnTurnInStart(KCCandyWidget* book)
 {
-    if (!page)
-        return;
-    if (KCCandyWidget* left = page->FindChild("left_page")) {
-        left->Resize(0, 0, kHalfPageWidth, kPageHeight);
-        left->SetContentOffset(0, 0);
-    }
-    if (KCCandyWidget* right = page->FindChild("right_page")) {
-        right->Resize(kHalfPageWidth, 0, kHalfPageWidth, kPageHeight);
-        right->SetContentOffset(0, 0);
-    }
+    if (mApp)
+        mApp->GetNavigator().SetVisible(ScreenSlot::MenuBackdrop, true);
+    BringPartToFront(book, "ice");
+    if (mProfileClose)
+        BringChildToFront(mProfileClose);
+    if (mProfileOpen)
+        BringChildToFront(mProfileOpen);
 }
 
-void KCBoard_MainMenu::EndTurn()
+void KCBoard_MainMenu::OnTurnInEnd()
 {
-    KCCandyWidget* page = mTurnPage;
-    RestorePage(page);
-    mTurning = false;
-    mTurnPage = nullptr;
-    if (KCCandyWidget* book = page ? page->GetParent() : nullptr) {
-        SetPartVisible(book->FindChild("f_pages"), false);
-        SetPartVisible(book->FindChild("f_cover"), false);
-    }
-    const int target = mTurnTarget;
-    mTurnTarget = kTurnNone;
-    SetVisible(target == kTurnMenu);
-    KCBoard_Career* career = mApp ? mApp->GetCareer() : nullptr;
-    KCBoard_Help* help = mApp ? mApp->GetHelp() : nullptr;
-    SetPartVisible(career, target == kTurnCareer);
-    SetPartVisible(help, target == kTurnHelp);
-    if (mApp) {
-        SetPartVisible(mApp->GetHiScores(), target == kTurnHiScores);
-        SetPartVisible(mApp->GetSurvival(), target == kTurnSurvival);
-    }
-    if (target == kTurnMenu) {
-        if (mProfileOpen && !(mProfileClose && mProfileClose->IsVisibleInTree()))
-            mProfileOpen->SetVisible(true);
-    } else if (target == kTurnHelp) {
-        if (help)
-            help->RevealPageButtons();
-    } else if (target == kTurnCareer) {
-        if (career) {
-            career->ShowCafePage(false);
-            career->HighlightCafeTab();
-        }
-    }
+    if (mProfileOpen && !(mProfileClose && mProfileClose->IsVisibleInTree()))
+        mProfileOpen->SetVisible(true);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cafe/board/kc_board_game3.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/kc_music.h"
 #include "engine/audio/sound_manager.h"
@@ -101,10 +100,8 @@ void KCBoard_Options::OnShow()
 
 void KCBoard_Options::OnHide()
 {
-    KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr;
-    Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr;
-    if (board && board->IsPlaying() && manager)
-        manager->SetFocus(board);
+    if (mApp && mApp->GetNavigator().IsLevelPlaying())
+        mApp->GetNavigator().FocusLevel();
 }
 
 void KCBoard_Options::Activate()

@@ -7,8 +7,6 @@
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/kc_engine3.h"
-#include "shell/screens/kc_board_main_menu.h"
-#include "shell/screens/kc_board_menu.h"
 
 namespace {
 
@@ -130,12 +128,8 @@ void KCBoard_Splash::EndSplash()
 
 void KCBoard_Splash::HandOverToMenu()
 {
-    if (!mApp)
-        return;
-    if (KCBoard_Menu* backdrop = mApp->GetMenuBackdrop())
-        backdrop->Show();
-    if (KCBoard_MainMenu* menu = mApp->GetMainMenu())
-        menu->Show();
+    if (mApp)
+        mApp->GetNavigator().ShowMainMenu();
 }
 
 void KCBoard_Splash::Activate()

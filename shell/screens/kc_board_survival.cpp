@@ -4,14 +4,12 @@
 #include <cstdio>
 
 #include "cafe/board/cafe_state.h"
-#include "cafe/board/kc_board_game3.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/widget_parts.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/save/prefs_file.h"
-#include "shell/screens/kc_board_main_menu.h"
 
 namespace {
 namespace survival_picker {
@@ -84,23 +82,27 @@ void KCBoard_Survival::OnShow()
     RefreshCafes();
     if (mEngine)
         mEngine->GetSoundManager()->Play("briefing_show");
-    if (KCBoard_MainMenu* menu = mApp ? mApp->GetMainMenu() : nullptr)
-        menu->TurnPage(mBook, false, KCBoard_MainMenu::kTurnSurvival);
+    mApp->GetPageTurner().Turn(mBook, false, ScreenSlot::Survival);
+}
+
+void KCBoard_Survival::OnTurnInStart(KCCandyWidget* book)
+{
+    BringPartToFront(book, "ice");
 }
 
 void KCBoard_Survival::OnButton(intptr_t id)
 {
     using namespace survival_picker;
+    Navigator& navigator = mApp->GetNavigator();
     if (IsPressed(mCancelButton, id)) {
-        if (KCBoard_MainMenu* menu = mApp ? mApp->GetMainMenu() : nullptr)
-            menu->TurnPage(nullptr, true, KCBoard_MainMenu::kTurnMenu);
+        navigator.Back(*this);
         return;
     }
     if (IsPressed(mPlayButton, id)) {
         Hide();
-        if (KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr) {
+        if (navigator.HasLevel()) {
             CafeTrace("survival play cafe %d", mSelectedCafe);
-            board->StartLevel(mSelectedCafe, true, false);
+            navigator.StartLevel(mSelectedCafe, true, false);
         }
         return;
     }
@@ -142,6 +144,7 @@ void KCBoard_Survival::AddChild(const std::string& name, KCCandyWidget* child)
 
 void KCBoard_Survival::RemoveChild(Plix::Widget* widget)
 {
+    mApp->GetPageTurner().Forget(widget);
     if (widget == mBook) {
         mBook = nullptr;
         for (CafeParts* parts : {&mCafeButtons, &mCafeTexts, &mSmallPhotos, &mPhotos, &mHeads, &mDescriptions})

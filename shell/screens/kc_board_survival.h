@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ui/kc_dialog.h"
+#include "shell/app/book_screen.h"
 
 class KCButton;
 class KCEngine3;
@@ -12,7 +13,7 @@ class KCEngine3;
 // The survival picker (ui.xml "survival_menu"): one of the cafés the current profile has reached in the career
 // (café 2 from progress 16, café 3 from 36) is chosen and played in survival. The choice is kept between visits
 // and falls back to café 1 where the profile has not reached it.
-class KCBoard_Survival : public KCDialog {
+class KCBoard_Survival : public KCDialog, public BookScreen {
 public:
     static constexpr int kCafes = 3;
     static constexpr int kCafe2Progress = 16;
@@ -34,6 +35,8 @@ public:
     using KCDialog::AddChild;
     // A part leaving the tree is forgotten.
     void RemoveChild(Plix::Widget* widget) override;
+    // The book's overlay stays in front while the page turns in.
+    void OnTurnInStart(KCCandyWidget* book) override;
 
 private:
     using CafeParts = std::array<KCCandyWidget*, kCafes>;

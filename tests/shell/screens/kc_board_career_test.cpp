@@ -134,6 +134,29 @@ TEST_F(CareerMapTest, OpensOnTheNewestDayOfTheProgress)
     EXPECT_GE(PlayedSounds("briefing_show"), 1);
 }
 
+TEST_F(CareerMapTest, AnotherProfileOpensOnItsOwnNewestDayAndNoneOfTheOthersDays)
+{
+    Profile().progress = 10;
+    Enter();
+    Press(career_, "career_dlg/left_page/day_button_03");
+    const auto reopen = [this] {
+        career_->Hide();
+        career_->Show();
+    };
+    reopen();
+    EXPECT_EQ(career_->GetDay(), 3) << "the same profile keeps its day";
+
+    ASSERT_TRUE(app_->GetPrefs().CreateProfile(u"Bo"));
+    reopen();
+    EXPECT_EQ(career_->GetDay(), 1);
+    EXPECT_EQ(OpenDays(), 1) << "none of Ann's days is open to Bo";
+
+    ASSERT_TRUE(app_->GetPrefs().LoadProfile(0));
+    reopen();
+    EXPECT_EQ(career_->GetDay(), 10);
+    EXPECT_EQ(OpenDays(), 10);
+}
+
 TEST_F(CareerMapTest, AnEarlierCafeShowsEveryDayWithItsMarksWhileTheCopyKeepsTheOldPage)
 {
     ProfileRecord& profile = Profile();

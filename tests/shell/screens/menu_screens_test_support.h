@@ -172,6 +172,15 @@ protected:
     }
 
     Plix::WidgetManager& Manager() { return *app_->GetWidgetManager(); }
+    PageTurner& Turner() { return app_->GetPageTurner(); }
+    // Steps of the page turn, as the application's updates take them.
+    void TurnSteps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Turner().Update();
+    }
+    // Until the page turn has ended.
+    void FinishTurn() { TurnSteps(100); }
     PrefsFile& Prefs() { return app_->GetPrefs(); }
 
     // The root of a description parsed from text; the document lives as long as the test.
