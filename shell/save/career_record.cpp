@@ -41,6 +41,11 @@ bool CareerRecord::AwardEarned(int level, int award) const
            mPrefs.GetProfile().awards[level][award] != 0;
 }
 
+bool CareerRecord::IsCafeOpen(int cafe) const
+{
+    return career::FirstLevelOf(cafe) != 0 && Progress() >= career::FirstLevelOf(cafe);
+}
+
 CareerRecord::Entry CareerRecord::Record(const CareerLevelEnd& end)
 {
     const int level = std::clamp(end.level, 1, ProfileRecord::kLastLevel);

@@ -44,6 +44,8 @@ public:
     bool ExpertReached(int level) const;
     bool WonHard(int level) const;
     bool AwardEarned(int level, int award) const;
+    // The café's days are open to play: the progress has reached its first day.
+    bool IsCafeOpen(int cafe) const;
 
     // A finished level (held to 1..59). A won one raises the progress when it was the newest, adds its awards,
     // its expert and hard-mode flags, and keeps a better score, which enters the career high score under the

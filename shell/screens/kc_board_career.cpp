@@ -91,30 +91,11 @@ KCBoard_Career::~KCBoard_Career() = default;
 
 // --- the café table ---
 
-KCBoard_Career::CafeLayout KCBoard_Career::LayoutOf(int cafe)
-{
-    switch (std::clamp(cafe, 1, kCafes)) {
-    case 1:
-        return {0, 15};
-    case 2:
-        return {15, 20};
-    default:
-        return {35, 24};
-    }
-}
-
-int KCBoard_Career::CafeOf(int level)
-{
-    level = std::clamp(level, 1, kLastLevel);
-    return level <= 15 ? 1 : level <= 35 ? 2 : 3;
-}
-
 void KCBoard_Career::TakeCafeLayout()
 {
-    mCafeShown = std::clamp(mCafeShown, 1, kCafes);
-    const CafeLayout layout = LayoutOf(mCafeShown);
-    mLevelOffset = layout.levelOffset;
-    mDays = layout.days;
+    mCafeShown = std::clamp(mCafeShown, 1, career::kCafes);
+    mLevelOffset = career::LevelOffsetOf(mCafeShown);
+    mDays = career::DaysOf(mCafeShown);
 }
 
 CareerRecord KCBoard_Career::Record() const
@@ -141,9 +122,9 @@ std::string KCBoard_Career::BriefingTextId(int level) const
 
 void KCBoard_Career::SelectLevel(int level)
 {
-    level = std::clamp(level, 1, kLastLevel);
+    level = std::clamp(level, 1, career::kLastLevel);
     mLevelToStart = level;
-    mCafeShown = CafeOf(level);
+    mCafeShown = career::CafeOf(level);
     mPageCafe = mCafeShown;
     TakeCafeLayout();
     mDay = level - mLevelOffset;
@@ -164,8 +145,8 @@ void KCBoard_Career::StartLevel(int level, bool hard)
 
 void KCBoard_Career::ShowLevelResult(int level, int money)
 {
-    level = std::clamp(level, 1, kLastLevel);
-    mCafeShown = CafeOf(level);
+    level = std::clamp(level, 1, career::kLastLevel);
+    mCafeShown = career::CafeOf(level);
     mPageCafe = mCafeShown;
     TakeCafeLayout();
 
@@ -181,18 +162,10 @@ void KCBoard_Career::ShowLevelResult(int level, int money)
 
 void KCBoard_Career::GoToNewestDay()
 {
-    const int progress = Progress();
-    int day;
-    if (progress <= 15) {
-        mCafeShown = 1;
-        day = progress;
-    } else if (progress > 35) {
-        mCafeShown = 3;
-        day = std::min(progress - 35, kMaxDays);
-    } else {
-        mCafeShown = 2;
-        day = progress - 15;
-    }
+    // The level to play next; once the last is won, the last.
+    const int newest = std::min(Progress(), career::kLastLevel);
+    mCafeShown = career::CafeOf(newest);
+    const int day = career::DayOf(newest);
     mPageCafe = mCafeShown;
     TakeCafeLayout();
     mDay = day;
@@ -208,7 +181,7 @@ void KCBoard_Career::ShowCafePage(bool setDay)
     BringToFront(mRealPage.page);
     BringToFront(FindChild("ice"));
     TakeCafeLayout();
-    for (int cafe = 1; cafe <= kCafes; ++cafe) {
+    for (int cafe = 1; cafe <= career::kCafes; ++cafe) {
         if (cafe != mCafeShown)
             BringToFront(mCafeButtons[cafe - 1]);
     }
@@ -216,12 +189,13 @@ void KCBoard_Career::ShowCafePage(bool setDay)
     BringToFront(mResetButton);
     SetPartVisible(mCopyPage.page, false);
 
-    const int progress = Progress();
-    if (progress <= 35)
-        EnablePart(mCafeButtons[2], false);
-    if (progress <= 15)
-        EnablePart(mCafeButtons[1], false);
+    const CareerRecord record = Record();
+    for (int cafe = 1; cafe <= career::kCafes; ++cafe) {
+        if (!record.IsCafeOpen(cafe))
+            EnablePart(mCafeButtons[cafe - 1], false);
+    }
 
+    const int progress = record.Progress();
     if (setDay) {
         // A café the progress has not reached has no open day: its first day is selected, none enabled.
         const int last = progress >= mDays + mLevelOffset ? mDays : progress - mLevelOffset;
@@ -241,7 +215,7 @@ void KCBoard_Career::ShowCafePage(bool setDay)
 
 void KCBoard_Career::PlaceDayMark(KCCandyWidget* mark, int day)
 {
-    if (!mark || day < 1 || day > kMaxDays)
+    if (!mark || day < 1 || day > career::kMaxDays)
         return;
     const KCButton* button = mDayButtons[day - 1];
     if (!button)
@@ -278,7 +252,7 @@ void KCBoard_Career::FillPage(bool animate, bool levelDone)
         mark->Show();
     }
 
-    for (int day = 1; day <= kMaxDays; ++day) {
+    for (int day = 1; day <= career::kMaxDays; ++day) {
         const int i = day - 1;
         const bool onPage = day <= mDays;
         SetPartVisible(mDayButtons[i], onPage);
@@ -367,7 +341,7 @@ void KCBoard_Career::FillCopyPage()
         PlaceDayMark(mark, mDay);
         mark->SetVisible(true);
     }
-    for (int day = 1; day <= kMaxDays; ++day) {
+    for (int day = 1; day <= career::kMaxDays; ++day) {
         const int i = day - 1;
         SetPartVisible(mCopyPage.dayTexts[i], day <= mDays);
         EnablePart(mCopyPage.dayTexts[i], day <= mUnlockedDay);
@@ -380,7 +354,7 @@ void KCBoard_Career::FillCopyPage()
 
 void KCBoard_Career::SwitchCafe(int cafe)
 {
-    cafe = std::clamp(cafe, 1, kCafes);
+    cafe = std::clamp(cafe, 1, career::kCafes);
     const bool backwards = cafe < mCafeShown;
     HideCafeTab(false);
     FillCopyPage();
@@ -396,12 +370,12 @@ void KCBoard_Career::SwitchCafe(int cafe)
 void KCBoard_Career::HighlightCafeTab()
 {
     using namespace career_map;
-    const int shown = std::clamp(mCafeShown, 1, kCafes) - 1;
+    const int shown = std::clamp(mCafeShown, 1, career::kCafes) - 1;
     if (KCCandyWidget* label = mCafeTextsBig[shown]) {
         label->Show();
         BringToFront(label);
     }
-    for (int i = 0; i < kCafes; ++i) {
+    for (int i = 0; i < career::kCafes; ++i) {
         if (i == shown)
             continue;
         if (mCafeButtons[i] && !mCafeButtons[i]->IsVisibleInTree())
@@ -416,7 +390,7 @@ void KCBoard_Career::HighlightCafeTab()
 void KCBoard_Career::HideCafeTab(bool alsoButtons)
 {
     using namespace career_map;
-    const int shown = std::clamp(mCafeShown, 1, kCafes) - 1;
+    const int shown = std::clamp(mCafeShown, 1, career::kCafes) - 1;
     HidePart(mCafeTextsBig[shown]);
     ShowPart(mCafeButtons[shown]);
     if (alsoButtons) {
@@ -427,7 +401,7 @@ void KCBoard_Career::HideCafeTab(bool alsoButtons)
 
 void KCBoard_Career::HideCafeTabs()
 {
-    for (int i = 0; i < kCafes; ++i) {
+    for (int i = 0; i < career::kCafes; ++i) {
         SetPartVisible(mCafeButtons[i], false);
         SetPartVisible(mCafeTextsBig[i], false);
     }
@@ -535,13 +509,13 @@ void KCBoard_Career::OnButton(intptr_t id)
         mApp->GetPrefs().Save();
         RefreshHardMode();
     } else {
-        for (int cafe = 1; cafe <= kCafes; ++cafe) {
+        for (int cafe = 1; cafe <= career::kCafes; ++cafe) {
             if (IsPressed(mCafeButtons[cafe - 1], id)) {
                 SwitchCafe(cafe);
                 return;
             }
         }
-        for (int day = 1; day <= kMaxDays; ++day) {
+        for (int day = 1; day <= career::kMaxDays; ++day) {
             if (IsPressed(mDayButtons[day - 1], id)) {
                 TakeCafeLayout();
                 mDay = std::min(day, mDays);
@@ -574,7 +548,7 @@ void KCBoard_Career::BindPage(PageParts& parts, KCCandyWidget* page, bool real)
     parts.photoCafe = ChildAs(left, "photo_cafe");
     parts.dayMark = ChildAs(left, "day_mark");
     parts.photoBriefing = ChildAs(right, "photo_briefing");
-    for (int day = 1; day <= kMaxDays; ++day) {
+    for (int day = 1; day <= career::kMaxDays; ++day) {
         const int i = day - 1;
         parts.goals[i] = ChildAs(left, Numbered("goal_%02d", day));
         parts.experts[i] = ChildAs(left, Numbered("expert_%02d", day));
@@ -583,7 +557,7 @@ void KCBoard_Career::BindPage(PageParts& parts, KCCandyWidget* page, bool real)
     if (!real)
         return;
     mBackButton = ChildAs<KCButton>(left, "back_button");
-    for (int day = 1; day <= kMaxDays; ++day) {
+    for (int day = 1; day <= career::kMaxDays; ++day) {
         mDayButtons[day - 1] = ChildAs<KCButton>(left, Numbered("day_button_%02d", day));
         mSantaHats[day - 1] = ChildAs(left, Numbered("santa_hat_%02d", day));
     }
@@ -628,7 +602,7 @@ void KCBoard_Career::AddChild(const std::string& name, KCCandyWidget* child)
     } else if (name == "current_day") {
         mCurrentDayButton = dynamic_cast<KCButton*>(child);
     } else {
-        for (int cafe = 1; cafe <= kCafes; ++cafe) {
+        for (int cafe = 1; cafe <= career::kCafes; ++cafe) {
             if (name == Numbered("cafe%d_button", cafe))
                 mCafeButtons[cafe - 1] = dynamic_cast<KCButton*>(child);
             else if (name == Numbered("cafe%d_text_big", cafe))

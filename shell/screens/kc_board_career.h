@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "board/level/career_layout.h"
 #include "engine/textures/image_handle.h"
 #include "engine/ui/kc_dialog.h"
 #include "shell/app/book_screen.h"
@@ -14,16 +15,14 @@ class KCCheckBox;
 class KCEngine3;
 
 // The career book (ui.xml "career_menu"): the left page is the calendar of one café, the right page the selected
-// day's briefing, best score, awards and play buttons (normal or hard). The career has 59 levels in three cafés:
-// levels 1-15 (15 days), 16-35 (20 days) and 36-59 (24 days); a day opens once the profile's progress reaches its
-// level. The map starts career levels and records their results into the current profile. Switching café runs
-// through a copy of the page ("career_dlg_fake") that stays on screen while the real page is rebuilt underneath
-// and revealed by the page turn. The map opens on the newest day of a profile it has not shown before.
+// day's briefing, best score, awards and play buttons (normal or hard). The career's cafés and their days are the
+// career layout's (board/level/career_layout.h); a day opens once the profile's progress reaches its level, a
+// café's tab once the progress reaches its first day. The map starts career levels and shows their results.
+// Switching café runs through a copy of the page ("career_dlg_fake") that stays on screen while the real page is
+// rebuilt underneath and revealed by the page turn. The map opens on the newest day of a profile it has not shown
+// before.
 class KCBoard_Career : public KCDialog, public BookScreen {
 public:
-    static constexpr int kLastLevel = 59;
-    static constexpr int kCafes = 3;
-    static constexpr int kMaxDays = 24;
     // Flash, clean, expert, match, mega.
     static constexpr int kAwards = 5;
 
@@ -84,17 +83,8 @@ public:
     void OnTurnInEnd() override;
 
 private:
-    using DayParts = std::array<KCCandyWidget*, kMaxDays>;
+    using DayParts = std::array<KCCandyWidget*, career::kMaxDays>;
 
-    // Where the days of a café start in the career (less one) and how many it has.
-    struct CafeLayout {
-        int levelOffset;
-        int days;
-    };
-    // Café 1..3 (held to that range).
-    static CafeLayout LayoutOf(int cafe);
-    // The café of a career level (held to 1..59).
-    static int CafeOf(int level);
 
     // The parts of one double page: the real one ("career_dlg") or its copy ("career_dlg_fake", which has no
     // buttons, hard-mode marks or check box).
@@ -144,7 +134,7 @@ private:
     PageParts mCopyPage;
     // The real page's own parts.
     KCButton* mBackButton = nullptr;
-    std::array<KCButton*, kMaxDays> mDayButtons{};
+    std::array<KCButton*, career::kMaxDays> mDayButtons{};
     DayParts mSantaHats{};
     KCButton* mRestartButton = nullptr;
     KCButton* mPlayButton = nullptr;
@@ -154,8 +144,8 @@ private:
     KCCheckBox* mHardModeBox = nullptr;
     // The book around the pages.
     KCCandyWidget* mPages = nullptr;
-    std::array<KCButton*, kCafes> mCafeButtons{};
-    std::array<KCCandyWidget*, kCafes> mCafeTextsBig{};
+    std::array<KCButton*, career::kCafes> mCafeButtons{};
+    std::array<KCCandyWidget*, career::kCafes> mCafeTextsBig{};
     KCButton* mResetButton = nullptr;
     KCButton* mCurrentDayButton = nullptr;
 

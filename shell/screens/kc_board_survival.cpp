@@ -9,6 +9,7 @@
 #include "engine/ui/kc_button.h"
 #include "engine/ui/widget_parts.h"
 #include "shell/app/kc_engine3.h"
+#include "shell/save/career_record.h"
 #include "shell/save/prefs_file.h"
 
 namespace {
@@ -44,9 +45,8 @@ KCBoard_Survival::KCBoard_Survival(KCEngine3* app, XmlNode uiRoot) : KCDialog(nu
 void KCBoard_Survival::RefreshCafes()
 {
     using namespace survival_picker;
-    const int progress = std::clamp<int>(mApp->GetPrefs().GetProfile().progress, ProfileRecord::kFirstProgress,
-                                         ProfileRecord::kDoneProgress);
-    for (int i = 0; i < kCafes; ++i) {
+    const CareerRecord career(mApp->GetPrefs());
+    for (int i = 0; i < career::kCafes; ++i) {
         SetPartVisible(mSmallPhotos[i], i == 0);
         EnablePart(mSmallPhotos[i], i == 0);
         SetPartVisible(mPhotos[i], false);
@@ -56,10 +56,9 @@ void KCBoard_Survival::RefreshCafes()
         SetPartVisible(mCafeButtons[i], false);
         EnablePart(mCafeButtons[i], i == 0);
     }
-    mSelectedCafe = std::clamp(mSelectedCafe, 1, kCafes);
-    const int opensAt[kCafes] = {1, kCafe2Progress, kCafe3Progress};
-    for (int i = 1; i < kCafes; ++i) {
-        if (progress >= opensAt[i]) {
+    mSelectedCafe = std::clamp(mSelectedCafe, 1, career::kCafes);
+    for (int i = 1; i < career::kCafes; ++i) {
+        if (career.IsCafeOpen(i + 1)) {
             EnablePart(mCafeButtons[i], true);
             SetPartVisible(mSmallPhotos[i], true);
             EnablePart(mSmallPhotos[i], true);
@@ -71,7 +70,7 @@ void KCBoard_Survival::RefreshCafes()
     for (KCCandyWidget* shown : {mPhotos[selected], mHeads[selected], mDescriptions[selected]})
         ShowPart(shown);
     SetPartVisible(mCafeTexts[selected], true);
-    for (int i = 0; i < kCafes; ++i) {
+    for (int i = 0; i < career::kCafes; ++i) {
         if (i != selected)
             SetPartVisible(mCafeButtons[i], true);
     }
@@ -106,7 +105,7 @@ void KCBoard_Survival::OnButton(intptr_t id)
         }
         return;
     }
-    for (int i = 0; i < kCafes; ++i) {
+    for (int i = 0; i < career::kCafes; ++i) {
         if (IsPressed(mCafeButtons[i], id) || IsPressed(mSmallPhotos[i], id)) {
             mSelectedCafe = i + 1;
             RefreshCafes();
@@ -129,7 +128,7 @@ void KCBoard_Survival::AddChild(const std::string& name, KCCandyWidget* child)
         return;
     }
     mBook = child;
-    for (int i = 0; i < kCafes; ++i) {
+    for (int i = 0; i < career::kCafes; ++i) {
         const int cafe = i + 1;
         mCafeButtons[i] = ChildAs(left, Numbered("cafe%d_button", cafe));
         mCafeTexts[i] = ChildAs(left, Numbered("cafe%d_text", cafe));

@@ -129,8 +129,20 @@ TEST_F(CareerRecordTest, ProgressAndLevelsStayInsideTheCareer)
     career.Record(Won(75, 90));
     EXPECT_EQ(career.BestScore(59), 90);
 
+    // A café opens with its first day.
+    const struct {
+        int progress, cafe;
+        bool open;
+    } cafes[] = {{1, 1, true}, {15, 2, false}, {16, 2, true}, {35, 3, false}, {36, 3, true}, {60, 0, false},
+                 {60, 4, false}};
+    for (const auto& c : cafes) {
+        Profile().progress = c.progress;
+        EXPECT_EQ(career.IsCafeOpen(c.cafe), c.open) << "progress " << c.progress << ", café " << c.cafe;
+    }
+
     PrefsFile none;
     EXPECT_EQ(CareerRecord(none).Progress(), 1) << "no profile: the first level";
+    EXPECT_FALSE(CareerRecord(none).IsCafeOpen(2));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ std::string CareerMenuXml()
                        Element("day_mark", "kctext", 0, 0, 50, 40);
     std::string copyLeft = Element("photo_cafe", "kctext", 60, 10, 200, 100, Picture("cafe_1")) +
                            Element("day_mark", "kctext", 0, 0, 50, 40);
-    for (int day = 1; day <= KCBoard_Career::kMaxDays; ++day) {
+    for (int day = 1; day <= career::kMaxDays; ++day) {
         const int x = 20 + 70 * ((day - 1) % 6), y = 150 + 60 * ((day - 1) / 6);
         const std::string n = Two(day);
         const std::string marks = Element("goal_" + n, "kctext", x, y, 20, 20, "", " effect=\"mark\"") +
@@ -87,7 +87,7 @@ protected:
     int OpenDays()
     {
         int open = 0;
-        for (int day = 1; day <= KCBoard_Career::kMaxDays; ++day) {
+        for (int day = 1; day <= career::kMaxDays; ++day) {
             const std::string button = "career_dlg/left_page/day_button_" + Two(day);
             open += Visible(career_, button) && Enabled(career_, button);
         }
@@ -120,7 +120,7 @@ TEST_F(CareerMapTest, OpensOnTheNewestDayOfTheProgress)
         EXPECT_EQ(career_->GetDays(), c.days);
         EXPECT_EQ(OpenDays(), c.day) << "the days up to the newest are open";
         EXPECT_EQ(Shows("day_button_" + Two(c.days)), true);
-        if (c.days < KCBoard_Career::kMaxDays) {
+        if (c.days < career::kMaxDays) {
             EXPECT_FALSE(Shows("day_button_" + Two(c.days + 1)));
         }
         EXPECT_EQ(Enabled(career_, "cafe2_button"), c.cafe2);
