@@ -48,6 +48,11 @@ std::string NameOf(std::string_view pattern, int number)
     return Filled(pattern, placeholder, digits);
 }
 
+std::string_view PatternPrefix(std::string_view pattern)
+{
+    return pattern.substr(0, FindPlaceholder(pattern).at);
+}
+
 std::string NameOf(std::string_view pattern, std::string_view word)
 {
     const Placeholder placeholder = FindPlaceholder(pattern);

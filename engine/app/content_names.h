@@ -10,3 +10,5 @@
 // two placeholders takes two steps; a placeholder of the other kind, or none, leaves the pattern as it is.
 std::string NameOf(std::string_view pattern, int number);
 std::string NameOf(std::string_view pattern, std::string_view word);
+// The fixed start of a pattern, before its first placeholder ("page_%d" gives "page_").
+std::string_view PatternPrefix(std::string_view pattern);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
@@ -312,7 +313,7 @@ void KCButton::OnMouseEnter()
     mCaptionValid = false;
     if (gKCEngine) {
         if (KCCursorManager* cursors = gKCEngine->GetCursorManager()) {
-            cursors->SetCursor("active");
+            cursors->SetCursor(names::cursor::kActive);
         }
         if (SoundManager* sounds = gKCEngine->GetSoundManager(); sounds && !mHoverSound.empty()) {
             sounds->Play(mHoverSound);
@@ -330,7 +331,7 @@ void KCButton::OnMouseLeave()
     mCaptionValid = false;
     if (gKCEngine) {
         if (KCCursorManager* cursors = gKCEngine->GetCursorManager()) {
-            cursors->SetCursor("normal");
+            cursors->SetCursor(names::cursor::kNormal);
         }
     }
     if (mListener) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/kc_engine.h"
 #include "engine/fonts/kc_cursor_manager.h"
@@ -431,13 +432,13 @@ void KCEditWidget::ProcessKey(int key, char16_t ch)
 void KCEditWidget::OnMouseEnter()
 {
     KCCandyWidget::OnMouseEnter();
-    SetCursorMode("text");
+    SetCursorMode(names::cursor::kText);
 }
 
 void KCEditWidget::OnMouseLeave()
 {
     KCCandyWidget::OnMouseLeave();
-    SetCursorMode("normal");
+    SetCursorMode(names::cursor::kNormal);
 }
 
 void KCEditWidget::OnMouseButtonDown(int mx, int my, int, int clickCount)

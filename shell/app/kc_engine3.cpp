@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cafe/board/kc_board_game3.h"
+#include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/text/loc_table.h"
@@ -161,7 +162,8 @@ void KCEngine3::Init()
     LocTable& texts = *GetLocTable();
     texts.Load();
     // Without the title text the product's name stands in, rather than the missing-text marker.
-    mWindowTitle = texts.Has("app_title") ? texts.Get("app_title") : std::u16string(u"Quillory");
+    mWindowTitle =
+        texts.Has(names::loc::kAppTitle) ? texts.Get(names::loc::kAppTitle) : std::u16string(u"Quillory");
 
     // The save file's folder is found now, so that the environment (and a test) decides it.
     PrefsFile& prefs = mPrefs;
@@ -321,7 +323,7 @@ void KCEngine3::Shutdown()
     // A close pumped by an open question must neither answer it nor ask over it.
     if (mQuestionOpen || mShuttingDown.load(std::memory_order_acquire))
         return;
-    if (AskConfirm("quit") == 1)
+    if (AskConfirm(names::question::kQuit) == 1)
         QuitAndLaunch();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/app/navigator.h"
 
 #include "cafe/board/kc_board_game3.h"
+#include "engine/app/content_names.h"
 #include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/kc_engine3.h"
@@ -46,9 +47,9 @@ void Navigator::Back(KCCandyWidget& from)
         mApp.GetPageTurner().Turn(pause->GetPage(), true, std::nullopt);
     else
         from.SetVisible(false);
-    from.SendEffectMessage("onshiftleft");
+    from.SendEffectMessage(names::message::kOnshiftleft);
     if (pause) {
-        pause->SendEffectMessage("onshiftleft");
+        pause->SendEffectMessage(names::message::kOnshiftleft);
         // The screen goes without hiding: the keys go back to the pause menu here.
         if (Plix::WidgetManager* manager = mApp.GetWidgetManager())
             manager->SetFocus(pause);

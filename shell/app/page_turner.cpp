@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/app/content_names.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_text.h"
 #include "engine/ui/widget_parts.h"
@@ -9,6 +10,8 @@
 #include "shell/app/kc_engine3.h"
 
 namespace {
+
+namespace ui = names::ui;
 
 // The book screens, in the order their visibility is set when a turn ends.
 constexpr ScreenSlot kBookSlots[] = {ScreenSlot::MainMenu, ScreenSlot::Career, ScreenSlot::Help,
@@ -30,11 +33,11 @@ void BringChainToFront(Plix::Widget* widget)
 // A page's halves back to their full size, unshifted.
 void RestorePage(KCCandyWidget* page)
 {
-    if (KCCandyWidget* left = ChildAs(page, "left_page")) {
+    if (KCCandyWidget* left = ChildAs(page, ui::kLeftPage)) {
         left->Resize(0, 0, PageTurner::kHalfPageWidth, PageTurner::kPageHeight);
         left->SetContentOffset(0, 0);
     }
-    if (KCCandyWidget* right = ChildAs(page, "right_page")) {
+    if (KCCandyWidget* right = ChildAs(page, ui::kRightPage)) {
         right->Resize(PageTurner::kHalfPageWidth, 0, PageTurner::kHalfPageWidth, PageTurner::kPageHeight);
         right->SetContentOffset(0, 0);
     }
@@ -72,9 +75,9 @@ void PageTurner::Turn(KCCandyWidget* page, bool backwards, std::optional<ScreenS
 
     BringChainToFront(page);
     KCCandyWidget* book = page->GetParent();
-    if (KCCandyWidget* sheet = ChildAs(book, "f_pages")) {
+    if (KCCandyWidget* sheet = ChildAs(book, ui::kFPages)) {
         book->BringChildToFront(sheet);
-        const char* picture = backwards ? "pages_b" : "pages_f";
+        const char* picture = backwards ? names::texture::kPagesB : names::texture::kPagesF;
         TextureRegistry* registry = mApp.GetTextureRegistry();
         KCText* sheetText = sheet->AsText();
         if (registry && sheetText && registry->Has(picture))
@@ -98,8 +101,8 @@ void PageTurner::Update()
         return;
     }
     KCCandyWidget* book = page->GetParent();
-    KCCandyWidget* sheet = ChildAs(book, "f_pages");
-    KCCandyWidget* cover = ChildAs(book, "f_cover");
+    KCCandyWidget* sheet = ChildAs(book, ui::kFPages);
+    KCCandyWidget* cover = ChildAs(book, ui::kFCover);
     SetPartVisible(cover, true);
     mElapsed += static_cast<float>(mApp.mFrameTime) / 1000.0f;
     page->SetVisible(true);
@@ -112,8 +115,8 @@ void PageTurner::Update()
         if (BookScreen* screen = Book(*mTarget))
             screen->OnTurnInStep(book);
     }
-    KCCandyWidget* left = ChildAs(page, "left_page");
-    KCCandyWidget* right = ChildAs(page, "right_page");
+    KCCandyWidget* left = ChildAs(page, ui::kLeftPage);
+    KCCandyWidget* right = ChildAs(page, ui::kRightPage);
     const float progress = mElapsed / kTurnSeconds;
     const float alpha = 1.0f - 2.0f * std::fabs(0.5f - progress);
     constexpr int kBookWidth = 2 * kHalfPageWidth;
@@ -155,8 +158,8 @@ void PageTurner::EndTurn()
     mTurning = false;
     mPage = nullptr;
     if (KCCandyWidget* book = page ? page->GetParent() : nullptr) {
-        SetPartVisible(ChildAs(book, "f_pages"), false);
-        SetPartVisible(ChildAs(book, "f_cover"), false);
+        SetPartVisible(ChildAs(book, ui::kFPages), false);
+        SetPartVisible(ChildAs(book, ui::kFCover), false);
     }
     const std::optional<ScreenSlot> target = mTarget;
     mTarget.reset();

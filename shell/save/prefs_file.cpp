@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
+#include "engine/app/content_names.h"
 #include "engine/text/loc_table.h"
 #include "platform/files/file_io.h"
 #include "shell/save/prefs_settings_target.h"
@@ -93,11 +93,8 @@ void FillDefaultTable(const LocTable* texts, const char* kind, HiScoreTable* tab
     for (int row = 0; row < HiScoreEntry::kRows; ++row) {
         HiScoreEntry entry;
         if (texts) {
-            char id[64];
-            std::snprintf(id, sizeof id, "record_%s_name_%02d", kind, row + 1);
-            entry.name.Set(texts->Get(id));
-            std::snprintf(id, sizeof id, "record_%s_value_%02d", kind, row + 1);
-            entry.score = ParseDecimal(texts->Get(id));
+            entry.name.Set(texts->Get(NameOf(NameOf(names::loc::kRecordXNameN, kind), row + 1)));
+            entry.score = ParseDecimal(texts->Get(NameOf(NameOf(names::loc::kRecordXValueN, kind), row + 1)));
         }
         (*table)[row] = entry;
     }
@@ -279,8 +276,8 @@ void PrefsFile::ResetToDefaults() {
 }
 
 void PrefsFile::SetDefaultHiScores() {
-    FillDefaultTable(mLocTable, "survival", &mSurvival);
-    FillDefaultTable(mLocTable, "career", &mCareer);
+    FillDefaultTable(mLocTable, names::hiscore_table::kSurvival, &mSurvival);
+    FillDefaultTable(mLocTable, names::hiscore_table::kCareer, &mCareer);
 }
 
 void PrefsFile::InitProfile(const std::u16string& name) { InitRecord(&mProfile, name); }

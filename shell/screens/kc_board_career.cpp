@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cafe/board/cafe_state.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
@@ -20,14 +21,14 @@
 #include "shell/save/prefs_file.h"
 
 namespace {
+
+namespace ui = names::ui;
+
 namespace career_map {
 
-constexpr const char* kDialogName = "career_menu";
-constexpr const char* kRealPageName = "career_dlg";
-constexpr const char* kCopyPageName = "career_dlg_fake";
-constexpr const char* kFallbackBriefing = "briefing_00";
 constexpr const char* kAwardWidgets[KCBoard_Career::kAwards] = {
-    "achiev_flash_active", "achiev_clean_active", "achiev_expert_active", "achiev_match_active", "achiev_mega_active",
+    ui::kAchievFlashActive, ui::kAchievCleanActive, ui::kAchievExpertActive, ui::kAchievMatchActive,
+    ui::kAchievMegaActive,
 };
 // The awards laid out in a row; the last one keeps its place.
 constexpr int kAwardsInRow = 4;
@@ -68,23 +69,16 @@ int Coordinate(float value, float fallback)
     return static_cast<int>(std::clamp(value, -kMaxAwardCoordinate, kMaxAwardCoordinate));
 }
 
-std::string Numbered(const char* format, int n)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
 }  // namespace career_map
 }  // namespace
 
 KCBoard_Career::KCBoard_Career(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
-    LoadByName(uiRoot, career_map::kDialogName);
+    LoadByName(uiRoot, names::dialog::kCareerMenu);
     if (mEngine)
         mBriefingImage = mEngine->GetTextureRegistry()->Find(mBriefingImageName);
     if (!mRealPage.page)
-        LogMessage("WARNING: career map '%s' has no page '%s'", career_map::kDialogName, career_map::kRealPageName);
+        LogMessage("WARNING: career map '%s' has no page '%s'", names::dialog::kCareerMenu, ui::kCareerDlg);
 }
 
 KCBoard_Career::~KCBoard_Career() = default;
@@ -115,7 +109,7 @@ void KCBoard_Career::HoldDay()
 
 std::string KCBoard_Career::BriefingTextId(int level) const
 {
-    return level == Progress() ? "breif_qq" : career_map::Numbered("breif_l%d", level);
+    return level == Progress() ? names::loc::kBreifQq : NameOf(names::loc::kBreifLN, level);
 }
 
 // --- playing and recording ---
@@ -155,7 +149,7 @@ void KCBoard_Career::ShowLevelResult(int level, int money)
     mDay = level - mLevelOffset;
     FillPage(false, true);
     if (mEngine)
-        mEngine->GetTextVars()->SetInt("debrief_money", money);
+        mEngine->GetTextVars()->SetInt(names::text_variable::kDebriefMoney, money);
 }
 
 // --- the page ---
@@ -179,7 +173,7 @@ void KCBoard_Career::ShowCafePage(bool setDay)
     for (KCButton* tab : mCafeButtons)
         EnablePart(tab, true);
     BringToFront(mRealPage.page);
-    BringToFront(FindChild("ice"));
+    BringToFront(FindChild(ui::kIce));
     TakeCafeLayout();
     for (int cafe = 1; cafe <= career::kCafes; ++cafe) {
         if (cafe != mCafeShown)
@@ -203,14 +197,14 @@ void KCBoard_Career::ShowCafePage(bool setDay)
         mDay = std::clamp(last, 1, mDays);
     }
 
-    const std::string cafeImage = Numbered("cafe_%d", mCafeShown);
+    const std::string cafeImage = NameOf(names::texture::kCafeN, mCafeShown);
     if (cafeImage != mCafeImageName) {
         mCafeImageName = cafeImage;
         mCafeImage = mEngine ? mEngine->GetTextureRegistry()->Find(cafeImage) : ImageHandle();
         ShowImage(mRealPage.photoCafe, mCafeImage);
     }
     if (mEngine)
-        mEngine->GetTextVars()->SetInt("cafe", mCafeShown);
+        mEngine->GetTextVars()->SetInt(names::text_variable::kCafe, mCafeShown);
 }
 
 void KCBoard_Career::PlaceDayMark(KCCandyWidget* mark, int day)
@@ -265,37 +259,40 @@ void KCBoard_Career::FillPage(bool animate, bool levelDone)
         EnablePart(mRealPage.dayTexts[i], open);
         if (!open || !onPage)
             continue;
-        const char* message = levelDone && day == mUnlockedDay ? "onleveldone" : animate ? "onshow" : nullptr;
+        const char* message = levelDone && day == mUnlockedDay ? names::message::kOnleveldone
+                              : animate                       ? names::message::kOnshow
+                                                              : nullptr;
         ShowDayMarks(mRealPage, day, true, message);
     }
 
     const int level = SelectedLevel();
     KCTextVars* vars = mEngine ? mEngine->GetTextVars() : nullptr;
     if (vars) {
-        vars->SetInt("day", mDay);
-        vars->Set("brief_debrief", mEngine->GetLocTable()->Get(BriefingTextId(level)));
-        vars->SetInt("level_score", Record().BestScore(level));
+        vars->SetInt(names::text_variable::kDay, mDay);
+        vars->Set(names::text_variable::kBriefDebrief, mEngine->GetLocTable()->Get(BriefingTextId(level)));
+        vars->SetInt(names::text_variable::kLevelScore, Record().BestScore(level));
     }
-    Message(mBriefDebrief, "onshow");
+    Message(mBriefDebrief, names::message::kOnshow);
     ShowLevelAwards(level, false);
 
-    if (KCCandyWidget* santa = ChildAs(mRealPage.rightPage, "santa")) {
+    if (KCCandyWidget* santa = ChildAs(mRealPage.rightPage, ui::kSanta)) {
         if (Record().WonHard(level))
             santa->Show();
         else
             santa->Hide();
     }
 
-    std::string picture = level == Progress() ? "briefing_qq" : Numbered("briefing_%02d", level);
+    std::string picture =
+        level == Progress() ? std::string(names::texture::kBriefingQq) : NameOf(names::texture::kBriefingN, level);
     if (picture != mBriefingImageName) {
         TextureRegistry* registry = mEngine ? mEngine->GetTextureRegistry() : nullptr;
         if (!registry || !registry->Has(picture))
-            picture = kFallbackBriefing;
+            picture = names::texture::kBriefing00;
         mBriefingImageName = picture;
         mBriefingImage = registry ? registry->Find(picture) : ImageHandle();
     }
     ShowImage(mRealPage.photoBriefing, mBriefingImage);
-    Message(mRealPage.photoBriefing, "onshow");
+    Message(mRealPage.photoBriefing, names::message::kOnshow);
 }
 
 void KCBoard_Career::ShowLevelAwards(int level, bool copyPage)
@@ -330,9 +327,9 @@ void KCBoard_Career::FillCopyPage()
     const int level = SelectedLevel();
     if (mEngine) {
         KCTextVars* vars = mEngine->GetTextVars();
-        vars->SetInt("selectedday", mDay);
-        vars->Set("brief_debrief_fake", mEngine->GetLocTable()->Get(BriefingTextId(level)));
-        vars->SetInt("level_score_fake", Record().BestScore(level));
+        vars->SetInt(names::text_variable::kSelectedday, mDay);
+        vars->Set(names::text_variable::kBriefDebriefFake, mEngine->GetLocTable()->Get(BriefingTextId(level)));
+        vars->SetInt(names::text_variable::kLevelScoreFake, Record().BestScore(level));
     }
     ShowLevelAwards(level, true);
     ShowImage(mCopyPage.photoBriefing, mBriefingImage);
@@ -364,7 +361,7 @@ void KCBoard_Career::SwitchCafe(int cafe)
     FillPage(true, false);
     SetPartVisible(mCopyPage.page, true);
     TurnTo(mRealPage.page, backwards);
-    BringToFront(FindChild("ice"));
+    BringToFront(FindChild(ui::kIce));
 }
 
 void KCBoard_Career::HighlightCafeTab()
@@ -424,8 +421,11 @@ void KCBoard_Career::TurnTo(KCCandyWidget* page, bool backwards)
 
 void KCBoard_Career::OnTurnInStep(KCCandyWidget* book)
 {
-    for (const char* name : {"ice", "cafe1_button", "cafe2_button", "cafe3_button", "reset_button", "current_day"})
-        BringPartToFront(book, name);
+    BringPartToFront(book, ui::kIce);
+    for (int cafe = 1; cafe <= career::kCafes; ++cafe)
+        BringPartToFront(book, NameOf(ui::kCafeNButton, cafe));
+    BringPartToFront(book, ui::kResetButton);
+    BringPartToFront(book, ui::kCurrentDay);
 }
 
 void KCBoard_Career::OnTurnInEnd()
@@ -455,7 +455,7 @@ void KCBoard_Career::OnShow()
     FillPage(true, false);
     ShowPart(mRealPage.dayMark);
     if (mEngine)
-        mEngine->GetSoundManager()->Play("briefing_show");
+        mEngine->GetSoundManager()->Play(names::sound::kBriefingShow);
     TurnTo(mRealPage.page, false);
     ShowLevelAwards(SelectedLevel(), false);
     RefreshHardMode();
@@ -473,7 +473,7 @@ void KCBoard_Career::OnButton(intptr_t id)
         HoldDay();
         StartLevel(SelectedLevel(), IsPressed(mPlayHardButton, id));
     } else if (IsPressed(mResetButton, id)) {
-        if (::AskConfirm("delcareer") != 1)
+        if (::AskConfirm(names::question::kDelcareer) != 1)
             return;
         mApp->GetPrefs().ClearProgress();
         CafeTrace("career reset");
@@ -504,7 +504,7 @@ void KCBoard_Career::OnButton(intptr_t id)
         profile.hardModeTicked = ticked ? 1 : 0;
         if (ticked && profile.hardModeMessageShown == 0) {
             profile.hardModeMessageShown = 1;
-            ShowMessageBox("hard_mode");
+            ShowMessageBox(names::notice::kHardMode);
         }
         mApp->GetPrefs().Save();
         RefreshHardMode();
@@ -535,38 +535,38 @@ void KCBoard_Career::BindPage(PageParts& parts, KCCandyWidget* page, bool real)
 {
     using namespace career_map;
     parts = PageParts{};
-    KCCandyWidget* left = ChildAs(page, "left_page");
-    KCCandyWidget* right = ChildAs(page, "right_page");
+    KCCandyWidget* left = ChildAs(page, ui::kLeftPage);
+    KCCandyWidget* right = ChildAs(page, ui::kRightPage);
     if (!left || !right) {
         LogMessage("WARNING: career page '%s' needs both 'left_page' and 'right_page'",
-                   real ? kRealPageName : kCopyPageName);
+                   real ? ui::kCareerDlg : ui::kCareerDlgFake);
         return;
     }
     parts.page = page;
     parts.leftPage = left;
     parts.rightPage = right;
-    parts.photoCafe = ChildAs(left, "photo_cafe");
-    parts.dayMark = ChildAs(left, "day_mark");
-    parts.photoBriefing = ChildAs(right, "photo_briefing");
+    parts.photoCafe = ChildAs(left, ui::kPhotoCafe);
+    parts.dayMark = ChildAs(left, ui::kDayMark);
+    parts.photoBriefing = ChildAs(right, ui::kPhotoBriefing);
     for (int day = 1; day <= career::kMaxDays; ++day) {
         const int i = day - 1;
-        parts.goals[i] = ChildAs(left, Numbered("goal_%02d", day));
-        parts.experts[i] = ChildAs(left, Numbered("expert_%02d", day));
-        parts.dayTexts[i] = ChildAs(left, Numbered("day_text_%02d", day));
+        parts.goals[i] = ChildAs(left, NameOf(ui::kGoalN, day));
+        parts.experts[i] = ChildAs(left, NameOf(ui::kExpertN, day));
+        parts.dayTexts[i] = ChildAs(left, NameOf(ui::kDayTextN, day));
     }
     if (!real)
         return;
-    mBackButton = ChildAs<KCButton>(left, "back_button");
+    mBackButton = ChildAs<KCButton>(left, ui::kBackButton);
     for (int day = 1; day <= career::kMaxDays; ++day) {
-        mDayButtons[day - 1] = ChildAs<KCButton>(left, Numbered("day_button_%02d", day));
-        mSantaHats[day - 1] = ChildAs(left, Numbered("santa_hat_%02d", day));
+        mDayButtons[day - 1] = ChildAs<KCButton>(left, NameOf(ui::kDayButtonN, day));
+        mSantaHats[day - 1] = ChildAs(left, NameOf(ui::kSantaHatN, day));
     }
-    mRestartButton = ChildAs<KCButton>(right, "restart_button");
-    mPlayButton = ChildAs<KCButton>(right, "play_button");
-    mPlayHardButton = ChildAs<KCButton>(right, "play_button_hard");
-    mBriefDebrief = ChildAs(right, "brief_debrief");
-    mScorePoints = ChildAs(right, "score_points");
-    mHardModeBox = ChildAs<KCCheckBox>(right, "hard_mode_checkbox");
+    mRestartButton = ChildAs<KCButton>(right, ui::kRestartButton);
+    mPlayButton = ChildAs<KCButton>(right, ui::kPlayButton);
+    mPlayHardButton = ChildAs<KCButton>(right, ui::kPlayButtonHard);
+    mBriefDebrief = ChildAs(right, ui::kBriefDebrief);
+    mScorePoints = ChildAs(right, ui::kScorePoints);
+    mHardModeBox = ChildAs<KCCheckBox>(right, ui::kHardModeCheckbox);
 }
 
 void KCBoard_Career::ForgetRealPage()
@@ -590,22 +590,22 @@ void KCBoard_Career::AddChild(const std::string& name, KCCandyWidget* child)
     // A later child of a name taken already is not the one found by it.
     if (!child || FindChild(name) != child)
         return;
-    if (name == kRealPageName) {
+    if (name == ui::kCareerDlg) {
         ForgetRealPage();
         BindPage(mRealPage, child, true);
-    } else if (name == kCopyPageName) {
+    } else if (name == ui::kCareerDlgFake) {
         BindPage(mCopyPage, child, false);
-    } else if (name == "pages") {
+    } else if (name == ui::kPages) {
         mPages = child;
-    } else if (name == "reset_button") {
+    } else if (name == ui::kResetButton) {
         mResetButton = dynamic_cast<KCButton*>(child);
-    } else if (name == "current_day") {
+    } else if (name == ui::kCurrentDay) {
         mCurrentDayButton = dynamic_cast<KCButton*>(child);
     } else {
         for (int cafe = 1; cafe <= career::kCafes; ++cafe) {
-            if (name == Numbered("cafe%d_button", cafe))
+            if (name == NameOf(ui::kCafeNButton, cafe))
                 mCafeButtons[cafe - 1] = dynamic_cast<KCButton*>(child);
-            else if (name == Numbered("cafe%d_text_big", cafe))
+            else if (name == NameOf(ui::kCafeNTextBig, cafe))
                 mCafeTextsBig[cafe - 1] = child;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
@@ -12,6 +13,8 @@
 #include "shell/dialogs/modal_dialogs.h"
 
 namespace {
+
+namespace ui = names::ui;
 namespace pause_menu_ui {
 
 void HideWhenShown(KCCandyWidget* widget)
@@ -26,7 +29,7 @@ void HideWhenShown(KCCandyWidget* widget)
 KCBoard_EscapeMenu::KCBoard_EscapeMenu(KCBoard_Game3* board, KCEngine* engine, XmlNode uiRoot)
     : KCDialog(nullptr, engine), mBoard(board)
 {
-    LoadByName(uiRoot, "escape_menu");
+    LoadByName(uiRoot, names::dialog::kEscapeMenu);
     if (!mPage)
         LogMessage("WARNING: escape_menu: no 'escape_dlg'");
 }
@@ -35,15 +38,15 @@ void KCBoard_EscapeMenu::AddChild(const std::string& name, KCCandyWidget* child)
 {
     const bool named = child && !FindChild(name);
     KCDialog::AddChild(name, child);
-    if (!named || name != "escape_dlg")
+    if (!named || name != ui::kEscapeDlg)
         return;
     mPage = child;
-    KCCandyWidget* right = BindPart(child, "right_page");
-    mRestartButton = BindPart<KCButton>(right, "restart");
-    mResumeButton = BindPart<KCButton>(right, "resume");
-    mSettingsButton = BindPart<KCButton>(right, "settings");
-    mHelpButton = BindPart<KCButton>(right, "help");
-    mQuitButton = BindPart<KCButton>(right, "quit");
+    KCCandyWidget* right = BindPart(child, ui::kRightPage);
+    mRestartButton = BindPart<KCButton>(right, ui::kRestart);
+    mResumeButton = BindPart<KCButton>(right, ui::kResume);
+    mSettingsButton = BindPart<KCButton>(right, ui::kSettings);
+    mHelpButton = BindPart<KCButton>(right, ui::kHelp);
+    mQuitButton = BindPart<KCButton>(right, ui::kQuit);
 }
 
 void KCBoard_EscapeMenu::RemoveChild(Plix::Widget* widget)
@@ -67,7 +70,7 @@ void KCBoard_EscapeMenu::OnShow()
         CafeTrace("pause menu open");
     }
     if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
-        sounds->Play("window_open");
+        sounds->Play(names::sound::kWindowOpen);
     if (Plix::WidgetManager* manager = mEngine ? mEngine->GetWidgetManager() : nullptr)
         manager->SetFocus(this);
 }
@@ -111,7 +114,7 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
     if (is(mResumeButton)) {
         Hide();
     } else if (is(mRestartButton)) {
-        if (AskConfirm("restlvl") != 1 || !mBoard)
+        if (AskConfirm(names::question::kRestlvl) != 1 || !mBoard)
             return;
         CafeTrace("restart level %d", mBoard->GetLevel());
         mBoard->SetLeaving(true);
@@ -122,11 +125,11 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         if (navigator)
             navigator->Show(ScreenSlot::Options);
     } else if (is(mHelpButton)) {
-        SendEffectMessage("onshiftright");
+        SendEffectMessage(names::message::kOnshiftright);
         if (KCCandyWidget* help = navigator ? navigator->Show(ScreenSlot::Help) : nullptr)
-            help->SendEffectMessage("onshiftright");
+            help->SendEffectMessage(names::message::kOnshiftright);
     } else if (is(mQuitButton)) {
-        if (AskConfirm("exitmenu") != 1 || !mBoard)
+        if (AskConfirm(names::question::kExitmenu) != 1 || !mBoard)
             return;
         CafeTrace("leave level %d", mBoard->GetLevel());
         mBoard->SetLeaving(true);
@@ -138,7 +141,7 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         if (navigator)
             navigator->ShowMainMenu();
         if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
-            sounds->StopGroup("game");
+            sounds->StopGroup(names::sound_group::kGame);
     } else {
         KCDialog::OnButton(id);
     }

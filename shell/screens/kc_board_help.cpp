@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
@@ -11,6 +12,8 @@
 #include "shell/app/kc_engine3.h"
 
 namespace {
+
+namespace ui = names::ui;
 namespace help_ui {
 
 constexpr char16_t kHelpCopyright[] = u"\u00A9 Tarvik Games. All rights reserved.";
@@ -20,9 +23,9 @@ constexpr char16_t kHelpCopyright[] = u"\u00A9 Tarvik Games. All rights reserved
 
 KCBoard_Help::KCBoard_Help(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
-    LoadByName(uiRoot, "help");
+    LoadByName(uiRoot, names::dialog::kHelp);
     const std::pair<const KCButton*, const char*> buttons[] = {
-        {mPrevButton, "prev_btn"}, {mNextButton, "next_btn"}, {mCloseButton, "close"}};
+        {mPrevButton, ui::kPrevBtn}, {mNextButton, ui::kNextBtn}, {mCloseButton, ui::kClose}};
     for (const auto& [button, name] : buttons) {
         if (!button)
             LogMessage("WARNING: help: no '%s'; the book goes without it", name);
@@ -37,21 +40,21 @@ void KCBoard_Help::AddChild(const std::string& name, KCCandyWidget* child)
     KCDialog::AddChild(name, child);
     if (!child)
         return;
-    if (name.find("page_") != std::string::npos) {
+    if (name.find(PatternPrefix(ui::kPageN)) != std::string::npos) {
         mPages.push_back(child);
-        if (name == "page_7" && named) {
-            if (KCText* text = ChildAs<KCText>(ChildAs(child, "right_page"), "copyright"))
+        if (name == ui::kPage7 && named) {
+            if (KCText* text = ChildAs<KCText>(ChildAs(child, ui::kRightPage), ui::kCopyright))
                 text->SetText(help_ui::kHelpCopyright);
         }
         return;
     }
     if (!named)
         return;
-    if (name == "prev_btn")
+    if (name == ui::kPrevBtn)
         mPrevButton = BindPart<KCButton>(this, name);
-    else if (name == "next_btn")
+    else if (name == ui::kNextBtn)
         mNextButton = BindPart<KCButton>(this, name);
-    else if (name == "close")
+    else if (name == ui::kClose)
         mCloseButton = BindPart<KCButton>(this, name);
 }
 
@@ -81,7 +84,7 @@ void KCBoard_Help::ShowPage(int n)
     if (mNextButton)
         BringChildToFront(mNextButton);
     if (onPage)
-        BringPartToFront(mPages[n]->GetParent(), "ice");
+        BringPartToFront(mPages[n]->GetParent(), ui::kIce);
     if (mCloseButton)
         BringChildToFront(mCloseButton);
     // Off the pages (or without any) neither way leads to one.
@@ -101,7 +104,7 @@ void KCBoard_Help::OnTurnInStart(KCCandyWidget* book)
 {
     SetPartVisible(mPrevButton, false);
     SetPartVisible(mNextButton, false);
-    BringPartToFront(book, "ice");
+    BringPartToFront(book, ui::kIce);
 }
 
 void KCBoard_Help::OnTurnInEnd()
@@ -125,7 +128,7 @@ void KCBoard_Help::OnShow()
     mBackwards = false;
     ShowPage(0);
     if (SoundManager* sounds = mApp ? mApp->GetSoundManager() : nullptr)
-        sounds->Play("window_open");
+        sounds->Play(names::sound::kWindowOpen);
 }
 
 void KCBoard_Help::OnHide()

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
@@ -12,10 +13,10 @@
 #include "shell/save/prefs_file.h"
 
 namespace {
-namespace hi_score_rows {
 
-constexpr const char* kDialogName = "hiscores";
-constexpr const char* kBookName = "hiscores_dlg";
+namespace ui = names::ui;
+
+namespace hi_score_rows {
 
 std::u16string Decimal(int32_t value)
 {
@@ -23,20 +24,25 @@ std::u16string Decimal(int32_t value)
     return std::u16string(digits.begin(), digits.end());
 }
 
-// One table into its page: row r in "line<t><r>" and "score<t><r>" (t the table's digit, r unpadded).
-void FillTable(KCCandyWidget* page, char table, const HiScoreTable& rows, const std::u16string* player)
+// The parts of one table's row r: its name and its score.
+struct RowParts {
+    const char* line;
+    const char* score;
+};
+
+// One table into its page, row by row.
+void FillTable(KCCandyWidget* page, const RowParts& parts, const HiScoreTable& rows, const std::u16string* player)
 {
     if (!page)
         return;
     for (int row = 0; row < HiScoreEntry::kRows; ++row) {
-        const std::string suffix = std::string(1, table) + std::to_string(row);
         const HiScoreEntry& entry = rows[row];
         const std::u16string name = entry.name.Get();
-        if (KCText* line = ChildAs<KCText>(page, "line" + suffix)) {
+        if (KCText* line = ChildAs<KCText>(page, NameOf(parts.line, row))) {
             line->SetText(name);
             line->SetDisabled(!player || name != *player);
         }
-        if (KCText* score = ChildAs<KCText>(page, "score" + suffix))
+        if (KCText* score = ChildAs<KCText>(page, NameOf(parts.score, row)))
             score->SetText(name.empty() ? std::u16string() : Decimal(entry.score));
     }
 }
@@ -46,9 +52,9 @@ void FillTable(KCCandyWidget* page, char table, const HiScoreTable& rows, const 
 
 KCBoard_HiScores::KCBoard_HiScores(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
-    LoadByName(uiRoot, hi_score_rows::kDialogName);
+    LoadByName(uiRoot, names::dialog::kHiscores);
     if (!mBook)
-        LogMessage("WARNING: high scores '%s' have no page '%s'", hi_score_rows::kDialogName, hi_score_rows::kBookName);
+        LogMessage("WARNING: high scores '%s' have no page '%s'", names::dialog::kHiscores, ui::kHiscoresDlg);
 }
 
 void KCBoard_HiScores::FillRows()
@@ -57,8 +63,8 @@ void KCBoard_HiScores::FillRows()
     // Without a profile nobody's rows stand out.
     const std::u16string player = prefs.GetProfile().name.Get();
     const std::u16string* current = prefs.IsProfileLoaded() ? &player : nullptr;
-    hi_score_rows::FillTable(mRightPage, '1', prefs.GetHiScoreTable(true), current);
-    hi_score_rows::FillTable(mLeftPage, '0', prefs.GetHiScoreTable(false), current);
+    hi_score_rows::FillTable(mRightPage, {ui::kLine1N, ui::kScore1N}, prefs.GetHiScoreTable(true), current);
+    hi_score_rows::FillTable(mLeftPage, {ui::kLine0N, ui::kScore0N}, prefs.GetHiScoreTable(false), current);
 }
 
 void KCBoard_HiScores::OnShow()
@@ -68,7 +74,7 @@ void KCBoard_HiScores::OnShow()
     if (Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr)
         manager->SetFocus(this);
     if (mEngine)
-        mEngine->GetSoundManager()->Play("window_open");
+        mEngine->GetSoundManager()->Play(names::sound::kWindowOpen);
 }
 
 void KCBoard_HiScores::OnButton(intptr_t id)
@@ -82,8 +88,8 @@ void KCBoard_HiScores::OnButton(intptr_t id)
 
 void KCBoard_HiScores::OnTurnInStart(KCCandyWidget* book)
 {
-    BringPartToFront(book, "ice");
-    BringPartToFront(book, "close");
+    BringPartToFront(book, ui::kIce);
+    BringPartToFront(book, ui::kClose);
 }
 
 void KCBoard_HiScores::AddChild(const std::string& name, KCCandyWidget* child)
@@ -91,12 +97,12 @@ void KCBoard_HiScores::AddChild(const std::string& name, KCCandyWidget* child)
     KCDialog::AddChild(name, child);
     if (!child || FindChild(name) != child)
         return;
-    if (name == "close") {
+    if (name == ui::kClose) {
         mCloseButton = dynamic_cast<KCButton*>(child);
-    } else if (name == hi_score_rows::kBookName) {
+    } else if (name == ui::kHiscoresDlg) {
         mBook = child;
-        mLeftPage = ChildAs(child, "left_page");
-        mRightPage = ChildAs(child, "right_page");
+        mLeftPage = ChildAs(child, ui::kLeftPage);
+        mRightPage = ChildAs(child, ui::kRightPage);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/level/career_layout.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/textures/image_handle.h"
 #include "engine/textures/kc_texture.h"
@@ -37,7 +38,7 @@ int LoadScreenLayer(int chapter, int level)
 
 KCBoard_LoadScreen::KCBoard_LoadScreen(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app)
 {
-    LoadByName(uiRoot, "load_screen");
+    LoadByName(uiRoot, names::dialog::kLoadScreen);
 }
 
 void KCBoard_LoadScreen::LoadXml(XmlNode element)

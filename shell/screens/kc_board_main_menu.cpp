@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/kc_music.h"
 #include "engine/text/kc_text_vars.h"
@@ -20,6 +21,8 @@
 #include "shell/save/prefs_file.h"
 
 namespace {
+
+namespace ui = names::ui;
 namespace main_menu_ui {
 
 constexpr char16_t kCopyright[] = u"\u00A9 Tarvik Games. All rights reserved.";
@@ -48,7 +51,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 
 KCBoard_MainMenu::KCBoard_MainMenu(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
-    LoadByName(uiRoot, "main_menu");
+    LoadByName(uiRoot, names::dialog::kMainMenu);
 }
 
 KCBoard_MainMenu::~KCBoard_MainMenu() = default;
@@ -61,47 +64,47 @@ void KCBoard_MainMenu::AddChild(const std::string& name, KCCandyWidget* child)
     KCDialog::AddChild(name, child);
     if (!named)
         return;
-    if (name == "main_menu_dlg") {
+    if (name == ui::kMainMenuDlg) {
         mMenuPage = child;
-        KCCandyWidget* right = BindPart<KCCandyWidget>(child, "right_page");
-        KCCandyWidget* left = BindPart<KCCandyWidget>(child, "left_page");
-        mCareerButton = BindPart<KCButton>(right, "career");
-        mSurvivalButton = BindPart<KCButton>(right, "survival");
-        mScoresButton = BindPart<KCButton>(right, "scores");
-        mSettingsButton = BindPart<KCButton>(right, "settings");
-        mHelpButton = BindPart<KCButton>(right, "help");
-        mQuitButton = BindPart<KCButton>(right, "quit");
-        mCopyright = BindPart<KCText>(right, "copyright");
+        KCCandyWidget* right = BindPart<KCCandyWidget>(child, ui::kRightPage);
+        KCCandyWidget* left = BindPart<KCCandyWidget>(child, ui::kLeftPage);
+        mCareerButton = BindPart<KCButton>(right, ui::kCareer);
+        mSurvivalButton = BindPart<KCButton>(right, ui::kSurvival);
+        mScoresButton = BindPart<KCButton>(right, ui::kScores);
+        mSettingsButton = BindPart<KCButton>(right, ui::kSettings);
+        mHelpButton = BindPart<KCButton>(right, ui::kHelp);
+        mQuitButton = BindPart<KCButton>(right, ui::kQuit);
+        mCopyright = BindPart<KCText>(right, ui::kCopyright);
         if (mCopyright)
             mCopyright->SetText(main_menu_ui::kCopyright);
-        mGirlPhoto = ChildAs(left, "girl_photo");
-        mUrlButton = ChildAs<KCButton>(left, "url_btn");
+        mGirlPhoto = ChildAs(left, ui::kGirlPhoto);
+        mUrlButton = ChildAs<KCButton>(left, ui::kUrlBtn);
         // The web link shows only with both of its pictures.
         if (mUrlButton && !(mApp && mApp->FileExists("fsdata/logo_a.png") && mApp->FileExists("fsdata/logo_na.png")))
             mUrlButton->SetVisible(false);
-    } else if (name == "profile_open") {
+    } else if (name == ui::kProfileOpen) {
         mProfileOpen = dynamic_cast<KCButton*>(child);
-    } else if (name == "profile_close") {
+    } else if (name == ui::kProfileClose) {
         mProfileClose = dynamic_cast<KCButton*>(child);
-    } else if (name == "select_profile") {
+    } else if (name == ui::kSelectProfile) {
         mProfilePage = child;
-        KCCandyWidget* left = BindPart<KCCandyWidget>(child, "left_page");
+        KCCandyWidget* left = BindPart<KCCandyWidget>(child, ui::kLeftPage);
         // The page turn sizes both halves.
-        BindPart<KCCandyWidget>(child, "right_page");
-        mProfileCreate = BindPart<KCButton>(left, "create");
-        mProfileSelect = BindPart<KCButton>(left, "select");
-        mProfileDelete = BindPart<KCButton>(left, "delete");
-        mProfileList = BindPart<KCList>(left, "list");
-    } else if (name == "pages") {
+        BindPart<KCCandyWidget>(child, ui::kRightPage);
+        mProfileCreate = BindPart<KCButton>(left, ui::kCreate);
+        mProfileSelect = BindPart<KCButton>(left, ui::kSelect);
+        mProfileDelete = BindPart<KCButton>(left, ui::kDelete);
+        mProfileList = BindPart<KCList>(left, ui::kList);
+    } else if (name == ui::kPages) {
         mPages = child;
-    } else if (name == "girl_front") {
+    } else if (name == ui::kGirlFront) {
         mGirlFront = child;
-    } else if (name == "create_profile") {
+    } else if (name == ui::kCreateProfile) {
         mNamePanel = child;
-        KCCandyWidget* inner = BindPart<KCCandyWidget>(child, "create_profile2");
-        mNameCancel = BindPart<KCButton>(inner, "cancel");
-        mNameCreate = BindPart<KCButton>(inner, "create");
-        mNameField = BindPart<KCEditWidget>(inner, "entername_text");
+        KCCandyWidget* inner = BindPart<KCCandyWidget>(child, ui::kCreateProfile2);
+        mNameCancel = BindPart<KCButton>(inner, ui::kCancel);
+        mNameCreate = BindPart<KCButton>(inner, ui::kCreate);
+        mNameField = BindPart<KCEditWidget>(inner, ui::kEnternameText);
     }
 }
 
@@ -155,7 +158,7 @@ void KCBoard_MainMenu::ForgetNamePanel()
 void KCBoard_MainMenu::OnShow()
 {
     if (KCMusic* music = mApp ? mApp->GetMusic() : nullptr)
-        music->Change("main_menu");
+        music->Change(names::stream::kMainMenu);
     if (mApp->GetPrefs().IsProfileLoaded())
         ShowMenuPage();
     else
@@ -184,7 +187,7 @@ void KCBoard_MainMenu::RefreshProfiles()
         EnablePart(mProfileDelete, mProfiles.size() >= 2);
     }
     if (KCTextVars* vars = mApp ? mApp->GetTextVars() : nullptr)
-        vars->Set("profile_name", prefs.GetProfile().name.Get());
+        vars->Set(names::text_variable::kProfileName, prefs.GetProfile().name.Get());
 }
 
 bool KCBoard_MainMenu::IsNameFree(const std::u16string& name)
@@ -345,7 +348,7 @@ void KCBoard_MainMenu::DeleteProfile()
         RefreshProfiles();
         return;
     }
-    if (AskConfirm("delprof") == 1 && row >= 0)
+    if (AskConfirm(names::question::kDelprof) == 1 && row >= 0)
         prefs.DeleteProfile(row);
     RefreshProfiles();
     // Nothing left to play on: a profile must be made before the menu goes on.
@@ -358,7 +361,7 @@ void KCBoard_MainMenu::ConfirmName(bool askWhenTaken)
     const std::u16string name = mNameField ? mNameField->GetText() : std::u16string();
     PrefsFile& prefs = mApp->GetPrefs();
     if (name.empty()) {
-        if (AskConfirm("userexist") != 0)
+        if (AskConfirm(names::question::kUserexist) != 0)
             return;
         if (CanLeaveNamePanel())
             EnableProfileButtons(true);
@@ -368,7 +371,7 @@ void KCBoard_MainMenu::ConfirmName(bool askWhenTaken)
     if (IsNameFree(name)) {
         prefs.CreateProfile(name);
     } else {
-        if (askWhenTaken && AskConfirm("userexist") == 1)
+        if (askWhenTaken && AskConfirm(names::question::kUserexist) == 1)
             return;
         if (firstRun) {
             // No profile to go on with: the one of that name is the player's.
@@ -430,7 +433,7 @@ void KCBoard_MainMenu::OnTurnInStart(KCCandyWidget* book)
 {
     if (mApp)
         mApp->GetNavigator().SetVisible(ScreenSlot::MenuBackdrop, true);
-    BringPartToFront(book, "ice");
+    BringPartToFront(book, ui::kIce);
     if (mProfileClose)
         BringChildToFront(mProfileClose);
     if (mProfileOpen)

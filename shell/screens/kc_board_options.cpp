@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/kc_music.h"
 #include "engine/audio/sound_manager.h"
@@ -14,6 +15,8 @@
 #include "shell/save/prefs_file.h"
 
 namespace {
+
+namespace ui = names::ui;
 namespace options_ui {
 
 int HeldVolume(int volume)
@@ -26,10 +29,10 @@ int HeldVolume(int volume)
 
 KCBoard_Options::KCBoard_Options(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
-    LoadByName(uiRoot, "options");
+    LoadByName(uiRoot, names::dialog::kOptions);
     const std::pair<const void*, const char*> parts[] = {
-        {mMuteBox, "mute_checkbox"},   {mFullScreenBox, "fullscreen_checkbox"}, {mCancel, "cancel"},
-        {mApply, "apply"},             {mSoundSlider, "sndvol_slider"},         {mMusicSlider, "musvol_slider"},
+        {mMuteBox, ui::kMuteCheckbox},   {mFullScreenBox, ui::kFullscreenCheckbox}, {mCancel, ui::kCancel},
+        {mApply, ui::kApply},            {mSoundSlider, ui::kSndvolSlider},         {mMusicSlider, ui::kMusvolSlider},
     };
     for (const auto& [part, name] : parts) {
         if (!part)
@@ -47,17 +50,17 @@ void KCBoard_Options::AddChild(const std::string& name, KCCandyWidget* child)
     KCDialog::AddChild(name, child);
     if (!named)
         return;
-    if (name == "mute_checkbox")
+    if (name == ui::kMuteCheckbox)
         mMuteBox = BindPart<KCCheckBox>(this, name);
-    else if (name == "fullscreen_checkbox")
+    else if (name == ui::kFullscreenCheckbox)
         mFullScreenBox = BindPart<KCCheckBox>(this, name);
-    else if (name == "cancel")
+    else if (name == ui::kCancel)
         mCancel = BindPart<KCButton>(this, name);
-    else if (name == "apply")
+    else if (name == ui::kApply)
         mApply = BindPart<KCButton>(this, name);
-    else if (name == "sndvol_slider")
+    else if (name == ui::kSndvolSlider)
         mSoundSlider = BindPart<KCSlider>(this, name);
-    else if (name == "musvol_slider")
+    else if (name == ui::kMusvolSlider)
         mMusicSlider = BindPart<KCSlider>(this, name);
 }
 
@@ -95,7 +98,7 @@ void KCBoard_Options::OnShow()
         mMusicSlider->SetValue(options_ui::HeldVolume(header.musicVolume));
     RememberControls();
     if (SoundManager* sounds = mApp ? mApp->GetSoundManager() : nullptr)
-        sounds->Play("window_open");
+        sounds->Play(names::sound::kWindowOpen);
 }
 
 void KCBoard_Options::OnHide()

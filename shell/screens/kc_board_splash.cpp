@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/content_names.h"
 #include "engine/fonts/kc_cursor_manager.h"
 #include "engine/textures/kc_texture.h"
 #include "framework/draw/graphics.h"
@@ -22,7 +23,7 @@ bool IsSplashLogo(KCCandyWidget& child)
 
 KCBoard_Splash::KCBoard_Splash(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
-    LoadByName(uiRoot, "splash");
+    LoadByName(uiRoot, names::dialog::kSplash);
 }
 
 void KCBoard_Splash::AddChild(const std::string& name, KCCandyWidget* child)

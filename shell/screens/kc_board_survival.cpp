@@ -1,9 +1,9 @@
 #include "shell/screens/kc_board_survival.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "cafe/board/cafe_state.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
@@ -13,10 +13,10 @@
 #include "shell/save/prefs_file.h"
 
 namespace {
-namespace survival_picker {
 
-constexpr const char* kDialogName = "survival_menu";
-constexpr const char* kBookName = "survival_dlg";
+namespace ui = names::ui;
+
+namespace survival_picker {
 
 bool IsPressed(const KCCandyWidget* widget, intptr_t id)
 {
@@ -24,22 +24,15 @@ bool IsPressed(const KCCandyWidget* widget, intptr_t id)
     return button && button->GetId() == id;
 }
 
-std::string Numbered(const char* format, int n)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
 }  // namespace survival_picker
 }  // namespace
 
 KCBoard_Survival::KCBoard_Survival(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
-    LoadByName(uiRoot, survival_picker::kDialogName);
+    LoadByName(uiRoot, names::dialog::kSurvivalMenu);
     if (!mBook)
-        LogMessage("WARNING: survival picker '%s' has no page '%s'", survival_picker::kDialogName,
-                   survival_picker::kBookName);
+        LogMessage("WARNING: survival picker '%s' has no page '%s'", names::dialog::kSurvivalMenu,
+                   ui::kSurvivalDlg);
 }
 
 void KCBoard_Survival::RefreshCafes()
@@ -80,13 +73,13 @@ void KCBoard_Survival::OnShow()
 {
     RefreshCafes();
     if (mEngine)
-        mEngine->GetSoundManager()->Play("briefing_show");
+        mEngine->GetSoundManager()->Play(names::sound::kBriefingShow);
     mApp->GetPageTurner().Turn(mBook, false, ScreenSlot::Survival);
 }
 
 void KCBoard_Survival::OnTurnInStart(KCCandyWidget* book)
 {
-    BringPartToFront(book, "ice");
+    BringPartToFront(book, ui::kIce);
 }
 
 void KCBoard_Survival::OnButton(intptr_t id)
@@ -119,26 +112,26 @@ void KCBoard_Survival::AddChild(const std::string& name, KCCandyWidget* child)
 {
     using namespace survival_picker;
     KCDialog::AddChild(name, child);
-    if (!child || name != kBookName || FindChild(name) != child)
+    if (!child || name != ui::kSurvivalDlg || FindChild(name) != child)
         return;
-    KCCandyWidget* left = ChildAs(child, "left_page");
-    KCCandyWidget* right = ChildAs(child, "right_page");
+    KCCandyWidget* left = ChildAs(child, ui::kLeftPage);
+    KCCandyWidget* right = ChildAs(child, ui::kRightPage);
     if (!left || !right) {
-        LogMessage("WARNING: survival page '%s' needs both 'left_page' and 'right_page'", kBookName);
+        LogMessage("WARNING: survival page '%s' needs both 'left_page' and 'right_page'", ui::kSurvivalDlg);
         return;
     }
     mBook = child;
     for (int i = 0; i < career::kCafes; ++i) {
         const int cafe = i + 1;
-        mCafeButtons[i] = ChildAs(left, Numbered("cafe%d_button", cafe));
-        mCafeTexts[i] = ChildAs(left, Numbered("cafe%d_text", cafe));
-        mSmallPhotos[i] = ChildAs(left, Numbered("cafe%d_small_photo", cafe));
-        mPhotos[i] = ChildAs(right, Numbered("cafe%d_photo", cafe));
-        mHeads[i] = ChildAs(right, Numbered("cafe%d_head", cafe));
-        mDescriptions[i] = ChildAs(right, Numbered("cafe%d_desc", cafe));
+        mCafeButtons[i] = ChildAs(left, NameOf(ui::kCafeNButton, cafe));
+        mCafeTexts[i] = ChildAs(left, NameOf(ui::kCafeNText, cafe));
+        mSmallPhotos[i] = ChildAs(left, NameOf(ui::kCafeNSmallPhoto, cafe));
+        mPhotos[i] = ChildAs(right, NameOf(ui::kCafeNPhoto, cafe));
+        mHeads[i] = ChildAs(right, NameOf(ui::kCafeNHead, cafe));
+        mDescriptions[i] = ChildAs(right, NameOf(ui::kCafeNDesc, cafe));
     }
-    mCancelButton = ChildAs<KCButton>(right, "cancel_button");
-    mPlayButton = ChildAs<KCButton>(right, "play_button");
+    mCancelButton = ChildAs<KCButton>(right, ui::kCancelButton);
+    mPlayButton = ChildAs<KCButton>(right, ui::kPlayButton);
 }
 
 void KCBoard_Survival::RemoveChild(Plix::Widget* widget)

@@ -19,6 +19,9 @@ TEST(ContentNamesTest, APatternTakesItsNumberOrItsWord)
     EXPECT_EQ(NameOf(names::loc::kDb01Text1X, 5), "db01_text1_%s");
     EXPECT_EQ(NameOf(names::ui::kDayButtonN, "x"), "day_button_%02d");
     EXPECT_EQ(NameOf("100%", 1), "100%");
+
+    EXPECT_EQ(PatternPrefix(names::ui::kPageN), "page_");
+    EXPECT_EQ(PatternPrefix("plain"), "plain");
 }
 
 }  // namespace
