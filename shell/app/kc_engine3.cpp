@@ -339,13 +339,8 @@ void KCEngine3::QuitAndLaunch()
     mPrefs.Save();
 
     std::string shortcut;
-    if (ReadSmallFile("play.url", kMaxUrlFileSize, &shortcut)) {
-        const std::optional<std::string> url = plat::parseInternetShortcut(shortcut);
-        if (url && IsWebAddress(*url))
-            OpenUrl(*url, false);
-        else
-            LogMessage("play.url: no web address to open");
-    }
+    if (ReadSmallFile("play.url", kMaxUrlFileSize, &shortcut))
+        OpenShortcut(shortcut, "play.url");
     if (FileExists("fscommand/wgame.exe"))
         LogMessage("fscommand\\wgame.exe: another program is not started from the game");
 
@@ -360,6 +355,17 @@ void KCEngine3::SwitchScreenMode(bool windowed, bool want3D, bool force)
     else
         KCEngine::SwitchScreenMode(windowed, want3D, force);
     mPrefs.GetHeader().windowed = mWindowed ? 1 : 0;
+}
+
+bool KCEngine3::OpenShortcut(std::string_view shortcut, const std::string& file)
+{
+    const std::optional<std::string> url = plat::parseInternetShortcut(shortcut);
+    if (!url || !IsWebAddress(*url)) {
+        LogMessage("%s: no web address to open", file.c_str());
+        return false;
+    }
+    OpenUrl(*url, false);
+    return true;
 }
 
 // --- the load screen ---

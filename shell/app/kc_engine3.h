@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/app/kc_engine.h"
 #include "engine/xml/xml_node.h"
@@ -71,6 +72,9 @@ public:
     // Saves, opens the web address of play.url (http and https only) and stops the framework. Another program
     // (fscommand/wgame.exe) is never started: a log line says so.
     void QuitAndLaunch();
+    // Opens the address of an internet shortcut (the bytes of the .url file named) when it is a web address (http
+    // or https, nothing else leaves the game); anything else is logged and not opened.
+    bool OpenShortcut(std::string_view shortcut, const std::string& file);
     // The session's end (SIGTERM, SIGHUP, logout, the window system gone) saves before the framework stops.
     void OnShutdownStart() override;
     // The engine's step; with QUILLORY_DEBUG the moment the main menu first shows is told.

@@ -88,10 +88,8 @@ void KCBoard_Help::ShowPage(int n)
     if (mCloseButton)
         BringChildToFront(mCloseButton);
     // Off the pages (or without any) neither way leads to one.
-    if (mPrevButton)
-        mPrevButton->SetDisabled(!onPage || n == 0);
-    if (mNextButton)
-        mNextButton->SetDisabled(!onPage || n == count - 1);
+    EnablePart(mPrevButton, onPage && n != 0);
+    EnablePart(mNextButton, onPage && n != count - 1);
 }
 
 void KCBoard_Help::HidePages()

@@ -1,6 +1,5 @@
 #include "shell/screens/kc_board_main_menu.h"
 
-#include <optional>
 #include <string_view>
 
 #include "engine/app/content_names.h"
@@ -14,7 +13,6 @@
 #include "engine/ui/widget_parts.h"
 #include "framework/bits/buffer.h"
 #include "framework/widgets/widget_manager.h"
-#include "platform/system/shell.h"
 #include "platform/window/virtual_keys.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/dialogs/modal_dialogs.h"
@@ -30,20 +28,6 @@ constexpr char16_t kCopyright[] = u"\u00A9 Tarvik Games. All rights reserved.";
 bool Is(intptr_t id, const KCCandyWidget* button)
 {
     return button && id == reinterpret_cast<intptr_t>(button);
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
 }
 
 }  // namespace main_menu_ui
@@ -258,8 +242,7 @@ void KCBoard_MainMenu::CancelNamePanel()
 {
     if (!CanLeaveNamePanel())
         return;
-    if (mNamePanel)
-        mNamePanel->Hide();
+    HidePart(mNamePanel);
     EnableProfileButtons(true);
 }
 
@@ -385,8 +368,7 @@ void KCBoard_MainMenu::ConfirmName(bool askWhenTaken)
     }
     if (!prefs.IsProfileLoaded())
         return;
-    if (mNamePanel)
-        mNamePanel->Hide();
+    HidePart(mNamePanel);
     if (firstRun)
         ShowMenuPage();
     RefreshProfiles();
@@ -400,14 +382,7 @@ void KCBoard_MainMenu::OpenWebsite()
         return;
     const std::string_view bytes(reinterpret_cast<const char*>(file.Data()),
                                  static_cast<std::size_t>(file.ByteLength()));
-    const std::optional<std::string> url = plat::parseInternetShortcut(bytes);
-    const bool web = url && (main_menu_ui::StartsWithNoCase(*url, "http://") ||
-                             main_menu_ui::StartsWithNoCase(*url, "https://"));
-    if (!web) {
-        LogMessage("WARNING: website.url holds no web address; not opened");
-        return;
-    }
-    mApp->OpenUrl(*url, false);
+    mApp->OpenShortcut(bytes, "website.url");
 }
 
 // --- the page turn ---
