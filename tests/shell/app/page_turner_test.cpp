@@ -13,21 +13,7 @@
 namespace menutest {
 namespace {
 
-class PageTurnerTest : public MenuScreensTest {
-protected:
-    void SetUp() override
-    {
-        MenuScreensTest::SetUp();
-        AttachMenus(Ui(GameUi()));
-        menu_ = app_->GetMainMenu();
-        ASSERT_NE(menu_, nullptr);
-    }
-
-    KCCandyWidget* MenuPage() { return menu_->FindChild("main_menu_dlg"); }
-    KCCandyWidget* Top(const char* name) { return menu_->FindChild(name); }
-
-    KCBoard_MainMenu* menu_ = nullptr;
-};
+using PageTurnerTest = MainMenuScreensTest;
 
 TEST_F(PageTurnerTest, TheNewPageGrowsFromOneEdgeWithTheSheetAcrossIt)
 {

@@ -16,17 +16,8 @@
 namespace menutest {
 namespace {
 
-class MainMenuTest : public MenuScreensTest {
+class MainMenuTest : public MainMenuScreensTest {
 protected:
-    void SetUp() override
-    {
-        MenuScreensTest::SetUp();
-        AttachMenus(Ui(GameUi()));
-        menu_ = app_->GetMainMenu();
-        ASSERT_NE(menu_, nullptr);
-    }
-
-    KCCandyWidget* MenuPage() { return menu_->FindChild("main_menu_dlg"); }
     KCCandyWidget* ProfilePage() { return menu_->FindChild("select_profile"); }
     KCCandyWidget* NamePanel() { return menu_->FindChild("create_profile"); }
     KCButton* MenuButton(const char* name) { return Part<KCButton>(menu_, {"main_menu_dlg", "right_page", name}); }
@@ -35,7 +26,6 @@ protected:
     {
         return Part<KCButton>(menu_, {"create_profile", "create_profile2", name});
     }
-    KCButton* Top(const char* name) { return dynamic_cast<KCButton*>(menu_->FindChild(name)); }
     KCList* List() { return Part<KCList>(menu_, {"select_profile", "left_page", "list"}); }
     KCEditWidget* Field() { return Part<KCEditWidget>(menu_, {"create_profile", "create_profile2", "entername_text"}); }
 
@@ -50,8 +40,6 @@ protected:
         Manager().SetFocus(Field());
         Manager().HandleKeyDown(kEnter);
     }
-
-    KCBoard_MainMenu* menu_ = nullptr;
 };
 
 TEST_F(MainMenuTest, FirstRunOpensOnTheNamePanelThatOnlyANewProfileCloses)

@@ -275,4 +275,21 @@ protected:
     std::vector<std::unique_ptr<XmlDocument>> documents_;
 };
 
+// The menu screens of GameUi() in the tree, the main menu at hand.
+class MainMenuScreensTest : public MenuScreensTest {
+protected:
+    void SetUp() override
+    {
+        MenuScreensTest::SetUp();
+        AttachMenus(Ui(GameUi()));
+        menu_ = app_->GetMainMenu();
+        ASSERT_NE(menu_, nullptr);
+    }
+
+    KCCandyWidget* MenuPage() { return menu_->FindChild("main_menu_dlg"); }
+    KCButton* Top(const char* name) { return dynamic_cast<KCButton*>(menu_->FindChild(name)); }
+
+    KCBoard_MainMenu* menu_ = nullptr;
+};
+
 }  // namespace menutest
