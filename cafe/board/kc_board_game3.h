@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@
 #include "engine/effects/deadline.h"
 #include "engine/ui/kc_tutorial_dialog.h"
 
+struct AnmFile;
 class CafeDialogFactory;
 class CafeUpgrades;
+class PicturePreloader;
 class KBoard_Hud;
 class KCBoard_Debriefing;
 class KCDialog;
@@ -28,10 +31,6 @@ class CafeTutorialButtons : public KCTutorialButtonSink {
 public:
     void NotifyTutorialButton() override;
 };
-
-namespace Plix {
-class SharedImageHandle;
-}
 
 // A survival stage: the day it is reached on and the kind of upgrade it offers (1 functional, 2 visual).
 struct SurvivalUpgradeStage {
@@ -64,9 +63,15 @@ public:
     // the career log a warning and give a café and day that exist.
     static int GetCafe(int level, bool survival);
     static int GetDay(int level, bool survival, int survivalDay);
-    // The client pictures a visit of the level needs ("client" or "family" with its members' skins), each once.
-    static std::vector<std::string> ClientTextureNames(const std::string& type,
-                                                       const std::array<std::string, ClientVisit::kMaxPersons>& persons);
+    // A part's animations by the part's name (null: none).
+    using PartAnimations = std::function<const AnmFile*(const char* part)>;
+    // The pictures a visit of the level draws ("client" or "family" with its members' skins), each once: those
+    // the records of its members' skins in their parts' animations name, as the parts find them.
+    static std::vector<std::string> ClientPictureNames(const std::string& type,
+                                                       const std::array<std::string, ClientVisit::kMaxPersons>& persons,
+                                                       const PartAnimations& animations);
+    // Returns once the guests' pictures of the level are decoded (tests and measurements).
+    void WaitForClientPictures();
     int GetCafe() const;
     int GetDay() const;
     int GetSurvivalDay() const { return KCBoard_Game::GetDay(); }
@@ -175,7 +180,8 @@ private:
     bool mBossSpeedOverridden = false;
     float mSavedBossSpeed = 0.0f;
 
-    std::vector<std::unique_ptr<Plix::SharedImageHandle>> mPreloadedClientImages;
+    // The guests' pictures of the level, decoded ahead of their arrivals.
+    std::unique_ptr<PicturePreloader> mClientPictures;
     RushBonus mRushBonus;
     KCComix* mComix = nullptr;
     bool mGoalReached = false;

@@ -268,6 +268,9 @@ public:
     std::unique_ptr<Image> CopyImage(Image& source);
     // A display image decoded from the file (path stored in it), or null. The caller owns it.
     virtual std::unique_ptr<Image> LoadDisplayImage(const std::string& path, bool commit);
+    // How many pictures were decoded on the main thread: once loading is over each is a stall in play, and with
+    // developer output on it is told on standard error ("picture decoded on the main thread: NAME, N ms").
+    int MainThreadDecodes() const { return mMainThreadDecodes.load(std::memory_order_relaxed); }
     // Makes the handle hold the shared entry for (name, variant), in any letter case, creating and loading it
     // on first use: a name starting with "!" gets an empty display image, any other name the file's image
     // (null when it cannot be decoded). created, when given, tells whether this call made the entry.
@@ -279,6 +282,7 @@ public:
     const SharedImageMap::Entries& SharedImages() const { return mSharedImageMap.entries; }
     // Raised by the last release of a shared entry (any thread), cleared by CleanSharedImages.
     std::atomic<bool> mSharedImagesReleased{false};
+    std::atomic<int> mMainThreadDecodes{0};
 
     // --- framework dialogs, kept by id ---
     // A new dialog of the framework's own kind, with the plain look. Applications override it to make theirs.
