@@ -17,6 +17,7 @@
 #include "framework/app/shared_image.h"
 #include "framework/bits/buffer.h"
 #include "framework/draw/rect.h"
+#include "framework/perf/frame_probe.h"
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/dialog_listener.h"
 #include "framework/widgets/widget_manager_host.h"
@@ -562,6 +563,10 @@ public:
     int mSleepCount = 0;
     int mDrawTime = 0;
     int mScreenBltTime = 0;
+    // The main thread's work per presented frame, told with developer output; the loop sleeps through SleepMs so
+    // that it can tell work from rest.
+    FrameProbe mFrameProbe;
+    void SleepMs(uint32_t ms);
     int mVSyncCheckUpdates = 0;
     uint32_t mVSyncCheckTime = 0;
     int mVSyncStrikes = 0;
