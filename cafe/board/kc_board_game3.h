@@ -70,8 +70,8 @@ public:
     static std::vector<std::string> ClientPictureNames(const std::string& type,
                                                        const std::array<std::string, ClientVisit::kMaxPersons>& persons,
                                                        const PartAnimations& animations);
-    // Returns once the guests' pictures of the level are decoded (tests and measurements).
-    void WaitForClientPictures();
+    // Returns once the level's pictures are decoded, the guests' too (tests and measurements).
+    void WaitForLevelPictures();
     int GetCafe() const;
     int GetDay() const;
     int GetSurvivalDay() const { return KCBoard_Game::GetDay(); }
@@ -167,7 +167,8 @@ private:
     void ReadStages(XmlNode level);
     void ReadLevelOverrides(XmlNode level);
     void RestoreLevelOverrides();
-    void PreloadClientTextures(XmlNode level);
+    // Decodes the pictures of the day ahead of their use (see kc_board_game3_config.cpp).
+    void PreloadPictures(XmlNode sceneRoot, XmlNode level);
     void ReadBonusValues(XmlNode root);
 
     std::unique_ptr<CafeState> mState;
@@ -180,8 +181,8 @@ private:
     bool mBossSpeedOverridden = false;
     float mSavedBossSpeed = 0.0f;
 
-    // The guests' pictures of the level, decoded ahead of their arrivals.
-    std::unique_ptr<PicturePreloader> mClientPictures;
+    // The pictures of the level's parts and guests, decoded ahead of their use and held through the level.
+    std::unique_ptr<PicturePreloader> mLevelPictures;
     RushBonus mRushBonus;
     KCComix* mComix = nullptr;
     bool mGoalReached = false;

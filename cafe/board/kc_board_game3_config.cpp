@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,9 +73,18 @@ int UpgradeKindOf(const std::string& text)
 constexpr const char* kStandingParts[] = {"client_stand_down", "client_stand_up", "client_stand_head"};
 constexpr const char* kSittingParts[] = {"client_sitting_up", "client_sitting_down", "client_sitting_head"};
 constexpr const char* kClientOrient = "tl";
-// Guests who come this early in the day have their pictures decoded while the day loads; the later ones behind
-// it, in the order they come.
+// Guests who come this early in the day have their pictures decoded while the day loads, with the pictures of
+// the scene's other parts; the later ones behind it, in the order they come.
 constexpr float kDecodedWithTheLoad = 3.0f;
+
+bool IsGuestPart(const std::string& part)
+{
+    const auto named = [&part](const char* const (&parts)[3]) {
+        return std::find_if(std::begin(parts), std::end(parts), [&part](const char* p) { return part == p; }) !=
+               std::end(parts);
+    };
+    return named(kStandingParts) || named(kSittingParts);
+}
 
 }  // namespace
 
@@ -149,7 +159,7 @@ void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
     else
         Cafe().tasks.Load(level);
     mMiniGame->LoadPartParams(level);
-    PreloadClientTextures(level);
+    PreloadPictures(sceneRoot, level);
 }
 
 void KCBoard_Game3::ReadLevelParams(XmlNode level)
@@ -310,9 +320,9 @@ std::vector<std::string> KCBoard_Game3::ClientPictureNames(
     return names;
 }
 
-void KCBoard_Game3::PreloadClientTextures(XmlNode level)
+void KCBoard_Game3::PreloadPictures(XmlNode sceneRoot, XmlNode level)
 {
-    mClientPictures.reset();
+    mLevelPictures.reset();
     // The parts' animations, each read once.
     std::map<std::string, AnmFile, std::less<>> files;
     const PartAnimations animations = [&files](const char* part) -> const AnmFile* {
@@ -321,6 +331,17 @@ void KCBoard_Game3::PreloadClientTextures(XmlNode level)
             found->second = AnmFile{};
         return &found->second;
     };
+    // Whatever the scene's own parts may draw in the day (the heroine walks every way, a station shows every
+    // state): every picture of their animations.
+    std::vector<std::string> now;
+    std::set<std::string> sceneParts;
+    XmlForEachNode(sceneRoot, "objects/object/part", [&](XmlNode element) {
+        const std::string part = XmlReadText(element, "name", kMaxName);
+        if (!part.empty() && !IsGuestPart(part) && sceneParts.insert(part).second)
+            for (std::string& name : animations(part.c_str())->PicturesOf(""))
+                now.push_back(std::move(name));
+        return true;
+    });
     static constexpr const char* kPersons[ClientVisit::kMaxPersons] = {"person1", "person2", "person3", "person4"};
     struct Visit {
         float time = 0.0f;
@@ -345,26 +366,25 @@ void KCBoard_Game3::PreloadClientTextures(XmlNode level)
                    [&](XmlNode element) { return read(element, "time_min"); });
     if (!Plix::gPlixApp)
         return;
-    std::vector<std::string> now;
     std::vector<std::string> ahead;
     for (const Visit& visit : visits) {
         std::vector<std::string>& into = visit.time <= kDecodedWithTheLoad && !mSurvival ? now : ahead;
         into.insert(into.end(), visit.pictures.begin(), visit.pictures.end());
     }
-    mClientPictures = std::make_unique<PicturePreloader>(Plix::gPlixApp);
-    mClientPictures->LoadNow(now);
-    mClientPictures->LoadAhead(ahead);
+    mLevelPictures = std::make_unique<PicturePreloader>(Plix::gPlixApp);
+    mLevelPictures->LoadNow(now);
+    mLevelPictures->LoadAhead(ahead);
 }
 
-void KCBoard_Game3::WaitForClientPictures()
+void KCBoard_Game3::WaitForLevelPictures()
 {
-    if (mClientPictures)
-        mClientPictures->Wait();
+    if (mLevelPictures)
+        mLevelPictures->Wait();
 }
 
 void KCBoard_Game3::UnloadLevelData()
 {
-    mClientPictures.reset();
+    mLevelPictures.reset();
     gHeroine = nullptr;
     gBonusItem = nullptr;
     RestoreLevelOverrides();

@@ -252,17 +252,21 @@ TEST(CafeClientPictures, EachVisitNamesThePicturesItsMembersRecordsDrawFrom)
     EXPECT_TRUE(names("party", {"ann", "", "", ""}).empty());
 }
 
-// The guests' pictures are decoded off the main thread while the day loads (the first guests) and behind it (the
-// later ones), under the names the guests' parts draw from: a guest who comes decodes nothing on the main thread.
-TEST_F(CafeBoardTest, TheGuestsPicturesAreDecodedAheadOfThemOffTheMainThread)
+// The pictures of a day are decoded off the main thread while it loads (the scene's parts' and the first guests')
+// and behind it (the later guests'), under the names the parts draw from: a guest who comes decodes nothing on the
+// main thread.
+TEST_F(CafeBoardTest, TheDaysPicturesAreDecodedAheadOfTheirUseOffTheMainThread)
 {
     plat::markMainThread();
-    const char* const parts[] = {"client_stand_down", "client_stand_up", "client_stand_head"};
+    Write("scene.xml", R"(<root><param upgrade_skin="gold" default_skin="plain"/><objects>
+        <object class="pickable" name="counter" rgn="0 0 10 0 10 10 0 10"><part name="stove"/></object>
+      </objects></root>)");
+    const char* const parts[] = {"client_stand_down", "client_stand_up", "client_stand_head", "stove"};
     std::filesystem::create_directories(dir_.path() + "/anm");
     std::filesystem::create_directories(dir_.path() + "/tex");
     for (const char* part : parts) {
         std::string text;
-        for (const std::string skin : {"ann", "bob"}) {
+        for (const std::string skin : {"ann", "bob", "plain"}) {
             const std::string picture = std::string("tex/") + part + "_" + skin + ".png";
             ImageLib::Image image;
             ASSERT_TRUE(image.Allocate(4, 4));
@@ -288,9 +292,12 @@ TEST_F(CafeBoardTest, TheGuestsPicturesAreDecodedAheadOfThemOffTheMainThread)
     };
 
     ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
-    // The first guest's pictures came with the load; the later one's follow.
+    // The scene's and the first guest's pictures came with the load (the stove's in every skin it has); the later
+    // guest's follow.
     EXPECT_TRUE(decoded("tex/client_stand_head_ann.png"));
-    board_->WaitForClientPictures();
+    EXPECT_TRUE(decoded("tex/stove_plain.png"));
+    EXPECT_TRUE(decoded("tex/stove_bob.png"));
+    board_->WaitForLevelPictures();
     EXPECT_TRUE(decoded("tex/client_stand_down_bob.png"));
     EXPECT_EQ(engine_->MainThreadDecodes(), 0);
 
