@@ -88,8 +88,6 @@ bool PicturePreloader::Holds(const std::string& name) const
 
 void PicturePreloader::Work()
 {
-    // Behind the main thread: a picture wanted a second later must not slow the frame drawn now.
-    plat::setCurrentThreadPriority(plat::ThreadPriority::BelowNormal);
     std::unique_lock<std::mutex> lock(mMutex);
     for (;;) {
         mChanged.wait(lock, [this] { return mStopping || !mQueue.empty(); });
