@@ -102,7 +102,7 @@ def interior(skin=PLAIN, busy=False):
     for x, who in ((650, "cyclist"), (790, "gardener")):
         figure = clients.figure(who, "idle_green", 0.1, 1, False)
         scene.append(g(figure["down"] + figure["up"] + figure["head"], transform=tr(x, 700)))
-    return [g(scene, transform="translate(-50 -60) scale(0.42)")]
+    return [g(scene, transform="translate(-60 -85) scale(0.5)")]
 
 
 def photo(name, items, w=300, h=220, border=8):
