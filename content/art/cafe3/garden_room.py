@@ -6,7 +6,7 @@ baskets. Every piece has its plain look (skin "") and its look after the visual 
 upgrade changes only its floor.
 
 The room is drawn for the layout of cfg/scene_cafe3.xml: the cooks stand at x 190, 330, 470 and 610 behind
-their counter (its front at y 375, its top at y 273), the drinks corner stands at x 760-985 on y 370, the tables
+their counter (its front at y 385, its top at y 283), the drinks corner stands at x 760-985 on y 370, the tables
 stand at (200, 600) and (460, 600) with their seats at (-62, -22), (62, -22), (-48, 34) and (48, 34), and the bar
 of the standing guests spans x 580-1000 with its front at y 640. The garden chairs are part of the floor so that
 they stand behind whoever sits on them."""

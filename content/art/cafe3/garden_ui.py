@@ -89,8 +89,8 @@ def interior(skin=PLAIN, busy=False):
     scene.append(g(room.hanging_basket(skin), transform=tr(260, 205)))
     for x, cook in zip((190, 330, 470, 610), ("saladcook", "pastrycook", "teacook", "sandwichcook")):
         body, _ = workers.cook(cook, "cooking_process_01" if busy else "idle_green", 0.3)
-        scene.append(g(body, transform=tr(x, 355)))
-    scene.append(g(room.kitchen_counter(skin), transform=tr(400, 375)))
+        scene.append(g(body, transform=tr(x, 365)))
+    scene.append(g(room.kitchen_counter(skin), transform=tr(400, 385)))
     for x, draw in ((760, stations.juice_machine), (835, stations.coffee_machine)):
         scene.append(g(draw("ready", 0.2), transform=tr(x, 370)))
     for (sx, sy), who in zip(room.SEATS[:2], ("grandpa", "gardener")):
