@@ -105,10 +105,14 @@ def interior(skin=PLAIN, busy=False):
     return [g(scene, transform="translate(-60 -85) scale(0.5)")]
 
 
+def cut(name, items):
+    """A scene drawn for 300 x 220, cut to that box."""
+    return [clip("cut_" + name, [rect(0, 0, 300, 220, "#000")]), g(items, clip="cut_" + name)]
+
+
 def photo(name, items, w=300, h=220, border=8):
-    """A photograph of a scene drawn for 300 x 220, cut to its border."""
-    inner = [clip("cut_" + name, [rect(0, 0, 300, 220, "#000")]), g(items, clip="cut_" + name)]
-    pic(name, w, h, ui.photo_frame(inner, w, h, border))
+    """A photograph of a scene drawn for 300 x 220."""
+    pic(name, w, h, ui.photo_frame(cut(name, items), w, h, border))
 
 
 # --- the briefing pictures of the café's novelties -------------------------------------------------------------
@@ -216,7 +220,7 @@ def build():
     rush = interior(busy=True) + [blur([circle(150, 110, 64, "#fff6d8")], 8, opacity=0.7),
                                   g(ui.clock_face(8, 13, survival=True), transform=tr(110, 70))]
     photo("ebriefing_03", rush)
-    pic("load_3", 1024, 768, ui.load_screen(glasshouse()))
+    pic("load_3", 1024, 768, ui.load_screen(cut("load_3", glasshouse())))
     photo("briefing_cafe3_salad", salad_cook())
     photo("briefing_cafe3_juice", juice_press())
     photo("briefing_cafe3_berries", berries_basket())
