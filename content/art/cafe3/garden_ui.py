@@ -127,7 +127,7 @@ def backdrop():
 def salad_cook():
     body, _ = workers.cook("saladcook", "cooking_process_01", 0.12)
     return backdrop() + [g(body, transform=tr(150, 262, s=1.35)),
-                         rect(0, 176, 300, 44, PLAIN["paint"], stroke=INK, sw=2),
+                         g(room.kitchen_counter(PLAIN), transform=tr(150, 242, s=0.9)),
                          g(products.single("12"), transform=tr(62, 176, s=1.8)),
                          g(products.single("12"), transform=tr(242, 176, s=1.8))]
 
@@ -186,7 +186,7 @@ def festival():
 def help_kitchen():
     items = backdrop()
     body, _ = workers.cook("saladcook", "idle_green", 0.2)
-    items += [g(body, transform=tr(70, 230, s=1.05)), rect(0, 180, 150, 40, PLAIN["paint"], stroke=INK, sw=2),
+    items += [g(body, transform=tr(70, 230, s=1.05)), g(room.kitchen_counter(PLAIN), transform=tr(40, 218, s=0.74)),
               g(stations.juice_machine("ready", 0.2), transform=tr(180, 210, s=1.0)),
               g(stations.material("14", "ready", 0.2), transform=tr(252, 212, s=1.05))]
     return items
