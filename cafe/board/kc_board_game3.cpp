@@ -1,5 +1,6 @@
 #include "cafe/board/kc_board_game3.h"
 
+#include "board/level/career_layout.h"
 #include "cafe/items/cafe_item_classes.h"
 #include "cafe/products/product_codes.h"
 #include "cafe/upgrades/cafe_upgrades.h"
@@ -7,6 +8,7 @@
 #include "cafe/world/cafe_view.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_random.h"
+#include "engine/textures/picture_preloader.h"
 
 KCBoard_Game3::KCBoard_Game3(CafeShell* shell, CafeServices* services, EngineRandomSource* random)
     : mCafe(World(), services ? *services : mSilentServices, random ? *random : ProcessRandomSource(), *this)
@@ -45,12 +47,8 @@ int KCBoard_Game3::GetCafe(int level, bool survival)
 {
     if (survival)
         return level;
-    if (level >= 1 && level <= 15)
-        return 1;
-    if (level >= 16 && level <= 35)
-        return 2;
-    if (level >= 36 && level <= 59)
-        return 3;
+    if (const int cafe = career::CafeOf(level))
+        return cafe;
     if (level >= 100 && level <= 199)
         return 1;
     if (level >= 200 && level <= 299)
@@ -65,12 +63,8 @@ int KCBoard_Game3::GetDay(int level, bool survival, int survivalDay)
 {
     if (survival)
         return survivalDay;
-    if (level >= 1 && level <= 15)
-        return level;
-    if (level >= 16 && level <= 35)
-        return level - 15;
-    if (level >= 36 && level <= 59)
-        return level - 35;
+    if (const int day = career::DayOf(level))
+        return day;
     LogMessage("WARNING: Day Detection FAILED for level %d", level);
     return 1;
 }

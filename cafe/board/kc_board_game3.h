@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,13 +16,11 @@
 #include "cafe/world/cafe_world.h"
 #include "cafe/world/silent_cafe_services.h"
 
+struct AnmFile;
 class CafeServices;
 class CafeUpgrades;
 class EngineRandomSource;
-
-namespace Plix {
-class SharedImageHandle;
-}
+class PicturePreloader;
 
 // A survival stage: the day it is reached on and the kind of upgrade it offers (1 functional, 2 visual).
 struct SurvivalUpgradeStage {
@@ -57,9 +56,15 @@ public:
     // the career log a warning and give a café and day that exist.
     static int GetCafe(int level, bool survival);
     static int GetDay(int level, bool survival, int survivalDay);
-    // The client pictures a visit of the level needs ("client" or "family" with its members' skins), each once.
-    static std::vector<std::string> ClientTextureNames(const std::string& type,
-                                                       const std::array<std::string, ClientVisit::kMaxPersons>& persons);
+    // A part's animations by the part's name (null: none).
+    using PartAnimations = std::function<const AnmFile*(const char* part)>;
+    // The pictures a visit of the level draws ("client" or "family" with its members' skins), each once: those
+    // the records of its members' skins in their parts' animations name, as the parts find them.
+    static std::vector<std::string> ClientPictureNames(const std::string& type,
+                                                       const std::array<std::string, ClientVisit::kMaxPersons>& persons,
+                                                       const PartAnimations& animations);
+    // Returns once the level's pictures are decoded, the guests' too (tests and measurements).
+    void WaitForLevelPictures();
     int GetCafe() const;
     int GetDay() const;
     int GetSurvivalDay() const { return KCBoard_Game::GetDay(); }
@@ -145,7 +150,8 @@ private:
     void ReadStages(XmlNode level);
     void ReadLevelOverrides(XmlNode level);
     void RestoreLevelOverrides();
-    void PreloadClientTextures(XmlNode level);
+    // Decodes the pictures of the day ahead of their use (see kc_board_game3_config.cpp).
+    void PreloadPictures(XmlNode sceneRoot, XmlNode level);
     void ReadBonusValues(XmlNode root);
 
     NullCafeShell mNullShell;
@@ -156,7 +162,8 @@ private:
     bool mBossSpeedOverridden = false;
     float mSavedBossSpeed = 0.0f;
 
-    std::vector<std::unique_ptr<Plix::SharedImageHandle>> mPreloadedClientImages;
+    // The pictures of the level's parts and guests, decoded ahead of their use and held through the level.
+    std::unique_ptr<PicturePreloader> mLevelPictures;
     RushBonus mRushBonus{mCafe};
     bool mGoalReached = false;
     bool mExpertReached = false;

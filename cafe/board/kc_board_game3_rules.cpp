@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "board/items/kc_pick_item.h"
+#include "board/level/career_layout.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/board/mini_game_bonus.h"
 #include "cafe/items/kc_boss.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr float kSmileDelay = 0.4f;
 // The survival high-score table's rows: a money entered below this row is shown there.
 constexpr int kHiScoreRows = 14;
-// The career's last level: after it the career is done.
-constexpr int kLastCareerLevel = 59;
 
 const char* ModeName(bool survival, bool hard)
 {
@@ -279,7 +278,10 @@ void KCBoard_Game3::FinishLevel()
             mShell->ShowSurvivalPicker();
     } else {
         const LevelResult result = CareerResult();
-        mShell->RecordLevelResult(mMoney, result, mLevel);
+        LevelOutcome outcome{mLevel, mMoney, result, IsHardMode(), {}};
+        for (int award = 0; award < LevelOutcome::kAwards; ++award)
+            outcome.awards[award] = IsAwardEarned(award);
+        mShell->RecordLevelResult(outcome);
         mCafe.Trace("level end result %d money %d", static_cast<int>(result), mMoney);
         mCafe.View().ShowDebriefing(result == LevelResult::Expert || result == LevelResult::Goal);
     }
@@ -350,13 +352,13 @@ void KCBoard_Game3::CountDownTask(int type)
 
 void KCBoard_Game3::ContinueCareer(bool replay)
 {
-    if (mLevel >= kLastCareerLevel && !replay) {
+    if (mLevel >= career::kLastLevel && !replay) {
         mCafe.Trace("career done");
         mShell->ClearCareerDay();
         ReturnToMenu();
         return;
     }
-    const int level = std::clamp(replay ? mLevel : mLevel + 1, 1, kLastCareerLevel);
+    const int level = std::clamp(replay ? mLevel : mLevel + 1, 1, career::kLastLevel);
     mCafe.Trace("continue %d%s", level, mHard ? " hard" : "");
     mShell->SelectCareerLevel(level);
     StartLevel(level, false, mHard);

@@ -75,6 +75,8 @@ TEST_F(CafeRulesTest, TheResultDecidesTheRecordAndTheDebriefing)
         EXPECT_EQ(shell_.records[0].result, c.result);
         EXPECT_EQ(shell_.records[0].money, c.money);
         EXPECT_EQ(shell_.records[0].level, 7);
+        EXPECT_FALSE(shell_.records[0].hard);
+        EXPECT_EQ(shell_.records[0].awards[2], c.money >= 50) << "the expert award goes with the level";
         EXPECT_EQ(screen_->GetDebriefing(true)->visible, c.fail);
         EXPECT_EQ(screen_->GetDebriefing(false)->visible, !c.fail);
         EXPECT_EQ(TextVar("fail_cause"), c.cause);
@@ -82,6 +84,14 @@ TEST_F(CafeRulesTest, TheResultDecidesTheRecordAndTheDebriefing)
         screen_->GetDebriefing(c.fail)->Hide();
     }
     EXPECT_EQ(shell_.saves, 5);
+
+    // A day played in hard mode is handed over as one.
+    shell_.records.clear();
+    Play(7, false, true);
+    board_->AddMoney(30);
+    PlayToTheEnd();
+    ASSERT_EQ(shell_.records.size(), 1u);
+    EXPECT_TRUE(shell_.records[0].hard);
 }
 
 TEST_F(CafeRulesTest, AnUpgradeIsOfferedOnlyAfterTheNewestLevelIsWon)
