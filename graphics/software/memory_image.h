@@ -51,10 +51,10 @@ public:
     // SetBits without a copy: the image takes over pixels, an array of width x height + 1 words (the last
     // becomes the guard word).
     void AdoptBits(std::unique_ptr<uint32_t[]> pixels, int width, int height, bool commit = true);
-    // Turns the ARGB bits, in place, into the premultiplied words of the display's format and builds their
-    // run table, then lets the ARGB bits go: the one form the 2-D road draws from, held once. The image
-    // counts as purged from then on, so that a display of another format converts it again. Nothing happens
-    // to an image without ARGB bits.
+    // Turns the ARGB bits, in place, into the premultiplied words of the display's format and lets the ARGB
+    // bits go: the one form the 2-D road draws from, held once (the run table follows with the first blit, for
+    // the pictures that are drawn). The image counts as purged from then on, so that a display of another
+    // format converts it again. Nothing happens to an image without ARGB bits.
     void ConvertToNativeAlpha();
     virtual void Create(int width, int height);
     // The ARGB pixels, made from whichever store holds them; never null for a software image (a display image

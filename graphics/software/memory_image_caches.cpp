@@ -123,7 +123,6 @@ void MemoryImage::ConvertToNativeAlpha() {
     mNativeAlphaPerPaletteEntry = false;
     mNativeAlphaFormat = format;
     mPurgeBits = true;
-    BuildRLAlpha();
 }
 
 uint32_t* MemoryImage::BuildNativeAlpha(const NativeDisplay* display) {

@@ -306,7 +306,7 @@ TEST(MemoryImageStorage, ConvertedAtDecodeTheImageHoldsOnlyTheWordsItIsDrawnFrom
         EXPECT_EQ(image.NativeAlpha, buffer);
         EXPECT_EQ(std::vector<uint32_t>(buffer, buffer + 6), std::vector<uint32_t>(expected, expected + 6));
         EXPECT_EQ(image.BuildNativeAlpha(app.GetDisplay()), buffer);
-        ASSERT_NE(image.RLAlpha, nullptr);
+        EXPECT_EQ(image.RLAlpha, nullptr);
         EXPECT_TRUE(image.HasTrans);
         EXPECT_TRUE(image.HasAlpha);
         EXPECT_TRUE(image.mPurgeBits);
