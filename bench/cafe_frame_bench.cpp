@@ -20,7 +20,7 @@
 // `pak extract`). They run as the game runs on its 2-D road: the pictures are the display's (decoded for it), the
 // widget manager draws the tree onto the display's screen in 32 bits with its nearest stretch, mirrored sprites
 // and all, and the display presents it into a window (SDL's headless driver unless SDL_VIDEODRIVER names
-// another: x11 under a private X server adds the window system's own copy).
+// another: x11 under a private X server shows the windows and adds the window system's own copy).
 //   Real/DrawBoard  the board's parts alone onto the screen, in ms
 //   Real/Draw       the whole draw step of the application: board, HUD, row, cursor and the present, in ms
 //   Real/Present    the present alone (the cursor drawn into the frame, the frame copied into the window)
@@ -507,7 +507,7 @@ public:
 private:
     bool AttachDisplay()
     {
-        window_ = SDL_CreateWindow("bench", 0, 0, kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
+        window_ = SDL_CreateWindow("bench", 0, 0, kScreenWidth, kScreenHeight, SDL_WINDOW_SHOWN);
         if (!window_) {
             error_ = std::string("no window: ") + SDL_GetError();
             return false;
@@ -646,7 +646,7 @@ void BM_ReplaySdl(benchmark::State& state)
         return;
     SpriteRecorder recorder(kScreenWidth, kScreenHeight);
     const std::vector<SpriteDraw> draws = cafe.RecordSprites(recorder);
-    SDL_Window* window = SDL_CreateWindow("peer", 0, 0, kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow("peer", 0, 0, kScreenWidth, kScreenHeight, SDL_WINDOW_SHOWN);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     {
         SdlSpriteReplay replay(renderer);

@@ -501,10 +501,6 @@ void DDImage::DrawImageStretchedMirrored(Image& source, const Rect& destRect, co
     if (!src) {
         return;
     }
-    if (OneToOneOnSurface(destRect, sourceRect, tint, mode, *src)) {
-        DrawImageMirrored(source, cd.x, cd.y, PartRect(part, cd), tint, mode);
-        return;
-    }
     src->CommitBits();
     RoadDraw(
         [&] {

@@ -1,5 +1,6 @@
 // A nearest stretch of a picture onto a rectangle of its own size, as the board draws its sprites, takes the
-// blits (which skip the transparent runs); the pixels must be the stretch's, in every form the board draws.
+// blits (which skip the transparent runs), and a mirrored one the stretch; the pixels must be the stretch's, in
+// every form the board draws.
 
 #include <gtest/gtest.h>
 
