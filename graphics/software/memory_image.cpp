@@ -315,12 +315,7 @@ void MemoryImage::DropNativeAlpha() {
         RLAdditive = nullptr;
         return;
     }
-    if (!mBits && !mColorIndices) {
-        GetBits();
-    }
-    FreeNativeAlpha();
-    delete[] RLAdditive;
-    RLAdditive = nullptr;
+    LetNativeAlphaGo();
 }
 
 void MemoryImage::DropTexture() {

@@ -164,6 +164,9 @@ private:
     // NativeAlpha kept in the format (made in nativeFormat) when that is the display's, else rebuilt from the
     // pixels it stands for.
     void RefreshNativeAlpha(const NativeDisplay& format);
+    // Frees NativeAlpha and the additive runs made from it, the pixels read back first when nothing else holds
+    // them.
+    void LetNativeAlphaGo();
 
     // The layout of NativeAlpha: 256 entries, one per palette entry (true), or one per pixel (false).
     bool mNativeAlphaPerPaletteEntry = false;

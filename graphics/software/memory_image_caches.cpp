@@ -90,6 +90,10 @@ void MemoryImage::RefreshNativeAlpha(const NativeDisplay& format) {
         return;
     }
     // The pixels are read back through the format the words were made in, then made again in the new one.
+    LetNativeAlphaGo();
+}
+
+void MemoryImage::LetNativeAlphaGo() {
     if (!mBits && !mColorIndices) {
         GetBits();
     }
