@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Café 1, "The Corner Café": its fifteen career days (cfg/l001.xml ... cfg/l015.xml) and its survival café
-(cfg/e001.xml), written from the table DAYS below.
+"""Café 1, "The Corner Café": its fifteen career days (cfg/l001.xml ... cfg/l015.xml: the career's layout,
+content/tables/career_layout.txt, numbers its days as levels) and its survival café (cfg/e001.xml), written from the
+table DAYS below.
 
     cafe1.py --list          the files it writes, one name a line
     cafe1.py OUT NAME        writes the file NAME (e.g. l003.xml) to the path OUT
@@ -14,8 +15,14 @@ bar places and both tables) before the rush lesson. tools/content/tune_levels.py
 player bots and writes content/levels/tuning.md; the goals below are set from it.
 """
 
+import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "content"))
+import tables  # noqa: E402
+
+CAFE = 1
+LAYOUT = tables.layout()
 SCENE = "cfg/scene_cafe1.xml"
 # The guests, each with its clients/client record in cfg.xml. At the bar: the first day's three and, day by day,
 # the others from the day named here (the kid only comes with a grown-up, to a table).
@@ -399,18 +406,26 @@ def survival_level():
 
 
 def files():
-    return ["l%03d.xml" % day for day in sorted(DAYS)] + ["e001.xml"]
+    return ["l%03d.xml" % LAYOUT.level_of(CAFE, day) for day in sorted(DAYS)] + ["e001.xml"]
 
 
 def write(name):
-    if name == "e001.xml":
+    if name == "e%03d.xml" % CAFE:
         return survival_level()
-    if name.startswith("l") and name.endswith(".xml") and name[1:4].isdigit() and int(name[1:4]) in DAYS:
-        return career_level(int(name[1:4]))
+    if name.startswith("l") and name.endswith(".xml") and name[1:4].isdigit():
+        try:
+            cafe, day = LAYOUT.cafe_and_day(int(name[1:4]))
+        except ValueError:
+            cafe, day = None, None
+        if cafe == CAFE and day in DAYS:
+            return career_level(day)
     raise SystemExit("cafe1.py: no level %s" % name)
 
 
 def main(argv):
+    outside = [day for day in DAYS if not 1 <= day <= LAYOUT.days_of(CAFE)]
+    if outside:
+        raise SystemExit("cafe1.py: café %d has no day %s in the career's layout" % (CAFE, outside))
     if argv[1:] == ["--list"]:
         print("\n".join(files()))
         return 0
