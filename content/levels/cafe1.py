@@ -1,20 +1,22 @@
 #!/usr/bin/env python3
 """Café 1, "The Corner Café": its fifteen career days (cfg/l001.xml ... cfg/l015.xml) and its survival café
-(cfg/e001.xml), written from the table DAYS below.
+(cfg/e001.xml), written from the table DAYS below by the shared day generator (day_generator.py, which describes
+the table's keys and the program's command line).
 
     cafe1.py --list          the files it writes, one name a line
     cafe1.py OUT NAME        writes the file NAME (e.g. l003.xml) to the path OUT
 
-A day is a handful of numbers: the goals, the stations that stand in the café, how many clients come and how
-quickly, what they order, which of them are VIPs, how patient they are, the mini-game's weights and the tasks,
-the upgrade offered after a win and the hard-mode opening. The clients' arrivals are drawn from the day's own
-seed by a small generator, so the same table always gives the same files. The day-1 tutorial has its own fixed
-opening: its steps need one client at the first bar place, then one at the second, then five more (the three
-bar places and both tables) before the rush lesson. tools/content/tune_levels.py plays every day with the
-player bots and writes content/levels/tuning.md; the goals below are set from it.
+The day-1 tutorial has its own fixed opening: its steps need one client at the first bar place, then one at the
+second, then five more (the three bar places and both tables) before the rush lesson. The goals below are set
+from content/levels/tuning.md.
 """
 
+import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import day_generator  # noqa: E402
+from day_generator import graph_xml, objects_xml, partparams  # noqa: E402
 
 SCENE = "cfg/scene_cafe1.xml"
 # The guests, each with its clients/client record in cfg.xml. At the bar: the first day's three and, day by day,
@@ -55,24 +57,21 @@ WEIGHTS_ALL = (3, 2, 2, 2, 1)
 # The stations of the last days: the three machines and the ice cream basket.
 LATE = ["colamachine", "coffeemachine", "candymachine", "material01"]
 
-# One entry per day. Keys:
-#   goal, expert        money goals (set from the tuning report)
-#   machines            stations beside the cooks (STATIONS): machines, the ice cream basket, the joker
-#   stand, stand_gap    standing clients and the seconds between two of them (a range)
-#   families, family_gap, family_size   tables: how many, how far apart, members (a range)
-#   menu                what is ordered, with weights; second: the chance of a second order at the bar;
-#                       rounds: the chance that a table orders a second round
-#   vips                which standing visits (by number, from 1) are VIPs
-#   patience            the clients' patience speed as a share of the base; tidiness: the cooks' soiling
-#   weights, tasks      the mini-game's piece weights and the runs asked for (coin, happy, clean, speed, ice)
-#   upgrade             the upgrade offered after a win: func or vis
-#   hard                the hard-mode opening: seconds, clock factor, clients pulled in at once; the hard
-#                       clients lose patience this much faster (hard_patience)
+# The tutorial's opening: the first guest (tea), the second (a cupcake and a sandwich together), then three at the
+# bar and two tables for the rush lesson; the lesson takes their orders. The drawn guests come after a minute.
+TUTORIAL_OPENING = [(1, "client", ["student"], ["0100"], False), (2, "client", ["clerk"], ["0203"], False),
+                    (3, "client", ["granny"], ["0100"], False), (3.5, "client", ["student"], ["0200"], False),
+                    (4, "client", ["clerk"], ["0300"], False),
+                    (3, "family", ["granny", "student"], ["0200"], False),
+                    (3.5, "family", ["clerk", "student"], ["0100"], False)]
+
+# One entry per day (the keys are day_generator's).
 DAYS = {
     1: dict(goal=280, expert=400, machines=[], stand=6, stand_gap=(7, 10), families=1, family_gap=(20, 30),
             family_size=(2, 2), menu={"0100": 3, "0200": 3, "0300": 2}, second=0.0, rounds=0.0, vips=[],
             patience=0.8, tidiness=1.0, weights=WEIGHTS_EARLY, tasks=(0, 0, 1, 0, 0), upgrade=None,
-            hard=(8, 2, 1), hard_patience=1.3, seed=101),
+            hard=(8, 2, 1), hard_patience=1.3, seed=101, opening=TUTORIAL_OPENING, stand_start=60.0,
+            family_start=(60.0, 4, 10)),
     2: dict(goal=300, expert=405, machines=[], stand=10, stand_gap=(6, 9), families=2, family_gap=(22, 30),
             family_size=(2, 2), menu={"0100": 3, "0200": 3, "0300": 2, "0102": 1}, second=0.0, rounds=0.0,
             vips=[], patience=0.8, tidiness=1.0, weights=WEIGHTS_EARLY, tasks=(1, 0, 0, 0, 0), upgrade="func",
@@ -150,110 +149,6 @@ DAYS = {
 }
 
 
-class Draw:
-    """A small generator of its own (a 32-bit linear congruential one), so that the files never depend on the
-    python version's random module."""
-
-    def __init__(self, seed):
-        self.state = seed & 0xFFFFFFFF
-
-    def unit(self):
-        self.state = (self.state * 1664525 + 1013904223) & 0xFFFFFFFF
-        return self.state / 4294967296.0
-
-    def between(self, low, high):
-        return low + (high - low) * self.unit()
-
-    def whole(self, low, high):
-        return min(high, low + int((high - low + 1) * self.unit()))
-
-    def pick(self, weights):
-        total = sum(weights.values())
-        r = self.unit() * total
-        for key in sorted(weights):
-            r -= weights[key]
-            if r < 0:
-                return key
-        return sorted(weights)[-1]
-
-
-def num(value):
-    """A number as the level reader wants it: no exponent, '.' for decimals, no needless zeros."""
-    text = ("%.2f" % value).rstrip("0").rstrip(".")
-    return text if text not in ("", "-0") else "0"
-
-
-def visits(day):
-    """The day's arrivals: (time, type, persons, products, vip), each kind in ascending time."""
-    spec = DAYS[day]
-    draw = Draw(spec["seed"])
-    out = []
-    if day == 1:
-        # The tutorial's opening: the first guest (tea), the second (a cupcake and a sandwich together), then
-        # three at the bar and two tables for the rush lesson; the lesson takes their orders.
-        out += [(1, "client", ["student"], ["0100"], False), (2, "client", ["clerk"], ["0203"], False)]
-        out += [(3, "client", ["granny"], ["0100"], False), (3.5, "client", ["student"], ["0200"], False),
-                (4, "client", ["clerk"], ["0300"], False)]
-        out += [(3, "family", ["granny", "student"], ["0200"], False),
-                (3.5, "family", ["clerk", "student"], ["0100"], False)]
-        time = 60.0
-    else:
-        time = 1.0
-    at_bar = [skin for skin in SKINS if STAND_FROM.get(skin, 99) <= day]
-    for n in range(1, spec["stand"] + 1):
-        person = at_bar[draw.whole(0, len(at_bar) - 1)]
-        # The café's VIP is the lady from the bank on the corner: patient, but she must not leave unhappy.
-        if n in spec["vips"]:
-            person = "granny"
-        products = [draw.pick(spec["menu"])]
-        if draw.unit() < spec["second"]:
-            products.append(draw.pick({k: v for k, v in spec["menu"].items() if k.endswith("00")}))
-        out.append((round(time, 1), "client", [person], products, n in spec["vips"]))
-        time += draw.between(*spec["stand_gap"])
-    time = 60.0 + draw.between(4, 10) if day == 1 else draw.between(6, 12)
-    for n in range(spec["families"]):
-        low, high = spec["family_size"]
-        parties = [party for since, party in PARTIES if since <= day and low <= len(party) <= high]
-        persons = list(parties[draw.whole(0, len(parties) - 1)])
-        products = [draw.pick(spec["menu"])]
-        if draw.unit() < spec["rounds"]:
-            products.append(draw.pick(spec["menu"]))
-        out.append((round(time, 1), "family", persons, products, False))
-        time += draw.between(*spec["family_gap"])
-    return out
-
-
-def visit_xml(visit):
-    time, kind, persons, products, vip = visit
-    attrs = " ".join('person%d="%s"' % (i + 1, p) for i, p in enumerate(persons))
-    vip_attr = ' isVip="1"' if vip else ""
-    params = "".join('<param name="%s"/>' % p for p in products)
-    return '    <time_point time="%s" type="%s" %s%s>%s</time_point>' % (num(time), kind, attrs, vip_attr, params)
-
-
-def objects_xml(machines, survival=False):
-    lines = ["  <objects>"]
-    for name in ROOM:
-        lines.append('    <object name="%s" anim="idle"/>' % name)
-    for name, skin in COOKS:
-        # Survival opens with two cooks: the third joins on day 2.
-        stop = ' stop="true"' if survival and name == "worker03" else ""
-        lines.append('    <object name="%s" skin="%s"%s/>' % (name, skin, stop))
-    for name in PLACES:
-        anim = ' anim="pack"' if name.startswith("client_") and "place" in name else \
-            ' anim="idle"' if name.startswith("table") or name in ("wash_stand", "trash_bin") else ""
-        stop = ' stop="true"' if survival and name == "table03" else ""
-        lines.append('    <object name="%s"%s%s/>' % (name, anim, stop))
-    for name in machines:
-        skin = STATIONS[name][1]
-        lines.append('    <object name="%s"%s anim="idle"/>' % (name, ' skin="%s"' % skin if skin else ""))
-    for name in INDICATORS:
-        stop = ' stop="true"' if survival and name.endswith("worker03") else ""
-        lines.append('    <object name="%s"%s/>' % (name, stop))
-    lines.append("  </objects>")
-    return lines
-
-
 # The heroine's ways to the stations, added to the scene's graph by the days that place them (an edge to an item
 # that is not placed would break every way).
 STATION_EDGES = {
@@ -264,60 +159,9 @@ STATION_EDGES = {
     "super_material": [("hub_bar", "super_material"), ("material01", "super_material")],
 }
 
-
-def graph_xml(machines):
-    edges = [e for m in machines for e in STATION_EDGES[m] if all(p in machines or p not in STATIONS for p in e)]
-    if not edges:
-        return []
-    lines = ['  <graphs>', '    <graph name="boss">', "      <edges>"]
-    lines += ['        <edge p1="%s" p2="%s"/>' % edge for edge in edges]
-    lines += ["      </edges>", "    </graph>", "  </graphs>"]
-    return lines
-
-
-def partparams(weights):
-    coin, happy, clean, speed, ice = weights
-    return ('  <partparams bonus_coin="%s" bonus_happy="%s" bonus_clean="%s" bonus_speed="%s" bonus_ice="%s" '
-            'speed="300"/>' % (num(coin), num(happy), num(clean), num(speed), num(ice)))
-
-
-def career_level(day):
-    spec = DAYS[day]
-    upgrade = ' upgrade="%s"' % spec["upgrade"] if spec["upgrade"] else ""
-    out = ['<?xml version="1.0" encoding="utf-8"?>',
-           "<!-- Café 1, day %d: written by content/levels/cafe1.py from its table; edit the table, not this"
-           " file. -->" % day,
-           '<level doc="%s"%s>' % (SCENE, upgrade),
-           '  <params normal="%d" expert="%d"/>' % (spec["goal"], spec["expert"]),
-           partparams(spec["weights"]),
-           '  <achparams coin="%d" happy="%d" clean="%d" speed="%d" ice="%d"/>' % spec["tasks"]]
-    delay, mult, extra = spec["hard"]
-    out.append('  <hard_mode_desc start_delay="%s" start_time_passed_mult="%s" additional_clients="%d"/>' %
-               (num(delay), num(mult), extra))
-    if spec["patience"] != 1.0:
-        out.append("  <override_clients>")
-        for skin in SKINS:
-            out.append('    <client name="%s" client_patience_speed="%s"/>' %
-                       (skin, num(BASE_PATIENCE[skin] * spec["patience"])))
-        out.append("  </override_clients>")
-    out.append("  <override_clients_hard>")
-    for skin in SKINS:
-        out.append('    <client name="%s" client_patience_speed="%s"/>' %
-                   (skin, num(BASE_PATIENCE[skin] * spec["patience"] * spec["hard_patience"])))
-    out.append("  </override_clients_hard>")
-    if spec["tidiness"] != 1.0:
-        out.append("  <override_workers>")
-        for _, skin in COOKS:
-            out.append('    <worker name="%s" tidiness_down="%s"/>' %
-                       (skin, num(BASE_TIDINESS_DOWN[skin] * spec["tidiness"])))
-        out.append("  </override_workers>")
-    out += objects_xml(spec["machines"])
-    out += graph_xml(spec["machines"])
-    out.append("  <events_queue>")
-    out += [visit_xml(v) for v in visits(day)]
-    out.append("  </events_queue>")
-    out.append("</level>")
-    return "\n".join(out) + "\n"
+# The café's VIP is the lady from the bank on the corner: patient, but she must not leave unhappy.
+CAFE = day_generator.Cafe(1, "cafe1.py", SCENE, SKINS, STAND_FROM, PARTIES, STATIONS, STATION_EDGES, COOKS, ROOM,
+                          PLACES, INDICATORS, BASE_PATIENCE, BASE_TIDINESS_DOWN, vip="granny")
 
 
 SURVIVAL = """  <events_queue>
@@ -386,40 +230,14 @@ def survival_level():
            '<level doc="%s">' % SCENE,
            '  <params normal="0" expert="0"/>',
            partparams(WEIGHTS_ALL)]
-    objects = objects_xml([], survival=True)
-    # The cola machine stands ready, hidden, until its day.
-    objects.insert(-1, '    <object name="colamachine" anim="idle" stop="true"/>')
-    out += objects
-    out += graph_xml(["colamachine"])
+    # The third cook waits for day 2 and the cola machine, hidden, for day 3.
+    out += objects_xml(CAFE, [], stopped={"worker03", "table03", "status_bubble_worker03", "status_hp_worker03"},
+                       hidden_machines=["colamachine"])
+    out += graph_xml(CAFE, ["colamachine"])
     out.append(SURVIVAL.rstrip("\n"))
     out.append("</level>")
     return "\n".join(out) + "\n"
 
 
-def files():
-    return ["l%03d.xml" % day for day in sorted(DAYS)] + ["e001.xml"]
-
-
-def write(name):
-    if name == "e001.xml":
-        return survival_level()
-    if name.startswith("l") and name.endswith(".xml") and name[1:4].isdigit() and int(name[1:4]) in DAYS:
-        return career_level(int(name[1:4]))
-    raise SystemExit("cafe1.py: no level %s" % name)
-
-
-def main(argv):
-    if argv[1:] == ["--list"]:
-        print("\n".join(files()))
-        return 0
-    if len(argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    text = write(argv[2])
-    with open(argv[1], "w", encoding="utf-8", newline="\n") as out:
-        out.write(text)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(day_generator.main(sys.argv, CAFE, DAYS, {"e001.xml": survival_level}))
