@@ -13,14 +13,16 @@ and so becomes the program the content build runs:
     cafeN.py OUT NAME        writes the file NAME (e.g. l003.xml) to the path OUT
 
 The clients' arrivals of a day are drawn from the day's own seed by a small generator (Draw), so the same table
-always gives the same files. tools/content/tune_levels.py plays every day with the player bots and writes
-content/levels/tuning.md; the goals are set from it (a café module may read them from a file the tuning writes).
+always gives the same files. The goals of every day stand in goals.tsv beside this file: tools/content/
+tune_levels.py --tune plays every day with the player bots, sets the goals from what they earn, writes that file
+and the report content/levels/tuning.md.
 
 Keys of a day (all required unless a default is named):
-  goal, expert        money goals
   machines            stations beside the cooks, names of Cafe.stations: machines, baskets, the joker
   cooks               the cook places the day opens (default: all of Cafe.cooks)
   stand, stand_gap    standing clients and the seconds between two of them (a range)
+  guests              who stands at the bar (default: every guest whose first level has come); a name written
+                      twice comes twice as often
   families, family_gap, family_size   tables: how many, how far apart, members (a range)
   menu                what is ordered, with weights; second: the chance of a second order at the bar;
                       rounds: the chance that a table orders a second round
@@ -35,9 +37,14 @@ Keys of a day (all required unless a default is named):
   stand_start         the time of the first drawn standing client (default 1.0)
   family_start        the first table's time: a base and a range added to it (default (0, 6, 12))
   onstart_comix, onfinish_comix   the cutscenes before and after the day (default none)
+  featured            what the day's texts promise (default none): product codes its guests order and guests
+                      who come; a day whose visits do not bring each of them is refused
 """
 
+import os
 import sys
+
+GOALS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "goals.tsv")
 
 # The career's layout: the levels of each café. One place, so that it follows the career table the code reads
 # once that exists.
@@ -65,8 +72,8 @@ class Cafe:
     stand_from      the first level on which each guest comes to the bar (a guest not named never stands)
     parties         (first level, persons) of the parties at the tables
     stations        item name -> (product, skin) of the stations a day may set beside the cooks
-    station_edges   item name -> the heroine's ways to it, added by the days that place it (an edge to an item
-                    that is not placed would break every way)
+    station_edges   item name (a station, or the counter of a cook not every day opens) -> the heroine's ways to
+                    it, added by the days that place it (an edge to an item that is not placed would break every way)
     cooks           (item name, skin) of the cook places
     room, places    the items every day places: the room's (anim idle) and the places'
     indicators      the status items every day places
@@ -122,7 +129,7 @@ def visits(cafe, level, spec):
     draw = Draw(spec["seed"])
     out = list(spec.get("opening", []))
     time = spec.get("stand_start", 1.0)
-    at_bar = [skin for skin in cafe.skins if cafe.stand_from.get(skin, 10 ** 6) <= level]
+    at_bar = spec.get("guests") or [skin for skin in cafe.skins if cafe.stand_from.get(skin, 10 ** 6) <= level]
     for n in range(1, spec["stand"] + 1):
         person = at_bar[draw.whole(0, len(at_bar) - 1)]
         if n in spec["vips"]:
@@ -192,9 +199,16 @@ def objects_xml(cafe, machines, cooks=None, stopped=(), hidden_machines=()):
     return lines
 
 
-def graph_xml(cafe, machines):
-    edges = [e for m in machines for e in cafe.station_edges[m]
-             if all(p in machines or p not in cafe.stations for p in e)]
+def graph_xml(cafe, machines, cooks=None):
+    """The ways the day's stations add: those of its machines and of its cooks' counters (station_edges may name
+    a table), each only when every station or counter it joins is placed."""
+    cooks = [name for name, _ in cafe.cooks] if cooks is None else cooks
+    tables = ["table" + name[len("worker"):] for name, _ in cafe.cooks]
+    placed_tables = [t for t in tables if "worker" + t[len("table"):] in cooks]
+    optional = set(cafe.stations) | set(tables)
+    placed = set(machines) | set(placed_tables)
+    keys = list(machines) + [t for t in placed_tables if t in cafe.station_edges]
+    edges = [e for m in keys for e in cafe.station_edges[m] if all(p in placed or p not in optional for p in e)]
     if not edges:
         return []
     lines = ['  <graphs>', '    <graph name="boss">', "      <edges>"]
@@ -209,14 +223,46 @@ def partparams(weights):
             'speed="300"/>' % (num(coin), num(happy), num(clean), num(speed), num(ice)))
 
 
+def read_goals(path=GOALS):
+    """level -> (goal, expert goal), from the lines "LEVEL<TAB>GOAL<TAB>EXPERT" of goals.tsv ('#' a comment)."""
+    goals = {}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            fields = line.split("\t")
+            if len(fields) != 3 or not all(v.isdigit() for v in fields):
+                raise SystemExit("%s:%d: write LEVEL<TAB>GOAL<TAB>EXPERT" % (path, number))
+            goals[int(fields[0])] = (int(fields[1]), int(fields[2]))
+    return goals
+
+
+def check_featured(cafe, level, spec, day_visits):
+    """Refuses a day whose texts promise what its visits never bring."""
+    products = {p for _, _, _, ordered, _ in day_visits for p in ordered}
+    persons = {p for _, _, persons, _, _ in day_visits for p in persons}
+    for thing in spec.get("featured", []):
+        if thing not in products and thing not in persons:
+            raise SystemExit("%s: level %d promises %s, which none of its visits brings" %
+                             (cafe.module, level, thing))
+
+
 def career_level(cafe, level, spec):
+    goals = read_goals()
+    if level not in goals:
+        raise SystemExit("%s: level %d has no goals in %s (tools/content/tune_levels.py --tune writes them)" %
+                         (cafe.module, level, GOALS))
+    goal, expert = goals[level]
+    day_visits = visits(cafe, level, spec)
+    check_featured(cafe, level, spec, day_visits)
     attrs = "".join(' %s="%s"' % (key, spec[key]) for key in ("upgrade", "onstart_comix", "onfinish_comix")
                     if spec.get(key))
     out = ['<?xml version="1.0" encoding="utf-8"?>',
            "<!-- Café %d, day %d: written by content/levels/%s from its table; edit the table, not this"
            " file. -->" % (cafe.number, day_of(level), cafe.module),
            '<level doc="%s"%s>' % (cafe.scene, attrs),
-           '  <params normal="%d" expert="%d"/>' % (spec["goal"], spec["expert"]),
+           '  <params normal="%d" expert="%d"/>' % (goal, expert),
            partparams(spec["weights"]),
            '  <achparams coin="%d" happy="%d" clean="%d" speed="%d" ice="%d"/>' % spec["tasks"]]
     delay, mult, extra = spec["hard"]
@@ -242,9 +288,9 @@ def career_level(cafe, level, spec):
                            (skin, num(cafe.base_tidiness[skin] * spec["tidiness"])))
         out.append("  </override_workers>")
     out += objects_xml(cafe, spec["machines"], cooks)
-    out += graph_xml(cafe, spec["machines"])
+    out += graph_xml(cafe, spec["machines"], cooks)
     out.append("  <events_queue>")
-    out += [visit_xml(v) for v in visits(cafe, level, spec)]
+    out += [visit_xml(v) for v in day_visits]
     out.append("  </events_queue>")
     out.append("</level>")
     return "\n".join(out) + "\n"
