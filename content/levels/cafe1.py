@@ -46,10 +46,6 @@ INDICATORS = ["status_bubble_worker01", "status_hp_worker01", "status_bubble_wor
               "status_bubble_client02", "status_hp_client02", "status_bubble_client03", "status_hp_client03",
               "status_bubble_client_sit01", "status_hp_client_sit01", "status_bubble_client_sit02",
               "status_hp_client_sit02"]
-# The base patience speeds of cfg.xml, which a day scales.
-BASE_PATIENCE = {"student": 1.6, "granny": 1.2, "clerk": 2.0, "mum": 1.5, "dad": 1.4, "kid": 2.2, "tourist": 1.3,
-                 "artist": 1.8}
-BASE_TIDINESS_DOWN = {"teacook": 3.0, "pastrycook": 3.0, "sandwichcook": 3.0}
 # The mini-game's weights (coin, happy, clean, speed, ice) as the days bring the bonus types in.
 WEIGHTS_EARLY = (3, 2, 2, 0, 0)
 WEIGHTS_SPEED = (3, 2, 2, 2, 0)
@@ -161,7 +157,7 @@ STATION_EDGES = {
 
 # The café's VIP is the lady from the bank on the corner: patient, but she must not leave unhappy.
 CAFE = day_generator.Cafe(1, "cafe1.py", SCENE, SKINS, STAND_FROM, PARTIES, STATIONS, STATION_EDGES, COOKS, ROOM,
-                          PLACES, INDICATORS, BASE_PATIENCE, BASE_TIDINESS_DOWN, vip="granny")
+                          PLACES, INDICATORS, vip="granny")
 
 
 SURVIVAL = """  <events_queue>

@@ -57,17 +57,13 @@ INDICATORS = ["status_bubble_worker%02d" % n for n in range(1, 5)] + \
              ["status_hp_worker%02d" % n for n in range(1, 5)] + \
              ["status_%s_client%02d" % (k, n) for n in range(1, 4) for k in ("bubble", "hp")] + \
              ["status_%s_client_sit%02d" % (k, n) for n in range(1, 3) for k in ("bubble", "hp")]
-# The base patience speeds and soiling of cfg.xml, which a day scales.
-BASE_PATIENCE = {"student": 1.6, "granny": 1.2, "clerk": 2.0, "mum": 1.5, "dad": 1.4, "kid": 2.2, "tourist": 1.3,
-                 "artist": 1.8, "sailor": 1.5, "fisher": 1.8, "captain": 1.2}
-BASE_TIDINESS_DOWN = {"teacook": 3.0, "pastrycook": 3.0, "fishcook": 3.2, "soupcook": 2.6}
 # The mini-game's weights (coin, happy, clean, speed, ice): all five from the start; the freeze day weighs the ice.
 WEIGHTS = (3, 2, 2, 2, 1)
 WEIGHTS_ICE = (3, 2, 2, 2, 2)
 
 # The harbour's captain is its VIP: a regular at the bar who must not leave unhappy.
 CAFE = day_generator.Cafe(2, "cafe2.py", SCENE, SKINS, STAND_FROM, PARTIES, STATIONS, STATION_EDGES, COOKS, ROOM,
-                          PLACES, INDICATORS, BASE_PATIENCE, BASE_TIDINESS_DOWN, vip="captain")
+                          PLACES, INDICATORS, vip="captain")
 
 # The menus as the café grows: tea, fish rolls and cupcakes; chowder from day 3; lemonade from day 5; coffee from
 # day 7; shrimp cones from day 8.
@@ -84,11 +80,11 @@ M15 = dict(M12, **{"0811": 2, "0206": 1})
 # One entry per day (the keys are day_generator's; the goals are in goals.tsv). featured: what the day's texts
 # promise, each of which its visits bring (a product code, or a guest).
 DAYS = {
-    16: dict(machines=[], cooks=FIRST_COOKS, stand=12, stand_gap=(6, 8.5), families=3, family_gap=(22, 30),
+    16: dict(machines=[], cooks=FIRST_COOKS, stand=15, stand_gap=(5.5, 8), families=3, family_gap=(22, 30),
              family_size=(2, 2), menu=M1, second=0.1, rounds=0.0, vips=[], patience=0.85, tidiness=1.0,
              weights=WEIGHTS, tasks=(1, 1, 0, 0, 0), upgrade=None, hard=(10, 2, 2), hard_patience=1.3, seed=216,
              onstart_comix="cafe2_start", featured=["0800", "sailor"]),
-    17: dict(machines=[], cooks=FIRST_COOKS, stand=14, stand_gap=(5.5, 8), families=3, family_gap=(20, 28),
+    17: dict(machines=[], cooks=FIRST_COOKS, stand=16, stand_gap=(5.5, 8), families=3, family_gap=(20, 28),
              family_size=(2, 2), menu=M2, second=0.15, rounds=0.1, vips=[], patience=0.9, tidiness=1.0,
              weights=WEIGHTS, tasks=(2, 1, 0, 1, 0), upgrade="func", hard=(10, 2, 2), hard_patience=1.3, seed=217,
              featured=["fisher"]),
@@ -138,33 +134,33 @@ DAYS = {
              upgrade="func", hard=(16, 2, 4), hard_patience=1.45, seed=228, featured=["captain"]),
     29: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=22,
              stand_gap=(4, 6), families=6, family_gap=(13, 18), family_size=(3, 4), menu=M12, second=0.3,
-             rounds=0.35, vips=[], patience=1.1, tidiness=1.3, weights=WEIGHTS, tasks=(4, 3, 3, 3, 2),
+             rounds=0.35, vips=[], patience=1.05, tidiness=1.3, weights=WEIGHTS, tasks=(4, 3, 3, 3, 2),
              upgrade="vis", hard=(16, 2, 4), hard_patience=1.45, seed=229, featured=[]),
     30: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=22,
              stand_gap=(4, 6), families=6, family_gap=(13, 18), family_size=(3, 4), menu=M15, second=0.3,
-             rounds=0.35, vips=[12], patience=1.1, tidiness=1.3, weights=WEIGHTS, tasks=(5, 3, 3, 3, 2),
+             rounds=0.35, vips=[12], patience=1.05, tidiness=1.3, weights=WEIGHTS, tasks=(5, 3, 3, 3, 2),
              upgrade=None, hard=(17, 2, 4), hard_patience=1.5, seed=230,
              guests=["tourist", "tourist", "tourist", "sailor", "student", "artist"], featured=["tourist", "0811"]),
     31: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=23,
              stand_gap=(4, 6), families=6, family_gap=(13, 18), family_size=(3, 4), menu=M15, second=0.3,
-             rounds=0.4, vips=[], patience=1.15, tidiness=1.35, weights=WEIGHTS, tasks=(5, 4, 3, 3, 2),
+             rounds=0.4, vips=[], patience=1.1, tidiness=1.35, weights=WEIGHTS, tasks=(5, 4, 3, 3, 2),
              upgrade="func", hard=(17, 2, 4), hard_patience=1.5, seed=231, featured=[]),
-    32: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=24,
-             stand_gap=(4, 5.5), families=7, family_gap=(12, 17), family_size=(4, 4), menu=M15, second=0.3,
-             rounds=0.4, vips=[10], patience=1.15, tidiness=1.35, weights=WEIGHTS, tasks=(5, 4, 3, 3, 3),
+    32: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=22,
+             stand_gap=(4.2, 6), families=6, family_gap=(12, 17), family_size=(4, 4), menu=M15, second=0.3,
+             rounds=0.4, vips=[10], patience=1.0, tidiness=1.35, weights=WEIGHTS, tasks=(5, 4, 3, 3, 3),
              upgrade=None, hard=(18, 2, 4), hard_patience=1.5, seed=232, guests=["fisher", "fisher", "fisher", "sailor"],
              featured=["fisher"]),
-    33: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=25,
-             stand_gap=(4, 5.5), families=7, family_gap=(12, 17), family_size=(3, 4), menu=M15, second=0.35,
-             rounds=0.4, vips=[8, 20], patience=1.15, tidiness=1.4, weights=WEIGHTS, tasks=(5, 4, 3, 4, 3),
+    33: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=23,
+             stand_gap=(4.2, 5.8), families=6, family_gap=(12, 17), family_size=(3, 4), menu=M15, second=0.35,
+             rounds=0.4, vips=[8, 20], patience=1.05, tidiness=1.4, weights=WEIGHTS, tasks=(5, 4, 3, 4, 3),
              upgrade="vis", hard=(18, 2, 4), hard_patience=1.5, seed=233, featured=[]),
-    34: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=26,
-             stand_gap=(3.8, 5.5), families=7, family_gap=(12, 16), family_size=(3, 4), menu=M15, second=0.35,
-             rounds=0.45, vips=[3, 13, 23], patience=1.2, tidiness=1.4, weights=WEIGHTS, tasks=(6, 4, 3, 4, 3),
+    34: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=24,
+             stand_gap=(4, 5.6), families=6, family_gap=(12, 16), family_size=(3, 4), menu=M15, second=0.35,
+             rounds=0.45, vips=[3, 13, 23], patience=1.05, tidiness=1.4, weights=WEIGHTS, tasks=(6, 4, 3, 4, 3),
              upgrade=None, hard=(18, 2, 5), hard_patience=1.55, seed=234, featured=["captain"]),
-    35: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=28,
-             stand_gap=(3.8, 5.2), families=8, family_gap=(11, 16), family_size=(3, 4), menu=M15, second=0.35,
-             rounds=0.45, vips=[14], patience=1.2, tidiness=1.45, weights=WEIGHTS, tasks=(6, 5, 4, 4, 3),
+    35: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=26,
+             stand_gap=(4, 5.5), families=6, family_gap=(11, 16), family_size=(3, 4), menu=M15, second=0.35,
+             rounds=0.45, vips=[14], patience=1.08, tidiness=1.45, weights=WEIGHTS, tasks=(6, 5, 4, 4, 3),
              upgrade="func", hard=(20, 2, 5), hard_patience=1.55, seed=235, onfinish_comix="cafe2_end",
              featured=[]),
 }

@@ -43,8 +43,11 @@ Keys of a day (all required unless a default is named):
 
 import os
 import sys
+import xml.etree.ElementTree as ET
 
 GOALS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "goals.tsv")
+# The game's tuning, whose clients' patience speeds and cooks' soiling a day scales.
+CFG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cfg", "cfg.xml")
 
 # The career's layout: the levels of each café. One place, so that it follows the career table the code reads
 # once that exists.
@@ -77,18 +80,25 @@ class Cafe:
     cooks           (item name, skin) of the cook places
     room, places    the items every day places: the room's (anim idle) and the places'
     indicators      the status items every day places
-    base_patience   the clients/client patience speeds of cfg.xml, which a day scales
-    base_tidiness   the workers/worker tidiness_down of cfg.xml, which a day scales
     vip             the guest a VIP visit brings
+    A day scales the patience speeds and the cooks' soiling that cfg.xml gives the guests and the cooks.
     """
 
     def __init__(self, number, module, scene, skins, stand_from, parties, stations, station_edges, cooks, room,
-                 places, indicators, base_patience, base_tidiness, vip):
+                 places, indicators, vip):
         self.number, self.module, self.scene = number, module, scene
         self.skins, self.stand_from, self.parties = skins, stand_from, parties
         self.stations, self.station_edges = stations, station_edges
         self.cooks, self.room, self.places, self.indicators = cooks, room, places, indicators
-        self.base_patience, self.base_tidiness, self.vip = base_patience, base_tidiness, vip
+        self.vip = vip
+        root = ET.parse(CFG).getroot()
+        self.base_patience = {c.get("name"): float(c.get("client_patience_speed"))
+                              for c in root.findall("clients/client")}
+        self.base_tidiness = {w.get("name"): float(w.get("tidiness_down")) for w in root.findall("workers/worker")}
+        missing = [skin for skin in skins if skin not in self.base_patience] + \
+                  [skin for _, skin in cooks if skin not in self.base_tidiness]
+        if missing:
+            raise SystemExit("%s: no record in cfg.xml for %s" % (module, ", ".join(missing)))
 
 
 class Draw:

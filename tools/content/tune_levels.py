@@ -52,7 +52,9 @@ CASUAL_EXPERT = 1.0 / 3.0
 # little more than the one before.
 SHARE = {1: (0.5, 0.58), 2: (0.52, 0.62), 3: (0.55, 0.66)}
 CAREER = {1: range(1, 16), 2: range(16, 36), 3: range(36, 60)}
-# Room kept below the worst tuning seeds, for the seeds the tuning never sees (a share of the money).
+# The worst seeds of a bot: the share of the tuning seeds that may miss a mark; and the room kept below them, for
+# the seeds the tuning never sees (a share of the money).
+WORST = 0.05
 MARGIN = 0.04
 
 
@@ -136,8 +138,9 @@ def cafe_of(level):
 
 
 def tuned_goals(levels, money):
-    """The goals of the levels from the tuning seeds' money (money[level][bot] = list): level -> (goal, expert,
-    notes)."""
+    """The goals of the levels (in order) from the tuning seeds' money (money[level][bot] = list): level -> (goal,
+    expert, notes). A day whose casual player or hard mode holds its goal below the café's rising share is noted:
+    the day itself wants easing, not the goals of the days around it."""
     shares, out = {}, {}
     for level in levels:
         skilled, casual, hard = (money[level][b] for b in ("skilled", "casual", HARD))
@@ -145,23 +148,22 @@ def tuned_goals(levels, money):
         first, last = CAREER[cafe][0], CAREER[cafe][-1]
         start, end = SHARE[cafe]
         target = start + (end - start) * (level - first) / max(1, last - first)
-        cap = min(min(casual), min(hard)) * (1 - MARGIN)
+        cap = min(quantile(casual, WORST), quantile(hard, WORST)) * (1 - MARGIN)
         shares[level] = (min(target, cap / mean(skilled)), target, cap)
-    # The share never falls from one day to the next within a café: a day held low holds the days before it.
-    ordered = sorted(levels)
-    for i in range(len(ordered) - 2, -1, -1):
-        level, after = ordered[i], ordered[i + 1]
-        if cafe_of(level) == cafe_of(after) and shares[after][0] < shares[level][0]:
-            shares[level] = (shares[after][0],) + shares[level][1:]
+    previous = None
     for level in levels:
         skilled, casual = money[level]["skilled"], money[level]["casual"]
+        cafe = cafe_of(level)
         share, target, cap = shares[level]
         goal = down5(share * mean(skilled))
-        high = min(skilled) * (1 - MARGIN)
+        high = quantile(skilled, WORST) * (1 - MARGIN)
         low = quantile(casual, 2.0 / 3.0) * (1 + MARGIN)
         notes = []
         if share < target - 1e-9:
             notes.append("goal held below its share %.2f by the casual player or hard mode" % target)
+        if previous is not None and cafe_of(previous[0]) == cafe and share < previous[1] - 1e-9:
+            notes.append("its goal is a smaller share than the day before's")
+        previous = (level, share)
         if high < low:
             notes.append("no room for the expert goal between the casual player's upper third (%d) and the "
                          "skilled player's worst seeds (%d)" % (low, high))
