@@ -16,7 +16,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import day_generator  # noqa: E402
-from day_generator import graph_xml, objects_xml, partparams  # noqa: E402
 
 SCENE = "cfg/scene_cafe1.xml"
 # The guests, each with its clients/client record in cfg.xml. At the bar: the first day's three and, day by day,
@@ -160,79 +159,38 @@ CAFE = day_generator.Cafe(1, "cafe1.py", SCENE, SKINS, STAND_FROM, PARTIES, STAT
                           PLACES, INDICATORS, vip="granny")
 
 
-SURVIVAL = """  <events_queue>
-    <templates>
-      <order_template name="counter">
-        <stand prob="1">
-          <order_list prob="100"><order name="0100" prob="3"/><order name="0200" prob="3"/><order name="0102" prob="1"/></order_list>
-          <order_list prob="20"><order name="0100" prob="1"/><order name="0200" prob="1"/></order_list>
-        </stand>
-      </order_template>
-      <order_template name="counter_late">
-        <stand prob="1">
-          <order_list prob="100"><order name="0100" prob="2"/><order name="0200" prob="2"/><order name="0300" prob="2"/><order name="0500" prob="2"/><order name="0102" prob="1"/><order name="0203" prob="1"/><order name="0103" prob="1"/></order_list>
-          <order_list prob="35"><order name="0100" prob="1"/><order name="0300" prob="1"/><order name="0500" prob="1"/></order_list>
-        </stand>
-      </order_template>
-      <order_template name="table">
-        <stand prob="1">
-          <order_list prob="100"><order name="0100" prob="1"/><order name="0200" prob="1"/><order name="0102" prob="1"/></order_list>
-          <order_list prob="30"><order name="0200" prob="1"/></order_list>
-        </stand>
-      </order_template>
-      <order_template name="table_late">
-        <stand prob="1">
-          <order_list prob="100"><order name="0100" prob="1"/><order name="0200" prob="1"/><order name="0300" prob="1"/><order name="0203" prob="1"/><order name="0500" prob="1"/></order_list>
-          <order_list prob="40"><order name="0100" prob="1"/><order name="0500" prob="1"/></order_list>
-        </stand>
-      </order_template>
-    </templates>
-    <stages>
-      <stage points="200">
-        <time_point_template prob="2" type="client" person1="student" time_min="6" time_max="10" order_template="counter"/>
-        <time_point_template prob="1" type="client" person1="granny" time_min="7" time_max="11" order_template="counter"/>
-        <time_point_template prob="1" type="family" person1="mum" person2="kid" time_min="20" time_max="28" order_template="table"/>
-      </stage>
-      <stage points="500">
-        <time_point_template prob="2" type="client" person1="clerk" time_min="5" time_max="8" order_template="counter_late"/>
-        <time_point_template prob="1" type="client" person1="tourist" time_min="5" time_max="8" order_template="counter_late"/>
-        <time_point_template prob="1" type="family" person1="mum" person2="dad" person3="kid" time_min="16" time_max="24" order_template="table_late"/>
-      </stage>
-      <stage points="900">
-        <time_point_template prob="1" type="client" person1="clerk" time_min="4" time_max="7" order_template="counter_late"/>
-        <time_point_template prob="1" type="client" person1="artist" time_min="4" time_max="7" order_template="counter_late"/>
-        <time_point_template prob="1" type="family" person1="tourist" person2="tourist" person3="kid" time_min="14" time_max="20" order_template="table_late"/>
-      </stage>
-      <stage points="1400">
-        <time_point_template prob="1" type="client" person1="clerk" time_min="3" time_max="6" order_template="counter_late"/>
-        <time_point_template prob="1" type="client" person1="student" time_min="3" time_max="6" order_template="counter_late"/>
-        <time_point_template prob="1" type="family" person1="mum" person2="dad" person3="kid" person4="kid" time_min="12" time_max="18" order_template="table_late"/>
-      </stage>
-    </stages>
-  </events_queue>
-  <stages>
-    <stage num="2" upgrade="func"><object name="table03"/><object name="worker03"/><object name="status_bubble_worker03"/><object name="status_hp_worker03"/></stage>
-    <stage num="3" upgrade="vis"><object name="colamachine"/></stage>
-    <stage num="4" upgrade="func"/>
-  </stages>
-"""
+# The survival game: what the guests order (each template's order lists: the chance of the list, then the orders
+# with their weights) and who comes as the money grows.
+SURVIVAL_ORDERS = [
+    ("counter", [(100, [("0100", 3), ("0200", 3), ("0102", 1)]), (20, [("0100", 1), ("0200", 1)])]),
+    ("counter_late", [(100, [("0100", 2), ("0200", 2), ("0300", 2), ("0500", 2), ("0102", 1), ("0203", 1),
+                             ("0103", 1)]),
+                      (35, [("0100", 1), ("0300", 1), ("0500", 1)])]),
+    ("table", [(100, [("0100", 1), ("0200", 1), ("0102", 1)]), (30, [("0200", 1)])]),
+    ("table_late", [(100, [("0100", 1), ("0200", 1), ("0300", 1), ("0203", 1), ("0500", 1)]),
+                    (40, [("0100", 1), ("0500", 1)])]),
+]
+SURVIVAL_STAGES = [
+    (200, [(2, "client", ["student"], 6, 10, "counter"), (1, "client", ["granny"], 7, 11, "counter"),
+           (1, "family", ["mum", "kid"], 20, 28, "table")]),
+    (500, [(2, "client", ["clerk"], 5, 8, "counter_late"), (1, "client", ["tourist"], 5, 8, "counter_late"),
+           (1, "family", ["mum", "dad", "kid"], 16, 24, "table_late")]),
+    (900, [(1, "client", ["clerk"], 4, 7, "counter_late"), (1, "client", ["artist"], 4, 7, "counter_late"),
+           (1, "family", ["tourist", "tourist", "kid"], 14, 20, "table_late")]),
+    (1400, [(1, "client", ["clerk"], 3, 6, "counter_late"), (1, "client", ["student"], 3, 6, "counter_late"),
+            (1, "family", ["mum", "dad", "kid", "kid"], 12, 18, "table_late")]),
+]
+# The third cook joins on day 2, the cola machine on day 3.
+THIRD_COOK = ["table03", "worker03", "status_bubble_worker03", "status_hp_worker03"]
 
 
 def survival_level():
-    out = ['<?xml version="1.0" encoding="utf-8"?>',
-           "<!-- Café 1's survival game: clients without end, faster day after day. Two cooks open; the sandwich"
-           " cook joins on day 2, the cola machine on day 3; upgrades come on days 2, 3 and 4. Three lives: the"
-           " fourth unhappy client ends the game. Written by content/levels/cafe1.py. -->",
-           '<level doc="%s">' % SCENE,
-           '  <params normal="0" expert="0"/>',
-           partparams(WEIGHTS_ALL)]
-    # The third cook waits for day 2 and the cola machine, hidden, for day 3.
-    out += objects_xml(CAFE, [], stopped={"worker03", "table03", "status_bubble_worker03", "status_hp_worker03"},
-                       hidden_machines=["colamachine"])
-    out += graph_xml(CAFE, ["colamachine"])
-    out.append(SURVIVAL.rstrip("\n"))
-    out.append("</level>")
-    return "\n".join(out) + "\n"
+    return day_generator.survival_level(
+        CAFE, "Café 1's survival game: clients without end, faster day after day. Two cooks open; the sandwich cook "
+        "joins on day 2, the cola machine on day 3; upgrades come on days 2, 3 and 4. Three lives: the fourth "
+        "unhappy client ends the game. Written by content/levels/cafe1.py.", WEIGHTS_ALL, set(THIRD_COOK),
+        ["colamachine"], SURVIVAL_ORDERS, SURVIVAL_STAGES,
+        [(2, "func", THIRD_COOK), (3, "vis", ["colamachine"]), (4, "func", [])])
 
 
 if __name__ == "__main__":

@@ -18,7 +18,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import day_generator  # noqa: E402
-from day_generator import graph_xml, objects_xml, partparams  # noqa: E402
 
 SCENE = "cfg/scene_cafe2.xml"
 # The guests, each with its clients/client record in cfg.xml: the harbour's sailors, fishers and its captain (who
@@ -166,79 +165,38 @@ DAYS = {
 }
 
 
-SURVIVAL = """  <events_queue>
-    <templates>
-      <order_template name="counter">
-        <stand prob="1">
-          <order_list prob="100"><order name="0100" prob="3"/><order name="0800" prob="4"/><order name="0200" prob="3"/><order name="0108" prob="1"/></order_list>
-          <order_list prob="20"><order name="0100" prob="1"/><order name="0800" prob="1"/></order_list>
-        </stand>
-      </order_template>
-      <order_template name="counter_late">
-        <stand prob="1">
-          <order_list prob="100"><order name="0100" prob="2"/><order name="0800" prob="3"/><order name="0200" prob="2"/><order name="0900" prob="3"/><order name="1000" prob="2"/><order name="0108" prob="1"/><order name="0809" prob="1"/><order name="0810" prob="1"/></order_list>
-          <order_list prob="35"><order name="0100" prob="1"/><order name="0900" prob="1"/><order name="1000" prob="1"/></order_list>
-        </stand>
-      </order_template>
-      <order_template name="table">
-        <stand prob="1">
-          <order_list prob="100"><order name="0100" prob="1"/><order name="0800" prob="1"/><order name="0200" prob="1"/><order name="0108" prob="1"/></order_list>
-          <order_list prob="30"><order name="0800" prob="1"/></order_list>
-        </stand>
-      </order_template>
-      <order_template name="table_late">
-        <stand prob="1">
-          <order_list prob="100"><order name="0800" prob="1"/><order name="0900" prob="1"/><order name="0200" prob="1"/><order name="0809" prob="1"/><order name="1000" prob="1"/></order_list>
-          <order_list prob="40"><order name="0900" prob="1"/><order name="1000" prob="1"/></order_list>
-        </stand>
-      </order_template>
-    </templates>
-    <stages>
-      <stage points="250">
-        <time_point_template prob="2" type="client" person1="sailor" time_min="6" time_max="10" order_template="counter"/>
-        <time_point_template prob="1" type="client" person1="tourist" time_min="7" time_max="11" order_template="counter"/>
-        <time_point_template prob="1" type="family" person1="sailor" person2="sailor" time_min="20" time_max="28" order_template="table"/>
-      </stage>
-      <stage points="600">
-        <time_point_template prob="2" type="client" person1="fisher" time_min="5" time_max="8" order_template="counter_late"/>
-        <time_point_template prob="1" type="client" person1="sailor" time_min="5" time_max="8" order_template="counter_late"/>
-        <time_point_template prob="1" type="family" person1="fisher" person2="mum" person3="kid" time_min="16" time_max="24" order_template="table_late"/>
-      </stage>
-      <stage points="1100">
-        <time_point_template prob="1" type="client" person1="fisher" time_min="4" time_max="7" order_template="counter_late"/>
-        <time_point_template prob="1" type="client" person1="student" time_min="4" time_max="7" order_template="counter_late"/>
-        <time_point_template prob="1" type="family" person1="sailor" person2="sailor" person3="fisher" time_min="14" time_max="20" order_template="table_late"/>
-      </stage>
-      <stage points="1700">
-        <time_point_template prob="1" type="client" person1="sailor" time_min="3" time_max="6" order_template="counter_late"/>
-        <time_point_template prob="1" type="client" person1="fisher" time_min="3" time_max="6" order_template="counter_late"/>
-        <time_point_template prob="1" type="family" person1="fisher" person2="fisher" person3="sailor" person4="sailor" time_min="12" time_max="18" order_template="table_late"/>
-      </stage>
-    </stages>
-  </events_queue>
-  <stages>
-    <stage num="2" upgrade="func"><object name="table04"/><object name="worker04"/><object name="status_bubble_worker04"/><object name="status_hp_worker04"/></stage>
-    <stage num="3" upgrade="vis"><object name="colamachine"/></stage>
-    <stage num="4" upgrade="func"/>
-  </stages>
-"""
+# The survival game: what the guests order (each template's order lists: the chance of the list, then the orders
+# with their weights) and who comes as the money grows.
+SURVIVAL_ORDERS = [
+    ("counter", [(100, [("0100", 3), ("0800", 4), ("0200", 3), ("0108", 1)]), (20, [("0100", 1), ("0800", 1)])]),
+    ("counter_late", [(100, [("0100", 2), ("0800", 3), ("0200", 2), ("0900", 3), ("1000", 2), ("0108", 1),
+                             ("0809", 1), ("0810", 1)]),
+                      (35, [("0100", 1), ("0900", 1), ("1000", 1)])]),
+    ("table", [(100, [("0100", 1), ("0800", 1), ("0200", 1), ("0108", 1)]), (30, [("0800", 1)])]),
+    ("table_late", [(100, [("0800", 1), ("0900", 1), ("0200", 1), ("0809", 1), ("1000", 1)]),
+                    (40, [("0900", 1), ("1000", 1)])]),
+]
+SURVIVAL_STAGES = [
+    (250, [(2, "client", ["sailor"], 6, 10, "counter"), (1, "client", ["tourist"], 7, 11, "counter"),
+           (1, "family", ["sailor", "sailor"], 20, 28, "table")]),
+    (600, [(2, "client", ["fisher"], 5, 8, "counter_late"), (1, "client", ["sailor"], 5, 8, "counter_late"),
+           (1, "family", ["fisher", "mum", "kid"], 16, 24, "table_late")]),
+    (1100, [(1, "client", ["fisher"], 4, 7, "counter_late"), (1, "client", ["student"], 4, 7, "counter_late"),
+            (1, "family", ["sailor", "sailor", "fisher"], 14, 20, "table_late")]),
+    (1700, [(1, "client", ["sailor"], 3, 6, "counter_late"), (1, "client", ["fisher"], 3, 6, "counter_late"),
+            (1, "family", ["fisher", "fisher", "sailor", "sailor"], 12, 18, "table_late")]),
+]
+# The soup cook joins on day 2, the lemonade tap on day 3.
+SOUP_COOK = ["table04", "worker04", "status_bubble_worker04", "status_hp_worker04"]
 
 
 def survival_level():
-    out = ['<?xml version="1.0" encoding="utf-8"?>',
-           "<!-- Café 2's survival game: guests without end, faster day after day. Three cooks open; the soup cook"
-           " joins on day 2, the lemonade tap on day 3; upgrades come on days 2, 3 and 4. Three lives: the fourth"
-           " unhappy guest ends the game. Written by content/levels/cafe2.py. -->",
-           '<level doc="%s">' % SCENE,
-           '  <params normal="0" expert="0"/>',
-           partparams(WEIGHTS)]
-    # The soup cook waits for day 2 and the lemonade tap, hidden, for day 3.
-    out += objects_xml(CAFE, [], stopped={"worker04", "table04", "status_bubble_worker04", "status_hp_worker04"},
-                       hidden_machines=["colamachine"])
-    out += graph_xml(CAFE, ["colamachine"])
-    out.append(SURVIVAL.rstrip("\n"))
-    out.append("</level>")
-    return "\n".join(out) + "\n"
+    return day_generator.survival_level(
+        CAFE, "Café 2's survival game: guests without end, faster day after day. Three cooks open; the soup cook "
+        "joins on day 2, the lemonade tap on day 3; upgrades come on days 2, 3 and 4. Three lives: the fourth "
+        "unhappy guest ends the game. Written by content/levels/cafe2.py.", WEIGHTS, set(SOUP_COOK),
+        ["colamachine"], SURVIVAL_ORDERS, SURVIVAL_STAGES,
+        [(2, "func", SOUP_COOK), (3, "vis", ["colamachine"]), (4, "func", [])])
 
 
 if __name__ == "__main__":

@@ -306,6 +306,46 @@ def career_level(cafe, level, spec):
     return "\n".join(out) + "\n"
 
 
+def survival_level(cafe, comment, weights, stopped, hidden_machines, templates, stages, day_stages):
+    """A survival game's file: guests without end, drawn from order templates and arrival templates that change
+    with the money made (stages), and what each survival day brings (day_stages).
+
+    comment          what the file says of itself
+    weights          the mini-game's piece weights
+    stopped          items placed but held back for a later day; hidden_machines: machines placed hidden likewise
+    templates        (name, [(chance, [(product, weight), ...]), ...]): each order template's order lists
+    stages           (points, [(weight, type, persons, time_min, time_max, template), ...]): the arrivals from the
+                     money given on
+    day_stages       (day, upgrade kind, [item, ...]): the items each day opens and the upgrade it offers
+    """
+    out = ['<?xml version="1.0" encoding="utf-8"?>', "<!-- %s -->" % comment, '<level doc="%s">' % cafe.scene,
+           '  <params normal="0" expert="0"/>', partparams(weights)]
+    out += objects_xml(cafe, [], stopped=stopped, hidden_machines=hidden_machines)
+    out += graph_xml(cafe, hidden_machines)
+    out += ["  <events_queue>", "    <templates>"]
+    for name, lists in templates:
+        out += ['      <order_template name="%s">' % name, '        <stand prob="1">']
+        for chance, orders in lists:
+            out.append('          <order_list prob="%d">%s</order_list>' % (
+                chance, "".join('<order name="%s" prob="%d"/>' % order for order in orders)))
+        out += ["        </stand>", "      </order_template>"]
+    out += ["    </templates>", "    <stages>"]
+    for points, arrivals in stages:
+        out.append('      <stage points="%d">' % points)
+        for weight, kind, persons, low, high, template in arrivals:
+            out.append('        <time_point_template prob="%d" type="%s" %s time_min="%s" time_max="%s" '
+                       'order_template="%s"/>' % (weight, kind, " ".join('person%d="%s"' % (i + 1, p)
+                                                                          for i, p in enumerate(persons)),
+                                                  num(low), num(high), template))
+        out.append("      </stage>")
+    out += ["    </stages>", "  </events_queue>", "  <stages>"]
+    for day, kind, items in day_stages:
+        objects = "".join('<object name="%s"/>' % item for item in items)
+        out.append('    <stage num="%d" upgrade="%s"%s' % (day, kind, ">%s</stage>" % objects if objects else "/>"))
+    out += ["  </stages>", "</level>"]
+    return "\n".join(out) + "\n"
+
+
 def check_table(cafe, days):
     """Refuses a table whose levels are not its café's."""
     for level in days:
