@@ -24,7 +24,7 @@ SCENE = "cfg/scene_cafe2.xml"
 # comes only as the VIP), and the Corner Café's regulars who find their way to the quay. At the bar from the level
 # named here on.
 SKINS = ["sailor", "fisher", "captain", "tourist", "student", "artist", "clerk", "granny", "mum", "dad", "kid"]
-STAND_FROM = {"sailor": 16, "tourist": 16, "student": 16, "fisher": 17, "artist": 20, "clerk": 24, "granny": 27}
+STAND_FROM = {"sailor": 16, "tourist": 16, "student": 16, "fisher": 17, "artist": 20, "granny": 27}
 # The parties at the tables, each from its level on: crews, fishing families and visitors.
 PARTIES = [(16, ["sailor", "sailor"]), (16, ["tourist", "tourist"]), (16, ["student", "tourist"]),
            (17, ["fisher", "fisher"]), (17, ["sailor", "fisher"]), (19, ["fisher", "mum", "kid"]),
@@ -142,24 +142,24 @@ DAYS = {
              guests=["tourist", "tourist", "tourist", "sailor", "student", "artist"], featured=["tourist", "0811"]),
     31: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=23,
              stand_gap=(4, 6), families=6, family_gap=(13, 18), family_size=(3, 4), menu=M15, second=0.3,
-             rounds=0.4, vips=[], patience=1.1, tidiness=1.35, weights=WEIGHTS, tasks=(5, 4, 3, 3, 2),
+             rounds=0.4, vips=[], patience=0.95, tidiness=1.35, weights=WEIGHTS, tasks=(5, 4, 3, 3, 2),
              upgrade="func", hard=(17, 2, 4), hard_patience=1.5, seed=231, featured=[]),
     32: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=22,
              stand_gap=(4.2, 6), families=6, family_gap=(12, 17), family_size=(4, 4), menu=M15, second=0.3,
-             rounds=0.4, vips=[10], patience=1.0, tidiness=1.35, weights=WEIGHTS, tasks=(5, 4, 3, 3, 3),
+             rounds=0.4, vips=[10], patience=0.95, tidiness=1.35, weights=WEIGHTS, tasks=(5, 4, 3, 3, 3),
              upgrade=None, hard=(18, 2, 4), hard_patience=1.5, seed=232, guests=["fisher", "fisher", "fisher", "sailor"],
              featured=["fisher"]),
     33: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=23,
              stand_gap=(4.2, 5.8), families=6, family_gap=(12, 17), family_size=(3, 4), menu=M15, second=0.35,
-             rounds=0.4, vips=[8, 20], patience=1.05, tidiness=1.4, weights=WEIGHTS, tasks=(5, 4, 3, 4, 3),
+             rounds=0.4, vips=[8, 20], patience=0.95, tidiness=1.4, weights=WEIGHTS, tasks=(5, 4, 3, 4, 3),
              upgrade="vis", hard=(18, 2, 4), hard_patience=1.5, seed=233, featured=[]),
     34: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=24,
              stand_gap=(4, 5.6), families=6, family_gap=(12, 16), family_size=(3, 4), menu=M15, second=0.35,
-             rounds=0.45, vips=[3, 13, 23], patience=1.05, tidiness=1.4, weights=WEIGHTS, tasks=(6, 4, 3, 4, 3),
+             rounds=0.45, vips=[3, 13, 23], patience=1.0, tidiness=1.4, weights=WEIGHTS, tasks=(6, 4, 3, 4, 3),
              upgrade=None, hard=(18, 2, 5), hard_patience=1.55, seed=234, featured=["captain"]),
     35: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=26,
              stand_gap=(4, 5.5), families=6, family_gap=(11, 16), family_size=(3, 4), menu=M15, second=0.35,
-             rounds=0.45, vips=[14], patience=1.08, tidiness=1.45, weights=WEIGHTS, tasks=(6, 5, 4, 4, 3),
+             rounds=0.45, vips=[14], patience=1.0, tidiness=1.45, weights=WEIGHTS, tasks=(6, 5, 4, 4, 3),
              upgrade="func", hard=(20, 2, 5), hard_patience=1.55, seed=235, onfinish_comix="cafe2_end",
              featured=[]),
 }

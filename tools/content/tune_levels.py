@@ -3,7 +3,8 @@
 the goals from it.
 
     tune_levels.py --sim CAFE_SIM --content DATA [--levels 1-15,21] [--survival 1,2] [--seeds 1-20]
-                   [--held-out 1001-1100] [--tune GOALS.tsv] [--jobs N] [--out REPORT.md] [--check]
+                   [--held-out 1001-1100] [--tune GOALS.tsv [--tune-levels 16-35]] [--jobs N] [--out REPORT.md]
+                   [--check]
 
 Every career level cfg/lNNN.xml of the pack (or those named by --levels) is played by the skilled and the casual
 player and once more by the skilled player in hard mode, over the tuning seeds (--seeds, a range A-B or a count N
@@ -52,9 +53,8 @@ CASUAL_EXPERT = 1.0 / 3.0
 # little more than the one before.
 SHARE = {1: (0.5, 0.58), 2: (0.52, 0.62), 3: (0.55, 0.66)}
 CAREER = {1: range(1, 16), 2: range(16, 36), 3: range(36, 60)}
-# The worst seeds of a bot: the share of the tuning seeds that may miss a mark; and the room kept below them, for
-# the seeds the tuning never sees (a share of the money).
-WORST = 0.05
+# The room kept below a bot's worst tuning seed, for the seeds the tuning never sees (a share of the money). A play
+# that lost a VIP misses its mark whatever the goals, so it does not hold them down.
 MARGIN = 0.04
 
 
@@ -148,7 +148,7 @@ def tuned_goals(levels, money):
         first, last = CAREER[cafe][0], CAREER[cafe][-1]
         start, end = SHARE[cafe]
         target = start + (end - start) * (level - first) / max(1, last - first)
-        cap = min(quantile(casual, WORST), quantile(hard, WORST)) * (1 - MARGIN)
+        cap = min(min(casual), min(hard)) * (1 - MARGIN)
         shares[level] = (min(target, cap / mean(skilled)), target, cap)
     previous = None
     for level in levels:
@@ -156,7 +156,7 @@ def tuned_goals(levels, money):
         cafe = cafe_of(level)
         share, target, cap = shares[level]
         goal = down5(share * mean(skilled))
-        high = quantile(skilled, WORST) * (1 - MARGIN)
+        high = min(skilled) * (1 - MARGIN)
         low = quantile(casual, 2.0 / 3.0) * (1 + MARGIN)
         notes = []
         if share < target - 1e-9:
@@ -243,6 +243,7 @@ def main(argv):
     parser.add_argument("--seeds", default="5", help="the tuning seeds: N (1-N) or ranges (default 5)")
     parser.add_argument("--held-out", help="seeds the tuning never sees, played for the report (ranges)")
     parser.add_argument("--tune", metavar="GOALS", help="set the goals from the tuning seeds and write this file")
+    parser.add_argument("--tune-levels", help="the levels whose goals --tune sets (default: all played)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--out", help="write the report here")
     parser.add_argument("--check", action="store_true", help="exit 1 when a bot misses its mark on a seed")
@@ -290,14 +291,18 @@ def main(argv):
     goals = {name: pack_goals(options.content, name) for name in names}
     notes = {}
     if options.tune:
-        money = {int(n[1:4]): {bot: [r["money"] for r in runs] for bot, runs in plays(n, tuning).items()}
-                 for n in names}
+        tuned = parse_range(options.tune_levels, "--tune-levels") if options.tune_levels else \
+            [int(n[1:4]) for n in names]
+        money = {int(n[1:4]): {bot: [r["money"] for r in runs if r["code"] != 3] or [0]
+                               for bot, runs in plays(n, tuning).items()}
+                 for n in names if int(n[1:4]) in tuned}
         new = tuned_goals(sorted(money), money)
         write_goals_file(options.tune, {level: new[level][:2] for level in new})
         for name in names:
             level = int(name[1:4])
-            goals[name] = new[level][:2]
-            notes[name] = new[level][2]
+            if level in new:
+                goals[name] = new[level][:2]
+                notes[name] = new[level][2]
 
     misses = []
     career = ["| day | café, day | goal | expert | goal / skilled | skilled: money (low / mean / high) | "

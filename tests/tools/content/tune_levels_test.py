@@ -38,7 +38,7 @@ class TuneLevelsTest(unittest.TestCase):
                 self.assertEqual(notes, [])
                 # The expert goal lies above the casual player's upper third and below the skilled player's worst.
                 self.assertGreater(expert, tl.quantile(casual, 2 / 3) * (1 + tl.MARGIN))
-                self.assertLess(expert, tl.quantile(skilled, tl.WORST) * (1 - tl.MARGIN))
+                self.assertLess(expert, min(skilled) * (1 - tl.MARGIN))
         self.assertLess(goals[16][0], goals[35][0])
 
     def test_a_weak_casual_player_holds_the_goal_down(self):
