@@ -66,7 +66,7 @@ DAYS = {
             family_size=(2, 2), menu={"0100": 3, "0200": 3, "0300": 2}, second=0.0, rounds=0.0, vips=[],
             patience=0.8, tidiness=1.0, weights=WEIGHTS_EARLY, tasks=(0, 0, 1, 0, 0), upgrade=None,
             hard=(8, 2, 1), hard_patience=1.3, seed=101, opening=TUTORIAL_OPENING, stand_start=60.0,
-            family_start=(60.0, 4, 10)),
+            family_start=(60.0, 4, 10), onstart_comix="intro"),
     2: dict(machines=[], stand=10, stand_gap=(6, 9), families=2, family_gap=(22, 30),
             family_size=(2, 2), menu={"0100": 3, "0200": 3, "0300": 2, "0102": 1}, second=0.0, rounds=0.0,
             vips=[], patience=0.8, tidiness=1.0, weights=WEIGHTS_EARLY, tasks=(1, 0, 0, 0, 0), upgrade="func",
@@ -140,7 +140,7 @@ DAYS = {
              menu={"0100": 2, "0200": 3, "0300": 3, "0400": 2, "0500": 2, "0600": 2, "0700": 2, "0102": 2, "0203": 2,
                    "0103": 2, "0207": 1}, second=0.35, rounds=0.4, vips=[12], patience=1.05, tidiness=1.6,
              weights=WEIGHTS_ALL, tasks=(4, 3, 2, 2, 2), upgrade="vis", hard=(18, 2, 4), hard_patience=1.45,
-             seed=115),
+             seed=115, onfinish_comix="cafe1_end"),
 }
 
 
