@@ -443,8 +443,15 @@ class Lint:
         files = sorted(f for f in os.listdir(os.path.join(self.data, "cfg")) if re.match(r"^[le]\d{3}\.xml$", f))
         if "l001.xml" not in files:
             self.problem("cfg", "career level l001.xml missing")
+        played = set()
         for name in files:
-            Level(self, "cfg/" + name).check()
+            level = Level(self, "cfg/" + name)
+            level.check()
+            played.add(level.doc)
+        # A café whose days are still to come: its scene is checked on its own.
+        for name in sorted(os.listdir(os.path.join(self.data, "cfg"))):
+            if re.match(r"^scene_.*\.xml$", name) and "cfg/" + name not in played:
+                Scene(self, "cfg/" + name).check()
 
 
 def find_child(element, path):
@@ -480,6 +487,7 @@ class Level:
     def __init__(self, lint, path):
         self.lint, self.path = lint, path
         self.survival = os.path.basename(path).startswith("e")
+        self.doc = None
 
     def problem(self, what):
         self.lint.problem(self.path, what)
@@ -488,7 +496,7 @@ class Level:
         root = self.lint.parse(self.path, "level")
         if root is None:
             return
-        doc = root.get("doc")
+        doc = self.doc = root.get("doc")
         if not doc:
             self.problem("no doc (scene document)")
             return
@@ -766,6 +774,47 @@ class Level:
                     lint.need_records(where, pname, [pname + s + orient + anim for s in skins])
                 else:
                     lint.anm_records(pname)
+
+
+class Scene(Level):
+    """A scene that no level plays yet, checked as a day would use it: every item placed (its static parts in
+    their plain look, a worker as the first cook of cfg.xml, a basket with the product it hands out), except the
+    stations that the scene's own ways do not join, which the days that place them join. Every item's depth
+    lines are checked, placed or not."""
+
+    def check(self):
+        scene = self.lint.parse(self.path, "root")
+        if scene is None:
+            return
+        self.scene, self.root = scene, ET.Element("level", doc=self.path)
+        self.items = {o.get("name"): o for o in scene.findall("objects/object")}
+        joined = {e.get(p) for e in scene.iter("edge") for p in ("p1", "p2")}
+        cook = next(iter(self.lint.workers), "")
+        self.placed = {}
+        for name, item in self.items.items():
+            cls = item.get("class")
+            if cls in ("period_item", "tray") and name not in joined:
+                continue
+            placement = ET.Element("object", name=name)
+            if cls == "worker":
+                placement.set("skin", cook)
+            elif name.startswith("client_") and "place" in name:
+                placement.set("anim", "pack")
+            elif cls in ("item", "pickable", "period_item", "trash_bin"):
+                placement.set("anim", "idle")
+            if any(p.get("name") == "material" for p in item.findall("part")):
+                placement.set("skin", item.get("thing", ""))
+            self.placed[name] = placement
+        self.products = set()
+        self.check_numbers()
+        if scene.find("param") is None:
+            self.problem("param (upgrade_skin, default_skin) missing")
+        self.check_pairs_and_configs()
+        self.check_graph()
+        placed, self.placed = self.placed, self.items
+        self.check_depth()
+        self.placed = placed
+        self.check_records()
 
 
 def main(argv):

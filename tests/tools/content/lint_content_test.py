@@ -107,6 +107,25 @@ LEVEL = """<level doc="cfg/scene.xml" onstart_comix="nowhere">
   </events_queue>
 </level>
 """
+# A café whose days are still to come: no level names its scene. Its always-placed places must be reachable;
+# a station its own ways do not join is left to the days that place it, but its depth line is still checked.
+SPARE_SCENE = """<root>
+  <param upgrade_skin="up" default_skin=""/>
+  <objects>
+    <object class="boss" name="boss" start_point="start" pos_x="100" pos_y="100"><part name="boss"/></object>
+    <object class="pickable" name="client_place01" pos_x="500" pos_y="350" rgn="450 300 550 300 550 400">
+      <point owner="boss" direction="t" offs_x="0" offs_y="50"/>
+    </object>
+    <object class="client" name="client01" pos_x="500" pos_y="300"/>
+    <object class="period_item" name="machine" thing="0100" pos_x="300" pos_y="300" rgn="280 250 320 250 320 300">
+      <point owner="boss" direction="t" offs_x="0" offs_y="40"/>
+      <part name="machine" order0_x="280" order0_y="900" order1_x="300" order1_y="300" order2_x="320"
+            order2_y="300"/>
+    </object>
+  </objects>
+  <graphs><graph name="boss"><points><point name="start" x="100" y="100"/></points></graph></graphs>
+</root>
+"""
 COMIX = """<comixes>
   <comix name="story" atlaspack="comix/story">
     <objects>
@@ -139,7 +158,8 @@ class LintContentTest(unittest.TestCase):
         cls.dir = tempfile.TemporaryDirectory()
         root = cls.dir.name
         files = {"cfg/ui.xml": UI, "cfg/loc.xml": LOC, "cfg/effect.xml": EFFECTS, "cfg/cfg.xml": CFG,
-                 "cfg/scene.xml": SCENE, "cfg/l001.xml": LEVEL, "cfg/comix.xml": COMIX, "ui/btn.png": "", "UI/Big.png": "",
+                 "cfg/scene.xml": SCENE, "cfg/scene_spare.xml": SPARE_SCENE, "cfg/l001.xml": LEVEL,
+                 "cfg/comix.xml": COMIX, "ui/btn.png": "", "UI/Big.png": "",
                  "snd/click.wav": "", "tex/marks.png": ""}
         for path, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
@@ -215,6 +235,12 @@ class LintContentTest(unittest.TestCase):
                             "clickable item client_place02 cannot be reached from start",
                             "worker_up: depth line off the screen")
         self.assertNotIn("clickable item table01 cannot be reached", self.report)
+
+    def test_scene_without_days(self):
+        self.assertReported("cfg/scene_spare.xml: clickable item client_place01 cannot be reached from start",
+                            "cfg/scene_spare.xml: item machine part machine: depth line off the screen")
+        self.assertNotIn("clickable item machine cannot be reached", self.report)
+        self.assertNotIn("cfg/scene.xml: clickable", self.report)
 
     def test_cutscenes(self):
         # A picture is found in the cutscene's pack or as a file of its own, by its name in lower case with '/'.
