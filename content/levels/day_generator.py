@@ -249,7 +249,11 @@ def read_goals(path=GOALS):
 
 
 def check_featured(cafe, level, spec, day_visits):
-    """Refuses a day whose texts promise what its visits never bring."""
+    """Refuses a day whose texts promise what its visits never bring, or whose VIPs are not among its visits."""
+    missing = [n for n in spec["vips"] if n > spec["stand"]]
+    if missing:
+        raise SystemExit("%s: level %d has VIP visits %s but only %d standing visits" %
+                         (cafe.module, level, missing, spec["stand"]))
     products = {p for _, _, _, ordered, _ in day_visits for p in ordered}
     persons = {p for _, _, persons, _, _ in day_visits for p in persons}
     for thing in spec.get("featured", []):
