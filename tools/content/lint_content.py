@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks a built content pack before it is packed: every name the code or the content refers to exists, every
-level is complete and playable, texts fit their fields, file names are lower case with '/'. Prints one line per
+level is complete and playable, texts fit their fields, file names are lower case with '/', every animation frame
+is cut to its alpha box and no two sprite pages are alike. Prints one line per
 problem ("where: what") and exits 1 when there is any, 0 when the pack is clean.
 
 usage: lint_content.py --anm ANM_TOOL [--sim CAFE_SIM] DATA_DIR [LOC_DIR]
@@ -413,13 +414,23 @@ class Lint:
                         self.record_timing[(part, record)][1] += 1
                     elif line.startswith("image "):
                         image = line[len("image "):]
-                        if image not in self.record_images:
+                        # A record with nothing to show names no picture (the sprite pages leave it out).
+                        if image and image not in self.record_images:
                             self.record_images[image] = path
                             if len(image) > 63:
                                 self.problem(path, "image name %s longer than 63 bytes" % image)
                             self.check_path(path, image)
         self.records[part] = names
         return names
+
+    def check_sprite_pages(self):
+        """Every frame is its alpha box on its page and no two pages are alike (the anm tool decodes them)."""
+        result = subprocess.run([self.anm_tool, "check", self.data], capture_output=True, text=True)
+        for line in result.stdout.splitlines():
+            where, _, what = line.partition(": ")
+            self.problem(where, what)
+        if result.returncode != 0 and not result.stdout.strip():
+            self.problem("anm check", result.stderr.strip() or "failed")
 
     def need_length(self, where, part, name):
         """A record played by position (a cook's progress) needs a length: more than one frame and an fps."""
@@ -841,6 +852,7 @@ def main(argv):
     lint.check_ui()
     lint.check_cfg()
     lint.check_levels()
+    lint.check_sprite_pages()
     comix.check_comixes(lint)
     if sim:
         comix.play_comixes(lint, sim)
