@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "board/items/item_hooks.h"
+#include "board/level/career_layout.h"
 #include "board/level/tutorial_gate.h"
 #include "cafe/board/cafe_dialog_factory.h"
 #include "cafe/debriefing/kc_board_debriefing.h"
@@ -116,12 +117,8 @@ int KCBoard_Game3::GetCafe(int level, bool survival)
 {
     if (survival)
         return level;
-    if (level >= 1 && level <= 15)
-        return 1;
-    if (level >= 16 && level <= 35)
-        return 2;
-    if (level >= 36 && level <= 59)
-        return 3;
+    if (const int cafe = career::CafeOf(level))
+        return cafe;
     if (level >= 100 && level <= 199)
         return 1;
     if (level >= 200 && level <= 299)
@@ -136,12 +133,8 @@ int KCBoard_Game3::GetDay(int level, bool survival, int survivalDay)
 {
     if (survival)
         return survivalDay;
-    if (level >= 1 && level <= 15)
-        return level;
-    if (level >= 16 && level <= 35)
-        return level - 15;
-    if (level >= 36 && level <= 59)
-        return level - 35;
+    if (const int day = career::DayOf(level))
+        return day;
     LogMessage("WARNING: Day Detection FAILED for level %d", level);
     return 1;
 }

@@ -282,7 +282,10 @@ void KCBoard_Game3::FinishLevel()
             mShell->ShowSurvivalPicker();
     } else {
         const LevelResult result = CareerResult();
-        mShell->RecordLevelResult(mMoney, result, mLevel);
+        LevelOutcome outcome{mLevel, mMoney, result, IsHardMode(), {}};
+        for (int award = 0; award < LevelOutcome::kAwards; ++award)
+            outcome.awards[award] = Cafe().tasks.IsAwardEarned(award);
+        mShell->RecordLevelResult(outcome);
         CafeTrace("level end result %d money %d", static_cast<int>(result), mMoney);
         if (result == LevelResult::Expert || result == LevelResult::Goal)
             mDebriefing->Show();

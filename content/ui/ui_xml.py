@@ -11,9 +11,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "content"))
+import tables  # noqa: E402
 from ui_kit import (BOOK_W, PAGE_W, PAGE_Y, UI, book, book_screen, btn, chk, dlg, edit, lst, pic,  # noqa: E402
                     slider, texture, txt)
 
+# The career's cafés and days, as the career map lays them out.
+LAYOUT = tables.layout()
 # The drawing programs of content/art whose pictures the interface shows (those they draw into ui/).
 ART_PROGRAMS = ["ui/ui_art.py", "cafe2/pictures.py", "cafe3/garden_ui.py"]
 # Button sizes (ui_kit.BUTTONS): a wide button, a small one, a day of the calendar, a tab.
@@ -49,8 +53,8 @@ def textures_fonts_cursors(ui):
                "ebriefing_02": "cafe_photo_2", "ebriefing_03": "cafe_photo_3"}
     # A played day's picture on the career map's right page: its café's briefing scene, so that the page does
     # not show the café's photo from the left page again.
-    for level in range(1, 60):
-        aliases["briefing_%02d" % level] = "briefing_cafe_%d" % (1 if level <= 15 else 2 if level <= 35 else 3)
+    for level in range(1, LAYOUT.last_level + 1):
+        aliases["briefing_%02d" % level] = "briefing_cafe_%d" % LAYOUT.cafe_and_day(level)[0]
     for alias, picture in sorted(aliases.items()):
         if alias not in ui.pictures():
             ui.texture(alias, "ui/%s.png" % picture)
@@ -137,7 +141,7 @@ def career_menu(ui):
 
     def left_page(fake):
         kids = [pic("photo_cafe", 88, 20, 300, 220, texture="cafe_photo_1")]
-        for day in range(1, 25):
+        for day in range(1, LAYOUT.max_days + 1):
             x, y = day_place(day)
             if not fake:
                 kids.append(btn("day_button_%02d" % day, x, y, size="day", label=str(day)))

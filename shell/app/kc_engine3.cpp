@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cafe/board/kc_board_game3.h"
+#include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/text/loc_table.h"
@@ -105,11 +106,6 @@ KCEngine3::~KCEngine3()
     if (KCBoard_Game3* cafe = As<KCBoard_Game3>(mMadeScreens[Index(ScreenSlot::Board)].get()))
         cafe->Shutdown();
     mScreens.fill(nullptr);
-    // The save file outlives the application: it must not keep its texts and settings.
-    if (mPrefsBound) {
-        PrefsFile::Instance().SetLocTable(nullptr);
-        PrefsFile::Instance().SetSettingsTarget(nullptr);
-    }
     if (gKCEngine3 == this)
         gKCEngine3 = nullptr;
 }
@@ -166,14 +162,14 @@ void KCEngine3::Init()
     LocTable& texts = *GetLocTable();
     texts.Load();
     // Without the title text the product's name stands in, rather than the missing-text marker.
-    mWindowTitle = texts.Has("app_title") ? texts.Get("app_title") : std::u16string(u"Quillory");
+    mWindowTitle =
+        texts.Has(names::loc::kAppTitle) ? texts.Get(names::loc::kAppTitle) : std::u16string(u"Quillory");
 
     // The save file's folder is found now, so that the environment (and a test) decides it.
-    PrefsFile& prefs = PrefsFile::Instance();
+    PrefsFile& prefs = mPrefs;
     prefs.SetPath(BuildPrefsPath());
     prefs.SetLocTable(&texts);
     prefs.SetSettingsTarget(&mPrefsSettings);
-    mPrefsBound = true;
     std::error_code noFile;
     const bool firstStart = !prefs.Path().empty() && !std::filesystem::exists(prefs.Path(), noFile) && !noFile;
     prefs.Load();
@@ -271,10 +267,7 @@ void KCEngine3::ShowFirstScreen()
         return;
     }
     // Without a splash the menu comes at once.
-    if (KCCandyWidget* backdrop = GetScreen(ScreenSlot::MenuBackdrop))
-        backdrop->Show();
-    if (KCCandyWidget* menu = GetScreen(ScreenSlot::MainMenu))
-        menu->Show();
+    mNavigator.ShowMainMenu();
 }
 
 bool KCEngine3::StepApp(bool* updated)
@@ -302,6 +295,14 @@ bool KCEngine3::StepApp(bool* updated)
     return running;
 }
 
+void KCEngine3::PerformUpdate()
+{
+    // Before the screens' own updates, as long as they are updated at all.
+    if (!mMinimized)
+        mPageTurner.Update();
+    KCEngine::PerformUpdate();
+}
+
 // --- closing and quitting ---
 
 void KCEngine3::Shutdown()
@@ -322,7 +323,7 @@ void KCEngine3::Shutdown()
     // A close pumped by an open question must neither answer it nor ask over it.
     if (mQuestionOpen || mShuttingDown.load(std::memory_order_acquire))
         return;
-    if (AskConfirm("quit") == 1)
+    if (AskConfirm(names::question::kQuit) == 1)
         QuitAndLaunch();
 }
 
@@ -330,21 +331,16 @@ void KCEngine3::OnShutdownStart()
 {
     KCEngine::OnShutdownStart();
     if (mSessionEnding)
-        PrefsFile::Instance().Save();
+        mPrefs.Save();
 }
 
 void KCEngine3::QuitAndLaunch()
 {
-    PrefsFile::Instance().Save();
+    mPrefs.Save();
 
     std::string shortcut;
-    if (ReadSmallFile("play.url", kMaxUrlFileSize, &shortcut)) {
-        const std::optional<std::string> url = plat::parseInternetShortcut(shortcut);
-        if (url && IsWebAddress(*url))
-            OpenUrl(*url, false);
-        else
-            LogMessage("play.url: no web address to open");
-    }
+    if (ReadSmallFile("play.url", kMaxUrlFileSize, &shortcut))
+        OpenShortcut(shortcut, "play.url");
     if (FileExists("fscommand/wgame.exe"))
         LogMessage("fscommand\\wgame.exe: another program is not started from the game");
 
@@ -358,7 +354,18 @@ void KCEngine3::SwitchScreenMode(bool windowed, bool want3D, bool force)
         mWindowed = windowed;
     else
         KCEngine::SwitchScreenMode(windowed, want3D, force);
-    PrefsFile::Instance().GetHeader().windowed = mWindowed ? 1 : 0;
+    mPrefs.GetHeader().windowed = mWindowed ? 1 : 0;
+}
+
+bool KCEngine3::OpenShortcut(std::string_view shortcut, const std::string& file)
+{
+    const std::optional<std::string> url = plat::parseInternetShortcut(shortcut);
+    if (!url || !IsWebAddress(*url)) {
+        LogMessage("%s: no web address to open", file.c_str());
+        return false;
+    }
+    OpenUrl(*url, false);
+    return true;
 }
 
 // --- the load screen ---

@@ -73,6 +73,8 @@ TEST_F(CafeRulesTest, TheResultDecidesTheRecordAndTheDebriefing)
         EXPECT_EQ(shell_.records[0].result, c.result);
         EXPECT_EQ(shell_.records[0].money, c.money);
         EXPECT_EQ(shell_.records[0].level, 7);
+        EXPECT_FALSE(shell_.records[0].hard);
+        EXPECT_EQ(shell_.records[0].awards[2], c.money >= 50) << "the expert award goes with the level";
         EXPECT_EQ(board_->GetDebriefing(true)->visible, c.fail);
         EXPECT_EQ(board_->GetDebriefing(false)->visible, !c.fail);
         EXPECT_EQ(TextVar("fail_cause"), c.cause);
@@ -80,6 +82,14 @@ TEST_F(CafeRulesTest, TheResultDecidesTheRecordAndTheDebriefing)
         board_->GetDebriefing(c.fail)->Hide();
     }
     EXPECT_EQ(shell_.saves, 5);
+
+    // A day played in hard mode is handed over as one.
+    shell_.records.clear();
+    Play(7, false, true);
+    board_->AddMoney(30);
+    PlayToTheEnd();
+    ASSERT_EQ(shell_.records.size(), 1u);
+    EXPECT_TRUE(shell_.records[0].hard);
 }
 
 TEST_F(CafeRulesTest, AnUpgradeIsOfferedOnlyAfterTheNewestLevelIsWon)

@@ -169,7 +169,7 @@ TEST_F(KCEngine3RunTest, QuitSavesThenOpensTheAddressThenStops)
     StartGame();
     app_->GetScreen(ScreenSlot::Splash)->SetVisible(false);
 
-    PrefsFile::Instance().GetHeader().musicVolume = 77;
+    app_->GetPrefs().GetHeader().musicVolume = 77;
     ASSERT_NE(MusicVolumeOnDisk(PrefsPath()), 77);
     int volumeWhenOpened = -1;
     bool stoppedWhenOpened = true;
@@ -220,7 +220,7 @@ TEST_F(KCEngine3RunTest, OnlyAWebAddressOfPlayUrlIsOpened)
         Plix::AppServices services = fakes_.Services();
         services.shell = &shell;
         app_ = fakes_.MakeEngine<KCEngine3>(dir_.path(), std::move(services));
-        PrefsFile::Instance().SetPath(BuildPrefsPath());
+        app_->GetPrefs().SetPath(BuildPrefsPath());
         std::remove(PrefsPath().c_str());
 
         app_->QuitAndLaunch();
@@ -236,7 +236,7 @@ TEST_F(KCEngine3RunTest, SessionEndSavesAndQuitsWithoutAQuestion)
     ScriptedQuestions script;
     StartGame();
     app_->GetScreen(ScreenSlot::Splash)->SetVisible(false);
-    PrefsFile::Instance().GetHeader().musicVolume = 55;
+    app_->GetPrefs().GetHeader().musicVolume = 55;
 
     // SIGTERM and the end of the desktop session reach the window as plat::msg::WM_ENDSESSION.
     fakes_.platform.events.postMessage(app_->MainWindowId(), plat::msg::WM_ENDSESSION, 1, 0);
@@ -251,7 +251,7 @@ TEST_F(KCEngine3RunTest, TheSaveFilesWindowedByteWinsAndFollowsTheSwitch)
 {
     // A save file that asks for a window, on a desktop no larger than the game (the fakes' 1024 x 768): the
     // framework makes the window full screen, and the player's choice still stands.
-    PrefsFile& prefs = PrefsFile::Instance();
+    PrefsFile& prefs = app_->GetPrefs();
     prefs.SetPath(BuildPrefsPath());
     prefs.SetSettingsTarget(nullptr);
     prefs.Load();
@@ -277,8 +277,8 @@ TEST_F(KCEngine3RunTest, FirstStartChoosesAWindowAndKeepsIt)
     ASSERT_TRUE(testing_support::readWholeFile(PrefsPath()).empty()) << "no save file yet";
     app_->Init();
     EXPECT_TRUE(app_->mWindowed);
-    EXPECT_EQ(PrefsFile::Instance().GetHeader().windowed, 1);
-    ASSERT_TRUE(PrefsFile::Instance().Save());
+    EXPECT_EQ(app_->GetPrefs().GetHeader().windowed, 1);
+    ASSERT_TRUE(app_->GetPrefs().Save());
     EXPECT_EQ(testing_support::readWholeFile(PrefsPath())[28], 1);
 }
 

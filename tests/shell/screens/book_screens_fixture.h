@@ -31,8 +31,7 @@
 
 namespace booktest {
 
-// The café board as the book screens reach it: the level it was last asked to start, and a level's money and
-// expert goal (what the awards are judged against).
+// The café board as the book screens reach it: the level it was last asked to start.
 class StartRecordingBoard : public KCBoard_Game3 {
 public:
     using KCBoard_Game3::KCBoard_Game3;
@@ -41,14 +40,6 @@ public:
     {
         WaitForLoader();
         return mLoadArgs;
-    }
-    void Earned(int money, int expertGoal)
-    {
-        mMoney = money;
-        LevelParams params;
-        params.goal = 1;
-        params.expertGoal = expertGoal;
-        SetLevelParams(params);
     }
 };
 
@@ -108,7 +99,7 @@ protected:
         app_->GetLocTable()->Add("breif_qq", u"The newest day");
         app_->GetLocTable()->Add("breif_l5", u"Day five");
 
-        PrefsFile& prefs = PrefsFile::Instance();
+        PrefsFile& prefs = app_->GetPrefs();
         prefs.SetPath(dir_.file("pref.dat"));
         prefs.Load();
         ASSERT_TRUE(prefs.CreateProfile(u"Ann"));
@@ -122,15 +113,12 @@ protected:
     {
         board_->WaitForLoader();
         ShellAppTest::TearDown();
-        // The process's store goes back to no file and its defaults.
-        PrefsFile::Instance().SetPath("");
-        PrefsFile::Instance().Load();
         ClearCallbackParams();
         UnloadEffectFile();
         ResetEffectConstants();
     }
 
-    ProfileRecord& Profile() { return PrefsFile::Instance().GetProfile(); }
+    ProfileRecord& Profile() { return app_->GetPrefs().GetProfile(); }
 
     // The part at a path of names below the screen ("career_dlg/left_page/day_button_03"); null when missing.
     static KCCandyWidget* Part(KCCandyWidget* screen, const std::string& path)

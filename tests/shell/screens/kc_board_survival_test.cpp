@@ -98,7 +98,7 @@ TEST_F(SurvivalPickerTest, TheChoiceIsKeptWhileTheProfileHasReachedIt)
     Press(picker_, "survival_dlg/left_page/cafe3_button");
 
     // Another profile that has not reached café 3 finds café 1.
-    ASSERT_TRUE(PrefsFile::Instance().CreateProfile(u"Bo"));
+    ASSERT_TRUE(app_->GetPrefs().CreateProfile(u"Bo"));
     picker_->Show();
     EXPECT_EQ(picker_->GetSelectedCafe(), 1);
     EXPECT_TRUE(Shows("right_page", "cafe1_photo"));
