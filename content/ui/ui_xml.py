@@ -19,7 +19,7 @@ from ui_kit import (BOOK_W, PAGE_W, PAGE_Y, UI, book, book_screen, btn, chk, dlg
 # The career's cafés and days, as the career map lays them out.
 LAYOUT = tables.layout()
 # The drawing programs of content/art whose pictures the interface shows (those they draw into ui/).
-ART_PROGRAMS = ["ui/ui_art.py", "cafe3/garden_ui.py"]
+ART_PROGRAMS = ["ui/ui_art.py", "cafe2/pictures.py", "cafe3/garden_ui.py"]
 # Button sizes (ui_kit.BUTTONS): a wide button, a small one, a day of the calendar, a tab.
 WIDE_W, SMALL_W, TAB_W = 220, 130, 150
 # A button centred on a page.
@@ -249,6 +249,7 @@ def options(ui):
 # the right. The last page, page_7, carries the copyright line that the game writes in.
 HELP_PAGES = [("1", "girl_photo"), ("2", "cafe_photo_1"), ("3", "cafe_photo_2"), ("4", "cafe_photo_3"),
               ("5", "cafe_photo_1"), ("6", None),
+              ("_cafe2", "help_cafe2_kitchen"), ("_cafe2_guests", "help_cafe2_guests"),
               ("_cafe3", "help_cafe3_kitchen"), ("_cafe3_guests", "help_cafe3_guests"),
               ("7", "girl_photo")]
 

@@ -9,6 +9,7 @@
 #include "framework/draw/graphics.h"
 #include "framework/draw/image.h"
 #include "framework/text/string_convert.h"
+#include "framework/widgets/widget_manager.h"
 #include "platform/system/debug_output.h"
 #include "platform/system/threads.h"
 
@@ -44,6 +45,14 @@ void PlixAppBase::RemoveMemoryImage(Image* image) {
 }
 
 void PlixAppBase::ReleaseImageTextures(Image*) {}
+
+void PlixAppBase::UseDisplay(std::unique_ptr<Display> display) {
+    std::lock_guard<plat::RecursiveMutex> lock(mDisplayLock);
+    mDisplayInterface = std::move(display);
+    mDisplayInterface->ShareLock(mDisplayLock);
+    mWidgetManager->drawImage = mDisplayInterface->GetScreenImage();
+    mWidgetManager->MarkTreeDirty();
+}
 
 // The walks hold the lock: a display is restored while the loading thread may still be making images.
 void PlixAppBase::ReinitImages() {

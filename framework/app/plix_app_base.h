@@ -440,6 +440,9 @@ public:
     plat::Events* GetEvents() { return mEvents; }
     plat::Window* GetWindow() { return mWindow; }
     Display* GetDisplay() { return mDisplayInterface.get(); }
+    // For programs that run the application without a window of its own (benchmarks, tools): the display,
+    // already initialised, that its images are made for and its widgets draw into from now on.
+    void UseDisplay(std::unique_ptr<Display> display);
     WidgetManager* GetWidgetManager() { return mWidgetManager.get(); }
     plat::Cursor* GetCursorService() { return mCursor; }
     plat::SettingsStore* GetSettingsStore() { return mSettings; }

@@ -28,6 +28,18 @@ TUTORIAL_BUTTON_STEPS = ["tutorial9", "tutorial17", "tutorial18", "tutorial20", 
 MOUSE_KINDS = {"kcbutton", "kccheckbox", "kcslider", "kclist", "kcscroll", "kcedit"}
 OVER_BOARD = ["hud", "minigame"]
 
+# Texts the code puts into a field in place of the field's own label (directly or through a text variable the
+# label shows): the field, as dialog/path, and the loc ids (a trailing * stands for any ending) each must fit.
+SWAPPED_TEXTS = {
+    "briefing_dialog/briefing_text": ["breif_text_l*", "ebreif_text_l*"],
+    "briefing_dialog/goal_text": ["mn04_goal", "mn04_endless_goal"],
+    "briefing_dialog/expert_text": ["mn04_expert", "mn04_endless_expert"],
+    "briefing_dialog/settings_text": ["mn04_ready", "mn04_endless_ready"],
+    "debriefing_dialog/day_name": ["breif_text_l*"],
+    "debriefing_dialog_fail/day_name": ["breif_text_l*"],
+    "career_menu/career_dlg/right_page/brief_debrief": ["breif_l*", "breif_qq"],
+}
+
 # Messages whose effect must make its owner visible, or hide it again.
 SHOWING = {"onshow": ("DlgShow", "EffectItemShow")}
 HIDING = {"onhide", "on_cash", "on_penalty", "fly_and_hide", "simple_hide"}

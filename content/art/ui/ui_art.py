@@ -927,8 +927,6 @@ def logos():
 CAFES = {
     1: dict(wall="#f4b488", wall2="#e89a70", awning=(PAL["cherry"], PAL["cream"]), door=PAL["sage"],
             sky=("#9cd0ec", "#e8f4f8"), extra="flowers"),
-    2: dict(wall="#a8dcc4", wall2="#86c4aa", awning=(PAL["teal"], PAL["cream"]), door=PAL["cherry"],
-            sky=("#8ccce8", "#fff0d8"), extra="parasol"),
 }
 
 
@@ -977,10 +975,6 @@ def cafe_scene(n, w=300, h=220):
         items += [rect(40, 178, 140, 10, PAL["walnut"], stroke=PAL["ink"], sw=1.5)]
         items += [circle(48 + i * 11, 176, 5, (PAL["cherry"], PAL["honey"], PAL["rose"])[i % 3], stroke=PAL["ink"],
                          sw=1) for i in range(12)]
-    else:
-        items += [path("M 4 150 Q 40 120 76 150 Z", fill=PAL["butter"], stroke=PAL["ink"], sw=2),
-                  line(40, 150, 40, 200, PAL["ink"], sw=2.5), ellipse(40, 186, 20, 4, PAL["cream"], stroke=PAL["ink"],
-                                                                      sw=1.5)]
     return items
 
 
@@ -1044,8 +1038,9 @@ def load_screen(scene):
 
 
 def cafes():
-    # The Garden Café's pictures are its own (content/art/cafe3/garden_ui.py).
-    for n in (1, 2):
+    # The Harbour Café's and the Garden Café's pictures are their own (content/art/cafe2/pictures.py,
+    # content/art/cafe3/garden_ui.py).
+    for n in (1,):
         pic("cafe_photo_%d" % n, 300, 220, photo_frame(cafe_scene(n), 300, 220, 8))
         pic("cafe_small_%d" % n, 120, 90, photo_frame(cafe_scene(n), 120, 90, 4))
         pic("briefing_cafe_%d" % n, 300, 220, photo_frame(interior(n), 300, 220, 8))
