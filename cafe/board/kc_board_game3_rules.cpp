@@ -41,7 +41,7 @@ void KCBoard_Game3::UpdateLevelTime()
     const int stepMs = gKCEngine ? gKCEngine->mFrameTime : 10;
     float step = static_cast<float>(stepMs / 1000.0);
     const HardModeParams& opening = Cafe().hardMode;
-    if (mHard && opening.startDelay > mLevelTime)
+    if (mHard && opening.startDelay > mLevelTime && opening.startTimePassedMult > 0.0f)
         step = opening.startDelay / opening.startTimePassedMult * step;
     FrameTime = step;
     const float previous = mLevelTime;

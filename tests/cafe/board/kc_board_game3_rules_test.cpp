@@ -173,6 +173,28 @@ TEST_F(CafeRulesTest, HardModeRunsTheOpeningFastAndThenPullsVisitsIn)
     }
 }
 
+// A divisor that is not positive gives an opening at the ordinary pace: no frame is longer than a step.
+TEST_F(CafeRulesTest, AnOpeningWithoutAPositiveDivisorRunsAtTheOrdinaryPace)
+{
+    for (const char* divisor : {"0", "-3"}) {
+        SCOPED_TRACE(divisor);
+        WriteLevel("l005.xml", "", std::string(R"(<params normal="30" expert="50"/>
+          <hard_mode_desc start_delay="10" start_time_passed_mult=")") + divisor + R"(" additional_clients="1"/>
+          <events_queue><time_point time="30" type="client" person1="a"/></events_queue>)");
+        int spawns = 0;
+        board_->spawn = [&spawns](const ClientVisitPtr&) { return ++spawns > 0; };
+        Play(5, false, true);
+        int steps = 0;
+        while (board_->GetLevelTime() < 10.0f && steps < 2000) {
+            Step(1);
+            ++steps;
+            ASSERT_FLOAT_EQ(FrameTime, 0.01f) << steps;
+        }
+        EXPECT_NEAR(steps, 1000, 1);
+        EXPECT_EQ(spawns, 1) << "the opening still ends with its pull";
+    }
+}
+
 TEST_F(CafeRulesTest, AnOpeningThatEndsExactlyOnAStepPullsToo)
 {
     engine_->mFrameTime = 250;  // steps of exactly a quarter second land on the opening's end
