@@ -310,8 +310,9 @@ void KCEngine3::Shutdown()
         RequestShutdown();
         return;
     }
-    // Nobody is there to answer at the session's end, and a game that cannot start has nothing to ask about.
-    if (mSessionEnding || mStartFailed.load(std::memory_order_acquire)) {
+    // Nobody is there to answer at the session's end, a game that cannot start has nothing to ask about, and a
+    // screen saver ends on the first key or click.
+    if (mSessionEnding || mStartFailed.load(std::memory_order_acquire) || IsScreenSaverMode()) {
         KCEngine::Shutdown();
         return;
     }

@@ -247,6 +247,22 @@ TEST_F(KCEngine3RunTest, SessionEndSavesAndQuitsWithoutAQuestion)
     EXPECT_EQ(MusicVolumeOnDisk(PrefsPath()), 55);
 }
 
+TEST_F(KCEngine3RunTest, AScreenSaverEndsOnTheFirstKeyOrClickWithoutAQuestion)
+{
+    for (const uint32_t message : {plat::msg::WM_KEYDOWN, plat::msg::WM_LBUTTONDOWN}) {
+        SCOPED_TRACE(message);
+        app_ = MakeApp();
+        ScriptedQuestions script;
+        app_->mScreenSaverMode = true;
+        StartGame();
+        fakes_.platform.events.postMessage(app_->MainWindowId(), message, 0, 0);
+        for (int i = 0; i < 10 && !app_->mShuttingDown; ++i)
+            app_->StepApp();
+        EXPECT_TRUE(app_->mShuttingDown);
+        EXPECT_TRUE(script.asked.empty());
+    }
+}
+
 TEST_F(KCEngine3RunTest, TheSaveFilesWindowedByteWinsAndFollowsTheSwitch)
 {
     // A save file that asks for a window, on a desktop no larger than the game (the fakes' 1024 x 768): the
