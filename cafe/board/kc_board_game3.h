@@ -148,6 +148,7 @@ protected:
     bool SpawnClient(const ClientVisitPtr& visit) override;
     void OnPause() override {}
     void OnResume() override {}
+    void OnLevelLoadFailed() override;
 
 private:
     void CreateDialogs(XmlNode uiRoot, const CafeDialogFactory& dialogs);

@@ -269,6 +269,12 @@ LevelResult KCBoard_Game3::CareerResult() const
     return LevelResult::GoalMissed;
 }
 
+void KCBoard_Game3::OnLevelLoadFailed()
+{
+    CafeTrace("level load failed %d", mLoadArgs.level);
+    mShell->OnLevelLoadFailed(mLoadArgs.level, mLoadArgs.survival);
+}
+
 void KCBoard_Game3::FinishLevel()
 {
     if (mSurvival) {

@@ -11,6 +11,9 @@ namespace {
 
 ProfileRecord& Profile() { return PrefsFile::Instance().GetProfile(); }
 
+// The one-button message after a level that did not load.
+constexpr const char* kLevelLoadFailedMessage = "noday";
+
 void ShowScreen(KCCandyWidget* screen)
 {
     if (screen)
@@ -104,6 +107,21 @@ void GameCafeShell::SelectCareerLevel(int level)
 {
     if (KCBoard_Career* career = mApp.GetCareer())
         career->SelectLevel(level);
+}
+
+void GameCafeShell::OnLevelLoadFailed(int level, bool survival)
+{
+    LogMessage("level %d%s could not be loaded: back to the %s", level, survival ? " (survival)" : "",
+               survival ? "survival picker" : "career map");
+    ShowMenuBackdrop();
+    if (survival) {
+        ShowSurvivalPicker();
+    } else if (KCBoard_Career* career = mApp.GetCareer()) {
+        // The map opens on the newest day it offers, not on the day that failed.
+        career->ForgetDay();
+        career->Show();
+    }
+    ::ShowMessageBox(kLevelLoadFailedMessage);
 }
 
 void GameCafeShell::ClearCareerDay()

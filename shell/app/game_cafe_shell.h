@@ -29,6 +29,7 @@ public:
     void ShowMainMenu() override;
     void SelectCareerLevel(int level) override;
     void ClearCareerDay() override;
+    void OnLevelLoadFailed(int level, bool survival) override;
 
 private:
     KCEngine3& mApp;

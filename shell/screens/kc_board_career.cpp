@@ -17,6 +17,7 @@
 #include "engine/ui/kc_text.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/kc_engine3.h"
+#include "shell/app/level_files.h"
 #include "shell/dialogs/modal_dialogs.h"
 #include "shell/save/prefs_file.h"
 #include "shell/screens/kc_board_main_menu.h"
@@ -282,11 +283,22 @@ void KCBoard_Career::GoToNewestDay()
         mCafeShown = 2;
         day = progress - 15;
     }
+    // A café whose levels are missing is not offered: its progress waits on the last day of the café before.
+    while (mCafeShown > 1 && !CafeLevelsExist(mCafeShown)) {
+        --mCafeShown;
+        day = LayoutOf(mCafeShown).days;
+    }
     mPageCafe = mCafeShown;
     TakeCafeLayout();
     mDay = day;
     mUnlockedDay = day;
     ShowLevelAwards(SelectedLevel(), false);
+}
+
+bool KCBoard_Career::CafeLevelsExist(int cafe)
+{
+    const CafeLayout layout = LayoutOf(cafe);
+    return CareerLevelFilesExist(layout.levelOffset + 1, layout.days);
 }
 
 void KCBoard_Career::ShowCafePage(bool setDay)
@@ -306,9 +318,9 @@ void KCBoard_Career::ShowCafePage(bool setDay)
     SetPartVisible(mCopyPage.page, false);
 
     const int progress = Progress();
-    if (progress <= 35)
+    if (progress <= 35 || !CafeLevelsExist(3))
         EnablePart(mCafeButtons[2], false);
-    if (progress <= 15)
+    if (progress <= 15 || !CafeLevelsExist(2))
         EnablePart(mCafeButtons[1], false);
 
     if (setDay) {

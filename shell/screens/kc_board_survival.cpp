@@ -9,6 +9,7 @@
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
 #include "shell/app/kc_engine3.h"
+#include "shell/app/level_files.h"
 #include "shell/save/prefs_file.h"
 #include "shell/screens/kc_board_main_menu.h"
 
@@ -78,7 +79,7 @@ void KCBoard_Survival::RefreshCafes()
     mSelectedCafe = std::clamp(mSelectedCafe, 1, kCafes);
     const int opensAt[kCafes] = {1, kCafe2Progress, kCafe3Progress};
     for (int i = 1; i < kCafes; ++i) {
-        if (progress >= opensAt[i]) {
+        if (progress >= opensAt[i] && LevelFileExists(i + 1, true)) {
             EnablePart(mCafeButtons[i], true);
             SetPartVisible(mSmallPhotos[i], true);
             EnablePart(mSmallPhotos[i], true);

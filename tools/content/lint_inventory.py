@@ -94,7 +94,7 @@ LOC = (["app_title", "currency", "breif_qq", "mn00_debrief_fail_vip", "mn00_debr
        ["record_%s_%s_%02d" % (t, k, r) for t in ("survival", "career") for k in ("name", "value")
         for r in range(1, 15)] +
        ["db01_%s_%s" % (k, q) for q in ("quit", "restlvl", "exitmenu", "delprof", "userexist", "delcareer",
-                                        "hard_mode", "upgrade") for k in ("text1", "text2", "btnyes")] +
+                                        "hard_mode", "noday", "upgrade") for k in ("text1", "text2", "btnyes")] +
        ["db01_btnno_%s" % q for q in ("quit", "restlvl", "exitmenu", "delprof", "userexist", "delcareer")])
 TEXT_VARIABLES = {"money", "cafe", "day", "normal", "expert", "fail_cause", "profile_name", "currentcafe",
                   "currentday", "selectedday", "brief_debrief", "brief_debrief_fake", "level_score",
