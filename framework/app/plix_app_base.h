@@ -465,7 +465,8 @@ public:
     uint32_t mInstanceMessage = 0;
     std::thread::id mMainThreadId;
     uint32_t mMainThreadSystemId = plat::currentThreadId();  // the system's number of the constructing thread
-    bool mCrashed = false;
+    // Set by the crash handler on the crashing thread (CrashReporter::OnCrashSignal); read everywhere.
+    std::atomic<bool> mCrashed{false};
     std::atomic<bool> mShuttingDown{false};        // writer: Shutdown (main thread); read by the cursor thread
     bool mStopStepping = false;
     std::atomic<bool> mShutdownRequested{false};   // writers: RequestShutdown (any thread), Process (clears)
