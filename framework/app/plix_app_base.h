@@ -268,6 +268,9 @@ public:
     std::unique_ptr<Image> CopyImage(Image& source);
     // A display image decoded from the file (path stored in it), or null. The caller owns it.
     virtual std::unique_ptr<Image> LoadDisplayImage(const std::string& path, bool commit);
+    // Whether the application loads pictures at all: a headless run without an image factory (the café's
+    // tools) never does, by design.
+    bool LoadsDisplayImages() const { return mServices.images != nullptr; }
     // Makes the handle hold the shared entry for (name, variant), in any letter case, creating and loading it
     // on first use: a name starting with "!" gets an empty display image, any other name the file's image
     // (null when it cannot be decoded). created, when given, tells whether this call made the entry.
