@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "cafe/board/kc_board_game3.h"
+#include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/window/window_messages.h"
@@ -260,6 +261,26 @@ TEST_F(KCEngine3RunTest, AScreenSaverEndsOnTheFirstKeyOrClickWithoutAQuestion)
             app_->StepApp();
         EXPECT_TRUE(app_->mShuttingDown);
         EXPECT_TRUE(script.asked.empty());
+    }
+}
+
+// The developer settings' keys reach the board only under the developer switch, which the game never turns on:
+// F4 gives the day's tasks back their counts.
+TEST_F(KCEngine3RunTest, TheDeveloperKeysReachTheBoardOnlyUnderTheDeveloperSwitch)
+{
+    StartGame();
+    KCBoard_Game3* board = app_->GetBoard();
+    ASSERT_NE(board, nullptr);
+    LevelTasks& tasks = board->GetState().tasks;
+    DebugSettings& debug = *DebugSettings::Get();
+    for (const bool master : {false, true}) {
+        SCOPED_TRACE(master);
+        tasks.required[0] = 3;
+        tasks.remaining[0] = 1;
+        debug.Master = master;
+        app_->OnKeyUp(0x73);  // F4
+        debug.Master = false;
+        EXPECT_EQ(tasks.remaining[0], master ? 3 : 1);
     }
 }
 
