@@ -7,6 +7,7 @@
 #include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
 #include "board/items/kc_pick_item.h"
+#include "cafe/comix/kc_comix.h"
 #include "cafe/harness/cafe_bot.h"
 #include "cafe/harness/harness_board.h"
 #include "cafe/harness/silent_sound_backend.h"
@@ -75,6 +76,14 @@ KCButton* FindShownButton(const Plix::WidgetContainer& container)
             return found;
     }
     return nullptr;
+}
+
+// "comix NAME at T: what", T the cutscene's own time (the level's stands still meanwhile).
+std::string CutsceneLine(const KCComix& comix, const std::string& what)
+{
+    char time[32];
+    std::snprintf(time, sizeof time, "%.2f", static_cast<double>(comix.GetTime()));
+    return "comix " + comix.GetComixName() + " at " + time + ": " + what;
 }
 
 std::string AbsolutePath(const std::string& dir)
@@ -196,6 +205,9 @@ bool CafeHarness::FinishLoad(bool loaded, int level, bool survival, bool hard)
     char line[96];
     std::snprintf(line, sizeof line, "level %d%s%s loaded", level, survival ? " survival" : "", hard ? " hard" : "");
     Note(line);
+    const KCComix* comix = mBoard->GetComix();
+    if (comix && comix->visible && comix->GetComixName() != mWatchedCutscene)
+        EndCutscene();
     DismissBriefing();
     return true;
 }
@@ -212,6 +224,43 @@ void CafeHarness::DismissBriefing()
     if (pauses > 0 && mBoard->GetPauseCount() == pauses)
         mBoard->Resume();
     Note("briefing dismissed");
+}
+
+bool CafeHarness::RunCutscene(int maxSteps)
+{
+    const KCComix* comix = mBoard->GetComix();
+    if (!comix || !comix->visible) {
+        Note("no cutscene on screen");
+        return false;
+    }
+    const std::string name = comix->GetComixName();
+    int noted = -1;
+    const auto played = [&] {
+        const int current = comix->GetCurrentEpisode();
+        if (current != noted && current < comix->GetEpisodeCount()) {
+            noted = current;
+            Note(CutsceneLine(*comix, "episode " + std::to_string(current)));
+        }
+        return current >= comix->GetEpisodeCount();
+    };
+    if (!RunUntil(played, maxSteps)) {
+        Note(CutsceneLine(*comix, "still playing after " + std::to_string(maxSteps) + " steps"));
+        return false;
+    }
+    Note(CutsceneLine(*comix, "played"));
+    return true;
+}
+
+bool CafeHarness::EndCutscene()
+{
+    KCComix* comix = mBoard->GetComix();
+    KCButton* button = comix && OnScreen(comix) ? FindShownButton(*comix) : nullptr;
+    if (!button) {
+        Note("no cutscene with a button on screen");
+        return false;
+    }
+    ClickWidget(*button, CutsceneLine(*comix, "ended by its button"));
+    return !comix->visible;
 }
 
 void CafeHarness::TakeOverLevelLoad()

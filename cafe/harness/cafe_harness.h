@@ -62,6 +62,16 @@ public:
     // Hides the briefing when it shows (and lifts its pause).
     void DismissBriefing();
 
+    // --- cutscenes ---
+    // A level's start cutscene is ended as it loads, as a player skips it (by the button of the cutscene's
+    // dialog), so that play begins; all but the cutscene named here, which stays on screen for RunCutscene.
+    void WatchCutscene(const std::string& name) { mWatchedCutscene = name; }
+    // Steps while the cutscene on screen plays, until its last episode has ended (at most maxSteps); whether it
+    // did. Each episode's start goes into the trace.
+    bool RunCutscene(int maxSteps);
+    // Releases the button of the cutscene's dialog, as the player ends a cutscene; whether it ended.
+    bool EndCutscene();
+
     // --- running ---
     // One update step of the application: the board and its dialogs.
     void Step();
@@ -152,4 +162,5 @@ private:
     std::vector<std::string> mChannels;
     std::vector<std::string> mTrace;
     std::function<void(const std::string&)> mEcho;
+    std::string mWatchedCutscene;
 };

@@ -68,11 +68,12 @@ LATE = ["colamachine", "coffeemachine", "candymachine", "material01"]
 #   upgrade             the upgrade offered after a win: func or vis
 #   hard                the hard-mode opening: seconds, clock factor, clients pulled in at once; the hard
 #                       clients lose patience this much faster (hard_patience)
+#   onstart_comix, onfinish_comix   the cutscenes of cfg/comix.xml played before and after the day (optional)
 DAYS = {
     1: dict(goal=280, expert=400, machines=[], stand=6, stand_gap=(7, 10), families=1, family_gap=(20, 30),
             family_size=(2, 2), menu={"0100": 3, "0200": 3, "0300": 2}, second=0.0, rounds=0.0, vips=[],
             patience=0.8, tidiness=1.0, weights=WEIGHTS_EARLY, tasks=(0, 0, 1, 0, 0), upgrade=None,
-            hard=(8, 2, 1), hard_patience=1.3, seed=101),
+            hard=(8, 2, 1), hard_patience=1.3, seed=101, onstart_comix="intro"),
     2: dict(goal=300, expert=405, machines=[], stand=10, stand_gap=(6, 9), families=2, family_gap=(22, 30),
             family_size=(2, 2), menu={"0100": 3, "0200": 3, "0300": 2, "0102": 1}, second=0.0, rounds=0.0,
             vips=[], patience=0.8, tidiness=1.0, weights=WEIGHTS_EARLY, tasks=(1, 0, 0, 0, 0), upgrade="func",
@@ -146,7 +147,7 @@ DAYS = {
              menu={"0100": 2, "0200": 3, "0300": 3, "0400": 2, "0500": 2, "0600": 2, "0700": 2, "0102": 2, "0203": 2,
                    "0103": 2, "0207": 1}, second=0.35, rounds=0.4, vips=[12], patience=1.05, tidiness=1.6,
              weights=WEIGHTS_ALL, tasks=(4, 3, 2, 2, 2), upgrade="vis", hard=(18, 2, 4), hard_patience=1.45,
-             seed=115),
+             seed=115, onfinish_comix="cafe1_end"),
 }
 
 
@@ -284,6 +285,7 @@ def partparams(weights):
 def career_level(day):
     spec = DAYS[day]
     upgrade = ' upgrade="%s"' % spec["upgrade"] if spec["upgrade"] else ""
+    upgrade += "".join(' %s="%s"' % (key, spec[key]) for key in ("onstart_comix", "onfinish_comix") if key in spec)
     out = ['<?xml version="1.0" encoding="utf-8"?>',
            "<!-- Café 1, day %d: written by content/levels/cafe1.py from its table; edit the table, not this"
            " file. -->" % day,

@@ -451,6 +451,9 @@ def debriefings(ui):
 
 
 def comix_ui(ui):
+    # The cutscenes' captions and their titles (cfg/comix.xml).
+    ui.font("comix", 16, face="DejaVu Serif")
+    ui.font("comix_title", 22, bold=True, face="DejaVu Serif")
     # A click anywhere moves the cutscene on; the button skips it.
     ui.top(dlg("comix_ui", 0, 0, 1024, 768, visible=0, mouse=True, children=[
         btn("skip", 884, 716, size="small", label="comix_skip")]))

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/comix/kc_comix.h"
 #include "cafe/harness/cafe_harness.h"
 #include "cafe/harness/cafe_script.h"
 #include "cafe/harness/greedy_cafe_bot.h"
@@ -22,6 +23,7 @@ constexpr int kDefaultMaxSteps = 360000;
 
 constexpr const char* kUsage = R"(usage: cafe_sim LEVEL --content DIR --seed N [--script FILE | --bot | --player STYLE]
                 [--survival] [--hard] [--max-steps N] [--quiet]
+       cafe_sim LEVEL --content DIR --seed N --comix NAME [--max-steps N] [--quiet]
 
 Plays café level LEVEL (cfg/lNNN.xml, or cfg/eNNN.xml with --survival) from the content folder DIR headless,
 in steps of 10 ms, with every random number drawn from a generator seeded with N. Prints the trace of the
@@ -44,11 +46,19 @@ Without --script or --bot nobody clicks.
                  ahead) or "casual" (slower, now and then clicks beside the target); its reaction times
                  and stray clicks follow the seed
   --hard         hard mode (career)
+  --comix NAME   watches the cutscene NAME of cfg/comix.xml instead of playing: LEVEL is loaded, and the
+                 cutscene plays as the level's start cutscene when the level names it so, else as the
+                 debriefing plays a finish cutscene; once its last episode has ended, the button of its
+                 dialog ends it. The result line is
+                   result comix=NAME episodes=E objects=O actors=A time=T steps=S
+                 (the objects and actors the player took from the file, T its length in seconds); a start
+                 cutscene that is not NAME is skipped by its button, as in play
   --max-steps N  give up after N updates (default 360000, one hour of game time)
   --quiet        print the result line only
 
-Exit status: 0 the level ended; 2 bad arguments; 3 the content folder, its configuration, the level or the
-script could not be read; 4 the level did not end within the steps allowed.
+Exit status: 0 the level ended (the cutscene played to its end and its button ended it); 2 bad arguments;
+3 the content folder, its configuration, the level, the script or the cutscene could not be read; 4 the level
+(the cutscene) did not end within the steps allowed.
 )";
 
 int Fail(int status, const std::string& message)
@@ -74,6 +84,7 @@ struct Options {
     std::string script;
     bool bot = false;
     std::string player;
+    std::string comix;
     bool survival = false;
     bool hard = false;
     int maxSteps = kDefaultMaxSteps;
@@ -111,6 +122,11 @@ std::string ParseArguments(int argc, char** argv, Options& options)
             if (!style || !PlayerStyle::ByName(style, known))
                 return "--player needs skilled or casual";
             options.player = style;
+        } else if (arg == "--comix") {
+            const char* name = value();
+            if (!name || !*name)
+                return "--comix needs the name of a cutscene";
+            options.comix = name;
         } else if (arg == "--bot") {
             options.bot = true;
         } else if (arg == "--survival") {
@@ -137,7 +153,39 @@ std::string ParseArguments(int argc, char** argv, Options& options)
     if (static_cast<int>(options.bot) + static_cast<int>(!options.player.empty()) +
             static_cast<int>(!options.script.empty()) > 1)
         return "--script, --bot and --player exclude each other";
+    if (!options.comix.empty() && (options.bot || !options.player.empty() || !options.script.empty() ||
+                                   options.survival || options.hard))
+        return "--comix watches a cutscene: no --script, --bot, --player, --survival or --hard";
     return {};
+}
+
+// Watches the cutscene of --comix on the loaded level (see Usage).
+int WatchCutscene(CafeHarness& harness, const Options& options)
+{
+    KCBoard_Game3& board = harness.Board();
+    const KCComix& comix = *board.GetComix();
+    // A cutscene the player cannot load is skipped: as a finish cutscene that would go on with the career.
+    if (!comix.visible && board.GetStartCutscene() != options.comix)
+        board.PlayComix(options.comix);
+    if (!comix.visible || comix.GetComixName() != options.comix)
+        return Fail(kExitNoContent, "no cutscene " + options.comix + " in " + KCComix::kFile);
+    int actors = 0;
+    for (int i = 0; i < comix.GetEpisodeCount(); ++i)
+        actors += static_cast<int>(comix.GetEpisode(i).actors.size());
+    const int objects = static_cast<int>(comix.GetObjects().size());
+    const int episodes = comix.GetEpisodeCount();
+    const bool played = harness.RunCutscene(options.maxSteps);
+    const float time = comix.GetTime();
+    const bool ended = played && harness.EndCutscene();
+    std::fflush(stdout);
+    std::printf("result comix=%s episodes=%d objects=%d actors=%d time=%.2f steps=%d\n", options.comix.c_str(),
+                episodes, objects, actors, static_cast<double>(time), harness.Steps());
+    std::fflush(stdout);
+    if (!played)
+        return Fail(kExitNotEnded, "the cutscene did not end within " + std::to_string(options.maxSteps) + " steps");
+    if (!ended)
+        return Fail(kExitNotEnded, "the cutscene's dialog has no button that ends it");
+    return 0;
 }
 
 }  // namespace
@@ -166,8 +214,11 @@ int main(int argc, char** argv)
         harness.SetTraceEcho([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     if (!harness.IsReady())
         return Fail(kExitNoContent, harness.GetError());
+    harness.WatchCutscene(options.comix);
     if (!harness.Load(options.level, options.survival, options.hard))
         return Fail(kExitNoContent, harness.GetError());
+    if (!options.comix.empty())
+        return WatchCutscene(harness, options);
 
     bool ended = false;
     if (options.bot) {

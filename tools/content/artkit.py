@@ -2,9 +2,9 @@
 animation descriptions that tools/anm turns into .anm files.
 
 A drawing program (content/art/**/*.py) describes its outputs with an Output object and ends with
-Output.main(): run with --list it prints what it would write, one line per file ("picture NAME.svg STAGE_PATH"
-or "anm NAME.txt STAGE_PATH"); run with --out DIR it writes the files, leaving a file alone when its bytes are
-unchanged so that nothing after it is rebuilt.
+Output.main(): run with --list it prints what it would write, one line per file ("picture NAME.svg STAGE_PATH",
+"anm NAME.txt STAGE_PATH", "piece NAME.svg NAME.png" or "atlas NAME.txt PACK PAGES"); run with --out DIR it
+writes the files, leaving a file alone when its bytes are unchanged so that nothing after it is rebuilt.
 """
 
 import math
@@ -191,6 +191,18 @@ class Output:
 
     def anm(self, anm):
         self.files.append(("anm", anm.part + ".txt", "anm/%s.anm" % anm.part, anm.document()))
+
+    def piece(self, name, document):
+        """A picture that reaches the archive only on the pages of an atlas pack (see atlas): rendered to
+        NAME.png beside the program's other outputs."""
+        self.files.append(("piece", name + ".svg", name + ".png", document))
+
+    def atlas(self, name, pack, pages, entries, page_size=(2048, 2048), padding=2):
+        """The atlas pack PACK (stage path without its endings: PACK_atlaspack.xml, PACK_00.png, ...), packed by
+        tools/atlas on exactly PAGES pages from the description NAME.txt; entries: (name in the pack, piece)."""
+        lines = ["# %s: written by its drawing program" % pack, "page %d %d" % page_size, "padding %d" % padding]
+        lines += ["image %s %s.png" % (entry, piece) for entry, piece in entries]
+        self.files.append(("atlas", name + ".txt", "%s %d" % (pack, pages), "\n".join(lines) + "\n"))
 
     def main(self, argv=None):
         argv = sys.argv[1:] if argv is None else argv

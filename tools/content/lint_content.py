@@ -3,9 +3,10 @@
 level is complete and playable, texts fit their fields, file names are lower case with '/'. Prints one line per
 problem ("where: what") and exits 1 when there is any, 0 when the pack is clean.
 
-usage: lint_content.py --anm ANM_TOOL DATA_DIR [LOC_DIR]
+usage: lint_content.py --anm ANM_TOOL [--sim CAFE_SIM] DATA_DIR [LOC_DIR]
   DATA_DIR  the staging folder of data.pak (cfg/, anm/, tex/, ui/, snd/, music/)
   LOC_DIR   the staging folder of loc.pak (cfg/loc.xml); default: DATA_DIR
+  --sim     the cafe_sim program: every cutscene is also played to its end through the café board's player
 """
 
 import math
@@ -16,6 +17,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lint_comix as comix  # noqa: E402
 import lint_inventory as inv  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1024, 768
@@ -753,9 +755,11 @@ class Level:
 
 def main(argv):
     args = argv[1:]
-    anm = None
+    anm = sim = None
     if len(args) >= 2 and args[0] == "--anm":
         anm, args = args[1], args[2:]
+    if len(args) >= 2 and args[0] == "--sim":
+        sim, args = args[1], args[2:]
     if not anm or len(args) not in (1, 2):
         sys.stderr.write(__doc__)
         return 2
@@ -773,6 +777,9 @@ def main(argv):
     lint.check_ui()
     lint.check_cfg()
     lint.check_levels()
+    comix.check_comixes(lint)
+    if sim:
+        comix.play_comixes(lint, sim)
     for line in lint.problems:
         print(line)
     if lint.problems:

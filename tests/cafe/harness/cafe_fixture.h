@@ -33,6 +33,29 @@ public:
         return true;
     }
 
+    // Two cutscenes and the player's dialog with its button (884..1003 x 708..747): "opening" (day 2's start
+    // cutscene) fades its picture in over 0.5 s and waits 0.2 s, then hides it at 0.3 s into its second episode;
+    // "endless" would wait 1000 s for its actor.
+    void AddCutscenes() const
+    {
+        Write("cfg/comix.xml", R"(<comixes>
+  <comix name="opening">
+    <objects><object type="pic" name="sky" file="comix/sky.png"/><object type="sound" name="bell" sound_id="click"/>
+    </objects>
+    <episodes>
+      <episode finish_delay="0.2"><actor action="change_alpha" object="sky" val1="0" val2="1" t1="0" t2="0.5"/></episode>
+      <episode><actor action="set_visible" object="sky" val="0" t="0.3"/><actor action="bogus" object="sky"/></episode>
+    </episodes>
+  </comix>
+  <comix name="endless"><objects><object type="pic" name="sky"/></objects>
+    <episodes><episode><actor action="set_visible" object="sky" val="0" t="1000"/></episode></episodes></comix>
+</comixes>)");
+        Edit("cfg/ui.xml", R"(<element type="kcdialog" name="comix_ui"/>)",
+             R"(<element type="kcdialog" name="comix_ui"><element type="kcbutton" name="skip" x="884" y="708" )"
+             R"(width="120" height="40" visible="1"/></element>)");
+        Edit("cfg/l002.xml", "<level ", R"(<level onstart_comix="opening" )");
+    }
+
 private:
     testing_support::TempDir dir_;
 };

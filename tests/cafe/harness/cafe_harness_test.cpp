@@ -8,6 +8,7 @@
 
 #include "board/items/kc_pick_item.h"
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/comix/kc_comix.h"
 #include "cafe/harness/cafe_harness.h"
 #include "cafe/harness/harness_board.h"
 #include "cafe/minigame/kc_mini_game.h"
@@ -134,6 +135,50 @@ TEST(CafeHarnessTest, ClicksOnScreenGoThroughTheDialogsOverTheBoard)
     EXPECT_EQ(harness.Events("screen click"),
               (std::vector<std::string>{"screen click 300 370 on board", "screen click 42 740 on -",
                                         "screen click 42 740 on tray01"}));
+}
+
+// A start cutscene is skipped by its button as the level loads, so that play begins; a watched one plays its
+// episodes to their end in cutscene time while the level stands still, and its button ends it.
+TEST(CafeHarnessTest, CutscenesAreSkippedOrWatchedToTheirEnd)
+{
+    CafeFixture fixture;
+    fixture.AddCutscenes();
+    {
+        CafeHarness harness(fixture.Path(), 1);
+        ASSERT_TRUE(harness.Load(2)) << harness.GetError();
+        EXPECT_FALSE(harness.Board().GetComix()->visible);
+        EXPECT_TRUE(harness.Board().IsPlaying());
+        harness.RunUntil([] { return false; }, 10);
+        EXPECT_NEAR(harness.LevelTime(), 0.1f, 0.001f);
+        EXPECT_EQ(harness.Events("comix opening at 0.00: ended by its button").size(), 1u) << harness.TraceText();
+    }
+    CafeHarness harness(fixture.Path(), 1);
+    harness.WatchCutscene("opening");
+    ASSERT_TRUE(harness.Load(2)) << harness.GetError();
+    const KCComix& comix = *harness.Board().GetComix();
+    ASSERT_TRUE(comix.visible);
+    EXPECT_TRUE(harness.RunCutscene(500));
+    // The first episode ends after 0.5 + 0.2 s, the second 0.3 s after it began.
+    EXPECT_EQ(comix.GetCurrentEpisode(), 2);
+    EXPECT_NEAR(comix.GetTime(), 1.02f, 0.015f);
+    EXPECT_EQ(harness.LevelTime(), 0.0f);
+    const std::vector<std::string> played = harness.Events("comix opening at");
+    ASSERT_EQ(played.size(), 3u) << harness.TraceText();
+    EXPECT_EQ(played[0], "comix opening at 0.00: episode 0");
+    EXPECT_EQ(played[1].substr(0, 20), "comix opening at 0.7");
+    EXPECT_EQ(played[1].substr(played[1].size() - 11), ": episode 1");
+    EXPECT_EQ(played[2].substr(played[2].size() - 8), ": played");
+    EXPECT_TRUE(harness.EndCutscene());
+    EXPECT_FALSE(comix.visible);
+    EXPECT_TRUE(harness.Board().GetBriefing()->visible);  // the level's play begins
+    EXPECT_FALSE(harness.RunCutscene(10));
+    EXPECT_FALSE(harness.EndCutscene());
+    EXPECT_EQ(harness.Events("no cutscene").size(), 2u);
+
+    // One that waits longer than it may is cut short and says so.
+    harness.Board().PlayComix("endless");
+    EXPECT_FALSE(harness.RunCutscene(200));
+    EXPECT_EQ(harness.Events("comix endless at 2.00: still playing after 200 steps").size(), 1u);
 }
 
 TEST(CafeHarnessTest, AScriptClicksBeforeTheUpdateOfItsStep)

@@ -87,4 +87,38 @@ TEST(CafeSimTest, ALevelThatDoesNotEndInTimeSaysSo)
     EXPECT_NE(run.out.find("steps=50\n"), std::string::npos) << run.out;
 }
 
+// --comix: a start cutscene, or any other played as a finish cutscene, watched to its end with the counts of what
+// its player took from the file; one that does not end, one that is not there.
+TEST(CafeSimTest, WatchesACutsceneToItsEnd)
+{
+    testing_support::TempDir scratch;
+    CafeFixture fixture;
+    fixture.AddCutscenes();
+    const auto watch = [&](const char* name) {
+        return RunTool("cafe_sim", scratch,
+                       {"2", "--content", fixture.Path(), "--seed", "1", "--comix", name, "--max-steps", "300"});
+    };
+    const tooltest::RunResult opening = watch("opening");
+    EXPECT_EQ(opening.status, 0) << opening.err;
+    // Of its three actors, the one of an unknown action is left out.
+    EXPECT_NE(opening.out.find("result comix=opening episodes=2 objects=2 actors=2 time=1.0"), std::string::npos)
+        << opening.out;
+    EXPECT_NE(opening.out.find("comix end opening"), std::string::npos) << opening.out;
+    EXPECT_NE(opening.out.find("screen click 944 728 on skip"), std::string::npos) << opening.out;
+
+    const tooltest::RunResult endless = watch("endless");
+    EXPECT_EQ(endless.status, 4);
+    EXPECT_NE(endless.err.find("the cutscene did not end within 300 steps"), std::string::npos) << endless.err;
+    EXPECT_NE(endless.out.find("comix end opening"), std::string::npos) << "the start cutscene is skipped first";
+
+    const tooltest::RunResult missing = watch("nowhere");
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_NE(missing.err.find("no cutscene nowhere in cfg/comix.xml"), std::string::npos) << missing.err;
+
+    const tooltest::RunResult both = RunTool(
+        "cafe_sim", scratch, {"2", "--content", fixture.Path(), "--seed", "1", "--comix", "opening", "--bot"});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("--comix watches a cutscene"), std::string::npos) << both.err;
+}
+
 }  // namespace

@@ -86,7 +86,7 @@ SCENE = """<root>
   </graph></graphs>
 </root>
 """
-LEVEL = """<level doc="cfg/scene.xml">
+LEVEL = """<level doc="cfg/scene.xml" onstart_comix="nowhere">
   <params normal="100"/>
   <partparams bonus_coin="1" speed="0"/>
   <objects>
@@ -100,6 +100,18 @@ LEVEL = """<level doc="cfg/scene.xml">
     <time_point time="9" type="family" person1="a"><param name="0100"/></time_point>
   </events_queue>
 </level>
+"""
+COMIX = """<comixes>
+  <comix name="story" atlaspack="comix/story">
+    <objects>
+      <object type="pic" name="a" file="comix/story/a.png"/><object type="pic" name="b" file="Comix\\B.png"/>
+      <object type="pic" name="c" file="UI\\Btn.png"/>
+      <object type="text" name="t" string_id="no_caption" font="nofont"/>
+      <object type="text" name="u" string_id="long_label" font="button" rect_p1="0;0" rect_p2="80;20"/>
+      <object type="sound" name="s" sound_id="nope"/><object type="music" name="m" sound_id="gone"/>
+    </objects>
+  </comix>
+</comixes>
 """
 ANM_TEXT = """record checkmarkother
 image tex/marks.png
@@ -121,7 +133,7 @@ class LintContentTest(unittest.TestCase):
         cls.dir = tempfile.TemporaryDirectory()
         root = cls.dir.name
         files = {"cfg/ui.xml": UI, "cfg/loc.xml": LOC, "cfg/effect.xml": EFFECTS, "cfg/cfg.xml": CFG,
-                 "cfg/scene.xml": SCENE, "cfg/l001.xml": LEVEL, "ui/btn.png": "", "UI/Big.png": "",
+                 "cfg/scene.xml": SCENE, "cfg/l001.xml": LEVEL, "cfg/comix.xml": COMIX, "ui/btn.png": "", "UI/Big.png": "",
                  "snd/click.wav": "", "tex/marks.png": ""}
         for path, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
@@ -194,6 +206,18 @@ class LintContentTest(unittest.TestCase):
                             "clickable item client_place02 cannot be reached from start",
                             "worker_up: depth line off the screen")
         self.assertNotIn("clickable item table01 cannot be reached", self.report)
+
+    def test_cutscenes(self):
+        # A picture is found in the cutscene's pack or as a file of its own, by its name in lower case with '/'.
+        self.assertReported("cfg/l001.xml: onstart_comix nowhere: no such cutscene in cfg/comix.xml",
+                            "atlas pack comix/story missing",
+                            "object a: picture comix/story/a.png is neither in the cutscene's atlas pack nor a file",
+                            "object b: picture Comix\\B.png is neither",
+                            "object t: loc id no_caption missing", "object t: font nofont not declared",
+                            "object u: text long_label needs 8 line(s), 228 px; its box is 20 px high",
+                            "object s: sound nope not in cfg/cfg.xml",
+                            "object m: music gone is no stream of cfg/cfg.xml with exactly one track")
+        self.assertNotIn("object c: picture", self.report)
 
     def test_animation_records(self):
         self.assertReported("anm/boss.anm missing", "anm/checkmark.anm: record checkmarkidle missing",
