@@ -19,6 +19,7 @@
 #include "engine/audio/kc_music.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/text/kc_text_vars.h"
+#include "engine/textures/picture_preloader.h"
 #include "framework/app/shared_image.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/window/virtual_keys.h"

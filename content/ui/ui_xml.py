@@ -14,6 +14,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ui_kit import (BOOK_W, PAGE_W, PAGE_Y, UI, book, book_screen, btn, chk, dlg, edit, lst, pic,  # noqa: E402
                     slider, texture, txt)
 
+# The drawing programs of content/art whose pictures the interface shows (those they draw into ui/).
+ART_PROGRAMS = ["ui/ui_art.py", "cafe3/garden_ui.py"]
 # Button sizes (ui_kit.BUTTONS): a wide button, a small one, a day of the calendar, a tab.
 WIDE_W, SMALL_W, TAB_W = 220, 130, 150
 # A button centred on a page.
@@ -238,21 +240,24 @@ def options(ui):
                children=kids))
 
 
-# The help book's pages: a title and text on the left page; a picture and more text on the right.
-HELP_PICTURES = {1: "girl_photo", 2: "cafe_photo_1", 3: "cafe_photo_2", 4: "cafe_photo_3", 5: "cafe_photo_1",
-                 6: None, 7: "girl_photo"}
-HELP_PAGES = 7
+# The help book's pages in their order, each (the key of its element page_KEY and of its texts mn08_titleKEY,
+# mn08_leftKEY and mn08_rightKEY, its picture): a title and text on the left page; a picture and more text on
+# the right. The last page, page_7, carries the copyright line that the game writes in.
+HELP_PAGES = [("1", "girl_photo"), ("2", "cafe_photo_1"), ("3", "cafe_photo_2"), ("4", "cafe_photo_3"),
+              ("5", "cafe_photo_1"), ("6", None),
+              ("_cafe3", "help_cafe3_kitchen"), ("_cafe3_guests", "help_cafe3_guests"),
+              ("7", "girl_photo")]
 
 
 def help_book(ui):
     kids = []
-    for n in range(1, HELP_PAGES + 1):
-        left = [txt("help_title", 30, 40, 415, 40, font="heading", label="mn08_title%d" % n),
-                txt("help_text", 50, 100, 375, 540, font="text", align="left", label="mn08_left%d" % n)]
-        if HELP_PICTURES[n]:
-            size = 240 if HELP_PICTURES[n] == "girl_photo" else 300
+    for key, picture in HELP_PAGES:
+        left = [txt("help_title", 30, 40, 415, 40, font="heading", label="mn08_title" + key),
+                txt("help_text", 50, 100, 375, 540, font="text", align="left", label="mn08_left" + key)]
+        if picture:
+            size = 240 if picture == "girl_photo" else 300
             right = [pic("help_picture", (PAGE_W - size) // 2, 30, size, 220 if size == 300 else 240,
-                         texture=HELP_PICTURES[n])]
+                         texture=picture)]
             top = 290
         else:
             # The rush bonus: its five pieces in a row.
@@ -260,10 +265,10 @@ def help_book(ui):
                      for k in range(5)]
             top = 130
         right.append(txt("help_text", 50, top, 375, 620 - top, font="text", align="left",
-                         label="mn08_right%d" % n))
-        if n == HELP_PAGES:
+                         label="mn08_right" + key))
+        if key == HELP_PAGES[-1][0]:
             right.append(txt("copyright", 30, 630, 415, 24, font="small"))
-        kids.append(book("page_%d" % n, left, right, visible=0))
+        kids.append(book("page_" + key.lstrip("_"), left, right, visible=0))
     kids += [btn("prev_btn", 30, PAGE_Y + 660, size="small", label="mn08_prev"),
              btn("close", PAGE_W + 30, PAGE_Y + 660, size="small", label="mn08_close"),
              btn("next_btn", PAGE_W + 315, PAGE_Y + 660, size="small", label="mn08_next")]
@@ -460,7 +465,8 @@ def comix_ui(ui):
 
 
 def build(out):
-    ui = UI(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "ui", "ui_art.py"))
+    art = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art")
+    ui = UI(*[os.path.join(art, program) for program in ART_PROGRAMS])
     textures_fonts_cursors(ui)
     backdrops(ui)
     confirmations(ui)

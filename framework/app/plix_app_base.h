@@ -17,6 +17,7 @@
 #include "framework/app/shared_image.h"
 #include "framework/bits/buffer.h"
 #include "framework/draw/rect.h"
+#include "framework/perf/frame_probe.h"
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/dialog_listener.h"
 #include "framework/widgets/widget_manager_host.h"
@@ -271,6 +272,9 @@ public:
     // Whether the application loads pictures at all: a headless run without an image factory (the café's
     // tools) never does, by design.
     bool LoadsDisplayImages() const { return mServices.images != nullptr; }
+    // How many pictures were decoded on the main thread: once loading is over each is a stall in play, and with
+    // developer output on it is told on standard error ("picture decoded on the main thread: NAME, N ms").
+    int MainThreadDecodes() const { return mMainThreadDecodes.load(std::memory_order_relaxed); }
     // Makes the handle hold the shared entry for (name, variant), in any letter case, creating and loading it
     // on first use: a name starting with "!" gets an empty display image, any other name the file's image
     // (null when it cannot be decoded). created, when given, tells whether this call made the entry.
@@ -282,6 +286,7 @@ public:
     const SharedImageMap::Entries& SharedImages() const { return mSharedImageMap.entries; }
     // Raised by the last release of a shared entry (any thread), cleared by CleanSharedImages.
     std::atomic<bool> mSharedImagesReleased{false};
+    std::atomic<int> mMainThreadDecodes{0};
 
     // --- framework dialogs, kept by id ---
     // A new dialog of the framework's own kind, with the plain look. Applications override it to make theirs.
@@ -562,6 +567,10 @@ public:
     int mSleepCount = 0;
     int mDrawTime = 0;
     int mScreenBltTime = 0;
+    // The main thread's work per presented frame, told with developer output; the loop sleeps through SleepMs so
+    // that it can tell work from rest.
+    FrameProbe mFrameProbe;
+    void SleepMs(uint32_t ms);
     int mVSyncCheckUpdates = 0;
     uint32_t mVSyncCheckTime = 0;
     int mVSyncStrikes = 0;
