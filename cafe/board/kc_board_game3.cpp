@@ -14,6 +14,7 @@
 #include "cafe/products/product_codes.h"
 #include "cafe/upgrades/cafe_upgrades.h"
 #include "cafe/upgrades/kc_board_upgrade.h"
+#include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/kc_music.h"
@@ -22,10 +23,17 @@
 #include "engine/textures/picture_preloader.h"
 #include "framework/app/shared_image.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/window/virtual_keys.h"
 
 KCBoard_Game3* gCafeBoard = nullptr;
 
 namespace {
+
+// The virtual-key code of F<n>.
+constexpr int FunctionKey(int n)
+{
+    return static_cast<int>(plat::vk::VK_F1) + n - 1;
+}
 
 constexpr int kEscape = 27;
 
@@ -210,6 +218,8 @@ bool KCBoard_Game3::IsSceneHidden()
 void KCBoard_Game3::OnKeyUp(int key)
 {
     KCBoard_Game::OnKeyUp(key);
+    if (DebugSettings::IsDebugEnabled() && OnDeveloperKey(key))
+        return;
     if (key != kEscape)
         return;
     KCDialog* const closable[] = {mPauseMenu, mBriefing, mDebriefing, mDebriefingFail};
@@ -224,6 +234,34 @@ void KCBoard_Game3::OnKeyUp(int key)
     for (KCDialog* dialog : closable) {
         if (dialog->visible)
             dialog->Hide();
+    }
+}
+
+bool KCBoard_Game3::OnDeveloperKey(int key)
+{
+    switch (key) {
+    case kDeveloperWinKey:
+        AddMoney(10000);
+        EndLevel();
+        return true;
+    case FunctionKey(8): {
+        const std::string& type = DebugSettings::Get()->DbgUpgradeType;
+        const int kind = type == "Func" ? 1 : type == "Vis" ? 2 : 0;
+        if (kind != 0) {
+            mQueuedUpgradeKinds.push_back(kind);
+            ShowUpgradePicker();
+        }
+        return true;
+    }
+    case FunctionKey(9):
+    case FunctionKey(10):
+        ApplyMiniGameBonus(key == FunctionKey(9) ? 1 : 2, 1);
+        return true;
+    case FunctionKey(11):
+        Cafe().tutorial.Stop();
+        return true;
+    default:
+        return false;
     }
 }
 
