@@ -478,6 +478,17 @@ public:
     // The day loaded again, as the game loads it behind the load screen; whether it plays.
     bool Reload() { return harness_->LoadOnLoaderThread(kRealDay) && harness_->Board().IsPlaying(); }
 
+    // The day loaded again and played to its end by the bot; the game seconds it lasted (0: it did not end).
+    double PlayDay()
+    {
+        if (!Reload())
+            return 0;
+        constexpr int kMaxSteps = 100 * 60 * 30;
+        for (int i = 0; i < kMaxSteps && harness_->Board().IsPlaying(); ++i)
+            Step();
+        return harness_->Board().IsPlaying() ? 0 : harness_->LevelTime();
+    }
+
     void Count(benchmark::State& state)
     {
         state.SetItemsProcessed(state.iterations());
@@ -683,6 +694,26 @@ void BM_Load(benchmark::State& state)
     gBusyCafe.reset();
 }
 
+// A whole day of the real pack played to its end by the greedy bot, as cafe_sim and the level tuning play days
+// over many seeds: game seconds played per second of the wall clock.
+void BM_Day(benchmark::State& state)
+{
+    BusyCafe& cafe = Cafe(true);
+    if (!cafe.Ready(state))
+        return;
+    double played = 0;
+    for (auto _ : state) {
+        const double seconds = cafe.PlayDay();
+        if (seconds <= 0) {
+            state.SkipWithError("the day did not play to its end");
+            break;
+        }
+        played += seconds;
+    }
+    state.counters["game_s_per_s"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
+    gBusyCafe.reset();
+}
+
 BENCHMARK_CAPTURE(BM_Look, flat, false)->Name("Cafe/Look")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, update, false, true, Drawn::Nothing)->Name("Cafe/Update")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, board, false, false, Drawn::Board)->Name("Cafe/DrawBoard")->Unit(benchmark::kMillisecond);
@@ -698,6 +729,7 @@ BENCHMARK_CAPTURE(RunFrameMemcpy, floor, kScreenWidth, kScreenHeight)->Name("Flo
 BENCHMARK(BM_ReplayDisplay)->Name("Replay/Display")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaySdl)->Name("Replay/SDL2")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Name("Real/Load")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Day)->Name("Real/Day")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace bench

@@ -212,7 +212,11 @@ void KCMoveItem::Update()
         KCPickItem* task = mTasks.front();
         if (mCurrentPoint == task->GetName()) {
             OnTimer(kArrivalTimerCode);
-            if (task->Interact(this, true) && Interact(task, true)) {
+            // Both sides are asked, even when the target refuses: the mover's own test has effects of its own
+            // (the heroine's ends a rush when she cannot take what a station offers).
+            const bool targetAccepts = task->Interact(this, true);
+            const bool moverAccepts = Interact(task, true);
+            if (targetAccepts && moverAccepts) {
                 task->Interact(this, false);
                 Interact(task, false);
                 task->ResetPickCount();

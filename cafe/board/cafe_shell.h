@@ -61,6 +61,13 @@ public:
     virtual void SelectCareerLevel(int level) { (void)level; }
     // The career map forgets its selected day, so that it opens on the newest day next time.
     virtual void ClearCareerDay() {}
+    // The level could not be loaded (its file missing or damaged): the player goes back to where levels are
+    // chosen, the survival picker or the career map, and is told.
+    virtual void OnLevelLoadFailed(int level, bool survival)
+    {
+        (void)level;
+        (void)survival;
+    }
 };
 
 // The shell of a café without one (tools and tests that do not watch it): records nothing, answers the default

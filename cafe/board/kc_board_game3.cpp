@@ -6,9 +6,21 @@
 #include "cafe/upgrades/cafe_upgrades.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
+#include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_random.h"
 #include "engine/textures/picture_preloader.h"
+#include "platform/window/virtual_keys.h"
+
+namespace {
+
+// The virtual-key code of F<n>.
+constexpr int FunctionKey(int n)
+{
+    return static_cast<int>(plat::vk::VK_F1) + n - 1;
+}
+
+}  // namespace
 
 KCBoard_Game3::KCBoard_Game3(CafeShell* shell, CafeServices* services, EngineRandomSource* random)
     : mCafe(World(), services ? *services : mSilentServices, random ? *random : ProcessRandomSource(), *this)
@@ -107,5 +119,35 @@ bool KCBoard_Game3::IsSceneHidden()
 void KCBoard_Game3::OnKeyUp(int key)
 {
     KCBoard_Game::OnKeyUp(key);
+    if (DebugSettings::IsDebugEnabled() && OnDeveloperKey(key))
+        return;
     mCafe.View().OnBoardKeyUp(key);
+}
+
+bool KCBoard_Game3::OnDeveloperKey(int key)
+{
+    switch (key) {
+    case kDeveloperWinKey:
+        AddMoney(10000);
+        EndLevel();
+        return true;
+    case FunctionKey(8): {
+        const std::string& type = DebugSettings::Get()->DbgUpgradeType;
+        const int kind = type == "Func" ? 1 : type == "Vis" ? 2 : 0;
+        if (kind != 0) {
+            mQueuedUpgradeKinds.push_back(kind);
+            mCafe.View().ShowUpgradePicker();
+        }
+        return true;
+    }
+    case FunctionKey(9):
+    case FunctionKey(10):
+        ApplyMiniGameBonus(key == FunctionKey(9) ? 1 : 2, 1);
+        return true;
+    case FunctionKey(11):
+        mCafe.State().tutorial.Stop();
+        return true;
+    default:
+        return false;
+    }
 }

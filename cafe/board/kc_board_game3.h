@@ -139,8 +139,14 @@ protected:
     bool SpawnClient(const ClientVisitPtr& visit) override;
     void OnPause() override {}
     void OnResume() override {}
+    void OnLevelLoadFailed() override;
 
 private:
+    // The developer keys, under the developer switch only (which the game never turns on): N ends the day with
+    // 10,000 more in the till, F8 offers the upgrade kind the settings name, F9 and F10 start the mini-game
+    // bonuses 1 and 2, F11 ends the tutorial. Whether the key was one of them.
+    static constexpr int kDeveloperWinKey = 'N';
+    bool OnDeveloperKey(int key);
     void ReadUpgradeLists(XmlNode root);
     void BindUpgradeStates();
     // The hard mode's opening: the earliest visits come at once when it ends.

@@ -180,8 +180,11 @@ void KCBoard_Game3::ReadLevelParams(XmlNode level)
     if (XmlNode hard = XmlSelectNode(level, "hard_mode_desc")) {
         HardModeParams& opening = mCafe.State().hardMode;
         ReadClampedFloat(hard, "start_delay", 0.0f, kMaxSeconds, opening.startDelay);
-        ReadClampedFloat(hard, "start_time_passed_mult", kMinOpeningDivisor, kMaxSeconds,
-                         opening.startTimePassedMult);
+        // A divisor that is not positive gives no acceleration (0): held to the smallest one it made the first
+        // frame of a level a hundred seconds long.
+        float divisor = 0.0f;
+        if (ReadClampedFloat(hard, "start_time_passed_mult", -kMaxSeconds, kMaxSeconds, divisor))
+            opening.startTimePassedMult = divisor > 0.0f ? std::max(divisor, kMinOpeningDivisor) : 0.0f;
         ReadClampedInt(hard, "additional_clients", 0, kMaxAdditionalClients, opening.additionalClients);
     }
 }

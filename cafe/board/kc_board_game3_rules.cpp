@@ -41,7 +41,7 @@ void KCBoard_Game3::UpdateLevelTime()
     const int stepMs = mCafe.Services().FrameTimeMs();
     float step = static_cast<float>(stepMs / 1000.0);
     const HardModeParams& opening = mCafe.State().hardMode;
-    if (mHard && opening.startDelay > mLevelTime)
+    if (mHard && opening.startDelay > mLevelTime && opening.startTimePassedMult > 0.0f)
         step = opening.startDelay / opening.startTimePassedMult * step;
     clock.SetStep(step);
     const float previous = mLevelTime;
@@ -263,6 +263,12 @@ LevelResult KCBoard_Game3::CareerResult() const
     if (mMoney >= mLevelParams.goal)
         return LevelResult::Goal;
     return LevelResult::GoalMissed;
+}
+
+void KCBoard_Game3::OnLevelLoadFailed()
+{
+    mCafe.Trace("level load failed %d", mLoadArgs.level);
+    mShell->OnLevelLoadFailed(mLoadArgs.level, mLoadArgs.survival);
 }
 
 void KCBoard_Game3::FinishLevel()

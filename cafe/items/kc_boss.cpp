@@ -16,6 +16,7 @@
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_world.h"
+#include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_utils.h"
 #include "engine/audio/sound_channel.h"
@@ -95,7 +96,7 @@ void KCBoss::SetMoveAnim(int mode)
         }
         const char* anim = "boss_idle_full_second";
         if (!primary && !secondary)
-            anim = RandomInt(mCafe.Random(), 0, 1) == 0 ? "boss_idle_empty1" : "boss_idle_empty2";
+            anim = CosmeticRandomInt(0, 1) == 0 ? "boss_idle_empty1" : "boss_idle_empty2";
         else if (!primary)
             anim = "boss_idle_second";
         else if (!secondary)

@@ -13,6 +13,7 @@
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_world.h"
+#include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_utils.h"
 #include "engine/audio/sound_channel.h"
@@ -296,7 +297,7 @@ void KCWorker::EnterState(WorkerState state)
         } else if (GetCurrentAnim() == "ready_green_end") {
             SetAnimation("switch_work", false);
         } else {
-            SetAnimation(kCookingAnims[RandomInt(mCafe.Random(), 0, 4)], false);
+            SetAnimation(kCookingAnims[CosmeticRandomInt(0, 4)], false);
         }
         break;
     }

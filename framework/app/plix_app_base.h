@@ -272,6 +272,9 @@ public:
     std::unique_ptr<Image> CopyImage(Image& source);
     // A display image decoded from the file (path stored in it), or null. The caller owns it.
     virtual std::unique_ptr<Image> LoadDisplayImage(const std::string& path, bool commit);
+    // Whether the application loads pictures at all: a headless run without an image factory (the café's
+    // tools) never does, by design.
+    bool LoadsDisplayImages() const { return mServices.images != nullptr; }
     // How many pictures were decoded on the main thread: once loading is over each is a stall in play, and with
     // developer output on it is told on standard error ("picture decoded on the main thread: NAME, N ms").
     int MainThreadDecodes() const { return mMainThreadDecodes.load(std::memory_order_relaxed); }
@@ -476,7 +479,8 @@ public:
     uint32_t mInstanceMessage = 0;
     std::thread::id mMainThreadId;
     uint32_t mMainThreadSystemId = plat::currentThreadId();  // the system's number of the constructing thread
-    bool mCrashed = false;
+    // Set by the crash handler on the crashing thread (CrashReporter::OnCrashSignal); read everywhere.
+    std::atomic<bool> mCrashed{false};
     std::atomic<bool> mShuttingDown{false};        // writer: Shutdown (main thread); read by the cursor thread
     bool mStopStepping = false;
     std::atomic<bool> mShutdownRequested{false};   // writers: RequestShutdown (any thread), Process (clears)

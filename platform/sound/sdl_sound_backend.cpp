@@ -1,6 +1,7 @@
 #include "platform/sound/sdl_sound_backend.h"
 
 #include "platform/files/file_io.h"
+#include "platform/sound/crash_silence.h"
 #include "platform/sound/sound_chunk_loader.h"
 #include "platform/system/debug_output.h"
 
@@ -80,6 +81,7 @@ int SdlSoundBackend::Start(const Config& config) {
             return -1;
         }
         openedAudio_ = true;
+        silenceMixerOnCrash();
     }
     Mix_Init(MIX_INIT_OGG);  // a missing decoder only makes its files fail to load
 

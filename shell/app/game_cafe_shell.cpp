@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/engine_log.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/dialogs/modal_dialogs.h"
 #include "shell/save/career_record.h"
@@ -10,6 +11,13 @@
 #include "shell/screens/kc_board_career.h"
 
 static_assert(LevelOutcome::kAwards == ProfileRecord::kAwardKinds, "the café's awards are the profile's");
+
+namespace {
+
+// The one-button message after a level that did not load.
+constexpr const char* kLevelLoadFailedMessage = "noday";
+
+}  // namespace
 
 GameCafeShell::GameCafeShell(KCEngine3& app) : mApp(app) {}
 
@@ -111,6 +119,21 @@ void GameCafeShell::SelectCareerLevel(int level)
 {
     if (KCBoard_Career* career = mApp.GetCareer())
         career->SelectLevel(level);
+}
+
+void GameCafeShell::OnLevelLoadFailed(int level, bool survival)
+{
+    LogMessage("level %d%s could not be loaded: back to the %s", level, survival ? " (survival)" : "",
+               survival ? "survival picker" : "career map");
+    ShowMenuBackdrop();
+    if (survival) {
+        ShowSurvivalPicker();
+    } else if (KCBoard_Career* career = mApp.GetCareer()) {
+        // The map opens on the newest day it offers, not on the day that failed.
+        career->ForgetDay();
+        career->Show();
+    }
+    ::ShowMessageBox(kLevelLoadFailedMessage);
 }
 
 void GameCafeShell::ClearCareerDay()

@@ -31,6 +31,7 @@ public:
     void ShowMainMenu() override;
     void SelectCareerLevel(int level) override;
     void ClearCareerDay() override;
+    void OnLevelLoadFailed(int level, bool survival) override;
 
 private:
     // The current profile of the application's save file.

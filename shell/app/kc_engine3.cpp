@@ -1,6 +1,8 @@
 #include "shell/app/kc_engine3.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
+#include "engine/effects/effect_constants.h"
 #include "engine/text/loc_table.h"
 #include "engine/xml/xml_access.h"
 #include "framework/pak/pak_file.h"
@@ -101,6 +104,13 @@ KCEngine3::~KCEngine3()
     // engine would otherwise delete that menu as a top-level widget of its own (it joined the tree before the
     // board) and the screen then again.
     SetLevelLoadTarget(nullptr);
+    if (DebugSettings* debug = DebugSettings::Get()) {
+        // The keys' actions hold the board.
+        debug->UnlockAllLevels = nullptr;
+        debug->AddMiniGamePiece = nullptr;
+        debug->ResetLevelTasks = nullptr;
+        debug->ReloadEffectConsts = nullptr;
+    }
     if (KCCandyWidget* board = mScreens[Index(ScreenSlot::Board)]) {
         std::unique_ptr<KCCandyWidget> owned(board);
         if (KCBoard_Game3* cafe = As<KCBoard_Game3>(board))
@@ -256,9 +266,28 @@ void KCEngine3::AttachScreens()
                     if (debug)
                         DebugPrint("play: %s\n", event.c_str());
                 };
+                BindDeveloperKeys(*board);
             }
         }
     }
+}
+
+void KCEngine3::BindDeveloperKeys(KCBoard_Game3& board)
+{
+    DebugSettings* debug = DebugSettings::Get();
+    if (!debug)
+        return;
+    debug->UnlockAllLevels = [this] {
+        GetPrefs().UnlockAll();
+        GetPrefs().Save();
+    };
+    debug->AddMiniGamePiece = [&board] { board.AddMiniGamePiece(); };
+    debug->ResetLevelTasks = [&board] {
+        LevelTasks& tasks = board.GetState().tasks;
+        std::copy(std::begin(tasks.required), std::end(tasks.required), std::begin(tasks.remaining));
+        tasks.Begin();
+    };
+    debug->ReloadEffectConsts = [] { LoadEffectConstants(); };
 }
 
 void KCEngine3::ShowFirstScreen()
@@ -322,8 +351,9 @@ void KCEngine3::Shutdown()
         RequestShutdown();
         return;
     }
-    // Nobody is there to answer at the session's end, and a game that cannot start has nothing to ask about.
-    if (mSessionEnding || mStartFailed.load(std::memory_order_acquire)) {
+    // Nobody is there to answer at the session's end, a game that cannot start has nothing to ask about, and a
+    // screen saver ends on the first key or click.
+    if (mSessionEnding || mStartFailed.load(std::memory_order_acquire) || IsScreenSaverMode()) {
         KCEngine::Shutdown();
         return;
     }

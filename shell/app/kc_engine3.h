@@ -127,6 +127,9 @@ private:
     // The screens in their slots: the pause menu of the board's screen with the board, the menu backdrop and the
     // main menu when there is no splash.
     void AttachScreens();
+    // The developer settings' keys (F2, F3, F4, F7) act on the save file, the board and the effect constants;
+    // they do anything only under the developer switch, which the game never turns on.
+    void BindDeveloperKeys(KCBoard_Game3& board);
     void ShowFirstScreen();
 
     // Declared first, so that they go last: screens made and not yet attached may still hold them.

@@ -16,6 +16,7 @@
 #include "engine/ui/kc_text.h"
 #include "engine/ui/widget_parts.h"
 #include "shell/app/kc_engine3.h"
+#include "shell/app/level_files.h"
 #include "shell/dialogs/modal_dialogs.h"
 #include "shell/save/prefs_file.h"
 
@@ -158,12 +159,22 @@ void KCBoard_Career::GoToNewestDay()
     // The level to play next; once the last is won, the last.
     const int newest = std::min(Progress(), career::kLastLevel);
     mCafeShown = career::CafeOf(newest);
-    const int day = career::DayOf(newest);
+    int day = career::DayOf(newest);
+    // A café whose levels are missing is not offered: its progress waits on the last day of the café before.
+    while (mCafeShown > 1 && !CafeLevelsExist(mCafeShown)) {
+        --mCafeShown;
+        day = career::DaysOf(mCafeShown);
+    }
     mPageCafe = mCafeShown;
     TakeCafeLayout();
     mDay = day;
     mUnlockedDay = day;
     ShowLevelAwards(SelectedLevel(), false);
+}
+
+bool KCBoard_Career::CafeLevelsExist(int cafe)
+{
+    return CareerLevelFilesExist(career::FirstLevelOf(cafe), career::DaysOf(cafe));
 }
 
 void KCBoard_Career::ShowCafePage(bool setDay)
@@ -184,7 +195,7 @@ void KCBoard_Career::ShowCafePage(bool setDay)
 
     const CareerRecord record = Record();
     for (int cafe = 1; cafe <= career::kCafes; ++cafe) {
-        if (!record.IsCafeOpen(cafe))
+        if (!record.IsCafeOpen(cafe) || (cafe > 1 && !CafeLevelsExist(cafe)))
             EnablePart(mCafeButtons[cafe - 1], false);
     }
 

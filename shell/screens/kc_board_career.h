@@ -40,9 +40,12 @@ public:
     // Forgets the selected day: the next visit opens on the newest day.
     void ForgetDay() { mDay = -1; }
 
-    // The café and day of the profile's newest level become the shown and selected ones.
+    // The café and day of the profile's newest level become the shown and selected ones; when that café's levels
+    // are not in the content, the last day of the newest café whose levels are.
     void GoToNewestDay();
-    // The shown café's page: tabs (locked cafés disabled), layout and picture. setDay: the selected day becomes
+    // Whether every day of the café has its level file in the content: a café without is not offered.
+    static bool CafeLevelsExist(int cafe);
+    // The shown café's page: tabs (locked cafés and cafés without their levels disabled), layout and picture. setDay: the selected day becomes
     // the last one open on the page.
     void ShowCafePage(bool setDay);
     // The days with their marks, and the selected day's briefing, best score, awards and picture. animate: the

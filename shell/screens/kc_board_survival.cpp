@@ -8,6 +8,7 @@
 #include "engine/ui/kc_button.h"
 #include "engine/ui/widget_parts.h"
 #include "shell/app/kc_engine3.h"
+#include "shell/app/level_files.h"
 #include "shell/save/career_record.h"
 #include "shell/save/prefs_file.h"
 
@@ -50,7 +51,7 @@ void KCBoard_Survival::RefreshCafes()
     }
     mSelectedCafe = std::clamp(mSelectedCafe, 1, career::kCafes);
     for (int i = 1; i < career::kCafes; ++i) {
-        if (career.IsCafeOpen(i + 1)) {
+        if (career.IsCafeOpen(i + 1) && LevelFileExists(i + 1, true)) {
             EnablePart(mCafeButtons[i], true);
             SetPartVisible(mSmallPhotos[i], true);
             EnablePart(mSmallPhotos[i], true);

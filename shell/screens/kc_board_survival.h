@@ -18,8 +18,8 @@ class KCBoard_Survival : public KCDialog, public BookScreen {
 public:
     KCBoard_Survival(KCEngine3* app, XmlNode uiRoot);
 
-    // The tabs and small pictures of the cafés open to the current profile; the selected café's picture, heading,
-    // description and tab label.
+    // The tabs and small pictures of the cafés open to the current profile whose survival level is in the
+    // content; the selected café's picture, heading, description and tab label.
     void RefreshCafes();
     int GetSelectedCafe() const { return mSelectedCafe; }
 

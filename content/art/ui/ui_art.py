@@ -1241,6 +1241,8 @@ def question_icons():
                       path("M 16 30 h 6 M 26 30 h 6 M 36 30 h 6 M 16 40 h 6 M 26 40 h 6", stroke=PAL["sand"], sw=3)]
         + cross,
         "hard_mode": [g(chili(), transform=tr(-2, -2, s=1.6))],
+        "noday": [path("M 8 18 Q 20 12 32 18 Q 44 12 56 18 L 56 52 Q 44 46 32 52 Q 20 46 8 52 Z",
+                       fill=PAL["cream"], stroke=ink, sw=2.5), line(32, 18, 32, 52, ink, sw=2)] + cross,
         "upgrade": [circle(32, 32, 24, PAL["honey"], stroke=ink, sw=2.5),
                     poly([(32, 14), (46, 32), (38, 32), (38, 48), (26, 48), (26, 32), (18, 32)], PAL["cherry"],
                          stroke=ink, sw=2.5)] + sparkle(54, 12, 7),

@@ -144,13 +144,13 @@ TEST_F(CafeBoardTest, GoalsAndTheHardModeOpeningCarryOverFromTheLevelBefore)
     EXPECT_FLOAT_EQ(opening.startTimePassedMult, 2);
     EXPECT_EQ(opening.additionalClients, 3);
 
-    // Without params the goals are 0; a divisor of 0 and a negative count are held to what can run.
+    // Without params the goals are 0; a divisor of 0 means no acceleration and a negative count is held to 0.
     ASSERT_TRUE(board_->LoadLevelNow(3, false, true));
     EXPECT_EQ(board_->GetLevelParams().goal, 0);
     EXPECT_EQ(board_->GetLevelParams().expertGoal, 0);
     EXPECT_EQ(board_->GetLevelUpgradeKind(), 0);
     EXPECT_FLOAT_EQ(opening.startDelay, 10);
-    EXPECT_GT(opening.startTimePassedMult, 0);
+    EXPECT_EQ(opening.startTimePassedMult, 0.0f);
     EXPECT_EQ(opening.additionalClients, 0);
 }
 

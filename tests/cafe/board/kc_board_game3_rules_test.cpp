@@ -11,6 +11,7 @@
 #include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/world/cafe_view.h"
+#include "engine/app/dev_settings.h"
 #include "engine/text/loc_table.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
 
@@ -182,6 +183,52 @@ TEST_F(CafeRulesTest, HardModeRunsTheOpeningFastAndThenPullsVisitsIn)
         }
         Step(1);
         EXPECT_FLOAT_EQ(board_->World().Clock().Step(), 0.01f);
+    }
+}
+
+// The developer keys act only under the developer switch, which the game never turns on: N ends the day with
+// 10,000 more in the till, F11 ends the tutorial.
+TEST_F(CafeRulesTest, DeveloperKeysActOnlyUnderTheDeveloperSwitch)
+{
+    WriteLevel("l005.xml", "", R"(<params normal="30" expert="50"/>
+      <events_queue><time_point time="30" type="client" person1="a"/></events_queue>)");
+    DebugSettings& debug = *DebugSettings::Get();
+    TutorialTable table;
+    table.steps.resize(2);
+    for (const bool master : {false, true}) {
+        SCOPED_TRACE(master);
+        Play(5);
+        board_->GetState().tutorial.Run(&table);
+        debug.Master = master;
+        board_->OnKeyUp(0x7A);  // F11
+        board_->OnKeyUp('N');
+        debug.Master = false;
+        EXPECT_EQ(board_->GetState().tutorial.IsRunning(), !master);
+        EXPECT_EQ(board_->GetMoney(), master ? 10000 : 0);
+        EXPECT_EQ(board_->IsPlaying(), !master);
+        board_->GetState().tutorial.Stop();
+    }
+}
+
+// A divisor that is not positive gives an opening at the ordinary pace: no frame is longer than a step.
+TEST_F(CafeRulesTest, AnOpeningWithoutAPositiveDivisorRunsAtTheOrdinaryPace)
+{
+    for (const char* divisor : {"0", "-3"}) {
+        SCOPED_TRACE(divisor);
+        WriteLevel("l005.xml", "", std::string(R"(<params normal="30" expert="50"/>
+          <hard_mode_desc start_delay="10" start_time_passed_mult=")") + divisor + R"(" additional_clients="1"/>
+          <events_queue><time_point time="30" type="client" person1="a"/></events_queue>)");
+        int spawns = 0;
+        board_->spawn = [&spawns](const ClientVisitPtr&) { return ++spawns > 0; };
+        Play(5, false, true);
+        int steps = 0;
+        while (board_->GetLevelTime() < 10.0f && steps < 2000) {
+            Step(1);
+            ++steps;
+            ASSERT_FLOAT_EQ(board_->World().Clock().Step(), 0.01f) << steps;
+        }
+        EXPECT_NEAR(steps, 1000, 1);
+        EXPECT_EQ(spawns, 1) << "the opening still ends with its pull";
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
+#include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/window/window_messages.h"
@@ -246,6 +248,42 @@ TEST_F(KCEngine3RunTest, SessionEndSavesAndQuitsWithoutAQuestion)
     EXPECT_TRUE(app_->mShuttingDown);
     EXPECT_TRUE(script.asked.empty());
     EXPECT_EQ(MusicVolumeOnDisk(PrefsPath()), 55);
+}
+
+TEST_F(KCEngine3RunTest, AScreenSaverEndsOnTheFirstKeyOrClickWithoutAQuestion)
+{
+    for (const uint32_t message : {plat::msg::WM_KEYDOWN, plat::msg::WM_LBUTTONDOWN}) {
+        SCOPED_TRACE(message);
+        app_ = MakeApp();
+        ScriptedQuestions script;
+        app_->mScreenSaverMode = true;
+        StartGame();
+        fakes_.platform.events.postMessage(app_->MainWindowId(), message, 0, 0);
+        for (int i = 0; i < 10 && !app_->mShuttingDown; ++i)
+            app_->StepApp();
+        EXPECT_TRUE(app_->mShuttingDown);
+        EXPECT_TRUE(script.asked.empty());
+    }
+}
+
+// The developer settings' keys reach the board only under the developer switch, which the game never turns on:
+// F4 gives the day's tasks back their counts.
+TEST_F(KCEngine3RunTest, TheDeveloperKeysReachTheBoardOnlyUnderTheDeveloperSwitch)
+{
+    StartGame();
+    KCBoard_Game3* board = app_->GetBoard();
+    ASSERT_NE(board, nullptr);
+    LevelTasks& tasks = board->GetState().tasks;
+    DebugSettings& debug = *DebugSettings::Get();
+    for (const bool master : {false, true}) {
+        SCOPED_TRACE(master);
+        tasks.required[0] = 3;
+        tasks.remaining[0] = 1;
+        debug.Master = master;
+        app_->OnKeyUp(0x73);  // F4
+        debug.Master = false;
+        EXPECT_EQ(tasks.remaining[0], master ? 3 : 1);
+    }
 }
 
 TEST_F(KCEngine3RunTest, TheSaveFilesWindowedByteWinsAndFollowsTheSwitch)

@@ -5,12 +5,16 @@
 // pictures for the café and briefing images, a few texts and sounds, and an effect whose "onleveldone" message
 // shows where it was sent (it sets the mark's opacity to 0 at once).
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "board/level/career_layout.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/screen/cafe_screen.h"
 #include "cafe/world/cafe_state.h"
@@ -29,6 +33,7 @@
 #include "framework/widgets/button_listener.h"
 #include "shell/app/game_cafe_shell.h"
 #include "shell/save/prefs_file.h"
+#include "shell/screens/kc_board_career.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace booktest {
@@ -106,6 +111,12 @@ protected:
         prefs.Load();
         ASSERT_TRUE(prefs.CreateProfile(u"Ann"));
 
+        // Every level of the three cafés is in the content: the screens offer only cafés whose levels are.
+        for (int level = 1; level <= career::kLastLevel; ++level)
+            Write(KCBoard_Game::LevelFilePath(level, false), "<level/>");
+        for (int cafe = 1; cafe <= career::kCafes; ++cafe)
+            Write(KCBoard_Game::LevelFilePath(cafe, true), "<level/>");
+
         auto board = std::make_unique<StartRecordingBoard>(&app_->GetCafeShell(), &app_->GetCafeServices());
         CafeScreen::Attach(*board, app_.get(), ParseUi("<root/>"));
         board_ = board.get();
@@ -122,6 +133,22 @@ protected:
     }
 
     ProfileRecord& Profile() { return app_->GetPrefs().GetProfile(); }
+
+    // A level file leaves the content.
+    void RemoveLevel(int level, bool survival)
+    {
+        std::filesystem::remove(dir_.file(KCBoard_Game::LevelFilePath(level, survival)));
+    }
+    // Steps the application until the board's level load has ended, as the running game does.
+    void RunUntilTheLevelLoadEnds()
+    {
+        app_->SetLevelLoadTarget(board_);
+        for (int i = 0; i < 2000 && board_->IsLevelLoading(); ++i) {
+            app_->StepApp();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(board_->IsLevelLoading());
+    }
 
     // The part at a path of names below the screen ("career_dlg/left_page/day_button_03"); null when missing.
     static KCCandyWidget* Part(KCCandyWidget* screen, const std::string& path)

@@ -157,6 +157,68 @@ TEST_F(CareerMapTest, AnotherProfileOpensOnItsOwnNewestDayAndNoneOfTheOthersDays
     EXPECT_EQ(OpenDays(), 10);
 }
 
+// A café whose levels are not all in the content is not offered: its tab stays locked, and a progress that has
+// reached it waits on the last day of the café before.
+TEST_F(CareerMapTest, OffersOnlyCafesWhoseLevelsAreThere)
+{
+    struct Case {
+        int missing, progress;
+        int cafe, day;
+        bool cafe2, cafe3;
+    };
+    for (const Case c : {Case{20, 16, 1, 15, false, false}, Case{20, 40, 3, 5, false, true},
+                         Case{59, 40, 2, 20, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.missing << " missing, progress " << c.progress);
+        RemoveLevel(c.missing, false);
+        Profile().progress = c.progress;
+        Enter();
+        EXPECT_EQ(career_->GetCafeShown(), c.cafe);
+        EXPECT_EQ(career_->GetDay(), c.day);
+        EXPECT_EQ(OpenDays(), c.day);
+        EXPECT_EQ(Enabled(career_, "cafe2_button"), c.cafe2);
+        EXPECT_EQ(Enabled(career_, "cafe3_button"), c.cafe3);
+        Write(KCBoard_Game::LevelFilePath(c.missing, false), "<level/>");
+    }
+}
+
+// A day whose level does not load (its file missing, damaged or cut short, its scene missing or not a scene)
+// brings the player back to the map, on its newest day, with a one-button message; nothing else is left shown.
+TEST_F(CareerMapTest, ADayThatDoesNotLoadBringsThePlayerBackWithAMessage)
+{
+    struct Case {
+        const char* what;
+        const char* level;  // null: no file
+    };
+    const Case cases[] = {
+        {"missing", nullptr},
+        {"damaged", "<level doc=\"cfg/scene.xml\"><objects><object name=\"cou"},
+        {"not XML", "\x89PNG\r\n\x1a\n"},
+        {"no scene", "<level doc=\"cfg/none.xml\"/>"},
+        {"itself as its scene", "<level doc=\"cfg/l005.xml\"/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.level)
+            Write("cfg/l005.xml", c.level);
+        else
+            RemoveLevel(5, false);
+        shelltest::ScriptedQuestions questions;
+        Profile().progress = 7;
+        Enter();
+        Press(career_, "career_dlg/left_page/day_button_05");
+        Press(career_, "career_dlg/right_page/play_button");
+        EXPECT_FALSE(career_->visible);
+        RunUntilTheLevelLoadEnds();
+        ASSERT_EQ(questions.asked.size(), 1u);
+        EXPECT_EQ(questions.asked[0].kind, QuestionKind::Message);
+        EXPECT_EQ(questions.asked[0].id, "noday");
+        EXPECT_TRUE(career_->visible);
+        EXPECT_EQ(career_->GetDay(), 7) << "back on the newest day";
+        EXPECT_FALSE(board_->visible);
+        EXPECT_FALSE(board_->IsPlaying());
+    }
+}
+
 TEST_F(CareerMapTest, AnEarlierCafeShowsEveryDayWithItsMarksWhileTheCopyKeepsTheOldPage)
 {
     ProfileRecord& profile = Profile();

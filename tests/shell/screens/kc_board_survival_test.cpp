@@ -117,6 +117,35 @@ TEST_F(SurvivalPickerTest, PlayStartsTheSelectedCafeInSurvival)
     EXPECT_FALSE(picker_->visible);
 }
 
+// A café whose survival level is not in the content is not offered, whatever the career has reached.
+TEST_F(SurvivalPickerTest, OffersOnlyCafesWhoseLevelIsThere)
+{
+    RemoveLevel(2, true);
+    Profile().progress = 40;
+    picker_->Show();
+    EXPECT_FALSE(Enabled(picker_, "survival_dlg/left_page/cafe2_button"));
+    EXPECT_FALSE(Shows("left_page", "cafe2_small_photo"));
+    EXPECT_TRUE(Enabled(picker_, "survival_dlg/left_page/cafe3_button"));
+}
+
+// A survival level that does not load brings the player back to the picker with a one-button message.
+TEST_F(SurvivalPickerTest, ACafeThatDoesNotLoadBringsThePlayerBackWithAMessage)
+{
+    for (const char* level : {"", "<level doc=\"cfg/scene.xml\"><objects"}) {
+        SCOPED_TRACE(level);
+        Write("cfg/e001.xml", level);
+        shelltest::ScriptedQuestions questions;
+        picker_->Show();
+        Press(picker_, "survival_dlg/right_page/play_button");
+        EXPECT_FALSE(picker_->visible);
+        RunUntilTheLevelLoadEnds();
+        ASSERT_EQ(questions.asked.size(), 1u);
+        EXPECT_EQ(questions.asked[0].id, "noday");
+        EXPECT_TRUE(picker_->visible);
+        EXPECT_FALSE(board_->visible);
+    }
+}
+
 TEST_F(SurvivalPickerTest, ADialogWithoutItsPagesDoesNothingItCannot)
 {
     const std::string noRightPage =
