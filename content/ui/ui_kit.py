@@ -203,21 +203,27 @@ def book_screen(name, children, effect=None, modal=None):
 
 
 class UI:
-    def __init__(self, art_program):
-        listing = subprocess.run([sys.executable, art_program, "--list"], check=True, capture_output=True,
-                                 text=True).stdout
-        self._pictures = sorted(line.split()[1][:-len(".svg")] for line in listing.splitlines()
-                                if line.startswith("picture "))
-        self._read_sizes(art_program)
+    def __init__(self, art_programs):
+        """art_programs: the drawing programs whose pictures of the interface (stage path ui/NAME.png) become
+        textures."""
+        self._pictures = []
+        for program in art_programs:
+            listing = subprocess.run([sys.executable, program, "--list"], check=True, capture_output=True,
+                                     text=True).stdout
+            names = [line.split()[1][:-len(".svg")] for line in listing.splitlines()
+                     if line.startswith("picture ") and line.split()[2].startswith("ui/")]
+            self._read_sizes(program, names)
+            self._pictures += names
+        self._pictures.sort()
         self.head = []
         self.dialogs = []
 
-    def _read_sizes(self, art_program):
+    def _read_sizes(self, art_program, names):
         """The pictures' sizes, from the drawings the art program writes (a drawing redrawn by hand keeps the
         size of the one it replaces)."""
         with tempfile.TemporaryDirectory() as out:
             subprocess.run([sys.executable, art_program, "--out", out], check=True)
-            for name in self._pictures:
+            for name in names:
                 root = ET.parse(os.path.join(out, name + ".svg")).getroot()
                 SIZES[name] = (int(float(root.get("width"))), int(float(root.get("height"))))
 

@@ -7,6 +7,7 @@ placed in the book's own coordinates. Texts come from the loc ids named here (la
 usage: ui_xml.py OUT
 """
 
+import glob
 import os
 import sys
 
@@ -238,15 +239,17 @@ def options(ui):
                children=kids))
 
 
-# The help book's pages: a title and text on the left page; a picture and more text on the right.
+# The help book's pages: a title and text on the left page; a picture and more text on the right. The pages come
+# in this order; the last keeps its name page_7 (the code writes the copyright into it), so the cafés' own pages
+# take the numbers after it.
 HELP_PICTURES = {1: "girl_photo", 2: "cafe_photo_1", 3: "cafe_photo_2", 4: "cafe_photo_3", 5: "cafe_photo_1",
-                 6: None, 7: "girl_photo"}
-HELP_PAGES = 7
+                 6: None, 8: "help_cafe2_kitchen", 9: "help_cafe2_guests", 7: "girl_photo"}
+HELP_PAGES = list(HELP_PICTURES)
 
 
 def help_book(ui):
     kids = []
-    for n in range(1, HELP_PAGES + 1):
+    for n in HELP_PAGES:
         left = [txt("help_title", 30, 40, 415, 40, font="heading", label="mn08_title%d" % n),
                 txt("help_text", 50, 100, 375, 540, font="text", align="left", label="mn08_left%d" % n)]
         if HELP_PICTURES[n]:
@@ -261,7 +264,7 @@ def help_book(ui):
             top = 130
         right.append(txt("help_text", 50, top, 375, 620 - top, font="text", align="left",
                          label="mn08_right%d" % n))
-        if n == HELP_PAGES:
+        if n == 7:
             right.append(txt("copyright", 30, 630, 415, 24, font="small"))
         kids.append(book("page_%d" % n, left, right, visible=0))
     kids += [btn("prev_btn", 30, PAGE_Y + 660, size="small", label="mn08_prev"),
@@ -460,7 +463,10 @@ def comix_ui(ui):
 
 
 def build(out):
-    ui = UI(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "ui", "ui_art.py"))
+    art = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art")
+    # The interface's own pictures, and each café's (its photos, load screen, briefing pictures, upgrade cards and
+    # help pictures).
+    ui = UI([os.path.join(art, "ui", "ui_art.py")] + sorted(glob.glob(os.path.join(art, "cafe*", "pictures.py"))))
     textures_fonts_cursors(ui)
     backdrops(ui)
     confirmations(ui)

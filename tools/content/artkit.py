@@ -178,6 +178,24 @@ class Anm:
         return "\n".join(self.lines) + "\n"
 
 
+def skinned_pieces(pieces, skins):
+    """The still pieces of a room, each in every skin (a room's plain look "" and its look after a visual upgrade):
+    pieces maps a part to (draw, cell width, cell height, anchor x, anchor y), draw(colours) giving the items; skins
+    maps a skin to its colours. Each piece and skin is a picture of its own, tex/<part>[_<skin>].png, so that it can
+    be redrawn alone, with one still record <part><skin>idle. Returns the Output."""
+    out = Output()
+    for part, (draw, w, h, ax, ay) in pieces.items():
+        anm = Anm(part)
+        for skin, colours in skins.items():
+            name = part + ("_" + skin if skin else "")
+            sheet = Sheet(name, "tex/%s.png" % name, w, h, ax, ay, columns=1)
+            frame = sheet.add(draw(colours))
+            anm.record(part + skin + "idle", sheet.stage_path, [frame], fps=0)
+            out.picture(sheet)
+        out.anm(anm)
+    return out
+
+
 class Output:
     def __init__(self):
         self.files = []   # (kind, file name, stage path, text)

@@ -155,6 +155,21 @@ class Lint:
         for name, dialog in dialogs.items():
             self.check_mouse(name, dialog)
         self.dialogs = dialogs
+        self.check_swapped_texts()
+
+    def check_swapped_texts(self):
+        """The texts the code puts into a field fit it as the field's own label would."""
+        for field, keys in inv.SWAPPED_TEXTS.items():
+            dialog, _, path = field.partition("/")
+            if dialog not in self.dialogs:
+                continue
+            element = find_child(self.dialogs[dialog], path)
+            if element is None:
+                self.problem("cfg/ui.xml", "%s: element %s missing" % (dialog, path))
+                continue
+            for key in sorted(self.loc):
+                if any(key == k or (k.endswith("*") and key.startswith(k[:-1])) for k in keys):
+                    self.check_fit("cfg/ui.xml element %s (text %s)" % (path, key), element, self.loc[key])
 
     def check_widget(self, element):
         name = element.get("name") or "?"

@@ -96,6 +96,17 @@ LOC = (["app_title", "currency", "breif_qq", "mn00_debrief_fail_vip", "mn00_debr
        ["db01_%s_%s" % (k, q) for q in ("quit", "restlvl", "exitmenu", "delprof", "userexist", "delcareer",
                                         "hard_mode", "upgrade") for k in ("text1", "text2", "btnyes")] +
        ["db01_btnno_%s" % q for q in ("quit", "restlvl", "exitmenu", "delprof", "userexist", "delcareer")])
+# Texts the code puts into a field in place of the field's own label (directly or through a text variable the
+# label shows): the field, as dialog/path, and the loc ids (a trailing * stands for any ending) each must fit.
+SWAPPED_TEXTS = {
+    "briefing_dialog/briefing_text": ["breif_text_l*", "ebreif_text_l*"],
+    "briefing_dialog/goal_text": ["mn04_goal", "mn04_endless_goal"],
+    "briefing_dialog/expert_text": ["mn04_expert", "mn04_endless_expert"],
+    "briefing_dialog/settings_text": ["mn04_ready", "mn04_endless_ready"],
+    "debriefing_dialog/day_name": ["breif_text_l*"],
+    "debriefing_dialog_fail/day_name": ["breif_text_l*"],
+    "career_menu/career_dlg/right_page/brief_debrief": ["breif_l*", "breif_qq"],
+}
 TEXT_VARIABLES = {"money", "cafe", "day", "normal", "expert", "fail_cause", "profile_name", "currentcafe",
                   "currentday", "selectedday", "brief_debrief", "brief_debrief_fake", "level_score",
                   "level_score_fake", "debrief_money", "level_briefing"}

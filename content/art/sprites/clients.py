@@ -19,7 +19,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "content"))
-from artkit import PAL, Anm, Output, Sheet, circle, ellipse, fmt, path, rect  # noqa: E402
+from artkit import PAL, Anm, Output, Sheet, circle, ellipse, fmt, path, poly, rect  # noqa: E402
 
 W, H = 84, 150
 AX, AY = 42, 144
@@ -28,6 +28,8 @@ STAND_YAW, STAND_HEAD = -135, -100
 SIT_YAW, SIT_HEAD = -100, -88
 TILT = 0.28
 INK = PAL["ink"]
+NAVY = "#2c4a78"
+BRASS = "#e8b84a"
 
 STAND_STATES = ["direct_green", "direct_yellow", "idle_green", "idle_yellow", "discontent", "idle_thinking",
                 "scandal", "go_happy", "go_unhappy"]
@@ -63,6 +65,18 @@ SKINS = {
     "artist": dict(size=1.0, girth=0.9, skin=PAL["skin3"], hair=INK, style="curly", top="#4a4048",
                    top_style="turtleneck", legs="#8a8078", bottom="trousers", shoes=PAL["walnut"], extra="scarf",
                    extra_colour=PAL["honey"], beret=PAL["cherry"]),
+    # The Harbour Café's guests. The sailor in his striped jersey, round cap and red neckerchief; the fisher in
+    # his yellow oilskin and sou'wester, a ginger beard and a rod over the shoulder; the captain in his navy coat
+    # with brass buttons, a grey beard and a peaked cap.
+    "sailor": dict(size=1.04, girth=1.05, skin=PAL["skin2"], hair=PAL["walnut"], style="short", top="#f4f2ec",
+                   top_style="stripes", stripe=NAVY, legs=NAVY, bottom="trousers", shoes=INK, extra="sailor_cap",
+                   extra_colour=NAVY, neckerchief=PAL["cherry"]),
+    "fisher": dict(size=0.98, girth=1.15, skin="#e8b48c", hair="#c8743a", style="beard", top=PAL["honey"],
+                   top_style="oilskin", legs="#4f6a58", bottom="trousers", shoes="#2e3a34", extra="souwester",
+                   extra_colour=PAL["honey"], rod=PAL["walnut"]),
+    "captain": dict(size=1.06, girth=1.25, skin=PAL["skin1"], hair="#c9c4ba", style="beard", top=NAVY,
+                    top_style="coat", legs=NAVY, bottom="trousers", shoes=INK, extra="captain_cap",
+                    extra_colour=NAVY),
 }
 
 
@@ -375,6 +389,17 @@ def figure(skin, state, t, variant, sitting):
         sx_, sy_ = at((9 * size, sh_y, 0))
         acc.append(path("M %s %s L %s %s" % (fmt(sx_), fmt(sy_), fmt(bx), fmt(by - 4)), stroke=INK, sw=2.5))
         acc.append(rect(bx - 7, by - 5, 14, 10, k["extra_colour"], rx=3, stroke=INK, sw=1.4))
+    if k.get("rod"):
+        # The rod over the far shoulder, its line hanging from the tip.
+        rx_, ry_ = at((-10 * girth * size, sh_y + 2, -4))
+        tip = (rx_ + 26 * (1 if view.s < 0 else -1), ry_ - 40)
+        sway = math.sin(2 * math.pi * t) * 1.5
+        acc.append(path("M %s %s L %s %s" % (fmt(rx_ - (tip[0] - rx_) * 0.3), fmt(ry_ + 16), fmt(tip[0]), fmt(tip[1])),
+                        stroke=INK, sw=3.2))
+        acc.append(path("M %s %s L %s %s" % (fmt(rx_ - (tip[0] - rx_) * 0.3), fmt(ry_ + 16), fmt(tip[0]), fmt(tip[1])),
+                        stroke=k["rod"], sw=1.8))
+        acc.append(path("M %s %s q %s 10 %s 18" % (fmt(tip[0]), fmt(tip[1]), fmt(sway), fmt(sway * 2)),
+                        stroke=PAL["grey"], sw=0.8))
     body.append(quad(torso_pts, top_c))
     # Top details.
     style = k["top_style"]
@@ -403,7 +428,23 @@ def figure(skin, state, t, variant, sitting):
         for i in range(1, 5):
             yy = ty0 + (ly - ty0) * i / 5
             body.append(path("M %s %s L %s %s" % (fmt(tx0 - fw * 0.95), fmt(yy), fmt(tx0 + fw * 0.95), fmt(yy)),
-                             stroke=PAL["cherry"], sw=2.2))
+                             stroke=k.get("stripe", PAL["cherry"]), sw=2.2))
+    elif style == "oilskin":
+        # A raincoat: a turned-up collar and toggles down the front.
+        body.append(path("M %s %s l 5 5 l 5 -5" % (fmt(tx0 - 5), fmt(ty0 - 2)), fill=shade(top_c, 0.85), stroke=INK,
+                         sw=1.3))
+        for i in range(3):
+            yy = ty0 + 6 + (ly - ty0 - 8) * i / 3
+            body.append(rect(tx0 - 2.5, yy, 5, 2.2, PAL["walnut"], rx=1))
+    elif style == "coat":
+        # A double-breasted coat: two rows of brass buttons and a white shirt collar.
+        body.append(path("M %s %s q 3 4 6 0" % (fmt(tx0 - 3), fmt(ty0)), fill=PAL["white"], stroke=INK, sw=1.2))
+        for i in range(3):
+            yy = ty0 + 7 + (ly - ty0 - 9) * i / 3
+            for dx in (-fw * 0.35, fw * 0.35):
+                body.append(circle(tx0 + dx, yy, 1.7, BRASS, stroke=INK, sw=0.6))
+        body.append(path("M %s %s L %s %s" % (fmt(lx - fw * 0.7), fmt(ly - 3), fmt(lx + fw * 0.7), fmt(ly - 3)),
+                         stroke=shade(top_c, 1.3), sw=1.5))
     elif style == "flowers":
         for fx, fy in ((-0.5, 0.3), (0.4, 0.55), (-0.1, 0.8), (0.55, 0.15)):
             body.append(circle(tx0 + fx * fw, ty0 + (ly - ty0) * fy, 2.4, PAL["rose"]))
@@ -420,6 +461,9 @@ def figure(skin, state, t, variant, sitting):
     for d, side, arm, name in arms:
         if not (d < -2 and name not in ("crossed", "across", "chin", "fork", "table")):
             up += arm
+    if k.get("neckerchief"):
+        sx_, sy_ = neck
+        up.append(poly([(sx_ - 7, sy_ + 1), (sx_ + 7, sy_ + 1), (sx_, sy_ + 10)], k["neckerchief"], stroke=INK, sw=1.3))
     if extra == "scarf":
         sx_, sy_ = neck
         swing = math.sin(2 * math.pi * t) * 2
@@ -539,6 +583,35 @@ def figure(skin, state, t, variant, sitting):
                        fill=k["extra_colour"], stroke=INK, sw=1.6))
         hd.append(path("M %s %s h %s" % (fmt(hcx - r * 0.85), fmt(hcy - r * 0.62), fmt(r * 1.7)),
                        stroke=PAL["cherry"], sw=3))
+    if k["extra"] == "sailor_cap":
+        # A round white cap with a dark band and two ribbons at the back.
+        back_x = hcx - r * 0.9 * s
+        hd.append(path("M %s %s l %s 9 M %s %s l %s 8" % (fmt(back_x), fmt(hcy - r * 0.6), fmt(-3 * s), fmt(back_x),
+                                                        fmt(hcy - r * 0.6), fmt(-6 * s)),
+                       stroke=k["extra_colour"], sw=2))
+        hd.append(ellipse(hcx, hcy - r * 0.72, r * 1.05, r * 0.38, PAL["white"], stroke=INK, sw=1.5))
+        hd.append(path("M %s %s h %s" % (fmt(hcx - r * 0.9), fmt(hcy - r * 0.55), fmt(r * 1.8)),
+                       stroke=k["extra_colour"], sw=3.5))
+    if k["extra"] == "souwester":
+        # A rain hat whose brim runs down at the back.
+        left = (hcx - r * 1.35, hcy - r * 0.2 + 6 * s)
+        right = (hcx + r * 1.35, hcy - r * 0.2 - 6 * s)
+        hd.append(path("M %s %s Q %s %s %s %s Q %s %s %s %s Z" % (
+            fmt(left[0]), fmt(left[1]), fmt(hcx), fmt(hcy - r * 0.75), fmt(right[0]), fmt(right[1]), fmt(hcx),
+            fmt(hcy - r * 0.05), fmt(left[0]), fmt(left[1])), fill=shade(k["extra_colour"], 0.9), stroke=INK, sw=1.5))
+        hd.append(path("M %s %s A %s %s 0 0 1 %s %s Z" % (fmt(hcx - r * 0.85), fmt(hcy - r * 0.45), fmt(r * 0.85),
+                                                        fmt(r * 0.8), fmt(hcx + r * 0.85), fmt(hcy - r * 0.45)),
+                       fill=k["extra_colour"], stroke=INK, sw=1.6))
+    if k["extra"] == "captain_cap":
+        # A peaked cap: white top, dark band, a black peak and a brass badge.
+        px = hcx + r * 0.9 * s
+        hd.append(path("M %s %s L %s %s L %s %s L %s %s Z" % (fmt(hcx - r), fmt(hcy - r * 0.55), fmt(hcx - r * 1.1),
+                                                            fmt(hcy - r * 1.05), fmt(hcx + r * 1.1),
+                                                            fmt(hcy - r * 1.05), fmt(hcx + r), fmt(hcy - r * 0.55)),
+                       fill=PAL["white"], stroke=INK, sw=1.5))
+        hd.append(rect(hcx - r, hcy - r * 0.72, 2 * r, r * 0.32, k["extra_colour"], stroke=INK, sw=1.2))
+        hd.append(ellipse(px, hcy - r * 0.5, 7, 2.4, INK))
+        hd.append(circle(hcx + r * 0.45 * s, hcy - r * 0.58, 2.2, BRASS, stroke=INK, sw=0.6))
     if k.get("beret"):
         hd.append(ellipse(hcx - 2, hcy - r * 0.75, r * 0.95, r * 0.42, k["beret"], stroke=INK, sw=1.5))
         hd.append(path("M %s %s l 1 -4" % (fmt(hcx - 2), fmt(hcy - r * 1.15)), stroke=INK, sw=2))

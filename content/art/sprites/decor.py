@@ -15,7 +15,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "content"))
-from artkit import PAL, Anm, Output, Sheet, circle, ellipse, group, line, path, poly, rect  # noqa: E402
+from artkit import PAL, circle, ellipse, group, line, path, poly, rect, skinned_pieces  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import products  # noqa: E402
@@ -282,17 +282,7 @@ PIECES = {
 
 
 def build():
-    out = Output()
-    for part, (draw, w, h, ax, ay) in PIECES.items():
-        anm = Anm(part)
-        for skin, colours in SKINS.items():
-            name = part + ("_" + skin if skin else "")
-            sheet = Sheet(name, "tex/%s.png" % name, w, h, ax, ay, columns=1)
-            frame = sheet.add(draw(colours))
-            anm.record(part + skin + "idle", sheet.stage_path, [frame], fps=0)
-            out.picture(sheet)
-        out.anm(anm)
-    return out
+    return skinned_pieces(PIECES, SKINS)
 
 
 if __name__ == "__main__":

@@ -16,8 +16,9 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "content"))
 from artkit import PAL, Anm, Output, Sheet, circle, ellipse, group, line, path, poly, rect  # noqa: E402
 
-# Single products by part code: tea, cupcake, sandwich, sweets, cola, coffee, ice cream, orange juice.
-SINGLES = ["01", "02", "03", "04", "05", "06", "07", "08"]
+# Single products by part code: tea, cupcake, sandwich, sweets, cola, coffee, ice cream; the Harbour Café's fish
+# roll, chowder, lemonade and shrimp cone.
+SINGLES = ["01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11"]
 ORIENTS = ["t", "tr", "r", "br", "b", "bl", "l", "tl"]
 HAND_ANIMS = ["boss_idle_full", "boss_idle_second", "boss_move_full", "boss_move_second"]
 # The middle of a status bubble over its anchor (indicators.py draws the bubble around it).
@@ -110,18 +111,59 @@ def ice_cream():
             path("M 2 -16 q 2 -1 3 1", stroke=PAL["white"], sw=1.2, opacity=0.8)]
 
 
-def orange_juice():
-    """A glass of orange juice with a slice of orange on its rim."""
-    return [path("M -7 -15 L 7 -15 L 5.5 3 L -5.5 3 Z", fill="#f6fbfb", stroke=INK, sw=SW),
-            path("M -6.6 -11 L 6.6 -11 L 5.5 2 L -5.5 2 Z", fill="#f29a2e"),
-            path("M -6 -8 L -5 0", stroke=PAL["white"], sw=1.4, opacity=0.7),
-            path("M -7 -15 L 7 -15 L 5.5 3 L -5.5 3 Z", fill="none", stroke=INK, sw=SW),
-            path("M 2 -15 a 6 6 0 0 1 11 -1 Z", fill="#f7b640", stroke=INK, sw=1.1),
-            path("M 7.5 -15 l 0 -4 M 7.5 -15 l 3 -2.5 M 7.5 -15 l -3 -2.5", stroke=PAL["white"], sw=0.8)]
+def fish_roll():
+    """A crusty roll split open round a fried fish fillet, lettuce and a lemon wedge."""
+    return [path("M -13 -4 Q -13 3 0 3 Q 13 3 13 -4 Z", fill="#e9b86a", stroke=INK, sw=SW),
+            path("M -14 -6 q 3 -3 6 0 q 3 -3 6 0 q 3 -3 6 0 q 3 -3 6 0 q 3 -3 5 0 v 2 h -29 Z", fill=PAL["mint"],
+                 stroke=INK, sw=1),
+            path("M -15 -8 Q -15 -12 -9 -12 L 10 -12 Q 15 -12 15 -8 Q 15 -5 10 -5 L -9 -5 Q -15 -5 -15 -8 Z",
+                 fill="#d9914a", stroke=INK, sw=1.2),
+            path("M -8 -10 l 2 2 M -3 -10 l 2 2 M 2 -10 l 2 2 M 7 -10 l 2 2", stroke="#b8702e", sw=1),
+            path("M -12 -12 Q -12 -20 0 -20 Q 12 -20 12 -12 Z", fill="#e9b86a", stroke=INK, sw=SW),
+            path("M -6 -17 l 2 -1 M 0 -18 l 2 -1 M 6 -17 l 2 -1", stroke=PAL["cream"], sw=1.2),
+            path("M 9 -14 l 7 -4 a 5 5 0 0 1 -2 8 Z", fill=PAL["butter"], stroke=INK, sw=1)]
+
+
+def chowder():
+    """A bowl of creamy chowder with a shrimp on top, a spoon and a cracker."""
+    return [path("M -13 -8 Q -12 4 0 4 Q 12 4 13 -8 Z", fill="#4f7fa8", stroke=INK, sw=SW),
+            path("M -9 -2 h 18", stroke=PAL["white"], sw=1.4, opacity=0.6),
+            ellipse(0, -8, 13, 3.6, "#f3e6c6", stroke=INK, sw=1.3),
+            circle(-5, -8.5, 1.6, PAL["tomato"]), circle(4, -7.5, 1.4, PAL["butter"]), circle(0, -9, 1, PAL["sage"]),
+            path("M -2 -10 q 3 -4 6 -1 q -2 1 -3 3", fill=PAL["peach"], stroke=INK, sw=0.9),
+            line(8, -9, 15, -19, PAL["grey"], sw=2), ellipse(15.5, -19.5, 2, 2.8, PAL["grey"], stroke=INK, sw=0.8),
+            rect(-15, -16, 8, 8, PAL["sand"], rx=1.5, stroke=INK, sw=1),
+            circle(-12.5, -13.5, 0.7, PAL["caramel"]), circle(-9.5, -10.5, 0.7, PAL["caramel"])]
+
+
+def lemonade():
+    """A tall glass of cloudy lemonade: ice, a slice of lemon on the rim and a mint sprig."""
+    return [path("M -7 -17 L 7 -17 L 5.5 3 L -5.5 3 Z", fill="#f6fbfb", stroke=INK, sw=SW),
+            path("M -6.7 -12 L 6.7 -12 L 5.5 2 L -5.5 2 Z", fill="#f6e98a"),
+            rect(-4, -10, 4.5, 4.5, PAL["white"], rx=1, opacity=0.8), rect(0.5, -6, 4, 4, PAL["white"], rx=1,
+                                                                             opacity=0.7),
+            circle(-2, -1, 0.8, PAL["white"]), circle(2.5, -9, 0.7, PAL["white"]),
+            path("M -7 -17 L 7 -17 L 5.5 3 L -5.5 3 Z", fill="none", stroke=INK, sw=SW),
+            path("M 1 -17 a 6 6 0 0 1 11 -1 Z", fill=PAL["butter"], stroke=INK, sw=1.1),
+            path("M 6.5 -17 l 0 -4 M 6.5 -17 l 3 -2.5 M 6.5 -17 l -3 -2.5", stroke=PAL["white"], sw=0.8),
+            path("M -5 -17 q -2 -5 -6 -6 q 2 4 6 6 q 0 -5 3 -8 q -1 5 -3 8", fill=PAL["sage"], stroke=INK, sw=0.8)]
+
+
+def shrimp_cone():
+    """A paper cone of pink shrimps with a lemon wedge."""
+    items = [poly([(-9, -10), (9, -10), (1, 5), (-1, 5)], PAL["cream"], stroke=INK, sw=SW),
+             path("M -6 -4 l 12 0 M -3 1 l 6 0", stroke="#7aa8c8", sw=1.2)]
+    for x, y, a in ((-6, -13, -30), (0, -16, 0), (6, -13, 30)):
+        items.append(group([path("M -4 2 a 5 5 0 1 1 7 -2 l -2 1 a 3 3 0 1 0 -4 2 Z", fill="#f49a84", stroke=INK,
+                                 sw=1),
+                            path("M 3 0 l 3 2 l 0 -3 Z", fill=PAL["tomato"], stroke=INK, sw=0.7)],
+                           tx=x, ty=y, rotate=a))
+    items.append(path("M 4 -18 l 7 -3 a 4 4 0 0 1 -2 7 Z", fill=PAL["butter"], stroke=INK, sw=0.9))
+    return items
 
 
 DRAW = {"01": tea, "02": cupcake, "03": sandwich, "04": sweets, "05": cola, "06": coffee, "07": ice_cream,
-        "08": orange_juice}
+        "08": fish_roll, "09": chowder, "10": lemonade, "11": shrimp_cone}
 
 
 def single(code):

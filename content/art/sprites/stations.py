@@ -7,6 +7,7 @@ stations and the trays.
 Stations and their parts, for the scenes:
   colamachine, coffeemachine, candymachine   the machines; idle empty, activation making, ready waiting, deactivation
                                               handed out
+  lemonademachine                             the Harbour Café's lemonade tap, as the machines
   wash_stand                                  the sink with the brush (idle without it)
   trash_bin                                   idle, activation (the lid opens and shuts)
   material                                    an ingredient basket; its skin is the single product it holds, e.g.
@@ -347,7 +348,42 @@ def tray_stack(state, t):
     return items
 
 
-MACHINES = {"colamachine": cola_machine, "coffeemachine": coffee_machine, "candymachine": candy_machine}
+def lemonade_machine(state, t):
+    """The Harbour Café's lemonade tap: a glass jar of lemonade and lemon slices on a painted wooden stand, its tap
+    filling a glass below."""
+    items = [ellipse(0, -2, 30, 7, PAL["shadow"], opacity=0.2),
+             rect(-26, -44, 52, 42, "#3f7fa8", rx=5, stroke=INK, sw=2),
+             path("M -26 -30 h 52 M -26 -16 h 52", stroke=INK, sw=1.1, opacity=0.35),
+             rect(-22, -24, 44, 6, "#d9d2c8", rx=2, stroke=INK, sw=1),
+             # The jar: glass, lemonade, slices and ice.
+             path("M -20 -104 Q -24 -76 -18 -50 L 18 -50 Q 24 -76 20 -104 Z", fill="#eef7f8", stroke=INK, sw=1.8),
+             path("M -21.5 -88 Q -23 -70 -18 -51 L 18 -51 Q 23 -70 21.5 -88 Z", fill="#f6e98a"),
+             circle(-8, -72, 6, PAL["butter"], stroke=INK, sw=1), circle(9, -62, 6, PAL["butter"], stroke=INK, sw=1),
+             path("M -8 -78 v 12 M -14 -72 h 12 M 9 -68 v 12 M 3 -62 h 12", stroke=PAL["white"], sw=0.8),
+             rect(-2, -84, 8, 8, PAL["white"], rx=1.5, opacity=0.8), rect(-15, -60, 7, 7, PAL["white"], rx=1.5,
+                                                                           opacity=0.7),
+             path("M -20 -104 Q -24 -76 -18 -50 L 18 -50 Q 24 -76 20 -104 Z", fill="none", stroke=INK, sw=1.8),
+             path("M -14 -98 q -3 18 0 40", stroke=PAL["white"], sw=3, opacity=0.6),
+             rect(-22, -110, 44, 8, PAL["honey"], rx=3, stroke=INK, sw=1.6),
+             # The tap.
+             rect(-4, -54, 8, 8, "#cfc6bb", rx=2, stroke=INK, sw=1), rect(-1.5, -47, 3, 4, "#cfc6bb", stroke=INK,
+                                                                         sw=0.8)]
+    items += light(16, -34, state in ("ready", "activation"), colour="#f6e07a")
+    if state == "activation":
+        level = ease(t)
+        items.append(rect(-1, -43, 2, 19, "#f2dc6a"))
+        items.append(group([path("M -7.5 -17 L 7.5 -17 L 6 3 L -6 3 Z", fill="#eaf4f6", stroke=INK, sw=1.6),
+                            rect(-6.5, 2 - 15 * level, 13, 15 * level, "#f6e98a")], ty=-10, scale=1.0))
+    elif state == "ready":
+        items.append(group(products.lemonade(), ty=-10, scale=1.0))
+        items.append(sparkle(16, -28, 4 + 2 * wave(t), PAL["white"]))
+    elif state == "deactivation":
+        items.append(group([group(products.lemonade(), ty=-10)], ty=-10 * t, opacity=1 - t))
+    return items
+
+
+MACHINES = {"colamachine": cola_machine, "coffeemachine": coffee_machine, "candymachine": candy_machine,
+            "lemonademachine": lemonade_machine}
 
 
 def build():

@@ -14,11 +14,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "content"))
-from artkit import PAL, Anm, Output, Sheet, circle, ellipse, fmt, group, path, rect  # noqa: E402
+from artkit import PAL, Anm, Output, Sheet, circle, ellipse, fmt, group, path, poly, rect  # noqa: E402
 
 W, H = 100, 200
 AX, AY = 50, 192
 INK = PAL["ink"]
+NAVY = "#2c4a78"
 COUNTER = -84          # the counter top, from the cook's feet: hands and tools work just above it
 UP = -10               # the upper body stands this much higher, so that the chest shows over the counter
 
@@ -29,6 +30,12 @@ SKINS = {
                        tool="whisk", face="round"),
     "sandwichcook": dict(skin=PAL["skin3"], hair=INK, hat="cap", band=PAL["sage"], apron=PAL["sage"],
                          tool="knife", face="moustache"),
+    # The Harbour Café's cooks: the fish cook in a knitted beanie with her frying pan, the soup cook in a knotted
+    # bandana and round glasses with his pot and ladle.
+    "fishcook": dict(skin=PAL["skin1"], hair=PAL["cherry"], hat="beanie", band=NAVY, apron=NAVY, tool="pan",
+                     face="freckles"),
+    "soupcook": dict(skin=PAL["skin2"], hair=PAL["walnut"], hat="bandana", band=PAL["tomato"], apron=PAL["caramel"],
+                     tool="pot", face="glasses"),
 }
 # state: (frames, fps, mode)
 STATES = {
@@ -215,6 +222,67 @@ def tool_items(skin, p, hands):
             items.append(path("M %s %s L %s %s" % (fmt(hx_), fmt(hy_), fmt(bowl_x + wx), fmt(COUNTER - 14 + wy)),
                               stroke=PAL["grey"], sw=2))
             items.append(ellipse(bowl_x + wx, COUNTER - 15 + wy, 3.5, 5, "none", stroke=PAL["grey"], sw=1.5))
+    elif tool == "pan":
+        # A frying pan over the counter's burner; the fish flips, salt is shaken over it.
+        items.append(ellipse(4, COUNTER - 1, 16, 3.5, "#4a4440", stroke=INK, sw=1.2))
+        if action.startswith("cooking") or action == "hold":
+            shake = 0.0
+            if action == "cooking_idle":
+                shake = 2.5 * math.sin(2 * math.pi * phase)
+            px, py = 4 + shake, COUNTER - 6
+            hx_, hy_ = hands[1]
+            items.append(path("M %s %s L %s %s" % (fmt(px + 12), fmt(py), fmt(hx_), fmt(hy_)), stroke=INK, sw=4.5))
+            items.append(path("M %s %s L %s %s" % (fmt(px + 12), fmt(py), fmt(hx_), fmt(hy_)), stroke=PAL["walnut"],
+                              sw=2.5))
+            items.append(ellipse(px, py, 14, 4.5, "#5a5450", stroke=INK, sw=1.5))
+            lift = 0.0
+            turn = 0.0
+            if action == "cooking_process_01":
+                k_ = bump(phase % 1, 0.1, 0.9)
+                lift, turn = 22 * k_, 360 * (phase % 1)
+            fish = [ellipse(0, 0, 8, 3.5, "#e0a060", stroke=INK, sw=1.1), poly([(7, 0), (12, -4), (12, 4)], "#d08848",
+                                                                              stroke=INK, sw=1),
+                    circle(-5, -0.8, 0.9, INK)]
+            items.append(group(fish, px, py - 3 - lift, rotate=turn))
+            if action == "cooking_process_02":
+                sx_, sy_ = hands[-1]
+                items.append(rect(sx_ - 3.5, sy_ - 11, 7, 10, PAL["white"], rx=2, stroke=INK, sw=1.1))
+                for i in range(3):
+                    items.append(circle(sx_ - 2 + 2 * i, sy_ + 1 + 7 * ((phase * 2 + i / 3) % 1), 0.9, INK))
+            if action in ("cooking_idle", "cooking_process_01"):
+                for i in range(2):
+                    items.append(circle(px - 6 + 10 * i, py - 8 - 6 * ((phase * 2 + i / 2) % 1), 1.6, PAL["white"],
+                                        stroke=PAL["grey"], sw=0.6))
+    elif tool == "pot":
+        # A big pot of chowder with a ladle; it bubbles, is stirred and gets its vegetables.
+        items.append(path("M -20 %s L -17 %s Q 0 %s 17 %s L 20 %s Z" % (fmt(COUNTER - 22), fmt(COUNTER - 1),
+                                                                      fmt(COUNTER + 2), fmt(COUNTER - 1),
+                                                                      fmt(COUNTER - 22)),
+                          fill="#8a8f96", stroke=INK, sw=1.6))
+        items.append(ellipse(0, COUNTER - 22, 20, 4.5, "#f0e4c8", stroke=INK, sw=1.4))
+        items.append(rect(-24, COUNTER - 19, 5, 3, "#6a6f76", rx=1, stroke=INK, sw=0.8))
+        items.append(rect(19, COUNTER - 19, 5, 3, "#6a6f76", rx=1, stroke=INK, sw=0.8))
+        if action.startswith("cooking") or action == "hold":
+            speed = {"cooking_idle": 1, "cooking_process_01": 2}.get(action, 0)
+            a = 2 * math.pi * phase * max(1, speed)
+            lx_, ly_ = 7 * math.cos(a) * (1 if speed else 0.3), COUNTER - 23 + 1.5 * math.sin(a)
+            hx_, hy_ = hands[1]
+            items.append(path("M %s %s L %s %s" % (fmt(hx_), fmt(hy_), fmt(lx_), fmt(ly_)), stroke=PAL["grey"], sw=2.2))
+            items.append(ellipse(lx_, ly_, 4, 2, PAL["grey"], stroke=INK, sw=0.8))
+            for i in range(3):
+                bx = -12 + 11 * i
+                items.append(circle(bx, COUNTER - 24 - 2 * ((phase * (2 + speed) + i / 3) % 1), 1.4 + 0.4 * speed,
+                                    PAL["white"], stroke="#c8b890", sw=0.6))
+            if action == "cooking_process_02":
+                # A handful of carrot and potato falls into the pot.
+                sx_, sy_ = hands[-1]
+                fall = (phase * 2) % 1
+                items.append(rect(sx_ - 2, sy_ + 2 + 12 * fall, 4, 3, PAL["tomato"], rx=1, stroke=INK, sw=0.6))
+                items.append(rect(sx_ + 2, sy_ + 5 + 10 * fall, 3.5, 3, PAL["butter"], rx=1, stroke=INK, sw=0.6))
+            steam = "M %s %s q -3 -5 0 -10 q 3 -5 0 -10"
+            for i, sx in enumerate((-8, 6)):
+                items.append(path(steam % (fmt(sx), fmt(COUNTER - 30 - 4 * ((phase + i / 2) % 1))), stroke=PAL["white"],
+                                  sw=2, opacity=0.8))
     elif tool == "knife":
         items.append(rect(-30, COUNTER - 6, 44, 6, PAL["caramel"], rx=2, stroke=INK, sw=1.4))
         if action.startswith("cooking") or action == "hold":
@@ -316,6 +384,11 @@ def cook(skin, state, t):
             head.append(path("M %s %s l %s -2" % (fmt(ex + side * 2.5), fmt(ey - 1.5), fmt(side * 2.5)),
                              stroke=INK, sw=1.2))
         head.append(ellipse(ex + side * 2, ey + 6, 3, 1.8, PAL["rose"], opacity=0.7 if k["face"] == "round" else 0.5))
+        if k["face"] == "freckles":
+            for dx, dy in ((0, 5), (2.5, 6.5), (4.5, 5)):
+                head.append(circle(ex + side * dx, ey + dy, 0.7, PAL["cocoa"]))
+        elif k["face"] == "glasses":
+            head.append(circle(ex, ey, 4, "none", stroke=INK, sw=1.3))
     my = hy0 + 11 + down * 2
     if face in ("grin",):
         head.append(path("M %s %s q 4.5 5 9 0 Z" % (fmt(fx - 4.5), fmt(my - 1)), fill=PAL["white"], stroke=INK,
@@ -328,6 +401,8 @@ def cook(skin, state, t):
         head.append(path("M %s %s q 3 1.5 6 0" % (fmt(fx - 3), fmt(my)), stroke=INK, sw=1.5))
     else:
         head.append(path("M %s %s q 4 3.5 8 0" % (fmt(fx - 4), fmt(my - 1)), stroke=INK, sw=1.6))
+    if k["face"] == "glasses":
+        head.append(path("M %s %s h 4" % (fmt(fx - 2), fmt(ey - 0.5)), stroke=INK, sw=1.2))
     if k["face"] == "moustache":
         head.append(path("M %s %s q 4 -3 6 1 q 2 -4 6 -1 q -2 4 -6 1 q -4 3 -6 -1 Z" % (fmt(fx - 6), fmt(my - 3)),
                          fill=k["hair"], stroke=INK, sw=0.8))
@@ -345,6 +420,24 @@ def cook(skin, state, t):
             head.append(circle(hx0 + dx, hy0 - 10 + abs(dx) * 0.2, 1.6, PAL["white"]))
         head.append(path("M %s %s l 7 -2 l -1 7 Z" % (fmt(hx0 + r - 1), fmt(hy0 - 6)), fill=k["band"], stroke=INK,
                          sw=1.2))
+    elif k["hat"] == "beanie":
+        # A knitted beanie with a turned-up brim and ribs.
+        head.append(path("M %s %s Q %s %s %s %s Z" % (fmt(hx0 - r - 1), fmt(hy0 - 4), fmt(hx0), fmt(hy0 - r * 2.1),
+                                                     fmt(hx0 + r + 1), fmt(hy0 - 4)),
+                         fill=k["band"], stroke=INK, sw=1.6))
+        for dx in (-8, -3, 2, 7):
+            head.append(path("M %s %s l %s -9" % (fmt(hx0 + dx), fmt(hy0 - 9), fmt(dx * 0.15)),
+                             stroke="#4a6a9a", sw=1.2))
+        head.append(rect(hx0 - r - 1, hy0 - 10, 2 * r + 2, 6, "#3f5f90", rx=3, stroke=INK, sw=1.4))
+    elif k["hat"] == "bandana":
+        # A bandana knotted at the back, with white dots.
+        head.append(path("M %s %s Q %s %s %s %s Z" % (fmt(hx0 - r - 1), fmt(hy0 - 3), fmt(hx0), fmt(hy0 - r * 1.8),
+                                                     fmt(hx0 + r + 1), fmt(hy0 - 3)),
+                         fill=k["band"], stroke=INK, sw=1.6))
+        for dx, dy in ((-8, -8), (-1, -12), (6, -9), (10, -5), (-11, -4)):
+            head.append(circle(hx0 + dx, hy0 + dy, 1.3, PAL["white"]))
+        head.append(path("M %s %s l -7 -3 l 1 7 Z M %s %s l -5 5 l 6 1 Z" % (
+            fmt(hx0 - r + 1), fmt(hy0 - 6), fmt(hx0 - r + 1), fmt(hy0 - 6)), fill=k["band"], stroke=INK, sw=1.1))
     elif k["hat"] == "cap":
         head.append(path("M %s %s L %s %s L %s %s L %s %s Z" % (fmt(hx0 - r), fmt(hy0 - 7), fmt(hx0 - r + 3),
                                                               fmt(hy0 - 18), fmt(hx0 + r - 3), fmt(hy0 - 18),

@@ -923,12 +923,10 @@ def logos():
 
 # --- cafés: photos, load screens, briefing pictures -------------------------------------------------------------
 
-# Per café: wall, awning stripes, door, sky (top, bottom), time of day.
+# Per café drawn here: wall, awning stripes, door, sky (top, bottom), time of day.
 CAFES = {
     1: dict(wall="#f4b488", wall2="#e89a70", awning=(PAL["cherry"], PAL["cream"]), door=PAL["sage"],
             sky=("#9cd0ec", "#e8f4f8"), evening=False, extra="flowers"),
-    2: dict(wall="#a8dcc4", wall2="#86c4aa", awning=(PAL["teal"], PAL["cream"]), door=PAL["cherry"],
-            sky=("#8ccce8", "#fff0d8"), evening=False, extra="parasol"),
     3: dict(wall="#e0a8b8", wall2="#c88a9c", awning=(PAL["plum"], PAL["butter"]), door=PAL["walnut"],
             sky=("#3c4a7a", "#f0a880"), evening=True, extra="lights"),
 }
@@ -984,10 +982,6 @@ def cafe_scene(n, w=300, h=220):
         items += [rect(40, 178, 140, 10, PAL["walnut"], stroke=PAL["ink"], sw=1.5)]
         items += [circle(48 + i * 11, 176, 5, (PAL["cherry"], PAL["honey"], PAL["rose"])[i % 3], stroke=PAL["ink"],
                          sw=1) for i in range(12)]
-    elif c["extra"] == "parasol":
-        items += [path("M 4 150 Q 40 120 76 150 Z", fill=PAL["butter"], stroke=PAL["ink"], sw=2),
-                  line(40, 150, 40, 200, PAL["ink"], sw=2.5), ellipse(40, 186, 20, 4, PAL["cream"], stroke=PAL["ink"],
-                                                                      sw=1.5)]
     else:
         items.append(path("M 24 70 Q 90 86 150 70 Q 210 86 276 70", stroke=PAL["ink"], sw=1))
         items += [circle(24 + i * 21, 70 + 6 * math.sin(i * 0.9) + 5, 3.5, (PAL["butter"], PAL["peach"])[i % 2])
@@ -1043,8 +1037,22 @@ def interior(n):
     return items
 
 
+def load_screen(photo):
+    """A load screen: the café's photo (a scene drawn for 300 x 220) pinned on the desk with a strip of tape."""
+    return desk_items() + [rect(0, 0, 1024, 768, url("lamp")),
+                           blur([rect(190, 120, 644, 480, "#000")], 12, opacity=0.45, transform=tr(10, 16)),
+                           g(photo_frame(photo, 644, 480, 18), transform="translate(190 120) rotate(-2 322 240)"),
+                           g([rrect(-50, -14, 100, 28, 3, "#f4eac8", opacity=0.85, stroke="#d8c8a0", sw=1)],
+                             transform=tr(512, 118, r=3))]
+
+
+# The cafés whose photos, load screen and survival picture are drawn here; the others draw their own
+# (content/art/cafeN/pictures.py).
+DRAWN_HERE = (1, 3)
+
+
 def cafes():
-    for n in (1, 2, 3):
+    for n in DRAWN_HERE:
         pic("cafe_photo_%d" % n, 300, 220, photo_frame(cafe_scene(n), 300, 220, 8))
         pic("cafe_small_%d" % n, 120, 90, photo_frame(cafe_scene(n), 120, 90, 4))
         pic("briefing_cafe_%d" % n, 300, 220, photo_frame(interior(n), 300, 220, 8))
@@ -1052,13 +1060,8 @@ def cafes():
         rush = interior(n) + [blur([circle(150, 110, 64, "#fff6d8")], 8, opacity=0.8),
                               g(clock_face(8, 13, survival=True), transform=tr(110, 70))]
         pic("ebriefing_%02d" % n, 300, 220, photo_frame(rush, 300, 220, 8))
-        # The load screen: the café's photo pinned on the desk.
-        load = desk_items() + [rect(0, 0, 1024, 768, url("lamp")),
-                               blur([rect(190, 120, 644, 480, "#000")], 12, opacity=0.45, transform=tr(10, 16)),
-                               g(photo_frame(cafe_scene(n), 644, 480, 18), transform="translate(190 120) rotate(-2 322 "
-                                                                                      "240)"),
-                               g([rrect(-50, -14, 100, 28, 3, "#f4eac8", opacity=0.85, stroke="#d8c8a0", sw=1)],
-                                 transform=tr(512, 118, r=3))]
+        # The load screen: the café's photo pinned on the desk, coffee beans beside it.
+        load = load_screen(cafe_scene(n))
         for i in range(3):
             load.append(g([ellipse(0, 0, 14, 10, "#4a2a16", stroke=PAL["ink"], sw=2),
                            path("M -11 0 q 11 -5 22 0", stroke="#2a160a", sw=2)], transform=tr(470 + i * 42, 680,
@@ -1161,6 +1164,15 @@ def sparkle(x, y, r=8):
     return [poly(star_points(x, y, r, r * 0.32, 4), PAL["butter"], stroke=PAL["ink"], sw=1.5)]
 
 
+def upgrade_card(functional, drawing):
+    """An upgrade's card (96 x 96): a gold frame for a functional upgrade, a rose one for a visual upgrade."""
+    frame = PAL["honey"] if functional else PAL["rose"]
+    return [defs(lin("bg", [(0, PAL["white"]), (1, PAL["paper"])])),
+            blur([rrect(5, 7, 86, 86, 14, "#000")], 2, opacity=0.35),
+            rrect(3, 3, 88, 88, 14, url("bg"), stroke=frame, sw=4),
+            rrect(3, 3, 88, 88, 14, "none", stroke=PAL["ink"], sw=1.5, opacity=0.6)] + drawing
+
+
 def upgrade_cards():
     ink = PAL["ink"]
     coins = []
@@ -1208,12 +1220,7 @@ def upgrade_cards():
                                circle(48, 20, 5, PAL["rose"], stroke=ink, sw=1.5)]),
     }
     for name, (functional, drawing) in cards.items():
-        frame = PAL["honey"] if functional else PAL["rose"]
-        items = [defs(lin("bg", [(0, PAL["white"]), (1, PAL["paper"])])),
-                 blur([rrect(5, 7, 86, 86, 14, "#000")], 2, opacity=0.35),
-                 rrect(3, 3, 88, 88, 14, url("bg"), stroke=frame, sw=4),
-                 rrect(3, 3, 88, 88, 14, "none", stroke=ink, sw=1.5, opacity=0.6)] + drawing
-        pic("mn09_char_small_" + name, 96, 96, items)
+        pic("mn09_char_small_" + name, 96, 96, upgrade_card(functional, drawing))
     pic("upgrade_select", 104, 104, [blur([rrect(4, 4, 96, 96, 18, "none", stroke=PAL["honey"], sw=8)], 3),
                                      rrect(4, 4, 96, 96, 18, "none", stroke=PAL["cherry"], sw=4),
                                      poly(star_points(92, 12, 10, 4), PAL["butter"], stroke=PAL["ink"], sw=1.5)])

@@ -28,6 +28,11 @@ UI = """<root>
     <element type="kctext" name="label" x="0" y="100" width="80" height="20"/>
     <element type="kctext" name="gloss" x="0" y="0" width="500" height="300" mousevisible="0"/>
   </element>
+  <element type="kcdialog" name="briefing_dialog" x="0" y="0" width="640" height="580">
+    <element type="kctext" name="briefing_text" x="0" y="0" width="200" height="24">
+      <textattr id="normal" font="button"/>
+    </element>
+  </element>
   <element type="kcdialog" name="minigame" x="0" y="0" width="1024" height="768" mousevisible="0"/>
   <element type="kcdialog" name="hud" x="0" y="0" width="1024" height="768"/>
 </root>
@@ -35,6 +40,7 @@ UI = """<root>
 LOC = """<root>
   <loc id="long_label" text="A label far too long for its button"/>
   <loc id="app_title" text="100% sure"/>
+  <loc id="breif_text_l02" text="A day's briefing far too long for its field"/>
 </root>
 """
 EFFECTS = """<effects>
@@ -173,7 +179,10 @@ class LintContentTest(unittest.TestCase):
     def test_texts(self):
         self.assertReported("loc id no_such_text missing", "loc id currency missing",
                             "text app_title: '%' outside a known variable",
-                            "is wider than its button (80 px)")
+                            "is wider than its button (80 px)",
+                            # A text the code puts into a field (the day's briefing) is measured there too.
+                            "element briefing_text (text breif_text_l02): text \"A day's briefing",
+                            "needs 3 lines, its field holds 1")
 
     def test_clicks_reach_their_buttons(self):
         # A picture over a button swallows its clicks; one beside it, or one that lets the mouse through, does

@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""The tuning script's rules without the game: how it reads seed ranges, where it sets the goals from what the
+bots earn, and how it judges a day's marks."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "content"))
+import tune_levels as tl  # noqa: E402
+
+
+def plays(money, code=0):
+    return [{"money": m, "code": code, "ended": True} for m in money]
+
+
+class TuneLevelsTest(unittest.TestCase):
+    def test_seed_ranges(self):
+        for text, seeds in (("3", [1, 2, 3]), ("5-7", [5, 6, 7]), ("1,4-5", [1, 4, 5]), ("1001-1003", [1001, 1002,
+                                                                                                   1003])):
+            with self.subTest(text=text):
+                self.assertEqual(tl.seed_list(text, "--seeds"), seeds)
+        with self.assertRaises(SystemExit):
+            tl.seed_list("1..3", "--seeds")
+
+    def test_goals_sit_between_the_players(self):
+        # Café 2: the skilled player earns about 1000, the casual one 700-800, hard mode 850.
+        skilled = list(range(950, 1050, 5))
+        casual = list(range(700, 800, 5))
+        hard = [850] * 20
+        money = {level: {"skilled": skilled, "casual": casual, tl.HARD: hard} for level in (16, 35)}
+        goals = tl.tuned_goals([16, 35], money)
+        for level, share in ((16, tl.SHARE[2][0]), (35, tl.SHARE[2][1])):
+            goal, expert, notes = goals[level]
+            with self.subTest(level=level):
+                # The goal is the café's share of the skilled player's mean, on a multiple of 5.
+                self.assertEqual(goal, tl.down5(share * tl.mean(skilled)))
+                self.assertEqual(notes, [])
+                # The expert goal lies above the casual player's upper third and below the skilled player's worst.
+                self.assertGreater(expert, tl.quantile(casual, 2 / 3) * (1 + tl.MARGIN))
+                self.assertLess(expert, min(skilled) * (1 - tl.MARGIN))
+        self.assertLess(goals[16][0], goals[35][0])
+
+    def test_a_weak_casual_player_holds_the_goal_down(self):
+        money = {16: {"skilled": [1000] * 20, "casual": [400] * 20, tl.HARD: [900] * 20}}
+        goal, expert, notes = tl.tuned_goals([16], money)[16]
+        self.assertEqual(goal, tl.down5(400 * (1 - tl.MARGIN)))
+        self.assertIn("goal held below its share", notes[0])
+        # No room between the players: the expert goal keeps to the skilled player and says so.
+        money = {16: {"skilled": [800] * 20, "casual": [800] * 20, tl.HARD: [800] * 20}}
+        goal, expert, notes = tl.tuned_goals([16], money)[16]
+        self.assertEqual(expert, tl.down5(800 * (1 - tl.MARGIN)))
+        self.assertTrue(any("no room for the expert goal" in note for note in notes))
+
+    def test_marks(self):
+        ok = {"skilled": plays([1000] * 20), "casual": plays([700] * 19 + [900]), tl.HARD: plays([800] * 20)}
+        self.assertTrue(tl.Marks(ok, 600, 950).ok())
+        cases = [
+            # One casual seed in twenty may miss the goal; two may not.
+            ("casual goal", dict(ok, casual=plays([500] * 2 + [700] * 18)), 600, 950),
+            # A VIP lost is a miss, whatever the money.
+            ("VIP lost", dict(ok, skilled=plays([1000] * 18) + plays([2000] * 2, code=3)), 600, 950),
+            # The casual player may reach the expert goal on at most a third of the seeds.
+            ("casual expert", dict(ok, casual=plays([960] * 7 + [700] * 13)), 600, 950),
+            ("hard goal", dict(ok, **{tl.HARD: plays([500] * 2 + [800] * 18)}), 600, 950),
+        ]
+        for name, day, goal, expert in cases:
+            with self.subTest(name=name):
+                self.assertFalse(tl.Marks(day, goal, expert).ok())
+
+
+if __name__ == "__main__":
+    unittest.main()
