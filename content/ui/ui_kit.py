@@ -94,8 +94,11 @@ def btn(name, x, y, size=None, label=None, visible=1, effect=None, label_font="b
         w, h = 120, 90
         states = [texture(state, "cafe_small_" + n) for state, _ in STATES]
     elif size == "piece":
+        # The game gives a piece's button the piece's picture on every layer and its glow on "over": drawn
+        # additively, the glow lights the piece up without hiding its symbol.
         w, h = 48, 48
-        states = [texture(state, "bonus0100") for state, _ in STATES]
+        states = [texture(state, "bonus0100", **({"mode": "additive"} if state == "over" else {}))
+                  for state, _ in STATES]
     elif size == "tray":
         w, h = 96, 96
         states = [texture(state, "mn09_char_small_bonus_money") for state, _ in STATES]

@@ -548,9 +548,11 @@ def minigame_pieces():
         name, light, main, dark = KINDS[kind]
         code = "bonus%02d00" % (kind + 1)
         pic(code, 48, 48, piece(kind))
-        # The second layer of the piece's button: its gloss and rim, lit up.
-        pic(code + "_s", 48, 48, [rrect(3, 3, 42, 42, 12, "none", stroke=PAL["white"], sw=2, opacity=0.8),
-                                   rrect(6, 5, 36, 14, 7, PAL["white"], opacity=0.35)])
+        # The second layer of the piece's button, shown on hover: a light laid additively over the piece (the
+        # piece and its symbol stay visible below it): a warm wash of the kind's colour, a bright rim and gloss.
+        pic(code + "_s", 48, 48, [rrect(3, 3, 42, 42, 12, light, opacity=0.22),
+                                   rrect(3, 3, 42, 42, 12, "none", stroke=PAL["white"], sw=3, opacity=0.75),
+                                   rrect(8, 6, 32, 8, 4, PAL["white"], opacity=0.3)])
         # The effect element: a burst of the kind's colour with rays and sparks, centred on its piece and
         # reaching well past it (70 x 82, the piece's middle at its middle).
         cx, cy = 35, 41
