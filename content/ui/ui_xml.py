@@ -82,7 +82,8 @@ QUESTION_W, QUESTION_H = 540, 300
 def confirmations(ui):
     # The question in bold beside its icon, the explanation below, the answers at the bottom.
     for name, two in (("dialogbox_2button", True), ("dialogbox_1button", False), ("dialogbox_upgrade", False)):
-        kids = [pic("icon", 30, 30, 64, 64, texture="ice"),
+        # The icon's picture is the question's own (db01_icon_<id>); the one named here shows until it is set.
+        kids = [pic("icon", 30, 30, 64, 64, texture="db01_icon_quit"),
                 txt("text1", 110, 30, 396, 64, font="heading", align="left", valign="middle"),
                 txt("text2", 40, 112, 460, 96, font="text", align="left")]
         if two:
@@ -365,7 +366,8 @@ def hud(ui):
                                 txt("text", 0, 0, 300, 50, font="splash", label=label, valign="middle")]))
             continue
         x, y = TUTORIAL_LEFT if name in TUTORIAL_ON_LEFT else TUTORIAL_RIGHT
-        children = [txt("text", 20, 14, 380, 84 if name in TUTORIAL_BUTTON_STEPS else 120, font="text",
+        # The text keeps inside the note's stitched line, clear of its corner ornaments and of the button.
+        children = [txt("text", 40, 22, 340, 74 if name in TUTORIAL_BUTTON_STEPS else 106, font="text",
                         label=label, valign="middle")]
         if name in TUTORIAL_BUTTON_STEPS:
             children.append(btn("ok", 145, 100, size="small", label="tut_ok"))
