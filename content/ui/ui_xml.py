@@ -142,9 +142,9 @@ def career_menu(ui):
             if not fake:
                 kids.append(btn("day_button_%02d" % day, x, y, size="day", label=str(day)))
             kids += [txt("day_text_%02d" % day, x - 3, y + 54, 70, 20, font="small", label="mn03_day_%02d" % day),
-                     pic("goal_%02d" % day, x + 36, y - 14, 40, 40, texture="mark_goal", visible=0,
+                     pic("goal_%02d" % day, x + 38, y - 12, 36, 36, texture="mark_goal", visible=0,
                          effect="mark_stamp"),
-                     pic("expert_%02d" % day, x + 36, y - 14, 40, 40, texture="mark_expert", visible=0,
+                     pic("expert_%02d" % day, x + 32, y - 18, 48, 48, texture="mark_expert", visible=0,
                          effect="mark_stamp")]
             if not fake:
                 kids.append(pic("santa_hat_%02d" % day, x - 12, y - 16, 40, 40, texture="mark_hard", visible=0,
@@ -243,8 +243,9 @@ def options(ui):
 # The help book's pages: a title and text on the left page; a picture and more text on the right. The pages come
 # in this order; the last keeps its name page_7 (the code writes the copyright into it), so the cafés' own pages
 # take the numbers after it.
-HELP_PICTURES = {1: "girl_photo", 2: "cafe_photo_1", 3: "cafe_photo_2", 4: "cafe_photo_3", 5: "cafe_photo_1",
-                 6: None, 8: "help_cafe2_kitchen", 9: "help_cafe2_guests", 7: "girl_photo"}
+HELP_PICTURES = {1: "help_welcome", 2: "help_orders", 3: "help_serving", 4: "help_tables", 5: "help_cleaning",
+                 6: None, 10: "help_machines", 11: "help_basket_joker", 8: "help_cafe2_kitchen",
+                 9: "help_cafe2_guests", 7: "girl_photo"}
 HELP_PAGES = list(HELP_PICTURES)
 
 
@@ -324,9 +325,11 @@ def hud(ui):
                                 ("fail_splash", "hud_fail_splash", "splash_fail"),
                                 ("surv_end_splash", "hud_surv_end_splash", "splash_end")):
         effect = "splash_stamp" if name in ("goal_splash", "expert_splash") else "splash_hold"
+        # The splashes that tell more than a word or two (why the day was lost, what survival earned) in a
+        # smaller font.
+        font = "heading" if name in ("fail_splash", "surv_end_splash") else "splash"
         kids.append(dlg(name, 252, 300, 520, 160, texture=ribbon, effect=effect, visible=0, children=[
-            txt("text", 20, 20, 480, 120, font="heading" if name == "fail_splash" else "splash", label=label,
-                valign="middle")]))
+            txt("text", 20, 20, 480, 120, font=font, label=label, valign="middle")]))
     # Under the goal panel, on the back wall: the floor below is the guests' and the mini-game's.
     kids.append(dlg("skip_tutorial_dlg", 794, 116, 220, 52, visible=0, effect="dlg_fade", children=[
         btn("skip", 0, 0, label="hud_skip_tutorial")]))
@@ -422,23 +425,25 @@ def debriefings(ui):
     for name, good in (("debriefing_dialog", True), ("debriefing_dialog_fail", False)):
         kids = [txt("title", 30, 16, 580, 50, font="title", label="mn11_title_good" if good else "mn11_title_bad"),
                 txt("day_name", 40, 66, 560, 40, font="text", label="mn11_day", valign="middle")]
-        # The outro text always tells why a day was lost: the success dialog keeps it hidden and tells the
-        # money instead.
+        # The money earned, against the goals; below it the outro text, which tells why a day was lost (the
+        # success dialog keeps it hidden and names the goals instead).
         if good:
-            kids += [txt("money_text", 40, 108, 560, 48, font="heading", label="mn11_outro", valign="middle"),
-                     txt("level_outro_text", 40, 108, 560, 48, font="text", visible=0)]
+            kids += [txt("money_text", 40, 104, 560, 32, font="heading", label="mn11_outro", valign="middle"),
+                     txt("goals_text", 40, 136, 560, 28, font="text", label="mn11_goals", valign="middle"),
+                     txt("level_outro_text", 40, 136, 560, 28, font="text", visible=0)]
         else:
-            kids += [txt("level_outro_text", 40, 108, 560, 48, font="text", valign="middle")]
+            kids += [txt("money_text", 40, 104, 560, 32, font="heading", label="mn11_outro_fail", valign="middle"),
+                     txt("level_outro_text", 40, 136, 560, 28, font="text", valign="middle")]
         kids += [txt("label_achiev", 40, 258, 560, 34, font="heading", label="mn11_awards"),
                  txt("label_achiev_about", 40, 294, 560, 48, font="text", label="mn11_awards_about"),
                  pic("santa", 570, 16, 40, 40, texture="mark_hard", visible=0, effect="mark_stamp")]
         for i, award in enumerate(AWARDS):
             x = 80 + i * 100
             # The awards tell their names when the pointer rests on them.
-            kids += [pic("achiev_%s_inactive" % award, x, 166, 80, 80, texture="award_%s_off" % award, mouse=True),
-                     pic("achiev_%s_active" % award, x, 166, 80, 80, texture="award_" + award, visible=0,
+            kids += [pic("achiev_%s_inactive" % award, x, 172, 80, 80, texture="award_%s_off" % award, mouse=True),
+                     pic("achiev_%s_active" % award, x, 172, 80, 80, texture="award_" + award, visible=0,
                          effect="award_pop", mouse=True),
-                     pic("achiev_%s_active_ghost" % award, x, 166, 80, 80, texture="award_" + award, visible=0,
+                     pic("achiev_%s_active_ghost" % award, x, 172, 80, 80, texture="award_" + award, visible=0,
                          effect="award_ghost")]
         if good:
             kids += [btn("menu", 30, 384, size="small", label="mn11_menu"),

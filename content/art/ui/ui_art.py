@@ -1139,13 +1139,32 @@ def medal(name, colour, lit=True):
             path("M 22 36 A 20 20 0 0 1 34 24", stroke=PAL["white"], sw=3, opacity=0.7)]
 
 
+# The career map's marks: a day won shows the goal's mark, a silver star (36 x 36); a day won with the expert goal
+# the expert's, larger and gold, with rays (48 x 48), as the help book tells.
+GOAL_MARK, EXPERT_MARK = 36, 48
+
+
+def goal_mark():
+    c = GOAL_MARK / 2
+    return [blur([poly(star_points(c + 1, c + 1.5, 15, 6.5), "#000")], 1, opacity=0.3),
+            poly(star_points(c, c, 15, 6.5), "#dfe4ea", stroke=PAL["ink"], sw=2.2),
+            poly(star_points(c, c, 8, 3.5), PAL["white"], opacity=0.7)]
+
+
+def expert_mark():
+    c = EXPERT_MARK / 2
+    rays = [g([poly([(-2.5, -14), (2.5, -14), (0, -23)], PAL["butter"], stroke="#b07a20", sw=1)],
+              transform=tr(c, c + 1, r=a)) for a in range(18, 360, 36)]
+    return [defs(rad("expertgold", [(0, "#fff4b0"), (0.55, "#ffd040"), (1, "#d89a18")], cx=0.4, cy=0.35))] + rays + [
+        blur([poly(star_points(c + 1, c + 2, 20, 8.8), "#000")], 1, opacity=0.35),
+        poly(star_points(c, c + 1, 20, 8.8), url("expertgold"), stroke=PAL["ink"], sw=2.4),
+        path("M %s %s L %s %s" % (fmt(c - 6), fmt(c - 8), fmt(c - 1), fmt(c - 15)), stroke=PAL["white"], sw=2.5,
+             opacity=0.9)]
+
+
 def marks():
-    pic("mark_goal", 40, 40, [blur([poly(star_points(21, 22, 17, 7.5), "#000")], 1, opacity=0.35),
-                              poly(star_points(20, 21, 17, 7.5), PAL["butter"], stroke=PAL["ink"], sw=2.5),
-                              path("M 15 14 L 20 6", stroke=PAL["white"], sw=2.5, opacity=0.8)])
-    pic("mark_expert", 40, 40, [blur([circle(21, 22, 17, "#000")], 1, opacity=0.35),
-                                circle(20, 21, 17, PAL["cherry"], stroke=PAL["ink"], sw=2.5),
-                                poly(star_points(20, 21, 12, 5.2), PAL["butter"], stroke=PAL["ink"], sw=1.8)])
+    pic("mark_goal", GOAL_MARK, GOAL_MARK, goal_mark())
+    pic("mark_expert", EXPERT_MARK, EXPERT_MARK, expert_mark())
     pic("mark_hard", 40, 40, chili())
     # The selected day, circled by hand in red ink.
     pic("day_mark", 72, 60, [path("M 58 10 C 74 18 72 50 40 55 C 8 58 -2 34 8 18 C 16 4 44 2 62 12",
