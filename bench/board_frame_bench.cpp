@@ -1,6 +1,7 @@
 // A busy café frame on the 2-D road at 1024 x 768, as the engine's application makes one: the update step of the
 // widget tree, then the draw step (the application's DrawDirtyStuff): a full-screen background picture, the board's
-// level of 60 items with 300 animated parts (10 of the items walking, their parts re-sorted by depth every frame),
+// level of 60 items with 300 animated parts (10 of the items walking, their parts re-sorted by depth every frame,
+// every other item facing left, its parts drawn mirrored),
 // 1,000 live particles in four steam columns drawn through their effect, the interface (a translucent top panel,
 // two texts with a shadow pass, one of them the money, which changes every step, a goal bar and two buttons), the
 // engine's own cursor moving over it all, then the present through the display's SDL presenter (SDL's headless
@@ -8,6 +9,7 @@
 // presented), and the pictures are display images of that format, as the game makes them.
 //
 // Rows, in microseconds:
+//   Floor/Memcpy      one copy of a 1024 x 768 frame of 32-bit pixels: what no present can beat
 //   Board/Update      one 10 ms step of the board alone: events, items (effects, animations, idle restarts), picks,
 //                     the walkers moving (32 bits)
 //   Board/Draw        one draw of every part in depth order (the draw list rebuilt, since something walked)
@@ -43,6 +45,8 @@
 
 #include "bench/bench_start.h"
 #include "bench/frame_bench_engine.h"
+#include "bench/frame_floor.h"
+#include "bench/sprite_replay.h"
 #include "bench/median_rates.h"
 #include "board/items/item_factory.h"
 #include "board/items/item_registry.h"
@@ -186,7 +190,8 @@ std::string AnmFor(const std::string& part)
 {
     std::string text;
     for (const char* orient : {"b", "tr", "r", "br", "bl", "l", "tl", "t"}) {
-        text += "record " + part + orient + "idle\nimage sheet.png\nmode loop\nfps 12\nmirror 0\n";
+        text += "record " + part + orient + "idle\nimage sheet.png\nmode loop\nfps 12\nmirror " + std::to_string(kSprite) +
+                "\n";
         for (int frame = 0; frame < 8; ++frame)
             text += "frame " + std::to_string(frame * kSprite) + " 0 " + std::to_string(kSprite) + " " +
                     std::to_string(kSprite) + " " + std::to_string(kSprite / 2) + " " + std::to_string(kSprite) + "\n";
@@ -206,11 +211,15 @@ std::string Scene()
         const bool walker = i >= kItems - kWalkers;
         const int x = 60 + (i % 10) * 95;
         const int y = 140 + (i / 10) * 105;
+        // Every other item faces left: its parts are drawn mirrored, as the café's guests and cooks facing
+        // left are.
+        const std::string orient = i % 2 ? "mbr" : "br";
         objects += std::string("<object class=\"") + (walker ? "bench_walker" : "item") + "\" name=\"item" +
-                   std::to_string(i) + "\" orient=\"b\" pos_x=\"" + std::to_string(x) + "\" pos_y=\"" +
+                   std::to_string(i) + "\" orient=\"br\" pos_x=\"" + std::to_string(x) + "\" pos_y=\"" +
                    std::to_string(y) + "\">";
         for (int p = 0; p < kPartsPerItem; ++p) {
-            objects += "<part name=\"p" + std::to_string(p) + "\" orient=\"b\" offs_x=\"" + std::to_string(p * 6 - 12) +
+            objects += "<part name=\"p" + std::to_string(p) + "\" orient=\"" + orient + "\" offs_x=\"" +
+                       std::to_string(p * 6 - 12) +
                        "\" offs_y=\"" + std::to_string(-p * 4) + "\"";
             if (!walker)
                 objects += " order0_x=\"" + std::to_string(x - 30) + "\" order0_y=\"" + std::to_string(y - p) +
@@ -398,6 +407,17 @@ public:
         return live;
     }
 
+    // How many of the board's part draws are mirrored.
+    int MirroredParts()
+    {
+        SpriteRecorder recorder(kScreenWidth, kScreenHeight);
+        Plix::Graphics g(&recorder);
+        g.SetFastStretch(true);
+        board_->SetDrawOrderDirty();
+        board_->Draw(g);
+        return recorder.Mirrored();
+    }
+
     // The pointer somewhere new over the café, as a moving mouse leaves it.
     void MovePointer()
     {
@@ -503,12 +523,13 @@ Cafe& CafeOf(int depth)
 }
 
 // Items are frames (or board steps); the counters say what was in them.
-void Count(benchmark::State& state, const Cafe* withParticles)
+void Count(benchmark::State& state, Cafe& cafe, bool withParticles)
 {
     state.SetItemsProcessed(state.iterations());
     state.counters["parts"] = static_cast<double>(kItems * kPartsPerItem);
+    state.counters["mirrored"] = cafe.MirroredParts();
     if (withParticles)
-        state.counters["particles"] = withParticles->LiveParticles();
+        state.counters["particles"] = cafe.LiveParticles();
 }
 
 // The board alone, drawn into the display's screen as the screen draw does (fast stretch on).
@@ -528,7 +549,7 @@ void RunBoard(benchmark::State& state, bool update, bool draw)
         }
         benchmark::ClobberMemory();
     }
-    Count(state, nullptr);
+    Count(state, cafe, false);
 }
 
 // The application's own steps: PerformUpdate is the main loop's update step, DrawDirtyStuff its draw step (the
@@ -556,7 +577,7 @@ void RunWhole(benchmark::State& state, int depth, bool update, bool draw)
         }
         benchmark::ClobberMemory();
     }
-    Count(state, &cafe);
+    Count(state, cafe, true);
 }
 
 const char* const kBoardRows[] = {"Board/Update", "Board/Draw", "Board/Frame"};
@@ -579,7 +600,8 @@ public:
         char line[200];
         std::snprintf(line, sizeof line, "\n%-18s %10s %16s\n", "busy café", "ms", "share of 16.7 ms");
         out << line;
-        std::vector<std::string> rows(std::begin(kBoardRows), std::end(kBoardRows));
+        std::vector<std::string> rows = {"Floor/Memcpy"};
+        rows.insert(rows.end(), std::begin(kBoardRows), std::end(kBoardRows));
         for (int depth : kDepths) {
             for (const char* step : {"Update", "Draw", "Frame"})
                 rows.push_back(std::string("Whole/") + step + "/" + std::to_string(depth));
@@ -650,6 +672,7 @@ int main(int argc, char** argv)
         if (!repetitionsGiven)
             b->Repetitions(3);
     };
+    add("Floor/Memcpy", [](benchmark::State& s) { bench::RunFrameMemcpy(s, bench::kScreenWidth, bench::kScreenHeight); });
     add("Board/Update", [](benchmark::State& s) { bench::RunBoard(s, true, false); });
     add("Board/Draw", [](benchmark::State& s) { bench::RunBoard(s, false, true); });
     add("Board/Frame", [](benchmark::State& s) { bench::RunBoard(s, true, true); });

@@ -17,15 +17,32 @@
 // The same rows named Real/... play day 5 of the Corner Café from the game's own content pack, its art and its
 // interface, the greedy bot keeping it busy: the content build's loose files of this build tree
 // (build/<tree>/content/data and content/loc), or the folder QUILLORY_BENCH_PACK names (a pack unpacked with
-// `pak extract`). Real/Load is that day's load through the board's loader thread, as behind the load screen, in ms.
-// Without the content the Real rows are skipped.
+// `pak extract`). They run as the game runs on its 2-D road: the pictures are the display's (decoded for it), the
+// widget manager draws the tree onto the display's screen in 32 bits with its nearest stretch, mirrored sprites
+// and all, and the display presents it into a window (SDL's headless driver unless SDL_VIDEODRIVER names
+// another: x11 under a private X server shows the windows and adds the window system's own copy).
+//   Real/DrawBoard  the board's parts alone onto the screen, in ms
+//   Real/Draw       the whole draw step of the application: board, HUD, row, cursor and the present, in ms
+//   Real/Present    the present alone (the cursor drawn into the frame, the frame copied into the window)
+//   Real/Load       that day's load through the board's loader thread, as behind the load screen, in ms
+// Beside them, on the same frame:
+//   Floor/Memcpy    one copy of a 1024 x 768 frame of 32-bit pixels: what no present can beat
+//   Replay/Display  the frame's picture draws (recorded as the tree drew them) through the display again, and the
+//                   present
+//   Replay/SDL2     the same draws through SDL2's software renderer into a window of its own (a texture per
+//                   picture, blended, tinted, flipped and clipped by SDL), and its present
+// Without the content the Real and Replay rows are skipped.
 //
 //   cafe_frame_bench                           everything
 //   cafe_frame_bench --benchmark_filter=Frame  the frames only
+//   cafe_frame_bench --benchmark_filter='Real/Draw$|Real/Present|Floor|Replay' --benchmark_repetitions=5
+//                                              the frame against its floor and its peer
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -34,18 +51,26 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_start.h"
+#include "bench/frame_floor.h"
+#include "bench/sprite_replay.h"
 #include "board/items/item_registry.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/harness/cafe_harness.h"
 #include "cafe/harness/greedy_cafe_bot.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/minigame/kc_mini_game.h"
+#include "engine/app/kc_engine.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget_flags.h"
+#include "framework/widgets/widget_manager.h"
+#include "graphics/display/dd_image.h"
+#include "graphics/display/dd_image_factory.h"
+#include "graphics/display/dd_interface.h"
 #include "graphics/imagefiles/image_lib_image.h"
 #include "graphics/imagefiles/image_readers.h"
 #include "graphics/software/memory_image.h"
 #include "graphics/software/software_image_factory.h"
+#include "platform/display/display_device.h"
 #include "tests/cafe/harness/flat_cafe_art.h"
 
 namespace bench {
@@ -350,12 +375,22 @@ public:
         if (!real && !WriteContent(folder_))
             return;
         Plix::AppServices services;
-        services.images = &images_;
+        if (real)
+            images_ = std::make_unique<Plix::DDImageFactory>();
+        else
+            images_ = std::make_unique<Plix::SoftwareImageFactory>();
+        services.images = images_.get();
         harness_ = std::make_unique<CafeHarness>(content, 2026, services);
+        // The real day on the game's 2-D display, put in place before any picture is decoded (the day's load
+        // decodes them): the pictures are made for it.
+        if (real && !AttachDisplay())
+            return;
         if (!harness_->Load(real ? kRealDay : 2))
             return;
-        screen_ = std::make_unique<Plix::MemoryImage>(nullptr);
-        screen_->Create(kScreenWidth, kScreenHeight);
+        if (!real) {
+            screen_ = std::make_unique<Plix::MemoryImage>(nullptr);
+            screen_->Create(kScreenWidth, kScreenHeight);
+        }
         // The row full, no three equal pieces side by side.
         if (KCMiniGame* row = harness_->Board().GetMiniGame()) {
             for (int i = 0; i < KCMiniGame::kMaxPieces; ++i)
@@ -368,6 +403,8 @@ public:
     ~BusyCafe()
     {
         harness_.reset();
+        if (window_)
+            SDL_DestroyWindow(window_);
         if (!folder_.empty())
             std::filesystem::remove_all(folder_);
     }
@@ -402,27 +439,76 @@ public:
         harness_->Step();
     }
 
-    // The board's parts only, or the whole screen: the board and the dialogs shown over it.
-    void Draw(Plix::Graphics& g, bool dialogs)
+    // The board's parts only, or the whole screen: the board and the dialogs shown over it. On the display the
+    // whole screen is the application's draw step, which presents it too; false when nothing was presented.
+    bool Draw(Plix::Graphics& g, bool dialogs)
     {
         KCBoard_Game3& board = harness_->Board();
         board.SetDrawOrderDirty();
         if (!dialogs) {
             board.Draw(g);
-            return;
+            return true;
+        }
+        if (real_) {
+            harness_->Engine().GetWidgetManager()->MarkTreeDirty();
+            return harness_->Engine().DrawDirtyStuff();
         }
         Plix::TraversalFlags flags{Plix::WidgetFlagDraw, Plix::WidgetFlagDraw, true};
         board.DrawTree(flags, g);
+        return true;
     }
 
-    Plix::MemoryImage& Screen() { return *screen_; }
+    // The picture draws of the whole screen, as the tree makes them.
+    std::vector<SpriteDraw> RecordSprites(SpriteRecorder& recorder)
+    {
+        Plix::Graphics g(&recorder);
+        g.SetFastStretch(true);
+        harness_->Board().SetDrawOrderDirty();
+        Plix::TraversalFlags flags{Plix::WidgetFlagDraw, Plix::WidgetFlagDraw, true};
+        harness_->Board().DrawTree(flags, g);
+        return recorder.Draws();
+    }
+
+    Plix::Image& Screen() { return real_ ? *Display().GetScreenImage() : *screen_; }
+    Plix::DDInterface& Display() { return *static_cast<Plix::DDInterface*>(harness_->Engine().GetDisplay()); }
+    KCEngine& Engine() { return harness_->Engine(); }
 
     // The day loaded again, as the game loads it behind the load screen; whether it plays.
     bool Reload() { return harness_->LoadOnLoaderThread(kRealDay) && harness_->Board().IsPlaying(); }
 
+    // The day loaded again and played to its end by the bot; the game seconds it lasted (0: it did not end).
+    double PlayDay()
+    {
+        if (!Reload())
+            return 0;
+        constexpr int kMaxSteps = 100 * 60 * 30;
+        for (int i = 0; i < kMaxSteps && harness_->Board().IsPlaying(); ++i)
+            Step();
+        return harness_->Board().IsPlaying() ? 0 : harness_->LevelTime();
+    }
+
     void Count(benchmark::State& state)
     {
         state.SetItemsProcessed(state.iterations());
+        if (real_) {
+            // The pictures' stores, in MB: ARGB pixels, premultiplied words, run tables and display surfaces.
+            double argb = 0, words = 0, runs = 0, surfaces = 0;
+            for (Plix::Image* image : harness_->Engine().MemoryImages()) {
+                auto* m = dynamic_cast<Plix::MemoryImage*>(image);
+                if (!m)
+                    continue;
+                const double pixels = static_cast<double>(m->width) * m->height / 1e6;
+                argb += m->mBits ? 4 * pixels : 0;
+                words += m->NativeAlpha ? 4 * pixels : 0;
+                runs += (m->RLAlpha ? pixels : 0) + (m->RLAdditive ? pixels : 0);
+                auto* d = dynamic_cast<Plix::DDImage*>(m);
+                surfaces += d && d->mSurface && !d->mAttached ? 4 * pixels : 0;
+            }
+            state.counters["argbMB"] = argb;
+            state.counters["premulMB"] = words;
+            state.counters["runsMB"] = runs;
+            state.counters["surfMB"] = surfaces;
+        }
         state.counters["clients"] = static_cast<double>(harness_->Board().GetState().activeClients.size());
         state.counters["items"] = static_cast<double>(gItems.size());
         state.counters["money"] = harness_->Money();
@@ -430,9 +516,29 @@ public:
     }
 
 private:
+    bool AttachDisplay()
+    {
+        window_ = SDL_CreateWindow("bench", 0, 0, kScreenWidth, kScreenHeight, SDL_WINDOW_SHOWN);
+        if (!window_) {
+            error_ = std::string("no window: ") + SDL_GetError();
+            return false;
+        }
+        KCEngine& engine = harness_->Engine();
+        auto display = std::make_unique<Plix::DDInterface>(&engine, std::make_unique<plat::SdlDisplayDevice>());
+        display->mColorDepth = 32;
+        display->mIs3D = false;
+        if (display->Init(SDL_GetWindowID(window_), true) != Plix::Display::ResultOk) {
+            error_ = "the display did not start";
+            return false;
+        }
+        engine.UseDisplay(std::move(display));
+        return true;
+    }
+
     bool real_ = false;
     std::string error_;
-    Plix::SoftwareImageFactory images_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<Plix::ImageFactory> images_;
     std::string folder_;
     std::unique_ptr<CafeHarness> harness_;
     std::unique_ptr<Plix::MemoryImage> screen_;
@@ -472,21 +578,103 @@ void BM_Frame(benchmark::State& state, bool real, bool update, Drawn drawn)
     BusyCafe* cafe = &Cafe(real);
     if (!cafe->Ready(state))
         return;
-    auto g = std::make_unique<Plix::Graphics>(&cafe->Screen());
+    // As the widget manager draws on the 2-D road: the nearest stretch.
+    const auto context = [&] {
+        auto g = std::make_unique<Plix::Graphics>(&cafe->Screen());
+        g->SetFastStretch(real);
+        return g;
+    };
+    auto g = context();
     for (auto _ : state) {
         if (real && update && !cafe->IsPlaying()) {
             state.PauseTiming();
             cafe = &Cafe(real);
-            g = std::make_unique<Plix::Graphics>(&cafe->Screen());
+            g = context();
             state.ResumeTiming();
         }
         if (update)
             cafe->Step();
-        if (drawn != Drawn::Nothing)
-            cafe->Draw(*g, drawn == Drawn::Screen);
+        if (drawn != Drawn::Nothing && !cafe->Draw(*g, drawn == Drawn::Screen)) {
+            state.SkipWithError("the frame was not presented");
+            return;
+        }
         benchmark::ClobberMemory();
     }
     cafe->Count(state);
+}
+
+// The display's present of the frame as it stands.
+void BM_Present(benchmark::State& state)
+{
+    BusyCafe& cafe = Cafe(true);
+    if (!cafe.Ready(state))
+        return;
+    cafe.Draw(*std::make_unique<Plix::Graphics>(&cafe.Screen()), true);
+    for (auto _ : state) {
+        if (!cafe.Display().Redraw(nullptr)) {
+            state.SkipWithError("the frame was not presented");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void CountSprites(benchmark::State& state, const SpriteRecorder& recorder)
+{
+    state.SetItemsProcessed(state.iterations());
+    state.counters["sprites"] = static_cast<double>(recorder.Draws().size());
+    state.counters["mirrored"] = recorder.Mirrored();
+    state.counters["Mpixels"] = static_cast<double>(recorder.Pixels()) / 1e6;
+}
+
+// The recorded sprites of a busy frame through the display and its present.
+void BM_ReplayDisplay(benchmark::State& state)
+{
+    BusyCafe& cafe = Cafe(true);
+    if (!cafe.Ready(state))
+        return;
+    SpriteRecorder recorder(kScreenWidth, kScreenHeight);
+    const std::vector<SpriteDraw> draws = cafe.RecordSprites(recorder);
+    Plix::Image& screen = cafe.Screen();
+    for (auto _ : state) {
+        const bool locked = cafe.Engine().LockDrawImage(screen);
+        ReplayOnDisplay(screen, draws);
+        if (locked)
+            cafe.Engine().UnlockDrawImage(screen);
+        if (!cafe.Display().Redraw(nullptr)) {
+            state.SkipWithError("the frame was not presented");
+            return;
+        }
+    }
+    CountSprites(state, recorder);
+}
+
+// The same sprites through SDL2's software renderer, into a window of its own, and its present.
+void BM_ReplaySdl(benchmark::State& state)
+{
+    BusyCafe& cafe = Cafe(true);
+    if (!cafe.Ready(state))
+        return;
+    SpriteRecorder recorder(kScreenWidth, kScreenHeight);
+    const std::vector<SpriteDraw> draws = cafe.RecordSprites(recorder);
+    SDL_Window* window = SDL_CreateWindow("peer", 0, 0, kScreenWidth, kScreenHeight, SDL_WINDOW_SHOWN);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    {
+        SdlSpriteReplay replay(renderer);
+        if (!renderer || !replay.Prepare(draws)) {
+            state.SkipWithError("SDL's renderer could not take the pictures");
+        } else {
+            for (auto _ : state) {
+                replay.Draw(draws);
+                SDL_RenderPresent(renderer);
+            }
+            CountSprites(state, recorder);
+        }
+    }
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+    if (window)
+        SDL_DestroyWindow(window);
 }
 
 void BM_Load(benchmark::State& state)
@@ -504,6 +692,26 @@ void BM_Load(benchmark::State& state)
     gBusyCafe.reset();
 }
 
+// A whole day of the real pack played to its end by the greedy bot, as cafe_sim and the level tuning play days
+// over many seeds: game seconds played per second of the wall clock.
+void BM_Day(benchmark::State& state)
+{
+    BusyCafe& cafe = Cafe(true);
+    if (!cafe.Ready(state))
+        return;
+    double played = 0;
+    for (auto _ : state) {
+        const double seconds = cafe.PlayDay();
+        if (seconds <= 0) {
+            state.SkipWithError("the day did not play to its end");
+            break;
+        }
+        played += seconds;
+    }
+    state.counters["game_s_per_s"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
+    gBusyCafe.reset();
+}
+
 BENCHMARK_CAPTURE(BM_Look, flat, false)->Name("Cafe/Look")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, update, false, true, Drawn::Nothing)->Name("Cafe/Update")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, board, false, false, Drawn::Board)->Name("Cafe/DrawBoard")->Unit(benchmark::kMillisecond);
@@ -514,7 +722,12 @@ BENCHMARK_CAPTURE(BM_Frame, real_update, true, true, Drawn::Nothing)->Name("Real
 BENCHMARK_CAPTURE(BM_Frame, real_board, true, false, Drawn::Board)->Name("Real/DrawBoard")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, real_draw, true, false, Drawn::Screen)->Name("Real/Draw")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, real_frame, true, true, Drawn::Screen)->Name("Real/Frame")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Present)->Name("Real/Present")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrameMemcpy, floor, kScreenWidth, kScreenHeight)->Name("Floor/Memcpy")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayDisplay)->Name("Replay/Display")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaySdl)->Name("Replay/SDL2")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Name("Real/Load")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Day)->Name("Real/Day")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace bench
@@ -524,8 +737,11 @@ int main(int argc, char** argv)
     bool minTimeGiven = false;
     if (!bench::StartBenchmarks(argc, argv, minTimeGiven))
         return 1;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     bench::gBusyCafe.reset();
+    SDL_Quit();
     return 0;
 }

@@ -30,9 +30,7 @@ public:
             return false;
         mDisplayRect = Rect(0, 0, display->mWidth, display->mHeight);
         mWidgetManager->SetMouseRemap(mDisplayRect, display->mPresentationRect);
-        mDisplayInterface = std::move(display);
-        mWidgetManager->drawImage = mDisplayInterface->GetScreenImage();
-        mWidgetManager->MarkTreeDirty();
+        UseDisplay(std::move(display));
         return true;
     }
 };

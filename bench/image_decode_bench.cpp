@@ -3,7 +3,8 @@
 // read and copy of the pixel bytes (the floor). Bytes are the file's size, items are decoded pixels.
 //
 // The files are made at start-up with ImageMagick's convert from one seeded synthetic 1024 x 768 picture
-// (plasma plus noise) into a temporary folder, which is removed at exit.
+// (plasma plus noise) into a temporary folder, which is removed at exit. The game-png row decodes the game's own
+// 24 largest sprite sheets out of the archive of this build tree (shell/data.pak), as the game reads them.
 //
 //   image_decode_bench                                  everything (about 15 s), then the summary table
 //   image_decode_bench --benchmark_filter=jpeg          one format, ours and the peer
@@ -31,6 +32,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "framework/pak/pak_file.h"
+#include "framework/pak/pak_interface.h"
 #include "graphics/imagefiles/image_readers.h"
 
 namespace bench {
@@ -339,6 +342,100 @@ void RunPeer(benchmark::State& state, Peer decode, const std::string& path, int6
     SetCounters(state, fileBytes);
 }
 
+// ---- The game's own pictures -----------------------------------------------------------------------------------
+
+// The largest sprite sheets of the game's archive (data.pak beside the program of this build tree), as the game
+// reads them: out of the mounted archive. Ours reads them through the archive layer as the game does; the peer
+// reads each entry's bytes through the same layer and decodes them from memory.
+class GamePictures {
+public:
+    static constexpr size_t kPictures = 24;
+
+    GamePictures() {
+        std::error_code error;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+        const fs::path pack = exe.parent_path().parent_path() / "shell" / "data.pak";
+        if (error || !fs::is_regular_file(pack) || !pak_.AddPakFile(pack.string())) return;
+        // The largest pictures: the sheets of the guests, the heroine and the cooks.
+        std::vector<std::pair<uint64_t, std::string>> sized;
+        for (const auto& [key, entry] : pak_.Entries()) {
+            const bool picture = key.size() > 8 && key.compare(key.size() - 4, 4, ".PNG") == 0;
+            if (picture && (key.rfind("TEX\\", 0) == 0 || key.rfind("TEX/", 0) == 0)) sized.emplace_back(entry.size, entry.name);
+        }
+        std::sort(sized.begin(), sized.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+        for (size_t i = 0; i < sized.size() && i < kPictures; ++i) names_.push_back(sized[i].second);
+        for (const std::string& name : names_) {
+            std::unique_ptr<ImageLib::Image> image = ReadPngImage(name);
+            std::vector<unsigned char> bytes;
+            if (!image || !Read(name, bytes)) {
+                names_.clear();
+                return;
+            }
+            pixels_ += int64_t{image->GetWidth()} * image->GetHeight();
+            bytes_ += static_cast<int64_t>(bytes.size());
+        }
+    }
+    bool Ok() const { return !names_.empty(); }
+    const std::vector<std::string>& Names() const { return names_; }
+    int64_t Bytes() const { return bytes_; }
+    int64_t Pixels() const { return pixels_; }
+
+    static bool Read(const std::string& name, std::vector<unsigned char>& bytes) {
+        PakFileHandle* file = PakFileOpen(name, "rb");
+        if (!file) return false;
+        bytes.clear();
+        unsigned char chunk[65536];
+        size_t got;
+        while ((got = PakFileRead(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+        PakFileClose(file);
+        return !bytes.empty();
+    }
+
+private:
+    PakInterface pak_;
+    std::vector<std::string> names_;
+    int64_t bytes_ = 0;
+    int64_t pixels_ = 0;
+};
+
+void RunGamePictures(benchmark::State& state, const GamePictures& pictures, bool ours) {
+    std::vector<unsigned char> bytes;
+    Pixels pixels;
+    for (auto _ : state) {
+        for (const std::string& name : pictures.Names()) {
+            if (ours) {
+                std::unique_ptr<ImageLib::Image> image = ReadPngImage(name);
+                if (!image) {
+                    state.SkipWithError("our reader refused a picture");
+                    return;
+                }
+                benchmark::DoNotOptimize(image->GetBits());
+                continue;
+            }
+            png_image image;
+            std::memset(&image, 0, sizeof image);
+            image.version = PNG_IMAGE_VERSION;
+            if (!GamePictures::Read(name, bytes) || !png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+                state.SkipWithError("the peer refused a picture");
+                return;
+            }
+            image.format = PNG_FORMAT_BGRA;
+            pixels.resize(size_t{image.width} * image.height);
+            const bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+            png_image_free(&image);
+            if (!ok) {
+                state.SkipWithError("the peer refused a picture");
+                return;
+            }
+            benchmark::DoNotOptimize(pixels.data());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * pictures.Bytes());
+    state.SetItemsProcessed(state.iterations() * pictures.Pixels());
+}
+
 // ---- Report ------------------------------------------------------------------------------------------------
 
 // The console output, then one table: per format, both rates of ours and of the peer, and ours / peer.
@@ -449,6 +546,20 @@ int main(int argc, char** argv) {
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
         reporter.AddRow({c.name, c.peerName});
+    }
+
+    // The game's pictures, when this tree has its archive.
+    const bench::GamePictures pictures;
+    if (pictures.Ok()) {
+        for (const bool ours : {true, false}) {
+            benchmark::RegisterBenchmark(ours ? "ours/game-png" : "peer/game-png",
+                                         [&pictures, ours](benchmark::State& s) {
+                                             bench::RunGamePictures(s, pictures, ours);
+                                         })
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+        reporter.AddRow({"game-png", "libpng simplified"});
     }
 
     benchmark::RunSpecifiedBenchmarks(&reporter);

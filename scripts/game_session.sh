@@ -16,7 +16,8 @@
 #   click_to PATH CHECK...         clicks the widget until the check holds
 #   shown SCREEN, played EVENT     the game last told that screen as shown; it played that event
 #   play_day N                     from the main menu: the career map, day N, its load and briefing
-#   play_busy SECONDS              clicks the guests, the counters and the tables in turn
+#   play_busy SECONDS [CHECK...]   clicks the guests, the counters and the tables in turn, for the seconds or
+#                                  until the check holds
 here_session="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 e2e="$here_session/../tests/e2e"
 source "$e2e/xvfb_helper.sh"
@@ -143,13 +144,15 @@ play_day() {
 }
 
 play_busy() {
-    local places=() name place end
+    local places=() name place end seconds=$1
+    shift
     for name in client_place01 table01 client_place02 table02 client_place03 table03 client_sit_place01 \
                 client_sit_place02; do
         places+=("$(python3 "$e2e/ui_place.py" --item "$scene" "$name")") || fail "no place '$name' in the scene"
     done
-    end=$((SECONDS + $1))
+    end=$((SECONDS + seconds))
     while (( SECONDS < end )); do
+        (( $# == 0 )) || ! "$@" || return 0
         for place in "${places[@]}"; do
             # shellcheck disable=SC2086
             click_at $place

@@ -3,8 +3,13 @@
 
 #include "shell/crash_setup.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <thread>
 
 #include "framework/crash/crash_reporter.h"
 #include "platform/files/paths.h"
@@ -30,7 +35,18 @@ int* volatile gNowhere = nullptr;
 
 void CrashOnPurposeIfAsked() {
     const char* kind = std::getenv("QUILLORY_TEST_CRASH");
-    if (kind && std::strcmp(kind, "null-write") == 0) WriteThroughNullPointer();
+    if (!kind) return;
+    if (std::strcmp(kind, "null-write") == 0) WriteThroughNullPointer();
+    // "null-write-when:PATH": a thread of its own makes the write once the file PATH exists (the test makes it
+    // when it has seen the game's window).
+    constexpr std::string_view kWhen = "null-write-when:";
+    if (std::string_view(kind).starts_with(kWhen)) {
+        const std::string trigger(std::string_view(kind).substr(kWhen.size()));
+        std::thread([trigger] {
+            while (!std::filesystem::exists(trigger)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            WriteThroughNullPointer();
+        }).detach();
+    }
 }
 
 }  // namespace Quillory

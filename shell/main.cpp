@@ -2,6 +2,8 @@
 // or the session ends.
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/app/dev_settings.h"
@@ -12,12 +14,14 @@
 #include "graphics/fonts/sys_font_factory.h"
 #include "graphics/resources/graphics_dev_tools.h"
 #include "platform/files/paths.h"
+#include "platform/system/debug_output.h"
 #include "platform/system/signals.h"
 #include "platform/system/threads.h"
 #include "shell/app/content_dir.h"
 #include "shell/app/game_display.h"
 #include "shell/app/game_screens.h"
 #include "shell/app/kc_engine3.h"
+#include "shell/app/program_arguments.h"
 #include "shell/crash_setup.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +33,9 @@ int main(int argc, char** argv) {
         Plix::CrashReporter::Uninstall();
         Plix::RunD3DTestHelper(argc, argv);
     }
+
+    // --help, --version and words that are no option end the program here, before anything is read or written.
+    if (const std::optional<int> status = CheckProgramArguments(argc, argv, stdout, stderr)) return *status;
 
     plat::markMainThread();
     // From here on a request to end (the session's end, a close) waits in the signal pipe until the main window
@@ -54,9 +61,9 @@ int main(int argc, char** argv) {
     // The application mounts the archives of the content folder.
     auto app = std::make_unique<KCEngine3>(std::move(services), contentDir);
     const PakInterface* paks = app->GetPakInterface();
-    std::printf("Quillory: content from %s, %zu archived names readable.\n", contentDir.c_str(),
-                paks ? paks->Entries().size() : std::size_t{0});
-    std::fflush(stdout);
+    plat::developerOutput("Quillory: content from " + contentDir + ", " +
+                          std::to_string(paks ? paks->Entries().size() : std::size_t{0}) +
+                          " archived names readable.\n");
     RegisterGameScreens(*app);
 
     Plix::CrashReporter::SetApplication(app.get());

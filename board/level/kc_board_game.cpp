@@ -12,6 +12,7 @@
 #include "board/items/kc_item.h"
 #include "board/items/kc_item_part.h"
 #include "board/items/kc_pick_item.h"
+#include "board/level/career_layout.h"
 #include "board/paths/kc_path_walker.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
@@ -70,7 +71,7 @@ int KCBoard_Game::ChapterOf(int level, bool survival)
 {
     if (survival)
         return level;
-    return level <= 15 ? 1 : level <= 35 ? 2 : 3;
+    return career::CafeOf(std::clamp(level, 1, career::kLastLevel));
 }
 
 std::string KCBoard_Game::LevelFilePath(int level, bool survival)

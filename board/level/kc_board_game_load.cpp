@@ -15,11 +15,49 @@
 #include "engine/app/engine_log.h"
 #include "engine/xml/xml_access.h"
 #include "engine/xml/xml_document.h"
+#include "platform/files/file_io.h"
 
 namespace {
 
 constexpr std::size_t kMaxPath = 259;
 constexpr std::size_t kMaxName = 127;
+
+// What a café can show, with ample room: the first café's scene has 48 objects with 167 parts, 18 graph points
+// and 19 edges; its busiest day 48 placements and 27 arrivals, its survival 7 stages with 12 arrival templates.
+// A file beyond these is damaged or hostile: every item and arrival costs memory and time in each frame.
+struct CountBound {
+    const char* query;
+    const char* what;
+    int most;
+};
+constexpr CountBound kSceneBounds[] = {
+    {"objects/object", "objects", 256},
+    {"objects/object/part", "parts", 4096},
+    {".//point", "points", 2048},
+    {".//edge", "edges", 4096},
+};
+constexpr CountBound kLevelBounds[] = {
+    {"objects/object", "objects", 256},
+    {"events_queue/time_point", "arrivals", 2048},
+    {".//param", "params", 8192},
+    {".//stage", "stages", 256},
+    {".//time_point_template", "arrival templates", 1024},
+    {".//order_template", "order templates", 256},
+    {".//order_list", "order lists", 1024},
+    {".//order", "orders", 4096},
+    {".//edge", "edges", 4096},
+};
+
+// Leaves out what lies past each bound, with a line naming the file.
+template <std::size_t N>
+void HoldCounts(XmlNode root, const std::string& path, const CountBound (&bounds)[N])
+{
+    for (const CountBound& bound : bounds) {
+        if (const int removed = XmlHoldNodes(root, bound.query, bound.most))
+            plat::logFileFailure(path, "more than " + std::to_string(bound.most) + " " + bound.what + ": the last " +
+                                           std::to_string(removed) + " are left out");
+    }
+}
 
 // Positions and offsets come from files: their sum must not overflow.
 int32_t SaturatingAdd(int32_t a, int32_t b)
@@ -51,6 +89,9 @@ bool KCBoard_Game::LoadLevel(int level, bool survival, bool hard)
         LogMessage("ERROR: scene document %s missing or without its root element", scenePath.c_str());
         return false;
     }
+
+    HoldCounts(sceneRoot, scenePath, kSceneBounds);
+    HoldCounts(levelElement, path, kLevelBounds);
 
     mLevel = level;
     mSurvival = survival;

@@ -214,7 +214,11 @@ void KCMoveItem::Update()
         KCPickItem* task = mTasks.front();
         if (mCurrentPoint == task->GetName()) {
             OnTimer(kArrivalTimerCode);
-            if (task->Interact(this, true, nullptr) && Interact(task, true, nullptr)) {
+            // Both sides are asked, even when the target refuses: the mover's own test has effects of its own
+            // (the heroine's ends a rush when she cannot take what a station offers).
+            const bool targetAccepts = task->Interact(this, true, nullptr);
+            const bool moverAccepts = Interact(task, true, nullptr);
+            if (targetAccepts && moverAccepts) {
                 task->Interact(this, false, nullptr);
                 Interact(task, false, nullptr);
                 task->ResetPickCount();

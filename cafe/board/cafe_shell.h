@@ -1,9 +1,21 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 // A level's result in the career: what the career map records for the level and which debriefing follows.
 enum class LevelResult : int { Expert = 0, Goal = 1, GoalMissed = 2, VipLost = 3 };
+
+// What a finished career level hands over to the career: its number, the money earned, its result, whether it was
+// played in hard mode, and which of its tasks' awards (flash, clean, expert, match, mega) it earned.
+struct LevelOutcome {
+    static constexpr int kAwards = 5;
+    int level = 1;
+    int money = 0;
+    LevelResult result = LevelResult::GoalMissed;
+    bool hard = false;
+    std::array<bool, kAwards> awards{};
+};
 
 // What the café asks of the game around it: the career and save records, the blocking questions and the screens
 // it hands over to when a level is done. The shell implements it and hands it to the café board; the café never
@@ -12,8 +24,8 @@ class CafeShell {
 public:
     virtual ~CafeShell() = default;
 
-    // The career keeps the level's result and money under the current profile.
-    virtual void RecordLevelResult(int money, LevelResult result, int level) = 0;
+    // The career keeps the level's outcome under the current profile.
+    virtual void RecordLevelResult(const LevelOutcome& outcome) = 0;
     // Survival: enters the money into the survival high scores under the current profile; the row it took
     // (0 = best), or a row past the table when it did not enter.
     virtual int InsertHiScore(int money) = 0;
@@ -49,13 +61,20 @@ public:
     virtual void SelectCareerLevel(int level) { (void)level; }
     // The career map forgets its selected day, so that it opens on the newest day next time.
     virtual void ClearCareerDay() {}
+    // The level could not be loaded (its file missing or damaged): the player goes back to where levels are
+    // chosen, the survival picker or the career map, and is told.
+    virtual void OnLevelLoadFailed(int level, bool survival)
+    {
+        (void)level;
+        (void)survival;
+    }
 };
 
 // The shell of a café without one (tools and tests that do not watch it): records nothing, answers the default
 // of every question (0), gives career progress 1 and no upgrade or tutorial seen.
 class NullCafeShell : public CafeShell {
 public:
-    void RecordLevelResult(int, LevelResult, int) override {}
+    void RecordLevelResult(const LevelOutcome&) override {}
     int InsertHiScore(int) override { return 14; }
     void Save() override {}
     int AskConfirm(const std::string&) override { return 0; }

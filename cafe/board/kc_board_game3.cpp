@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "board/items/item_hooks.h"
+#include "board/level/career_layout.h"
 #include "board/level/tutorial_gate.h"
 #include "cafe/board/cafe_dialog_factory.h"
 #include "cafe/debriefing/kc_board_debriefing.h"
@@ -13,17 +14,26 @@
 #include "cafe/products/product_codes.h"
 #include "cafe/upgrades/cafe_upgrades.h"
 #include "cafe/upgrades/kc_board_upgrade.h"
+#include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/kc_music.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/text/kc_text_vars.h"
+#include "engine/textures/picture_preloader.h"
 #include "framework/app/shared_image.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/window/virtual_keys.h"
 
 KCBoard_Game3* gCafeBoard = nullptr;
 
 namespace {
+
+// The virtual-key code of F<n>.
+constexpr int FunctionKey(int n)
+{
+    return static_cast<int>(plat::vk::VK_F1) + n - 1;
+}
 
 constexpr int kEscape = 27;
 
@@ -115,12 +125,8 @@ int KCBoard_Game3::GetCafe(int level, bool survival)
 {
     if (survival)
         return level;
-    if (level >= 1 && level <= 15)
-        return 1;
-    if (level >= 16 && level <= 35)
-        return 2;
-    if (level >= 36 && level <= 59)
-        return 3;
+    if (const int cafe = career::CafeOf(level))
+        return cafe;
     if (level >= 100 && level <= 199)
         return 1;
     if (level >= 200 && level <= 299)
@@ -135,12 +141,8 @@ int KCBoard_Game3::GetDay(int level, bool survival, int survivalDay)
 {
     if (survival)
         return survivalDay;
-    if (level >= 1 && level <= 15)
-        return level;
-    if (level >= 16 && level <= 35)
-        return level - 15;
-    if (level >= 36 && level <= 59)
-        return level - 35;
+    if (const int day = career::DayOf(level))
+        return day;
     LogMessage("WARNING: Day Detection FAILED for level %d", level);
     return 1;
 }
@@ -216,6 +218,8 @@ bool KCBoard_Game3::IsSceneHidden()
 void KCBoard_Game3::OnKeyUp(int key)
 {
     KCBoard_Game::OnKeyUp(key);
+    if (DebugSettings::IsDebugEnabled() && OnDeveloperKey(key))
+        return;
     if (key != kEscape)
         return;
     KCDialog* const closable[] = {mPauseMenu, mBriefing, mDebriefing, mDebriefingFail};
@@ -230,6 +234,34 @@ void KCBoard_Game3::OnKeyUp(int key)
     for (KCDialog* dialog : closable) {
         if (dialog->visible)
             dialog->Hide();
+    }
+}
+
+bool KCBoard_Game3::OnDeveloperKey(int key)
+{
+    switch (key) {
+    case kDeveloperWinKey:
+        AddMoney(10000);
+        EndLevel();
+        return true;
+    case FunctionKey(8): {
+        const std::string& type = DebugSettings::Get()->DbgUpgradeType;
+        const int kind = type == "Func" ? 1 : type == "Vis" ? 2 : 0;
+        if (kind != 0) {
+            mQueuedUpgradeKinds.push_back(kind);
+            ShowUpgradePicker();
+        }
+        return true;
+    }
+    case FunctionKey(9):
+    case FunctionKey(10):
+        ApplyMiniGameBonus(key == FunctionKey(9) ? 1 : 2, 1);
+        return true;
+    case FunctionKey(11):
+        Cafe().tutorial.Stop();
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@
 #include "engine/effects/deadline.h"
 #include "engine/ui/kc_tutorial_dialog.h"
 
+struct AnmFile;
 class CafeDialogFactory;
 class CafeUpgrades;
+class PicturePreloader;
 class KBoard_Hud;
 class KCBoard_Debriefing;
 class KCDialog;
@@ -28,10 +31,6 @@ class CafeTutorialButtons : public KCTutorialButtonSink {
 public:
     void NotifyTutorialButton() override;
 };
-
-namespace Plix {
-class SharedImageHandle;
-}
 
 // A survival stage: the day it is reached on and the kind of upgrade it offers (1 functional, 2 visual).
 struct SurvivalUpgradeStage {
@@ -64,9 +63,15 @@ public:
     // the career log a warning and give a café and day that exist.
     static int GetCafe(int level, bool survival);
     static int GetDay(int level, bool survival, int survivalDay);
-    // The client pictures a visit of the level needs ("client" or "family" with its members' skins), each once.
-    static std::vector<std::string> ClientTextureNames(const std::string& type,
-                                                       const std::array<std::string, ClientVisit::kMaxPersons>& persons);
+    // A part's animations by the part's name (null: none).
+    using PartAnimations = std::function<const AnmFile*(const char* part)>;
+    // The pictures a visit of the level draws ("client" or "family" with its members' skins), each once: those
+    // the records of its members' skins in their parts' animations name, as the parts find them.
+    static std::vector<std::string> ClientPictureNames(const std::string& type,
+                                                       const std::array<std::string, ClientVisit::kMaxPersons>& persons,
+                                                       const PartAnimations& animations);
+    // Returns once the level's pictures are decoded, the guests' too (tests and measurements).
+    void WaitForLevelPictures();
     int GetCafe() const;
     int GetDay() const;
     int GetSurvivalDay() const { return KCBoard_Game::GetDay(); }
@@ -148,8 +153,14 @@ protected:
     bool SpawnClient(const ClientVisitPtr& visit) override;
     void OnPause() override {}
     void OnResume() override {}
+    void OnLevelLoadFailed() override;
 
 private:
+    // The developer keys, under the developer switch only (which the game never turns on): N ends the day with
+    // 10,000 more in the till, F8 offers the upgrade kind the settings name, F9 and F10 start the mini-game
+    // bonuses 1 and 2, F11 ends the tutorial. Whether the key was one of them.
+    static constexpr int kDeveloperWinKey = 'N';
+    bool OnDeveloperKey(int key);
     void CreateDialogs(XmlNode uiRoot, const CafeDialogFactory& dialogs);
     void ReadUpgradeLists(XmlNode root);
     void BindUpgradeStates();
@@ -162,7 +173,8 @@ private:
     void ReadStages(XmlNode level);
     void ReadLevelOverrides(XmlNode level);
     void RestoreLevelOverrides();
-    void PreloadClientTextures(XmlNode level);
+    // Decodes the pictures of the day ahead of their use (see kc_board_game3_config.cpp).
+    void PreloadPictures(XmlNode sceneRoot, XmlNode level);
     void ReadBonusValues(XmlNode root);
 
     std::unique_ptr<CafeState> mState;
@@ -175,7 +187,8 @@ private:
     bool mBossSpeedOverridden = false;
     float mSavedBossSpeed = 0.0f;
 
-    std::vector<std::unique_ptr<Plix::SharedImageHandle>> mPreloadedClientImages;
+    // The pictures of the level's parts and guests, decoded ahead of their use and held through the level.
+    std::unique_ptr<PicturePreloader> mLevelPictures;
     RushBonus mRushBonus;
     KCComix* mComix = nullptr;
     bool mGoalReached = false;

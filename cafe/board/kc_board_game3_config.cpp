@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "cafe/items/kc_stations.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/upgrades/cafe_upgrades.h"
+#include "engine/anm/anm_file.h"
 #include "engine/app/engine_log.h"
+#include "engine/textures/picture_preloader.h"
 #include "engine/xml/xml_access.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/app/shared_image.h"
@@ -65,26 +68,22 @@ int UpgradeKindOf(const std::string& text)
     return 0;
 }
 
-constexpr const char* kStandingStates[] = {"direct_green", "direct_yellow", "discontent", "go_happy",
-                                           "go_unhappy",   "idle_green",    "idle_yellow"};
-constexpr const char* kSittingStates[] = {"direct_green", "direct_yellow", "discontent",     "go_happy", "go_unhappy",
-                                          "idle_green",   "idle_yellow",   "idle_thinking", "eating_process", "scandal"};
+// The parts a visitor is drawn with, standing at the bar or seated at a table. Guests face the room's top left:
+// their records are named part + skin + that orientation + state.
+constexpr const char* kStandingParts[] = {"client_stand_down", "client_stand_up", "client_stand_head"};
+constexpr const char* kSittingParts[] = {"client_sitting_up", "client_sitting_down", "client_sitting_head"};
+constexpr const char* kClientOrient = "tl";
+// Guests who come this early in the day have their pictures decoded while the day loads, with the pictures of
+// the scene's other parts; the later ones behind it, in the order they come.
+constexpr float kDecodedWithTheLoad = 3.0f;
 
-template <std::size_t N>
-void AddClientNames(std::vector<std::string>& names, const std::string& skin, const char* const (&bodies)[2],
-                    const char* head, const char* const (&states)[N])
+bool IsGuestPart(const std::string& part)
 {
-    for (const char* body : bodies) {
-        for (const char* state : states)
-            names.push_back(std::string("tex/") + body + skin + "tl" + state);
-    }
-    for (int number = 1; number <= 2; ++number) {
-        for (const char* state : states) {
-            char suffix[4];
-            std::snprintf(suffix, sizeof suffix, "%02d", number);
-            names.push_back(std::string("tex/") + head + skin + "tl" + state + suffix);
-        }
-    }
+    const auto named = [&part](const char* const (&parts)[3]) {
+        return std::find_if(std::begin(parts), std::end(parts), [&part](const char* p) { return part == p; }) !=
+               std::end(parts);
+    };
+    return named(kStandingParts) || named(kSittingParts);
 }
 
 }  // namespace
@@ -160,7 +159,7 @@ void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
     else
         Cafe().tasks.Load(level);
     mMiniGame->LoadPartParams(level);
-    PreloadClientTextures(level);
+    PreloadPictures(sceneRoot, level);
 }
 
 void KCBoard_Game3::ReadLevelParams(XmlNode level)
@@ -177,8 +176,11 @@ void KCBoard_Game3::ReadLevelParams(XmlNode level)
     if (XmlNode hard = XmlSelectNode(level, "hard_mode_desc")) {
         HardModeParams& opening = Cafe().hardMode;
         ReadClampedFloat(hard, "start_delay", 0.0f, kMaxSeconds, opening.startDelay);
-        ReadClampedFloat(hard, "start_time_passed_mult", kMinOpeningDivisor, kMaxSeconds,
-                         opening.startTimePassedMult);
+        // A divisor that is not positive gives no acceleration (0): held to the smallest one it made the first
+        // frame of a level a hundred seconds long.
+        float divisor = 0.0f;
+        if (ReadClampedFloat(hard, "start_time_passed_mult", -kMaxSeconds, kMaxSeconds, divisor))
+            opening.startTimePassedMult = divisor > 0.0f ? std::max(divisor, kMinOpeningDivisor) : 0.0f;
         ReadClampedInt(hard, "additional_clients", 0, kMaxAdditionalClients, opening.additionalClients);
     }
 }
@@ -295,51 +297,97 @@ void KCBoard_Game3::RestoreLevelOverrides()
     }
 }
 
-std::vector<std::string> KCBoard_Game3::ClientTextureNames(
-    const std::string& type, const std::array<std::string, ClientVisit::kMaxPersons>& persons)
+std::vector<std::string> KCBoard_Game3::ClientPictureNames(
+    const std::string& type, const std::array<std::string, ClientVisit::kMaxPersons>& persons,
+    const PartAnimations& animations)
 {
-    static constexpr const char* kStandingBodies[2] = {"client_stand_down", "client_stand_up"};
-    static constexpr const char* kSittingBodies[2] = {"client_sitting_up", "client_sitting_down"};
     std::vector<std::string> names;
+    const auto add = [&](const char* const (&parts)[3], const std::string& skin) {
+        for (const char* part : parts) {
+            const AnmFile* file = animations(part);
+            if (!file)
+                continue;
+            for (std::string& name : file->PicturesOf(part + skin + kClientOrient))
+                if (std::find(names.begin(), names.end(), name) == names.end())
+                    names.push_back(std::move(name));
+        }
+    };
     if (type == "client") {
         if (!persons[0].empty())
-            AddClientNames(names, persons[0], kStandingBodies, "client_stand_head", kStandingStates);
+            add(kStandingParts, persons[0]);
     } else if (type == "family") {
-        for (const std::string& skin : persons) {
+        for (const std::string& skin : persons)
             if (!skin.empty())
-                AddClientNames(names, skin, kSittingBodies, "client_sitting_head", kSittingStates);
-        }
+                add(kSittingParts, skin);
     }
     return names;
 }
 
-void KCBoard_Game3::PreloadClientTextures(XmlNode level)
+void KCBoard_Game3::PreloadPictures(XmlNode sceneRoot, XmlNode level)
 {
-    mPreloadedClientImages.clear();
-    if (mSurvival)
-        return;
+    mLevelPictures.reset();
+    // The parts' animations, each read once.
+    std::map<std::string, AnmFile, std::less<>> files;
+    const PartAnimations animations = [&files](const char* part) -> const AnmFile* {
+        const auto [found, added] = files.try_emplace(part);
+        if (added && !ReadAnmFile(part, found->second))
+            found->second = AnmFile{};
+        return &found->second;
+    };
+    // Whatever the scene's own parts may draw in the day (the heroine walks every way, a station shows every
+    // state): every picture of their animations.
+    std::vector<std::string> now;
+    std::set<std::string> sceneParts;
+    XmlForEachNode(sceneRoot, "objects/object/part", [&](XmlNode element) {
+        const std::string part = XmlReadText(element, "name", kMaxName);
+        if (!part.empty() && !IsGuestPart(part) && sceneParts.insert(part).second)
+            for (std::string& name : animations(part.c_str())->PicturesOf(""))
+                now.push_back(std::move(name));
+        return true;
+    });
     static constexpr const char* kPersons[ClientVisit::kMaxPersons] = {"person1", "person2", "person3", "person4"};
-    std::set<std::string> names;
-    XmlForEachNode(level, "events_queue/time_point", [&names](XmlNode element) {
+    struct Visit {
+        float time = 0.0f;
+        std::vector<std::string> pictures;
+    };
+    std::vector<Visit> visits;
+    const auto read = [&](XmlNode element, const char* timeName) {
         std::array<std::string, ClientVisit::kMaxPersons> persons;
         for (int i = 0; i < ClientVisit::kMaxPersons; ++i)
             persons[i] = XmlReadText(element, kPersons[i], kMaxSkin);
-        for (std::string& name : ClientTextureNames(XmlReadText(element, "type", kMaxName), persons))
-            names.insert(std::move(name));
+        Visit visit;
+        XmlReadFloat(element, timeName, visit.time);
+        visit.pictures = ClientPictureNames(XmlReadText(element, "type", kMaxName), persons, animations);
+        visits.push_back(std::move(visit));
         return true;
-    });
+    };
+    // A day's visits come at their times; survival draws its visitors from the templates of its stages, any of
+    // them from the start.
+    XmlForEachNode(level, "events_queue/time_point", [&](XmlNode element) { return read(element, "time"); });
+    std::stable_sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) { return a.time < b.time; });
+    XmlForEachNode(level, "events_queue/stages/stage/time_point_template",
+                   [&](XmlNode element) { return read(element, "time_min"); });
     if (!Plix::gPlixApp)
         return;
-    for (const std::string& name : names) {
-        auto handle = std::make_unique<Plix::SharedImageHandle>();
-        Plix::gPlixApp->GetSharedImage(*handle, name, "");
-        mPreloadedClientImages.push_back(std::move(handle));
+    std::vector<std::string> ahead;
+    for (const Visit& visit : visits) {
+        std::vector<std::string>& into = visit.time <= kDecodedWithTheLoad && !mSurvival ? now : ahead;
+        into.insert(into.end(), visit.pictures.begin(), visit.pictures.end());
     }
+    mLevelPictures = std::make_unique<PicturePreloader>(Plix::gPlixApp);
+    mLevelPictures->LoadNow(now);
+    mLevelPictures->LoadAhead(ahead);
+}
+
+void KCBoard_Game3::WaitForLevelPictures()
+{
+    if (mLevelPictures)
+        mLevelPictures->Wait();
 }
 
 void KCBoard_Game3::UnloadLevelData()
 {
-    mPreloadedClientImages.clear();
+    mLevelPictures.reset();
     gHeroine = nullptr;
     gBonusItem = nullptr;
     RestoreLevelOverrides();

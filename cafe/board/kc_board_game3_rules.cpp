@@ -41,7 +41,7 @@ void KCBoard_Game3::UpdateLevelTime()
     const int stepMs = gKCEngine ? gKCEngine->mFrameTime : 10;
     float step = static_cast<float>(stepMs / 1000.0);
     const HardModeParams& opening = Cafe().hardMode;
-    if (mHard && opening.startDelay > mLevelTime)
+    if (mHard && opening.startDelay > mLevelTime && opening.startTimePassedMult > 0.0f)
         step = opening.startDelay / opening.startTimePassedMult * step;
     FrameTime = step;
     const float previous = mLevelTime;
@@ -269,6 +269,12 @@ LevelResult KCBoard_Game3::CareerResult() const
     return LevelResult::GoalMissed;
 }
 
+void KCBoard_Game3::OnLevelLoadFailed()
+{
+    CafeTrace("level load failed %d", mLoadArgs.level);
+    mShell->OnLevelLoadFailed(mLoadArgs.level, mLoadArgs.survival);
+}
+
 void KCBoard_Game3::FinishLevel()
 {
     if (mSurvival) {
@@ -282,7 +288,10 @@ void KCBoard_Game3::FinishLevel()
             mShell->ShowSurvivalPicker();
     } else {
         const LevelResult result = CareerResult();
-        mShell->RecordLevelResult(mMoney, result, mLevel);
+        LevelOutcome outcome{mLevel, mMoney, result, IsHardMode(), {}};
+        for (int award = 0; award < LevelOutcome::kAwards; ++award)
+            outcome.awards[award] = Cafe().tasks.IsAwardEarned(award);
+        mShell->RecordLevelResult(outcome);
         CafeTrace("level end result %d money %d", static_cast<int>(result), mMoney);
         if (result == LevelResult::Expert || result == LevelResult::Goal)
             mDebriefing->Show();

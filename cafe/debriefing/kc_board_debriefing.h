@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/level/career_layout.h"
 #include "cafe/debriefing/kc_set_ach_desc_task.h"
 #include "cafe/tasks/level_tasks.h"
 #include "engine/ui/kc_dialog.h"
@@ -20,7 +21,7 @@ class KCBoard_Debriefing : public KCDialog {
 public:
     static constexpr int kAwards = LevelTasks::kAwards;
     // The career's last level: winning it leads back to the menu.
-    static constexpr int kLastCareerLevel = 59;
+    static constexpr int kLastCareerLevel = career::kLastLevel;
 
     // The award's three icons; any may be missing (null).
     struct AwardIcons {

@@ -6,11 +6,11 @@ void RecordingCafeShell::Tell(const std::string& line)
         listener(line);
 }
 
-void RecordingCafeShell::RecordLevelResult(int money, LevelResult result, int level)
+void RecordingCafeShell::RecordLevelResult(const LevelOutcome& outcome)
 {
-    results.push_back({money, result, level});
-    Tell("result " + std::to_string(money) + " " + std::to_string(static_cast<int>(result)) + " " +
-         std::to_string(level));
+    results.push_back({outcome.money, outcome.result, outcome.level});
+    Tell("result " + std::to_string(outcome.money) + " " + std::to_string(static_cast<int>(outcome.result)) + " " +
+         std::to_string(outcome.level));
 }
 
 int RecordingCafeShell::InsertHiScore(int money)

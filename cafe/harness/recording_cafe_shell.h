@@ -42,7 +42,7 @@ public:
     // "career 3", "career day cleared").
     std::function<void(const std::string& line)> listener;
 
-    void RecordLevelResult(int money, LevelResult result, int level) override;
+    void RecordLevelResult(const LevelOutcome& outcome) override;
     int InsertHiScore(int money) override;
     void Save() override;
     int AskConfirm(const std::string& id) override;

@@ -14,6 +14,7 @@
 #include "cafe/items/kc_worker.h"
 #include "cafe/items/tuning_value.h"
 #include "cafe/products/product_codes.h"
+#include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_utils.h"
 #include "engine/app/kc_engine.h"
@@ -117,7 +118,7 @@ void KCBoss::SetMoveAnim(int mode)
         }
         const char* anim = "boss_idle_full_second";
         if (!primary && !secondary)
-            anim = RandomInt(0, 1) == 0 ? "boss_idle_empty1" : "boss_idle_empty2";
+            anim = CosmeticRandomInt(0, 1) == 0 ? "boss_idle_empty1" : "boss_idle_empty2";
         else if (!primary)
             anim = "boss_idle_second";
         else if (!secondary)

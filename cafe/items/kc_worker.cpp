@@ -10,6 +10,7 @@
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/tuning_value.h"
 #include "cafe/products/product_codes.h"
+#include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_utils.h"
 #include "engine/app/kc_engine.h"
@@ -318,7 +319,7 @@ void KCWorker::EnterState(WorkerState state)
         } else if (GetCurrentAnim() == "ready_green_end") {
             SetAnimation("switch_work", false);
         } else {
-            SetAnimation(kCookingAnims[RandomInt(0, 4)], false);
+            SetAnimation(kCookingAnims[CosmeticRandomInt(0, 4)], false);
         }
         break;
     }

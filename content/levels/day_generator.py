@@ -50,21 +50,20 @@ GOALS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "goals.tsv")
 # The game's tuning, whose clients' patience speeds and cooks' soiling a day scales.
 CFG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cfg", "cfg.xml")
 
-# The career's layout: the levels of each café. One place, so that it follows the career table the code reads
-# once that exists.
-CAREER = {1: range(1, 16), 2: range(16, 36), 3: range(36, 60)}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "content"))
+import tables  # noqa: E402
+
+# The career's layout (content/tables/career_layout.txt): the levels of each café, as the code numbers them.
+LAYOUT = tables.layout()
 
 
 def cafe_of(level):
-    for number, levels in CAREER.items():
-        if level in levels:
-            return number
-    raise ValueError("level %d belongs to no café" % level)
+    return LAYOUT.cafe_and_day(level)[0]
 
 
 def day_of(level):
     """The day within its café (1 for a café's first level)."""
-    return level - CAREER[cafe_of(level)][0] + 1
+    return LAYOUT.cafe_and_day(level)[1]
 
 
 class Cafe:
@@ -282,7 +281,11 @@ def read_goals(path=GOALS):
 
 
 def check_featured(cafe, level, spec, day_visits):
-    """Refuses a day whose texts promise what its visits never bring."""
+    """Refuses a day whose texts promise what its visits never bring, or whose VIPs are not among its visits."""
+    missing = [n for n in spec["vips"] if n > spec["stand"]]
+    if missing:
+        raise SystemExit("%s: level %d has VIP visits %s but only %d standing visits" %
+                         (cafe.module, level, missing, spec["stand"]))
     products = {p for _, _, _, ordered, _ in day_visits for p in ordered}
     persons = {p for _, _, persons, _, _ in day_visits for p in persons}
     if any(vip for _, _, _, _, vip in day_visits):
@@ -384,7 +387,7 @@ def survival_level(cafe, comment, weights, stopped, hidden_machines, templates, 
 def check_table(cafe, days):
     """Refuses a table whose levels are not its café's."""
     for level in days:
-        if cafe_of(level) != cafe.number:
+        if not 1 <= level <= LAYOUT.last_level or cafe_of(level) != cafe.number:
             raise SystemExit("%s: level %d is not a day of café %d" % (cafe.module, level, cafe.number))
 
 

@@ -206,22 +206,22 @@ def book_screen(name, children, effect=None, modal=None):
 
 
 class UI:
-    def __init__(self, art_programs):
-        """art_programs: the drawing programs whose pictures of the interface (stage path ui/NAME.png) become
-        textures."""
+    def __init__(self, *art_programs):
+        """The interface's pictures are those the art programs draw into ui/."""
         self._pictures = []
         for program in art_programs:
             listing = subprocess.run([sys.executable, program, "--list"], check=True, capture_output=True,
                                      text=True).stdout
-            names = [line.split()[1][:-len(".svg")] for line in listing.splitlines()
-                     if line.startswith("picture ") and line.split()[2].startswith("ui/")]
+            names = sorted(line.split()[1][:-len(".svg")] for line in listing.splitlines()
+                           if line.startswith("picture ") and line.split()[2].startswith("ui/"))
             self._read_sizes(program, names)
             self._pictures += names
         self._pictures.sort()
         self.head = []
         self.dialogs = []
 
-    def _read_sizes(self, art_program, names):
+    @staticmethod
+    def _read_sizes(art_program, names):
         """The pictures' sizes, from the drawings the art program writes (a drawing redrawn by hand keeps the
         size of the one it replaces)."""
         with tempfile.TemporaryDirectory() as out:

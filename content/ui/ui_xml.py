@@ -7,14 +7,19 @@ placed in the book's own coordinates. Texts come from the loc ids named here (la
 usage: ui_xml.py OUT
 """
 
-import glob
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "content"))
+import tables  # noqa: E402
 from ui_kit import (BOOK_W, PAGE_W, PAGE_Y, UI, book, book_screen, btn, chk, dlg, edit, lst, pic,  # noqa: E402
                     slider, texture, txt)
 
+# The career's cafés and days, as the career map lays them out.
+LAYOUT = tables.layout()
+# The drawing programs of content/art whose pictures the interface shows (those they draw into ui/).
+ART_PROGRAMS = ["ui/ui_art.py", "cafe1/pictures.py", "cafe2/pictures.py", "cafe3/garden_ui.py"]
 # Button sizes (ui_kit.BUTTONS): a wide button, a small one, a day of the calendar, a tab.
 WIDE_W, SMALL_W, TAB_W = 220, 130, 150
 # A button centred on a page.
@@ -48,8 +53,8 @@ def textures_fonts_cursors(ui):
                "ebriefing_02": "cafe_photo_2", "ebriefing_03": "cafe_photo_3"}
     # A played day's picture on the career map's right page: its café's briefing scene, so that the page does
     # not show the café's photo from the left page again.
-    for level in range(1, 60):
-        aliases["briefing_%02d" % level] = "briefing_cafe_%d" % (1 if level <= 15 else 2 if level <= 35 else 3)
+    for level in range(1, LAYOUT.last_level + 1):
+        aliases["briefing_%02d" % level] = "briefing_cafe_%d" % LAYOUT.cafe_and_day(level)[0]
     for alias, picture in sorted(aliases.items()):
         if alias not in ui.pictures():
             ui.texture(alias, "ui/%s.png" % picture)
@@ -137,7 +142,7 @@ def career_menu(ui):
 
     def left_page(fake):
         kids = [pic("photo_cafe", 88, 20, 300, 220, texture="cafe_photo_1")]
-        for day in range(1, 25):
+        for day in range(1, LAYOUT.max_days + 1):
             x, y = day_place(day)
             if not fake:
                 kids.append(btn("day_button_%02d" % day, x, y, size="day", label=str(day)))
@@ -240,24 +245,26 @@ def options(ui):
                children=kids))
 
 
-# The help book's pages: a title and text on the left page; a picture and more text on the right. The pages come
-# in this order; the last keeps its name page_7 (the code writes the copyright into it), so the cafés' own pages
-# take the numbers after it.
-HELP_PICTURES = {1: "help_welcome", 2: "help_orders", 3: "help_serving", 4: "help_tables", 5: "help_cleaning",
-                 6: None, 10: "help_machines", 11: "help_basket_joker", 8: "help_cafe2_kitchen",
-                 9: "help_cafe2_guests", 7: "girl_photo"}
-HELP_PAGES = list(HELP_PICTURES)
+# The help book's pages in their order, each (the key of its element page_KEY and of its texts mn08_titleKEY,
+# mn08_leftKEY and mn08_rightKEY, its picture): a title and text on the left page; a picture and more text on
+# the right. The last page, page_7, carries the copyright line that the game writes in.
+HELP_PAGES = [("1", "help_welcome"), ("2", "help_orders"), ("3", "help_serving"), ("4", "help_tables"),
+              ("5", "help_cleaning"), ("6", None),
+              ("_machines", "help_machines"), ("_basket_joker", "help_basket_joker"),
+              ("_cafe2", "help_cafe2_kitchen"), ("_cafe2_guests", "help_cafe2_guests"),
+              ("_cafe3", "help_cafe3_kitchen"), ("_cafe3_guests", "help_cafe3_guests"),
+              ("7", "girl_photo")]
 
 
 def help_book(ui):
     kids = []
-    for n in HELP_PAGES:
-        left = [txt("help_title", 30, 40, 415, 40, font="heading", label="mn08_title%d" % n),
-                txt("help_text", 50, 100, 375, 540, font="text", align="left", label="mn08_left%d" % n)]
-        if HELP_PICTURES[n]:
-            size = 240 if HELP_PICTURES[n] == "girl_photo" else 300
+    for key, picture in HELP_PAGES:
+        left = [txt("help_title", 30, 40, 415, 40, font="heading", label="mn08_title" + key),
+                txt("help_text", 50, 100, 375, 540, font="text", align="left", label="mn08_left" + key)]
+        if picture:
+            size = 240 if picture == "girl_photo" else 300
             right = [pic("help_picture", (PAGE_W - size) // 2, 30, size, 220 if size == 300 else 240,
-                         texture=HELP_PICTURES[n])]
+                         texture=picture)]
             top = 290
         else:
             # The rush bonus: its five pieces in a row.
@@ -265,10 +272,10 @@ def help_book(ui):
                      for k in range(5)]
             top = 130
         right.append(txt("help_text", 50, top, 375, 620 - top, font="text", align="left",
-                         label="mn08_right%d" % n))
-        if n == 7:
+                         label="mn08_right" + key))
+        if key == HELP_PAGES[-1][0]:
             right.append(txt("copyright", 30, 630, 415, 24, font="small"))
-        kids.append(book("page_%d" % n, left, right, visible=0))
+        kids.append(book("page_" + key.lstrip("_"), left, right, visible=0))
     kids += [btn("prev_btn", 30, PAGE_Y + 660, size="small", label="mn08_prev"),
              btn("close", PAGE_W + 30, PAGE_Y + 660, size="small", label="mn08_close"),
              btn("next_btn", PAGE_W + 315, PAGE_Y + 660, size="small", label="mn08_next")]
@@ -471,9 +478,7 @@ def comix_ui(ui):
 
 def build(out):
     art = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art")
-    # The interface's own pictures, and each café's (its photos, load screen, briefing pictures, upgrade cards and
-    # help pictures).
-    ui = UI([os.path.join(art, "ui", "ui_art.py")] + sorted(glob.glob(os.path.join(art, "cafe*", "pictures.py"))))
+    ui = UI(*[os.path.join(art, program) for program in ART_PROGRAMS])
     textures_fonts_cursors(ui)
     backdrops(ui)
     confirmations(ui)

@@ -1,10 +1,13 @@
 #include "engine/anm/anm_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <map>
 
 #include "framework/app/shared_image.h"
+#include "graphics/imagefiles/pak_file_closer.h"
+#include "platform/files/file_io.h"
 
 AnmRecord::AnmRecord() = default;
 AnmRecord::AnmRecord(AnmRecord&&) noexcept = default;
@@ -62,6 +65,31 @@ private:
     std::size_t mSize;
     std::uint32_t mBase;
 };
+
+// Longest path the archive layer is asked for.
+constexpr std::size_t kMaxAnmPath = 259;
+// Animation files hold a few hundred records; anything far larger is not one of ours.
+constexpr std::size_t kMaxAnmFileBytes = std::size_t{16} << 20;
+
+bool ReadWholePakFile(const std::string& path, std::string& bytes)
+{
+    std::string error;
+    const ImageLib::PakFilePtr file(PakFileOpen(path, "rb", &error));
+    if (!file) {
+        plat::logFileFailure(path, error);
+        return false;
+    }
+    bytes.clear();
+    char chunk[65536];
+    while (const std::size_t got = PakFileRead(chunk, 1, sizeof chunk, file.get())) {
+        if (bytes.size() + got > kMaxAnmFileBytes) {
+            plat::logFileFailure(path, "too large for an animation file");
+            return false;
+        }
+        bytes.append(chunk, got);
+    }
+    return true;
+}
 
 bool Fail(std::string* error, const char* message)
 {
@@ -151,4 +179,31 @@ bool ParseAnmFile(const std::uint8_t* data, std::size_t size, AnmFile& out, std:
     }
     out = std::move(file);
     return true;
+}
+
+bool ReadAnmFile(std::string_view part, AnmFile& out)
+{
+    out = AnmFile{};
+    const std::string path = "anm/" + std::string(part) + ".anm";
+    std::string bytes;
+    if (path.size() > kMaxAnmPath || !ReadWholePakFile(path, bytes))
+        return false;
+    std::string error;
+    if (!ParseAnmFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), out, &error)) {
+        plat::logFileFailure(path, error);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> AnmFile::PicturesOf(std::string_view recordPrefix) const
+{
+    std::vector<std::string> pictures;
+    for (const AnmRecord& record : records) {
+        if (record.image.empty() || record.name.compare(0, recordPrefix.size(), recordPrefix) != 0)
+            continue;
+        if (std::find(pictures.begin(), pictures.end(), record.image) == pictures.end())
+            pictures.push_back(record.image);
+    }
+    return pictures;
 }

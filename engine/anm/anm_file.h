@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Plix {
@@ -63,8 +64,16 @@ struct AnmFile {
     std::uint32_t base = 0;
     std::vector<AnmRecord> records;
     std::vector<AnmFrameInfo> infos;
+
+    // The pictures the records whose names begin with the prefix draw from, each once, in record order (records
+    // that show nothing name none).
+    std::vector<std::string> PicturesOf(std::string_view recordPrefix) const;
 };
 
 // Parses a whole file. Every offset, count and name is checked against the blob; on any fault the result is
 // false, out is left empty and error says what was wrong.
 bool ParseAnmFile(const std::uint8_t* data, std::size_t size, AnmFile& out, std::string* error = nullptr);
+
+// Reads and parses a part's animations, "anm/<part>.anm", through the archive layer. False (with a log line
+// naming the file) when it cannot be read or is damaged.
+bool ReadAnmFile(std::string_view part, AnmFile& out);

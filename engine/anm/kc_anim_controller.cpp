@@ -12,7 +12,6 @@
 #include "engine/effects/kc_timer.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/app/shared_image.h"
-#include "graphics/imagefiles/pak_file_closer.h"
 #include "platform/files/file_io.h"
 
 namespace {
@@ -21,31 +20,6 @@ constexpr int kAnimTimer = 1;
 constexpr int kFrameControl = 0;
 constexpr int kEndControl = 1;
 constexpr int kGotoControl = 2;
-
-// Longest path the archive layer is asked for.
-constexpr std::size_t kMaxAnmPath = 259;
-// Animation files hold a few hundred records; anything far larger is not one of ours.
-constexpr std::size_t kMaxAnmFileBytes = std::size_t{16} << 20;
-
-bool ReadWholePakFile(const std::string& path, std::string& bytes)
-{
-    std::string error;
-    const ImageLib::PakFilePtr file(PakFileOpen(path, "rb", &error));
-    if (!file) {
-        plat::logFileFailure(path, error);
-        return false;
-    }
-    bytes.clear();
-    char chunk[65536];
-    while (const std::size_t got = PakFileRead(chunk, 1, sizeof chunk, file.get())) {
-        if (bytes.size() + got > kMaxAnmFileBytes) {
-            plat::logFileFailure(path, "too large for an animation file");
-            return false;
-        }
-        bytes.append(chunk, got);
-    }
-    return true;
-}
 
 TimerControl MakeControl(int kind, int id, float start, float end, KCControlFunc function, KCEffect* effect,
                          bool active)
@@ -99,13 +73,11 @@ bool KCAnimController::NamesRecord(int index) const
 
 bool KCAnimController::Load(std::string_view name)
 {
-    const std::string path = "anm/" + std::string(name) + ".anm";
-    if (path.size() > kMaxAnmPath)
+    auto file = std::make_unique<AnmFile>();
+    if (!ReadAnmFile(name, *file))
         return false;
-    std::string bytes;
-    if (!ReadWholePakFile(path, bytes))
-        return false;
-    return LoadBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), path);
+    Adopt(std::move(file));
+    return true;
 }
 
 bool KCAnimController::LoadBytes(const std::uint8_t* data, std::size_t size, std::string_view what)
@@ -116,6 +88,12 @@ bool KCAnimController::LoadBytes(const std::uint8_t* data, std::size_t size, std
         plat::logFileFailure(what, error);
         return false;
     }
+    Adopt(std::move(file));
+    return true;
+}
+
+void KCAnimController::Adopt(std::unique_ptr<AnmFile> file)
+{
     // A single frame never runs, whatever rate the file gives it.
     for (AnmFrameInfo& info : file->infos)
         if (info.frameCount <= 1)
@@ -134,7 +112,6 @@ bool KCAnimController::LoadBytes(const std::uint8_t* data, std::size_t size, std
         mState = kIdle;
         GetTimer()->SetRunning(false);
     }
-    return true;
 }
 
 int KCAnimController::FindIndex(std::string_view name) const

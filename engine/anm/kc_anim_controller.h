@@ -91,6 +91,8 @@ private:
     static int AnimGotoCallback(CallBackArgs* args);
 
     bool NamesRecord(int index) const;
+    // Takes a parsed file in place of the current one (see Load).
+    void Adopt(std::unique_ptr<AnmFile> file);
 
     KCAnimOwner* mOwner;
     std::unique_ptr<AnmFile> mFile;

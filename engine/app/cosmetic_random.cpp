@@ -33,6 +33,11 @@ float CosmeticRandomFloat(float a, float b)
     return std::clamp(a + (b - a) * r, std::min(a, b), std::max(a, b));
 }
 
+int CosmeticRandomInt(int a, int b)
+{
+    return b <= a ? a : RandomIntOfDraw(CosmeticRandom(), a, b);
+}
+
 void SetCosmeticRandomSource(EngineRandomSource* source)
 {
     gCosmeticSource.store(source, std::memory_order_release);

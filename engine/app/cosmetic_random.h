@@ -12,6 +12,8 @@
 int CosmeticRandom();
 // a + (b - a) * r with r in [0, 1], held between a and b (as RandomFloat).
 float CosmeticRandomFloat(float a, float b);
+// As RandomInt, from this source.
+int CosmeticRandomInt(int a, int b);
 // A source set here must outlive its use; nullptr restores the own generator.
 void SetCosmeticRandomSource(EngineRandomSource* source);
 void SeedCosmeticRandom(std::uint32_t seed);

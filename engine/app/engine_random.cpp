@@ -21,6 +21,16 @@ int NextOwn()
 
 } // namespace
 
+int RandomIntOfDraw(int draw, int a, int b)
+{
+    if (b <= a)
+        return a;
+    const std::int64_t span = static_cast<std::int64_t>(b) - a;
+    if (span == 1)
+        return draw <= kEngineRandomMax / 2 ? a : b;
+    return static_cast<int>(a + draw % span);
+}
+
 int EngineRandom()
 {
     if (EngineRandomSource* source = gSource.load(std::memory_order_acquire))

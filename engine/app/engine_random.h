@@ -15,6 +15,10 @@ public:
     virtual int Next() = 0;
 };
 
+// A draw (0..kEngineRandomMax) of any source as an int from a to b: b - a == 1 gives a or b with equal chance;
+// otherwise a + draw mod (b - a), so b itself never occurs; a when b <= a.
+int RandomIntOfDraw(int draw, int a, int b);
+
 // The process-wide source every engine caller draws from (any thread). A source set here must outlive its use;
 // SetEngineRandomSource(nullptr) restores the engine's own generator.
 int EngineRandom();

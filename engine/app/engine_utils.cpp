@@ -21,13 +21,8 @@ float RandomFloat(float a, float b)
 
 int RandomInt(int a, int b)
 {
-    if (b <= a)
-        return a;
-    const int r = EngineRandom();
-    const int64_t span = static_cast<int64_t>(b) - a;
-    if (span == 1)
-        return r <= kEngineRandomMax / 2 ? a : b;
-    return static_cast<int>(a + r % span);
+    // No draw for an empty range.
+    return b <= a ? a : RandomIntOfDraw(EngineRandom(), a, b);
 }
 
 void SetExeDirCurrent()

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "engine/app/content_names.h"
 #include "engine/app/cosmetic_random.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
@@ -252,7 +253,7 @@ bool KCEngine::LoadUiDocument()
     mFonts->Load(root);
     mCursorManager->Load(root, mTextures.get());
     // The cursor stays hidden until the main thread has noticed the end of loading.
-    mCursorManager->SetCursor("normal");
+    mCursorManager->SetCursor(names::cursor::kNormal);
     mCursorManager->Hide();
     return true;
 }

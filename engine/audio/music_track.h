@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-// One music file of a stream. Its sample is loaded on the first play and plays looping in the music group; a
+// One music file of a stream. Its sample is loaded on the first play (the sound library keeps an Ogg Vorbis file
+// of the music group compressed and decodes it as it plays) and plays looping in the music group; a
 // play fades in (full in one second, twenty steps of 50 ms), a stop fades out (twenty steps of 100 ms) and then
 // stops the channel. The sample is unloaded when the last of the track's channels has faded out, and loaded
 // again by the next play.

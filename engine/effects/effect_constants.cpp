@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/app/content_names.h"
 #include "engine/effects/effect_file.h"
 #include "engine/xml/xml_access.h"
 
@@ -22,13 +23,13 @@ float* EffectConstants::Find(std::string_view name)
         float EffectConstants::*field;
     };
     static constexpr Row kRows[] = {
-        {"DebriefingFirstAchievementDelay", &EffectConstants::DebriefingFirstAchievementDelay},
-        {"DebriefingNextAchievementDelay", &EffectConstants::DebriefingNextAchievementDelay},
-        {"Match3EffectFlyTime", &EffectConstants::Match3EffectFlyTime},
-        {"Match3PosX", &EffectConstants::Match3PosX},
-        {"CareerAchievX", &EffectConstants::CareerAchievX},
-        {"CareerAchievY", &EffectConstants::CareerAchievY},
-        {"CareerAchievW", &EffectConstants::CareerAchievW},
+        {names::effect_constant::kDebriefingFirstAchievementDelay, &EffectConstants::DebriefingFirstAchievementDelay},
+        {names::effect_constant::kDebriefingNextAchievementDelay, &EffectConstants::DebriefingNextAchievementDelay},
+        {names::effect_constant::kMatch3EffectFlyTime, &EffectConstants::Match3EffectFlyTime},
+        {names::effect_constant::kMatch3PosX, &EffectConstants::Match3PosX},
+        {names::effect_constant::kCareerAchievX, &EffectConstants::CareerAchievX},
+        {names::effect_constant::kCareerAchievY, &EffectConstants::CareerAchievY},
+        {names::effect_constant::kCareerAchievW, &EffectConstants::CareerAchievW},
     };
     for (const Row& row : kRows) {
         if (row.name == name)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/app/content_names.h"
 #include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_utils.h"
 #include "engine/effects/effect_function_args.h"
@@ -41,7 +42,7 @@ float Squared(float v)
 void SlideKeepingGirl(const Slide& slide, float x)
 {
     StoreTruncated(slide.X(), x);
-    if (KCCandyWidget* girl = slide.widget->FindChild("girl_front")) {
+    if (KCCandyWidget* girl = slide.widget->FindChild(names::ui::kGirlFront)) {
         girl->SetOffsetX(-slide.X());
         girl->SetAlpha(1.0f);
     }

@@ -1,7 +1,8 @@
 #include "engine/ui/kc_button.h"
 
-#include <charconv>
+#include <optional>
 
+#include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
@@ -12,6 +13,7 @@
 #include "engine/textures/kc_image_desc.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
+#include "engine/ui/text_attr.h"
 #include "engine/ui/widget_xml.h"
 #include "engine/xml/xml_access.h"
 #include "framework/draw/graphics.h"
@@ -39,28 +41,6 @@ KCTexture* LoadTexture(XmlNode element, KCEngine* engine, int width, int height)
         texture->LoadXml(element, width, height);
     }
     return texture;
-}
-
-// Hexadecimal AARRGGBB with an optional 0x; false (colour untouched) when the attribute is absent or holds no
-// such number.
-bool ReadHexColor(XmlNode element, const char* name, Color& out)
-{
-    std::string text;
-    if (!XmlReadString(element, name, text)) {
-        return false;
-    }
-    std::string_view digits = text;
-    if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        digits.remove_prefix(2);
-    }
-    uint32_t argb = 0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), argb, 16);
-    if (result.ec != std::errc()) {
-        LogMessage("WARNING: button colour %s=\"%s\" is not a hexadecimal AARRGGBB value", name, text.c_str());
-        return false;
-    }
-    out = Color(argb);
-    return true;
 }
 
 // The texture's first frame (or any frame) has a loaded picture.
@@ -114,26 +94,17 @@ void KCButton::LoadXml(XmlNode element, KCEngine* engine)
         }
     }
 
+    KCFont* fonts = engine ? engine->GetFonts() : nullptr;
     for (int pass = 0; pass < kPassCount; ++pass) {
-        XmlNode node = XmlSelectNode(element, "textattr[@id=$id]", {{"id", kPassIds[pass]}});
-        if (!node) {
+        const std::optional<TextAttr> attr = ReadTextAttr(element, kPassIds[pass], fonts);
+        if (!attr) {
             continue;
         }
-        Color color;  // opaque black when the element gives none
-        if (!ReadHexColor(node, "color", color)) {
+        if (!attr->hasColor) {
             LogMessage("WARNING: button \"%s\": textattr \"%s\" has no colour; opaque black is used",
                        GetName().c_str(), kPassIds[pass]);
         }
-        Color hover = color;
-        Color disabledColor = color;
-        ReadHexColor(node, "hcolor", hover);
-        ReadHexColor(node, "dcolor", disabledColor);
-        Plix::Font* font = nullptr;
-        std::string fontName;
-        if (XmlReadString(node, "font", fontName) && engine && engine->GetFonts()) {
-            font = engine->GetFonts()->GetFont(fontName);
-        }
-        SetTextAttr(pass, font, color, hover, disabledColor);
+        SetTextAttr(pass, attr->font, attr->color, attr->hoverColor, attr->disabledColor);
     }
 }
 
@@ -342,7 +313,7 @@ void KCButton::OnMouseEnter()
     mCaptionValid = false;
     if (gKCEngine) {
         if (KCCursorManager* cursors = gKCEngine->GetCursorManager()) {
-            cursors->SetCursor("active");
+            cursors->SetCursor(names::cursor::kActive);
         }
         if (SoundManager* sounds = gKCEngine->GetSoundManager(); sounds && !mHoverSound.empty()) {
             sounds->Play(mHoverSound);
@@ -360,7 +331,7 @@ void KCButton::OnMouseLeave()
     mCaptionValid = false;
     if (gKCEngine) {
         if (KCCursorManager* cursors = gKCEngine->GetCursorManager()) {
-            cursors->SetCursor("normal");
+            cursors->SetCursor(names::cursor::kNormal);
         }
     }
     if (mListener) {

@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/kc_engine.h"
 #include "engine/fonts/kc_cursor_manager.h"
 #include "engine/fonts/kc_font.h"
+#include "engine/ui/text_attr.h"
 #include "engine/ui/widget_xml.h"
 #include "engine/xml/xml_access.h"
 #include "framework/app/plix_app_base.h"
@@ -67,18 +69,11 @@ void KCEditWidget::LoadXml(XmlNode element)
 
     static const std::pair<const char*, int> kPasses[] = {
         {"normal", PassNormal}, {"stroke", PassStroke}, {"shadow", PassShadow}};
+    KCFont* fonts = gKCEngine ? gKCEngine->GetFonts() : nullptr;
     for (const auto& [id, pass] : kPasses) {
-        XmlNode attr = XmlSelectNode(element, "textattr[@id=$id]", {{"id", id}});
-        if (!attr) {
-            continue;
+        if (const std::optional<TextAttr> attr = ReadTextAttr(element, id, fonts)) {
+            SetTextAttr(pass, attr->font, attr->color, attr->hoverColor);
         }
-        Color color;
-        XmlReadHexColor(attr, "color", color);
-        Color highlight = color;
-        XmlReadHexColor(attr, "hcolor", highlight);
-        std::string fontName;
-        XmlReadString(attr, "font", fontName);
-        SetTextAttr(pass, fontName.empty() ? nullptr : GetFont(fontName), color, highlight);
     }
 
     static const std::pair<const char*, int> kBackgrounds[] = {
@@ -437,13 +432,13 @@ void KCEditWidget::ProcessKey(int key, char16_t ch)
 void KCEditWidget::OnMouseEnter()
 {
     KCCandyWidget::OnMouseEnter();
-    SetCursorMode("text");
+    SetCursorMode(names::cursor::kText);
 }
 
 void KCEditWidget::OnMouseLeave()
 {
     KCCandyWidget::OnMouseLeave();
-    SetCursorMode("normal");
+    SetCursorMode(names::cursor::kNormal);
 }
 
 void KCEditWidget::OnMouseButtonDown(int mx, int my, int, int clickCount)

@@ -10,6 +10,7 @@
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_scroll_bar.h"
+#include "engine/ui/text_attr.h"
 #include "engine/ui/widget_xml.h"
 #include "engine/xml/xml_access.h"
 #include "framework/draw/font.h"
@@ -69,18 +70,11 @@ void KCList::LoadXml(XmlNode element)
         const char* id;
         int pass;
     } passes[] = {{"normal", 2}, {"stroke", 1}, {"shadow", 0}};
+    KCFont* fonts = gKCEngine ? gKCEngine->GetFonts() : nullptr;
     for (const auto& p : passes) {
-        XmlNode node = XmlSelectNode(element, "textattr[@id=$id]", {{"id", p.id}});
-        if (!node) {
-            continue;
+        if (const std::optional<TextAttr> attr = ReadTextAttr(element, p.id, fonts)) {
+            SetTextAttr(p.pass, attr->font, attr->color, attr->disabledColor);
         }
-        Color color;
-        XmlReadHexColor(node, "color", color);
-        Color disabledColor = color;
-        XmlReadHexColor(node, "dcolor", disabledColor);
-        std::string fontName;
-        XmlReadString(node, "font", fontName);
-        SetTextAttr(p.pass, GetFont(fontName), color, disabledColor);
     }
 
     const struct {

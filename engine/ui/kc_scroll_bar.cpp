@@ -5,6 +5,7 @@
 
 #include "engine/app/dev_settings.h"
 #include "engine/ui/kc_button.h"
+#include "engine/ui/widget_parts.h"
 #include "engine/ui/widget_xml.h"
 #include "engine/xml/xml_access.h"
 #include "framework/draw/graphics.h"
@@ -72,17 +73,12 @@ void KCScrollBar::Draw(Plix::Graphics& g)
 
 void KCScrollBar::SetDisabled(bool disable)
 {
-    for (KCButton* button : {mUp, mDown}) {
-        if (button) {
-            button->SetDisabled(disable);
-        }
-    }
-    if (mSlider) {
-        if (disable) {
-            mSlider->Hide();
-        } else {
-            mSlider->Show();
-        }
+    EnablePart(mUp, !disable);
+    EnablePart(mDown, !disable);
+    if (disable) {
+        HidePart(mSlider);
+    } else {
+        ShowPart(mSlider);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/text/kc_text_vars.h"
 #include "engine/text/loc_table.h"
 #include "engine/textures/kc_texture.h"
+#include "engine/ui/text_attr.h"
 #include "engine/ui/widget_xml.h"
 #include "engine/xml/xml_access.h"
 #include "framework/draw/font.h"
@@ -66,17 +67,9 @@ void KCText::LoadXml(XmlNode element)
 
     KCFont* fonts = mEngine ? mEngine->GetFonts() : nullptr;
     for (int pass = 0; pass < kPassCount; ++pass) {
-        XmlNode attr = XmlSelectNode(element, "textattr[@id=$id]", {{"id", kPassNames[pass]}});
-        if (!attr) {
-            continue;
+        if (const std::optional<TextAttr> attr = ReadTextAttr(element, kPassNames[pass], fonts)) {
+            SetTextAttr(pass, attr->font, attr->color, attr->disabledColor);
         }
-        Color color;
-        XmlReadHexColor(attr, "color", color);
-        Color disabledColor = color;
-        XmlReadHexColor(attr, "dcolor", disabledColor);
-        std::string fontName;
-        XmlReadString(attr, "font", fontName);
-        SetTextAttr(pass, fonts ? fonts->GetFont(fontName) : nullptr, color, disabledColor);
     }
 
     const struct {

@@ -31,3 +31,9 @@ void EnablePart(KCCandyWidget* part, bool enabled)
     if (part)
         part->SetDisabled(!enabled);
 }
+
+void BringPartToFront(KCCandyWidget* parent, const std::string& name)
+{
+    if (KCCandyWidget* child = ChildAs(parent, name))
+        parent->BringChildToFront(child);
+}

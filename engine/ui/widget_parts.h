@@ -39,3 +39,5 @@ void SetPartVisible(KCCandyWidget* part, bool visible);
 void ShowPart(KCCandyWidget* part);
 void HidePart(KCCandyWidget* part);
 void EnablePart(KCCandyWidget* part, bool enabled);
+// The parent brings its child of that name in front of its siblings.
+void BringPartToFront(KCCandyWidget* parent, const std::string& name);

@@ -71,6 +71,10 @@ XmlNode XmlSelectNode(XmlNode node, std::string_view query, XmlVars vars = {});
 std::vector<XmlNode> XmlSelectNodes(XmlNode node, std::string_view query, XmlVars vars = {});
 // How many nodes the query selects (0 when it fails).
 int XmlCountNodes(XmlNode node, std::string_view query, XmlVars vars = {});
+// Keeps the first `most` nodes the query selects (in document order) and removes the others, with what they hold,
+// from the document; how many were removed (0 when the query fails or selects no more than that). Attributes
+// are never removed.
+int XmlHoldNodes(XmlNode node, std::string_view query, int most);
 // How many children of node are of that XmlNodeType.
 int XmlCountChildren(XmlNode node, int nodeType);
 // Calls callback for each selected node until it returns false. False when node is null or the query cannot

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdarg>
 #include <new>
 #include <optional>
@@ -174,6 +175,23 @@ int XmlCountNodes(XmlNode node, std::string_view query, XmlVars vars)
 {
     const std::optional<pugi::xpath_node_set> found = Run(node, query, vars);
     return found ? static_cast<int>(found->size()) : 0;
+}
+
+int XmlHoldNodes(XmlNode node, std::string_view query, int most)
+{
+    const std::optional<pugi::xpath_node_set> found = Run(node, query, {});
+    const std::size_t kept = static_cast<std::size_t>(std::max(most, 0));
+    if (!found || found->size() <= kept)
+        return 0;
+    int removed = 0;
+    // From the last: a node that lies inside another selected one goes before its ancestor, whose removal
+    // would free it.
+    for (std::size_t i = found->size(); i-- > kept;) {
+        pugi::xml_node element = (*found)[i].node();
+        if (element && !(*found)[i].attribute() && element.parent().remove_child(element))
+            ++removed;
+    }
+    return removed;
 }
 
 int XmlCountChildren(XmlNode node, int nodeType)

@@ -1,6 +1,7 @@
 // The application's set of software images, its shared images, and the display images it makes for itself.
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "framework/app/image_factory.h"
@@ -8,6 +9,9 @@
 #include "framework/draw/graphics.h"
 #include "framework/draw/image.h"
 #include "framework/text/string_convert.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/system/debug_output.h"
+#include "platform/system/threads.h"
 
 namespace Plix {
 
@@ -41,6 +45,14 @@ void PlixAppBase::RemoveMemoryImage(Image* image) {
 }
 
 void PlixAppBase::ReleaseImageTextures(Image*) {}
+
+void PlixAppBase::UseDisplay(std::unique_ptr<Display> display) {
+    std::lock_guard<plat::RecursiveMutex> lock(mDisplayLock);
+    mDisplayInterface = std::move(display);
+    mDisplayInterface->ShareLock(mDisplayLock);
+    mWidgetManager->drawImage = mDisplayInterface->GetScreenImage();
+    mWidgetManager->MarkTreeDirty();
+}
 
 // The walks hold the lock: a display is restored while the loading thread may still be making images.
 void PlixAppBase::ReinitImages() {
@@ -78,7 +90,18 @@ std::unique_ptr<Image> PlixAppBase::LoadDisplayImage(const std::string& path, bo
     if (!mServices.images) {
         return nullptr;
     }
-    return mServices.images->LoadDisplayImage(this, path, commit);
+    if (!plat::isMainThread()) {
+        return mServices.images->LoadDisplayImage(this, path, commit);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<Image> image = mServices.images->LoadDisplayImage(this, path, commit);
+    mMainThreadDecodes.fetch_add(1, std::memory_order_relaxed);
+    if (mLoadingFinished.load(std::memory_order_acquire)) {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        plat::developerOutput("picture decoded on the main thread: " + path + ", " + std::to_string(int(ms + 0.5)) +
+                              " ms\n");
+    }
+    return image;
 }
 
 SharedImageHandle& PlixAppBase::GetSharedImage(SharedImageHandle& handle, const std::string& name,

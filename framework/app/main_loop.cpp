@@ -112,7 +112,7 @@ bool PlixAppBase::Process(bool allowSleep) {
         // A paused playback still pumps messages, so that the key that resumes it arrives.
         mStepState = 3;
         if (allowSleep) {
-            mClock->sleepMs(uint32_t(mFrameTime));
+            SleepMs(uint32_t(mFrameTime));
         }
     }
 
@@ -197,7 +197,7 @@ bool PlixAppBase::Process(bool allowSleep) {
                         return false;
                     }
                     ++mSleepCount;
-                    mClock->sleepMs(uint32_t(ms));
+                    SleepMs(uint32_t(ms));
                     slept = uint32_t(ms);
                 }
             }
@@ -212,13 +212,19 @@ bool PlixAppBase::Process(bool allowSleep) {
                 if (!allowSleep) {
                     return false;
                 }
-                mClock->sleepMs(uint32_t(extra));
+                SleepMs(uint32_t(extra));
             }
         }
     }
 
     ProcessDeferredDeletes();
     return true;
+}
+
+void PlixAppBase::SleepMs(uint32_t ms) {
+    const auto start = FrameProbe::Clock::now();
+    mClock->sleepMs(ms);
+    mFrameProbe.Slept(FrameProbe::Clock::now() - start);
 }
 
 bool PlixAppBase::DoUpdateFrames() {
@@ -302,13 +308,14 @@ bool PlixAppBase::DrawDirtyStuff() {
     if (mWaitForVSync && mCurrentlyWindowed && mSoftVSyncWindowed && mDisplayInterface) {
         const int32_t since = TimeDiff(mClock->nowMs(), mLastPresentTime);
         if (since >= 0 && since < mDisplayInterface->mFrameTime) {
-            mClock->sleepMs(uint32_t(mDisplayInterface->mFrameTime - since));
+            SleepMs(uint32_t(mDisplayInterface->mFrameTime - since));
         }
     }
 
     mLastPresentTime = mClock->nowMs();
     DrawDebugOverlays();
     Redraw(nullptr);
+    mFrameProbe.Presented();
     AccumulateBacklog();
     const uint32_t t2 = mClock->nowMs();
     mScreenBltTime += int(t2 - mLastPresentTime);

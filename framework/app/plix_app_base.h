@@ -17,6 +17,7 @@
 #include "framework/app/shared_image.h"
 #include "framework/bits/buffer.h"
 #include "framework/draw/rect.h"
+#include "framework/perf/frame_probe.h"
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/dialog_listener.h"
 #include "framework/widgets/widget_manager_host.h"
@@ -268,6 +269,12 @@ public:
     std::unique_ptr<Image> CopyImage(Image& source);
     // A display image decoded from the file (path stored in it), or null. The caller owns it.
     virtual std::unique_ptr<Image> LoadDisplayImage(const std::string& path, bool commit);
+    // Whether the application loads pictures at all: a headless run without an image factory (the café's
+    // tools) never does, by design.
+    bool LoadsDisplayImages() const { return mServices.images != nullptr; }
+    // How many pictures were decoded on the main thread: once loading is over each is a stall in play, and with
+    // developer output on it is told on standard error ("picture decoded on the main thread: NAME, N ms").
+    int MainThreadDecodes() const { return mMainThreadDecodes.load(std::memory_order_relaxed); }
     // Makes the handle hold the shared entry for (name, variant), in any letter case, creating and loading it
     // on first use: a name starting with "!" gets an empty display image, any other name the file's image
     // (null when it cannot be decoded). created, when given, tells whether this call made the entry.
@@ -279,6 +286,7 @@ public:
     const SharedImageMap::Entries& SharedImages() const { return mSharedImageMap.entries; }
     // Raised by the last release of a shared entry (any thread), cleared by CleanSharedImages.
     std::atomic<bool> mSharedImagesReleased{false};
+    std::atomic<int> mMainThreadDecodes{0};
 
     // --- framework dialogs, kept by id ---
     // A new dialog of the framework's own kind, with the plain look. Applications override it to make theirs.
@@ -432,6 +440,9 @@ public:
     plat::Events* GetEvents() { return mEvents; }
     plat::Window* GetWindow() { return mWindow; }
     Display* GetDisplay() { return mDisplayInterface.get(); }
+    // For programs that run the application without a window of its own (benchmarks, tools): the display,
+    // already initialised, that its images are made for and its widgets draw into from now on.
+    void UseDisplay(std::unique_ptr<Display> display);
     WidgetManager* GetWidgetManager() { return mWidgetManager.get(); }
     plat::Cursor* GetCursorService() { return mCursor; }
     plat::SettingsStore* GetSettingsStore() { return mSettings; }
@@ -465,7 +476,8 @@ public:
     uint32_t mInstanceMessage = 0;
     std::thread::id mMainThreadId;
     uint32_t mMainThreadSystemId = plat::currentThreadId();  // the system's number of the constructing thread
-    bool mCrashed = false;
+    // Set by the crash handler on the crashing thread (CrashReporter::OnCrashSignal); read everywhere.
+    std::atomic<bool> mCrashed{false};
     std::atomic<bool> mShuttingDown{false};        // writer: Shutdown (main thread); read by the cursor thread
     bool mStopStepping = false;
     std::atomic<bool> mShutdownRequested{false};   // writers: RequestShutdown (any thread), Process (clears)
@@ -558,6 +570,10 @@ public:
     int mSleepCount = 0;
     int mDrawTime = 0;
     int mScreenBltTime = 0;
+    // The main thread's work per presented frame, told with developer output; the loop sleeps through SleepMs so
+    // that it can tell work from rest.
+    FrameProbe mFrameProbe;
+    void SleepMs(uint32_t ms);
     int mVSyncCheckUpdates = 0;
     uint32_t mVSyncCheckTime = 0;
     int mVSyncStrikes = 0;

@@ -1,5 +1,6 @@
 #include "framework/crash/crash_reporter.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "platform/crash/system_info.h"
 #include "platform/files/file_io.h"
 #include "platform/files/paths.h"
+#include "platform/window/x11_session.h"
 
 namespace Plix {
 
@@ -60,7 +62,8 @@ std::string CrashReporter::ReportPath;
 
 namespace {
 
-PlixAppBase* gApp = nullptr;
+// Read by the crash handler on whatever thread crashed.
+std::atomic<PlixAppBase*> gApp{nullptr};
 constexpr const char* kHelperEnvironment = "QUILLORY_CRASH_HELPER";
 // How long the helper may take to resolve and write the report before the crashed process is let go.
 constexpr unsigned kHelperWorkSeconds = 20;
@@ -120,7 +123,12 @@ void CrashReporter::Install(const std::string& reportFolder) {
     setup.helperFlag = kHelperFlag;
     setup.interactive = WindowEnabled && plat::crashWindowPossible();
     plat::CrashHandler::setSystemText(GetSysInfo());
+    plat::CrashHandler::setCrashHook(&OnCrashSignal);
     plat::CrashHandler::install(setup);
+}
+
+void CrashReporter::OnCrashSignal() {
+    if (PlixAppBase* app = gApp.load()) app->mCrashed.store(true);
 }
 
 void CrashReporter::Uninstall() { plat::CrashHandler::uninstall(); }
@@ -131,10 +139,10 @@ void CrashReporter::SetApplication(PlixAppBase* app) {
     RefreshCrashInfo();
 }
 
-PlixAppBase* CrashReporter::GetApplication() { return gApp; }
+PlixAppBase* CrashReporter::GetApplication() { return gApp.load(); }
 
 void CrashReporter::RefreshCrashInfo() {
-    if (gApp) plat::CrashHandler::setApplicationText(gApp->GetCrashInfoText());
+    if (PlixAppBase* app = gApp.load()) plat::CrashHandler::setApplicationText(app->GetCrashInfoText());
     SaveUploadInfo();
 }
 
@@ -149,9 +157,9 @@ void CrashReporter::SaveUploadInfo() {
     }
     CrashUploadInfo info;
     info.server = UploadServer;
-    if (gApp) {
-        info.productName = gApp->mProductName;
-        info.productVersion = gApp->mProductVersion;
+    if (const PlixAppBase* app = gApp.load()) {
+        info.productName = app->mProductName;
+        info.productVersion = app->mProductVersion;
     }
     if (HasAttachment) info.attachmentPath = AttachmentPath;
     info.fields = UploadFields;
@@ -259,6 +267,8 @@ bool CrashReporter::IsCrashHelperCommand(int argc, char** argv) {
 int CrashReporter::RunCrashHelper(int argc, char** argv) {
     if (!IsCrashHelperCommand(argc, argv) || argc < 3) return 2;
     const bool appPresent = argc >= 5 && std::strcmp(argv[4], "app") == 0;
+    // The crashed program's window would stand over the crash window (full screen, it covers everything).
+    if (argc >= 6) plat::x11::withdrawWindow(std::strtoull(argv[5], nullptr, 10));
     return HandleException(argv[2], appPresent);
 }
 

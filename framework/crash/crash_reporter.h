@@ -53,6 +53,11 @@ public:
 
     // The application whose text the report carries (null: none); caches its GetCrashInfoText now.
     static void SetApplication(PlixAppBase* app);
+    // What a crash does first, on the crashing thread, before the report: the application's crashed flag is
+    // set (its window procedure and cursor then fall back to the system's). The sound falls silent by itself
+    // (the platform's mixing tests the handler's state), and the helper hides the program's window while it
+    // shows the crash window. Async-signal-safe.
+    static void OnCrashSignal();
     static PlixAppBase* GetApplication();
     // Caches the application's text again (it holds the time since start), and saves what an upload needs.
     // Main thread.

@@ -157,6 +157,12 @@ private:
     void MemoryMirrored(Image& source, int x, int y, const Rect& sourceRect, const Color& tint, int mode);
     void MemoryStretchedMirrored(Image& source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
                                  const Color& tint, int mode, bool fastStretch);
+    // Whether a nearest stretch of sourceRect onto destRect draws as the blit of the same pixels: a rectangle
+    // drawn at its own size on this image's surface, in a form whose bytes the blit makes the same.
+    bool OneToOneOnSurface(const Rect& destRect, const Rect& sourceRect, const Color& tint, int mode,
+                           MemoryImage& source);
+    // The source rectangle of a 1:1 stretch's clipped part.
+    static Rect PartRect(const DoubleRect& part, const Rect& clippedDest);
 
     // The pixels gave no free colour key last time: no surface until they change.
     bool mSurfaceRefused = false;

@@ -61,6 +61,26 @@ bool ClipBlock(const plat::Surface& dst, const plat::Surface& src, int64_t& dx, 
 // The modes the surface renderers draw in; any other draws nothing there.
 bool DrawsOnSurface(int mode) { return mode == DrawModeNormal || mode == DrawModeAdditive; }
 
+// A nearest stretch of a rectangle onto one of its own size takes every source pixel once: the blits draw it,
+// skipping the source's transparent runs, with the same bytes wherever their arithmetic is the stretch's. The
+// stretch stays for a tint of full alpha over an opaque pixel (the blit replaces such a pixel, the stretch keeps
+// a trace of what lay under it) and, on a 16-bit surface, for every blend (the blit blends in its own spread
+// form there): only plain copies of opaque and clear pixels take the blit.
+bool BlitDrawsStretch(const Rect& destRect, const Rect& sourceRect, const Color& tint, int mode, bool sourceHasAlpha,
+                      int bitsPerPixel) {
+    if (destRect.width != sourceRect.width || destRect.height != sourceRect.height || !DrawsOnSurface(mode)) {
+        return false;
+    }
+    if (mode == DrawModeAdditive) {
+        return true;
+    }
+    const ClampedColor c(tint);
+    if (bitsPerPixel != 32) {
+        return c.IsWhite() && !sourceHasAlpha;
+    }
+    return c.IsWhite() || c.a < 255;
+}
+
 // Columns of rect [x, x + w) of a source flipped left to right; pixels outside the source read as
 // transparent black.
 std::vector<uint32_t> FlippedPixels(MemoryImage& source, const Rect& rect) {
@@ -413,6 +433,10 @@ void DDImage::DrawImageStretched(Image& source, const Rect& destRect, const Rect
     }
     auto* src = ReadableSource(source);
     const bool white = ClampedColor(tint).IsWhite();
+    if (fastStretch && src && OneToOneOnSurface(destRect, sourceRect, tint, mode, *src)) {
+        DrawImage(source, cd.x, cd.y, PartRect(part, cd), tint, mode);
+        return;
+    }
     if (!fastStretch && (HasAlpha || HasTrans || Display3D())) {
         if (PrepareMemoryRoad()) {
             memory(false);
@@ -559,6 +583,29 @@ void DDImage::DrawTexturedTriangles(Image& source, const RasterVertex* vertices,
             }
         },
         memory);
+}
+
+// --- 1:1 stretches ---
+
+bool DDImage::OneToOneOnSurface(const Rect& destRect, const Rect& sourceRect, const Color& tint, int mode,
+                                MemoryImage& source) {
+    // Only where the blit takes the surface road too: its memory road is not the stretch's.
+    if (Is3DDrawSurface() || HasAlpha || HasTrans || Display3D() || mNoSoftwareDrawing) {
+        return false;
+    }
+    // A volatile source is blitted from its ARGB pixels, in the direct road's own arithmetic.
+    if (source.Volatile) {
+        return false;
+    }
+    source.CommitBits();
+    return BlitDrawsStretch(destRect, sourceRect, tint, mode, source.HasAlpha, Format().Display().mRGBBits);
+}
+
+Rect DDImage::PartRect(const DoubleRect& part, const Rect& clippedDest) {
+    // At 1:1 the clip cuts whole pixels: the part starts on a pixel and has the clipped rectangle's size.
+    using surface::detail::Trunc;
+    return Rect(static_cast<int>(Trunc(part.x)), static_cast<int>(Trunc(part.y)), clippedDest.width,
+                clippedDest.height);
 }
 
 // --- memory road of the mirrored blits ---

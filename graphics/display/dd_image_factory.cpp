@@ -1,5 +1,7 @@
 #include "graphics/display/dd_image_factory.h"
 
+#include <mutex>
+
 #include "framework/app/plix_app_base.h"
 #include "graphics/display/dd_image.h"
 #include "graphics/display/dd_interface.h"
@@ -15,6 +17,15 @@ std::unique_ptr<MemoryImage> MakeImage(PlixAppBase* app) {
         return std::make_unique<DDImage>(display);
     }
     return std::make_unique<MemoryImage>(app);
+}
+
+bool OnTwoDimensionalRoad(PlixAppBase* app) {
+    auto* display = app ? dynamic_cast<DDInterface*>(app->GetDisplay()) : nullptr;
+    if (!display || display->GetApp() != app) {
+        return false;
+    }
+    std::lock_guard<plat::RecursiveMutex> lock(display->Lock());
+    return !display->mIs3D;
 }
 
 }  // namespace
@@ -34,7 +45,14 @@ std::unique_ptr<Image> DDImageFactory::LoadDisplayImage(PlixAppBase* app, const 
     }
     std::unique_ptr<MemoryImage> image = MakeImage(app);
     image->filePath = path;
-    image->SetBits(decoded->GetBits(), decoded->GetWidth(), decoded->GetHeight(), commit);
+    const int width = decoded->GetWidth();
+    const int height = decoded->GetHeight();
+    image->AdoptBits(decoded->TakeBits(), width, height, commit);
+    // The 2-D road draws from premultiplied words: the decoded pixels become them, so that the picture is held
+    // once, in the form that is drawn. The 3-D road uploads its textures from the ARGB pixels, which stay.
+    if (OnTwoDimensionalRoad(app)) {
+        image->ConvertToNativeAlpha();
+    }
     return image;
 }
 

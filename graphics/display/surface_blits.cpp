@@ -332,6 +332,21 @@ void BlitCopy(const SurfaceTarget& target, const SurfaceFormat& format, MemoryIm
     if (!pixels.Valid()) {
         return;
     }
+    if (target.bitsPerPixel == 32 && pixels.Direct()) {
+        // Rows of words: copied whole, or word by word where the transparent ones stay out.
+        for (int j = 0; j < place.height; ++j) {
+            const uint32_t* from = pixels.Direct() + place.SourceIndex(source.width, j);
+            uint32_t* to = target.Row32(place.destY + j) + place.destX;
+            if (!skipTransparent) {
+                std::memcpy(to, from, static_cast<size_t>(place.width) * 4);
+                continue;
+            }
+            for (int i = 0; i < place.width; ++i) {
+                to[i] = from[i] >> 24 ? from[i] : to[i];
+            }
+        }
+        return;
+    }
     for (int j = 0; j < place.height; ++j) {
         const size_t row = place.SourceIndex(source.width, j);
         for (int i = 0; i < place.width; ++i) {

@@ -1,26 +1,35 @@
 #include "graphics/imagefiles/image_lib_image.h"
 
 #include <new>
+#include <utility>
 
 namespace ImageLib {
 
-std::atomic<uint32_t> AlphaOnlyColor{0xFFFFFF};
+thread_local uint32_t AlphaOnlyColor = 0xFFFFFF;
 
 bool IsAcceptableImageSize(int64_t width, int64_t height) {
     return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
            width * height <= kMaxImagePixels;
 }
 
-bool Image::Allocate(int64_t width, int64_t height) {
+bool Image::Allocate(int64_t width, int64_t height, bool zeroed) {
     bits_.reset();
     width_ = 0;
     height_ = 0;
     if (!IsAcceptableImageSize(width, height)) return false;
-    bits_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(width * height)]());
+    const size_t words = static_cast<size_t>(width * height) + 1;
+    bits_.reset(zeroed ? new (std::nothrow) uint32_t[words]() : new (std::nothrow) uint32_t[words]);
     if (!bits_) return false;
+    bits_[words - 1] = 0;
     width_ = static_cast<int32_t>(width);
     height_ = static_cast<int32_t>(height);
     return true;
+}
+
+std::unique_ptr<uint32_t[]> Image::TakeBits() {
+    width_ = 0;
+    height_ = 0;
+    return std::move(bits_);
 }
 
 }  // namespace ImageLib

@@ -69,7 +69,7 @@ std::unique_ptr<ImageLib::Image> LoadImageFile(std::string_view path, bool allow
     }
 
     // Only the alpha image exists: it becomes a mask in the alpha-only colour.
-    const uint32_t colour = ImageLib::AlphaOnlyColor.load(std::memory_order_relaxed) & 0x00FFFFFFu;
+    const uint32_t colour = ImageLib::AlphaOnlyColor & 0x00FFFFFFu;
     uint32_t* bits = alpha->GetBits();
     for (size_t i = 0; i < count; ++i) bits[i] = (bits[i] & 0xFFu) << 24 | colour;
     return alpha;

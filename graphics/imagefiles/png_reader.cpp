@@ -43,7 +43,8 @@ bool DecodePng(png_structp png, png_infop info, ImageLib::Image* image) {
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t{width} * 4) return false;
 
-    if (!image->Allocate(width, height)) return false;
+    // Every pixel is written: by its row, or (interlaced) by the pass that holds it.
+    if (!image->Allocate(width, height, false)) return false;
     uint32_t* bits = image->GetBits();
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 y = 0; y < height; ++y)
@@ -72,6 +73,10 @@ std::unique_ptr<ImageLib::Image> ReadPngImage(std::string_view path) {
     // whole (zero-filled), so a forged length on one could cost a gigabyte; they are skipped unread instead.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    // A picture of the game's own archive was checked whole when the archive was built, and each chunk's CRC
+    // still covers its compressed bytes: the zlib stream's Adler-32 on top of that costs a pass over every
+    // decoded row and finds nothing. A loose file, which anything may have written, keeps every check.
+    if (file->entry) png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 
     auto image = std::make_unique<ImageLib::Image>();
     const bool ok = DecodePng(png, info, image.get());

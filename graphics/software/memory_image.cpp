@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 #include "framework/app/plix_app_base.h"
@@ -46,7 +47,8 @@ MemoryImage::MemoryImage(const MemoryImage& other)
       mWantPalletize(other.mWantPalletize),
       mAlphaScanPending(other.mAlphaScanPending),
       mApp(other.mApp),
-      mNativeAlphaPerPaletteEntry(other.mNativeAlphaPerPaletteEntry) {
+      mNativeAlphaPerPaletteEntry(other.mNativeAlphaPerPaletteEntry),
+      mNativeAlphaFormat(other.mNativeAlphaFormat) {
     try {
         const size_t count = PixelCount(width, height);
         if (other.mBits) {
@@ -178,7 +180,7 @@ void MemoryImage::ReadPurgedPixels(uint32_t* out, size_t count) const {
         return;
     }
     if (NativeAlpha && !mNativeAlphaPerPaletteEntry) {
-        const NativeDisplay& f = DisplayFormat();
+        const NativeDisplay& f = mNativeAlphaFormat;
         for (size_t i = 0; i < count; ++i) {
             const uint32_t p = NativeAlpha[i];
             const uint32_t a = p >> 24;
@@ -232,6 +234,20 @@ void MemoryImage::SetBits(const uint32_t* pixels, int newWidth, int newHeight, b
         std::memcpy(mBits, pixels, count * sizeof(uint32_t));
     }
     mBits[count] = kGuardWord;
+    BitsChanged();
+    if (commit) {
+        CommitBits();
+    }
+}
+
+void MemoryImage::AdoptBits(std::unique_ptr<uint32_t[]> pixels, int newWidth, int newHeight, bool commit) {
+    const size_t count = PixelCount(newWidth, newHeight);
+    FreePalette();
+    FreeBits();
+    mBits = pixels.release();
+    mBits[count] = kGuardWord;
+    width = newWidth;
+    height = newHeight;
     BitsChanged();
     if (commit) {
         CommitBits();
@@ -292,12 +308,14 @@ void MemoryImage::DropSoftwareCaches() {
 }
 
 void MemoryImage::DropNativeAlpha() {
-    if (!mBits && !mColorIndices) {
-        GetBits();
+    if (!mBits && !mColorIndices && NativeAlpha && !mNativeAlphaPerPaletteEntry) {
+        // The premultiplied words are the picture itself: they stay, and know their format if the display's
+        // changes (Reinitialize converts them then).
+        delete[] RLAdditive;
+        RLAdditive = nullptr;
+        return;
     }
-    FreeNativeAlpha();
-    delete[] RLAdditive;
-    RLAdditive = nullptr;
+    LetNativeAlphaGo();
 }
 
 void MemoryImage::DropTexture() {
@@ -315,6 +333,7 @@ void MemoryImage::DropExtraBuffers() {
 }
 
 void MemoryImage::Reinitialize() {
+    RefreshNativeAlpha(DisplayFormat());
     if (mWantPalletize) {
         Palletize();
     }

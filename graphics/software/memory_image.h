@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
+#include "framework/app/native_display.h"
 #include "framework/draw/image.h"
 #include "graphics/software/exact_palette.h"
 
@@ -46,6 +48,14 @@ public:
     void DropNativeAlpha() override;
     virtual void Clear();
     virtual void SetBits(const uint32_t* pixels, int width, int height, bool commit = true);
+    // SetBits without a copy: the image takes over pixels, an array of width x height + 1 words (the last
+    // becomes the guard word).
+    void AdoptBits(std::unique_ptr<uint32_t[]> pixels, int width, int height, bool commit = true);
+    // Turns the ARGB bits, in place, into the premultiplied words of the display's format and lets the ARGB
+    // bits go: the one form the 2-D road draws from, held once (the run table follows with the first blit, for
+    // the pictures that are drawn). The image counts as purged from then on, so that a display of another
+    // format converts it again. Nothing happens to an image without ARGB bits.
+    void ConvertToNativeAlpha();
     virtual void Create(int width, int height);
     // The ARGB pixels, made from whichever store holds them; never null for a software image (a display image
     // whose surface cannot be read now gives null: see PixelsReadable). Valid until the next operation that
@@ -151,8 +161,18 @@ private:
     // Turns a NativeAlpha of palette entries into one entry per pixel, before the palette goes.
     void ExpandNativeAlphaPerPixel();
 
+    // NativeAlpha kept in the format (made in nativeFormat) when that is the display's, else rebuilt from the
+    // pixels it stands for.
+    void RefreshNativeAlpha(const NativeDisplay& format);
+    // Frees NativeAlpha and the additive runs made from it, the pixels read back first when nothing else holds
+    // them.
+    void LetNativeAlphaGo();
+
     // The layout of NativeAlpha: 256 entries, one per palette entry (true), or one per pixel (false).
     bool mNativeAlphaPerPaletteEntry = false;
+    // The pixel format NativeAlpha was made in: its words are read back through it, whatever the display's
+    // format is by then.
+    NativeDisplay mNativeAlphaFormat;
 };
 
 }  // namespace Plix

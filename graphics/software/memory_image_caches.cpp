@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "framework/app/native_display.h"
+#include "framework/app/plix_app_base.h"
 #include "graphics/software/memory_image.h"
 
 namespace Plix {
@@ -50,19 +52,91 @@ std::unique_ptr<uint8_t[]> BuildRuns(int width, int height, size_t count, ClassO
     return runs;
 }
 
+// Premultiplied over a whole array, in place. The 32-bit ARGB layout, the common one, takes two products per
+// pixel (red and blue side by side, then green), with the same bytes as Premultiplied.
+void PremultiplyWords(uint32_t* words, size_t count, const NativeDisplay& f) {
+    const bool argb = f.mRGBBits == 32 && f.mRedMask == 0xFF0000 && f.mGreenMask == 0xFF00 && f.mBlueMask == 0xFF;
+    if (!argb) {
+        for (size_t i = 0; i < count; ++i) {
+            words[i] = Premultiplied(words[i], f);
+        }
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t c = words[i];
+        const uint32_t a = c >> 24;
+        if (a == 255) {
+            continue;
+        }
+        const uint32_t q = a + 1;
+        words[i] = a == 0 ? 0u : a << 24 | (((c & 0xFF00FFu) * q >> 8) & 0xFF00FFu) | (((c & 0xFF00u) * q >> 8) & 0xFF00u);
+    }
+}
+
 int AlphaClass(uint32_t word) {
     const uint32_t a = word >> 24;
     return a == 0 ? 0 : (a == 255 ? 1 : 2);
 }
 
+bool SameLayout(const NativeDisplay& a, const NativeDisplay& b) {
+    return a.mRGBBits == b.mRGBBits && a.mRedMask == b.mRedMask && a.mGreenMask == b.mGreenMask &&
+           a.mBlueMask == b.mBlueMask;
+}
+
 }  // namespace
 
+void MemoryImage::RefreshNativeAlpha(const NativeDisplay& format) {
+    if (!NativeAlpha || SameLayout(mNativeAlphaFormat, format)) {
+        return;
+    }
+    // The pixels are read back through the format the words were made in, then made again in the new one.
+    LetNativeAlphaGo();
+}
+
+void MemoryImage::LetNativeAlphaGo() {
+    if (!mBits && !mColorIndices) {
+        GetBits();
+    }
+    FreeNativeAlpha();
+    delete[] RLAdditive;
+    RLAdditive = nullptr;
+}
+
+void MemoryImage::ConvertToNativeAlpha() {
+    if (!mBits) {
+        return;
+    }
+    // The alpha scan reads the ARGB pixels, which change below.
+    CommitBits();
+    NativeDisplay format;
+    {
+        std::unique_lock<plat::RecursiveMutex> lock;
+        if (mApp) {
+            lock = std::unique_lock<plat::RecursiveMutex>(mApp->DisplayLock());
+        }
+        format = DisplayFormat();
+    }
+    FreeNativeAlpha();
+    delete[] RLAlpha;
+    RLAlpha = nullptr;
+    delete[] RLAdditive;
+    RLAdditive = nullptr;
+    PremultiplyWords(mBits, PixelCount(width, height), format);
+    NativeAlpha = mBits;
+    mBits = nullptr;
+    mNativeAlphaPerPaletteEntry = false;
+    mNativeAlphaFormat = format;
+    mPurgeBits = true;
+}
+
 uint32_t* MemoryImage::BuildNativeAlpha(const NativeDisplay* display) {
+    const NativeDisplay& format = display ? *display : DisplayFormat();
+    RefreshNativeAlpha(format);
     if (NativeAlpha) {
         return NativeAlpha;
     }
     CommitBits();
-    const NativeDisplay& format = display ? *display : DisplayFormat();
+    mNativeAlphaFormat = format;
     if (mPalette) {
         std::unique_ptr<uint32_t[]> cache(new uint32_t[256]);
         for (size_t i = 0; i < 256; ++i) {

@@ -23,7 +23,9 @@ std::unique_ptr<Image> SoftwareImageFactory::LoadDisplayImage(PlixAppBase* app, 
     }
     auto image = std::make_unique<MemoryImage>(app);
     image->filePath = path;
-    image->SetBits(decoded->GetBits(), decoded->GetWidth(), decoded->GetHeight(), commit);
+    const int width = decoded->GetWidth();
+    const int height = decoded->GetHeight();
+    image->AdoptBits(decoded->TakeBits(), width, height, commit);
     return image;
 }
 

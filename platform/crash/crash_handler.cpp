@@ -85,6 +85,9 @@ constinit CachedText gSystemText;
 constinit CachedText gApplicationText;
 
 std::atomic<bool> gCrashed{false};
+std::atomic<void (*)()> gCrashHook{nullptr};
+// The window the helper hides, as the text of its id ("0" for none); written only while no crash is under way.
+FixedText<32> gWindowText;
 std::atomic<bool> gUncaughtException{false};
 std::atomic<pid_t> gOwner{0};
 volatile sig_atomic_t gSignal = 0;
@@ -97,7 +100,7 @@ FixedText<16384> gLine;
 FixedText<kPathMax> gTempPath;
 FixedText<32> gPidText;
 void* gFrames[kMaxFrames];
-const char* gHelperArgv[6];
+const char* gHelperArgv[7];
 const char* gHelperEnv[kMaxEnvironment + 2];
 
 pid_t currentTid() { return pid_t(::syscall(SYS_gettid)); }
@@ -318,7 +321,8 @@ void runHelper() {
     gHelperArgv[2] = gState.reportPath;
     gHelperArgv[3] = gPidText.c_str();
     gHelperArgv[4] = gApplicationText.get().empty() ? "noapp" : "app";
-    gHelperArgv[5] = nullptr;
+    gHelperArgv[5] = gWindowText.c_str()[0] != '\0' ? gWindowText.c_str() : "0";
+    gHelperArgv[6] = nullptr;
     size_t n = 0;
     for (char** e = environ; e && *e && n < kMaxEnvironment; ++e) gHelperEnv[n++] = *e;
     // The helper is the same program: this keeps it from answering its own crash with another helper.
@@ -359,6 +363,7 @@ void crashHandler(int signo, siginfo_t* info, void* context) {
     }
     gCrashed.store(true);
     gSignal = signo;
+    if (void (*hook)() = gCrashHook.load()) hook();
 
     struct sigaction watchdog = {};
     watchdog.sa_handler = onWatchdog;
@@ -451,6 +456,13 @@ bool CrashHandler::crashed() { return gCrashed.load(); }
 std::string CrashHandler::reportPath() { return gState.installed ? std::string(gState.reportPath) : std::string(); }
 
 void CrashHandler::setReportHookForTests(void (*hook)()) { gState.reportHook = hook; }
+
+void CrashHandler::setCrashHook(void (*hook)()) { gCrashHook.store(hook); }
+
+void CrashHandler::setWindowToHide(uint64_t window) {
+    gWindowText.clear();
+    gWindowText.addDec(window);
+}
 
 void CrashHandler::setFlushFile(const std::string& path, FlushWriter writer, const void* context) {
     gFlush.writer.store(nullptr, std::memory_order_release);

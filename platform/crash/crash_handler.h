@@ -57,6 +57,12 @@ public:
 
     // Set once a crash is being reported; sound and drawing code may test it to fall silent.
     static bool crashed();
+    // Called first when a crash is answered, on the crashing thread: it may only store into atomics (no
+    // allocation, no locks, no library calls). Null: none. Any thread.
+    static void setCrashHook(void (*hook)());
+    // The program's window (an X window id; 0: none), which the helper hides while it shows the crash window.
+    // Main thread, while no crash is under way.
+    static void setWindowToHide(uint64_t window);
     // Where the report goes (empty before install).
     static std::string reportPath();
 

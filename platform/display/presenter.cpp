@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 
 namespace plat {
@@ -85,8 +86,29 @@ Rect letterboxRect(Size output, Size picture) {
 
 // ---- SdlPresenter
 
+namespace {
+
+// Rows of 32-bit words from one place to another.
+void copyRows(const uint8_t* from, int32_t fromPitch, uint8_t* to, int32_t toPitch, int32_t width, int32_t height) {
+    for (int32_t y = 0; y < height; ++y) {
+        std::memcpy(to + ptrdiff_t(y) * toPitch, from + ptrdiff_t(y) * fromPitch, size_t(width) * 4);
+    }
+}
+
+// Whether a window surface keeps its pixels as the frames do: 32-bit words, red, green and blue in the low three
+// bytes from the top (the top byte unused or alpha).
+bool holdsFrameWords(const SDL_Surface* surface) {
+    const Uint32 f = surface->format->format;
+    return f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888;
+}
+
+}  // namespace
+
 struct SdlPresenter::Impl {
     SDL_Window* window = nullptr;
+    // The accelerated road (a hardware GL): a streaming texture the frame is written into, drawn by the GPU.
+    // Without one (null), the frame goes straight into the window's own surface, the memory the window system
+    // shows: one copy, and no renderer in between.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     Size textureSize;
@@ -94,6 +116,7 @@ struct SdlPresenter::Impl {
     bool lost = false;
     bool captureEnabled = false;
     bool glRenderer = false;  // draws through GL: its output is anchored at the bottom of the window
+    bool vsync = false;
     Frame lastFrame;
 
     ~Impl() {
@@ -128,6 +151,128 @@ struct SdlPresenter::Impl {
         textureSize = size;
         return true;
     }
+
+    // The part of the output inside the window as it really is, and where the picture goes in it.
+    void place(Size output, Size picture, Rect* visible, Rect* target) const {
+        Size believed;
+        SDL_GetWindowSize(window, &believed.width, &believed.height);
+        *visible = visibleOutputRect(output, believed, clientSize(), glRenderer);
+        const Rect r = framePlacement({visible->width, visible->height}, picture);
+        *target = {visible->x + r.x, visible->y + r.y, r.width, r.height};
+    }
+
+    // The same place in window coordinates: within the part of the window the output reaches.
+    void notePlacement(Size picture) {
+        Size believed;
+        SDL_GetWindowSize(window, &believed.width, &believed.height);
+        const Size actual = clientSize();
+        const Size shown = actual.width > 0 && actual.height > 0
+                               ? Size{std::min(actual.width, believed.width), std::min(actual.height, believed.height)}
+                               : believed;
+        placement = framePlacement(shown, picture);
+    }
+
+    bool presentToSurface(const uint32_t* pixels, Size picture, int32_t pitchBytes) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface) return false;
+        Rect visible, target;
+        place({surface->w, surface->h}, picture, &visible, &target);
+        if (target.width <= 0 || target.height <= 0) return false;
+        // Black bars around a letterboxed picture; a picture that covers the output needs no clearing.
+        const SDL_Rect bars[] = {{0, 0, surface->w, target.y},
+                                 {0, target.y + target.height, surface->w, surface->h - target.y - target.height},
+                                 {0, target.y, target.x, target.height},
+                                 {target.x + target.width, target.y, surface->w - target.x - target.width, target.height}};
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0 && SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 0, 0, 0)) != 0) {
+                return false;
+            }
+        }
+        const bool oneToOne = target.width == picture.width && target.height == picture.height;
+        if (oneToOne && holdsFrameWords(surface)) {
+            if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+            auto* to = static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(target.y) * surface->pitch + target.x * 4;
+            copyRows(reinterpret_cast<const uint8_t*>(pixels), pitchBytes, to, surface->pitch, picture.width,
+                     picture.height);
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        } else {
+            // Scaled (smoothly, as the accelerated road scales) or converted to the window's own format. The frame
+            // is only read.
+            const Uint32 format = holdsFrameWords(surface) ? surface->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+            SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), picture.width,
+                                                                    picture.height, 32, pitchBytes, format);
+            if (!frame) return false;
+            SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+            SDL_Rect to{target.x, target.y, target.width, target.height};
+            int result;
+            if (oneToOne) {
+                result = SDL_BlitSurface(frame, nullptr, surface, &to);
+            } else if (holdsFrameWords(surface)) {
+                result = SDL_SoftStretchLinear(frame, nullptr, surface, &to);
+            } else {
+                result = SDL_BlitScaled(frame, nullptr, surface, &to);
+            }
+            SDL_FreeSurface(frame);
+            if (result != 0) return false;
+        }
+        if (captureEnabled) captureSurface(surface, visible);
+        return SDL_UpdateWindowSurface(window) == 0;
+    }
+
+    void captureSurface(SDL_Surface* surface, const Rect& visible) {
+        Frame f;
+        f.width = visible.width;
+        f.height = visible.height;
+        f.pixels.resize(size_t(visible.width) * size_t(visible.height));
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+            lastFrame = {};
+            return;
+        }
+        const auto* from = static_cast<const uint8_t*>(surface->pixels) + ptrdiff_t(visible.y) * surface->pitch +
+                           visible.x * surface->format->BytesPerPixel;
+        const bool ok = SDL_ConvertPixels(visible.width, visible.height, surface->format->format, from,
+                                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, f.pixels.data(),
+                                          visible.width * 4) == 0;
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        lastFrame = ok ? std::move(f) : Frame{};
+    }
+
+    bool presentToRenderer(const uint32_t* pixels, Size picture, int32_t pitchBytes) {
+        if (!ensureTexture(picture)) return false;
+        void* texels = nullptr;
+        int texturePitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &texels, &texturePitch) != 0) return false;
+        copyRows(reinterpret_cast<const uint8_t*>(pixels), pitchBytes, static_cast<uint8_t*>(texels), texturePitch,
+                 picture.width, picture.height);
+        SDL_UnlockTexture(texture);
+
+        Size output;
+        if (SDL_GetRendererOutputSize(renderer, &output.width, &output.height) != 0) return false;
+        Rect visible, target;
+        place(output, picture, &visible, &target);
+        const SDL_Rect dst{target.x, target.y, target.width, target.height};
+        // The picture covers the whole output at 1:1: nothing is left to clear.
+        const bool covers = dst.x == 0 && dst.y == 0 && dst.w == output.width && dst.h == output.height;
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        if ((!covers && SDL_RenderClear(renderer) != 0) || SDL_RenderCopy(renderer, texture, nullptr, &dst) != 0) {
+            return false;
+        }
+        if (captureEnabled) {
+            Frame f;
+            f.width = visible.width;
+            f.height = visible.height;
+            f.pixels.resize(size_t(visible.width) * size_t(visible.height));
+            const SDL_Rect area{visible.x, visible.y, visible.width, visible.height};
+            if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, f.pixels.data(), visible.width * 4) ==
+                0) {
+                lastFrame = std::move(f);
+            } else {
+                lastFrame = {};
+            }
+        }
+        SDL_RenderPresent(renderer);
+        return true;
+    }
 };
 
 SdlPresenter::SdlPresenter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -139,36 +284,36 @@ std::unique_ptr<SdlPresenter> SdlPresenter::create(WindowId windowId, bool vsync
         if (error) *error = "no window";
         return nullptr;
     }
-    const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    auto impl = std::make_unique<Impl>();
+    impl->window = window;
+    impl->vsync = vsync;
     // An accelerated renderer on a software GL only adds a second rasteriser (and its threads and memory) in
-    // front of the window: there the software renderer draws straight into the window's surface.
-    SDL_Renderer* renderer = nullptr;
+    // front of the window: there the frame goes into the window's own surface.
     if (hasRenderNode()) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+        SDL_Renderer* renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u));
         if (renderer && isSoftwareGlRenderer(glRendererOf(renderer))) {
             SDL_DestroyRenderer(renderer);
             renderer = nullptr;
         }
+        impl->renderer = renderer;
     }
-    if (!renderer) {
-        // The software renderer draws into the window's framebuffer. Left to itself, SDL would first make a GL
-        // context to decide whether to back that framebuffer with a GL texture, loading the very software GL
-        // this road avoids; the window system's own shared-memory framebuffer serves better here.
+    if (impl->renderer) {
+        SDL_RendererInfo info{};
+        impl->glRenderer = SDL_GetRendererInfo(impl->renderer, &info) == 0 && info.name &&
+                           std::string(info.name).rfind("opengl", 0) == 0;
+    } else {
+        // Left to itself, SDL would first make a GL context to decide whether to back the window's surface with
+        // a GL texture, loading the very software GL this road avoids; the window system's own shared-memory
+        // framebuffer serves better here.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsyncFlag);
-    }
-    if (!renderer) {
-        if (error) *error = SDL_GetError();
-        return nullptr;
+        if (!SDL_GetWindowSurface(window)) {
+            if (error) *error = SDL_GetError();
+            return nullptr;
+        }
     }
     // The size the window has is followed from here on, whoever made the window.
     x11::watchWindow(window);
-    auto impl = std::make_unique<Impl>();
-    impl->window = window;
-    impl->renderer = renderer;
-    SDL_RendererInfo info{};
-    impl->glRenderer = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
-                       std::string(info.name).rfind("opengl", 0) == 0;
     return std::unique_ptr<SdlPresenter>(new SdlPresenter(std::move(impl)));
 }
 
@@ -182,45 +327,18 @@ bool SdlPresenter::present(const uint32_t* pixels, int32_t width, int32_t height
     }
     if (!presentableFrame(pixels, width, height, pitchBytes)) return false;
     const Size picture{width, height};
-    if (!m.ensureTexture(picture)) return false;
-    if (SDL_UpdateTexture(m.texture, nullptr, pixels, pitchBytes) != 0) return false;
-
-    Size output;
-    if (SDL_GetRendererOutputSize(m.renderer, &output.width, &output.height) != 0) return false;
-    // The renderer's output follows the size SDL believes the window has; only the part inside the window
-    // as it really is can be seen, and the picture goes there.
-    Size believed;
-    SDL_GetWindowSize(m.window, &believed.width, &believed.height);
-    const Size actual = m.clientSize();
-    const Rect visible = visibleOutputRect(output, believed, actual, m.glRenderer);
-    const Rect r = framePlacement({visible.width, visible.height}, picture);
-    const SDL_Rect dst{visible.x + r.x, visible.y + r.y, r.width, r.height};
-    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-    if (SDL_RenderClear(m.renderer) != 0 || SDL_RenderCopy(m.renderer, m.texture, nullptr, &dst) != 0) return false;
-    // The same place in window coordinates: within the part of the window the output reaches.
-    const Size shown = actual.width > 0 && actual.height > 0
-                           ? Size{std::min(actual.width, believed.width), std::min(actual.height, believed.height)}
-                           : believed;
-    m.placement = framePlacement(shown, picture);
-
-    if (m.captureEnabled) {
-        Frame f;
-        f.width = visible.width;
-        f.height = visible.height;
-        f.pixels.resize(size_t(visible.width) * size_t(visible.height));
-        const SDL_Rect area{visible.x, visible.y, visible.width, visible.height};
-        if (SDL_RenderReadPixels(m.renderer, &area, SDL_PIXELFORMAT_ARGB8888, f.pixels.data(),
-                                 visible.width * 4) == 0) {
-            m.lastFrame = std::move(f);
-        } else {
-            m.lastFrame = {};
-        }
-    }
-    SDL_RenderPresent(m.renderer);
+    const bool ok = m.renderer ? m.presentToRenderer(pixels, picture, pitchBytes)
+                               : m.presentToSurface(pixels, picture, pitchBytes);
+    if (!ok) return false;
+    m.notePlacement(picture);
     return true;
 }
 
-void SdlPresenter::setVSync(bool on) { SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0); }
+void SdlPresenter::setVSync(bool on) {
+    // The window's own surface is shown as soon as it is updated: there is no blank to wait for.
+    impl_->vsync = on;
+    if (impl_->renderer) SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0);
+}
 
 Rect SdlPresenter::presentationRect() const { return impl_->placement; }
 
@@ -234,6 +352,7 @@ void SdlPresenter::setCaptureEnabled(bool on) {
 }
 
 std::string SdlPresenter::rendererName() const {
+    if (!impl_->renderer) return "software";
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return {};
     return info.name;

@@ -67,10 +67,11 @@ public:
     virtual void setCaptureEnabled(bool on) = 0;
 };
 
-// Through an SDL renderer with one streaming ARGB8888 texture: accelerated on a hardware GL, SDL's software
-// renderer (drawing into the window's own surface) where GL would be a software rasteriser or there is none.
-// The renderer may report itself reset (a lost device); present then returns false once, and the next
-// present rebuilds the texture.
+// Each frame is copied once, into what SDL hands over: on a hardware GL, a streaming ARGB8888 texture of an
+// accelerated renderer (cleared around the picture only when it is letterboxed); where GL would be a software
+// rasteriser or there is none, the window's own surface, which the window system shows (black bars filled
+// around a letterboxed picture, which is scaled smoothly into it). The renderer may report itself reset (a lost
+// device); present then returns false once, and the next present rebuilds the texture.
 class SdlPresenter final : public Presenter {
 public:
     // For an existing SdlWindow (by its id). Null (and *error set) when there is no such window or no renderer

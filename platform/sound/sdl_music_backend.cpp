@@ -1,6 +1,7 @@
 #include "platform/sound/sdl_music_backend.h"
 
 #include "platform/files/file_io.h"
+#include "platform/sound/crash_silence.h"
 #include "platform/sound/sound_chunk_loader.h"
 
 #include <SDL.h>
@@ -66,6 +67,7 @@ SdlMusicBackend::SdlMusicBackend() {
             return;
         }
         openedAudio_ = true;
+        silenceMixerOnCrash();
     }
     Mix_Init(MIX_INIT_MOD | MIX_INIT_OGG);  // a decoder that is missing only makes its files fail to load
     ready_ = true;

@@ -1,7 +1,9 @@
 #include "platform/sound/sdl_sound_backend.h"
 
 #include "platform/files/file_io.h"
+#include "platform/sound/crash_silence.h"
 #include "platform/sound/sound_chunk_loader.h"
+#include "platform/system/debug_output.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -20,6 +22,19 @@ constexpr int kMaxSlots = 256;
 constexpr int kDeviceFrames = 512;
 
 int Clamp100(int value) { return std::clamp(value, 0, 100); }
+
+// What a streamed channel loops while its effect writes the music over it: 1,024 silent frames.
+uint8_t gSilence[1024 * 4];
+
+// The effect of a streamed channel: the next sound of its stream in place of the silence.
+void StreamEffect(int, void* buffer, int length, void* stream) {
+    static_cast<VorbisStream*>(stream)->Fill(static_cast<uint8_t*>(buffer), length);
+}
+
+// Whether a music file is streamed rather than decoded whole: Ogg files are.
+bool Streams(const std::string& bytes, int groupId) {
+    return groupId == SoundBackend::kMusicGroup && bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0;
+}
 
 }  // namespace
 
@@ -66,6 +81,7 @@ int SdlSoundBackend::Start(const Config& config) {
             return -1;
         }
         openedAudio_ = true;
+        silenceMixerOnCrash();
     }
     Mix_Init(MIX_INIT_OGG);  // a missing decoder only makes its files fail to load
 
@@ -74,7 +90,7 @@ int SdlSoundBackend::Start(const Config& config) {
     if (Mix_AllocateChannels(-1) < firstChannel_ + slots) {
         Mix_AllocateChannels(firstChannel_ + slots);
     }
-    slots_.assign(static_cast<size_t>(slots), Slot{});
+    slots_ = std::vector<Slot>(static_cast<size_t>(slots));
     nextSlot_ = 0;
     globalPaused_ = false;
     started_ = true;
@@ -139,14 +155,30 @@ int SdlSoundBackend::LoadSample(const std::string& path, int groupId) {
     if (!read) {
         return 0;
     }
-    // Decoded outside the table lock: the main thread plays meanwhile.
-    Mix_Chunk* chunk = LoadSoundChunk(std::move(bytes), path);
+    std::shared_ptr<const std::string> streamed;
+    Mix_Chunk* chunk = nullptr;
+    if (Streams(bytes, groupId)) {
+        // Only opened, to be sure it plays: the decoding happens as it plays.
+        streamed = std::make_shared<const std::string>(std::move(bytes));
+        int rate = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        if (Mix_QuerySpec(&rate, &format, &channels) == 0 || !VorbisStream::Open(streamed, rate, false)) {
+            debugOutput("sound: '" + path + "' is not loaded: it is not an Ogg Vorbis stream of one or two "
+                        "channels at 4 to 192 kHz\n");
+            return 0;
+        }
+        chunk = Mix_QuickLoad_RAW(gSilence, sizeof gSilence);
+    } else {
+        // Decoded outside the table lock: the main thread plays meanwhile.
+        chunk = LoadSoundChunk(std::move(bytes), path);
+    }
     if (chunk == nullptr) {
         return 0;
     }
     std::lock_guard lock(tableLock_);
     const int id = nextSample_++;
-    samples_[id] = Sample{chunk, groupId, false};
+    samples_[id] = Sample{chunk, groupId, false, std::move(streamed)};
     return id;
 }
 
@@ -364,8 +396,15 @@ int SdlSoundBackend::MixerChannel(const Slot& slot) const {
 }
 
 bool SdlSoundBackend::SlotBusy(const Slot& slot) const {
-    // Mix_Playing also answers for a paused channel that has sound left.
-    return slot.id != 0 && (slot.pending || Mix_Playing(MixerChannel(slot)) != 0);
+    // Mix_Playing also answers for a paused channel that has sound left. A stream played once has ended when
+    // its file has, whatever silence its channel still loops.
+    if (slot.id == 0) {
+        return false;
+    }
+    if (slot.pending) {
+        return true;
+    }
+    return Mix_Playing(MixerChannel(slot)) != 0 && !(slot.stream && slot.stream->Ended());
 }
 
 bool SdlSoundBackend::Paused(const Slot& slot) const {
@@ -413,11 +452,13 @@ void SdlSoundBackend::ApplyPan(const Slot& slot) {
 
 void SdlSoundBackend::StartInMixer(Slot& slot) {
     Mix_Chunk* chunk = nullptr;
+    std::shared_ptr<const std::string> streamed;
     {
         std::lock_guard lock(tableLock_);
         const auto found = samples_.find(slot.sample);
         if (found != samples_.end()) {
             chunk = found->second.chunk;
+            streamed = found->second.streamed;
         }
     }
     slot.pending = false;
@@ -425,12 +466,28 @@ void SdlSoundBackend::StartInMixer(Slot& slot) {
         return;
     }
     const int mixer = MixerChannel(slot);
-    // The mixer drops a channel's effects (the pan) when a play ends, also one cut short by a new play; halting
-    // first lets the pan and volume be in place before the first frame is mixed.
+    // The mixer drops a channel's effects (the pan, a stream's decoder) when a play ends, also one cut short by
+    // a new play; halting first lets them and the volume be in place before the first frame is mixed. Once
+    // halted, the mixer no longer calls the old stream's effect, and the stream can go.
     Mix_HaltChannel(mixer);
+    slot.stream.reset();
+    if (streamed) {
+        int rate = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        if (Mix_QuerySpec(&rate, &format, &channels) != 0) {
+            slot.stream = VorbisStream::Open(streamed, rate, slot.loop);
+        }
+        // The decoder goes first: the pan then works on its sound.
+        if (!slot.stream || Mix_RegisterEffect(mixer, StreamEffect, nullptr, slot.stream.get()) == 0) {
+            slot.stream.reset();
+            return;
+        }
+    }
     ApplyVolume(slot);
     ApplyPan(slot);
-    Mix_PlayChannel(mixer, chunk, slot.loop ? -1 : 0);
+    // A stream loops its silence; whether its sound loops is the stream's own end.
+    Mix_PlayChannel(mixer, chunk, slot.loop || streamed ? -1 : 0);
 }
 
 void SdlSoundBackend::Halt(Slot& slot) {
@@ -440,6 +497,7 @@ void SdlSoundBackend::Halt(Slot& slot) {
     if (!slot.pending) {
         Mix_HaltChannel(MixerChannel(slot));
     }
+    slot.stream.reset();
     slot.pending = false;
     slot.id = 0;
     slot.sample = 0;

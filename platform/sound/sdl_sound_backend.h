@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/sound/sound_backend.h"
+#include "platform/sound/vorbis_stream.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -14,7 +16,9 @@ struct Mix_Chunk;
 namespace plat {
 
 // The engine's sound backend over SDL_mixer. Files are decoded whole into chunks (WAV, Ogg Vorbis; their headers
-// are read first, and what would decode past the budget is refused) and play on mixer channels of their own,
+// are read first, and what would decode past the budget is refused), except the music group's Ogg Vorbis files,
+// which keep only their compressed bytes and are decoded as they play (each play with a decoder of its own,
+// feeding its channel through a mixer effect ahead of the pan); both play on mixer channels of their own,
 // above every channel the module player may name (it names its channels by song id, 0 to 1023), so that
 // neither takes the other's. What the mixer does not do itself is kept here:
 // - channel ids are handed out from a counter and never reused; a slot remembers the id of its last play, so
@@ -29,8 +33,9 @@ namespace plat {
 // answers negative and everything else does nothing.
 //
 // Threads: LoadSample may run on another thread than the rest; Shutdown waits for loads in progress. No lock
-// of ours is ever taken on the mixer's thread (no mixer callback is installed), so holding ours while the
-// mixer takes its own cannot deadlock.
+// of ours is ever taken on the mixer's thread (its only callback of ours, a stream's effect, touches nothing but
+// its stream, which is made before the effect is set and freed after the channel is halted), so holding ours
+// while the mixer takes its own cannot deadlock.
 class SdlSoundBackend final : public SoundBackend {
 public:
     // How many calls one worker gets at most in one RunWorkers; the rest of a long stall is dropped.
@@ -67,9 +72,10 @@ public:
 
 private:
     struct Sample {
-        Mix_Chunk* chunk = nullptr;
+        Mix_Chunk* chunk = nullptr;  // for a streamed sample, a short silence the channel loops
         int group = 0;
         bool paused = false;
+        std::shared_ptr<const std::string> streamed;  // the compressed file of a streamed sample
     };
     // One mixer channel of ours and its last play.
     struct Slot {
@@ -81,6 +87,8 @@ private:
         bool pending = false;  // started paused and not given to the mixer yet
         int volume = 100;
         int pan = 50;
+        // The decoder of a streamed sample's play, filled from the mixer's thread.
+        std::unique_ptr<VorbisStream> stream;
     };
     struct WorkerEntry {
         Worker worker;

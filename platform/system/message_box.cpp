@@ -1,6 +1,7 @@
 #include "platform/system/message_box.h"
 
 #include "platform/system/debug_output.h"
+#include "platform/system/signals.h"
 #include "platform/system/threads.h"
 #include "platform/text/utf_convert.h"
 
@@ -101,7 +102,14 @@ int32_t SdlMessageBox::show(std::u16string_view text, std::u16string_view captio
     data.buttons = buttons.data();
 
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+    int failed = 0;
+    {
+        // The box waits in a process of its own; a request to end the program takes it down.
+        EndChildrenOnTermination endsWithTheRun;
+        failed = SDL_ShowMessageBox(&data, &pressed);
+    }
+    if (failed != 0 && Signals::pending()) return closeAnswer;
+    if (failed != 0) {
         // Without a box the words would be lost; they at least reach the log.
         debugOutput(describe(text, caption) + " (not shown: " + SDL_GetError() + ")\n");
         return 0;

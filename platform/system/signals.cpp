@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,9 +22,36 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads t
 
 int gInstallCount = 0;  // main thread only
 struct sigaction gPrevious[std::size(kSignals)];
+std::atomic<bool> gPending{false};
+std::atomic<int> gEndChildren{0};
+// "/proc/self/task/<main thread>/children", made before any scope opens: the handler only reads it.
+char gChildrenPath[64];
+
+// Reads the main thread's child processes and ends each; async-signal-safe.
+void endMainThreadChildren() {
+    const int fd = ::open(gChildrenPath, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    char text[512];
+    ssize_t n;
+    do {
+        n = ::read(fd, text, sizeof text - 1);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    long pid = 0;
+    for (ssize_t i = 0; i < n + 1; ++i) {
+        if (i < n && text[i] >= '0' && text[i] <= '9') {
+            pid = pid * 10 + (text[i] - '0');
+        } else {
+            if (pid > 0) ::kill(pid_t(pid), SIGKILL);
+            pid = 0;
+        }
+    }
+}
 
 extern "C" void onTerminationSignal(int signo) {
     const int savedErrno = errno;
+    gPending.store(true);
+    if (gEndChildren.load() > 0) endMainThreadChildren();
     const unsigned char byte = static_cast<unsigned char>(signo);
     const int fd = gWriteFd.load(std::memory_order_relaxed);
     if (fd >= 0) {
@@ -67,6 +95,7 @@ void Signals::uninstall() {
 void Signals::drain(const std::function<void(int)>& onSignal) {
     const int fd = gReadFd.load();
     if (fd < 0) return;
+    gPending.store(false);
     unsigned char buf[64];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -78,5 +107,17 @@ void Signals::drain(const std::function<void(int)>& onSignal) {
         break;  // empty (EAGAIN) or closed
     }
 }
+
+bool Signals::pending() { return gPending.load(); }
+
+EndChildrenOnTermination::EndChildrenOnTermination() {
+    if (gChildrenPath[0] == '\0') {
+        const long pid = long(::getpid());
+        std::snprintf(gChildrenPath, sizeof gChildrenPath, "/proc/self/task/%ld/children", pid);
+    }
+    gEndChildren.fetch_add(1);
+}
+
+EndChildrenOnTermination::~EndChildrenOnTermination() { gEndChildren.fetch_sub(1); }
 
 }  // namespace plat

@@ -56,6 +56,7 @@ bool SdlWindow::create(const WindowDesc& desc) {
     impl_->window = SDL_CreateWindow(utf16ToUtf8(desc.title).c_str(), x, y, desc.clientWidth, desc.clientHeight, flags);
     if (!impl_->window) return false;
     x11::watchWindow(impl_->window);
+    x11::hideOnCrash(impl_->window);
     impl_->desc = desc;
     return true;
 }

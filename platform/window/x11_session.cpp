@@ -1,5 +1,6 @@
 #include "platform/window/x11_session.h"
 
+#include "platform/crash/crash_handler.h"
 #include "platform/system/debug_output.h"
 
 #include <SDL.h>
@@ -38,6 +39,8 @@ XIOErrorHandler gXPreviousIOHandler = nullptr;
 bool gXLostReported = false;
 std::atomic<bool> gXLost{false};
 std::function<bool()> gXLostHandler;
+// The window the crash helper hides.
+::Window gCrashXid = 0;
 
 // The window's X window as SDL has it now (0 when not on X11).
 ::Window currentXid(SDL_Window* window) {
@@ -60,6 +63,10 @@ void querySize(XWatchedWindow& w) {
 void followRecreation(XWatchedWindow& w, SDL_Window* window) {
     const ::Window xid = currentXid(window);
     if (xid == 0 || xid == w.xid) return;
+    if (w.xid == gCrashXid) {
+        gCrashXid = xid;
+        CrashHandler::setWindowToHide(xid);
+    }
     w.xid = xid;
     w.destroyed = false;
     w.reported = false;
@@ -159,6 +166,25 @@ void watchWindow(SDL_Window* window) {
         w = &gXWindows.back();
     }
     if (!w->destroyed) querySize(*w);
+}
+
+void hideOnCrash(SDL_Window* window) {
+    const ::Window xid = window ? currentXid(window) : 0;
+    gCrashXid = xid;
+    CrashHandler::setWindowToHide(xid);
+}
+
+bool withdrawWindow(uint64_t xid) {
+    if (xid == 0) return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    // A window that is gone answers with an error: Xlib's default handler would end this process.
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const bool withdrawn = XWithdrawWindow(display, ::Window(xid), DefaultScreen(display)) != 0;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return withdrawn;
 }
 
 void forgetWindow(SDL_Window* window) {

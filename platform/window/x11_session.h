@@ -3,6 +3,7 @@
 #include "platform/window/geometry.h"
 #include "platform/window/win_msg.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -58,5 +59,12 @@ bool clientSize(SDL_Window* window, Size* size);
 // handler: SDL puts Xlib's own back as its driver ends), gives Xlib back its handlers and forgets the
 // connection and its windows. Main thread.
 bool prepareVideoQuit();
+
+// The watched window becomes the one the crash helper hides while it shows the crash window (followed when SDL
+// makes it anew). Main thread.
+void hideOnCrash(SDL_Window* window);
+// From another process (the crash helper): withdraws the X window of that id from the screen, on a connection
+// of its own to the display the environment names. False when there is no such display or window.
+bool withdrawWindow(uint64_t xid);
 
 }  // namespace plat::x11

@@ -1,44 +1,61 @@
 #include "shell/app/game_cafe_shell.h"
 
+#include <algorithm>
+
+#include "cafe/board/cafe_state.h"
 #include "engine/app/engine_log.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/dialogs/modal_dialogs.h"
+#include "shell/save/career_record.h"
 #include "shell/save/prefs_file.h"
 #include "shell/save/profile_record.h"
 #include "shell/screens/kc_board_career.h"
 
+static_assert(LevelOutcome::kAwards == ProfileRecord::kAwardKinds, "the café's awards are the profile's");
+
 namespace {
 
-ProfileRecord& Profile() { return PrefsFile::Instance().GetProfile(); }
-
-void ShowScreen(KCCandyWidget* screen)
-{
-    if (screen)
-        screen->Show();
-}
+// The one-button message after a level that did not load.
+constexpr const char* kLevelLoadFailedMessage = "noday";
 
 }  // namespace
 
 GameCafeShell::GameCafeShell(KCEngine3& app) : mApp(app) {}
 
-void GameCafeShell::RecordLevelResult(int money, LevelResult result, int level)
+ProfileRecord& GameCafeShell::Profile() const
 {
-    // The career map keeps the result in the profile, with the awards the level's tasks earned.
+    return mApp.GetPrefs().GetProfile();
+}
+
+void GameCafeShell::RecordLevelResult(const LevelOutcome& outcome)
+{
+    CareerLevelEnd end;
+    end.level = outcome.level;
+    end.score = outcome.money;
+    end.won = outcome.result == LevelResult::Expert || outcome.result == LevelResult::Goal;
+    end.expert = outcome.result == LevelResult::Expert;
+    end.hard = outcome.hard;
+    std::copy(outcome.awards.begin(), outcome.awards.end(), end.awards.begin());
+    const CareerRecord::Entry entry = CareerRecord(mApp.GetPrefs()).Record(end);
+    const int level = std::clamp(outcome.level, 1, ProfileRecord::kLastLevel);
+    if (entry.newBest)
+        CafeTrace("career best %d score %d sum %d row %d", level, outcome.money, static_cast<int>(entry.sum),
+                  entry.row);
+    if (entry.won)
+        CafeTrace("career won %d progress %d", level, entry.progress);
     if (KCBoard_Career* career = mApp.GetCareer())
-        career->RecordLevelResult(money, result, level);
-    else
-        LogMessage("WARNING: no career map: the result of level %d is not recorded", level);
+        career->ShowLevelResult(outcome.level, outcome.money);
 }
 
 int GameCafeShell::InsertHiScore(int money)
 {
-    PrefsFile& prefs = PrefsFile::Instance();
+    PrefsFile& prefs = mApp.GetPrefs();
     return prefs.InsertHiScore(true, prefs.GetProfile().name.Get(), money);
 }
 
 void GameCafeShell::Save()
 {
-    PrefsFile::Instance().Save();
+    mApp.GetPrefs().Save();
 }
 
 int GameCafeShell::AskConfirm(const std::string& id)
@@ -53,7 +70,7 @@ int GameCafeShell::AskUpgradeConfirm(const std::string& id)
 
 int GameCafeShell::GetCareerProgress() const
 {
-    return PrefsFile::Instance().IsProfileLoaded() ? Profile().progress : ProfileRecord::kFirstProgress;
+    return CareerRecord(mApp.GetPrefs()).Progress();
 }
 
 bool GameCafeShell::IsCareerUpgradeBought(int index) const
@@ -81,29 +98,43 @@ void GameCafeShell::MarkBonusTutorialSeen(int type)
 
 void GameCafeShell::ShowMenuBackdrop()
 {
-    ShowScreen(mApp.GetScreen(ScreenSlot::MenuBackdrop));
+    mApp.GetNavigator().Show(ScreenSlot::MenuBackdrop);
 }
 
 void GameCafeShell::ShowHiScores()
 {
-    ShowScreen(mApp.GetScreen(ScreenSlot::HiScores));
+    mApp.GetNavigator().Show(ScreenSlot::HiScores);
 }
 
 void GameCafeShell::ShowSurvivalPicker()
 {
-    ShowScreen(mApp.GetScreen(ScreenSlot::Survival));
+    mApp.GetNavigator().Show(ScreenSlot::Survival);
 }
 
 void GameCafeShell::ShowMainMenu()
 {
-    ShowScreen(mApp.GetScreen(ScreenSlot::MenuBackdrop));
-    ShowScreen(mApp.GetScreen(ScreenSlot::MainMenu));
+    mApp.GetNavigator().ShowMainMenu();
 }
 
 void GameCafeShell::SelectCareerLevel(int level)
 {
     if (KCBoard_Career* career = mApp.GetCareer())
         career->SelectLevel(level);
+}
+
+void GameCafeShell::OnLevelLoadFailed(int level, bool survival)
+{
+    LogMessage("level %d%s could not be loaded: back to the %s", level, survival ? " (survival)" : "",
+               survival ? "survival picker" : "career map");
+    ShowMenuBackdrop();
+    if (survival) {
+        ShowSurvivalPicker();
+    } else if (KCBoard_Career* career = mApp.GetCareer()) {
+        // The map opens on the newest day it offers, not on the day that failed.
+        career->ForgetDay();
+        career->Show();
+    }
+    ::ShowMessageBox(kLevelLoadFailedMessage);
 }
 
 void GameCafeShell::ClearCareerDay()

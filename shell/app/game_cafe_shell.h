@@ -5,6 +5,7 @@
 #include "cafe/board/cafe_shell.h"
 
 class KCEngine3;
+struct ProfileRecord;
 
 // The café's view of the game around it: the career map records a level's result, the save file keeps the
 // profile's progress, upgrades and seen tutorials and the high scores, the question dialogs answer, and the menu
@@ -13,7 +14,8 @@ class GameCafeShell : public CafeShell {
 public:
     explicit GameCafeShell(KCEngine3& app);
 
-    void RecordLevelResult(int money, LevelResult result, int level) override;
+    // The career rules keep the outcome in the profile; the career map shows the level's day with its result.
+    void RecordLevelResult(const LevelOutcome& outcome) override;
     int InsertHiScore(int money) override;
     void Save() override;
     int AskConfirm(const std::string& id) override;
@@ -29,7 +31,11 @@ public:
     void ShowMainMenu() override;
     void SelectCareerLevel(int level) override;
     void ClearCareerDay() override;
+    void OnLevelLoadFailed(int level, bool survival) override;
 
 private:
+    // The current profile of the application's save file.
+    ProfileRecord& Profile() const;
+
     KCEngine3& mApp;
 };

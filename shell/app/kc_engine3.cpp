@@ -1,6 +1,8 @@
 #include "shell/app/kc_engine3.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +11,10 @@
 #include <vector>
 
 #include "cafe/board/kc_board_game3.h"
+#include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
+#include "engine/effects/effect_constants.h"
 #include "engine/text/loc_table.h"
 #include "engine/xml/xml_access.h"
 #include "framework/pak/pak_file.h"
@@ -95,6 +99,13 @@ KCEngine3::~KCEngine3()
     // delete that menu as a top-level widget of its own (it joined the tree before the board) and the board then
     // again.
     SetLevelLoadTarget(nullptr);
+    if (DebugSettings* debug = DebugSettings::Get()) {
+        // The keys' actions hold the board.
+        debug->UnlockAllLevels = nullptr;
+        debug->AddMiniGamePiece = nullptr;
+        debug->ResetLevelTasks = nullptr;
+        debug->ReloadEffectConsts = nullptr;
+    }
     if (KCCandyWidget* board = mScreens[Index(ScreenSlot::Board)]) {
         std::unique_ptr<KCCandyWidget> owned(board);
         if (KCBoard_Game3* cafe = As<KCBoard_Game3>(board))
@@ -105,11 +116,6 @@ KCEngine3::~KCEngine3()
     if (KCBoard_Game3* cafe = As<KCBoard_Game3>(mMadeScreens[Index(ScreenSlot::Board)].get()))
         cafe->Shutdown();
     mScreens.fill(nullptr);
-    // The save file outlives the application: it must not keep its texts and settings.
-    if (mPrefsBound) {
-        PrefsFile::Instance().SetLocTable(nullptr);
-        PrefsFile::Instance().SetSettingsTarget(nullptr);
-    }
     if (gKCEngine3 == this)
         gKCEngine3 = nullptr;
 }
@@ -166,14 +172,14 @@ void KCEngine3::Init()
     LocTable& texts = *GetLocTable();
     texts.Load();
     // Without the title text the product's name stands in, rather than the missing-text marker.
-    mWindowTitle = texts.Has("app_title") ? texts.Get("app_title") : std::u16string(u"Quillory");
+    mWindowTitle =
+        texts.Has(names::loc::kAppTitle) ? texts.Get(names::loc::kAppTitle) : std::u16string(u"Quillory");
 
     // The save file's folder is found now, so that the environment (and a test) decides it.
-    PrefsFile& prefs = PrefsFile::Instance();
+    PrefsFile& prefs = mPrefs;
     prefs.SetPath(BuildPrefsPath());
     prefs.SetLocTable(&texts);
     prefs.SetSettingsTarget(&mPrefsSettings);
-    mPrefsBound = true;
     std::error_code noFile;
     const bool firstStart = !prefs.Path().empty() && !std::filesystem::exists(prefs.Path(), noFile) && !noFile;
     prefs.Load();
@@ -249,9 +255,28 @@ void KCEngine3::AttachScreens()
                     if (debug)
                         DebugPrint("play: %s\n", event.c_str());
                 };
+                BindDeveloperKeys(*board);
             }
         }
     }
+}
+
+void KCEngine3::BindDeveloperKeys(KCBoard_Game3& board)
+{
+    DebugSettings* debug = DebugSettings::Get();
+    if (!debug)
+        return;
+    debug->UnlockAllLevels = [this] {
+        GetPrefs().UnlockAll();
+        GetPrefs().Save();
+    };
+    debug->AddMiniGamePiece = [&board] { board.AddMiniGamePiece(); };
+    debug->ResetLevelTasks = [&board] {
+        LevelTasks& tasks = board.GetState().tasks;
+        std::copy(std::begin(tasks.required), std::end(tasks.required), std::begin(tasks.remaining));
+        tasks.Begin();
+    };
+    debug->ReloadEffectConsts = [] { LoadEffectConstants(); };
 }
 
 void KCEngine3::ShowFirstScreen()
@@ -271,10 +296,7 @@ void KCEngine3::ShowFirstScreen()
         return;
     }
     // Without a splash the menu comes at once.
-    if (KCCandyWidget* backdrop = GetScreen(ScreenSlot::MenuBackdrop))
-        backdrop->Show();
-    if (KCCandyWidget* menu = GetScreen(ScreenSlot::MainMenu))
-        menu->Show();
+    mNavigator.ShowMainMenu();
 }
 
 bool KCEngine3::StepApp(bool* updated)
@@ -302,6 +324,14 @@ bool KCEngine3::StepApp(bool* updated)
     return running;
 }
 
+void KCEngine3::PerformUpdate()
+{
+    // Before the screens' own updates, as long as they are updated at all.
+    if (!mMinimized)
+        mPageTurner.Update();
+    KCEngine::PerformUpdate();
+}
+
 // --- closing and quitting ---
 
 void KCEngine3::Shutdown()
@@ -310,8 +340,9 @@ void KCEngine3::Shutdown()
         RequestShutdown();
         return;
     }
-    // Nobody is there to answer at the session's end, and a game that cannot start has nothing to ask about.
-    if (mSessionEnding || mStartFailed.load(std::memory_order_acquire)) {
+    // Nobody is there to answer at the session's end, a game that cannot start has nothing to ask about, and a
+    // screen saver ends on the first key or click.
+    if (mSessionEnding || mStartFailed.load(std::memory_order_acquire) || IsScreenSaverMode()) {
         KCEngine::Shutdown();
         return;
     }
@@ -322,7 +353,7 @@ void KCEngine3::Shutdown()
     // A close pumped by an open question must neither answer it nor ask over it.
     if (mQuestionOpen || mShuttingDown.load(std::memory_order_acquire))
         return;
-    if (AskConfirm("quit") == 1)
+    if (AskConfirm(names::question::kQuit) == 1)
         QuitAndLaunch();
 }
 
@@ -330,21 +361,16 @@ void KCEngine3::OnShutdownStart()
 {
     KCEngine::OnShutdownStart();
     if (mSessionEnding)
-        PrefsFile::Instance().Save();
+        mPrefs.Save();
 }
 
 void KCEngine3::QuitAndLaunch()
 {
-    PrefsFile::Instance().Save();
+    mPrefs.Save();
 
     std::string shortcut;
-    if (ReadSmallFile("play.url", kMaxUrlFileSize, &shortcut)) {
-        const std::optional<std::string> url = plat::parseInternetShortcut(shortcut);
-        if (url && IsWebAddress(*url))
-            OpenUrl(*url, false);
-        else
-            LogMessage("play.url: no web address to open");
-    }
+    if (ReadSmallFile("play.url", kMaxUrlFileSize, &shortcut))
+        OpenShortcut(shortcut, "play.url");
     if (FileExists("fscommand/wgame.exe"))
         LogMessage("fscommand\\wgame.exe: another program is not started from the game");
 
@@ -358,7 +384,18 @@ void KCEngine3::SwitchScreenMode(bool windowed, bool want3D, bool force)
         mWindowed = windowed;
     else
         KCEngine::SwitchScreenMode(windowed, want3D, force);
-    PrefsFile::Instance().GetHeader().windowed = mWindowed ? 1 : 0;
+    mPrefs.GetHeader().windowed = mWindowed ? 1 : 0;
+}
+
+bool KCEngine3::OpenShortcut(std::string_view shortcut, const std::string& file)
+{
+    const std::optional<std::string> url = plat::parseInternetShortcut(shortcut);
+    if (!url || !IsWebAddress(*url)) {
+        LogMessage("%s: no web address to open", file.c_str());
+        return false;
+    }
+    OpenUrl(*url, false);
+    return true;
 }
 
 // --- the load screen ---

@@ -5,12 +5,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/app/kc_engine.h"
 #include "engine/xml/xml_node.h"
+#include "shell/app/navigator.h"
+#include "shell/app/page_turner.h"
 #include "shell/app/screen_slot.h"
 #include "shell/dialogs/modal_dialogs.h"
 #include "shell/save/engine_prefs_settings.h"
+#include "shell/save/prefs_file.h"
 
 class GameCafeShell;
 class KCBoard_Career;
@@ -68,10 +72,15 @@ public:
     // Saves, opens the web address of play.url (http and https only) and stops the framework. Another program
     // (fscommand/wgame.exe) is never started: a log line says so.
     void QuitAndLaunch();
+    // Opens the address of an internet shortcut (the bytes of the .url file named) when it is a web address (http
+    // or https, nothing else leaves the game); anything else is logged and not opened.
+    bool OpenShortcut(std::string_view shortcut, const std::string& file);
     // The session's end (SIGTERM, SIGHUP, logout, the window system gone) saves before the framework stops.
     void OnShutdownStart() override;
     // The engine's step; with QUILLORY_DEBUG the moment the main menu first shows is told.
     bool StepApp(bool* updated = nullptr) override;
+    // The page turn's step, then the framework's update of the screens.
+    void PerformUpdate() override;
 
     // What main returns: 1 when the game could not start (cfg/ui.xml missing or without its root), else 0.
     int GetExitCode() const { return mExitCode.load(std::memory_order_acquire); }
@@ -100,6 +109,11 @@ public:
 
     // What the café board asks of the game: results, saves, questions and the screens after a level.
     GameCafeShell& GetCafeShell() { return *mCafeShell; }
+    // The save file the game plays with: its path, texts and settings target are set by Init.
+    PrefsFile& GetPrefs() { return mPrefs; }
+    // How the screens lead to one another, and the page turn of the book screens.
+    Navigator& GetNavigator() { return mNavigator; }
+    PageTurner& GetPageTurner() { return mPageTurner; }
 
 private:
     static std::size_t Index(ScreenSlot slot) { return static_cast<std::size_t>(slot); }
@@ -107,9 +121,15 @@ private:
     // The screens in their slots: the board's pause menu with the board, the menu backdrop and the main menu
     // when there is no splash.
     void AttachScreens();
+    // The developer settings' keys (F2, F3, F4, F7) act on the save file, the board and the effect constants;
+    // they do anything only under the developer switch, which the game never turns on.
+    void BindDeveloperKeys(KCBoard_Game3& board);
     void ShowFirstScreen();
 
-    // Declared first, so that it goes last: screens made and not yet attached may still hold it.
+    // Declared first, so that they go last: screens made and not yet attached may still hold them.
+    PrefsFile mPrefs;
+    Navigator mNavigator{*this};
+    PageTurner mPageTurner{*this};
     std::unique_ptr<GameCafeShell> mCafeShell;
     // Where the save file's settings take effect.
     EnginePrefsSettings mPrefsSettings{*this};
@@ -121,8 +141,6 @@ private:
     bool mMainMenuTold = false;
     // With developer output: which screens the diagnostics last told as shown.
     std::array<bool, kScreenSlotCount> mScreenShownTold{};
-    // The save file holds this application's texts and settings target.
-    bool mPrefsBound = false;
     std::array<ScreenFactory, kScreenSlotCount> mScreenFactories;
     // Made on the loading thread, held here until the main thread attaches them.
     std::array<std::unique_ptr<KCCandyWidget>, kScreenSlotCount> mMadeScreens;

@@ -1,19 +1,23 @@
 #include "shell/dialogs/kc_board_question.h"
 
+#include "engine/app/content_names.h"
 #include "engine/app/kc_engine.h"
 #include "engine/text/loc_table.h"
 #include "engine/textures/image_handle.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_text.h"
+#include "engine/ui/widget_parts.h"
 #include "shell/dialogs/modal_dialogs.h"
 
 namespace {
 
-// The localised text of a question's key, or the table's missing-id text.
-std::u16string QuestionText(const KCEngine* engine, const std::string& key, const std::string& id)
+namespace ui = names::ui;
+
+// The localised text of the question's part (the pattern of its id's text), or the table's missing-id text.
+std::u16string QuestionText(const KCEngine* engine, const char* pattern, const std::string& id)
 {
-    const std::string full = key + id;
+    const std::string full = NameOf(pattern, id);
     const LocTable* table = engine ? engine->GetLocTable() : nullptr;
     return table ? table->Get(full) : u"$" + std::u16string(full.begin(), full.end());
 }
@@ -38,27 +42,27 @@ void KCBoard_Question::Fill(const std::string& id)
         // A missing picture leaves the icon empty rather than showing the last question's.
         ImageHandle icon;
         if (TextureRegistry* textures = mEngine ? mEngine->GetTextureRegistry() : nullptr)
-            icon = textures->Find("db01_icon_" + id);
+            icon = textures->Find(NameOf(names::texture::kDb01IconX, id));
         const Rect size = icon.GetRect();
         mIcon->SetImage(0, icon, Rect(0, 0, size.width, size.height));
     }
     if (mText1)
-        mText1->SetText(QuestionText(mEngine, "db01_text1_", id));
+        mText1->SetText(QuestionText(mEngine, names::loc::kDb01Text1X, id));
     if (mText2)
-        mText2->SetText(QuestionText(mEngine, "db01_text2_", id));
+        mText2->SetText(QuestionText(mEngine, names::loc::kDb01Text2X, id));
     if (mYes)
-        mYes->SetLabel(QuestionText(mEngine, "db01_btnyes_", id));
+        mYes->SetLabel(QuestionText(mEngine, names::loc::kDb01BtnyesX, id));
 }
 
 void KCBoard_Question::AddChild(const std::string& name, KCCandyWidget* child)
 {
-    if (name == "btn_yes")
+    if (name == ui::kBtnYes)
         mYes = dynamic_cast<KCButton*>(child);
-    else if (name == "text1")
+    else if (name == ui::kText1)
         mText1 = child->AsText();
-    else if (name == "text2")
+    else if (name == ui::kText2)
         mText2 = child->AsText();
-    else if (name == "icon")
+    else if (name == ui::kIcon)
         mIcon = child->AsText();
     KCDialog::AddChild(name, child);
 }
@@ -85,14 +89,14 @@ void KCBoard_Question::Answer(int answer)
 KCBoard_Confirm2::KCBoard_Confirm2(KCEngine* engine, XmlNode uiRoot) : KCBoard_Question(engine, uiRoot, kDialogName)
 {
     // The dialog was built while only the base was there to recognise its parts.
-    mNo = dynamic_cast<KCButton*>(FindChild("btn_no"));
+    mNo = ChildAs<KCButton>(this, ui::kBtnNo);
 }
 
 void KCBoard_Confirm2::Fill(const std::string& id)
 {
     KCBoard_Question::Fill(id);
     if (mNo)
-        mNo->SetLabel(QuestionText(mEngine, "db01_btnno_", id));
+        mNo->SetLabel(QuestionText(mEngine, names::loc::kDb01BtnnoX, id));
 }
 
 void KCBoard_Confirm2::OnButton(intptr_t id)
@@ -102,7 +106,7 @@ void KCBoard_Confirm2::OnButton(intptr_t id)
 
 void KCBoard_Confirm2::AddChild(const std::string& name, KCCandyWidget* child)
 {
-    if (name == "btn_no")
+    if (name == ui::kBtnNo)
         mNo = dynamic_cast<KCButton*>(child);
     KCBoard_Question::AddChild(name, child);
 }

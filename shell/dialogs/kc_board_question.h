@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/app/content_names.h"
 #include "engine/ui/kc_dialog.h"
 
 class KCButton;
@@ -48,7 +49,7 @@ protected:
 // Yes (1) or no (0).
 class KCBoard_Confirm2 : public KCBoard_Question {
 public:
-    static constexpr const char* kDialogName = "dialogbox_2button";
+    static constexpr const char* kDialogName = names::dialog::kDialogbox2button;
 
     KCBoard_Confirm2(KCEngine* engine, XmlNode uiRoot);
 
@@ -67,7 +68,7 @@ private:
 // A message: 1 once its button is pressed.
 class KCBoard_Confirm1 : public KCBoard_Question {
 public:
-    static constexpr const char* kDialogName = "dialogbox_1button";
+    static constexpr const char* kDialogName = names::dialog::kDialogbox1button;
 
     KCBoard_Confirm1(KCEngine* engine, XmlNode uiRoot);
 
@@ -77,7 +78,7 @@ public:
 // The upgrade offer: 1 once its button is pressed.
 class KCBoard_UpgradeConfirm : public KCBoard_Question {
 public:
-    static constexpr const char* kDialogName = "dialogbox_upgrade";
+    static constexpr const char* kDialogName = names::dialog::kDialogboxUpgrade;
 
     KCBoard_UpgradeConfirm(KCEngine* engine, XmlNode uiRoot);
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
+#include "engine/app/content_names.h"
 #include "engine/text/loc_table.h"
 #include "platform/files/file_io.h"
 #include "shell/save/prefs_settings_target.h"
@@ -93,11 +93,8 @@ void FillDefaultTable(const LocTable* texts, const char* kind, HiScoreTable* tab
     for (int row = 0; row < HiScoreEntry::kRows; ++row) {
         HiScoreEntry entry;
         if (texts) {
-            char id[64];
-            std::snprintf(id, sizeof id, "record_%s_name_%02d", kind, row + 1);
-            entry.name.Set(texts->Get(id));
-            std::snprintf(id, sizeof id, "record_%s_value_%02d", kind, row + 1);
-            entry.score = ParseDecimal(texts->Get(id));
+            entry.name.Set(texts->Get(NameOf(NameOf(names::loc::kRecordXNameN, kind), row + 1)));
+            entry.score = ParseDecimal(texts->Get(NameOf(NameOf(names::loc::kRecordXValueN, kind), row + 1)));
         }
         (*table)[row] = entry;
     }
@@ -120,11 +117,6 @@ struct PrefsFile::DiskFile {
 
 PrefsFile::PrefsFile() = default;
 PrefsFile::~PrefsFile() = default;
-
-PrefsFile& PrefsFile::Instance() {
-    static PrefsFile store;
-    return store;
-}
 
 void PrefsFile::SetPath(const std::string& path) { mPath = path; }
 
@@ -220,6 +212,7 @@ bool PrefsFile::Load() {
     } else {
         ResetToDefaults();
     }
+    ++mProfileSerial;
     // A stale current index leaves an "unknown" record that the menu replaces with a new profile.
     if (!mProfileLoaded) InitProfile(u"");
     ApplySettings();
@@ -283,8 +276,8 @@ void PrefsFile::ResetToDefaults() {
 }
 
 void PrefsFile::SetDefaultHiScores() {
-    FillDefaultTable(mLocTable, "survival", &mSurvival);
-    FillDefaultTable(mLocTable, "career", &mCareer);
+    FillDefaultTable(mLocTable, names::hiscore_table::kSurvival, &mSurvival);
+    FillDefaultTable(mLocTable, names::hiscore_table::kCareer, &mCareer);
 }
 
 void PrefsFile::InitProfile(const std::u16string& name) { InitRecord(&mProfile, name); }
@@ -296,6 +289,7 @@ bool PrefsFile::CreateProfile(const std::u16string& name, const std::function<vo
     InitProfile(name);
     mHeader.currentProfile = PrefsHeader::kNoProfile;
     mProfileLoaded = true;
+    ++mProfileSerial;
     if (fill) fill(mProfile);
     return Save();
 }
@@ -310,6 +304,7 @@ bool PrefsFile::LoadProfile(int index) {
     if (!RecordAt(RecordsOf(disk.bytes), index, &record)) return false;
     mProfile = record;
     mProfileLoaded = true;
+    ++mProfileSerial;
     mHeader.currentProfile = index;
     SaveRead(disk);
     return true;
@@ -331,6 +326,7 @@ bool PrefsFile::DeleteProfile(int index) {
     PrefsHeader header = mHeader;
     ProfileRecord profile = mProfile;
     bool loaded = mProfileLoaded;
+    const bool currentGoes = header.currentProfile == index;
     if (header.currentProfile >= index) {
         header.currentProfile = header.currentProfile == index ? 0 : header.currentProfile - 1;
         loaded = RecordAt(records, header.currentProfile, &profile);
@@ -344,6 +340,8 @@ bool PrefsFile::DeleteProfile(int index) {
     mHeader.currentProfile = header.currentProfile;
     mProfile = profile;
     mProfileLoaded = loaded;
+    if (currentGoes)
+        ++mProfileSerial;
     return true;
 }
 

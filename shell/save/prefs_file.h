@@ -28,9 +28,9 @@ class PrefsSettingsTarget;
 // short, another magic or version) or larger than 4 MiB is kept as pref.dat.bad and the store starts again from
 // its defaults; a file that exists but cannot be read is never replaced.
 //
-// Main thread only. One store serves the game (Instance); tests make their own. The game names the file, the
-// texts and the settings target before it loads:
-//     PrefsFile& prefs = PrefsFile::Instance();
+// Main thread only. The game application owns the store it plays with; tests make their own. The application
+// names the file, the texts and the settings target before it loads:
+//     PrefsFile& prefs = app.GetPrefs();
 //     prefs.SetPath(BuildPrefsPath());
 //     prefs.SetLocTable(engine.GetLocTable());
 //     prefs.SetSettingsTarget(&engineSettings);  // an EnginePrefsSettings on the engine
@@ -52,9 +52,6 @@ public:
     ~PrefsFile();
     PrefsFile(const PrefsFile&) = delete;
     PrefsFile& operator=(const PrefsFile&) = delete;
-
-    // The process's store, made on first use with no path.
-    static PrefsFile& Instance();
 
     // The file (usually BuildPrefsPath()); empty: none, the store keeps its defaults and writes nothing.
     void SetPath(const std::string& path);
@@ -103,6 +100,9 @@ public:
     // Every whole record of the file, in file order; none when it cannot be read.
     std::vector<ProfileRecord> ListProfiles() const;
 
+    // Counts the times another profile became the current one (read, created, selected, or the current one
+    // deleted), so that what was shown for one profile is not taken for the next.
+    uint32_t GetProfileSerial() const { return mProfileSerial; }
     ProfileRecord& GetProfile() { return mProfile; }
     const ProfileRecord& GetProfile() const { return mProfile; }
     bool IsProfileLoaded() const { return mProfileLoaded; }
@@ -147,6 +147,7 @@ private:
     HiScoreTable mCareer{};
     ProfileRecord mProfile;
     bool mProfileLoaded = false;
+    uint32_t mProfileSerial = 0;
     // pref.dat exists but could not be read at the last try; said once.
     bool mUnreadable = false;
     bool mToldUnreadable = false;

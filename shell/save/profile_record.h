@@ -4,17 +4,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "board/level/career_layout.h"
 #include "shell/save/prefs_name.h"
 
 // One player profile as the save file keeps it (980 bytes): the name, the bought upgrades and the career. Every
 // per-level array is indexed by the career level 1..59; element 0 is unused.
 struct ProfileRecord {
     static constexpr size_t kSize = 980;
-    static constexpr int kLastLevel = 59;
+    // The file holds 60 entries a level array: the career's levels fit in them.
     static constexpr int kLevelSlots = 60;
-    // Progress is the highest level the profile may play: 1 when new, 60 once the last level is won.
+    static constexpr int kLastLevel = career::kLastLevel;
+    static_assert(kLastLevel < kLevelSlots, "the save file holds every career level");
+    // Progress is the highest level the profile may play: 1 when new, one past the last level once it is won.
     static constexpr int32_t kFirstProgress = 1;
-    static constexpr int32_t kDoneProgress = 60;
+    static constexpr int32_t kDoneProgress = kLastLevel + 1;
     static constexpr int kUpgradeSlots = 29;
     static constexpr int kAwardKinds = 5;  // flash, clean, expert, match, mega
     static constexpr int kBonusTypes = 5;

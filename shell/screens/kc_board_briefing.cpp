@@ -1,10 +1,11 @@
 #include "shell/screens/kc_board_briefing.h"
 
-#include <cstdio>
+#include <string>
 
 #include "cafe/board/cafe_state.h"
 #include "cafe/board/cafe_texts.h"
 #include "cafe/board/kc_board_game3.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/text/kc_text_vars.h"
@@ -13,26 +14,29 @@
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_text.h"
+#include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
 
 namespace {
 
 // The parts the briefing fills, by name.
-constexpr const char* kBriefingStart = "start";
-constexpr const char* kBriefingTexts[] = {"goal_text", "expert_text", "settings_text"};
-constexpr const char* kBriefingPicture = "picture";
-constexpr const char* kBriefingFallbackPicture = "briefing_00";
+constexpr const char* kBriefingStart = names::ui::kStart;
+constexpr const char* kBriefingTexts[] = {names::ui::kGoalText, names::ui::kExpertText, names::ui::kSettingsText};
+constexpr const char* kBriefingPicture = names::ui::kPicture;
+constexpr const char* kBriefingFallbackPicture = names::texture::kBriefing00;
 
 // What a career level and a survival café say in the three texts.
-constexpr const char* kBriefingCareerTextIds[] = {"mn04_goal", "mn04_expert", "mn04_ready"};
-constexpr const char* kBriefingSurvivalTextIds[] = {"mn04_endless_goal", "mn04_endless_expert", "mn04_endless_ready"};
+constexpr const char* kBriefingCareerTextIds[] = {names::loc::kMn04Goal, names::loc::kMn04Expert,
+                                                  names::loc::kMn04Ready};
+constexpr const char* kBriefingSurvivalTextIds[] = {names::loc::kMn04EndlessGoal, names::loc::kMn04EndlessExpert,
+                                                    names::loc::kMn04EndlessReady};
 
 }  // namespace
 
 KCBoard_Briefing::KCBoard_Briefing(KCBoard_Game3* board, KCEngine* engine, XmlNode uiRoot)
     : KCDialog(board, engine), mBoard(board)
 {
-    LoadByName(uiRoot, "briefing_dialog");
+    LoadByName(uiRoot, names::dialog::kBriefingDialog);
     // It holds the input while it is open, whatever its description says.
     mModal = true;
     if (!mStartButton)
@@ -83,23 +87,21 @@ void KCBoard_Briefing::OnShow()
     const int level = mBoard ? mBoard->GetLevel() : 0;
     const bool survival = mBoard && mBoard->IsSurvival();
 
-    char picture[32];
-    char briefingId[32];
-    std::snprintf(picture, sizeof picture, survival ? "ebriefing_%02d" : "briefing_%02d", level);
-    std::snprintf(briefingId, sizeof briefingId, survival ? "ebreif_text_l%02d" : "breif_text_l%02d", level);
+    const std::string picture = NameOf(survival ? names::texture::kEbriefingN : names::texture::kBriefingN, level);
+    const std::string briefingId = NameOf(survival ? names::loc::kEbreifTextLN : names::loc::kBreifTextLN, level);
     const char* const* textIds = survival ? kBriefingSurvivalTextIds : kBriefingCareerTextIds;
     KCText* const texts[] = {mGoalText, mExpertText, mSettingsText};
     for (int i = 0; i < 3; ++i)
         if (texts[i])
             texts[i]->SetText(Localised(textIds[i]));
-    SetTextVar("level_briefing", Localised(briefingId));
+    SetTextVar(names::text_variable::kLevelBriefing, Localised(briefingId));
 
     TextureRegistry* registry = mEngine ? mEngine->GetTextureRegistry() : nullptr;
     mPictureName = picture;
     if (!registry || !registry->Has(mPictureName))
         mPictureName = kBriefingFallbackPicture;
-    if (KCCandyWidget* shown = FindChild(kBriefingPicture); shown && shown->AsText() && registry)
-        shown->AsText()->SetImageAll(registry->Find(mPictureName));
+    if (KCText* shown = ChildAs<KCText>(this, kBriefingPicture); shown && registry)
+        shown->SetImageAll(registry->Find(mPictureName));
 
     SetCafeDayTextVariables(mEngine, level, survival);
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "cafe/board/cafe_state.h"
-#include "cafe/board/kc_board_game3.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
@@ -15,21 +15,21 @@
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_check_box.h"
 #include "engine/ui/kc_text.h"
-#include "framework/widgets/widget_manager.h"
+#include "engine/ui/widget_parts.h"
 #include "shell/app/kc_engine3.h"
+#include "shell/app/level_files.h"
 #include "shell/dialogs/modal_dialogs.h"
 #include "shell/save/prefs_file.h"
-#include "shell/screens/kc_board_main_menu.h"
 
 namespace {
+
+namespace ui = names::ui;
+
 namespace career_map {
 
-constexpr const char* kDialogName = "career_menu";
-constexpr const char* kRealPageName = "career_dlg";
-constexpr const char* kCopyPageName = "career_dlg_fake";
-constexpr const char* kFallbackBriefing = "briefing_00";
 constexpr const char* kAwardWidgets[KCBoard_Career::kAwards] = {
-    "achiev_flash_active", "achiev_clean_active", "achiev_expert_active", "achiev_match_active", "achiev_mega_active",
+    ui::kAchievFlashActive, ui::kAchievCleanActive, ui::kAchievExpertActive, ui::kAchievMatchActive,
+    ui::kAchievMegaActive,
 };
 // The awards laid out in a row; the last one keeps its place.
 constexpr int kAwardsInRow = 4;
@@ -43,30 +43,6 @@ bool IsPressed(const KCCandyWidget* widget, intptr_t id)
     if (const auto* box = dynamic_cast<const KCCheckBox*>(widget))
         return box->GetId() == id;
     return false;
-}
-
-void SetPartVisible(KCCandyWidget* widget, bool on)
-{
-    if (widget)
-        widget->SetVisible(on);
-}
-
-void EnablePart(KCCandyWidget* widget, bool on)
-{
-    if (widget)
-        widget->SetDisabled(!on);
-}
-
-void ShowPart(KCCandyWidget* widget)
-{
-    if (widget)
-        widget->Show();
-}
-
-void HidePart(KCCandyWidget* widget)
-{
-    if (widget)
-        widget->Hide();
 }
 
 void Message(KCCandyWidget* widget, const char* message)
@@ -94,100 +70,37 @@ int Coordinate(float value, float fallback)
     return static_cast<int>(std::clamp(value, -kMaxAwardCoordinate, kMaxAwardCoordinate));
 }
 
-std::string Numbered(const char* format, int n)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
-template <class Part>
-Part* ChildAs(KCCandyWidget* parent, const std::string& name)
-{
-    return parent ? dynamic_cast<Part*>(parent->FindChild(name)) : nullptr;
-}
-
-KCCandyWidget* Child(KCCandyWidget* parent, const std::string& name)
-{
-    return parent ? parent->FindChild(name) : nullptr;
-}
-
-bool ValidLevel(int level)
-{
-    return level >= 1 && level <= KCBoard_Career::kLastLevel;
-}
-
-ProfileRecord& Profile()
-{
-    return PrefsFile::Instance().GetProfile();
-}
-
-int BestScore(int level)
-{
-    return ValidLevel(level) ? Profile().bestScores[level] : 0;
-}
-
-bool ExpertReached(int level)
-{
-    return ValidLevel(level) && Profile().expertReached[level] != 0;
-}
-
-bool WonHard(int level)
-{
-    return ValidLevel(level) && Profile().wonHard[level] != 0;
-}
-
-bool AwardSet(int level, int award)
-{
-    return ValidLevel(level) && Profile().awards[level][award] != 0;
-}
-
 }  // namespace career_map
 }  // namespace
 
 KCBoard_Career::KCBoard_Career(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
-    LoadByName(uiRoot, career_map::kDialogName);
+    LoadByName(uiRoot, names::dialog::kCareerMenu);
     if (mEngine)
         mBriefingImage = mEngine->GetTextureRegistry()->Find(mBriefingImageName);
     if (!mRealPage.page)
-        LogMessage("WARNING: career map '%s' has no page '%s'", career_map::kDialogName, career_map::kRealPageName);
+        LogMessage("WARNING: career map '%s' has no page '%s'", names::dialog::kCareerMenu, ui::kCareerDlg);
 }
 
 KCBoard_Career::~KCBoard_Career() = default;
 
 // --- the café table ---
 
-KCBoard_Career::CafeLayout KCBoard_Career::LayoutOf(int cafe)
-{
-    switch (std::clamp(cafe, 1, kCafes)) {
-    case 1:
-        return {0, 15};
-    case 2:
-        return {15, 20};
-    default:
-        return {35, 24};
-    }
-}
-
-int KCBoard_Career::CafeOf(int level)
-{
-    level = std::clamp(level, 1, kLastLevel);
-    return level <= 15 ? 1 : level <= 35 ? 2 : 3;
-}
-
 void KCBoard_Career::TakeCafeLayout()
 {
-    mCafeShown = std::clamp(mCafeShown, 1, kCafes);
-    const CafeLayout layout = LayoutOf(mCafeShown);
-    mLevelOffset = layout.levelOffset;
-    mDays = layout.days;
+    mCafeShown = std::clamp(mCafeShown, 1, career::kCafes);
+    mLevelOffset = career::LevelOffsetOf(mCafeShown);
+    mDays = career::DaysOf(mCafeShown);
+}
+
+CareerRecord KCBoard_Career::Record() const
+{
+    return CareerRecord(mApp->GetPrefs());
 }
 
 int KCBoard_Career::Progress() const
 {
-    return std::clamp<int>(career_map::Profile().progress, ProfileRecord::kFirstProgress,
-                           ProfileRecord::kDoneProgress);
+    return Record().Progress();
 }
 
 void KCBoard_Career::HoldDay()
@@ -197,90 +110,61 @@ void KCBoard_Career::HoldDay()
 
 std::string KCBoard_Career::BriefingTextId(int level) const
 {
-    return level == Progress() ? "breif_qq" : career_map::Numbered("breif_l%d", level);
+    return level == Progress() ? names::loc::kBreifQq : NameOf(names::loc::kBreifLN, level);
 }
 
 // --- playing and recording ---
 
 void KCBoard_Career::SelectLevel(int level)
 {
-    level = std::clamp(level, 1, kLastLevel);
+    level = std::clamp(level, 1, career::kLastLevel);
     mLevelToStart = level;
-    mCafeShown = CafeOf(level);
+    mCafeShown = career::CafeOf(level);
     mPageCafe = mCafeShown;
     TakeCafeLayout();
     mDay = level - mLevelOffset;
+    mDayProfile = mApp->GetPrefs().GetProfileSerial();
 }
 
 void KCBoard_Career::StartLevel(int level, bool hard)
 {
     SelectLevel(level);
     Hide();
-    KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr;
-    if (!board)
+    Navigator& navigator = mApp->GetNavigator();
+    if (!navigator.HasLevel())
         return;
-    if (Plix::WidgetManager* manager = mApp->GetWidgetManager())
-        manager->BringChildToFront(board);
+    navigator.BringLevelToFront();
     CafeTrace("career play %d%s", mLevelToStart, hard ? " hard" : "");
-    board->StartLevel(mLevelToStart, false, hard);
+    navigator.StartLevel(mLevelToStart, false, hard);
 }
 
-void KCBoard_Career::RecordLevelResult(int score, LevelResult result, int level)
+void KCBoard_Career::ShowLevelResult(int level, int money)
 {
-    using namespace career_map;
-    level = std::clamp(level, 1, kLastLevel);
-    KCBoard_Game3* board = mApp && mApp->GetBoard() ? mApp->GetBoard() : gCafeBoard;
-    mLastScore = score;
-    mLastHard = board && board->IsHardMode();
-
-    mCafeShown = CafeOf(level);
+    level = std::clamp(level, 1, career::kLastLevel);
+    mCafeShown = career::CafeOf(level);
     mPageCafe = mCafeShown;
     TakeCafeLayout();
-
-    ProfileRecord& profile = Profile();
-    if (result == LevelResult::Expert || result == LevelResult::Goal) {
-        const int progress = Progress();
-        profile.progress = level == progress ? std::min(progress + 1, int{ProfileRecord::kDoneProgress}) : progress;
-        for (int award = 0; award < kAwards; ++award) {
-            if (gCafeBoard && Cafe().tasks.IsAwardEarned(award))
-                profile.awards[level][award] = 1;
-        }
-        if (result == LevelResult::Expert)
-            profile.expertReached[level] = 1;
-        if (mLastHard)
-            profile.wonHard[level] = 1;
-        if (score > profile.bestScores[level]) {
-            profile.bestScores[level] = score;
-            const int32_t sum = profile.CareerHighScore();
-            const int row = PrefsFile::Instance().InsertHiScore(false, profile.name.Get(), sum);
-            CafeTrace("career best %d score %d sum %d row %d", level, score, static_cast<int>(sum), row);
-        }
-        CafeTrace("career won %d progress %d", level, static_cast<int>(profile.progress));
-    }
 
     // The page stays on the day played (the debriefing's "continue" reads the level from it), not on the newest.
     ShowCafePage(true);
     mDay = level - mLevelOffset;
     FillPage(false, true);
     if (mEngine)
-        mEngine->GetTextVars()->SetInt("debrief_money", score);
+        mEngine->GetTextVars()->SetInt(names::text_variable::kDebriefMoney, money);
 }
 
 // --- the page ---
 
 void KCBoard_Career::GoToNewestDay()
 {
-    const int progress = Progress();
-    int day;
-    if (progress <= 15) {
-        mCafeShown = 1;
-        day = progress;
-    } else if (progress > 35) {
-        mCafeShown = 3;
-        day = std::min(progress - 35, kMaxDays);
-    } else {
-        mCafeShown = 2;
-        day = progress - 15;
+    // The level to play next; once the last is won, the last.
+    const int newest = std::min(Progress(), career::kLastLevel);
+    mCafeShown = career::CafeOf(newest);
+    int day = career::DayOf(newest);
+    // A café whose levels are missing is not offered: its progress waits on the last day of the café before.
+    while (mCafeShown > 1 && !CafeLevelsExist(mCafeShown)) {
+        --mCafeShown;
+        day = career::DaysOf(mCafeShown);
     }
     mPageCafe = mCafeShown;
     TakeCafeLayout();
@@ -289,15 +173,20 @@ void KCBoard_Career::GoToNewestDay()
     ShowLevelAwards(SelectedLevel(), false);
 }
 
+bool KCBoard_Career::CafeLevelsExist(int cafe)
+{
+    return CareerLevelFilesExist(career::FirstLevelOf(cafe), career::DaysOf(cafe));
+}
+
 void KCBoard_Career::ShowCafePage(bool setDay)
 {
     using namespace career_map;
     for (KCButton* tab : mCafeButtons)
         EnablePart(tab, true);
     BringToFront(mRealPage.page);
-    BringToFront(FindChild("ice"));
+    BringToFront(FindChild(ui::kIce));
     TakeCafeLayout();
-    for (int cafe = 1; cafe <= kCafes; ++cafe) {
+    for (int cafe = 1; cafe <= career::kCafes; ++cafe) {
         if (cafe != mCafeShown)
             BringToFront(mCafeButtons[cafe - 1]);
     }
@@ -305,12 +194,13 @@ void KCBoard_Career::ShowCafePage(bool setDay)
     BringToFront(mResetButton);
     SetPartVisible(mCopyPage.page, false);
 
-    const int progress = Progress();
-    if (progress <= 35)
-        EnablePart(mCafeButtons[2], false);
-    if (progress <= 15)
-        EnablePart(mCafeButtons[1], false);
+    const CareerRecord record = Record();
+    for (int cafe = 1; cafe <= career::kCafes; ++cafe) {
+        if (!record.IsCafeOpen(cafe) || (cafe > 1 && !CafeLevelsExist(cafe)))
+            EnablePart(mCafeButtons[cafe - 1], false);
+    }
 
+    const int progress = record.Progress();
     if (setDay) {
         // A café the progress has not reached has no open day: its first day is selected, none enabled.
         const int last = progress >= mDays + mLevelOffset ? mDays : progress - mLevelOffset;
@@ -318,19 +208,19 @@ void KCBoard_Career::ShowCafePage(bool setDay)
         mDay = std::clamp(last, 1, mDays);
     }
 
-    const std::string cafeImage = Numbered("cafe_%d", mCafeShown);
+    const std::string cafeImage = NameOf(names::texture::kCafeN, mCafeShown);
     if (cafeImage != mCafeImageName) {
         mCafeImageName = cafeImage;
         mCafeImage = mEngine ? mEngine->GetTextureRegistry()->Find(cafeImage) : ImageHandle();
         ShowImage(mRealPage.photoCafe, mCafeImage);
     }
     if (mEngine)
-        mEngine->GetTextVars()->SetInt("cafe", mCafeShown);
+        mEngine->GetTextVars()->SetInt(names::text_variable::kCafe, mCafeShown);
 }
 
 void KCBoard_Career::PlaceDayMark(KCCandyWidget* mark, int day)
 {
-    if (!mark || day < 1 || day > kMaxDays)
+    if (!mark || day < 1 || day > career::kMaxDays)
         return;
     const KCButton* button = mDayButtons[day - 1];
     if (!button)
@@ -344,12 +234,12 @@ void KCBoard_Career::ShowDayMarks(const PageParts& parts, int day, bool hardMark
 {
     using namespace career_map;
     const int level = day + mLevelOffset;
-    if (BestScore(level) != 0) {
-        KCCandyWidget* mark = ExpertReached(level) ? parts.experts[day - 1] : parts.goals[day - 1];
+    if (Record().BestScore(level) != 0) {
+        KCCandyWidget* mark = Record().ExpertReached(level) ? parts.experts[day - 1] : parts.goals[day - 1];
         SetPartVisible(mark, true);
         Message(mark, message);
     }
-    if (hardMarks && WonHard(level)) {
+    if (hardMarks && Record().WonHard(level)) {
         SetPartVisible(mSantaHats[day - 1], true);
         Message(mSantaHats[day - 1], message);
     }
@@ -367,7 +257,7 @@ void KCBoard_Career::FillPage(bool animate, bool levelDone)
         mark->Show();
     }
 
-    for (int day = 1; day <= kMaxDays; ++day) {
+    for (int day = 1; day <= career::kMaxDays; ++day) {
         const int i = day - 1;
         const bool onPage = day <= mDays;
         SetPartVisible(mDayButtons[i], onPage);
@@ -380,37 +270,40 @@ void KCBoard_Career::FillPage(bool animate, bool levelDone)
         EnablePart(mRealPage.dayTexts[i], open);
         if (!open || !onPage)
             continue;
-        const char* message = levelDone && day == mUnlockedDay ? "onleveldone" : animate ? "onshow" : nullptr;
+        const char* message = levelDone && day == mUnlockedDay ? names::message::kOnleveldone
+                              : animate                       ? names::message::kOnshow
+                                                              : nullptr;
         ShowDayMarks(mRealPage, day, true, message);
     }
 
     const int level = SelectedLevel();
     KCTextVars* vars = mEngine ? mEngine->GetTextVars() : nullptr;
     if (vars) {
-        vars->SetInt("day", mDay);
-        vars->Set("brief_debrief", mEngine->GetLocTable()->Get(BriefingTextId(level)));
-        vars->SetInt("level_score", BestScore(level));
+        vars->SetInt(names::text_variable::kDay, mDay);
+        vars->Set(names::text_variable::kBriefDebrief, mEngine->GetLocTable()->Get(BriefingTextId(level)));
+        vars->SetInt(names::text_variable::kLevelScore, Record().BestScore(level));
     }
-    Message(mBriefDebrief, "onshow");
+    Message(mBriefDebrief, names::message::kOnshow);
     ShowLevelAwards(level, false);
 
-    if (KCCandyWidget* santa = Child(mRealPage.rightPage, "santa")) {
-        if (WonHard(level))
+    if (KCCandyWidget* santa = ChildAs(mRealPage.rightPage, ui::kSanta)) {
+        if (Record().WonHard(level))
             santa->Show();
         else
             santa->Hide();
     }
 
-    std::string picture = level == Progress() ? "briefing_qq" : Numbered("briefing_%02d", level);
+    std::string picture =
+        level == Progress() ? std::string(names::texture::kBriefingQq) : NameOf(names::texture::kBriefingN, level);
     if (picture != mBriefingImageName) {
         TextureRegistry* registry = mEngine ? mEngine->GetTextureRegistry() : nullptr;
         if (!registry || !registry->Has(picture))
-            picture = kFallbackBriefing;
+            picture = names::texture::kBriefing00;
         mBriefingImageName = picture;
         mBriefingImage = registry ? registry->Find(picture) : ImageHandle();
     }
     ShowImage(mRealPage.photoBriefing, mBriefingImage);
-    Message(mRealPage.photoBriefing, "onshow");
+    Message(mRealPage.photoBriefing, names::message::kOnshow);
 }
 
 void KCBoard_Career::ShowLevelAwards(int level, bool copyPage)
@@ -429,7 +322,7 @@ void KCBoard_Career::ShowLevelAwards(int level, bool copyPage)
         KCCandyWidget* icon = page->FindChild(kAwardWidgets[award]);
         if (!icon)
             continue;
-        const bool earned = AwardSet(level, award);
+        const bool earned = Record().AwardEarned(level, award);
         icon->SetVisible(earned);
         if (earned && award < kAwardsInRow) {
             icon->Move(x + placed * step, y);
@@ -445,9 +338,9 @@ void KCBoard_Career::FillCopyPage()
     const int level = SelectedLevel();
     if (mEngine) {
         KCTextVars* vars = mEngine->GetTextVars();
-        vars->SetInt("selectedday", mDay);
-        vars->Set("brief_debrief_fake", mEngine->GetLocTable()->Get(BriefingTextId(level)));
-        vars->SetInt("level_score_fake", BestScore(level));
+        vars->SetInt(names::text_variable::kSelectedday, mDay);
+        vars->Set(names::text_variable::kBriefDebriefFake, mEngine->GetLocTable()->Get(BriefingTextId(level)));
+        vars->SetInt(names::text_variable::kLevelScoreFake, Record().BestScore(level));
     }
     ShowLevelAwards(level, true);
     ShowImage(mCopyPage.photoBriefing, mBriefingImage);
@@ -456,7 +349,7 @@ void KCBoard_Career::FillCopyPage()
         PlaceDayMark(mark, mDay);
         mark->SetVisible(true);
     }
-    for (int day = 1; day <= kMaxDays; ++day) {
+    for (int day = 1; day <= career::kMaxDays; ++day) {
         const int i = day - 1;
         SetPartVisible(mCopyPage.dayTexts[i], day <= mDays);
         EnablePart(mCopyPage.dayTexts[i], day <= mUnlockedDay);
@@ -469,7 +362,7 @@ void KCBoard_Career::FillCopyPage()
 
 void KCBoard_Career::SwitchCafe(int cafe)
 {
-    cafe = std::clamp(cafe, 1, kCafes);
+    cafe = std::clamp(cafe, 1, career::kCafes);
     const bool backwards = cafe < mCafeShown;
     HideCafeTab(false);
     FillCopyPage();
@@ -477,20 +370,20 @@ void KCBoard_Career::SwitchCafe(int cafe)
     BringToFront(mCopyPage.page);
     ShowCafePage(true);
     FillPage(true, false);
-    career_map::SetPartVisible(mCopyPage.page, true);
-    TurnTo(mRealPage.page, backwards, KCBoard_MainMenu::kTurnCareer);
-    BringToFront(FindChild("ice"));
+    SetPartVisible(mCopyPage.page, true);
+    TurnTo(mRealPage.page, backwards);
+    BringToFront(FindChild(ui::kIce));
 }
 
 void KCBoard_Career::HighlightCafeTab()
 {
     using namespace career_map;
-    const int shown = std::clamp(mCafeShown, 1, kCafes) - 1;
+    const int shown = std::clamp(mCafeShown, 1, career::kCafes) - 1;
     if (KCCandyWidget* label = mCafeTextsBig[shown]) {
         label->Show();
         BringToFront(label);
     }
-    for (int i = 0; i < kCafes; ++i) {
+    for (int i = 0; i < career::kCafes; ++i) {
         if (i == shown)
             continue;
         if (mCafeButtons[i] && !mCafeButtons[i]->IsVisibleInTree())
@@ -505,7 +398,7 @@ void KCBoard_Career::HighlightCafeTab()
 void KCBoard_Career::HideCafeTab(bool alsoButtons)
 {
     using namespace career_map;
-    const int shown = std::clamp(mCafeShown, 1, kCafes) - 1;
+    const int shown = std::clamp(mCafeShown, 1, career::kCafes) - 1;
     HidePart(mCafeTextsBig[shown]);
     ShowPart(mCafeButtons[shown]);
     if (alsoButtons) {
@@ -516,28 +409,40 @@ void KCBoard_Career::HideCafeTab(bool alsoButtons)
 
 void KCBoard_Career::HideCafeTabs()
 {
-    for (int i = 0; i < kCafes; ++i) {
-        career_map::SetPartVisible(mCafeButtons[i], false);
-        career_map::SetPartVisible(mCafeTextsBig[i], false);
+    for (int i = 0; i < career::kCafes; ++i) {
+        SetPartVisible(mCafeButtons[i], false);
+        SetPartVisible(mCafeTextsBig[i], false);
     }
 }
 
 void KCBoard_Career::RefreshHardMode()
 {
-    const bool hard = career_map::Profile().hardModeTicked != 0;
+    const bool hard = mApp->GetPrefs().GetProfile().hardModeTicked != 0;
     if (mHardModeBox)
         mHardModeBox->SetChecked(hard);
-    career_map::SetPartVisible(mPlayButton, !hard);
-    career_map::SetPartVisible(mPlayHardButton, hard);
-    KCBoard_Game3* board = mApp && mApp->GetBoard() ? mApp->GetBoard() : gCafeBoard;
-    if (board)
-        board->SetHardMode(hard);
+    SetPartVisible(mPlayButton, !hard);
+    SetPartVisible(mPlayHardButton, hard);
+    mApp->GetNavigator().SetHardMode(hard);
 }
 
-void KCBoard_Career::TurnTo(KCCandyWidget* page, bool backwards, int target)
+void KCBoard_Career::TurnTo(KCCandyWidget* page, bool backwards)
 {
-    if (KCBoard_MainMenu* menu = mApp ? mApp->GetMainMenu() : nullptr)
-        menu->TurnPage(page, backwards, target);
+    mApp->GetPageTurner().Turn(page, backwards, ScreenSlot::Career);
+}
+
+void KCBoard_Career::OnTurnInStep(KCCandyWidget* book)
+{
+    BringPartToFront(book, ui::kIce);
+    for (int cafe = 1; cafe <= career::kCafes; ++cafe)
+        BringPartToFront(book, NameOf(ui::kCafeNButton, cafe));
+    BringPartToFront(book, ui::kResetButton);
+    BringPartToFront(book, ui::kCurrentDay);
+}
+
+void KCBoard_Career::OnTurnInEnd()
+{
+    ShowCafePage(false);
+    HighlightCafeTab();
 }
 
 void KCBoard_Career::BringToFront(KCCandyWidget* child)
@@ -551,13 +456,18 @@ void KCBoard_Career::BringToFront(KCCandyWidget* child)
 void KCBoard_Career::OnShow()
 {
     HideCafeTabs();
+    // Another profile than the one the day was chosen for opens on its own newest day.
+    const uint32_t profile = mApp->GetPrefs().GetProfileSerial();
+    if (profile != mDayProfile)
+        mDay = -1;
+    mDayProfile = profile;
     if (mDay == -1)
         GoToNewestDay();
     FillPage(true, false);
-    career_map::ShowPart(mRealPage.dayMark);
+    ShowPart(mRealPage.dayMark);
     if (mEngine)
-        mEngine->GetSoundManager()->Play("briefing_show");
-    TurnTo(mRealPage.page, false, KCBoard_MainMenu::kTurnCareer);
+        mEngine->GetSoundManager()->Play(names::sound::kBriefingShow);
+    TurnTo(mRealPage.page, false);
     ShowLevelAwards(SelectedLevel(), false);
     RefreshHardMode();
 }
@@ -566,17 +476,17 @@ void KCBoard_Career::OnButton(intptr_t id)
 {
     using namespace career_map;
     if (IsPressed(mBackButton, id)) {
-        if (KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr)
-            board->Hide();
-        TurnTo(nullptr, true, KCBoard_MainMenu::kTurnMenu);
+        Navigator& navigator = mApp->GetNavigator();
+        navigator.Hide(ScreenSlot::Board);
+        navigator.Back(*this);
         HideCafeTabs();
     } else if (IsPressed(mPlayButton, id) || IsPressed(mPlayHardButton, id)) {
         HoldDay();
         StartLevel(SelectedLevel(), IsPressed(mPlayHardButton, id));
     } else if (IsPressed(mResetButton, id)) {
-        if (::AskConfirm("delcareer") != 1)
+        if (::AskConfirm(names::question::kDelcareer) != 1)
             return;
-        PrefsFile::Instance().ClearProgress();
+        mApp->GetPrefs().ClearProgress();
         CafeTrace("career reset");
         GoToNewestDay();
         ShowCafePage(true);
@@ -600,23 +510,23 @@ void KCBoard_Career::OnButton(intptr_t id)
             SwitchCafe(newest);
         }
     } else if (IsPressed(mHardModeBox, id)) {
-        ProfileRecord& profile = Profile();
+        ProfileRecord& profile = mApp->GetPrefs().GetProfile();
         const bool ticked = mHardModeBox->IsChecked();
         profile.hardModeTicked = ticked ? 1 : 0;
         if (ticked && profile.hardModeMessageShown == 0) {
             profile.hardModeMessageShown = 1;
-            ShowMessageBox("hard_mode");
+            ShowMessageBox(names::notice::kHardMode);
         }
-        PrefsFile::Instance().Save();
+        mApp->GetPrefs().Save();
         RefreshHardMode();
     } else {
-        for (int cafe = 1; cafe <= kCafes; ++cafe) {
+        for (int cafe = 1; cafe <= career::kCafes; ++cafe) {
             if (IsPressed(mCafeButtons[cafe - 1], id)) {
                 SwitchCafe(cafe);
                 return;
             }
         }
-        for (int day = 1; day <= kMaxDays; ++day) {
+        for (int day = 1; day <= career::kMaxDays; ++day) {
             if (IsPressed(mDayButtons[day - 1], id)) {
                 TakeCafeLayout();
                 mDay = std::min(day, mDays);
@@ -636,38 +546,38 @@ void KCBoard_Career::BindPage(PageParts& parts, KCCandyWidget* page, bool real)
 {
     using namespace career_map;
     parts = PageParts{};
-    KCCandyWidget* left = Child(page, "left_page");
-    KCCandyWidget* right = Child(page, "right_page");
+    KCCandyWidget* left = ChildAs(page, ui::kLeftPage);
+    KCCandyWidget* right = ChildAs(page, ui::kRightPage);
     if (!left || !right) {
         LogMessage("WARNING: career page '%s' needs both 'left_page' and 'right_page'",
-                   real ? kRealPageName : kCopyPageName);
+                   real ? ui::kCareerDlg : ui::kCareerDlgFake);
         return;
     }
     parts.page = page;
     parts.leftPage = left;
     parts.rightPage = right;
-    parts.photoCafe = Child(left, "photo_cafe");
-    parts.dayMark = Child(left, "day_mark");
-    parts.photoBriefing = Child(right, "photo_briefing");
-    for (int day = 1; day <= kMaxDays; ++day) {
+    parts.photoCafe = ChildAs(left, ui::kPhotoCafe);
+    parts.dayMark = ChildAs(left, ui::kDayMark);
+    parts.photoBriefing = ChildAs(right, ui::kPhotoBriefing);
+    for (int day = 1; day <= career::kMaxDays; ++day) {
         const int i = day - 1;
-        parts.goals[i] = Child(left, Numbered("goal_%02d", day));
-        parts.experts[i] = Child(left, Numbered("expert_%02d", day));
-        parts.dayTexts[i] = Child(left, Numbered("day_text_%02d", day));
+        parts.goals[i] = ChildAs(left, NameOf(ui::kGoalN, day));
+        parts.experts[i] = ChildAs(left, NameOf(ui::kExpertN, day));
+        parts.dayTexts[i] = ChildAs(left, NameOf(ui::kDayTextN, day));
     }
     if (!real)
         return;
-    mBackButton = ChildAs<KCButton>(left, "back_button");
-    for (int day = 1; day <= kMaxDays; ++day) {
-        mDayButtons[day - 1] = ChildAs<KCButton>(left, Numbered("day_button_%02d", day));
-        mSantaHats[day - 1] = Child(left, Numbered("santa_hat_%02d", day));
+    mBackButton = ChildAs<KCButton>(left, ui::kBackButton);
+    for (int day = 1; day <= career::kMaxDays; ++day) {
+        mDayButtons[day - 1] = ChildAs<KCButton>(left, NameOf(ui::kDayButtonN, day));
+        mSantaHats[day - 1] = ChildAs(left, NameOf(ui::kSantaHatN, day));
     }
-    mRestartButton = ChildAs<KCButton>(right, "restart_button");
-    mPlayButton = ChildAs<KCButton>(right, "play_button");
-    mPlayHardButton = ChildAs<KCButton>(right, "play_button_hard");
-    mBriefDebrief = Child(right, "brief_debrief");
-    mScorePoints = Child(right, "score_points");
-    mHardModeBox = ChildAs<KCCheckBox>(right, "hard_mode_checkbox");
+    mRestartButton = ChildAs<KCButton>(right, ui::kRestartButton);
+    mPlayButton = ChildAs<KCButton>(right, ui::kPlayButton);
+    mPlayHardButton = ChildAs<KCButton>(right, ui::kPlayButtonHard);
+    mBriefDebrief = ChildAs(right, ui::kBriefDebrief);
+    mScorePoints = ChildAs(right, ui::kScorePoints);
+    mHardModeBox = ChildAs<KCCheckBox>(right, ui::kHardModeCheckbox);
 }
 
 void KCBoard_Career::ForgetRealPage()
@@ -691,22 +601,22 @@ void KCBoard_Career::AddChild(const std::string& name, KCCandyWidget* child)
     // A later child of a name taken already is not the one found by it.
     if (!child || FindChild(name) != child)
         return;
-    if (name == kRealPageName) {
+    if (name == ui::kCareerDlg) {
         ForgetRealPage();
         BindPage(mRealPage, child, true);
-    } else if (name == kCopyPageName) {
+    } else if (name == ui::kCareerDlgFake) {
         BindPage(mCopyPage, child, false);
-    } else if (name == "pages") {
+    } else if (name == ui::kPages) {
         mPages = child;
-    } else if (name == "reset_button") {
+    } else if (name == ui::kResetButton) {
         mResetButton = dynamic_cast<KCButton*>(child);
-    } else if (name == "current_day") {
+    } else if (name == ui::kCurrentDay) {
         mCurrentDayButton = dynamic_cast<KCButton*>(child);
     } else {
-        for (int cafe = 1; cafe <= kCafes; ++cafe) {
-            if (name == Numbered("cafe%d_button", cafe))
+        for (int cafe = 1; cafe <= career::kCafes; ++cafe) {
+            if (name == NameOf(ui::kCafeNButton, cafe))
                 mCafeButtons[cafe - 1] = dynamic_cast<KCButton*>(child);
-            else if (name == Numbered("cafe%d_text_big", cafe))
+            else if (name == NameOf(ui::kCafeNTextBig, cafe))
                 mCafeTextsBig[cafe - 1] = child;
         }
     }
@@ -714,6 +624,7 @@ void KCBoard_Career::AddChild(const std::string& name, KCCandyWidget* child)
 
 void KCBoard_Career::RemoveChild(Plix::Widget* widget)
 {
+    mApp->GetPageTurner().Forget(widget);
     if (widget == mRealPage.page)
         ForgetRealPage();
     if (widget == mCopyPage.page)

@@ -4,25 +4,25 @@
 #include <cstdint>
 #include <string>
 
-#include "cafe/board/cafe_shell.h"
+#include "board/level/career_layout.h"
 #include "engine/textures/image_handle.h"
 #include "engine/ui/kc_dialog.h"
+#include "shell/app/book_screen.h"
+#include "shell/save/career_record.h"
 
 class KCButton;
 class KCCheckBox;
 class KCEngine3;
 
 // The career book (ui.xml "career_menu"): the left page is the calendar of one café, the right page the selected
-// day's briefing, best score, awards and play buttons (normal or hard). The career has 59 levels in three cafés:
-// levels 1-15 (15 days), 16-35 (20 days) and 36-59 (24 days); a day opens once the profile's progress reaches its
-// level. The map starts career levels and records their results into the current profile. Switching café runs
-// through a copy of the page ("career_dlg_fake") that stays on screen while the real page is rebuilt underneath
-// and revealed by the page turn.
-class KCBoard_Career : public KCDialog {
+// day's briefing, best score, awards and play buttons (normal or hard). The career's cafés and their days are the
+// career layout's (board/level/career_layout.h); a day opens once the profile's progress reaches its level, a
+// café's tab once the progress reaches its first day. The map starts career levels and shows their results.
+// Switching café runs through a copy of the page ("career_dlg_fake") that stays on screen while the real page is
+// rebuilt underneath and revealed by the page turn. The map opens on the newest day of a profile it has not shown
+// before.
+class KCBoard_Career : public KCDialog, public BookScreen {
 public:
-    static constexpr int kLastLevel = 59;
-    static constexpr int kCafes = 3;
-    static constexpr int kMaxDays = 24;
     // Flash, clean, expert, match, mega.
     static constexpr int kAwards = 5;
 
@@ -32,18 +32,20 @@ public:
     // Plays a career level (held to 1..59), hard or not: the map takes its café and day, hides, and the board
     // starts it in front.
     void StartLevel(int level, bool hard);
-    // A career level ended. A won level (expert or goal) raises the progress when it was the newest, ORs in its
-    // awards and flags, keeps a better score and enters the career high score; every result sets "debrief_money"
-    // and refreshes the page. Nothing is saved here.
-    void RecordLevelResult(int score, LevelResult result, int level);
+    // A career level (held to 1..59) ended, its result recorded: the page shows its café with the level's day
+    // selected (the debriefing's "continue" reads it), its marks told "onleveldone", and "debrief_money" is set.
+    void ShowLevelResult(int level, int money);
     // The level's café and day become the selected ones, as the play buttons leave them; nothing starts.
     void SelectLevel(int level);
     // Forgets the selected day: the next visit opens on the newest day.
     void ForgetDay() { mDay = -1; }
 
-    // The café and day of the profile's newest level become the shown and selected ones.
+    // The café and day of the profile's newest level become the shown and selected ones; when that café's levels
+    // are not in the content, the last day of the newest café whose levels are.
     void GoToNewestDay();
-    // The shown café's page: tabs (locked cafés disabled), layout and picture. setDay: the selected day becomes
+    // Whether every day of the café has its level file in the content: a café without is not offered.
+    static bool CafeLevelsExist(int cafe);
+    // The shown café's page: tabs (locked cafés and cafés without their levels disabled), layout and picture. setDay: the selected day becomes
     // the last one open on the page.
     void ShowCafePage(bool setDay);
     // The days with their marks, and the selected day's briefing, best score, awards and picture. animate: the
@@ -78,18 +80,14 @@ public:
     // A part leaving the tree is forgotten.
     void RemoveChild(Plix::Widget* widget) override;
 
-private:
-    using DayParts = std::array<KCCandyWidget*, kMaxDays>;
+    // While the page turns in, the café tabs and the page buttons stay in front; once it has, the shown café's
+    // tab is highlighted.
+    void OnTurnInStep(KCCandyWidget* book) override;
+    void OnTurnInEnd() override;
 
-    // Where the days of a café start in the career (less one) and how many it has.
-    struct CafeLayout {
-        int levelOffset;
-        int days;
-    };
-    // Café 1..3 (held to that range).
-    static CafeLayout LayoutOf(int cafe);
-    // The café of a career level (held to 1..59).
-    static int CafeOf(int level);
+private:
+    using DayParts = std::array<KCCandyWidget*, career::kMaxDays>;
+
 
     // The parts of one double page: the real one ("career_dlg") or its copy ("career_dlg_fake", which has no
     // buttons, hard-mode marks or check box).
@@ -108,7 +106,8 @@ private:
     // The binding of a double page and its halves; nothing is kept of a page without its halves.
     void BindPage(PageParts& parts, KCCandyWidget* page, bool real);
     void ForgetRealPage();
-    // The current profile's progress, held to 1..60 whatever the record says.
+    // The career of the current profile, and its progress (1..60).
+    CareerRecord Record() const;
     int Progress() const;
     // The level of the selected day.
     int SelectedLevel() const { return mDay + mLevelOffset; }
@@ -125,8 +124,8 @@ private:
     void ShowDayMarks(const PageParts& parts, int day, bool hardMarks, const char* message);
     // The copy page takes the state of the real one before the café switches.
     void FillCopyPage();
-    // The main menu turns to the career page (or back to the menu page with null).
-    void TurnTo(KCCandyWidget* page, bool backwards, int target);
+    // The page turns in, this screen its target.
+    void TurnTo(KCCandyWidget* page, bool backwards);
     // Brings a direct child of the screen to the front.
     void BringToFront(KCCandyWidget* child);
     // The café tabs and their highlighted labels invisible.
@@ -138,7 +137,7 @@ private:
     PageParts mCopyPage;
     // The real page's own parts.
     KCButton* mBackButton = nullptr;
-    std::array<KCButton*, kMaxDays> mDayButtons{};
+    std::array<KCButton*, career::kMaxDays> mDayButtons{};
     DayParts mSantaHats{};
     KCButton* mRestartButton = nullptr;
     KCButton* mPlayButton = nullptr;
@@ -148,8 +147,8 @@ private:
     KCCheckBox* mHardModeBox = nullptr;
     // The book around the pages.
     KCCandyWidget* mPages = nullptr;
-    std::array<KCButton*, kCafes> mCafeButtons{};
-    std::array<KCCandyWidget*, kCafes> mCafeTextsBig{};
+    std::array<KCButton*, career::kCafes> mCafeButtons{};
+    std::array<KCCandyWidget*, career::kCafes> mCafeTextsBig{};
     KCButton* mResetButton = nullptr;
     KCButton* mCurrentDayButton = nullptr;
 
@@ -160,14 +159,14 @@ private:
     std::string mCafeImageName = "cafe_01";
 
     int mDay = -1;
+    // The save file's profile (its serial) the day was chosen for.
+    uint32_t mDayProfile = 0;
     // The last day open on the shown café's page.
     int mUnlockedDay = 1;
     int mLevelOffset = 0;
     // The level last handed to StartLevel.
     int mLevelToStart = 1;
     int mDays = 15;
-    int mLastScore = 0;
-    bool mLastHard = false;
     int mCafeShown = 1;
     // The café of the selected day.
     int mPageCafe = 1;

@@ -2,28 +2,20 @@
 
 #include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
+#include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/window/virtual_keys.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/dialogs/modal_dialogs.h"
-#include "shell/screens/kc_board_help.h"
-#include "shell/screens/kc_board_main_menu.h"
-#include "shell/screens/kc_board_menu.h"
-#include "shell/screens/kc_board_options.h"
 
 namespace {
-namespace pause_menu_ui {
 
-KCButton* BindEscapeButton(KCCandyWidget* page, const char* name)
-{
-    auto* button = page ? dynamic_cast<KCButton*>(page->FindChild(name)) : nullptr;
-    if (!button)
-        LogMessage("WARNING: escape_menu: no button '%s'", name);
-    return button;
-}
+namespace ui = names::ui;
+namespace pause_menu_ui {
 
 void HideWhenShown(KCCandyWidget* widget)
 {
@@ -37,7 +29,7 @@ void HideWhenShown(KCCandyWidget* widget)
 KCBoard_EscapeMenu::KCBoard_EscapeMenu(KCBoard_Game3* board, KCEngine* engine, XmlNode uiRoot)
     : KCDialog(nullptr, engine), mBoard(board)
 {
-    LoadByName(uiRoot, "escape_menu");
+    LoadByName(uiRoot, names::dialog::kEscapeMenu);
     if (!mPage)
         LogMessage("WARNING: escape_menu: no 'escape_dlg'");
 }
@@ -46,19 +38,22 @@ void KCBoard_EscapeMenu::AddChild(const std::string& name, KCCandyWidget* child)
 {
     const bool named = child && !FindChild(name);
     KCDialog::AddChild(name, child);
-    if (!named || name != "escape_dlg")
+    if (!named || name != ui::kEscapeDlg)
         return;
     mPage = child;
-    KCCandyWidget* right = child->FindChild("right_page");
-    mRestartButton = pause_menu_ui::BindEscapeButton(right, "restart");
-    mResumeButton = pause_menu_ui::BindEscapeButton(right, "resume");
-    mSettingsButton = pause_menu_ui::BindEscapeButton(right, "settings");
-    mHelpButton = pause_menu_ui::BindEscapeButton(right, "help");
-    mQuitButton = pause_menu_ui::BindEscapeButton(right, "quit");
+    KCCandyWidget* right = BindPart(child, ui::kRightPage);
+    mRestartButton = BindPart<KCButton>(right, ui::kRestart);
+    mResumeButton = BindPart<KCButton>(right, ui::kResume);
+    mSettingsButton = BindPart<KCButton>(right, ui::kSettings);
+    mHelpButton = BindPart<KCButton>(right, ui::kHelp);
+    mQuitButton = BindPart<KCButton>(right, ui::kQuit);
 }
 
 void KCBoard_EscapeMenu::RemoveChild(Plix::Widget* widget)
 {
+    // The help book turns back to the menu's page.
+    if (auto* app = dynamic_cast<KCEngine3*>(mEngine))
+        app->GetPageTurner().Forget(widget);
     if (widget == mPage) {
         mPage = nullptr;
         mRestartButton = mResumeButton = mSettingsButton = mHelpButton = mQuitButton = nullptr;
@@ -75,7 +70,7 @@ void KCBoard_EscapeMenu::OnShow()
         CafeTrace("pause menu open");
     }
     if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
-        sounds->Play("window_open");
+        sounds->Play(names::sound::kWindowOpen);
     if (Plix::WidgetManager* manager = mEngine ? mEngine->GetWidgetManager() : nullptr)
         manager->SetFocus(this);
 }
@@ -113,11 +108,13 @@ void KCBoard_EscapeMenu::OnKeyUp(int key)
 void KCBoard_EscapeMenu::OnButton(intptr_t id)
 {
     const auto is = [id](const KCCandyWidget* button) { return button && id == reinterpret_cast<intptr_t>(button); };
+    // The game's screens, when the board plays in the game.
     auto* app = dynamic_cast<KCEngine3*>(mEngine);
+    Navigator* navigator = app ? &app->GetNavigator() : nullptr;
     if (is(mResumeButton)) {
         Hide();
     } else if (is(mRestartButton)) {
-        if (AskConfirm("restlvl") != 1 || !mBoard)
+        if (AskConfirm(names::question::kRestlvl) != 1 || !mBoard)
             return;
         CafeTrace("restart level %d", mBoard->GetLevel());
         mBoard->SetLeaving(true);
@@ -125,16 +122,14 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         mBoard->RestartLevel();
         pause_menu_ui::HideWhenShown(mBoard->GetUpgradePicker());
     } else if (is(mSettingsButton)) {
-        if (KCBoard_Options* options = app ? app->GetOptions() : nullptr)
-            options->Show();
+        if (navigator)
+            navigator->Show(ScreenSlot::Options);
     } else if (is(mHelpButton)) {
-        SendEffectMessage("onshiftright");
-        if (KCBoard_Help* help = app ? app->GetHelp() : nullptr) {
-            help->Show();
-            help->SendEffectMessage("onshiftright");
-        }
+        SendEffectMessage(names::message::kOnshiftright);
+        if (KCCandyWidget* help = navigator ? navigator->Show(ScreenSlot::Help) : nullptr)
+            help->SendEffectMessage(names::message::kOnshiftright);
     } else if (is(mQuitButton)) {
-        if (AskConfirm("exitmenu") != 1 || !mBoard)
+        if (AskConfirm(names::question::kExitmenu) != 1 || !mBoard)
             return;
         CafeTrace("leave level %d", mBoard->GetLevel());
         mBoard->SetLeaving(true);
@@ -143,14 +138,10 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         pause_menu_ui::HideWhenShown(mBoard->GetUpgradePicker());
         // The level stops before the menu opens: the menu shows its own page only once no level runs.
         mBoard->StopLevel();
-        if (app) {
-            if (KCBoard_Menu* backdrop = app->GetMenuBackdrop())
-                backdrop->Show();
-            if (KCBoard_MainMenu* menu = app->GetMainMenu())
-                menu->Show();
-        }
+        if (navigator)
+            navigator->ShowMainMenu();
         if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
-            sounds->StopGroup("game");
+            sounds->StopGroup(names::sound_group::kGame);
     } else {
         KCDialog::OnButton(id);
     }

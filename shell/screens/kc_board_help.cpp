@@ -2,37 +2,30 @@
 
 #include <algorithm>
 
-#include "cafe/board/kc_board_game3.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_text.h"
+#include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/kc_engine3.h"
-#include "shell/screens/kc_board_escape_menu.h"
-#include "shell/screens/kc_board_main_menu.h"
 
 namespace {
+
+namespace ui = names::ui;
 namespace help_ui {
 
 constexpr char16_t kHelpCopyright[] = u"\u00A9 Tarvik Games. All rights reserved.";
-
-KCButton* BindHelpButton(KCCandyWidget* child)
-{
-    auto* button = dynamic_cast<KCButton*>(child);
-    if (!button)
-        LogMessage("WARNING: help: '%s' is not a button", child->GetName().c_str());
-    return button;
-}
 
 }  // namespace help_ui
 }  // namespace
 
 KCBoard_Help::KCBoard_Help(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
-    LoadByName(uiRoot, "help");
+    LoadByName(uiRoot, names::dialog::kHelp);
     const std::pair<const KCButton*, const char*> buttons[] = {
-        {mPrevButton, "prev_btn"}, {mNextButton, "next_btn"}, {mCloseButton, "close"}};
+        {mPrevButton, ui::kPrevBtn}, {mNextButton, ui::kNextBtn}, {mCloseButton, ui::kClose}};
     for (const auto& [button, name] : buttons) {
         if (!button)
             LogMessage("WARNING: help: no '%s'; the book goes without it", name);
@@ -47,28 +40,28 @@ void KCBoard_Help::AddChild(const std::string& name, KCCandyWidget* child)
     KCDialog::AddChild(name, child);
     if (!child)
         return;
-    if (name.find("page_") != std::string::npos) {
+    if (name.find(PatternPrefix(ui::kPageN)) != std::string::npos) {
         mPages.push_back(child);
-        if (name == "page_7" && named) {
-            KCCandyWidget* right = child->FindChild("right_page");
-            KCCandyWidget* line = right ? right->FindChild("copyright") : nullptr;
-            if (KCText* text = line ? line->AsText() : nullptr)
+        if (name == ui::kPage7 && named) {
+            if (KCText* text = ChildAs<KCText>(ChildAs(child, ui::kRightPage), ui::kCopyright))
                 text->SetText(help_ui::kHelpCopyright);
         }
         return;
     }
     if (!named)
         return;
-    if (name == "prev_btn")
-        mPrevButton = help_ui::BindHelpButton(child);
-    else if (name == "next_btn")
-        mNextButton = help_ui::BindHelpButton(child);
-    else if (name == "close")
-        mCloseButton = help_ui::BindHelpButton(child);
+    if (name == ui::kPrevBtn)
+        mPrevButton = BindPart<KCButton>(this, name);
+    else if (name == ui::kNextBtn)
+        mNextButton = BindPart<KCButton>(this, name);
+    else if (name == ui::kClose)
+        mCloseButton = BindPart<KCButton>(this, name);
 }
 
 void KCBoard_Help::RemoveChild(Plix::Widget* widget)
 {
+    if (mApp)
+        mApp->GetPageTurner().Forget(widget);
     std::erase(mPages, widget);
     if (widget == mPrevButton)
         mPrevButton = nullptr;
@@ -84,26 +77,19 @@ void KCBoard_Help::ShowPage(int n)
     mCurrentPage = n;
     const int count = GetPageCount();
     const bool onPage = n >= 0 && n < count;
-    if (onPage) {
-        if (KCBoard_MainMenu* menu = mApp ? mApp->GetMainMenu() : nullptr)
-            menu->TurnPage(mPages[n], mBackwards, KCBoard_MainMenu::kTurnHelp);
-    }
+    if (onPage && mApp)
+        mApp->GetPageTurner().Turn(mPages[n], mBackwards, ScreenSlot::Help);
     if (mPrevButton)
         BringChildToFront(mPrevButton);
     if (mNextButton)
         BringChildToFront(mNextButton);
-    if (onPage) {
-        KCCandyWidget* book = mPages[n]->GetParent();
-        if (KCCandyWidget* ice = book ? book->FindChild("ice") : nullptr)
-            book->BringChildToFront(ice);
-    }
+    if (onPage)
+        BringPartToFront(mPages[n]->GetParent(), ui::kIce);
     if (mCloseButton)
         BringChildToFront(mCloseButton);
     // Off the pages (or without any) neither way leads to one.
-    if (mPrevButton)
-        mPrevButton->SetDisabled(!onPage || n == 0);
-    if (mNextButton)
-        mNextButton->SetDisabled(!onPage || n == count - 1);
+    EnablePart(mPrevButton, onPage && n != 0);
+    EnablePart(mNextButton, onPage && n != count - 1);
 }
 
 void KCBoard_Help::HidePages()
@@ -112,15 +98,14 @@ void KCBoard_Help::HidePages()
         page->SetVisible(false);
 }
 
-void KCBoard_Help::HidePageButtons()
+void KCBoard_Help::OnTurnInStart(KCCandyWidget* book)
 {
-    if (mPrevButton)
-        mPrevButton->SetVisible(false);
-    if (mNextButton)
-        mNextButton->SetVisible(false);
+    SetPartVisible(mPrevButton, false);
+    SetPartVisible(mNextButton, false);
+    BringPartToFront(book, ui::kIce);
 }
 
-void KCBoard_Help::RevealPageButtons()
+void KCBoard_Help::OnTurnInEnd()
 {
     for (KCButton* button : {mPrevButton, mNextButton}) {
         if (button) {
@@ -132,6 +117,8 @@ void KCBoard_Help::RevealPageButtons()
 
 void KCBoard_Help::OnShow()
 {
+    if (!mApp || !mApp->GetNavigator().IsLevelPlaying())
+        HidePages();
     if (parent)
         parent->BringChildToFront(this);
     if (Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr)
@@ -139,16 +126,14 @@ void KCBoard_Help::OnShow()
     mBackwards = false;
     ShowPage(0);
     if (SoundManager* sounds = mApp ? mApp->GetSoundManager() : nullptr)
-        sounds->Play("window_open");
+        sounds->Play(names::sound::kWindowOpen);
 }
 
 void KCBoard_Help::OnHide()
 {
     // Only a level takes the keys back: over the menu the board is not there to hear them.
-    KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr;
-    Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr;
-    if (board && board->IsPlaying() && manager)
-        manager->SetFocus(board);
+    if (mApp && mApp->GetNavigator().IsLevelPlaying())
+        mApp->GetNavigator().FocusLevel();
 }
 
 void KCBoard_Help::OnButton(intptr_t id)
@@ -165,24 +150,8 @@ void KCBoard_Help::OnButton(intptr_t id)
         mBackwards = false;
         ShowPage(mCurrentPage + 1);
     } else if (is(mCloseButton)) {
-        KCBoard_MainMenu* menu = mApp ? mApp->GetMainMenu() : nullptr;
-        KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr;
-        if (board && board->IsPlaying()) {
-            auto* pause = dynamic_cast<KCBoard_EscapeMenu*>(board->GetPauseMenu());
-            if (menu && pause && pause->GetPage())
-                menu->TurnPage(pause->GetPage(), true, KCBoard_MainMenu::kTurnNone);
-            else
-                SetVisible(false);
-            SendEffectMessage("onshiftleft");
-            if (pause) {
-                pause->SendEffectMessage("onshiftleft");
-                // The book goes without hiding: the keys go back to the pause menu here.
-                if (Plix::WidgetManager* manager = mApp->GetWidgetManager())
-                    manager->SetFocus(pause);
-            }
-        } else if (menu) {
-            menu->TurnPage(nullptr, true, KCBoard_MainMenu::kTurnMenu);
-        }
+        if (mApp)
+            mApp->GetNavigator().Back(*this);
     } else {
         KCDialog::OnButton(id);
     }

@@ -5,29 +5,26 @@
 #include <vector>
 
 #include "engine/ui/kc_dialog.h"
+#include "shell/app/book_screen.h"
 
 class KCButton;
 class KCEngine3;
 
 // The help book (ui.xml "help"): pages (every element whose name holds "page_", in the order they are built),
-// turned with the previous and next buttons through the main menu's page turn. Closing it goes back to the menu
-// page, or during a level back to the pause menu.
-class KCBoard_Help : public KCDialog {
+// turned with the previous and next buttons by the page turn. Closing it goes back to the menu page, or during a
+// level back to the pause menu.
+class KCBoard_Help : public KCDialog, public BookScreen {
 public:
     KCBoard_Help(KCEngine3* app, XmlNode uiRoot);
 
     // Turns to page n (from 0), then sets the page buttons: previous disabled on the first page, next on the last,
     // both without pages or outside them.
     void ShowPage(int n);
-    // Every page invisible (before the book opens from the menu).
-    void HidePages();
-    // The page buttons as a page turn into the book starts (hidden) and ends (frames reset, shown).
-    void HidePageButtons();
-    void RevealPageButtons();
     int GetPageCount() const { return static_cast<int>(mPages.size()); }
     int GetCurrentPage() const { return mCurrentPage; }
 
-    // In front with the focus, on the first page.
+    // In front with the focus, on the first page; opened from the menu (outside a level) with the other pages put
+    // away.
     void OnShow() override;
     // The focus goes to the board.
     void OnHide() override;
@@ -38,7 +35,13 @@ public:
     // A part leaving the tree is forgotten.
     void RemoveChild(Plix::Widget* widget) override;
 
+    // The page buttons hide as a turn into the book starts, and show again (their frames reset) as it ends.
+    void OnTurnInStart(KCCandyWidget* book) override;
+    void OnTurnInEnd() override;
+
 private:
+    // Every page invisible.
+    void HidePages();
     KCEngine3* mApp;
     KCButton* mPrevButton = nullptr;
     KCButton* mNextButton = nullptr;

@@ -2,26 +2,21 @@
 
 #include <string>
 
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_text.h"
+#include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/save/prefs_file.h"
-#include "shell/screens/kc_board_main_menu.h"
 
 namespace {
+
+namespace ui = names::ui;
+
 namespace hi_score_rows {
-
-constexpr const char* kDialogName = "hiscores";
-constexpr const char* kBookName = "hiscores_dlg";
-
-KCText* TextChild(KCCandyWidget* page, const std::string& name)
-{
-    KCCandyWidget* child = page ? page->FindChild(name) : nullptr;
-    return child ? child->AsText() : nullptr;
-}
 
 std::u16string Decimal(int32_t value)
 {
@@ -29,20 +24,25 @@ std::u16string Decimal(int32_t value)
     return std::u16string(digits.begin(), digits.end());
 }
 
-// One table into its page: row r in "line<t><r>" and "score<t><r>" (t the table's digit, r unpadded).
-void FillTable(KCCandyWidget* page, char table, const HiScoreTable& rows, const std::u16string* player)
+// The parts of one table's row r: its name and its score.
+struct RowParts {
+    const char* line;
+    const char* score;
+};
+
+// One table into its page, row by row.
+void FillTable(KCCandyWidget* page, const RowParts& parts, const HiScoreTable& rows, const std::u16string* player)
 {
     if (!page)
         return;
     for (int row = 0; row < HiScoreEntry::kRows; ++row) {
-        const std::string suffix = std::string(1, table) + std::to_string(row);
         const HiScoreEntry& entry = rows[row];
         const std::u16string name = entry.name.Get();
-        if (KCText* line = TextChild(page, "line" + suffix)) {
+        if (KCText* line = ChildAs<KCText>(page, NameOf(parts.line, row))) {
             line->SetText(name);
             line->SetDisabled(!player || name != *player);
         }
-        if (KCText* score = TextChild(page, "score" + suffix))
+        if (KCText* score = ChildAs<KCText>(page, NameOf(parts.score, row)))
             score->SetText(name.empty() ? std::u16string() : Decimal(entry.score));
     }
 }
@@ -52,40 +52,44 @@ void FillTable(KCCandyWidget* page, char table, const HiScoreTable& rows, const 
 
 KCBoard_HiScores::KCBoard_HiScores(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
-    LoadByName(uiRoot, hi_score_rows::kDialogName);
+    LoadByName(uiRoot, names::dialog::kHiscores);
     if (!mBook)
-        LogMessage("WARNING: high scores '%s' have no page '%s'", hi_score_rows::kDialogName, hi_score_rows::kBookName);
+        LogMessage("WARNING: high scores '%s' have no page '%s'", names::dialog::kHiscores, ui::kHiscoresDlg);
 }
 
 void KCBoard_HiScores::FillRows()
 {
-    const PrefsFile& prefs = PrefsFile::Instance();
+    const PrefsFile& prefs = mApp->GetPrefs();
     // Without a profile nobody's rows stand out.
     const std::u16string player = prefs.GetProfile().name.Get();
     const std::u16string* current = prefs.IsProfileLoaded() ? &player : nullptr;
-    hi_score_rows::FillTable(mRightPage, '1', prefs.GetHiScoreTable(true), current);
-    hi_score_rows::FillTable(mLeftPage, '0', prefs.GetHiScoreTable(false), current);
+    hi_score_rows::FillTable(mRightPage, {ui::kLine1N, ui::kScore1N}, prefs.GetHiScoreTable(true), current);
+    hi_score_rows::FillTable(mLeftPage, {ui::kLine0N, ui::kScore0N}, prefs.GetHiScoreTable(false), current);
 }
 
 void KCBoard_HiScores::OnShow()
 {
     FillRows();
-    if (KCBoard_MainMenu* menu = mApp ? mApp->GetMainMenu() : nullptr)
-        menu->TurnPage(mBook, false, KCBoard_MainMenu::kTurnHiScores);
+    mApp->GetPageTurner().Turn(mBook, false, ScreenSlot::HiScores);
     if (Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr)
         manager->SetFocus(this);
     if (mEngine)
-        mEngine->GetSoundManager()->Play("window_open");
+        mEngine->GetSoundManager()->Play(names::sound::kWindowOpen);
 }
 
 void KCBoard_HiScores::OnButton(intptr_t id)
 {
     if (mCloseButton && mCloseButton->GetId() == id) {
-        if (KCBoard_MainMenu* menu = mApp ? mApp->GetMainMenu() : nullptr)
-            menu->TurnPage(nullptr, true, KCBoard_MainMenu::kTurnMenu);
+        mApp->GetNavigator().Back(*this);
         return;
     }
     KCDialog::OnButton(id);
+}
+
+void KCBoard_HiScores::OnTurnInStart(KCCandyWidget* book)
+{
+    BringPartToFront(book, ui::kIce);
+    BringPartToFront(book, ui::kClose);
 }
 
 void KCBoard_HiScores::AddChild(const std::string& name, KCCandyWidget* child)
@@ -93,17 +97,18 @@ void KCBoard_HiScores::AddChild(const std::string& name, KCCandyWidget* child)
     KCDialog::AddChild(name, child);
     if (!child || FindChild(name) != child)
         return;
-    if (name == "close") {
+    if (name == ui::kClose) {
         mCloseButton = dynamic_cast<KCButton*>(child);
-    } else if (name == hi_score_rows::kBookName) {
+    } else if (name == ui::kHiscoresDlg) {
         mBook = child;
-        mLeftPage = child->FindChild("left_page");
-        mRightPage = child->FindChild("right_page");
+        mLeftPage = ChildAs(child, ui::kLeftPage);
+        mRightPage = ChildAs(child, ui::kRightPage);
     }
 }
 
 void KCBoard_HiScores::RemoveChild(Plix::Widget* widget)
 {
+    mApp->GetPageTurner().Forget(widget);
     if (widget == mCloseButton)
         mCloseButton = nullptr;
     if (widget == mBook) {

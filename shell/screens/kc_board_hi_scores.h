@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/kc_dialog.h"
+#include "shell/app/book_screen.h"
 
 class KCButton;
 class KCEngine3;
@@ -12,7 +13,7 @@ class KCEngine3;
 // rows each, filled from the save file whenever the screen shows. The rows of the current profile's name are the
 // only enabled ones, so they stand out. Row widgets are found by name: "line0<r>"/"score0<r>" (career) and
 // "line1<r>"/"score1<r>" (survival), r = 0..13 without padding.
-class KCBoard_HiScores : public KCDialog {
+class KCBoard_HiScores : public KCDialog, public BookScreen {
 public:
     KCBoard_HiScores(KCEngine3* app, XmlNode uiRoot);
 
@@ -25,6 +26,8 @@ public:
     using KCDialog::AddChild;
     // A part leaving the tree is forgotten.
     void RemoveChild(Plix::Widget* widget) override;
+    // The book's overlay and the close button stay in front while the page turns in.
+    void OnTurnInStart(KCCandyWidget* book) override;
 
 private:
     void FillRows();

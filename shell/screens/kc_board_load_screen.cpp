@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "board/level/career_layout.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/textures/image_handle.h"
 #include "engine/textures/kc_texture.h"
@@ -21,24 +23,22 @@ constexpr struct {
 
 constexpr int kLoadScreenLayers = 3;
 
-// The layer shown for a level of the chapter; -1 for a chapter outside 1..3 (no picture shows).
+// The layer shown for a level of the chapter (the café's picture); -1 for a chapter outside 1..3 (no picture
+// shows).
 int LoadScreenLayer(int chapter, int level)
 {
+    if (chapter < 1 || chapter > kLoadScreenLayers)
+        return -1;
     // The first level of a café is still loaded behind the café before it.
-    if (chapter == 1 || (chapter == 2 && level == 16))
-        return 0;
-    if ((chapter == 2 && level != 16) || (chapter == 3 && level == 36))
-        return 1;
-    if (chapter == 3)
-        return 2;
-    return -1;
+    const bool cafeBefore = chapter > 1 && level == career::FirstLevelOf(chapter);
+    return (cafeBefore ? chapter - 1 : chapter) - 1;
 }
 
 }  // namespace
 
 KCBoard_LoadScreen::KCBoard_LoadScreen(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app)
 {
-    LoadByName(uiRoot, "load_screen");
+    LoadByName(uiRoot, names::dialog::kLoadScreen);
 }
 
 void KCBoard_LoadScreen::LoadXml(XmlNode element)

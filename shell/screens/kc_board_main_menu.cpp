@@ -1,98 +1,33 @@
 #include "shell/screens/kc_board_main_menu.h"
 
-#include <cmath>
-#include <optional>
 #include <string_view>
 
-#include "cafe/board/kc_board_game3.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/kc_music.h"
 #include "engine/text/kc_text_vars.h"
-#include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_edit_widget.h"
 #include "engine/ui/kc_list.h"
 #include "engine/ui/kc_text.h"
+#include "engine/ui/widget_parts.h"
 #include "framework/bits/buffer.h"
 #include "framework/widgets/widget_manager.h"
-#include "platform/system/shell.h"
 #include "platform/window/virtual_keys.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/dialogs/modal_dialogs.h"
 #include "shell/save/prefs_file.h"
-#include "shell/screens/kc_board_career.h"
-#include "shell/screens/kc_board_help.h"
-#include "shell/screens/kc_board_hi_scores.h"
-#include "shell/screens/kc_board_menu.h"
-#include "shell/screens/kc_board_options.h"
-#include "shell/screens/kc_board_survival.h"
 
 namespace {
+
+namespace ui = names::ui;
 namespace main_menu_ui {
 
 constexpr char16_t kCopyright[] = u"\u00A9 Tarvik Games. All rights reserved.";
-// The turning sheet's top edge and how far its left edge stands before the fold.
-constexpr int kSheetY = 35;
-constexpr int kSheetOverlap = 73;
-
-// The child of that name when it is of the kind asked for; a missing or mistyped part is logged once, when the
-// dialog is built, and skipped from then on.
-template <class Part>
-Part* Bind(KCCandyWidget* owner, const char* name)
-{
-    KCCandyWidget* child = owner ? owner->FindChild(name) : nullptr;
-    Part* part = dynamic_cast<Part*>(child);
-    if (!part)
-        LogMessage("WARNING: main_menu: no usable '%s' in '%s'", name, owner ? owner->GetName().c_str() : "?");
-    return part;
-}
 
 bool Is(intptr_t id, const KCCandyWidget* button)
 {
     return button && id == reinterpret_cast<intptr_t>(button);
-}
-
-void SetShown(KCCandyWidget* widget, bool shown)
-{
-    if (widget)
-        widget->SetVisible(shown);
-}
-
-void Enable(KCCandyWidget* widget, bool enable)
-{
-    if (widget)
-        widget->SetDisabled(!enable);
-}
-
-// The parent brings its child of that name in front of its siblings.
-void BringNamedToFront(KCCandyWidget* parent, const char* name)
-{
-    if (KCCandyWidget* child = parent ? parent->FindChild(name) : nullptr)
-        parent->BringChildToFront(child);
-}
-
-// The widget in front within its parent, and so every ancestor within its own, up to the top of the tree.
-void BringChainToFront(Plix::Widget* widget)
-{
-    while (widget && widget->parent) {
-        Plix::WidgetContainer* up = widget->parent;
-        up->BringChildToFront(widget);
-        widget = dynamic_cast<Plix::Widget*>(up);
-    }
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
 }
 
 }  // namespace main_menu_ui
@@ -100,7 +35,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 
 KCBoard_MainMenu::KCBoard_MainMenu(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
-    LoadByName(uiRoot, "main_menu");
+    LoadByName(uiRoot, names::dialog::kMainMenu);
 }
 
 KCBoard_MainMenu::~KCBoard_MainMenu() = default;
@@ -113,57 +48,55 @@ void KCBoard_MainMenu::AddChild(const std::string& name, KCCandyWidget* child)
     KCDialog::AddChild(name, child);
     if (!named)
         return;
-    if (name == "main_menu_dlg") {
+    if (name == ui::kMainMenuDlg) {
         mMenuPage = child;
-        KCCandyWidget* right = main_menu_ui::Bind<KCCandyWidget>(child, "right_page");
-        KCCandyWidget* left = main_menu_ui::Bind<KCCandyWidget>(child, "left_page");
-        mCareerButton = main_menu_ui::Bind<KCButton>(right, "career");
-        mSurvivalButton = main_menu_ui::Bind<KCButton>(right, "survival");
-        mScoresButton = main_menu_ui::Bind<KCButton>(right, "scores");
-        mSettingsButton = main_menu_ui::Bind<KCButton>(right, "settings");
-        mHelpButton = main_menu_ui::Bind<KCButton>(right, "help");
-        mQuitButton = main_menu_ui::Bind<KCButton>(right, "quit");
-        mCopyright = main_menu_ui::Bind<KCText>(right, "copyright");
+        KCCandyWidget* right = BindPart<KCCandyWidget>(child, ui::kRightPage);
+        KCCandyWidget* left = BindPart<KCCandyWidget>(child, ui::kLeftPage);
+        mCareerButton = BindPart<KCButton>(right, ui::kCareer);
+        mSurvivalButton = BindPart<KCButton>(right, ui::kSurvival);
+        mScoresButton = BindPart<KCButton>(right, ui::kScores);
+        mSettingsButton = BindPart<KCButton>(right, ui::kSettings);
+        mHelpButton = BindPart<KCButton>(right, ui::kHelp);
+        mQuitButton = BindPart<KCButton>(right, ui::kQuit);
+        mCopyright = BindPart<KCText>(right, ui::kCopyright);
         if (mCopyright)
             mCopyright->SetText(main_menu_ui::kCopyright);
-        mGirlPhoto = left ? left->FindChild("girl_photo") : nullptr;
-        mUrlButton = left ? dynamic_cast<KCButton*>(left->FindChild("url_btn")) : nullptr;
+        mGirlPhoto = ChildAs(left, ui::kGirlPhoto);
+        mUrlButton = ChildAs<KCButton>(left, ui::kUrlBtn);
         // The web link shows only with both of its pictures.
         if (mUrlButton && !(mApp && mApp->FileExists("fsdata/logo_a.png") && mApp->FileExists("fsdata/logo_na.png")))
             mUrlButton->SetVisible(false);
-    } else if (name == "profile_open") {
+    } else if (name == ui::kProfileOpen) {
         mProfileOpen = dynamic_cast<KCButton*>(child);
-    } else if (name == "profile_close") {
+    } else if (name == ui::kProfileClose) {
         mProfileClose = dynamic_cast<KCButton*>(child);
-    } else if (name == "select_profile") {
+    } else if (name == ui::kSelectProfile) {
         mProfilePage = child;
-        KCCandyWidget* left = main_menu_ui::Bind<KCCandyWidget>(child, "left_page");
+        KCCandyWidget* left = BindPart<KCCandyWidget>(child, ui::kLeftPage);
         // The page turn sizes both halves.
-        main_menu_ui::Bind<KCCandyWidget>(child, "right_page");
-        mProfileCreate = main_menu_ui::Bind<KCButton>(left, "create");
-        mProfileSelect = main_menu_ui::Bind<KCButton>(left, "select");
-        mProfileDelete = main_menu_ui::Bind<KCButton>(left, "delete");
-        mProfileList = main_menu_ui::Bind<KCList>(left, "list");
-    } else if (name == "pages") {
+        BindPart<KCCandyWidget>(child, ui::kRightPage);
+        mProfileCreate = BindPart<KCButton>(left, ui::kCreate);
+        mProfileSelect = BindPart<KCButton>(left, ui::kSelect);
+        mProfileDelete = BindPart<KCButton>(left, ui::kDelete);
+        mProfileList = BindPart<KCList>(left, ui::kList);
+    } else if (name == ui::kPages) {
         mPages = child;
-    } else if (name == "girl_front") {
+    } else if (name == ui::kGirlFront) {
         mGirlFront = child;
-    } else if (name == "create_profile") {
+    } else if (name == ui::kCreateProfile) {
         mNamePanel = child;
-        KCCandyWidget* inner = main_menu_ui::Bind<KCCandyWidget>(child, "create_profile2");
-        mNameCancel = main_menu_ui::Bind<KCButton>(inner, "cancel");
-        mNameCreate = main_menu_ui::Bind<KCButton>(inner, "create");
-        mNameField = main_menu_ui::Bind<KCEditWidget>(inner, "entername_text");
+        KCCandyWidget* inner = BindPart<KCCandyWidget>(child, ui::kCreateProfile2);
+        mNameCancel = BindPart<KCButton>(inner, ui::kCancel);
+        mNameCreate = BindPart<KCButton>(inner, ui::kCreate);
+        mNameField = BindPart<KCEditWidget>(inner, ui::kEnternameText);
     }
 }
 
 void KCBoard_MainMenu::RemoveChild(Plix::Widget* widget)
 {
     // Only addresses are compared: the parts below a child that is being deleted are gone already.
-    if (widget == mTurnPage) {
-        mTurning = false;
-        mTurnPage = nullptr;
-    }
+    if (mApp)
+        mApp->GetPageTurner().Forget(widget);
     if (widget == mMenuPage)
         ForgetMenuPage();
     if (widget == mProfilePage)
@@ -209,8 +142,8 @@ void KCBoard_MainMenu::ForgetNamePanel()
 void KCBoard_MainMenu::OnShow()
 {
     if (KCMusic* music = mApp ? mApp->GetMusic() : nullptr)
-        music->Change("main_menu");
-    if (PrefsFile::Instance().IsProfileLoaded())
+        music->Change(names::stream::kMainMenu);
+    if (mApp->GetPrefs().IsProfileLoaded())
         ShowMenuPage();
     else
         OpenNamePanel(true);
@@ -226,7 +159,7 @@ void KCBoard_MainMenu::Deactivate()
 
 void KCBoard_MainMenu::RefreshProfiles()
 {
-    PrefsFile& prefs = PrefsFile::Instance();
+    PrefsFile& prefs = mApp->GetPrefs();
     mProfiles = prefs.ListProfiles();
     if (mProfileList) {
         mProfileList->Clear();
@@ -235,10 +168,10 @@ void KCBoard_MainMenu::RefreshProfiles()
         const int current = prefs.IsProfileLoaded() ? prefs.GetHeader().currentProfile : -1;
         mProfileList->SetCheckedItem(current);
         mProfileList->SetSelection(current);
-        main_menu_ui::Enable(mProfileDelete, mProfiles.size() >= 2);
+        EnablePart(mProfileDelete, mProfiles.size() >= 2);
     }
     if (KCTextVars* vars = mApp ? mApp->GetTextVars() : nullptr)
-        vars->Set("profile_name", prefs.GetProfile().name.Get());
+        vars->Set(names::text_variable::kProfileName, prefs.GetProfile().name.Get());
 }
 
 bool KCBoard_MainMenu::IsNameFree(const std::u16string& name)
@@ -254,14 +187,13 @@ bool KCBoard_MainMenu::IsNameFree(const std::u16string& name)
 void KCBoard_MainMenu::ShowMenuPage()
 {
     RefreshProfiles();
-    KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr;
-    if (board && board->IsPlaying()) {
+    if (mApp && mApp->GetNavigator().IsLevelPlaying()) {
         Hide();
         return;
     }
-    main_menu_ui::SetShown(mMenuPage, true);
-    main_menu_ui::SetShown(mProfileOpen, true);
-    main_menu_ui::SetShown(mProfileClose, false);
+    SetPartVisible(mMenuPage, true);
+    SetPartVisible(mProfileOpen, true);
+    SetPartVisible(mProfileClose, false);
     if (KCDialog* page = mProfilePage ? mProfilePage->AsDialog() : nullptr)
         page->SetModal(false);
 }
@@ -269,11 +201,11 @@ void KCBoard_MainMenu::ShowMenuPage()
 void KCBoard_MainMenu::OpenProfilePanel()
 {
     if (mProfilePage) {
-        TurnPage(mProfilePage, true, kTurnMenu);
+        TurnTo(mProfilePage, true);
         mProfilePage->ShowChildren();
     }
-    main_menu_ui::SetShown(mProfileOpen, false);
-    main_menu_ui::SetShown(mProfileClose, true);
+    SetPartVisible(mProfileOpen, false);
+    SetPartVisible(mProfileClose, true);
     RefreshProfiles();
 }
 
@@ -292,26 +224,25 @@ void KCBoard_MainMenu::OpenNamePanel(bool cancelDisabled)
             BringChildToFront(mNamePanel);
     }
     // Without a profile there is nothing to go back to.
-    main_menu_ui::Enable(mNameCancel, !cancelDisabled && PrefsFile::Instance().IsProfileLoaded());
+    EnablePart(mNameCancel, !cancelDisabled && mApp->GetPrefs().IsProfileLoaded());
 }
 
 void KCBoard_MainMenu::EnableProfileButtons(bool enable)
 {
-    main_menu_ui::Enable(mProfileOpen, enable);
-    main_menu_ui::Enable(mProfileClose, enable);
+    EnablePart(mProfileOpen, enable);
+    EnablePart(mProfileClose, enable);
 }
 
 bool KCBoard_MainMenu::CanLeaveNamePanel() const
 {
-    return PrefsFile::Instance().IsProfileLoaded();
+    return mApp->GetPrefs().IsProfileLoaded();
 }
 
 void KCBoard_MainMenu::CancelNamePanel()
 {
     if (!CanLeaveNamePanel())
         return;
-    if (mNamePanel)
-        mNamePanel->Hide();
+    HidePart(mNamePanel);
     EnableProfileButtons(true);
 }
 
@@ -321,35 +252,30 @@ void KCBoard_MainMenu::OnButton(intptr_t id)
 {
     const auto is = [id](const KCCandyWidget* button) { return main_menu_ui::Is(id, button); };
     // Play needs a profile to keep it: without one the name panel comes first.
-    if ((is(mCareerButton) || is(mSurvivalButton)) && !PrefsFile::Instance().IsProfileLoaded()) {
+    if ((is(mCareerButton) || is(mSurvivalButton)) && !mApp->GetPrefs().IsProfileLoaded()) {
         OpenNamePanel(true);
         return;
     }
-    if (is(mCareerButton)) {
-        if (KCBoard_Career* career = mApp ? mApp->GetCareer() : nullptr)
-            career->Show();
-    } else if (is(mSurvivalButton)) {
-        if (KCBoard_Survival* survival = mApp ? mApp->GetSurvival() : nullptr)
-            survival->Show();
-    } else if (is(mScoresButton)) {
-        if (KCBoard_HiScores* scores = mApp ? mApp->GetHiScores() : nullptr)
-            scores->Show();
-    } else if (is(mSettingsButton)) {
-        if (KCBoard_Options* options = mApp ? mApp->GetOptions() : nullptr)
-            options->Show();
-    } else if (is(mHelpButton)) {
-        if (KCBoard_Help* help = mApp ? mApp->GetHelp() : nullptr) {
-            help->HidePages();
-            help->Show();
+    const std::pair<const KCCandyWidget*, ScreenSlot> screens[] = {
+        {mCareerButton, ScreenSlot::Career},   {mSurvivalButton, ScreenSlot::Survival},
+        {mScoresButton, ScreenSlot::HiScores}, {mSettingsButton, ScreenSlot::Options},
+        {mHelpButton, ScreenSlot::Help},
+    };
+    for (const auto& [button, slot] : screens) {
+        if (is(button)) {
+            if (mApp)
+                mApp->GetNavigator().Show(slot);
+            return;
         }
-    } else if (is(mQuitButton)) {
+    }
+    if (is(mQuitButton)) {
         if (mApp)
             mApp->Shutdown();
     } else if (is(mProfileOpen)) {
         OpenProfilePanel();
     } else if (is(mProfileClose)) {
         ShowMenuPage();
-        TurnPage(mMenuPage, false, kTurnMenu);
+        TurnTo(mMenuPage, false);
     } else if (is(mProfileSelect)) {
         SelectProfile();
     } else if (is(mProfileDelete)) {
@@ -387,27 +313,25 @@ void KCBoard_MainMenu::SelectProfile()
 {
     const int row = mProfileList ? mProfileList->GetSelection() : -1;
     if (row >= 0) {
-        PrefsFile& prefs = PrefsFile::Instance();
+        PrefsFile& prefs = mApp->GetPrefs();
         prefs.Save();
         prefs.LoadProfile(row);
         RefreshProfiles();
-        if (KCBoard_Career* career = mApp ? mApp->GetCareer() : nullptr)
-            career->ForgetDay();
     }
     ShowMenuPage();
-    TurnPage(mMenuPage, false, kTurnMenu);
+    TurnTo(mMenuPage, false);
 }
 
 void KCBoard_MainMenu::DeleteProfile()
 {
-    PrefsFile& prefs = PrefsFile::Instance();
+    PrefsFile& prefs = mApp->GetPrefs();
     const int row = mProfileList ? mProfileList->GetSelection() : -1;
     // Counted in the file as it is now: the list on the page may be older than the last change to it.
     if (prefs.ListProfiles().size() < 2) {
         RefreshProfiles();
         return;
     }
-    if (AskConfirm("delprof") == 1 && row >= 0)
+    if (AskConfirm(names::question::kDelprof) == 1 && row >= 0)
         prefs.DeleteProfile(row);
     RefreshProfiles();
     // Nothing left to play on: a profile must be made before the menu goes on.
@@ -418,9 +342,9 @@ void KCBoard_MainMenu::DeleteProfile()
 void KCBoard_MainMenu::ConfirmName(bool askWhenTaken)
 {
     const std::u16string name = mNameField ? mNameField->GetText() : std::u16string();
-    PrefsFile& prefs = PrefsFile::Instance();
+    PrefsFile& prefs = mApp->GetPrefs();
     if (name.empty()) {
-        if (AskConfirm("userexist") != 0)
+        if (AskConfirm(names::question::kUserexist) != 0)
             return;
         if (CanLeaveNamePanel())
             EnableProfileButtons(true);
@@ -430,7 +354,7 @@ void KCBoard_MainMenu::ConfirmName(bool askWhenTaken)
     if (IsNameFree(name)) {
         prefs.CreateProfile(name);
     } else {
-        if (askWhenTaken && AskConfirm("userexist") == 1)
+        if (askWhenTaken && AskConfirm(names::question::kUserexist) == 1)
             return;
         if (firstRun) {
             // No profile to go on with: the one of that name is the player's.
@@ -444,8 +368,7 @@ void KCBoard_MainMenu::ConfirmName(bool askWhenTaken)
     }
     if (!prefs.IsProfileLoaded())
         return;
-    if (mNamePanel)
-        mNamePanel->Hide();
+    HidePart(mNamePanel);
     if (firstRun)
         ShowMenuPage();
     RefreshProfiles();
@@ -459,203 +382,41 @@ void KCBoard_MainMenu::OpenWebsite()
         return;
     const std::string_view bytes(reinterpret_cast<const char*>(file.Data()),
                                  static_cast<std::size_t>(file.ByteLength()));
-    const std::optional<std::string> url = plat::parseInternetShortcut(bytes);
-    const bool web = url && (main_menu_ui::StartsWithNoCase(*url, "http://") ||
-                             main_menu_ui::StartsWithNoCase(*url, "https://"));
-    if (!web) {
-        LogMessage("WARNING: website.url holds no web address; not opened");
-        return;
-    }
-    mApp->OpenUrl(*url, false);
+    mApp->OpenShortcut(bytes, "website.url");
 }
 
-// --- the page turn -----------------------------------------------------------------------------------------------
+// --- the page turn ---
 
-void KCBoard_MainMenu::TurnPage(KCCandyWidget* page, bool backwards, int target)
+void KCBoard_MainMenu::TurnTo(KCCandyWidget* page, bool backwards)
 {
-    mTurnTarget = target;
-    if (!page) {
-        page = mMenuPage;
-        mTurnTarget = kTurnMenu;
-        main_menu_ui::SetShown(mProfilePage, false);
-    } else {
-        main_menu_ui::SetShown(mProfileOpen, false);
-    }
-    // A turn cut short leaves its page whole.
-    if (mTurning && mTurnPage != page)
-        RestorePage(mTurnPage);
-    mTurnPage = page;
-    mTurnElapsed = 0.0f;
-    mBackwards = backwards;
-    if (!page) {
-        // Nothing to turn: the target becomes current at once.
-        mTurning = false;
-        EndTurn();
-        return;
-    }
-    mTurning = true;
-
-    main_menu_ui::BringChainToFront(page);
-    KCCandyWidget* book = page->GetParent();
-    if (KCCandyWidget* sheet = book ? book->FindChild("f_pages") : nullptr) {
-        book->BringChildToFront(sheet);
-        const char* picture = backwards ? "pages_b" : "pages_f";
-        TextureRegistry* registry = mApp ? mApp->GetTextureRegistry() : nullptr;
-        KCText* sheetText = sheet->AsText();
-        if (registry && sheetText && registry->Has(picture))
-            sheetText->SetImageAll(registry->Find(picture));
-    }
-    page->SetVisible(false);
-
-    switch (mTurnTarget) {
-    case kTurnMenu:
-        if (mApp)
-            main_menu_ui::SetShown(mApp->GetMenuBackdrop(), true);
-        SetVisible(true);
-        main_menu_ui::BringNamedToFront(book, "ice");
-        if (mProfileClose)
-            BringChildToFront(mProfileClose);
-        if (mProfileOpen)
-            BringChildToFront(mProfileOpen);
-        break;
-    case kTurnHelp:
-        if (KCBoard_Help* help = mApp ? mApp->GetHelp() : nullptr) {
-            help->SetVisible(true);
-            help->HidePageButtons();
-        }
-        main_menu_ui::BringNamedToFront(book, "ice");
-        break;
-    case kTurnCareer:
-        if (mApp)
-            main_menu_ui::SetShown(mApp->GetCareer(), true);
-        break;
-    case kTurnSurvival:
-        if (mApp)
-            main_menu_ui::SetShown(mApp->GetSurvival(), true);
-        main_menu_ui::BringNamedToFront(book, "ice");
-        break;
-    case kTurnHiScores:
-        if (mApp)
-            main_menu_ui::SetShown(mApp->GetHiScores(), true);
-        main_menu_ui::BringNamedToFront(book, "ice");
-        main_menu_ui::BringNamedToFront(book, "close");
-        break;
-    default:
-        break;
-    }
+    if (mApp)
+        mApp->GetPageTurner().Turn(page, backwards, ScreenSlot::MainMenu);
 }
 
-void KCBoard_MainMenu::Update()
+void KCBoard_MainMenu::TurnBackToMenuPage()
 {
-    if (mTurning)
-        UpdateTurn();
-    KCDialog::Update();
+    SetPartVisible(mProfilePage, false);
+    TurnTo(mMenuPage, true);
 }
 
-void KCBoard_MainMenu::UpdateTurn()
+void KCBoard_MainMenu::OnPageTurnStart()
 {
-    KCCandyWidget* page = mTurnPage;
-    if (!page) {
-        mTurning = false;
-        return;
-    }
-    KCCandyWidget* book = page->GetParent();
-    KCCandyWidget* sheet = book ? book->FindChild("f_pages") : nullptr;
-    KCCandyWidget* cover = book ? book->FindChild("f_cover") : nullptr;
-    main_menu_ui::SetShown(cover, true);
-    const int stepMs = mApp ? mApp->mFrameTime : 10;
-    mTurnElapsed += static_cast<float>(stepMs) / 1000.0f;
-    page->SetVisible(true);
-    if (mTurnElapsed >= kTurnSeconds) {
-        EndTurn();
-        return;
-    }
-
-    if (mTurnTarget == kTurnCareer) {
-        for (const char* name : {"ice", "cafe1_button", "cafe2_button", "cafe3_button", "reset_button", "current_day"})
-            main_menu_ui::BringNamedToFront(book, name);
-    }
-    KCCandyWidget* left = page->FindChild("left_page");
-    KCCandyWidget* right = page->FindChild("right_page");
-    const float progress = mTurnElapsed / kTurnSeconds;
-    const float alpha = 1.0f - 2.0f * std::fabs(0.5f - progress);
-    constexpr int kBookWidth = 2 * kHalfPageWidth;
-    int sheetX = 0;
-    if (mBackwards) {
-        const int w = static_cast<int>(mTurnElapsed * static_cast<float>(kHalfPageWidth) / kTurnSeconds);
-        if (left)
-            left->Resize(0, 0, w, kPageHeight);
-        if (right) {
-            right->Resize(w, 0, w, kPageHeight);
-            right->SetContentOffset(w - kHalfPageWidth, 0);
-        }
-        sheetX = w - main_menu_ui::kSheetOverlap;
-    } else {
-        const float book = static_cast<float>(kBookWidth);
-        const int w = static_cast<int>(book - mTurnElapsed * book / kTurnSeconds);
-        const int m = (kBookWidth - w) / 2;
-        if (left)
-            left->Resize(w, 0, m, kPageHeight);
-        if (right) {
-            right->Resize(w + m, 0, kBookWidth - w - m, kPageHeight);
-            right->SetContentOffset(kHalfPageWidth - w - m, 0);
-        }
-        sheetX = w + m - main_menu_ui::kSheetOverlap;
-    }
-    if (sheet) {
-        sheet->SetVisible(true);
-        sheet->SetAlpha(alpha);
-        sheet->Move(sheetX, main_menu_ui::kSheetY);
-    }
-    if (cover)
-        book->BringChildToFront(cover);
+    SetPartVisible(mProfileOpen, false);
 }
 
-void KCBoard_MainMenu::RestorePage(KCCandyWidget* page)
+void KCBoard_MainMenu::OnTurnInStart(KCCandyWidget* book)
 {
-    if (!page)
-        return;
-    if (KCCandyWidget* left = page->FindChild("left_page")) {
-        left->Resize(0, 0, kHalfPageWidth, kPageHeight);
-        left->SetContentOffset(0, 0);
-    }
-    if (KCCandyWidget* right = page->FindChild("right_page")) {
-        right->Resize(kHalfPageWidth, 0, kHalfPageWidth, kPageHeight);
-        right->SetContentOffset(0, 0);
-    }
+    if (mApp)
+        mApp->GetNavigator().SetVisible(ScreenSlot::MenuBackdrop, true);
+    BringPartToFront(book, ui::kIce);
+    if (mProfileClose)
+        BringChildToFront(mProfileClose);
+    if (mProfileOpen)
+        BringChildToFront(mProfileOpen);
 }
 
-void KCBoard_MainMenu::EndTurn()
+void KCBoard_MainMenu::OnTurnInEnd()
 {
-    KCCandyWidget* page = mTurnPage;
-    RestorePage(page);
-    mTurning = false;
-    mTurnPage = nullptr;
-    if (KCCandyWidget* book = page ? page->GetParent() : nullptr) {
-        main_menu_ui::SetShown(book->FindChild("f_pages"), false);
-        main_menu_ui::SetShown(book->FindChild("f_cover"), false);
-    }
-    const int target = mTurnTarget;
-    mTurnTarget = kTurnNone;
-    SetVisible(target == kTurnMenu);
-    KCBoard_Career* career = mApp ? mApp->GetCareer() : nullptr;
-    KCBoard_Help* help = mApp ? mApp->GetHelp() : nullptr;
-    main_menu_ui::SetShown(career, target == kTurnCareer);
-    main_menu_ui::SetShown(help, target == kTurnHelp);
-    if (mApp) {
-        main_menu_ui::SetShown(mApp->GetHiScores(), target == kTurnHiScores);
-        main_menu_ui::SetShown(mApp->GetSurvival(), target == kTurnSurvival);
-    }
-    if (target == kTurnMenu) {
-        if (mProfileOpen && !(mProfileClose && mProfileClose->IsVisibleInTree()))
-            mProfileOpen->SetVisible(true);
-    } else if (target == kTurnHelp) {
-        if (help)
-            help->RevealPageButtons();
-    } else if (target == kTurnCareer) {
-        if (career) {
-            career->ShowCafePage(false);
-            career->HighlightCafeTab();
-        }
-    }
+    if (mProfileOpen && !(mProfileClose && mProfileClose->IsVisibleInTree()))
+        mProfileOpen->SetVisible(true);
 }

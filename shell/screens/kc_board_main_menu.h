@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/kc_dialog.h"
+#include "shell/app/book_screen.h"
 #include "shell/save/profile_record.h"
 
 class KCButton;
@@ -15,32 +16,17 @@ class KCText;
 
 // The book's menu page (ui.xml "main_menu"): the buttons to the career, survival, high scores, options, help and
 // quit; the profile page, where players select and delete their profiles; and the name panel, where they create
-// one. It also runs the page turn that every book screen (career, survival, high scores, help) comes in and
-// leaves by: the new page grows from one edge while the turning sheet crosses it.
-class KCBoard_MainMenu : public KCDialog {
+// one. The other book screens come back to it by the page turn.
+class KCBoard_MainMenu : public KCDialog, public BookScreen {
 public:
-    // The screen that becomes current when a page turn ends; kTurnNone hides all five (back into a level).
-    enum TurnTarget : int {
-        kTurnNone = 0,
-        kTurnMenu = 1,
-        kTurnHelp = 2,
-        kTurnCareer = 3,
-        kTurnSurvival = 4,
-        kTurnHiScores = 5,
-    };
-    static constexpr float kTurnSeconds = 0.7f;
-    // A half page of the book; the two halves side by side make the double page.
-    static constexpr int kHalfPageWidth = 475;
-    static constexpr int kPageHeight = 727;
     static constexpr int kMaxNameLength = 12;
 
     KCBoard_MainMenu(KCEngine3* app, XmlNode uiRoot);
     ~KCBoard_MainMenu() override;
 
-    // Starts a page turn that reveals page (a dialog with "left_page" and "right_page") and makes target the
-    // current screen when it ends. Null page: the menu page, target kTurnMenu. A turn already running starts over.
-    void TurnPage(KCCandyWidget* page, bool backwards, int target);
-    bool IsTurning() const { return mTurning; }
+    // The menu page turns back in (backwards), the profile page put away: the way back from the other book
+    // screens.
+    void TurnBackToMenuPage();
     // The profile list from the save file with the current profile's row selected, "delete" disabled below two
     // profiles, and the text variable "profile_name".
     void RefreshProfiles();
@@ -58,8 +44,6 @@ public:
     void OnShow() override;
     // Forgets the profile list.
     void Deactivate() override;
-    // The page turn, then the dialog's own update.
-    void Update() override;
     void OnButton(intptr_t id) override;
     // From the name field: Enter confirms the typed name, Esc cancels the name panel when cancel is enabled.
     void OnKeyDown(int key) override;
@@ -68,6 +52,12 @@ public:
     using KCDialog::AddChild;
     // A part leaving the tree is forgotten.
     void RemoveChild(Plix::Widget* widget) override;
+
+    // Any page turn puts the profile button away; a turn to the menu brings the backdrop and the profile buttons
+    // in, and once it has ended the profile button shows unless the profile page's close button does.
+    void OnPageTurnStart() override;
+    void OnTurnInStart(KCCandyWidget* book) override;
+    void OnTurnInEnd() override;
 
 private:
     // Creates a profile of the typed name. askWhenTaken: a taken name asks "userexist" (the create button)
@@ -84,10 +74,8 @@ private:
     void DeleteProfile();
     // The web page of "website.url" (http and https only).
     void OpenWebsite();
-    void UpdateTurn();
-    void EndTurn();
-    // A page's halves back to their full size, unshifted.
-    static void RestorePage(KCCandyWidget* page);
+    // The page turn to one of the menu's own pages.
+    void TurnTo(KCCandyWidget* page, bool backwards);
     // Forgets what was bound through a part that leaves.
     void ForgetMenuPage();
     void ForgetProfilePage();
@@ -126,11 +114,4 @@ private:
 
     // The profiles last read from the save file, in file order.
     std::vector<ProfileRecord> mProfiles;
-
-    // The page turn.
-    bool mTurning = false;
-    bool mBackwards = false;
-    KCCandyWidget* mTurnPage = nullptr;
-    int mTurnTarget = kTurnNone;
-    float mTurnElapsed = 0.0f;
 };

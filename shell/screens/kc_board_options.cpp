@@ -2,28 +2,22 @@
 
 #include <algorithm>
 
-#include "cafe/board/kc_board_game3.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/kc_music.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_check_box.h"
 #include "engine/ui/kc_slider.h"
+#include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/save/prefs_file.h"
 
 namespace {
-namespace options_ui {
 
-template <class Part>
-Part* BindOption(KCCandyWidget* child)
-{
-    Part* part = dynamic_cast<Part*>(child);
-    if (!part)
-        LogMessage("WARNING: options: '%s' is not of the kind the dialog needs", child->GetName().c_str());
-    return part;
-}
+namespace ui = names::ui;
+namespace options_ui {
 
 int HeldVolume(int volume)
 {
@@ -35,10 +29,10 @@ int HeldVolume(int volume)
 
 KCBoard_Options::KCBoard_Options(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
-    LoadByName(uiRoot, "options");
+    LoadByName(uiRoot, names::dialog::kOptions);
     const std::pair<const void*, const char*> parts[] = {
-        {mMuteBox, "mute_checkbox"},   {mFullScreenBox, "fullscreen_checkbox"}, {mCancel, "cancel"},
-        {mApply, "apply"},             {mSoundSlider, "sndvol_slider"},         {mMusicSlider, "musvol_slider"},
+        {mMuteBox, ui::kMuteCheckbox},   {mFullScreenBox, ui::kFullscreenCheckbox}, {mCancel, ui::kCancel},
+        {mApply, ui::kApply},            {mSoundSlider, ui::kSndvolSlider},         {mMusicSlider, ui::kMusvolSlider},
     };
     for (const auto& [part, name] : parts) {
         if (!part)
@@ -56,18 +50,18 @@ void KCBoard_Options::AddChild(const std::string& name, KCCandyWidget* child)
     KCDialog::AddChild(name, child);
     if (!named)
         return;
-    if (name == "mute_checkbox")
-        mMuteBox = options_ui::BindOption<KCCheckBox>(child);
-    else if (name == "fullscreen_checkbox")
-        mFullScreenBox = options_ui::BindOption<KCCheckBox>(child);
-    else if (name == "cancel")
-        mCancel = options_ui::BindOption<KCButton>(child);
-    else if (name == "apply")
-        mApply = options_ui::BindOption<KCButton>(child);
-    else if (name == "sndvol_slider")
-        mSoundSlider = options_ui::BindOption<KCSlider>(child);
-    else if (name == "musvol_slider")
-        mMusicSlider = options_ui::BindOption<KCSlider>(child);
+    if (name == ui::kMuteCheckbox)
+        mMuteBox = BindPart<KCCheckBox>(this, name);
+    else if (name == ui::kFullscreenCheckbox)
+        mFullScreenBox = BindPart<KCCheckBox>(this, name);
+    else if (name == ui::kCancel)
+        mCancel = BindPart<KCButton>(this, name);
+    else if (name == ui::kApply)
+        mApply = BindPart<KCButton>(this, name);
+    else if (name == ui::kSndvolSlider)
+        mSoundSlider = BindPart<KCSlider>(this, name);
+    else if (name == ui::kMusvolSlider)
+        mMusicSlider = BindPart<KCSlider>(this, name);
 }
 
 void KCBoard_Options::RemoveChild(Plix::Widget* widget)
@@ -93,7 +87,7 @@ void KCBoard_Options::OnShow()
         parent->BringChildToFront(this);
     if (Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr)
         manager->SetFocus(this);
-    const PrefsHeader& header = PrefsFile::Instance().GetHeader();
+    const PrefsHeader& header = mApp->GetPrefs().GetHeader();
     if (mFullScreenBox)
         mFullScreenBox->SetChecked(mApp && !mApp->mWindowed);
     if (mMuteBox)
@@ -104,21 +98,19 @@ void KCBoard_Options::OnShow()
         mMusicSlider->SetValue(options_ui::HeldVolume(header.musicVolume));
     RememberControls();
     if (SoundManager* sounds = mApp ? mApp->GetSoundManager() : nullptr)
-        sounds->Play("window_open");
+        sounds->Play(names::sound::kWindowOpen);
 }
 
 void KCBoard_Options::OnHide()
 {
-    KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr;
-    Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr;
-    if (board && board->IsPlaying() && manager)
-        manager->SetFocus(board);
+    if (mApp && mApp->GetNavigator().IsLevelPlaying())
+        mApp->GetNavigator().FocusLevel();
 }
 
 void KCBoard_Options::Activate()
 {
     KCDialog::Activate();
-    const PrefsHeader& header = PrefsFile::Instance().GetHeader();
+    const PrefsHeader& header = mApp->GetPrefs().GetHeader();
     mReturnFullScreen = mApp && !mApp->mWindowed;
     mReturnMute = header.mute != 0;
     mReturnSoundVolume = options_ui::HeldVolume(header.soundVolume);
@@ -135,7 +127,7 @@ void KCBoard_Options::Update()
 
 void KCBoard_Options::RememberControls()
 {
-    const PrefsHeader& header = PrefsFile::Instance().GetHeader();
+    const PrefsHeader& header = mApp->GetPrefs().GetHeader();
     mReturnFullScreen = mFullScreenBox ? mFullScreenBox->IsChecked() : mApp && !mApp->mWindowed;
     mReturnMute = mMuteBox ? mMuteBox->IsChecked() : header.mute != 0;
     mReturnSoundVolume = mSoundSlider ? mSoundSlider->GetValue() : options_ui::HeldVolume(header.soundVolume);
@@ -156,7 +148,7 @@ void KCBoard_Options::RestoreControls()
 
 void KCBoard_Options::PreviewVolumes()
 {
-    PrefsHeader& header = PrefsFile::Instance().GetHeader();
+    PrefsHeader& header = mApp->GetPrefs().GetHeader();
     SoundManager* sounds = mApp ? mApp->GetSoundManager() : nullptr;
     KCMusic* music = mApp ? mApp->GetMusic() : nullptr;
     if (mMuteBox && mMuteBox->IsChecked() != (header.mute != 0)) {
@@ -189,7 +181,7 @@ void KCBoard_Options::OnButton(intptr_t id)
         Hide();
     } else if (is(mApply)) {
         RememberControls();
-        PrefsFile& prefs = PrefsFile::Instance();
+        PrefsFile& prefs = mApp->GetPrefs();
         PrefsHeader& header = prefs.GetHeader();
         if (mMusicSlider)
             header.musicVolume = options_ui::HeldVolume(mMusicSlider->GetValue());

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/app/content_names.h"
 #include "engine/fonts/kc_cursor_manager.h"
 #include "engine/textures/kc_texture.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/kc_engine3.h"
-#include "shell/screens/kc_board_main_menu.h"
-#include "shell/screens/kc_board_menu.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ bool IsSplashLogo(KCCandyWidget& child)
 
 KCBoard_Splash::KCBoard_Splash(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
-    LoadByName(uiRoot, "splash");
+    LoadByName(uiRoot, names::dialog::kSplash);
 }
 
 void KCBoard_Splash::AddChild(const std::string& name, KCCandyWidget* child)
@@ -130,12 +129,8 @@ void KCBoard_Splash::EndSplash()
 
 void KCBoard_Splash::HandOverToMenu()
 {
-    if (!mApp)
-        return;
-    if (KCBoard_Menu* backdrop = mApp->GetMenuBackdrop())
-        backdrop->Show();
-    if (KCBoard_MainMenu* menu = mApp->GetMainMenu())
-        menu->Show();
+    if (mApp)
+        mApp->GetNavigator().ShowMainMenu();
 }
 
 void KCBoard_Splash::Activate()

@@ -1,22 +1,23 @@
 #include "shell/screens/kc_board_survival.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "cafe/board/cafe_state.h"
-#include "cafe/board/kc_board_game3.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
+#include "engine/ui/widget_parts.h"
 #include "shell/app/kc_engine3.h"
+#include "shell/app/level_files.h"
+#include "shell/save/career_record.h"
 #include "shell/save/prefs_file.h"
-#include "shell/screens/kc_board_main_menu.h"
 
 namespace {
-namespace survival_picker {
 
-constexpr const char* kDialogName = "survival_menu";
-constexpr const char* kBookName = "survival_dlg";
+namespace ui = names::ui;
+
+namespace survival_picker {
 
 bool IsPressed(const KCCandyWidget* widget, intptr_t id)
 {
@@ -24,61 +25,34 @@ bool IsPressed(const KCCandyWidget* widget, intptr_t id)
     return button && button->GetId() == id;
 }
 
-void SetPartVisible(KCCandyWidget* widget, bool on)
-{
-    if (widget)
-        widget->SetVisible(on);
-}
-
-void EnablePart(KCCandyWidget* widget, bool on)
-{
-    if (widget)
-        widget->SetDisabled(!on);
-}
-
-std::string Numbered(const char* format, int n)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
-KCCandyWidget* Child(KCCandyWidget* parent, const std::string& name)
-{
-    return parent ? parent->FindChild(name) : nullptr;
-}
-
 }  // namespace survival_picker
 }  // namespace
 
 KCBoard_Survival::KCBoard_Survival(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
 {
-    LoadByName(uiRoot, survival_picker::kDialogName);
+    LoadByName(uiRoot, names::dialog::kSurvivalMenu);
     if (!mBook)
-        LogMessage("WARNING: survival picker '%s' has no page '%s'", survival_picker::kDialogName,
-                   survival_picker::kBookName);
+        LogMessage("WARNING: survival picker '%s' has no page '%s'", names::dialog::kSurvivalMenu,
+                   ui::kSurvivalDlg);
 }
 
 void KCBoard_Survival::RefreshCafes()
 {
     using namespace survival_picker;
-    const int progress = std::clamp<int>(PrefsFile::Instance().GetProfile().progress, ProfileRecord::kFirstProgress,
-                                         ProfileRecord::kDoneProgress);
-    for (int i = 0; i < kCafes; ++i) {
+    const CareerRecord career(mApp->GetPrefs());
+    for (int i = 0; i < career::kCafes; ++i) {
         SetPartVisible(mSmallPhotos[i], i == 0);
         EnablePart(mSmallPhotos[i], i == 0);
         SetPartVisible(mPhotos[i], false);
         SetPartVisible(mHeads[i], false);
-        if (mDescriptions[i])
-            mDescriptions[i]->Hide();
+        HidePart(mDescriptions[i]);
         SetPartVisible(mCafeTexts[i], false);
         SetPartVisible(mCafeButtons[i], false);
         EnablePart(mCafeButtons[i], i == 0);
     }
-    mSelectedCafe = std::clamp(mSelectedCafe, 1, kCafes);
-    const int opensAt[kCafes] = {1, kCafe2Progress, kCafe3Progress};
-    for (int i = 1; i < kCafes; ++i) {
-        if (progress >= opensAt[i]) {
+    mSelectedCafe = std::clamp(mSelectedCafe, 1, career::kCafes);
+    for (int i = 1; i < career::kCafes; ++i) {
+        if (career.IsCafeOpen(i + 1) && LevelFileExists(i + 1, true)) {
             EnablePart(mCafeButtons[i], true);
             SetPartVisible(mSmallPhotos[i], true);
             EnablePart(mSmallPhotos[i], true);
@@ -87,12 +61,10 @@ void KCBoard_Survival::RefreshCafes()
         }
     }
     const int selected = mSelectedCafe - 1;
-    for (KCCandyWidget* shown : {mPhotos[selected], mHeads[selected], mDescriptions[selected]}) {
-        if (shown)
-            shown->Show();
-    }
+    for (KCCandyWidget* shown : {mPhotos[selected], mHeads[selected], mDescriptions[selected]})
+        ShowPart(shown);
     SetPartVisible(mCafeTexts[selected], true);
-    for (int i = 0; i < kCafes; ++i) {
+    for (int i = 0; i < career::kCafes; ++i) {
         if (i != selected)
             SetPartVisible(mCafeButtons[i], true);
     }
@@ -102,28 +74,32 @@ void KCBoard_Survival::OnShow()
 {
     RefreshCafes();
     if (mEngine)
-        mEngine->GetSoundManager()->Play("briefing_show");
-    if (KCBoard_MainMenu* menu = mApp ? mApp->GetMainMenu() : nullptr)
-        menu->TurnPage(mBook, false, KCBoard_MainMenu::kTurnSurvival);
+        mEngine->GetSoundManager()->Play(names::sound::kBriefingShow);
+    mApp->GetPageTurner().Turn(mBook, false, ScreenSlot::Survival);
+}
+
+void KCBoard_Survival::OnTurnInStart(KCCandyWidget* book)
+{
+    BringPartToFront(book, ui::kIce);
 }
 
 void KCBoard_Survival::OnButton(intptr_t id)
 {
     using namespace survival_picker;
+    Navigator& navigator = mApp->GetNavigator();
     if (IsPressed(mCancelButton, id)) {
-        if (KCBoard_MainMenu* menu = mApp ? mApp->GetMainMenu() : nullptr)
-            menu->TurnPage(nullptr, true, KCBoard_MainMenu::kTurnMenu);
+        navigator.Back(*this);
         return;
     }
     if (IsPressed(mPlayButton, id)) {
         Hide();
-        if (KCBoard_Game3* board = mApp ? mApp->GetBoard() : nullptr) {
+        if (navigator.HasLevel()) {
             CafeTrace("survival play cafe %d", mSelectedCafe);
-            board->StartLevel(mSelectedCafe, true, false);
+            navigator.StartLevel(mSelectedCafe, true, false);
         }
         return;
     }
-    for (int i = 0; i < kCafes; ++i) {
+    for (int i = 0; i < career::kCafes; ++i) {
         if (IsPressed(mCafeButtons[i], id) || IsPressed(mSmallPhotos[i], id)) {
             mSelectedCafe = i + 1;
             RefreshCafes();
@@ -137,30 +113,31 @@ void KCBoard_Survival::AddChild(const std::string& name, KCCandyWidget* child)
 {
     using namespace survival_picker;
     KCDialog::AddChild(name, child);
-    if (!child || name != kBookName || FindChild(name) != child)
+    if (!child || name != ui::kSurvivalDlg || FindChild(name) != child)
         return;
-    KCCandyWidget* left = Child(child, "left_page");
-    KCCandyWidget* right = Child(child, "right_page");
+    KCCandyWidget* left = ChildAs(child, ui::kLeftPage);
+    KCCandyWidget* right = ChildAs(child, ui::kRightPage);
     if (!left || !right) {
-        LogMessage("WARNING: survival page '%s' needs both 'left_page' and 'right_page'", kBookName);
+        LogMessage("WARNING: survival page '%s' needs both 'left_page' and 'right_page'", ui::kSurvivalDlg);
         return;
     }
     mBook = child;
-    for (int i = 0; i < kCafes; ++i) {
+    for (int i = 0; i < career::kCafes; ++i) {
         const int cafe = i + 1;
-        mCafeButtons[i] = Child(left, Numbered("cafe%d_button", cafe));
-        mCafeTexts[i] = Child(left, Numbered("cafe%d_text", cafe));
-        mSmallPhotos[i] = Child(left, Numbered("cafe%d_small_photo", cafe));
-        mPhotos[i] = Child(right, Numbered("cafe%d_photo", cafe));
-        mHeads[i] = Child(right, Numbered("cafe%d_head", cafe));
-        mDescriptions[i] = Child(right, Numbered("cafe%d_desc", cafe));
+        mCafeButtons[i] = ChildAs(left, NameOf(ui::kCafeNButton, cafe));
+        mCafeTexts[i] = ChildAs(left, NameOf(ui::kCafeNText, cafe));
+        mSmallPhotos[i] = ChildAs(left, NameOf(ui::kCafeNSmallPhoto, cafe));
+        mPhotos[i] = ChildAs(right, NameOf(ui::kCafeNPhoto, cafe));
+        mHeads[i] = ChildAs(right, NameOf(ui::kCafeNHead, cafe));
+        mDescriptions[i] = ChildAs(right, NameOf(ui::kCafeNDesc, cafe));
     }
-    mCancelButton = dynamic_cast<KCButton*>(Child(right, "cancel_button"));
-    mPlayButton = dynamic_cast<KCButton*>(Child(right, "play_button"));
+    mCancelButton = ChildAs<KCButton>(right, ui::kCancelButton);
+    mPlayButton = ChildAs<KCButton>(right, ui::kPlayButton);
 }
 
 void KCBoard_Survival::RemoveChild(Plix::Widget* widget)
 {
+    mApp->GetPageTurner().Forget(widget);
     if (widget == mBook) {
         mBook = nullptr;
         for (CafeParts* parts : {&mCafeButtons, &mCafeTexts, &mSmallPhotos, &mPhotos, &mHeads, &mDescriptions})

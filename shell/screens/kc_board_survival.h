@@ -4,24 +4,22 @@
 #include <cstdint>
 #include <string>
 
+#include "board/level/career_layout.h"
 #include "engine/ui/kc_dialog.h"
+#include "shell/app/book_screen.h"
 
 class KCButton;
 class KCEngine3;
 
 // The survival picker (ui.xml "survival_menu"): one of the cafés the current profile has reached in the career
-// (café 2 from progress 16, café 3 from 36) is chosen and played in survival. The choice is kept between visits
-// and falls back to café 1 where the profile has not reached it.
-class KCBoard_Survival : public KCDialog {
+// (a café from its first day on) is chosen and played in survival. The choice is kept between visits and falls
+// back to café 1 where the profile has not reached it.
+class KCBoard_Survival : public KCDialog, public BookScreen {
 public:
-    static constexpr int kCafes = 3;
-    static constexpr int kCafe2Progress = 16;
-    static constexpr int kCafe3Progress = 36;
-
     KCBoard_Survival(KCEngine3* app, XmlNode uiRoot);
 
-    // The tabs and small pictures of the cafés open to the current profile; the selected café's picture, heading,
-    // description and tab label.
+    // The tabs and small pictures of the cafés open to the current profile whose survival level is in the
+    // content; the selected café's picture, heading, description and tab label.
     void RefreshCafes();
     int GetSelectedCafe() const { return mSelectedCafe; }
 
@@ -34,9 +32,11 @@ public:
     using KCDialog::AddChild;
     // A part leaving the tree is forgotten.
     void RemoveChild(Plix::Widget* widget) override;
+    // The book's overlay stays in front while the page turns in.
+    void OnTurnInStart(KCCandyWidget* book) override;
 
 private:
-    using CafeParts = std::array<KCCandyWidget*, kCafes>;
+    using CafeParts = std::array<KCCandyWidget*, career::kCafes>;
 
     KCEngine3* mApp;
     KCCandyWidget* mBook = nullptr;  // "survival_dlg"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program crashed on purpose (QUILLORY_TEST_CRASH=null-write, honoured for tests only) on a private X
 # server, twice: without a person (QUILLORY_NONINTERACTIVE) the helper resolves the report and tells standard
-# error; with one, the crash window "Fatal Error!" comes up and its "Close Now" (Return) lets the program end.
+# error; with one, the crash window "Fatal Error!" comes up with the game's window taken off the screen, and its
+# "Close Now" (Return) lets the program end.
 # Both times crash.txt in the user data folder names the crashing function with its source line, and the
 # program ends by SIGSEGV. Every wait has a limit; every process is killed by its id on every way out.
 set -euo pipefail
@@ -52,10 +53,25 @@ grep -q "An unexpected error has occured!" "$home/err" || fail "the helper told 
 grep -qF "$report" "$home/err" || fail "the report's path was not printed"
 echo "crash: a crash without a person leaves a resolved report"
 
-# With a person: the crash window holds the program until it is closed.
+# With a person: the crash window holds the program until it is closed. The crash comes once the game's window
+# shows, from a thread of its own.
 rm -f "$report"
-QUILLORY_TEST_CRASH=null-write "$program" >"$home/out" 2>"$home/err" &
+QUILLORY_TEST_CRASH="null-write-when:$home/crash-now" "$program" >"$home/out" 2>"$home/err" &
 pid=$!
+# game_windows: the ids of the game's top-level windows; window_state ID: IsViewable, IsUnMapped, ...
+game_windows() { timeout -s KILL 5 xwininfo -root -tree 2>/dev/null | awk '/"Quillory/ { print $1 }'; }
+window_state() { timeout -s KILL 5 xwininfo -id "$1" 2>/dev/null | awk '/Map State:/ { print $3 }'; }
+deadline=$(( SECONDS + 60 ))
+shown=""
+until [[ -n "$shown" ]]; do
+    (( SECONDS < deadline )) || fail "the game's window never showed"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed"
+    for game_window in $(game_windows); do
+        [[ "$(window_state "$game_window")" == IsViewable ]] && shown=$game_window
+    done
+    sleep 0.1
+done
+touch "$home/crash-now"
 window=""
 deadline=$(( SECONDS + 60 ))
 # The box's title is in the tree's listing (xdotool's search does not see the box's unmanaged window).
@@ -69,6 +85,8 @@ until window="$(find_window)" && [[ -n "$window" ]]; do
 done
 check_report
 kill -0 "$pid" 2>/dev/null || fail "the program did not wait for its crash window"
+# The game's own window has been taken off the screen, so that it covers nothing.
+[[ "$(window_state "$shown")" != IsViewable ]] || fail "the game's window still shows behind the crash window"
 timeout -s KILL 5 xdotool windowfocus "$window" || true
 sleep 0.2
 timeout -s KILL 5 xdotool key Return

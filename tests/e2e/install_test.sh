@@ -51,9 +51,8 @@ for _ in $(seq 1 300); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
-cat "$home/out"
 grep -q "^Quillory: content from $prefix/bin/../share/quillory\|^Quillory: content from $prefix/share/quillory" \
-    "$home/out" || { cat "$home/err"; fail "the installed program did not find its content"; }
+    "$home/err" || { cat "$home/err"; fail "the installed program did not find its content"; }
 grep -qs "^Resource Loading Time" "$home/err" || { cat "$home/err"; fail "the installed program did not load"; }
 kill -TERM "$pid"
 for _ in $(seq 1 100); do

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Starts the program on the headless driver, waits for its content line, ends the session with SIGTERM and
+# Asks the program for its usage and version and gives it a word it does not know: each ends at once, with its
+# answer on the right stream and status, and nothing written in the user's folders. Then starts the program on
+# the headless driver, waits for it to mark its run in the settings, ends the session with SIGTERM and
 # expects a clean exit with the settings written, and nothing said on standard error: developer diagnostics
 # wait for QUILLORY_DEBUG, and a normal run has no error to tell. The program's own instance name is held all
 # the while, as a copy of the game the user has open holds it: the run, under a name of its own, must not
@@ -44,15 +46,30 @@ for _ in $(seq 1 300); do
 done
 grep -q "^held" "$home/holder" || { echo "the instance name could not be held"; exit 1; }
 
+# ask EXPECTED_STATUS ARGUMENT...: the program's answer to its arguments, before it reads or writes anything.
+ask() {
+    local expected=$1 status=0
+    shift
+    timeout -k 5 20 "$program" "$@" > "$home/out" 2> "$home/err" || status=$?
+    [[ "$status" -eq "$expected" ]] || { echo "$* ended with $status, not $expected"; cat "$home/err"; exit 1; }
+    [[ ! -e "$XDG_DATA_HOME" && ! -e "$XDG_CONFIG_HOME" ]] || { echo "$* wrote files"; find "$home"; exit 1; }
+}
+ask 0 --help
+grep -q "^Usage: quillory" "$home/out" && [[ ! -s "$home/err" ]] || { echo "no usage"; exit 1; }
+ask 0 --version
+grep -Eq "^quillory [0-9]+\.[0-9]+" "$home/out" && [[ ! -s "$home/err" ]] || { echo "no version"; exit 1; }
+ask 2 -screensaver --fullscreen
+[[ ! -s "$home/out" ]] && grep -q "unknown option '--fullscreen'" "$home/err" || { echo "no error"; exit 1; }
+
+settings="$XDG_CONFIG_HOME/Tarvik Games/Quillory/settings.reg"
 "$program" > "$home/out" 2> "$home/err" &
 pid=$!
 for _ in $(seq 1 100); do
-    grep -qs "^Quillory: content from " "$home/out" && break
+    grep -qsiF '"InProgress"=dword:00000001' "$settings" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
-cat "$home/out"
-grep -q "^Quillory: content from " "$home/out" || { echo "no content line"; cat "$home/err"; exit 1; }
+grep -qsiF '"InProgress"=dword:00000001' "$settings" || { echo "the run was not marked"; cat "$home/err"; exit 1; }
 
 sleep 1
 kill -0 "$pid" 2>/dev/null || { echo "ended before it was asked to"; cat "$home/err"; exit 1; }
@@ -72,7 +89,6 @@ cat "$home/err" >&2
 [[ "$status" -eq 0 ]] || { echo "exit code $status"; exit 1; }
 [[ ! -s "$home/err" ]] || { echo "the program wrote to standard error unasked"; exit 1; }
 
-settings="$XDG_CONFIG_HOME/Tarvik Games/Quillory/settings.reg"
 [[ -f "$settings" ]] || { echo "no settings file"; find "$home"; exit 1; }
 grep -qiF '"InProgress"=dword:00000000' "$settings" || { echo "run not marked clean:"; cat "$settings"; exit 1; }
 # The end of the session saves the game.

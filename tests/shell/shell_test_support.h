@@ -93,11 +93,6 @@ protected:
     void TearDown() override
     {
         app_.reset();
-        // The process's save file forgets this test's.
-        PrefsFile& prefs = PrefsFile::Instance();
-        prefs.SetPath({});
-        prefs.SetLocTable(nullptr);
-        prefs.SetSettingsTarget(nullptr);
         if (previousDataHome_)
             setenv("XDG_DATA_HOME", previousDataHome_->c_str(), 1);
         else

@@ -27,14 +27,16 @@ set(CONTENT_DRAWN ${CONTENT_SOURCE}/art/drawn)
 
 set_property(GLOBAL PROPERTY CONTENT_DATA_FILES "")
 set_property(GLOBAL PROPERTY CONTENT_LOC_FILES "")
+set_property(GLOBAL PROPERTY CONTENT_DATA_MANIFESTS "")
 
 function(_content_add_data path)
   set_property(GLOBAL APPEND PROPERTY CONTENT_DATA_FILES ${path})
 endfunction()
 
 # The pictures of a drawing program: each SVG -> PNG at the drawing's own size, in one step that renders only what
-# the content cache does not hold (tools/content/render_pictures.py). pairs: "svg<TAB>stage path" items.
-function(_content_pictures name pairs)
+# the content cache does not hold (tools/content/render_pictures.py). pairs: "svg<TAB>stage path" items; the PNGs go
+# under root (the staging folder when they are packed as they are).
+function(_content_pictures name pairs root)
   set(listing ${CONTENT_WORK}/pictures/${name}.list)
   set(text "")
   set(svgs)
@@ -43,16 +45,54 @@ function(_content_pictures name pairs)
     string(REPLACE "\t" ";" fields "${pair}")
     list(GET fields 0 svg)
     list(GET fields 1 stage_path)
-    string(APPEND text "${svg}\t${CONTENT_DATA}/${stage_path}\n")
+    string(APPEND text "${svg}\t${root}/${stage_path}\n")
     list(APPEND svgs ${svg})
-    list(APPEND outputs ${CONTENT_DATA}/${stage_path})
-    _content_add_data(${stage_path})
+    list(APPEND outputs ${root}/${stage_path})
+    if(root STREQUAL CONTENT_DATA)
+      _content_add_data(${stage_path})
+    endif()
   endforeach()
   file(CONFIGURE OUTPUT ${listing} CONTENT "${text}" @ONLY)
   add_custom_command(OUTPUT ${outputs}
     COMMAND ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/render_pictures.py ${RSVG_CONVERT} ${listing}
     DEPENDS ${svgs} ${listing} ${CONTENT_TOOLS}/render_pictures.py ${CONTENT_TOOLS}/content_cache.py
     COMMENT "Drawing the pictures of ${name}" VERBATIM)
+endfunction()
+
+# The sprite pages of a drawing program that writes animations (anm pack, tools/anm/sprite_pages.h): its pictures
+# rendered as sheets outside the staging folder, then every frame its animations name cut to its alpha box and
+# packed onto pages, which the animations written to the staging folder name. Pictures no animation names are
+# copied as they are. The pictures written are known only once packed: the step lists them in a manifest, which
+# the archive takes besides the configured list.
+function(_content_sprite_pages name pairs anms)
+  set(sheets ${CONTENT_WORK}/sheets)
+  _content_pictures(${name} "${pairs}" ${sheets})
+  set(listing ${CONTENT_WORK}/pages/${name}.list)
+  set(manifest ${CONTENT_WORK}/pages/${name}.manifest)
+  set(text "")
+  set(inputs)
+  set(outputs ${manifest})
+  foreach(pair IN LISTS pairs)
+    string(REPLACE "\t" ";" fields "${pair}")
+    list(GET fields 1 stage_path)
+    string(APPEND text "picture\t${sheets}/${stage_path}\t${stage_path}\n")
+    list(APPEND inputs ${sheets}/${stage_path})
+  endforeach()
+  foreach(pair IN LISTS anms)
+    string(REPLACE "\t" ";" fields "${pair}")
+    list(GET fields 0 description)
+    list(GET fields 1 stage_path)
+    string(APPEND text "anm\t${description}\t${stage_path}\n")
+    list(APPEND inputs ${description})
+    list(APPEND outputs ${CONTENT_DATA}/${stage_path})
+    _content_add_data(${stage_path})
+  endforeach()
+  file(CONFIGURE OUTPUT ${listing} CONTENT "${text}" @ONLY)
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND $<TARGET_FILE:anm> pack ${listing} ${CONTENT_DATA} ${manifest}
+    DEPENDS ${inputs} ${listing} anm
+    COMMENT "Sprite pages of ${name}" VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY CONTENT_DATA_MANIFESTS ${manifest})
 endfunction()
 
 # A drawing program of content/art: it lists its pictures and animation descriptions at configure time and
@@ -95,6 +135,7 @@ function(content_drawing program)
     DEPENDS ${program} ${art_programs} ${CONTENT_TOOLS}/artkit.py
     COMMENT "Drawing program ${folder}/${name}" VERBATIM)
   set(pictures)
+  set(anms)
   set(pieces)
   set(atlases)
   foreach(step IN LISTS steps)
@@ -110,13 +151,7 @@ function(content_drawing program)
         list(APPEND pictures "${gen}/${file}\t${stage_path}")
       endif()
     elseif(kind STREQUAL "anm")
-      set(out ${CONTENT_DATA}/${stage_path})
-      add_custom_command(OUTPUT ${out}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CONTENT_DATA}/anm
-        COMMAND $<TARGET_FILE:anm> build ${gen}/${file} ${out}
-        DEPENDS ${gen}/${file} anm
-        COMMENT "Animation ${stage_path}" VERBATIM)
-      _content_add_data(${stage_path})
+      list(APPEND anms "${gen}/${file}\t${stage_path}")
     elseif(kind STREQUAL "piece")
       if(EXISTS ${CONTENT_DRAWN}/${file})
         list(APPEND pieces "${CONTENT_DRAWN}/${file}\t${gen}/${stage_path}")
@@ -129,8 +164,10 @@ function(content_drawing program)
       message(FATAL_ERROR "${program} lists an output of unknown kind ${kind}")
     endif()
   endforeach()
-  if(pictures)
-    _content_pictures(${folder}_${name} "${pictures}")
+  if(anms)
+    _content_sprite_pages(${folder}_${name} "${pictures}" "${anms}")
+  elseif(pictures)
+    _content_pictures(${folder}_${name} "${pictures}" ${CONTENT_DATA})
   endif()
   if(atlases)
     _content_atlases(${folder}_${name} "${pieces}" "${atlases}")
@@ -247,15 +284,18 @@ endfunction()
 function(content_archives)
   get_property(data GLOBAL PROPERTY CONTENT_DATA_FILES)
   get_property(loc GLOBAL PROPERTY CONTENT_LOC_FILES)
+  get_property(manifests GLOBAL PROPERTY CONTENT_DATA_MANIFESTS)
   list(SORT data)
   list(SORT loc)
   foreach(kind data loc)
     if(kind STREQUAL "data")
       set(files ${data})
       set(root ${CONTENT_DATA})
+      set(more ${manifests})
     else()
       set(files ${loc})
       set(root ${CONTENT_LOC})
+      set(more)
     endif()
     string(REPLACE ";" "\n" text "${files}")
     file(CONFIGURE OUTPUT ${CONTENT_WORK}/${kind}.list CONTENT "${text}\n" @ONLY)
@@ -265,8 +305,8 @@ function(content_archives)
     endforeach()
     add_custom_command(OUTPUT ${CONTENT_PAK_DIR}/${kind}.pak
       COMMAND ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/pack.py $<TARGET_FILE:pak> ${root} ${CONTENT_WORK}/${kind}.list
-              ${CONTENT_WORK}/${kind}.packing ${CONTENT_PAK_DIR}/${kind}.pak
-      DEPENDS ${inputs} ${CONTENT_WORK}/${kind}.list ${CONTENT_TOOLS}/pack.py pak
+              ${CONTENT_WORK}/${kind}.packing ${CONTENT_PAK_DIR}/${kind}.pak ${more}
+      DEPENDS ${inputs} ${more} ${CONTENT_WORK}/${kind}.list ${CONTENT_TOOLS}/pack.py pak
       COMMENT "Packing ${kind}.pak" VERBATIM)
   endforeach()
   add_custom_target(content ${CONTENT_IN_ALL} DEPENDS ${CONTENT_PAK_DIR}/data.pak ${CONTENT_PAK_DIR}/loc.pak)

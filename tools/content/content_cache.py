@@ -93,12 +93,20 @@ def store(key, path):
     _prune_now_and_then(folder, key)
 
 
+def _file_mode():
+    """The mode an ordinary new file gets under the process's umask (mkstemp's own is private, 0600)."""
+    mask = os.umask(0)
+    os.umask(mask)
+    return 0o666 & ~mask
+
+
 def _copy_replacing(source, target):
     # Written beside the target and renamed over it: a reader never sees half a file.
     handle, temporary = tempfile.mkstemp(dir=os.path.dirname(target) or ".", prefix=".part-")
     try:
         with os.fdopen(handle, "wb") as out, open(source, "rb") as data:
             shutil.copyfileobj(data, out)
+        os.chmod(temporary, _file_mode())
         os.replace(temporary, target)
     except BaseException:
         try:

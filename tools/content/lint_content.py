@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks a built content pack before it is packed: every name the code or the content refers to exists, every
-level is complete and playable, texts fit their fields, file names are lower case with '/'. Prints one line per
+level is complete and playable, texts fit their fields, file names are lower case with '/', every animation frame
+is cut to its alpha box and no two sprite pages are alike. Prints one line per
 problem ("where: what") and exits 1 when there is any, 0 when the pack is clean.
 
 usage: lint_content.py --anm ANM_TOOL [--sim CAFE_SIM] DATA_DIR [LOC_DIR]
@@ -417,7 +418,8 @@ class Lint:
                         self.add_frame_box(part, record, line.split()[1:])
                     elif line.startswith("image "):
                         image = line[len("image "):]
-                        if image not in self.record_images:
+                        # A record with nothing to show names no picture (the sprite pages leave it out).
+                        if image and image not in self.record_images:
                             self.record_images[image] = path
                             if len(image) > 63:
                                 self.problem(path, "image name %s longer than 63 bytes" % image)
@@ -430,10 +432,21 @@ class Lint:
             _, _, w, h, dx, dy = (int(v) for v in numbers)
         except ValueError:
             return
+        if w <= 0 or h <= 0:
+            return  # a frame with nothing to show (cut to 0 x 0 on the sprite pages)
         box = self.record_boxes.get((part, record))
         frame = (dx, dy, dx + w, dy + h)
         self.record_boxes[(part, record)] = frame if box is None else (
             min(box[0], frame[0]), min(box[1], frame[1]), max(box[2], frame[2]), max(box[3], frame[3]))
+
+    def check_sprite_pages(self):
+        """Every frame is its alpha box on its page and no two pages are alike (the anm tool decodes them)."""
+        result = subprocess.run([self.anm_tool, "check", self.data], capture_output=True, text=True)
+        for line in result.stdout.splitlines():
+            where, _, what = line.partition(": ")
+            self.problem(where, what)
+        if result.returncode != 0 and not result.stdout.strip():
+            self.problem("anm check", result.stderr.strip() or "failed")
 
     def need_length(self, where, part, name):
         """A record played by position (a cook's progress) needs a length: more than one frame and an fps."""
@@ -457,8 +470,15 @@ class Lint:
         files = sorted(f for f in os.listdir(os.path.join(self.data, "cfg")) if re.match(r"^[le]\d{3}\.xml$", f))
         if "l001.xml" not in files:
             self.problem("cfg", "career level l001.xml missing")
+        played = set()
         for name in files:
-            Level(self, "cfg/" + name).check()
+            level = Level(self, "cfg/" + name)
+            level.check()
+            played.add(level.doc)
+        # A café whose days are still to come: its scene is checked on its own.
+        for name in sorted(os.listdir(os.path.join(self.data, "cfg"))):
+            if re.match(r"^scene_.*\.xml$", name) and "cfg/" + name not in played:
+                Scene(self, "cfg/" + name).check()
 
 
 def find_child(element, path):
@@ -494,6 +514,7 @@ class Level:
     def __init__(self, lint, path):
         self.lint, self.path = lint, path
         self.survival = os.path.basename(path).startswith("e")
+        self.doc = None
 
     def problem(self, what):
         self.lint.problem(self.path, what)
@@ -502,7 +523,7 @@ class Level:
         root = self.lint.parse(self.path, "level")
         if root is None:
             return
-        doc = root.get("doc")
+        doc = self.doc = root.get("doc")
         if not doc:
             self.problem("no doc (scene document)")
             return
@@ -783,6 +804,47 @@ class Level:
                     lint.anm_records(pname)
 
 
+class Scene(Level):
+    """A scene that no level plays yet, checked as a day would use it: every item placed (its static parts in
+    their plain look, a worker as the first cook of cfg.xml, a basket with the product it hands out), except the
+    stations that the scene's own ways do not join, which the days that place them join. Every item's depth
+    lines are checked, placed or not."""
+
+    def check(self):
+        scene = self.lint.parse(self.path, "root")
+        if scene is None:
+            return
+        self.scene, self.root = scene, ET.Element("level", doc=self.path)
+        self.items = {o.get("name"): o for o in scene.findall("objects/object")}
+        joined = {e.get(p) for e in scene.iter("edge") for p in ("p1", "p2")}
+        cook = next(iter(self.lint.workers), "")
+        self.placed = {}
+        for name, item in self.items.items():
+            cls = item.get("class")
+            if cls in ("period_item", "tray") and name not in joined:
+                continue
+            placement = ET.Element("object", name=name)
+            if cls == "worker":
+                placement.set("skin", cook)
+            elif name.startswith("client_") and "place" in name:
+                placement.set("anim", "pack")
+            elif cls in ("item", "pickable", "period_item", "trash_bin"):
+                placement.set("anim", "idle")
+            if any(p.get("name") == "material" for p in item.findall("part")):
+                placement.set("skin", item.get("thing", ""))
+            self.placed[name] = placement
+        self.products = set()
+        self.check_numbers()
+        if scene.find("param") is None:
+            self.problem("param (upgrade_skin, default_skin) missing")
+        self.check_pairs_and_configs()
+        self.check_graph()
+        placed, self.placed = self.placed, self.items
+        self.check_depth()
+        self.placed = placed
+        self.check_records()
+
+
 def main(argv):
     args = argv[1:]
     anm = sim = None
@@ -807,6 +869,7 @@ def main(argv):
     lint.check_ui()
     lint.check_cfg()
     lint.check_levels()
+    lint.check_sprite_pages()
     comix.check_comixes(lint)
     if sim:
         comix.play_comixes(lint, sim)

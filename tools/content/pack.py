@@ -3,7 +3,8 @@
 files are copied into a packing folder of their own with one fixed modification time, so that the same files
 give the same archive bytes on every build (the archive stores each file's time).
 
-usage: pack.py PAK_TOOL ROOT LIST PACKING_DIR ARCHIVE
+usage: pack.py PAK_TOOL ROOT LIST PACKING_DIR ARCHIVE [MANIFEST...]
+Each MANIFEST lists more files of ROOT, one a line (the pictures a step writes that are known only once written).
 """
 
 import os
@@ -16,12 +17,15 @@ FIXED_TIME = 1704067200
 
 
 def main(argv):
-    if len(argv) != 6:
+    if len(argv) < 6:
         sys.stderr.write(__doc__)
         return 2
-    pak, root, listing, packing, archive = argv[1:]
-    with open(listing, encoding="utf-8") as f:
-        names = sorted(line.strip() for line in f if line.strip())
+    pak, root, listing, packing, archive = argv[1:6]
+    names = set()
+    for path in [listing] + argv[6:]:
+        with open(path, encoding="utf-8") as f:
+            names.update(line.strip() for line in f if line.strip())
+    names = sorted(names)
     if os.path.isdir(packing):
         shutil.rmtree(packing)
     for name in names:

@@ -55,7 +55,7 @@ SHARE = {1: (0.5, 0.58), 2: (0.52, 0.62), 3: (0.55, 0.66)}
 CAREER = {1: range(1, 16), 2: range(16, 36), 3: range(36, 60)}
 # The room kept below a bot's worst tuning seed, for the seeds the tuning never sees (a share of the money). A play
 # that lost a VIP misses its mark whatever the goals, so it does not hold them down.
-MARGIN = 0.04
+MARGIN = 0.06
 
 
 def parse_range(text, name):

@@ -15,25 +15,17 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools", "content"))
 sys.path.insert(0, os.path.join(HERE, "..", "sprites"))
 sys.path.insert(0, os.path.join(HERE, "..", "ui"))
 sys.path.insert(0, HERE)
-from artkit import PAL, Output, circle, ellipse, group, line, path, poly, rect, svg  # noqa: E402
+from artkit import PAL, circle, ellipse, group, line, path, poly, rect  # noqa: E402
 import clients  # noqa: E402
 import products  # noqa: E402
 import room  # noqa: E402
 import stations  # noqa: E402
 import ui_art  # noqa: E402
 import workers  # noqa: E402
-from ui_art import blur, defs, el, g, label, lin, photo_frame, rrect, tr, url  # noqa: E402
+from ui_art import blur, defs, g, label, lin, photo_frame, pic, tr, url  # noqa: E402
 
-OUT = Output()
 INK = PAL["ink"]
 NAVY, SEA, ROPE, BRASS, BUOY = room.NAVY, room.SEA, room.ROPE, room.BRASS, room.BUOY
-
-
-def pic(name, w, h, items):
-    body = "".join(items)
-    filters = [el("filter", [el("feGaussianBlur", stdDeviation=sd)], id="blur%d" % sd, x="-50%", y="-50%",
-                  width="200%", height="200%") for sd in ui_art.BLURS if "url(#blur%d)" % sd in body]
-    OUT.picture(name, "ui/%s.png" % name, svg(w, h, ([defs(*filters)] if filters else []) + list(items)))
 
 
 # --- people and things, from the game's own drawings ----------------------------------------------------------
@@ -377,7 +369,7 @@ def upgrade_cards():
         "decor_harbour": (False, [group(room.lamp(c), tx=48, ty=88, scale=1.05)]),
     }
     for name, (functional, drawing) in cards.items():
-        pic("mn09_char_small_" + name, 96, 96, ui_art.upgrade_card(functional, drawing))
+        ui_art.upgrade_card(name, functional, drawing)
 
 
 def help_pictures():
@@ -406,19 +398,14 @@ def build():
     rush += [blur([circle(150, 70, 48, "#fff6d8")], 8, opacity=0.8),
              g(ui_art.clock_face(8, 13, survival=True), transform=tr(110, 30))]
     pic("ebriefing_02", 300, 220, photo_frame(rush, 300, 220, 8))
-    # The load screen: the café's photo pinned on the desk, shells and a bit of rope beside it.
-    load = ui_art.load_screen(cafe_front())
-    for x, y, r in ((480, 690, 20), (540, 676, -15), (600, 694, 40)):
-        load.append(g([path("M -12 6 Q -12 -10 0 -12 Q 12 -10 12 6 Z", fill="#f4d8c8", stroke=INK, sw=2),
-                       path("M -6 4 L -3 -8 M 0 5 L 0 -10 M 6 4 L 3 -8", stroke="#c89a88", sw=1.5)],
-                      transform=tr(x, y, r=r)))
-    load.append(path("M 660 700 q 30 -30 60 0 q 30 30 60 0", stroke=ROPE, sw=6))
-    pic("load_2", 1024, 768, load)
+    # The load screen: the café's photo pinned on the desk.
+    pic("load_2", 1024, 768, ui_art.load_screen(cafe_front()))
     for level, draw in DAYS.items():
         pic("briefing_%02d" % level, 300, 220, photo_frame(draw(), 300, 220, 8))
     upgrade_cards()
     help_pictures()
-    return OUT
+    # The pictures are drawn into the interface's own output; its build is not run here.
+    return ui_art.OUT
 
 
 if __name__ == "__main__":

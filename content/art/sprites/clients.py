@@ -77,6 +77,17 @@ SKINS = {
     "captain": dict(size=1.06, girth=1.25, skin=PAL["skin1"], hair="#c9c4ba", style="beard", top=NAVY,
                     top_style="coat", legs=NAVY, bottom="trousers", shoes=INK, extra="captain_cap",
                     extra_colour=NAVY),
+    # The Garden Café's guests: the gardener from the allotments in dungarees and a straw hat, a cyclist in her
+    # helmet stopping for a juice, and a grandpa in his flat cap and waistcoat.
+    "gardener": dict(size=1.02, girth=1.1, skin=PAL["skin2"], hair=PAL["walnut"], style="short", top="#f2e4c4",
+                     top_style="dungarees", legs="#5f8a5a", bottom="trousers", shoes="#4f8c3e", extra="sunhat",
+                     extra_colour="#e8c878", hatband="#5f9a44"),
+    "cyclist": dict(size=0.98, girth=0.88, skin=PAL["skin3"], hair=INK, style="short", top=PAL["honey"],
+                    top_style="jersey", legs="#2e3a48", bottom="shorts", shoes=PAL["white"], extra="helmet",
+                    extra_colour=PAL["tomato"]),
+    "grandpa": dict(size=0.9, girth=1.12, skin=PAL["skin1"], hair="#ece8e0", style="bald", top="#9a7a58",
+                    top_style="waistcoat", legs="#6e6660", bottom="trousers", shoes=PAL["walnut"], extra="flatcap",
+                    extra_colour="#7e7262", glasses=True, moustache=True),
 }
 
 
@@ -457,6 +468,32 @@ def figure(skin, state, t, variant, sitting):
             body.append(circle(tx0 + fx * fw, ty0 + (ly - ty0) * fy, 0.9, PAL["butter"]))
     elif style == "turtleneck":
         body.append(rect(tx0 - 5, ty0 - 6, 10, 7, top_c, rx=3, stroke=INK, sw=1.3))
+    elif style == "dungarees":
+        # The bib of the dungarees over the shirt, with its straps and two buttons.
+        by = ty0 + (ly - ty0) * 0.35
+        body.append(quad([(tx0 - fw * 0.6, by), (tx0 + fw * 0.6, by), (lx + fw * 0.8, ly + 1),
+                          (lx - fw * 0.8, ly + 1)], k["legs"], sw=1.4))
+        for side in (1, -1):
+            body.append(path("M %s %s L %s %s" % (fmt(tx0 + side * fw * 0.5), fmt(by + 1), fmt(tx0 + side * fw * 0.7),
+                                                  fmt(ty0 - 1)), stroke=shade(k["legs"], 0.8), sw=2.4))
+            body.append(circle(tx0 + side * fw * 0.45, by + 3, 1.3, PAL["honey"]))
+    elif style == "jersey":
+        # A cycling jersey: a broad band across the chest and a zip.
+        y1 = ty0 + (ly - ty0) * 0.3
+        body.append(path("M %s %s L %s %s" % (fmt(tx0 - fw * 0.95), fmt(y1 + 6), fmt(tx0 + fw * 0.95), fmt(y1 - 2)),
+                         stroke=PAL["teal"], sw=5))
+        body.append(path("M %s %s L %s %s" % (fmt(tx0), fmt(ty0 - 1), fmt(lx), fmt(ly - 2)), stroke=shade(top_c, 0.7),
+                         sw=1.2))
+    elif style == "waistcoat":
+        # A waistcoat over a white shirt, a bow tie at the collar and buttons down the front.
+        body.append(poly([(tx0 - 5, ty0 - 2), (tx0 + 5, ty0 - 2), (tx0, ty0 + (ly - ty0) * 0.45)], PAL["white"],
+                         stroke=INK, sw=1))
+        for i in range(3):
+            body.append(circle(tx0 + (lx - tx0) * (0.55 + 0.15 * i), ty0 + (ly - ty0) * (0.55 + 0.15 * i), 1.1,
+                               PAL["butter"]))
+        body.append(path("M %s %s l -4 -2.5 l 0 5 Z M %s %s l 4 -2.5 l 0 5 Z" % (fmt(tx0), fmt(ty0), fmt(tx0),
+                                                                              fmt(ty0)),
+                         fill=PAL["cherry"], stroke=INK, sw=0.8))
     elif style == "dress":
         body.append(path("M %s %s L %s %s" % (fmt(lx - fw * 0.95), fmt(ly - 2), fmt(lx + fw * 0.95), fmt(ly - 2)),
                          stroke=PAL["butter"], sw=2.5))
@@ -491,7 +528,7 @@ def figure(skin, state, t, variant, sitting):
     if st == "long":
         hd.append(quad([(hcx - r * 0.95, hcy - 2), (hcx + r * 0.95, hcy - 2), (hcx + r * 0.9 + 2, hcy + r * 1.9),
                         (hcx - r * 0.9 - 2, hcy + r * 1.9)], hair))
-    hd.append(circle(hcx, hcy, r, hair if st not in ("beard",) else k["skin"], stroke=INK, sw=2))
+    hd.append(circle(hcx, hcy, r, hair if st not in ("beard", "bald") else k["skin"], stroke=INK, sw=2))
     if st == "beard":
         hd.append(path("M %s %s A %s %s 0 0 1 %s %s Z" % (fmt(hcx - r), fmt(hcy - 1), fmt(r), fmt(r), fmt(hcx + r),
                                                         fmt(hcy - 1)), fill=hair))
@@ -523,6 +560,11 @@ def figure(skin, state, t, variant, sitting):
     elif st == "curly":
         for dx, dy in ((-10, -8), (-4, -13), (4, -13), (10, -8), (12, 0), (-12, 0)):
             hd.append(circle(hcx + dx, hcy + dy, 5, hair, stroke=INK, sw=1.2))
+    elif st == "bald":
+        # A fringe of white hair round the back of the head, the crown bare.
+        hd.append(ellipse(hcx - r * 0.55 * s, hcy + 4, r * 0.4, r * 0.3, hair, stroke=INK, sw=1))
+        if not show_face:
+            hd.append(ellipse(hcx, hcy + 4, r * 0.85, r * 0.4, hair, stroke=INK, sw=1.1))
     elif st == "bun":
         bx = hcx - r * 0.5 * s
         hd.append(circle(bx, hcy - r * 0.95, 6, hair, stroke=INK, sw=1.5))
@@ -562,6 +604,8 @@ def figure(skin, state, t, variant, sitting):
                            stroke=INK, sw=1.2))
             mx = hcx + r * 0.62 * s
             my = hcy + 9.5
+            if k.get("moustache"):
+                hd.append(ellipse(hcx + r * 0.72 * s, hcy + 6.8, 4.2, 2, hair, stroke=INK, sw=1))
             open_ = pose["mouth_open"]
             if open_ > 0.15:
                 hd.append(ellipse(mx, my, 2.2, 1.2 + 2.3 * open_, PAL["walnut"], stroke=INK, sw=1.2))
@@ -588,7 +632,7 @@ def figure(skin, state, t, variant, sitting):
                                                         fmt(hcy - r * 0.5)),
                        fill=k["extra_colour"], stroke=INK, sw=1.6))
         hd.append(path("M %s %s h %s" % (fmt(hcx - r * 0.85), fmt(hcy - r * 0.62), fmt(r * 1.7)),
-                       stroke=PAL["cherry"], sw=3))
+                       stroke=k.get("hatband", PAL["cherry"]), sw=3))
     if k["extra"] == "sailor_cap":
         # A round white cap with a dark band and two ribbons at the back.
         back_x = hcx - r * 0.9 * s
@@ -618,6 +662,24 @@ def figure(skin, state, t, variant, sitting):
         hd.append(rect(hcx - r, hcy - r * 0.72, 2 * r, r * 0.32, k["extra_colour"], stroke=INK, sw=1.2))
         hd.append(ellipse(px, hcy - r * 0.5, 7, 2.4, INK))
         hd.append(circle(hcx + r * 0.45 * s, hcy - r * 0.58, 2.2, BRASS, stroke=INK, sw=0.6))
+    if k["extra"] == "helmet":
+        # A cycling helmet: a long shell with vents and its visor to the front.
+        hd.append(path("M %s %s Q %s %s %s %s Q %s %s %s %s Z" % (fmt(hcx - r * 1.08), fmt(hcy - 1), fmt(hcx - r),
+                                                                fmt(hcy - r * 1.45), fmt(hcx + r * 0.2 * s),
+                                                                fmt(hcy - r * 1.3), fmt(hcx + r * 1.15), fmt(hcy - r),
+                                                                fmt(hcx + r * 1.08), fmt(hcy - 1)),
+                       fill=k["extra_colour"], stroke=INK, sw=1.6))
+        for dx in (-0.45, 0, 0.45):
+            hd.append(path("M %s %s q %s -5 %s -8" % (fmt(hcx + dx * r), fmt(hcy - r * 0.45), fmt(2 * s), fmt(3 * s)),
+                           stroke=shade(k["extra_colour"], 0.6), sw=1.6))
+        hd.append(ellipse(hcx + r * 0.9 * s, hcy - 2, 5, 1.8, INK))
+    if k["extra"] == "flatcap":
+        hd.append(path("M %s %s Q %s %s %s %s Z" % (fmt(hcx - r * 1.02), fmt(hcy - 3), fmt(hcx), fmt(hcy - r * 1.45),
+                                                  fmt(hcx + r * 1.02), fmt(hcy - 3)),
+                       fill=k["extra_colour"], stroke=INK, sw=1.6))
+        hd.append(path("M %s %s h %s" % (fmt(hcx - r * 0.7), fmt(hcy - r * 0.55), fmt(r * 1.4)),
+                       stroke=shade(k["extra_colour"], 0.75), sw=1.2))
+        hd.append(ellipse(hcx + r * 0.95 * s, hcy - 3, 6, 2, shade(k["extra_colour"], 0.8), stroke=INK, sw=1.2))
     if k.get("beret"):
         hd.append(ellipse(hcx - 2, hcy - r * 0.75, r * 0.95, r * 0.42, k["beret"], stroke=INK, sw=1.5))
         hd.append(path("M %s %s l 1 -4" % (fmt(hcx - 2), fmt(hcy - r * 1.15)), stroke=INK, sw=2))

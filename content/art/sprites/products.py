@@ -14,11 +14,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "content"))
-from artkit import PAL, Anm, Output, Sheet, circle, ellipse, group, line, path, poly, rect  # noqa: E402
+from artkit import PAL, Anm, Output, Sheet, circle, ellipse, fmt, group, line, path, poly, rect  # noqa: E402
 
 # Single products by part code: tea, cupcake, sandwich, sweets, cola, coffee, ice cream; the Harbour Café's fish
 # roll, chowder, lemonade and shrimp cone.
 SINGLES = ["01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11"]
+# The Garden Café's: salad, juice, berries.
+SINGLES += ["12", "13", "14"]
 ORIENTS = ["t", "tr", "r", "br", "b", "bl", "l", "tl"]
 HAND_ANIMS = ["boss_idle_full", "boss_idle_second", "boss_move_full", "boss_move_second"]
 # The middle of a status bubble over its anchor (indicators.py draws the bubble around it).
@@ -164,6 +166,54 @@ def shrimp_cone():
 
 DRAW = {"01": tea, "02": cupcake, "03": sandwich, "04": sweets, "05": cola, "06": coffee, "07": ice_cream,
         "08": fish_roll, "09": chowder, "10": lemonade, "11": shrimp_cone}
+
+
+# --- The Garden Café's products: salad (the salad cook's), juice (the juice press) and berries (a basket). ------
+
+def salad():
+    """A garden salad: a glazed bowl heaped with leaves, cherry tomatoes, cucumber and a wooden fork."""
+    return [line(5, -12, 11, -25, PAL["caramel"], sw=2.4), line(5, -12, 11, -25, INK, sw=0.6, opacity=0.5),
+            path("M -12 -8 q -1 -9 6 -10 q 3 -6 9 -3 q 6 -4 9 2 q 5 2 2 11 Z", fill="#5fae4e", stroke=INK, sw=1.2),
+            path("M -9 -10 q 3 -5 8 -3 M 1 -14 q 4 -2 7 2", stroke="#a8dc7a", sw=1.4),
+            circle(-6, -9, 2.8, PAL["tomato"], stroke=INK, sw=0.9), circle(4, -10, 2.6, PAL["cherry"], stroke=INK,
+                                                                            sw=0.9),
+            ellipse(-1, -6, 3.2, 1.8, "#dff0c0", stroke="#5f9a44", sw=0.9),
+            path("M -13 -7 L 13 -7 Q 12 4 0 4 Q -12 4 -13 -7 Z", fill="#f4efe2", stroke=INK, sw=SW),
+            path("M -12 -4 Q 0 -1 12 -4", stroke="#6fb0c8", sw=2),
+            path("M -9 0 q 9 3 18 0", stroke=PAL["white"], sw=1.1, opacity=0.7)]
+
+
+def juice():
+    """A jar glass of carrot and apple juice, a sprig of mint and a green-striped paper straw."""
+    return [line(-1, -14, 6, -26, PAL["white"], sw=2.6), line(-1, -14, 6, -26, "#5fae4e", sw=1.2),
+            path("M -7.5 -15 L 7.5 -15 L 7 3 Q 0 5 -7 3 Z", fill="#f6fbfb", stroke=INK, sw=SW),
+            path("M -7 -11 L 7 -11 L 6.6 2.4 Q 0 4.2 -6.6 2.4 Z", fill="#f0892e"),
+            path("M -7 -11 L 7 -11 L 6.9 -8 L -6.9 -8 Z", fill="#f7b14a"),
+            path("M -5 -7 L -4.5 0", stroke=PAL["white"], sw=1.4, opacity=0.7),
+            path("M 7.2 -11 q 6 0 5 6 q -1 4 -5.4 4", stroke=INK, sw=1.8),
+            path("M -7.8 -15 h 15.6", stroke=INK, sw=2.2), path("M -7.4 -13.3 h 14.8", stroke="#c9dad4", sw=0.9),
+            path("M -6 -15 q -3 -6 2 -7 q 0 4 -2 7 Z", fill="#5fae4e", stroke=INK, sw=0.9),
+            path("M -5 -15 q 4 -5 7 -2 q -4 2 -7 2 Z", fill="#7cc46a", stroke=INK, sw=0.9)]
+
+
+def berries():
+    """A green paper punnet of strawberries with a few blueberries on top."""
+    items = [path("M -12 -7 L 12 -7 L 9 4 L -9 4 Z", fill="#6fae5a", stroke=INK, sw=SW),
+             path("M -8 -4 L -7 2 M -3 -4 L -3 3 M 2 -4 L 2 3 M 7 -4 L 6 2", stroke="#3f7a3a", sw=1, opacity=0.6)]
+    for x, y in ((-7, -10), (6, -10), (0, -13)):
+        items += [path("M %s %s q -5 -1 -4 -5 q 4 -3 8 0 q 1 4 -4 5 Z" % (fmt(x), fmt(y + 5)), fill=PAL["cherry"],
+                       stroke=INK, sw=1),
+                  circle(x - 1.5, y + 1, 0.6, PAL["butter"]), circle(x + 1.2, y + 2.2, 0.6, PAL["butter"]),
+                  path("M %s %s l -2 -1.5 M %s %s l 2 -1.5" % (fmt(x), fmt(y - 1), fmt(x), fmt(y - 1)),
+                       stroke="#3f8a3a", sw=1.3)]
+    items += [circle(-2, -7.5, 2.4, "#4a5aa8", stroke=INK, sw=0.8), circle(3, -6.8, 2.2, "#5a68b8", stroke=INK,
+                                                                            sw=0.8),
+              circle(-2.6, -8.2, 0.7, PAL["white"], opacity=0.7),
+              path("M -12 -7 L 12 -7", stroke=INK, sw=SW)]
+    return items
+
+
+DRAW.update({"12": salad, "13": juice, "14": berries})
 
 
 def single(code):

@@ -382,8 +382,40 @@ def lemonade_machine(state, t):
     return items
 
 
+def juice_machine(state, t):
+    """The Garden Café's juice press: a green cabinet with a glass hopper of carrots and apples; the press turns
+    and the juice runs into the jar glass."""
+    items = machine_frame("#6fae5a", "#2f4a2a", "#e8e2d0")
+    # The hopper: a glass dome of fruit on the cabinet's top.
+    items += [path("M -20 -104 L -16 -118 Q 0 -126 16 -118 L 20 -104 Z", fill="#eaf4f6", stroke=INK, sw=1.6,
+                   opacity=0.9)]
+    turn = t if state == "activation" else 0.0
+    for k, (x, y, colour) in enumerate(((-9, -108, "#f0892e"), (0, -110, PAL["cherry"]), (9, -108, "#f0892e"),
+                                        (-4, -115, "#a8d860"), (5, -116, "#f0892e"))):
+        items.append(circle(x + math.sin(6.28 * turn + k) * 1.2, y, 4.2, colour, stroke=INK, sw=0.8))
+    items += [path("M -13 -114 q 4 -5 9 -5", stroke=PAL["white"], sw=2, opacity=0.8),
+              rect(-24, -102, 48, 8, "#4f8c3e", rx=3, stroke=INK, sw=1.2)]
+    # The press's wheel on the front.
+    items.append(group([circle(0, 0, 9, "#e8e2d0", stroke=INK, sw=1.4),
+                        line(-7, 0, 7, 0, INK, sw=1.6), line(0, -7, 0, 7, INK, sw=1.6)],
+                       tx=0, ty=-78, rotate=360 * turn))
+    items += light(18, -66, state in ("ready", "activation"), colour="#f7b14a")
+    glass = products.juice()
+    if state == "activation":
+        level = ease(t)
+        items.append(rect(-1.5, -52, 3, 26, "#f0892e"))
+        items.append(in_recess([path("M -7.5 -15 L 7.5 -15 L 7 3 Q 0 5 -7 3 Z", fill="#f6fbfb", stroke=INK, sw=1.6),
+                                rect(-6.5, 2 - 14 * level, 13, 14 * level, "#f0892e")]))
+    elif state == "ready":
+        items.append(in_recess(glass))
+        items.append(sparkle(16, -40, 4 + 2 * wave(t), PAL["white"]))
+    elif state == "deactivation":
+        items.append(group([in_recess(glass)], ty=-10 * t, opacity=1 - t))
+    return items
+
+
 MACHINES = {"colamachine": cola_machine, "coffeemachine": coffee_machine, "candymachine": candy_machine,
-            "lemonademachine": lemonade_machine}
+            "lemonademachine": lemonade_machine, "juicemachine": juice_machine}
 
 
 def build():

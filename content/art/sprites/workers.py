@@ -31,11 +31,14 @@ SKINS = {
     "sandwichcook": dict(skin=PAL["skin3"], hair=INK, hat="cap", band=PAL["sage"], apron=PAL["sage"],
                          tool="knife", face="moustache"),
     # The Harbour Café's cooks: the fish cook in a knitted beanie with her frying pan, the soup cook in a knotted
-    # bandana and round glasses with his pot and ladle.
+    # kerchief and round glasses with his pot and ladle.
     "fishcook": dict(skin=PAL["skin1"], hair=PAL["cherry"], hat="beanie", band=NAVY, apron=NAVY, tool="pan",
                      face="freckles"),
-    "soupcook": dict(skin=PAL["skin2"], hair=PAL["walnut"], hat="bandana", band=PAL["tomato"], apron=PAL["caramel"],
+    "soupcook": dict(skin=PAL["skin2"], hair=PAL["walnut"], hat="kerchief", band=PAL["tomato"], apron=PAL["caramel"],
                      tool="pot", face="glasses"),
+    # The Garden Café's salad cook: a leafy bandana, freckles and a pair of wooden salad servers.
+    "saladcook": dict(skin=PAL["skin1"], hair="#b4532a", hat="bandana", band="#7cb85a", apron="#5f9a44",
+                      tool="servers", face="freckles"),
 }
 # state: (frames, fps, mode)
 STATES = {
@@ -283,6 +286,8 @@ def tool_items(skin, p, hands):
             for i, sx in enumerate((-8, 6)):
                 items.append(path(steam % (fmt(sx), fmt(COUNTER - 30 - 4 * ((phase + i / 2) % 1))), stroke=PAL["white"],
                                   sw=2, opacity=0.8))
+    elif tool == "servers":
+        items += salad_bowl(action, phase, hands)
     elif tool == "knife":
         items.append(rect(-30, COUNTER - 6, 44, 6, PAL["caramel"], rx=2, stroke=INK, sw=1.4))
         if action.startswith("cooking") or action == "hold":
@@ -301,6 +306,42 @@ def tool_items(skin, p, hands):
                 items.append(circle(sx_ + 2, sy_ - 2, 4, PAL["tomato"], stroke=INK, sw=1))
             items.append(path("M %s %s l -13 2" % (fmt(kx), fmt(ky)), stroke=PAL["grey"], sw=3.5))
             items.append(path("M %s %s l 5 -1" % (fmt(kx), fmt(ky)), stroke=PAL["cocoa"], sw=3.5))
+    return items
+
+
+def salad_bowl(action, phase, hands):
+    """The salad cook's wooden bowl of leaves; the servers toss them, or a little bottle sprinkles dressing."""
+    items = [path("M -20 %s a 20 12 0 0 0 40 0 Z" % fmt(COUNTER - 12), fill=PAL["caramel"], stroke=INK, sw=1.6),
+             path("M -16 %s q 16 6 32 0" % fmt(COUNTER - 6), stroke=PAL["cocoa"], sw=1.2, opacity=0.6),
+             ellipse(0, COUNTER - 12, 20, 4, "#4f8c3e", stroke=INK, sw=1.3)]
+    toss = 0.0
+    if action == "cooking_process_01":
+        toss = abs(math.sin(2 * math.pi * phase * 2))
+    elif action == "cooking_idle":
+        toss = 0.3 * abs(math.sin(2 * math.pi * phase))
+    leaves = [(-11, -2, "#7cc46a"), (-4, -5, "#5fae4e"), (4, -4, "#a8dc7a"), (11, -2, "#5fae4e"), (0, -1, "#7cc46a")]
+    for k, (x, y, colour) in enumerate(leaves):
+        lift = toss * (8 + 5 * ((k * 7) % 3))
+        items.append(group([path("M -4 0 q 0 -5 4 -5 q 4 0 4 5 q -4 2 -8 0 Z", fill=colour, stroke=INK, sw=0.9)],
+                           tx=x, ty=COUNTER - 13 + y - lift, rotate=(k * 47 + 300 * toss) % 360 - 180))
+    for x, colour in ((-7, PAL["tomato"]), (7, PAL["cherry"])):
+        items.append(circle(x, COUNTER - 14 - toss * 10, 2.6, colour, stroke=INK, sw=0.8))
+    if action == "cooking_process_02":
+        # Dressing: a small bottle tipped over the bowl, drops falling.
+        bx, by = hands[1]
+        items.append(group([rect(-3, -12, 6, 12, "#e8d870", rx=2, stroke=INK, sw=1.1),
+                            rect(-1.5, -15, 3, 3, PAL["cocoa"], stroke=INK, sw=0.6)], tx=bx, ty=by, rotate=-120))
+        for i in range(3):
+            items.append(circle(bx - 8 + 2 * i, by + 4 + 8 * ((phase * 2 + i / 3) % 1), 1.3, "#e8c850", stroke=INK,
+                                sw=0.4))
+        return items
+    if action.startswith("cooking") or action == "hold":
+        for side in (1, -1):
+            hx, hy = hands[side]
+            tip_y = COUNTER - 12 - toss * 6
+            items.append(path("M %s %s L %s %s" % (fmt(hx), fmt(hy), fmt(side * 6), fmt(tip_y)), stroke=PAL["caramel"],
+                              sw=2.6))
+            items.append(ellipse(side * 6, tip_y + 1, 3, 4, PAL["caramel"], stroke=INK, sw=0.9))
     return items
 
 
@@ -352,6 +393,9 @@ def cook(skin, state, t):
     head.append(path("M 0 %s L 0 %s" % (fmt(sh_y + 1), fmt(hy0 + 10)), stroke=skin_c, sw=9))
     if k["hat"] == "scarf":
         head.append(circle(hx0 - 12, hy0 + 2, 7, k["hair"], stroke=INK, sw=1.5))   # a bun under the scarf
+    elif k["hat"] == "bandana":
+        head.append(path("M %s %s q -12 4 -9 20 q 6 -4 7 -14 Z" % (fmt(hx0 - 10), fmt(hy0 - 6)), fill=k["hair"],
+                         stroke=INK, sw=1.4))   # a ponytail
     head.append(circle(hx0, hy0, r, skin_c, stroke=INK, sw=2))
     # Hair.
     head.append(path("M %s %s Q %s %s %s %s Q %s %s %s %s Q %s %s %s %s Z" %
@@ -385,8 +429,8 @@ def cook(skin, state, t):
                              stroke=INK, sw=1.2))
         head.append(ellipse(ex + side * 2, ey + 6, 3, 1.8, PAL["rose"], opacity=0.7 if k["face"] == "round" else 0.5))
         if k["face"] == "freckles":
-            for dx, dy in ((0, 5), (2.5, 6.5), (4.5, 5)):
-                head.append(circle(ex + side * dx, ey + dy, 0.7, PAL["cocoa"]))
+            for fx_, fy_ in ((0, 5), (2.5, 6.5), (4, 4.5)):
+                head.append(circle(ex + side * fx_, ey + fy_, 0.6, PAL["cocoa"], opacity=0.8))
         elif k["face"] == "glasses":
             head.append(circle(ex, ey, 4, "none", stroke=INK, sw=1.3))
     my = hy0 + 11 + down * 2
@@ -429,8 +473,8 @@ def cook(skin, state, t):
             head.append(path("M %s %s l %s -9" % (fmt(hx0 + dx), fmt(hy0 - 9), fmt(dx * 0.15)),
                              stroke="#4a6a9a", sw=1.2))
         head.append(rect(hx0 - r - 1, hy0 - 10, 2 * r + 2, 6, "#3f5f90", rx=3, stroke=INK, sw=1.4))
-    elif k["hat"] == "bandana":
-        # A bandana knotted at the back, with white dots.
+    elif k["hat"] == "kerchief":
+        # A kerchief knotted at the back, with white dots.
         head.append(path("M %s %s Q %s %s %s %s Z" % (fmt(hx0 - r - 1), fmt(hy0 - 3), fmt(hx0), fmt(hy0 - r * 1.8),
                                                      fmt(hx0 + r + 1), fmt(hy0 - 3)),
                          fill=k["band"], stroke=INK, sw=1.6))
@@ -438,6 +482,18 @@ def cook(skin, state, t):
             head.append(circle(hx0 + dx, hy0 + dy, 1.3, PAL["white"]))
         head.append(path("M %s %s l -7 -3 l 1 7 Z M %s %s l -5 5 l 6 1 Z" % (
             fmt(hx0 - r + 1), fmt(hy0 - 6), fmt(hx0 - r + 1), fmt(hy0 - 6)), fill=k["band"], stroke=INK, sw=1.1))
+    elif k["hat"] == "bandana":
+        # A leafy headband over the hair, knotted at the side with its two ends sticking out.
+        head.append(path("M %s %s Q %s %s %s %s L %s %s Q %s %s %s %s Z" %
+                         (fmt(hx0 - r), fmt(hy0 - 4), fmt(hx0), fmt(hy0 - 13), fmt(hx0 + r), fmt(hy0 - 4),
+                          fmt(hx0 + r - 1), fmt(hy0 - 9), fmt(hx0), fmt(hy0 - 18), fmt(hx0 - r + 1), fmt(hy0 - 9)),
+                         fill=k["band"], stroke=INK, sw=1.4))
+        for dx in (-8, 0, 8):
+            head.append(path("M %s %s q 2 -3 4 0 q -2 1.5 -4 0 Z" % (fmt(hx0 + dx - 2), fmt(hy0 - 10 + abs(dx) * 0.3)),
+                             fill="#d8f0b0"))
+        head.append(path("M %s %s l 8 -5 l -1 5 Z M %s %s l 7 3 l -4 3 Z" % (fmt(hx0 + r - 2), fmt(hy0 - 6),
+                                                                          fmt(hx0 + r - 2), fmt(hy0 - 6)),
+                         fill=k["band"], stroke=INK, sw=1.1))
     elif k["hat"] == "cap":
         head.append(path("M %s %s L %s %s L %s %s L %s %s Z" % (fmt(hx0 - r), fmt(hy0 - 7), fmt(hx0 - r + 3),
                                                               fmt(hy0 - 18), fmt(hx0 + r - 3), fmt(hy0 - 18),

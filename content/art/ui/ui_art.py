@@ -925,12 +925,10 @@ def logos():
 
 # --- cafés: photos, load screens, briefing pictures -------------------------------------------------------------
 
-# Per café drawn here: wall, awning stripes, door, sky (top, bottom), time of day.
+# Per café: wall, awning stripes, door, sky (top, bottom) and what stands in front.
 CAFES = {
     1: dict(wall="#f4b488", wall2="#e89a70", awning=(PAL["cherry"], PAL["cream"]), door=PAL["sage"],
-            sky=("#9cd0ec", "#e8f4f8"), evening=False, extra="flowers"),
-    3: dict(wall="#e0a8b8", wall2="#c88a9c", awning=(PAL["plum"], PAL["butter"]), door=PAL["walnut"],
-            sky=("#3c4a7a", "#f0a880"), evening=True, extra="lights"),
+            sky=("#9cd0ec", "#e8f4f8"), extra="flowers"),
 }
 
 
@@ -942,13 +940,8 @@ def cafe_scene(n, w=300, h=220):
                   lin("win%d" % n, [(0, "#fff2c0"), (1, "#f0b860")]),
                   lin("wall%d" % n, [(0, c["wall"]), (1, c["wall2"])])),
              rect(0, 0, 300, 220, url(sky))]
-    if c["evening"]:
-        items += [circle(250, 30, 12, "#fff4d0"), circle(245, 27, 12, c["sky"][0], opacity=0.0)]
-        items += [circle(x, y, 1.2, PAL["white"], opacity=0.8) for x, y in ((40, 20), (90, 12), (150, 28), (200, 14),
-                                                                          (280, 50))]
-    else:
-        items += [ellipse(60, 30, 26, 9, PAL["white"], opacity=0.85), ellipse(80, 24, 18, 9, PAL["white"], opacity=0.85),
-                  ellipse(230, 44, 22, 7, PAL["white"], opacity=0.7)]
+    items += [ellipse(60, 30, 26, 9, PAL["white"], opacity=0.85), ellipse(80, 24, 18, 9, PAL["white"], opacity=0.85),
+              ellipse(230, 44, 22, 7, PAL["white"], opacity=0.7)]
     # Neighbouring houses, then the café.
     items += [rect(0, 40, 34, 150, "#c8b8a8", stroke=PAL["ink"], sw=2), rect(266, 52, 34, 140, "#b8c0c8",
                                                                              stroke=PAL["ink"], sw=2),
@@ -984,11 +977,6 @@ def cafe_scene(n, w=300, h=220):
         items += [rect(40, 178, 140, 10, PAL["walnut"], stroke=PAL["ink"], sw=1.5)]
         items += [circle(48 + i * 11, 176, 5, (PAL["cherry"], PAL["honey"], PAL["rose"])[i % 3], stroke=PAL["ink"],
                          sw=1) for i in range(12)]
-    else:
-        items.append(path("M 24 70 Q 90 86 150 70 Q 210 86 276 70", stroke=PAL["ink"], sw=1))
-        items += [circle(24 + i * 21, 70 + 6 * math.sin(i * 0.9) + 5, 3.5, (PAL["butter"], PAL["peach"])[i % 2])
-                  for i in range(13)]
-        items.append(rect(0, 0, 300, 220, "#1a2040", opacity=0.18))
     return items
 
 
@@ -1034,27 +1022,27 @@ def interior(n):
               rect(10, 180, 24, 30, PAL["caramel"], stroke=PAL["ink"], sw=2),
               ellipse(16, 170, 10, 16, PAL["sage"], stroke=PAL["ink"], sw=1.5),
               ellipse(28, 166, 10, 18, PAL["mint"], stroke=PAL["ink"], sw=1.5)]
-    if c["evening"]:
-        items.append(rect(0, 0, 300, 220, "#2a2040", opacity=0.15))
     return items
 
 
-def load_screen(photo):
-    """A load screen: the café's photo (a scene drawn for 300 x 220) pinned on the desk with a strip of tape."""
-    return desk_items() + [rect(0, 0, 1024, 768, url("lamp")),
+def load_screen(scene):
+    """The load screen: a café's photo (a scene of 300 x 220) pinned on the desk beside a few coffee beans."""
+    load = desk_items() + [rect(0, 0, 1024, 768, url("lamp")),
                            blur([rect(190, 120, 644, 480, "#000")], 12, opacity=0.45, transform=tr(10, 16)),
-                           g(photo_frame(photo, 644, 480, 18), transform="translate(190 120) rotate(-2 322 240)"),
+                           g(photo_frame(scene, 644, 480, 18), transform="translate(190 120) rotate(-2 322 240)"),
                            g([rrect(-50, -14, 100, 28, 3, "#f4eac8", opacity=0.85, stroke="#d8c8a0", sw=1)],
                              transform=tr(512, 118, r=3))]
-
-
-# The cafés whose photos, load screen and survival picture are drawn here; the others draw their own
-# (content/art/cafeN/pictures.py).
-DRAWN_HERE = (1, 3)
+    for i in range(3):
+        load.append(g([ellipse(0, 0, 14, 10, "#4a2a16", stroke=PAL["ink"], sw=2),
+                       path("M -11 0 q 11 -5 22 0", stroke="#2a160a", sw=2)], transform=tr(470 + i * 42, 680,
+                                                                                          r=20 + i * 25)))
+    return load
 
 
 def cafes():
-    for n in DRAWN_HERE:
+    # The Harbour Café's and the Garden Café's pictures are their own (content/art/cafe2/pictures.py,
+    # content/art/cafe3/garden_ui.py).
+    for n in (1,):
         pic("cafe_photo_%d" % n, 300, 220, photo_frame(cafe_scene(n), 300, 220, 8))
         pic("cafe_small_%d" % n, 120, 90, photo_frame(cafe_scene(n), 120, 90, 4))
         pic("briefing_cafe_%d" % n, 300, 220, photo_frame(interior(n), 300, 220, 8))
@@ -1062,13 +1050,8 @@ def cafes():
         rush = interior(n) + [blur([circle(150, 110, 64, "#fff6d8")], 8, opacity=0.8),
                               g(clock_face(8, 13, survival=True), transform=tr(110, 70))]
         pic("ebriefing_%02d" % n, 300, 220, photo_frame(rush, 300, 220, 8))
-        # The load screen: the café's photo pinned on the desk, coffee beans beside it.
-        load = load_screen(cafe_scene(n))
-        for i in range(3):
-            load.append(g([ellipse(0, 0, 14, 10, "#4a2a16", stroke=PAL["ink"], sw=2),
-                           path("M -11 0 q 11 -5 22 0", stroke="#2a160a", sw=2)], transform=tr(470 + i * 42, 680,
-                                                                                              r=20 + i * 25)))
-        pic("load_%d" % n, 1024, 768, load)
+        # The load screen: the café's photo pinned on the desk.
+        pic("load_%d" % n, 1024, 768, load_screen(cafe_scene(n)))
     # The fall-back picture of a day: the order pad and a cup; and the day not played yet: a chalk question.
     pad = [rect(0, 0, 300, 220, "#c89a6a"), g(desk_items()[1:2], transform="scale(0.3)"),
            blur([rect(40, 24, 150, 180, "#000")], 4, opacity=0.4, transform=tr(4, 6)),
@@ -1185,13 +1168,14 @@ def sparkle(x, y, r=8):
     return [poly(star_points(x, y, r, r * 0.32, 4), PAL["butter"], stroke=PAL["ink"], sw=1.5)]
 
 
-def upgrade_card(functional, drawing):
-    """An upgrade's card (96 x 96): a gold frame for a functional upgrade, a rose one for a visual upgrade."""
+def upgrade_card(name, functional, drawing):
+    """An upgrade's card (OBJECT_NAME): a honey frame for a functional upgrade, a rose one for a new look."""
     frame = PAL["honey"] if functional else PAL["rose"]
-    return [defs(lin("bg", [(0, PAL["white"]), (1, PAL["paper"])])),
-            blur([rrect(5, 7, 86, 86, 14, "#000")], 2, opacity=0.35),
-            rrect(3, 3, 88, 88, 14, url("bg"), stroke=frame, sw=4),
-            rrect(3, 3, 88, 88, 14, "none", stroke=PAL["ink"], sw=1.5, opacity=0.6)] + drawing
+    items = [defs(lin("bg", [(0, PAL["white"]), (1, PAL["paper"])])),
+             blur([rrect(5, 7, 86, 86, 14, "#000")], 2, opacity=0.35),
+             rrect(3, 3, 88, 88, 14, url("bg"), stroke=frame, sw=4),
+             rrect(3, 3, 88, 88, 14, "none", stroke=PAL["ink"], sw=1.5, opacity=0.6)] + drawing
+    pic("mn09_char_small_" + name, 96, 96, items)
 
 
 def upgrade_cards():
@@ -1241,7 +1225,7 @@ def upgrade_cards():
                                circle(48, 20, 5, PAL["rose"], stroke=ink, sw=1.5)]),
     }
     for name, (functional, drawing) in cards.items():
-        pic("mn09_char_small_" + name, 96, 96, upgrade_card(functional, drawing))
+        upgrade_card(name, functional, drawing)
     pic("upgrade_select", 104, 104, [blur([rrect(4, 4, 96, 96, 18, "none", stroke=PAL["honey"], sw=8)], 3),
                                      rrect(4, 4, 96, 96, 18, "none", stroke=PAL["cherry"], sw=4),
                                      poly(star_points(92, 12, 10, 4), PAL["butter"], stroke=PAL["ink"], sw=1.5)])
@@ -1278,6 +1262,8 @@ def question_icons():
                       path("M 16 30 h 6 M 26 30 h 6 M 36 30 h 6 M 16 40 h 6 M 26 40 h 6", stroke=PAL["sand"], sw=3)]
         + cross,
         "hard_mode": [g(chili(), transform=tr(-2, -2, s=1.6))],
+        "noday": [path("M 8 18 Q 20 12 32 18 Q 44 12 56 18 L 56 52 Q 44 46 32 52 Q 20 46 8 52 Z",
+                       fill=PAL["cream"], stroke=ink, sw=2.5), line(32, 18, 32, 52, ink, sw=2)] + cross,
         "upgrade": [circle(32, 32, 24, PAL["honey"], stroke=ink, sw=2.5),
                     poly([(32, 14), (46, 32), (38, 32), (38, 48), (26, 48), (26, 32), (18, 32)], PAL["cherry"],
                          stroke=ink, sw=2.5)] + sparkle(54, 12, 7),

@@ -139,6 +139,35 @@ TEST_F(BoardTest, AMissingLevelLeavesTheBoardIdle)
     }
 }
 
+// A scene or level with far more than a café can show loads with what a café can show, and says which file
+// went over which bound.
+TEST_F(BoardTest, AnOversizedSceneOrLevelIsHeldToWhatACafeCanShow)
+{
+    std::string objects, placements, arrivals;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "stool" + std::to_string(i);
+        objects += "<object class=\"pickable\" name=\"" + name + "\"/>";
+        placements += "<object name=\"" + name + "\"/>";
+    }
+    for (int i = 0; i < 2100; ++i)
+        arrivals += "<time_point time=\"" + std::to_string(i) + "\" type=\"client\" person1=\"a\"/>";
+    content_.Write("scenes/big.xml", "<root><objects>" + objects + "</objects></root>");
+    content_.Write("cfg/l009.xml", "<level doc=\"scenes/big.xml\"><objects>" + placements +
+                                       "</objects><events_queue>" + arrivals + "</events_queue></level>");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(board_.LoadLevelNow(9, false, false));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gItems.size(), 256u);
+    EXPECT_NE(FindItem("stool255"), nullptr);
+    EXPECT_EQ(FindItem("stool256"), nullptr);
+    EXPECT_EQ(board_.GetEventQueue().GetArrivalCount(KCEventQueue::kClient), 2048u);
+    EXPECT_NE(log.find("file scenes/big.xml: more than 256 objects: the last 44 are left out"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("file cfg/l009.xml: more than 256 objects"), std::string::npos) << log;
+    EXPECT_NE(log.find("file cfg/l009.xml: more than 2048 arrivals: the last 52 are left out"), std::string::npos)
+        << log;
+}
+
 TEST_F(BoardTest, TheLoaderThreadHandsTheLevelOver)
 {
     board_.StartLevel(1, false, false);

@@ -47,11 +47,19 @@ public:
     int visits = 0;
 };
 
+// The walker's own side of a visit: asked, and carried out, like a station's.
 class Walker : public KCMoveItem {
 public:
-    bool Interact(KCItem*, bool, void*) override { return true; }
+    bool Interact(KCItem*, bool test, void*) override
+    {
+        ++(test ? asked : visits);
+        return accepts;
+    }
     void OnTimer(int code) override { timers.push_back(code); }
     std::vector<int> timers;
+    bool accepts = true;
+    int asked = 0;
+    int visits = 0;
 };
 
 // The walker starts at the door; the stove's stand point is joined to the graph by the level, the far shelf's
@@ -144,18 +152,36 @@ TEST_F(WalkingTest, ARightClickKeepsTheFirstTaskOnly)
     EXPECT_FALSE(At("stove")->IsCheckmarkShown(0));
 }
 
+// Both sides are asked whatever the other answers (a side's test may have effects of its own); the visit is carried
+// out only when both accept.
 TEST_F(WalkingTest, ARefusalOrAnUnreachableTaskDropsTheQueue)
 {
-    At("stove")->accepts = false;
-    for (const char* name : {"stove", "oven", "oven"}) {
-        At(name)->AddPickCount();
-        boss_->AddTask(At(name));
+    struct Case {
+        bool stationAccepts;
+        bool walkerAccepts;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "station " << c.stationAccepts << ", walker " << c.walkerAccepts);
+        At("stove")->accepts = c.stationAccepts;
+        At("stove")->visits = 0;
+        boss_->accepts = c.walkerAccepts;
+        boss_->asked = 0;
+        boss_->visits = 0;
+        boss_->PlaceAt("door");
+        for (const char* name : {"stove", "oven", "oven"}) {
+            At(name)->AddPickCount();
+            boss_->AddTask(At(name));
+        }
+        Step(200);
+        EXPECT_EQ(boss_->asked, 1);
+        EXPECT_EQ(boss_->visits, 0);
+        EXPECT_EQ(At("stove")->visits, 0);
+        EXPECT_TRUE(boss_->GetTasks().empty());
+        EXPECT_EQ(At("stove")->GetPickCount(), 0);
+        EXPECT_EQ(At("oven")->GetPickCount(), 0);
+        EXPECT_EQ(At("oven")->visits, 0);
     }
-    Step(200);
-    EXPECT_TRUE(boss_->GetTasks().empty());
-    EXPECT_EQ(At("stove")->GetPickCount(), 0);
-    EXPECT_EQ(At("oven")->GetPickCount(), 0);
-    EXPECT_EQ(At("oven")->visits, 0);
+    boss_->accepts = true;
 
     boss_->AddTask(At("shelf"));
     boss_->AddTask(At("oven"));

@@ -24,12 +24,7 @@ namespace cafetest {
 
 class RecordingShell : public CafeShell {
 public:
-    struct Record {
-        int money;
-        LevelResult result;
-        int level;
-    };
-    std::vector<Record> records;
+    std::vector<LevelOutcome> records;
     std::vector<int> hiScores;
     std::vector<std::string> questions;
     std::vector<std::string> upgradeMessages;
@@ -39,7 +34,7 @@ public:
     int progress = 1;
     int hiScoreRow = 3;
 
-    void RecordLevelResult(int money, LevelResult result, int level) override { records.push_back({money, result, level}); }
+    void RecordLevelResult(const LevelOutcome& outcome) override { records.push_back(outcome); }
     int InsertHiScore(int money) override
     {
         hiScores.push_back(money);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,12 +11,20 @@
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/hud/kboard_hud.h"
+#include "engine/anm/anm_file.h"
+#include "engine/anm/kc_anim_controller.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/ui/kc_tutorial_dialog.h"
 #include "framework/app/app_data_dir.h"
+#include "framework/app/shared_image.h"
+#include "framework/text/string_convert.h"
 #include "framework/widgets/widget_manager.h"
+#include "graphics/imagefiles/image_readers.h"
+#include "platform/system/threads.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
+#include "tools/anm/anm_text.h"
+#include "tools/anm/anm_writer.h"
 
 namespace kc_board_game3_config_test {
 
@@ -170,13 +180,13 @@ TEST_F(CafeBoardTest, GoalsAndTheHardModeOpeningCarryOverFromTheLevelBefore)
     EXPECT_FLOAT_EQ(opening.startTimePassedMult, 2);
     EXPECT_EQ(opening.additionalClients, 3);
 
-    // Without params the goals are 0; a divisor of 0 and a negative count are held to what can run.
+    // Without params the goals are 0; a divisor of 0 means no acceleration and a negative count is held to 0.
     ASSERT_TRUE(board_->LoadLevelNow(3, false, true));
     EXPECT_EQ(board_->GetLevelParams().goal, 0);
     EXPECT_EQ(board_->GetLevelParams().expertGoal, 0);
     EXPECT_EQ(board_->GetLevelUpgradeKind(), 0);
     EXPECT_FLOAT_EQ(opening.startDelay, 10);
-    EXPECT_GT(opening.startTimePassedMult, 0);
+    EXPECT_EQ(opening.startTimePassedMult, 0.0f);
     EXPECT_EQ(opening.additionalClients, 0);
 }
 
@@ -201,28 +211,111 @@ TEST_F(CafeBoardTest, TheBonusValuesComeFromTheLevelElementAndAreZeroWithoutIt)
     EXPECT_FLOAT_EQ(bonus.clientPause, 0);
 }
 
-TEST(CafeClientPictures, EachVisitNamesItsMembersPictures)
+// Records of the given names, each drawing from the given picture.
+AnmFile Records(const std::vector<std::pair<std::string, std::string>>& records)
 {
-    const auto names = [](const std::string& type, std::array<std::string, 4> persons) {
-        return KCBoard_Game3::ClientTextureNames(type, persons);
+    AnmFile file;
+    for (const auto& [name, image] : records) {
+        AnmRecord record;
+        record.name = name;
+        record.image = image;
+        file.records.push_back(std::move(record));
+    }
+    return file;
+}
+
+TEST(CafeClientPictures, EachVisitNamesThePicturesItsMembersRecordsDrawFrom)
+{
+    std::map<std::string, AnmFile> files;
+    files["client_stand_down"] = Records({{"client_stand_downanntlidle_green", "tex/legs_ann.png"},
+                                          {"client_stand_downanntlgo_happy", "tex/legs_ann.png"},
+                                          {"client_stand_downannatlidle_green", "tex/legs_anna.png"},
+                                          {"client_stand_downbobtlidle_green", "tex/legs_bob.png"}});
+    files["client_stand_up"] = Records({{"client_stand_upanntlidle_green", "tex/body_ann.png"},
+                                        {"client_stand_upanntlgo_happy", ""}});
+    files["client_sitting_up"] = Records({{"client_sitting_upanntlscandal", "tex/seat_ann.png"},
+                                          {"client_sitting_upcytlscandal", "tex/seat_cy.png"}});
+    files["client_sitting_head"] = Records({{"client_sitting_headcytlscandal02", "tex/head_cy.png"}});
+    const KCBoard_Game3::PartAnimations animations = [&files](const char* part) -> const AnmFile* {
+        const auto found = files.find(part);
+        return found == files.end() ? nullptr : &found->second;  // the standing head has no animations
     };
-    const std::vector<std::string> standing = names("client", {"ann", "bob", "", ""});
-    ASSERT_EQ(standing.size(), 2u * 7 + 2u * 7);  // the second person of a standing client is nobody
-    EXPECT_EQ(standing.front(), "tex/client_stand_downanntldirect_green");
-    EXPECT_EQ(standing[13], "tex/client_stand_upanntlidle_yellow");
-    EXPECT_EQ(standing[14], "tex/client_stand_headanntldirect_green01");
-    EXPECT_EQ(standing.back(), "tex/client_stand_headanntlidle_yellow02");
-
-    const std::vector<std::string> family = names("family", {"ann", "", "cy", ""});
-    ASSERT_EQ(family.size(), 2u * (2 * 10 + 2 * 10));
-    EXPECT_EQ(family.front(), "tex/client_sitting_upanntldirect_green");
-    EXPECT_EQ(family[9], "tex/client_sitting_upanntlscandal");
-    EXPECT_EQ(family[10], "tex/client_sitting_downanntldirect_green");
-    EXPECT_EQ(family[28], "tex/client_sitting_headanntleating_process01");
-    EXPECT_EQ(family.back(), "tex/client_sitting_headcytlscandal02");
-
+    const auto names = [&](const std::string& type, std::array<std::string, 4> persons) {
+        return KCBoard_Game3::ClientPictureNames(type, persons, animations);
+    };
+    // Each picture once; another skin that begins with the same letters is not this one; a record that shows
+    // nothing names nothing; the second person of a standing client is nobody.
+    EXPECT_EQ(names("client", {"ann", "bob", "", ""}), (std::vector<std::string>{"tex/legs_ann.png", "tex/body_ann.png"}));
+    EXPECT_EQ(names("family", {"ann", "", "cy", ""}),
+              (std::vector<std::string>{"tex/seat_ann.png", "tex/seat_cy.png", "tex/head_cy.png"}));
     EXPECT_TRUE(names("client", {"", "bob", "", ""}).empty());
     EXPECT_TRUE(names("party", {"ann", "", "", ""}).empty());
+}
+
+// The pictures of a day are decoded off the main thread while it loads (the scene's parts' and the first guests')
+// and behind it (the later guests'), under the names the parts draw from: a guest who comes decodes nothing on the
+// main thread.
+TEST_F(CafeBoardTest, TheDaysPicturesAreDecodedAheadOfTheirUseOffTheMainThread)
+{
+    plat::markMainThread();
+    Write("scene.xml", R"(<root><param upgrade_skin="gold" default_skin="plain"/><objects>
+        <object class="pickable" name="counter" rgn="0 0 10 0 10 10 0 10"><part name="stove"/></object>
+      </objects></root>)");
+    const char* const parts[] = {"client_stand_down", "client_stand_up", "client_stand_head", "stove"};
+    std::filesystem::create_directories(dir_.path() + "/anm");
+    std::filesystem::create_directories(dir_.path() + "/tex");
+    for (const char* part : parts) {
+        std::string text;
+        for (const std::string skin : {"ann", "bob", "plain"}) {
+            const std::string picture = std::string("tex/") + part + "_" + skin + ".png";
+            ImageLib::Image image;
+            ASSERT_TRUE(image.Allocate(4, 4));
+            std::fill(image.GetBits(), image.GetBits() + 16, 0xFF336699u);
+            ASSERT_TRUE(WritePngImage(dir_.path() + "/" + picture, image));
+            for (const char* state : {"idle_green", "go_happy"})
+                text += std::string("record ") + part + skin + "tl" + state + "\nimage " + picture +
+                        "\nframe 0 0 4 4 -2 -4\n";
+        }
+        AnmFile file;
+        std::string bytes;
+        ASSERT_TRUE(AnmTool::ParseAnmText(text, &file) && AnmTool::EncodeAnm(file, &bytes));
+        Write(std::string("anm/") + part + ".anm", bytes);
+    }
+    WriteLevel("l001.xml", "", R"(<events_queue>
+        <time_point time="90" type="client" person1="bob"/>
+        <time_point time="1" type="client" person1="ann"/>
+      </events_queue>)");
+    const auto decoded = [this](const std::string& name) {
+        const auto& entries = engine_->SharedImages();
+        const auto found = entries.find({Plix::StringToUpper(name), std::string()});
+        return found != entries.end() && found->second->image.load() != nullptr;
+    };
+
+    ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
+    // The scene's and the first guest's pictures came with the load (the stove's in every skin it has); the later
+    // guest's follow.
+    EXPECT_TRUE(decoded("tex/client_stand_head_ann.png"));
+    EXPECT_TRUE(decoded("tex/stove_plain.png"));
+    EXPECT_TRUE(decoded("tex/stove_bob.png"));
+    board_->WaitForLevelPictures();
+    EXPECT_TRUE(decoded("tex/client_stand_down_bob.png"));
+    EXPECT_EQ(engine_->MainThreadDecodes(), 0);
+
+    // A guest's parts find their pictures decoded.
+    for (const char* part : parts) {
+        KCAnimController anim(nullptr);
+        ASSERT_TRUE(anim.Load(part));
+        for (const char* skin : {"ann", "bob"}) {
+            ASSERT_TRUE(anim.PlayByName(std::string(part) + skin + "tlidle_green", false));
+            EXPECT_NE(anim.GetCurrentRecord()->imageSlot->GetImage(), nullptr);
+        }
+    }
+    EXPECT_EQ(engine_->MainThreadDecodes(), 0);
+
+    // The pictures go with the level.
+    board_->UnloadLevel();
+    engine_->CleanSharedImages();
+    EXPECT_FALSE(decoded("tex/client_stand_down_bob.png"));
 }
 
 // Required elements that are missing read as nothing; a level and its preloading still load.

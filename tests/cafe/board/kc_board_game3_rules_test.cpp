@@ -9,6 +9,7 @@
 #include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/board/mini_game_bonus.h"
 #include "cafe/hud/kboard_hud.h"
+#include "engine/app/dev_settings.h"
 #include "engine/text/loc_table.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
 
@@ -73,6 +74,8 @@ TEST_F(CafeRulesTest, TheResultDecidesTheRecordAndTheDebriefing)
         EXPECT_EQ(shell_.records[0].result, c.result);
         EXPECT_EQ(shell_.records[0].money, c.money);
         EXPECT_EQ(shell_.records[0].level, 7);
+        EXPECT_FALSE(shell_.records[0].hard);
+        EXPECT_EQ(shell_.records[0].awards[2], c.money >= 50) << "the expert award goes with the level";
         EXPECT_EQ(board_->GetDebriefing(true)->visible, c.fail);
         EXPECT_EQ(board_->GetDebriefing(false)->visible, !c.fail);
         EXPECT_EQ(TextVar("fail_cause"), c.cause);
@@ -80,6 +83,14 @@ TEST_F(CafeRulesTest, TheResultDecidesTheRecordAndTheDebriefing)
         board_->GetDebriefing(c.fail)->Hide();
     }
     EXPECT_EQ(shell_.saves, 5);
+
+    // A day played in hard mode is handed over as one.
+    shell_.records.clear();
+    Play(7, false, true);
+    board_->AddMoney(30);
+    PlayToTheEnd();
+    ASSERT_EQ(shell_.records.size(), 1u);
+    EXPECT_TRUE(shell_.records[0].hard);
 }
 
 TEST_F(CafeRulesTest, AnUpgradeIsOfferedOnlyAfterTheNewestLevelIsWon)
@@ -170,6 +181,52 @@ TEST_F(CafeRulesTest, HardModeRunsTheOpeningFastAndThenPullsVisitsIn)
         }
         Step(1);
         EXPECT_FLOAT_EQ(FrameTime, 0.01f);
+    }
+}
+
+// The developer keys act only under the developer switch, which the game never turns on: N ends the day with
+// 10,000 more in the till, F11 ends the tutorial.
+TEST_F(CafeRulesTest, DeveloperKeysActOnlyUnderTheDeveloperSwitch)
+{
+    WriteLevel("l005.xml", "", R"(<params normal="30" expert="50"/>
+      <events_queue><time_point time="30" type="client" person1="a"/></events_queue>)");
+    DebugSettings& debug = *DebugSettings::Get();
+    TutorialTable table;
+    table.steps.resize(2);
+    for (const bool master : {false, true}) {
+        SCOPED_TRACE(master);
+        Play(5);
+        Cafe().tutorial.Run(&table);
+        debug.Master = master;
+        board_->OnKeyUp(0x7A);  // F11
+        board_->OnKeyUp('N');
+        debug.Master = false;
+        EXPECT_EQ(Cafe().tutorial.IsRunning(), !master);
+        EXPECT_EQ(board_->GetMoney(), master ? 10000 : 0);
+        EXPECT_EQ(board_->IsPlaying(), !master);
+        Cafe().tutorial.Stop();
+    }
+}
+
+// A divisor that is not positive gives an opening at the ordinary pace: no frame is longer than a step.
+TEST_F(CafeRulesTest, AnOpeningWithoutAPositiveDivisorRunsAtTheOrdinaryPace)
+{
+    for (const char* divisor : {"0", "-3"}) {
+        SCOPED_TRACE(divisor);
+        WriteLevel("l005.xml", "", std::string(R"(<params normal="30" expert="50"/>
+          <hard_mode_desc start_delay="10" start_time_passed_mult=")") + divisor + R"(" additional_clients="1"/>
+          <events_queue><time_point time="30" type="client" person1="a"/></events_queue>)");
+        int spawns = 0;
+        board_->spawn = [&spawns](const ClientVisitPtr&) { return ++spawns > 0; };
+        Play(5, false, true);
+        int steps = 0;
+        while (board_->GetLevelTime() < 10.0f && steps < 2000) {
+            Step(1);
+            ++steps;
+            ASSERT_FLOAT_EQ(FrameTime, 0.01f) << steps;
+        }
+        EXPECT_NEAR(steps, 1000, 1);
+        EXPECT_EQ(spawns, 1) << "the opening still ends with its pull";
     }
 }
 

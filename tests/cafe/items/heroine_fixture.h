@@ -1,9 +1,10 @@
 #pragma once
 
 // A small café for the heroine and worker tests: the heroine "boss" with her body and four hand parts, the cook
-// worker01 at table01, a client at client_place01 and plain stations, made from scene text on a café board, with
-// the game clock driven by hand. The items are test doubles only where the café asks the world around it (which
-// upgrades are bought, whether the board is frozen, what a client wants).
+// worker01 at table01, a client at client_place01 and the café's own machines, wash stand, trash bin and tray,
+// made from scene text on a café board, with the game clock driven by hand. The items are test doubles only where
+// the café asks the world around it (which upgrades are bought, whether the board is frozen, where a client
+// stands): every side of a visit is the café's own, so a station refuses what it should refuse.
 
 #include <memory>
 #include <set>
@@ -21,6 +22,7 @@
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
+#include "cafe/items/kc_period_item.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/products/product_codes.h"
 #include "engine/effects/game_clock.h"
@@ -50,8 +52,7 @@ protected:
     bool HasSkinUpgrade(const char* kind) const override { return bought.count(kind) != 0; }
 };
 
-// A client that wants its product, takes either hand that holds it and, on serving, pays and leaves (hides) when
-// leaveOnServe is set. Its state is set by the test.
+// A client whose state and wanted product the test sets; served, it leaves (hides) when leaveOnServe is set.
 class TestClient : public KCClient {
 public:
     bool leaveOnServe = false;
@@ -63,38 +64,17 @@ public:
     KCItem* FindPlace() override { return nullptr; }
     void CollectShadows() override {}
     void ShowShadows(bool) override {}
-    void OnServed() override {}
-    bool AcceptsProduct(const std::string& primary, const std::string& secondary) override
+    void OnServed() override
     {
-        return !product.empty() && (primary == product || secondary == product);
+        product.clear();
+        if (leaveOnServe)
+            SetVisible(false);
     }
     void Activate(bool on) override { KCItem::Activate(on); }
     void Update() override { KCItem::Update(); }
     void SetVisible(bool visible) override { KCItem::SetVisible(visible); }
     void Load(XmlNode object) override { KCItem::Load(object); }
     void Unload() override { KCItem::Unload(); }
-    bool Interact(KCItem* other, bool test, void*) override
-    {
-        auto* heroine = dynamic_cast<KCBoss*>(other);
-        if (!heroine || !IsVisible())
-            return false;
-        if (test || product.empty())
-            return true;
-        if (heroine->GetPrimary() == product)
-            heroine->SetHands("", heroine->GetSecondary());
-        else
-            heroine->SetHands(heroine->GetPrimary(), "");
-        product.clear();
-        if (leaveOnServe)
-            SetVisible(false);
-        return false;
-    }
-};
-
-// A station that always agrees: the heroine's side is what the tests look at.
-class TestStation : public KCPickItem {
-public:
-    bool Interact(KCItem*, bool test, void*) override { return test; }
 };
 
 // table01 -> worker01 when placed, client_place01 -> client01: the café's naming of places.
@@ -120,6 +100,8 @@ inline constexpr const char* kHeroineConfig = R"(<root>
     <worker name="cook" work_time="10" tidiness_up="5" tidiness_down="10" upgrade_work_speed="0.5"
         upgrade_tidiness_down="0.5" product="0300" product_type="soup"/>
   </workers>
+  <period_items><period_item name="colamachine" timeout_min="0" timeout_max="0"/>
+    <period_item name="material_cup"/><period_item name="wash_stand"/></period_items>
 </root>)";
 
 inline constexpr const char* kHeroineScene = R"(<scene><objects>
@@ -132,11 +114,11 @@ inline constexpr const char* kHeroineScene = R"(<scene><objects>
   </object>
   <object class="test_client" name="client01"/>
   <object class="pickable" name="client_place01"/>
-  <object class="test_station" name="colamachine"/>
-  <object class="test_station" name="material_cup"/>
-  <object class="test_station" name="wash_stand"/>
-  <object class="test_station" name="trash_bin"/>
-  <object class="test_station" name="tray01"/>
+  <object class="period_item" name="colamachine" thing="0500"/>
+  <object class="period_item" name="material_cup" thing="0700"/>
+  <object class="period_item" name="wash_stand" thing="wash"/>
+  <object class="trash_bin" name="trash_bin"/>
+  <object class="tray" name="tray01"/>
 </objects></scene>)";
 
 // Every item is placed; the worker wears the cook's skin unless the level text says otherwise.
@@ -159,7 +141,6 @@ protected:
         RegisterItemClass<TestBoss>("test_boss");
         RegisterItemClass<TestWorker>("test_worker");
         RegisterItemClass<TestClient>("test_client");
-        RegisterItemClass<TestStation>("test_station");
         WriteAnimations();
         ResetGameClock();
         FrameTime.store(0.0f);
@@ -168,6 +149,7 @@ protected:
         LoadCharacters(root);
         LoadPersParams(root);
         LoadWorkerConfigs(root);
+        LoadPeriodItemConfigs(root);
         board_.GetRushBonus().startCount = 1000;
         board_.GetRushBonus().rushTimeout = 1000.0f;
         scene_ = enginetest::ParseXml(kHeroineScene);
@@ -179,9 +161,8 @@ protected:
         boss = static_cast<TestBoss*>(GetHeroine());
         worker = static_cast<TestWorker*>(FindWorker("worker01"));
         client = static_cast<TestClient*>(FindItem("client01"));
-        At("colamachine")->product = "0500";
-        At("material_cup")->product = "0700";
-        At("wash_stand")->product = Product::kBrush;
+        // The machines and the wash stand wait no time: one step makes them ready.
+        Step(0.0f);
         for (const char* name : {"boss", "worker01", "client01"})
             EXPECT_NE(FindItem(name), nullptr) << name;
     }
@@ -193,8 +174,7 @@ protected:
         UnloadCharacters();
         std::erase_if(gItemClassTable, [](const ItemClassEntry& e) {
             const std::string_view keyword = e.keyword;
-            return keyword == "test_boss" || keyword == "test_worker" || keyword == "test_client" ||
-                   keyword == "test_station";
+            return keyword == "test_boss" || keyword == "test_worker" || keyword == "test_client";
         });
         ResetGameClock();
         FrameTime.store(0.0f);
@@ -205,11 +185,14 @@ protected:
     void SetLevel(int level) { board_.SetLevel(level); }
     void SetRushCount(int count) { board_.GetRushBonus().count = count; }
 
-    // The heroine's visit as her walk makes it: both sides asked, then both carried out, the target first.
+    // The heroine's visit as her walk makes it: both sides asked (her test has effects of its own even when the
+    // target refuses), then, when both accept, both carried out, the target first.
     bool Visit(const char* name)
     {
         KCItem* target = At(name);
-        if (!target->Interact(boss, true, nullptr) || !boss->Interact(target, true, nullptr))
+        const bool targetAccepts = target->Interact(boss, true, nullptr);
+        const bool heroineAccepts = boss->Interact(target, true, nullptr);
+        if (!targetAccepts || !heroineAccepts)
             return false;
         target->Interact(boss, false, nullptr);
         boss->Interact(target, false, nullptr);
@@ -256,8 +239,12 @@ private:
         for (const char* held : {"0000", "0100", "0300", "wash"})
             for (const char* anim : {"boss_idle_full", "boss_idle_second", "boss_move_full", "boss_move_second"})
                 hands += itemtest::Record(std::string("held_itemsb") + held + anim, "loop", 10, 2);
-        // The other parts have a file each, with nothing the tests play.
-        for (const char* part : {"worker_up", "worker_upgrade_1", "soiling_table01", "soiling_floor02",
+        // The cook's poses at work; the other parts have a file each, with nothing the tests play.
+        std::string cook;
+        for (const char* anim : KCWorker::kCookingAnims)
+            cook += itemtest::Record(std::string("worker_upcook") + anim, "loop", 10, 2);
+        content_.Write("anm/worker_up.anm", anmtest::AnmBytes(cook));
+        for (const char* part : {"worker_upgrade_1", "soiling_table01", "soiling_floor02",
                                  "soiling_front01", "cleaning_small"})
             content_.Write(std::string("anm/") + part + ".anm",
                            anmtest::AnmBytes(itemtest::Record(std::string(part) + "still", "loop", 10, 1)));

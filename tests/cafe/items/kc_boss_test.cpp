@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "board/items/kc_item_part.h"
+#include "cafe/items/kc_period_item.h"
 #include "tests/cafe/items/heroine_fixture.h"
+#include "tests/engine/app/scripted_random.h"
 
 namespace {
 
@@ -62,34 +64,66 @@ TEST_F(HeroineTest, TakesAWorkersProductByTheHandRule)
     Cafe().activeClients.clear();
 }
 
-TEST_F(HeroineTest, TakesFromMachinesAndTheWashStandIntoAFreeHand)
+// Whole visits, both sides the café's own: when the station refuses, her test is still asked, and the rush
+// resets it makes (no free hand, a product she cannot take, a client who has gone) still happen.
+TEST_F(HeroineTest, AWholeVisitAsksBothSidesAndCommitsOnlyWhenBothAccept)
 {
+    enum class Setup { None, MachineWaits, WorkerReady, WorkerIdle, ClientWants, ClientGone };
     struct Case {
         const char* target;
+        Setup setup;
         const char* primary;
         const char* secondary;
         bool visited;
         const char* primaryAfter;
         const char* secondaryAfter;
+        int rushAfter;  // from 2
     };
     const Case cases[] = {
-        {"colamachine", "", "", true, "0500", ""},
-        {"colamachine", "0100", "", true, "0100", "0500"},
-        {"material_cup", "", "0100", true, "0700", "0100"},
-        {"colamachine", "0100", "0200", false, "0100", "0200"},
-        {"wash_stand", "0100", "", true, "0100", "wash"},
-        {"wash_stand", "0100", "0200", false, "0100", "0200"},
+        {"colamachine", Setup::None, "", "", true, "0500", "", 3},
+        {"colamachine", Setup::None, "0100", "", true, "0100", "0500", 3},
+        {"material_cup", Setup::None, "", "0100", true, "0700", "0100", 3},
+        {"colamachine", Setup::None, "0100", "0200", false, "0100", "0200", 0},  // no free hand
+        {"colamachine", Setup::MachineWaits, "", "", false, "", "", 2},          // not ready: no reset
+        {"wash_stand", Setup::None, "0100", "", true, "0100", "wash", 0},        // the brush is no delivery
+        {"wash_stand", Setup::None, "0100", "0200", false, "0100", "0200", 0},
+        {"table01", Setup::WorkerReady, "", "", true, "0300", "", 3},
+        {"table01", Setup::WorkerReady, "0102", "0405", false, "0102", "0405", 0},  // nothing to take it in
+        {"table01", Setup::WorkerIdle, "", "", true, "", "", 3},                   // her visit is the order
+        {"client_place01", Setup::ClientWants, "0100", "0300", true, "0100", "", 3},
+        {"client_place01", Setup::ClientWants, "0100", "", false, "0100", "", 2},
+        {"client_place01", Setup::ClientGone, "0300", "", false, "0300", "", 0},
+        {"trash_bin", Setup::None, "0100", "0300", true, "0100", "", 0},
+        {"trash_bin", Setup::None, "", "", false, "", "", 2},
+        {"tray01", Setup::None, "0100", "", true, "0100", "", 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.target << " with " << c.primary << "/" << c.secondary);
+        SCOPED_TRACE(testing::Message() << c.target << " (" << static_cast<int>(c.setup) << ") with " << c.primary
+                                        << "/" << c.secondary);
+        Step(0.0f);  // the machines taken from in the row before are ready again
+        worker->product.clear();
+        worker->SetState(WorkerState::Idle);
+        if (c.setup == Setup::WorkerReady) {
+            worker->SetState(WorkerState::Ready);
+            ASSERT_EQ(worker->product, "0300");
+        }
+        if (c.setup == Setup::MachineWaits)
+            static_cast<KCPeriodItem*>(At(c.target))->SetState(0);
+        client->Show(c.setup != Setup::ClientGone);
+        if (c.setup == Setup::ClientGone)
+            client->SetFree();
+        else
+            client->SetWaiting();
+        client->product = c.setup == Setup::ClientWants ? "0300" : "";
         boss->SetHands(c.primary, c.secondary);
         SetRushCount(2);
+
         EXPECT_EQ(Visit(c.target), c.visited);
         EXPECT_EQ(boss->GetPrimary(), c.primaryAfter);
         EXPECT_EQ(boss->GetSecondary(), c.secondaryAfter);
-        // Full hands end the rush; so does the brush, which is no delivery.
-        if (!c.visited || std::string(c.target) == "wash_stand") {
-            EXPECT_EQ(RushCount(), 0);
+        EXPECT_EQ(RushCount(), c.rushAfter);
+        if (c.setup == Setup::WorkerIdle) {
+            EXPECT_EQ(worker->GetState(), WorkerState::Working);
         }
     }
 }
@@ -160,6 +194,19 @@ TEST_F(HeroineTest, AtAClientPlaceCountsWhatHerTestFound)
     SetRushCount(1);
     EXPECT_FALSE(boss->Interact(At("client_place01"), true, nullptr));
     EXPECT_EQ(RushCount(), 0);
+}
+
+// Which of her two empty-handed poses she takes is a look: it never spends a draw of the play's source.
+TEST_F(HeroineTest, HerEmptyHandedPoseIsALook)
+{
+    boss->SetHands("", "");
+    enginetest::ScriptedRandom looks{{0, kEngineRandomMax}};
+    enginetest::ScopedCosmeticRandomSource scoped{&looks};
+    enginetest::NoPlayDraws noPlay;
+    boss->SetMoveAnim(0);
+    EXPECT_EQ(boss->GetCurrentAnim(), "boss_idle_empty1");
+    boss->SetMoveAnim(0);
+    EXPECT_EQ(boss->GetCurrentAnim(), "boss_idle_empty2");
 }
 
 TEST_F(HeroineTest, SpeedAddsTheUpgradeAndTheBonus)

@@ -8,6 +8,7 @@
 
 #include "board/items/kc_item_part.h"
 #include "tests/cafe/items/heroine_fixture.h"
+#include "tests/engine/app/scripted_random.h"
 
 namespace {
 
@@ -234,10 +235,27 @@ TEST_F(WorkerTest, TellsThePlayTraceWhatHappens)
     ASSERT_TRUE(Visit("colamachine"));
     ASSERT_TRUE(Visit("trash_bin"));
     const std::vector<std::string> expected = {"work worker01",   "broke worker01",        "washed worker01",
-                                               "wash worker01",   "ready worker01 0300", "take 0500 colamachine",
-                                               "trash 0500"};
+                                               "wash worker01",   "ready worker01 0300", "taken colamachine 0500",
+                                               "take 0500 colamachine", "use trash_bin", "trash 0500"};
     EXPECT_EQ(lines, expected);
     Cafe().trace = nullptr;
+}
+
+// Which cooking pose follows the last is a look: it never spends a draw of the play's source, which decides who
+// comes and what they order.
+TEST_F(WorkerTest, TheCookingPoseIsALook)
+{
+    worker->SetState(WorkerState::Working);
+    enginetest::ScriptedRandom looks{{0, 1, 2, 3, 4}};
+    enginetest::ScopedCosmeticRandomSource scoped{&looks};
+    enginetest::NoPlayDraws noPlay;
+    std::vector<std::string> poses;
+    for (int i = 0; i < 5; ++i) {
+        worker->SetState(WorkerState::Working);
+        poses.push_back(worker->GetCurrentAnim());
+    }
+    EXPECT_EQ(poses, (std::vector<std::string>{"cooking_idle", "cooking_process_01", "cooking_process_02",
+                                               "cooking_process_03", "cooking_idle"}));
 }
 
 TEST_F(WorkerTest, AReadyWorkersTestChangesNothing)

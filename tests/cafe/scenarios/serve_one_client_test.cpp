@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -307,20 +305,6 @@ TEST(ServeOneClientTest, ALevelLoadedOnTheLoaderThreadPlaysTheSame)
         return harness.TraceText();
     };
     EXPECT_EQ(play(true), play(false));
-}
-
-// Game seconds played per second of the wall clock over a whole level (the harness aims at 1000 or more).
-TEST(ServeOneClientTest, HarnessSpeed)
-{
-    CafeFixture fixture;
-    CafeHarness harness(fixture.Path(), 1);
-    ASSERT_TRUE(harness.Load(3)) << harness.GetError();
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(harness.RunToEnd(kLevelSteps));
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double ratio = harness.LevelTime() / std::max(wall, 1e-6);
-    std::printf("cafe harness: %.1f s of play in %.4f s: %.0fx real time\n", harness.LevelTime(), wall, ratio);
-    RecordProperty("game_seconds_per_wall_second", static_cast<int>(ratio));
 }
 
 }  // namespace

@@ -127,6 +127,24 @@ TEST_F(LoadFailureLogTest, EachLoaderLogsOneLineNamingTheFileAndTheReason)
     }
 }
 
+// A run without an image factory (the café's headless tools) loads no pictures: it says nothing of them.
+TEST_F(LoadFailureLogTest, ARunThatLoadsNoPicturesSaysNothingOfThem)
+{
+    Plix::AppServices services = fakes.Services();
+    services.images = nullptr;
+    engine.reset();
+    engine = fakes.MakeEngine(dir.path(), services);
+    enginetest::WritePicture(dir, "images/plate.png", 2, 2, 0xFF00FF00);
+    const std::vector<std::string> lines = Run([&] {
+        ASSERT_TRUE(engine->GetTextureRegistry()->Register("plate", "images/plate.png"));
+        KCImageDesc* desc = engine->GetTextureRegistry()->Find("plate").GetDesc();
+        desc->Lock();
+        EXPECT_EQ(desc->GetImage(), nullptr);
+        desc->Unlock();
+    });
+    EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
+}
+
 TEST_F(LoadFailureLogTest, WhatLoadsSaysNothing)
 {
     dir.write("cfg/loc.xml", R"(<root><loc id="a" text="b"/></root>)");

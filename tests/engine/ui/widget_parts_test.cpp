@@ -43,6 +43,21 @@ TEST(WidgetPartsTest, StepsOnAPartChangeItAndStepsOnAMissingPartDoNothing)
     ShowPart(nullptr);
     HidePart(nullptr);
     EnablePart(nullptr, false);
+    BringPartToFront(nullptr, "any");
+}
+
+TEST(WidgetPartsTest, APartComesInFrontOfItsSiblingsByName)
+{
+    KCCandyWidget book(nullptr);
+    auto* sheet = new KCCandyWidget(&book);
+    book.AddChild("sheet", sheet);
+    auto* page = new KCCandyWidget(&book);
+    book.AddChild("page", page);
+    ASSERT_EQ(book.children.back(), page);
+    BringPartToFront(&book, "sheet");
+    EXPECT_EQ(book.children.back(), sheet);
+    BringPartToFront(&book, "missing");
+    EXPECT_EQ(book.children.back(), sheet);
 }
 
 }  // namespace

@@ -318,6 +318,27 @@ TEST(XmlAccess, QueriesSelectInDocumentOrderWithBoundNames)
     EXPECT_FALSE(XmlForEachNode(XmlNode(), "sounds/sound", [](XmlNode) { return true; }));
 }
 
+// Holding a count keeps the first nodes in document order and removes the rest, nested ones included (a node
+// inside another that goes must not be touched after its ancestor is freed).
+TEST(XmlAccess, HoldingACountKeepsTheFirstNodesAndRemovesTheRest)
+{
+    const auto document = ParseXml(R"(<root><objects>
+      <object id="1"/><object id="2"><object id="2a"><object id="2b"/></object></object><object id="3"/>
+    </objects><sounds><sound name="a"/></sounds></root>)");
+    const XmlNode root = Root(*document);
+    using Ids_ = std::vector<std::string>;
+    EXPECT_EQ(XmlHoldNodes(root, "sounds/sound", 1), 0);
+    EXPECT_EQ(XmlHoldNodes(root, "sounds/sound/@name", 0), 0) << "attributes stay";
+    EXPECT_EQ(XmlHoldNodes(root, "objects[", 0), 0) << "a query that cannot run removes nothing";
+    EXPECT_EQ(XmlHoldNodes(root, "//object", 3), 2);
+    EXPECT_EQ(Ids(XmlSelectNodes(root, "//object")), (Ids_{"1", "2", "2a"}));
+    EXPECT_EQ(XmlHoldNodes(root, "//object", 1), 2);
+    EXPECT_EQ(Ids(XmlSelectNodes(root, "//object")), (Ids_{"1"}));
+    EXPECT_EQ(XmlHoldNodes(root, "//object", -5), 1);
+    EXPECT_EQ(XmlCountNodes(root, "//object"), 0);
+    EXPECT_EQ(XmlCountNodes(root, "sounds/sound[@name]"), 1);
+}
+
 TEST(XmlAccess, WalksStopWhereTheCallbackSaysAndCountByType)
 {
     const auto document = ParseXml(kQueryDocument);

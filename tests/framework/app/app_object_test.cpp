@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "framework/app/app_data_dir.h"
+#include "framework/crash/crash_reporter.h"
 #include "platform/system/message_box_codes.h"
 #include "platform/window/window_messages.h"
 #include "tests/framework/app/app_test_support.h"
@@ -322,6 +323,22 @@ TEST(AppCursor, ChoosesSystemCursorOrSoftwareImage) {
         EXPECT_EQ(app->mForceRedraw, c.softwareImage);  // the software cursor changed
         app->SetCursorImage(c.id, nullptr);
     }
+}
+
+// The crash handler's first step sets the application's crashed flag (the window procedure and the cursor read
+// it); without an application it touches nothing.
+TEST(AppCrash, ACrashSetsTheApplicationsCrashedFlag) {
+    FakePlatform platform;
+    auto app = platform.make();
+    app->Init();
+    Plix::CrashReporter::SetApplication(app.get());
+    EXPECT_FALSE(app->mCrashed);
+    Plix::CrashReporter::OnCrashSignal();
+    EXPECT_TRUE(app->mCrashed);
+    app->mCrashed = false;
+    Plix::CrashReporter::SetApplication(nullptr);
+    Plix::CrashReporter::OnCrashSignal();
+    EXPECT_FALSE(app->mCrashed);
 }
 
 TEST(AppCursor, ImageIndicesOutsideTheTableAreIgnored) {

@@ -35,12 +35,14 @@ struct ChildRun {
 };
 
 // Runs the crashing child with no window and waits at most 30 s; a child that is still running then is
-// killed and the run counts as unfinished.
-ChildRun runChild(const std::string& kind, const std::string& folder) {
+// killed and the run counts as unfinished. environment: NAME=VALUE settings for the child.
+ChildRun runChild(const std::string& kind, const std::string& folder,
+                  const std::vector<std::string>& environment = {}) {
     const std::string errPath = folder + "/stderr.txt";
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("QUILLORY_NONINTERACTIVE", "1", 1);
+        for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err >= 0) dup2(err, 2);
         const std::string reports = folder + "/reports";
@@ -171,6 +173,29 @@ TEST(CrashChild, AFaultWhileReportingEndsAtOnceWithTheFirstLinesOnDisk) {
     EXPECT_THAT(report[0], testing::StartsWith("Unknown exception: (code 0x40000015)"));
     EXPECT_THAT(report[2], testing::StartsWith("Logical Address: "));
     EXPECT_THAT(run.report, testing::Not(testing::HasSubstr("Modules:")));
+}
+
+// The sound falls silent at the crash, while the crashed program waits for its helper: what the mixer sends to
+// the device (SDL's disk driver writes it to a file) holds the tone before the crash and silence at the end.
+TEST(CrashChild, TheSoundFallsSilentAtTheCrash) {
+    TempDir dir;
+    const std::string output = dir.path() + "/device.raw";
+    const ChildRun run = runChild("sound", dir.path(), {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output});
+    ASSERT_TRUE(run.finished);
+    ASSERT_TRUE(WIFSIGNALED(run.status)) << "status " << run.status << "\n" << run.stderrText;
+    const std::string bytes = testing_support::readWholeFile(output);
+    const size_t samples = bytes.size() / 2;
+    // 300 ms of the tone, then the crash and the helper's work.
+    ASSERT_GT(samples, size_t{44100 * 2 * 3 / 10});
+    const auto sampleAt = [&bytes](size_t i) { return int16_t(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8); };
+    const size_t firstFifth = 44100 * 2 / 5;
+    size_t loud = 0;
+    for (size_t i = 0; i < firstFifth; ++i) loud += sampleAt(i) != 0;
+    EXPECT_GT(loud, firstFifth / 2) << "the tone played before the crash";
+    const size_t tail = 2048 * 2;
+    size_t heard = 0;
+    for (size_t i = samples - tail; i < samples; ++i) heard += sampleAt(i) != 0;
+    EXPECT_EQ(heard, 0u) << "the last " << tail << " samples of " << samples << " are silence";
 }
 
 TEST(CrashChild, TwoThreadsCrashingGiveOneReportAndOneEnd) {

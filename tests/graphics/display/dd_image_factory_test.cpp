@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "graphics/imagefiles/image_lib_image.h"
+#include "graphics/imagefiles/image_readers.h"
 #include "tests/graphics/display/dd_image_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -26,6 +32,55 @@ TEST(DDImageFactory, MakesDisplayImagesOnTheApplicationsDisplay) {
     std::unique_ptr<Plix::Image> plain = factory.NewImage(&bare);
     EXPECT_NE(dynamic_cast<Plix::MemoryImage*>(plain.get()), nullptr);
     EXPECT_EQ(dynamic_cast<Plix::DDImage*>(plain.get()), nullptr);
+}
+
+// Pictures decoded on several loading threads at once come out as they do one after another: in the form the
+// 2-D road draws from (premultiplied, the decoded ARGB pixels let go), each held once.
+TEST(DDImageFactory, DecodesOnSeveralThreadsAtOnceIntoTheFormTheRoadDraws) {
+    testing_support::TempDir dir;
+    constexpr int kPictures = 8;
+    std::vector<std::string> paths;
+    for (int n = 0; n < kPictures; ++n) {
+        ImageLib::Image picture;
+        ASSERT_TRUE(picture.Allocate(64 + n, 48));
+        for (int i = 0; i < picture.GetWidth() * picture.GetHeight(); ++i) {
+            picture.GetBits()[i] = static_cast<uint32_t>((i * 37 + n * 11) % 256) << 24 | static_cast<uint32_t>(i * 7919 + n);
+        }
+        paths.push_back(dir.file("p" + std::to_string(n) + ".png"));
+        ASSERT_TRUE(WritePngImage(paths.back(), picture));
+    }
+    Plix::DDImageFactory factory;
+    for (const ddtest::Layout layout : {ddtest::Layout::k8888, ddtest::Layout::k565}) {
+        ddtest::App app(layout);
+        std::vector<std::unique_ptr<Plix::Image>> serial(kPictures), parallel(kPictures);
+        for (int n = 0; n < kPictures; ++n) serial[n] = factory.LoadDisplayImage(&app, paths[n], true);
+        std::vector<std::thread> loaders;
+        for (int t = 0; t < 4; ++t) {
+            loaders.emplace_back([&, t] {
+                for (int n = t; n < kPictures; n += 4) parallel[n] = factory.LoadDisplayImage(&app, paths[n], true);
+            });
+        }
+        for (std::thread& loader : loaders) loader.join();
+        for (int n = 0; n < kPictures; ++n) {
+            auto* a = dynamic_cast<Plix::DDImage*>(serial[n].get());
+            auto* b = dynamic_cast<Plix::DDImage*>(parallel[n].get());
+            ASSERT_TRUE(a && b) << n;
+            EXPECT_EQ(b->mBits, nullptr);
+            ASSERT_NE(b->NativeAlpha, nullptr);
+            const size_t count = static_cast<size_t>(b->width) * static_cast<size_t>(b->height);
+            EXPECT_EQ(std::vector<uint32_t>(b->NativeAlpha, b->NativeAlpha + count),
+                      std::vector<uint32_t>(a->NativeAlpha, a->NativeAlpha + count));
+            EXPECT_TRUE(b->HasAlpha);
+            EXPECT_TRUE(b->HasTrans);
+        }
+    }
+    // The 3-D road uploads its textures from the ARGB pixels: they stay.
+    ddtest::App app3D(ddtest::Layout::k8888, true);
+    std::unique_ptr<Plix::Image> image = factory.LoadDisplayImage(&app3D, paths[0], true);
+    auto* on3D = dynamic_cast<Plix::DDImage*>(image.get());
+    ASSERT_NE(on3D, nullptr);
+    EXPECT_NE(on3D->mBits, nullptr);
+    EXPECT_EQ(on3D->NativeAlpha, nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -259,11 +260,12 @@ TEST(MemoryImageStorage, DroppingCachesKeepsThePixelsOfAPurgedImage) {
     image.BuildRLAdditive(app.GetDisplay());
     image.PurgeBits();
 
+    // The premultiplied words are the picture now: they stay, the additive runs made from them go.
     image.DropNativeAlpha();
-    EXPECT_EQ(image.NativeAlpha, nullptr);
+    EXPECT_NE(image.NativeAlpha, nullptr);
     EXPECT_EQ(image.RLAdditive, nullptr);
     EXPECT_NE(image.RLAlpha, nullptr);
-    ASSERT_NE(image.mBits, nullptr);
+    EXPECT_EQ(image.mBits, nullptr);
     EXPECT_EQ(Pixels(image), pixels);
 
     image.BuildRLAdditive(app.GetDisplay());
@@ -272,6 +274,77 @@ TEST(MemoryImageStorage, DroppingCachesKeepsThePixelsOfAPurgedImage) {
     EXPECT_EQ(image.RLAdditive, nullptr);
     EXPECT_EQ(image.RLAlpha, nullptr);
     EXPECT_EQ(Pixels(image), pixels);
+}
+
+// Opaque, clear, translucent (with a colour the premultiplication rounds) and nearly clear pixels.
+const std::vector<uint32_t> kMixedPixels = {0xFF123456, 0x00ABCDEF, 0x80FF8040, 0x64283C50, 0x01FFFFFF, 0xFFFFFFFF};
+
+std::unique_ptr<uint32_t[]> Adoptable(const std::vector<uint32_t>& pixels) {
+    std::unique_ptr<uint32_t[]> words(new uint32_t[pixels.size() + 1]);
+    std::copy(pixels.begin(), pixels.end(), words.get());
+    return words;
+}
+
+TEST(MemoryImageStorage, ConvertedAtDecodeTheImageHoldsOnlyTheWordsItIsDrawnFrom) {
+    for (int format : {32, 16, 15}) {
+        SCOPED_TRACE(format);
+        DisplayApp app(format);
+        // The premultiplied words as the draws have always made them, beside the ARGB pixels.
+        MemoryImage reference(&app);
+        Fill(reference, 3, 2, kMixedPixels);
+        const uint32_t* expected = reference.BuildNativeAlpha(app.GetDisplay());
+
+        MemoryImage image(&app);
+        std::unique_ptr<uint32_t[]> decoded = Adoptable(kMixedPixels);
+        const uint32_t* const buffer = decoded.get();
+        image.AdoptBits(std::move(decoded), 3, 2, false);
+        EXPECT_EQ(image.mBits, buffer);
+        image.ConvertToNativeAlpha();
+
+        // One array: the decoded one, turned into the premultiplied words in place.
+        EXPECT_EQ(image.mBits, nullptr);
+        EXPECT_EQ(image.NativeAlpha, buffer);
+        EXPECT_EQ(std::vector<uint32_t>(buffer, buffer + 6), std::vector<uint32_t>(expected, expected + 6));
+        EXPECT_EQ(image.BuildNativeAlpha(app.GetDisplay()), buffer);
+        EXPECT_EQ(image.RLAlpha, nullptr);
+        EXPECT_TRUE(image.HasTrans);
+        EXPECT_TRUE(image.HasAlpha);
+        EXPECT_TRUE(image.mPurgeBits);
+    }
+}
+
+TEST(MemoryImageStorage, ConvertedWordsFollowTheDisplayIntoAnotherFormat) {
+    DisplayApp app(32);
+    MemoryImage image(&app);
+    Fill(image, 3, 2, kMixedPixels);
+    image.ConvertToNativeAlpha();
+
+    // The display's format changes as a re-initialised display changes it: the words made in 32 bits are
+    // read back as such and made again in 565, and the image still holds them alone.
+    image.DropNativeAlpha();
+    app.GetDisplay()->SetPixelFormat(16, 0xF800, 0x7E0, 0x1F);
+    image.Reinitialize();
+
+    DisplayApp app16(16);
+    MemoryImage reference(&app16);
+    Fill(reference, 3, 2, kMixedPixels);
+    const uint32_t* expected = reference.BuildNativeAlpha(app16.GetDisplay());
+    ASSERT_NE(image.NativeAlpha, nullptr);
+    EXPECT_EQ(image.mBits, nullptr);
+    // Opaque and clear pixels come through exactly; a translucent one's colour went through its straight form
+    // (with the rounding that has), its alpha exactly.
+    for (size_t i = 0; i < kMixedPixels.size(); ++i) {
+        const uint32_t alpha = kMixedPixels[i] >> 24;
+        if (alpha == 0 || alpha == 255) {
+            EXPECT_EQ(image.NativeAlpha[i], expected[i]) << i;
+        } else {
+            EXPECT_EQ(image.NativeAlpha[i] >> 24, alpha) << i;
+        }
+    }
+    const std::vector<uint32_t> back = Pixels(image);
+    EXPECT_EQ(back[0], 0xFF103450u);
+    EXPECT_EQ(back[1], 0u);
+    EXPECT_EQ(back[5], 0xFFF8FCF8u);
 }
 
 TEST(MemoryImageStorage, CopyOfAnImageWithoutStoreLeavesTheSourceWithoutOne) {

@@ -222,6 +222,64 @@ TEST(SdlSoundBackendOutput, AnOggVorbisFileReadFromTheDiskPlaysForItsLength) {
     EXPECT_NEAR(static_cast<double>(sound.size()), 8820.0, 90.0);
 }
 
+// Music in Ogg Vorbis is decoded as it plays: played once it sounds for its length as the whole decode does,
+// at its channel's pan; looping, it starts again at its end for as long as its channel plays.
+TEST(SdlSoundBackendOutput, MusicOggIsStreamedForItsLengthAtItsPanAndLoops) {
+    testing_support::TempDir files;
+    const std::string wav = files.write("tune.wav", SquareWav(8820, 6000));
+    const std::string ogg = files.file("tune.ogg");
+    const std::string command = "oggenc -Q -o '" + ogg + "' '" + wav + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "the Vorbis encoder makes the file";
+    const std::string bytes = testing_support::readWholeFile(ogg);
+
+    struct Played {
+        std::vector<Frame> sound;
+        int peakLeft = 0;
+        int peakRight = 0;
+    };
+    const auto play = [&](int group, int pan) {
+        DiskBackend disk;
+        Played p;
+        if (!disk.Start()) return p;
+        const int sample = disk.Load("tune.ogg", bytes, group);
+        const int channel = sample ? disk.backend.PlaySample(sample, false, group, true, 100, pan) : 0;
+        if (!channel || !WaitForEnd(disk.backend, channel)) return p;
+        p.sound = Sounding(disk.Output());
+        for (const Frame& f : p.sound) {
+            p.peakLeft = std::max(p.peakLeft, std::abs(f.left));
+            p.peakRight = std::max(p.peakRight, std::abs(f.right));
+        }
+        return p;
+    };
+    const Played whole = play(1, 50);
+    const Played streamed = play(SoundBackend::kMusicGroup, 50);
+    ASSERT_FALSE(whole.sound.empty());
+    EXPECT_NEAR(static_cast<double>(streamed.sound.size()), static_cast<double>(whole.sound.size()), 90.0);
+    EXPECT_NEAR(streamed.peakLeft, whole.peakLeft, whole.peakLeft / 20);
+    const Played left = play(SoundBackend::kMusicGroup, 0);
+    EXPECT_GT(left.peakLeft, 5000);
+    EXPECT_EQ(left.peakRight, 0);
+
+    DiskBackend disk;
+    ASSERT_TRUE(disk.Start());
+    const int sample = disk.Load("tune.ogg", bytes, SoundBackend::kMusicGroup);
+    const int channel = disk.backend.PlaySample(sample, true, SoundBackend::kMusicGroup, true, 100, 50);
+    ASSERT_NE(channel, 0);
+    // Three passes and more, then stopped.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_NE(disk.backend.ChannelStatus(channel), 0);
+    disk.backend.ChannelStop(channel);
+    const std::vector<Frame> looped = Sounding(disk.Output());
+    EXPECT_GT(looped.size(), 3u * 8820u);
+    // No silence between the passes: the longest quiet stretch is a square wave's crossing, not a gap.
+    size_t quiet = 0, longest = 0;
+    for (const Frame& f : looped) {
+        quiet = std::abs(f.left) < 200 ? quiet + 1 : 0;
+        longest = std::max(longest, quiet);
+    }
+    EXPECT_LT(longest, 200u);
+}
+
 // A looping sound A is held by its own pause (of the channel, of its sample, or from its start) while the
 // global pause comes and goes and another sound B plays once: A must stay quiet until its own pause is lifted.
 TEST(SdlSoundBackendOutput, TheGlobalPauseLeavesChannelsAndSamplesPausedOnTheirOwnPaused) {

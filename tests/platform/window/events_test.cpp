@@ -1,17 +1,22 @@
 #include "platform/window/events.h"
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window_messages.h"
+#include "platform/system/signals.h"
 #include "tests/support/fakes/fake_clock.h"
 #include "tests/support/fakes/fake_event_backend.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace events_test {
 
@@ -309,6 +314,40 @@ TEST(EventsSignals, TerminationSignalsBecomeMessagesAndTheProcessGoesOn) {
     struct sigaction now {};
     ASSERT_EQ(sigaction(SIGTERM, nullptr, &now), 0);
     EXPECT_EQ(now.sa_handler, SIG_DFL) << "the previous handler is back once nobody watches";
+}
+
+// A system message box waits for a process of its own: a request to end the program ends it (a stand-in that
+// would sleep for ten seconds here), so the wait returns at once, and the request still reaches the pump.
+TEST(EventsSignals, ARequestToEndTakesDownAModalBoxsProcess) {
+    FakeClock clock;
+    Events ev(clock, std::make_unique<FakeEventBackend>());
+    ev.watchSignals(W);
+    const pid_t box = fork();
+    if (box == 0) {
+        execl("/bin/sleep", "sleep", "10", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(box, 0);
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    {
+        EndChildrenOnTermination endsWithTheRun;
+        std::thread asker([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::raise(SIGTERM);
+        });
+        while (waitpid(box, &status, 0) < 0 && errno == EINTR) {
+        }
+        asker.join();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_TRUE(Signals::pending());
+    Recorder r;
+    ev.pump(r.sink());
+    EXPECT_EQ(r.count(WM_ENDSESSION), 1u);
+    EXPECT_FALSE(Signals::pending());
+    ev.watchSignals(0);
 }
 
 TEST(EventsSignals, TwoWatchersNestAndEachGetsItsOwnSignalsOnlyWhileWatching) {

@@ -21,7 +21,7 @@ public:
 
 TEST_F(ShellAppTest, CafeShellKeepsTheProfilesFlagsAndScoresInTheSaveFile)
 {
-    PrefsFile& prefs = PrefsFile::Instance();
+    PrefsFile& prefs = app_->GetPrefs();
     prefs.SetPath(dir_.file("pref.dat"));
     prefs.SetSettingsTarget(nullptr);
     prefs.SetLocTable(nullptr);
@@ -71,7 +71,7 @@ TEST_F(ShellAppTest, CafeShellShowsTheScreensItHasAndSkipsTheOthers)
     shell.ShowMainMenu();
     shell.SelectCareerLevel(20);
     shell.ClearCareerDay();
-    shell.RecordLevelResult(100, LevelResult::Goal, 3);
+    shell.RecordLevelResult({3, 100, LevelResult::Goal});
 
     for (const ScreenSlot slot : {ScreenSlot::MenuBackdrop, ScreenSlot::MainMenu, ScreenSlot::HiScores,
                                   ScreenSlot::Survival})

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "cafe/board/kc_board_game3.h"
+#include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/window/window_messages.h"
@@ -169,7 +170,7 @@ TEST_F(KCEngine3RunTest, QuitSavesThenOpensTheAddressThenStops)
     StartGame();
     app_->GetScreen(ScreenSlot::Splash)->SetVisible(false);
 
-    PrefsFile::Instance().GetHeader().musicVolume = 77;
+    app_->GetPrefs().GetHeader().musicVolume = 77;
     ASSERT_NE(MusicVolumeOnDisk(PrefsPath()), 77);
     int volumeWhenOpened = -1;
     bool stoppedWhenOpened = true;
@@ -220,7 +221,7 @@ TEST_F(KCEngine3RunTest, OnlyAWebAddressOfPlayUrlIsOpened)
         Plix::AppServices services = fakes_.Services();
         services.shell = &shell;
         app_ = fakes_.MakeEngine<KCEngine3>(dir_.path(), std::move(services));
-        PrefsFile::Instance().SetPath(BuildPrefsPath());
+        app_->GetPrefs().SetPath(BuildPrefsPath());
         std::remove(PrefsPath().c_str());
 
         app_->QuitAndLaunch();
@@ -236,7 +237,7 @@ TEST_F(KCEngine3RunTest, SessionEndSavesAndQuitsWithoutAQuestion)
     ScriptedQuestions script;
     StartGame();
     app_->GetScreen(ScreenSlot::Splash)->SetVisible(false);
-    PrefsFile::Instance().GetHeader().musicVolume = 55;
+    app_->GetPrefs().GetHeader().musicVolume = 55;
 
     // SIGTERM and the end of the desktop session reach the window as plat::msg::WM_ENDSESSION.
     fakes_.platform.events.postMessage(app_->MainWindowId(), plat::msg::WM_ENDSESSION, 1, 0);
@@ -247,11 +248,47 @@ TEST_F(KCEngine3RunTest, SessionEndSavesAndQuitsWithoutAQuestion)
     EXPECT_EQ(MusicVolumeOnDisk(PrefsPath()), 55);
 }
 
+TEST_F(KCEngine3RunTest, AScreenSaverEndsOnTheFirstKeyOrClickWithoutAQuestion)
+{
+    for (const uint32_t message : {plat::msg::WM_KEYDOWN, plat::msg::WM_LBUTTONDOWN}) {
+        SCOPED_TRACE(message);
+        app_ = MakeApp();
+        ScriptedQuestions script;
+        app_->mScreenSaverMode = true;
+        StartGame();
+        fakes_.platform.events.postMessage(app_->MainWindowId(), message, 0, 0);
+        for (int i = 0; i < 10 && !app_->mShuttingDown; ++i)
+            app_->StepApp();
+        EXPECT_TRUE(app_->mShuttingDown);
+        EXPECT_TRUE(script.asked.empty());
+    }
+}
+
+// The developer settings' keys reach the board only under the developer switch, which the game never turns on:
+// F4 gives the day's tasks back their counts.
+TEST_F(KCEngine3RunTest, TheDeveloperKeysReachTheBoardOnlyUnderTheDeveloperSwitch)
+{
+    StartGame();
+    KCBoard_Game3* board = app_->GetBoard();
+    ASSERT_NE(board, nullptr);
+    LevelTasks& tasks = board->GetState().tasks;
+    DebugSettings& debug = *DebugSettings::Get();
+    for (const bool master : {false, true}) {
+        SCOPED_TRACE(master);
+        tasks.required[0] = 3;
+        tasks.remaining[0] = 1;
+        debug.Master = master;
+        app_->OnKeyUp(0x73);  // F4
+        debug.Master = false;
+        EXPECT_EQ(tasks.remaining[0], master ? 3 : 1);
+    }
+}
+
 TEST_F(KCEngine3RunTest, TheSaveFilesWindowedByteWinsAndFollowsTheSwitch)
 {
     // A save file that asks for a window, on a desktop no larger than the game (the fakes' 1024 x 768): the
     // framework makes the window full screen, and the player's choice still stands.
-    PrefsFile& prefs = PrefsFile::Instance();
+    PrefsFile& prefs = app_->GetPrefs();
     prefs.SetPath(BuildPrefsPath());
     prefs.SetSettingsTarget(nullptr);
     prefs.Load();
@@ -277,8 +314,8 @@ TEST_F(KCEngine3RunTest, FirstStartChoosesAWindowAndKeepsIt)
     ASSERT_TRUE(testing_support::readWholeFile(PrefsPath()).empty()) << "no save file yet";
     app_->Init();
     EXPECT_TRUE(app_->mWindowed);
-    EXPECT_EQ(PrefsFile::Instance().GetHeader().windowed, 1);
-    ASSERT_TRUE(PrefsFile::Instance().Save());
+    EXPECT_EQ(app_->GetPrefs().GetHeader().windowed, 1);
+    ASSERT_TRUE(app_->GetPrefs().Save());
     EXPECT_EQ(testing_support::readWholeFile(PrefsPath())[28], 1);
 }
 

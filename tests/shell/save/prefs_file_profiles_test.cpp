@@ -283,9 +283,10 @@ TEST(PrefsFileWriting, WritesWaitForAnotherHolderOfTheLock) {
 
 TEST(PrefsFilePath, ResolvedUnderTheUserDataFolderWhenAsked) {
     const std::string data = std::getenv("XDG_DATA_HOME");
-    // The process's store knows no file until the application names it.
-    EXPECT_EQ(PrefsFile::Instance().Path(), "");
-    EXPECT_FALSE(PrefsFile::Instance().Save());
+    // A store knows no file until the application names it.
+    PrefsFile store;
+    EXPECT_EQ(store.Path(), "");
+    EXPECT_FALSE(store.Save());
     EXPECT_FALSE(fs::exists(data + "/Tarvik Games"));
 
     const std::string path = BuildPrefsPath();
@@ -300,7 +301,6 @@ TEST(PrefsFilePath, ResolvedUnderTheUserDataFolderWhenAsked) {
     EXPECT_EQ(BuildPrefsPath(), "");
     testing::internal::GetCapturedStderr();
     setenv("XDG_DATA_HOME", data.c_str(), 1);
-    PrefsFile store;
     store.SetPath("");
     ASSERT_TRUE(store.Load());
     EXPECT_FALSE(store.CanSave());

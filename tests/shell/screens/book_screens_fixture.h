@@ -5,12 +5,16 @@
 // pictures for the café and briefing images, a few texts and sounds, and an effect whose "onleveldone" message
 // shows where it was sent (it sets the mark's opacity to 0 at once).
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "board/level/career_layout.h"
 #include "cafe/board/kc_board_game3.h"
 #include "engine/audio/sound_library.h"
 #include "engine/audio/sound_manager.h"
@@ -27,12 +31,12 @@
 #include "framework/widgets/button_listener.h"
 #include "shell/app/game_cafe_shell.h"
 #include "shell/save/prefs_file.h"
+#include "shell/screens/kc_board_career.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace booktest {
 
-// The café board as the book screens reach it: the level it was last asked to start, and a level's money and
-// expert goal (what the awards are judged against).
+// The café board as the book screens reach it: the level it was last asked to start.
 class StartRecordingBoard : public KCBoard_Game3 {
 public:
     using KCBoard_Game3::KCBoard_Game3;
@@ -41,14 +45,6 @@ public:
     {
         WaitForLoader();
         return mLoadArgs;
-    }
-    void Earned(int money, int expertGoal)
-    {
-        mMoney = money;
-        LevelParams params;
-        params.goal = 1;
-        params.expertGoal = expertGoal;
-        SetLevelParams(params);
     }
 };
 
@@ -108,10 +104,16 @@ protected:
         app_->GetLocTable()->Add("breif_qq", u"The newest day");
         app_->GetLocTable()->Add("breif_l5", u"Day five");
 
-        PrefsFile& prefs = PrefsFile::Instance();
+        PrefsFile& prefs = app_->GetPrefs();
         prefs.SetPath(dir_.file("pref.dat"));
         prefs.Load();
         ASSERT_TRUE(prefs.CreateProfile(u"Ann"));
+
+        // Every level of the three cafés is in the content: the screens offer only cafés whose levels are.
+        for (int level = 1; level <= career::kLastLevel; ++level)
+            Write(KCBoard_Game::LevelFilePath(level, false), "<level/>");
+        for (int cafe = 1; cafe <= career::kCafes; ++cafe)
+            Write(KCBoard_Game::LevelFilePath(cafe, true), "<level/>");
 
         auto board = std::make_unique<StartRecordingBoard>(ParseUi("<root/>"), &app_->GetCafeShell());
         board_ = board.get();
@@ -122,15 +124,28 @@ protected:
     {
         board_->WaitForLoader();
         ShellAppTest::TearDown();
-        // The process's store goes back to no file and its defaults.
-        PrefsFile::Instance().SetPath("");
-        PrefsFile::Instance().Load();
         ClearCallbackParams();
         UnloadEffectFile();
         ResetEffectConstants();
     }
 
-    ProfileRecord& Profile() { return PrefsFile::Instance().GetProfile(); }
+    ProfileRecord& Profile() { return app_->GetPrefs().GetProfile(); }
+
+    // A level file leaves the content.
+    void RemoveLevel(int level, bool survival)
+    {
+        std::filesystem::remove(dir_.file(KCBoard_Game::LevelFilePath(level, survival)));
+    }
+    // Steps the application until the board's level load has ended, as the running game does.
+    void RunUntilTheLevelLoadEnds()
+    {
+        app_->SetLevelLoadTarget(board_);
+        for (int i = 0; i < 2000 && board_->IsLevelLoading(); ++i) {
+            app_->StepApp();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(board_->IsLevelLoading());
+    }
 
     // The part at a path of names below the screen ("career_dlg/left_page/day_button_03"); null when missing.
     static KCCandyWidget* Part(KCCandyWidget* screen, const std::string& path)

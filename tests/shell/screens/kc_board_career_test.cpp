@@ -1,14 +1,12 @@
 // The career map: the newest day of a profile's progress, the page of a café, playing a day, and what a finished
 // level leaves in the profile and the career high scores.
 
-#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "cafe/board/cafe_state.h"
 #include "engine/effects/effect_constants.h"
 #include "shell/screens/kc_board_career.h"
 #include "tests/shell/screens/book_screens_fixture.h"
@@ -25,7 +23,7 @@ std::string CareerMenuXml()
                        Element("day_mark", "kctext", 0, 0, 50, 40);
     std::string copyLeft = Element("photo_cafe", "kctext", 60, 10, 200, 100, Picture("cafe_1")) +
                            Element("day_mark", "kctext", 0, 0, 50, 40);
-    for (int day = 1; day <= KCBoard_Career::kMaxDays; ++day) {
+    for (int day = 1; day <= career::kMaxDays; ++day) {
         const int x = 20 + 70 * ((day - 1) % 6), y = 150 + 60 * ((day - 1) / 6);
         const std::string n = Two(day);
         const std::string marks = Element("goal_" + n, "kctext", x, y, 20, 20, "", " effect=\"mark\"") +
@@ -89,7 +87,7 @@ protected:
     int OpenDays()
     {
         int open = 0;
-        for (int day = 1; day <= KCBoard_Career::kMaxDays; ++day) {
+        for (int day = 1; day <= career::kMaxDays; ++day) {
             const std::string button = "career_dlg/left_page/day_button_" + Two(day);
             open += Visible(career_, button) && Enabled(career_, button);
         }
@@ -122,7 +120,7 @@ TEST_F(CareerMapTest, OpensOnTheNewestDayOfTheProgress)
         EXPECT_EQ(career_->GetDays(), c.days);
         EXPECT_EQ(OpenDays(), c.day) << "the days up to the newest are open";
         EXPECT_EQ(Shows("day_button_" + Two(c.days)), true);
-        if (c.days < KCBoard_Career::kMaxDays) {
+        if (c.days < career::kMaxDays) {
             EXPECT_FALSE(Shows("day_button_" + Two(c.days + 1)));
         }
         EXPECT_EQ(Enabled(career_, "cafe2_button"), c.cafe2);
@@ -134,6 +132,91 @@ TEST_F(CareerMapTest, OpensOnTheNewestDayOfTheProgress)
         EXPECT_TRUE(Visible(career_, "cafe" + std::to_string(c.cafe) + "_text_big"));
     }
     EXPECT_GE(PlayedSounds("briefing_show"), 1);
+}
+
+TEST_F(CareerMapTest, AnotherProfileOpensOnItsOwnNewestDayAndNoneOfTheOthersDays)
+{
+    Profile().progress = 10;
+    Enter();
+    Press(career_, "career_dlg/left_page/day_button_03");
+    const auto reopen = [this] {
+        career_->Hide();
+        career_->Show();
+    };
+    reopen();
+    EXPECT_EQ(career_->GetDay(), 3) << "the same profile keeps its day";
+
+    ASSERT_TRUE(app_->GetPrefs().CreateProfile(u"Bo"));
+    reopen();
+    EXPECT_EQ(career_->GetDay(), 1);
+    EXPECT_EQ(OpenDays(), 1) << "none of Ann's days is open to Bo";
+
+    ASSERT_TRUE(app_->GetPrefs().LoadProfile(0));
+    reopen();
+    EXPECT_EQ(career_->GetDay(), 10);
+    EXPECT_EQ(OpenDays(), 10);
+}
+
+// A café whose levels are not all in the content is not offered: its tab stays locked, and a progress that has
+// reached it waits on the last day of the café before.
+TEST_F(CareerMapTest, OffersOnlyCafesWhoseLevelsAreThere)
+{
+    struct Case {
+        int missing, progress;
+        int cafe, day;
+        bool cafe2, cafe3;
+    };
+    for (const Case c : {Case{20, 16, 1, 15, false, false}, Case{20, 40, 3, 5, false, true},
+                         Case{59, 40, 2, 20, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.missing << " missing, progress " << c.progress);
+        RemoveLevel(c.missing, false);
+        Profile().progress = c.progress;
+        Enter();
+        EXPECT_EQ(career_->GetCafeShown(), c.cafe);
+        EXPECT_EQ(career_->GetDay(), c.day);
+        EXPECT_EQ(OpenDays(), c.day);
+        EXPECT_EQ(Enabled(career_, "cafe2_button"), c.cafe2);
+        EXPECT_EQ(Enabled(career_, "cafe3_button"), c.cafe3);
+        Write(KCBoard_Game::LevelFilePath(c.missing, false), "<level/>");
+    }
+}
+
+// A day whose level does not load (its file missing, damaged or cut short, its scene missing or not a scene)
+// brings the player back to the map, on its newest day, with a one-button message; nothing else is left shown.
+TEST_F(CareerMapTest, ADayThatDoesNotLoadBringsThePlayerBackWithAMessage)
+{
+    struct Case {
+        const char* what;
+        const char* level;  // null: no file
+    };
+    const Case cases[] = {
+        {"missing", nullptr},
+        {"damaged", "<level doc=\"cfg/scene.xml\"><objects><object name=\"cou"},
+        {"not XML", "\x89PNG\r\n\x1a\n"},
+        {"no scene", "<level doc=\"cfg/none.xml\"/>"},
+        {"itself as its scene", "<level doc=\"cfg/l005.xml\"/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.level)
+            Write("cfg/l005.xml", c.level);
+        else
+            RemoveLevel(5, false);
+        shelltest::ScriptedQuestions questions;
+        Profile().progress = 7;
+        Enter();
+        Press(career_, "career_dlg/left_page/day_button_05");
+        Press(career_, "career_dlg/right_page/play_button");
+        EXPECT_FALSE(career_->visible);
+        RunUntilTheLevelLoadEnds();
+        ASSERT_EQ(questions.asked.size(), 1u);
+        EXPECT_EQ(questions.asked[0].kind, QuestionKind::Message);
+        EXPECT_EQ(questions.asked[0].id, "noday");
+        EXPECT_TRUE(career_->visible);
+        EXPECT_EQ(career_->GetDay(), 7) << "back on the newest day";
+        EXPECT_FALSE(board_->visible);
+        EXPECT_FALSE(board_->IsPlaying());
+    }
 }
 
 TEST_F(CareerMapTest, AnEarlierCafeShowsEveryDayWithItsMarksWhileTheCopyKeepsTheOldPage)
@@ -232,31 +315,25 @@ TEST_F(CareerMapTest, EarnedAwardsLineUpInARowAndTheMegaAwardKeepsItsPlace)
     EXPECT_EQ(Part(career_, page + "achiev_clean_active")->x, 100000);
 }
 
-TEST_F(CareerMapTest, WinningTheNewestLevelOpensTheNextAndEntersTheCareerHighScore)
+TEST_F(CareerMapTest, AFinishedLevelIsRecordedAndShownOnItsDayWithItsMarkTold)
 {
     ProfileRecord& profile = Profile();
     profile.progress = 15;
     profile.bestScores[2] = 700;
-    profile.awards[15][2] = 1;  // earned before: stays
     Enter();
     for (int day = 1; day <= 15; ++day)
         Part(career_, "career_dlg/left_page/goal_" + Two(day))->SetAlpha(0.5f);
     const std::string onDisk = SaveFileBytes();
 
-    Cafe().tasks.Begin();
-    Cafe().tasks.noBreakdown = false;
-    board_->Earned(300, 500);
+    // As the café hands over a won level: the rules keep it in the profile, the map shows it.
+    LevelOutcome outcome{15, 300, LevelResult::Goal, true, {true, false, false, true, false}};
     career_->SelectLevel(15);
-    career_->RecordLevelResult(300, LevelResult::Goal, 15);
-
+    app_->GetCafeShell().RecordLevelResult(outcome);
     EXPECT_EQ(profile.progress, 16);
     EXPECT_EQ(profile.bestScores[15], 300);
-    EXPECT_EQ(profile.awards[15], (std::array<uint8_t, 5>{1, 0, 1, 1, 0})) << "flash and match earned now";
-    EXPECT_EQ(profile.expertReached[15], 0);
-    EXPECT_EQ(profile.wonHard[15], 0);
-    const HiScoreTable& career = PrefsFile::Instance().GetHiScoreTable(false);
-    EXPECT_EQ(career[0].name.Get(), u"Ann");
-    EXPECT_EQ(career[0].score, 1000);
+    EXPECT_EQ(profile.awards[15], (std::array<uint8_t, 5>{1, 0, 0, 1, 0}));
+    EXPECT_EQ(profile.wonHard[15], 1);
+    EXPECT_EQ(app_->GetPrefs().GetHiScoreTable(false)[0].score, 1000);
     EXPECT_EQ(TextVar("debrief_money"), u"300");
     EXPECT_EQ(SaveFileBytes(), onDisk) << "the board saves after recording";
 
@@ -267,60 +344,16 @@ TEST_F(CareerMapTest, WinningTheNewestLevelOpensTheNextAndEntersTheCareerHighSco
     EXPECT_TRUE(Shows("goal_15"));
     EXPECT_EQ(Part(career_, "career_dlg/left_page/goal_15")->GetAlpha(), 0.0f);
     EXPECT_EQ(Part(career_, "career_dlg/left_page/goal_02")->GetAlpha(), 0.5f);
-}
 
-TEST_F(CareerMapTest, WinningAgainWithLessOnlyAddsAwardsAndFlags)
-{
-    ProfileRecord& profile = Profile();
-    profile.progress = 10;
-    profile.bestScores[3] = 500;
-    profile.awards[3][0] = 1;
-    PrefsFile::Instance().InsertHiScore(false, u"Ann", 500);
-    const HiScoreTable before = PrefsFile::Instance().GetHiScoreTable(false);
-
-    Cafe().tasks.Begin();
-    Cafe().tasks.noClientLost = false;
-    Cafe().tasks.required[0] = Cafe().tasks.remaining[0] = 2;
-    board_->Earned(400, 900);
-    board_->SetHardMode(true);
-    career_->SelectLevel(3);
-    career_->RecordLevelResult(400, LevelResult::Expert, 3);
-
-    EXPECT_EQ(profile.progress, 10);
-    EXPECT_EQ(profile.bestScores[3], 500);
-    EXPECT_EQ(profile.awards[3], (std::array<uint8_t, 5>{1, 1, 0, 0, 0}));
-    EXPECT_EQ(profile.expertReached[3], 1);
-    EXPECT_EQ(profile.wonHard[3], 1);
-    EXPECT_EQ(PrefsFile::Instance().GetHiScoreTable(false), before);
-}
-
-TEST_F(CareerMapTest, AMissedOrLostLevelRecordsNothingButTheMoney)
-{
-    Profile().progress = 4;
-    Cafe().tasks.Begin();
-    board_->Earned(5000, 100);
+    // A missed or lost level records nothing but shows its money, on its own day.
     for (const LevelResult result : {LevelResult::GoalMissed, LevelResult::VipLost, static_cast<LevelResult>(7)}) {
         SCOPED_TRACE(static_cast<int>(result));
         const ProfileRecord before = Profile();
-        const HiScoreTable table = PrefsFile::Instance().GetHiScoreTable(false);
-        career_->SelectLevel(4);
-        career_->RecordLevelResult(90, result, 4);
+        app_->GetCafeShell().RecordLevelResult({4, 90, result, true, {true, true, true, true, true}});
         EXPECT_EQ(Profile(), before);
-        EXPECT_EQ(PrefsFile::Instance().GetHiScoreTable(false), table);
         EXPECT_EQ(TextVar("debrief_money"), u"90");
         EXPECT_EQ(career_->GetDay(), 4);
     }
-}
-
-TEST_F(CareerMapTest, TheCareerHighScoreIsHeldToTheLargestScore)
-{
-    ProfileRecord& profile = Profile();
-    profile.progress = 59;
-    for (int level = 1; level <= 58; ++level)
-        profile.bestScores[level] = INT_MAX / 4;
-    career_->RecordLevelResult(INT_MAX / 2, LevelResult::Goal, 59);
-    EXPECT_EQ(profile.progress, 60);
-    EXPECT_EQ(PrefsFile::Instance().GetHiScoreTable(false)[0].score, INT_MAX);
 }
 
 TEST_F(CareerMapTest, TheHardModeBoxTellsOncePerProfileAndPicksThePlayButton)
@@ -339,7 +372,7 @@ TEST_F(CareerMapTest, TheHardModeBoxTellsOncePerProfileAndPicksThePlayButton)
         EXPECT_EQ(Visible(career_, "career_dlg/right_page/play_button_hard"), ticked);
         EXPECT_EQ(board_->IsHardMode(), ticked);
         // Saved at once.
-        const std::vector<ProfileRecord> onDisk = PrefsFile::Instance().ListProfiles();
+        const std::vector<ProfileRecord> onDisk = app_->GetPrefs().ListProfiles();
         ASSERT_EQ(onDisk.size(), 1u);
         EXPECT_EQ(onDisk[0].hardModeTicked, ticked ? 1 : 0);
         EXPECT_EQ(onDisk[0].hardModeMessageShown, 1);
@@ -384,7 +417,7 @@ TEST_F(CareerMapTest, ResetAsksThenStartsTheCareerOverWithoutSaving)
     Profile().progress = 20;
     Profile().bestScores[7] = 40;
     Profile().hardModeTicked = 1;
-    PrefsFile::Instance().Save();
+    app_->GetPrefs().Save();
     Enter();
     ASSERT_TRUE(board_->IsHardMode());
     const std::string onDisk = SaveFileBytes();
@@ -441,7 +474,7 @@ TEST_F(CareerMapTest, ADialogWithPartsMissingOrOfOtherKindsDoesNothingItCannot)
         if (auto* day = dynamic_cast<KCButton*>(Part(career, "career_dlg/left_page/day_button_01")))
             career->OnButton(day->GetId());
         career->OnButton(12345);
-        career->RecordLevelResult(100, LevelResult::Goal, 17);
+        app_->GetCafeShell().RecordLevelResult({17, 100, LevelResult::Goal});
         EXPECT_EQ(Profile().progress, 18) << "the result is recorded all the same";
         career->StartLevel(18, true);
         EXPECT_EQ(board_->LoadArgs().level, 18);

@@ -22,12 +22,6 @@ protected:
     }
     KCButton* Button(const char* name) { return dynamic_cast<KCButton*>(help_->FindChild(name)); }
     void Press(const char* name) { help_->OnButton(Id(help_->FindChild(name))); }
-    // Until the main menu's page turn has ended.
-    void FinishTurn()
-    {
-        for (int i = 0; i < 100 && app_->GetMainMenu()->IsTurning(); ++i)
-            app_->GetMainMenu()->Update();
-    }
 
     KCBoard_Help* help_ = nullptr;
 };

@@ -67,7 +67,7 @@ protected:
 
 TEST_F(HiScoresTest, BothTablesOfTheSaveFileWithThePlayersRowsSetApart)
 {
-    PrefsFile& prefs = PrefsFile::Instance();
+    PrefsFile& prefs = app_->GetPrefs();
     HiScoreTable& survival = prefs.GetHiScoreTable(true);
     HiScoreTable& career = prefs.GetHiScoreTable(false);
     for (int row = 0; row < HiScoreEntry::kRows; ++row) {
@@ -110,7 +110,7 @@ TEST_F(HiScoresTest, BothTablesOfTheSaveFileWithThePlayersRowsSetApart)
 
 TEST_F(HiScoresTest, ARowThatEmptiesLosesTheScoreItShowed)
 {
-    PrefsFile& prefs = PrefsFile::Instance();
+    PrefsFile& prefs = app_->GetPrefs();
     Row(prefs.GetHiScoreTable(false), 0, u"Ann", 120);
     scores_->Show();
     EXPECT_EQ(Cell("score00"), u"120");
@@ -139,7 +139,7 @@ TEST_F(HiScoresTest, PagesWithoutTheirRowsFillWhatIsThere)
                                 Element("line10", "kcbutton", 0, 0, 10, 10) +
                                     Element("score10", "kctext", 0, 0, 10, 10)))) +
         "</root>";
-    Row(PrefsFile::Instance().GetHiScoreTable(true), 0, u"Ann", 77);
+    Row(app_->GetPrefs().GetHiScoreTable(true), 0, u"Ann", 77);
     for (const std::string& ui : {std::string("<root/>"), oneRow}) {
         KCBoard_HiScores* scores = MakeScores(ui);
         scores->Show();

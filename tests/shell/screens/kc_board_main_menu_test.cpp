@@ -16,17 +16,8 @@
 namespace menutest {
 namespace {
 
-class MainMenuTest : public MenuScreensTest {
+class MainMenuTest : public MainMenuScreensTest {
 protected:
-    void SetUp() override
-    {
-        MenuScreensTest::SetUp();
-        AttachMenus(Ui(GameUi()));
-        menu_ = app_->GetMainMenu();
-        ASSERT_NE(menu_, nullptr);
-    }
-
-    KCCandyWidget* MenuPage() { return menu_->FindChild("main_menu_dlg"); }
     KCCandyWidget* ProfilePage() { return menu_->FindChild("select_profile"); }
     KCCandyWidget* NamePanel() { return menu_->FindChild("create_profile"); }
     KCButton* MenuButton(const char* name) { return Part<KCButton>(menu_, {"main_menu_dlg", "right_page", name}); }
@@ -35,7 +26,6 @@ protected:
     {
         return Part<KCButton>(menu_, {"create_profile", "create_profile2", name});
     }
-    KCButton* Top(const char* name) { return dynamic_cast<KCButton*>(menu_->FindChild(name)); }
     KCList* List() { return Part<KCList>(menu_, {"select_profile", "left_page", "list"}); }
     KCEditWidget* Field() { return Part<KCEditWidget>(menu_, {"create_profile", "create_profile2", "entername_text"}); }
 
@@ -50,87 +40,7 @@ protected:
         Manager().SetFocus(Field());
         Manager().HandleKeyDown(kEnter);
     }
-    void Steps(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            menu_->Update();
-    }
-
-    KCBoard_MainMenu* menu_ = nullptr;
 };
-
-TEST_F(MainMenuTest, APageTurnGrowsTheNewPageFromOneEdgeWithTheSheetAcrossIt)
-{
-    const struct {
-        bool backwards;
-        int leftX, leftWidth, rightX, rightWidth, rightOffset, sheetX;
-    } cases[] = {
-        {false, 814, 68, 882, 68, -407, 809},
-        {true, 0, 67, 67, 67, -408, -6},
-    };
-    KCCandyWidget* page = MenuPage();
-    KCCandyWidget* left = page->FindChild("left_page");
-    KCCandyWidget* right = page->FindChild("right_page");
-    KCCandyWidget* sheet = menu_->FindChild("f_pages");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.backwards ? "backwards" : "forwards");
-        menu_->TurnPage(page, c.backwards, KCBoard_MainMenu::kTurnMenu);
-        EXPECT_FALSE(page->visible) << "the page reappears as it grows";
-        Steps(10);  // 0.1 s
-        EXPECT_TRUE(page->visible);
-        EXPECT_EQ(left->x, c.leftX);
-        EXPECT_EQ(left->width, c.leftWidth);
-        EXPECT_EQ(right->x, c.rightX);
-        EXPECT_EQ(right->width, c.rightWidth);
-        EXPECT_EQ(right->mContentOffset[0], c.rightOffset);
-        EXPECT_EQ(sheet->x, c.sheetX);
-        EXPECT_EQ(sheet->y, 35);
-        EXPECT_TRUE(sheet->visible);
-        EXPECT_NEAR(sheet->GetAlpha(), 0.2857f, 0.001f);
-        EXPECT_TRUE(menu_->FindChild("f_cover")->visible);
-
-        Steps(70);
-        EXPECT_FALSE(menu_->IsTurning());
-        EXPECT_EQ(left->x, 0);
-        EXPECT_EQ(left->width, 475);
-        EXPECT_EQ(right->x, 475);
-        EXPECT_EQ(right->width, 475);
-        EXPECT_EQ(right->mContentOffset[0], 0);
-        EXPECT_FALSE(sheet->visible);
-        EXPECT_FALSE(menu_->FindChild("f_cover")->visible);
-    }
-}
-
-TEST_F(MainMenuTest, TheEndOfATurnShowsExactlyItsTargetScreen)
-{
-    KCCandyWidget* screens[] = {nullptr, menu_, app_->GetHelp(), app_->GetCareer(), app_->GetSurvival(),
-                                app_->GetHiScores()};
-    for (int target = 0; target <= 5; ++target) {
-        SCOPED_TRACE(target);
-        for (int other = 1; other <= 5; ++other)
-            screens[other]->SetVisible(true);
-        menu_->TurnPage(MenuPage(), true, target);
-        Steps(71);
-        ASSERT_FALSE(menu_->IsTurning());
-        for (int other = 1; other <= 5; ++other)
-            EXPECT_EQ(screens[other]->visible, other == target) << "screen " << other;
-    }
-
-    // Back on the menu page, the profile button shows unless the profile page's close button does.
-    const struct {
-        bool closeShown;
-        bool openShown;
-    } rules[] = {{false, true}, {true, false}};
-    for (const auto& rule : rules) {
-        Top("profile_close")->SetVisible(rule.closeShown);
-        Top("profile_open")->SetVisible(false);
-        ProfilePage()->SetVisible(true);
-        menu_->TurnPage(nullptr, true, KCBoard_MainMenu::kTurnMenu);
-        EXPECT_FALSE(ProfilePage()->visible);
-        Steps(71);
-        EXPECT_EQ(Top("profile_open")->visible, rule.openShown);
-    }
-}
 
 TEST_F(MainMenuTest, FirstRunOpensOnTheNamePanelThatOnlyANewProfileCloses)
 {
@@ -302,7 +212,7 @@ TEST_F(MainMenuTest, TheProfilePageSelectsAndDeletesOnlyWithARowAndASecondProfil
     menu_->OnButton(Id(ProfileButton("select")));
     EXPECT_EQ(Prefs().GetProfile().name.Get(), u"Bea");
     EXPECT_EQ(Prefs().GetHeader().currentProfile, 1);
-    EXPECT_TRUE(menu_->IsTurning());
+    EXPECT_TRUE(Turner().IsTurning());
     EXPECT_EQ(app_->GetTextVars()->Get("profile_name"), u"Bea");
 
     // Without a row nothing in the file changes.
@@ -363,7 +273,7 @@ TEST_F(MainMenuTest, MenuButtonsOpenTheirScreensByRealClicks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         // Back on the menu page, as the way back from each screen leaves it.
-        Steps(80);
+        TurnSteps(80);
         menu_->SetVisible(true);
         MenuPage()->SetVisible(true);
         c.screen->SetVisible(false);
@@ -454,10 +364,9 @@ TEST_F(MainMenuTest, ATreeWithoutItsPartsStandsAndDoesNothing)
         // A page without halves, sheet or cover turns all the same.
         auto* bare = new KCDialog(menu, app_.get());
         menu->AddChild("bare", bare);
-        menu->TurnPage(bare, false, KCBoard_MainMenu::kTurnCareer);
-        for (int i = 0; i < 80; ++i)
-            menu->Update();
-        EXPECT_FALSE(menu->IsTurning());
+        Turner().Turn(bare, false, ScreenSlot::Career);
+        TurnSteps(80);
+        EXPECT_FALSE(Turner().IsTurning());
         EXPECT_TRUE(app_->GetCareer()->visible);
         EXPECT_TRUE(menu->IsNameFree(u"Zed"));
         EXPECT_FALSE(menu->IsNameFree(u"Ada"));

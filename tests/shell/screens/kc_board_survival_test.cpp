@@ -98,7 +98,7 @@ TEST_F(SurvivalPickerTest, TheChoiceIsKeptWhileTheProfileHasReachedIt)
     Press(picker_, "survival_dlg/left_page/cafe3_button");
 
     // Another profile that has not reached café 3 finds café 1.
-    ASSERT_TRUE(PrefsFile::Instance().CreateProfile(u"Bo"));
+    ASSERT_TRUE(app_->GetPrefs().CreateProfile(u"Bo"));
     picker_->Show();
     EXPECT_EQ(picker_->GetSelectedCafe(), 1);
     EXPECT_TRUE(Shows("right_page", "cafe1_photo"));
@@ -115,6 +115,35 @@ TEST_F(SurvivalPickerTest, PlayStartsTheSelectedCafeInSurvival)
     EXPECT_TRUE(board_->LoadArgs().survival);
     EXPECT_FALSE(board_->LoadArgs().hard);
     EXPECT_FALSE(picker_->visible);
+}
+
+// A café whose survival level is not in the content is not offered, whatever the career has reached.
+TEST_F(SurvivalPickerTest, OffersOnlyCafesWhoseLevelIsThere)
+{
+    RemoveLevel(2, true);
+    Profile().progress = 40;
+    picker_->Show();
+    EXPECT_FALSE(Enabled(picker_, "survival_dlg/left_page/cafe2_button"));
+    EXPECT_FALSE(Shows("left_page", "cafe2_small_photo"));
+    EXPECT_TRUE(Enabled(picker_, "survival_dlg/left_page/cafe3_button"));
+}
+
+// A survival level that does not load brings the player back to the picker with a one-button message.
+TEST_F(SurvivalPickerTest, ACafeThatDoesNotLoadBringsThePlayerBackWithAMessage)
+{
+    for (const char* level : {"", "<level doc=\"cfg/scene.xml\"><objects"}) {
+        SCOPED_TRACE(level);
+        Write("cfg/e001.xml", level);
+        shelltest::ScriptedQuestions questions;
+        picker_->Show();
+        Press(picker_, "survival_dlg/right_page/play_button");
+        EXPECT_FALSE(picker_->visible);
+        RunUntilTheLevelLoadEnds();
+        ASSERT_EQ(questions.asked.size(), 1u);
+        EXPECT_EQ(questions.asked[0].id, "noday");
+        EXPECT_TRUE(picker_->visible);
+        EXPECT_FALSE(board_->visible);
+    }
 }
 
 TEST_F(SurvivalPickerTest, ADialogWithoutItsPagesDoesNothingItCannot)

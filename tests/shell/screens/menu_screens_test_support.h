@@ -154,7 +154,7 @@ protected:
         app_->GetTextureRegistry()->Register("pages_f", "pages_f.png");
         app_->GetTextureRegistry()->Register("pages_b", "pages_b.png");
         settings_ = std::make_unique<EnginePrefsSettings>(*app_);
-        PrefsFile& prefs = PrefsFile::Instance();
+        PrefsFile& prefs = app_->GetPrefs();
         prefs.SetPath(dir_.file("pref.dat"));
         prefs.SetLocTable(nullptr);
         prefs.SetSettingsTarget(settings_.get());
@@ -165,10 +165,6 @@ protected:
     }
     void TearDown() override
     {
-        PrefsFile& prefs = PrefsFile::Instance();
-        prefs.SetSettingsTarget(nullptr);
-        prefs.SetPath("");
-        prefs.Load();
         if (KCBoard_Game3* board = app_->GetBoard())
             board->WaitForLoader();
         app_.reset();
@@ -176,7 +172,16 @@ protected:
     }
 
     Plix::WidgetManager& Manager() { return *app_->GetWidgetManager(); }
-    PrefsFile& Prefs() { return PrefsFile::Instance(); }
+    PageTurner& Turner() { return app_->GetPageTurner(); }
+    // Steps of the page turn, as the application's updates take them.
+    void TurnSteps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Turner().Update();
+    }
+    // Until the page turn has ended.
+    void FinishTurn() { TurnSteps(100); }
+    PrefsFile& Prefs() { return app_->GetPrefs(); }
 
     // The root of a description parsed from text; the document lives as long as the test.
     XmlNode Ui(const std::string& text)
@@ -268,6 +273,23 @@ protected:
     std::unique_ptr<KCEngine3> app_;
     std::unique_ptr<EnginePrefsSettings> settings_;
     std::vector<std::unique_ptr<XmlDocument>> documents_;
+};
+
+// The menu screens of GameUi() in the tree, the main menu at hand.
+class MainMenuScreensTest : public MenuScreensTest {
+protected:
+    void SetUp() override
+    {
+        MenuScreensTest::SetUp();
+        AttachMenus(Ui(GameUi()));
+        menu_ = app_->GetMainMenu();
+        ASSERT_NE(menu_, nullptr);
+    }
+
+    KCCandyWidget* MenuPage() { return menu_->FindChild("main_menu_dlg"); }
+    KCButton* Top(const char* name) { return dynamic_cast<KCButton*>(menu_->FindChild(name)); }
+
+    KCBoard_MainMenu* menu_ = nullptr;
 };
 
 }  // namespace menutest

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The content build's cache: a command's file comes back from it for the same inputs in another checkout, the
-command runs again when an input changes, and QUILLORY_CONTENT_CACHE=off keeps nothing."""
+"""The content build's cache: a command's file comes back from it for the same inputs in another checkout, with an
+ordinary file mode, the command runs again when an input changes, and QUILLORY_CONTENT_CACHE=off keeps nothing."""
 
 import os
 import subprocess
@@ -31,10 +31,14 @@ def build(checkout, cache, source_text):
                     sys.executable, maker, source, out, runs], check=True, env=env)
     with open(out) as f:
         assert f.read() == source_text, "the output is the source"
+    # A copy from the cache is an ordinary file, readable as any other the build writes.
+    mode = os.stat(out).st_mode & 0o777
+    assert mode == 0o644, "out.txt has mode %o" % mode
     return open(runs).read().count("run") if os.path.exists(runs) else 0
 
 
 def main():
+    os.umask(0o022)
     with tempfile.TemporaryDirectory() as work:
         cache = os.path.join(work, "cache")
         cases = [  # checkout, source, maker runs so far

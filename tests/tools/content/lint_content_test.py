@@ -3,10 +3,12 @@
 must fail. usage: lint_content_test.py ANM_TOOL (the project's anm program)."""
 
 import os
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LINTER = os.path.join(HERE, "..", "..", "..", "tools", "content", "lint_content.py")
@@ -119,6 +121,25 @@ LEVEL = """<level doc="cfg/scene.xml" onstart_comix="nowhere">
   </events_queue>
 </level>
 """
+# A café whose days are still to come: no level names its scene. Its always-placed places must be reachable;
+# a station its own ways do not join is left to the days that place it, but its depth line is still checked.
+SPARE_SCENE = """<root>
+  <param upgrade_skin="up" default_skin=""/>
+  <objects>
+    <object class="boss" name="boss" start_point="start" pos_x="100" pos_y="100"><part name="boss"/></object>
+    <object class="pickable" name="client_place01" pos_x="500" pos_y="350" rgn="450 300 550 300 550 400">
+      <point owner="boss" direction="t" offs_x="0" offs_y="50"/>
+    </object>
+    <object class="client" name="client01" pos_x="500" pos_y="300"/>
+    <object class="period_item" name="machine" thing="0100" pos_x="300" pos_y="300" rgn="280 250 320 250 320 300">
+      <point owner="boss" direction="t" offs_x="0" offs_y="40"/>
+      <part name="machine" order0_x="280" order0_y="900" order1_x="300" order1_y="300" order2_x="320"
+            order2_y="300"/>
+    </object>
+  </objects>
+  <graphs><graph name="boss"><points><point name="start" x="100" y="100"/></points></graph></graphs>
+</root>
+"""
 COMIX = """<comixes>
   <comix name="story" atlaspack="comix/story">
     <objects>
@@ -135,7 +156,28 @@ ANM_TEXT = """record checkmarkother
 image tex/marks.png
 fps 1
 frame 0 0 4 4 0 0
+record checkmarkcopy
+image tex/marks_copy.png
+frame 4 0 4 4 0 0
+record checkmarkempty
+image
+frame 0 0 0 0 -3 -3
 """
+
+
+def png(width, height, opaque):
+    """An RGBA picture, transparent but for the opaque (x, y) pixels."""
+    rows = b"".join(b"\0" + b"".join(b"\x80\x40\x20\xff" if (x, y) in opaque else b"\0\0\0\0"
+                                     for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+# The left frame's picture is a 2 x 2 block inside its 4 x 4 rectangle; the right frame is filled to its edges.
+MARKS = png(8, 4, {(1, 1), (2, 1), (1, 2), (2, 2)} | {(x, y) for x in range(4, 8) for y in range(4)})
 # A cook's progress picture with no length: its frame would never change.
 PRODUCTION_TEXT = """record status_productionworking
 image tex/marks.png
@@ -151,12 +193,13 @@ class LintContentTest(unittest.TestCase):
         cls.dir = tempfile.TemporaryDirectory()
         root = cls.dir.name
         files = {"cfg/ui.xml": UI, "cfg/loc.xml": LOC, "cfg/effect.xml": EFFECTS, "cfg/cfg.xml": CFG,
-                 "cfg/scene.xml": SCENE, "cfg/l001.xml": LEVEL, "cfg/comix.xml": COMIX, "ui/btn.png": "", "UI/Big.png": "",
-                 "snd/click.wav": "", "tex/marks.png": ""}
+                 "cfg/scene.xml": SCENE, "cfg/scene_spare.xml": SPARE_SCENE, "cfg/l001.xml": LEVEL,
+                 "cfg/comix.xml": COMIX, "ui/btn.png": "", "UI/Big.png": "",
+                 "snd/click.wav": "", "tex/marks.png": MARKS, "tex/marks_copy.png": MARKS}
         for path, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
-            with open(os.path.join(root, path), "w", encoding="utf-8") as f:
-                f.write(text)
+            with open(os.path.join(root, path), "wb") as f:
+                f.write(text if isinstance(text, bytes) else text.encode("utf-8"))
         os.makedirs(os.path.join(root, "anm"))
         for part, text in (("checkmark", ANM_TEXT), ("status_production", PRODUCTION_TEXT)):
             with open(os.path.join(root, part + ".txt"), "w") as f:
@@ -228,6 +271,12 @@ class LintContentTest(unittest.TestCase):
                             "worker_up: depth line off the screen")
         self.assertNotIn("clickable item table01 cannot be reached", self.report)
 
+    def test_scene_without_days(self):
+        self.assertReported("cfg/scene_spare.xml: clickable item client_place01 cannot be reached from start",
+                            "cfg/scene_spare.xml: item machine part machine: depth line off the screen")
+        self.assertNotIn("clickable item machine cannot be reached", self.report)
+        self.assertNotIn("cfg/scene.xml: clickable", self.report)
+
     def test_cutscenes(self):
         # A picture is found in the cutscene's pack or as a file of its own, by its name in lower case with '/'.
         self.assertReported("cfg/l001.xml: onstart_comix nowhere: no such cutscene in cfg/comix.xml",
@@ -253,6 +302,12 @@ class LintContentTest(unittest.TestCase):
         self.assertReported("anm/boss.anm missing", "anm/checkmark.anm: record checkmarkidle missing",
                             "anm/worker_up.anm missing", "record status_productionscandal missing",
                             "record status_productionworking is played by position: it needs frames and an fps")
+
+    def test_sprite_pages(self):
+        self.assertReported("anm/checkmark.anm: record checkmarkother: frame 0 0 4 4 is not its alpha box (1 1 2 2)",
+                            "tex/marks_copy.png: the same picture as tex/marks.png")
+        self.assertNotIn("checkmarkcopy", self.report)
+        self.assertNotIn("checkmarkempty", self.report)
 
 
 if __name__ == "__main__":

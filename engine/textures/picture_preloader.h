@@ -1,0 +1,60 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/system/threads.h"
+
+namespace Plix {
+class PlixAppBase;
+class SharedImageHandle;
+}  // namespace Plix
+
+// Decodes shared pictures ahead of their first draw, on threads of its own, and holds them until it is cleared: a
+// level hands it its guests' pictures in the order the guests come. They are the application's shared pictures
+// (PlixAppBase::GetSharedImage), so whoever asks for one later finds it decoded, or while it is still being
+// decoded an entry whose picture shows once done, and never decodes it again on the main thread.
+class PicturePreloader {
+public:
+    // app: where the pictures are decoded into (null: nothing is ever loaded). threads: the most decoding at once
+    // (0: one fewer than the processors, at least one and at most three).
+    explicit PicturePreloader(Plix::PlixAppBase* app, int threads = 0);
+    ~PicturePreloader();
+    PicturePreloader(const PicturePreloader&) = delete;
+    PicturePreloader& operator=(const PicturePreloader&) = delete;
+
+    // Decodes the pictures (those not held yet) before it returns, on the worker threads.
+    void LoadNow(const std::vector<std::string>& names);
+    // Queues the pictures (those not held or queued yet), to be decoded in this order behind what is queued
+    // already; returns at once.
+    void LoadAhead(const std::vector<std::string>& names);
+    // Returns once nothing is queued or being decoded.
+    void Wait();
+    // Drops what is still queued, waits for the pictures being decoded and lets every picture go.
+    void Clear();
+
+    // The pictures held (decoded, or found not to decode).
+    std::size_t Held() const;
+    bool Holds(const std::string& name) const;
+
+private:
+    void Queue(const std::vector<std::string>& names);
+    void Work();
+
+    Plix::PlixAppBase* mApp;
+    int mThreadCount;
+    mutable std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::deque<std::string> mQueue;
+    std::vector<std::string> mNamed;  // every name queued since the last clear, in order
+    int mBusy = 0;
+    bool mStopping = false;
+    std::vector<std::unique_ptr<Plix::SharedImageHandle>> mHeld;
+    std::vector<std::string> mHeldNames;
+    std::vector<plat::Thread> mThreads;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+class KCCandyWidget;
+
+// A screen of the game's book (the main menu, the help book, the career map, the survival picker, the high
+// scores), which the page turner brings in: each hook is told the book the turning page lies in.
+class BookScreen {
+public:
+    // A page turn starts, whichever screen it brings in.
+    virtual void OnPageTurnStart() {}
+    // A turn to this screen starts (the screen is visible by then), takes a step, and ends (the screen is then
+    // the book's only one shown).
+    virtual void OnTurnInStart(KCCandyWidget* book) { (void)book; }
+    virtual void OnTurnInStep(KCCandyWidget* book) { (void)book; }
+    virtual void OnTurnInEnd() {}
+
+protected:
+    ~BookScreen() = default;
+};

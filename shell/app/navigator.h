@@ -1,0 +1,42 @@
+#pragma once
+
+#include "shell/app/screen_slot.h"
+
+class KCCandyWidget;
+class KCEngine3;
+
+// How the screens lead to one another and to the level behind them, so that no screen reaches into another:
+// showing a screen, going back from a book screen to where it was opened from, and the few things a screen asks of
+// the café board. A slot without its screen, or a game without a board, makes each step do nothing. The
+// application owns it.
+class Navigator {
+public:
+    explicit Navigator(KCEngine3& app);
+
+    // The slot's screen shown (through its effect, so that its OnShow runs) or hidden; the screen, or null.
+    KCCandyWidget* Show(ScreenSlot slot);
+    void Hide(ScreenSlot slot);
+    // At once, without the effect's messages.
+    void SetVisible(ScreenSlot slot, bool visible);
+    // The menu backdrop, then the main menu over it.
+    void ShowMainMenu();
+    // Leaves a book screen for where it was opened from: during a level the pause menu's page turns back in (the
+    // screen and the pause menu get "onshiftleft" and the pause menu takes the keys); otherwise the menu page.
+    void Back(KCCandyWidget& from);
+
+    // A café board is there to play on.
+    bool HasLevel() const;
+    // A level runs (paused or not).
+    bool IsLevelPlaying() const;
+    // Starts a level on the board (which shows the load screen first).
+    void StartLevel(int level, bool survival, bool hard);
+    // The board in front of the other screens.
+    void BringLevelToFront();
+    // The hard mode the board starts its next career level in.
+    void SetHardMode(bool hard);
+    // The keys go to the board.
+    void FocusLevel();
+
+private:
+    KCEngine3& mApp;
+};

@@ -1,0 +1,98 @@
+#include "engine/textures/picture_preloader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/app/shared_image.h"
+#include "framework/draw/image.h"
+#include "framework/text/string_convert.h"
+#include "tests/engine/textures/engine_content.h"
+#include "tests/framework/pak/pak_test_util.h"
+
+namespace {
+
+using enginetest::PictureApp;
+
+class PicturePreloaderTest : public testing::Test {
+protected:
+    PicturePreloaderTest() : here(dir.path())
+    {
+        for (int i = 0; i < kPictures; ++i)
+            enginetest::WritePicture(dir, Name(i), 16 + i, 8, 0xFF102030u + static_cast<std::uint32_t>(i));
+        dir.write("tex/broken.png", "not a picture");
+    }
+    static std::string Name(int i) { return "tex/p" + std::to_string(i) + ".png"; }
+    static std::vector<std::string> Names(int from, int to)
+    {
+        std::vector<std::string> names;
+        for (int i = from; i < to; ++i)
+            names.push_back(Name(i));
+        return names;
+    }
+    // The shared entry's picture, or null (no entry, or not decoded).
+    Plix::Image* Decoded(const std::string& name)
+    {
+        const auto found = app.SharedImages().find({Plix::StringToUpper(name), std::string()});
+        return found == app.SharedImages().end() ? nullptr : found->second->image.load();
+    }
+
+    static constexpr int kPictures = 24;
+    testing_support::TempDir dir;
+    pak_test::CurrentDir here;
+    PictureApp app;
+};
+
+TEST_F(PicturePreloaderTest, DecodesNowOrAheadOnItsWorkersAndHoldsEachPictureOnce)
+{
+    PicturePreloader preloader(&app, 3);
+    preloader.LoadNow(Names(0, 4));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(Decoded(Name(i)), nullptr) << Name(i);
+    // Names asked for again, an empty name and a picture that does not decode: each held once, nothing lost.
+    preloader.LoadAhead(Names(2, kPictures));
+    preloader.LoadAhead({"", "tex/broken.png", Name(0)});
+    preloader.Wait();
+    EXPECT_EQ(preloader.Held(), static_cast<std::size_t>(kPictures) + 1);
+    EXPECT_TRUE(preloader.Holds("tex/broken.png"));
+    EXPECT_EQ(Decoded("tex/broken.png"), nullptr);
+    ASSERT_NE(Decoded(Name(kPictures - 1)), nullptr);
+    EXPECT_EQ(Decoded(Name(kPictures - 1))->GetWidth(), 16 + kPictures - 1);
+
+    // A user of a preloaded picture shares the decoded one.
+    Plix::SharedImageHandle handle;
+    app.GetSharedImage(handle, Name(5), "");
+    EXPECT_EQ(handle.GetImage(), Decoded(Name(5)));
+
+    // Cleared, the preloader lets its pictures go: those nobody else holds go with the next clean-up.
+    preloader.Clear();
+    EXPECT_EQ(preloader.Held(), 0u);
+    app.mSharedImagesReleased.store(true);
+    app.CleanSharedImages();
+    EXPECT_EQ(Decoded(Name(4)), nullptr);
+    EXPECT_NE(Decoded(Name(5)), nullptr);
+}
+
+// The main thread asks for the pictures while the workers decode them, and the level goes while they still do:
+// every picture ends up decoded once or not at all, and clearing waits for the decoding under way.
+TEST_F(PicturePreloaderTest, AClearWhileDecodingAndUsersMeanwhileAreSafe)
+{
+    for (int round = 0; round < 3; ++round) {
+        PicturePreloader preloader(&app, 2);
+        preloader.LoadAhead(Names(0, kPictures));
+        std::vector<Plix::SharedImageHandle> users(kPictures);
+        for (int i = kPictures - 1; i >= 0; i -= 3)
+            app.GetSharedImage(users[static_cast<std::size_t>(i)], Name(i), "");
+        if (round == 1)
+            preloader.Wait();
+        preloader.Clear();
+        preloader.LoadAhead(Names(0, 2));
+    }
+    // Nothing is left decoding once the preloaders are gone; whatever was decoded is one picture per name.
+    for (int i = 0; i < kPictures; ++i)
+        if (Plix::Image* image = Decoded(Name(i)))
+            EXPECT_EQ(image->GetWidth(), 16 + i);
+}
+
+}  // namespace

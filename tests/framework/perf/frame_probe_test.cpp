@@ -1,0 +1,38 @@
+#include "framework/perf/frame_probe.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FrameProbe, SumsUpTheFramesWorkByNearestRank)
+{
+    EXPECT_EQ(Plix::FrameProbe::Summary({}), "");
+    EXPECT_EQ(Plix::FrameProbe::Summary({2.0}), "frames: 1, median 2.00 ms, p99 2.00 ms, longest 2.00 ms");
+    // 200 frames of 1..200 ms in any order: the 100th is the median, the 198th the 99th percentile.
+    std::vector<double> work;
+    for (int i = 200; i >= 1; --i)
+        work.push_back(i);
+    EXPECT_EQ(Plix::FrameProbe::Summary(work), "frames: 200, median 100.00 ms, p99 198.00 ms, longest 200.00 ms");
+}
+
+TEST(FrameProbe, AFramesWorkIsTheTimeBetweenPresentsLessTheSleeps)
+{
+    using namespace std::chrono_literals;
+    Plix::FrameProbe probe;
+    const auto t0 = Plix::FrameProbe::Clock::time_point{} + 1h;
+    probe.Presented(t0);
+    probe.Slept(7ms);
+    probe.Slept(1ms);
+    probe.Presented(t0 + 10ms);
+    // Sleeps longer than the gap (a coarse clock) count as no work, never as negative work.
+    probe.Slept(30ms);
+    probe.Presented(t0 + 30ms);
+    EXPECT_EQ(probe.Unreported(), (std::vector<double>{2.0, 0.0}));
+    // Five seconds on, the stretch is reported and a new one begins.
+    probe.Presented(t0 + 6s);
+    EXPECT_TRUE(probe.Unreported().empty());
+    probe.Presented(t0 + 6s + 3ms);
+    EXPECT_EQ(probe.Unreported(), (std::vector<double>{3.0}));
+}
+
+}  // namespace
