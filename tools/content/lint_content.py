@@ -843,6 +843,7 @@ class Scene(Level):
         self.check_depth()
         self.placed = placed
         self.check_records()
+        hud.check_clear_of_hud(self, every_day=True)
 
 
 def main(argv):

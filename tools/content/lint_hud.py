@@ -1,7 +1,8 @@
 """The content linter's checks of what the HUD shows over the café, used by lint_content.py:
   check_clear_of_hud  no part a placed item draws over the board (its bubbles, meters and marks) and no click
                       region of a placed item lies under a widget of the HUD or the mini-game's row that stands
-                      over the café while the level is played
+                      over the café while the level is played (for a scene that no level plays yet: on any of
+                      its days, career or survival, with every task asked)
   check_piece_glow    the mini-game's pieces keep their symbol under the pointer: the game gives a piece's
                       button the piece's picture on every layer and its glow on "over", which must be drawn
                       additively (over the piece) rather than in its place
@@ -62,19 +63,23 @@ def match3_pos_x(lint):
     return lint.match3_pos_x
 
 
-def task_slots(lint, level):
-    """The rectangles of the level's task icons: the HUD packs the icons of the tasks asked for into the
-    rightmost slots."""
-    icon = absolute_rect(lint, TASK_ICON)
-    ach = level.root.find("achparams")
-    if icon is None or ach is None:
-        return []
-    asked = 0
+def tasks_asked(ach):
+    """For each task, whether the level's achparams ask for it."""
     for kind in ("coin", "happy", "clean", "speed", "ice"):
         try:
-            asked += int(ach.get(kind, "0")) > 0
+            yield int(ach.get(kind, "0")) > 0
         except ValueError:
-            pass
+            yield False
+
+
+def task_slots(lint, level, every_day=False):
+    """The rectangles of the level's task icons: the HUD packs the icons of the tasks asked for into the
+    rightmost slots (every slot for a scene that no level plays yet: its days may ask for every task)."""
+    icon = absolute_rect(lint, TASK_ICON)
+    ach = level.root.find("achparams")
+    if icon is None or (ach is None and not every_day):
+        return []
+    asked = TASKS if every_day else sum(tasks_asked(ach))
     w, h = icon[2] - icon[0], icon[3] - icon[1]
     panel = absolute_rect(lint, TASK_ICON.rsplit("/", 1)[0]) or (0, 0, 0, 0)
     x0 = panel[0] + match3_pos_x(lint)
@@ -82,15 +87,19 @@ def task_slots(lint, level):
             for i in range(TASKS - asked, TASKS)]
 
 
-def hud_rects(lint, level):
-    """(name, rectangle) of every HUD widget over the café while the level is played."""
-    paths = ALWAYS + (SURVIVAL if level.survival else CAREER)
+def hud_rects(lint, level, every_day=False):
+    """(name, rectangle) of every HUD widget over the café while the level is played; with every_day, of every
+    widget over it on any career day or survival game of its scene."""
+    if every_day:
+        paths = ALWAYS + CAREER + SURVIVAL
+    else:
+        paths = ALWAYS + (SURVIVAL if level.survival else CAREER)
     if level.path.endswith("l001.xml"):
         paths = paths + FIRST_DAY
     rects = [(path.split("/")[-1], absolute_rect(lint, path)) for path in paths]
     rects = [(name, rect) for name, rect in rects if rect is not None and rect[2] > rect[0] and rect[3] > rect[1]]
-    if not level.survival:
-        rects += task_slots(lint, level)
+    if every_day or not level.survival:
+        rects += task_slots(lint, level, every_day)
     return rects
 
 
@@ -153,11 +162,12 @@ def overlap(a, b):
     return min(a[2], b[2]) > max(a[0], b[0]) and min(a[3], b[3]) > max(a[1], b[1])
 
 
-def check_clear_of_hud(level):
-    """Reports each part or click region of a placed item under a HUD widget, once per scene."""
+def check_clear_of_hud(level, every_day=False):
+    """Reports each part or click region of a placed item under a HUD widget, once per scene. every_day: the
+    level is a scene that no level plays yet, held to the HUD of all its days to come."""
     lint = level.lint
     seen = lint.__dict__.setdefault("hud_clear_seen", set())
-    rects = hud_rects(lint, level)
+    rects = hud_rects(lint, level, every_day)
     for what, box in over_parts(level):
         for widget, rect in rects:
             key = (level.root.get("doc"), what, widget)

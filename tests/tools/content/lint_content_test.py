@@ -123,6 +123,7 @@ LEVEL = """<level doc="cfg/scene.xml" onstart_comix="nowhere">
 """
 # A café whose days are still to come: no level names its scene. Its always-placed places must be reachable;
 # a station its own ways do not join is left to the days that place it, but its depth line is still checked.
+# Its spot lies under the first task icon, which only a day asking for all five tasks shows.
 SPARE_SCENE = """<root>
   <param upgrade_skin="up" default_skin=""/>
   <objects>
@@ -131,6 +132,7 @@ SPARE_SCENE = """<root>
       <point owner="boss" direction="t" offs_x="0" offs_y="50"/>
     </object>
     <object class="client" name="client01" pos_x="500" pos_y="300"/>
+    <object class="pickable" name="spot" pos_x="540" pos_y="90" rgn="520 40 560 40 560 80"/>
     <object class="period_item" name="machine" thing="0100" pos_x="300" pos_y="300" rgn="280 250 320 250 320 300">
       <point owner="boss" direction="t" offs_x="0" offs_y="40"/>
       <part name="machine" order0_x="280" order0_y="900" order1_x="300" order1_y="300" order2_x="320"
@@ -297,6 +299,9 @@ class LintContentTest(unittest.TestCase):
         for innocent in ("(700, 50, 704, 54) lies under the HUD's right_part",
                          "client_place02 click region (650, 100, 900, 400) lies under the HUD's task"):
             self.assertNotIn(innocent, self.report)
+        # A scene no day plays yet is held to every task slot (its days may ask for all five tasks).
+        self.assertReported("cfg/scene_spare.xml: item spot click region (520, 40, 560, 80) lies under the HUD's "
+                            "task icon 1")
 
     def test_animation_records(self):
         self.assertReported("anm/boss.anm missing", "anm/checkmark.anm: record checkmarkidle missing",
