@@ -121,15 +121,17 @@ def txt(name, x, y, w, h, font="text", label=None, align="centre", valign="top",
 
 
 def pic(name, x, y, w, h, texture=None, visible=1, effect=None, fps=None, count=None, oneshot=None, u=None,
-        v=None, width=None, height=None, mouse=None):
-    """A picture: a text widget with a background texture and no text."""
+        v=None, width=None, height=None, mouse=None, scale=None):
+    """A picture: a text widget with a background texture and no text. scale: shown at that scale from its
+    corner (a picture drawn larger than it shows, for an effect that enlarges it)."""
     extra = {}
     for key, value in (("fps", fps), ("count", count), ("oneshot", oneshot), ("u", u), ("v", v),
                        ("width", width), ("height", height)):
         if value is not None:
             extra[key] = value
     kids = [globals()["texture"]("normal", texture or name, **extra)]
-    return Element("element", common("kctext", name, x, y, w, h, visible, effect, mouse), kids)
+    return Element("element", common("kctext", name, x, y, w, h, visible, effect, mouse) + [("scale", scale)],
+                   kids)
 
 
 def chk(name, x, y, label=None):

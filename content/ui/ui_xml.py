@@ -13,8 +13,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "content"))
 import tables  # noqa: E402
-from ui_kit import (BOOK_W, PAGE_W, PAGE_Y, UI, book, book_screen, btn, chk, dlg, edit, lst, pic,  # noqa: E402
-                    slider, texture, txt)
+from ui_kit import (BOOK_W, PAGE_W, PAGE_Y, SIZES, UI, book, book_screen, btn, chk, dlg, edit, lst,  # noqa: E402
+                    pic, slider, texture, txt)
 
 # The career's cafés and days, as the career map lays them out.
 LAYOUT = tables.layout()
@@ -33,6 +33,8 @@ CAREER_ACHIEV_X, CAREER_ACHIEV_Y, CAREER_ACHIEV_W = 30, 336, 84
 # The HUD's task icons: the code puts them at Match3PosX + 60 * slot inside the "achievments" panel (the effect
 # constant in cfg/effect.xml), between the clock and the goal panel.
 MATCH3_POS_X = 410
+# A task icon's flash falls onto it from this many times its size (the effect award_ghost).
+TASK_FLASH_SCALE = 4
 # The tutorial's hints stand on the open floor between the counters and the bar, on the right; a hint that
 # stays up while the next one shows (the order beside the counters to take it from, the bonus pieces beside the
 # piece to click) takes the floor on the left.
@@ -353,16 +355,25 @@ def hud(ui):
     for n in (1, 2, 3):
         kids.append(pic("smile%02d" % n, 608 + (n - 1) * 140, 420, 64, 64, texture="smile_pop", fps=12, count=12,
                         oneshot=1, visible=0))
+    # The task icons, each with its flash: a copy that falls onto the icon from four times its size when a
+    # finished row reaches the task (the effect award_ghost). The code fills both with the sheet's cells; the
+    # flash shows its own picture instead, drawn at the size it falls from and shown at a quarter of it around
+    # the icon's middle (30, 36). The panel reaches down far enough for the whole flash.
     achievments = []
     for n in range(1, 6):
-        for ghost in ("", "_ghost"):
-            achievments.append(dlg("achiev_%d%s" % (n, ghost), MATCH3_POS_X + (n - 1) * 60, 0, 60, 90,
-                                   visible=0, effect="award_ghost" if ghost else None, children=[
-                                       pic("achiev_pr", 0, 0, 60, 90, texture="achievment", u=0, v=630,
-                                           width=60, height=90),
-                                       pic("achiev_nm", 0, 0, 60, 90, texture="achievment", u=0, v=90,
-                                           width=60, height=90)]))
-    kids.append(dlg("achievments", 0, 0, 1024, 100, visible=0, children=achievments))
+        for ghost in (False, True):
+            cells = [pic("achiev_pr", 0, 0, 60, 90, texture="achievment", u=0, v=630, width=60, height=90,
+                         visible=0 if ghost else 1),
+                     pic("achiev_nm", 0, 0, 60, 90, texture="achievment", u=0, v=90, width=60, height=90,
+                         visible=0 if ghost else 1)]
+            if ghost:
+                flash = "task_flash_%d" % n
+                w, h = SIZES[flash]
+                cells.append(pic("achiev_flash", 30 - w // (2 * TASK_FLASH_SCALE), 36 - h // (2 * TASK_FLASH_SCALE),
+                                 w, h, texture=flash, scale=1 / TASK_FLASH_SCALE))
+            achievments.append(dlg("achiev_%d%s" % (n, "_ghost" if ghost else ""), MATCH3_POS_X + (n - 1) * 60, 0,
+                                   60, 90, visible=0, effect="award_ghost" if ghost else None, children=cells))
+    kids.append(dlg("achievments", 0, 0, 1024, 130, visible=0, children=achievments))
     kids.append(pic("tutor_reset_widget", 0, 0, 1024, 768, texture="tutor_overlay", visible=0, mouse=True))
     tutorials = ["tutorial%d" % n for n in range(1, 25)] + ["tutorial20a"] + \
         ["tutorial20a%d" % n for n in range(1, 9)] + ["tutorial21a", "tutorial21b"] + \
