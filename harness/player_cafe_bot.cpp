@@ -1,0 +1,617 @@
+#include "harness/player_cafe_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "cafe/products/product_codes.h"
+#include "harness/cafe_harness.h"
+#include "harness/greedy_cafe_bot.h"
+
+namespace playerbot {
+
+// Steps a click needs to reach the heroine: the board queues it in one update and she sets off in the next.
+constexpr int kSettleSteps = 3;
+// A place that refused a click is left alone this long.
+constexpr float kRefusedSeconds = 2.0f;
+// A dialog still up after its answer is answered again after this long.
+constexpr float kButtonRetrySeconds = 2.0f;
+constexpr float kPointerRetrySeconds = 4.0f;
+// A working cook whose meter falls below this is washed before it breaks down (skilled players).
+constexpr float kEarlyWashTidiness = 20.0f;
+// Worth of a run by type (coin, happy, clean, speed, ice): money first, then calm clients.
+constexpr float kRunWorth[] = {3.0f, 2.0f, 1.0f, 1.5f, 1.0f};
+
+int Steps(float seconds)
+{
+    return static_cast<int>(std::lround(seconds / CafeHarness::kStepSeconds));
+}
+
+// What the tutorial's texts point at, dialog by dialog: the place a player clicks after reading it ("*" is the
+// piece the text asks for: the one that glows).
+struct Pointer {
+    const char* dialog;
+    const char* target;
+};
+constexpr Pointer kPointers[] = {
+    {"tutorial1", "client_place01"},     {"tutorial3", "table01"},           {"tutorial4", "table02"},
+    {"tutorial5", "table03"},            {"tutorial7", "table01"},           {"tutorial8", "client_place01"},
+    {"tutorial10", "wash_stand"},        {"tutorial11", "table01"},          {"tutorial12", "client_place02"},
+    {"tutorial14", "table02"},           {"tutorial15", "table03"},          {"tutorial16", "client_place02"},
+    {"tutorial20a1", "table01"},         {"tutorial20a2", "table02"},        {"tutorial20a3", "table03"},
+    {"tutorial20a4", "client_place01"},  {"tutorial20a5", "client_place02"}, {"tutorial20a6", "client_place03"},
+    {"tutorial20a7", "client_sit_place02"}, {"tutorial20a8", "client_sit_place01"}, {"tutorial22", "*"},
+};
+
+const char* PointerOf(const std::string& dialog)
+{
+    for (const Pointer& pointer : kPointers) {
+        if (dialog == pointer.dialog)
+            return pointer.target;
+    }
+    return nullptr;
+}
+
+bool IsSingle(const std::string& code)
+{
+    return code.size() == 4 && code.compare(2, 2, "00") == 0;
+}
+
+// The singles a product is made of: itself, or the two halves of a combination.
+std::vector<std::string> Parts(const std::string& code)
+{
+    if (IsSingle(code) || code.size() != 4)
+        return {code};
+    return {code.substr(0, 2) + "00", code.substr(2, 2) + "00"};
+}
+
+bool IsProductText(const std::string& text)
+{
+    return !text.empty() && text != "ready" && text != "think" && text != "scandal";
+}
+
+bool AwaitsProduct(const SeenItem& item)
+{
+    return item.kind == "client" && item.active && !item.busy && IsProductText(item.text);
+}
+
+bool WaitsForOrder(const SeenItem& item)
+{
+    return item.kind == "client" && item.active && item.text == "ready";
+}
+
+bool IsReadyCook(const SeenItem& item)
+{
+    return item.kind == "worker" && item.active && !item.busy;
+}
+
+bool IsIdleCook(const SeenItem& item)
+{
+    return item.kind == "worker" && !item.active;
+}
+
+bool IsWorkingCook(const SeenItem& item)
+{
+    return item.kind == "worker" && item.active && item.busy && item.text != "broken";
+}
+
+bool IsMachine(const SeenItem& item)
+{
+    return item.kind == "supply" && item.product != Product::kBrush;
+}
+
+bool Serves(const std::string& hand, const std::string& wanted)
+{
+    return !hand.empty() && (hand == wanted || hand == Product::kSuper);
+}
+
+float Distance(Plix::Point a, Plix::Point b)
+{
+    return std::hypot(static_cast<float>(a.x - b.x), static_cast<float>(a.y - b.y));
+}
+
+// What the clients wait for, and what of it the hands already hold or half hold.
+struct Needs {
+    std::vector<std::string> wanted;
+    // Singles still to fetch, by code.
+    std::map<std::string, int> singles;
+    bool useful[2] = {false, false};
+};
+
+Needs WorkOutNeeds(const SeenCafe& view)
+{
+    Needs needs;
+    for (const SeenItem& item : view.items) {
+        if (AwaitsProduct(item))
+            needs.wanted.push_back(item.text);
+    }
+    const std::string hands[2] = {view.primary, view.secondary};
+    std::vector<bool> met(needs.wanted.size(), false);
+    for (std::size_t w = 0; w < needs.wanted.size(); ++w) {
+        for (int h = 0; h < 2 && !met[w]; ++h) {
+            if (!needs.useful[h] && Serves(hands[h], needs.wanted[w]))
+                met[w] = needs.useful[h] = true;
+        }
+    }
+    for (std::size_t w = 0; w < needs.wanted.size(); ++w) {
+        if (met[w])
+            continue;
+        std::vector<std::string> parts = Parts(needs.wanted[w]);
+        for (int h = 0; h < 2 && parts.size() == 2; ++h) {
+            const auto half = std::find(parts.begin(), parts.end(), hands[h]);
+            if (!needs.useful[h] && half != parts.end()) {
+                needs.useful[h] = true;
+                parts.erase(half);
+            }
+        }
+        for (const std::string& part : parts)
+            ++needs.singles[part];
+    }
+    return needs;
+}
+
+bool Wanted(const Needs& needs, const std::string& product)
+{
+    return std::find(needs.wanted.begin(), needs.wanted.end(), product) != needs.wanted.end();
+}
+
+// The game's hand rule for a product taken from a cook, as a player learns it: a wanted combination first, then a
+// free hand, then any combination. Whether it is taken, and the hands after.
+bool TakeInHands(std::string& primary, std::string& secondary, const std::string& p, const Needs& needs)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool lastResort = pass == 1;
+        if (primary.empty()) {
+            primary = p;
+            return true;
+        }
+        if (CanJoinProducts(primary, p) && (lastResort || Wanted(needs, JoinProducts(primary, p)))) {
+            primary = JoinProducts(primary, p);
+            return true;
+        }
+        if (!lastResort && secondary.empty()) {
+            secondary = p;
+            return true;
+        }
+        if (!secondary.empty() && CanJoinProducts(secondary, p) &&
+            (lastResort || Wanted(needs, JoinProducts(secondary, p)))) {
+            secondary = JoinProducts(secondary, p);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether fetching p from a cook helps: it goes into a free hand or makes a wanted combination, and no
+// combination it belongs to needs a machine's half first (machines hand out into a free hand and never join).
+bool WorthFetching(const SeenCafe& view, const Needs& needs, const std::string& p)
+{
+    const auto need = needs.singles.find(p);
+    if (need == needs.singles.end() || need->second <= 0)
+        return false;
+    std::string primary = view.primary;
+    std::string secondary = view.secondary;
+    if (!TakeInHands(primary, secondary, p, needs))
+        return false;
+    const bool joined = primary != view.primary && !view.primary.empty();
+    const bool joinedSecond = secondary != view.secondary && !view.secondary.empty();
+    if ((joined && !Wanted(needs, primary)) || (joinedSecond && !Wanted(needs, secondary)))
+        return false;
+    return true;
+}
+
+}  // namespace playerbot
+
+
+PlayerStyle PlayerStyle::Skilled()
+{
+    PlayerStyle style;
+    style.name = "skilled";
+    style.reactionMin = 0.15f;
+    style.reactionMax = 0.35f;
+    style.wrongClickChance = 0.0f;
+    style.picksBest = true;
+    style.cooksFirst = true;
+    style.washesEarly = true;
+    style.rowAttention = 1.0f;
+    style.choosesRun = true;
+    return style;
+}
+
+PlayerStyle PlayerStyle::Casual()
+{
+    PlayerStyle style;
+    style.name = "casual";
+    style.reactionMin = 0.6f;
+    style.reactionMax = 1.4f;
+    style.wrongClickChance = 0.06f;
+    style.picksBest = false;
+    style.cooksFirst = false;
+    style.washesEarly = false;
+    style.rowAttention = 0.5f;
+    style.choosesRun = false;
+    return style;
+}
+
+bool PlayerStyle::ByName(const std::string& name, PlayerStyle& style)
+{
+    if (name == "skilled")
+        style = Skilled();
+    else if (name == "casual")
+        style = Casual();
+    else
+        return false;
+    return true;
+}
+
+PlayerCafeBot::PlayerCafeBot(PlayerStyle style, std::uint32_t seed) : mStyle(std::move(style)), mRandom(seed) {}
+
+int PlayerCafeBot::ReactionSteps()
+{
+    using namespace playerbot;
+    std::uniform_real_distribution<float> seconds(mStyle.reactionMin, std::max(mStyle.reactionMin, mStyle.reactionMax));
+    return std::max(1, Steps(seconds(mRandom)));
+}
+
+bool PlayerCafeBot::HeroineFree(const SeenCafe& view) const
+{
+    using namespace playerbot;
+    return !view.heroineBusy && view.clicksPending == 0 && view.step - mLastPickStep >= kSettleSteps;
+}
+
+bool PlayerCafeBot::Blocked(const std::string& name, int step) const
+{
+    const auto found = mBlockedUntil.find(name);
+    return found != mBlockedUntil.end() && step < found->second;
+}
+
+void PlayerCafeBot::NoteRefusals(const SeenCafe& view)
+{
+    using namespace playerbot;
+    if (!mCheckRefusal || view.step - mLastPickStep < kSettleSteps)
+        return;
+    mCheckRefusal = false;
+    // Nothing moved, nothing waits and the hands are as they were: the game did not take the click.
+    const bool still = !view.heroineBusy && view.clicksPending == 0 && view.heroineAt.x == mLastAt.x &&
+                       view.heroineAt.y == mLastAt.y && view.primary + "|" + view.secondary == mLastHands;
+    if (still)
+        mBlockedUntil[mLastPick] = view.step + Steps(kRefusedSeconds);
+}
+
+const SeenItem* PlayerCafeBot::Pick(const SeenCafe& view, const std::vector<const SeenItem*>& candidates,
+                                    bool byPatience) const
+{
+    using namespace playerbot;
+    if (candidates.empty())
+        return nullptr;
+    if (!mStyle.picksBest && !byPatience)
+        return candidates.front();
+    const SeenItem* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const SeenItem* item : candidates) {
+        // A skilled player weighs the walk; for clients their patience (a red face is seen by all) counts more.
+        float score = mStyle.picksBest ? Distance(view.heroineAt, item->position) : 0.0f;
+        if (byPatience && item->hasValue)
+            score += item->value * 20.0f;
+        if (score < bestScore) {
+            bestScore = score;
+            best = item;
+        }
+    }
+    return best;
+}
+
+std::string PlayerCafeBot::Stray(const SeenCafe& view, const std::string& name)
+{
+    using namespace playerbot;
+    const SeenItem* meant = view.Find(name);
+    if (!meant)
+        return name;
+    const SeenItem* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (const SeenItem& item : view.items) {
+        if (!item.clickable || item.name == name)
+            continue;
+        const float distance = Distance(meant->position, item.position);
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = &item;
+        }
+    }
+    return nearest ? nearest->name : name;
+}
+
+bool PlayerCafeBot::ReadDialogs(const SeenCafe& view, Intent& intent)
+{
+    using namespace playerbot;
+    // The newest dialog that points somewhere, else one with a button to press.
+    for (auto dialog = view.dialogs.rbegin(); dialog != view.dialogs.rend(); ++dialog) {
+        const char* target = PointerOf(dialog->name);
+        if (!target)
+            continue;
+        if (dialog->name == mLastDialog && view.step - mLastDialogStep < Steps(kPointerRetrySeconds))
+            return false;
+        if (std::string(target) == "*") {
+            for (std::size_t i = 0; i < view.pieces.size(); ++i) {
+                if (view.pieces[i].clickable) {
+                    intent.click = CafeClick::MiniGamePiece(static_cast<int>(i) + 1);
+                    intent.dialog = dialog->name;
+                    return true;
+                }
+            }
+            return false;
+        }
+        // One thing at a time, as the tutorial means it: the next place once the heroine is done with the last.
+        if (!HeroineFree(view))
+            return false;
+        intent.click = CafeClick::PickItem(target);
+        intent.dialog = dialog->name;
+        return true;
+    }
+    for (auto dialog = view.dialogs.rbegin(); dialog != view.dialogs.rend(); ++dialog) {
+        if (!dialog->hasButton)
+            continue;
+        if (dialog->name == mLastDialog && view.step - mLastDialogStep < Steps(kButtonRetrySeconds))
+            continue;
+        intent.click = CafeClick::PressButton(dialog->name);
+        intent.dialog = dialog->name;
+        return true;
+    }
+    return false;
+}
+
+bool PlayerCafeBot::ChoosePiece(const SeenCafe& view, Intent& intent)
+{
+    using namespace playerbot;
+    if (view.piecesMoving)
+        return false;
+    const std::vector<SeenPiece>& row = view.pieces;
+    float bestWorth = 0.0f;
+    int best = -1;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (!row[i].clickable)
+            continue;
+        // The row with this piece gone: the pieces either side of the gap meet.
+        if (i == 0 || i + 1 >= row.size() || row[i - 1].type != row[i + 1].type)
+            continue;
+        const int type = row[i - 1].type;
+        int length = 0;
+        for (std::size_t j = i; j-- > 0 && row[j].type == type;)
+            ++length;
+        for (std::size_t j = i + 1; j < row.size() && row[j].type == type; ++j)
+            ++length;
+        if (length < 3)
+            continue;
+        const float worth = kRunWorth[std::clamp(type, 0, 4)] * static_cast<float>(length);
+        if (!mStyle.choosesRun) {
+            best = static_cast<int>(i);
+            break;
+        }
+        if (worth > bestWorth) {
+            bestWorth = worth;
+            best = static_cast<int>(i);
+        }
+    }
+    if (best < 0)
+        return false;
+    intent.click = CafeClick::MiniGamePiece(best + 1);
+    return true;
+}
+
+bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
+{
+    using namespace playerbot;
+    const Needs needs = WorkOutNeeds(view);
+    const bool freeHand = view.primary.empty() || view.secondary.empty();
+    const bool holdsBrush = view.primary == Product::kBrush || view.secondary == Product::kBrush;
+    // What is clicked for an item: a client's or cook's place, else the item itself.
+    auto clickName = [](const SeenItem& item) {
+        const std::string place = GreedyCafeBot::PlaceOf(item.name);
+        return place.empty() ? item.name : place;
+    };
+    auto usable = [&](const SeenItem& item) { return !Blocked(clickName(item), view.step); };
+    auto choose = [&](const SeenItem* item) {
+        if (!item)
+            return false;
+        intent.click = CafeClick::PickItem(clickName(*item));
+        intent.needsHeroine = true;
+        return true;
+    };
+    auto collect = [&](auto&& test) {
+        std::vector<const SeenItem*> found;
+        for (const SeenItem& item : view.items) {
+            if (test(item) && usable(item))
+                found.push_back(&item);
+        }
+        return found;
+    };
+
+    // The clients whose meter wears the VIP's smile: losing one loses the day, so they come first.
+    std::vector<std::string> vips;
+    for (const SeenItem& item : view.items) {
+        if (item.kind == "indicator" && item.name.rfind("status_hp_", 0) == 0 && item.icon.rfind("vip_", 0) == 0)
+            vips.push_back(item.name.substr(10));
+    }
+    auto clientFirst = [&](std::vector<const SeenItem*> clients) {
+        std::vector<const SeenItem*> important;
+        for (const SeenItem* client : clients) {
+            if (std::find(vips.begin(), vips.end(), client->name) != vips.end())
+                important.push_back(client);
+        }
+        return Pick(view, important.empty() ? clients : important, true);
+    };
+    // How pressing a product is: the lowest patience among the clients waiting for something made of it (a
+    // VIP's counts as none left).
+    std::map<std::string, float> urgency;
+    for (const SeenItem& item : view.items) {
+        if (!AwaitsProduct(item))
+            continue;
+        const bool vip = std::find(vips.begin(), vips.end(), item.name) != vips.end();
+        const float patience = vip ? -100.0f : item.hasValue ? item.value : 100.0f;
+        for (const std::string& part : Parts(item.text)) {
+            auto found = urgency.find(part);
+            if (found == urgency.end() || patience < found->second)
+                urgency[part] = patience;
+        }
+    }
+    // The station whose product the most impatient client waits for; a skilled player weighs the walk too.
+    auto mostUrgent = [&](const std::vector<const SeenItem*>& stations) -> const SeenItem* {
+        const SeenItem* best = nullptr;
+        float bestScore = std::numeric_limits<float>::max();
+        for (const SeenItem* station : stations) {
+            const auto found = urgency.find(station->product);
+            float score = (found == urgency.end() ? 100.0f : found->second) * 20.0f;
+            if (mStyle.picksBest)
+                score += Distance(view.heroineAt, station->position);
+            if (score < bestScore) {
+                bestScore = score;
+                best = station;
+            }
+        }
+        return best;
+    };
+    // Serve what the hands hold.
+    auto serve = [&] {
+        return choose(clientFirst(collect([&](const SeenItem& item) {
+            return AwaitsProduct(item) && (Serves(view.primary, item.text) || Serves(view.secondary, item.text));
+        })));
+    };
+    // A broken workplace: the brush to it, or the brush first.
+    auto wash = [&] {
+        const std::vector<const SeenItem*> broken =
+            collect([](const SeenItem& item) { return item.kind == "worker" && item.text == "broken"; });
+        if (broken.empty())
+            return false;
+        if (holdsBrush)
+            return choose(Pick(view, broken, false));
+        if (!freeHand)
+            return false;
+        return choose(Pick(view, collect([](const SeenItem& item) {
+            return item.kind == "supply" && item.product == Product::kBrush;
+        }), false));
+    };
+    // Cooks for what is wanted and neither lies ready nor is being made.
+    auto startCooks = [&] {
+        std::map<std::string, int> coming;
+        for (const SeenItem& item : view.items) {
+            if (IsReadyCook(item) || IsWorkingCook(item) || (item.kind == "worker" && item.text == "broken"))
+                ++coming[item.product];
+        }
+        return choose(mostUrgent(collect([&](const SeenItem& item) {
+            if (!IsIdleCook(item))
+                return false;
+            const auto need = needs.singles.find(item.product);
+            return need != needs.singles.end() && need->second > coming[item.product];
+        })));
+    };
+    auto takeOrders = [&] { return choose(clientFirst(collect(WaitsForOrder))); };
+    // Products that lie ready and are wanted, from a cook or a machine.
+    auto fetch = [&] {
+        return choose(mostUrgent(collect([&](const SeenItem& item) {
+            if (IsReadyCook(item))
+                return WorthFetching(view, needs, item.product);
+            if (IsMachine(item) && item.active && freeHand) {
+                const auto need = needs.singles.find(item.product);
+                return need != needs.singles.end() && need->second > 0;
+            }
+            return false;
+        })));
+    };
+    auto trash = [&](bool onlyWhenBlocking) {
+        const bool secondUseless = !view.secondary.empty() && !needs.useful[1];
+        const bool firstUseless = view.secondary.empty() && !view.primary.empty() && !needs.useful[0];
+        const bool blocking = !freeHand && secondUseless;
+        if (onlyWhenBlocking ? !blocking : !(secondUseless || firstUseless))
+            return false;
+        if (holdsBrush)
+            return false;
+        return choose(Pick(view, collect([](const SeenItem& item) { return item.kind == "trash"; }), false));
+    };
+    // The brush to a cook who needs it soon (early), or to the most untidy one (to free the hand).
+    auto useBrush = [&](bool early) {
+        const SeenItem* target = nullptr;
+        for (const SeenItem& item : view.items) {
+            if (item.kind != "worker" || !item.hasValue || !usable(item))
+                continue;
+            if (early && !(IsWorkingCook(item) && item.value < kEarlyWashTidiness))
+                continue;
+            if (!target || item.value < target->value)
+                target = &item;
+        }
+        if (!target)
+            return false;
+        if (holdsBrush)
+            return choose(target);
+        if (!early || !freeHand)
+            return false;
+        return choose(Pick(view, collect([](const SeenItem& item) {
+            return item.kind == "supply" && item.product == Product::kBrush;
+        }), false));
+    };
+
+    if (mStyle.cooksFirst) {
+        return serve() || wash() || startCooks() || takeOrders() || fetch() || trash(true) ||
+               (mStyle.washesEarly && useBrush(true)) || (holdsBrush && useBrush(false)) || trash(false);
+    }
+    return serve() || takeOrders() || startCooks() || fetch() || wash() || trash(true) ||
+           (holdsBrush && useBrush(false)) || trash(false);
+}
+
+std::vector<CafeClick> PlayerCafeBot::Decide(const SeenCafe& view)
+{
+    NoteRefusals(view);
+    std::vector<CafeClick> clicks;
+
+    // The mini-game's row, watched beside the board.
+    Intent piece;
+    if (ChoosePiece(view, piece)) {
+        if (mRowDueStep < 0) {
+            mRowDueStep = view.step + ReactionSteps();
+        } else if (view.step >= mRowDueStep) {
+            std::uniform_real_distribution<float> look(0.0f, 1.0f);
+            if (look(mRandom) < mStyle.rowAttention) {
+                clicks.push_back(piece.click);
+                mRowDueStep = -1;
+            } else {
+                mRowDueStep = view.step + ReactionSteps();
+            }
+        }
+    } else {
+        mRowDueStep = -1;
+    }
+
+    Intent intent;
+    const bool wants = ReadDialogs(view, intent) || (HeroineFree(view) && ChooseOnBoard(view, intent));
+    if (!wants) {
+        mBoardDueStep = -1;
+        return clicks;
+    }
+    if (mBoardDueStep < 0) {
+        mBoardDueStep = view.step + ReactionSteps();
+        return clicks;
+    }
+    if (view.step < mBoardDueStep)
+        return clicks;
+    mBoardDueStep = -1;
+
+    CafeClick click = intent.click;
+    if (!intent.dialog.empty()) {
+        mLastDialog = intent.dialog;
+        mLastDialogStep = view.step;
+    }
+    if (click.kind == CafeClick::Kind::Pick) {
+        if (intent.needsHeroine && mStyle.wrongClickChance > 0.0f) {
+            std::uniform_real_distribution<float> slip(0.0f, 1.0f);
+            if (slip(mRandom) < mStyle.wrongClickChance)
+                click.name = Stray(view, click.name);
+        }
+        mLastPick = click.name;
+        mLastPickStep = view.step;
+        mLastHands = view.primary + "|" + view.secondary;
+        mLastAt = view.heroineAt;
+        mCheckRefusal = true;
+    }
+    clicks.push_back(click);
+    return clicks;
+}
