@@ -10,9 +10,10 @@
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/comix/kc_comix.h"
 #include "cafe/debriefing/kc_board_debriefing.h"
-#include "cafe/harness/cafe_harness.h"
-#include "cafe/harness/player_cafe_bot.h"
+#include "cafe/screen/cafe_screen.h"
 #include "engine/xml/xml_access.h"
+#include "harness/cafe_harness.h"
+#include "harness/player_cafe_bot.h"
 #include "shell/save/career_record.h"
 #include "shell/save/prefs_file.h"
 #include "shell/save/profile_record.h"
@@ -187,7 +188,7 @@ std::string StartCutscene(int day)
 // The cutscene on screen watched to its end and ended by its button; its line printed. False when it did not.
 bool WatchCutscene(CafeHarness& harness, std::string& error)
 {
-    const KCComix& comix = *harness.Board().GetComix();
+    const KCComix& comix = *harness.Screen().GetComix();
     const std::string name = comix.GetComixName();
     const bool played = harness.RunCutscene(kCutsceneMaxSteps);
     const float time = comix.GetTime();
@@ -282,7 +283,8 @@ int main(int argc, char** argv)
     RecordingCafeShell& shell = harness.Shell();
     save.Lend(shell);
     KCBoard_Game3& board = harness.Board();
-    const KCComix& comix = *board.GetComix();
+    CafeScreen& screen = harness.Screen();
+    const KCComix& comix = *screen.GetComix();
     // Each day's opening cutscene is watched to its end, then its briefing read, as a player starts the day.
     const auto open = [&](std::string& error) {
         if (comix.visible && !WatchCutscene(harness, error))
@@ -311,11 +313,11 @@ int main(int argc, char** argv)
         if (!harness.RunBot(bot, kDayMaxSteps))
             return Fail(kExitFailed, named + " did not end within " + std::to_string(kDayMaxSteps) + " steps");
         const int steps = harness.Steps();
-        KCBoard_Debriefing* success = board.GetDebriefing(false);
-        KCBoard_Debriefing* failure = board.GetDebriefing(true);
+        KCBoard_Debriefing* success = screen.GetDebriefing(false);
+        KCBoard_Debriefing* failure = screen.GetDebriefing(true);
         const auto debriefed = [&] { return success->visible || failure->visible; };
         // A day that offers an upgrade opens the picker first: the player takes what it holds out and buys it.
-        const KCDialog* picker = board.GetUpgradePicker();
+        const KCDialog* picker = screen.GetUpgradePicker();
         harness.RunUntil([&] { return debriefed() || (picker && picker->visible); }, kBetweenMaxSteps);
         if (!debriefed() && picker && picker->visible) {
             harness.RunUntil([] { return false; }, kPickerSteps);
