@@ -53,15 +53,17 @@ bool OnScreen(const Plix::Widget* widget)
 }
 
 // The first widget of the name on screen below the container, depth first in child order.
-KCCandyWidget* FindShown(const Plix::WidgetContainer& container, const std::string& name)
+// The first widget of the name on screen below the container; with buttonsOnly, the first such button.
+KCCandyWidget* FindShown(const Plix::WidgetContainer& container, const std::string& name, bool buttonsOnly = false)
 {
     for (Plix::Widget* child : container.children) {
         if (!child->visible)
             continue;
         auto* candy = dynamic_cast<KCCandyWidget*>(child);
-        if (candy && candy->GetName() == name && OnScreen(candy))
+        if (candy && candy->GetName() == name && OnScreen(candy) &&
+            (!buttonsOnly || dynamic_cast<KCButton*>(candy)))
             return candy;
-        if (KCCandyWidget* found = FindShown(*child, name))
+        if (KCCandyWidget* found = FindShown(*child, name, buttonsOnly))
             return found;
     }
     return nullptr;
@@ -410,10 +412,12 @@ void CafeHarness::ClickWidget(Plix::Widget& widget, const std::string& what)
 
 bool CafeHarness::Press(const std::string& name)
 {
-    KCCandyWidget* shown = FindShown(*mBoard, name);
-    Plix::Widget* button = dynamic_cast<KCButton*>(shown);
-    if (shown && !button)
-        button = FindShownButton(*shown);
+    // A button of the name comes before a dialog of the name (the upgrade picker's buy button shares its name).
+    Plix::Widget* button = FindShown(*mBoard, name, true);
+    if (!button) {
+        if (KCCandyWidget* shown = FindShown(*mBoard, name))
+            button = FindShownButton(*shown);
+    }
     if (!button) {
         Note("press " + name + " (nothing of the name on screen)");
         return false;
