@@ -330,9 +330,11 @@ def hud(ui):
                                 ("fail_splash", "hud_fail_splash", "splash_fail"),
                                 ("surv_end_splash", "hud_surv_end_splash", "splash_end")):
         effect = "splash_stamp" if name in ("goal_splash", "expert_splash") else "splash_hold"
+        # The splashes that tell more than a word or two (why the day was lost, what survival earned) in a
+        # smaller font.
+        font = "heading" if name in ("fail_splash", "surv_end_splash") else "splash"
         kids.append(dlg(name, 252, 300, 520, 160, texture=ribbon, effect=effect, visible=0, children=[
-            txt("text", 20, 20, 480, 120, font="heading" if name == "fail_splash" else "splash", label=label,
-                valign="middle")]))
+            txt("text", 20, 20, 480, 120, font=font, label=label, valign="middle")]))
     # Under the goal panel, on the back wall: the floor below is the guests' and the mini-game's.
     kids.append(dlg("skip_tutorial_dlg", 794, 116, 220, 52, visible=0, effect="dlg_fade", children=[
         btn("skip", 0, 0, label="hud_skip_tutorial")]))
