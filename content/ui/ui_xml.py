@@ -371,7 +371,8 @@ def hud(ui):
             if ghost:
                 flash = "task_flash_%d" % n
                 w, h = SIZES[flash]
-                cells.append(pic("achiev_flash", 30 - w // (2 * TASK_FLASH_SCALE), 36 - h // (2 * TASK_FLASH_SCALE),
+                # A widget's scale applies to its place too: its middle lands on (30, 36) at a quarter scale.
+                cells.append(pic("achiev_flash", 30 * TASK_FLASH_SCALE - w // 2, 36 * TASK_FLASH_SCALE - h // 2,
                                  w, h, texture=flash, scale=1 / TASK_FLASH_SCALE))
             achievments.append(dlg("achiev_%d%s" % (n, "_ghost" if ghost else ""), MATCH3_POS_X + (n - 1) * 60, 0,
                                    60, 90, visible=0, effect="award_ghost" if ghost else None, children=cells))
