@@ -126,6 +126,12 @@ TEST(DebriefingLevelTest, TheDebriefingRevealsTheAwardsTheDayEarnedAtTheirTimes)
         KCBoard_Debriefing* debriefing = harness.Screen().GetDebriefing(day.fail);
         ASSERT_TRUE(debriefing->visible);
         EXPECT_FALSE(harness.Screen().GetDebriefing(!day.fail)->visible);
+        // Its texts tell the money against the goal and the expert goal: the variables they name hold the day's.
+        const std::vector<std::string> ended = harness.Events("level end result ");
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ("money " + harness.TextVar("money"), ended[0].substr(ended[0].find("money ")));
+        EXPECT_EQ(harness.TextVar("normal"), "30");
+        EXPECT_EQ(harness.TextVar("expert"), "50");
         ASSERT_TRUE(harness.RunUntil([&] { return debriefing->IsRevealDone(); }, kRevealMaxSteps));
         harness.RunUntil([] { return false; }, 100);
 
