@@ -1,6 +1,7 @@
 #include "harness/cafe_harness.h"
 
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <utility>
 
@@ -331,29 +332,33 @@ bool CafeHarness::RunScript(const CafeScript& script, int maxSteps)
 bool CafeHarness::RunBot(CafeBot& bot, int maxSteps)
 {
     for (int i = 0; i < maxSteps && !LevelEnded(); ++i) {
-        for (const CafeClick& click : bot.Decide(SeeCafe(*mBoard, mSteps)))
-            Apply(click);
+        if (const std::optional<CafeClick> click = bot.Decide(See()))
+            Apply(*click);
         Step();
     }
     return LevelEnded();
 }
 
-void CafeHarness::Pick(const std::string& name)
+SeenCafe CafeHarness::See()
 {
-    if (!mBoard->World().FindPickItem(name)) {
-        Note("pick " + name + " (no such clickable item)");
-        return;
-    }
-    Note("pick " + name);
-    mBoard->GamePickByName(name);
+    return SeeCafe(*mBoard, mSteps, mAims);
 }
 
-void CafeHarness::Click(int x, int y)
+bool CafeHarness::Pick(const std::string& name)
 {
-    mBoard->UpdateHover(x, y);
-    const KCPickItem* hovered = mBoard->GetHoveredItem();
-    Note("click " + std::to_string(x) + " " + std::to_string(y) + " on " + (hovered ? hovered->GetName() : "-"));
-    mBoard->PickAt({x, y});
+    const KCPickItem* place = mBoard->World().FindPickItem(name);
+    if (!place) {
+        Note("pick " + name + " (no such clickable item)");
+        return false;
+    }
+    PlaceAim aim;
+    if (!mAims.Find(mBoard->World(), *place, aim)) {
+        Note("pick " + name + " (no point of it takes a click)");
+        return false;
+    }
+    Note("pick " + name);
+    Click(aim.at.x, aim.at.y);
+    return true;
 }
 
 void CafeHarness::Cancel()
@@ -383,20 +388,22 @@ void CafeHarness::Apply(const CafeClick& click)
     }
 }
 
-void CafeHarness::ClickScreen(int x, int y)
+void CafeHarness::Click(int x, int y)
 {
     Plix::WidgetManager* manager = mEngine->GetWidgetManager();
     manager->HandleMouseMove(x, y);
     Plix::Widget* hit = manager->GetWidgetAt(x, y, nullptr, nullptr);
     const auto* named = dynamic_cast<const KCCandyWidget*>(hit);
     std::string on = "-";
-    if (hit == mBoard.get())
-        on = "board";
-    else if (named && !named->GetName().empty())
+    if (hit == mBoard.get()) {
+        const KCPickItem* hovered = mBoard->GetHoveredItem();
+        on = hovered ? hovered->GetName() : "board";
+    } else if (named && !named->GetName().empty()) {
         on = named->GetName();
-    else if (hit)
+    } else if (hit) {
         on = "?";
-    Note("screen click " + std::to_string(x) + " " + std::to_string(y) + " on " + on);
+    }
+    Note("click " + std::to_string(x) + " " + std::to_string(y) + " on " + on);
     manager->HandleMouseDown(x, y, Plix::WidgetManager::ClickLeft);
     manager->HandleMouseUp(x, y, Plix::WidgetManager::ClickLeft);
 }
@@ -405,7 +412,7 @@ void CafeHarness::ClickWidget(Plix::Widget& widget, const std::string& what)
 {
     const Plix::Point at = ScreenPosition(widget);
     Note(what);
-    ClickScreen(at.x + widget.width / 2, at.y + widget.height / 2);
+    Click(at.x + widget.width / 2, at.y + widget.height / 2);
 }
 
 bool CafeHarness::Press(const std::string& name)
