@@ -27,6 +27,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "harness/cafe_bot.h"
 #include "harness/harness_board.h"
+#include "harness/shown_widgets.h"
 #include "harness/silent_sound_backend.h"
 #include "platform/files/paths.h"
 
@@ -34,24 +35,6 @@ namespace {
 
 // The width of the step and time columns of a trace line: "STEP TIME " is this long.
 constexpr std::size_t kTracePrefix = 16;
-
-// The widget's place on the screen: the sum of the positions up to the top of the tree.
-Plix::Point ScreenPosition(const Plix::Widget& widget)
-{
-    long long x = 0;
-    long long y = 0;
-    for (const Plix::WidgetContainer* at = &widget; at; at = at->parent) {
-        x += at->x;
-        y += at->y;
-    }
-    return {static_cast<int>(x), static_cast<int>(y)};
-}
-
-bool OnScreen(const Plix::Widget* widget)
-{
-    const auto* candy = dynamic_cast<const KCCandyWidget*>(widget);
-    return candy && candy->IsVisibleInTree() && candy->width > 0 && candy->height > 0;
-}
 
 // The first widget of the name on screen below the container, depth first in child order.
 KCCandyWidget* FindShown(const Plix::WidgetContainer& container, const std::string& name)
@@ -63,20 +46,6 @@ KCCandyWidget* FindShown(const Plix::WidgetContainer& container, const std::stri
         if (candy && candy->GetName() == name && OnScreen(candy))
             return candy;
         if (KCCandyWidget* found = FindShown(*child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-// The first button on screen below the container.
-KCButton* FindShownButton(const Plix::WidgetContainer& container)
-{
-    for (Plix::Widget* child : container.children) {
-        if (!child->visible)
-            continue;
-        if (auto* button = dynamic_cast<KCButton*>(child); button && OnScreen(button))
-            return button;
-        if (KCButton* found = FindShownButton(*child))
             return found;
     }
     return nullptr;
@@ -410,9 +379,9 @@ void CafeHarness::Click(int x, int y)
 
 void CafeHarness::ClickWidget(Plix::Widget& widget, const std::string& what)
 {
-    const Plix::Point at = ScreenPosition(widget);
+    const Plix::Point at = MiddleOnScreen(widget);
     Note(what);
-    Click(at.x + widget.width / 2, at.y + widget.height / 2);
+    Click(at.x, at.y);
 }
 
 bool CafeHarness::Press(const std::string& name)

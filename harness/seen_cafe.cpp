@@ -17,6 +17,7 @@
 #include "engine/ui/kc_dialog.h"
 #include "harness/cafe_bot.h"
 #include "harness/place_aims.h"
+#include "harness/shown_widgets.h"
 
 namespace {
 
@@ -117,33 +118,6 @@ SeenItem See(const BoardWorld& world, KCItem* item, PlaceAims& aims)
     return seen;
 }
 
-// The middle of the widget on screen.
-Plix::Point MiddleOnScreen(const Plix::Widget& widget)
-{
-    long long x = widget.width / 2;
-    long long y = widget.height / 2;
-    for (const Plix::WidgetContainer* at = &widget; at; at = at->parent) {
-        x += at->x;
-        y += at->y;
-    }
-    return {static_cast<int>(x), static_cast<int>(y)};
-}
-
-// The first button that shows on screen somewhere below the widget, or null.
-const KCButton* ShownButton(const Plix::WidgetContainer& container)
-{
-    for (const Plix::Widget* child : container.children) {
-        if (!child->visible)
-            continue;
-        const auto* button = dynamic_cast<const KCButton*>(child);
-        if (button && button->IsVisibleInTree() && button->width > 0 && button->height > 0)
-            return button;
-        if (const KCButton* found = ShownButton(*child))
-            return found;
-    }
-    return nullptr;
-}
-
 void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
 {
     const CafeScreen* screen = CafeScreen::Of(board);
@@ -153,7 +127,7 @@ void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
         for (const KCDialog* dialog : hud->GetTutorialDialogs()) {
             if (!dialog->IsVisibleInTree())
                 continue;
-            const KCButton* button = ShownButton(*dialog);
+            const KCButton* button = FindShownButton(*dialog);
             view.dialogs.push_back({dialog->GetName(), button != nullptr,
                                     button ? MiddleOnScreen(*button) : Plix::Point{}});
         }
