@@ -64,10 +64,10 @@ bool Reaches(const BoardWorld& world, const KCPickItem& place, Plix::Point point
 bool PlaceAims::Find(const BoardWorld& world, const KCPickItem& place, PlaceAim& aim)
 {
     Refresh(world);
-    if (const auto known = mKnown.find(&place); known != mKnown.end()) {
+    if (const auto known = mAims.find(&place); known != mAims.end()) {
         if (known->second)
-            aim = mAims[&place];
-        return known->second;
+            aim = *known->second;
+        return known->second.has_value();
     }
     const std::vector<Plix::Point>& outline = place.GetRegion().GetPoints();
     bool found = false;
@@ -101,21 +101,22 @@ bool PlaceAims::Find(const BoardWorld& world, const KCPickItem& place, PlaceAim&
         found = best >= 0.0f;
         aim.reach = found ? std::max(0, static_cast<int>(best) - 1) : 0;
     }
-    mKnown[&place] = found;
-    if (found)
-        mAims[&place] = aim;
+    mAims[&place] = found ? std::optional<PlaceAim>(aim) : std::nullopt;
     return found;
 }
 
 void PlaceAims::Refresh(const BoardWorld& world)
 {
-    std::vector<std::pair<const KCPickItem*, bool>> taking;
-    taking.reserve(world.PickItems().size());
-    for (const auto& [name, place] : world.PickItems())
-        taking.emplace_back(place, place->IsPickable(true));
-    if (taking == mTaking)
+    // Compared in place: asked for every place in every step, this stays cheap while nothing changes.
+    const auto& places = world.PickItems();
+    bool same = mTaking.size() == places.size();
+    std::size_t i = 0;
+    for (auto it = places.begin(); same && it != places.end(); ++it, ++i)
+        same = mTaking[i].first == it->second && mTaking[i].second == it->second->IsPickable(true);
+    if (same)
         return;
-    mTaking = std::move(taking);
+    mTaking.clear();
+    for (const auto& [name, place] : places)
+        mTaking.emplace_back(place, place->IsPickable(true));
     mAims.clear();
-    mKnown.clear();
 }

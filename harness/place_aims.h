@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,6 @@ private:
 
     // The places and whether each takes clicks, in the board's order: the aims hold while these do.
     std::vector<std::pair<const KCPickItem*, bool>> mTaking;
-    std::map<const KCPickItem*, PlaceAim> mAims;
-    std::map<const KCPickItem*, bool> mKnown;
+    // The aims worked out so far; none for a place no point of which reaches it.
+    std::map<const KCPickItem*, std::optional<PlaceAim>> mAims;
 };
