@@ -48,8 +48,6 @@
 #include "bench/frame_floor.h"
 #include "bench/sprite_replay.h"
 #include "bench/median_rates.h"
-#include "board/items/item_factory.h"
-#include "board/items/item_registry.h"
 #include "board/level/kc_board_game.h"
 #include "board/paths/kc_move_item.h"
 #include "engine/app/cosmetic_random.h"
@@ -98,6 +96,7 @@ constexpr int kGoalMax = 20;  // segments of the goal bar
 // way a walk does (position, depth line, draw order).
 class Circler : public KCMoveItem {
 public:
+    using KCMoveItem::KCMoveItem;
     void Update() override
     {
         KCMoveItem::Update();
@@ -316,7 +315,6 @@ class Cafe {
 public:
     explicit Cafe(int depth) : depth_(depth)
     {
-        RegisterItemClass<Circler>("bench_walker");
         char folder[] = "/tmp/board_frame_bench.XXXXXX";
         if (!mkdtemp(folder))
             return;
@@ -369,7 +367,6 @@ public:
             std::filesystem::current_path(previous_);
         if (!folder_.empty())
             std::filesystem::remove_all(folder_);
-        std::erase_if(gItemClassTable, [](const ItemClassEntry& e) { return std::string_view(e.keyword) == "bench_walker"; });
     }
 
     bool Ready(benchmark::State& state)
@@ -382,7 +379,7 @@ public:
             state.SkipWithError("the interface did not build");
             return false;
         }
-        if (!loaded_ || gItems.size() != kItems) {
+        if (!loaded_ || board_->World().Items().size() != kItems) {
             state.SkipWithError("the level did not load");
             return false;
         }
@@ -413,7 +410,7 @@ public:
         SpriteRecorder recorder(kScreenWidth, kScreenHeight);
         Plix::Graphics g(&recorder);
         g.SetFastStretch(true);
-        board_->SetDrawOrderDirty();
+        board_->World().MarkDrawOrderDirty();
         board_->Draw(g);
         return recorder.Mirrored();
     }
@@ -457,6 +454,7 @@ private:
         manager.AddChild(floor);
 
         board_ = std::make_unique<BenchBoard>();
+        board_->World().ItemClasses().Register<Circler>("bench_walker");
         manager.AddChild(board_.get());
 
         auto* steam = new KCCandyWidget(nullptr);
@@ -544,7 +542,7 @@ void RunBoard(benchmark::State& state, bool update, bool draw)
         if (update)
             cafe.Board().Update();
         if (draw) {
-            cafe.Board().SetDrawOrderDirty();
+            cafe.Board().World().MarkDrawOrderDirty();
             cafe.Board().Draw(g);
         }
         benchmark::ClobberMemory();
@@ -568,7 +566,7 @@ void RunWhole(benchmark::State& state, int depth, bool update, bool draw)
             if (!update) {
                 // Without an update nothing would be dirty: the draw is made to cover what an update leaves.
                 engine.GetWidgetManager()->MarkTreeDirty();
-                cafe.Board().SetDrawOrderDirty();
+                cafe.Board().World().MarkDrawOrderDirty();
             }
             if (!engine.DrawDirtyStuff()) {
                 state.SkipWithError("the frame was not presented");

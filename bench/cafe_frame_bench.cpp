@@ -53,12 +53,14 @@
 #include "bench/bench_start.h"
 #include "bench/frame_floor.h"
 #include "bench/sprite_replay.h"
-#include "board/items/item_registry.h"
+#include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/harness/cafe_harness.h"
 #include "cafe/harness/greedy_cafe_bot.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/minigame/kc_mini_game.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/app/kc_engine.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget_flags.h"
@@ -392,7 +394,7 @@ public:
             screen_->Create(kScreenWidth, kScreenHeight);
         }
         // The row full, no three equal pieces side by side.
-        if (KCMiniGame* row = harness_->Board().GetMiniGame()) {
+        if (KCMiniGame* row = harness_->Screen().GetMiniGame()) {
             for (int i = 0; i < KCMiniGame::kMaxPieces; ++i)
                 row->AddPieceOfType(i % KCMiniGame::kTypes, true, false);
         }
@@ -421,7 +423,7 @@ public:
             return false;
         }
         // The real day's rush takes pieces and brings new ones: its row was laid full and is played from there.
-        const KCMiniGame* row = harness_->Board().GetMiniGame();
+        const KCMiniGame* row = harness_->Screen().GetMiniGame();
         if (!row || (!real_ && row->GetPieceCount() != KCMiniGame::kMaxPieces)) {
             state.SkipWithError("the mini-game's row is not full");
             return false;
@@ -444,7 +446,7 @@ public:
     bool Draw(Plix::Graphics& g, bool dialogs)
     {
         KCBoard_Game3& board = harness_->Board();
-        board.SetDrawOrderDirty();
+        board.World().MarkDrawOrderDirty();
         if (!dialogs) {
             board.Draw(g);
             return true;
@@ -463,7 +465,7 @@ public:
     {
         Plix::Graphics g(&recorder);
         g.SetFastStretch(true);
-        harness_->Board().SetDrawOrderDirty();
+        harness_->Board().World().MarkDrawOrderDirty();
         Plix::TraversalFlags flags{Plix::WidgetFlagDraw, Plix::WidgetFlagDraw, true};
         harness_->Board().DrawTree(flags, g);
         return recorder.Draws();
@@ -510,9 +512,9 @@ public:
             state.counters["surfMB"] = surfaces;
         }
         state.counters["clients"] = static_cast<double>(harness_->Board().GetState().activeClients.size());
-        state.counters["items"] = static_cast<double>(gItems.size());
+        state.counters["items"] = static_cast<double>(harness_->Board().World().Items().size());
         state.counters["money"] = harness_->Money();
-        state.counters["pieces"] = harness_->Board().GetMiniGame()->GetPieceCount();
+        state.counters["pieces"] = harness_->Screen().GetMiniGame()->GetPieceCount();
     }
 
 private:

@@ -73,12 +73,20 @@ function(quillory_target_sources target)
   target_sources(${target} PRIVATE ${units})
 endfunction()
 
-# quillory_library(<name> [DEPS <libs>...] [ALONE <sources>...])
-# One static library from every .cpp below the calling folder; the ALONE ones are compiled on their own, outside
-# the unity units. Headers are included as "<folder>/<file>.h" from the source root.
+# quillory_library(<name> [DEPS <libs>...] [ALONE <sources>...] [FOLDERS <folders>...])
+# One static library from every .cpp below the calling folder, or below the FOLDERS of it only; the ALONE ones are
+# compiled on their own, outside the unity units. Headers are included as "<folder>/<file>.h" from the source root.
 function(quillory_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;ALONE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;ALONE;FOLDERS" ${ARGN})
+  if(ARG_FOLDERS)
+    set(sources "")
+    foreach(folder IN LISTS ARG_FOLDERS)
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+      list(APPEND sources ${found})
+    endforeach()
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_library(${name} STATIC)
   quillory_target_sources(${name} ${sources} ALONE ${ARG_ALONE})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

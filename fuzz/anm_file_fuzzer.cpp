@@ -9,7 +9,6 @@
 
 #include "engine/anm/anm_file.h"
 #include "engine/anm/kc_anim_controller.h"
-#include "engine/effects/game_clock.h"
 #include "tools/anm/anm_writer.h"
 
 namespace {
@@ -60,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     KCAnimController anim(nullptr);
     if (!anim.LoadBytes(data, size, "fuzz"))
         std::abort();
-    FrameTime.store(size > 0 ? static_cast<float>(data[0] % 64) / 64.0f : 0.1f);
+    const float step = size > 0 ? static_cast<float>(data[0] % 64) / 64.0f : 0.1f;
     for (std::size_t i = 0; i < file.records.size() && i < kMaxRecordsPlayed; ++i) {
         const AnmRecord& record = anim.GetFile()->records[i];
         // Every record with a name plays (an empty name never does).
@@ -72,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         anim.SetPositionFraction(static_cast<float>(i % 5) / 4.0f);
         for (int u = 0; u < kUpdatesPerRecord; ++u) {
             bool done = false;
-            anim.Update(&done);
+            anim.Update(step, &done);
             if (const AnmFrame* frame = anim.GetCurrentFrame()) {
                 const AnmFrameInfo* info = anim.GetCurrentInfo();
                 if (frame < info->frames.data() || frame >= info->frames.data() + info->frames.size())
@@ -82,6 +81,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         anim.PlayVariant(record.name.substr(0, record.name.size() > 2 ? record.name.size() - 2 : 0));
         anim.Stop();
     }
-    FrameTime.store(0.0f);
     return 0;
 }

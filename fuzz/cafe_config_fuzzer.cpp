@@ -17,7 +17,7 @@ namespace {
 
 class FuzzCafeBoard : public KCBoard_Game3 {
 public:
-    FuzzCafeBoard() : KCBoard_Game3(XmlNode()) {}
+    FuzzCafeBoard() = default;
 
     void Read(XmlNode config, XmlNode scene, XmlNode level, bool survival, bool hard)
     {

@@ -12,7 +12,6 @@
 #include "board/items/kc_pick_item.h"
 #include "board/level/kc_board_game.h"
 #include "board/paths/kc_character_info.h"
-#include "engine/effects/game_clock.h"
 #include "framework/draw/graphics.h"
 #include "fuzz/scratch_dir.h"
 #include "graphics/software/memory_image.h"
@@ -82,7 +81,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     board->UnloadLevel();
     board->UnloadGameConfig();
-    FrameTime = 0;
-    ResetGameClock();
     return 0;
 }

@@ -6,11 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "board/items/item_factory.h"
-#include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
 #include "board/items/kc_item_part.h"
-#include "engine/effects/game_clock.h"
+#include "board/world/board_world.h"
 #include "engine/xml/xml_access.h"
 #include "framework/draw/graphics.h"
 #include "graphics/software/memory_image.h"
@@ -21,9 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!XmlLoadBytes(std::string_view(reinterpret_cast<const char*>(data), size), document))
         return 0;
     const XmlNode root = XmlSelectNode(document.Node(), "*");
-    CreateItems(root);
-    ApplyLevelPlacements(root);
-    ActivateAllItems();
+    BoardWorld world;
+    world.CreateItems(root);
+    world.ApplyLevelPlacements(root);
+    world.ActivateItems();
 
     static Plix::MemoryImage* screen = [] {
         auto* image = new Plix::MemoryImage(nullptr);
@@ -31,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return image;
     }();
     Plix::Graphics g(screen);
-    FrameTime.store(0.05f);
+    world.Clock().SetStep(0.05f);
     for (int step = 0; step < 3; ++step) {
-        UpdateAllItems();
-        for (const auto& item : gItems) {
+        world.UpdateItems();
+        for (const auto& item : world.Items()) {
             item->SetAnimation("idle", true);
             item->SetTimer(0.05f, step);
             for (const auto& part : item->GetParts()) {
@@ -45,9 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
-    DeactivateAllItems();
-    ReleaseAllItemImages();
-    DestroyAllItems();
-    FrameTime.store(0.0f);
+    world.DeactivateItems();
+    world.ReleaseItemImages();
+    world.DestroyItems();
     return 0;
 }

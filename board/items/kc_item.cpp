@@ -4,14 +4,13 @@
 #include <string_view>
 
 #include "board/depth/kc_z_order.h"
-#include "board/items/item_hooks.h"
 #include "board/items/item_math.h"
 #include "board/items/kc_item_part.h"
-#include "engine/app/dev_settings.h"
+#include "board/world/board_world.h"
 #include "engine/app/cosmetic_random.h"
+#include "engine/app/dev_settings.h"
 #include "engine/app/engine_utils.h"
 #include "engine/effects/effect_file.h"
-#include "engine/effects/game_clock.h"
 #include "engine/effects/kc_effect.h"
 #include "engine/xml/xml_access.h"
 
@@ -21,19 +20,19 @@ namespace {
 // a step late. What is left below this is taken as run out.
 constexpr float kCountdownSlack = 1e-5f;
 
-float StepTime()
-{
-    return FrameTime.load(std::memory_order_relaxed);
-}
-
 }  // namespace
 
-KCItem::KCItem()
+KCItem::KCItem(BoardWorld& world) : mWorld(world)
 {
     mPartTable.placed = &mPlaced;
 }
 
 KCItem::~KCItem() = default;
+
+GameClock& KCItem::Clock() const
+{
+    return mWorld.Clock();
+}
 
 void KCItem::SetVisible(bool visible)
 {
@@ -114,7 +113,7 @@ void KCItem::Load(XmlNode object)
     }
 
     for (XmlNode element : XmlSelectNodes(object, "part")) {
-        auto part = std::make_unique<KCItemPart>(this);
+        auto part = std::make_unique<KCItemPart>(*this);
         part->Load(element);
         mParts.push_back(std::move(part));
     }
@@ -130,7 +129,7 @@ void KCItem::Unload()
 
 void KCItem::Update()
 {
-    const float dt = StepTime();
+    const float dt = mWorld.Clock().Step();
     if (mEffect)
         mEffect->Update(dt);
     if (!mPlaced || !mVisible)
@@ -164,11 +163,11 @@ void KCItem::Update()
     }
 }
 
-bool KCItem::Interact(KCItem* other, bool test, void* out)
+bool KCItem::Interact(KCItem* other, bool test)
 {
-    KCItem* owner = FindPlaceOwner(this);
+    KCItem* owner = mWorld.FindPlaceOwner(this);
     if (owner && owner != this)
-        return owner->Interact(other, test, out);
+        return owner->Interact(other, test);
     return false;
 }
 

@@ -13,6 +13,8 @@
 // Text attributes of the scene and the level file are read with at most this many characters.
 inline constexpr std::size_t kMaxAttrText = 127;
 
+class BoardWorld;
+class GameClock;
 class KCEffect;
 class KCItemPart;
 class KCZOrder;
@@ -31,11 +33,13 @@ struct IdleAnimRow {
 // virtual operations; the board calls them in this order over a level: Load, ApplyLevelPlacement,
 // RegisterZOrder, Activate, Update..., Activate(false), ReleaseImages, Unload.
 //
-// Load and ApplyLevelPlacement run on the level-loader thread while no level plays; everything else on the main
-// thread. Items are deleted only by DestroyAllItems (item_registry.h), which unloads them first.
+// Every item lives in the world it was made for (the board's, or a tool's or test's own) and reaches the other
+// items, the clock and the sorter through it. Load and ApplyLevelPlacement run on the level-loader thread while no
+// level plays; everything else on the main thread. Items are deleted only by BoardWorld::DestroyItems, which
+// unloads them first.
 class KCItem : public KCIEffect, public KCIUpgrade {
 public:
-    KCItem();
+    explicit KCItem(BoardWorld& world);
     ~KCItem() override;
     KCItem(const KCItem&) = delete;
     KCItem& operator=(const KCItem&) = delete;
@@ -50,6 +54,9 @@ public:
     void SetOffsetX(int x) override { mOffset.x = x; }
     void SetOffsetY(int y) override { mOffset.y = y; }
     std::string GetName() const override { return mName; }
+    BoardWorld& World() const { return mWorld; }
+    // The game clock of its world, which its deadlines run on.
+    GameClock& Clock() const;
 
     // An upgrade is a skin change.
     void ApplyUpgrade(const std::string& name) override;
@@ -77,8 +84,8 @@ public:
     // One board step.
     virtual void Update();
     // The heroine's visit: first asked with test true, then carried out with test false. The base lets the
-    // owner of a place item answer (FindPlaceOwner); without one, false.
-    virtual bool Interact(KCItem* other, bool test, void* out);
+    // owner of a place item answer (the world's FindPlaceOwner); without one, false.
+    virtual bool Interact(KCItem* other, bool test);
     // Every part replays its record of anim as a random numbered variant.
     virtual void PlayAnim(const std::string& anim);
 
@@ -133,6 +140,7 @@ public:
 protected:
     const IdleAnimRow* FindIdleRow(const std::string& anim) const;
 
+    BoardWorld& mWorld;
     std::string mName;
     bool mVisible = false;
     bool mPlaced = false;

@@ -4,17 +4,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "board/items/item_hooks.h"
 #include "board/items/item_math.h"
-#include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
+#include "board/world/board_world.h"
 #include "engine/anm/anm_file.h"
 #include "engine/anm/kc_anim_controller.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/effects/effect_file.h"
-#include "engine/effects/game_clock.h"
 #include "engine/effects/kc_effect.h"
 #include "engine/fonts/kc_font.h"
 #include "engine/particles/particle_system_set.h"
@@ -41,15 +39,13 @@ Color FromRgba(std::uint32_t rgba)
 
 }  // namespace
 
-KCItemPart::KCItemPart(KCItem* owner) : mOwner(owner)
+KCItemPart::KCItemPart(KCItem& owner) : mOwner(&owner)
 {
     mOwnTable.count = 1;
     mOwnTable.entries[0] = MakeEntry();
-    if (mOwner) {
-        PartPropertyTable& table = mOwner->GetPartTable();
-        if (table.count < PartPropertyTable::kMaxEntries)
-            table.entries[table.count++] = MakeEntry();
-    }
+    PartPropertyTable& table = mOwner->GetPartTable();
+    if (table.count < PartPropertyTable::kMaxEntries)
+        table.entries[table.count++] = MakeEntry();
 }
 
 KCItemPart::~KCItemPart()
@@ -79,21 +75,19 @@ Plix::Point KCItemPart::GetOrderPoint(int i) const
 
 KCDepthPart* KCItemPart::GetZParent() const
 {
-    return mParentZ.empty() ? nullptr : FindPartByRef(mParentZ.c_str());
+    return mParentZ.empty() ? nullptr : FindPartByRef(mOwner->World(), mParentZ.c_str());
 }
 
 std::string KCItemPart::GetItemName() const
 {
-    return mOwner ? mOwner->GetName() : std::string();
+    return mOwner->GetName();
 }
 
 void KCItemPart::OnAnimEnd(std::string_view /*anim*/)
 {
     // The controller stopped a running animation: the item hears of it under the part's own name for it.
-    if (mOwner) {
-        const std::string anim = mCurrentAnim;
-        mOwner->OnAnimEnd(this, anim);
-    }
+    const std::string anim = mCurrentAnim;
+    mOwner->OnAnimEnd(this, anim);
 }
 
 void KCItemPart::Load(XmlNode element)
@@ -172,7 +166,7 @@ void KCItemPart::Show(bool on)
 
 bool KCItemPart::IsShown() const
 {
-    return mVisible && mOwner && mOwner->IsVisible();
+    return mVisible && mOwner->IsVisible();
 }
 
 void KCItemPart::SetSkin(const char* skin)
@@ -252,7 +246,7 @@ void KCItemPart::ReleaseImages()
         return;
     for (AnmRecord& record : file->records)
         if (record.imageSlot)
-            QueueImageRelease(std::move(record.imageSlot));
+            mOwner->World().QueueImageRelease(std::move(record.imageSlot));
 }
 
 void KCItemPart::HoldAtFrame(int frame)
@@ -342,7 +336,7 @@ void KCItemPart::Update()
 {
     if (!IsShown())
         return;
-    const float dt = FrameTime.load(std::memory_order_relaxed);
+    const float dt = mOwner->World().Clock().Step();
     if (mEffect) {
         mEffect->Update(dt);
         if (mEffect && gKCEngine)
@@ -351,8 +345,8 @@ void KCItemPart::Update()
     }
     if (mAnim) {
         bool done = false;
-        mAnim->Update(&done);
-        if (done && mOwner) {
+        mAnim->Update(dt, &done);
+        if (done) {
             const std::string anim = mCurrentAnim;
             mOwner->OnAnimEnd(this, anim);
         }
@@ -361,7 +355,7 @@ void KCItemPart::Update()
 
 Plix::Point KCItemPart::GetDrawPos() const
 {
-    const Plix::Point base = mOwner ? mOwner->GetPartPos(mOffset) : mOffset;
+    const Plix::Point base = mOwner->GetPartPos(mOffset);
     return {ClampToInt(std::int64_t{base.x} + mEffectOffset[0]),
             ClampToInt(std::int64_t{base.y} + mEffectOffset[1])};
 }
@@ -440,7 +434,7 @@ void KCItemPart::DrawFrame(Plix::Graphics& g, Plix::Point position, Plix::Image*
     if (!image)
         return;
     const bool mirrored = mMirror && !mPlainName;
-    const bool hovered = mOwner && mOwner->IsHovered();
+    const bool hovered = mOwner->IsHovered();
 
     const Color saved = g.GetColor();
     if (mTint != 0) {
@@ -486,7 +480,7 @@ void KCItemPart::DrawFrame(Plix::Graphics& g, Plix::Point position, Plix::Image*
     g.SetColorizeImages(false);
 }
 
-KCItemPart* FindPartByRef(const char* ref)
+KCItemPart* FindPartByRef(const BoardWorld& world, const char* ref)
 {
     if (!ref)
         return nullptr;
@@ -513,7 +507,7 @@ KCItemPart* FindPartByRef(const char* ref)
         (void)end;
         n = number - 1;
     }
-    KCItem* owner = FindItem(item.c_str());
+    KCItem* owner = world.FindItem(item);
     if (!owner) {
         LogMessage("WARNING: Item not found '%s'", item.c_str());
         return nullptr;

@@ -22,6 +22,7 @@ class Image;
 class MemoryImage;
 }  // namespace Plix
 
+class BoardWorld;
 class KCAnimController;
 class KCEffect;
 class KCItem;
@@ -50,7 +51,7 @@ public:
     static constexpr int kMaxRecordName = 259;
 
     // Enters the part's properties into the owner's part table while it has room.
-    explicit KCItemPart(KCItem* owner);
+    explicit KCItemPart(KCItem& owner);
     ~KCItemPart() override;
     KCItemPart(const KCItemPart&) = delete;
     KCItemPart& operator=(const KCItemPart&) = delete;
@@ -159,7 +160,7 @@ private:
     // Whether the record belongs to the current skin and orientation.
     bool RecordMatches(const AnmRecord& record) const;
 
-    KCItem* mOwner;
+    KCItem* mOwner;  // never null
     std::unique_ptr<KCAnimController> mAnim;
     std::string mSkin;
     std::string mOrient;
@@ -194,6 +195,6 @@ private:
     bool mMirror = false;
 };
 
-// A part named "item:part" or "item:part$n" (n from 1): the n-th part of that name of the item. Null, with a
-// log line, for a reference without ":", an unknown item or an index below 1.
-KCItemPart* FindPartByRef(const char* ref);
+// A part of the world named "item:part" or "item:part$n" (n from 1): the n-th part of that name of the item. Null,
+// with a log line, for a reference without ":", an unknown item or an index below 1.
+KCItemPart* FindPartByRef(const BoardWorld& world, const char* ref);

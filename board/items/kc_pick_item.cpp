@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "board/items/item_hooks.h"
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
+#include "board/world/board_world.h"
 #include "engine/app/engine_log.h"
 #include "engine/xml/xml_access.h"
-
-std::map<std::string, KCPickItem*, std::less<>> gPickItems;
 
 namespace {
 
@@ -18,13 +15,7 @@ thread_local bool gSpreadingHover = false;
 
 }  // namespace
 
-KCPickItem* FindPickItem(std::string_view name)
-{
-    const auto found = gPickItems.find(name);
-    return found != gPickItems.end() ? found->second : nullptr;
-}
-
-KCPickItem::KCPickItem() = default;
+KCPickItem::KCPickItem(BoardWorld& world) : KCItem(world) {}
 KCPickItem::~KCPickItem() = default;
 
 void KCPickItem::Activate(bool on)
@@ -48,7 +39,7 @@ void KCPickItem::SetHover(Plix::Point point, bool hovered)
     if (gSpreadingHover)
         return;
     gSpreadingHover = true;
-    KCItem* owner = FindPlaceOwner(this);
+    KCItem* owner = mWorld.FindPlaceOwner(this);
     if (owner == this)
         owner = nullptr;
     if (owner)
@@ -64,11 +55,11 @@ void KCPickItem::ApplyLevelPlacement(XmlNode object)
 {
     KCItem::ApplyLevelPlacement(object);
     for (const std::string& name : mPairNames) {
-        if (KCItem* item = FindItem(name.c_str()))
+        if (KCItem* item = mWorld.FindItem(name))
             mPairItems.push_back(item);
     }
     for (const std::string& name : mPickNames) {
-        if (KCPickItem* item = FindPickItem(name))
+        if (KCPickItem* item = mWorld.FindPickItem(name))
             mPickItems.push_back(item);
     }
 }
@@ -85,7 +76,7 @@ void KCPickItem::ReleaseImages()
 void KCPickItem::Load(XmlNode object)
 {
     KCItem::Load(object);
-    gPickItems.try_emplace(mName, this);
+    mWorld.AddPickItem(this);
     XmlForEachNode(object, "select_block", [this](XmlNode element) {
         std::string name = XmlReadText(element, "pair_item", 127);
         if (!name.empty())
@@ -113,10 +104,7 @@ void KCPickItem::Load(XmlNode object)
 
 void KCPickItem::Unload()
 {
-    // Only this item's own entry: another item of the same name may hold it.
-    const auto found = gPickItems.find(mName);
-    if (found != gPickItems.end() && found->second == this)
-        gPickItems.erase(found);
+    mWorld.RemovePickItem(this);
     KCItem::Unload();
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "board/items/kc_item.h"
@@ -22,7 +20,7 @@ class KCPickItem : public KCItem {
 public:
     static constexpr int kCheckmarks = 2;
 
-    KCPickItem();
+    explicit KCPickItem(BoardWorld& world);
     ~KCPickItem() override;
 
     virtual void AddPickCount() { ++mPickCount; }
@@ -71,8 +69,3 @@ private:
     std::vector<StandPoint> mStandPoints;
     PolygonRegion mRegion;
 };
-
-// The clickable items of the level by name: the first of a name keeps the entry. The board hovers them from the
-// greatest name to the smallest.
-extern std::map<std::string, KCPickItem*, std::less<>> gPickItems;
-KCPickItem* FindPickItem(std::string_view name);

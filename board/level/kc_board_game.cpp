@@ -6,9 +6,6 @@
 #include <utility>
 
 #include "board/depth/kc_z_order.h"
-#include "board/items/item_factory.h"
-#include "board/items/item_hooks.h"
-#include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
 #include "board/items/kc_item_part.h"
 #include "board/items/kc_pick_item.h"
@@ -17,40 +14,18 @@
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
-#include "engine/effects/game_clock.h"
 #include "engine/fonts/kc_cursor_manager.h"
 #include "engine/particles/particle_system_set.h"
 #include "engine/text/kc_text_vars.h"
 #include "engine/xml/xml_access.h"
-#include "framework/app/shared_image.h"
 #include "framework/widgets/widget_manager.h"
 #include "rasterizer/triangle_fillers.h"
-
-KCBoard_Game* gBoard = nullptr;
-KCZOrder* gZOrder = nullptr;
-const char* const gPathWalkerNames[1] = {"boss"};
-
-namespace {
-
-void QueueReleaseOnBoard(std::unique_ptr<Plix::SharedImageHandle> image)
-{
-    if (gBoard)
-        gBoard->QueueImageRelease(std::move(image));
-}
-
-}  // namespace
 
 KCBoard_Game::KCBoard_Game() : KCCandyWidget(nullptr)
 {
     InitTriangleFillers();
-    gBoard = this;
-    SetImageReleaseQueue(&QueueReleaseOnBoard);
-    RegisterItemClass<KCPickItem>("pickable");
+    mWorld.ItemClasses().Register<KCPickItem>("pickable");
     Resize(0, 0, gKCEngine ? gKCEngine->mWidth : kScreenWidth, gKCEngine ? gKCEngine->mHeight : kScreenHeight);
-    for (const char* name : gPathWalkerNames)
-        mWalkers.emplace(name, std::make_unique<KCPathWalker>(name));
-    mZOrder = std::make_unique<KCZOrder>();
-    gZOrder = mZOrder.get();
 }
 
 KCBoard_Game::~KCBoard_Game()
@@ -59,12 +34,9 @@ KCBoard_Game::~KCBoard_Game()
     // A load nobody took up must not leave the main loop yielding to it.
     if (mLoading && gKCEngine)
         gKCEngine->EndBackgroundLoad();
-    if (gZOrder == mZOrder.get())
-        gZOrder = nullptr;
-    if (gBoard == this) {
-        gBoard = nullptr;
-        SetImageReleaseQueue(nullptr);
-    }
+    // The widgets on the board and the level's items may hold deadlines of its world's clock: they go first.
+    RemoveAllChildren(true, false);
+    mWorld.DestroyItems();
 }
 
 int KCBoard_Game::ChapterOf(int level, bool survival)
@@ -79,12 +51,6 @@ std::string KCBoard_Game::LevelFilePath(int level, bool survival)
     char path[32];
     std::snprintf(path, sizeof path, survival ? "cfg/e%03d.xml" : "cfg/l%03d.xml", level);
     return path;
-}
-
-KCPathWalker* KCBoard_Game::GetWalker(const std::string& name) const
-{
-    const auto found = mWalkers.find(name);
-    return found != mWalkers.end() ? found->second.get() : nullptr;
 }
 
 bool KCBoard_Game::LoadConfig()
@@ -169,13 +135,13 @@ void KCBoard_Game::OnLevelLoaded()
 
 void KCBoard_Game::ResetLevel()
 {
-    FrameTime = 0;
+    mWorld.Clock().SetStep(0.0f);
     mLevelTime = 0;
     mDay = 1;
     mFinished = false;
     mStageCursor = 0;
-    ResetGameClock();
-    ActivateAllItems();
+    mWorld.Clock().Reset();
+    mWorld.ActivateItems();
     mPickQueue.clear();
     mEventQueue.Reset();
     if (ParticleSystemSet* particles = gKCEngine ? gKCEngine->GetParticleSystems() : nullptr)
@@ -204,7 +170,7 @@ void KCBoard_Game::StopLevel()
         return;
     mRunning = false;
     mHovered = nullptr;
-    DeactivateAllItems();
+    mWorld.DeactivateItems();
     OnLevelStopped();
 }
 
@@ -221,13 +187,13 @@ void KCBoard_Game::UnloadLevel()
     StopLevel();
     mStages.clear();
     mStageCursor = 0;
-    for (auto& [name, walker] : mWalkers)
+    for (const auto& [name, walker] : mWorld.Walkers())
         walker->Unload();
-    mZOrder->Clear();
+    mWorld.ZOrder().Clear();
     mHovered = nullptr;
     mPickQueue.clear();
-    ReleaseAllItemImages();
-    DestroyAllItems();
+    mWorld.ReleaseItemImages();
+    mWorld.DestroyItems();
     mEventQueue.Clear();
     UnloadLevelData();
 }
@@ -236,19 +202,8 @@ void KCBoard_Game::Shutdown()
 {
     WaitForLoader();
     UnloadLevel();
-    ReleaseImages();
+    mWorld.ReleaseQueuedImages();
     UnloadGameConfig();
-}
-
-void KCBoard_Game::QueueImageRelease(std::unique_ptr<Plix::SharedImageHandle> image)
-{
-    if (image)
-        mImageReleases.push_back(std::move(image));
-}
-
-void KCBoard_Game::ReleaseImages()
-{
-    mImageReleases.clear();
 }
 
 // --- pause ---
@@ -299,10 +254,12 @@ void KCBoard_Game::UpdateLevel()
     UpdateLevelTime();
     if (!CanPlay())
         return;
-    mEventQueue.AdvanceTime();
-    AdvanceGameClock();
+    // The arrivals stand still while the tutorial locks every action; the clock holds only its pausable deadlines.
+    if (mWorld.IsActionAllowed(BoardWorld::kEveryAction))
+        mEventQueue.AdvanceTime(mWorld.Clock().Step());
+    mWorld.Clock().Advance();
     UpdateEvents();
-    UpdateAllItems();
+    mWorld.UpdateItems();
     UpdateLevelRules();
     while (!mPickQueue.empty()) {
         LogMessage("OnPick");
@@ -409,7 +366,8 @@ void KCBoard_Game::UpdateHover(int x, int y)
         return;
     const Plix::Point point{x, y};
     KCPickItem* taken = nullptr;
-    for (auto it = gPickItems.rbegin(); it != gPickItems.rend(); ++it) {
+    const auto& items = mWorld.PickItems();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
         KCPickItem* item = it->second;
         const bool hit = !taken && item->HitTest(point);
         if (item->IsVisible())
@@ -450,7 +408,7 @@ void KCBoard_Game::CancelPicks()
 
 void KCBoard_Game::GamePickByName(const std::string& name)
 {
-    if (KCPickItem* item = FindPickItem(name))
+    if (KCPickItem* item = mWorld.FindPickItem(name))
         GamePick(item);
 }
 
@@ -464,8 +422,7 @@ void KCBoard_Game::Draw(Plix::Graphics& g)
 
 void KCBoard_Game::DrawItems(Plix::Graphics& g)
 {
-    const std::vector<KCDepthPart*>& parts = mZOrder->GetDrawList(mDrawOrderDirty);
-    mDrawOrderDirty = false;
+    const std::vector<KCDepthPart*>& parts = mWorld.ZOrder().GetDrawList(mWorld.TakeDrawOrderDirty());
     for (KCDepthPart* depthPart : parts) {
         // Only item parts are ever registered with the sorter.
         auto* part = static_cast<KCItemPart*>(depthPart);
@@ -475,6 +432,11 @@ void KCBoard_Game::DrawItems(Plix::Graphics& g)
 }
 
 void KCBoard_Game::OnShow()
+{
+    TakeKeys();
+}
+
+void KCBoard_Game::TakeKeys()
 {
     if (Plix::WidgetManager* manager = gKCEngine ? gKCEngine->GetWidgetManager() : nullptr)
         manager->SetFocus(this);

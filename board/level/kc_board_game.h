@@ -11,20 +11,15 @@
 #include "board/level/client_visit.h"
 #include "board/level/kc_event_queue.h"
 #include "board/level/kc_survival_stage.h"
+#include "board/world/board_world.h"
+#include "board/world/deadline.h"
 #include "engine/app/level_load_target.h"
-#include "engine/effects/deadline.h"
 #include "engine/ui/kc_candy_widget.h"
 #include "framework/draw/point.h"
 #include "platform/system/threads.h"
 
-namespace Plix {
-class SharedImageHandle;
-}
-
 class KCItem;
-class KCPathWalker;
 class KCPickItem;
-class KCZOrder;
 
 // What the level loader thread is handed.
 struct LevelLoadArgs {
@@ -36,8 +31,8 @@ struct LevelLoadArgs {
 // The game board: one full-screen widget that owns a level while it is loaded and played. It loads a level on a
 // worker thread behind the load screen, resets it and runs it step by step from its update, turns clicks on
 // clickable items into a pick queue, keeps the money and the survival days, and ends the level two seconds of
-// game time after its end test. The café fills the hooks; this class fixes when each is called. One board exists:
-// gBoard reaches it.
+// game time after its end test. The café fills the hooks; this class fixes when each is called. The board owns the
+// world its level's items live in.
 class KCBoard_Game : public KCCandyWidget, public LevelLoadTarget {
 public:
     static constexpr float kFinishWait = 2.0f;
@@ -63,8 +58,6 @@ public:
     // The new money; never negative (survival ignores losses).
     int AddMoney(int amount);
     float GetLevelProgress() const;
-    void QueueImageRelease(std::unique_ptr<Plix::SharedImageHandle> image);
-    void ReleaseImages();
     void UnloadLevel();
     void Shutdown();
 
@@ -94,8 +87,11 @@ public:
     void OnMouseMove(int x, int y) override;
     void OnMouseButtonDown(int x, int y, int button, int clickCount) override;
     void OnMouseDrag(int, int) override {}
+    // Takes the keys (the widget manager's focus).
     void OnShow() override;
     void OnHide() override;
+    // The keys come to the board.
+    void TakeKeys();
     void Activate() override {}
     void Deactivate() override {}
 
@@ -114,11 +110,9 @@ public:
     KCPickItem* GetHoveredItem() const { return mHovered; }
     const std::deque<KCPickItem*>& GetPickQueue() const { return mPickQueue; }
     KCEventQueue& GetEventQueue() { return mEventQueue; }
-    KCZOrder* GetZOrder() const { return mZOrder.get(); }
-    KCPathWalker* GetWalker(const std::string& name) const;
+    BoardWorld& World() { return mWorld; }
     const std::vector<KCSurvivalStage>& GetStages() const { return mStages; }
     bool StagesRemain() const { return mStagesRemain; }
-    void SetDrawOrderDirty() { mDrawOrderDirty = true; }
 
     // The chapter the load screen shows: survival passes the level itself; career 1 up to level 15, 2 up to 35,
     // 3 above.
@@ -143,7 +137,7 @@ protected:
     virtual void UnloadLevelData() = 0;
     virtual void OnPick(KCPickItem* item) = 0;
     virtual void OnPicksCancelled() = 0;
-    // Sets FrameTime for the step (0 while the level cannot be played) and advances the level time.
+    // Sets the clock's step (0 while the level cannot be played) and advances the level time.
     virtual void UpdateLevelTime() = 0;
     virtual void UpdateLevelRules() = 0;
     virtual void LoadGameConfig(XmlNode root) = 0;
@@ -166,14 +160,15 @@ protected:
     void AdvanceSurvivalDay();
     void DrawItems(Plix::Graphics& g);
 
-    std::map<std::string, std::string> mWatchLines;
+    // Declared first: everything below may hold parts of it (deadlines, items).
+    BoardWorld mWorld;
     std::string mStartCutscene;
     std::string mFinishCutscene;
     bool mRunning = false;
     int32_t mPauseCount = 0;
     int32_t mLevel = 0;
     bool mFinished = false;
-    Deadline mFinishDeadline{true};
+    Deadline mFinishDeadline{mWorld.Clock(), true};
     LevelLoadArgs mLoadArgs;
     float mLevelTime = 0;
     std::vector<KCSurvivalStage> mStages;
@@ -182,16 +177,12 @@ protected:
     int32_t mDay = 0;
     std::size_t mStageCursor = 0;
     bool mStagesRemain = false;
-    std::unique_ptr<KCZOrder> mZOrder;
-    bool mDrawOrderDirty = false;
     KCPickItem* mHovered = nullptr;
     std::deque<KCPickItem*> mPickQueue;
-    std::vector<std::unique_ptr<Plix::SharedImageHandle>> mImageReleases;
     bool mLoading = false;
     int32_t mMoney = 0;
     int32_t mPreviousDayTarget = 0;
     KCEventQueue mEventQueue;
-    std::map<std::string, std::unique_ptr<KCPathWalker>> mWalkers;
 
 private:
     void LevelLoaderThread();
@@ -203,9 +194,3 @@ private:
     std::atomic<bool> mLoaderDone{false};
     std::atomic<bool> mLoadSucceeded{false};
 };
-
-// The board of the process, or null; its depth sorter.
-extern KCBoard_Game* gBoard;
-extern KCZOrder* gZOrder;
-// The walking items' names: one walker each.
-extern const char* const gPathWalkerNames[1];

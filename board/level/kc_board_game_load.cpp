@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "board/depth/kc_z_order.h"
-#include "board/items/item_factory.h"
-#include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
 #include "board/items/kc_pick_item.h"
 #include "board/level/kc_board_game.h"
@@ -99,11 +96,11 @@ bool KCBoard_Game::LoadLevel(int level, bool survival, bool hard)
     mStartCutscene = XmlReadText(levelElement, "onstart_comix", kMaxPath);
     mFinishCutscene = XmlReadText(levelElement, "onfinish_comix", kMaxPath);
 
-    CreateItems(sceneRoot);
-    ApplyLevelPlacements(levelElement);
+    mWorld.CreateItems(sceneRoot);
+    mWorld.ApplyLevelPlacements(levelElement);
     // The images the previous level's parts gave up go only now, after the new items hold theirs.
-    ReleaseImages();
-    RegisterAllItemsZOrder(*mZOrder);
+    mWorld.ReleaseQueuedImages();
+    mWorld.RegisterItemsZOrder();
     if (survival)
         LoadStages(levelElement);
     LoadWalkers(sceneRoot, levelElement);
@@ -118,9 +115,9 @@ void KCBoard_Game::LoadStages(XmlNode level)
     XmlForEachNode(level, "stages/stage", [this](XmlNode element) {
         KCSurvivalStage stage;
         XmlReadInt(element, "num", stage.num);
-        XmlForEachNode(element, "object", [&stage](XmlNode object) {
+        XmlForEachNode(element, "object", [this, &stage](XmlNode object) {
             const std::string name = XmlReadText(object, "name", kMaxName);
-            if (KCItem* item = FindItem(name.c_str()))
+            if (KCItem* item = mWorld.FindItem(name))
                 stage.items.push_back(item);
             else
                 LogMessage("ERROR: Item '%s' not found", name.c_str());
@@ -133,11 +130,11 @@ void KCBoard_Game::LoadStages(XmlNode level)
 
 void KCBoard_Game::LoadWalkers(XmlNode sceneRoot, XmlNode level)
 {
-    for (auto& [name, walker] : mWalkers) {
+    for (const auto& [name, walker] : mWorld.Walkers()) {
         walker->LoadSceneGraph(sceneRoot);
         // Every clickable item's stand point for this walker, at the item's position plus its offset.
         std::vector<PathPickPoint> points;
-        for (const auto& [itemName, item] : gPickItems) {
+        for (const auto& [itemName, item] : mWorld.PickItems()) {
             Plix::Point offset;
             std::string direction;
             if (item->GetStandPoint(name, offset, direction)) {

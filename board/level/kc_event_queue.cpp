@@ -5,12 +5,10 @@
 #include <ctime>
 #include <limits>
 
-#include "board/level/tutorial_gate.h"
 #include "board/level/weighted_pick.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/engine_utils.h"
-#include "engine/effects/game_clock.h"
 #include "engine/xml/xml_access.h"
 
 namespace {
@@ -121,12 +119,6 @@ void KCEventQueue::LoadStage(XmlNode element)
     });
     stage.total = stage.sums[kClient] + stage.sums[kFamily];
     mStages.push_back(std::move(stage));
-}
-
-void KCEventQueue::AdvanceTime()
-{
-    if (IsTutorialActionAllowed(TutorialGate::kEverything))
-        mClock += FrameTime.load();
 }
 
 const ClientVisitPtr* KCEventQueue::Front(int kind) const

@@ -40,8 +40,8 @@ public:
     // Reads the level element's events_queue.
     void Load(XmlNode level);
 
-    // The clock moves by the frame time while the tutorial lets clients arrive.
-    void AdvanceTime();
+    // The clock moves by the step (the board holds it still while the tutorial locks every action).
+    void AdvanceTime(float seconds) { mClock += seconds; }
     float GetClock() const { return mClock; }
 
     // The kind's next arrival when it is due, else null.

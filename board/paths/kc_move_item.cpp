@@ -6,11 +6,10 @@
 
 #include "board/items/kc_item_part.h"
 #include "board/items/kc_pick_item.h"
-#include "board/level/kc_board_game.h"
 #include "board/paths/kc_character_info.h"
 #include "board/paths/kc_path_walker.h"
+#include "board/world/board_world.h"
 #include "engine/app/engine_log.h"
-#include "engine/effects/game_clock.h"
 #include "engine/xml/xml_access.h"
 
 namespace {
@@ -34,7 +33,7 @@ constexpr std::array<Sector, 9> kSectors = {{{0, "t"},
 
 }  // namespace
 
-KCMoveItem::KCMoveItem() = default;
+KCMoveItem::KCMoveItem(BoardWorld& world) : KCItem(world) {}
 KCMoveItem::~KCMoveItem() = default;
 
 std::string KCMoveItem::OrientationFor(Plix::Point direction, const std::string& previous)
@@ -86,7 +85,7 @@ float KCMoveItem::GetSpeed()
 void KCMoveItem::Activate(bool on)
 {
     if (on) {
-        mWalker = gBoard ? gBoard->GetWalker(mName) : nullptr;
+        mWalker = mWorld.FindWalker(mName);
         if (!mWalker)
             LogMessage("ERROR: no walker for <%s>: it stands still", mName.c_str());
         mCurrentPoint = mStartPoint;
@@ -187,14 +186,13 @@ void KCMoveItem::UpdateDepthLines()
 
 void KCMoveItem::MarkDrawOrderDirty()
 {
-    if (gBoard)
-        gBoard->SetDrawOrderDirty();
+    mWorld.MarkDrawOrderDirty();
 }
 
 void KCMoveItem::Update()
 {
     KCItem::Update();
-    const float dt = FrameTime.load(std::memory_order_relaxed);
+    const float dt = mWorld.Clock().Step();
     if (mMoving && mWalker) {
         // The speed is asked every step, so a change during a walk goes on from the same spot.
         mWalker->SetSpeed(GetSpeed());
@@ -216,11 +214,11 @@ void KCMoveItem::Update()
             OnTimer(kArrivalTimerCode);
             // Both sides are asked, even when the target refuses: the mover's own test has effects of its own
             // (the heroine's ends a rush when she cannot take what a station offers).
-            const bool targetAccepts = task->Interact(this, true, nullptr);
-            const bool moverAccepts = Interact(task, true, nullptr);
+            const bool targetAccepts = task->Interact(this, true);
+            const bool moverAccepts = Interact(task, true);
             if (targetAccepts && moverAccepts) {
-                task->Interact(this, false, nullptr);
-                Interact(task, false, nullptr);
+                task->Interact(this, false);
+                Interact(task, false);
                 task->ResetPickCount();
                 task->HideCheckmark();
                 // The interaction may have changed the queue: take this task off wherever it now is.

@@ -18,7 +18,7 @@ public:
     static constexpr int kArrivalTimerCode = 3;
     static constexpr int kDepthHalfWidth = 20;
 
-    KCMoveItem();
+    explicit KCMoveItem(BoardWorld& world);
     ~KCMoveItem() override;
 
     // On: at the start point, facing down, with no tasks. Off: tasks dropped, the walker let go.

@@ -8,29 +8,19 @@
 #include <vector>
 
 #include "board/level/kc_board_game.h"
+#include "board/world/deadline.h"
 #include "cafe/board/cafe_shell.h"
-#include "cafe/board/cafe_state.h"
 #include "cafe/board/level_params.h"
-#include "cafe/comix/kc_comix.h"
-#include "cafe/minigame/kc_mini_game.h"
-#include "cafe/minigame/rush_bonus.h"
-#include "engine/effects/deadline.h"
-#include "engine/ui/kc_tutorial_dialog.h"
+#include "cafe/board/rush_bonus.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_world.h"
+#include "cafe/world/silent_cafe_services.h"
 
 struct AnmFile;
-class CafeDialogFactory;
+class CafeServices;
 class CafeUpgrades;
+class EngineRandomSource;
 class PicturePreloader;
-class KBoard_Hud;
-class KCBoard_Debriefing;
-class KCDialog;
-class KCBoard_Game3;
-
-// Hands the buttons of the tutorial dialogs to the café's tutorial.
-class CafeTutorialButtons : public KCTutorialButtonSink {
-public:
-    void NotifyTutorialButton() override;
-};
 
 // A survival stage: the day it is reached on and the kind of upgrade it offers (1 functional, 2 visual).
 struct SurvivalUpgradeStage {
@@ -38,26 +28,29 @@ struct SurvivalUpgradeStage {
     int upgradeKind = 0;
 };
 
-// The café board: the game's board. It reads the café's tuning, the level's goals, overrides and stages, owns the
-// in-game dialogs and runs the rules of a level through the board's hooks: the game's frame time and the hard
-// mode's opening, the arrival of clients, the heroine's picks, the goals and their splashes, survival lives and
-// stages, the mini-game's bonuses, the end of the level and its result. One exists; gCafeBoard reaches it.
-class KCBoard_Game3 : public KCBoard_Game {
+// The café board: the game's board and the rules of a café level. It reads the café's tuning, the level's goals,
+// overrides and stages, and runs the level through the board's hooks: the game's frame time and the hard mode's
+// opening, the arrival of clients, the heroine's picks, the goals, survival lives and stages, the mini-game's
+// bonuses, the end of the level and its result. It owns the café's world, which its items and the dialogs of its
+// screen are made with; what the level shows it asks of the world's view (the café's screen, when one hangs on
+// the board).
+class KCBoard_Game3 : public KCBoard_Game, public CafeRules {
 public:
     static constexpr int kSurvivalLives = 3;
     static constexpr int kUpgradeStates = 29;
 
-    // uiRoot: the root of cfg/ui.xml, whose dialogs the board's in-game dialogs are built from (null: empty
-    // dialogs). shell: what records the results and answers the questions; null: a shell that does nothing.
-    // dialogs: makes the pause menu and the briefing (used during construction only); null: plain dialogs.
-    // The board may be made on a loading thread: its pause menu joins the widget tree only through
-    // AttachPauseMenu, on the main thread.
-    explicit KCBoard_Game3(XmlNode uiRoot, CafeShell* shell = nullptr, const CafeDialogFactory* dialogs = nullptr);
+    // shell: what records the results and answers the questions; null: a shell that does nothing. services: the
+    // engine's sounds and texts for the rules and items; null: silent ones. random: the source of play's draws;
+    // null: the process's. The board may be made on a loading thread.
+    explicit KCBoard_Game3(CafeShell* shell = nullptr, CafeServices* services = nullptr,
+                           EngineRandomSource* random = nullptr);
     ~KCBoard_Game3() override;
 
-    CafeState& GetState() { return *mState; }
-    CafeShell& GetShell() { return *mShell; }
+    CafeWorld& GetCafeWorld() { return mCafe; }
+    CafeState& GetState() { return mCafe.State(); }
     void SetShell(CafeShell* shell);
+    // Null: silent ones.
+    void SetServices(CafeServices* services);
 
     // Career levels 1-15 are café 1, 16-35 café 2, 36-59 café 3; survival passes the level. Numbers outside
     // the career log a warning and give a café and day that exist.
@@ -75,61 +68,54 @@ public:
     int GetCafe() const;
     int GetDay() const;
     int GetSurvivalDay() const { return KCBoard_Game::GetDay(); }
-    const LevelParams& GetLevelParams() const { return mLevelParams; }
     // Tools and tests: goals without a level file.
     void SetLevelParams(const LevelParams& params) { mLevelParams = params; }
-    RushBonus& GetRushBonus() { return mRushBonus; }
-    KBoard_Hud* GetHud() const { return mHud; }
     int GetLives() const { return mLives; }
-    bool IsVipLost() const { return mVipLost; }
     bool IsGoalReached() const { return mGoalReached; }
     bool IsExpertReached() const { return mExpertReached; }
-    void ClearGoalReached() { mGoalReached = false; }
     int GetLevelUpgradeKind() const { return mLevelUpgradeKind; }
-    const std::vector<int>& GetQueuedUpgradeKinds() const { return mQueuedUpgradeKinds; }
-    // Survival: the first queued upgrade kind, taken off the queue (0: none queued); the HUD's upgrade button
-    // goes once none is left.
+    // Survival: the first queued upgrade kind, taken off the queue (0: none queued); the upgrade button goes once
+    // none is left.
     int TakeQueuedUpgradeKind();
-    // The upgrade lists, their bought flags and offers.
-    CafeUpgrades& GetUpgrades() { return *mUpgrades; }
+    // The player restarts or leaves the level from the pause menu.
     void SetLeaving(bool leaving) { mLeaving = leaving; }
-    bool IsLeaving() const { return mLeaving; }
-
-    // --- what the items call ---
-    // Survival: one life less (nothing in career).
-    void LoseLife();
-    // A VIP client left unhappy: the career level fails.
-    void SetVipLost() { mVipLost = true; }
-    // The ice bonus's freeze runs: clients lose no patience, workers no tidiness.
-    bool IsFrozen() const { return mFreezeTimer.IsPending(); }
-    // Whether the upgrade of that kind is bought for the object (a worker skin, "boss", "bonus").
-    bool HasUpgrade(const std::string& object, const std::string& kind) const;
-    // The rush reached its start count: a piece for the mini-game (while the tutorial allows it).
-    void AddMiniGamePiece();
-
-    // --- the level's rules that others start ---
-    void ApplyMiniGameBonus(int type, int factor);
+    // The career level offers an upgrade to a profile that plays it for the first time.
     bool OffersUpgrade() const;
-    void FinishLevel();
-    void BeginLevelPlay();
-    // Plays the cutscene as the level's finish cutscene (the debriefing's way on); its end continues the career.
-    void PlayComix(const std::string& name);
-    // After the level's finish cutscene: on to the next career level, as the debriefing's continue button goes.
-    void ContinueCareer();
-    void ShowPauseMenu();
-    // Hands the pause menu (still the board's own) to the application's widget manager as a top-level widget,
-    // once; the pause menu attaches itself when first shown. Main thread.
-    void AttachPauseMenu();
-    void ShowUpgradePicker();
-    KCDialog* GetPauseMenu() const { return mPauseMenu; }
-    KCDialog* GetUpgradePicker() const { return mUpgradePicker; }
-    KCMiniGame* GetMiniGame() const { return mMiniGame; }
-    KCDialog* GetBriefing() const { return mBriefing; }
-    KCBoard_Debriefing* GetDebriefing(bool fail) const { return fail ? mDebriefingFail : mDebriefing; }
-    KCComix* GetComix() const { return mComix; }
     float GetFreezeRemaining() const { return mFreezeTimer.Remaining(); }
 
-    // KCBoard_Game.
+    // --- CafeRules ---
+    int GetLevel() const override { return KCBoard_Game::GetLevel(); }
+    bool IsSurvival() const override { return KCBoard_Game::IsSurvival(); }
+    bool IsHardMode() const override { return KCBoard_Game::IsHardMode(); }
+    int GetMoney() const override { return KCBoard_Game::GetMoney(); }
+    const LevelParams& GetLevelParams() const override { return mLevelParams; }
+    float GetLevelProgress() const override { return KCBoard_Game::GetLevelProgress(); }
+    bool IsVipLost() const override { return mVipLost; }
+    bool IsLeaving() const override { return mLeaving; }
+    const std::string& GetFinishCutscene() const override { return KCBoard_Game::GetFinishCutscene(); }
+    const std::vector<int>& GetQueuedUpgradeKinds() const override { return mQueuedUpgradeKinds; }
+    bool IsAwardEarned(int award) const override;
+    bool IsFrozen() const override { return mFreezeTimer.IsPending(); }
+    bool HasUpgrade(const std::string& object, const std::string& kind) const override;
+    CafeUpgrades& GetUpgrades() override { return *mUpgrades; }
+    CafeShell& GetShell() override { return *mShell; }
+    RushBonus& GetRushBonus() override { return mRushBonus; }
+    int AddMoney(int amount) override { return KCBoard_Game::AddMoney(amount); }
+    void LoseLife() override;
+    void SetVipLost() override { mVipLost = true; }
+    void AddMiniGamePiece() override;
+    void ApplyMiniGameBonus(int type, int factor) override;
+    // The last of a type plays "task_complete"; the view's task cells are refreshed in every case.
+    void CountDownTask(int type) override;
+    void ClearGoalReached() override { mGoalReached = false; }
+    void Pause() override { KCBoard_Game::Pause(); }
+    void Resume() override { KCBoard_Game::Resume(); }
+    void FinishLevel() override;
+    void ContinueCareer(bool replay) override;
+    void ReturnToMenu() override;
+    void TakeKeys() override { KCBoard_Game::TakeKeys(); }
+
+    // KCBoard_Game: the keys go to the view.
     void OnKeyUp(int key) override;
 
 protected:
@@ -161,14 +147,11 @@ private:
     // bonuses 1 and 2, F11 ends the tutorial. Whether the key was one of them.
     static constexpr int kDeveloperWinKey = 'N';
     bool OnDeveloperKey(int key);
-    void CreateDialogs(XmlNode uiRoot, const CafeDialogFactory& dialogs);
     void ReadUpgradeLists(XmlNode root);
     void BindUpgradeStates();
     // The hard mode's opening: the earliest visits come at once when it ends.
     void PullOpeningVisits();
     LevelResult CareerResult() const;
-    void SetTextInt(const std::string& name, int value);
-    void PlaySound(const char* name);
     void ReadLevelParams(XmlNode level);
     void ReadStages(XmlNode level);
     void ReadLevelOverrides(XmlNode level);
@@ -177,34 +160,24 @@ private:
     void PreloadPictures(XmlNode sceneRoot, XmlNode level);
     void ReadBonusValues(XmlNode root);
 
-    std::unique_ptr<CafeState> mState;
     NullCafeShell mNullShell;
     CafeShell* mShell = nullptr;
-    CafeTutorialButtons mTutorialButtons;
-    // The pause menu is a top-level widget of the application (when there is one), but the board's own.
-    std::unique_ptr<KCDialog> mPauseMenuOwner;
+    SilentCafeServices mSilentServices;
+    CafeWorld mCafe;
     // The heroine's walking speed as configured, while a level overrides it.
     bool mBossSpeedOverridden = false;
     float mSavedBossSpeed = 0.0f;
 
     // The pictures of the level's parts and guests, decoded ahead of their use and held through the level.
     std::unique_ptr<PicturePreloader> mLevelPictures;
-    RushBonus mRushBonus;
-    KCComix* mComix = nullptr;
+    RushBonus mRushBonus{mCafe};
     bool mGoalReached = false;
     bool mExpertReached = false;
     LevelParams mLevelParams;
-    Deadline mFreezeTimer{true};
+    Deadline mFreezeTimer{World().Clock(), true};
     bool mVipLost = false;
     bool mLeaving = false;
     int mLives = 0;
-    KCDialog* mPauseMenu = nullptr;
-    KBoard_Hud* mHud = nullptr;
-    KCDialog* mUpgradePicker = nullptr;
-    KCMiniGame* mMiniGame = nullptr;
-    KCDialog* mBriefing = nullptr;
-    KCBoard_Debriefing* mDebriefing = nullptr;
-    KCBoard_Debriefing* mDebriefingFail = nullptr;
     std::vector<SurvivalUpgradeStage> mUpgradeStages;
     std::size_t mUpgradeStageCursor = 0;
     std::vector<int> mQueuedUpgradeKinds;
@@ -212,6 +185,3 @@ private:
     std::unique_ptr<CafeUpgrades> mUpgrades;
     int mLevelUpgradeKind = 0;
 };
-
-// The café board of the process, or null.
-extern KCBoard_Game3* gCafeBoard;

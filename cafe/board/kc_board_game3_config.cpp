@@ -9,14 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "board/items/item_registry.h"
 #include "board/paths/kc_character_info.h"
+#include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
+#include "cafe/items/kc_period_item.h"
 #include "cafe/items/kc_stations.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/upgrades/cafe_upgrades.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_view.h"
 #include "engine/anm/anm_file.h"
 #include "engine/app/engine_log.h"
 #include "engine/textures/picture_preloader.h"
@@ -92,11 +95,12 @@ bool IsGuestPart(const std::string& part)
 
 void KCBoard_Game3::LoadGameConfig(XmlNode root)
 {
+    CafeState& cafe = mCafe.State();
     LoadCharacters(root);
-    LoadWorkerConfigs(root);
-    LoadClientConfigs(root);
-    LoadPeriodItemConfigs(root);
-    LoadPersParams(root);
+    LoadWorkerConfigs(cafe, root);
+    LoadClientConfigs(cafe, root);
+    LoadPeriodItemConfigs(cafe, root);
+    LoadPersParams(cafe, root);
     ReadBonusValues(root);
     mRushBonus.Load(root);
     ReadUpgradeLists(root);
@@ -107,7 +111,7 @@ void KCBoard_Game3::LoadGameConfig(XmlNode root)
 void KCBoard_Game3::UnloadGameConfig()
 {
     UnloadCharacters();
-    CafeState& cafe = Cafe();
+    CafeState& cafe = mCafe.State();
     cafe.workerConfigs.clear();
     cafe.clientSkins.clear();
     cafe.periodItemConfigs.clear();
@@ -116,7 +120,7 @@ void KCBoard_Game3::UnloadGameConfig()
 
 void KCBoard_Game3::ReadBonusValues(XmlNode root)
 {
-    BonusValues& bonus = Cafe().bonus;
+    BonusValues& bonus = mCafe.State().bonus;
     bonus = BonusValues();
     XmlNode level = XmlSelectNode(root, "level");
     if (!level) {
@@ -155,10 +159,10 @@ void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
     ReadLevelOverrides(level);
     // Survival has no level tasks: the previous career level's must not count down.
     if (mSurvival)
-        Cafe().tasks.Clear();
+        mCafe.State().tasks.Clear();
     else
-        Cafe().tasks.Load(level);
-    mMiniGame->LoadPartParams(level);
+        mCafe.State().tasks.Load(level);
+    mCafe.View().ReadLevel(level);
     PreloadPictures(sceneRoot, level);
 }
 
@@ -174,7 +178,7 @@ void KCBoard_Game3::ReadLevelParams(XmlNode level)
     }
     // Without its own opening a level keeps the previous level's.
     if (XmlNode hard = XmlSelectNode(level, "hard_mode_desc")) {
-        HardModeParams& opening = Cafe().hardMode;
+        HardModeParams& opening = mCafe.State().hardMode;
         ReadClampedFloat(hard, "start_delay", 0.0f, kMaxSeconds, opening.startDelay);
         // A divisor that is not positive gives no acceleration (0): held to the smallest one it made the first
         // frame of a level a hundred seconds long.
@@ -212,7 +216,7 @@ void KCBoard_Game3::BindUpgradeStates()
 
 void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
 {
-    CafeState& cafe = Cafe();
+    CafeState& cafe = mCafe.State();
     XmlForEachNode(level, "override_workers/worker", [&cafe](XmlNode element) {
         const auto found = cafe.workerConfigs.find(XmlReadText(element, "name", kMaxName));
         if (found == cafe.workerConfigs.end())
@@ -271,7 +275,7 @@ void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
 
 void KCBoard_Game3::RestoreLevelOverrides()
 {
-    CafeState& cafe = Cafe();
+    CafeState& cafe = mCafe.State();
     for (auto& [name, config] : cafe.workerConfigs) {
         if (!config.overridden)
             continue;
@@ -388,10 +392,9 @@ void KCBoard_Game3::WaitForLevelPictures()
 void KCBoard_Game3::UnloadLevelData()
 {
     mLevelPictures.reset();
-    gHeroine = nullptr;
-    gBonusItem = nullptr;
+    World().ClearNamedSlots();
     RestoreLevelOverrides();
-    CafeState& cafe = Cafe();
+    CafeState& cafe = mCafe.State();
     for (auto& [name, config] : cafe.workerConfigs)
         config.worker = nullptr;
     // The items are gone: nothing may reach them through the registries.

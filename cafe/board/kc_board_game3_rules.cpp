@@ -4,17 +4,16 @@
 #include <algorithm>
 
 #include "board/items/kc_pick_item.h"
+#include "board/level/career_layout.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/board/mini_game_bonus.h"
-#include "cafe/hud/kboard_hud.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/world/cafe_services.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_view.h"
 #include "engine/app/engine_log.h"
-#include "engine/app/kc_engine.h"
-#include "engine/effects/game_clock.h"
-#include "engine/text/kc_text_vars.h"
-#include "engine/text/loc_table.h"
 
 namespace {
 
@@ -34,16 +33,17 @@ const char* ModeName(bool survival, bool hard)
 
 void KCBoard_Game3::UpdateLevelTime()
 {
+    GameClock& clock = World().Clock();
     if (!CanPlay()) {
-        FrameTime = 0.0f;
+        clock.SetStep(0.0f);
         return;
     }
-    const int stepMs = gKCEngine ? gKCEngine->mFrameTime : 10;
+    const int stepMs = mCafe.Services().FrameTimeMs();
     float step = static_cast<float>(stepMs / 1000.0);
-    const HardModeParams& opening = Cafe().hardMode;
+    const HardModeParams& opening = mCafe.State().hardMode;
     if (mHard && opening.startDelay > mLevelTime && opening.startTimePassedMult > 0.0f)
         step = opening.startDelay / opening.startTimePassedMult * step;
-    FrameTime = step;
+    clock.SetStep(step);
     const float previous = mLevelTime;
     mLevelTime += step;
     // A step that lands exactly on the end of the opening ends it too.
@@ -55,7 +55,7 @@ void KCBoard_Game3::PullOpeningVisits()
 {
     // A visit that finds no place keeps its time and comes when it falls due; only its kind stops being pulled.
     unsigned kinds = KCEventQueue::kAllKinds;
-    for (int i = 0; i < Cafe().hardMode.additionalClients; ++i) {
+    for (int i = 0; i < mCafe.State().hardMode.additionalClients; ++i) {
         int kind = 0;
         ClientVisitPtr visit = mEventQueue.PeekEarliest(kind, kinds);
         if (!visit)
@@ -69,33 +69,34 @@ void KCBoard_Game3::PullOpeningVisits()
 
 void KCBoard_Game3::UpdateLevelRules()
 {
-    mRushBonus.Update();
-    Cafe().tutorial.Update();
+    mRushBonus.Update(World().Clock().Step());
+    mCafe.State().tutorial.Update();
 }
 
 // --- arrivals and picks ---
 
 bool KCBoard_Game3::SpawnClient(const ClientVisitPtr& visit)
 {
-    if (!visit || !Cafe().tutorial.IsActionAllowed(TutorialAction::ClientsArrive))
+    CafeState& cafe = mCafe.State();
+    if (!visit || !cafe.tutorial.IsActionAllowed(TutorialAction::ClientsArrive))
         return false;
     bool placed = false;
     if (visit->type == "client")
-        placed = SpawnStandClient(visit, 100.0f);
+        placed = SpawnStandClient(cafe, visit, 100.0f);
     else if (visit->type == "family")
-        placed = SpawnSitClient(visit, 100.0f);
+        placed = SpawnSitClient(cafe, visit, 100.0f);
     if (placed)
-        Cafe().tutorial.ApplyRule(TutorialKey::ClientPlaced);
+        cafe.tutorial.ApplyRule(TutorialKey::ClientPlaced);
     return placed;
 }
 
 void KCBoard_Game3::GamePick(KCPickItem* item)
 {
-    const TutorialController& tutorial = Cafe().tutorial;
+    const TutorialController& tutorial = mCafe.State().tutorial;
     if (tutorial.IsRunning()) {
         if (!tutorial.IsObjectAllowed(item->GetName()))
             return;
-        KCBoss* heroine = GetHeroine();
+        KCBoss* heroine = GetHeroine(World());
         if (heroine && !heroine->GetTasks().empty() && heroine->GetTasks().front() == item)
             return;
     }
@@ -104,10 +105,10 @@ void KCBoard_Game3::GamePick(KCPickItem* item)
 
 void KCBoard_Game3::OnPick(KCPickItem* item)
 {
-    TutorialController& tutorial = Cafe().tutorial;
+    TutorialController& tutorial = mCafe.State().tutorial;
     if (!tutorial.IsActionAllowed(TutorialAction::Everything) || !tutorial.IsObjectAllowed(item->GetName()))
         return;
-    if (KCBoss* heroine = GetHeroine()) {
+    if (KCBoss* heroine = GetHeroine(World())) {
         heroine->AddTask(item);
         tutorial.ApplyRule(TutorialKey::PickPassed);
     }
@@ -115,9 +116,9 @@ void KCBoard_Game3::OnPick(KCPickItem* item)
 
 void KCBoard_Game3::OnPicksCancelled()
 {
-    if (Cafe().tutorial.IsRunning())
+    if (mCafe.State().tutorial.IsRunning())
         return;
-    if (KCBoss* heroine = GetHeroine())
+    if (KCBoss* heroine = GetHeroine(World()))
         heroine->ClearTaskQueue();
 }
 
@@ -130,16 +131,16 @@ void KCBoard_Game3::CheckGoals()
         return;
     if (!mGoalReached) {
         if (mMoney >= mLevelParams.goal) {
-            mHud->ShowGoalReached();
+            mCafe.View().ShowGoalReached();
             mGoalReached = true;
-            CafeTrace("goal reached %d", mMoney);
+            mCafe.Trace("goal reached %d", mMoney);
         }
         return;
     }
     if (!mExpertReached && mMoney >= mLevelParams.expertGoal) {
-        mHud->ShowExpertReached();
+        mCafe.View().ShowExpertReached();
         mExpertReached = true;
-        CafeTrace("expert reached %d", mMoney);
+        mCafe.Trace("expert reached %d", mMoney);
     }
 }
 
@@ -149,26 +150,26 @@ void KCBoard_Game3::LoseLife()
         return;
     --mLives;
     if (mLives >= 0)
-        mHud->SetLives(mLives);
-    CafeTrace("lives %d", mLives);
+        mCafe.View().ShowLives(mLives);
+    mCafe.Trace("lives %d", mLives);
 }
 
 void KCBoard_Game3::OnSurvivalDayDone()
 {
-    mHud->ShowGoalReached();
+    mCafe.View().ShowGoalReached();
     const int day = GetDay();
-    SetTextInt("day", day);
-    CafeTrace("day %d", day);
+    mCafe.Services().SetTextInt("day", day);
+    mCafe.Trace("day %d", day);
     if (mUpgradeStageCursor < mUpgradeStages.size() && day == mUpgradeStages[mUpgradeStageCursor].num) {
         mQueuedUpgradeKinds.push_back(mUpgradeStages[mUpgradeStageCursor].upgradeKind);
-        mHud->ShowUpgradeButton(true);
+        mCafe.View().ShowUpgradeButton(true);
         ++mUpgradeStageCursor;
     }
 }
 
 void KCBoard_Game3::AddMiniGamePiece()
 {
-    mMiniGame->AddRushPiece();
+    mCafe.View().AddRushPiece();
 }
 
 // --- the end ---
@@ -177,7 +178,7 @@ bool KCBoard_Game3::IsLevelOver()
 {
     if (mSurvival)
         return mLives < 0;
-    return mVipLost || (NoClientInCafe() && mEventQueue.IsEmpty());
+    return mVipLost || (NoClientInCafe(mCafe.State()) && mEventQueue.IsEmpty());
 }
 
 void KCBoard_Game3::ShowLevelResult()
@@ -193,45 +194,41 @@ void KCBoard_Game3::ShowLevelResult()
         splash = "fail_splash";
         cause = "mn00_debrief_fail_goal";
     }
-    if (cause && gKCEngine && gKCEngine->GetTextVars() && gKCEngine->GetLocTable())
-        gKCEngine->GetTextVars()->Set("fail_cause", gKCEngine->GetLocTable()->Get(cause));
-    mHud->ShowResultSplash(splash);
-    CafeTrace("level over %s", splash);
+    if (cause)
+        mCafe.Services().SetText("fail_cause", mCafe.Services().Text(cause));
+    mCafe.View().ShowResultSplash(splash);
+    mCafe.Trace("level over %s", splash);
 }
 
 void KCBoard_Game3::OnLevelStart()
 {
-    CafeState& cafe = Cafe();
+    CafeState& cafe = mCafe.State();
+    CafeServices& services = mCafe.Services();
     cafe.tasks.Begin();
     mExpertReached = false;
     mGoalReached = false;
     mVipLost = false;
     mLeaving = false;
     mRushBonus.Reset();
-    mHud->SetMode(mSurvival);
-    mMiniGame->StartLevel();
+    mCafe.View().PrepareLevel(mSurvival);
     if (mSurvival) {
-        SetTextInt("normal", mEventQueue.GetDayTarget());
+        services.SetTextInt("normal", mEventQueue.GetDayTarget());
         mQueuedUpgradeKinds.clear();
         mUpgradeStageCursor = 0;
         std::fill(std::begin(mUpgradeStates), std::end(mUpgradeStates), uint8_t{0});
         mLives = kSurvivalLives;
-        mHud->SetLives(mLives);
-        if (auto* skip = dynamic_cast<KCCandyWidget*>(mHud->FindNamed("skip_tutorial_dlg")))
-            skip->Hide();
+        mCafe.View().ShowLives(mLives);
+        cafe.tutorial.GetHud().ShowSkipPanel(false);
     } else {
-        SetTextInt("normal", mLevelParams.goal);
-        SetTextInt("expert", mLevelParams.expertGoal);
+        services.SetTextInt("normal", mLevelParams.goal);
+        services.SetTextInt("expert", mLevelParams.expertGoal);
         cafe.tutorial.Start(mLevel);
     }
-    SetTextInt("cafe", GetCafe());
-    SetTextInt("day", GetDay());
-    CafeTrace("level start %d %s", mLevel, ModeName(mSurvival, mHard));
+    services.SetTextInt("cafe", GetCafe());
+    services.SetTextInt("day", GetDay());
+    mCafe.Trace("level start %d %s", mLevel, ModeName(mSurvival, mHard));
     Show();
-    if (!mStartCutscene.empty())
-        mComix->Play(mStartCutscene, ComixRole::Start);
-    else
-        BeginLevelPlay();
+    mCafe.View().OpenLevel(mStartCutscene);
 }
 
 bool KCBoard_Game3::OffersUpgrade() const
@@ -244,7 +241,7 @@ void KCBoard_Game3::OnLevelEnd()
     if (!mSurvival && OffersUpgrade() && mMoney >= mLevelParams.goal) {
         mShell->AskUpgradeConfirm("upgrade");
         // The picker finishes the level when it closes.
-        ShowUpgradePicker();
+        mCafe.View().ShowUpgradePicker();
         return;
     }
     FinishLevel();
@@ -252,9 +249,8 @@ void KCBoard_Game3::OnLevelEnd()
 
 void KCBoard_Game3::OnLevelStopped()
 {
-    mHud->Hide();
-    mHud->HideAll();
-    Cafe().tutorial.Stop();
+    mCafe.View().CloseLevel();
+    mCafe.State().tutorial.Stop();
     mQueuedUpgradeKinds.clear();
 }
 
@@ -271,7 +267,7 @@ LevelResult KCBoard_Game3::CareerResult() const
 
 void KCBoard_Game3::OnLevelLoadFailed()
 {
-    CafeTrace("level load failed %d", mLoadArgs.level);
+    mCafe.Trace("level load failed %d", mLoadArgs.level);
     mShell->OnLevelLoadFailed(mLoadArgs.level, mLoadArgs.survival);
 }
 
@@ -281,7 +277,7 @@ void KCBoard_Game3::FinishLevel()
         Hide();
         mShell->ShowMenuBackdrop();
         const int row = mShell->InsertHiScore(mMoney);
-        CafeTrace("level end survival money %d row %d", mMoney, row);
+        mCafe.Trace("level end survival money %d row %d", mMoney, row);
         if (row >= 0 && row < kHiScoreRows)
             mShell->ShowHiScores();
         else
@@ -290,13 +286,10 @@ void KCBoard_Game3::FinishLevel()
         const LevelResult result = CareerResult();
         LevelOutcome outcome{mLevel, mMoney, result, IsHardMode(), {}};
         for (int award = 0; award < LevelOutcome::kAwards; ++award)
-            outcome.awards[award] = Cafe().tasks.IsAwardEarned(award);
+            outcome.awards[award] = IsAwardEarned(award);
         mShell->RecordLevelResult(outcome);
-        CafeTrace("level end result %d money %d", static_cast<int>(result), mMoney);
-        if (result == LevelResult::Expert || result == LevelResult::Goal)
-            mDebriefing->Show();
-        else
-            mDebriefingFail->Show();
+        mCafe.Trace("level end result %d money %d", static_cast<int>(result), mMoney);
+        mCafe.View().ShowDebriefing(result == LevelResult::Expert || result == LevelResult::Goal);
     }
     mShell->Save();
 }
@@ -305,9 +298,9 @@ void KCBoard_Game3::FinishLevel()
 
 void KCBoard_Game3::ApplyMiniGameBonus(int type, int factor)
 {
-    CafeState& cafe = Cafe();
+    CafeState& cafe = mCafe.State();
     cafe.tutorial.ApplyRule(TutorialKey::BonusApplied);
-    KCBoss* heroine = GetHeroine();
+    KCBoss* heroine = GetHeroine(World());
     const MiniGameBonusEffect effect = MiniGameBonusOf(type, factor, cafe.bonus, HasUpgrade("bonus", "money"),
                                                        heroine ? heroine->GetParams() : nullptr);
     if (!*effect.sound) {
@@ -319,12 +312,12 @@ void KCBoard_Game3::ApplyMiniGameBonus(int type, int factor)
         AddMoney(effect.money);
         break;
     case MiniGameBonus::Happy:
-        ChangeAllClientsPatience(1, effect.clientPatience, nullptr);
-        mHud->SetSmileDelay(kSmileDelay);
+        ChangeAllClientsPatience(cafe, 1, effect.clientPatience, nullptr);
+        mCafe.View().ShowSmiles(kSmileDelay);
         break;
     case MiniGameBonus::Clean:
-        ChangeAllWorkersTidiness(1, effect.workerTidiness);
-        mHud->ShowGlobalClean();
+        ChangeAllWorkersTidiness(cafe, 1, effect.workerTidiness);
+        mCafe.View().ShowGlobalClean();
         break;
     case MiniGameBonus::Speed:
         if (heroine)
@@ -332,13 +325,57 @@ void KCBoard_Game3::ApplyMiniGameBonus(int type, int factor)
         break;
     case MiniGameBonus::Ice:
         mFreezeTimer.Start(effect.freezeSeconds);
-        mHud->ShowFreeze(effect.freezeSeconds);
+        mCafe.View().ShowFreeze(effect.freezeSeconds);
         break;
     }
-    PlaySound(effect.sound);
-    CafeTrace("bonus %s %d", effect.name, factor);
+    mCafe.Services().PlaySound(effect.sound);
+    mCafe.Trace("bonus %s %d", effect.name, factor);
     if (!mSurvival && !mShell->HasSeenBonusTutorial(type)) {
         mShell->MarkBonusTutorialSeen(type);
         cafe.tutorial.StartBonusTutorial(type);
     }
+}
+
+// --- the level's tasks and the way on ---
+
+bool KCBoard_Game3::IsAwardEarned(int award) const
+{
+    return mCafe.State().tasks.IsAwardEarned(award, mMoney >= mLevelParams.expertGoal);
+}
+
+void KCBoard_Game3::CountDownTask(int type)
+{
+    const LevelTasks::CountDownResult counted = mCafe.State().tasks.CountDown(type);
+    if (counted != LevelTasks::CountDownResult::Unchanged) {
+        mCafe.Trace("task %s %d", LevelTasks::TypeName(type), mCafe.State().tasks.remaining[type]);
+        if (counted == LevelTasks::CountDownResult::Completed) {
+            mCafe.Trace("task complete %s", LevelTasks::TypeName(type));
+            mCafe.Services().PlaySound("task_complete");
+        }
+    }
+    mCafe.View().RefreshTasks();
+}
+
+void KCBoard_Game3::ContinueCareer(bool replay)
+{
+    if (mLevel >= career::kLastLevel && !replay) {
+        mCafe.Trace("career done");
+        mShell->ClearCareerDay();
+        ReturnToMenu();
+        return;
+    }
+    const int level = std::clamp(replay ? mLevel : mLevel + 1, 1, career::kLastLevel);
+    mCafe.Trace("continue %d%s", level, mHard ? " hard" : "");
+    mShell->SelectCareerLevel(level);
+    StartLevel(level, false, mHard);
+}
+
+void KCBoard_Game3::ReturnToMenu()
+{
+    mCafe.Trace("menu");
+    Hide();
+    mShell->ShowMenuBackdrop();
+    mShell->ShowMainMenu();
+    StopLevel();
+    mCafe.Services().StopSoundGroup("game");
 }

@@ -2,17 +2,19 @@
 
 #include <algorithm>
 
-#include "cafe/board/cafe_state.h"
-#include "cafe/board/kc_board_game3.h"
 #include "cafe/comix/comix_values.h"
 #include "cafe/comix/kc_comix_object_pic.h"
 #include "cafe/comix/kc_comix_object_sound.h"
 #include "cafe/comix/kc_comix_object_text.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_view.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/kc_music.h"
 #include "engine/xml/xml_access.h"
+#include "framework/app/plix_app_base.h"
 #include "framework/draw/graphics.h"
 
 namespace {
@@ -45,7 +47,7 @@ std::unique_ptr<KCComixObject> MakeObject(const std::string& type)
 
 }  // namespace
 
-KCComix::KCComix(KCCandyWidget* parent, KCEngine* engine) : KCDialog(parent, engine)
+KCComix::KCComix(KCCandyWidget* parent, KCEngine* engine, CafeWorld* cafe) : KCDialog(parent, engine), mCafe(cafe)
 {
     Resize(0, 0, KCEngine::kWidth, KCEngine::kHeight);
 }
@@ -211,7 +213,8 @@ void KCComix::Play(const std::string& name, ComixRole role)
     if (skipped || !Load(name)) {
         if (!skipped)
             LogMessage("WARNING: cutscene '%s' not found in %s; the level goes on without it", name.c_str(), kFile);
-        CafeTrace("comix skip %s %s", name.c_str(), RoleName(role));
+        if (mCafe)
+            mCafe->Trace("comix skip %s %s", name.c_str(), RoleName(role));
         // The player may still show an earlier cutscene: it goes first, with the pause it holds.
         mRole = ComixRole::None;
         SetVisible(false);
@@ -220,7 +223,8 @@ void KCComix::Play(const std::string& name, ComixRole role)
         return;
     }
     mRole = role;
-    CafeTrace("comix %s %s", name.c_str(), RoleName(role));
+    if (mCafe)
+        mCafe->Trace("comix %s %s", name.c_str(), RoleName(role));
     Show();
 }
 
@@ -237,7 +241,7 @@ void KCComix::Update()
     if (!visible || (gKCEngine && gKCEngine->mQuestionOpen))
         return;
     if (!Plix::gPlixApp || Plix::gPlixApp->mActive) {
-        const int stepMs = Plix::gPlixApp ? Plix::gPlixApp->mFrameTime : 10;
+        const int stepMs = Plix::FrameTimeMs();
         mTime += static_cast<float>(stepMs) / 1000.0f;
     }
     if (mCurrent >= GetEpisodeCount())
@@ -277,7 +281,8 @@ void KCComix::Finish()
 {
     for (const auto& [name, object] : mObjectsByName)
         object->Stop();
-    CafeTrace("comix end %s", mComixName.c_str());
+    if (mCafe)
+        mCafe->Trace("comix end %s", mComixName.c_str());
     Clear();
     const ComixRole role = mRole;
     if (role == ComixRole::Start) {
@@ -294,12 +299,12 @@ void KCComix::Finish()
 
 void KCComix::EndRole(ComixRole role)
 {
-    if (!gCafeBoard)
+    if (!mCafe)
         return;
     if (role == ComixRole::Start)
-        gCafeBoard->BeginLevelPlay();
+        mCafe->View().BeginPlay();
     else if (role == ComixRole::Finish)
-        gCafeBoard->ContinueCareer();
+        mCafe->Rules().ContinueCareer(false);
 }
 
 // --- the dialog ---
@@ -346,9 +351,9 @@ void KCComix::OnHide()
 void KCComix::PauseBoard()
 {
     // Shown again while showing, it keeps the one pause it has.
-    if (mPausedBoard || !gCafeBoard)
+    if (mPausedBoard || !mCafe)
         return;
-    gCafeBoard->Pause();
+    mCafe->Rules().Pause();
     mPausedBoard = true;
 }
 
@@ -357,6 +362,6 @@ void KCComix::ResumeBoard()
     if (!mPausedBoard)
         return;
     mPausedBoard = false;
-    if (gCafeBoard)
-        gCafeBoard->Resume();
+    if (mCafe)
+        mCafe->Rules().Resume();
 }

@@ -11,6 +11,8 @@
 #include "cafe/comix/kc_comix_object.h"
 #include "engine/ui/kc_dialog.h"
 
+class CafeWorld;
+
 // Which end of its level a cutscene plays at, as the board starts it.
 enum class ComixRole { None, Start, Finish };
 
@@ -23,7 +25,7 @@ struct ComixEpisode {
     std::vector<std::unique_ptr<KCComixActor>> actors;
 };
 
-// The cutscene player: a full-screen dialog of the café board (built from the ui dialog "comix_ui", which holds
+// The cutscene player: a full-screen dialog of the café's screen (built from the ui dialog "comix_ui", which holds
 // the button that ends a cutscene). A cutscene of cfg/comix.xml plays its episodes one after another; a click
 // skips the current episode, and the dialog's button ends the cutscene. While it shows, the board is paused and
 // draws none of its level. A level's start cutscene begins the level's play when it ends; its finish cutscene
@@ -36,7 +38,9 @@ public:
     // What the rendered texts of one cutscene may take together, in pixels (four bytes each).
     static constexpr long long kMaxTextPixels = 16LL << 20;
 
-    KCComix(KCCandyWidget* parent, KCEngine* engine);
+    // cafe: the café whose level the cutscenes belong to (they pause it, its trace hears of them, and a start or
+    // finish cutscene's end goes on with the level); null: a player of cutscenes alone.
+    KCComix(KCCandyWidget* parent, KCEngine* engine, CafeWorld* cafe = nullptr);
     ~KCComix() override;
 
     // Loads the cutscene and shows the player for it in that role. A cutscene that loads nothing (no file, no
@@ -110,5 +114,6 @@ private:
     int mDefaultLineSpace = 0;
     std::unique_ptr<AtlasPack> mAtlas;
     long long mTextPixels = 0;
+    CafeWorld* mCafe;
     bool mPausedBoard = false;
 };

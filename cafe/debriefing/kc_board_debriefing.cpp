@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "cafe/board/cafe_shell.h"
-#include "cafe/board/cafe_state.h"
 #include "cafe/board/cafe_texts.h"
-#include "cafe/board/kc_board_game3.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_view.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
@@ -78,8 +78,9 @@ KCText* TextChild(KCCandyWidget& dialog, const char* name)
 
 }  // namespace
 
-KCBoard_Debriefing::KCBoard_Debriefing(KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot, bool fail)
-    : KCDialog(parent, engine), mFail(fail)
+KCBoard_Debriefing::KCBoard_Debriefing(CafeWorld& cafe, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot,
+                                       bool fail)
+    : KCDialog(parent, engine), mCafe(cafe), mFail(fail)
 {
     LoadByName(uiRoot, DialogName(fail));
     FindParts();
@@ -97,8 +98,6 @@ KCBoard_Debriefing::~KCBoard_Debriefing()
             }
         }
     }
-    if (mPausedBoard && gCafeBoard)
-        gCafeBoard->Resume();
 }
 
 void KCBoard_Debriefing::FindParts()
@@ -179,12 +178,13 @@ void KCBoard_Debriefing::OnShow()
     const EffectConstants defaults;
     mRevealTimerMs =
         DelayMs(GetEffectConstants().DebriefingFirstAchievementDelay, defaults.DebriefingFirstAchievementDelay);
-    mHard = gCafeBoard && gCafeBoard->IsHardMode();
+    CafeRules& rules = mCafe.Rules();
+    mHard = rules.IsHardMode();
 
     mEarned.clear();
     std::string earnedNames;
     for (int i = 0; i < kAwards; ++i) {
-        if (gCafeBoard && Cafe().tasks.IsAwardEarned(i)) {
+        if (rules.IsAwardEarned(i)) {
             mEarned.push_back(i);
             earnedNames += std::string(" ") + LevelTasks::AwardName(i);
         }
@@ -203,28 +203,28 @@ void KCBoard_Debriefing::OnShow()
     }
     // Only the fail dialog tells why the day was lost: a success dialog that has the text keeps its own.
     if (mOutroText && mFail) {
-        const bool vipLost = gCafeBoard && gCafeBoard->IsVipLost();
+        const bool vipLost = rules.IsVipLost();
         mOutroText->SetText(Localised(vipLost ? "mn00_debrief_fail_vip" : "mn00_debrief_fail_goal"));
     }
     SetLevelTexts();
 
-    if (gCafeBoard && !mPausedBoard) {
-        gCafeBoard->Pause();
+    if (!mPausedBoard) {
+        rules.Pause();
         mPausedBoard = true;
     }
     PlaySound(mFail ? "bad_debriefing_show" : "good_debriefing_show");
     // A level that ends in a cutscene goes on through it: the success dialog offers no way around it.
     if (mMenu)
-        mMenu->SetDisabled(!mFail && gCafeBoard && !gCafeBoard->GetFinishCutscene().empty());
-    CafeTrace("debriefing %s awards%s", mFail ? "fail" : "success",
+        mMenu->SetDisabled(!mFail && !rules.GetFinishCutscene().empty());
+    mCafe.Trace("debriefing %s awards%s", mFail ? "fail" : "success",
               earnedNames.empty() ? " none" : earnedNames.c_str());
 }
 
 // The level's briefing, its café and its day as text variables.
 void KCBoard_Debriefing::SetLevelTexts()
 {
-    const int level = gCafeBoard ? gCafeBoard->GetLevel() : 0;
-    const bool survival = gCafeBoard && gCafeBoard->IsSurvival();
+    const int level = mCafe.Rules().GetLevel();
+    const bool survival = mCafe.Rules().IsSurvival();
     char id[32];
     if (survival)
         std::snprintf(id, sizeof id, "ebreif_text_l%02d", level);
@@ -237,8 +237,8 @@ void KCBoard_Debriefing::SetLevelTexts()
 
 void KCBoard_Debriefing::OnHide()
 {
-    if (mPausedBoard && gCafeBoard)
-        gCafeBoard->Resume();
+    if (mPausedBoard)
+        mCafe.Rules().Resume();
     mPausedBoard = false;
 }
 
@@ -257,10 +257,10 @@ void KCBoard_Debriefing::Deactivate()
     KCDialog::Deactivate();
     if (parent)
         parent->SendChildToBack(this);
-    // Only a focus this dialog holds goes back: a board that is going away keeps none.
+    // Only a focus this dialog holds goes back.
     Plix::WidgetManager* manager = mEngine ? mEngine->GetWidgetManager() : nullptr;
     if (manager && manager->focusWidget == this)
-        manager->SetFocus(gCafeBoard);
+        mCafe.Rules().TakeKeys();
 }
 
 // --- the reveal ---
@@ -282,13 +282,13 @@ void KCBoard_Debriefing::RevealStep()
         ++mRevealIndex;
         return;
     }
-    mRevealTimerMs -= Plix::gPlixApp ? Plix::gPlixApp->mFrameTime : 10;
+    mRevealTimerMs -= Plix::FrameTimeMs();
     if (mRevealTimerMs > 0)
         return;
     if (mRevealIndex == earned) {
         if (mSanta)
             mSanta->Show();
-        CafeTrace("reveal santa");
+        mCafe.Trace("reveal santa");
         ++mRevealIndex;
         return;
     }
@@ -303,7 +303,7 @@ void KCBoard_Debriefing::RevealStep()
     mRevealTimerMs =
         DelayMs(GetEffectConstants().DebriefingNextAchievementDelay, defaults.DebriefingNextAchievementDelay);
     ++mRevealIndex;
-    CafeTrace("reveal %s", LevelTasks::AwardName(award));
+    mCafe.Trace("reveal %s", LevelTasks::AwardName(award));
 }
 
 // --- where it leads ---
@@ -313,51 +313,19 @@ void KCBoard_Debriefing::OnButton(intptr_t id)
     const bool replay = IsButton(mReplay, id);
     if (replay || IsButton(mStart, id) || IsButton(mStartHard, id)) {
         Hide();
-        const std::string cutscene = gCafeBoard ? gCafeBoard->GetFinishCutscene() : std::string();
+        const std::string cutscene = mCafe.Rules().GetFinishCutscene();
         if (mFail || cutscene.empty())
-            ContinueCareer(replay);
+            mCafe.Rules().ContinueCareer(replay);
         else
-            gCafeBoard->PlayComix(cutscene);
+            mCafe.View().PlayFinishCutscene(cutscene);
         return;
     }
     if (IsButton(mMenu, id)) {
-        ReturnToMenu();
+        Hide();
+        mCafe.Rules().ReturnToMenu();
         return;
     }
     KCDialog::OnButton(id);
-}
-
-void KCBoard_Debriefing::ContinueCareer(bool replay)
-{
-    if (!gCafeBoard)
-        return;
-    const int played = gCafeBoard->GetLevel();
-    if (played >= kLastCareerLevel && !replay) {
-        CafeTrace("career done");
-        gCafeBoard->GetShell().ClearCareerDay();
-        ReturnToMenu();
-        return;
-    }
-    const int level = std::clamp(replay ? played : played + 1, 1, kLastCareerLevel);
-    const bool hard = gCafeBoard->IsHardMode();
-    CafeTrace("continue %d%s", level, hard ? " hard" : "");
-    gCafeBoard->GetShell().SelectCareerLevel(level);
-    gCafeBoard->StartLevel(level, false, hard);
-}
-
-void KCBoard_Debriefing::ReturnToMenu()
-{
-    Hide();
-    CafeTrace("menu");
-    if (!gCafeBoard)
-        return;
-    gCafeBoard->Hide();
-    CafeShell& shell = gCafeBoard->GetShell();
-    shell.ShowMenuBackdrop();
-    shell.ShowMainMenu();
-    gCafeBoard->StopLevel();
-    if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
-        sounds->StopGroup("game");
 }
 
 // --- helpers ---

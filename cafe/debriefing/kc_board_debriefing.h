@@ -5,23 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "board/level/career_layout.h"
 #include "cafe/debriefing/kc_set_ach_desc_task.h"
 #include "cafe/tasks/level_tasks.h"
 #include "engine/ui/kc_dialog.h"
 
+class CafeWorld;
 class KCText;
 
 // The screen after a career level: it names the level, café and day, reveals the awards the level earned one
 // after another (and the hard mode's mark after them), shows an award's name and description while the mouse is
 // over its icon, and goes on to the next level, replays this one or returns to the menu. Two exist: the success
-// dialog (ui.xml "debriefing_dialog") and the fail dialog ("debriefing_dialog_fail"). Shown by the café board
+// dialog (ui.xml "debriefing_dialog") and the fail dialog ("debriefing_dialog_fail"). Shown on the café's screen
 // when a career level is finished; the board is paused while it is on screen.
 class KCBoard_Debriefing : public KCDialog {
 public:
     static constexpr int kAwards = LevelTasks::kAwards;
-    // The career's last level: winning it leads back to the menu.
-    static constexpr int kLastCareerLevel = career::kLastLevel;
 
     // The award's three icons; any may be missing (null).
     struct AwardIcons {
@@ -31,17 +29,12 @@ public:
     };
 
     // Builds the dialog from uiRoot's "debriefing_dialog" (or "debriefing_dialog_fail") and binds its awards. A
-    // null root leaves an empty dialog whose awards are never revealed.
-    KCBoard_Debriefing(KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot, bool fail);
+    // null root leaves an empty dialog whose awards are never revealed. Its buttons command the café's rules: on
+    // through the career (or through the level's finish cutscene first), or back to the menu.
+    KCBoard_Debriefing(CafeWorld& cafe, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot, bool fail);
     ~KCBoard_Debriefing() override;
 
     static const char* DialogName(bool fail) { return fail ? "debriefing_dialog_fail" : "debriefing_dialog"; }
-
-    // On to the level after the one just played (or that one again), in the board's hard mode; after the career's
-    // last level won, back to the menu.
-    void ContinueCareer(bool replay);
-    // The dialog and the board go, the level stops and the menu comes back.
-    void ReturnToMenu();
 
     bool IsFail() const { return mFail; }
     // Every award has its active and inactive icon: only then are the awards revealed.
@@ -62,7 +55,7 @@ public:
     void OnHide() override;
     // In front of its siblings, modal and with the keyboard focus.
     void Activate() override;
-    // Behind its siblings, off the modal stack, the focus back to the board.
+    // Behind its siblings, off the modal stack, the keys back to the board.
     void Deactivate() override;
     // A part leaving the tree is forgotten.
     void RemoveChild(Plix::Widget* widget) override;
@@ -79,6 +72,7 @@ private:
     bool mFail;
     bool mAwardsBound = false;
     bool mHard = false;
+    CafeWorld& mCafe;
     bool mPausedBoard = false;
 
     KCCandyWidget* mStart = nullptr;

@@ -42,7 +42,7 @@ struct SeenPiece {
     bool clickable = false;
 };
 
-struct CafeView {
+struct SeenCafe {
     int step = 0;
     float time = 0.0f;
     int money = 0;
@@ -72,8 +72,8 @@ struct CafeView {
 class CafeBot {
 public:
     virtual ~CafeBot() = default;
-    virtual std::vector<CafeClick> Decide(const CafeView& view) = 0;
+    virtual std::vector<CafeClick> Decide(const SeenCafe& view) = 0;
 };
 
 // What the player sees of the board now (step: the update count of the run).
-CafeView SeeCafe(KCBoard_Game3& board, int step);
+SeenCafe SeeCafe(KCBoard_Game3& board, int step);

@@ -4,14 +4,17 @@
 #include <filesystem>
 #include <utility>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
 #include "board/items/kc_pick_item.h"
+#include "board/world/board_world.h"
 #include "cafe/comix/kc_comix.h"
 #include "cafe/harness/cafe_bot.h"
 #include "cafe/harness/harness_board.h"
 #include "cafe/harness/silent_sound_backend.h"
 #include "cafe/minigame/kc_mini_game.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/engine_cafe_services.h"
 #include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
@@ -130,7 +133,9 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix
     // The pictures the dialogs name, as the game's loading registers them before it builds the board (a run
     // without an image factory never loads them).
     mEngine->GetTextureRegistry()->Load(uiRoot);
-    mBoard = std::make_unique<HarnessBoard>(uiRoot, &mShell);
+    mServices = std::make_unique<EngineCafeServices>(*mEngine);
+    mBoard = std::make_unique<HarnessBoard>(&mShell, mServices.get(), &mRandom);
+    mScreen = &CafeScreen::Attach(*mBoard, mEngine.get(), uiRoot);
     mBoard->listener = [this](const std::string& event) { Note(event); };
     mShell.listener = [this](const std::string& line) { Note("shell " + line); };
     mEngine->GetWidgetManager()->AddChild(mBoard.get());
@@ -205,7 +210,7 @@ bool CafeHarness::FinishLoad(bool loaded, int level, bool survival, bool hard)
     char line[96];
     std::snprintf(line, sizeof line, "level %d%s%s loaded", level, survival ? " survival" : "", hard ? " hard" : "");
     Note(line);
-    const KCComix* comix = mBoard->GetComix();
+    const KCComix* comix = mScreen->GetComix();
     if (comix && comix->visible && comix->GetComixName() != mWatchedCutscene)
         EndCutscene();
     DismissBriefing();
@@ -214,7 +219,7 @@ bool CafeHarness::FinishLoad(bool loaded, int level, bool survival, bool hard)
 
 void CafeHarness::DismissBriefing()
 {
-    KCCandyWidget* briefing = mBoard->FindChild("briefingdlg");
+    KCCandyWidget* briefing = mScreen->FindChild("briefingdlg");
     if (!briefing || !briefing->visible)
         return;
     const int pauses = mBoard->GetPauseCount();
@@ -228,7 +233,7 @@ void CafeHarness::DismissBriefing()
 
 bool CafeHarness::RunCutscene(int maxSteps)
 {
-    const KCComix* comix = mBoard->GetComix();
+    const KCComix* comix = mScreen->GetComix();
     if (!comix || !comix->visible) {
         Note("no cutscene on screen");
         return false;
@@ -253,7 +258,7 @@ bool CafeHarness::RunCutscene(int maxSteps)
 
 bool CafeHarness::EndCutscene()
 {
-    KCComix* comix = mBoard->GetComix();
+    KCComix* comix = mScreen->GetComix();
     KCButton* button = comix && OnScreen(comix) ? FindShownButton(*comix) : nullptr;
     if (!button) {
         Note("no cutscene with a button on screen");
@@ -335,7 +340,7 @@ bool CafeHarness::RunBot(CafeBot& bot, int maxSteps)
 
 void CafeHarness::Pick(const std::string& name)
 {
-    if (!FindPickItem(name)) {
+    if (!mBoard->World().FindPickItem(name)) {
         Note("pick " + name + " (no such clickable item)");
         return;
     }
@@ -419,7 +424,7 @@ bool CafeHarness::Press(const std::string& name)
 
 bool CafeHarness::ClickPiece(int n)
 {
-    KCMiniGame* row = mBoard->GetMiniGame();
+    KCMiniGame* row = mScreen->GetMiniGame();
     KCCandyWidget* piece = row ? row->GetPieceButton(n - 1) : nullptr;
     if (!piece || !OnScreen(piece)) {
         Note("piece " + std::to_string(n) + " (no such piece on screen)");
@@ -451,7 +456,7 @@ float CafeHarness::LevelTime() const
 
 KCItem* CafeHarness::Item(const std::string& name) const
 {
-    return FindItem(name.c_str());
+    return mBoard ? mBoard->World().FindItem(name) : nullptr;
 }
 
 std::string CafeHarness::TextVar(const std::string& name) const

@@ -16,6 +16,8 @@ class Widget;
 }
 
 class CafeBot;
+class CafeScreen;
+class EngineCafeServices;
 class HarnessBoard;
 class KCBoard_Game3;
 class KCEngine;
@@ -104,6 +106,8 @@ public:
     // --- what can be asserted ---
     KCBoard_Game3& Board();
     HarnessBoard& GetHarnessBoard() { return *mBoard; }
+    // The board's screen: its dialogs over the level.
+    CafeScreen& Screen() { return *mScreen; }
     RecordingCafeShell& Shell() { return mShell; }
     KCEngine& Engine() { return *mEngine; }
     // The update count since the level started.
@@ -152,8 +156,10 @@ private:
     RecordingCafeShell mShell;
     std::unique_ptr<SilentSoundBackend> mSound;
     std::unique_ptr<KCEngine> mEngine;
+    std::unique_ptr<EngineCafeServices> mServices;
     std::unique_ptr<XmlDocument> mUi;
     std::unique_ptr<HarnessBoard> mBoard;
+    CafeScreen* mScreen = nullptr;
     bool mReady = false;
     std::string mError;
     int mSteps = 0;

@@ -31,7 +31,7 @@ bool Accepts(const SeenItem& client, const std::string& product)
     return !product.empty() && (client.text == product || product == Product::kSuper);
 }
 
-bool SomeoneWants(const CafeView& view, const std::string& product)
+bool SomeoneWants(const SeenCafe& view, const std::string& product)
 {
     for (const SeenItem& item : view.items) {
         if (WaitsForProduct(item) && Accepts(item, product))
@@ -40,7 +40,7 @@ bool SomeoneWants(const CafeView& view, const std::string& product)
     return false;
 }
 
-bool HandsHold(const CafeView& view, const std::string& product)
+bool HandsHold(const SeenCafe& view, const std::string& product)
 {
     return view.primary == product || view.secondary == product;
 }
@@ -58,7 +58,7 @@ std::string GreedyCafeBot::PlaceOf(const std::string& name)
     return {};
 }
 
-std::vector<CafeClick> GreedyCafeBot::Decide(const CafeView& view)
+std::vector<CafeClick> GreedyCafeBot::Decide(const SeenCafe& view)
 {
     if (view.heroineBusy || view.clicksPending > 0 || view.step - mLastClickStep < kClickSettleSteps)
         return {};

@@ -8,7 +8,7 @@
 // wants when both hands are full. Among equals the item met first on the board wins, so it is deterministic.
 class GreedyCafeBot final : public CafeBot {
 public:
-    std::vector<CafeClick> Decide(const CafeView& view) override;
+    std::vector<CafeClick> Decide(const SeenCafe& view) override;
 
     // The clickable place of a client ("client03" -> "client_place03", "client_sit02" -> "client_sit_place02")
     // and the table of a worker ("worker01" -> "table01"); empty for other names.

@@ -1,6 +1,5 @@
 #include "cafe/harness/harness_board.h"
 
-#include "engine/effects/game_clock.h"
 
 void HarnessBoard::ResetMarks()
 {
@@ -12,7 +11,7 @@ void HarnessBoard::ResetMarks()
 void HarnessBoard::UpdateLevelTime()
 {
     KCBoard_Game3::UpdateLevelTime();
-    if (FrameTime.load() > 0.0f)
+    if (World().Clock().Step() > 0.0f)
         ++mPlayableSteps;
 }
 

@@ -119,7 +119,7 @@ struct Needs {
     bool useful[2] = {false, false};
 };
 
-Needs WorkOutNeeds(const CafeView& view)
+Needs WorkOutNeeds(const SeenCafe& view)
 {
     Needs needs;
     for (const SeenItem& item : view.items) {
@@ -185,7 +185,7 @@ bool TakeInHands(std::string& primary, std::string& secondary, const std::string
 
 // Whether fetching p from a cook helps: it goes into a free hand or makes a wanted combination, and no
 // combination it belongs to needs a machine's half first (machines hand out into a free hand and never join).
-bool WorthFetching(const CafeView& view, const Needs& needs, const std::string& p)
+bool WorthFetching(const SeenCafe& view, const Needs& needs, const std::string& p)
 {
     const auto need = needs.singles.find(p);
     if (need == needs.singles.end() || need->second <= 0)
@@ -254,7 +254,7 @@ int PlayerCafeBot::ReactionSteps()
     return std::max(1, Steps(seconds(mRandom)));
 }
 
-bool PlayerCafeBot::HeroineFree(const CafeView& view) const
+bool PlayerCafeBot::HeroineFree(const SeenCafe& view) const
 {
     return !view.heroineBusy && view.clicksPending == 0 && view.step - mLastPickStep >= kSettleSteps;
 }
@@ -265,7 +265,7 @@ bool PlayerCafeBot::Blocked(const std::string& name, int step) const
     return found != mBlockedUntil.end() && step < found->second;
 }
 
-void PlayerCafeBot::NoteRefusals(const CafeView& view)
+void PlayerCafeBot::NoteRefusals(const SeenCafe& view)
 {
     if (!mCheckRefusal || view.step - mLastPickStep < kSettleSteps)
         return;
@@ -277,7 +277,7 @@ void PlayerCafeBot::NoteRefusals(const CafeView& view)
         mBlockedUntil[mLastPick] = view.step + Steps(kRefusedSeconds);
 }
 
-const SeenItem* PlayerCafeBot::Pick(const CafeView& view, const std::vector<const SeenItem*>& candidates,
+const SeenItem* PlayerCafeBot::Pick(const SeenCafe& view, const std::vector<const SeenItem*>& candidates,
                                     bool byPatience) const
 {
     if (candidates.empty())
@@ -299,7 +299,7 @@ const SeenItem* PlayerCafeBot::Pick(const CafeView& view, const std::vector<cons
     return best;
 }
 
-std::string PlayerCafeBot::Stray(const CafeView& view, const std::string& name)
+std::string PlayerCafeBot::Stray(const SeenCafe& view, const std::string& name)
 {
     const SeenItem* meant = view.Find(name);
     if (!meant)
@@ -318,7 +318,7 @@ std::string PlayerCafeBot::Stray(const CafeView& view, const std::string& name)
     return nearest ? nearest->name : name;
 }
 
-bool PlayerCafeBot::ReadDialogs(const CafeView& view, Intent& intent)
+bool PlayerCafeBot::ReadDialogs(const SeenCafe& view, Intent& intent)
 {
     // The newest dialog that points somewhere, else one with a button to press.
     for (auto dialog = view.dialogs.rbegin(); dialog != view.dialogs.rend(); ++dialog) {
@@ -356,7 +356,7 @@ bool PlayerCafeBot::ReadDialogs(const CafeView& view, Intent& intent)
     return false;
 }
 
-bool PlayerCafeBot::ChoosePiece(const CafeView& view, Intent& intent)
+bool PlayerCafeBot::ChoosePiece(const SeenCafe& view, Intent& intent)
 {
     if (view.piecesMoving)
         return false;
@@ -393,7 +393,7 @@ bool PlayerCafeBot::ChoosePiece(const CafeView& view, Intent& intent)
     return true;
 }
 
-bool PlayerCafeBot::ChooseOnBoard(const CafeView& view, Intent& intent)
+bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
 {
     const Needs needs = WorkOutNeeds(view);
     const bool freeHand = view.primary.empty() || view.secondary.empty();
@@ -551,7 +551,7 @@ bool PlayerCafeBot::ChooseOnBoard(const CafeView& view, Intent& intent)
            (holdsBrush && useBrush(false)) || trash(false);
 }
 
-std::vector<CafeClick> PlayerCafeBot::Decide(const CafeView& view)
+std::vector<CafeClick> PlayerCafeBot::Decide(const SeenCafe& view)
 {
     NoteRefusals(view);
     std::vector<CafeClick> clicks;

@@ -48,7 +48,7 @@ class PlayerCafeBot final : public CafeBot {
 public:
     PlayerCafeBot(PlayerStyle style, std::uint32_t seed);
 
-    std::vector<CafeClick> Decide(const CafeView& view) override;
+    std::vector<CafeClick> Decide(const SeenCafe& view) override;
 
     const PlayerStyle& Style() const { return mStyle; }
 
@@ -62,21 +62,21 @@ private:
         std::string dialog;
     };
 
-    bool HeroineFree(const CafeView& view) const;
+    bool HeroineFree(const SeenCafe& view) const;
     // The tutorial's dialogs: a button to press or a place or piece the text points at. False when no dialog
     // asks for anything now.
-    bool ReadDialogs(const CafeView& view, Intent& intent);
+    bool ReadDialogs(const SeenCafe& view, Intent& intent);
     // The café's needs, most pressing first. False when there is nothing to do.
-    bool ChooseOnBoard(const CafeView& view, Intent& intent);
+    bool ChooseOnBoard(const SeenCafe& view, Intent& intent);
     // A piece whose removal closes a run of three. False when none.
-    bool ChoosePiece(const CafeView& view, Intent& intent);
+    bool ChoosePiece(const SeenCafe& view, Intent& intent);
     // The item of the candidates the style picks: the first, or the one with the lowest score.
-    const SeenItem* Pick(const CafeView& view, const std::vector<const SeenItem*>& candidates, bool byPatience) const;
+    const SeenItem* Pick(const SeenCafe& view, const std::vector<const SeenItem*>& candidates, bool byPatience) const;
     // A clickable place near the one meant, for a stray click; the name itself when there is none.
-    std::string Stray(const CafeView& view, const std::string& name);
+    std::string Stray(const SeenCafe& view, const std::string& name);
     int ReactionSteps();
     bool Blocked(const std::string& name, int step) const;
-    void NoteRefusals(const CafeView& view);
+    void NoteRefusals(const SeenCafe& view);
 
     PlayerStyle mStyle;
     std::mt19937 mRandom;

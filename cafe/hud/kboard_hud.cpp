@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <memory>
 
-#include "cafe/board/cafe_state.h"
-#include "cafe/board/kc_board_game3.h"
+#include "board/world/board_world.h"
+#include "cafe/board/level_params.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_view.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
-#include "engine/effects/game_clock.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
@@ -100,7 +103,8 @@ void ShowImage(KCCandyWidget* widget, const ImageHandle& image)
 
 }  // namespace
 
-KBoard_Hud::KBoard_Hud(KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot) : KCDialog(parent, engine)
+KBoard_Hud::KBoard_Hud(CafeWorld& cafe, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot)
+    : KCDialog(parent, engine), mCafe(cafe), mFreezeTimer(cafe.Board().Clock(), true)
 {
     LoadFrames("hud_watch%02d", mClockFrames);
     LoadFrames("hud_upgrade_%02d", mStageFrames);
@@ -411,10 +415,10 @@ void KBoard_Hud::SetupTaskPanel()
     for (int i = 0; i < kTaskTypes; ++i)
         slotX[i] = static_cast<int>(std::clamp(static_cast<float>(width) * i + origin, -kMaxSlotX, kMaxSlotX));
 
-    const LevelTasks* tasks = gCafeBoard ? &Cafe().tasks : nullptr;
+    const LevelTasks& tasks = mCafe.State().tasks;
     bool shown[kTaskTypes];
     for (int i = 0; i < kTaskTypes; ++i) {
-        shown[i] = tasks && tasks->required[i] > 0;
+        shown[i] = tasks.required[i] > 0;
         SetPartVisible(mTasks[i].icon, shown[i]);
         SetPartVisible(mTasks[i].ghost, false);
     }
@@ -471,10 +475,8 @@ void KBoard_Hud::SetCell(KCCandyWidget* cell, int column, int row)
 
 void KBoard_Hud::RefreshTaskIcons()
 {
-    if (!gCafeBoard)
-        return;
     MeasureSheet();
-    const LevelTasks& tasks = Cafe().tasks;
+    const LevelTasks& tasks = mCafe.State().tasks;
     for (int t = 0; t < kTaskTypes; ++t) {
         const int required = tasks.required[t];
         if (required <= 0)
@@ -530,14 +532,11 @@ void KBoard_Hud::OnButton(intptr_t id)
         return button && button->GetId() == id;
     };
     if (is(mMenuButton)) {
-        if (gCafeBoard)
-            gCafeBoard->ShowPauseMenu();
+        mCafe.View().ShowPauseMenu();
     } else if (is(mUpgradeButton)) {
-        if (gCafeBoard)
-            gCafeBoard->ShowUpgradePicker();
+        mCafe.View().ShowUpgradePicker();
     } else if (is(mSkipButton)) {
-        if (gCafeBoard)
-            Cafe().tutorial.Skip();
+        mCafe.State().tutorial.Skip();
     } else {
         KCDialog::OnButton(id);
     }
@@ -550,9 +549,10 @@ void KBoard_Hud::Update()
         return;
 
     // The money fell below the goal again: back to the goal, which can then be reached once more.
-    if (mExpertSetShown && gCafeBoard && gCafeBoard->GetMoney() < gCafeBoard->GetLevelParams().goal) {
+    CafeRules& rules = mCafe.Rules();
+    if (mExpertSetShown && rules.GetMoney() < rules.GetLevelParams().goal) {
         ShowGoalSet(true);
-        gCafeBoard->ClearGoalReached();
+        rules.ClearGoalReached();
     }
     UpdateSmiles();
     UpdateClock();
@@ -565,7 +565,7 @@ void KBoard_Hud::Update()
 void KBoard_Hud::UpdateSmiles()
 {
     if (mSmileDelay > 0.0f) {
-        mSmileDelay -= FrameTime.load();
+        mSmileDelay -= mCafe.Board().Clock().Step();
         // Also at exactly 0: a delay that a whole number of steps uses up would otherwise never show them.
         if (mSmileDelay <= 0.0f) {
             for (KCCandyWidget* smile : mSmiles) {
@@ -585,13 +585,13 @@ void KBoard_Hud::UpdateSmiles()
 
 void KBoard_Hud::UpdateClock()
 {
-    if (!gCafeBoard || (mClock && !mClock->visible))
+    if (mClock && !mClock->visible)
         return;
-    const float progress = gCafeBoard->GetLevelProgress();
+    const float progress = mCafe.Rules().GetLevelProgress();
     if (mSurvival) {
         if (!mStageClock)
             return;
-        if (!gCafeBoard->GetQueuedUpgradeKinds().empty()) {
+        if (!mCafe.Rules().GetQueuedUpgradeKinds().empty()) {
             mStageClock->SetVisible(false);
             // Shown again as soon as nothing is queued, even on the frame it had.
             mLastClockFrame = -1;

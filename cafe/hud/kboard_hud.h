@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/effects/deadline.h"
+#include "board/world/deadline.h"
 #include "engine/textures/image_handle.h"
 #include "engine/ui/kc_dialog.h"
+
+class CafeWorld;
 
 // One level task on the HUD: its icon and the ghost that flashes over it when a piece lands, each with its count
 // cell ("achiev_nm") and its progress cell ("achiev_pr"). Any of them may be missing (null).
@@ -21,7 +23,7 @@ struct HudTaskRecord {
     KCCandyWidget* ghostProgress = nullptr;
 };
 
-// The heads-up display over the café board: the goal panels, the clock or the survival progress with its upgrade
+// The heads-up display over the café's board: the goal panels, the clock or the survival progress with its upgrade
 // button, the lives, the task panel, the splashes, the bonus displays and the tutorial dialogs. Built from the
 // ui.xml dialog "hud"; a child it lacks leaves its operations without effect.
 class KBoard_Hud : public KCDialog {
@@ -35,7 +37,8 @@ public:
     // Frames beyond this many are not looked for.
     static constexpr int kMaxFrames = 1000;
 
-    KBoard_Hud(KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot);
+    // Made with the café's world: its timers run on the world's clock, its buttons command the café.
+    KBoard_Hud(CafeWorld& cafe, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot);
     ~KBoard_Hud() override;
 
     void SetMode(bool survival);
@@ -102,7 +105,8 @@ private:
     int mLastClockFrame = -1;
     bool mAlarmPending = false;
     bool mExpertSetShown = false;
-    Deadline mFreezeTimer{true};
+    CafeWorld& mCafe;
+    Deadline mFreezeTimer;
     float mSmileDelay = 0.0f;
     std::map<std::string, KCDialog*> mTutorialDialogs;
     std::vector<KCDialog*> mTutorialOrder;

@@ -1,6 +1,5 @@
 #include "cafe/items/cafe_item_classes.h"
 
-#include "board/items/item_factory.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client_sit.h"
 #include "cafe/items/kc_client_stand.h"
@@ -13,17 +12,17 @@
 #include "cafe/items/kc_tray.h"
 #include "cafe/items/kc_worker.h"
 
-void RegisterCafeItemClasses()
+void RegisterCafeItemClasses(CafeWorld& cafe)
 {
-    RegisterItemClass<KCBoss>("boss");
-    RegisterItemClass<KCWorker>("worker");
-    RegisterItemClass<KCTray>("tray");
-    RegisterItemClass<KCStatus_Bubble>("status_bubble");
-    RegisterItemClass<KCTrash>("trash_bin");
-    RegisterItemClass<KCStatus_HP_Worker>("status_hp_worker");
-    RegisterItemClass<KCStatus_HP_Client>("status_hp_client");
-    RegisterItemClass<KCPeriodItem>("period_item");
-    RegisterItemClass<KCClientStand>("client");
-    RegisterItemClass<KCClientSit>("client_sit");
-    RegisterItemClass<KCItemBonus>("item_bonus");
+    RegisterCafeItemClass<KCBoss>(cafe, "boss");
+    RegisterCafeItemClass<KCWorker>(cafe, "worker");
+    RegisterCafeItemClass<KCTray>(cafe, "tray");
+    RegisterCafeItemClass<KCStatus_Bubble>(cafe, "status_bubble");
+    RegisterCafeItemClass<KCTrash>(cafe, "trash_bin");
+    RegisterCafeItemClass<KCStatus_HP_Worker>(cafe, "status_hp_worker");
+    RegisterCafeItemClass<KCStatus_HP_Client>(cafe, "status_hp_client");
+    RegisterCafeItemClass<KCPeriodItem>(cafe, "period_item");
+    RegisterCafeItemClass<KCClientStand>(cafe, "client");
+    RegisterCafeItemClass<KCClientSit>(cafe, "client_sit");
+    RegisterCafeItemClass<KCItemBonus>(cafe, "item_bonus");
 }

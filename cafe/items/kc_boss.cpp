@@ -5,22 +5,21 @@
 #include <string_view>
 
 #include "board/depth/kc_z_order.h"
-#include "board/items/item_hooks.h"
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
-#include "board/level/kc_board_game.h"
-#include "cafe/board/kc_board_game3.h"
+#include "board/world/board_world.h"
+#include "cafe/board/rush_bonus.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/items/tuning_value.h"
 #include "cafe/products/product_codes.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_services.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_utils.h"
-#include "engine/app/kc_engine.h"
 #include "engine/audio/sound_channel.h"
-#include "engine/audio/sound_manager.h"
-#include "engine/effects/game_clock.h"
 #include "engine/xml/xml_access.h"
 
 namespace {
@@ -38,25 +37,6 @@ constexpr const char* kIdleAnims[] = {"boss_idle_empty1", "boss_idle_empty2", "b
 bool BossNameStartsWith(const std::string& name, std::string_view prefix)
 {
     return name.compare(0, prefix.size(), prefix) == 0;
-}
-
-void PlayBossSound(const char* name)
-{
-    if (gKCEngine)
-        if (SoundManager* sounds = gKCEngine->GetSoundManager())
-            sounds->Play(name);
-}
-
-void RushDelivery()
-{
-    if (gCafeBoard)
-        gCafeBoard->GetRushBonus().OnDelivery();
-}
-
-void RushReset()
-{
-    if (gCafeBoard)
-        gCafeBoard->GetRushBonus().Reset();
 }
 
 // The machine the heroine takes from and the sound she makes doing so; null when the target is no machine.
@@ -85,12 +65,10 @@ std::string HandAnim(const std::string& anim, bool primary)
 
 }  // namespace
 
-KCBoss::KCBoss()
+KCBoss::KCBoss(CafeWorld& world) : KCMoveItem(world.Board()), mCafe(world)
 {
     mParams = &mNoParams;
-    if (gKCEngine)
-        if (SoundManager* sounds = gKCEngine->GetSoundManager())
-            mSteps = sounds->CreateChannel("boss_steps");
+    mSteps = mCafe.Services().MakeSoundChannel("boss_steps");
 }
 
 KCBoss::~KCBoss() = default;
@@ -103,7 +81,7 @@ void KCBoss::SetHands(const std::string& primary, const std::string& secondary)
 
 bool KCBoss::IsSpeedUpgradeBought() const
 {
-    return gCafeBoard && gCafeBoard->HasUpgrade("boss", "speed");
+    return mCafe.Rules().HasUpgrade("boss", "speed");
 }
 
 void KCBoss::SetMoveAnim(int mode)
@@ -211,7 +189,7 @@ void KCBoss::Update()
     }
     UpdateTrail();
     if (mBonusActive) {
-        mBonusLeft -= FrameTime.load(std::memory_order_relaxed);
+        mBonusLeft -= mWorld.Clock().Step();
         if (mBonusLeft <= 0.0f) {
             mBonusActive = false;
             mBonusLeft = 0.0f;
@@ -221,7 +199,7 @@ void KCBoss::Update()
 
 void KCBoss::UpdateTrail()
 {
-    if (gBoard && gBoard->GetLevel() == kLevelWithRedTrail) {
+    if (mCafe.Rules().GetLevel() == kLevelWithRedTrail) {
         SetGhostColor(kTrailRed);
         SetTrail(true, mBonusActive ? kTrailFadeRedBonus : kTrailFade, kTrailInterval);
     } else if (mBonusActive) {
@@ -241,10 +219,10 @@ std::string* KCBoss::FreeHand()
     return nullptr;
 }
 
-bool KCBoss::Interact(KCItem* target, bool test, void*)
+bool KCBoss::Interact(KCItem* target, bool test)
 {
-    if (!test && gCafeBoard)
-        Cafe().tutorial.ApplyRule(TutorialKey::HeroineUsedItem);
+    if (!test)
+        mCafe.State().tutorial.ApplyRule(TutorialKey::HeroineUsedItem);
     bool accepted = false;
     if (target) {
         const std::string& name = target->GetName();
@@ -273,29 +251,29 @@ bool KCBoss::InteractMachine(KCItem* target, bool test)
 {
     std::string* hand = FreeHand();
     if (!hand) {
-        RushReset();
+        mCafe.Rules().GetRushBonus().Reset();
         return false;
     }
     if (test)
         return true;
     *hand = target->product;
-    RushDelivery();
-    PlayBossSound(MachineSound(target->GetName()));
-    CafeTrace("take %s %s", target->product.c_str(), target->GetName().c_str());
+    mCafe.Rules().GetRushBonus().OnDelivery();
+    mCafe.Services().PlaySound(MachineSound(target->GetName()));
+    mCafe.Trace("take %s %s", target->product.c_str(), target->GetName().c_str());
     return false;
 }
 
 bool KCBoss::InteractWashStand(KCItem* target, bool test)
 {
-    RushReset();
+    mCafe.Rules().GetRushBonus().Reset();
     std::string* hand = FreeHand();
     if (!hand)
         return false;
     if (test)
         return true;
     *hand = target->product;
-    PlayBossSound("take_brush");
-    CafeTrace("take %s %s", target->product.c_str(), target->GetName().c_str());
+    mCafe.Services().PlaySound("take_brush");
+    mCafe.Trace("take %s %s", target->product.c_str(), target->GetName().c_str());
     return false;
 }
 
@@ -305,17 +283,17 @@ bool KCBoss::InteractTrash(bool test)
     if (test)
         return hand != nullptr;
     if (hand) {
-        CafeTrace("trash %s", hand->c_str());
+        mCafe.Trace("trash %s", hand->c_str());
         hand->clear();
     }
-    RushReset();
-    PlayBossSound("make_trash");
+    mCafe.Rules().GetRushBonus().Reset();
+    mCafe.Services().PlaySound("make_trash");
     return false;
 }
 
 bool KCBoss::InteractTable(KCItem* target, bool test)
 {
-    auto* worker = dynamic_cast<KCWorker*>(FindPlaceOwner(target));
+    auto* worker = dynamic_cast<KCWorker*>(mWorld.FindPlaceOwner(target));
     if (!worker)
         return false;
     std::string* brush = product == Product::kBrush ? &product : mSecondary == Product::kBrush ? &mSecondary : nullptr;
@@ -328,42 +306,42 @@ bool KCBoss::InteractTable(KCItem* target, bool test)
         if (mWashingBroken && mParams->washTime > 0.0f)
             SetTimer(mParams->washTime, kWashTimerCode);
         mWashingBroken = false;
-        RushReset();
+        mCafe.Rules().GetRushBonus().Reset();
         brush->clear();
-        CafeTrace("wash %s", worker->GetName().c_str());
+        mCafe.Trace("wash %s", worker->GetName().c_str());
         return false;
     }
     if (test) {
         std::string primary = product;
         std::string secondary = mSecondary;
-        if (!TakeByHandRule(primary, secondary, worker->product, false))
-            RushReset();
+        if (!TakeByHandRule(mCafe.State(), primary, secondary, worker->product, false))
+            mCafe.Rules().GetRushBonus().Reset();
         return true;
     }
     const std::string offered = worker->product;
     const std::string before[2] = {product, mSecondary};
-    if (!TakeByHandRule(product, mSecondary, offered, true)) {
-        RushReset();
+    if (!TakeByHandRule(mCafe.State(), product, mSecondary, offered, true)) {
+        mCafe.Rules().GetRushBonus().Reset();
         return false;
     }
     worker->product.clear();
-    RushDelivery();
-    PlayBossSound("boss_take_item");
+    mCafe.Rules().GetRushBonus().OnDelivery();
+    mCafe.Services().PlaySound("boss_take_item");
     if (!offered.empty()) {
         const bool primaryChanged = before[0] != product;
         const std::string& was = primaryChanged ? before[0] : before[1];
         const std::string& now = primaryChanged ? product : mSecondary;
         if (was.empty())
-            CafeTrace("take %s %s", offered.c_str(), target->GetName().c_str());
+            mCafe.Trace("take %s %s", offered.c_str(), target->GetName().c_str());
         else
-            CafeTrace("join %s %s", now.c_str(), target->GetName().c_str());
+            mCafe.Trace("join %s %s", now.c_str(), target->GetName().c_str());
     }
     return false;
 }
 
 bool KCBoss::InteractClientPlace(KCItem* target, bool test)
 {
-    auto* client = dynamic_cast<KCClient*>(FindPlaceOwner(target));
+    auto* client = dynamic_cast<KCClient*>(mWorld.FindPlaceOwner(target));
     if (!client)
         return false;
     // A client who has left is gone, also while her leaving still shows.
@@ -373,7 +351,7 @@ bool KCBoss::InteractClientPlace(KCItem* target, bool test)
         mDeliveryPending = false;
         mPendingPlace = target;
         if (!there) {
-            RushReset();
+            mCafe.Rules().GetRushBonus().Reset();
             return false;
         }
         if (client->product.empty()) {
@@ -392,11 +370,11 @@ bool KCBoss::InteractClientPlace(KCItem* target, bool test)
     mDeliveryPending = false;
     mPendingPlace = nullptr;
     if (found)
-        RushDelivery();
+        mCafe.Rules().GetRushBonus().OnDelivery();
     else if (!there)
-        RushReset();
+        mCafe.Rules().GetRushBonus().Reset();
     else if (client->product.empty() || client->AcceptsProduct(product, mSecondary))
-        RushDelivery();
+        mCafe.Rules().GetRushBonus().OnDelivery();
     return false;
 }
 
@@ -445,13 +423,12 @@ void KCBoss::OnPostUpdate()
     const std::string anim = GetCurrentAnim();
     ShowHand(0, product, HandAnim(anim, true));
     ShowHand(2, mSecondary, HandAnim(anim, false));
-    if (gZOrder && mBodyPart) {
+    if (mBodyPart) {
         for (int n : {2, 3, 0, 1})
             if (mHandParts[n])
-                gZOrder->AddFrontChild(mBodyPart, mHandParts[n]);
+                mWorld.ZOrder().AddFrontChild(mBodyPart, mHandParts[n]);
     }
-    if (gBoard)
-        gBoard->SetDrawOrderDirty();
+    mWorld.MarkDrawOrderDirty();
 }
 
 void KCBoss::LoadCharacter()
@@ -475,18 +452,16 @@ void KCBoss::LoadCharacter()
             part->Show(false);
         }
     }
-    mParams = FindPersParams(mName);
+    mParams = FindPersParams(mCafe.State(), mName);
     if (!mParams) {
         LogMessage("ERROR: no perses/pers parameters for <%s>: she runs with none", mName.c_str());
         mParams = &mNoParams;
     }
 }
 
-void LoadPersParams(XmlNode root)
+void LoadPersParams(CafeState& cafe, XmlNode root)
 {
-    if (!gCafeBoard)
-        return;
-    std::map<std::string, PersParams>& registry = Cafe().persParams;
+    std::map<std::string, PersParams>& registry = cafe.persParams;
     registry.clear();
     // One working record for all elements: a key an element leaves out keeps the previous element's value.
     PersParams working;
@@ -513,16 +488,14 @@ void LoadPersParams(XmlNode root)
     });
 }
 
-PersParams* FindPersParams(const std::string& name)
+PersParams* FindPersParams(CafeState& cafe, const std::string& name)
 {
-    if (!gCafeBoard)
-        return nullptr;
-    auto& registry = Cafe().persParams;
+    auto& registry = cafe.persParams;
     const auto found = registry.find(name);
     return found != registry.end() ? &found->second : nullptr;
 }
 
-KCBoss* GetHeroine()
+KCBoss* GetHeroine(const BoardWorld& world)
 {
-    return dynamic_cast<KCBoss*>(gHeroine);
+    return dynamic_cast<KCBoss*>(world.Heroine());
 }

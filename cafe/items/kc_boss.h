@@ -6,8 +6,10 @@
 #include "board/paths/kc_move_item.h"
 #include "cafe/items/cafe_configs.h"
 
+class CafeWorld;
 class KCItemPart;
 class SoundChannel;
+struct CafeState;
 
 // The heroine ("boss"): the walking item the player steers. She carries products in two hands (the primary hand is
 // her product, the secondary a string of her own), takes them from machines and workers, joins them, serves them,
@@ -19,7 +21,7 @@ public:
     static constexpr std::uint32_t kTrailRed = 0xFFFB2626;
     static constexpr std::uint32_t kTrailWhite = 0xFFFFFFFF;
 
-    KCBoss();
+    explicit KCBoss(CafeWorld& world);
     ~KCBoss() override;
 
     // 0 idle, 1 moving: the animation family for what the hands hold.
@@ -44,7 +46,7 @@ public:
     void OnTimer(int code) override;
     void ReleaseImages() override;
     void Update() override;
-    bool Interact(KCItem* target, bool test, void* out) override;
+    bool Interact(KCItem* target, bool test) override;
     void LoadCharacter() override;
     void OnPostUpdate() override;
     float GetSpeed() override;
@@ -52,6 +54,8 @@ public:
 protected:
     // Whether the heroine's "speed" upgrade is bought.
     virtual bool IsSpeedUpgradeBought() const;
+
+    CafeWorld& mCafe;
 
 private:
     // What her side of a visit does at each kind of target; each returns the answer of Interact.
@@ -88,8 +92,8 @@ private:
     PersParams mNoParams;
 };
 
-// perses/pers below the configuration root.
-void LoadPersParams(XmlNode root);
-PersParams* FindPersParams(const std::string& name);
-// The heroine of the level, or null.
-KCBoss* GetHeroine();
+// perses/pers below the configuration root into the café's state.
+void LoadPersParams(CafeState& cafe, XmlNode root);
+PersParams* FindPersParams(CafeState& cafe, const std::string& name);
+// The heroine of the world's level, or null.
+KCBoss* GetHeroine(const BoardWorld& world);

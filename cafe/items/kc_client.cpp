@@ -4,17 +4,17 @@
 #include <climits>
 #include <cmath>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
-#include "cafe/board/kc_board_game3.h"
+#include "board/world/board_world.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_stations.h"
 #include "cafe/items/tuning_value.h"
 #include "cafe/products/product_codes.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_services.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/app/engine_log.h"
-#include "engine/app/kc_engine.h"
-#include "engine/audio/sound_manager.h"
-#include "engine/effects/game_clock.h"
 #include "engine/xml/xml_access.h"
 
 namespace {
@@ -48,11 +48,8 @@ float ClampPatience(float patience)
 
 // --- configuration ---
 
-void LoadClientConfigs(XmlNode root)
+void LoadClientConfigs(CafeState& cafe, XmlNode root)
 {
-    if (!gCafeBoard)
-        return;
-    CafeState& cafe = Cafe();
     const XmlNode clients = root ? XmlSelectNode(root, "clients") : XmlNode();
 
     ClientTuning tuning;
@@ -98,11 +95,9 @@ void LoadClientConfigs(XmlNode root)
     }
 }
 
-ClientSkinConfig* FindClientSkin(const std::string& name)
+ClientSkinConfig* FindClientSkin(CafeState& cafe, const std::string& name)
 {
-    if (!gCafeBoard)
-        return nullptr;
-    auto& skins = Cafe().clientSkins;
+    auto& skins = cafe.clientSkins;
     const auto found = skins.find(name);
     if (found == skins.end()) {
         LogMessage("ERROR: Undefined client skin name: '%s'", name.c_str());
@@ -111,12 +106,13 @@ ClientSkinConfig* FindClientSkin(const std::string& name)
     return &found->second;
 }
 
-const ClientSkinConfig* KCClient::SkinConfigFor(const std::string& skin)
+const ClientSkinConfig* KCClient::SkinConfigFor(const std::string& skin) const
 {
-    if (const ClientSkinConfig* config = FindClientSkin(skin))
+    CafeState& cafe = mCafe.State();
+    if (const ClientSkinConfig* config = FindClientSkin(cafe, skin))
         return config;
-    if (gCafeBoard && !Cafe().clientSkins.empty()) {
-        const auto& first = *Cafe().clientSkins.begin();
+    if (!cafe.clientSkins.empty()) {
+        const auto& first = *cafe.clientSkins.begin();
         LogMessage("WARNING: client skin '%s' plays with the tuning of '%s'", skin.c_str(), first.first.c_str());
         return &first.second;
     }
@@ -126,22 +122,20 @@ const ClientSkinConfig* KCClient::SkinConfigFor(const std::string& skin)
 
 // --- the registries ---
 
-bool SpawnStandClient(const ClientVisitPtr& visit, float patience)
+bool SpawnStandClient(CafeState& cafe, const ClientVisitPtr& visit, float patience)
 {
-    return gCafeBoard && KCClient::SpawnFromFreeListOf(Cafe().freeStandClients, visit, patience);
+    return KCClient::SpawnFromFreeListOf(cafe.freeStandClients, visit, patience);
 }
 
-bool SpawnSitClient(const ClientVisitPtr& visit, float patience)
+bool SpawnSitClient(CafeState& cafe, const ClientVisitPtr& visit, float patience)
 {
-    return gCafeBoard && KCClient::SpawnFromFreeListOf(Cafe().freeSitClients, visit, patience);
+    return KCClient::SpawnFromFreeListOf(cafe.freeSitClients, visit, patience);
 }
 
-void ChangeAllClientsPatience(int mode, float amount, KCClient* except)
+void ChangeAllClientsPatience(CafeState& cafe, int mode, float amount, KCClient* except)
 {
-    if (!gCafeBoard)
-        return;
     // A copy: a change of patience may re-enter a client's state.
-    const std::vector<KCClient*> clients = Cafe().activeClients;
+    const std::vector<KCClient*> clients = cafe.activeClients;
     for (KCClient* client : clients) {
         if (mode == 1)
             client->ChangePatience(amount);
@@ -150,16 +144,14 @@ void ChangeAllClientsPatience(int mode, float amount, KCClient* except)
     }
 }
 
-bool NoClientInCafe()
+bool NoClientInCafe(const CafeState& cafe)
 {
-    return !gCafeBoard || Cafe().activeClients.empty();
+    return cafe.activeClients.empty();
 }
 
-KCClient* FindClientByName(const std::string& name)
+KCClient* FindClientByName(const CafeState& cafe, const std::string& name)
 {
-    if (!gCafeBoard)
-        return nullptr;
-    const auto& clients = Cafe().clientsByName;
+    const auto& clients = cafe.clientsByName;
     const auto found = clients.find(name);
     return found == clients.end() ? nullptr : found->second;
 }
@@ -181,24 +173,20 @@ bool KCClient::SpawnFromFreeListOf(std::deque<KCClient*>& list, const ClientVisi
 
 // --- the client ---
 
-KCClient::KCClient() = default;
+KCClient::KCClient(CafeWorld& world) : KCItem(world.Board()), mCafe(world) {}
 
 KCClient::~KCClient()
 {
     LeaveRegistries();
-    if (gCafeBoard) {
-        auto& byName = Cafe().clientsByName;
-        const auto found = byName.find(mName);
-        if (found != byName.end() && found->second == this)
-            byName.erase(found);
-    }
+    auto& byName = mCafe.State().clientsByName;
+    const auto found = byName.find(mName);
+    if (found != byName.end() && found->second == this)
+        byName.erase(found);
 }
 
 void KCClient::LeaveRegistries()
 {
-    if (!gCafeBoard)
-        return;
-    CafeState& cafe = Cafe();
+    CafeState& cafe = mCafe.State();
     std::erase(cafe.activeClients, this);
     std::erase(cafe.freeStandClients, this);
     std::erase(cafe.freeSitClients, this);
@@ -209,28 +197,25 @@ void KCClient::ReturnToFreeList(std::deque<KCClient*>& list)
     // Taken out first: a client hidden twice must not stand in the list twice and get two visits at once.
     std::erase(list, this);
     list.push_back(this);
-    const float pause = Cafe().bonus.clientPause;
+    const float pause = mCafe.State().bonus.clientPause;
     mRestTimer.Start(std::isfinite(pause) ? std::max(pause, 0.0f) : 0.0f);
 }
 
 void KCClient::PlaySound(const char* name)
 {
-    if (!gKCEngine)
-        return;
-    if (SoundManager* sounds = gKCEngine->GetSoundManager())
-        sounds->Play(name);
+    mCafe.Services().PlaySound(name);
 }
 
 bool KCClient::IsBoardFrozen() const
 {
-    return gCafeBoard && gCafeBoard->IsFrozen();
+    return mCafe.Rules().IsFrozen();
 }
 
 void KCClient::SetState(ClientState state)
 {
     const ClientState from = mState;
     StateGuard guard(gClientBaseStateRunning);
-    if (guard.Entered() && gCafeBoard) {
+    if (guard.Entered()) {
         const bool arriving = from == ClientState::Free &&
                               (state == ClientState::Waiting || state == ClientState::Thinking);
         if (arriving) {
@@ -240,7 +225,7 @@ void KCClient::SetState(ClientState state)
             mHappy = true;
         } else if (state == ClientState::Waiting && from == ClientState::Thinking) {
             PlaySound("client_ready");
-            Cafe().tutorial.ApplyRule(TutorialKey::OrderDecided);
+            mCafe.State().tutorial.ApplyRule(TutorialKey::OrderDecided);
         } else if (state == ClientState::Free &&
                    (from == ClientState::Waiting || from == ClientState::Thinking)) {
             SetAnimation(mHappy ? "go_happy" : "go_unhappy", true);
@@ -248,27 +233,24 @@ void KCClient::SetState(ClientState state)
         }
     }
     if (from == ClientState::Free && state != ClientState::Free)
-        CafeTrace("arrive %s %s", mName.c_str(), mSkin.c_str());
+        mCafe.Trace("arrive %s %s", mName.c_str(), mSkin.c_str());
     else if (from == ClientState::Waiting && state == ClientState::Thinking)
-        CafeTrace("think %s", mName.c_str());
+        mCafe.Trace("think %s", mName.c_str());
     else if (from != ClientState::Free && state == ClientState::Free)
-        CafeTrace("leave %s %s", mName.c_str(), mHappy ? "happy" : "unhappy");
+        mCafe.Trace("leave %s %s", mName.c_str(), mHappy ? "happy" : "unhappy");
     mState = state;
 }
 
 void KCClient::RegisterActive()
 {
-    if (!gCafeBoard)
-        return;
-    auto& active = Cafe().activeClients;
+    auto& active = mCafe.State().activeClients;
     if (std::ranges::find(active, this) == active.end())
         active.push_back(this);
 }
 
 void KCClient::UnregisterActive()
 {
-    if (gCafeBoard)
-        std::erase(Cafe().activeClients, this);
+    std::erase(mCafe.State().activeClients, this);
 }
 
 bool KCClient::AcceptsProduct(const std::string& primary, const std::string& secondary)
@@ -285,14 +267,14 @@ float KCClient::ChangePatience(float delta)
     if (std::isnan(delta))
         delta = 0.0f;
     const float old = mPatience;
-    if (delta < 0.0f && gCafeBoard && !Cafe().tutorial.IsActionAllowed(TutorialAction::PatienceFalls))
+    if (delta < 0.0f && !mCafe.State().tutorial.IsActionAllowed(TutorialAction::PatienceFalls))
         delta = 0.0f;
     if (IsBoardFrozen()) {
         if (delta > 0.0f)
             mPatience += delta;
         // The scandal pause waits out the freeze with the patience.
         if (mScandalPause.IsPending())
-            mScandalPause.Extend(FrameTime.load(std::memory_order_relaxed));
+            mScandalPause.Extend(mWorld.Clock().Step());
     } else {
         mPatience += delta;
     }
@@ -303,8 +285,8 @@ float KCClient::ChangePatience(float delta)
         mPatience = 0.0f;
         mHappy = false;
     }
-    if (old < mPatience && gCafeBoard) {
-        const ClientTuning& t = Cafe().clientTuning;
+    if (old < mPatience) {
+        const ClientTuning& t = mCafe.State().clientTuning;
         for (const float limit : {t.redLevel, t.yellowLevel, t.greenLevel}) {
             if (old <= limit && limit < mPatience) {
                 SetState(mState);
@@ -352,12 +334,12 @@ void KCClient::Activate(bool on)
 
 void KCClient::Update()
 {
-    if (gCafeBoard && mState == ClientState::Waiting) {
+    if (mState == ClientState::Waiting) {
         if (mHappy) {
             const ClientSkinConfig& config = Config();
-            const ClientTuning& t = Cafe().clientTuning;
+            const ClientTuning& t = mCafe.State().clientTuning;
             const float old = mPatience;
-            ChangePatience(-config.patienceSpeed * FrameTime.load(std::memory_order_relaxed));
+            ChangePatience(-config.patienceSpeed * mWorld.Clock().Step());
             for (const float limit : {t.redLevel, t.yellowLevel, t.greenLevel}) {
                 if (old > limit && limit >= mPatience) {
                     SetState(ClientState::Waiting);
@@ -366,8 +348,8 @@ void KCClient::Update()
             }
             if (mPatience <= config.scandalLevel && !mScandalPause.IsPending()) {
                 mScandalPause.Start(config.scandalPause);
-                CafeTrace("scandal %s", mName.c_str());
-                ChangeAllClientsPatience(2, t.scandalEffect, this);
+                mCafe.Trace("scandal %s", mName.c_str());
+                ChangeAllClientsPatience(mCafe.State(), 2, t.scandalEffect, this);
                 mScandalShown.Start(t.scandalBubbleTime);
                 if (mState == ClientState::Waiting && GetCurrentAnim() != "scandal") {
                     SetAnimation("scandal", true);
@@ -375,7 +357,7 @@ void KCClient::Update()
                 }
             }
         } else {
-            Cafe().tasks.noClientLost = false;
+            mCafe.State().tasks.noClientLost = false;
             Pay();
             SetState(ClientState::Free);
         }
@@ -383,9 +365,9 @@ void KCClient::Update()
     KCItem::Update();
 }
 
-bool KCClient::Interact(KCItem* other, bool test, void* /*out*/)
+bool KCClient::Interact(KCItem* other, bool test)
 {
-    if (!other || other != gHeroine || mState != ClientState::Waiting)
+    if (!other || other != mWorld.Heroine() || mState != ClientState::Waiting)
         return false;
     auto* heroine = dynamic_cast<KCBoss*>(other);
     if (!heroine)
@@ -420,7 +402,7 @@ bool KCClient::Interact(KCItem* other, bool test, void* /*out*/)
         heroine->SetHands(secondary, "");
     else
         heroine->SetHands(primary, secondary);
-    CafeTrace("serve %s %s", mName.c_str(), served.c_str());
+    mCafe.Trace("serve %s %s", mName.c_str(), served.c_str());
     OnServed();
     return false;
 }
@@ -448,7 +430,7 @@ void KCClient::SetHover(Plix::Point point, bool hovered)
 {
     if (hovered && !mHovered && mState == ClientState::Waiting && mCurrentAnim != "direct_green" &&
         mCurrentAnim != "direct_yellow") {
-        const float yellow = gCafeBoard ? Cafe().clientTuning.yellowLevel : 0.0f;
+        const float yellow = mCafe.State().clientTuning.yellowLevel;
         SetAnimation(mPatience > yellow ? "direct_green" : "direct_yellow", true);
     }
     KCItem::SetHover(point, hovered);
@@ -457,18 +439,15 @@ void KCClient::SetHover(Plix::Point point, bool hovered)
 void KCClient::Load(XmlNode object)
 {
     KCItem::Load(object);
-    if (gCafeBoard)
-        Cafe().clientsByName.emplace(mName, this);
+    mCafe.State().clientsByName.emplace(mName, this);
 }
 
 void KCClient::Unload()
 {
-    if (gCafeBoard) {
-        auto& byName = Cafe().clientsByName;
-        const auto found = byName.find(mName);
-        if (found != byName.end() && found->second == this)
-            byName.erase(found);
-    }
+    auto& byName = mCafe.State().clientsByName;
+    const auto found = byName.find(mName);
+    if (found != byName.end() && found->second == this)
+        byName.erase(found);
     mPlace = nullptr;
     mMoneyPart = nullptr;
     KCItem::Unload();
@@ -526,8 +505,6 @@ void KCClient::RestartOrders()
 
 void KCClient::Pay()
 {
-    if (!gCafeBoard)
-        return;
     int amount = 0;
     if (mHappy) {
         amount = GetHappyMoney();
@@ -537,19 +514,19 @@ void KCClient::Pay()
             mMoneyPart->PlayAnimation("activation", false);
         }
         PlaySound("client_positiv");
-        CafeTrace("pay %s %d", mName.c_str(), amount);
+        mCafe.Trace("pay %s %d", mName.c_str(), amount);
     } else {
         amount = GetLossMoney();
         PlaySound("client_negativ");
-        gCafeBoard->LoseLife();
+        mCafe.Rules().LoseLife();
         if (mVip)
-            gCafeBoard->SetVipLost();
-        CafeTrace("lose %s %d", mName.c_str(), amount);
+            mCafe.Rules().SetVipLost();
+        mCafe.Trace("lose %s %d", mName.c_str(), amount);
     }
-    if (KCItemBonus* pool = GetBonusPool())
+    if (KCItemBonus* pool = GetBonusPool(mWorld))
         pool->ShowMoney(this, amount);
-    gCafeBoard->AddMoney(amount);
-    Cafe().tutorial.ApplyRule(TutorialKey::ClientPaid);
+    mCafe.Rules().AddMoney(amount);
+    mCafe.State().tutorial.ApplyRule(TutorialKey::ClientPaid);
 }
 
 void KCClient::TakeNextOrder()
@@ -559,12 +536,12 @@ void KCClient::TakeNextOrder()
         return;
     }
     product = mVisit->products[mNextOrder++];
-    CafeTrace("order %s %s", mName.c_str(), product.c_str());
+    mCafe.Trace("order %s %s", mName.c_str(), product.c_str());
 }
 
 const char* KCClient::BandAnim() const
 {
-    const ClientTuning& t = Cafe().clientTuning;
+    const ClientTuning& t = mCafe.State().clientTuning;
     if (mPatience > t.greenLevel)
         return "idle_green";
     if (mPatience > t.yellowLevel)
@@ -574,7 +551,7 @@ const char* KCClient::BandAnim() const
 
 int KCClient::BandMoney(const ClientSkinConfig& config) const
 {
-    const ClientTuning& t = Cafe().clientTuning;
+    const ClientTuning& t = mCafe.State().clientTuning;
     if (mPatience > t.greenLevel)
         return config.moneyGreen;
     if (mPatience > t.yellowLevel)

@@ -5,11 +5,13 @@
 
 #include "board/items/kc_item.h"
 #include "board/level/client_visit.h"
+#include "board/world/deadline.h"
 #include "cafe/items/cafe_configs.h"
 #include "cafe/items/k_i_stat_src.h"
-#include "engine/effects/deadline.h"
 
+class CafeWorld;
 class KCItemPart;
+struct CafeState;
 
 // What a client does.
 enum class ClientState : int { Free = 0, Waiting = 1, Thinking = 2, Eating = 3 };
@@ -20,7 +22,7 @@ enum class ClientState : int { Free = 0, Waiting = 1, Thinking = 2, Eating = 3 }
 // client ("client") and the table ("client_sit") add their places and animations.
 class KCClient : public KCItem, public KIStatSrc {
 public:
-    KCClient();
+    explicit KCClient(CafeWorld& world);
     ~KCClient() override;
 
     // --- the state machine and the places ---
@@ -44,7 +46,7 @@ public:
     // KCItem.
     void Activate(bool on) override;
     void Update() override;
-    bool Interact(KCItem* other, bool test, void* out) override;
+    bool Interact(KCItem* other, bool test) override;
     void SetVisible(bool visible) override;
     void OnAnimEnd(KCItemPart* part, const std::string& anim) override;
     void SetHover(Plix::Point point, bool hovered) override;
@@ -78,7 +80,7 @@ public:
 
     // The tuning of a skin for play: its own, else a neutral one (the first skin, else zeros with a patience that
     // never falls), so that a level naming an unknown skin still plays. Never null.
-    static const ClientSkinConfig* SkinConfigFor(const std::string& skin);
+    const ClientSkinConfig* SkinConfigFor(const std::string& skin) const;
     // Takes the front of a free list for a visit; false when it is empty or its front still rests.
     static bool SpawnFromFreeListOf(std::deque<KCClient*>& list, const ClientVisitPtr& visit, float patience);
 
@@ -118,7 +120,7 @@ protected:
     // The ice bonus's freeze (the café board's; tests replace it).
     virtual bool IsBoardFrozen() const;
     // Plays a sound effect by name when there is sound.
-    static void PlaySound(const char* name);
+    void PlaySound(const char* name);
     // The amount of a band of the config for the current patience.
     int BandMoney(const ClientSkinConfig& config) const;
     // What a loss of lossMoney pays (its negative, kept within int).
@@ -128,6 +130,7 @@ protected:
     // Out of the given free list, then at its end, resting for the café's client pause.
     void ReturnToFreeList(std::deque<KCClient*>& list);
 
+    CafeWorld& mCafe;
     ClientState mState = ClientState::Free;
     const ClientSkinConfig* mConfig = nullptr;
     ClientVisitPtr mVisit;
@@ -136,22 +139,22 @@ protected:
     KCItemPart* mMoneyPart = nullptr;
     bool mHappy = true;
     float mPatience = 100.0f;
-    Deadline mPhaseTimer{true};
-    Deadline mScandalPause{true};
-    Deadline mScandalShown{true};
+    Deadline mPhaseTimer{Clock(), true};
+    Deadline mScandalPause{Clock(), true};
+    Deadline mScandalShown{Clock(), true};
     bool mVip = false;
-    Deadline mRestTimer{true};
+    Deadline mRestTimer{Clock(), true};
 };
 
 // --- the café's clients ---
-// Reads clients (the tuning and every skin) below the configuration root.
-void LoadClientConfigs(XmlNode root);
+// Reads clients (the tuning and every skin) below the configuration root into the café's state.
+void LoadClientConfigs(CafeState& cafe, XmlNode root);
 // The skin's tuning, or null (logged).
-ClientSkinConfig* FindClientSkin(const std::string& name);
+ClientSkinConfig* FindClientSkin(CafeState& cafe, const std::string& name);
 // Places a visit of a standing client or a family; false when no place is free.
-bool SpawnStandClient(const ClientVisitPtr& visit, float patience);
-bool SpawnSitClient(const ClientVisitPtr& visit, float patience);
+bool SpawnStandClient(CafeState& cafe, const ClientVisitPtr& visit, float patience);
+bool SpawnSitClient(CafeState& cafe, const ClientVisitPtr& visit, float patience);
 // Mode 1: every active client gains amount; mode 2: every active client but except loses it.
-void ChangeAllClientsPatience(int mode, float amount, KCClient* except);
-bool NoClientInCafe();
-KCClient* FindClientByName(const std::string& name);
+void ChangeAllClientsPatience(CafeState& cafe, int mode, float amount, KCClient* except);
+bool NoClientInCafe(const CafeState& cafe);
+KCClient* FindClientByName(const CafeState& cafe, const std::string& name);

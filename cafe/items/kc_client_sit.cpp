@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
-#include "cafe/board/kc_board_game3.h"
+#include "board/world/board_world.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 
 namespace {
 
@@ -55,15 +56,13 @@ void KCClientSit::SetState(ClientState state)
 void KCClientSit::RegisterActive()
 {
     KCClient::RegisterActive();
-    if (gCafeBoard)
-        std::erase(Cafe().freeSitClients, this);
+    std::erase(mCafe.State().freeSitClients, this);
 }
 
 void KCClientSit::UnregisterActive()
 {
     KCClient::UnregisterActive();
-    if (gCafeBoard)
-        ReturnToFreeList(Cafe().freeSitClients);
+    ReturnToFreeList(mCafe.State().freeSitClients);
 }
 
 int KCClientSit::GetHappyMoney()
@@ -91,7 +90,7 @@ KCItem* KCClientSit::FindPlace()
     constexpr std::string_view kPrefix = "client_sit";
     if (!std::string_view(mName).starts_with(kPrefix))
         return nullptr;
-    return FindItem(("client_sit_place" + mName.substr(kPrefix.size())).c_str());
+    return mWorld.FindItem("client_sit_place" + mName.substr(kPrefix.size()));
 }
 
 void KCClientSit::CollectShadows()
@@ -133,9 +132,9 @@ void KCClientSit::Activate(bool on)
 
 void KCClientSit::Update()
 {
-    if (gCafeBoard && mState == ClientState::Thinking && !mPhaseTimer.IsPending()) {
+    if (mState == ClientState::Thinking && !mPhaseTimer.IsPending()) {
         SetState(HasFurtherProduct() ? ClientState::Waiting : ClientState::Free);
-    } else if (gCafeBoard && mState == ClientState::Eating && !mPhaseTimer.IsPending()) {
+    } else if (mState == ClientState::Eating && !mPhaseTimer.IsPending()) {
         Pay();
         if (HasFurtherProduct()) {
             RefreshConfig();

@@ -8,6 +8,7 @@
 // A table ("client_sit") where a family of up to four sits: it eats before it pays.
 class KCClientSit : public KCClient {
 public:
+    using KCClient::KCClient;
     static constexpr int kMembers = 4;
 
     void SetState(ClientState state) override;

@@ -2,9 +2,10 @@
 
 #include <string_view>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
-#include "cafe/board/kc_board_game3.h"
+#include "board/world/board_world.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 
 namespace {
 
@@ -47,15 +48,13 @@ void KCClientStand::SetState(ClientState state)
 void KCClientStand::RegisterActive()
 {
     KCClient::RegisterActive();
-    if (gCafeBoard)
-        std::erase(Cafe().freeStandClients, this);
+    std::erase(mCafe.State().freeStandClients, this);
 }
 
 void KCClientStand::UnregisterActive()
 {
     KCClient::UnregisterActive();
-    if (gCafeBoard)
-        ReturnToFreeList(Cafe().freeStandClients);
+    ReturnToFreeList(mCafe.State().freeStandClients);
 }
 
 int KCClientStand::GetHappyMoney()
@@ -73,7 +72,7 @@ KCItem* KCClientStand::FindPlace()
     constexpr std::string_view kPrefix = "client";
     if (!std::string_view(mName).starts_with(kPrefix))
         return nullptr;
-    return FindItem(("client_place" + mName.substr(kPrefix.size())).c_str());
+    return mWorld.FindItem("client_place" + mName.substr(kPrefix.size()));
 }
 
 void KCClientStand::CollectShadows()
@@ -124,7 +123,7 @@ void KCClientStand::Activate(bool on)
 void KCClientStand::Update()
 {
     // Thinking ends with the next order; a visit with nothing (more) to order leaves.
-    if (gCafeBoard && mState == ClientState::Thinking && !mPhaseTimer.IsPending())
+    if (mState == ClientState::Thinking && !mPhaseTimer.IsPending())
         SetState(HasFurtherProduct() ? ClientState::Waiting : ClientState::Free);
     KCClient::Update();
 }

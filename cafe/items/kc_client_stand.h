@@ -5,6 +5,7 @@
 // A client at the counter ("client"): one person, served and paying at once.
 class KCClientStand : public KCClient {
 public:
+    using KCClient::KCClient;
     void SetState(ClientState state) override;
     void RegisterActive() override;
     void UnregisterActive() override;

@@ -1,25 +1,18 @@
 #include "cafe/items/kc_item_bonus.h"
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
-#include "cafe/board/cafe_state.h"
-#include "engine/app/kc_engine.h"
-#include "engine/text/loc_table.h"
+#include "board/world/board_world.h"
+#include "cafe/world/cafe_services.h"
+#include "cafe/world/cafe_world.h"
 #include "framework/text/string_convert.h"
 
 namespace {
 
 constexpr const char* kPopupPart = "cash";
 
-std::u16string LocalCurrency()
-{
-    if (LocTable* table = gKCEngine ? gKCEngine->GetLocTable() : nullptr)
-        return table->Get("currency");
-    // What the table shows for a text it does not have.
-    return u"$currency";
-}
-
 }  // namespace
+
+KCItemBonus::KCItemBonus(CafeWorld& world) : KCItem(world.Board()), mCafe(world) {}
 
 void KCItemBonus::Activate(bool on)
 {
@@ -53,10 +46,10 @@ void KCItemBonus::ShowMoney(KCItem* at, int amount)
     popup->SetScalePointX(anchor->GetScalePoint().x);
     popup->SetScalePointY(anchor->GetScalePoint().y);
 
-    std::u16string text = FormatMoney(LocalCurrency(), amount);
+    std::u16string text = FormatMoney(mCafe.Services().Text("currency"), amount);
     if (text.empty())
         return;
-    CafeTrace("popup %s %s", at->GetName().c_str(), Plix::ToString(text).c_str());
+    mCafe.Trace("popup %s %s", at->GetName().c_str(), Plix::ToString(text).c_str());
     popup->SetText(std::move(text), 204, 30);
     popup->SendMessage(amount > 0 ? "on_cash" : "on_penalty");
     popup->SetVisible(true);
@@ -77,7 +70,7 @@ std::u16string KCItemBonus::FormatMoney(const std::u16string& currency, int amou
     return text;
 }
 
-KCItemBonus* GetBonusPool()
+KCItemBonus* GetBonusPool(const BoardWorld& world)
 {
-    return dynamic_cast<KCItemBonus*>(gBonusItem);
+    return dynamic_cast<KCItemBonus*>(world.BonusItem());
 }

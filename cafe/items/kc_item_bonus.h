@@ -4,12 +4,14 @@
 
 #include "board/items/kc_item.h"
 
+class CafeWorld;
 class KCItemPart;
 
 // The money popups ("item_bonus", the item "bonus"): its "cash" parts float the amounts clients pay or cost. A
 // shown popup stays taken until the effect bound to its message hides it again.
 class KCItemBonus : public KCItem {
 public:
+    explicit KCItemBonus(CafeWorld& world);
     static constexpr std::size_t kMaxText = 259;
 
     void Activate(bool on) override;
@@ -20,9 +22,10 @@ public:
     static std::u16string FormatMoney(const std::u16string& currency, int amount);
 
 private:
+    CafeWorld& mCafe;
     // The first "cash" part not shown, or null.
     KCItemPart* FindFreePopup() const;
 };
 
-// The pool of the level, or null.
-KCItemBonus* GetBonusPool();
+// The pool of the world's level, or null.
+KCItemBonus* GetBonusPool(const BoardWorld& world);

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_boss.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_utils.h"
 #include "engine/xml/xml_access.h"
@@ -29,11 +30,9 @@ void ReadPeriodTimeout(XmlNode element, const char* key, const std::string& name
 
 }  // namespace
 
-void LoadPeriodItemConfigs(XmlNode root)
+void LoadPeriodItemConfigs(CafeState& cafe, XmlNode root)
 {
-    if (!gCafeBoard)
-        return;
-    auto& configs = Cafe().periodItemConfigs;
+    auto& configs = cafe.periodItemConfigs;
     configs.clear();
     // Not reset between elements: a key an element leaves out keeps the previous element's value.
     PeriodItemConfig working;
@@ -47,20 +46,20 @@ void LoadPeriodItemConfigs(XmlNode root)
     }
 }
 
-PeriodItemConfig* FindPeriodItemConfig(const std::string& name)
+PeriodItemConfig* FindPeriodItemConfig(CafeState& cafe, const std::string& name)
 {
-    if (!gCafeBoard)
-        return nullptr;
-    auto& configs = Cafe().periodItemConfigs;
+    auto& configs = cafe.periodItemConfigs;
     const auto found = configs.find(name);
     return found != configs.end() ? &found->second : nullptr;
 }
+
+KCPeriodItem::KCPeriodItem(CafeWorld& world) : KCPickItem(world.Board()), mCafe(world) {}
 
 void KCPeriodItem::Load(XmlNode object)
 {
     KCPickItem::Load(object);
     product = XmlReadText(object, "thing", kMaxThing);
-    if (const PeriodItemConfig* config = FindPeriodItemConfig(mName)) {
+    if (const PeriodItemConfig* config = FindPeriodItemConfig(mCafe.State(), mName)) {
         mConfig = *config;
     } else {
         mConfig = PeriodItemConfig();
@@ -80,7 +79,7 @@ void KCPeriodItem::Activate(bool on)
 
 void KCPeriodItem::StartPeriod()
 {
-    mReadyTimer.Start(RandomFloat(mConfig.timeoutMin, mConfig.timeoutMax));
+    mReadyTimer.Start(RandomFloat(mCafe.Random(), mConfig.timeoutMin, mConfig.timeoutMax));
 }
 
 void KCPeriodItem::Update()
@@ -99,13 +98,13 @@ void KCPeriodItem::SetState(int state)
         if (mState == 1) {
             SetAnimation("deactivation", false);
             StartPeriod();
-            CafeTrace("taken %s %s", mName.c_str(), product.c_str());
+            mCafe.Trace("taken %s %s", mName.c_str(), product.c_str());
         } else {
             SetAnimation("idle", false);
         }
     } else if (mState == 0) {
         SetAnimation("activation", false);
-        CafeTrace("ready %s %s", mName.c_str(), product.c_str());
+        mCafe.Trace("ready %s %s", mName.c_str(), product.c_str());
     } else {
         SetAnimation("ready", false);
     }
@@ -124,7 +123,7 @@ void KCPeriodItem::OnAnimEnd(KCItemPart* part, const std::string& anim)
     mInAnimEnd = false;
 }
 
-bool KCPeriodItem::Interact(KCItem* other, bool test, void* /*out*/)
+bool KCPeriodItem::Interact(KCItem* other, bool test)
 {
     const auto* heroine = other && other->GetName() == "boss" ? dynamic_cast<const KCBoss*>(other) : nullptr;
     if (!heroine || !heroine->HasFreeHand() || mState != 1)

@@ -1,5 +1,9 @@
 #include "cafe/items/kc_station_item.h"
 
+#include "cafe/world/cafe_world.h"
+
+KCStationItem::KCStationItem(CafeWorld& world) : KCPickItem(world.Board()), mCafe(world) {}
+
 void KCStationItem::Activate(bool on)
 {
     KCPickItem::Activate(on);

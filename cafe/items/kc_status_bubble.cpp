@@ -1,11 +1,14 @@
 #include "cafe/items/kc_status_bubble.h"
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
+#include "board/world/board_world.h"
 #include "cafe/items/k_i_stat_src.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/items/status_source.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/anm/kc_anim_controller.h"
 
 namespace {
@@ -13,6 +16,8 @@ namespace {
 constexpr const char* kBubbleScandal = "scandal";
 
 }  // namespace
+
+KCStatus_Bubble::KCStatus_Bubble(CafeWorld& world) : KCItem(world.Board()), mCafe(world) {}
 
 void KCStatus_Bubble::Activate(bool on)
 {
@@ -29,7 +34,7 @@ void KCStatus_Bubble::ApplyLevelPlacement(XmlNode object)
     KCItem::ApplyLevelPlacement(object);
     mBubblePart = FindPart("status_bubble");
     mProductionPart = FindPart("status_production");
-    BindStatusSource(*this, mSourceItem, mSource);
+    BindStatusSource(mCafe.State(), *this, mSourceItem, mSource);
 }
 
 void KCStatus_Bubble::Update()
@@ -112,7 +117,7 @@ void KCStatus_Bubble::ShowWorkProgress()
 
 void KCStatus_Bubble::FollowHeroine(const std::string& text)
 {
-    const auto* heroine = dynamic_cast<const KCBoss*>(gHeroine);
+    const auto* heroine = dynamic_cast<const KCBoss*>(mWorld.Heroine());
     // An empty text is no product: it must not match an empty hand.
     const bool carried = heroine && !mLastText.empty() &&
                          (mLastText == heroine->GetPrimary() || mLastText == heroine->GetSecondary());

@@ -4,6 +4,7 @@
 
 #include "board/items/kc_item.h"
 
+class CafeWorld;
 class KCItemPart;
 class KIStatSrc;
 
@@ -12,6 +13,7 @@ class KIStatSrc;
 // Bound by its name to its source (status_source.h).
 class KCStatus_Bubble : public KCItem {
 public:
+    explicit KCStatus_Bubble(CafeWorld& world);
     // The production part's position fraction never reaches 0, so a started work always shows some progress.
     static constexpr float kMinProgress = 0.00011f;
 
@@ -26,6 +28,7 @@ public:
     bool IsShaking() const { return mShake; }
 
 private:
+    CafeWorld& mCafe;
     // The last text (unless a scandal), the icon on the bubble part and text on the production part.
     void Refresh(const std::string& text);
     void ShowWorkProgress();

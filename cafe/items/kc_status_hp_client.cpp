@@ -3,10 +3,14 @@
 #include <cstdio>
 
 #include "board/items/kc_item_part.h"
-#include "cafe/board/kc_board_game3.h"
 #include "cafe/items/k_i_stat_src.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/status_source.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
+
+KCStatus_HP_Client::KCStatus_HP_Client(CafeWorld& world) : KCItem(world.Board()), mCafe(world) {}
 
 void KCStatus_HP_Client::Activate(bool on)
 {
@@ -30,12 +34,12 @@ void KCStatus_HP_Client::ApplyLevelPlacement(XmlNode object)
     for (KCItemPart* part : {mMeterPart, mBackPart, mSmilePart})
         if (part)
             part->PreloadImages();
-    BindStatusSource(*this, mClientItem, mSource);
+    BindStatusSource(mCafe.State(), *this, mClientItem, mSource);
 }
 
 bool KCStatus_HP_Client::IsBoardFrozen() const
 {
-    return gCafeBoard && gCafeBoard->IsFrozen();
+    return mCafe.Rules().IsFrozen();
 }
 
 void KCStatus_HP_Client::Update()
@@ -60,7 +64,7 @@ void KCStatus_HP_Client::Update()
 
 void KCStatus_HP_Client::ShowPatience(float p)
 {
-    const ClientTuning& tuning = Cafe().clientTuning;
+    const ClientTuning& tuning = mCafe.State().clientTuning;
     const float g = tuning.greenLevel;
     const float y = tuning.yellowLevel;
     const float r = tuning.redLevel;

@@ -5,6 +5,7 @@
 
 #include "board/items/kc_item.h"
 
+class CafeWorld;
 class KCItemPart;
 class KIStatSrc;
 
@@ -13,6 +14,7 @@ class KIStatSrc;
 // (status_source.h).
 class KCStatus_HP_Client : public KCItem {
 public:
+    explicit KCStatus_HP_Client(CafeWorld& world);
     void Activate(bool on) override;
     void ApplyLevelPlacement(XmlNode object) override;
     void Update() override;
@@ -25,6 +27,7 @@ public:
     std::uint32_t GetMeterColor() const { return mMeterColor; }
 
 protected:
+    CafeWorld& mCafe;
     // The café board's freeze runs.
     virtual bool IsBoardFrozen() const;
 

@@ -4,9 +4,13 @@
 #include <cstdio>
 
 #include "board/items/kc_item_part.h"
-#include "cafe/board/kc_board_game3.h"
 #include "cafe/items/k_i_stat_src.h"
 #include "cafe/items/status_source.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
+
+KCStatus_HP_Worker::KCStatus_HP_Worker(CafeWorld& world) : KCItem(world.Board()), mCafe(world) {}
 
 void KCStatus_HP_Worker::Activate(bool on)
 {
@@ -28,13 +32,13 @@ void KCStatus_HP_Worker::ApplyLevelPlacement(XmlNode object)
     for (KCItemPart* part : {mMeterPart, mBackPart})
         if (part)
             part->PreloadImages();
-    if (BindStatusSource(*this, mWorkerItem, mSource))
+    if (BindStatusSource(mCafe.State(), *this, mWorkerItem, mSource))
         SetVisible(true);
 }
 
 bool KCStatus_HP_Worker::IsBoardFrozen() const
 {
-    return gCafeBoard && gCafeBoard->IsFrozen();
+    return mCafe.Rules().IsFrozen();
 }
 
 int KCStatus_HP_Worker::PointsFor(float tidiness)
@@ -64,7 +68,7 @@ void KCStatus_HP_Worker::ShowTidiness(float t)
     if (!mMeterPart)
         return;
 
-    const WorkerTuning& tuning = Cafe().workerTuning;
+    const WorkerTuning& tuning = mCafe.State().workerTuning;
     const int points = PointsFor(t);
     if (IsBoardFrozen())
         mMeterColor = StatusColor::kFrozen;

@@ -4,6 +4,7 @@
 
 #include "board/items/kc_item.h"
 
+class CafeWorld;
 class KCItemPart;
 class KIStatSrc;
 
@@ -11,6 +12,7 @@ class KIStatSrc;
 // tidiness is at or below the red limit. Bound by its name to its worker (status_source.h).
 class KCStatus_HP_Worker : public KCItem {
 public:
+    explicit KCStatus_HP_Worker(CafeWorld& world);
     static constexpr int kMaxPoints = 12;
     // 100 / 12 as the meter has always divided by it.
     static constexpr float kValuePerPoint = 8.333333f;
@@ -27,6 +29,7 @@ public:
     static int PointsFor(float tidiness);
 
 protected:
+    CafeWorld& mCafe;
     // The café board's freeze runs.
     virtual bool IsBoardFrozen() const;
 

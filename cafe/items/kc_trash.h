@@ -5,5 +5,6 @@
 // The trash bin ("trash_bin"): takes what a hand of the heroine holds (her side of the visit empties the hand).
 class KCTrash : public KCStationItem {
 public:
-    bool Interact(KCItem* other, bool test, void* out) override;
+    using KCStationItem::KCStationItem;
+    bool Interact(KCItem* other, bool test) override;
 };

@@ -1,7 +1,8 @@
 #include "cafe/items/kc_tray.h"
 
-#include "board/items/item_registry.h"
-#include "cafe/board/kc_board_game3.h"
+#include "board/world/board_world.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/xml/xml_access.h"
 
 void KCTray::Load(XmlNode object)
@@ -10,15 +11,14 @@ void KCTray::Load(XmlNode object)
     product = XmlReadText(object, "thing", kMaxThing);
 }
 
-bool KCTray::Interact(KCItem* other, bool test, void* /*out*/)
+bool KCTray::Interact(KCItem* other, bool test)
 {
-    if (!other || other != gHeroine)
+    if (!other || other != mWorld.Heroine())
         return false;
     if (!test) {
         SetState(1);
-        CafeTrace("use %s", mName.c_str());
-        if (gCafeBoard)
-            Cafe().tutorial.ApplyRule(TutorialKey::TrayUsed);
+        mCafe.Trace("use %s", mName.c_str());
+        mCafe.State().tutorial.ApplyRule(TutorialKey::TrayUsed);
     }
     return true;
 }

@@ -7,8 +7,9 @@
 // A tray ("tray"): reacts to the heroine with its activation and moves the tutorial on; nothing changes hands.
 class KCTray : public KCStationItem {
 public:
+    using KCStationItem::KCStationItem;
     static constexpr std::size_t kMaxThing = 259;
 
     void Load(XmlNode object) override;
-    bool Interact(KCItem* other, bool test, void* out) override;
+    bool Interact(KCItem* other, bool test) override;
 };

@@ -4,19 +4,19 @@
 #include <cmath>
 #include <string_view>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
-#include "cafe/board/kc_board_game3.h"
+#include "board/world/board_world.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/tuning_value.h"
 #include "cafe/products/product_codes.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_services.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_utils.h"
-#include "engine/app/kc_engine.h"
 #include "engine/audio/sound_channel.h"
-#include "engine/audio/sound_manager.h"
-#include "engine/effects/game_clock.h"
 #include "engine/xml/xml_access.h"
 
 namespace {
@@ -30,24 +30,6 @@ constexpr std::string_view kWorkerPrefix = "worker";
 // animation it starts) is dropped.
 bool gWorkerStateChanging = false;
 
-void PlayWorkerSound(const char* name)
-{
-    if (gKCEngine)
-        if (SoundManager* sounds = gKCEngine->GetSoundManager())
-            sounds->Play(name);
-}
-
-bool WorkerMayAct(TutorialAction action)
-{
-    return !gCafeBoard || Cafe().tutorial.IsActionAllowed(action);
-}
-
-void WorkerRule(TutorialKey key)
-{
-    if (gCafeBoard)
-        Cafe().tutorial.ApplyRule(key);
-}
-
 bool EndsWorkerAnimation(const std::string& anim)
 {
     if (anim == "ready_green_begin" || anim == "ready_green_end" || anim == "switch_work" || anim == "switch_idle")
@@ -58,7 +40,7 @@ bool EndsWorkerAnimation(const std::string& anim)
 
 }  // namespace
 
-KCWorker::KCWorker()
+KCWorker::KCWorker(CafeWorld& world) : KCItem(world.Board()), mCafe(world)
 {
     mDefaultConfig.tidinessUpgradeFactor = 1.0f;
     mDefaultConfig.speedUpgradeFactor = 1.0f;
@@ -68,12 +50,12 @@ KCWorker::~KCWorker() = default;
 
 bool KCWorker::HasSkinUpgrade(const char* kind) const
 {
-    return gCafeBoard && gCafeBoard->HasUpgrade(mSkin, kind);
+    return mCafe.Rules().HasUpgrade(mSkin, kind);
 }
 
 bool KCWorker::IsBoardFrozen() const
 {
-    return gCafeBoard && gCafeBoard->IsFrozen();
+    return mCafe.Rules().IsFrozen();
 }
 
 float KCWorker::GetWorkTime() const
@@ -101,7 +83,7 @@ float KCWorker::ChangeTidiness(float delta)
         return mTidiness;
     if (delta > 0.0f)
         mTidiness = std::min(mTidiness + delta, kFullTidiness);
-    else if (!IsBoardFrozen() && WorkerMayAct(TutorialAction::TidinessFalls))
+    else if (!IsBoardFrozen() && mCafe.State().tutorial.IsActionAllowed(TutorialAction::TidinessFalls))
         mTidiness = std::max(mTidiness + delta, 0.0f);
     ApplySoilingTint();
     return mTidiness;
@@ -126,15 +108,14 @@ void KCWorker::ApplySoilingTint()
 void KCWorker::ApplyLevelPlacement(XmlNode object)
 {
     KCItem::ApplyLevelPlacement(object);
-    mConfig = FindWorkerConfig(mSkin, this);
+    mConfig = FindWorkerConfig(mCafe.State(), mSkin, this);
     if (!mConfig)
         LogMessage("ERROR: worker <%s> has no config for its skin <%s>: it works with a default one", mName.c_str(),
                    mSkin.c_str());
     const WorkerConfig& config = Config();
     mWorkSound.reset();
-    if (gKCEngine && !config.workSound.empty())
-        if (SoundManager* sounds = gKCEngine->GetSoundManager())
-            mWorkSound = sounds->CreateChannel(config.workSound);
+    if (!config.workSound.empty())
+        mWorkSound = mCafe.Services().MakeSoundChannel(config.workSound);
     for (const char* anim : {"idle_green", "idle_red"})
         SetAnimState(anim, config.idleStopFrame, config.idleRestartMin, config.idleRestartMax);
 
@@ -144,7 +125,7 @@ void KCWorker::ApplyLevelPlacement(XmlNode object)
     mCleaningPart = nullptr;
     if (mName.starts_with(kWorkerPrefix)) {
         const std::string rest = mName.substr(kWorkerPrefix.size());
-        mTable = FindItem(("table" + rest).c_str());
+        mTable = mWorld.FindItem("table" + rest);
     }
     if (mTable) {
         const std::string rest = mName.substr(kWorkerPrefix.size());
@@ -202,21 +183,19 @@ void KCWorker::Update()
     KCItem::Update();
     if (!mVisible)
         return;
-    const float dt = FrameTime.load(std::memory_order_relaxed);
+    const float dt = mWorld.Clock().Step();
     const WorkerConfig& config = Config();
     switch (mState) {
     case WorkerState::Idle:
     case WorkerState::Ready: {
-        if (mTidiness >= kFullTidiness || !WorkerMayAct(TutorialAction::TidinessRecovers))
+        if (mTidiness >= kFullTidiness || !mCafe.State().tutorial.IsActionAllowed(TutorialAction::TidinessRecovers))
             break;
         const float old = mTidiness;
         const float now = ChangeTidiness(dt * config.tidinessUp);
         bool crossed = now >= kFullTidiness;
-        if (gCafeBoard) {
-            const WorkerTuning& bands = Cafe().workerTuning;
-            for (float limit : {bands.redLevel, bands.yellowLevel, bands.greenLevel})
-                crossed = crossed || (old <= limit && limit < now);
-        }
+        const WorkerTuning& bands = mCafe.State().workerTuning;
+        for (float limit : {bands.redLevel, bands.yellowLevel, bands.greenLevel})
+            crossed = crossed || (old <= limit && limit < now);
         // The pose follows the meter's band.
         if (crossed)
             SetState(mState);
@@ -226,18 +205,17 @@ void KCWorker::Update()
         mWorkTimer.Extend(dt);
         break;
     case WorkerState::Working: {
-        if (!WorkerMayAct(TutorialAction::WorkProgresses) && WorkerMayAct(TutorialAction::Everything))
+        if (!mCafe.State().tutorial.IsActionAllowed(TutorialAction::WorkProgresses) && mCafe.State().tutorial.IsActionAllowed(TutorialAction::Everything))
             mWorkTimer.Extend(dt);
         if (!mWorkTimer.IsPending()) {
             SetState(WorkerState::Ready);
             break;
         }
-        if (!WorkerMayAct(TutorialAction::TidinessFalls))
+        if (!mCafe.State().tutorial.IsActionAllowed(TutorialAction::TidinessFalls))
             break;
         const float factor = mTidinessBought ? config.tidinessUpgradeFactor : 1.0f;
         if (ChangeTidiness(-dt * config.tidinessDown * factor) <= 0.0f) {
-            if (gCafeBoard)
-                Cafe().tasks.noBreakdown = false;
+            mCafe.State().tasks.noBreakdown = false;
             SetState(WorkerState::Broken);
         }
         break;
@@ -275,28 +253,28 @@ void KCWorker::EnterState(WorkerState state)
             SetAnimation("idle_broken_workplace", false);
         } else if (old == WorkerState::Working) {
             SetAnimation("switch_idle", false);
-            PlayWorkerSound("worker_broke");
+            mCafe.Services().PlaySound("worker_broke");
             if (mWorkSound)
                 mWorkSound->Pause();
-            CafeTrace("broke %s", mName.c_str());
+            mCafe.Trace("broke %s", mName.c_str());
         }
         break;
     case WorkerState::Ready:
         if (old == WorkerState::Idle) {
             MakeProduct();
-            PlayWorkerSound("worker_finish");
-            CafeTrace("ready %s %s", mName.c_str(), product.c_str());
+            mCafe.Services().PlaySound("worker_finish");
+            mCafe.Trace("ready %s %s", mName.c_str(), product.c_str());
         } else if (old == WorkerState::Ready) {
             SetAnimation("ready_green_begin", false);
         } else if (old == WorkerState::Working) {
             SetAnimation("switch_idle", false);
-            WorkerRule(TutorialKey::WorkFinished);
+            mCafe.State().tutorial.ApplyRule(TutorialKey::WorkFinished);
             MakeProduct();
-            PlayWorkerSound("worker_finish");
+            mCafe.Services().PlaySound("worker_finish");
             // The work's loop ends with the work.
             if (mWorkSound)
                 mWorkSound->Stop();
-            CafeTrace("ready %s %s", mName.c_str(), product.c_str());
+            mCafe.Trace("ready %s %s", mName.c_str(), product.c_str());
         }
         break;
     case WorkerState::Working:
@@ -304,11 +282,11 @@ void KCWorker::EnterState(WorkerState state)
             mWorkTimer.Start(GetWorkTime());
             if (mWorkSound)
                 mWorkSound->Play();
-            WorkerRule(TutorialKey::WorkStarted);
+            mCafe.State().tutorial.ApplyRule(TutorialKey::WorkStarted);
             if (mWorkSound)
                 mWorkSound->Resume();
             SetAnimation("switch_work", false);
-            CafeTrace("work %s", mName.c_str());
+            mCafe.Trace("work %s", mName.c_str());
         } else if (old == WorkerState::Broken) {
             if (mWorkSound)
                 mWorkSound->Resume();
@@ -367,16 +345,16 @@ void KCWorker::SetHover(Plix::Point point, bool hovered)
     mHoverSeen = hovered;
 }
 
-bool KCWorker::Interact(KCItem* other, bool test, void*)
+bool KCWorker::Interact(KCItem* other, bool test)
 {
     auto* heroine = dynamic_cast<KCBoss*>(other);
-    if (!heroine || other != gHeroine)
+    if (!heroine || other != mWorld.Heroine())
         return false;
     if (heroine->GetPrimary() == Product::kBrush || heroine->GetSecondary() == Product::kBrush) {
         if (test)
             return true;
         Wash();
-        PlayWorkerSound("worker_clean");
+        mCafe.Services().PlaySound("worker_clean");
         return false;
     }
     switch (mState) {
@@ -391,7 +369,7 @@ bool KCWorker::Interact(KCItem* other, bool test, void*)
             // Asked on copies: the test changes nothing.
             std::string primary = heroine->GetPrimary();
             std::string secondary = heroine->GetSecondary();
-            return TakeByHandRule(primary, secondary, product, false);
+            return TakeByHandRule(mCafe.State(), primary, secondary, product, false);
         }
         SetState(WorkerState::Idle);
         return false;
@@ -409,7 +387,7 @@ void KCWorker::Clean(float amount)
 void KCWorker::Wash()
 {
     Clean(kFullTidiness);
-    CafeTrace("washed %s", mName.c_str());
+    mCafe.Trace("washed %s", mName.c_str());
 }
 
 void KCWorker::WashEffect()
@@ -426,22 +404,19 @@ void KCWorker::WashEffect()
 void KCWorker::Load(XmlNode object)
 {
     KCItem::Load(object);
-    if (gCafeBoard)
-        Cafe().workersByName.emplace(mName, this);
+    mCafe.State().workersByName.emplace(mName, this);
 }
 
 void KCWorker::Unload()
 {
     mWorkSound.reset();
-    if (gCafeBoard) {
-        CafeState& cafe = Cafe();
-        const auto found = cafe.workersByName.find(mName);
-        if (found != cafe.workersByName.end() && found->second == this)
-            cafe.workersByName.erase(found);
-        for (auto& [skin, config] : cafe.workerConfigs)
-            if (config.worker == this)
-                config.worker = nullptr;
-    }
+    CafeState& cafe = mCafe.State();
+    const auto found = cafe.workersByName.find(mName);
+    if (found != cafe.workersByName.end() && found->second == this)
+        cafe.workersByName.erase(found);
+    for (auto& [skin, config] : cafe.workerConfigs)
+        if (config.worker == this)
+            config.worker = nullptr;
     mConfig = nullptr;
     KCItem::Unload();
 }
@@ -489,11 +464,8 @@ bool KCWorker::GetProduct(std::string* out)
     return true;
 }
 
-void LoadWorkerConfigs(XmlNode root)
+void LoadWorkerConfigs(CafeState& cafe, XmlNode root)
 {
-    if (!gCafeBoard)
-        return;
-    CafeState& cafe = Cafe();
     cafe.workerConfigs.clear();
     const XmlNode workers = XmlSelectNode(root, "workers");
     if (!workers)
@@ -541,11 +513,9 @@ void LoadWorkerConfigs(XmlNode root)
     });
 }
 
-WorkerConfig* FindWorkerConfig(const std::string& skin, KCWorker* worker)
+WorkerConfig* FindWorkerConfig(CafeState& cafe, const std::string& skin, KCWorker* worker)
 {
-    if (!gCafeBoard)
-        return nullptr;
-    auto& configs = Cafe().workerConfigs;
+    auto& configs = cafe.workerConfigs;
     const auto found = configs.find(skin);
     if (found == configs.end()) {
         LogMessage("ERROR: no worker config of the skin <%s>", skin.c_str());
@@ -556,20 +526,18 @@ WorkerConfig* FindWorkerConfig(const std::string& skin, KCWorker* worker)
     return &found->second;
 }
 
-KCWorker* FindWorker(const std::string& name)
+KCWorker* FindWorker(const CafeState& cafe, const std::string& name)
 {
-    if (!gCafeBoard)
-        return nullptr;
-    const auto& workers = Cafe().workersByName;
+    const auto& workers = cafe.workersByName;
     const auto found = workers.find(name);
     return found != workers.end() ? found->second : nullptr;
 }
 
-void ChangeAllWorkersTidiness(int mode, float amount)
+void ChangeAllWorkersTidiness(CafeState& cafe, int mode, float amount)
 {
-    if (mode != 1 || !gCafeBoard)
+    if (mode != 1)
         return;
-    for (const auto& [name, worker] : Cafe().workersByName)
+    for (const auto& [name, worker] : cafe.workersByName)
         if (worker->IsPlaced())
             worker->Clean(amount);
 }

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "board/items/kc_item.h"
+#include "board/world/deadline.h"
 #include "cafe/items/cafe_configs.h"
 #include "cafe/items/k_i_stat_src.h"
-#include "engine/effects/deadline.h"
 
+class CafeWorld;
 class KCItemPart;
 class SoundChannel;
+struct CafeState;
 
 enum class WorkerState : int { Idle = 0, Broken = 1, Ready = 2, Working = 3 };
 
@@ -21,7 +23,7 @@ public:
     static constexpr const char* kCookingAnims[4] = {"cooking_idle", "cooking_process_01", "cooking_process_02",
                                                      "cooking_process_03"};
 
-    KCWorker();
+    explicit KCWorker(CafeWorld& world);
     ~KCWorker() override;
 
     void SetState(WorkerState state);
@@ -40,7 +42,7 @@ public:
     void ApplyLevelPlacement(XmlNode object) override;
     void ApplyUpgrade(const std::string& name) override;
     void Update() override;
-    bool Interact(KCItem* other, bool test, void* out) override;
+    bool Interact(KCItem* other, bool test) override;
     void OnAnimEnd(KCItemPart* part, const std::string& anim) override;
     void SetHover(Plix::Point point, bool hovered) override;
     void Load(XmlNode object) override;
@@ -68,6 +70,8 @@ protected:
     // Whether the upgrade of that kind ("speed", "tidiness") is bought for the worker's skin.
     virtual bool HasSkinUpgrade(const char* kind) const;
 
+    CafeWorld& mCafe;
+
 private:
     void ApplySoilingTint();
     // The cleaning part plays and a broken worker goes back to work.
@@ -81,7 +85,7 @@ private:
     WorkerState mState = WorkerState::Idle;
     WorkerConfig* mConfig = nullptr;
     float mTidiness = 100.0f;
-    Deadline mWorkTimer{true};
+    Deadline mWorkTimer{Clock(), true};
     bool mHoverSeen = false;
     bool mLookEnded = false;
     KCItem* mTable = nullptr;
@@ -96,9 +100,10 @@ private:
     WorkerConfig mDefaultConfig;
 };
 
-void LoadWorkerConfigs(XmlNode root);
+// workers (the tuning and every skin) below the configuration root into the café's state.
+void LoadWorkerConfigs(CafeState& cafe, XmlNode root);
 // The skin's tuning (worker, when given, is linked into it), or null (logged).
-WorkerConfig* FindWorkerConfig(const std::string& skin, KCWorker* worker);
-KCWorker* FindWorker(const std::string& name);
+WorkerConfig* FindWorkerConfig(CafeState& cafe, const std::string& skin, KCWorker* worker);
+KCWorker* FindWorker(const CafeState& cafe, const std::string& name);
 // Mode 1: every placed worker gains amount of tidiness and the wash effect; other modes nothing.
-void ChangeAllWorkersTidiness(int mode, float amount);
+void ChangeAllWorkersTidiness(CafeState& cafe, int mode, float amount);

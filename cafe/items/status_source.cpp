@@ -4,7 +4,6 @@
 #include <map>
 
 #include "board/items/kc_item.h"
-#include "cafe/board/kc_board_game3.h"
 #include "cafe/items/k_i_stat_src.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
@@ -34,24 +33,21 @@ KCItem* FindInRegistry(const Map& registry, const std::string& name)
 
 }  // namespace
 
-KCItem* FindStatusSource(const std::string& indicatorName)
+KCItem* FindStatusSource(const CafeState& cafe, const std::string& indicatorName)
 {
-    if (!gCafeBoard)
-        return nullptr;
     for (const StatusSourcePrefix& prefix : kStatusSourcePrefixes) {
         if (!indicatorName.starts_with(prefix.indicator))
             continue;
         const std::string name = prefix.source + indicatorName.substr(std::strlen(prefix.indicator));
         // The registries the clients and workers enter themselves into when they load, before any placement.
-        return prefix.worker ? FindInRegistry(Cafe().workersByName, name)
-                             : FindInRegistry(Cafe().clientsByName, name);
+        return prefix.worker ? FindInRegistry(cafe.workersByName, name) : FindInRegistry(cafe.clientsByName, name);
     }
     return nullptr;
 }
 
-bool BindStatusSource(KCItem& indicator, KCItem*& sourceItem, KIStatSrc*& source)
+bool BindStatusSource(const CafeState& cafe, KCItem& indicator, KCItem*& sourceItem, KIStatSrc*& source)
 {
-    sourceItem = FindStatusSource(indicator.GetName());
+    sourceItem = FindStatusSource(cafe, indicator.GetName());
     source = dynamic_cast<KIStatSrc*>(sourceItem);
     if (!source) {
         sourceItem = nullptr;

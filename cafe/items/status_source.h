@@ -5,6 +5,7 @@
 
 class KCItem;
 class KIStatSrc;
+struct CafeState;
 
 // What the indicators above clients and workers share: their source by name and the meters' tints.
 
@@ -18,11 +19,11 @@ inline constexpr std::uint32_t kFrozen = 0xFF47D6FF;
 
 // The source of an indicator by its name: status_bubble_worker02 -> worker02, status_bubble_client03 ->
 // client03, status_hp_client_sit01 -> client_sit01, status_hp_worker01 -> worker01; null when there is none.
-KCItem* FindStatusSource(const std::string& indicatorName);
+KCItem* FindStatusSource(const CafeState& cafe, const std::string& indicatorName);
 
 // Binds a placed indicator to its source and moves it there (its own offsets stay). Without a source the
 // indicator is left hidden and unplaced, with a log line, so that nothing ever updates or draws it; false then.
-bool BindStatusSource(KCItem& indicator, KCItem*& sourceItem, KIStatSrc*& source);
+bool BindStatusSource(const CafeState& cafe, KCItem& indicator, KCItem*& sourceItem, KIStatSrc*& source);
 
 // The indicator stands where its source stands.
 void FollowStatusSource(KCItem& indicator, const KCItem* sourceItem);

@@ -5,16 +5,18 @@
 #include <cstdio>
 #include <memory>
 
-#include "cafe/board/cafe_state.h"
-#include "cafe/board/kc_board_game3.h"
+#include "board/world/board_world.h"
 #include "cafe/hud/kboard_hud.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_view.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_math.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
-#include "engine/effects/game_clock.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
@@ -80,14 +82,7 @@ void ShowPicture(KCCandyWidget* widget, const ImageHandle& image)
 // The framework's update step in seconds: flights run on it, paused board or not.
 float UpdateStep()
 {
-    const int ms = Plix::gPlixApp ? Plix::gPlixApp->mFrameTime : 10;
-    return static_cast<float>(ms) / 1000.0f;
-}
-
-// Whether the café's tutorial lets the action happen; without a café board nothing holds it back.
-bool TutorialAllows(TutorialAction action)
-{
-    return !gCafeBoard || Cafe().tutorial.IsActionAllowed(action);
+    return static_cast<float>(Plix::FrameTimeMs()) / 1000.0f;
 }
 
 // The widget's position inside the ancestor (its own position when the ancestor is not above it).
@@ -116,22 +111,17 @@ void Forget(List& list, const Plix::Widget* widget)
 
 }  // namespace
 
-KCMiniGame::KCMiniGame(KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot) : KCDialog(parent, engine)
+KCMiniGame::KCMiniGame(CafeWorld& cafe, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot)
+    : KCDialog(parent, engine), mCafe(cafe)
 {
     if (uiRoot)
         LoadByName(uiRoot, "minigame");
     if (mFreeButtons.size() < kMaxPieces || mFreeEffects.size() < kMaxPieces)
         LogMessage("WARNING: minigame dialog has %zu 'tray' and %zu 'effect_elem' children for %d pieces",
                    mFreeButtons.size(), mFreeEffects.size(), kMaxPieces);
-    if (gCafeBoard)
-        Cafe().tutorial.SetMiniGame(this);
 }
 
-KCMiniGame::~KCMiniGame()
-{
-    if (gCafeBoard && Cafe().tutorial.GetMiniGame() == this)
-        Cafe().tutorial.SetMiniGame(nullptr);
-}
+KCMiniGame::~KCMiniGame() = default;
 
 // --- building ----------------------------------------------------------------------------------------------------
 
@@ -281,7 +271,7 @@ int KCMiniGame::DrawType() const
             last = type;
         }
     }
-    float r = static_cast<float>(EngineRandom()) / static_cast<float>(kEngineRandomMax);
+    float r = static_cast<float>(mCafe.Random().Next()) / static_cast<float>(kEngineRandomMax);
     if (r > remaining) {
         r = std::fmod(r, remaining);
         if (r == 0.0f)
@@ -309,9 +299,9 @@ int KCMiniGame::SpawnRandomPiece()
 
 void KCMiniGame::AddRushPiece()
 {
-    if (!TutorialAllows(TutorialAction::MiniGame))
+    if (!mCafe.State().tutorial.IsActionAllowed(TutorialAction::MiniGame))
         return;
-    const int scripted = gCafeBoard ? Cafe().tutorial.NextScriptedValue() : -1;
+    const int scripted = mCafe.State().tutorial.NextScriptedValue();
     if (scripted < 0)
         SpawnRandomPiece();
     else
@@ -362,7 +352,7 @@ bool KCMiniGame::AddPieceOfType(int type, bool clickable, bool atLeft)
         mRow[static_cast<std::size_t>(mPendingEnable - 1)].button->SetDisabled(false);
         mPendingEnable = 0;
     }
-    CafeTrace("minigame add %s", kPieceNames[type]);
+    mCafe.Trace("minigame add %s", kPieceNames[type]);
     return true;
 }
 
@@ -420,7 +410,7 @@ void KCMiniGame::ClickPiece(KCCandyWidget* button)
     const int type = mRow[static_cast<std::size_t>(index)].type;
     RemovePieceAt(static_cast<std::size_t>(index), Leave::Click, false);
     PlaySound("minigame_hit");
-    CafeTrace("minigame click %s", kPieceNames[type]);
+    mCafe.Trace("minigame click %s", kPieceNames[type]);
 }
 
 void KCMiniGame::OnButton(intptr_t id)
@@ -430,8 +420,7 @@ void KCMiniGame::OnButton(intptr_t id)
         if (!button || button->GetId() != id)
             continue;
         // A disabled piece is not for clicking, whoever reports it.
-        const KCDialog* pauseMenu = gCafeBoard ? gCafeBoard->GetPauseMenu() : nullptr;
-        if (!button->disabled && TutorialAllows(TutorialAction::Everything) && !(pauseMenu && pauseMenu->visible))
+        if (!button->disabled && mCafe.State().tutorial.IsActionAllowed(TutorialAction::Everything) && !mCafe.View().IsPauseMenuShown())
             ClickPiece(button);
         return;
     }
@@ -473,7 +462,7 @@ void KCMiniGame::Update()
 {
     KCDialog::Update();
     UpdateFlights();
-    if (!TutorialAllows(TutorialAction::MiniGame))
+    if (!mCafe.State().tutorial.IsActionAllowed(TutorialAction::MiniGame))
         return;
 
     while (mRow.size() < kMaxPieces && !mWaiting.empty()) {
@@ -496,7 +485,7 @@ void KCMiniGame::Update()
 
 void KCMiniGame::MoveRow(std::size_t& first, std::size_t& length)
 {
-    const float step = mSpeed * FrameTime.load(std::memory_order_relaxed);
+    const float step = mSpeed * mCafe.Board().Clock().Step();
     float target = static_cast<float>(kLeftX);
     bool moved = false;
     std::size_t runFirst = 0;
@@ -536,14 +525,13 @@ void KCMiniGame::ConsumeRun(std::size_t first, std::size_t length)
     for (std::size_t i = first; i < first + length; ++i)
         buttons.push_back(mRow[i].button);
 
-    CafeTrace("minigame run %s %zu", kPieceNames[type], length);
+    mCafe.Trace("minigame run %s %zu", kPieceNames[type], length);
     // The bonus may start a tutorial that changes the row: the run's pieces are found again by their buttons.
-    if (gCafeBoard)
-        gCafeBoard->ApplyMiniGameBonus(type, static_cast<int>(length) - 2);
+    mCafe.Rules().ApplyMiniGameBonus(type, static_cast<int>(length) - 2);
     if (type == 0)
         PlaceCoinAnimation(static_cast<int>(length), x0, y0);
 
-    const bool fly = gCafeBoard && Cafe().tasks.remaining[type] > 0;
+    const bool fly = mCafe.State().tasks.remaining[type] > 0;
     FlyGroup group;
     group.type = type;
     float endX = 0.0f;
@@ -582,9 +570,7 @@ void KCMiniGame::PlaceCoinAnimation(int length, int x0, int y0)
 
 KBoard_Hud* KCMiniGame::Hud() const
 {
-    if (auto* hud = dynamic_cast<KBoard_Hud*>(parent))
-        return hud;
-    return gCafeBoard ? gCafeBoard->GetHud() : nullptr;
+    return dynamic_cast<KBoard_Hud*>(parent);
 }
 
 void KCMiniGame::TaskIconPosition(int type, float& x, float& y) const
@@ -640,10 +626,8 @@ void KCMiniGame::LandFlyGroup(const FlyGroup& group)
         }
     };
     flash(group.type);
-    if (!gCafeBoard)
-        return;
-    Cafe().tasks.CountDown(group.type);
-    const LevelTasks& tasks = Cafe().tasks;
+    mCafe.Rules().CountDownTask(group.type);
+    const LevelTasks& tasks = mCafe.State().tasks;
     if (tasks.AllDone()) {
         for (int type = 0; type < kTypes; ++type)
             if (type != group.type && tasks.required[type] > 0)
@@ -653,8 +637,7 @@ void KCMiniGame::LandFlyGroup(const FlyGroup& group)
 
 void KCMiniGame::PlaySound(const char* name)
 {
-    KCEngine* engine = mEngine ? mEngine : gKCEngine;
-    if (SoundManager* sounds = engine ? engine->GetSoundManager() : nullptr)
+    if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
         sounds->Play(name);
 }
 

@@ -10,11 +10,12 @@
 #include "engine/textures/image_handle.h"
 #include "engine/ui/kc_dialog.h"
 
+class CafeWorld;
 class KBoard_Hud;
 
 // The row of bonus pieces at the bottom of the screen. Pieces enter at the right and slide left until they touch;
-// the player clicks pieces out, and three or more equal pieces side by side at rest are consumed: the café board
-// applies their bonus, and while the level still asks for runs of that type the pieces fly to its task icon on
+// the player clicks pieces out, and three or more equal pieces side by side at rest are consumed: the café's rules
+// apply their bonus, and while the level still asks for runs of that type the pieces fly to its task icon on
 // the HUD and count the task down as they land. Built from the ui.xml dialog "minigame", whose children give the
 // piece buttons ("tray…"), their effect elements ("effect_elem…") and the coin animations ("coin_anim…"); a
 // dialog short of them makes a row that cannot grow. Lives as the HUD's child "minigame".
@@ -45,8 +46,9 @@ public:
         Speed = 6,
     };
 
-    // uiRoot: the root of cfg/ui.xml (null: an empty dialog). Hands itself to the café's tutorial.
-    KCMiniGame(KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot);
+    // uiRoot: the root of cfg/ui.xml (null: an empty dialog). Made with the café's world: the row moves with the
+    // steps of its clock, draws its pieces from its random source and hands its runs to the rules.
+    KCMiniGame(CafeWorld& cafe, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot);
     ~KCMiniGame() override;
 
     // partparams of the level node: the weights and speed, and the pictures of the types (level loader thread).
@@ -132,6 +134,7 @@ private:
     KBoard_Hud* Hud() const;
     void PlaySound(const char* name);
 
+    CafeWorld& mCafe;
     std::vector<Piece> mRow;  // leftmost first
     std::deque<KCCandyWidget*> mFreeButtons;
     std::deque<KCCandyWidget*> mFreeEffects;

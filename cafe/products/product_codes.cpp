@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/world/cafe_state.h"
 
 namespace {
 
@@ -42,18 +42,17 @@ std::string JoinProducts(const std::string& a, const std::string& b)
     return PartNumber(a) < PartNumber(b) ? x + y : y + x;
 }
 
-bool IsProductWanted(const std::string& product)
+bool IsProductWanted(const CafeState& cafe, const std::string& product)
 {
-    if (!gCafeBoard)
-        return false;
     // "0" stands for an empty second hand that no client wants.
-    for (KCClient* client : Cafe().activeClients)
+    for (KCClient* client : cafe.activeClients)
         if (client->GetState() == ClientState::Waiting && client->AcceptsProduct(product, "0"))
             return true;
     return false;
 }
 
-bool TakeByHandRule(std::string& primary, std::string& secondary, const std::string& p, bool apply)
+bool TakeByHandRule(const CafeState& cafe, std::string& primary, std::string& secondary, const std::string& p,
+                    bool apply)
 {
     std::string first = primary;
     std::string second = secondary;
@@ -63,7 +62,7 @@ bool TakeByHandRule(std::string& primary, std::string& secondary, const std::str
         if (first.empty()) {
             first = p;
             taken = true;
-        } else if (CanJoinProducts(first, p) && (lastResort || IsProductWanted(JoinProducts(first, p)))) {
+        } else if (CanJoinProducts(first, p) && (lastResort || IsProductWanted(cafe, JoinProducts(first, p)))) {
             first = JoinProducts(first, p);
             taken = true;
         }
@@ -72,7 +71,7 @@ bool TakeByHandRule(std::string& primary, std::string& secondary, const std::str
             taken = true;
         }
         if (!taken && !second.empty() && CanJoinProducts(second, p) &&
-            (lastResort || IsProductWanted(JoinProducts(second, p)))) {
+            (lastResort || IsProductWanted(cafe, JoinProducts(second, p)))) {
             second = JoinProducts(second, p);
             taken = true;
         }
@@ -84,14 +83,14 @@ bool TakeByHandRule(std::string& primary, std::string& secondary, const std::str
     return taken;
 }
 
-KCItem* FindCafePlaceOwner(KCItem* place)
+KCItem* FindCafePlaceOwner(const CafeState& cafe, KCItem* place)
 {
-    if (!place || !gCafeBoard)
+    if (!place)
         return nullptr;
     const std::string name = place->GetName();
     std::string rest;
     if (RestAfter(name, "table", rest)) {
-        const auto& workers = Cafe().workersByName;
+        const auto& workers = cafe.workersByName;
         const auto found = workers.find("worker" + rest);
         if (found == workers.end() || !found->second || !found->second->IsPlaced())
             return nullptr;
@@ -104,7 +103,7 @@ KCItem* FindCafePlaceOwner(KCItem* place)
         owner = "client_sit" + rest;
     else
         return nullptr;
-    const auto& clients = Cafe().clientsByName;
+    const auto& clients = cafe.clientsByName;
     const auto found = clients.find(owner);
     return found == clients.end() ? nullptr : found->second;
 }

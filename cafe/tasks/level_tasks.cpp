@@ -2,12 +2,7 @@
 
 #include <algorithm>
 
-#include "cafe/board/cafe_state.h"
-#include "cafe/board/kc_board_game3.h"
-#include "cafe/hud/kboard_hud.h"
 #include "engine/app/engine_log.h"
-#include "engine/app/kc_engine.h"
-#include "engine/audio/sound_manager.h"
 #include "engine/xml/xml_access.h"
 
 namespace {
@@ -63,19 +58,12 @@ void LevelTasks::Begin()
     noBreakdown = true;
 }
 
-void LevelTasks::CountDown(int type)
+LevelTasks::CountDownResult LevelTasks::CountDown(int type)
 {
-    if (type >= 0 && type < kTypes && remaining[type] > 0) {
-        --remaining[type];
-        CafeTrace("task %s %d", kTaskTypeNames[type], remaining[type]);
-        if (remaining[type] == 0) {
-            CafeTrace("task complete %s", kTaskTypeNames[type]);
-            if (SoundManager* sounds = gKCEngine ? gKCEngine->GetSoundManager() : nullptr)
-                sounds->Play("task_complete");
-        }
-    }
-    if (KBoard_Hud* hud = gCafeBoard ? gCafeBoard->GetHud() : nullptr)
-        hud->RefreshTaskIcons();
+    if (type < 0 || type >= kTypes || remaining[type] <= 0)
+        return CountDownResult::Unchanged;
+    --remaining[type];
+    return remaining[type] == 0 ? CountDownResult::Completed : CountDownResult::Counted;
 }
 
 bool LevelTasks::AllDone() const
@@ -99,11 +87,4 @@ bool LevelTasks::IsAwardEarned(int award, bool expertReached) const
     default:
         return false;
     }
-}
-
-bool LevelTasks::IsAwardEarned(int award) const
-{
-    if (!gCafeBoard)
-        return false;
-    return IsAwardEarned(award, gCafeBoard->GetMoney() >= gCafeBoard->GetLevelParams().expertGoal);
 }

@@ -31,17 +31,16 @@ struct LevelTasks {
     void Clear();
     // Both award flags set.
     void Begin();
-    // A run of the type landed on its task: one less to go. Reaching 0 plays "task_complete"; a type already
-    // done or out of range changes nothing. The HUD's task cells are refreshed in every case.
-    void CountDown(int type);
+    enum class CountDownResult { Unchanged, Counted, Completed };
+    // A run of the type landed on its task: one less to go (Completed when that was the last). A type already
+    // done or out of range changes nothing.
+    CountDownResult CountDown(int type);
     // Every remaining count is 0 or less.
     bool AllDone() const;
 
     // The award as judged at the level's end; expertReached: the money reached the expert goal. Any other
     // index is not earned.
     bool IsAwardEarned(int award, bool expertReached) const;
-    // The same against the café board's money and expert goal (none earned without a board).
-    bool IsAwardEarned(int award) const;
 
     // "coin", "happy", "clean", "speed", "ice" (null out of range).
     static const char* TypeName(int type);

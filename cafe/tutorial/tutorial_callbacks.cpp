@@ -1,16 +1,19 @@
 #include "cafe/tutorial/tutorial_callbacks.h"
 
-#include "cafe/board/kc_board_game3.h"
+#include "board/world/board_world.h"
+#include "cafe/board/rush_bonus.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/tutorial/tutorial_controller.h"
 #include "cafe/tutorial/tutorial_mini_game.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 
-void TutorialResetRushTimer(TutorialController&)
+void TutorialResetRushTimer(TutorialController& tutorial)
 {
-    if (gCafeBoard)
-        gCafeBoard->GetRushBonus().timer = 0.0f;
+    tutorial.World().Rules().GetRushBonus().timer = 0.0f;
 }
 
 void TutorialShowOverlay(TutorialController& tutorial)
@@ -25,7 +28,8 @@ void TutorialHideOverlay(TutorialController& tutorial)
 
 void TutorialResetScene(TutorialController& tutorial)
 {
-    if (KCBoss* heroine = GetHeroine()) {
+    CafeWorld& cafe = tutorial.World();
+    if (KCBoss* heroine = GetHeroine(cafe.Board())) {
         heroine->ClearTasks();
         heroine->PlaceAt("client_place02");
         heroine->SetMoveAnim(0);
@@ -34,14 +38,14 @@ void TutorialResetScene(TutorialController& tutorial)
         miniGame->Reset();
     tutorial.RewindScriptedValues();
     for (const char* name : {"worker01", "worker02", "worker03"}) {
-        if (KCWorker* worker = FindWorker(name)) {
+        if (KCWorker* worker = FindWorker(cafe.State(), name)) {
             worker->SetState(WorkerState::Idle);
             worker->ChangeTidiness(100.0f);
             worker->product.clear();
         }
     }
     for (const char* name : {"client01", "client02", "client03", "client_sit01", "client_sit02"}) {
-        if (KCClient* client = FindClientByName(name)) {
+        if (KCClient* client = FindClientByName(cafe.State(), name)) {
             client->product.clear();
             client->RestartOrders();
         }

@@ -1,12 +1,12 @@
 #include "cafe/tutorial/tutorial_controller.h"
 
-#include "cafe/board/cafe_state.h"
+#include "board/world/board_world.h"
 #include "cafe/tutorial/tutorial_mini_game.h"
 #include "cafe/tutorial/tutorial_tables.h"
+#include "cafe/world/cafe_view.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
-#include "engine/effects/game_clock.h"
-#include "engine/ui/kc_candy_widget.h"
 
 namespace {
 
@@ -36,11 +36,19 @@ std::vector<std::string> SplitTutorialList(const std::string& list)
     return parts;
 }
 
-TutorialController::TutorialController() = default;
+TutorialController::TutorialController(CafeWorld& world) : mWorld(world), mStepDelay(world.Board().Clock(), false) {}
 
 TutorialHud& TutorialController::GetHud()
 {
-    return mHud ? *mHud : mBoardHud;
+    if (mHud)
+        return *mHud;
+    TutorialHud* view = mWorld.View().GetTutorialHud();
+    return view ? *view : mNoHud;
+}
+
+TutorialMiniGame* TutorialController::GetMiniGame() const
+{
+    return mMiniGame ? mMiniGame : mWorld.View().GetTutorialMiniGame();
 }
 
 std::uint32_t TutorialController::Bit(TutorialAction action)
@@ -105,7 +113,7 @@ void TutorialController::NotifyTutorialButton()
 void TutorialController::ApplyRule(TutorialKey key)
 {
     if (key != TutorialKey::Delay)
-        CafeTrace("tutorial key %d", static_cast<int>(key));
+        mWorld.Trace("tutorial key %d", static_cast<int>(key));
     mPendingKeys.push_back(key);
     // A key fired by a step's own callback (or anything it starts) is taken after that step, against the step
     // that follows it.
@@ -151,7 +159,7 @@ void TutorialController::Fire(TutorialKey key)
     const int index = mStepIndex;
     const TutorialTable* table = mTable;
     LogMessage("ApplyRule: %d%s", index, alternative ? "(alt)" : "");
-    CafeTrace("tutorial step %d%s", index, alternative ? " alt" : "");
+    mWorld.Trace("tutorial step %d%s", index, alternative ? " alt" : "");
     Apply(*chosen);
     // The step's callback may have ended the tutorial or started another.
     if (mTable != table)
@@ -177,8 +185,8 @@ void TutorialController::Apply(const TutorialStep& step)
         hud.ShowDialog(name, true);
     for (const std::string& name : SplitTutorialList(step.hideDialogs))
         hud.ShowDialog(name, false);
-    if (step.enablePiece != 0 && mMiniGame)
-        mMiniGame->EnablePiece(step.enablePiece);
+    if (TutorialMiniGame* miniGame = GetMiniGame(); step.enablePiece != 0 && miniGame)
+        miniGame->EnablePiece(step.enablePiece);
     if (step.callback)
         step.callback(*this);
 }
@@ -206,10 +214,8 @@ void TutorialController::ShowOverlay()
 {
     mFadeIn = true;
     mFadeTime = kFadeSeconds;
-    if (KCCandyWidget* overlay = GetHud().GetOverlay()) {
-        overlay->SetVisible(true);
-        overlay->SetAlpha(0.0f);
-    }
+    GetHud().ShowOverlay(true);
+    GetHud().SetOverlayAlpha(0.0f);
 }
 
 void TutorialController::HideOverlay()
@@ -220,27 +226,23 @@ void TutorialController::HideOverlay()
 
 void TutorialController::Update()
 {
-    const float frameTime = FrameTime.load(std::memory_order_relaxed);
+    const float frameTime = mWorld.Board().Clock().Step();
     if (mFadeIn) {
-        if (KCCandyWidget* overlay = GetHud().GetOverlay())
-            overlay->SetAlpha(1.0f - mFadeTime / kFadeSeconds);
+        GetHud().SetOverlayAlpha(1.0f - mFadeTime / kFadeSeconds);
         mFadeTime -= frameTime;
         if (mFadeTime <= 0.0f) {
             mFadeIn = false;
             ApplyRule(TutorialKey::FadeInEnded);
-            if (KCCandyWidget* overlay = GetHud().GetOverlay())
-                overlay->SetAlpha(1.0f);
+            GetHud().SetOverlayAlpha(1.0f);
         }
     }
     if (mFadeOut) {
-        if (KCCandyWidget* overlay = GetHud().GetOverlay())
-            overlay->SetAlpha(mFadeTime / kFadeSeconds);
+        GetHud().SetOverlayAlpha(mFadeTime / kFadeSeconds);
         mFadeTime -= frameTime;
         if (mFadeTime <= 0.0f) {
             mFadeOut = false;
             ApplyRule(TutorialKey::FadeOutEnded);
-            if (KCCandyWidget* overlay = GetHud().GetOverlay())
-                overlay->SetVisible(false);
+            GetHud().ShowOverlay(false);
         }
     }
     if (mTable && !mStepDelay.IsPending()) {
@@ -261,11 +263,11 @@ void TutorialController::Stop()
 void TutorialController::Finish()
 {
     if (mTable)
-        CafeTrace("tutorial finished");
+        mWorld.Trace("tutorial finished");
     mTable = nullptr;
     mPendingKeys.clear();
-    if (mMiniGame)
-        mMiniGame->EnableAllPieces();
+    if (TutorialMiniGame* miniGame = GetMiniGame())
+        miniGame->EnableAllPieces();
     GetHud().ShowSkipPanel(false);
 }
 
@@ -275,7 +277,6 @@ void TutorialController::Skip()
     mFadeIn = false;
     mFadeOut = false;
     TutorialHud& hud = GetHud();
-    if (KCCandyWidget* overlay = hud.GetOverlay())
-        overlay->SetVisible(false);
+    hud.ShowOverlay(false);
     hud.HideAllDialogs();
 }

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "board/world/deadline.h"
 #include "cafe/tutorial/tutorial_hud.h"
 #include "cafe/tutorial/tutorial_ids.h"
-#include "engine/effects/deadline.h"
-#include "engine/ui/kc_tutorial_dialog.h"
 
+class CafeWorld;
 class TutorialController;
 class TutorialMiniGame;
 
@@ -61,13 +61,14 @@ struct TutorialTable {
 std::vector<std::string> SplitTutorialList(const std::string& list);
 
 // The one tutorial of the café: runs one table of steps at a time, each waiting for its key, and answers the
-// game's questions whether an action or an object is allowed now. Owned by the café's state; it hears the
-// buttons of the tutorial dialogs once the board installs it as their sink.
-class TutorialController : public KCTutorialButtonSink {
+// game's questions whether an action or an object is allowed now. Owned by the café's state; the view tells it of
+// the buttons of the tutorial dialogs.
+class TutorialController {
 public:
     static constexpr float kFadeSeconds = 1.0f;
 
-    TutorialController();
+    // Its delays run on the clock of the café's world, and its steps' callbacks reach the café through it.
+    explicit TutorialController(CafeWorld& world);
 
     // Level 1 runs the main table; every other level none.
     void Start(int level);
@@ -88,7 +89,7 @@ public:
     // The skip button: the tutorial ends and everything it showed goes.
     void Skip();
     // A button of a tutorial dialog was pressed.
-    void NotifyTutorialButton() override;
+    void NotifyTutorialButton();
     bool IsRunning() const { return mTable != nullptr; }
     int GetStepIndex() const { return mStepIndex; }
     const TutorialTable* GetTable() const { return mTable; }
@@ -103,12 +104,13 @@ public:
     bool IsFadingIn() const { return mFadeIn; }
     bool IsFadingOut() const { return mFadeOut; }
 
-    // Null: the café board's HUD.
+    // Where its dialogs show and the row it steers: the café view's, unless a tool or test hands in its own (null:
+    // the view's again). Without either, nothing shows and there is no row.
     void SetHud(TutorialHud* hud) { mHud = hud; }
     TutorialHud& GetHud();
-    // Set by the owner of the mini-game; null: no mini-game.
     void SetMiniGame(TutorialMiniGame* miniGame) { mMiniGame = miniGame; }
-    TutorialMiniGame* GetMiniGame() const { return mMiniGame; }
+    TutorialMiniGame* GetMiniGame() const;
+    CafeWorld& World() const { return mWorld; }
 
 private:
     void Clear();
@@ -122,7 +124,8 @@ private:
     int mStepIndex = 0;
     int mScriptedCursor = 0;
     // Runs on while every action is locked: a lock of everything still ends by its delays.
-    Deadline mStepDelay{false};
+    CafeWorld& mWorld;
+    Deadline mStepDelay;
     std::uint32_t mLockedActions = 0;  // one bit per action id
     std::set<std::string, std::less<>> mLockedObjects;
     bool mFadeIn = false;
@@ -132,6 +135,6 @@ private:
     bool mApplying = false;
     std::deque<TutorialKey> mPendingKeys;
     TutorialHud* mHud = nullptr;
-    BoardTutorialHud mBoardHud;
+    NullTutorialHud mNoHud;
     TutorialMiniGame* mMiniGame = nullptr;
 };

@@ -2,10 +2,8 @@
 
 #include <string>
 
-class KCCandyWidget;
-
-// What the tutorial shows on the HUD: its dialogs, the skip panel and the overlay of the scene reset. The game's
-// is the café board's HUD (BoardTutorialHud); tools and tests hand in their own.
+// What the tutorial shows: its dialogs, the skip panel and the overlay that fades in over the scene while it is
+// reset. The café's view gives the HUD's (HudTutorialView); tools and tests hand in their own.
 class TutorialHud {
 public:
     virtual ~TutorialHud() = default;
@@ -17,16 +15,18 @@ public:
     virtual void HideAllDialogs() = 0;
     // The panel with the skip button.
     virtual void ShowSkipPanel(bool on) = 0;
-    // The overlay that fades in over the scene while it is reset, or null.
-    virtual KCCandyWidget* GetOverlay() = 0;
+    // The overlay: shown or hidden, and its opacity (0..1).
+    virtual void ShowOverlay(bool on) = 0;
+    virtual void SetOverlayAlpha(float alpha) = 0;
 };
 
-// The café board's HUD. Without a board or a HUD nothing is shown and no dialog exists.
-class BoardTutorialHud final : public TutorialHud {
+// Shows nothing and has no dialog: the tutorial of a café without a view.
+class NullTutorialHud final : public TutorialHud {
 public:
-    void ShowDialog(const std::string& name, bool on) override;
-    bool HasDialog(const std::string& name) override;
-    void HideAllDialogs() override;
-    void ShowSkipPanel(bool on) override;
-    KCCandyWidget* GetOverlay() override;
+    void ShowDialog(const std::string&, bool) override {}
+    bool HasDialog(const std::string&) override { return false; }
+    void HideAllDialogs() override {}
+    void ShowSkipPanel(bool) override {}
+    void ShowOverlay(bool) override {}
+    void SetOverlayAlpha(float) override {}
 };

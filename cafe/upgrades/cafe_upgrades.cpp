@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
-#include "cafe/board/cafe_state.h"
+#include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/app/engine_log.h"
 #include "engine/xml/xml_access.h"
 
@@ -71,18 +71,18 @@ void CafeUpgrades::ReadUpgradeLists(XmlNode root)
     }
 }
 
-int CafeUpgrades::WorkerNumber(const std::string& skin)
+int CafeUpgrades::WorkerNumber(const std::string& skin) const
 {
-    const auto& configs = Cafe().workerConfigs;
+    const auto& configs = mBoard.GetState().workerConfigs;
     const auto found = configs.find(skin);
     return found == configs.end() ? 0 : found->second.id;
 }
 
-KCWorker* CafeUpgrades::WorkerOf(const UpgradeEntry& entry)
+KCWorker* CafeUpgrades::WorkerOf(const UpgradeEntry& entry) const
 {
     if (!entry.IsWorkerEntry())
         return nullptr;
-    const auto& configs = Cafe().workerConfigs;
+    const auto& configs = mBoard.GetState().workerConfigs;
     const auto found = configs.find(entry.object);
     return found == configs.end() ? nullptr : found->second.worker;
 }
@@ -136,9 +136,9 @@ void CafeUpgrades::BindUpgradeStates(int cafe, const LevelParams& params)
         if (!BindUpgradeState(entry) || !entry.IsInCafe(cafe))
             continue;
         for (const std::string& name : entry.objects) {
-            if (KCItem* item = FindItem(name.c_str())) {
+            if (KCItem* item = mBoard.World().FindItem(name)) {
                 item->ApplyUpgrade(mUpgradeSkin);
-                CafeTrace("skin %s %s", name.c_str(), mUpgradeSkin.c_str());
+                mBoard.GetCafeWorld().Trace("skin %s %s", name.c_str(), mUpgradeSkin.c_str());
             }
         }
     }
@@ -189,7 +189,7 @@ std::vector<UpgradeEntry*> CafeUpgrades::CollectOfferedUpgrades(int kind)
                 continue;
         }
         offers.push_back(&entry);
-        CafeTrace("offer %s %s", entry.object.c_str(), entry.name.c_str());
+        mBoard.GetCafeWorld().Trace("offer %s %s", entry.object.c_str(), entry.name.c_str());
     }
     return offers;
 }
@@ -197,18 +197,18 @@ std::vector<UpgradeEntry*> CafeUpgrades::CollectOfferedUpgrades(int kind)
 void CafeUpgrades::ApplyUpgrade(UpgradeEntry& entry, bool bought)
 {
     SetBought(entry, bought);
-    CafeTrace("%s %s %s", bought ? "buy" : "unbuy", entry.object.c_str(), entry.name.c_str());
+    mBoard.GetCafeWorld().Trace("%s %s %s", bought ? "buy" : "unbuy", entry.object.c_str(), entry.name.c_str());
     if (entry.kind == UpgradeKind::Visual) {
         const std::string& skin = bought ? mUpgradeSkin : mDefaultSkin;
         for (const std::string& name : entry.objects) {
-            KCItem* item = FindItem(name.c_str());
+            KCItem* item = mBoard.World().FindItem(name);
             if (!item) {
                 LogMessage("ERROR: Cannot find upgrade item '%s'", name.c_str());
                 continue;
             }
             item->ApplyUpgrade(skin);
             item->SendMessage(bought ? "on_upgrade" : "on_downgrade");
-            CafeTrace("skin %s %s", name.c_str(), skin.c_str());
+            mBoard.GetCafeWorld().Trace("skin %s %s", name.c_str(), skin.c_str());
         }
     } else if (KCWorker* worker = WorkerOf(entry)) {
         // The worker asks HasUpgrade for its skin's kinds itself.

@@ -63,9 +63,9 @@ public:
 private:
     void SetBought(const UpgradeEntry& entry, bool bought);
     // The worker of a worker's entry in the current level, or null.
-    static KCWorker* WorkerOf(const UpgradeEntry& entry);
+    KCWorker* WorkerOf(const UpgradeEntry& entry) const;
     // The position of the skin's record among the configured workers (1-based), 0 without one.
-    static int WorkerNumber(const std::string& skin);
+    int WorkerNumber(const std::string& skin) const;
     static void LogNoSlot(UpgradeEntry& entry, int workerNumber);
 
     KCBoard_Game3& mBoard;

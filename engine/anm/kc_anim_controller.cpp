@@ -5,9 +5,8 @@
 #include <cstdio>
 
 #include "engine/anm/kc_anim_owner.h"
-#include "engine/app/engine_log.h"
 #include "engine/app/cosmetic_random.h"
-#include "engine/effects/game_clock.h"
+#include "engine/app/engine_log.h"
 #include "engine/effects/kc_effect.h"
 #include "engine/effects/kc_timer.h"
 #include "framework/app/plix_app_base.h"
@@ -277,7 +276,7 @@ void KCAnimController::CancelGoto()
     mPendingHold = -1;
 }
 
-void KCAnimController::Update(bool* done)
+void KCAnimController::Update(float dt, bool* done)
 {
     if (mState != kPlaying)
         return;
@@ -289,7 +288,7 @@ void KCAnimController::Update(bool* done)
             step += length;
         mEffect->Update(static_cast<float>(step));
     } else {
-        mEffect->Update(FrameTime.load(std::memory_order_relaxed));
+        mEffect->Update(dt);
     }
     if (mPendingHold >= 0 && mDone) {
         const AnmFrameInfo* info = GetCurrentInfo();

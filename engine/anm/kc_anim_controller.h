@@ -62,10 +62,10 @@ public:
     // 0..1 of the record's run; outside values are held to that range.
     void SetPositionFraction(float fraction);
 
-    // Advances a playing animation by the frame time (or to the position fraction in the position-driven mode);
-    // *done becomes true once when a one-shot animation has reached its end or a hold frame was reached, and is
-    // left alone while not playing.
-    void Update(bool* done);
+    // Advances a playing animation by dt seconds, the step of the game (or to the position fraction in the
+    // position-driven mode); *done becomes true once when a one-shot animation has reached its end or a hold frame
+    // was reached, and is left alone while not playing.
+    void Update(float dt, bool* done);
 
     // Both only while playing or held, else null.
     const AnmRecord* GetCurrentRecord() const;

@@ -43,6 +43,15 @@ void SetEngineRandomSource(EngineRandomSource* source)
     gSource.store(source, std::memory_order_release);
 }
 
+EngineRandomSource& ProcessRandomSource()
+{
+    struct Process final : EngineRandomSource {
+        int Next() override { return EngineRandom(); }
+    };
+    static Process process;
+    return process;
+}
+
 void SeedEngineRandom(std::uint32_t seed)
 {
     gState.store(seed, std::memory_order_relaxed);

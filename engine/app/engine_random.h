@@ -23,6 +23,8 @@ int RandomIntOfDraw(int draw, int a, int b);
 // SetEngineRandomSource(nullptr) restores the engine's own generator.
 int EngineRandom();
 void SetEngineRandomSource(EngineRandomSource* source);
+// The process-wide source as an object, for those who hold a source: its numbers are EngineRandom's.
+EngineRandomSource& ProcessRandomSource();
 // Seeds the engine's own generator (the linear congruential one whose 15-bit results the engine was tuned for).
 void SeedEngineRandom(std::uint32_t seed);
 // The seeds of successive plays (a level's new sequence of arrivals): a sequence of its own, started at

@@ -11,18 +11,28 @@
 #include "graphics/software/memory_image.h"
 #include "platform/files/paths.h"
 
-float RandomFloat(float a, float b)
+float RandomFloat(EngineRandomSource& source, float a, float b)
 {
-    const float r = static_cast<float>(EngineRandom()) / static_cast<float>(kEngineRandomMax);
+    const float r = static_cast<float>(source.Next()) / static_cast<float>(kEngineRandomMax);
     const float value = a + (b - a) * r;
     // Rounding can carry a + (b - a) one step past b.
     return std::clamp(value, std::min(a, b), std::max(a, b));
 }
 
-int RandomInt(int a, int b)
+int RandomInt(EngineRandomSource& source, int a, int b)
 {
     // No draw for an empty range.
-    return b <= a ? a : RandomIntOfDraw(EngineRandom(), a, b);
+    return b <= a ? a : RandomIntOfDraw(source.Next(), a, b);
+}
+
+float RandomFloat(float a, float b)
+{
+    return RandomFloat(ProcessRandomSource(), a, b);
+}
+
+int RandomInt(int a, int b)
+{
+    return RandomInt(ProcessRandomSource(), a, b);
 }
 
 void SetExeDirCurrent()

@@ -6,11 +6,16 @@ namespace Plix {
 class MemoryImage;
 }
 
+class EngineRandomSource;
+
 // The engine's small free functions. Random numbers come from the engine's 15-bit generator (EngineRandom).
 
 // a + (b - a) * r with r in [0, 1]; both ends occur, and the result never leaves the range between a and b.
-float RandomFloat(float a, float b);
+float RandomFloat(EngineRandomSource& source, float a, float b);
 // b - a == 1: a or b with equal chance. Otherwise a + r mod (b - a), so b itself never occurs; a when b <= a.
+int RandomInt(EngineRandomSource& source, int a, int b);
+// The same drawn from the process-wide source.
+float RandomFloat(float a, float b);
 int RandomInt(int a, int b);
 
 // Makes the running program's folder the current directory.

@@ -49,8 +49,7 @@ void KCAnim::Update()
     if (mStopped || mCurrent >= mFrames.size()) {
         return;
     }
-    const int stepMs = Plix::gPlixApp ? Plix::gPlixApp->mFrameTime : 10;
-    mTime += static_cast<float>(stepMs) / 1000.0f;
+    mTime += static_cast<float>(Plix::FrameTimeMs()) / 1000.0f;
     // A rate of 0 (or below, from a file) does not animate.
     if (mFps <= 0) {
         return;

@@ -20,8 +20,7 @@ namespace {
 // The framework's update step in seconds.
 float UpdateStepSeconds()
 {
-    const int ms = Plix::gPlixApp ? Plix::gPlixApp->mFrameTime : 10;
-    return static_cast<float>(ms) / 1000.0f;
+    return static_cast<float>(Plix::FrameTimeMs()) / 1000.0f;
 }
 
 }  // namespace

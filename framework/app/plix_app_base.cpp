@@ -17,23 +17,28 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/files/paths.h"
+#include "platform/files/settings_store.h"
 #include "platform/sound/sdl_music_backend.h"
 #include "platform/system/clipboard.h"
 #include "platform/system/clock.h"
-#include "platform/window/cursor.h"
-#include "platform/window/events.h"
 #include "platform/system/instance.h"
 #include "platform/system/message_box.h"
-#include "platform/files/paths.h"
-#include "platform/files/settings_store.h"
 #include "platform/system/shell.h"
 #include "platform/system/system.h"
+#include "platform/window/cursor.h"
+#include "platform/window/events.h"
 #include "platform/window/video.h"
 #include "platform/window/window.h"
 
 namespace Plix {
 
 PlixAppBase* gPlixApp = nullptr;
+
+int FrameTimeMs()
+{
+    return gPlixApp ? gPlixApp->mFrameTime : kDefaultFrameTimeMs;
+}
 
 bool IsDebugEnabled() { return false; }
 

@@ -56,6 +56,9 @@ class PlixAppBase;
 class Widget;
 class WidgetManager;
 
+// The update step before the display's rate is known, and without an application.
+inline constexpr int kDefaultFrameTimeMs = 10;
+
 // The platform services the application runs on. Whatever is left null is made real by Init (SDL video,
 // window, events and cursors; the settings file; the instance socket; the system's message box). Tests hand in
 // fakes. The services must outlive the application.
@@ -502,7 +505,7 @@ public:
     int mMuteCount = 0;
     int mAutoMuteCount = 0;
     bool mMuteWhenInactive = true;
-    int mFrameTime = 10;
+    int mFrameTime = kDefaultFrameTimeMs;
     double mUpdateMultiplier = 1.0;
     int mRefreshRate = 100;
     bool mVSyncPaced = false;
@@ -717,5 +720,9 @@ protected:
 
 // The application object of the process, or null.
 extern PlixAppBase* gPlixApp;
+
+// The length of one update step in milliseconds: the application's, or the default without one (tools and tests
+// that run widgets on their own).
+int FrameTimeMs();
 
 }  // namespace Plix

@@ -1,14 +1,15 @@
 #include "shell/app/game_cafe_dialogs.h"
 
+#include "cafe/screen/cafe_screen.h"
 #include "shell/screens/kc_board_briefing.h"
 #include "shell/screens/kc_board_escape_menu.h"
 
-std::unique_ptr<KCDialog> GameCafeDialogs::MakePauseMenu(KCBoard_Game3& board, KCEngine* engine, XmlNode uiRoot) const
+std::unique_ptr<KCDialog> GameCafeDialogs::MakePauseMenu(CafeScreen& screen, KCEngine* engine, XmlNode uiRoot) const
 {
-    return std::make_unique<KCBoard_EscapeMenu>(&board, engine, uiRoot);
+    return std::make_unique<KCBoard_EscapeMenu>(&screen.Board(), engine, uiRoot);
 }
 
-std::unique_ptr<KCDialog> GameCafeDialogs::MakeBriefing(KCBoard_Game3& board, KCEngine* engine, XmlNode uiRoot) const
+std::unique_ptr<KCDialog> GameCafeDialogs::MakeBriefing(CafeScreen& screen, KCEngine* engine, XmlNode uiRoot) const
 {
-    return std::make_unique<KCBoard_Briefing>(&board, engine, uiRoot);
+    return std::make_unique<KCBoard_Briefing>(&screen.Board(), engine, uiRoot);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cafe/board/cafe_state.h"
 #include "engine/app/engine_log.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/dialogs/modal_dialogs.h"
@@ -39,10 +38,10 @@ void GameCafeShell::RecordLevelResult(const LevelOutcome& outcome)
     const CareerRecord::Entry entry = CareerRecord(mApp.GetPrefs()).Record(end);
     const int level = std::clamp(outcome.level, 1, ProfileRecord::kLastLevel);
     if (entry.newBest)
-        CafeTrace("career best %d score %d sum %d row %d", level, outcome.money, static_cast<int>(entry.sum),
-                  entry.row);
+        mApp.GetNavigator().Trace("career best %d score %d sum %d row %d", level, outcome.money,
+                                  static_cast<int>(entry.sum), entry.row);
     if (entry.won)
-        CafeTrace("career won %d progress %d", level, entry.progress);
+        mApp.GetNavigator().Trace("career won %d progress %d", level, entry.progress);
     if (KCBoard_Career* career = mApp.GetCareer())
         career->ShowLevelResult(outcome.level, outcome.money);
 }

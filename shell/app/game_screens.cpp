@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/screen/cafe_screen.h"
 #include "shell/app/game_cafe_dialogs.h"
 #include "shell/app/game_cafe_shell.h"
 #include "shell/app/kc_engine3.h"
@@ -32,8 +33,9 @@ ScreenFactory MakeScreenOf()
 void RegisterGameScreens(KCEngine3& app)
 {
     app.SetScreenFactory(ScreenSlot::Board, [](KCEngine3& game, XmlNode uiRoot) -> std::unique_ptr<KCCandyWidget> {
+        auto board = std::make_unique<KCBoard_Game3>(&game.GetCafeShell(), &game.GetCafeServices());
         const GameCafeDialogs dialogs;
-        auto board = std::make_unique<KCBoard_Game3>(uiRoot, &game.GetCafeShell(), &dialogs);
+        CafeScreen::Attach(*board, &game, uiRoot, &dialogs);
         board->LoadConfig();
         return board;
     });

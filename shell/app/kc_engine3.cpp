@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/engine_cafe_services.h"
 #include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
@@ -23,9 +26,9 @@
 #include "platform/system/debug_output.h"
 #include "platform/system/shell.h"
 #include "platform/window/window.h"
+#include "shell/app/game_cafe_shell.h"
 #include "shell/save/prefs_file.h"
 #include "shell/save/prefs_path.h"
-#include "shell/app/game_cafe_shell.h"
 #include "shell/screens/kc_board_career.h"
 #include "shell/screens/kc_board_help.h"
 #include "shell/screens/kc_board_hi_scores.h"
@@ -86,7 +89,9 @@ bool IsWebAddress(const std::string& url)
 }  // namespace
 
 KCEngine3::KCEngine3(Plix::AppServices services, const std::string& contentDir, plat::SoundBackend* soundBackend)
-    : KCEngine(std::move(services), contentDir, soundBackend), mCafeShell(std::make_unique<GameCafeShell>(*this))
+    : KCEngine(std::move(services), contentDir, soundBackend),
+      mCafeShell(std::make_unique<GameCafeShell>(*this)),
+      mCafeServices(std::make_unique<EngineCafeServices>(*this))
 {
     gKCEngine3 = this;
 }
@@ -95,9 +100,9 @@ KCEngine3::~KCEngine3()
 {
     // The loading thread makes the screens: it must be done before they are looked at.
     WaitForLoadingThread();
-    // The board goes first, with its level, its images and the pause menu it owns: the engine would otherwise
-    // delete that menu as a top-level widget of its own (it joined the tree before the board) and the board then
-    // again.
+    // The board goes first, with its level, its images and its screen with the pause menu the screen owns: the
+    // engine would otherwise delete that menu as a top-level widget of its own (it joined the tree before the
+    // board) and the screen then again.
     SetLevelLoadTarget(nullptr);
     if (DebugSettings* debug = DebugSettings::Get()) {
         // The keys' actions hold the board.
@@ -148,6 +153,11 @@ KCCandyWidget* KCEngine3::GetScreen(ScreenSlot slot) const
 }
 
 KCBoard_Game3* KCEngine3::GetBoard() const { return As<KCBoard_Game3>(GetScreen(ScreenSlot::Board)); }
+CafeScreen* KCEngine3::GetCafeScreen() const
+{
+    KCBoard_Game3* board = GetBoard();
+    return board ? CafeScreen::Of(*board) : nullptr;
+}
 KCBoard_Menu* KCEngine3::GetMenuBackdrop() const { return As<KCBoard_Menu>(GetScreen(ScreenSlot::MenuBackdrop)); }
 KCBoard_MainMenu* KCEngine3::GetMainMenu() const { return As<KCBoard_MainMenu>(GetScreen(ScreenSlot::MainMenu)); }
 KCBoard_Options* KCEngine3::GetOptions() const { return As<KCBoard_Options>(GetScreen(ScreenSlot::Options)); }
@@ -237,15 +247,16 @@ void KCEngine3::OnLoadingFinished()
 
 void KCEngine3::AttachScreens()
 {
-    // The splash last, in front of everything. The board's pause menu joins right after the board, in front
-    // of it, here on the main thread (the board was made on the loading thread).
+    // The splash last, in front of everything. The pause menu of the board's screen joins right after the board,
+    // in front of it, here on the main thread (the board was made on the loading thread).
     for (const ScreenSlot slot : {ScreenSlot::MenuBackdrop, ScreenSlot::LoadScreen, ScreenSlot::MainMenu,
                                   ScreenSlot::Options, ScreenSlot::Help, ScreenSlot::HiScores, ScreenSlot::Career,
                                   ScreenSlot::Survival, ScreenSlot::Board, ScreenSlot::Splash}) {
         AttachScreen(slot, std::move(mMadeScreens[Index(slot)]));
         if (slot == ScreenSlot::Board) {
+            if (CafeScreen* screen = GetCafeScreen())
+                screen->AttachPauseMenu();
             if (KCBoard_Game3* board = GetBoard()) {
-                board->AttachPauseMenu();
                 // The main step takes up the levels the board's loader finishes.
                 SetLevelLoadTarget(board);
                 // The events of play go into a demo being recorded, or are checked against the one played; with

@@ -16,6 +16,8 @@
 #include "shell/save/engine_prefs_settings.h"
 #include "shell/save/prefs_file.h"
 
+class CafeScreen;
+class CafeServices;
 class GameCafeShell;
 class KCBoard_Career;
 class KCBoard_Game3;
@@ -97,6 +99,8 @@ public:
     KCCandyWidget* GetScreen(ScreenSlot slot) const;
     // The slot's screen when it is of the slot's class, else null.
     KCBoard_Game3* GetBoard() const;
+    // The board's screen: the café's dialogs over the level.
+    CafeScreen* GetCafeScreen() const;
     KCBoard_Menu* GetMenuBackdrop() const;
     KCBoard_MainMenu* GetMainMenu() const;
     KCBoard_Options* GetOptions() const;
@@ -109,6 +113,8 @@ public:
 
     // What the café board asks of the game: results, saves, questions and the screens after a level.
     GameCafeShell& GetCafeShell() { return *mCafeShell; }
+    // The engine's sounds and texts for the café's rules and items.
+    CafeServices& GetCafeServices() { return *mCafeServices; }
     // The save file the game plays with: its path, texts and settings target are set by Init.
     PrefsFile& GetPrefs() { return mPrefs; }
     // How the screens lead to one another, and the page turn of the book screens.
@@ -118,8 +124,8 @@ public:
 private:
     static std::size_t Index(ScreenSlot slot) { return static_cast<std::size_t>(slot); }
 
-    // The screens in their slots: the board's pause menu with the board, the menu backdrop and the main menu
-    // when there is no splash.
+    // The screens in their slots: the pause menu of the board's screen with the board, the menu backdrop and the
+    // main menu when there is no splash.
     void AttachScreens();
     // The developer settings' keys (F2, F3, F4, F7) act on the save file, the board and the effect constants;
     // they do anything only under the developer switch, which the game never turns on.
@@ -131,6 +137,7 @@ private:
     Navigator mNavigator{*this};
     PageTurner mPageTurner{*this};
     std::unique_ptr<GameCafeShell> mCafeShell;
+    std::unique_ptr<CafeServices> mCafeServices;
     // Where the save file's settings take effect.
     EnginePrefsSettings mPrefsSettings{*this};
     // The question dialogs, made on the loading thread and handed to the tree when loading ends.

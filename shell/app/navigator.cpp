@@ -1,6 +1,10 @@
 #include "shell/app/navigator.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/screen/cafe_screen.h"
 #include "engine/app/content_names.h"
 #include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
@@ -42,7 +46,8 @@ void Navigator::Back(KCCandyWidget& from)
             menu->TurnBackToMenuPage();
         return;
     }
-    auto* pause = dynamic_cast<KCBoard_EscapeMenu*>(board->GetPauseMenu());
+    CafeScreen* screen = mApp.GetCafeScreen();
+    auto* pause = dynamic_cast<KCBoard_EscapeMenu*>(screen ? screen->GetPauseMenu() : nullptr);
     if (pause && pause->GetPage())
         mApp.GetPageTurner().Turn(pause->GetPage(), true, std::nullopt);
     else
@@ -91,4 +96,17 @@ void Navigator::FocusLevel()
     KCBoard_Game3* board = mApp.GetBoard();
     if (Plix::WidgetManager* manager = mApp.GetWidgetManager(); board && manager)
         manager->SetFocus(board);
+}
+
+void Navigator::Trace(const char* format, ...) const
+{
+    KCBoard_Game3* board = mApp.GetBoard();
+    if (!board)
+        return;
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    board->GetCafeWorld().Trace("%s", line);
 }

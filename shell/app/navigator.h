@@ -36,6 +36,8 @@ public:
     void SetHardMode(bool hard);
     // The keys go to the board.
     void FocusLevel();
+    // One event of play to the café's trace, printf-style; nothing without a board or when nobody listens.
+    void Trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
 private:
     KCEngine3& mApp;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "cafe/board/cafe_state.h"
 #include "cafe/board/cafe_texts.h"
 #include "cafe/board/kc_board_game3.h"
 #include "engine/app/content_names.h"
@@ -47,12 +46,7 @@ KCBoard_Briefing::KCBoard_Briefing(KCBoard_Game3* board, KCEngine* engine, XmlNo
             LogMessage("WARNING: Can not find element '%s' in briefing dialog", kBriefingTexts[i]);
 }
 
-KCBoard_Briefing::~KCBoard_Briefing()
-{
-    // A board that is going away (it has left gCafeBoard by then) is not resumed.
-    if (mPausedBoard && mBoard && gCafeBoard == mBoard)
-        mBoard->Resume();
-}
+KCBoard_Briefing::~KCBoard_Briefing() = default;
 
 // --- parts ---
 
@@ -110,7 +104,8 @@ void KCBoard_Briefing::OnShow()
         mBoard->Pause();
         mPausedBoard = true;
     }
-    CafeTrace("briefing %s%d %s", survival ? "survival " : "", level, mPictureName.c_str());
+    if (mBoard)
+        mBoard->GetCafeWorld().Trace("briefing %s%d %s", survival ? "survival " : "", level, mPictureName.c_str());
 }
 
 void KCBoard_Briefing::OnHide()
@@ -123,7 +118,8 @@ void KCBoard_Briefing::OnHide()
 void KCBoard_Briefing::OnButton(intptr_t id)
 {
     if (mStartButton && id == mStartButton->GetId()) {
-        CafeTrace("briefing start");
+        if (mBoard)
+            mBoard->GetCafeWorld().Trace("briefing start");
         Hide();
     }
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cafe/board/cafe_state.h"
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
@@ -134,7 +133,7 @@ void KCBoard_Career::StartLevel(int level, bool hard)
     if (!navigator.HasLevel())
         return;
     navigator.BringLevelToFront();
-    CafeTrace("career play %d%s", mLevelToStart, hard ? " hard" : "");
+    navigator.Trace("career play %d%s", mLevelToStart, hard ? " hard" : "");
     navigator.StartLevel(mLevelToStart, false, hard);
 }
 
@@ -487,7 +486,7 @@ void KCBoard_Career::OnButton(intptr_t id)
         if (::AskConfirm(names::question::kDelcareer) != 1)
             return;
         mApp->GetPrefs().ClearProgress();
-        CafeTrace("career reset");
+        mApp->GetNavigator().Trace("career reset");
         GoToNewestDay();
         ShowCafePage(true);
         FillPage(false, false);

@@ -1,7 +1,7 @@
 #include "shell/screens/kc_board_escape_menu.h"
 
-#include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/screen/cafe_screen.h"
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
@@ -67,7 +67,7 @@ void KCBoard_EscapeMenu::OnShow()
     if (mBoard && !mPausedBoard) {
         mBoard->Pause();
         mPausedBoard = true;
-        CafeTrace("pause menu open");
+        mBoard->GetCafeWorld().Trace("pause menu open");
     }
     if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
         sounds->Play(names::sound::kWindowOpen);
@@ -82,7 +82,7 @@ void KCBoard_EscapeMenu::OnHide()
     if (mBoard && mPausedBoard) {
         mPausedBoard = false;
         mBoard->Resume();
-        CafeTrace("pause menu close");
+        mBoard->GetCafeWorld().Trace("pause menu close");
     }
 }
 
@@ -116,11 +116,12 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
     } else if (is(mRestartButton)) {
         if (AskConfirm(names::question::kRestlvl) != 1 || !mBoard)
             return;
-        CafeTrace("restart level %d", mBoard->GetLevel());
+        mBoard->GetCafeWorld().Trace("restart level %d", mBoard->GetLevel());
         mBoard->SetLeaving(true);
         Hide();
         mBoard->RestartLevel();
-        pause_menu_ui::HideWhenShown(mBoard->GetUpgradePicker());
+        if (CafeScreen* screen = app ? app->GetCafeScreen() : nullptr)
+            pause_menu_ui::HideWhenShown(screen->GetUpgradePicker());
     } else if (is(mSettingsButton)) {
         if (navigator)
             navigator->Show(ScreenSlot::Options);
@@ -131,11 +132,12 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
     } else if (is(mQuitButton)) {
         if (AskConfirm(names::question::kExitmenu) != 1 || !mBoard)
             return;
-        CafeTrace("leave level %d", mBoard->GetLevel());
+        mBoard->GetCafeWorld().Trace("leave level %d", mBoard->GetLevel());
         mBoard->SetLeaving(true);
         Hide();
         mBoard->Hide();
-        pause_menu_ui::HideWhenShown(mBoard->GetUpgradePicker());
+        if (CafeScreen* screen = app ? app->GetCafeScreen() : nullptr)
+            pause_menu_ui::HideWhenShown(screen->GetUpgradePicker());
         // The level stops before the menu opens: the menu shows its own page only once no level runs.
         mBoard->StopLevel();
         if (navigator)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cafe/board/cafe_state.h"
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
@@ -94,7 +93,7 @@ void KCBoard_Survival::OnButton(intptr_t id)
     if (IsPressed(mPlayButton, id)) {
         Hide();
         if (navigator.HasLevel()) {
-            CafeTrace("survival play cafe %d", mSelectedCafe);
+            navigator.Trace("survival play cafe %d", mSelectedCafe);
             navigator.StartLevel(mSelectedCafe, true, false);
         }
         return;

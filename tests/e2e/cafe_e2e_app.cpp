@@ -5,8 +5,10 @@
 #include <system_error>
 #include <utility>
 
-#include "board/items/item_registry.h"
+#include "board/world/board_world.h"
 #include "cafe/items/kc_boss.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/engine_cafe_services.h"
 #include "engine/ui/kc_candy_widget.h"
 #include "engine/xml/xml_access.h"
 #include "engine/xml/xml_document.h"
@@ -56,7 +58,9 @@ void CafeE2eApp::OnLoadingFinished()
         if (line.rfind("result ", 0) == 0)
             Say(line);
     };
-    mBoard = std::make_unique<KCBoard_Game3>(root, &mShell);
+    mServices = std::make_unique<EngineCafeServices>(*this);
+    mBoard = std::make_unique<KCBoard_Game3>(&mShell, mServices.get());
+    mScreen = &CafeScreen::Attach(*mBoard, this, root);
     OnBoardMade();
     mFloor->SetVisible(true);
     GetWidgetManager()->AddChild(mFloor.get());
@@ -105,7 +109,7 @@ bool CafeE2eApp::BeginPlay()
 
 bool CafeE2eApp::DismissBriefing()
 {
-    KCCandyWidget* briefing = mBoard->FindChild("briefingdlg");
+    KCCandyWidget* briefing = mScreen->FindChild("briefingdlg");
     if (!briefing || !briefing->visible)
         return false;
     const int pauses = mBoard->GetPauseCount();
@@ -117,9 +121,10 @@ bool CafeE2eApp::DismissBriefing()
 
 void CafeE2eApp::WatchDay()
 {
-    auto* client = dynamic_cast<KCClient*>(FindItem("client01"));
-    auto* worker = dynamic_cast<KCWorker*>(FindItem("worker01"));
-    if (!client || !worker || !GetHeroine())
+    BoardWorld& world = mBoard->World();
+    auto* client = dynamic_cast<KCClient*>(world.FindItem("client01"));
+    auto* worker = dynamic_cast<KCWorker*>(world.FindItem("worker01"));
+    if (!client || !worker || !GetHeroine(world))
         return;
     if (client->GetState() != mClientState) {
         mClientState = client->GetState();

@@ -26,6 +26,8 @@
 #include "cafe/items/kc_worker.h"
 #include "engine/app/kc_engine.h"
 
+class CafeScreen;
+class EngineCafeServices;
 class XmlDocument;
 
 class CafeE2eApp : public KCEngine {
@@ -61,6 +63,7 @@ protected:
     void HoldAt(const std::string& name);
 
     KCBoard_Game3& Board() { return *mBoard; }
+    CafeScreen& Screen() { return *mScreen; }
 
 private:
     class Floor;
@@ -71,7 +74,9 @@ private:
     RecordingCafeShell mShell;
     std::unique_ptr<XmlDocument> mUi;
     std::unique_ptr<Floor> mFloor;
+    std::unique_ptr<EngineCafeServices> mServices;
     std::unique_ptr<KCBoard_Game3> mBoard;
+    CafeScreen* mScreen = nullptr;
     bool mPlaying = false;
     bool mOrdered = false;
     ClientState mClientState = ClientState::Free;

@@ -19,6 +19,8 @@
 
 #include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/minigame/kc_mini_game.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
 #include "tests/e2e/cafe_e2e_app.h"
 #include "tests/e2e/engine_e2e_main.h"
 
@@ -47,7 +49,7 @@ private:
 
     void OnPlayBegins() override
     {
-        if (KCMiniGame* row = Board().GetMiniGame()) {
+        if (KCMiniGame* row = Screen().GetMiniGame()) {
             for (int type : {0, 0, 1, 0})
                 row->AddPieceOfType(type, true, false);
         }
@@ -60,7 +62,7 @@ private:
             HoldAt("start");
             return;
         }
-        const KCBoard_Debriefing* debriefing = Board().GetDebriefing(false);
+        const KCBoard_Debriefing* debriefing = Screen().GetDebriefing(false);
         if (mDebriefingShownAt < 0) {
             if (debriefing && debriefing->visible)
                 mDebriefingShownAt = mUpdates;

@@ -22,9 +22,10 @@
 #include <string>
 #include <utility>
 
-#include "cafe/board/cafe_state.h"
 #include "cafe/comix/kc_comix.h"
 #include "cafe/comix/kc_comix_object_sound.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/audio/sound_channel.h"
 #include "engine/text/loc_table.h"
 #include "tests/e2e/cafe_e2e_app.h"
@@ -68,7 +69,7 @@ private:
     // Which episode the cutscene on screen shows, and its sounds once they play.
     void WatchComix()
     {
-        const KCComix& comix = *Board().GetComix();
+        const KCComix& comix = *Screen().GetComix();
         if (!comix.visible || !comix.IsLoaded()) {
             mComixName.clear();
             return;

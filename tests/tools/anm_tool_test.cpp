@@ -5,7 +5,6 @@
 
 #include "engine/anm/anm_file.h"
 #include "engine/anm/kc_anim_controller.h"
-#include "engine/effects/game_clock.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_run.h"
 #include "tools/anm/anm_text.h"
@@ -88,14 +87,12 @@ TEST(AnmTool, MadeFilePlaysToItsEnd) {
     KCAnimController anim(nullptr);
     ASSERT_TRUE(anim.LoadBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), "wave.anm"));
     ASSERT_TRUE(anim.PlayByName("wave", false));
-    FrameTime.store(0.0625f);
     int updates = 0;
     bool done = false;
     while (!done && updates < 100) {
-        anim.Update(&done);
+        anim.Update(0.0625f, &done);
         ++updates;
     }
-    FrameTime.store(0.0f);
     EXPECT_TRUE(done);
     EXPECT_EQ(updates, 8);  // 8 frames at 16 fps in steps of 1/16 s
     EXPECT_EQ(anim.GetCurrentFrame()->x, 224);

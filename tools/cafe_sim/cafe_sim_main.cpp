@@ -12,6 +12,7 @@
 #include "cafe/harness/cafe_script.h"
 #include "cafe/harness/greedy_cafe_bot.h"
 #include "cafe/harness/player_cafe_bot.h"
+#include "cafe/screen/cafe_screen.h"
 
 namespace {
 
@@ -162,11 +163,11 @@ std::string ParseArguments(int argc, char** argv, Options& options)
 // Watches the cutscene of --comix on the loaded level (see Usage).
 int WatchCutscene(CafeHarness& harness, const Options& options)
 {
-    KCBoard_Game3& board = harness.Board();
-    const KCComix& comix = *board.GetComix();
+    CafeScreen& screen = harness.Screen();
+    const KCComix& comix = *screen.GetComix();
     // A cutscene the player cannot load is skipped: as a finish cutscene that would go on with the career.
-    if (!comix.visible && board.GetStartCutscene() != options.comix)
-        board.PlayComix(options.comix);
+    if (!comix.visible && harness.Board().GetStartCutscene() != options.comix)
+        screen.PlayFinishCutscene(options.comix);
     if (!comix.visible || comix.GetComixName() != options.comix)
         return Fail(kExitNoContent, "no cutscene " + options.comix + " in " + KCComix::kFile);
     int actors = 0;

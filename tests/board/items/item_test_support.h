@@ -1,19 +1,18 @@
 #pragma once
 
-// What the item tests stand on: a folder holding the parts' animation files, the effects the items name, and
-// scenes parsed from text. Every test leaves the item registries empty.
+// What the item tests stand on: a world (their own, or a board's that a test hands in), a folder holding the
+// parts' animation files, the effects the items name, and scenes parsed from text.
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_factory.h"
-#include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
 #include "board/items/kc_item_part.h"
+#include "board/world/board_world.h"
 #include "engine/effects/effect_file.h"
-#include "engine/effects/game_clock.h"
 #include "engine/xml/xml_access.h"
 #include "tests/engine/anm/anm_test_files.h"
 #include "tests/engine/textures/engine_content.h"
@@ -49,12 +48,19 @@ class ItemTest : public testing::Test {
 protected:
     ItemTest() : here(dir.path()) {
         LoadEffectBytes(kItemEffects);
-        FrameTime.store(0.1f);
+        World().Clock().SetStep(0.1f);
     }
     ~ItemTest() override {
-        DestroyAllItems();
+        // A borrowed world's owner has gone with its items by now.
+        ownWorld_.DestroyItems();
         UnloadEffectFile();
-        FrameTime.store(0.0f);
+    }
+
+    BoardWorld& World() { return *world_; }
+    // The scenes' items are made in the board's world from now on (a board of the test's own).
+    void UseWorld(BoardWorld& world) {
+        world_ = &world;
+        World().Clock().SetStep(0.1f);
     }
 
     void WriteAnm(const std::string& part, const std::string& records) {
@@ -64,17 +70,22 @@ protected:
     // Makes the items of a scene whose objects element holds the text.
     void CreateScene(const std::string& objects) {
         scene = enginetest::ParseXml("<scene><objects>" + objects + "</objects></scene>");
-        CreateItems(XmlSelectNode(scene->Node(), "scene"));
+        World().CreateItems(XmlSelectNode(scene->Node(), "scene"));
     }
     void Place(const std::string& objects) {
         level = enginetest::ParseXml("<level><objects>" + objects + "</objects></level>");
-        ApplyLevelPlacements(XmlSelectNode(level->Node(), "level"));
+        World().ApplyLevelPlacements(XmlSelectNode(level->Node(), "level"));
     }
+    KCItem* FindItem(std::string_view name) { return World().FindItem(name); }
 
     testing_support::TempDir dir;
     pak_test::CurrentDir here;
     std::unique_ptr<XmlDocument> scene;
     std::unique_ptr<XmlDocument> level;
+
+private:
+    BoardWorld ownWorld_;
+    BoardWorld* world_ = &ownWorld_;
 };
 
 }  // namespace itemtest

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_hooks.h"
 #include "engine/anm/kc_anim_controller.h"
 #include "framework/app/shared_image.h"
 #include "framework/draw/graphics.h"
@@ -56,7 +55,7 @@ TEST_F(PartTest, OrientationDecidesTheMirror) {
         CreateScene(std::string("<object class=\"item\" name=\"x\"><part name=\"p\" ") + c.attributes + "/></object>");
         EXPECT_EQ(Part("x", "p")->GetOrientation(), c.orient);
         EXPECT_EQ(Part("x", "p")->IsMirrored(), c.mirrored);
-        DestroyAllItems();
+        World().DestroyItems();
     }
 }
 
@@ -85,8 +84,8 @@ TEST_F(PartTest, PartReferencesNameAnItemAndTheNthPartOfAName) {
         {"counter:top$3", nullptr}, {"counter:top$", nullptr}, {"counter:top$x", nullptr},
         {"counter:top$99999999999", nullptr}, {"nobody:top", nullptr}, {":top", nullptr},
     };
-    for (const Case& c : cases) EXPECT_EQ(FindPartByRef(c.ref), c.part) << c.ref;
-    EXPECT_EQ(FindPartByRef(nullptr), nullptr);
+    for (const Case& c : cases) EXPECT_EQ(FindPartByRef(World(), c.ref), c.part) << c.ref;
+    EXPECT_EQ(FindPartByRef(World(), nullptr), nullptr);
     EXPECT_EQ(Part("counter", "base")->GetZParent(), second);
     EXPECT_EQ(Part("shelf", "lamp")->GetZParent(), nullptr);
     EXPECT_EQ(first->GetZParent(), nullptr);
@@ -259,13 +258,12 @@ protected:
         boss->Activate(true);
     }
     // Text images are registered with the application: the items go first.
-    ~AnimatedPartTest() override { DestroyAllItems(); }
+    ~AnimatedPartTest() override { World().DestroyItems(); }
     enginetest::PictureApp app;
     KCItem* boss = nullptr;
     KCItemPart* legs = nullptr;
 };
 
-std::vector<std::unique_ptr<Plix::SharedImageHandle>> gReleased;
 
 TEST_F(AnimatedPartTest, ImagesOfTheSkinAreLoadedAheadAndReleasedThroughTheQueue) {
     const AnmFile* file = legs->GetAnimation()->GetFile();
@@ -276,19 +274,14 @@ TEST_F(AnimatedPartTest, ImagesOfTheSkinAreLoadedAheadAndReleasedThroughTheQueue
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->refCount.load(), 2);
 
-    SetImageReleaseQueue([](std::unique_ptr<Plix::SharedImageHandle> image) { gReleased.push_back(std::move(image)); });
-    ReleaseAllItemImages();
-    SetImageReleaseQueue(nullptr);
-    EXPECT_EQ(gReleased.size(), 2u);
+    World().ReleaseItemImages();
+    EXPECT_EQ(World().QueuedImageReleases(), 2u);
     EXPECT_FALSE(file->records[0].imageSlot);
     EXPECT_EQ(entry->refCount.load(), 2) << "held by the queue until the board frees them";
-    gReleased.clear();
+    World().ReleaseQueuedImages();
     EXPECT_EQ(entry->refCount.load(), 0);
 
-    // Without a queue a released image is let go at once; a part that cannot show its image draws nothing.
-    legs->PreloadImages();
-    legs->ReleaseImages();
-    EXPECT_EQ(entry->refCount.load(), 0);
+    // A part that cannot show its image draws nothing.
     DrawLog screen;
     Plix::Graphics g(&screen);
     legs->Draw(g);
@@ -338,7 +331,7 @@ TEST_F(AnimatedPartTest, TextTakesThePlaceOfTheAnimation) {
 }
 
 TEST_F(AnimatedPartTest, PausedPartsHoldTheirFrame) {
-    FrameTime.store(0.1f);
+    World().Clock().SetStep(0.1f);
     boss->Update();
     const int frame = legs->GetAnimation()->GetFrameIndex();
     EXPECT_TRUE(legs->PauseAnimation());

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_hooks.h"
 #include "engine/anm/kc_anim_controller.h"
 #include "engine/effects/kc_effect.h"
 #include "engine/effects/kc_timer.h"
@@ -17,6 +16,7 @@ using itemtest::Record;
 // Records the timer calls and idle replays the base class makes.
 class ProbeItem : public KCItem {
 public:
+    using KCItem::KCItem;
     void OnTimer(int code) override { timers.push_back({step, code}); }
     void OnAnimEnd(KCItemPart* part, const std::string& anim) override {
         ends.push_back({step, anim});
@@ -26,10 +26,13 @@ public:
         replays.push_back({step, anim});
         KCItem::PlayAnim(anim);
     }
-    bool Interact(KCItem* other, bool test, void* out) override {
+    bool Interact(KCItem* other, bool test) override {
         asked.push_back({other, test});
-        return out == this || KCItem::Interact(other, test, out);
+        return owner || KCItem::Interact(other, test);
     }
+
+    // Answers yes itself, as the owner of a place does.
+    bool owner = false;
 
     int step = 0;
     std::vector<std::pair<int, int>> timers;
@@ -40,14 +43,11 @@ public:
 
 class ItemBehaviourTest : public ItemTest {
 protected:
-    ItemBehaviourTest() { RegisterItemClass<ProbeItem>("probe"); }
-    ~ItemBehaviourTest() override {
-        std::erase_if(gItemClassTable, [](const ItemClassEntry& e) { return std::string_view(e.keyword) == "probe"; });
-    }
+    ItemBehaviourTest() { World().ItemClasses().Register<ProbeItem>("probe"); }
     ProbeItem* Probe(const char* name) { return static_cast<ProbeItem*>(FindItem(name)); }
     // Placed, shown, then n updates of the given frame time.
     void Run(ProbeItem* item, int n, float dt) {
-        FrameTime.store(dt);
+        World().Clock().SetStep(dt);
         for (int i = 0; i < n; ++i) {
             ++item->step;
             item->Update();
@@ -154,16 +154,16 @@ TEST_F(ItemBehaviourTest, InvisiblePlacedItemsRunTheirEffectOnlyAndHeldBackItems
     ASSERT_FALSE(later->IsPlaced());
     for (KCItem* item : {static_cast<KCItem*>(kettle), static_cast<KCItem*>(later)}) item->SendMessage("go");
 
-    FrameTime.store(0.1f);
-    UpdateAllItems();
-    UpdateAllItems();
+    World().Clock().SetStep(0.1f);
+    World().UpdateItems();
+    World().UpdateItems();
     EXPECT_NEAR(kettle->GetEffect()->GetTimer(1)->GetPosition(), 0.2, 1e-6);
     KCTimer* steam = kettle->GetParts()[0]->GetAnimation()->GetTimer();
     EXPECT_EQ(steam->GetPosition(), 0.0) << "its parts stand still";
     EXPECT_EQ(later->GetEffect()->GetTimer(1)->GetPosition(), 0.0);
 
     kettle->SetVisible(true);
-    UpdateAllItems();
+    World().UpdateItems();
     EXPECT_NEAR(steam->GetPosition(), 0.1, 1e-6);
 }
 
@@ -187,21 +187,20 @@ TEST_F(ItemBehaviourTest, AnEffectThatHandlesOnShowShowsTheItemItself) {
     EXPECT_FALSE(fancy->IsHovered()) << "hiding clears the hover";
 }
 
-KCItem* gOwnerOfPlaces = nullptr;
-
 TEST_F(ItemBehaviourTest, PlaceItemsLetTheirOwnerInteract) {
     CreateScene(R"(<object class="item" name="table1"/><object class="probe" name="worker"/>
                    <object class="probe" name="boss"/>)");
     KCItem* table = FindItem("table1");
     ProbeItem* worker = Probe("worker");
-    EXPECT_FALSE(table->Interact(gHeroine, true, nullptr)) << "no owner without a finder";
+    KCItem* heroine = World().Heroine();
+    EXPECT_FALSE(table->Interact(heroine, true)) << "no owner without a finder";
 
-    gOwnerOfPlaces = worker;
-    SetPlaceOwnerFinder([](KCItem* place) { return place->NameStartsWith("table") ? gOwnerOfPlaces : nullptr; });
-    EXPECT_TRUE(table->Interact(gHeroine, false, worker));
-    EXPECT_EQ(worker->asked, (std::vector<std::pair<KCItem*, bool>>{{gHeroine, false}}));
-    EXPECT_FALSE(worker->Interact(gHeroine, true, nullptr)) << "a worker owns no place";
-    SetPlaceOwnerFinder(nullptr);
+    worker->owner = true;
+    World().SetPlaceOwnerFinder([worker](KCItem* place) { return place->NameStartsWith("table") ? worker : nullptr; });
+    EXPECT_TRUE(table->Interact(heroine, false));
+    EXPECT_EQ(worker->asked, (std::vector<std::pair<KCItem*, bool>>{{heroine, false}}));
+    worker->owner = false;
+    EXPECT_FALSE(worker->Interact(heroine, true)) << "a worker owns no place";
 }
 
 TEST_F(ItemBehaviourTest, AnUpgradeChangesTheSkinAndReplays) {

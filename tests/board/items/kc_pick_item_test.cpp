@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 
-#include "board/items/item_hooks.h"
 #include "tests/board/items/item_test_support.h"
 
 namespace {
@@ -15,6 +14,7 @@ using itemtest::ItemTest;
 // Counts what it is told about the hover.
 class HoverCounter : public KCItem {
 public:
+    using KCItem::KCItem;
     void SetHover(Plix::Point point, bool hovered) override
     {
         KCItem::SetHover(point, hovered);
@@ -27,24 +27,20 @@ class PickItemTest : public ItemTest {
 protected:
     PickItemTest()
     {
-        RegisterItemClass<KCPickItem>("pickable");
-        RegisterItemClass<HoverCounter>("counter_of_hovers");
+        World().ItemClasses().Register<KCPickItem>("pickable");
+        World().ItemClasses().Register<HoverCounter>("counter_of_hovers");
     }
     ~PickItemTest() override
     {
-        SetPlaceOwnerFinder(nullptr);
-        std::erase_if(gItemClassTable, [](const ItemClassEntry& e) {
-            return std::string_view(e.keyword) == "pickable" || std::string_view(e.keyword) == "counter_of_hovers";
-        });
     }
 
-    KCPickItem* Pick(const char* name) { return FindPickItem(name); }
+    KCPickItem* Pick(const char* name) { return World().FindPickItem(name); }
 
     // Places every item named and shows it.
     void PlaceAndShow(const std::string& objects)
     {
         Place(objects);
-        ActivateAllItems();
+        World().ActivateItems();
     }
 };
 
@@ -83,7 +79,7 @@ TEST_F(PickItemTest, HoverReachesThePlaceOwnerAndThePairItemsOnceEach)
     PlaceAndShow(R"(<object name="table"/><object name="chair"/><object name="worker"/>)");
     static KCItem* worker = nullptr;
     worker = FindItem("worker");
-    SetPlaceOwnerFinder([](KCItem* place) { return place->GetName() == "table" ? worker : nullptr; });
+    World().SetPlaceOwnerFinder([](KCItem* place) { return place->GetName() == "table" ? worker : nullptr; });
     Pick("table")->SetHover({1, 1}, true);
     EXPECT_TRUE(Pick("table")->IsHovered());
     EXPECT_TRUE(Pick("chair")->IsHovered());
@@ -132,7 +128,7 @@ TEST_F(PickItemTest, StandPointsAndTheRegistryByName)
     EXPECT_EQ(direction, "t");
     EXPECT_FALSE(first->GetStandPoint("dog", offset, direction));
     // The second oven leaving takes nothing from the first's entry.
-    gItems[1]->Unload();
+    World().Items()[1]->Unload();
     EXPECT_EQ(Pick("oven"), first);
     first->Unload();
     EXPECT_EQ(Pick("oven"), nullptr);

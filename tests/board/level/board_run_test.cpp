@@ -8,8 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "board/items/item_factory.h"
-#include "board/items/item_registry.h"
 #include "board/items/kc_pick_item.h"
 #include "board/level/kc_board_game.h"
 #include "board/paths/kc_character_info.h"
@@ -42,7 +40,8 @@ private:
 
 class Heroine : public KCMoveItem {
 public:
-    bool Interact(KCItem* other, bool test, void*) override
+    using KCMoveItem::KCMoveItem;
+    bool Interact(KCItem* other, bool test) override
     {
         if (!test)
             served += other->GetName() + " ";
@@ -53,7 +52,8 @@ public:
 
 class Station : public KCPickItem {
 public:
-    bool Interact(KCItem*, bool, void*) override { return true; }
+    using KCPickItem::KCPickItem;
+    bool Interact(KCItem*, bool) override { return true; }
 };
 
 // Clients pay as they arrive; the heroine takes the clicked stations' tasks; three days end the level.
@@ -72,7 +72,7 @@ public:
     void OnPick(KCPickItem* item) override
     {
         log << "pick " << item->GetName() << " at step " << playableSteps << "\n";
-        static_cast<KCMoveItem*>(gHeroine)->AddTask(item);
+        static_cast<KCMoveItem*>(World().Heroine())->AddTask(item);
     }
     void OnSurvivalDayDone() override
     {
@@ -115,8 +115,6 @@ std::string PlayLevel(uint32_t seed)
 {
     SeededRandom random(seed);
     SetEngineRandomSource(&random);
-    RegisterItemClass<Heroine>("run_heroine");
-    RegisterItemClass<Station>("run_station");
     std::string trace;
     {
         ContentFolder content;
@@ -128,8 +126,10 @@ std::string PlayLevel(uint32_t seed)
         LoadCharacters(XmlSelectNode(config->Node(), "root"));
 
         RunBoard board;
+        board.World().ItemClasses().Register<Heroine>("run_heroine");
+        board.World().ItemClasses().Register<Station>("run_station");
         EXPECT_TRUE(board.LoadLevelNow(1, true, false));
-        auto* boss = static_cast<Heroine*>(gHeroine);
+        auto* boss = static_cast<Heroine*>(board.World().Heroine());
         boss->LoadCharacter();
         boss->SetAnimation("idle", true);
         Plix::MemoryImage screen(nullptr);
@@ -157,9 +157,6 @@ std::string PlayLevel(uint32_t seed)
         board.Shutdown();
         UnloadCharacters();
     }
-    std::erase_if(gItemClassTable, [](const ItemClassEntry& e) {
-        return std::string_view(e.keyword) == "run_heroine" || std::string_view(e.keyword) == "run_station";
-    });
     SetEngineRandomSource(nullptr);
     return trace;
 }

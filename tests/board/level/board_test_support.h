@@ -9,11 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_pick_item.h"
 #include "board/level/kc_board_game.h"
 #include "tests/board/level/plain_board.h"
-#include "engine/effects/game_clock.h"
 #include "tests/framework/pak/pak_test_util.h"
 #include "tests/support/temp_dir.h"
 

@@ -7,11 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
 #include "board/items/kc_pick_item.h"
 #include "board/paths/kc_path_walker.h"
-#include "engine/effects/game_clock.h"
 #include "tests/board/level/board_test_support.h"
 #include "tests/engine/app/engine_on_fakes.h"
 
@@ -65,7 +63,6 @@ protected:
     void TearDown() override
     {
         board_.Shutdown();
-        FrameTime = 0;
     }
 
     // Steps the board n times.
@@ -102,21 +99,21 @@ TEST_F(BoardTest, LoadsItemsPlacementsWalkersAndEvents)
     EXPECT_TRUE(board_.visible);
     EXPECT_EQ(board_.GetLevel(), 1);
     EXPECT_EQ(board_.GetFinishCutscene(), "outro");
-    EXPECT_EQ(gItems.size(), 4u);  // "Item" is no class
-    KCItem* plant = FindItem("plant");
+    EXPECT_EQ(board_.World().Items().size(), 4u);  // "Item" is no class
+    KCItem* plant = board_.World().FindItem("plant");
     ASSERT_NE(plant, nullptr);
     EXPECT_EQ(plant->GetSkin(), "2");  // the first placement in document order, at any depth
-    KCItem* shelf = FindItem("shelf");
+    KCItem* shelf = board_.World().FindItem("shelf");
     EXPECT_FALSE(shelf->IsPlaced());
     EXPECT_FALSE(shelf->IsVisible());
-    EXPECT_TRUE(FindItem("counter")->IsVisible());
+    EXPECT_TRUE(board_.World().FindItem("counter")->IsVisible());
 
     // The counter's stand point joins the walker's graph at the item's position plus its offset.
     int32_t x = 0, y = 0;
-    ASSERT_TRUE(board_.GetWalker("boss")->GetPointPosition("counter", x, y));
+    ASSERT_TRUE(board_.World().FindWalker("boss")->GetPointPosition("counter", x, y));
     EXPECT_EQ(x, 110);
     EXPECT_EQ(y, 120);
-    EXPECT_TRUE(board_.GetWalker("boss")->GetPointPosition("mid", x, y));
+    EXPECT_TRUE(board_.World().FindWalker("boss")->GetPointPosition("mid", x, y));
 
     // The next level has no finish cutscene: the name does not linger.
     ASSERT_TRUE(board_.LoadLevelNow(2, false, false));
@@ -135,7 +132,7 @@ TEST_F(BoardTest, AMissingLevelLeavesTheBoardIdle)
         EXPECT_EQ(board_.GetLevel(), 0);
         EXPECT_FALSE(board_.IsPlaying());
         EXPECT_FALSE(board_.IsLevelLoading());
-        EXPECT_TRUE(gItems.empty());
+        EXPECT_TRUE(board_.World().Items().empty());
     }
 }
 
@@ -157,9 +154,9 @@ TEST_F(BoardTest, AnOversizedSceneOrLevelIsHeldToWhatACafeCanShow)
     testing::internal::CaptureStderr();
     ASSERT_TRUE(board_.LoadLevelNow(9, false, false));
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(gItems.size(), 256u);
-    EXPECT_NE(FindItem("stool255"), nullptr);
-    EXPECT_EQ(FindItem("stool256"), nullptr);
+    EXPECT_EQ(board_.World().Items().size(), 256u);
+    EXPECT_NE(board_.World().FindItem("stool255"), nullptr);
+    EXPECT_EQ(board_.World().FindItem("stool256"), nullptr);
     EXPECT_EQ(board_.GetEventQueue().GetArrivalCount(KCEventQueue::kClient), 2048u);
     EXPECT_NE(log.find("file scenes/big.xml: more than 256 objects: the last 44 are left out"), std::string::npos)
         << log;
@@ -294,17 +291,17 @@ TEST_F(BoardTest, MoneyAndSurvivalDays)
     board_.AddMoney(300);
     EXPECT_EQ(board_.GetDay(), 2);
     EXPECT_EQ(board_.GetEventQueue().GetDayTarget(), 250);
-    KCItem* shelf = FindItem("shelf");
+    KCItem* shelf = board_.World().FindItem("shelf");
     EXPECT_TRUE(shelf->IsPlaced());  // the day-2 stage opened without the unknown name
     EXPECT_TRUE(shelf->IsVisible());
     EXPECT_EQ(board_.AddMoney(-500), 300);  // no loss in survival, and the next day comes
     EXPECT_EQ(board_.GetDay(), 3);
     EXPECT_FALSE(board_.StagesRemain());  // day 3 opened no stage
-    EXPECT_FALSE(FindItem("plant")->IsPlaced());
+    EXPECT_FALSE(board_.World().FindItem("plant")->IsPlaced());
     EXPECT_FLOAT_EQ(board_.GetLevelProgress(), 0);
     board_.AddMoney(200);
     EXPECT_EQ(board_.GetDay(), 4);
-    EXPECT_TRUE(FindItem("plant")->IsPlaced());
+    EXPECT_TRUE(board_.World().FindItem("plant")->IsPlaced());
     EXPECT_EQ(board_.trace,
               (std::vector<std::string>{"OnSurvivalDayDone 2", "OnSurvivalDayDone 3", "OnSurvivalDayDone 4"}));
 }
@@ -314,13 +311,13 @@ TEST_F(BoardTest, HoverTakesTheGreatestNameAndPicksQueueUntilTheUpdate)
     ASSERT_TRUE(board_.LoadLevelNow(1, false, false));
     board_.trace.clear();
     board_.UpdateHover(150, 150);  // inside the counter and the table
-    ASSERT_EQ(board_.GetHoveredItem(), FindPickItem("table"));
-    EXPECT_TRUE(FindItem("table")->IsHovered());
-    EXPECT_FALSE(FindItem("counter")->IsHovered());
+    ASSERT_EQ(board_.GetHoveredItem(), board_.World().FindPickItem("table"));
+    EXPECT_TRUE(board_.World().FindItem("table")->IsHovered());
+    EXPECT_FALSE(board_.World().FindItem("counter")->IsHovered());
     board_.OnMouseButtonDown(150, 150, 0, 1);
     board_.OnMouseButtonDown(150, 150, 0, 2);
     EXPECT_EQ(board_.GetPickQueue().size(), 2u);
-    EXPECT_EQ(FindPickItem("table")->GetPickCount(), 2);
+    EXPECT_EQ(board_.World().FindPickItem("table")->GetPickCount(), 2);
 
     // A right click while paused leaves the queue.
     board_.Pause();
@@ -332,11 +329,11 @@ TEST_F(BoardTest, HoverTakesTheGreatestNameAndPicksQueueUntilTheUpdate)
 
     // A click outside the hovered item, or on a hidden item, queues nothing.
     board_.OnMouseButtonDown(450, 150, 0, 1);
-    FindItem("table")->SetVisible(false);
+    board_.World().FindItem("table")->SetVisible(false);
     board_.OnMouseButtonDown(150, 150, 0, 1);
     EXPECT_TRUE(board_.GetPickQueue().empty());
     board_.UpdateHover(150, 150);
-    EXPECT_EQ(board_.GetHoveredItem(), FindPickItem("counter"));
+    EXPECT_EQ(board_.GetHoveredItem(), board_.World().FindPickItem("counter"));
     board_.UpdateHover(550, 550);  // the shelf waits for its stage
     EXPECT_EQ(board_.GetHoveredItem(), nullptr);
 }
@@ -356,6 +353,34 @@ TEST_F(BoardTest, CareerSpawnsAtMostOneArrivalOfEachKindPerUpdate)
     Step(1);
     ASSERT_EQ(board_.spawned.size(), 3u);
     EXPECT_EQ(board_.spawned[2]->persons[0], "b");
+}
+
+// The tutorial's hold on every action stops the arrivals' clock (and, through the game clock, the pausable
+// deadlines), while the board goes on updating.
+TEST_F(BoardTest, ArrivalsWaitWhileTheTutorialLocksEveryAction)
+{
+    content_.Write("cfg/l006.xml", R"(<level doc="scenes/cafe.xml">
+      <events_queue><time_point time="1" type="client" person1="late"/></events_queue></level>)");
+    std::vector<int> asked;
+    bool locked = true;
+    board_.World().SetActionGate([&](int action) {
+        asked.push_back(action);
+        return !locked;
+    });
+    ASSERT_TRUE(board_.LoadLevelNow(6, false, false));
+    Deadline held(board_.World().Clock(), true);
+    held.Start(0.5f);
+    Step(200);
+    EXPECT_TRUE(board_.spawned.empty());
+    EXPECT_EQ(board_.GetEventQueue().GetClock(), 0.0f);
+    EXPECT_NEAR(held.Remaining(), 0.5f, 1e-4f);  // up to the float rounding of 200 steps
+    EXPECT_TRUE(std::all_of(asked.begin(), asked.end(), [](int action) { return action == BoardWorld::kEveryAction; }));
+    locked = false;
+    Step(101);
+    ASSERT_EQ(board_.spawned.size(), 1u);
+    EXPECT_EQ(board_.spawned[0]->persons[0], "late");
+    EXPECT_FALSE(held.IsPending());
+    board_.World().SetActionGate({});
 }
 
 }  // namespace

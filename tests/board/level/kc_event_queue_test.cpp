@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "board/level/client_visit.h"
-#include "board/level/tutorial_gate.h"
-#include "engine/effects/game_clock.h"
 #include "engine/xml/xml_access.h"
 #include "engine/xml/xml_document.h"
 #include "tests/engine/app/scripted_random.h"
@@ -21,12 +19,6 @@ constexpr int kTop = 32767;  // the generator's largest draw: RandomFloat gives 
 
 class EventQueueTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        RemoveTutorialHooks();
-        FrameTime = 0;
-    }
-
     // Loads <level>body</level> into a queue of that mode.
     void Load(int mode, const std::string& body)
     {
@@ -35,11 +27,7 @@ protected:
         queue_.Load(XmlSelectNode(document_.Node(), "level"));
     }
 
-    void Advance(float seconds)
-    {
-        FrameTime = seconds;
-        queue_.AdvanceTime();
-    }
+    void Advance(float seconds) { queue_.AdvanceTime(seconds); }
 
     XmlDocument document_;
     KCEventQueue queue_;
@@ -106,23 +94,6 @@ TEST_F(EventQueueTest, WithoutAnEventListTheQueueIsEmptyAtOnce)
     EXPECT_TRUE(queue_.IsEmpty());
     EXPECT_EQ(queue_.GetProgress(), 0);
     EXPECT_EQ(queue_.PopEarliest(), nullptr);
-}
-
-TEST_F(EventQueueTest, TheClockStandsWhileTheTutorialHoldsClientsBack)
-{
-    Load(KCEventQueue::kFixedList, R"(<events_queue><time_point time="1" type="client"/></events_queue>)");
-    std::vector<int> asked;
-    InstallTutorialHooks([&asked](int action) {
-        asked.push_back(action);
-        return false;
-    }, nullptr);
-    Advance(5);
-    EXPECT_EQ(queue_.GetClock(), 0);
-    EXPECT_EQ(queue_.PeekDue(KCEventQueue::kClient), nullptr);
-    EXPECT_EQ(asked, std::vector<int>{TutorialGate::kEverything});
-    RemoveTutorialHooks();
-    Advance(5);
-    EXPECT_NE(queue_.PeekDue(KCEventQueue::kClient), nullptr);
 }
 
 TEST_F(EventQueueTest, PopEarliestTakesTheFamilyOnATieAndMovesTheClock)

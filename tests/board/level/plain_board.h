@@ -6,7 +6,6 @@
 // they watch.
 
 #include "board/level/kc_board_game.h"
-#include "engine/effects/game_clock.h"
 
 namespace boardtest {
 
@@ -24,8 +23,8 @@ public:
     void OnPicksCancelled() override {}
     void UpdateLevelTime() override
     {
-        FrameTime = CanPlay() ? mStep : 0.0f;
-        mLevelTime += FrameTime;
+        World().Clock().SetStep(CanPlay() ? mStep : 0.0f);
+        mLevelTime += World().Clock().Step();
     }
     void UpdateLevelRules() override {}
     void LoadGameConfig(XmlNode) override {}

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "board/items/item_factory.h"
-#include "board/items/item_registry.h"
 #include "board/items/kc_item_part.h"
 #include "board/items/kc_pick_item.h"
 #include "board/paths/kc_character_info.h"
@@ -37,7 +35,8 @@ TEST(MoveItemTest, OrientationFollowsTheSixteenthSectors)
 // A station that says yes or no to the walker, and counts the visits carried out.
 class Station : public KCPickItem {
 public:
-    bool Interact(KCItem*, bool test, void*) override
+    using KCPickItem::KCPickItem;
+    bool Interact(KCItem*, bool test) override
     {
         if (!test)
             ++visits;
@@ -50,7 +49,8 @@ public:
 // The walker's own side of a visit: asked, and carried out, like a station's.
 class Walker : public KCMoveItem {
 public:
-    bool Interact(KCItem*, bool test, void*) override
+    using KCMoveItem::KCMoveItem;
+    bool Interact(KCItem*, bool test) override
     {
         ++(test ? asked : visits);
         return accepts;
@@ -82,27 +82,24 @@ class WalkingTest : public ::testing::Test {
 protected:
     WalkingTest()
     {
-        RegisterItemClass<Walker>("test_walker");
-        RegisterItemClass<Station>("test_station");
+        board_.World().ItemClasses().Register<Walker>("test_walker");
+        board_.World().ItemClasses().Register<Station>("test_station");
         content_.Write("scene.xml", kScene);
         content_.Write("cfg/l001.xml", kLevel);
         content_.Write("anm/body.anm", anmtest::AnmBytes(itemtest::Record("bodybidle", "loop", 10, 2)));
         auto config = enginetest::ParseXml(R"(<root><perses><pers name="boss" move_speed="100"/></perses></root>)");
         LoadCharacters(XmlSelectNode(config->Node(), "root"));
         EXPECT_TRUE(board_.LoadLevelNow(1, false, false));
-        boss_ = static_cast<Walker*>(FindItem("boss"));
+        boss_ = static_cast<Walker*>(board_.World().FindItem("boss"));
         boss_->LoadCharacter();
     }
     ~WalkingTest() override
     {
         board_.Shutdown();
         UnloadCharacters();
-        std::erase_if(gItemClassTable, [](const ItemClassEntry& e) {
-            return std::string_view(e.keyword) == "test_walker" || std::string_view(e.keyword) == "test_station";
-        });
     }
 
-    Station* At(const char* name) { return static_cast<Station*>(FindPickItem(name)); }
+    Station* At(const char* name) { return static_cast<Station*>(board_.World().FindPickItem(name)); }
     void Step(int n)
     {
         for (int i = 0; i < n; ++i)

@@ -1,7 +1,7 @@
 #pragma once
 
-// A café board over an engine on the test fakes, on content written into a scratch folder that is the current
-// directory while a test runs, with a shell that records what the board asks of it.
+// A café board with its screen over an engine on the test fakes, on content written into a scratch folder that is
+// the current directory while a test runs, with a shell that records what the board asks of it.
 
 #include <functional>
 #include <memory>
@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "cafe/board/kc_board_game3.h"
-#include "engine/effects/game_clock.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/engine_cafe_services.h"
 #include "engine/text/kc_text_vars.h"
 #include "engine/xml/xml_access.h"
 #include "tests/engine/app/engine_on_fakes.h"
@@ -104,13 +106,14 @@ protected:
         engine_ = fakes_.MakeEngine(dir_.path());
         engine_->mActive = true;
         ui_ = enginetest::ParseXml(kUiXml);
-        board_ = std::make_unique<TestCafeBoard>(enginetest::Root(*ui_), &shell_);
+        services_ = std::make_unique<EngineCafeServices>(*engine_);
+        board_ = std::make_unique<TestCafeBoard>(&shell_, services_.get());
+        screen_ = &CafeScreen::Attach(*board_, engine_.get(), enginetest::Root(*ui_));
     }
     void TearDown() override
     {
         board_->Shutdown();
         board_.reset();
-        FrameTime = 0;
     }
 
     void Write(const std::string& relative, const std::string& text) { dir_.write(relative, text); }
@@ -132,6 +135,7 @@ protected:
             board_->Update();
     }
     std::u16string TextVar(const std::string& name) { return engine_->GetTextVars()->Get(name); }
+    CafeState& State() { return board_->GetState(); }
 
     testing_support::TempDir dir_;
     pak_test::CurrentDir here_{dir_.path()};
@@ -139,7 +143,9 @@ protected:
     std::unique_ptr<KCEngine> engine_;
     std::unique_ptr<XmlDocument> ui_;
     RecordingShell shell_;
+    std::unique_ptr<EngineCafeServices> services_;
     std::unique_ptr<TestCafeBoard> board_;
+    CafeScreen* screen_ = nullptr;
 };
 
 }  // namespace cafetest

@@ -6,16 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "board/items/item_registry.h"
 #include "board/paths/kc_character_info.h"
 #include "cafe/board/kc_board_game3.h"
-#include "cafe/debriefing/kc_board_debriefing.h"
-#include "cafe/hud/kboard_hud.h"
 #include "engine/anm/anm_file.h"
 #include "engine/anm/kc_anim_controller.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
-#include "engine/ui/kc_tutorial_dialog.h"
 #include "framework/app/app_data_dir.h"
 #include "framework/app/shared_image.h"
 #include "framework/text/string_convert.h"
@@ -31,38 +27,6 @@ namespace kc_board_game3_config_test {
 namespace {
 
 using cafetest::CafeBoardTest;
-
-TEST_F(CafeBoardTest, TheBoardOwnsItsDialogsAndTheTutorialsHooks)
-{
-    KCBoard_Game3& board = *board_;
-    EXPECT_EQ(gCafeBoard, &board);
-    EXPECT_EQ(board.FindChild("hud"), board.GetHud());
-    EXPECT_EQ(board.GetHud()->FindChild("minigame"), board.GetMiniGame());
-    EXPECT_EQ(board.FindChild("upgrade"), board.GetUpgradePicker());
-    EXPECT_EQ(board.FindChild("briefingdlg"), board.GetBriefing());
-    EXPECT_EQ(board.FindChild("debriefing_dialog"), board.GetDebriefing(false));
-    EXPECT_EQ(board.FindChild("debriefing_dialog_fail"), board.GetDebriefing(true));
-    EXPECT_EQ(board.FindChild("comix"), board.GetComix());
-    // The board may be made off the main thread: its pause menu joins the tree only when attached there.
-    const auto& top = engine_->GetWidgetManager()->children;
-    const Plix::Widget* pauseMenu = board.GetPauseMenu();
-    EXPECT_EQ(std::find(top.begin(), top.end(), pauseMenu), top.end());
-    board.AttachPauseMenu();
-    board.AttachPauseMenu();
-    EXPECT_EQ(std::count(top.begin(), top.end(), pauseMenu), 1);
-    EXPECT_NE(KCTutorialDialog::GetButtonSink(), nullptr);
-
-    // The board takes its level's items with it while the café's state they reach is still there.
-    WriteLevel("l001.xml", "", "");
-    ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
-    ASSERT_FALSE(gItems.empty());
-    board_.reset();
-    EXPECT_TRUE(gItems.empty());
-    EXPECT_EQ(gCafeBoard, nullptr);
-    EXPECT_EQ(KCTutorialDialog::GetButtonSink(), nullptr);
-    EXPECT_EQ(std::find(top.begin(), top.end(), pauseMenu), top.end());
-    board_ = std::make_unique<cafetest::TestCafeBoard>(XmlNode(), &shell_);  // the fixture's tear-down wants one
-}
 
 // Levels 1-15 are café 1, 16-35 café 2, 36-59 café 3; beyond the career each number logs its warning.
 TEST(CafeNumbering, CafeAndDayFollowTheLevel)
@@ -100,7 +64,7 @@ TEST(CafeNumbering, CafeAndDayFollowTheLevel)
 TEST_F(CafeBoardTest, LevelOverridesLastUntilTheLevelIsUnloadedAndAreSavedOnce)
 {
     LoadConfig(R"(<perses><pers name="boss" move_speed="200"/></perses>)");
-    CafeState& cafe = Cafe();
+    CafeState& cafe = State();
     ClientSkinConfig client;
     client.patienceSpeed = 5;
     client.moneyGreen = 30;
@@ -175,7 +139,7 @@ TEST_F(CafeBoardTest, GoalsAndTheHardModeOpeningCarryOverFromTheLevelBefore)
     EXPECT_EQ(board_->GetLevelParams().goal, 40);
     EXPECT_EQ(board_->GetLevelParams().expertGoal, 50);
     EXPECT_EQ(board_->GetLevelUpgradeKind(), 2);
-    const HardModeParams& opening = Cafe().hardMode;
+    const HardModeParams& opening = State().hardMode;
     EXPECT_FLOAT_EQ(opening.startDelay, 10);
     EXPECT_FLOAT_EQ(opening.startTimePassedMult, 2);
     EXPECT_EQ(opening.additionalClients, 3);
@@ -194,7 +158,7 @@ TEST_F(CafeBoardTest, TheBonusValuesComeFromTheLevelElementAndAreZeroWithoutIt)
 {
     LoadConfig(R"(<level valBonusCoin3="20" valBonusCoin4="40" valBonusCoin3Upgrade="30" valBonusCoin4Upgrade="60"
       bonus_wstamina="15" bonus_cstamina="10" bonus_iceagetimeout="4" client_pause="1"/>)");
-    const BonusValues& bonus = Cafe().bonus;
+    const BonusValues& bonus = State().bonus;
     EXPECT_EQ(bonus.coin3, 20);
     EXPECT_EQ(bonus.coin4, 40);
     EXPECT_EQ(bonus.coin3Upgrade, 30);

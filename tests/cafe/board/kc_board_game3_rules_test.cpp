@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "cafe/board/kc_board_game3.h"
-#include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/board/mini_game_bonus.h"
+#include "cafe/comix/kc_comix.h"
+#include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/hud/kboard_hud.h"
+#include "cafe/world/cafe_view.h"
 #include "engine/app/dev_settings.h"
 #include "engine/text/loc_table.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
@@ -24,14 +26,14 @@ protected:
     void SetUp() override
     {
         CafeBoardTest::SetUp();
-        Cafe().trace = [this](const std::string& line) { trace_.push_back(line); };
+        State().trace = [this](const std::string& line) { trace_.push_back(line); };
     }
 
     // Loads the level and dismisses its briefing, as the player's start button would.
     void Play(int level, bool survival = false, bool hard = false)
     {
         ASSERT_TRUE(board_->LoadLevelNow(level, survival, hard));
-        board_->GetBriefing()->Hide();
+        screen_->GetBriefing()->Hide();
     }
     // Steps until the shell has seen the level's end (at most a minute of play).
     void PlayToTheEnd()
@@ -76,11 +78,11 @@ TEST_F(CafeRulesTest, TheResultDecidesTheRecordAndTheDebriefing)
         EXPECT_EQ(shell_.records[0].level, 7);
         EXPECT_FALSE(shell_.records[0].hard);
         EXPECT_EQ(shell_.records[0].awards[2], c.money >= 50) << "the expert award goes with the level";
-        EXPECT_EQ(board_->GetDebriefing(true)->visible, c.fail);
-        EXPECT_EQ(board_->GetDebriefing(false)->visible, !c.fail);
+        EXPECT_EQ(screen_->GetDebriefing(true)->visible, c.fail);
+        EXPECT_EQ(screen_->GetDebriefing(false)->visible, !c.fail);
         EXPECT_EQ(TextVar("fail_cause"), c.cause);
         EXPECT_NE(std::find(trace_.begin(), trace_.end(), std::string("level over ") + c.splash), trace_.end());
-        board_->GetDebriefing(c.fail)->Hide();
+        screen_->GetDebriefing(c.fail)->Hide();
     }
     EXPECT_EQ(shell_.saves, 5);
 
@@ -115,13 +117,13 @@ TEST_F(CafeRulesTest, AnUpgradeIsOfferedOnlyAfterTheNewestLevelIsWon)
         // A message on the upgrade dialog, not a question whose answers would do the same.
         EXPECT_EQ(shell_.upgradeMessages, c.offered ? std::vector<std::string>{"upgrade"} : std::vector<std::string>{});
         EXPECT_TRUE(shell_.questions.empty());
-        EXPECT_EQ(board_->GetUpgradePicker()->visible, c.offered);
+        EXPECT_EQ(screen_->GetUpgradePicker()->visible, c.offered);
         EXPECT_EQ(shell_.records.size(), c.offered ? 0u : 1u);  // the picker finishes the level
-        board_->GetUpgradePicker()->Hide();
+        screen_->GetUpgradePicker()->Hide();
         EXPECT_EQ(shell_.records.size(), 1u);
         // The player goes on from the debriefing the finished level shows.
         for (bool fail : {false, true})
-            board_->GetDebriefing(fail)->Hide();
+            screen_->GetDebriefing(fail)->Hide();
     }
 }
 
@@ -164,23 +166,23 @@ TEST_F(CafeRulesTest, HardModeRunsTheOpeningFastAndThenPullsVisitsIn)
             Step(1);
             ++steps;
             if (board_->GetLevelTime() < 10.0f) {
-                ASSERT_FLOAT_EQ(FrameTime, 0.05f) << steps;
+                ASSERT_FLOAT_EQ(board_->World().Clock().Step(), 0.05f) << steps;
             }
         }
         EXPECT_NEAR(steps, 200, 1);
         KCEventQueue& queue = board_->GetEventQueue();
         if (familyFindsAPlace) {
             EXPECT_EQ(spawned, (std::vector<std::string>{"a", "b"}));
-            EXPECT_NEAR(queue.GetClock(), 40.0f + FrameTime, 1e-4);  // the crossing step's own time on top
+            EXPECT_NEAR(queue.GetClock(), 40.0f + board_->World().Clock().Step(), 1e-4);  // the crossing step's own time on top
         } else {
             // The family keeps its time: it comes when it falls due, not lost.
             EXPECT_EQ(spawned, std::vector<std::string>{"a"});
-            EXPECT_NEAR(queue.GetClock(), 30.0f + FrameTime, 1e-4);
+            EXPECT_NEAR(queue.GetClock(), 30.0f + board_->World().Clock().Step(), 1e-4);
             EXPECT_EQ(queue.PeekDue(KCEventQueue::kFamily), nullptr);
             EXPECT_FALSE(queue.IsKindDone(KCEventQueue::kFamily));
         }
         Step(1);
-        EXPECT_FLOAT_EQ(FrameTime, 0.01f);
+        EXPECT_FLOAT_EQ(board_->World().Clock().Step(), 0.01f);
     }
 }
 
@@ -196,15 +198,15 @@ TEST_F(CafeRulesTest, DeveloperKeysActOnlyUnderTheDeveloperSwitch)
     for (const bool master : {false, true}) {
         SCOPED_TRACE(master);
         Play(5);
-        Cafe().tutorial.Run(&table);
+        board_->GetState().tutorial.Run(&table);
         debug.Master = master;
         board_->OnKeyUp(0x7A);  // F11
         board_->OnKeyUp('N');
         debug.Master = false;
-        EXPECT_EQ(Cafe().tutorial.IsRunning(), !master);
+        EXPECT_EQ(board_->GetState().tutorial.IsRunning(), !master);
         EXPECT_EQ(board_->GetMoney(), master ? 10000 : 0);
         EXPECT_EQ(board_->IsPlaying(), !master);
-        Cafe().tutorial.Stop();
+        board_->GetState().tutorial.Stop();
     }
 }
 
@@ -223,7 +225,7 @@ TEST_F(CafeRulesTest, AnOpeningWithoutAPositiveDivisorRunsAtTheOrdinaryPace)
         while (board_->GetLevelTime() < 10.0f && steps < 2000) {
             Step(1);
             ++steps;
-            ASSERT_FLOAT_EQ(FrameTime, 0.01f) << steps;
+            ASSERT_FLOAT_EQ(board_->World().Clock().Step(), 0.01f) << steps;
         }
         EXPECT_NEAR(steps, 1000, 1);
         EXPECT_EQ(spawns, 1) << "the opening still ends with its pull";
@@ -260,18 +262,18 @@ TEST_F(CafeRulesTest, SurvivalEndsOnTheFourthLostLifeAndEntersTheHighScore)
         shell_.hiScores.clear();
         Play(1, true);
         EXPECT_EQ(board_->GetLives(), 3);
-        EXPECT_EQ(board_->GetHud()->GetLivesShown(), 3);
+        EXPECT_EQ(screen_->GetHud()->GetLivesShown(), 3);
         board_->AddMoney(100);  // day 2: its stage queues a functional upgrade
         board_->AddMoney(100);  // day 3: no upgrade of a known kind
         board_->AddMoney(100);  // day 4
         EXPECT_EQ(board_->GetQueuedUpgradeKinds(), (std::vector<int>{1, 2}));
         for (int i = 0; i < 3; ++i)
             board_->LoseLife();
-        EXPECT_EQ(board_->GetHud()->GetLivesShown(), 0);
+        EXPECT_EQ(screen_->GetHud()->GetLivesShown(), 0);
         Step(3);
         EXPECT_FALSE(board_->IsFinished());
         board_->LoseLife();
-        EXPECT_EQ(board_->GetHud()->GetLivesShown(), 0);
+        EXPECT_EQ(screen_->GetHud()->GetLivesShown(), 0);
         PlayToTheEnd();
         EXPECT_EQ(shell_.hiScores, std::vector<int>{300});
         EXPECT_EQ(shell_.screens,
@@ -346,11 +348,11 @@ TEST_F(CafeRulesTest, EscapeOpensThePauseMenuOnlyWhenNoDialogIsUp)
 {
     WriteLevel("l002.xml", "", R"(<params normal="30" expert="50"/>)");
     ASSERT_TRUE(board_->LoadLevelNow(2, false, false));
-    KCDialog* menu = board_->GetPauseMenu();
-    KCDialog* briefing = board_->GetBriefing();
-    KCDialog* debriefing = board_->GetDebriefing(false);
-    KCDialog* comix = board_->GetComix();
-    KCDialog* picker = board_->GetUpgradePicker();
+    KCDialog* menu = screen_->GetPauseMenu();
+    KCDialog* briefing = screen_->GetBriefing();
+    KCDialog* debriefing = screen_->GetDebriefing(false);
+    KCDialog* comix = screen_->GetComix();
+    KCDialog* picker = screen_->GetUpgradePicker();
     ASSERT_TRUE(briefing->visible);
     const auto escape = [this] { board_->OnKeyUp(27); };
 
@@ -381,6 +383,28 @@ TEST_F(CafeRulesTest, EscapeOpensThePauseMenuOnlyWhenNoDialogIsUp)
         own->Hide();
     }
     EXPECT_EQ(board_->GetPauseCount(), 0);
+}
+
+// The rules play a level to its result with no screen over the board: what they would show goes to a view that
+// shows nothing, and the shell still hears the result.
+TEST_F(CafeRulesTest, TheRulesPlayALevelWithoutAScreen)
+{
+    board_->Shutdown();
+    board_.reset();
+    board_ = std::make_unique<cafetest::TestCafeBoard>(&shell_, services_.get());
+    screen_ = nullptr;
+    board_->GetState().trace = [this](const std::string& line) { trace_.push_back(line); };
+    WriteLevel("l002.xml", "", R"(<params normal="30" expert="50"/>)");
+    ASSERT_TRUE(board_->LoadLevelNow(2, false, false));
+    EXPECT_FALSE(board_->GetCafeWorld().View().HidesScene());
+    board_->AddMoney(40);
+    EXPECT_TRUE(board_->IsGoalReached());
+    PlayToTheEnd();
+    ASSERT_EQ(shell_.records.size(), 1u);
+    EXPECT_EQ(shell_.records[0].result, LevelResult::Goal);
+    std::erase(trace_, "tutorial key 9");  // the rush's end, every update without a rush configured
+    EXPECT_EQ(trace_, (std::vector<std::string>{"level start 2 career", "goal reached 40", "level over success_splash",
+                                                "level end result 1 money 40"}));
 }
 
 }  // namespace

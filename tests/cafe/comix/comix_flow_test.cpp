@@ -27,14 +27,14 @@ protected:
     void SetUp() override
     {
         CafeBoardTest::SetUp();
-        Cafe().trace = [this](const std::string& line) { trace_.push_back(line); };
+        State().trace = [this](const std::string& line) { trace_.push_back(line); };
         Write("cfg/comix.xml", kComixes);
     }
     bool Traced(const std::string& line) const
     {
         return std::find(trace_.begin(), trace_.end(), line) != trace_.end();
     }
-    KCComix& Comix() { return *board_->GetComix(); }
+    KCComix& Comix() { return *screen_->GetComix(); }
 
     std::vector<std::string> trace_;
 };
@@ -46,8 +46,8 @@ TEST_F(ComixFlowTest, TheStartCutsceneHoldsPlayUntilItEnds)
     EXPECT_TRUE(Comix().visible);
     EXPECT_EQ(Comix().GetRole(), ComixRole::Start);
     EXPECT_EQ(board_->GetPauseCount(), 1);
-    EXPECT_FALSE(board_->GetBriefing()->visible);
-    EXPECT_FALSE(board_->GetHud()->visible);
+    EXPECT_FALSE(screen_->GetBriefing()->visible);
+    EXPECT_FALSE(screen_->GetHud()->visible);
     EXPECT_TRUE(Traced("comix intro start"));
     for (int i = 0; i < 50; ++i) {
         board_->Update();
@@ -59,8 +59,8 @@ TEST_F(ComixFlowTest, TheStartCutsceneHoldsPlayUntilItEnds)
     Comix().OnButtonRelease(0);
     EXPECT_FALSE(Comix().visible);
     EXPECT_EQ(board_->GetPauseCount(), 0);
-    EXPECT_TRUE(board_->GetBriefing()->visible);
-    EXPECT_TRUE(board_->GetHud()->visible);
+    EXPECT_TRUE(screen_->GetBriefing()->visible);
+    EXPECT_TRUE(screen_->GetHud()->visible);
     EXPECT_EQ(Comix().GetRole(), ComixRole::None);
 }
 
@@ -69,11 +69,11 @@ TEST_F(ComixFlowTest, OneCutsceneAtBothEndsBeginsPlayOnlyAtTheStart)
     WriteLevel("l001.xml", R"(onstart_comix="sting" onfinish_comix="sting")", R"(<params normal="30" expert="50"/>)");
     ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
     Comix().OnButtonRelease(0);
-    board_->GetBriefing()->Hide();
-    board_->GetHud()->Hide();
+    screen_->GetBriefing()->Hide();
+    screen_->GetHud()->Hide();
     const int paused = board_->GetPauseCount();
 
-    board_->PlayComix(board_->GetFinishCutscene());  // as the debriefing plays it
+    screen_->PlayFinishCutscene(board_->GetFinishCutscene());  // as the debriefing plays it
     EXPECT_TRUE(Comix().visible);
     EXPECT_EQ(Comix().GetRole(), ComixRole::Finish);
     EXPECT_EQ(board_->GetPauseCount(), paused + 1);
@@ -83,8 +83,8 @@ TEST_F(ComixFlowTest, OneCutsceneAtBothEndsBeginsPlayOnlyAtTheStart)
     board_->WaitForLoader();
     EXPECT_FALSE(Comix().visible);
     EXPECT_EQ(board_->GetPauseCount(), paused);
-    EXPECT_FALSE(board_->GetBriefing()->visible);
-    EXPECT_FALSE(board_->GetHud()->visible);
+    EXPECT_FALSE(screen_->GetBriefing()->visible);
+    EXPECT_FALSE(screen_->GetHud()->visible);
     EXPECT_TRUE(Traced("comix sting finish"));
     EXPECT_TRUE(Traced("continue 2"));
 }
@@ -95,11 +95,11 @@ TEST_F(ComixFlowTest, AMissingCutsceneDoesNotStopTheLevel)
     ASSERT_TRUE(board_->LoadLevelNow(3, false, false));
     EXPECT_FALSE(Comix().visible);
     EXPECT_EQ(board_->GetPauseCount(), 0);
-    EXPECT_TRUE(board_->GetBriefing()->visible);
+    EXPECT_TRUE(screen_->GetBriefing()->visible);
     EXPECT_TRUE(Traced("comix skip nowhere start"));
 
-    board_->GetBriefing()->Hide();
-    board_->PlayComix("nowhere");
+    screen_->GetBriefing()->Hide();
+    screen_->PlayFinishCutscene("nowhere");
     board_->WaitForLoader();
     EXPECT_FALSE(Comix().visible);
     EXPECT_EQ(board_->GetPauseCount(), 0);
@@ -112,7 +112,7 @@ TEST_F(ComixFlowTest, WhileTheCutsceneShowsTheBoardHidesItsLevelAndEscapeLeavesI
     ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
     board_->OnKeyUp(27);
     EXPECT_TRUE(Comix().visible);
-    EXPECT_FALSE(board_->GetPauseMenu()->visible);
+    EXPECT_FALSE(screen_->GetPauseMenu()->visible);
     EXPECT_EQ(board_->GetPauseCount(), 1);
 }
 

@@ -11,18 +11,19 @@
 #include <gtest/gtest.h>
 
 #include "cafe/board/cafe_shell.h"
-#include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/debriefing/kc_board_debriefing.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/engine_cafe_services.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_library.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/audio/sound_sample.h"
 #include "engine/effects/effect_constants.h"
-#include "engine/effects/game_clock.h"
-#include "engine/text/loc_table.h"
 #include "engine/text/kc_text_vars.h"
+#include "engine/text/loc_table.h"
 #include "engine/ui/kc_button.h"
 #include "framework/app/app_data_dir.h"
 #include "framework/app/plix_app_base.h"
@@ -128,8 +129,10 @@ protected:
             R"(</sounds></root>)");
         engine->GetSoundManager()->Load(enginetest::Root(*sounds));
         ui = enginetest::ParseXml(uiXml);
-        board = std::make_unique<TestBoard>(enginetest::Root(*ui), &shell);
-        Cafe().trace = [this](const std::string& line) { trace.push_back(line); };
+        services = std::make_unique<EngineCafeServices>(*engine);
+        board = std::make_unique<TestBoard>(&shell, services.get());
+        screen = &CafeScreen::Attach(*board, engine.get(), enginetest::Root(*ui));
+        board->GetState().trace = [this](const std::string& line) { trace.push_back(line); };
     }
     ~DebriefingTest() override
     {
@@ -138,7 +141,7 @@ protected:
         ResetEffectConstants();
     }
 
-    KCBoard_Debriefing& Dialog(bool fail = false) { return *board->GetDebriefing(fail); }
+    KCBoard_Debriefing& Dialog(bool fail = false) { return *screen->GetDebriefing(fail); }
     KCCandyWidget* Part(const std::string& name, bool fail = false)
     {
         KCCandyWidget* part = Dialog(fail).FindChild(name);
@@ -154,7 +157,7 @@ protected:
     }
     // One application update step of the dialog.
     void Step(bool fail = false) { Dialog(fail).Update(); }
-    int StepMs() const { return Plix::gPlixApp ? Plix::gPlixApp->mFrameTime : 10; }
+    int StepMs() const { return Plix::FrameTimeMs(); }
     int PlayedSounds(const std::string& name) { return fakes.PlayedSounds(*engine, name); }
     std::u16string TextVar(const std::string& name) { return engine->GetTextVars()->Get(name); }
 
@@ -165,7 +168,9 @@ protected:
     std::unique_ptr<XmlDocument> sounds;
     std::unique_ptr<XmlDocument> ui;
     RecordingShell shell;
+    std::unique_ptr<EngineCafeServices> services;
     std::unique_ptr<TestBoard> board;
+    CafeScreen* screen = nullptr;
     std::vector<std::string> trace;
 };
 

@@ -38,7 +38,7 @@ protected:
     // The awards the café earns: each given one is earned, the others not.
     void Earn(std::initializer_list<Award> awards)
     {
-        LevelTasks& tasks = Cafe().tasks;
+        LevelTasks& tasks = board->GetState().tasks;
         tasks.Clear();
         tasks.remaining[4] = 1;
         tasks.noClientLost = tasks.noBreakdown = false;
@@ -86,7 +86,7 @@ TEST_F(DebriefingShowTest, ShowingJudgesTheAwardsAndSetsTheScene)
     EXPECT_EQ(PlayedSounds("good_debriefing_show"), 1);
     EXPECT_EQ(PlayedSounds("bad_debriefing_show"), 0);
     EXPECT_TRUE(dialog.IsModalRegistered());
-    EXPECT_EQ(board->children.back(), &dialog);
+    EXPECT_EQ(screen->children.back(), &dialog);
     EXPECT_EQ(trace, (std::vector<std::string>{"debriefing success awards flash expert match"}));
 
     // Shown again while on screen: judged again, the board still paused once.

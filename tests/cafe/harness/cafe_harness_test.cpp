@@ -12,6 +12,7 @@
 #include "cafe/harness/cafe_harness.h"
 #include "cafe/harness/harness_board.h"
 #include "cafe/minigame/kc_mini_game.h"
+#include "cafe/screen/cafe_screen.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
 #include "platform/files/paths.h"
@@ -112,7 +113,7 @@ TEST(CafeHarnessTest, ClicksOnScreenGoThroughTheDialogsOverTheBoard)
     CafeHarness harness(fixture.Path(), 1);
     ASSERT_TRUE(harness.Load(2)) << harness.GetError();
     auto& board = harness.Board();
-    KCMiniGame* row = board.GetMiniGame();
+    KCMiniGame* row = harness.Screen().GetMiniGame();
 
     harness.ClickScreen(300, 370);
     ASSERT_EQ(board.GetPickQueue().size(), 1u);
@@ -146,7 +147,7 @@ TEST(CafeHarnessTest, CutscenesAreSkippedOrWatchedToTheirEnd)
     {
         CafeHarness harness(fixture.Path(), 1);
         ASSERT_TRUE(harness.Load(2)) << harness.GetError();
-        EXPECT_FALSE(harness.Board().GetComix()->visible);
+        EXPECT_FALSE(harness.Screen().GetComix()->visible);
         EXPECT_TRUE(harness.Board().IsPlaying());
         harness.RunUntil([] { return false; }, 10);
         EXPECT_NEAR(harness.LevelTime(), 0.1f, 0.001f);
@@ -155,7 +156,7 @@ TEST(CafeHarnessTest, CutscenesAreSkippedOrWatchedToTheirEnd)
     CafeHarness harness(fixture.Path(), 1);
     harness.WatchCutscene("opening");
     ASSERT_TRUE(harness.Load(2)) << harness.GetError();
-    const KCComix& comix = *harness.Board().GetComix();
+    const KCComix& comix = *harness.Screen().GetComix();
     ASSERT_TRUE(comix.visible);
     EXPECT_TRUE(harness.RunCutscene(500));
     // The first episode ends after 0.5 + 0.2 s, the second 0.3 s after it began.
@@ -170,13 +171,13 @@ TEST(CafeHarnessTest, CutscenesAreSkippedOrWatchedToTheirEnd)
     EXPECT_EQ(played[2].substr(played[2].size() - 8), ": played");
     EXPECT_TRUE(harness.EndCutscene());
     EXPECT_FALSE(comix.visible);
-    EXPECT_TRUE(harness.Board().GetBriefing()->visible);  // the level's play begins
+    EXPECT_TRUE(harness.Screen().GetBriefing()->visible);  // the level's play begins
     EXPECT_FALSE(harness.RunCutscene(10));
     EXPECT_FALSE(harness.EndCutscene());
     EXPECT_EQ(harness.Events("no cutscene").size(), 2u);
 
     // One that waits longer than it may is cut short and says so.
-    harness.Board().PlayComix("endless");
+    harness.Screen().PlayFinishCutscene("endless");
     EXPECT_FALSE(harness.RunCutscene(200));
     EXPECT_EQ(harness.Events("comix endless at 2.00: still playing after 200 steps").size(), 1u);
 }

@@ -56,7 +56,7 @@ SeenItem VipSmile(const std::string& client)
 }
 
 // The first click the bot makes on the view, held steady until its reaction time has run (or none in 5 s).
-std::vector<CafeClick> FirstClicks(PlayerCafeBot& bot, CafeView view)
+std::vector<CafeClick> FirstClicks(PlayerCafeBot& bot, SeenCafe view)
 {
     for (int step = 0; step < 500; ++step) {
         view.step = step;
@@ -67,7 +67,7 @@ std::vector<CafeClick> FirstClicks(PlayerCafeBot& bot, CafeView view)
     return {};
 }
 
-std::string FirstClick(const PlayerStyle& style, const CafeView& view)
+std::string FirstClick(const PlayerStyle& style, const SeenCafe& view)
 {
     PlayerCafeBot bot(style, 7);
     const std::vector<CafeClick> clicks = FirstClicks(bot, view);
@@ -79,14 +79,14 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
 {
     struct Case {
         const char* what;
-        CafeView view;
+        SeenCafe view;
         const char* skilled;
         const char* casual;
     };
     std::vector<Case> cases;
     {
         // A combination: one half is in hand, the other lies ready (taken, it joins the half in hand).
-        CafeView view;
+        SeenCafe view;
         view.primary = "0200";
         view.items = {Client("client01", "0203", 80.0f), Cook("worker02", "0200", "idle"),
                       Cook("worker03", "0300", "ready", 500)};
@@ -94,7 +94,7 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
     }
     {
         // Two clients served by what the hands hold: the VIP first, whatever the others' patience.
-        CafeView view;
+        SeenCafe view;
         view.primary = "0100";
         view.secondary = "0200";
         view.items = {Client("client01", "0100", 30.0f), Client("client02", "0200", 95.0f), VipSmile("client02")};
@@ -102,14 +102,14 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
     }
     {
         // The order is known and its cook is idle: the skilled player starts the cook before the next order.
-        CafeView view;
+        SeenCafe view;
         view.items = {Client("client01", "0300", 80.0f), Client("client02", "ready", 70.0f),
                       Cook("worker03", "0300", "idle")};
         cases.push_back({"cooks before orders", view, "pick table03", "pick client_place02"});
     }
     {
         // Hands full of what nobody wants: to the bin.
-        CafeView view;
+        SeenCafe view;
         view.primary = "0100";
         view.secondary = "0300";
         view.items = {Client("client01", "0200", 80.0f), Cook("worker02", "0200", "ready")};
@@ -122,7 +122,7 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
     }
     {
         // The tutorial's text points at the left counter; its dialog with a button is pressed.
-        CafeView view;
+        SeenCafe view;
         view.items = {Client("client01", "0100", 100.0f), Cook("worker01", "0100", "idle")};
         view.dialogs = {{"tutorial2", false}, {"tutorial3", false}};
         cases.push_back({"a dialog's pointer is followed", view, "pick table01", "pick table01"});
@@ -135,7 +135,7 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
     {
         // The heroine walks: board clicks wait, the row does not. A coin run beats a clean run for the skilled
         // player; the casual one takes the first run it sees.
-        CafeView view;
+        SeenCafe view;
         view.heroineBusy = true;
         view.items = {Client("client01", "ready", 50.0f)};
         view.pieces = {{2, true}, {2, true}, {4, true}, {2, true}, {0, true}, {0, true}, {3, true}, {0, true}};
@@ -154,7 +154,7 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
 // a while and the next need is taken up.
 TEST(PlayerCafeBotTest, LeavesARefusedPlaceAloneForAWhile)
 {
-    CafeView view;
+    SeenCafe view;
     view.items = {Client("client01", "ready", 40.0f), Client("client02", "ready", 90.0f)};
     PlayerCafeBot bot(PlayerStyle::Skilled(), 3);
     std::vector<CafeClick> clicks = FirstClicks(bot, view);

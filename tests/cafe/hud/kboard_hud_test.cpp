@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_library.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/audio/sound_sample.h"
 #include "engine/effects/effect_constants.h"
-#include "engine/effects/game_clock.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/xml/xml_access.h"
@@ -39,8 +38,6 @@ protected:
     {
         engine = fakes.MakeEngine(dir.path());
         ResetEffectConstants();
-        ResetGameClock();
-        FrameTime = 0.0f;
         hudtest::RegisterHudPictures(dir, *engine->GetTextureRegistry(), clockFrames);
         InitSquall();
         fakes.sound.SetFileReader(nullptr);
@@ -49,14 +46,12 @@ protected:
             R"(</sounds></root>)");
         engine->GetSoundManager()->Load(enginetest::Root(*sounds));
         ui = enginetest::ParseXml(hudtest::HudUiXml());
-        hud = std::make_unique<KBoard_Hud>(nullptr, engine.get(), enginetest::Root(*ui));
+        hud = std::make_unique<KBoard_Hud>(board.GetCafeWorld(), nullptr, engine.get(), enginetest::Root(*ui));
     }
     ~HudTest() override
     {
         hud.reset();
         ResetEffectConstants();
-        ResetGameClock();
-        FrameTime = 0.0f;
     }
 
     KCCandyWidget* Part(const std::string& path)
@@ -109,8 +104,8 @@ protected:
     }
     void Step(float seconds = 0.01f)
     {
-        FrameTime = seconds;
-        AdvanceGameClock();
+        board.World().Clock().SetStep(seconds);
+        board.World().Clock().Advance();
         hud->Update();
     }
 
@@ -118,7 +113,8 @@ protected:
     pak_test::CurrentDir here{dir.path()};
     enginetest::EngineOnFakes fakes;
     std::unique_ptr<KCEngine> engine;
-    MoneyBoard board{XmlNode()};
+    MoneyBoard board;
+    CafeState& state = board.GetState();
     std::unique_ptr<XmlDocument> sounds;
     std::unique_ptr<XmlDocument> ui;
     std::unique_ptr<XmlDocument> level;
@@ -147,7 +143,7 @@ TEST_F(HudTest, FindsItsPartsAndFramesWhileBuilt)
 
 TEST_F(HudTest, ModesShowTheirPanelsAndHideAllTakesEverythingDown)
 {
-    Cafe().tasks.required[0] = 2;
+    state.tasks.required[0] = 2;
     hud->SetMode(false);
     hud->Show();
     for (const char* part : {"right_part", "right_part/goal_bkg", "right_part/goal_text", "right_part/goal_value",
@@ -342,7 +338,7 @@ TEST_F(HudTest, TaskIconsArePackedToTheRight)
         {{0}, {4}},
     };
     for (const Case& c : cases) {
-        LevelTasks& tasks = Cafe().tasks;
+        LevelTasks& tasks = state.tasks;
         tasks = LevelTasks();
         for (int type : c.types)
             tasks.required[type] = tasks.remaining[type] = 2;
@@ -384,8 +380,8 @@ TEST_F(HudTest, TaskCellsShowWhatRemains)
     hud->SetMode(false);
     const HudTaskRecord& task = *hud->GetTaskRecord(3);
     for (const Case& c : cases) {
-        Cafe().tasks.required[3] = c.required;
-        Cafe().tasks.remaining[3] = c.remaining;
+        state.tasks.required[3] = c.required;
+        state.tasks.remaining[3] = c.remaining;
         hud->RefreshTaskIcons();
         EXPECT_EQ(Shows(task.iconProgress), c.progress) << c.required << "/" << c.remaining;
         EXPECT_EQ(Shows(task.ghostProgress), c.progress) << c.required << "/" << c.remaining;
@@ -454,7 +450,7 @@ TEST_F(HudTest, TutorialDialogsByNameAndInFront)
 TEST_F(HudTest, ShowingTheHudBringsItToTheFront)
 {
     KCCandyWidget parent(nullptr);  // owns what is added to it
-    auto* hudOnBoard = std::make_unique<KBoard_Hud>(&parent, engine.get(), enginetest::Root(*ui)).release();
+    auto* hudOnBoard = std::make_unique<KBoard_Hud>(board.GetCafeWorld(), &parent, engine.get(), enginetest::Root(*ui)).release();
     parent.AddChild("hud", hudOnBoard);
     parent.AddChild("other", std::make_unique<KCCandyWidget>(&parent).release());
     hudOnBoard->Show();
@@ -500,8 +496,8 @@ TEST_F(HudTest, WithoutItsDialogEveryOperationDoesNothing)
 {
     const auto empty = enginetest::ParseXml("<root/>");
     for (KCEngine* withEngine : {engine.get(), static_cast<KCEngine*>(nullptr)}) {
-        KBoard_Hud bare(nullptr, withEngine, enginetest::Root(*empty));
-        Cafe().tasks.required[1] = Cafe().tasks.remaining[1] = 2;
+        KBoard_Hud bare(board.GetCafeWorld(), nullptr, withEngine, enginetest::Root(*empty));
+        state.tasks.required[1] = state.tasks.remaining[1] = 2;
         for (bool survival : {false, true}) {
             bare.SetMode(survival);
             bare.Show();

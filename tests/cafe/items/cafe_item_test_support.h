@@ -12,15 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
 #include "board/items/kc_item_part.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/effects/effect_file.h"
-#include "engine/effects/game_clock.h"
 #include "engine/effects/kc_effect.h"
 #include "tests/board/items/item_test_support.h"
 
@@ -74,7 +73,7 @@ using Messages = std::vector<std::string>;
 // A client as the indicators read it.
 class FakeClient : public KCClient {
 public:
-    explicit FakeClient(const std::string& name) { mName = name; }
+    FakeClient(CafeWorld& cafe, const std::string& name) : KCClient(cafe) { mName = name; }
 
     void SetVip(bool vip) { mVip = vip; }
     bool IsActive() override { return active; }
@@ -110,7 +109,7 @@ public:
 // A worker as the indicators read it.
 class FakeWorker : public KCWorker {
 public:
-    explicit FakeWorker(const std::string& name) { mName = name; }
+    FakeWorker(CafeWorld& cafe, const std::string& name) : KCWorker(cafe) { mName = name; }
 
     bool IsActive() override { return active; }
     bool GetValue(float* out) override
@@ -138,32 +137,27 @@ public:
 // The heroine with nothing but her hands.
 class FakeHeroine : public KCBoss {
 public:
-    explicit FakeHeroine(const std::string& name = "boss") { mName = name; }
+    explicit FakeHeroine(CafeWorld& cafe, const std::string& name = "boss") : KCBoss(cafe) { mName = name; }
 };
 
-// A café board, the scratch content folder and the probe effect; the clock at 0 with 10 ms steps. Every test
-// leaves the item registries, the heroine and the trace listener empty.
+// A café board whose world the scenes' items are made in, the scratch content folder and the probe effect; 10 ms
+// steps.
 class CafeItemTest : public itemtest::ItemTest {
 protected:
     CafeItemTest()
     {
+        UseWorld(board.World());
         LoadEffectBytes(ProbeEffectFile());
-        ResetGameClock();
-        FrameTime.store(0.01f);
-        Cafe().trace = [this](const std::string& event) { trace.push_back(event); };
+        World().Clock().SetStep(0.01f);
+        state.trace = [this](const std::string& event) { trace.push_back(event); };
     }
-    ~CafeItemTest() override
-    {
-        DestroyAllItems();
-        SetAllActionsLockedQuery({});
-        ResetGameClock();
-    }
+    ~CafeItemTest() override { World().DestroyItems(); }
 
     // Placed and activated, as the level start leaves them.
     void PlaceAndActivate(const std::string& objects)
     {
         Place(objects);
-        ActivateAllItems();
+        World().ActivateItems();
     }
     template <class T>
     T* Item(const char* name)
@@ -173,9 +167,9 @@ protected:
     // One board step of dt seconds: the clock moves, then every placed item updates.
     void Step(float dt = 0.01f)
     {
-        FrameTime.store(dt);
-        AdvanceGameClock();
-        UpdateAllItems();
+        World().Clock().SetStep(dt);
+        World().Clock().Advance();
+        World().UpdateItems();
     }
     void Steps(int n, float dt = 0.01f)
     {
@@ -188,7 +182,9 @@ protected:
         return found ? std::string(found->GetCurrentAnim()) : std::string("<no part>");
     }
 
-    KCBoard_Game3 board{XmlNode()};
+    KCBoard_Game3 board;
+    CafeWorld& cafeWorld = board.GetCafeWorld();
+    CafeState& state = board.GetState();
     std::vector<std::string> trace;
 };
 

@@ -14,18 +14,16 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_factory.h"
-#include "board/items/item_hooks.h"
-#include "board/items/item_registry.h"
 #include "board/items/kc_pick_item.h"
 #include "board/paths/kc_character_info.h"
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/items/cafe_item_classes.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_period_item.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/products/product_codes.h"
-#include "engine/effects/game_clock.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/xml/xml_access.h"
 #include "tests/board/items/item_test_support.h"
 #include "tests/board/level/board_test_support.h"
@@ -35,6 +33,7 @@ namespace heroinetest {
 
 class TestBoss : public KCBoss {
 public:
+    using KCBoss::KCBoss;
     bool speedBought = false;
 
 protected:
@@ -43,6 +42,7 @@ protected:
 
 class TestWorker : public KCWorker {
 public:
+    using KCWorker::KCWorker;
     bool frozen = false;
     std::set<std::string> bought;
 
@@ -55,6 +55,7 @@ protected:
 // A client whose state and wanted product the test sets; served, it leaves (hides) when leaveOnServe is set.
 class TestClient : public KCClient {
 public:
+    using KCClient::KCClient;
     bool leaveOnServe = false;
 
     void SetWaiting() { mState = ClientState::Waiting; }
@@ -81,10 +82,10 @@ public:
 inline KCItem* TestPlaceOwner(KCItem* place)
 {
     const std::string name = place->GetName();
-    const auto owner = [&name](std::string_view prefix, const char* ownerPrefix) -> KCItem* {
+    const auto owner = [&name, place](std::string_view prefix, const char* ownerPrefix) -> KCItem* {
         if (!name.starts_with(prefix))
             return nullptr;
-        return FindItem((ownerPrefix + name.substr(prefix.size())).c_str());
+        return place->World().FindItem(ownerPrefix + name.substr(prefix.size()));
     };
     if (KCItem* worker = owner("table", "worker"))
         return worker->IsPlaced() ? worker : nullptr;
@@ -138,49 +139,43 @@ class HeroineFixture : public ::testing::Test {
 protected:
     explicit HeroineFixture(const char* config = kHeroineConfig, const char* level = kHeroineLevel)
     {
-        RegisterItemClass<TestBoss>("test_boss");
-        RegisterItemClass<TestWorker>("test_worker");
-        RegisterItemClass<TestClient>("test_client");
+        BoardWorld& world = World();
+        RegisterCafeItemClass<TestBoss>(board_.GetCafeWorld(), "test_boss");
+        RegisterCafeItemClass<TestWorker>(board_.GetCafeWorld(), "test_worker");
+        RegisterCafeItemClass<TestClient>(board_.GetCafeWorld(), "test_client");
         WriteAnimations();
-        ResetGameClock();
-        FrameTime.store(0.0f);
         config_ = enginetest::ParseXml(config);
         const XmlNode root = XmlSelectNode(config_->Node(), "root");
         LoadCharacters(root);
-        LoadPersParams(root);
-        LoadWorkerConfigs(root);
-        LoadPeriodItemConfigs(root);
+        LoadPersParams(board_.GetState(), root);
+        LoadWorkerConfigs(board_.GetState(), root);
+        LoadPeriodItemConfigs(board_.GetState(), root);
         board_.GetRushBonus().startCount = 1000;
         board_.GetRushBonus().rushTimeout = 1000.0f;
         scene_ = enginetest::ParseXml(kHeroineScene);
-        CreateItems(XmlSelectNode(scene_->Node(), "scene"));
+        world.CreateItems(XmlSelectNode(scene_->Node(), "scene"));
         level_ = enginetest::ParseXml(level);
-        ApplyLevelPlacements(XmlSelectNode(level_->Node(), "level"));
-        SetPlaceOwnerFinder(&TestPlaceOwner);
-        ActivateAllItems();
-        boss = static_cast<TestBoss*>(GetHeroine());
-        worker = static_cast<TestWorker*>(FindWorker("worker01"));
-        client = static_cast<TestClient*>(FindItem("client01"));
+        world.ApplyLevelPlacements(XmlSelectNode(level_->Node(), "level"));
+        world.SetPlaceOwnerFinder(&TestPlaceOwner);
+        world.ActivateItems();
+        boss = static_cast<TestBoss*>(GetHeroine(world));
+        worker = static_cast<TestWorker*>(FindWorker(board_.GetState(), "worker01"));
+        client = static_cast<TestClient*>(At("client01"));
         // The machines and the wash stand wait no time: one step makes them ready.
         Step(0.0f);
         for (const char* name : {"boss", "worker01", "client01"})
-            EXPECT_NE(FindItem(name), nullptr) << name;
+            EXPECT_NE(At(name), nullptr) << name;
     }
 
     ~HeroineFixture() override
     {
-        DestroyAllItems();
-        SetPlaceOwnerFinder(nullptr);
+        World().DestroyItems();
         UnloadCharacters();
-        std::erase_if(gItemClassTable, [](const ItemClassEntry& e) {
-            const std::string_view keyword = e.keyword;
-            return keyword == "test_boss" || keyword == "test_worker" || keyword == "test_client";
-        });
-        ResetGameClock();
-        FrameTime.store(0.0f);
     }
 
-    KCItem* At(const char* name) { return FindItem(name); }
+    BoardWorld& World() { return board_.World(); }
+    CafeState& State() { return board_.GetState(); }
+    KCItem* At(const char* name) { return World().FindItem(name); }
     int RushCount() { return board_.GetRushBonus().count; }
     void SetLevel(int level) { board_.SetLevel(level); }
     void SetRushCount(int count) { board_.GetRushBonus().count = count; }
@@ -190,22 +185,22 @@ protected:
     bool Visit(const char* name)
     {
         KCItem* target = At(name);
-        const bool targetAccepts = target->Interact(boss, true, nullptr);
-        const bool heroineAccepts = boss->Interact(target, true, nullptr);
+        const bool targetAccepts = target->Interact(boss, true);
+        const bool heroineAccepts = boss->Interact(target, true);
         if (!targetAccepts || !heroineAccepts)
             return false;
-        target->Interact(boss, false, nullptr);
-        boss->Interact(target, false, nullptr);
+        target->Interact(boss, false);
+        boss->Interact(target, false);
         return true;
     }
 
     // n board steps of dt seconds: the clock, then every placed item.
     void Step(float dt, int n = 1)
     {
-        FrameTime.store(dt);
+        World().Clock().SetStep(dt);
         for (int i = 0; i < n; ++i) {
-            AdvanceGameClock();
-            UpdateAllItems();
+            World().Clock().Advance();
+            World().UpdateItems();
         }
     }
 
@@ -253,7 +248,7 @@ private:
     }
 
     boardtest::ContentFolder content_;
-    TestCafeBoard board_{XmlNode()};
+    TestCafeBoard board_;
     std::unique_ptr<XmlDocument> config_;
     std::unique_ptr<XmlDocument> scene_;
     std::unique_ptr<XmlDocument> level_;

@@ -41,11 +41,11 @@ TEST_F(HeroineTest, TakesAWorkersProductByTheHandRule)
         worker->SetState(WorkerState::Idle);
         worker->SetState(WorkerState::Ready);
         ASSERT_EQ(worker->product, "0300");
-        Cafe().activeClients.clear();
+        State().activeClients.clear();
         client->product = c.wanted;
         if (*c.wanted) {
             client->SetWaiting();
-            Cafe().activeClients.push_back(client);
+            State().activeClients.push_back(client);
         }
         boss->SetHands(c.primary, c.secondary);
         SetRushCount(3);
@@ -57,11 +57,11 @@ TEST_F(HeroineTest, TakesAWorkersProductByTheHandRule)
         EXPECT_EQ(worker->GetState(), c.taken ? WorkerState::Idle : WorkerState::Ready);
         if (!c.taken) {
             // Asked on her own, her side gives up the rush.
-            EXPECT_TRUE(boss->Interact(At("table01"), true, nullptr));
+            EXPECT_TRUE(boss->Interact(At("table01"), true));
             EXPECT_EQ(RushCount(), 0);
         }
     }
-    Cafe().activeClients.clear();
+    State().activeClients.clear();
 }
 
 // Whole visits, both sides the café's own: when the station refuses, her test is still asked, and the rush
@@ -150,14 +150,14 @@ TEST_F(HeroineTest, AgreesToATrayWithoutChangingHands)
     step.key = TutorialKey::HeroineUsedItem;
     step.callback = [&used](TutorialController&) { ++used; };
     table.steps = {step, step};
-    Cafe().tutorial.Run(&table);
+    State().tutorial.Run(&table);
     boss->SetHands("0100", "");
     EXPECT_TRUE(Visit("tray01"));
     EXPECT_EQ(boss->GetPrimary(), "0100");
     EXPECT_EQ(boss->GetSecondary(), "");
     // Every visit carried out tells the tutorial, also one where nothing changed hands.
     EXPECT_EQ(used, 1);
-    Cafe().tutorial.Stop();
+    State().tutorial.Stop();
 }
 
 TEST_F(HeroineTest, AtAClientPlaceCountsWhatHerTestFound)
@@ -183,7 +183,7 @@ TEST_F(HeroineTest, AtAClientPlaceCountsWhatHerTestFound)
 
     // A place whose client has gone: no visit, and the rush ends.
     client->product = "0100";
-    EXPECT_FALSE(boss->Interact(At("client_place01"), true, nullptr));
+    EXPECT_FALSE(boss->Interact(At("client_place01"), true));
     EXPECT_EQ(RushCount(), 0);
     EXPECT_EQ(boss->GetPrimary(), "0100");
 
@@ -192,7 +192,7 @@ TEST_F(HeroineTest, AtAClientPlaceCountsWhatHerTestFound)
     client->SetFree();
     client->product.clear();
     SetRushCount(1);
-    EXPECT_FALSE(boss->Interact(At("client_place01"), true, nullptr));
+    EXPECT_FALSE(boss->Interact(At("client_place01"), true));
     EXPECT_EQ(RushCount(), 0);
 }
 
@@ -384,18 +384,19 @@ TEST_F(HeroineWithoutParams, RunsWithZeroParameters)
 
 TEST(HeroineParams, EveryElementReadsIntoOneWorkingRecord)
 {
-    KCBoard_Game3 board{XmlNode()};
+    KCBoard_Game3 board;
+    CafeState& cafe = board.GetState();
     const auto config = enginetest::ParseXml(R"(<root><perses>
         <pers name="boss" wash_time="2" speed_add_bonus="50" idle_stop_frame="3"/>
         <pers name="cat" speed_add_bonus="20"/>
         <pers name="boss" wash_time="9"/>
         <pers name="dog" wash_time="-4" bonus_speed_time3="1000000000000000000000000000000000000000000"/>
       </perses></root>)");
-    LoadPersParams(XmlSelectNode(config->Node(), "root"));
-    ASSERT_EQ(Cafe().persParams.size(), 3u);
-    const PersParams* boss = FindPersParams("boss");
-    const PersParams* cat = FindPersParams("cat");
-    const PersParams* dog = FindPersParams("dog");
+    LoadPersParams(cafe, XmlSelectNode(config->Node(), "root"));
+    ASSERT_EQ(cafe.persParams.size(), 3u);
+    const PersParams* boss = FindPersParams(cafe, "boss");
+    const PersParams* cat = FindPersParams(cafe, "cat");
+    const PersParams* dog = FindPersParams(cafe, "dog");
     ASSERT_TRUE(boss && cat && dog);
     EXPECT_EQ(boss->washTime, 2.0f);
     // A key an element leaves out keeps the previous element's value; the first of a name stays.
@@ -405,7 +406,7 @@ TEST(HeroineParams, EveryElementReadsIntoOneWorkingRecord)
     // Times that cannot be: none at all.
     EXPECT_EQ(dog->washTime, 0.0f);
     EXPECT_EQ(dog->bonusSpeedTime3, 0.0f);
-    EXPECT_EQ(FindPersParams("nobody"), nullptr);
+    EXPECT_EQ(FindPersParams(cafe, "nobody"), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cafe/items/kc_item_bonus.h"
+#include "cafe/world/engine_cafe_services.h"
 #include "engine/text/loc_table.h"
 #include "tests/cafe/items/cafe_item_test_support.h"
 #include "tests/engine/app/engine_on_fakes.h"
@@ -46,6 +47,7 @@ protected:
     ItemBonusTest()
     {
         engine->GetLocTable()->Add("currency", u"$");
+        board.SetServices(&services);
         CreateScene(R"(
             <object class="item_bonus" name="bonus">
               <part name="glow"/><part name="cash" effect="probe"/><part name="cash" effect="probe"/></object>
@@ -55,13 +57,15 @@ protected:
             <object class="item" name="client03" pos_x="400" pos_y="200"><part name="body"/></object>)");
         PlaceAndActivate(R"(<object name="bonus"/><object name="client01"/><object name="client02"/>
                             <object name="client03"/>)");
-        pool = GetBonusPool();
+        pool = GetBonusPool(World());
     }
+    ~ItemBonusTest() override { board.SetServices(nullptr); }
 
     KCItemPart* Popup(int n) const { return pool->FindPart("cash", n); }
 
     enginetest::EngineOnFakes fakes;
     std::unique_ptr<KCEngine> engine = fakes.MakeEngine(dir.path());
+    EngineCafeServices services{*engine};
     KCItemBonus* pool = nullptr;
 };
 

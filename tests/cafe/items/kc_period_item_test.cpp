@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "cafe/items/kc_period_item.h"
-#include "engine/effects/game_clock.h"
 #include "tests/cafe/items/cafe_item_test_support.h"
 #include "tests/engine/app/scripted_random.h"
 
@@ -16,7 +15,7 @@ class PeriodItemTest : public cafetest::CafeItemTest {
 protected:
     PeriodItemTest()
     {
-        gHeroine = &heroine;
+        World().SetHeroine(&heroine);
         WriteAnm("machine", Record("machineidle", "loop", 10, 1) + Record("machineactivation", "forward", 10, 2) +
                                 Record("machineready", "loop", 10, 1) + Record("machinedeactivation", "forward", 10, 2));
     }
@@ -24,7 +23,7 @@ protected:
     void Configure(const std::string& items)
     {
         config = enginetest::ParseXml("<root><period_items>" + items + "</period_items></root>");
-        LoadPeriodItemConfigs(XmlSelectNode(config->Node(), "root"));
+        LoadPeriodItemConfigs(state, XmlSelectNode(config->Node(), "root"));
     }
     KCPeriodItem* MakeMachine(const char* name, const char* thing = "0300")
     {
@@ -46,11 +45,11 @@ protected:
     // The heroine's visit, both phases.
     bool Take(KCPeriodItem* machine)
     {
-        return machine->Interact(&heroine, true, nullptr) && machine->Interact(&heroine, false, nullptr);
+        return machine->Interact(&heroine, true) && machine->Interact(&heroine, false);
     }
 
     std::unique_ptr<XmlDocument> config;
-    cafetest::FakeHeroine heroine;
+    cafetest::FakeHeroine heroine{cafeWorld};
 };
 
 TEST_F(PeriodItemTest, ConfigurationsCarryMissingKeysOverAndKeepTheFirstOfAName)
@@ -69,16 +68,16 @@ TEST_F(PeriodItemTest, ConfigurationsCarryMissingKeysOverAndKeepTheFirstOfAName)
     const Case cases[] = {{"coffee", 2, 4}, {"juice", 2, 6}, {"tea", 9, 9}, {"bad", 0, 3600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PeriodItemConfig* found = FindPeriodItemConfig(c.name);
+        const PeriodItemConfig* found = FindPeriodItemConfig(state, c.name);
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->timeoutMin, c.min);
         EXPECT_EQ(found->timeoutMax, c.max);
     }
-    EXPECT_EQ(FindPeriodItemConfig("milk"), nullptr);
-    EXPECT_EQ(Cafe().periodItemConfigs.size(), 4u);
+    EXPECT_EQ(FindPeriodItemConfig(state, "milk"), nullptr);
+    EXPECT_EQ(state.periodItemConfigs.size(), 4u);
 
     Configure(R"(<period_item name="milk" timeout_min="1" timeout_max="1"/>)");
-    EXPECT_EQ(FindPeriodItemConfig("coffee"), nullptr) << "a new reading starts empty";
+    EXPECT_EQ(FindPeriodItemConfig(state, "coffee"), nullptr) << "a new reading starts empty";
 }
 
 TEST_F(PeriodItemTest, AFixedPeriodMakesItReadyExactlyThatLongAfterActivationAndEachPickUp)
@@ -125,7 +124,7 @@ TEST_F(PeriodItemTest, ThePeriodIsDrawnFromTheEnginesSource)
         enginetest::ScopedRandomSource scoped{&scripted};
         KCPeriodItem* machine = MakeMachine("coffee_machine");
         EXPECT_EQ(SecondsUntilReady(machine), draw == 0 ? 2 : 4);
-        DestroyAllItems();
+        World().DestroyItems();
     }
 }
 
@@ -133,7 +132,7 @@ TEST_F(PeriodItemTest, TheTutorialsLockHoldsThePeriod)
 {
     Configure(R"(<period_item name="coffee_machine" timeout_min="5" timeout_max="5"/>)");
     bool locked = false;
-    SetAllActionsLockedQuery([&locked] { return locked; });
+    World().Clock().SetLockQuery([&locked] { return locked; });
     KCPeriodItem* machine = MakeMachine("coffee_machine");
     Steps(2, 1.0f);
     locked = true;
@@ -148,13 +147,13 @@ TEST_F(PeriodItemTest, OnlyTheHeroineWithAFreeHandTakesFromAReadyMachine)
 {
     Configure(R"(<period_item name="coffee_machine" timeout_min="1" timeout_max="1"/>)");
     KCPeriodItem* machine = MakeMachine("coffee_machine");
-    EXPECT_FALSE(machine->Interact(&heroine, true, nullptr)) << "not ready yet";
+    EXPECT_FALSE(machine->Interact(&heroine, true)) << "not ready yet";
     Step(1.0f);
     ASSERT_TRUE(machine->IsReady());
 
-    cafetest::FakeHeroine stranger("boss2");
-    EXPECT_FALSE(machine->Interact(&stranger, true, nullptr));
-    EXPECT_FALSE(machine->Interact(nullptr, true, nullptr));
+    cafetest::FakeHeroine stranger{cafeWorld, "boss2"};
+    EXPECT_FALSE(machine->Interact(&stranger, true));
+    EXPECT_FALSE(machine->Interact(nullptr, true));
     struct Case {
         const char* primary;
         const char* secondary;
@@ -164,11 +163,11 @@ TEST_F(PeriodItemTest, OnlyTheHeroineWithAFreeHandTakesFromAReadyMachine)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "hands " << c.primary << " / " << c.secondary);
         heroine.SetHands(c.primary, c.secondary);
-        EXPECT_EQ(machine->Interact(&heroine, true, nullptr), c.takes);
+        EXPECT_EQ(machine->Interact(&heroine, true), c.takes);
         EXPECT_TRUE(machine->IsReady()) << "the test changes nothing";
     }
     heroine.SetHands("0100", "0200");
-    EXPECT_FALSE(machine->Interact(&heroine, false, nullptr));
+    EXPECT_FALSE(machine->Interact(&heroine, false));
     Steps(3, 1.0f);
     EXPECT_TRUE(machine->IsReady()) << "both hands full: it stays ready";
     heroine.SetHands("0100", "");

@@ -25,13 +25,13 @@ protected:
             pictures += Record(std::string("status_production") + picture, "loop", 10, 1);
         WriteAnm("status_production", pictures);
 
-        Cafe().clientsByName["client01"] = &client;
+        state.clientsByName["client01"] = &client;
         client.SetPosition({300, 200});
         CreateScene(R"(<object class="status_bubble" name="status_bubble_client01" effect="probe" offs_y="-80">
                          <part name="status_bubble"/><part name="status_production"/></object>)");
         PlaceAndActivate(R"(<object name="status_bubble_client01"/>)");
         bubble = Item<KCStatus_Bubble>("status_bubble_client01");
-        gHeroine = &heroine;
+        World().SetHeroine(&heroine);
     }
 
     std::string Icon() const { return CurrentAnim(bubble, "status_bubble"); }
@@ -46,8 +46,8 @@ protected:
         TakeMessages(bubble);
     }
 
-    cafetest::FakeClient client{"client01"};
-    cafetest::FakeHeroine heroine;
+    cafetest::FakeClient client{cafeWorld, "client01"};
+    cafetest::FakeHeroine heroine{cafeWorld};
     KCStatus_Bubble* bubble = nullptr;
 };
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_factory.h"
+#include "cafe/items/cafe_item_classes.h"
 #include "cafe/items/kc_status_hp_client.h"
 #include "cafe/items/status_source.h"
 #include "tests/cafe/items/cafe_item_test_support.h"
@@ -16,6 +16,7 @@ using itemtest::Record;
 // The meter with the board's freeze in the test's hand.
 class FreezableHpClient : public KCStatus_HP_Client {
 public:
+    using KCStatus_HP_Client::KCStatus_HP_Client;
     static inline bool frozen = false;
 
 protected:
@@ -27,11 +28,11 @@ class HpClientTest : public cafetest::CafeItemTest {
 protected:
     HpClientTest()
     {
-        RegisterItemClass<FreezableHpClient>("test_hp_client");
+        RegisterCafeItemClass<FreezableHpClient>(cafeWorld, "test_hp_client");
         FreezableHpClient::frozen = false;
-        Cafe().clientTuning.greenLevel = 70.0f;
-        Cafe().clientTuning.yellowLevel = 40.0f;
-        Cafe().clientTuning.redLevel = 10.0f;
+        state.clientTuning.greenLevel = 70.0f;
+        state.clientTuning.yellowLevel = 40.0f;
+        state.clientTuning.redLevel = 10.0f;
         std::string points;
         for (int i = 0; i <= 6; ++i)
             points += Record("status_hp_clientpoint0" + std::to_string(i) + "idle", "loop", 10, 1);
@@ -42,7 +43,7 @@ protected:
                 smiles += Record(std::string("status_hp_client_smile") + vip + band + "idle", "loop", 10, 1);
         WriteAnm("status_hp_client_smile", smiles);
 
-        Cafe().clientsByName["client_sit02"] = &client;
+        state.clientsByName["client_sit02"] = &client;
         client.SetPosition({40, 50});
         CreateScene(R"(<object class="test_hp_client" name="status_hp_client_sit02" effect="probe">
                          <part name="status_hp_client"/><part name="status_hp_client_back"/>
@@ -52,9 +53,7 @@ protected:
     }
     ~HpClientTest() override
     {
-        DestroyAllItems();
-        std::erase_if(gItemClassTable,
-                      [](const ItemClassEntry& e) { return std::string_view(e.keyword) == "test_hp_client"; });
+        World().DestroyItems();
     }
 
     void Read(float patience)
@@ -63,7 +62,7 @@ protected:
         Step();
     }
 
-    cafetest::FakeClient client{"client_sit02"};
+    cafetest::FakeClient client{cafeWorld, "client_sit02"};
     KCStatus_HP_Client* meter = nullptr;
 };
 
@@ -163,7 +162,7 @@ TEST_F(HpClientTest, ItIsShownOnlyWhileItsClientIsActive)
     EXPECT_FALSE(meter->IsVisible());
 
     // The next level start finds the client free: hidden from the start.
-    ActivateAllItems();
+    World().ActivateItems();
     EXPECT_FALSE(meter->IsVisible());
     client.active = true;
     Read(50.0f);

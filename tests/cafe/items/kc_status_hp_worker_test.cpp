@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_factory.h"
+#include "cafe/items/cafe_item_classes.h"
 #include "cafe/items/kc_status_hp_worker.h"
 #include "cafe/items/status_source.h"
 #include "tests/cafe/items/cafe_item_test_support.h"
@@ -15,6 +15,7 @@ using itemtest::Record;
 
 class FreezableHpWorker : public KCStatus_HP_Worker {
 public:
+    using KCStatus_HP_Worker::KCStatus_HP_Worker;
     static inline bool frozen = false;
 
 protected:
@@ -26,9 +27,9 @@ class HpWorkerTest : public cafetest::CafeItemTest {
 protected:
     HpWorkerTest()
     {
-        RegisterItemClass<FreezableHpWorker>("test_hp_worker");
+        RegisterCafeItemClass<FreezableHpWorker>(cafeWorld, "test_hp_worker");
         FreezableHpWorker::frozen = false;
-        Cafe().workerTuning = {60.0f, 30.0f, 10.0f};
+        state.workerTuning = {60.0f, 30.0f, 10.0f};
         std::string points;
         for (int i = 0; i <= 12; ++i) {
             char name[64];
@@ -38,7 +39,7 @@ protected:
         WriteAnm("status_hp_worker", points);
         WriteAnm("status_hp_worker_back", Record("status_hp_worker_backidle", "loop", 10, 1));
 
-        Cafe().workersByName["worker03"] = &worker;
+        state.workersByName["worker03"] = &worker;
         worker.SetPosition({120, 90});
         CreateScene(R"(<object class="test_hp_worker" name="status_hp_worker03" effect="probe">
                          <part name="status_hp_worker"/><part name="status_hp_worker_back"/></object>)");
@@ -47,9 +48,7 @@ protected:
     }
     ~HpWorkerTest() override
     {
-        DestroyAllItems();
-        std::erase_if(gItemClassTable,
-                      [](const ItemClassEntry& e) { return std::string_view(e.keyword) == "test_hp_worker"; });
+        World().DestroyItems();
     }
 
     void Read(float tidiness)
@@ -58,7 +57,7 @@ protected:
         Step();
     }
 
-    cafetest::FakeWorker worker{"worker03"};
+    cafetest::FakeWorker worker{cafeWorld, "worker03"};
     KCStatus_HP_Worker* meter = nullptr;
 };
 
@@ -68,7 +67,7 @@ TEST_F(HpWorkerTest, PlacementShowsItOverItsWorker)
     EXPECT_EQ(meter->GetSource(), &worker);
     EXPECT_EQ(meter->GetPosition(), (Plix::Point{120, 90}));
     EXPECT_TRUE(meter->IsVisible());
-    ActivateAllItems();
+    World().ActivateItems();
     Read(100.0f);
     EXPECT_EQ(CurrentAnim(meter, "status_hp_worker_back"), "idle");
     EXPECT_EQ(CurrentAnim(meter, "status_hp_worker"), "point12idle");
@@ -76,7 +75,7 @@ TEST_F(HpWorkerTest, PlacementShowsItOverItsWorker)
 
 TEST_F(HpWorkerTest, PointsAreTheCeilingOfTwelfthsOfTheTidiness)
 {
-    ActivateAllItems();
+    World().ActivateItems();
     struct Case {
         float tidiness;
         int points;
@@ -96,7 +95,7 @@ TEST_F(HpWorkerTest, PointsAreTheCeilingOfTwelfthsOfTheTidiness)
 
 TEST_F(HpWorkerTest, ColoursTakeTheBandAboveEachLimitAndTheFreezeTakesAll)
 {
-    ActivateAllItems();
+    World().ActivateItems();
     struct Case {
         float tidiness;
         bool frozen;
@@ -119,7 +118,7 @@ TEST_F(HpWorkerTest, ColoursTakeTheBandAboveEachLimitAndTheFreezeTakesAll)
 TEST_F(HpWorkerTest, ItBlinksWhileTheTidinessIsAtOrBelowTheRedLimit)
 {
     worker.value = 40.0f;
-    ActivateAllItems();
+    World().ActivateItems();
     struct Case {
         float tidiness;
         Messages sent;

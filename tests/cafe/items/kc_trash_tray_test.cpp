@@ -15,7 +15,7 @@ class BinAndTrayTest : public cafetest::CafeItemTest {
 protected:
     BinAndTrayTest()
     {
-        gHeroine = &heroine;
+        World().SetHeroine(&heroine);
         WriteAnm("bin", Record("binidle", "loop", 10, 1) + Record("binactivation", "forward", 10, 2));
         WriteAnm("plate", Record("plateidle", "loop", 10, 1) + Record("plateactivation", "forward", 10, 2));
         CreateScene(R"(<object class="trash_bin" name="trash_bin"><part name="bin"/></object>
@@ -25,7 +25,7 @@ protected:
         tray = Item<KCTray>("tray01");
     }
 
-    cafetest::FakeHeroine heroine;
+    cafetest::FakeHeroine heroine{cafeWorld};
     KCTrash* bin = nullptr;
     KCTray* tray = nullptr;
 };
@@ -44,19 +44,19 @@ TEST_F(BinAndTrayTest, TheBinTakesAVisitOnlyWhenAHandHoldsSomething)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "hands " << c.primary << " / " << c.secondary);
         heroine.SetHands(c.primary, c.secondary);
-        EXPECT_EQ(bin->Interact(&heroine, true, nullptr), c.takes);
+        EXPECT_EQ(bin->Interact(&heroine, true), c.takes);
         EXPECT_EQ(bin->GetState(), 0) << "the test changes nothing";
     }
-    cafetest::FakeHeroine stranger("cook");
+    cafetest::FakeHeroine stranger{cafeWorld, "cook"};
     stranger.SetHands("0100", "");
-    EXPECT_FALSE(bin->Interact(&stranger, true, nullptr));
-    EXPECT_FALSE(bin->Interact(nullptr, true, nullptr));
+    EXPECT_FALSE(bin->Interact(&stranger, true));
+    EXPECT_FALSE(bin->Interact(nullptr, true));
 
     heroine.SetHands("", "");
-    EXPECT_FALSE(bin->Interact(&heroine, false, nullptr));
+    EXPECT_FALSE(bin->Interact(&heroine, false));
     EXPECT_EQ(bin->GetState(), 0);
     heroine.SetHands("0100", "");
-    EXPECT_TRUE(bin->Interact(&heroine, false, nullptr));
+    EXPECT_TRUE(bin->Interact(&heroine, false));
     EXPECT_EQ(bin->GetState(), 1);
     EXPECT_EQ(bin->GetCurrentAnim(), "activation");
     EXPECT_EQ(trace, (std::vector<std::string>{"use trash_bin"}));
@@ -71,14 +71,14 @@ TEST_F(BinAndTrayTest, TheTrayAnswersTheHeroineWhateverSheCarries)
     EXPECT_EQ(tray->product, "0500");
     for (const char* primary : {"", "0100"}) {
         heroine.SetHands(primary, "");
-        EXPECT_TRUE(tray->Interact(&heroine, true, nullptr));
+        EXPECT_TRUE(tray->Interact(&heroine, true));
         EXPECT_EQ(tray->GetState(), 0);
     }
-    cafetest::FakeHeroine another;  // named "boss", but not the level's heroine
-    EXPECT_FALSE(tray->Interact(&another, true, nullptr));
-    EXPECT_FALSE(tray->Interact(nullptr, false, nullptr));
+    cafetest::FakeHeroine another{cafeWorld};  // named "boss", but not the level's heroine
+    EXPECT_FALSE(tray->Interact(&another, true));
+    EXPECT_FALSE(tray->Interact(nullptr, false));
 
-    EXPECT_TRUE(tray->Interact(&heroine, false, nullptr));
+    EXPECT_TRUE(tray->Interact(&heroine, false));
     EXPECT_EQ(tray->GetState(), 1);
     EXPECT_EQ(heroine.GetPrimary(), "0100") << "nothing changes hands";
     // The tray tells the tutorial that it was used.

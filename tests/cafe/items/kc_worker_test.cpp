@@ -18,7 +18,8 @@ using WorkerTest = HeroineFixture;
 
 TEST(WorkerConfigs, NumbersCarryOverTextsAreEachElementsOwn)
 {
-    KCBoard_Game3 board{XmlNode()};
+    KCBoard_Game3 board;
+    CafeState& cafe = board.GetState();
     const auto config = enginetest::ParseXml(R"(<root>
       <workers tidiness_g_level="60" tidiness_y_level="30" tidiness_r_level="10">
         <worker name="cook" work_time="10" tidiness_up="5" snd_worker_begin="pan" product="0300" product_type="soup"/>
@@ -28,8 +29,7 @@ TEST(WorkerConfigs, NumbersCarryOverTextsAreEachElementsOwn)
         <worker name="barista" upgrade_work_speed="0.5"/>
         <worker name="vandal" tidiness_up="-3" direct_character_break_frame="-9"/>
       </workers></root>)");
-    LoadWorkerConfigs(XmlSelectNode(config->Node(), "root"));
-    const CafeState& cafe = Cafe();
+    LoadWorkerConfigs(cafe, XmlSelectNode(config->Node(), "root"));
     EXPECT_EQ(cafe.workerTuning.greenLevel, 60.0f);
     EXPECT_EQ(cafe.workerTuning.yellowLevel, 30.0f);
     EXPECT_EQ(cafe.workerTuning.redLevel, 10.0f);
@@ -62,13 +62,13 @@ TEST(WorkerConfigs, NumbersCarryOverTextsAreEachElementsOwn)
     EXPECT_EQ(vandal.tidinessUp, 0.0f);
     EXPECT_EQ(vandal.lookFrame, 0);
 
-    EXPECT_EQ(FindWorkerConfig("baker", nullptr), &cafe.workerConfigs.at("baker"));
-    EXPECT_EQ(FindWorkerConfig("nobody", nullptr), nullptr);
+    EXPECT_EQ(FindWorkerConfig(cafe, "baker", nullptr), &cafe.workerConfigs.at("baker"));
+    EXPECT_EQ(FindWorkerConfig(cafe, "nobody", nullptr), nullptr);
 }
 
 TEST_F(WorkerTest, WorksForItsWorkTimeAndHandsOverItsProduct)
 {
-    Cafe().workerConfigs.at("cook").tidinessDown = 2.0f;
+    State().workerConfigs.at("cook").tidinessDown = 2.0f;
     std::vector<TutorialKey> keys;
     TutorialTable table;
     for (TutorialKey key : {TutorialKey::WorkStarted, TutorialKey::WorkFinished}) {
@@ -92,7 +92,7 @@ TEST_F(WorkerTest, WorksForItsWorkTimeAndHandsOverItsProduct)
         EXPECT_EQ(worker->FindPart("worker_upgrade_1")->IsVisible(), c.speedBought);
         EXPECT_FLOAT_EQ(worker->GetWorkTime(), c.workTime);
         keys.clear();
-        Cafe().tutorial.Run(&table);
+        State().tutorial.Run(&table);
 
         ASSERT_TRUE(Visit("table01"));
         EXPECT_EQ(worker->GetState(), WorkerState::Working);
@@ -103,7 +103,7 @@ TEST_F(WorkerTest, WorksForItsWorkTimeAndHandsOverItsProduct)
         EXPECT_EQ(worker->product, "0300");
         EXPECT_EQ(worker->GetWorkProgress(), -1.0f);
         EXPECT_EQ(keys, (std::vector<TutorialKey>{TutorialKey::WorkStarted, TutorialKey::WorkFinished}));
-        Cafe().tutorial.Stop();
+        State().tutorial.Stop();
 
         boss->SetHands("", "");
         EXPECT_TRUE(Visit("table01"));
@@ -116,19 +116,19 @@ TEST_F(WorkerTest, WorksForItsWorkTimeAndHandsOverItsProduct)
 TEST_F(WorkerTest, BreaksDownAtZeroAndWorksOnWhereItStoodAfterAWash)
 {
     // Tidiness 70 falling 10 a second reaches 0 after 7 s of the 10 s work.
-    WorkerConfig& cook = Cafe().workerConfigs.at("cook");
+    WorkerConfig& cook = State().workerConfigs.at("cook");
     cook.overridden = true;
     cook.startTidiness = 70.0f;
     for (int washSteps : {0, 32}) {
         SCOPED_TRACE(testing::Message() << "washed after " << washSteps << " steps");
         worker->Activate(true);
-        Cafe().tasks.noBreakdown = true;
+        State().tasks.noBreakdown = true;
         EXPECT_EQ(worker->GetTidiness(), 70.0f);
         boss->SetHands("", "");
         ASSERT_TRUE(Visit("table01"));
         EXPECT_FLOAT_EQ(RunUntil(WorkerState::Broken, 0.125f, 20.0f), 7.0f);
         EXPECT_EQ(worker->GetTidiness(), 0.0f);
-        EXPECT_FALSE(Cafe().tasks.noBreakdown);
+        EXPECT_FALSE(State().tasks.noBreakdown);
         Step(0.125f, washSteps);
         EXPECT_EQ(worker->GetState(), WorkerState::Broken);
 
@@ -171,15 +171,15 @@ TEST_F(WorkerTest, TheTutorialHoldsRecoverySoilingAndWork)
         TutorialStep wait;
         wait.key = TutorialKey::DialogButton;
         table.steps = {lock, wait};
-        Cafe().tutorial.Run(&table);
-        Cafe().tutorial.ApplyRule(TutorialKey::TrayUsed);
-        ASSERT_FALSE(Cafe().tutorial.IsActionAllowed(c.locked));
+        State().tutorial.Run(&table);
+        State().tutorial.ApplyRule(TutorialKey::TrayUsed);
+        ASSERT_FALSE(State().tutorial.IsActionAllowed(c.locked));
         if (c.working)
             worker->SetState(WorkerState::Working);
         Step(0.125f, 8);
         EXPECT_FLOAT_EQ(worker->GetTidiness(), c.tidiness);
         EXPECT_NEAR(worker->GetWorkProgress(), c.progress, 1e-5f);
-        Cafe().tutorial.Stop();
+        State().tutorial.Stop();
     }
 }
 
@@ -222,11 +222,11 @@ TEST_F(WorkerTest, TellsThePlayTraceWhatHappens)
 {
     std::vector<std::string> lines;
     // The workers' and the heroine's own lines (the tutorial and the rush tell theirs too).
-    Cafe().trace = [&lines](const std::string& line) {
+    State().trace = [&lines](const std::string& line) {
         if (line.rfind("tutorial", 0) != 0 && line.rfind("rush", 0) != 0)
             lines.push_back(line);
     };
-    Cafe().workerConfigs.at("cook").tidinessDown = 20.0f;
+    State().workerConfigs.at("cook").tidinessDown = 20.0f;
     ASSERT_TRUE(Visit("table01"));
     RunUntil(WorkerState::Broken, 0.125f, 20.0f);
     boss->SetHands("", Product::kBrush);
@@ -238,7 +238,7 @@ TEST_F(WorkerTest, TellsThePlayTraceWhatHappens)
                                                "wash worker01",   "ready worker01 0300", "taken colamachine 0500",
                                                "take 0500 colamachine", "use trash_bin", "trash 0500"};
     EXPECT_EQ(lines, expected);
-    Cafe().trace = nullptr;
+    State().trace = nullptr;
 }
 
 // Which cooking pose follows the last is a look: it never spends a draw of the play's source, which decides who
@@ -266,7 +266,7 @@ TEST_F(WorkerTest, AReadyWorkersTestChangesNothing)
         SCOPED_TRACE(testing::Message() << primary << "/" << secondary);
         boss->SetHands(primary, secondary);
         SetRushCount(2);
-        At("table01")->Interact(boss, true, nullptr);
+        At("table01")->Interact(boss, true);
         EXPECT_EQ(worker->GetState(), WorkerState::Ready);
         EXPECT_EQ(worker->product, "0300");
         EXPECT_EQ(worker->GetTidiness(), 80.0f);
@@ -321,22 +321,22 @@ TEST_F(WorkerTest, TheCleanBonusCleansEveryPlacedWorker)
     worker->SetState(WorkerState::Working);
     worker->ChangeTidiness(-100.0f);
     worker->SetState(WorkerState::Broken);
-    ChangeAllWorkersTidiness(2, 30.0f);
+    ChangeAllWorkersTidiness(State(), 2, 30.0f);
     EXPECT_EQ(worker->GetTidiness(), 0.0f);
     EXPECT_EQ(worker->GetState(), WorkerState::Broken);
-    ChangeAllWorkersTidiness(1, 30.0f);
+    ChangeAllWorkersTidiness(State(), 1, 30.0f);
     EXPECT_EQ(worker->GetTidiness(), 30.0f);
     EXPECT_EQ(worker->GetState(), WorkerState::Working);
 }
 
 TEST_F(WorkerTest, RegistersItselfForTheLevel)
 {
-    EXPECT_EQ(FindWorker("worker01"), worker);
-    EXPECT_EQ(Cafe().workerConfigs.at("cook").worker, worker);
+    EXPECT_EQ(FindWorker(State(), "worker01"), worker);
+    EXPECT_EQ(State().workerConfigs.at("cook").worker, worker);
     EXPECT_EQ(worker->GetTable(), At("table01"));
-    DestroyAllItems();
-    EXPECT_EQ(FindWorker("worker01"), nullptr);
-    EXPECT_EQ(Cafe().workerConfigs.at("cook").worker, nullptr);
+    World().DestroyItems();
+    EXPECT_EQ(FindWorker(State(), "worker01"), nullptr);
+    EXPECT_EQ(State().workerConfigs.at("cook").worker, nullptr);
 }
 
 // The level dresses the worker in a skin the configuration does not know.

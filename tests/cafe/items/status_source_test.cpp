@@ -14,14 +14,14 @@ class StatusSourceTest : public cafetest::CafeItemTest {
 protected:
     StatusSourceTest()
     {
-        Cafe().workersByName["worker02"] = &worker02;
-        Cafe().clientsByName["client03"] = &client03;
-        Cafe().clientsByName["client_sit01"] = &clientSit01;
+        state.workersByName["worker02"] = &worker02;
+        state.clientsByName["client03"] = &client03;
+        state.clientsByName["client_sit01"] = &clientSit01;
     }
 
-    cafetest::FakeWorker worker02{"worker02"};
-    cafetest::FakeClient client03{"client03"};
-    cafetest::FakeClient clientSit01{"client_sit01"};
+    cafetest::FakeWorker worker02{cafeWorld, "worker02"};
+    cafetest::FakeClient client03{cafeWorld, "client03"};
+    cafetest::FakeClient clientSit01{cafeWorld, "client_sit01"};
 };
 
 TEST_F(StatusSourceTest, TheRestOfTheNameAfterTheIndicatorsPrefixNamesTheSource)
@@ -45,7 +45,7 @@ TEST_F(StatusSourceTest, TheRestOfTheNameAfterTheIndicatorsPrefixNamesTheSource)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.indicator);
-        EXPECT_EQ(FindStatusSource(c.indicator), c.source);
+        EXPECT_EQ(FindStatusSource(state, c.indicator), c.source);
     }
 }
 

@@ -316,7 +316,7 @@ TEST_F(MiniGameTest, CoinRunsPlaceTheCoinAnimationByTheirLength)
 // done, the ghosts of the other tasks the level asked for.
 TEST_F(MiniGameTest, RunsFlyToTheirTaskIconAndCountTheTaskDownOnLanding)
 {
-    LevelTasks& tasks = Cafe().tasks;
+    LevelTasks& tasks = state.tasks;
     tasks.required[kClean] = tasks.remaining[kClean] = 2;
     tasks.required[kCoin] = 1;
     tasks.remaining[kCoin] = 0;
@@ -330,7 +330,7 @@ TEST_F(MiniGameTest, RunsFlyToTheirTaskIconAndCountTheTaskDownOnLanding)
     ASSERT_EQ(game->GetFlyGroupCount(), 1u);
     KCCandyWidget* flying = game->FindChild("tray02");
     ASSERT_EQ(flying->x, 67);
-    FrameTime = 0.0f;
+    board.World().Clock().SetStep(0.0f);
     for (int i = 0; i < 50; ++i)
         game->Update();
     EXPECT_NEAR(flying->x, (67 + 752) / 2, 1);
@@ -379,7 +379,7 @@ TEST_F(MiniGameTest, ClicksAreGatedByThePieceAndTheTutorial)
     Click(1);
     EXPECT_EQ(game->GetPieceCount(), 3);
 
-    TutorialController& tutorial = Cafe().tutorial;
+    TutorialController& tutorial = state.tutorial;
     ASSERT_EQ(tutorial.GetMiniGame(), game);
     TutorialTable table{{TutorialStep(TutorialKey::Delay).EnablePiece(2).LockActions({TutorialAction::Everything}),
                          TutorialStep(TutorialKey::DialogButton).UnlockActions({TutorialAction::Everything}),
@@ -434,7 +434,7 @@ TEST_F(MiniGameTest, APieceEnabledBeforeItArrivesIsClickableOnArrival)
 TEST_F(MiniGameTest, TheRunningTutorialScriptsTheRushPieces)
 {
     LoadParams(R"(bonus_speed="1" speed="1000")");
-    TutorialController& tutorial = Cafe().tutorial;
+    TutorialController& tutorial = state.tutorial;
     TutorialTable table{{TutorialStep(TutorialKey::Delay), TutorialStep(TutorialKey::DialogButton)},
                         {kCoin, kClean, kClean, kHappy, kClean, kCoin}};
     tutorial.Run(&table);
@@ -461,7 +461,7 @@ TEST_F(MiniGameTest, TheRunningTutorialScriptsTheRushPieces)
 // on and land.
 TEST_F(MiniGameTest, ResetEmptiesTheRowButLetsFlightsLand)
 {
-    Cafe().tasks.required[kIce] = Cafe().tasks.remaining[kIce] = 1;
+    state.tasks.required[kIce] = state.tasks.remaining[kIce] = 1;
     LoadParams(R"(bonus_coin="1" speed="1000")");
     Row({kIce, kIce, kIce});
     ASSERT_EQ(game->GetFlyGroupCount(), 1u);
@@ -482,7 +482,7 @@ TEST_F(MiniGameTest, ResetEmptiesTheRowButLetsFlightsLand)
             ADD_FAILURE() << name << " still shown";
     }
     Step(110);
-    EXPECT_EQ(Cafe().tasks.remaining[kIce], 0);
+    EXPECT_EQ(state.tasks.remaining[kIce], 0);
     // Every button is free again: a whole row fits.
     for (int i = 0; i < KCMiniGame::kMaxPieces; ++i)
         ASSERT_TRUE(game->AddPieceOfType(i % 2, true, false)) << i;

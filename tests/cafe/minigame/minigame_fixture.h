@@ -13,17 +13,18 @@
 #include <gtest/gtest.h>
 
 #include "cafe/board/cafe_shell.h"
-#include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/minigame/kc_mini_game.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/engine_cafe_services.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_library.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/audio/sound_sample.h"
 #include "engine/effects/effect_constants.h"
-#include "engine/effects/game_clock.h"
 #include "engine/textures/kc_image_desc.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
@@ -96,21 +97,21 @@ class MiniGameTest : public testing::Test {
 protected:
     explicit MiniGameTest(const std::string& dialog = MiniGameDialog(KCMiniGame::kMaxPieces,
                                                                       KCMiniGame::kMaxPieces, 2))
-        : engine(MakeEngine()), ui(enginetest::ParseXml(UiXml(dialog))), board(enginetest::Root(*ui), &shell)
+        : engine(MakeEngine()),
+          ui(enginetest::ParseXml(UiXml(dialog))),
+          services(*engine),
+          board(&shell, &services),
+          screen(CafeScreen::Attach(board, engine.get(), enginetest::Root(*ui)))
     {
         ResetEffectConstants();
-        ResetGameClock();
-        FrameTime = 0.0f;
-        Cafe().trace = [this](const std::string& line) { trace.push_back(line); };
-        game = board.GetMiniGame();
-        hud = board.GetHud();
+        state.trace = [this](const std::string& line) { trace.push_back(line); };
+        game = screen.GetMiniGame();
+        hud = screen.GetHud();
     }
     ~MiniGameTest() override
     {
         SetEngineRandomSource(nullptr);
         ResetEffectConstants();
-        ResetGameClock();
-        FrameTime = 0.0f;
     }
 
     std::unique_ptr<KCEngine> MakeEngine()
@@ -145,7 +146,7 @@ protected:
     void Step(int updates = 1, float seconds = 0.01f)
     {
         for (int i = 0; i < updates; ++i) {
-            FrameTime = seconds;
+            board.World().Clock().SetStep(seconds);
             game->Update();
         }
     }
@@ -202,7 +203,10 @@ protected:
     std::unique_ptr<KCEngine> engine;
     std::unique_ptr<XmlDocument> ui;
     TutorialsSeenShell shell;
+    EngineCafeServices services;
     KCBoard_Game3 board;
+    CafeScreen& screen;
+    CafeState& state = board.GetState();
     std::unique_ptr<XmlDocument> level;
     KCMiniGame* game = nullptr;
     KBoard_Hud* hud = nullptr;

@@ -49,8 +49,8 @@ protected:
     // A counter client waits for the product (its patience does not fall).
     void Wants(const std::string& product)
     {
-        ASSERT_TRUE(SpawnStandClient(MakeVisit("client", {"calm"}, {product}), 100.0f));
-        client = Cafe().activeClients.back();
+        ASSERT_TRUE(SpawnStandClient(state, MakeVisit("client", {"calm"}, {product}), 100.0f));
+        client = state.activeClients.back();
         TakeOrder(client);
         Step(1.0f);
         ASSERT_EQ(client->product, product);
@@ -61,19 +61,19 @@ protected:
 
 TEST_F(ProductRulesTest, AProductIsWantedOnlyByAWaitingClient)
 {
-    EXPECT_FALSE(IsProductWanted("super")) << "nobody in the café";
-    ASSERT_TRUE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0205"}), 100.0f));
+    EXPECT_FALSE(IsProductWanted(state, "super")) << "nobody in the café";
+    ASSERT_TRUE(SpawnStandClient(state, MakeVisit("client", {"calm"}, {"0205"}), 100.0f));
     KCClient* client = Stand("client01");
-    EXPECT_TRUE(IsProductWanted("super")) << "any waiting client, even before its order";
-    EXPECT_FALSE(IsProductWanted("0205")) << "not ordered yet";
-    EXPECT_FALSE(IsProductWanted("")) << "an empty hand is nothing";
+    EXPECT_TRUE(IsProductWanted(state, "super")) << "any waiting client, even before its order";
+    EXPECT_FALSE(IsProductWanted(state, "0205")) << "not ordered yet";
+    EXPECT_FALSE(IsProductWanted(state, "")) << "an empty hand is nothing";
     TakeOrder(client);
-    EXPECT_FALSE(IsProductWanted("0205")) << "thinking";
-    EXPECT_FALSE(IsProductWanted("super")) << "thinking";
+    EXPECT_FALSE(IsProductWanted(state, "0205")) << "thinking";
+    EXPECT_FALSE(IsProductWanted(state, "super")) << "thinking";
     Step(1.0f);
-    EXPECT_TRUE(IsProductWanted("0205"));
-    EXPECT_FALSE(IsProductWanted("0200"));
-    EXPECT_FALSE(IsProductWanted(Product::kBrush));
+    EXPECT_TRUE(IsProductWanted(state, "0205"));
+    EXPECT_FALSE(IsProductWanted(state, "0200"));
+    EXPECT_FALSE(IsProductWanted(state, Product::kBrush));
 }
 
 TEST_F(ProductRulesTest, TheHandRulePrefersAWantedJoinThenAFreeHandThenAnyJoin)
@@ -105,10 +105,10 @@ TEST_F(ProductRulesTest, TheHandRulePrefersAWantedJoinThenAFreeHandThenAnyJoin)
             Wants(c.wanted);
         std::string primary = c.primary;
         std::string secondary = c.secondary;
-        EXPECT_EQ(TakeByHandRule(primary, secondary, c.offered, false), c.taken);
+        EXPECT_EQ(TakeByHandRule(state, primary, secondary, c.offered, false), c.taken);
         EXPECT_EQ(primary, c.primary) << "a test changes nothing";
         EXPECT_EQ(secondary, c.secondary);
-        EXPECT_EQ(TakeByHandRule(primary, secondary, c.offered, true), c.taken);
+        EXPECT_EQ(TakeByHandRule(state, primary, secondary, c.offered, true), c.taken);
         EXPECT_EQ(primary, c.primaryAfter);
         EXPECT_EQ(secondary, c.secondaryAfter);
         if (*c.wanted)
@@ -124,21 +124,21 @@ TEST_F(ProductRulesTest, PlacesBelongToTheirPlacedWorkerOrTheirClient)
                    <object class="pickable" name="client_place09"/><object class="pickable" name="bench"/>)");
     Place(R"(<object name="worker01"/>)");
     for (const char* name : {"worker01", "worker02"})
-        Cafe().workersByName[name] = dynamic_cast<KCWorker*>(FindItem(name));
+        state.workersByName[name] = dynamic_cast<KCWorker*>(FindItem(name));
 
-    EXPECT_EQ(FindCafePlaceOwner(FindItem("table01")), FindItem("worker01"));
-    EXPECT_EQ(FindCafePlaceOwner(FindItem("table02")), nullptr) << "worker02 is not placed in the level";
-    EXPECT_EQ(FindCafePlaceOwner(FindItem("table03")), nullptr) << "no worker03";
-    EXPECT_EQ(FindCafePlaceOwner(FindItem("client_place01")), FindItem("client01"));
-    EXPECT_EQ(FindCafePlaceOwner(FindItem("client_place02")), FindItem("client02"));
-    EXPECT_EQ(FindCafePlaceOwner(FindItem("client_sit_place01")), FindItem("client_sit01"));
-    EXPECT_EQ(FindCafePlaceOwner(FindItem("client_sit_place02")), nullptr)
+    EXPECT_EQ(FindCafePlaceOwner(state, FindItem("table01")), FindItem("worker01"));
+    EXPECT_EQ(FindCafePlaceOwner(state, FindItem("table02")), nullptr) << "worker02 is not placed in the level";
+    EXPECT_EQ(FindCafePlaceOwner(state, FindItem("table03")), nullptr) << "no worker03";
+    EXPECT_EQ(FindCafePlaceOwner(state, FindItem("client_place01")), FindItem("client01"));
+    EXPECT_EQ(FindCafePlaceOwner(state, FindItem("client_place02")), FindItem("client02"));
+    EXPECT_EQ(FindCafePlaceOwner(state, FindItem("client_sit_place01")), FindItem("client_sit01"));
+    EXPECT_EQ(FindCafePlaceOwner(state, FindItem("client_sit_place02")), nullptr)
         << "a table place is never taken for a counter place";
-    EXPECT_EQ(FindCafePlaceOwner(FindItem("client_place09")), nullptr);
-    EXPECT_EQ(FindCafePlaceOwner(FindItem("bench")), nullptr);
-    EXPECT_EQ(FindCafePlaceOwner(FindItem("client01")), nullptr);
-    EXPECT_EQ(FindCafePlaceOwner(nullptr), nullptr);
-    Cafe().workersByName.clear();
+    EXPECT_EQ(FindCafePlaceOwner(state, FindItem("client_place09")), nullptr);
+    EXPECT_EQ(FindCafePlaceOwner(state, FindItem("bench")), nullptr);
+    EXPECT_EQ(FindCafePlaceOwner(state, FindItem("client01")), nullptr);
+    EXPECT_EQ(FindCafePlaceOwner(state, nullptr), nullptr);
+    state.workersByName.clear();
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "cafe/harness/cafe_harness.h"
 #include "cafe/harness/greedy_cafe_bot.h"
 #include "cafe/hud/kboard_hud.h"
+#include "cafe/screen/cafe_screen.h"
 #include "cafe/tasks/level_tasks.h"
+#include "cafe/world/cafe_state.h"
 #include "tests/cafe/harness/cafe_fixture.h"
 
 namespace {
@@ -30,7 +32,7 @@ constexpr int kRevealMaxSteps = 1000;
 bool ServeTheDay(CafeHarness& harness)
 {
     GreedyCafeBot bot;
-    KBoard_Hud* hud = harness.Board().GetHud();
+    KBoard_Hud* hud = harness.Screen().GetHud();
     for (int i = 0; i < kDayMaxSteps && !harness.LevelEnded(); ++i) {
         bool tutorialShown = false;
         for (KCDialog* dialog : hud->GetTutorialDialogs()) {
@@ -121,9 +123,9 @@ TEST(DebriefingLevelTest, TheDebriefingRevealsTheAwardsTheDayEarnedAtTheirTimes)
         ASSERT_TRUE(day.serve ? ServeTheDay(harness) : harness.RunToEnd(kDayMaxSteps)) << harness.TraceText();
         EXPECT_EQ(AwardsOfTheTrace(harness), day.awards) << harness.TraceText();
 
-        KCBoard_Debriefing* debriefing = harness.Board().GetDebriefing(day.fail);
+        KCBoard_Debriefing* debriefing = harness.Screen().GetDebriefing(day.fail);
         ASSERT_TRUE(debriefing->visible);
-        EXPECT_FALSE(harness.Board().GetDebriefing(!day.fail)->visible);
+        EXPECT_FALSE(harness.Screen().GetDebriefing(!day.fail)->visible);
         ASSERT_TRUE(harness.RunUntil([&] { return debriefing->IsRevealDone(); }, kRevealMaxSteps));
         harness.RunUntil([] { return false; }, 100);
 
@@ -194,8 +196,8 @@ TEST(DebriefingLevelTest, ItsButtonsLeadOnToTheNextDayTheSameDayAgainOrTheMenu)
         ASSERT_TRUE(harness.Press(press.button)) << harness.TraceText();
         harness.RunUntil([] { return false; }, 10);
 
-        EXPECT_FALSE(harness.Board().GetDebriefing(false)->visible);
-        EXPECT_FALSE(harness.Board().GetDebriefing(true)->visible);
+        EXPECT_FALSE(harness.Screen().GetDebriefing(false)->visible);
+        EXPECT_FALSE(harness.Screen().GetDebriefing(true)->visible);
         if (press.career) {
             EXPECT_EQ(harness.Shell().careerLevels, std::vector<int>{press.career});
         } else {

@@ -16,7 +16,8 @@
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
-#include "engine/effects/game_clock.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
 #include "tests/cafe/harness/cafe_fixture.h"
 
 namespace {
@@ -209,7 +210,7 @@ TEST(ServeOneClientTest, Variants)
              EXPECT_NEAR(harness.Board().GetEventQueue().GetClock(), 30.0f + 0.05f, 0.001f);
              EXPECT_EQ(SoundSteps(harness, "client_spawn").size(), 1u);
              harness.Step();
-             EXPECT_NEAR(FrameTime.load(), 0.01f, 1e-6f);
+             EXPECT_NEAR(harness.Board().World().Clock().Step(), 0.01f, 1e-6f);
          }},
         {"a client whose patience is exactly the green level pays yellow", 2, false,
          [](const CafeFixture& fixture) {
@@ -232,7 +233,7 @@ TEST(ServeOneClientTest, Variants)
                  auto* boss = h.ItemAs<KCBoss>("boss");
                  const Plix::Point at = boss->GetPosition();
                  const float time = h.LevelTime();
-                 const float clock = GameClock.load();
+                 const float clock = h.Board().World().Clock().Now();
                  const float queue = h.Board().GetEventQueue().GetClock();
                  EXPECT_TRUE(boss->IsMoving());
                  h.Board().Pause();
@@ -241,7 +242,7 @@ TEST(ServeOneClientTest, Variants)
                  EXPECT_EQ(boss->GetPosition().x, at.x);
                  EXPECT_EQ(boss->GetPosition().y, at.y);
                  EXPECT_EQ(h.LevelTime(), time);
-                 EXPECT_EQ(GameClock.load(), clock);
+                 EXPECT_EQ(h.Board().World().Clock().Now(), clock);
                  EXPECT_EQ(h.Board().GetEventQueue().GetClock(), queue);
              };
              play.Play(harness);

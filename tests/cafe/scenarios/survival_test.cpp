@@ -9,6 +9,8 @@
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/harness/cafe_harness.h"
 #include "cafe/hud/kboard_hud.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
 #include "tests/cafe/harness/cafe_fixture.h"
 
 namespace {
@@ -36,7 +38,7 @@ SurvivalRun PlaySurvival(std::uint32_t seed, int hiScoreRow)
     EXPECT_TRUE(harness.Load(1, true)) << harness.GetError();
     auto& board = harness.Board();
     run.lives.push_back(board.GetLives());
-    KBoard_Hud* hud = board.GetHud();
+    KBoard_Hud* hud = harness.Screen().GetHud();
     EXPECT_NE(hud, nullptr);
     if (hud)
         run.livesShown.push_back(hud->GetLivesShown());

@@ -18,7 +18,9 @@
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/minigame/kc_mini_game.h"
+#include "cafe/screen/cafe_screen.h"
 #include "cafe/tutorial/tutorial_tables.h"
+#include "cafe/world/cafe_state.h"
 #include "tests/cafe/harness/cafe_fixture.h"
 
 namespace {
@@ -87,7 +89,7 @@ struct TutorialRun {
 // The player is free to act: the heroine has nothing left to do and no click waits.
 bool HeroineIdle(CafeHarness& harness)
 {
-    const KCBoss* heroine = GetHeroine();
+    const KCBoss* heroine = GetHeroine(harness.Board().World());
     return heroine && heroine->GetTasks().empty() && !heroine->IsBusy() && harness.Board().GetPickQueue().empty();
 }
 
@@ -113,9 +115,9 @@ TutorialRun PlayTutorial(CafeHarness& harness, bool rushRunsOut)
         const int index = tutorial.GetStepIndex();
         if (index == 44 && run.overlayAtReset < 0.0f) {
             const auto* overlay =
-                dynamic_cast<KCCandyWidget*>(harness.Board().GetHud()->FindNamed("tutor_reset_widget"));
+                dynamic_cast<KCCandyWidget*>(harness.Screen().GetHud()->FindNamed("tutor_reset_widget"));
             run.overlayAtReset = overlay && overlay->visible ? overlay->GetAlpha() : 0.0f;
-            run.heroineAtReset = GetHeroine()->GetPosition();
+            run.heroineAtReset = GetHeroine(harness.Board().World())->GetPosition();
         }
         if (index != actedAt && HeroineIdle(harness)) {
             if (auto refused = RefusedPicks().find(index); refused != RefusedPicks().end() && !refusedTried[index]) {
@@ -125,9 +127,9 @@ TutorialRun PlayTutorial(CafeHarness& harness, bool rushRunsOut)
             if (index == 47 && !pieceRefused) {
                 // Only the fourth piece is enabled: a click on the first is swallowed by its disabled button.
                 pieceRefused = true;
-                const int pieces = harness.Board().GetMiniGame()->GetPieceCount();
+                const int pieces = harness.Screen().GetMiniGame()->GetPieceCount();
                 harness.ClickPiece(1);
-                if (harness.Board().GetMiniGame()->GetPieceCount() != pieces)
+                if (harness.Screen().GetMiniGame()->GetPieceCount() != pieces)
                     run.refusals.push_back("the disabled first piece was taken");
             }
             const auto move = TutorialScript().find(index);
@@ -194,7 +196,7 @@ TEST(TutorialLevelTest, TheFixtureHudHasEveryDialogOfTheTables)
     CafeFixture fixture;
     CafeHarness harness(fixture.Path(), 1);
     ASSERT_TRUE(harness.IsReady()) << harness.GetError();
-    const KBoard_Hud* hud = harness.Board().GetHud();
+    const KBoard_Hud* hud = harness.Screen().GetHud();
     std::vector<const TutorialTable*> tables{&MainTutorialTable()};
     for (int type = 0; type < KCMiniGame::kTypes; ++type) {
         if (const TutorialTable* table = BonusTutorialTable(type))
@@ -223,7 +225,7 @@ TEST(TutorialLevelTest, AScriptedPlayerFollowsTheFirstDayFromItsFirstStepToItsEn
         CafeFixture fixture;
         CafeHarness harness(fixture.Path(), 1);
         ASSERT_TRUE(harness.Load(1)) << harness.GetError();
-        KBoard_Hud* hud = harness.Board().GetHud();
+        KBoard_Hud* hud = harness.Screen().GetHud();
         ASSERT_NE(hud, nullptr);
         ASSERT_TRUE(harness.Board().GetState().tutorial.IsRunning());
 
@@ -259,7 +261,7 @@ TEST(TutorialLevelTest, AScriptedPlayerFollowsTheFirstDayFromItsFirstStepToItsEn
         EXPECT_EQ(run.pieces, (std::vector<std::string>{"coin", "clean", "clean", "happy", "clean", "coin"}));
         EXPECT_EQ(harness.Events("minigame click happy").size(), 1u);
         EXPECT_EQ(harness.Events("bonus clean 1").size(), 1u);
-        EXPECT_EQ(harness.Board().GetMiniGame()->GetRowTypes(), (std::vector<int>{0, 0}));
+        EXPECT_EQ(harness.Screen().GetMiniGame()->GetRowTypes(), (std::vector<int>{0, 0}));
         harness.RunUntil([&] { return harness.Board().GetState().tasks.remaining[2] == 0; }, 500);
         EXPECT_EQ(harness.Board().GetState().tasks.remaining[2], 0);
         EXPECT_TRUE(harness.Board().GetState().tasks.AllDone());

@@ -138,7 +138,6 @@ TEST_F(ControllerTest, AKeyZeroStepFiresOnceTheDelayHasRunOut)
         TutorialStep(Delay).ShowDialogs("tutorial3"),
         TutorialStep(ClientPaid),
     }};
-    SetAllActionsLockedQuery([this] { return !tutorial().IsActionAllowed(Everything); });
     for (const bool byOtherKey : {false, true}) {
         SCOPED_TRACE(byOtherKey ? "another key" : "the update's own key 0");
         tutorial().Run(&table);
@@ -151,7 +150,7 @@ TEST_F(ControllerTest, AKeyZeroStepFiresOnceTheDelayHasRunOut)
             tutorial().ApplyRule(TrayUsed);
             ASSERT_EQ(tutorial().GetStepIndex(), 2);
             if (byOtherKey) {
-                AdvanceGameClock();
+                board.World().Clock().Advance();
                 tutorial().ApplyRule(ClientPlaced);
             } else {
                 Tick();
@@ -164,7 +163,6 @@ TEST_F(ControllerTest, AKeyZeroStepFiresOnceTheDelayHasRunOut)
         EXPECT_TRUE(hud.Shows("tutorial3"));
         hud.shown.clear();
     }
-    SetAllActionsLockedQuery({});
 }
 
 // Alternatives are tried in order when the step's own key does not match; a key-0 alternative waits for the
@@ -208,7 +206,7 @@ TEST_F(ControllerTest, AlternativesBranchAndTheLogNamesTheStep)
         tutorial().ApplyRule(ClientPaid);
         ASSERT_EQ(tutorial().GetStepIndex(), 1) << "the key-0 alternative waits for the delay";
         for (int i = 0; i < c.updatesFirst; ++i)
-            AdvanceGameClock();
+            board.World().Clock().Advance();
         std::filesystem::remove(data.file("casual.log"));
         tutorial().ApplyRule(c.key);
         EXPECT_EQ(tutorial().GetStepIndex(), c.next);
@@ -292,10 +290,10 @@ TEST_F(ControllerTest, TheOverlayFadesInAndOutWithKeys12And13)
 
     trace.clear();
     TutorialShowOverlay(tutorial());
-    FrameTime = 0.0f;
+    board.World().Clock().SetStep(0.0f);
     Tick(500);
     EXPECT_TRUE(tutorial().IsFadingIn()) << "a board that does not play holds the fade";
-    FrameTime = 0.25f;
+    board.World().Clock().SetStep(0.25f);
     Tick(4);
     EXPECT_FALSE(tutorial().IsFadingIn());
     EXPECT_TRUE(Traced("tutorial key 12"));
@@ -347,7 +345,6 @@ TEST_F(ControllerTest, OnlyLevelOneRunsTheMainTable)
 // The clean bonus has none, and one whose dialog the HUD lacks does not start: nothing could end its lock.
 TEST_F(ControllerTest, ABonusTutorialLocksEverythingUntilItsButton)
 {
-    KCTutorialDialog::SetButtonSink(&tutorial());
     tutorial().Start(1);
     tutorial().StartBonusTutorial(2);
     tutorial().StartBonusTutorial(5);
@@ -367,21 +364,20 @@ TEST_F(ControllerTest, ABonusTutorialLocksEverythingUntilItsButton)
     tutorial().ApplyRule(BonusApplied);
     EXPECT_EQ(AllowedActions(tutorial()), "0000000");
 
-    KCTutorialDialog::GetButtonSink()->NotifyTutorialButton();
+    tutorial().NotifyTutorialButton();
     EXPECT_FALSE(tutorial().IsRunning());
     EXPECT_FALSE(hud.Shows("tutorial_bonus_speed"));
     EXPECT_EQ(AllowedActions(tutorial()), "1111111");
-    KCTutorialDialog::SetButtonSink(nullptr);
 }
 
 // The rush timer goes back to 0 at the start of the rush lesson.
 TEST_F(ControllerTest, TheRushTimerCallbackRestartsTheRush)
 {
-    gCafeBoard->GetRushBonus().timer = 3.5f;
-    gCafeBoard->GetRushBonus().count = 2;
+    board.GetRushBonus().timer = 3.5f;
+    board.GetRushBonus().count = 2;
     TutorialResetRushTimer(tutorial());
-    EXPECT_EQ(gCafeBoard->GetRushBonus().timer, 0.0f);
-    EXPECT_EQ(gCafeBoard->GetRushBonus().count, 2);
+    EXPECT_EQ(board.GetRushBonus().timer, 0.0f);
+    EXPECT_EQ(board.GetRushBonus().count, 2);
 }
 
 }  // namespace

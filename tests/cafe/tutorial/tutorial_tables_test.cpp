@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "cafe/hud/kboard_hud.h"
+#include "cafe/screen/cafe_screen.h"
 #include "cafe/tutorial/tutorial_tables.h"
+#include "engine/ui/kc_tutorial_dialog.h"
 #include "engine/xml/xml_access.h"
 #include "engine/xml/xml_document.h"
 #include "tests/cafe/tutorial/tutorial_test_support.h"
@@ -103,10 +105,10 @@ TEST_F(MainTutorialWalk, FromTheFirstStepToTheLast)
         EXPECT_TRUE(hud.Shows("tutorial20a1"));
         EXPECT_FALSE(hud.Shows("tutorial19"));
         EXPECT_TRUE(tutorial().IsObjectAllowed("table01"));
-        gCafeBoard->GetRushBonus().timer = 2.0f;
+        board.GetRushBonus().timer = 2.0f;
     };
     checks[35] = [this] {
-        EXPECT_EQ(gCafeBoard->GetRushBonus().timer, 0.0f);
+        EXPECT_EQ(board.GetRushBonus().timer, 0.0f);
         EXPECT_TRUE(tutorial().IsObjectAllowed("table02"));
     };
     checks[42] = [this] {
@@ -182,7 +184,7 @@ TEST_F(MainTutorialWalk, FromTheFirstStepToTheLast)
 }
 
 // With the café board's own HUD built from a ui description: a bonus tutorial starts only when the HUD has its
-// dialog, and then shows it. (Needs the board to build its HUD.)
+// dialog, and then shows it. (Needs the board's screen to build its HUD.)
 TEST(TutorialOnTheBoardHud, ABonusTutorialNeedsItsDialogOnTheHud)
 {
     std::string ui = R"(<root><element name="hud" type="kcdialog" width="1024" height="768">)";
@@ -194,20 +196,22 @@ TEST(TutorialOnTheBoardHud, ABonusTutorialNeedsItsDialogOnTheHud)
     ui += "</element></root>";
     XmlDocument document;
     ASSERT_TRUE(XmlLoadBytes(ui, document));
-    KCBoard_Game3 board{XmlSelectNode(document.Node(), "root")};
-    ASSERT_NE(board.GetHud(), nullptr);
+    KCBoard_Game3 board;
+    CafeScreen& screen = CafeScreen::Attach(board, nullptr, XmlSelectNode(document.Node(), "root"));
+    ASSERT_NE(screen.GetHud(), nullptr);
+    CafeState& state = board.GetState();
 
-    Cafe().tutorial.StartBonusTutorial(1);
-    EXPECT_FALSE(Cafe().tutorial.IsRunning());
-    Cafe().tutorial.StartBonusTutorial(0);
-    EXPECT_TRUE(Cafe().tutorial.IsRunning());
-    EXPECT_FALSE(Cafe().tutorial.IsActionAllowed(TutorialAction::Everything));
-    KCCandyWidget* dialog = board.GetHud()->FindChild("tutorial_bonus_coin");
+    state.tutorial.StartBonusTutorial(1);
+    EXPECT_FALSE(state.tutorial.IsRunning());
+    state.tutorial.StartBonusTutorial(0);
+    EXPECT_TRUE(state.tutorial.IsRunning());
+    EXPECT_FALSE(state.tutorial.IsActionAllowed(TutorialAction::Everything));
+    KCCandyWidget* dialog = screen.GetHud()->FindChild("tutorial_bonus_coin");
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->visible);
-    Cafe().tutorial.NotifyTutorialButton();
+    KCTutorialDialog::GetButtonSink()->NotifyTutorialButton();  // the screen hears the dialog's button
     EXPECT_FALSE(dialog->visible);
-    EXPECT_TRUE(Cafe().tutorial.IsActionAllowed(TutorialAction::Everything));
+    EXPECT_TRUE(state.tutorial.IsActionAllowed(TutorialAction::Everything));
 }
 
 }  // namespace

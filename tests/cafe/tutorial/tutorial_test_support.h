@@ -14,7 +14,7 @@
 #include "cafe/tutorial/tutorial_controller.h"
 #include "cafe/tutorial/tutorial_hud.h"
 #include "cafe/tutorial/tutorial_mini_game.h"
-#include "engine/effects/game_clock.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/ui/kc_candy_widget.h"
 
 namespace tutorialtest {
@@ -45,14 +45,19 @@ public:
     bool HasDialog(const std::string& name) override { return std::ranges::find(dialogs, name) != dialogs.end(); }
     void HideAllDialogs() override { shown.clear(); }
     void ShowSkipPanel(bool on) override { skipPanel = on; }
-    KCCandyWidget* GetOverlay() override { return &overlay; }
+    void ShowOverlay(bool on) override { overlay.visible = on; }
+    void SetOverlayAlpha(float alpha) override { overlay.alpha = alpha; }
 
     bool Shows(const std::string& name) const { return shown.contains(name); }
 
     std::vector<std::string> dialogs;
     std::set<std::string> shown;
     bool skipPanel = false;
-    KCCandyWidget overlay{nullptr};
+    struct Overlay {
+        bool visible = false;
+        float alpha = 1.0f;
+        float GetAlpha() const { return alpha; }
+    } overlay;
 };
 
 class RecordingMiniGame : public TutorialMiniGame {
@@ -68,25 +73,18 @@ class TutorialTest : public ::testing::Test {
 protected:
     TutorialTest()
     {
-        ResetGameClock();
-        FrameTime = 0.01f;
+        board.World().Clock().SetStep(0.01f);
         tutorial().SetHud(&hud);
         tutorial().SetMiniGame(&miniGame);
-        Cafe().trace = [this](const std::string& event) { trace.push_back(event); };
+        state.trace = [this](const std::string& event) { trace.push_back(event); };
     }
-    ~TutorialTest() override
-    {
-        FrameTime = 0.0f;
-        ResetGameClock();
-    }
-
-    TutorialController& tutorial() { return Cafe().tutorial; }
+    TutorialController& tutorial() { return state.tutorial; }
 
     // One update of the level: the clock moves on by a frame, then the tutorial updates.
     void Tick(int updates = 1)
     {
         for (int i = 0; i < updates; ++i) {
-            AdvanceGameClock();
+            board.World().Clock().Advance();
             tutorial().Update();
         }
     }
@@ -103,7 +101,8 @@ protected:
     }
     bool Traced(const std::string& event) const { return std::ranges::find(trace, event) != trace.end(); }
 
-    KCBoard_Game3 board{XmlNode()};
+    KCBoard_Game3 board;
+    CafeState& state = board.GetState();
     RecordingHud hud;
     RecordingMiniGame miniGame;
     std::vector<std::string> trace;

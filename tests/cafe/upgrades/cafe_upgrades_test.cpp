@@ -128,8 +128,8 @@ TEST_F(UpgradeTest, CareerFlagsLiveInTheProfileSurvivalFlagsOnTheBoard)
 // seen; never more than six, in list order.
 TEST_F(UpgradeTest, OffersTheUnboughtEntriesOfTheCafeAndItsSeenWorkers)
 {
-    StandInWorker first("worker01", "cook1");
-    StandInWorker second("worker02", "cook2");
+    StandInWorker first(board.GetCafeWorld(), "worker01", "cook1");
+    StandInWorker second(board.GetCafeWorld(), "worker02", "cook2");
     first.SetVisible(true);
     Configure(SevenWorkers() + "<upgrade>" + Functional("bonus", "money") + Functional("boss", "speed", 2) +
               Functional("cook1", "speed") + Functional("cook2", "speed") + Functional("cook1", "tidiness", 1, 1) +
@@ -137,8 +137,8 @@ TEST_F(UpgradeTest, OffersTheUnboughtEntriesOfTheCafeAndItsSeenWorkers)
               Visual("floor", "tiles", 1) + Visual("bar", "oak", 1) + Visual("decor", "plants", 1) +
               Visual("client_table", "cloth", 1) + Visual("worker_table", "steel", 1) +
               Visual("floor", "stone", 2) + Visual("bar", "glass", 2) + Visual("decor", "lamps", 3, 3) + "</upgrade>");
-    Cafe().workerConfigs["cook1"].worker = &first;
-    Cafe().workerConfigs["cook2"].worker = &second;
+    state.workerConfigs["cook1"].worker = &first;
+    state.workerConfigs["cook2"].worker = &second;
     Bind(2);
     const Strings functional = {"bonus money", "boss speed", "cook1 speed"};
     EXPECT_EQ(Names(upgrades().CollectOfferedUpgrades(1)), functional)
@@ -149,7 +149,7 @@ TEST_F(UpgradeTest, OffersTheUnboughtEntriesOfTheCafeAndItsSeenWorkers)
     second.SetVisible(true);
     upgrades().ApplyUpgrade(Entry("boss", "speed"), true);
     EXPECT_EQ(Names(upgrades().CollectOfferedUpgrades(1)), (Strings{"bonus money", "cook1 speed", "cook2 speed"}));
-    Cafe().workerConfigs["cook2"].worker = nullptr;
+    state.workerConfigs["cook2"].worker = nullptr;
     EXPECT_EQ(Names(upgrades().CollectOfferedUpgrades(1)), (Strings{"bonus money", "cook1 speed"}));
 
     const Strings visual = {"floor tiles",         "bar oak",     "decor plants",
@@ -208,10 +208,10 @@ TEST_F(UpgradeTest, VisualUpgradesSwitchTheirItemsSkins)
 // A worker's upgrade has the worker take its upgraded values again; one not in the level is left alone.
 TEST_F(UpgradeTest, AWorkersUpgradeReachesTheWorker)
 {
-    StandInWorker cook("worker02", "cook2");
+    StandInWorker cook(board.GetCafeWorld(), "worker02", "cook2");
     Configure(SevenWorkers() + "<upgrade>" + Functional("cook2", "speed") + Functional("cook2", "tidiness") +
               Functional("cook1", "speed") + "</upgrade>");
-    Cafe().workerConfigs["cook2"].worker = &cook;
+    state.workerConfigs["cook2"].worker = &cook;
     Bind(1);
     upgrades().ApplyUpgrade(Entry("cook2", "speed"), true);
     EXPECT_TRUE(cook.IsSpeedBought());

@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_registry.h"
 #include "board/items/kc_item.h"
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/screen/kc_board_upgrade.h"
 #include "cafe/upgrades/cafe_upgrades.h"
-#include "cafe/upgrades/kc_board_upgrade.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
 
 namespace upgrade_flow_test {
@@ -41,14 +40,14 @@ protected:
             <functional name="money" object="bonus" min_level="1" max_level="3"/>
             <visual name="oak" object="bar" min_level="1" max_level="3"><object name="counter"/></visual>
           </upgrade>)");
-        Cafe().trace = [this](const std::string& line) { trace_.push_back(line); };
+        State().trace = [this](const std::string& line) { trace_.push_back(line); };
     }
     void Play(int level, bool survival = false)
     {
         ASSERT_TRUE(board_->LoadLevelNow(level, survival, false));
-        board_->GetBriefing()->Hide();
+        screen_->GetBriefing()->Hide();
     }
-    KCBoard_Upgrade* Picker() { return dynamic_cast<KCBoard_Upgrade*>(board_->GetUpgradePicker()); }
+    KCBoard_Upgrade* Picker() { return dynamic_cast<KCBoard_Upgrade*>(screen_->GetUpgradePicker()); }
     bool Traced(const std::string& line) const
     {
         return std::find(trace_.begin(), trace_.end(), line) != trace_.end();
@@ -70,7 +69,7 @@ TEST_F(UpgradeFlowTest, SurvivalStagesQueueTheKindsThePickerOffers)
     board_->AddMoney(100);
     ASSERT_EQ(board_->GetQueuedUpgradeKinds(), (std::vector<int>{1, 2}));
 
-    board_->ShowUpgradePicker();
+    screen_->ShowUpgradePicker();
     ASSERT_EQ(Picker()->GetOffers().size(), 1u);
     EXPECT_EQ(Picker()->GetOffers()[0]->object, "bonus");
     EXPECT_EQ(board_->GetQueuedUpgradeKinds(), std::vector<int>{2});
@@ -78,16 +77,16 @@ TEST_F(UpgradeFlowTest, SurvivalStagesQueueTheKindsThePickerOffers)
     EXPECT_TRUE(board_->IsPlaying()) << "survival plays on";
     EXPECT_TRUE(board_->HasUpgrade("bonus", "money"));
 
-    board_->ShowUpgradePicker();
+    screen_->ShowUpgradePicker();
     ASSERT_EQ(Picker()->GetOffers().size(), 1u);
-    EXPECT_EQ(FindItem("counter")->GetSkin(), "gold");
+    EXPECT_EQ(board_->World().FindItem("counter")->GetSkin(), "gold");
     EXPECT_TRUE(board_->GetQueuedUpgradeKinds().empty());
     Picker()->Hide();
     EXPECT_EQ(profile_.flags, (std::array<bool, KCBoard_Game3::kUpgradeStates>{})) << "the profile is left alone";
 
     Play(1, true);
     EXPECT_FALSE(board_->HasUpgrade("bonus", "money")) << "a new survival game starts without upgrades";
-    EXPECT_EQ(FindItem("counter")->GetSkin(), "");
+    EXPECT_EQ(board_->World().FindItem("counter")->GetSkin(), "");
 }
 
 // After the newest career level is won the picker offers the level's kind and closing it finishes the level; a
@@ -111,7 +110,7 @@ TEST_F(UpgradeFlowTest, ACareerChoiceIsKeptInTheProfileAndShownInLaterLevels)
 
     trace_.clear();
     Play(4);
-    EXPECT_EQ(FindItem("counter")->GetSkin(), "gold");
+    EXPECT_EQ(board_->World().FindItem("counter")->GetSkin(), "gold");
     EXPECT_TRUE(Traced("skin counter gold"));
 }
 

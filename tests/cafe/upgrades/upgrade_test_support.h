@@ -13,12 +13,13 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_registry.h"
-#include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/screen/kc_board_upgrade.h"
 #include "cafe/upgrades/cafe_upgrades.h"
-#include "cafe/upgrades/kc_board_upgrade.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/engine_cafe_services.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/kc_engine.h"
 #include "engine/effects/effect_file.h"
@@ -78,7 +79,7 @@ public:
 // A worker of a skin, in the level or not, seen or not.
 class StandInWorker : public KCWorker {
 public:
-    StandInWorker(const std::string& name, const std::string& skin)
+    StandInWorker(CafeWorld& cafe, const std::string& name, const std::string& skin) : KCWorker(cafe)
     {
         mName = name;
         SetSkin(skin.c_str(), false);
@@ -175,16 +176,17 @@ class UpgradeTest : public itemtest::ItemTest {
 protected:
     UpgradeTest()
     {
+        UseWorld(board.World());
         LoadEffectBytes(kProbeEffects);
         board.Enter(1, false);
-        Cafe().trace = [this](const std::string& event) { trace.push_back(event); };
+        state.trace = [this](const std::string& event) { trace.push_back(event); };
     }
     ~UpgradeTest() override
     {
         // The stand-in workers are gone already.
-        for (auto& [skin, config] : Cafe().workerConfigs)
+        for (auto& [skin, config] : state.workerConfigs)
             config.worker = nullptr;
-        DestroyAllItems();
+        World().DestroyItems();
     }
 
     CafeUpgrades& upgrades() { return board.GetUpgrades(); }
@@ -193,7 +195,7 @@ protected:
     void Configure(const std::string& text)
     {
         cfg = enginetest::ParseXml("<root>" + text + "</root>");
-        LoadWorkerConfigs(enginetest::Root(*cfg));
+        LoadWorkerConfigs(state, enginetest::Root(*cfg));
         upgrades().ReadUpgradeLists(enginetest::Root(*cfg));
     }
     void Bind(int cafe, const char* upgradeSkin = "gold", const char* defaultSkin = "plain")
@@ -227,7 +229,10 @@ protected:
     std::unique_ptr<KCEngine> engine = fakes.MakeEngine(dir.path());
     std::unique_ptr<XmlDocument> ui = enginetest::ParseXml(PickerUiXml());
     RecordingShell shell;
-    UpgradeBoard board{enginetest::Root(*ui), &shell};
+    EngineCafeServices services{*engine};
+    UpgradeBoard board{&shell, &services};
+    CafeScreen& screen = CafeScreen::Attach(board, engine.get(), enginetest::Root(*ui));
+    CafeState& state = board.GetState();
     std::unique_ptr<XmlDocument> cfg;
     std::vector<std::string> trace;
 };

@@ -5,7 +5,6 @@
 
 #include "engine/anm/kc_anim_controller.h"
 #include "engine/anm/kc_anim_owner.h"
-#include "engine/effects/game_clock.h"
 #include "engine/effects/kc_timer.h"
 #include "tests/engine/anm/anm_test_files.h"
 #include "tests/engine/app/scripted_random.h"
@@ -47,8 +46,7 @@ using enginetest::ScriptedRandom;
 
 class AnimControllerTest : public testing::Test {
 protected:
-    AnimControllerTest() { FrameTime.store(0.1f); }
-    ~AnimControllerTest() override { FrameTime.store(0.0f); }
+    static constexpr float kStep = 0.1f;
 
     void LoadText(const std::string& text) {
         const std::string bytes = AnmBytes(text);
@@ -60,7 +58,7 @@ protected:
         std::vector<std::pair<int, bool>> steps;
         for (int i = 0; i < n; ++i) {
             bool done = false;
-            anim.Update(&done);
+            anim.Update(kStep, &done);
             steps.emplace_back(anim.GetFrameIndex(), done);
         }
         return steps;
@@ -221,7 +219,7 @@ TEST_F(AnimControllerTest, StopFinishesItsWorkBeforeTellingTheOwner) {
     EXPECT_EQ(anim.GetCurrentRecord(), nullptr);
     EXPECT_EQ(anim.GetCurrentFrame(), nullptr);
     bool done = true;
-    anim.Update(&done);
+    anim.Update(kStep, &done);
     EXPECT_TRUE(done) << "not playing: the out flag is left alone";
 }
 

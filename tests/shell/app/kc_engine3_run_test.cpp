@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "framework/widgets/widget_manager.h"
@@ -104,7 +106,7 @@ TEST_F(KCEngine3RunTest, LoadingHandsTheScreensToTheTreeOnTheMainThreadWithTheSp
         ASSERT_NE(app_->GetScreen(order[i]), nullptr);
         EXPECT_LT(at(app_->GetScreen(order[i - 1])), at(app_->GetScreen(order[i]))) << "slot " << int(order[i]);
     }
-    EXPECT_EQ(at(board->GetPauseMenu()), at(board) + 1);
+    EXPECT_EQ(at(app_->GetCafeScreen()->GetPauseMenu()), at(board) + 1);
     EXPECT_EQ(Front(), app_->GetScreen(ScreenSlot::Splash));
     EXPECT_FALSE(dialogs.backdrop->visible);
 }

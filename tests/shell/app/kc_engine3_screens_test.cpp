@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/screen/cafe_screen.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/game_cafe_shell.h"
 #include "shell/app/game_screens.h"
@@ -61,8 +62,9 @@ TEST_F(ShellAppTest, GameScreensFillEverySlotWithItsOwnClass)
     // The board answers to the game: its shell, its pause menu and its briefing are the game's.
     KCBoard_Game3* board = app_->GetBoard();
     EXPECT_EQ(&board->GetShell(), &app_->GetCafeShell());
-    EXPECT_NE(dynamic_cast<KCBoard_EscapeMenu*>(board->GetPauseMenu()), nullptr);
-    EXPECT_NE(dynamic_cast<KCBoard_Briefing*>(board->GetBriefing()), nullptr);
+    ASSERT_NE(CafeScreen::Of(*board), nullptr);
+    EXPECT_NE(dynamic_cast<KCBoard_EscapeMenu*>(CafeScreen::Of(*board)->GetPauseMenu()), nullptr);
+    EXPECT_NE(dynamic_cast<KCBoard_Briefing*>(CafeScreen::Of(*board)->GetBriefing()), nullptr);
 }
 
 TEST_F(ShellAppTest, SlotsStandWithoutTheirScreens)

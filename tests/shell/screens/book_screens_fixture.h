@@ -16,6 +16,8 @@
 
 #include "board/level/career_layout.h"
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/audio/sound_library.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
@@ -115,7 +117,8 @@ protected:
         for (int cafe = 1; cafe <= career::kCafes; ++cafe)
             Write(KCBoard_Game::LevelFilePath(cafe, true), "<level/>");
 
-        auto board = std::make_unique<StartRecordingBoard>(ParseUi("<root/>"), &app_->GetCafeShell());
+        auto board = std::make_unique<StartRecordingBoard>(&app_->GetCafeShell(), &app_->GetCafeServices());
+        CafeScreen::Attach(*board, app_.get(), ParseUi("<root/>"));
         board_ = board.get();
         app_->AttachScreen(ScreenSlot::Board, std::move(board));
     }

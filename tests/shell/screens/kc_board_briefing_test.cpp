@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cafe/board/cafe_state.h"
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/text/kc_text_vars.h"
 #include "engine/text/loc_table.h"
 #include "engine/textures/kc_texture.h"
@@ -75,10 +76,12 @@ protected:
         DropBoard();
         const XmlNode ui = ParseUi("<root>" + briefingDialog + "</root>");
         const GameCafeDialogs dialogs;
-        app_->AttachScreen(ScreenSlot::Board, std::make_unique<BriefingBoard>(ui, nullptr, &dialogs));
+        auto made = std::make_unique<BriefingBoard>(nullptr, &app_->GetCafeServices());
+        CafeScreen::Attach(*made, app_.get(), ui, &dialogs);
+        app_->AttachScreen(ScreenSlot::Board, std::move(made));
         auto& board = static_cast<BriefingBoard&>(*app_->GetBoard());
         board.SetVisible(true);
-        Cafe().trace = [this](const std::string& line) { trace_.push_back(line); };
+        board.GetState().trace = [this](const std::string& line) { trace_.push_back(line); };
         return board;
     }
     // One board at a time: the one there goes as the application lets it go, with the pause menu it owns.
@@ -94,7 +97,7 @@ protected:
     }
     static KCBoard_Briefing& Briefing(BriefingBoard& board)
     {
-        auto* briefing = dynamic_cast<KCBoard_Briefing*>(board.FindChild("briefingdlg"));
+        auto* briefing = dynamic_cast<KCBoard_Briefing*>(CafeScreen::Of(board)->FindChild("briefingdlg"));
         EXPECT_NE(briefing, nullptr);
         return *briefing;
     }
@@ -172,7 +175,7 @@ TEST_F(BriefingTest, HoldsOnePauseUntilClosed)
         {"start", [](BriefingBoard&, KCBoard_Briefing& briefing) { PressStart(briefing); }},
         {"escape", [](BriefingBoard& board, KCBoard_Briefing&) { board.OnKeyUp(27); }},
         // As the café harness dismisses it: a pause still held after the hiding would be lifted a second time.
-        {"hidden", [](BriefingBoard& board, KCBoard_Briefing&) { board.FindChild("briefingdlg")->Hide(); }},
+        {"hidden", [](BriefingBoard& board, KCBoard_Briefing&) { CafeScreen::Of(board)->FindChild("briefingdlg")->Hide(); }},
     };
     BriefingBoard& board = MakeBoard();
     KCBoard_Briefing& briefing = Briefing(board);
@@ -182,11 +185,11 @@ TEST_F(BriefingTest, HoldsOnePauseUntilClosed)
         SCOPED_TRACE(c.name);
         // Another pause is held already: the briefing's is its own.
         board.Pause();
-        board.BeginLevelPlay();
+        CafeScreen::Of(board)->BeginPlay();
         EXPECT_TRUE(briefing.visible);
         EXPECT_EQ(board.GetPauseCount(), 2);
         EXPECT_TRUE(briefing.IsModalRegistered());
-        EXPECT_EQ(board.children.back(), &briefing);
+        EXPECT_EQ(CafeScreen::Of(board)->children.back(), &briefing);
         EXPECT_EQ(manager.focusWidget, &briefing);
         briefing.Show();
         EXPECT_EQ(board.GetPauseCount(), 2) << "shown again, still one pause";

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cafe/board/cafe_state.h"
+#include "cafe/world/cafe_state.h"
 #include "tests/shell/screens/menu_screens_test_support.h"
 
 namespace menutest {
@@ -20,14 +20,14 @@ protected:
         const XmlNode ui = Ui(GameUi());
         AttachMenus(ui);
         board_ = AttachPlayingBoard(ui);
-        pause_ = dynamic_cast<KCBoard_EscapeMenu*>(board_->GetPauseMenu());
+        pause_ = dynamic_cast<KCBoard_EscapeMenu*>(app_->GetCafeScreen()->GetPauseMenu());
         ASSERT_NE(pause_, nullptr);
         ASSERT_NE(pause_->GetPage(), nullptr);
-        Cafe().trace = [this](const std::string& line) { trace_.push_back(line); };
+        board_->GetState().trace = [this](const std::string& line) { trace_.push_back(line); };
     }
     void TearDown() override
     {
-        Cafe().trace = nullptr;
+        board_->GetState().trace = nullptr;
         MenuScreensTest::TearDown();
     }
     void Press(const char* name) { pause_->OnButton(Id(Part(pause_, {"escape_dlg", "right_page", name}))); }
@@ -60,7 +60,7 @@ TEST_F(EscapeMenuTest, EscClosesThePauseMenuOnceWhicheverHasTheKeys)
     EXPECT_EQ(board_->GetPauseCount(), before);
 
     // Shown or hidden twice in a row, it pauses and resumes once.
-    board_->ShowPauseMenu();
+    app_->GetCafeScreen()->ShowPauseMenu();
     pause_->OnShow();
     EXPECT_EQ(board_->GetPauseCount(), before + 1);
     pause_->Hide();
@@ -73,7 +73,7 @@ TEST_F(EscapeMenuTest, EscClosesThePauseMenuOnceWhicheverHasTheKeys)
 TEST_F(EscapeMenuTest, ANoToRestartOrQuitKeepsTheLevelPaused)
 {
     ScriptedQuestions script;
-    board_->ShowPauseMenu();
+    app_->GetCafeScreen()->ShowPauseMenu();
     const int paused = board_->GetPauseCount();
     for (const char* button : {"restart", "quit"}) {
         Press(button);
@@ -91,7 +91,7 @@ TEST_F(EscapeMenuTest, RestartPlaysTheLevelAgainUnpaused)
     ScriptedQuestions script;
     script.answers["restlvl"] = 1;
     const int before = board_->GetPauseCount();
-    board_->ShowPauseMenu();
+    app_->GetCafeScreen()->ShowPauseMenu();
     Press("restart");
     EXPECT_FALSE(pause_->visible);
     EXPECT_EQ(board_->GetPauseCount(), before);
@@ -108,7 +108,7 @@ TEST_F(EscapeMenuTest, QuitStopsTheLevelAndOpensTheMenuOnItsPage)
     script.answers["exitmenu"] = 1;
     KCBoard_MainMenu* menu = app_->GetMainMenu();
     menu->FindChild("main_menu_dlg")->SetVisible(false);
-    board_->ShowPauseMenu();
+    app_->GetCafeScreen()->ShowPauseMenu();
     Press("quit");
     EXPECT_FALSE(pause_->visible);
     EXPECT_FALSE(board_->visible);
@@ -122,7 +122,7 @@ TEST_F(EscapeMenuTest, QuitStopsTheLevelAndOpensTheMenuOnItsPage)
 
 TEST_F(EscapeMenuTest, SettingsAndHelpOpenOverThePauseMenu)
 {
-    board_->ShowPauseMenu();
+    app_->GetCafeScreen()->ShowPauseMenu();
     Press("settings");
     EXPECT_TRUE(app_->GetOptions()->visible);
     app_->GetOptions()->OnButton(Id(app_->GetOptions()->FindChild("cancel")));

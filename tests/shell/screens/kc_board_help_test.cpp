@@ -81,8 +81,8 @@ TEST_F(HelpTest, ClosingTurnsBackToTheMenuPageOrDuringALevelToThePauseMenu)
     EXPECT_TRUE(menu->FindChild("main_menu_dlg")->visible);
 
     KCBoard_Game3* board = AttachPlayingBoard(Ui(GameUi(2)));
-    board->ShowPauseMenu();
-    KCDialog* pause = board->GetPauseMenu();
+    app_->GetCafeScreen()->ShowPauseMenu();
+    KCDialog* pause = app_->GetCafeScreen()->GetPauseMenu();
     menu->SetVisible(false);
     help_->Show();
     FinishTurn();

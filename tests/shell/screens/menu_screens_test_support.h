@@ -14,7 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "cafe/board/kc_board_game3.h"
-#include "engine/effects/game_clock.h"
+#include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
 #include "framework/widgets/widget_manager.h"
@@ -168,7 +169,6 @@ protected:
         if (KCBoard_Game3* board = app_->GetBoard())
             board->WaitForLoader();
         app_.reset();
-        FrameTime = 0;
     }
 
     Plix::WidgetManager& Manager() { return *app_->GetWidgetManager(); }
@@ -212,10 +212,11 @@ protected:
         dir_.write("cfg/l007.xml", R"(<level doc="scene.xml"><objects><object name="counter"/></objects>
           <params normal="30" expert="50"/></level>)");
         const GameCafeDialogs dialogs;
-        auto made = std::make_unique<KCBoard_Game3>(ui, &app_->GetCafeShell(), &dialogs);
+        auto made = std::make_unique<KCBoard_Game3>(&app_->GetCafeShell(), &app_->GetCafeServices());
+        CafeScreen::Attach(*made, app_.get(), ui, &dialogs);
         auto* board = static_cast<KCBoard_Game3*>(app_->AttachScreen(ScreenSlot::Board, std::move(made)));
         EXPECT_TRUE(board->LoadLevelNow(7, false, false));
-        board->GetBriefing()->Hide();
+        app_->GetCafeScreen()->GetBriefing()->Hide();
         board->SetVisible(true);
         EXPECT_TRUE(board->IsPlaying());
         return board;

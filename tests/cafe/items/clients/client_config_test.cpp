@@ -4,6 +4,7 @@
 
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_client.h"
+#include "cafe/world/cafe_state.h"
 #include "tests/engine/textures/engine_content.h"
 
 namespace {
@@ -13,11 +14,12 @@ protected:
     void Read(const std::string& text)
     {
         document = enginetest::ParseXml(text);
-        LoadClientConfigs(XmlSelectNode(document->Node(), "cfg"));
+        LoadClientConfigs(state, XmlSelectNode(document->Node(), "cfg"));
     }
-    const ClientSkinConfig& Skin(const std::string& name) { return Cafe().clientSkins.at(name); }
+    const ClientSkinConfig& Skin(const std::string& name) { return state.clientSkins.at(name); }
 
-    KCBoard_Game3 board{XmlNode()};
+    KCBoard_Game3 board;
+    CafeState& state = board.GetState();
     std::unique_ptr<XmlDocument> document;
 };
 
@@ -35,7 +37,7 @@ TEST_F(ClientConfigTest, AKeyLeftOutKeepsThePreviousElementsValue)
       <client name="a" client_money01_g="1"/>
       <client name=")" + longName + R"(" client_losses_money="40"/>
     </clients></cfg>)");
-    const ClientTuning& tuning = Cafe().clientTuning;
+    const ClientTuning& tuning = state.clientTuning;
     EXPECT_EQ(tuning.greenLevel, 70.0f);
     EXPECT_EQ(tuning.yellowLevel, 40.0f);
     EXPECT_EQ(tuning.redLevel, 10.0f);
@@ -67,19 +69,19 @@ TEST_F(ClientConfigTest, AKeyLeftOutKeepsThePreviousElementsValue)
     const ClientSkinConfig& cut = Skin(longName.substr(0, 127));
     EXPECT_EQ(cut.lossMoney, 40);
     EXPECT_EQ(cut.moneyGreen, 1) << "the nameless element was skipped; the repeated a was read";
-    EXPECT_EQ(Cafe().clientSkins.size(), 3u);
-    EXPECT_EQ(FindClientSkin("b"), &Skin("b"));
-    EXPECT_EQ(FindClientSkin("x"), nullptr);
+    EXPECT_EQ(state.clientSkins.size(), 3u);
+    EXPECT_EQ(FindClientSkin(state, "b"), &Skin("b"));
+    EXPECT_EQ(FindClientSkin(state, "x"), nullptr);
 }
 
 TEST_F(ClientConfigTest, MissingOrAbsurdValuesReadAsSomethingPlayable)
 {
     Read("<cfg><clients><client name=\"a\"/></clients></cfg>");
     Read("<cfg/>");
-    EXPECT_TRUE(Cafe().clientSkins.empty()) << "each reading starts afresh";
-    EXPECT_EQ(Cafe().clientTuning.greenLevel, 0.0f);
-    LoadClientConfigs(XmlNode());
-    EXPECT_TRUE(Cafe().clientSkins.empty());
+    EXPECT_TRUE(state.clientSkins.empty()) << "each reading starts afresh";
+    EXPECT_EQ(state.clientTuning.greenLevel, 0.0f);
+    LoadClientConfigs(state, XmlNode());
+    EXPECT_TRUE(state.clientSkins.empty());
 
     // Finite in a float, far beyond any tuning (a value past the float range reads as none at all).
     const std::string huge = "1" + std::string(30, '0');
@@ -92,7 +94,7 @@ TEST_F(ClientConfigTest, MissingOrAbsurdValuesReadAsSomethingPlayable)
     EXPECT_EQ(a.decisionTime, 0.0f);
     EXPECT_TRUE(std::isfinite(a.eatingTime));
     EXPECT_EQ(a.idleStopFrame, 0);
-    EXPECT_TRUE(std::isfinite(Cafe().clientTuning.greenLevel));
+    EXPECT_TRUE(std::isfinite(state.clientTuning.greenLevel));
 }
 
 }  // namespace

@@ -9,15 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_hooks.h"
-#include "board/items/item_registry.h"
 #include "board/level/client_visit.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client_sit.h"
 #include "cafe/items/kc_client_stand.h"
 #include "cafe/products/product_codes.h"
-#include "engine/effects/game_clock.h"
+#include "cafe/world/cafe_state.h"
 #include "tests/board/items/item_test_support.h"
 
 namespace clienttest {
@@ -70,25 +68,19 @@ class ClientTest : public itemtest::ItemTest {
 protected:
     ClientTest()
     {
-        ResetGameClock();
-        SetPlaceOwnerFinder(&FindCafePlaceOwner);
+        UseWorld(board.World());
         // The clients' own lines: the tutorial tells the keys they fire in lines of its own.
-        Cafe().trace = [this](const std::string& line) {
+        state.trace = [this](const std::string& line) {
             if (line.rfind("tutorial", 0) != 0)
                 trace.push_back(line);
         };
     }
-    ~ClientTest() override
-    {
-        DestroyAllItems();
-        SetPlaceOwnerFinder(nullptr);
-        ResetGameClock();
-    }
+    ~ClientTest() override { World().DestroyItems(); }
 
     void LoadConfig(const std::string& text)
     {
         config = enginetest::ParseXml(text);
-        LoadClientConfigs(XmlSelectNode(config->Node(), "cfg"));
+        LoadClientConfigs(state, XmlSelectNode(config->Node(), "cfg"));
     }
     // The tuning, the scene and its placements, every item activated.
     void SetUpCafe(const std::string& scene = kClientScene, const std::string& placements = kClientPlacements)
@@ -97,7 +89,7 @@ protected:
         LoadConfig(kClientConfig);
         CreateScene(scene);
         Place(placements);
-        ActivateAllItems();
+        World().ActivateItems();
     }
     // The looks of a standing client of each skin (one-shots of 0.3 s) and a still picture for every other part.
     void WriteClientAnims()
@@ -116,33 +108,35 @@ protected:
     // n board steps of dt seconds: the game clock, then every placed item.
     void Step(float dt, int n = 1)
     {
-        FrameTime.store(dt);
+        World().Clock().SetStep(dt);
         for (int i = 0; i < n; ++i) {
-            AdvanceGameClock();
-            UpdateAllItems();
+            World().Clock().Advance();
+            World().UpdateItems();
         }
     }
 
     KCClientStand* Stand(const char* name) { return dynamic_cast<KCClientStand*>(FindItem(name)); }
     KCClientSit* Table() { return dynamic_cast<KCClientSit*>(FindItem("client_sit01")); }
-    KCBoss* Heroine() { return dynamic_cast<KCBoss*>(gHeroine); }
+    KCBoss* Heroine() { return dynamic_cast<KCBoss*>(World().Heroine()); }
 
     // The heroine takes the client's order and it decides at once (a frame of no time).
     void TakeOrder(KCClient* client)
     {
-        ASSERT_TRUE(client->Interact(gHeroine, true, nullptr));
-        EXPECT_FALSE(client->Interact(gHeroine, false, nullptr));
+        ASSERT_TRUE(client->Interact(World().Heroine(), true));
+        EXPECT_FALSE(client->Interact(World().Heroine(), false));
         ASSERT_EQ(client->GetState(), ClientState::Thinking);
     }
     // Hands the heroine holds a product that the client then gets.
     void Serve(KCClient* client, const std::string& primary, const std::string& secondary = "")
     {
         Heroine()->SetHands(primary, secondary);
-        ASSERT_TRUE(client->Interact(gHeroine, true, nullptr));
-        EXPECT_FALSE(client->Interact(gHeroine, false, nullptr));
+        ASSERT_TRUE(client->Interact(World().Heroine(), true));
+        EXPECT_FALSE(client->Interact(World().Heroine(), false));
     }
 
-    KCBoard_Game3 board{XmlNode()};
+    KCBoard_Game3 board;
+    CafeWorld& cafeWorld = board.GetCafeWorld();
+    CafeState& state = board.GetState();
     std::unique_ptr<XmlDocument> config;
     std::vector<std::string> trace;
 };

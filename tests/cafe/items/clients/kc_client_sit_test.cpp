@@ -17,7 +17,7 @@ protected:
 
     KCClientSit* Seat(std::vector<std::string> persons, std::vector<std::string> products, float patience)
     {
-        EXPECT_TRUE(SpawnSitClient(MakeVisit("family", std::move(persons), std::move(products)), patience));
+        EXPECT_TRUE(SpawnSitClient(state, MakeVisit("family", std::move(persons), std::move(products)), patience));
         return Table();
     }
     std::vector<bool> ShadowsShown()
@@ -40,7 +40,7 @@ TEST_F(TableClientTest, AFamilyLeftWaitingCostsItsLargestLoss)
     EXPECT_EQ(table->GetState(), ClientState::Free);
     EXPECT_EQ(board.GetMoney(), 70);
     EXPECT_EQ(Lines(trace.end() - 2, trace.end()), (Lines{"lose client_sit01 -30", "leave client_sit01 unhappy"}));
-    EXPECT_EQ(Cafe().freeSitClients, (std::deque<KCClient*>{table}));
+    EXPECT_EQ(state.freeSitClients, (std::deque<KCClient*>{table}));
 }
 
 // Green pays a 30 and b 50: the family pays the larger, after eating for a's 2 s.

@@ -1,11 +1,12 @@
+#include "cafe/items/cafe_item_classes.h"
 #include "cafe/items/kc_client_stand.h"
+#include "cafe/world/engine_cafe_services.h"
 
 #include <cmath>
 #include <limits>
 
 #include <gtest/gtest.h>
 
-#include "board/items/item_factory.h"
 #include "engine/audio/sound_library.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/audio/sound_sample.h"
@@ -25,8 +26,8 @@ protected:
     // The counter client that took the visit.
     KCClient* Arrive(const std::string& skin, std::vector<std::string> products, float patience, bool vip = false)
     {
-        EXPECT_TRUE(SpawnStandClient(MakeVisit("client", {skin}, std::move(products), vip), patience));
-        return Cafe().activeClients.empty() ? nullptr : Cafe().activeClients.back();
+        EXPECT_TRUE(SpawnStandClient(state, MakeVisit("client", {skin}, std::move(products), vip), patience));
+        return state.activeClients.empty() ? nullptr : state.activeClients.back();
     }
     static int CountIn(const std::deque<KCClient*>& list, KCClient* client)
     {
@@ -70,19 +71,19 @@ TEST_F(StandClientTest, PatienceAtExactlyZeroWaitsTheNextFallCostsTheLoss)
     Step(0.5f);
     EXPECT_FALSE(client->IsHappy());
     EXPECT_EQ(client->GetState(), ClientState::Waiting) << "it leaves in the frame after";
-    EXPECT_TRUE(Cafe().tasks.noClientLost);
+    EXPECT_TRUE(state.tasks.noClientLost);
     Step(0.5f);
     EXPECT_EQ(client->GetState(), ClientState::Free);
     EXPECT_EQ(board.GetMoney(), 0) << "a loss of 10 floors the money at 0";
-    EXPECT_FALSE(Cafe().tasks.noClientLost);
+    EXPECT_FALSE(state.tasks.noClientLost);
     EXPECT_TRUE(board.IsVipLost());
     EXPECT_EQ(Lines(trace.end() - 2, trace.end()), (Lines{"lose client01 -10", "leave client01 unhappy"}));
-    EXPECT_EQ(CountIn(Cafe().freeStandClients, client), 1);
+    EXPECT_EQ(CountIn(state.freeStandClients, client), 1);
 }
 
 TEST_F(StandClientTest, AVisitOfThreeProductsPaysThreeTimesThenItsPlaceRests)
 {
-    Cafe().bonus.clientPause = 2.0f;
+    state.bonus.clientPause = 2.0f;
     KCClient* client = Arrive("a", {"0100", "0200", "0300"}, 100.0f);
     ASSERT_EQ(client, Stand("client01"));
     TakeOrder(client);
@@ -97,7 +98,7 @@ TEST_F(StandClientTest, AVisitOfThreeProductsPaysThreeTimesThenItsPlaceRests)
                             "pay client01 20", "leave client01 happy"}));
     EXPECT_EQ(board.GetMoney(), 80);
     EXPECT_FALSE(client->IsVisible());
-    EXPECT_TRUE(NoClientInCafe());
+    EXPECT_TRUE(NoClientInCafe(state));
     EXPECT_TRUE(client->IsResting());
     EXPECT_FLOAT_EQ(client->GetRestRemaining(), 2.0f);
 }
@@ -106,19 +107,19 @@ TEST_F(StandClientTest, TheFrontFreePlaceStillRestingBlocksEveryArrival)
 {
     KCClient* first = Arrive("calm", {"0100"}, 100.0f);
     KCClient* second = Arrive("calm", {"0100"}, 100.0f);
-    EXPECT_FALSE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0100"}), 100.0f)) << "no free place";
-    Cafe().bonus.clientPause = 5.0f;
+    EXPECT_FALSE(SpawnStandClient(state, MakeVisit("client", {"calm"}, {"0100"}), 100.0f)) << "no free place";
+    state.bonus.clientPause = 5.0f;
     first->SetState(ClientState::Free);
-    Cafe().bonus.clientPause = 0.0f;
+    state.bonus.clientPause = 0.0f;
     second->SetState(ClientState::Free);
-    ASSERT_EQ(Cafe().freeStandClients, (std::deque<KCClient*>{first, second}));
+    ASSERT_EQ(state.freeStandClients, (std::deque<KCClient*>{first, second}));
     EXPECT_FALSE(second->IsResting());
 
-    EXPECT_FALSE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
+    EXPECT_FALSE(SpawnStandClient(state, MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
     Step(1.0f, 4);
-    EXPECT_FALSE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
+    EXPECT_FALSE(SpawnStandClient(state, MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
     Step(1.0f);
-    EXPECT_TRUE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
+    EXPECT_TRUE(SpawnStandClient(state, MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
     EXPECT_EQ(first->GetState(), ClientState::Waiting);
     EXPECT_EQ(second->GetState(), ClientState::Free);
 }
@@ -132,39 +133,39 @@ TEST_F(StandClientTest, HidingTwiceLeavesOneFreeListEntry)
     client->SetVisible(false);
     other->SetVisible(false);
     other->SetVisible(false);
-    EXPECT_EQ(CountIn(Cafe().freeStandClients, client), 1);
-    EXPECT_EQ(CountIn(Cafe().freeStandClients, other), 1);
-    EXPECT_TRUE(NoClientInCafe());
+    EXPECT_EQ(CountIn(state.freeStandClients, client), 1);
+    EXPECT_EQ(CountIn(state.freeStandClients, other), 1);
+    EXPECT_TRUE(NoClientInCafe(state));
     // Two places, two visits: neither client is handed a second one.
-    EXPECT_TRUE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
-    EXPECT_TRUE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
-    EXPECT_FALSE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
-    EXPECT_TRUE(Cafe().freeStandClients.empty());
+    EXPECT_TRUE(SpawnStandClient(state, MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
+    EXPECT_TRUE(SpawnStandClient(state, MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
+    EXPECT_FALSE(SpawnStandClient(state, MakeVisit("client", {"calm"}, {"0100"}), 100.0f));
+    EXPECT_TRUE(state.freeStandClients.empty());
 }
 
 TEST_F(StandClientTest, AClientHiddenWhileServingIsNotHandedASecondVisit)
 {
     KCClient* client = Arrive("calm", {"0100"}, 100.0f);
     client->SetVisible(false);
-    ASSERT_EQ(Cafe().freeStandClients, (std::deque<KCClient*>{Stand("client02"), client}));
-    EXPECT_TRUE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0200"}), 100.0f));
+    ASSERT_EQ(state.freeStandClients, (std::deque<KCClient*>{Stand("client02"), client}));
+    EXPECT_TRUE(SpawnStandClient(state, MakeVisit("client", {"calm"}, {"0200"}), 100.0f));
     EXPECT_EQ(Stand("client02")->GetState(), ClientState::Waiting);
-    EXPECT_FALSE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0300"}), 100.0f));
-    EXPECT_FALSE(SpawnStandClient(MakeVisit("client", {"calm"}, {"0300"}), 100.0f));
+    EXPECT_FALSE(SpawnStandClient(state, MakeVisit("client", {"calm"}, {"0300"}), 100.0f));
+    EXPECT_FALSE(SpawnStandClient(state, MakeVisit("client", {"calm"}, {"0300"}), 100.0f));
     EXPECT_EQ(client->GetVisit()->products.front(), "0100") << "its own visit stays";
     client->SetState(ClientState::Free);
-    EXPECT_EQ(Cafe().freeStandClients, (std::deque<KCClient*>{client})) << "back when it leaves";
+    EXPECT_EQ(state.freeStandClients, (std::deque<KCClient*>{client})) << "back when it leaves";
 }
 
 TEST_F(StandClientTest, PlacedClientsWaitInvisibleInTheirFreeLists)
 {
     KCClientStand* first = Stand("client01");
     KCClientStand* second = Stand("client02");
-    EXPECT_EQ(Cafe().freeStandClients, (std::deque<KCClient*>{first, second}));
-    EXPECT_EQ(Cafe().freeSitClients, (std::deque<KCClient*>{Table()}));
-    EXPECT_TRUE(NoClientInCafe());
-    EXPECT_EQ(FindClientByName("client02"), second);
-    EXPECT_EQ(FindClientByName("client03"), nullptr);
+    EXPECT_EQ(state.freeStandClients, (std::deque<KCClient*>{first, second}));
+    EXPECT_EQ(state.freeSitClients, (std::deque<KCClient*>{Table()}));
+    EXPECT_TRUE(NoClientInCafe(state));
+    EXPECT_EQ(FindClientByName(state, "client02"), second);
+    EXPECT_EQ(FindClientByName(state, "client03"), nullptr);
     EXPECT_FALSE(first->IsVisible());
     EXPECT_EQ(first->GetPlace(), FindItem("client_place01"));
     ASSERT_NE(first->GetBarPart(), nullptr);
@@ -173,9 +174,9 @@ TEST_F(StandClientTest, PlacedClientsWaitInvisibleInTheirFreeLists)
     EXPECT_EQ(second->GetShadowPart(), nullptr) << "its place has no shadow";
 
     KCClient* arrived = Arrive("calm", {"0100"}, 100.0f);
-    ASSERT_TRUE(SpawnSitClient(MakeVisit("family", {"calm"}, {"0100"}), 100.0f));
+    ASSERT_TRUE(SpawnSitClient(state, MakeVisit("family", {"calm"}, {"0100"}), 100.0f));
     Arrive("calm", {"0100"}, 100.0f);
-    EXPECT_EQ(Cafe().activeClients, (std::vector<KCClient*>{first, Table(), second})) << "in order of arrival";
+    EXPECT_EQ(state.activeClients, (std::vector<KCClient*>{first, Table(), second})) << "in order of arrival";
     EXPECT_EQ(arrived, first);
     EXPECT_TRUE(first->IsVisible());
     EXPECT_TRUE(first->GetBarPart()->IsVisible());
@@ -187,10 +188,10 @@ TEST_F(StandClientTest, PlacedClientsWaitInvisibleInTheirFreeLists)
     EXPECT_FALSE(first->GetShadowPart()->IsVisible());
     EXPECT_EQ(first->GetVisit(), nullptr);
 
-    DeactivateAllItems();
-    EXPECT_TRUE(NoClientInCafe());
-    EXPECT_TRUE(Cafe().freeStandClients.empty());
-    EXPECT_TRUE(Cafe().freeSitClients.empty());
+    World().DeactivateItems();
+    EXPECT_TRUE(NoClientInCafe(state));
+    EXPECT_TRUE(state.freeStandClients.empty());
+    EXPECT_TRUE(state.freeSitClients.empty());
     EXPECT_EQ(second->GetVisit(), nullptr);
 }
 
@@ -216,12 +217,12 @@ TEST_F(StandClientTest, TheClientTakesThePrimaryOrTheSecondaryHandAndLeavesTheRe
         Step(0.0f);
         ASSERT_EQ(client->product, "0100");
         EXPECT_FALSE(client->Interact(FindItem("client02") == client ? FindItem("client01") : FindItem("client02"),
-                                      true, nullptr))
+                                      true))
             << "only the heroine serves";
         Heroine()->SetHands(c.primary, c.secondary);
-        EXPECT_EQ(client->Interact(gHeroine, true, nullptr), c.served);
+        EXPECT_EQ(client->Interact(World().Heroine(), true), c.served);
         EXPECT_EQ(Heroine()->GetPrimary(), c.primary) << "the test hands nothing over";
-        EXPECT_FALSE(client->Interact(gHeroine, false, nullptr));
+        EXPECT_FALSE(client->Interact(World().Heroine(), false));
         EXPECT_EQ(Heroine()->GetPrimary(), c.primaryAfter);
         EXPECT_EQ(Heroine()->GetSecondary(), c.secondaryAfter);
         EXPECT_EQ(client->GetState(), c.served ? ClientState::Free : ClientState::Waiting);
@@ -307,6 +308,7 @@ TEST_F(StandClientTest, AScandalCostsTheOthersOncePerPause)
 // Makes patience changes see a freeze the test switches.
 class FreezableClient : public KCClientStand {
 public:
+    using KCClientStand::KCClientStand;
     static inline bool frozen = false;
 
 protected:
@@ -315,13 +317,13 @@ protected:
 
 TEST_F(StandClientTest, AFreezeHoldsPatienceAndTheScandalPause)
 {
-    RegisterItemClass<FreezableClient>("client_freezable");
+    RegisterCafeItemClass<FreezableClient>(cafeWorld, "client_freezable");
     CreateScene(R"(<object class="pickable" name="client_place03"/>
                    <object class="client_freezable" name="client03"/>)");
     Place(R"(<object name="client_place03"/><object name="client03"/>)");
-    KCClient* client = FindClientByName("client03");
+    KCClient* client = FindClientByName(state, "client03");
     client->Activate(true);
-    Cafe().freeStandClients = {client};
+    state.freeStandClients = {client};
 
     Arrive("a", {"0100"}, 100.0f);
     TakeOrder(client);
@@ -337,11 +339,9 @@ TEST_F(StandClientTest, AFreezeHoldsPatienceAndTheScandalPause)
     EXPECT_EQ(client->GetPatience(), 87.5f);
     EXPECT_FLOAT_EQ(client->GetScandalPauseRemaining(), 1.75f);
     FreezableClient::frozen = true;
-    ChangeAllClientsPatience(1, 5.0f, nullptr);
+    ChangeAllClientsPatience(state, 1, 5.0f, nullptr);
     EXPECT_EQ(client->GetPatience(), 92.5f) << "gains still count";
     FreezableClient::frozen = false;
-    std::erase_if(gItemClassTable,
-                  [](const ItemClassEntry& e) { return std::string_view(e.keyword) == "client_freezable"; });
 }
 
 TEST_F(StandClientTest, PatienceStaysWithinItsRangeWhateverItIsGiven)
@@ -354,7 +354,7 @@ TEST_F(StandClientTest, PatienceStaysWithinItsRangeWhateverItIsGiven)
     EXPECT_EQ(client->ChangePatience(nan), 70.0f);
     EXPECT_EQ(client->ChangePatience(1e30f), 100.0f);
     EXPECT_EQ(client->ChangePatience(inf), 100.0f);
-    ChangeAllClientsPatience(2, nan, nullptr);
+    ChangeAllClientsPatience(state, 2, nan, nullptr);
     EXPECT_EQ(client->GetPatience(), 100.0f);
     EXPECT_TRUE(client->IsHappy());
     EXPECT_EQ(client->ChangePatience(-inf), 0.0f);
@@ -373,13 +373,13 @@ TEST_F(StandClientTest, AVisitWithNothingToOrderLeavesAfterThinking)
     EXPECT_EQ(client->GetState(), ClientState::Free);
     EXPECT_EQ(board.GetMoney(), 0);
     EXPECT_EQ(trace.back(), "leave client01 happy");
-    EXPECT_EQ(CountIn(Cafe().freeStandClients, client), 1);
+    EXPECT_EQ(CountIn(state.freeStandClients, client), 1);
 }
 
 TEST_F(StandClientTest, ASkinWithoutTuningPlaysWithTheFirstSkinElseWithNeutralValues)
 {
     KCClient* client = Arrive("ghost", {"0100"}, 100.0f);
-    EXPECT_EQ(client->GetSkinConfig(), &Cafe().clientSkins.at("a")) << "the first skin by name";
+    EXPECT_EQ(client->GetSkinConfig(), &state.clientSkins.at("a")) << "the first skin by name";
     client->SetState(ClientState::Free);
 
     LoadConfig("<cfg/>");
@@ -402,13 +402,13 @@ TEST_F(StandClientTest, TheLookFollowsTheBandAndTheHover)
     Step(1.0f);
     EXPECT_EQ(client->GetPatience(), 60.0f);
     EXPECT_EQ(client->GetCurrentAnim(), "idle_yellow");
-    ChangeAllClientsPatience(1, 15.0f, nullptr);
+    ChangeAllClientsPatience(state, 1, 15.0f, nullptr);
     EXPECT_EQ(client->GetCurrentAnim(), "idle_green") << "the happy bonus lifts it into green";
 
     client->SetHover({}, true);
     EXPECT_EQ(client->GetCurrentAnim(), "direct_green");
     client->SetHover({}, false);
-    ChangeAllClientsPatience(2, 45.0f, nullptr);
+    ChangeAllClientsPatience(state, 2, 45.0f, nullptr);
     client->SetHover({}, true);
     EXPECT_EQ(client->GetCurrentAnim(), "direct_green") << "already looking: not restarted";
     Step(0.1f, 4);
@@ -429,6 +429,8 @@ TEST_F(StandClientTest, AVisitSoundsItsArrivalDecisionPaymentAndScandal)
         sounds += std::string("<sound name=\"") + name + "\" path=\"" + name + ".wav\"/>";
     config = enginetest::ParseXml(sounds + "</sounds></cfg>");
     engine->GetSoundManager()->Load(XmlSelectNode(config->Node(), "cfg"), {});
+    EngineCafeServices services(*engine);
+    board.SetServices(&services);
     std::map<int, std::string> byHandle;
     for (const char* name : names)
         byHandle[engine->GetSoundManager()->FindSample(name)->Handle()] = name;
@@ -452,8 +454,9 @@ TEST_F(StandClientTest, AVisitSoundsItsArrivalDecisionPaymentAndScandal)
     Step(0.0f);
     EXPECT_EQ(played(), (Lines{"client_spawn", "client_scandal", "client_negativ"}));
     // The items' images go back to the engine before it goes.
-    DestroyAllItems();
-    board.ReleaseImages();
+    World().DestroyItems();
+    World().ReleaseQueuedImages();
+    board.SetServices(nullptr);
     engine.reset();
 }
 

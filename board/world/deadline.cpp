@@ -1,0 +1,61 @@
+#include "board/world/deadline.h"
+
+#include "board/world/game_clock.h"
+
+Deadline::Deadline(GameClock& clock, bool pausable) : mClock(clock), mPausable(pausable)
+{
+    std::lock_guard lock(mClock.mMutex);
+    mPlace = mClock.mDeadlines.insert(mClock.mDeadlines.end(), this);
+}
+
+Deadline::Deadline(const Deadline& other) : mClock(other.mClock), mPausable(other.mPausable)
+{
+    std::lock_guard lock(mClock.mMutex);
+    mEnd = other.mEnd;
+    mPlace = mClock.mDeadlines.insert(mClock.mDeadlines.end(), this);
+}
+
+Deadline& Deadline::operator=(const Deadline& other)
+{
+    if (this != &other) {
+        // Deadlines of two clocks never mix in one owner; the other's end is read under its own clock's lock.
+        float end = 0.0f;
+        {
+            std::lock_guard lock(other.mClock.mMutex);
+            end = other.mEnd;
+        }
+        std::lock_guard lock(mClock.mMutex);
+        mEnd = end;
+    }
+    return *this;
+}
+
+Deadline::~Deadline()
+{
+    std::lock_guard lock(mClock.mMutex);
+    mClock.mDeadlines.erase(mPlace);
+}
+
+void Deadline::Start(float seconds)
+{
+    std::lock_guard lock(mClock.mMutex);
+    mEnd = mClock.Now() + seconds;
+}
+
+void Deadline::Extend(float seconds)
+{
+    std::lock_guard lock(mClock.mMutex);
+    mEnd += seconds;
+}
+
+float Deadline::Remaining() const
+{
+    std::lock_guard lock(mClock.mMutex);
+    return mEnd - mClock.Now();
+}
+
+bool Deadline::IsPending() const
+{
+    std::lock_guard lock(mClock.mMutex);
+    return mClock.Now() < mEnd;
+}

@@ -1,0 +1,256 @@
+#include "cafe/screen/cafe_screen.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "cafe/board/kc_board_game3.h"
+#include "cafe/comix/kc_comix.h"
+#include "cafe/debriefing/kc_board_debriefing.h"
+#include "cafe/hud/hud_tutorial_view.h"
+#include "cafe/hud/kboard_hud.h"
+#include "cafe/minigame/kc_mini_game.h"
+#include "cafe/screen/cafe_dialog_factory.h"
+#include "cafe/screen/kc_board_upgrade.h"
+#include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
+#include "engine/app/kc_engine.h"
+#include "engine/audio/kc_music.h"
+#include "framework/widgets/widget_manager.h"
+
+namespace {
+
+constexpr int kEscape = 27;
+
+// Hands a new dialog to the parent's widget tree, which owns it from then on.
+template <class Dialog>
+Dialog* AdoptChild(KCCandyWidget& parent, const std::string& name, std::unique_ptr<Dialog> dialog)
+{
+    parent.AddChild(name, dialog.get());
+    return dialog.release();
+}
+
+}  // namespace
+
+CafeScreen& CafeScreen::Attach(KCBoard_Game3& board, KCEngine* engine, XmlNode uiRoot,
+                               const CafeDialogFactory* dialogs)
+{
+    const CafeDialogFactory plainDialogs;
+    auto screen = std::unique_ptr<CafeScreen>(new CafeScreen(board, engine, uiRoot, dialogs ? *dialogs : plainDialogs));
+    board.AddChild(kName, screen.get());
+    return *screen.release();
+}
+
+CafeScreen* CafeScreen::Of(KCBoard_Game3& board)
+{
+    return dynamic_cast<CafeScreen*>(board.FindChild(kName));
+}
+
+CafeScreen::CafeScreen(KCBoard_Game3& board, KCEngine* engine, XmlNode uiRoot, const CafeDialogFactory& dialogs)
+    : KCCandyWidget(&board), mBoard(board), mCafe(board.GetCafeWorld()), mEngine(engine)
+{
+    // Over the whole board and shown with it, and never in the way of a click: what its dialogs do not cover goes
+    // to the board.
+    Resize(0, 0, board.width, board.height);
+    SetVisible(true);
+    mouseVisible = false;
+
+    // The cutscene player covers the whole screen whatever its dialog says of its size.
+    auto comix = std::make_unique<KCComix>(this, engine, &mCafe);
+    comix->LoadByName(uiRoot, "comix_ui");
+
+    auto hud = std::make_unique<KBoard_Hud>(mCafe, this, engine, uiRoot);
+    mPauseMenu = dialogs.MakePauseMenu(*this, engine, uiRoot);
+    auto upgrade = std::make_unique<KCBoard_Upgrade>(mCafe, this, engine, uiRoot);
+    auto miniGame = std::make_unique<KCMiniGame>(mCafe, hud.get(), engine, uiRoot);
+    auto briefing = dialogs.MakeBriefing(*this, engine, uiRoot);
+    auto debriefing = std::make_unique<KCBoard_Debriefing>(mCafe, this, engine, uiRoot, false);
+    auto debriefingFail = std::make_unique<KCBoard_Debriefing>(mCafe, this, engine, uiRoot, true);
+
+    mHud = AdoptChild(*this, "hud", std::move(hud));
+    mMiniGame = AdoptChild(*mHud, "minigame", std::move(miniGame));
+    mHud->RaiseTutorialDialogs();
+    mHudTutorial = std::make_unique<HudTutorialView>(*mHud);
+    mUpgradePicker = AdoptChild(*this, "upgrade", std::move(upgrade));
+    mBriefing = AdoptChild(*this, "briefingdlg", std::move(briefing));
+    mDebriefing = AdoptChild(*this, "debriefing_dialog", std::move(debriefing));
+    mDebriefingFail = AdoptChild(*this, "debriefing_dialog_fail", std::move(debriefingFail));
+    mComix = AdoptChild(*this, "comix", std::move(comix));
+
+    mCafe.SetView(this);
+    KCTutorialDialog::SetButtonSink(this);
+}
+
+CafeScreen::~CafeScreen()
+{
+    if (KCTutorialDialog::GetButtonSink() == this)
+        KCTutorialDialog::SetButtonSink(nullptr);
+    // The dialogs reach the café's world as they go: they go while this screen still shows it.
+    RemoveAllChildren(true, false);
+    mPauseMenu.reset();
+    mCafe.SetView(nullptr);
+}
+
+void CafeScreen::AttachPauseMenu()
+{
+    Plix::WidgetManager* manager = mEngine ? mEngine->GetWidgetManager() : nullptr;
+    if (manager && mPauseMenu && !mPauseMenu->parent)
+        manager->AddChild(mPauseMenu.get());
+}
+
+KCDialog* CafeScreen::GetUpgradePicker() const
+{
+    return mUpgradePicker;
+}
+
+// --- what the rules show ---
+
+void CafeScreen::ReadLevel(XmlNode level)
+{
+    mMiniGame->LoadPartParams(level);
+}
+
+void CafeScreen::PrepareLevel(bool survival)
+{
+    mHud->SetMode(survival);
+    mMiniGame->StartLevel();
+}
+
+void CafeScreen::OpenLevel(const std::string& startCutscene)
+{
+    if (!startCutscene.empty())
+        mComix->Play(startCutscene, ComixRole::Start);
+    else
+        BeginPlay();
+}
+
+void CafeScreen::BeginPlay()
+{
+    mHud->Show();
+    mBriefing->Show();
+    if (KCMusic* music = mEngine ? mEngine->GetMusic() : nullptr) {
+        char id[16];
+        std::snprintf(id, sizeof id, "level%d", mBoard.GetCafe());
+        music->Change(id);
+    }
+}
+
+void CafeScreen::CloseLevel()
+{
+    mHud->Hide();
+    mHud->HideAll();
+}
+
+void CafeScreen::ShowLives(int lives)
+{
+    mHud->SetLives(lives);
+}
+
+void CafeScreen::ShowGoalReached()
+{
+    mHud->ShowGoalReached();
+}
+
+void CafeScreen::ShowExpertReached()
+{
+    mHud->ShowExpertReached();
+}
+
+void CafeScreen::ShowResultSplash(const std::string& name)
+{
+    mHud->ShowResultSplash(name);
+}
+
+void CafeScreen::ShowUpgradeButton(bool on)
+{
+    mHud->ShowUpgradeButton(on);
+}
+
+void CafeScreen::ShowUpgradePicker()
+{
+    mUpgradePicker->Show();
+}
+
+void CafeScreen::ShowDebriefing(bool success)
+{
+    (success ? mDebriefing : mDebriefingFail)->Show();
+}
+
+void CafeScreen::AddRushPiece()
+{
+    mMiniGame->AddRushPiece();
+}
+
+void CafeScreen::ShowSmiles(float delay)
+{
+    mHud->SetSmileDelay(delay);
+}
+
+void CafeScreen::ShowGlobalClean()
+{
+    mHud->ShowGlobalClean();
+}
+
+void CafeScreen::ShowFreeze(float seconds)
+{
+    mHud->ShowFreeze(seconds);
+}
+
+void CafeScreen::RefreshTasks()
+{
+    mHud->RefreshTaskIcons();
+}
+
+bool CafeScreen::HidesScene() const
+{
+    return mComix->visible;
+}
+
+void CafeScreen::PlayFinishCutscene(const std::string& name)
+{
+    mComix->Play(name, ComixRole::Finish);
+}
+
+void CafeScreen::ShowPauseMenu()
+{
+    AttachPauseMenu();
+    mPauseMenu->Show();
+}
+
+bool CafeScreen::IsPauseMenuShown() const
+{
+    return mPauseMenu && mPauseMenu->visible;
+}
+
+void CafeScreen::OnBoardKeyUp(int key)
+{
+    if (key != kEscape)
+        return;
+    KCDialog* const closable[] = {mPauseMenu.get(), mBriefing, mDebriefing, mDebriefingFail};
+    bool anyShown = mUpgradePicker->visible || mComix->visible;
+    for (KCDialog* dialog : closable)
+        anyShown = anyShown || dialog->visible;
+    if (!anyShown) {
+        ShowPauseMenu();
+        return;
+    }
+    // The picker and the cutscene have their own way out.
+    for (KCDialog* dialog : closable) {
+        if (dialog->visible)
+            dialog->Hide();
+    }
+}
+
+TutorialHud* CafeScreen::GetTutorialHud()
+{
+    return mHudTutorial.get();
+}
+
+TutorialMiniGame* CafeScreen::GetTutorialMiniGame()
+{
+    return mMiniGame;
+}
+
+void CafeScreen::NotifyTutorialButton()
+{
+    mCafe.State().tutorial.NotifyTutorialButton();
+}

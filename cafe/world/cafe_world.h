@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+class BoardWorld;
+class CafeRules;
+class CafeServices;
+class CafeView;
+class EngineRandomSource;
+struct CafeState;
+
+// Everything a café item or dialog lives in, handed to each when it is made: the board's world (the level's items,
+// clock and sorter), the café's state, the engine services the café uses, the random source of play, the rules of
+// the level and the café's view. The café board owns one; its screen becomes its view when it is made.
+class CafeWorld {
+public:
+    // random: the source every draw of play comes from (arrivals, orders, idle choices).
+    CafeWorld(BoardWorld& board, CafeServices& services, EngineRandomSource& random, CafeRules& rules);
+    ~CafeWorld();
+    CafeWorld(const CafeWorld&) = delete;
+    CafeWorld& operator=(const CafeWorld&) = delete;
+
+    BoardWorld& Board() const { return mBoard; }
+    CafeState& State() const { return *mState; }
+    CafeServices& Services() const { return *mServices; }
+    // The services from now on (a test that makes its engine after the board).
+    void SetServices(CafeServices& services) { mServices = &services; }
+    EngineRandomSource& Random() const { return mRandom; }
+    CafeRules& Rules() const { return mRules; }
+    CafeView& View() const { return *mView; }
+    // The view the café shows through from now on; null: none (a view that shows nothing).
+    void SetView(CafeView* view);
+
+    // One event of play to the state's trace listener, printf-style; nothing when nobody listens.
+    void Trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+
+private:
+    BoardWorld& mBoard;
+    CafeServices* mServices;
+    EngineRandomSource& mRandom;
+    CafeRules& mRules;
+    std::unique_ptr<CafeView> mNoView;
+    CafeView* mView;
+    std::unique_ptr<CafeState> mState;
+};
