@@ -163,7 +163,14 @@ void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
     else
         mCafe.State().tasks.Load(level);
     mCafe.View().ReadLevel(level);
-    PreloadPictures(sceneRoot, level);
+    // The day starts with the scene's pictures and its first guests' decoded; the later guests' follow behind
+    // it, in the order they come.
+    if (mLevelPictures) {
+        mLevelPictures->WaitFor(mPicturesWithTheLoad);
+        mLevelPictures->LoadAhead(mPicturesAhead);
+    }
+    mPicturesWithTheLoad.clear();
+    mPicturesAhead.clear();
 }
 
 void KCBoard_Game3::ReadLevelParams(XmlNode level)
@@ -327,9 +334,11 @@ std::vector<std::string> KCBoard_Game3::ClientPictureNames(
     return names;
 }
 
-void KCBoard_Game3::PreloadPictures(XmlNode sceneRoot, XmlNode level)
+void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
 {
     mLevelPictures.reset();
+    mPicturesWithTheLoad.clear();
+    mPicturesAhead.clear();
     // The parts' animations, each read once.
     std::map<std::string, AnmFile, std::less<>> files;
     const PartAnimations animations = [&files](const char* part) -> const AnmFile* {
@@ -373,14 +382,13 @@ void KCBoard_Game3::PreloadPictures(XmlNode sceneRoot, XmlNode level)
                    [&](XmlNode element) { return read(element, "time_min"); });
     if (!Plix::gPlixApp)
         return;
-    std::vector<std::string> ahead;
     for (const Visit& visit : visits) {
-        std::vector<std::string>& into = visit.time <= kDecodedWithTheLoad && !mSurvival ? now : ahead;
+        std::vector<std::string>& into = visit.time <= kDecodedWithTheLoad && !mSurvival ? now : mPicturesAhead;
         into.insert(into.end(), visit.pictures.begin(), visit.pictures.end());
     }
     mLevelPictures = std::make_unique<PicturePreloader>(Plix::gPlixApp);
-    mLevelPictures->LoadNow(now);
-    mLevelPictures->LoadAhead(ahead);
+    mLevelPictures->LoadAhead(now);
+    mPicturesWithTheLoad = std::move(now);
 }
 
 void KCBoard_Game3::WaitForLevelPictures()
