@@ -55,8 +55,6 @@
 #include "bench/sprite_replay.h"
 #include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
-#include "cafe/harness/cafe_harness.h"
-#include "cafe/harness/greedy_cafe_bot.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/minigame/kc_mini_game.h"
 #include "cafe/screen/cafe_screen.h"
@@ -72,8 +70,10 @@
 #include "graphics/imagefiles/image_readers.h"
 #include "graphics/software/memory_image.h"
 #include "graphics/software/software_image_factory.h"
+#include "harness/cafe_harness.h"
+#include "harness/greedy_cafe_bot.h"
 #include "platform/display/display_device.h"
-#include "tests/cafe/harness/flat_cafe_art.h"
+#include "tests/harness/flat_cafe_art.h"
 
 namespace bench {
 namespace {

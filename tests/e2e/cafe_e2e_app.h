@@ -21,10 +21,10 @@
 #include <string>
 
 #include "cafe/board/kc_board_game3.h"
-#include "cafe/harness/recording_cafe_shell.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
 #include "engine/app/kc_engine.h"
+#include "harness/recording_cafe_shell.h"
 
 class CafeScreen;
 class EngineCafeServices;

@@ -8,11 +8,11 @@
 
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/comix/kc_comix.h"
-#include "cafe/harness/cafe_harness.h"
-#include "cafe/harness/cafe_script.h"
-#include "cafe/harness/greedy_cafe_bot.h"
-#include "cafe/harness/player_cafe_bot.h"
 #include "cafe/screen/cafe_screen.h"
+#include "harness/cafe_harness.h"
+#include "harness/cafe_script.h"
+#include "harness/greedy_cafe_bot.h"
+#include "harness/player_cafe_bot.h"
 
 namespace {
 

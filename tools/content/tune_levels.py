@@ -365,7 +365,7 @@ def main(argv):
     passed_held = sum(1 for _, h in verdicts.values() if h)
     report = ["# Café levels against the player bots", "",
               "Written by `tools/content/tune_levels.py` from the built pack: every day played by the skilled and "
-              "the casual player bot (`cafe/harness/player_cafe_bot.h`), and by the skilled one in hard mode. "
+              "the casual player bot (`harness/player_cafe_bot.h`), and by the skilled one in hard mode. "
               "Tuning seeds: %s; held-out seeds, which the tuning never looked at: %s. Money is given as lowest / "
               "mean / highest over all those seeds; served and lost are clients, on average; minutes are the "
               "skilled player's day." % (seeds_text(tuning), seeds_text(held)), "",

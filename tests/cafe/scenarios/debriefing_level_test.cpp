@@ -12,13 +12,13 @@
 
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/debriefing/kc_board_debriefing.h"
-#include "cafe/harness/cafe_harness.h"
-#include "cafe/harness/greedy_cafe_bot.h"
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/screen/cafe_screen.h"
 #include "cafe/tasks/level_tasks.h"
 #include "cafe/world/cafe_state.h"
-#include "tests/cafe/harness/cafe_fixture.h"
+#include "harness/cafe_harness.h"
+#include "harness/greedy_cafe_bot.h"
+#include "tests/harness/cafe_fixture.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "cafe/board/kc_board_game3.h"
-#include "cafe/harness/cafe_harness.h"
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/screen/cafe_screen.h"
 #include "cafe/world/cafe_state.h"
-#include "tests/cafe/harness/cafe_fixture.h"
+#include "harness/cafe_harness.h"
+#include "tests/harness/cafe_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cafe/harness/greedy_cafe_bot.h"
+#include "harness/greedy_cafe_bot.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "cafe/harness/cafe_harness.h"
+#include "harness/cafe_harness.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -8,9 +8,6 @@
 #include "board/items/kc_pick_item.h"
 #include "board/world/board_world.h"
 #include "cafe/comix/kc_comix.h"
-#include "cafe/harness/cafe_bot.h"
-#include "cafe/harness/harness_board.h"
-#include "cafe/harness/silent_sound_backend.h"
 #include "cafe/minigame/kc_mini_game.h"
 #include "cafe/screen/cafe_screen.h"
 #include "cafe/world/cafe_state.h"
@@ -27,6 +24,9 @@
 #include "engine/xml/xml_document.h"
 #include "framework/text/string_convert.h"
 #include "framework/widgets/widget_manager.h"
+#include "harness/cafe_bot.h"
+#include "harness/harness_board.h"
+#include "harness/silent_sound_backend.h"
 #include "platform/files/paths.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "cafe/harness/cafe_script.h"
 #include "framework/draw/point.h"
+#include "harness/cafe_script.h"
 
 class KCBoard_Game3;
 

@@ -1,4 +1,4 @@
-#include "cafe/harness/recording_cafe_shell.h"
+#include "harness/recording_cafe_shell.h"
 
 void RecordingCafeShell::Tell(const std::string& line)
 {

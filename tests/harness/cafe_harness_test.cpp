@@ -9,14 +9,14 @@
 #include "board/items/kc_pick_item.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/comix/kc_comix.h"
-#include "cafe/harness/cafe_harness.h"
-#include "cafe/harness/harness_board.h"
 #include "cafe/minigame/kc_mini_game.h"
 #include "cafe/screen/cafe_screen.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
+#include "harness/cafe_harness.h"
+#include "harness/harness_board.h"
 #include "platform/files/paths.h"
-#include "tests/cafe/harness/cafe_fixture.h"
+#include "tests/harness/cafe_fixture.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "cafe/harness/cafe_script.h"
-#include "cafe/harness/harness_random.h"
-#include "cafe/harness/recording_cafe_shell.h"
 #include "framework/app/plix_app_base.h"
+#include "harness/cafe_script.h"
+#include "harness/harness_random.h"
+#include "harness/recording_cafe_shell.h"
 
 namespace Plix {
 class Widget;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/cafe/harness/cafe_fixture.h"
+#include "tests/harness/cafe_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_run.h"
 

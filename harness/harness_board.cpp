@@ -1,4 +1,4 @@
-#include "cafe/harness/harness_board.h"
+#include "harness/harness_board.h"
 
 
 void HarnessBoard::ResetMarks()

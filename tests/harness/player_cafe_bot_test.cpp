@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cafe/harness/cafe_harness.h"
-#include "cafe/harness/player_cafe_bot.h"
-#include "tests/cafe/harness/cafe_fixture.h"
+#include "harness/cafe_harness.h"
+#include "harness/player_cafe_bot.h"
+#include "tests/harness/cafe_fixture.h"
 
 namespace {
 

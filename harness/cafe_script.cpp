@@ -1,4 +1,4 @@
-#include "cafe/harness/cafe_script.h"
+#include "harness/cafe_script.h"
 
 #include <algorithm>
 #include <charconv>

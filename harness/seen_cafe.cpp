@@ -4,7 +4,6 @@
 #include "board/items/kc_pick_item.h"
 #include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
-#include "cafe/harness/cafe_bot.h"
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/items/k_i_stat_src.h"
 #include "cafe/items/kc_boss.h"
@@ -16,6 +15,7 @@
 #include "cafe/screen/cafe_screen.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_dialog.h"
+#include "harness/cafe_bot.h"
 
 namespace {
 

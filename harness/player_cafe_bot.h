@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cafe/harness/cafe_bot.h"
+#include "harness/cafe_bot.h"
 
 // How a player plays: how soon they act on what they see, how often a click goes astray, and how much they plan.
 struct PlayerStyle {

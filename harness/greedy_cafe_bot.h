@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cafe/harness/cafe_bot.h"
+#include "harness/cafe_bot.h"
 
 // A simple player: one click at a time, made only while the heroine stands idle, chosen by a fixed order of
 // needs: wash a broken workplace (fetching the brush first), serve a waiting client what it wants, take a ready

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cafe/harness/cafe_script.h"
+#include "harness/cafe_script.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "cafe/harness/player_cafe_bot.h"
+#include "harness/player_cafe_bot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 
-#include "cafe/harness/cafe_harness.h"
-#include "cafe/harness/greedy_cafe_bot.h"
 #include "cafe/products/product_codes.h"
+#include "harness/cafe_harness.h"
+#include "harness/greedy_cafe_bot.h"
 
 namespace playerbot {
 
@@ -203,7 +203,6 @@ bool WorthFetching(const SeenCafe& view, const Needs& needs, const std::string& 
 
 }  // namespace playerbot
 
-using namespace playerbot;
 
 PlayerStyle PlayerStyle::Skilled()
 {
@@ -250,12 +249,14 @@ PlayerCafeBot::PlayerCafeBot(PlayerStyle style, std::uint32_t seed) : mStyle(std
 
 int PlayerCafeBot::ReactionSteps()
 {
+    using namespace playerbot;
     std::uniform_real_distribution<float> seconds(mStyle.reactionMin, std::max(mStyle.reactionMin, mStyle.reactionMax));
     return std::max(1, Steps(seconds(mRandom)));
 }
 
 bool PlayerCafeBot::HeroineFree(const SeenCafe& view) const
 {
+    using namespace playerbot;
     return !view.heroineBusy && view.clicksPending == 0 && view.step - mLastPickStep >= kSettleSteps;
 }
 
@@ -267,6 +268,7 @@ bool PlayerCafeBot::Blocked(const std::string& name, int step) const
 
 void PlayerCafeBot::NoteRefusals(const SeenCafe& view)
 {
+    using namespace playerbot;
     if (!mCheckRefusal || view.step - mLastPickStep < kSettleSteps)
         return;
     mCheckRefusal = false;
@@ -280,6 +282,7 @@ void PlayerCafeBot::NoteRefusals(const SeenCafe& view)
 const SeenItem* PlayerCafeBot::Pick(const SeenCafe& view, const std::vector<const SeenItem*>& candidates,
                                     bool byPatience) const
 {
+    using namespace playerbot;
     if (candidates.empty())
         return nullptr;
     if (!mStyle.picksBest && !byPatience)
@@ -301,6 +304,7 @@ const SeenItem* PlayerCafeBot::Pick(const SeenCafe& view, const std::vector<cons
 
 std::string PlayerCafeBot::Stray(const SeenCafe& view, const std::string& name)
 {
+    using namespace playerbot;
     const SeenItem* meant = view.Find(name);
     if (!meant)
         return name;
@@ -320,6 +324,7 @@ std::string PlayerCafeBot::Stray(const SeenCafe& view, const std::string& name)
 
 bool PlayerCafeBot::ReadDialogs(const SeenCafe& view, Intent& intent)
 {
+    using namespace playerbot;
     // The newest dialog that points somewhere, else one with a button to press.
     for (auto dialog = view.dialogs.rbegin(); dialog != view.dialogs.rend(); ++dialog) {
         const char* target = PointerOf(dialog->name);
@@ -358,6 +363,7 @@ bool PlayerCafeBot::ReadDialogs(const SeenCafe& view, Intent& intent)
 
 bool PlayerCafeBot::ChoosePiece(const SeenCafe& view, Intent& intent)
 {
+    using namespace playerbot;
     if (view.piecesMoving)
         return false;
     const std::vector<SeenPiece>& row = view.pieces;
@@ -395,6 +401,7 @@ bool PlayerCafeBot::ChoosePiece(const SeenCafe& view, Intent& intent)
 
 bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
 {
+    using namespace playerbot;
     const Needs needs = WorkOutNeeds(view);
     const bool freeHand = view.primary.empty() || view.secondary.empty();
     const bool holdsBrush = view.primary == Product::kBrush || view.secondary == Product::kBrush;
