@@ -348,14 +348,37 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
         return &found->second;
     };
     // Whatever the scene's own parts may draw in the day (the heroine walks every way, a station shows every
-    // state): every picture of their animations.
+    // state): every picture of their animations. A day of the career leaves out the objects it does not place,
+    // and of an object placed in a skin of its own (a cook) the other skins' pictures, when the part has that
+    // skin; survival may bring any object and skin in later.
     std::vector<std::string> now;
     std::set<std::string> sceneParts;
-    XmlForEachNode(sceneRoot, "objects/object/part", [&](XmlNode element) {
-        const std::string part = XmlReadText(element, "name", kMaxName);
-        if (!part.empty() && !IsGuestPart(part) && sceneParts.insert(part).second)
-            for (std::string& name : animations(part.c_str())->PicturesOf(""))
+    XmlForEachNode(sceneRoot, "objects/object", [&](XmlNode object) {
+        std::string skin;
+        if (!mSurvival) {
+            const std::string objectName = XmlReadText(object, "name", kMaxName);
+            const XmlNode placement =
+                XmlSelectNode(level, "objects//object[@name=$name]", {{"name", objectName}});
+            if (!placement)
+                return true;
+            skin = XmlReadText(placement, "skin", kMaxSkin);
+        }
+        XmlForEachNode(object, "part", [&](XmlNode element) {
+            const std::string part = XmlReadText(element, "name", kMaxName);
+            if (part.empty() || IsGuestPart(part))
+                return true;
+            const AnmFile* file = animations(part.c_str());
+            std::vector<std::string> pictures;
+            if (!skin.empty())
+                pictures = file->PicturesOf(part + skin);
+            if (pictures.empty() ? !sceneParts.insert(part).second : !sceneParts.insert(part + skin).second)
+                return true;
+            if (pictures.empty())
+                pictures = file->PicturesOf("");
+            for (std::string& name : pictures)
                 now.push_back(std::move(name));
+            return true;
+        });
         return true;
     });
     static constexpr const char* kPersons[ClientVisit::kMaxPersons] = {"person1", "person2", "person3", "person4"};
