@@ -37,8 +37,9 @@ Keys of a day (all required unless a default is named):
   stand_start         the time of the first drawn standing client (default 1.0)
   family_start        the first table's time: a base and a range added to it (default (0, 6, 12))
   onstart_comix, onfinish_comix   the cutscenes before and after the day (default none)
-  featured            what the day's texts promise (default none): product codes its guests order and guests
-                      who come; a day whose visits do not bring each of them is refused
+  featured            what the day's texts promise (default none): product codes its guests order, guests
+                      who come and "vip" for a very important guest; a day whose visits do not bring each of
+                      them is refused
 """
 
 import os
@@ -80,12 +81,14 @@ class Cafe:
     room, places    the items every day places: the room's (anim idle) and the places'
     indicators      the status items every day places
     vip             the guest a VIP visit brings
+    apart           the guests at the bar keep apart from their own likes (default False): see apart_from_likes
     A day scales the patience speeds and the cooks' soiling that cfg.xml gives the guests and the cooks.
     """
 
     def __init__(self, number, module, scene, skins, stand_from, parties, stations, station_edges, cooks, room,
-                 places, indicators, vip):
+                 places, indicators, vip, apart=False):
         self.number, self.module, self.scene = number, module, scene
+        self.apart = apart
         self.skins, self.stand_from, self.parties = skins, stand_from, parties
         self.stations, self.station_edges = stations, station_edges
         self.cooks, self.room, self.places, self.indicators = cooks, room, places, indicators
@@ -94,6 +97,8 @@ class Cafe:
         self.base_patience = {c.get("name"): float(c.get("client_patience_speed"))
                               for c in root.findall("clients/client")}
         self.base_tidiness = {w.get("name"): float(w.get("tidiness_down")) for w in root.findall("workers/worker")}
+        # What each guest pays when happy, to keep a day's worth when a guest is swapped for another.
+        self.base_pay = {c.get("name"): float(c.get("client_money01_g", "0")) for c in root.findall("clients/client")}
         missing = [skin for skin in skins if skin not in self.base_patience] + \
                   [skin for _, skin in cooks if skin not in self.base_tidiness]
         if missing:
@@ -133,16 +138,44 @@ def num(value):
     return text if text not in ("", "-0") else "0"
 
 
+def apart_from_likes(cafe, person, at_bar, recent, ahead=()):
+    """The guest who stands at the bar in place of the one drawn (person): the bar has three places, so a guest
+    who looks like one of the last two to come (recent) or a VIP due next (ahead) would stand beside a double of
+    itself. Another guest of the day comes instead, the one closest in patience and pay, so that the day stays
+    as hard and as rich. With too few guests to keep apart from all of them, the guest keeps apart from the
+    last one; with nobody else to choose, the drawn guest stays. No draw is made, so the rest of the day is
+    unchanged."""
+    def distance(skin):
+        patience, pay = cafe.base_patience, cafe.base_pay
+        return abs(patience[skin] - patience[person]) / patience[person] + \
+            abs(pay[skin] - pay[person]) / max(pay[person], 1.0)
+
+    ahead = list(ahead)
+    for near in (recent + ahead, recent[-1:] + ahead, recent[-1:]):
+        if person not in near:
+            return person
+        others = [skin for skin in dict.fromkeys(at_bar) if skin not in near]
+        if others:
+            return min(others, key=distance)
+    return person
+
+
 def visits(cafe, level, spec):
     """The day's arrivals: (time, type, persons, products, vip), each kind in ascending time."""
     draw = Draw(spec["seed"])
     out = list(spec.get("opening", []))
     time = spec.get("stand_start", 1.0)
     at_bar = spec.get("guests") or [skin for skin in cafe.skins if cafe.stand_from.get(skin, 10 ** 6) <= level]
+    recent = []
     for n in range(1, spec["stand"] + 1):
         person = at_bar[draw.whole(0, len(at_bar) - 1)]
+        if cafe.apart:
+            # A VIP who comes next, or the one after, is a neighbour too.
+            ahead = [cafe.vip for k in (n + 1, n + 2) if k in spec["vips"]]
+            person = apart_from_likes(cafe, person, at_bar, recent, ahead)
         if n in spec["vips"]:
             person = cafe.vip
+        recent = (recent + [person])[-2:]
         products = [draw.pick(spec["menu"])]
         if draw.unit() < spec["second"]:
             products.append(draw.pick({k: v for k, v in spec["menu"].items() if k.endswith("00")}))
@@ -255,6 +288,8 @@ def check_featured(cafe, level, spec, day_visits):
                          (cafe.module, level, missing, spec["stand"]))
     products = {p for _, _, _, ordered, _ in day_visits for p in ordered}
     persons = {p for _, _, persons, _, _ in day_visits for p in persons}
+    if any(vip for _, _, _, _, vip in day_visits):
+        persons.add("vip")
     for thing in spec.get("featured", []):
         if thing not in products and thing not in persons:
             raise SystemExit("%s: level %d promises %s, which none of its visits brings" %

@@ -94,8 +94,11 @@ def btn(name, x, y, size=None, label=None, visible=1, effect=None, label_font="b
         w, h = 120, 90
         states = [texture(state, "cafe_small_" + n) for state, _ in STATES]
     elif size == "piece":
+        # The game gives a piece's button the piece's picture on every layer and its glow on "over": drawn
+        # additively, the glow lights the piece up without hiding its symbol.
         w, h = 48, 48
-        states = [texture(state, "bonus0100") for state, _ in STATES]
+        states = [texture(state, "bonus0100", **({"mode": "additive"} if state == "over" else {}))
+                  for state, _ in STATES]
     elif size == "tray":
         w, h = 96, 96
         states = [texture(state, "mn09_char_small_bonus_money") for state, _ in STATES]
@@ -118,15 +121,17 @@ def txt(name, x, y, w, h, font="text", label=None, align="centre", valign="top",
 
 
 def pic(name, x, y, w, h, texture=None, visible=1, effect=None, fps=None, count=None, oneshot=None, u=None,
-        v=None, width=None, height=None, mouse=None):
-    """A picture: a text widget with a background texture and no text."""
+        v=None, width=None, height=None, mouse=None, scale=None):
+    """A picture: a text widget with a background texture and no text. scale: shown at that scale from its
+    corner (a picture drawn larger than it shows, for an effect that enlarges it)."""
     extra = {}
     for key, value in (("fps", fps), ("count", count), ("oneshot", oneshot), ("u", u), ("v", v),
                        ("width", width), ("height", height)):
         if value is not None:
             extra[key] = value
     kids = [globals()["texture"]("normal", texture or name, **extra)]
-    return Element("element", common("kctext", name, x, y, w, h, visible, effect, mouse), kids)
+    return Element("element", common("kctext", name, x, y, w, h, visible, effect, mouse) + [("scale", scale)],
+                   kids)
 
 
 def chk(name, x, y, label=None):

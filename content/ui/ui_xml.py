@@ -13,13 +13,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "content"))
 import tables  # noqa: E402
-from ui_kit import (BOOK_W, PAGE_W, PAGE_Y, UI, book, book_screen, btn, chk, dlg, edit, lst, pic,  # noqa: E402
-                    slider, texture, txt)
+from ui_kit import (BOOK_W, PAGE_W, PAGE_Y, SIZES, UI, book, book_screen, btn, chk, dlg, edit, lst,  # noqa: E402
+                    pic, slider, texture, txt)
 
 # The career's cafés and days, as the career map lays them out.
 LAYOUT = tables.layout()
 # The drawing programs of content/art whose pictures the interface shows (those they draw into ui/).
-ART_PROGRAMS = ["ui/ui_art.py", "cafe2/pictures.py", "cafe3/garden_ui.py"]
+ART_PROGRAMS = ["ui/ui_art.py", "cafe1/pictures.py", "cafe2/pictures.py", "cafe3/garden_ui.py"]
 # Button sizes (ui_kit.BUTTONS): a wide button, a small one, a day of the calendar, a tab.
 WIDE_W, SMALL_W, TAB_W = 220, 130, 150
 # A button centred on a page.
@@ -33,6 +33,8 @@ CAREER_ACHIEV_X, CAREER_ACHIEV_Y, CAREER_ACHIEV_W = 30, 336, 84
 # The HUD's task icons: the code puts them at Match3PosX + 60 * slot inside the "achievments" panel (the effect
 # constant in cfg/effect.xml), between the clock and the goal panel.
 MATCH3_POS_X = 410
+# A task icon's flash falls onto it from this many times its size (the effect award_ghost).
+TASK_FLASH_SCALE = 4
 # The tutorial's hints stand on the open floor between the counters and the bar, on the right; a hint that
 # stays up while the next one shows (the order beside the counters to take it from, the bonus pieces beside the
 # piece to click) takes the floor on the left.
@@ -87,7 +89,8 @@ QUESTION_W, QUESTION_H = 540, 300
 def confirmations(ui):
     # The question in bold beside its icon, the explanation below, the answers at the bottom.
     for name, two in (("dialogbox_2button", True), ("dialogbox_1button", False), ("dialogbox_upgrade", False)):
-        kids = [pic("icon", 30, 30, 64, 64, texture="ice"),
+        # The icon's picture is the question's own (db01_icon_<id>); the one named here shows until it is set.
+        kids = [pic("icon", 30, 30, 64, 64, texture="db01_icon_quit"),
                 txt("text1", 110, 30, 396, 64, font="heading", align="left", valign="middle"),
                 txt("text2", 40, 112, 460, 96, font="text", align="left")]
         if two:
@@ -146,9 +149,9 @@ def career_menu(ui):
             if not fake:
                 kids.append(btn("day_button_%02d" % day, x, y, size="day", label=str(day)))
             kids += [txt("day_text_%02d" % day, x - 3, y + 54, 70, 20, font="small", label="mn03_day_%02d" % day),
-                     pic("goal_%02d" % day, x + 36, y - 14, 40, 40, texture="mark_goal", visible=0,
+                     pic("goal_%02d" % day, x + 38, y - 12, 36, 36, texture="mark_goal", visible=0,
                          effect="mark_stamp"),
-                     pic("expert_%02d" % day, x + 36, y - 14, 40, 40, texture="mark_expert", visible=0,
+                     pic("expert_%02d" % day, x + 32, y - 18, 48, 48, texture="mark_expert", visible=0,
                          effect="mark_stamp")]
             if not fake:
                 kids.append(pic("santa_hat_%02d" % day, x - 12, y - 16, 40, 40, texture="mark_hard", visible=0,
@@ -247,8 +250,9 @@ def options(ui):
 # The help book's pages in their order, each (the key of its element page_KEY and of its texts mn08_titleKEY,
 # mn08_leftKEY and mn08_rightKEY, its picture): a title and text on the left page; a picture and more text on
 # the right. The last page, page_7, carries the copyright line that the game writes in.
-HELP_PAGES = [("1", "girl_photo"), ("2", "cafe_photo_1"), ("3", "cafe_photo_2"), ("4", "cafe_photo_3"),
-              ("5", "cafe_photo_1"), ("6", None),
+HELP_PAGES = [("1", "help_welcome"), ("2", "help_orders"), ("3", "help_serving"), ("4", "help_tables"),
+              ("5", "help_cleaning"), ("6", None),
+              ("_machines", "help_machines"), ("_basket_joker", "help_basket_joker"),
               ("_cafe2", "help_cafe2_kitchen"), ("_cafe2_guests", "help_cafe2_guests"),
               ("_cafe3", "help_cafe3_kitchen"), ("_cafe3_guests", "help_cafe3_guests"),
               ("7", "girl_photo")]
@@ -330,9 +334,11 @@ def hud(ui):
                                 ("fail_splash", "hud_fail_splash", "splash_fail"),
                                 ("surv_end_splash", "hud_surv_end_splash", "splash_end")):
         effect = "splash_stamp" if name in ("goal_splash", "expert_splash") else "splash_hold"
+        # The splashes that tell more than a word or two (why the day was lost, what survival earned) in a
+        # smaller font.
+        font = "heading" if name in ("fail_splash", "surv_end_splash") else "splash"
         kids.append(dlg(name, 252, 300, 520, 160, texture=ribbon, effect=effect, visible=0, children=[
-            txt("text", 20, 20, 480, 120, font="heading" if name == "fail_splash" else "splash", label=label,
-                valign="middle")]))
+            txt("text", 20, 20, 480, 120, font=font, label=label, valign="middle")]))
     # Under the goal panel, on the back wall: the floor below is the guests' and the mini-game's.
     kids.append(dlg("skip_tutorial_dlg", 794, 116, 220, 52, visible=0, effect="dlg_fade", children=[
         btn("skip", 0, 0, label="hud_skip_tutorial")]))
@@ -349,16 +355,25 @@ def hud(ui):
     for n in (1, 2, 3):
         kids.append(pic("smile%02d" % n, 608 + (n - 1) * 140, 420, 64, 64, texture="smile_pop", fps=12, count=12,
                         oneshot=1, visible=0))
+    # The task icons, each with its flash: a copy that falls onto the icon from four times its size when a
+    # finished row reaches the task (the effect award_ghost). The code fills both with the sheet's cells; the
+    # flash shows its own picture instead, drawn at the size it falls from and shown at a quarter of it around
+    # the icon's middle (30, 36). The panel reaches down far enough for the whole flash.
     achievments = []
     for n in range(1, 6):
-        for ghost in ("", "_ghost"):
-            achievments.append(dlg("achiev_%d%s" % (n, ghost), MATCH3_POS_X + (n - 1) * 60, 0, 60, 90,
-                                   visible=0, effect="award_ghost" if ghost else None, children=[
-                                       pic("achiev_pr", 0, 0, 60, 90, texture="achievment", u=0, v=630,
-                                           width=60, height=90),
-                                       pic("achiev_nm", 0, 0, 60, 90, texture="achievment", u=0, v=90,
-                                           width=60, height=90)]))
-    kids.append(dlg("achievments", 0, 0, 1024, 100, visible=0, children=achievments))
+        for ghost in (False, True):
+            cells = [pic("achiev_pr", 0, 0, 60, 90, texture="achievment", u=0, v=630, width=60, height=90,
+                         visible=0 if ghost else 1),
+                     pic("achiev_nm", 0, 0, 60, 90, texture="achievment", u=0, v=90, width=60, height=90,
+                         visible=0 if ghost else 1)]
+            if ghost:
+                flash = "task_flash_%d" % n
+                w, h = SIZES[flash]
+                cells.append(pic("achiev_flash", 30 - w // (2 * TASK_FLASH_SCALE), 36 - h // (2 * TASK_FLASH_SCALE),
+                                 w, h, texture=flash, scale=1 / TASK_FLASH_SCALE))
+            achievments.append(dlg("achiev_%d%s" % (n, "_ghost" if ghost else ""), MATCH3_POS_X + (n - 1) * 60, 0,
+                                   60, 90, visible=0, effect="award_ghost" if ghost else None, children=cells))
+    kids.append(dlg("achievments", 0, 0, 1024, 130, visible=0, children=achievments))
     kids.append(pic("tutor_reset_widget", 0, 0, 1024, 768, texture="tutor_overlay", visible=0, mouse=True))
     tutorials = ["tutorial%d" % n for n in range(1, 25)] + ["tutorial20a"] + \
         ["tutorial20a%d" % n for n in range(1, 9)] + ["tutorial21a", "tutorial21b"] + \
@@ -372,7 +387,8 @@ def hud(ui):
                                 txt("text", 0, 0, 300, 50, font="splash", label=label, valign="middle")]))
             continue
         x, y = TUTORIAL_LEFT if name in TUTORIAL_ON_LEFT else TUTORIAL_RIGHT
-        children = [txt("text", 20, 14, 380, 84 if name in TUTORIAL_BUTTON_STEPS else 120, font="text",
+        # The text keeps inside the note's stitched line, clear of its corner ornaments and of the button.
+        children = [txt("text", 40, 22, 340, 74 if name in TUTORIAL_BUTTON_STEPS else 106, font="text",
                         label=label, valign="middle")]
         if name in TUTORIAL_BUTTON_STEPS:
             children.append(btn("ok", 145, 100, size="small", label="tut_ok"))
@@ -427,23 +443,25 @@ def debriefings(ui):
     for name, good in (("debriefing_dialog", True), ("debriefing_dialog_fail", False)):
         kids = [txt("title", 30, 16, 580, 50, font="title", label="mn11_title_good" if good else "mn11_title_bad"),
                 txt("day_name", 40, 66, 560, 40, font="text", label="mn11_day", valign="middle")]
-        # The outro text always tells why a day was lost: the success dialog keeps it hidden and tells the
-        # money instead.
+        # The money earned, against the goals; below it the outro text, which tells why a day was lost (the
+        # success dialog keeps it hidden and names the goals instead).
         if good:
-            kids += [txt("money_text", 40, 108, 560, 48, font="heading", label="mn11_outro", valign="middle"),
-                     txt("level_outro_text", 40, 108, 560, 48, font="text", visible=0)]
+            kids += [txt("money_text", 40, 104, 560, 32, font="heading", label="mn11_outro", valign="middle"),
+                     txt("goals_text", 40, 136, 560, 28, font="text", label="mn11_goals", valign="middle"),
+                     txt("level_outro_text", 40, 136, 560, 28, font="text", visible=0)]
         else:
-            kids += [txt("level_outro_text", 40, 108, 560, 48, font="text", valign="middle")]
+            kids += [txt("money_text", 40, 104, 560, 32, font="heading", label="mn11_outro_fail", valign="middle"),
+                     txt("level_outro_text", 40, 136, 560, 28, font="text", valign="middle")]
         kids += [txt("label_achiev", 40, 258, 560, 34, font="heading", label="mn11_awards"),
                  txt("label_achiev_about", 40, 294, 560, 48, font="text", label="mn11_awards_about"),
                  pic("santa", 570, 16, 40, 40, texture="mark_hard", visible=0, effect="mark_stamp")]
         for i, award in enumerate(AWARDS):
             x = 80 + i * 100
             # The awards tell their names when the pointer rests on them.
-            kids += [pic("achiev_%s_inactive" % award, x, 166, 80, 80, texture="award_%s_off" % award, mouse=True),
-                     pic("achiev_%s_active" % award, x, 166, 80, 80, texture="award_" + award, visible=0,
+            kids += [pic("achiev_%s_inactive" % award, x, 172, 80, 80, texture="award_%s_off" % award, mouse=True),
+                     pic("achiev_%s_active" % award, x, 172, 80, 80, texture="award_" + award, visible=0,
                          effect="award_pop", mouse=True),
-                     pic("achiev_%s_active_ghost" % award, x, 166, 80, 80, texture="award_" + award, visible=0,
+                     pic("achiev_%s_active_ghost" % award, x, 172, 80, 80, texture="award_" + award, visible=0,
                          effect="award_ghost")]
         if good:
             kids += [btn("menu", 30, 384, size="small", label="mn11_menu"),

@@ -22,6 +22,7 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads t
 
 int gInstallCount = 0;  // main thread only
 struct sigaction gPrevious[std::size(kSignals)];
+struct sigaction gPreviousPipe;
 std::atomic<bool> gPending{false};
 std::atomic<int> gEndChildren{0};
 // "/proc/self/task/<main thread>/children", made before any scope opens: the handler only reads it.
@@ -83,6 +84,12 @@ bool Signals::install() {
     sigfillset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &sa, &gPrevious[i]);
+    // A write to a connection whose other end has gone (the X server ended under a frame) must come back as an
+    // error the caller handles as the session's end, not kill the process before it can save.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &gPreviousPipe);
     gInstallCount = 1;
     return true;
 }
@@ -90,6 +97,7 @@ bool Signals::install() {
 void Signals::uninstall() {
     if (gInstallCount == 0 || --gInstallCount > 0) return;
     for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &gPrevious[i], nullptr);
+    ::sigaction(SIGPIPE, &gPreviousPipe, nullptr);
 }
 
 void Signals::drain(const std::function<void(int)>& onSignal) {

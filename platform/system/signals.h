@@ -6,7 +6,8 @@ namespace plat {
 
 // Termination requests from outside (SIGTERM, SIGHUP, SIGINT) are turned into ordinary work for the main
 // thread: the handler only writes the signal number into a pipe, and the message pump reads it from there.
-// Installing is process-wide; install/uninstall nest.
+// While installed, SIGPIPE is ignored: a write to a closed connection fails with EPIPE instead of killing the
+// process. Installing is process-wide; install/uninstall nest.
 class Signals {
 public:
     static bool install();

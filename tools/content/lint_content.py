@@ -19,6 +19,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lint_comix as comix  # noqa: E402
+import lint_hud as hud  # noqa: E402
 import lint_inventory as inv  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1024, 768
@@ -35,6 +36,7 @@ class Lint:
         self.records = {}
         self.record_images = {}
         self.record_timing = {}   # (part, record) -> [fps, frames]
+        self.record_boxes = {}    # (part, record) -> the box of its frames around the anchor (x0, y0, x1, y1)
 
     def problem(self, where, what):
         self.problems.append("%s: %s" % (where, what))
@@ -157,6 +159,7 @@ class Lint:
             self.check_mouse(name, dialog)
         self.dialogs = dialogs
         self.check_swapped_texts()
+        hud.check_piece_glow(self)
 
     def check_swapped_texts(self):
         """The texts the code puts into a field fit it as the field's own label would."""
@@ -412,6 +415,7 @@ class Lint:
                         self.record_timing[(part, record)][0] = int(line.split()[1])
                     elif line.startswith("frame ") and record is not None:
                         self.record_timing[(part, record)][1] += 1
+                        self.add_frame_box(part, record, line.split()[1:])
                     elif line.startswith("image "):
                         image = line[len("image "):]
                         # A record with nothing to show names no picture (the sprite pages leave it out).
@@ -422,6 +426,18 @@ class Lint:
                             self.check_path(path, image)
         self.records[part] = names
         return names
+
+    def add_frame_box(self, part, record, numbers):
+        try:
+            _, _, w, h, dx, dy = (int(v) for v in numbers)
+        except ValueError:
+            return
+        if w <= 0 or h <= 0:
+            return  # a frame with nothing to show (cut to 0 x 0 on the sprite pages)
+        box = self.record_boxes.get((part, record))
+        frame = (dx, dy, dx + w, dy + h)
+        self.record_boxes[(part, record)] = frame if box is None else (
+            min(box[0], frame[0]), min(box[1], frame[1]), max(box[2], frame[2]), max(box[3], frame[3]))
 
     def check_sprite_pages(self):
         """Every frame is its alpha box on its page and no two pages are alike (the anm tool decodes them)."""
@@ -549,6 +565,7 @@ class Level:
         self.check_graph()
         self.check_depth()
         self.check_records()
+        hud.check_clear_of_hud(self)
         if self.path.endswith("l001.xml"):
             for name in inv.TUTORIAL_ITEMS:
                 if name not in self.placed:
@@ -826,6 +843,7 @@ class Scene(Level):
         self.check_depth()
         self.placed = placed
         self.check_records()
+        hud.check_clear_of_hud(self, every_day=True)
 
 
 def main(argv):

@@ -35,8 +35,9 @@ SWAPPED_TEXTS = {
     "briefing_dialog/goal_text": ["mn04_goal", "mn04_endless_goal"],
     "briefing_dialog/expert_text": ["mn04_expert", "mn04_endless_expert"],
     "briefing_dialog/settings_text": ["mn04_ready", "mn04_endless_ready"],
-    "debriefing_dialog/day_name": ["breif_text_l*"],
-    "debriefing_dialog_fail/day_name": ["breif_text_l*"],
+    "debriefing_dialog/day_name": ["breif_l*", "ebreif_text_l*"],
+    "debriefing_dialog_fail/day_name": ["breif_l*", "ebreif_text_l*"],
+    "debriefing_dialog_fail/level_outro_text": ["mn00_debrief_fail_*"],
     "career_menu/career_dlg/right_page/brief_debrief": ["breif_l*", "breif_qq"],
 }
 

@@ -129,21 +129,6 @@ def window(c, x, y, w, h, seed, lighthouse=True):
     return items
 
 
-def porthole(cx, cy, r, seed):
-    """A round brass porthole onto the sea."""
-    items = [circle(cx, cy, r + 7, BRASS, stroke=INK, sw=2)]
-    for k in range(8):
-        a = 2 * math.pi * k / 8
-        items.append(circle(cx + (r + 3.5) * math.cos(a), cy + (r + 3.5) * math.sin(a), 1.6, "#a07a2a"))
-    items.append(group([circle(0, 0, r, "#bfe3f2"), rect(-r, 2, 2 * r, r, SEA),
-                        path("M %g 8 q 4 -3 8 0 q 4 -3 8 0" % (-r * 0.6), stroke=PAL["white"], sw=1.2),
-                        path("M -4 -6 q 3 -3 6 0 q 3 -3 6 0", stroke=INK, sw=1.1)], tx=cx, ty=cy))
-    items.append(circle(cx, cy, r, "none", stroke=INK, sw=1.5))
-    items.append(path("M %g %g a %g %g 0 0 1 %g %g" % (cx - r * 0.6, cy - r * 0.2, r * 0.7, r * 0.7, r * 0.5,
-                                                   -r * 0.5), stroke=PAL["white"], sw=2.5, opacity=0.7))
-    return items
-
-
 def life_ring(cx, cy, r):
     items = [circle(cx, cy, r, PAL["white"], stroke=INK, sw=2), circle(cx, cy, r * 0.55, "none", stroke=INK, sw=2)]
     for k in range(4):
@@ -245,10 +230,10 @@ def rack(c, x0, x1, ry):
 
 
 def wall_things(c):
-    """The harbour on the walls: a window each side of the galley, a porthole and a life ring."""
+    """The harbour on the walls: a window each side of the galley. The wall above the galley lies under the HUD's
+    task icons, so nothing hangs there."""
     items = window(c, 14, 116, 120, 66, seed=5)
     items += window(c, 846, 112, 150, 70, seed=9, lighthouse=False)
-    items += porthole(490, 60, 20, seed=3)
     return items
 
 

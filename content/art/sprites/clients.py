@@ -345,9 +345,15 @@ def figure(skin, state, t, variant, sitting):
         _, hy_ = at((0, hem, 0))
         flare = fw * (1.45 if not sitting else 1.6)
         if sitting:
+            cloth = k["top"] if k["top_style"] == "dress" else k["legs"]
             kx, ky = at((0, hip_h + 2, 19 * size))
-            skirt = quad([(cx - fw * 0.8, cy), (cx + fw * 0.8, cy), (kx + 6, ky + 2), (kx - 3, ky + 6)],
-                         k["top"] if k["top_style"] == "dress" else k["legs"])
+            skirt = quad([(cx - fw * 0.8, cy), (cx + fw * 0.8, cy), (kx + 6, ky + 2), (kx - 3, ky + 6)], cloth)
+            # Over the knees the cloth falls again, in front of the shins: a long skirt to the ankles, a
+            # dress's skirt a little way.
+            drop = 7 if k["bottom"] == "long_skirt" else hip_h * 0.55
+            bx, by = at((0, drop, 20 * size + 2))
+            down.append(quad([(kx - 9 * size, ky + 2), (kx + 7 * size, ky), (bx + 9 * size, by),
+                              (bx - 11 * size, by)], cloth))
         else:
             skirt = quad([(cx - fw * 0.75, cy), (cx + fw * 0.75, cy), (cx + flare, hy_), (cx - flare, hy_)],
                          k["top"] if k["top_style"] == "dress" else k["legs"])

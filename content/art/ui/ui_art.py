@@ -548,9 +548,11 @@ def minigame_pieces():
         name, light, main, dark = KINDS[kind]
         code = "bonus%02d00" % (kind + 1)
         pic(code, 48, 48, piece(kind))
-        # The second layer of the piece's button: its gloss and rim, lit up.
-        pic(code + "_s", 48, 48, [rrect(3, 3, 42, 42, 12, "none", stroke=PAL["white"], sw=2, opacity=0.8),
-                                   rrect(6, 5, 36, 14, 7, PAL["white"], opacity=0.35)])
+        # The second layer of the piece's button, shown on hover: a light laid additively over the piece (the
+        # piece and its symbol stay visible below it): a warm wash of the kind's colour, a bright rim and gloss.
+        pic(code + "_s", 48, 48, [rrect(3, 3, 42, 42, 12, light, opacity=0.22),
+                                   rrect(3, 3, 42, 42, 12, "none", stroke=PAL["white"], sw=3, opacity=0.75),
+                                   rrect(8, 6, 32, 8, 4, PAL["white"], opacity=0.3)])
         # The effect element: a burst of the kind's colour with rays and sparks, centred on its piece and
         # reaching well past it (70 x 82, the piece's middle at its middle).
         cx, cy = 35, 41
@@ -585,40 +587,56 @@ def minigame_pieces():
         pic("coin_burst%02d" % f, 400, 240, items)
 
 
+def task_defs(kind):
+    """The fill and the clip of a task's icon (task_icon)."""
+    name, light, main, dark = KINDS[kind]
+    return defs(rad("t%d" % kind, [(0, light), (0.75, main), (1, dark)], cx=0.4, cy=0.35),
+                clip("tc%d" % kind, [circle(0, 0, 24, "#000")]))
+
+
+def task_icon(kind, fill, lit=False):
+    """A task's icon around (0, 0), radius 25 (28 with its glow): its symbol greyed, filled with the kind's
+    colour up to the share fill (0 to 1) of the task done; lit, it glows and shines as a task just done."""
+    cell = [blur([circle(1, 2, 25, "#000")], 2, opacity=0.35),
+            circle(0, 0, 25, "#efe6d8", stroke=PAL["ink"], sw=2.5),
+            g(kind_symbol(kind, grey=True), transform="scale(1.25)", opacity=0.55)]
+    if fill > 0:
+        level = 24 - 48 * fill
+        cell.append(g([g([rect(-25, level, 50, 50, url("t%d" % kind)),
+                          g(kind_symbol(kind), transform="scale(1.25)")], clip="tc%d" % kind)]))
+        if 0 < fill < 1:
+            cell.append(line(-24, level, 24, level, PAL["white"], sw=2, opacity=0.7))
+    cell.append(circle(0, 0, 25, "none", stroke=PAL["ink"], sw=2.5))
+    if lit:
+        cell.insert(0, blur([circle(0, 0, 28, PAL["butter"])], 3))
+        cell.append(path("M -16 -14 Q -2 -24 12 -18", stroke=PAL["white"], sw=3, opacity=0.8))
+    return cell
+
+
+# The task icon's flash: when a finished row's pieces reach their task, a copy of the icon falls onto it from
+# four times its size (the effect award_ghost). It is drawn at that size, 240 x 240 around the icon's middle,
+# and shown at a quarter scale, so that it stays sharp as it falls.
+TASK_FLASH, TASK_FLASH_SCALE = 240, 4
+
+
 def task_sheet():
     """The task panel's sheet: cells of 60 x 90, column = task kind. Row 0 holds the plain icons, row 1 the
     counts 1 to 5 (laid over a progress cell), rows 2 to 7 the progress from done (2) to untouched (7), and row 8
-    column 0 the mark of a finished task."""
-    items = []
-    for kind in range(5):
-        name, light, main, dark = KINDS[kind]
-        items.append(defs(rad("t%d" % kind, [(0, light), (0.75, main), (1, dark)], cx=0.4, cy=0.35),
-                          clip("tc%d" % kind, [circle(0, 0, 24, "#000")])))
+    column 0 the mark of a finished task. Beside it, each kind's flash (task_flash_N, N = kind + 1)."""
+    items = [task_defs(kind) for kind in range(5)]
     for col in range(5):
         x = col * 60
         for row in (0,) + tuple(range(2, 8)):
-            cx, cy = x + 30, row * 90 + 36
             fill = 1.0 if row in (0, 2) else (7 - row) / 5.0
-            name, light, main, dark = KINDS[col]
-            cell = [blur([circle(1, 2, 25, "#000")], 2, opacity=0.35),
-                    circle(0, 0, 25, "#efe6d8", stroke=PAL["ink"], sw=2.5),
-                    g(kind_symbol(col, grey=True), transform="scale(1.25)", opacity=0.55)]
-            if fill > 0:
-                level = 24 - 48 * fill
-                cell.append(g([g([rect(-25, level, 50, 50, url("t%d" % col)),
-                                  g(kind_symbol(col), transform="scale(1.25)")], clip="tc%d" % col)]))
-                if 0 < fill < 1:
-                    cell.append(line(-24, level, 24, level, PAL["white"], sw=2, opacity=0.7))
-            cell.append(circle(0, 0, 25, "none", stroke=PAL["ink"], sw=2.5))
-            if row == 2:
-                cell.insert(0, blur([circle(0, 0, 28, PAL["butter"])], 3))
-                cell.append(path("M -16 -14 Q -2 -24 12 -18", stroke=PAL["white"], sw=3, opacity=0.8))
-            items.append(g(cell, transform=tr(cx, cy)))
+            items.append(g(task_icon(col, fill, lit=row == 2), transform=tr(x + 30, row * 90 + 36)))
         # Row 1: the count still to go, a badge under the icon.
         cy = 90 + 74
         items.append(g([blur([circle(1, 1.5, 13, "#000")], 1, opacity=0.4),
                         circle(0, 0, 13, PAL["cherry"], stroke=PAL["ink"], sw=2),
                         label(0, 6.5, str(col + 1), 18, PAL["white"])], transform=tr(x + 30, cy)))
+        middle = TASK_FLASH / 2
+        pic("task_flash_%d" % (col + 1), TASK_FLASH, TASK_FLASH,
+            [task_defs(col), g(task_icon(col, 1.0, lit=True), transform=tr(middle, middle, s=TASK_FLASH_SCALE))])
     # Row 8, column 0: the task done.
     items.append(g([blur([circle(1, 1.5, 13, "#000")], 1, opacity=0.4),
                     circle(0, 0, 13, PAL["sage"], stroke=PAL["ink"], sw=2),
@@ -1120,13 +1138,32 @@ def medal(name, colour, lit=True):
             path("M 22 36 A 20 20 0 0 1 34 24", stroke=PAL["white"], sw=3, opacity=0.7)]
 
 
+# The career map's marks: a day won shows the goal's mark, a silver star (36 x 36); a day won with the expert goal
+# the expert's, larger and gold, with rays (48 x 48), as the help book tells.
+GOAL_MARK, EXPERT_MARK = 36, 48
+
+
+def goal_mark():
+    c = GOAL_MARK / 2
+    return [blur([poly(star_points(c + 1, c + 1.5, 15, 6.5), "#000")], 1, opacity=0.3),
+            poly(star_points(c, c, 15, 6.5), "#dfe4ea", stroke=PAL["ink"], sw=2.2),
+            poly(star_points(c, c, 8, 3.5), PAL["white"], opacity=0.7)]
+
+
+def expert_mark():
+    c = EXPERT_MARK / 2
+    rays = [g([poly([(-2.5, -14), (2.5, -14), (0, -23)], PAL["butter"], stroke="#b07a20", sw=1)],
+              transform=tr(c, c + 1, r=a)) for a in range(18, 360, 36)]
+    return [defs(rad("expertgold", [(0, "#fff4b0"), (0.55, "#ffd040"), (1, "#d89a18")], cx=0.4, cy=0.35))] + rays + [
+        blur([poly(star_points(c + 1, c + 2, 20, 8.8), "#000")], 1, opacity=0.35),
+        poly(star_points(c, c + 1, 20, 8.8), url("expertgold"), stroke=PAL["ink"], sw=2.4),
+        path("M %s %s L %s %s" % (fmt(c - 6), fmt(c - 8), fmt(c - 1), fmt(c - 15)), stroke=PAL["white"], sw=2.5,
+             opacity=0.9)]
+
+
 def marks():
-    pic("mark_goal", 40, 40, [blur([poly(star_points(21, 22, 17, 7.5), "#000")], 1, opacity=0.35),
-                              poly(star_points(20, 21, 17, 7.5), PAL["butter"], stroke=PAL["ink"], sw=2.5),
-                              path("M 15 14 L 20 6", stroke=PAL["white"], sw=2.5, opacity=0.8)])
-    pic("mark_expert", 40, 40, [blur([circle(21, 22, 17, "#000")], 1, opacity=0.35),
-                                circle(20, 21, 17, PAL["cherry"], stroke=PAL["ink"], sw=2.5),
-                                poly(star_points(20, 21, 12, 5.2), PAL["butter"], stroke=PAL["ink"], sw=1.8)])
+    pic("mark_goal", GOAL_MARK, GOAL_MARK, goal_mark())
+    pic("mark_expert", EXPERT_MARK, EXPERT_MARK, expert_mark())
     pic("mark_hard", 40, 40, chili())
     # The selected day, circled by hand in red ink.
     pic("day_mark", 72, 60, [path("M 58 10 C 74 18 72 50 40 55 C 8 58 -2 34 8 18 C 16 4 44 2 62 12",

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <set>
@@ -286,6 +287,8 @@ TEST(Events, DefaultWindowProcClosesOnAltF4AndLetsTheScreenSaverRun) {
 TEST(EventsSignals, TerminationSignalsBecomeMessagesAndTheProcessGoesOn) {
     FakeClock clock;
     Events ev(clock, std::make_unique<FakeEventBackend>());
+    struct sigaction pipeBefore {};
+    ASSERT_EQ(sigaction(SIGPIPE, nullptr, &pipeBefore), 0);
     ev.watchSignals(W);
     struct Case {
         int signo;
@@ -310,10 +313,21 @@ TEST(EventsSignals, TerminationSignalsBecomeMessagesAndTheProcessGoesOn) {
     ev.pump(r.sink());
     EXPECT_EQ(r.count(WM_ENDSESSION), 1u);
 
+    // A write into a connection whose reader has gone fails and the process goes on.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);
+    const char byte = 0;
+    EXPECT_EQ(write(fds[1], &byte, 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    close(fds[1]);
+
     ev.watchSignals(0);
     struct sigaction now {};
     ASSERT_EQ(sigaction(SIGTERM, nullptr, &now), 0);
     EXPECT_EQ(now.sa_handler, SIG_DFL) << "the previous handler is back once nobody watches";
+    ASSERT_EQ(sigaction(SIGPIPE, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, pipeBefore.sa_handler);
 }
 
 // A system message box waits for a process of its own: a request to end the program ends it (a stand-in that

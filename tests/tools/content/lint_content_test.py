@@ -35,8 +35,17 @@ UI = """<root>
       <textattr id="normal" font="button"/>
     </element>
   </element>
-  <element type="kcdialog" name="minigame" x="0" y="0" width="1024" height="768" mousevisible="0"/>
-  <element type="kcdialog" name="hud" x="0" y="0" width="1024" height="768"/>
+  <element type="kcdialog" name="minigame" x="0" y="0" width="1024" height="768" mousevisible="0">
+    <element type="kcbutton" name="tray01" x="17" y="715" width="48" height="48" mousevisible="0">
+      <texture id="normal" texture="btn"/><texture id="over" texture="btn"/>
+    </element>
+  </element>
+  <element type="kcdialog" name="hud" x="0" y="0" width="1024" height="768">
+    <element type="kctext" name="right_part" x="850" y="0" width="174" height="110" mousevisible="0"/>
+    <element type="kcdialog" name="achievments" x="0" y="0" width="1024" height="100" mousevisible="0">
+      <element type="kcdialog" name="achiev_1" x="0" y="0" width="60" height="90" mousevisible="0"/>
+    </element>
+  </element>
 </root>
 """
 LOC = """<root>
@@ -80,8 +89,10 @@ SCENE = """<root>
       <part name="checkmark"/>
     </object>
     <object class="client" name="client01" pos_x="500" pos_y="300"/>
-    <object class="status_bubble" name="status_bubble_worker01"><part name="status_production" zover="1"/></object>
-    <object class="pickable" name="client_place02" pos_x="700" pos_y="350" rgn="650 300 750 300 750 400">
+    <object class="status_bubble" name="status_bubble_worker01">
+      <part name="status_production" zover="1" offs_x="400" offs_y="-250"/>
+    </object>
+    <object class="pickable" name="client_place02" pos_x="700" pos_y="350" rgn="650 300 900 100 900 400">
       <point owner="boss" direction="t" offs_x="0" offs_y="50"/>
     </object>
   </objects>
@@ -97,6 +108,7 @@ SCENE = """<root>
 LEVEL = """<level doc="cfg/scene.xml" onstart_comix="nowhere">
   <params normal="100"/>
   <partparams bonus_coin="1" speed="0"/>
+  <achparams coin="1" happy="1"/>
   <objects>
     <object name="boss"/><object name="worker01" skin="baker"/><object name="table01"/>
     <object name="client_place01"/><object name="client01"/><object name="client_place02"/>
@@ -111,6 +123,7 @@ LEVEL = """<level doc="cfg/scene.xml" onstart_comix="nowhere">
 """
 # A café whose days are still to come: no level names its scene. Its always-placed places must be reachable;
 # a station its own ways do not join is left to the days that place it, but its depth line is still checked.
+# Its spot lies under the first task icon, which only a day asking for all five tasks shows.
 SPARE_SCENE = """<root>
   <param upgrade_skin="up" default_skin=""/>
   <objects>
@@ -119,6 +132,7 @@ SPARE_SCENE = """<root>
       <point owner="boss" direction="t" offs_x="0" offs_y="50"/>
     </object>
     <object class="client" name="client01" pos_x="500" pos_y="300"/>
+    <object class="pickable" name="spot" pos_x="540" pos_y="90" rgn="520 40 560 40 560 80"/>
     <object class="period_item" name="machine" thing="0100" pos_x="300" pos_y="300" rgn="280 250 320 250 320 300">
       <point owner="boss" direction="t" offs_x="0" offs_y="40"/>
       <part name="machine" order0_x="280" order0_y="900" order1_x="300" order1_y="300" order2_x="320"
@@ -276,6 +290,18 @@ class LintContentTest(unittest.TestCase):
                             "object s: sound nope not in cfg/cfg.xml",
                             "object m: music gone is no stream of cfg/cfg.xml with exactly one track")
         self.assertNotIn("object c: picture", self.report)
+
+    def test_play_clear_of_the_hud(self):
+        # The two tasks' icons take the two rightmost slots from 512 (the default Match3PosX): 692-752, 752-812.
+        self.assertReported("item client_place02 click region (650, 100, 900, 400) lies under the HUD's right_part",
+                            "part status_production (700, 50, 704, 54) lies under the HUD's task icon 4",
+                            "minigame: tray01: the piece's glow (texture over) would hide the piece")
+        for innocent in ("(700, 50, 704, 54) lies under the HUD's right_part",
+                         "client_place02 click region (650, 100, 900, 400) lies under the HUD's task"):
+            self.assertNotIn(innocent, self.report)
+        # A scene no day plays yet is held to every task slot (its days may ask for all five tasks).
+        self.assertReported("cfg/scene_spare.xml: item spot click region (520, 40, 560, 80) lies under the HUD's "
+                            "task icon 1")
 
     def test_animation_records(self):
         self.assertReported("anm/boss.anm missing", "anm/checkmark.anm: record checkmarkidle missing",
