@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,8 @@ TEST_F(CafeBoardTest, TheDaysPicturesAreDecodedAheadOfTheirUseOffTheMainThread)
         <time_point time="1" type="client" person1="ann"/>
       </events_queue>)");
     const auto decoded = [this](const std::string& name) {
+        // The later guests' pictures are still being decoded: the table is read under its lock.
+        std::lock_guard<plat::RecursiveMutex> lock(engine_->DisplayLock());
         const auto& entries = engine_->SharedImages();
         const auto found = entries.find({Plix::StringToUpper(name), std::string()});
         return found != entries.end() && found->second->image.load() != nullptr;
