@@ -9,6 +9,7 @@ void RecordingCafeShell::Tell(const std::string& line)
 void RecordingCafeShell::RecordLevelResult(const LevelOutcome& outcome)
 {
     results.push_back({outcome.money, outcome.result, outcome.level});
+    outcomes.push_back(outcome);
     Tell("result " + std::to_string(outcome.money) + " " + std::to_string(static_cast<int>(outcome.result)) + " " +
          std::to_string(outcome.level));
 }

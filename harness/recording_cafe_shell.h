@@ -30,6 +30,8 @@ public:
 
     // --- what the café did ---
     std::vector<Result> results;
+    // Each level's outcome whole, as the café handed it over (awards and hard mode too).
+    std::vector<LevelOutcome> outcomes;
     std::vector<int> hiScores;
     int saves = 0;
     std::vector<std::string> questions;

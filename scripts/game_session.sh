@@ -15,7 +15,8 @@
 #   click PATH, click_at X Y       clicks a widget by its dialog and names (tests/e2e/ui_place.py), or a point
 #   click_to PATH CHECK...         clicks the widget until the check holds
 #   shown SCREEN, played EVENT     the game last told that screen as shown; it played that event
-#   play_day N                     from the main menu: the career map, day N, its load and briefing
+#   play_day N                     from the main menu: the career map, career day N on its café's tab, its
+#                                  load and briefing; play_busy then clicks that café's room
 #   play_busy SECONDS [CHECK...]   clicks the guests, the counters and the tables in turn, for the seconds or
 #                                  until the check holds
 here_session="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -131,9 +132,18 @@ click_to() {
 }
 
 play_day() {
-    local day
-    day="$(printf '%02d' "$1")"
+    local cafe day
+    # The café of the career day and its day there (content/tables/career_layout.txt): each café's tab numbers
+    # its own days.
+    read -r cafe day <<< "$(awk -v level="$1" '!/^#/ && NF == 2 {
+        if (level <= $2) { printf "%d %02d\n", $1, level; exit } level -= $2 }' \
+        "$here_session/../content/tables/career_layout.txt")"
+    [[ -n "$day" ]] || fail "no career day $1"
+    # play_busy clicks the places of that café's room.
+    scene="${scene%/*}/scene_cafe$cafe.xml"
     click_to main_menu/career shown career
+    sleep 1
+    click "career_menu/cafe${cafe}_button"
     sleep 1
     click "career_menu/day_button_$day"
     sleep 1

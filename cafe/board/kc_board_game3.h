@@ -180,6 +180,8 @@ private:
     LevelParams mLevelParams;
     Deadline mFreezeTimer{World().Clock(), true};
     bool mVipLost = false;
+    // Survival: the high-score row the money took at the level's end (-1 before it).
+    int mHiScoreRow = -1;
     bool mLeaving = false;
     int mLives = 0;
     std::vector<SurvivalUpgradeStage> mUpgradeStages;

@@ -187,6 +187,12 @@ void KCBoard_Game3::ShowLevelResult()
     const char* cause = nullptr;
     if (mSurvival) {
         splash = "surv_end_splash";
+        // The money enters the high scores at once: the end page tells its place.
+        CafeServices& services = mCafe.Services();
+        mHiScoreRow = mShell->InsertHiScore(mMoney);
+        const bool placed = mHiScoreRow >= 0 && mHiScoreRow < kHiScoreRows;
+        services.SetTextInt("place", placed ? mHiScoreRow + 1 : 0);
+        services.SetText("surv_place", services.Text(placed ? "hud_surv_placed" : "hud_surv_unplaced"));
     } else if (mVipLost) {
         splash = "fail_splash";
         cause = "mn00_debrief_fail_vip";
@@ -209,6 +215,7 @@ void KCBoard_Game3::OnLevelStart()
     mGoalReached = false;
     mVipLost = false;
     mLeaving = false;
+    mHiScoreRow = -1;
     mRushBonus.Reset();
     mCafe.View().PrepareLevel(mSurvival);
     if (mSurvival) {
@@ -274,14 +281,11 @@ void KCBoard_Game3::OnLevelLoadFailed()
 void KCBoard_Game3::FinishLevel()
 {
     if (mSurvival) {
+        // After the end page, the high scores: the player's row among them, or the table to beat.
         Hide();
         mShell->ShowMenuBackdrop();
-        const int row = mShell->InsertHiScore(mMoney);
-        mCafe.Trace("level end survival money %d row %d", mMoney, row);
-        if (row >= 0 && row < kHiScoreRows)
-            mShell->ShowHiScores();
-        else
-            mShell->ShowSurvivalPicker();
+        mCafe.Trace("level end survival money %d row %d", mMoney, mHiScoreRow);
+        mShell->ShowHiScores();
     } else {
         const LevelResult result = CareerResult();
         LevelOutcome outcome{mLevel, mMoney, result, IsHardMode(), {}};

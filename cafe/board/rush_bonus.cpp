@@ -49,6 +49,6 @@ void RushBonus::OnDelivery()
 void RushBonus::Update(float step)
 {
     timer += step;
-    if (timer >= rushTimeout)
+    if (timer >= cafe.State().tutorial.RushTimeout(rushTimeout))
         Reset();
 }

@@ -21,6 +21,6 @@ struct RushBonus {
     void Reset();
     // A product or an order delivered.
     void OnDelivery();
-    // Per update of the level, by its step in seconds.
+    // Per update of the level, by its step in seconds. A lesson of the tutorial may hold the rush longer.
     void Update(float step);
 };

@@ -589,15 +589,8 @@ void KBoard_Hud::UpdateClock()
         return;
     const float progress = mCafe.Rules().GetLevelProgress();
     if (mSurvival) {
-        if (!mStageClock)
-            return;
-        if (!mCafe.Rules().GetQueuedUpgradeKinds().empty()) {
-            mStageClock->SetVisible(false);
-            // Shown again as soon as nothing is queued, even on the frame it had.
-            mLastClockFrame = -1;
-            return;
-        }
-        if (mStageFrames.empty())
+        // The stage's face keeps going while an upgrade waits beside it to be picked.
+        if (!mStageClock || mStageFrames.empty())
             return;
         const int frame = FrameAt(progress, static_cast<int>(mStageFrames.size()));
         if (frame != mLastClockFrame) {

@@ -336,6 +336,7 @@ bool KCMiniGame::AddPieceOfType(int type, bool clickable, bool atLeft)
 
     piece.button->SetDisabled(!clickable);
     if (auto* button = dynamic_cast<KCButton*>(piece.button)) {
+        button->SetLit(false);
         button->SetImageAll(mImages[kPiece][type]);
         button->SetImage(mImages[kSecond][type], KCButton::kLayerOver);
     }
@@ -349,7 +350,7 @@ bool KCMiniGame::AddPieceOfType(int type, bool clickable, bool atLeft)
         mRow.push_back(piece);
     piece.button->Show();
     if (mPendingEnable > 0 && static_cast<int>(mRow.size()) >= mPendingEnable) {
-        mRow[static_cast<std::size_t>(mPendingEnable - 1)].button->SetDisabled(false);
+        LightUp(mRow[static_cast<std::size_t>(mPendingEnable - 1)]);
         mPendingEnable = 0;
     }
     mCafe.Trace("minigame add %s", kPieceNames[type]);
@@ -432,11 +433,18 @@ void KCMiniGame::OnButton(intptr_t id)
     KCDialog::OnButton(id);
 }
 
+void KCMiniGame::LightUp(const Piece& piece)
+{
+    piece.button->SetDisabled(false);
+    if (auto* button = dynamic_cast<KCButton*>(piece.button))
+        button->SetLit(true);
+}
+
 void KCMiniGame::EnablePiece(int n)
 {
     mPendingEnable = 0;
     if (n >= 1 && n <= static_cast<int>(mRow.size()))
-        mRow[static_cast<std::size_t>(n - 1)].button->SetDisabled(false);
+        LightUp(mRow[static_cast<std::size_t>(n - 1)]);
     else if (n > static_cast<int>(mRow.size()) && n <= kMaxPieces)
         mPendingEnable = n;  // a quick player's row is still short: the piece is enabled when it arrives
 }
@@ -444,8 +452,11 @@ void KCMiniGame::EnablePiece(int n)
 void KCMiniGame::EnableAllPieces()
 {
     mPendingEnable = 0;
-    for (const Piece& piece : mRow)
+    for (const Piece& piece : mRow) {
         piece.button->SetDisabled(false);
+        if (auto* button = dynamic_cast<KCButton*>(piece.button))
+            button->SetLit(false);
+    }
 }
 
 void KCMiniGame::Reset()

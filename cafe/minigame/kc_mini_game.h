@@ -118,6 +118,9 @@ private:
 
     void LoadPictures();
     int DrawType() const;
+    // The piece becomes clickable and shines (its glow shown as under the pointer): the one piece the tutorial
+    // points out.
+    static void LightUp(const Piece& piece);
     // The piece at that index leaves the row by the mode. False when its button is left on screen (a flying
     // button without a flight effect).
     bool RemovePieceAt(std::size_t index, Leave mode, bool fly);

@@ -210,6 +210,14 @@ int TutorialController::NextScriptedValue()
     return mTable->scriptedValues[static_cast<std::size_t>(mScriptedCursor++)];
 }
 
+float TutorialController::RushTimeout(float configured) const
+{
+    if (!mTable || mStepIndex < 0 || mStepIndex >= static_cast<int>(mTable->steps.size()))
+        return configured;
+    const float own = mTable->steps[static_cast<std::size_t>(mStepIndex)].rushTimeout;
+    return own > 0.0f ? own : configured;
+}
+
 void TutorialController::ShowOverlay()
 {
     mFadeIn = true;

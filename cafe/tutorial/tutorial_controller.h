@@ -30,6 +30,9 @@ struct TutorialStep {
     std::string lockObjects;
     std::string unlockObjects;
     int enablePiece = 0;  // 1-based mini-game piece made clickable; 0 = none
+    // While the table waits at this step, the rush ends after this many seconds without a delivery (0: the
+    // café's own rush timeout): a lesson of the rush waits for its reader.
+    float rushTimeout = 0.0f;
     int nextStep = -1;    // -1 = the next in the table
     std::function<void(TutorialController&)> callback;
     // Tried in order when the step's own key does not match.
@@ -46,6 +49,7 @@ struct TutorialStep {
     TutorialStep& LockObjects(std::string names) { lockObjects = std::move(names); return *this; }
     TutorialStep& UnlockObjects(std::string names) { unlockObjects = std::move(names); return *this; }
     TutorialStep& EnablePiece(int n) { enablePiece = n; return *this; }
+    TutorialStep& RushTimeout(float seconds) { rushTimeout = seconds; return *this; }
     TutorialStep& NextStep(int index) { nextStep = index; return *this; }
     TutorialStep& Callback(std::function<void(TutorialController&)> call) { callback = std::move(call); return *this; }
     TutorialStep& AddAlternative(TutorialStep step) { alternatives.push_back(std::move(step)); return *this; }
@@ -80,6 +84,8 @@ public:
     bool IsObjectAllowed(const std::string& name) const;
     // The next scripted mini-game piece type, or -1.
     int NextScriptedValue();
+    // The rush's timeout now: the waiting step's own when it has one, else the café's (configured).
+    float RushTimeout(float configured) const;
     // Per update of the level: the overlay's fades, then key 0 once the step delay has run out.
     void Update();
     // The level stopped: no table, nothing locked.

@@ -35,11 +35,13 @@ CAREER_ACHIEV_X, CAREER_ACHIEV_Y, CAREER_ACHIEV_W = 30, 336, 84
 MATCH3_POS_X = 410
 # A task icon's flash falls onto it from this many times its size (the effect award_ghost).
 TASK_FLASH_SCALE = 4
-# The tutorial's hints stand on the open floor between the counters and the bar, on the right; a hint that
-# stays up while the next one shows (the order beside the counters to take it from, the bonus pieces beside the
-# piece to click) takes the floor on the left.
+# The tutorial's hints (one at a time) stand on the open floor between the counters and the bar, on the right,
+# clear of the heroine at the counters and at the near table; a hint read while she stands at the bar, where the
+# right one would hide her head, takes the floor on the left.
 TUTORIAL_RIGHT, TUTORIAL_LEFT = (596, 300), (150, 300)
-TUTORIAL_ON_LEFT = {"tutorial2", "tutorial13", "tutorial21a"}
+TUTORIAL_ON_LEFT = {"tutorial2", "tutorial3", "tutorial9", "tutorial10", "tutorial13", "tutorial14", "tutorial17",
+                    "tutorial18", "tutorial19", "tutorial20", "tutorial20a1", "tutorial20a5", "tutorial20a6",
+                    "tutorial20a7", "tutorial21b"}
 # The tutorial steps that wait for the dialog's button (the tutorial's table moves on with it).
 TUTORIAL_BUTTON_STEPS = {"tutorial9", "tutorial17", "tutorial18", "tutorial20", "tutorial21b", "tutorial23",
                          "tutorial24", "tutorial_bonus_coin", "tutorial_bonus_happy", "tutorial_bonus_speed",
@@ -369,7 +371,8 @@ def hud(ui):
             if ghost:
                 flash = "task_flash_%d" % n
                 w, h = SIZES[flash]
-                cells.append(pic("achiev_flash", 30 - w // (2 * TASK_FLASH_SCALE), 36 - h // (2 * TASK_FLASH_SCALE),
+                # A widget's scale applies to its place too: its middle lands on (30, 36) at a quarter scale.
+                cells.append(pic("achiev_flash", 30 * TASK_FLASH_SCALE - w // 2, 36 * TASK_FLASH_SCALE - h // 2,
                                  w, h, texture=flash, scale=1 / TASK_FLASH_SCALE))
             achievments.append(dlg("achiev_%d%s" % (n, "_ghost" if ghost else ""), MATCH3_POS_X + (n - 1) * 60, 0,
                                    60, 90, visible=0, effect="award_ghost" if ghost else None, children=cells))

@@ -203,7 +203,7 @@ void KCButton::Update()
             if (shown) {
                 shown->mVisible = true;
             }
-        } else if (isOver) {
+        } else if (isOver || mLit) {
             if (hoverLook) {
                 hoverLook->mVisible = true;
             }

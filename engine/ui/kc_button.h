@@ -73,8 +73,11 @@ public:
     // The rendered caption, or null while none is made.
     Plix::MemoryImage* GetCaptionImage() const { return mCaptionImage.get(); }
 
-    // Picks the picture of the state: disabled, pressed (held down), hovered or normal.
+    // Picks the picture of the state: disabled, pressed (held down), hovered (or lit) or normal.
     void Update() override;
+    // Lit, an enabled button shows its hovered look without the pointer on it: a button pointed out to the player.
+    void SetLit(bool lit) { mLit = lit; }
+    bool IsLit() const { return mLit; }
     void Draw(Plix::Graphics& g) override;
     // A change of state redraws the caption in the colours of the new one.
     void SetDisabled(bool disable) override;
@@ -101,6 +104,7 @@ private:
     intptr_t mId;
     std::u16string mLabel;
     bool mCaptionValid = false;
+    bool mLit = false;
     std::array<Plix::Font*, kPassCount> mFonts{};
     std::array<Color, kPassCount> mColors{};
     std::array<Color, kPassCount> mHoverColors{};

@@ -73,6 +73,7 @@ void KCCandyWidget::LoadXml(XmlNode element)
     XmlReadUiInt(element, "scalepointx", mScalePoint[0]);
     XmlReadUiInt(element, "scalepointy", mScalePoint[1]);
     XmlReadFloat(element, "scale", mScale);
+    mSmooth = mScale < 1.0f;
 }
 
 void KCCandyWidget::SetEffect(std::unique_ptr<KCEffect> effect)
@@ -281,10 +282,17 @@ void KCCandyWidget::RenderParticles(Plix::Graphics& g)
 
 void KCCandyWidget::DrawTextures(Plix::Graphics& g)
 {
+    const bool smooth = mSmooth && !g.GetLinearBlend();
+    if (smooth) {
+        g.SetLinearBlend(true);
+    }
     for (auto& [layer, texture] : mTextures) {
         if (texture->mVisible) {
             texture->DrawTransformed(g);
         }
+    }
+    if (smooth) {
+        g.SetLinearBlend(false);
     }
     RenderParticles(g);
 }

@@ -149,6 +149,9 @@ protected:
 
     int mOffset[2] = {0, 0};
     float mScale = 1.0f;
+    // Laid out at a scale below 1: a picture drawn larger than it shows, for an effect that enlarges it. Its
+    // pictures are sampled smoothly, so that they stay clean at every size on the way.
+    bool mSmooth = false;
     int mScalePoint[2] = {0, 0};
     float mAlpha = 1.0f;
     std::unique_ptr<KCEffect> mEffect;

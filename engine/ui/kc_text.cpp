@@ -167,28 +167,13 @@ void KCText::Expand()
     mExpansionValid = true;
     mImageValid = false;
     mVarCache.clear();
-    mExpandedText.clear();
     KCTextVars* vars = mEngine ? mEngine->GetTextVars() : nullptr;
-    bool inMarker = false;
-    std::string name;
-    for (char16_t c : mSourceText) {
-        if (!inMarker) {
-            if (c == u'%') {
-                inMarker = true;
-                name.clear();
-            } else {
-                mExpandedText += c;
-            }
-        } else if (c == u'%') {
-            const std::u16string value = vars ? vars->Get(name) : std::u16string();
-            mExpandedText += value;
-            mVarCache[name] = value;
-            inMarker = false;
-        } else {
-            name += static_cast<char>(c & 0xFF);  // names are ASCII
-        }
+    if (vars) {
+        mExpandedText = vars->Expand(mSourceText, &mVarCache);
+        return;
     }
-    // A marker still open at the end is dropped.
+    // Without variables every marker reads as empty.
+    mExpandedText = KCTextVars().Expand(mSourceText);
 }
 
 void KCText::UpdateBackgrounds()

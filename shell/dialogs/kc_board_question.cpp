@@ -43,6 +43,8 @@ void KCBoard_Question::Fill(const std::string& id)
         ImageHandle icon;
         if (TextureRegistry* textures = mEngine ? mEngine->GetTextureRegistry() : nullptr)
             icon = textures->Find(NameOf(names::texture::kDb01IconX, id));
+        // The picture is decoded by its first lock: its size is known only once it is loaded.
+        icon.Lock();
         const Rect size = icon.GetRect();
         mIcon->SetImage(0, icon, Rect(0, 0, size.width, size.height));
     }

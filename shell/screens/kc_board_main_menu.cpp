@@ -6,6 +6,7 @@
 #include "engine/app/engine_log.h"
 #include "engine/audio/kc_music.h"
 #include "engine/text/kc_text_vars.h"
+#include "engine/text/loc_table.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_edit_widget.h"
 #include "engine/ui/kc_list.h"
@@ -63,6 +64,7 @@ void KCBoard_MainMenu::AddChild(const std::string& name, KCCandyWidget* child)
             mCopyright->SetText(main_menu_ui::kCopyright);
         mGirlPhoto = ChildAs(left, ui::kGirlPhoto);
         mUrlButton = ChildAs<KCButton>(left, ui::kUrlBtn);
+        mGreeting = ChildAs<KCText>(left, ui::kGreeting);
         // The web link shows only with both of its pictures.
         if (mUrlButton && !(mApp && mApp->FileExists("fsdata/logo_a.png") && mApp->FileExists("fsdata/logo_na.png")))
             mUrlButton->SetVisible(false);
@@ -121,6 +123,7 @@ void KCBoard_MainMenu::ForgetMenuPage()
     mCopyright = nullptr;
     mGirlPhoto = nullptr;
     mUrlButton = nullptr;
+    mGreeting = nullptr;
 }
 
 void KCBoard_MainMenu::ForgetProfilePage()
@@ -172,6 +175,13 @@ void KCBoard_MainMenu::RefreshProfiles()
     }
     if (KCTextVars* vars = mApp ? mApp->GetTextVars() : nullptr)
         vars->Set(names::text_variable::kProfileName, prefs.GetProfile().name.Get());
+    const LocTable* texts = mApp ? mApp->GetLocTable() : nullptr;
+    if (mGreeting && texts) {
+        bool returning = prefs.IsProfileLoaded();
+        for (const std::u16string& name : mNewProfiles)
+            returning = returning && !prefs.GetProfile().name.Equals(name);
+        mGreeting->SetText(texts->Get(returning ? names::loc::kMn01GreetingBack : names::loc::kMn01Greeting));
+    }
 }
 
 bool KCBoard_MainMenu::IsNameFree(const std::u16string& name)
@@ -353,6 +363,7 @@ void KCBoard_MainMenu::ConfirmName(bool askWhenTaken)
     const bool firstRun = !prefs.IsProfileLoaded();
     if (IsNameFree(name)) {
         prefs.CreateProfile(name);
+        mNewProfiles.push_back(name);
     } else {
         if (askWhenTaken && AskConfirm(names::question::kUserexist) == 1)
             return;

@@ -28,7 +28,8 @@ public:
     // screens.
     void TurnBackToMenuPage();
     // The profile list from the save file with the current profile's row selected, "delete" disabled below two
-    // profiles, and the text variable "profile_name".
+    // profiles, the text variable "profile_name" and the greeting: a welcome back to a player of an earlier
+    // visit, a plain hello to one whose profile was made in this run.
     void RefreshProfiles();
     // No profile of the save file has exactly this name (refreshes the list first).
     bool IsNameFree(const std::u16string& name);
@@ -94,6 +95,7 @@ private:
     KCText* mCopyright = nullptr;
     KCCandyWidget* mGirlPhoto = nullptr;
     KCButton* mUrlButton = nullptr;
+    KCText* mGreeting = nullptr;
 
     // The profile page.
     KCButton* mProfileOpen = nullptr;
@@ -114,4 +116,6 @@ private:
 
     // The profiles last read from the save file, in file order.
     std::vector<ProfileRecord> mProfiles;
+    // The names of the profiles made in this run: their players are here for the first time.
+    std::vector<std::u16string> mNewProfiles;
 };

@@ -468,17 +468,46 @@ class Lint:
 
     def check_levels(self):
         files = sorted(f for f in os.listdir(os.path.join(self.data, "cfg")) if re.match(r"^[le]\d{3}\.xml$", f))
-        if "l001.xml" not in files:
-            self.problem("cfg", "career level l001.xml missing")
-        played = set()
+        # The whole career: every day of every café of the layout, and each café's survival game.
+        layout = inv.LAYOUT
+        for name in ["l%03d.xml" % n for n in range(1, layout.last_level + 1)]:
+            if name not in files:
+                self.problem("cfg", "career level %s missing" % name)
+        for name in ["e%03d.xml" % n for n in range(1, layout.cafes + 1)]:
+            if name not in files:
+                self.problem("cfg", "survival café %s missing" % name)
+        played, scenes = set(), {}
         for name in files:
             level = Level(self, "cfg/" + name)
             level.check()
             played.add(level.doc)
+            number = int(name[1:4])
+            cafe = number if name.startswith("e") else \
+                layout.cafe_and_day(number)[0] if 1 <= number <= layout.last_level else None
+            if level.doc and cafe is not None:
+                scenes.setdefault(cafe, {}).setdefault(level.doc, []).append(name)
+        # A café is one room: its days and its survival game play the same scene.
+        for cafe, docs in sorted(scenes.items()):
+            if len(docs) > 1:
+                self.problem("cfg", "café %d plays more than one scene: %s" % (cafe, "; ".join(
+                    "%s in %s" % (doc, ", ".join(names)) for doc, names in sorted(docs.items()))))
+        scene_files = {"cfg/" + n for n in os.listdir(os.path.join(self.data, "cfg")) if re.match(r"^scene_.*\.xml$", n)}
+        for path in sorted(scene_files | played - {None}):
+            root = self.parse(path, "root") if path in scene_files or self.exists(path) else None
+            if root is not None:
+                self.check_stations(path, root)
         # A café whose days are still to come: its scene is checked on its own.
-        for name in sorted(os.listdir(os.path.join(self.data, "cfg"))):
-            if re.match(r"^scene_.*\.xml$", name) and "cfg/" + name not in played:
-                Scene(self, "cfg/" + name).check()
+        for path in sorted(scene_files - played):
+            Scene(self, path).check()
+
+    def check_stations(self, path, scene):
+        """Every station is one the heroine can take from: she knows a machine or a basket by its item's name."""
+        for item in scene.findall("objects/object"):
+            name = item.get("name", "")
+            if item.get("class") == "period_item" and name not in inv.TAKE_FROM and \
+                    not name.startswith(inv.TAKE_FROM_PREFIX):
+                self.problem(path, "station %s: the heroine never takes from it (name it as a machine she knows, %s, "
+                             "or %s...)" % (name, ", ".join(sorted(inv.TAKE_FROM)), inv.TAKE_FROM_PREFIX))
 
 
 def find_child(element, path):

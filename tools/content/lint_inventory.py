@@ -87,3 +87,7 @@ TUTORIAL_ITEMS = (["table%02d" % n for n in (1, 2, 3)] + ["worker%02d" % n for n
                   ["client_sit_place01", "client_sit_place02", "client_sit01", "client_sit02", "trash_bin",
                    "wash_stand"])
 CLICKABLE = {"pickable", "tray", "trash_bin", "period_item"}
+# The stations the heroine takes from, known by their item's name: the machines, the wash stand (the brush) and
+# every item whose name begins with "material" (the baskets). She never takes from another station.
+TAKE_FROM = {"colamachine", "coffeemachine", "candymachine", "super_material", "wash_stand"}
+TAKE_FROM_PREFIX = "material"

@@ -274,10 +274,17 @@ TEST_F(CafeRulesTest, SurvivalEndsOnTheFourthLostLifeAndEntersTheHighScore)
         EXPECT_FALSE(board_->IsFinished());
         board_->LoseLife();
         EXPECT_EQ(screen_->GetHud()->GetLivesShown(), 0);
+        // The end page tells the money, the day and the place the money took in the high scores.
+        Step(1);
+        EXPECT_EQ(shell_.hiScores, std::vector<int>{300});
+        EXPECT_EQ(TextVar("money"), u"300");
+        EXPECT_EQ(TextVar("day"), u"4");
+        EXPECT_EQ(TextVar("place"), row < 14 ? u"4" : u"0");
+        EXPECT_EQ(TextVar("surv_place"), row < 14 ? u"$hud_surv_placed" : u"$hud_surv_unplaced");
         PlayToTheEnd();
         EXPECT_EQ(shell_.hiScores, std::vector<int>{300});
-        EXPECT_EQ(shell_.screens,
-                  (std::vector<std::string>{"backdrop", row < 14 ? "hiscores" : "picker"}));
+        // Then the high scores, placed or not.
+        EXPECT_EQ(shell_.screens, (std::vector<std::string>{"backdrop", "hiscores"}));
         EXPECT_TRUE(board_->GetQueuedUpgradeKinds().empty());
     }
 }

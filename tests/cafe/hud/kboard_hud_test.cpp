@@ -29,6 +29,8 @@ class MoneyBoard : public KCBoard_Game3 {
 public:
     using KCBoard_Game3::KCBoard_Game3;
     void SetMoney(int money) { mMoney = money; }
+    const std::vector<int>& GetQueuedUpgradeKinds() const override { return queuedUpgrades; }
+    std::vector<int> queuedUpgrades;
 };
 
 // A café board, an engine over the fakes with the fixture's pictures and sounds, and the fixture HUD on top.
@@ -221,6 +223,13 @@ TEST_F(HudTest, SurvivalShowsTheStageFrameInsteadOfTheClock)
     KCCandyWidget* stage = Part("left_survival_part/clock");
     EXPECT_EQ(Shows(stage), "hud_upgrade_00");
     EXPECT_TRUE(stage->visible);
+
+    // An upgrade waits to be picked: the stage's face stays beside its button.
+    board.queuedUpgrades = {1};
+    for (int i = 0; i < 3; ++i)
+        Step();
+    EXPECT_TRUE(stage->visible);
+    EXPECT_EQ(Shows(stage), "hud_upgrade_00");
 }
 
 TEST_F(HudTest, FramesAreLoadedOnlyWhileTheHudIsOnScreen)

@@ -399,10 +399,12 @@ TEST_F(MiniGameTest, ClicksAreGatedByThePieceAndTheTutorial)
     game->ClickPiece(hud);
     EXPECT_EQ(game->GetPieceCount(), 2);
     EXPECT_TRUE(game->GetPieceButton(0)->disabled);
-    tutorial.NotifyTutorialButton();  // the table ends: every piece becomes clickable
+    tutorial.NotifyTutorialButton();  // the table ends: every piece becomes clickable, none shines any more
     EXPECT_FALSE(tutorial.IsRunning());
     EXPECT_FALSE(game->GetPieceButton(0)->disabled);
     EXPECT_FALSE(game->GetPieceButton(1)->disabled);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(Lit(i)) << i;
 }
 
 // A tutorial step that enables a piece the row does not hold yet (a quick player's rush) enables it when it
@@ -416,8 +418,11 @@ TEST_F(MiniGameTest, APieceEnabledBeforeItArrivesIsClickableOnArrival)
     ASSERT_TRUE(game->AddPieceOfType(kClean, false, false));
     ASSERT_TRUE(game->AddPieceOfType(kHappy, false, false));
     ASSERT_TRUE(game->AddPieceOfType(kClean, false, false));
-    for (int i = 0; i < 5; ++i)
+    // The enabled piece shines: its glow shows without the pointer on it.
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(game->GetPieceButton(i)->disabled, i != 3) << i;
+        EXPECT_EQ(Lit(i), i == 3) << i;
+    }
     Click(3);
     EXPECT_EQ(game->GetPieceCount(), 4);
 
@@ -425,8 +430,10 @@ TEST_F(MiniGameTest, APieceEnabledBeforeItArrivesIsClickableOnArrival)
     game->Reset();
     for (int i = 0; i < 6; ++i)
         ASSERT_TRUE(game->AddPieceOfType(kCoin + i % 2, false, false));
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(game->GetPieceButton(i)->disabled) << i;
+        EXPECT_FALSE(Lit(i)) << i;
+    }
 }
 
 // While a tutorial table runs, the rush's pieces are its scripted types, not clickable; after them come random

@@ -181,6 +181,12 @@ protected:
         ASSERT_NE(button, nullptr);
         game->OnButton(button->GetId());
     }
+    // The piece's button shows its glow without the pointer.
+    bool Lit(int index) const
+    {
+        const auto* button = dynamic_cast<const KCButton*>(game->GetPieceButton(index));
+        return button && button->IsLit();
+    }
     int Traced(const std::string& line) const
     {
         int count = 0;

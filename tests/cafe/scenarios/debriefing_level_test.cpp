@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,8 @@ bool ServeTheDay(CafeHarness& harness)
             }
         }
         if (!tutorialShown) {
-            for (const CafeClick& click : bot.Decide(SeeCafe(harness.Board(), harness.Steps())))
-                harness.Apply(click);
+            if (const std::optional<CafeClick> click = bot.Decide(harness.See()))
+                harness.Apply(*click);
         }
         harness.Step();
     }
@@ -126,6 +127,12 @@ TEST(DebriefingLevelTest, TheDebriefingRevealsTheAwardsTheDayEarnedAtTheirTimes)
         KCBoard_Debriefing* debriefing = harness.Screen().GetDebriefing(day.fail);
         ASSERT_TRUE(debriefing->visible);
         EXPECT_FALSE(harness.Screen().GetDebriefing(!day.fail)->visible);
+        // Its texts tell the money against the goal and the expert goal: the variables they name hold the day's.
+        const std::vector<std::string> ended = harness.Events("level end result ");
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ("money " + harness.TextVar("money"), ended[0].substr(ended[0].find("money ")));
+        EXPECT_EQ(harness.TextVar("normal"), "30");
+        EXPECT_EQ(harness.TextVar("expert"), "50");
         ASSERT_TRUE(harness.RunUntil([&] { return debriefing->IsRevealDone(); }, kRevealMaxSteps));
         harness.RunUntil([] { return false; }, 100);
 
@@ -191,7 +198,7 @@ TEST(DebriefingLevelTest, ItsButtonsLeadOnToTheNextDayTheSameDayAgainOrTheMenu)
         harness.RunUntil([] { return false; }, 50);
 
         // Under the modal debriefing the board takes no click.
-        harness.ClickScreen(540, 320);
+        harness.Click(540, 320);
         EXPECT_TRUE(harness.Board().GetPickQueue().empty());
         ASSERT_TRUE(harness.Press(press.button)) << harness.TraceText();
         harness.RunUntil([] { return false; }, 10);

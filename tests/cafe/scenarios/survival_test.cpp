@@ -67,7 +67,7 @@ TEST(SurvivalTest, TheFourthUnhappyClientEndsTheDayAndTheMoneyGoesToTheHighScore
     const struct {
         int row;
         const char* screen;
-    } rows[] = {{0, "hiscores"}, {14, "survival picker"}};
+    } rows[] = {{0, "hiscores"}, {14, "hiscores"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.screen);
         const SurvivalRun run = PlaySurvival(3, row.row);

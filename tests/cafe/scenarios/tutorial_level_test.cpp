@@ -1,8 +1,10 @@
 // The first day played through its tutorial from a script: a player who does what each step asks once the heroine
 // stands idle (picks the place the step unlocks, presses the button of the dialog it shows, clicks the piece it
-// enables) and nothing else. One run serves the rush lesson in full; the other lets the rush run out at its first
-// place, watches the scene reset behind the overlay and then serves the lesson. On the way, clicks the step does
-// not allow are tried and must be refused, and the trace shows every timed step waiting out its delay.
+// enables) and nothing else. One run serves the rush lesson in full; another lets the rush run out at its first
+// place, watches the scene reset behind the overlay and then serves the lesson; a third reads each note for 4 s
+// before its click, and passes the rush lesson all the same. On the way, clicks the step does not allow are tried
+// and must be refused, the trace shows every timed step waiting out its delay, and no two notes are ever up at
+// once.
 
 #include <gtest/gtest.h>
 
@@ -27,7 +29,9 @@ namespace {
 
 using cafetest::CafeFixture;
 
-constexpr int kTutorialMaxSteps = 30000;
+constexpr int kTutorialMaxSteps = 60000;
+// How long a newcomer reads a note before doing what it says.
+constexpr float kReaderSeconds = 4.0f;
 constexpr int kTutorialDayRestSteps = 60000;
 
 // What the player does while the tutorial waits at a step.
@@ -84,6 +88,7 @@ struct TutorialRun {
     Plix::Point heroineAtReset{-1, -1};
     float overlayAtReset = -1.0f;
     bool finished = false;
+    int mostNotes = 0;  // the most notes up at once (the rush lesson's banner aside)
 };
 
 // The player is free to act: the heroine has nothing left to do and no click waits.
@@ -102,24 +107,38 @@ void TryRefusedPick(CafeHarness& harness, const std::string& name, TutorialRun& 
 }
 
 // Plays the tutorial of the loaded first day. rushRunsOut: the first time the rush lesson waits at its second
-// place, the player waits until the rush has ended.
-TutorialRun PlayTutorial(CafeHarness& harness, bool rushRunsOut)
+// place, the player waits until the rush has ended. readSeconds: how long the player reads a step's note, once it
+// shows and the heroine stands free, before acting on it.
+TutorialRun PlayTutorial(CafeHarness& harness, bool rushRunsOut, float readSeconds = 0.0f)
 {
     TutorialRun run;
     TutorialController& tutorial = harness.Board().GetState().tutorial;
+    const KBoard_Hud* hud = harness.Screen().GetHud();
     int actedAt = -1;
+    int shownIndex = -1;
+    float readFrom = 0.0f;
+    bool wasIdle = false;
     bool waitedOutRush = !rushRunsOut;
     bool pieceRefused = false;
     std::map<int, bool> refusedTried;
     for (int i = 0; i < kTutorialMaxSteps && tutorial.IsRunning(); ++i) {
         const int index = tutorial.GetStepIndex();
+        const bool idle = HeroineIdle(harness);
+        if (index != shownIndex || (idle && !wasIdle))
+            readFrom = harness.LevelTime();
+        shownIndex = index;
+        wasIdle = idle;
+        int notes = 0;
+        for (const KCDialog* dialog : hud->GetTutorialDialogs())
+            notes += dialog->visible && dialog->GetName() != "tutorial20a";
+        run.mostNotes = std::max(run.mostNotes, notes);
         if (index == 44 && run.overlayAtReset < 0.0f) {
             const auto* overlay =
                 dynamic_cast<KCCandyWidget*>(harness.Screen().GetHud()->FindNamed("tutor_reset_widget"));
             run.overlayAtReset = overlay && overlay->visible ? overlay->GetAlpha() : 0.0f;
             run.heroineAtReset = GetHeroine(harness.Board().World())->GetPosition();
         }
-        if (index != actedAt && HeroineIdle(harness)) {
+        if (index != actedAt && idle && harness.LevelTime() >= readFrom + readSeconds) {
             if (auto refused = RefusedPicks().find(index); refused != RefusedPicks().end() && !refusedTried[index]) {
                 refusedTried[index] = true;
                 TryRefusedPick(harness, refused->second, run);
@@ -220,8 +239,15 @@ TEST(TutorialLevelTest, TheFixtureHudHasEveryDialogOfTheTables)
 
 TEST(TutorialLevelTest, AScriptedPlayerFollowsTheFirstDayFromItsFirstStepToItsEnd)
 {
-    for (const bool rushRunsOut : {false, true}) {
-        SCOPED_TRACE(rushRunsOut ? "the rush runs out once" : "the rush lesson served in one go");
+    const struct {
+        bool rushRunsOut;
+        float readSeconds;
+        const char* what;
+    } players[] = {{false, 0.0f, "the rush lesson served in one go"},
+                   {true, 0.0f, "the rush runs out once"},
+                   {false, kReaderSeconds, "every note read before its click"}};
+    for (const auto& [rushRunsOut, readSeconds, what] : players) {
+        SCOPED_TRACE(what);
         CafeFixture fixture;
         CafeHarness harness(fixture.Path(), 1);
         ASSERT_TRUE(harness.Load(1)) << harness.GetError();
@@ -229,8 +255,9 @@ TEST(TutorialLevelTest, AScriptedPlayerFollowsTheFirstDayFromItsFirstStepToItsEn
         ASSERT_NE(hud, nullptr);
         ASSERT_TRUE(harness.Board().GetState().tutorial.IsRunning());
 
-        const TutorialRun run = PlayTutorial(harness, rushRunsOut);
+        const TutorialRun run = PlayTutorial(harness, rushRunsOut, readSeconds);
         ASSERT_TRUE(run.finished) << harness.TraceText();
+        EXPECT_EQ(run.mostNotes, 1);
 
         const std::vector<std::string> expected =
             rushRunsOut
@@ -245,7 +272,7 @@ TEST(TutorialLevelTest, AScriptedPlayerFollowsTheFirstDayFromItsFirstStepToItsEn
             const char* before;
             const char* after;
             float delay;
-        } timed[] = {{"3", "4", 0.5f},   {"16", "17", 0.5f}, {"23", "24", 0.5f}, {"25", "26", 0.5f},
+        } timed[] = {{"3", "4", 4.0f},   {"16", "17", 4.0f}, {"23", "24", 0.5f}, {"25", "26", 0.5f},
                      {"27", "28", 0.5f}, {"29", "30", 0.5f}, {"31", "32", 0.5f}, {"41", "46", 4.0f}};
         for (const auto& t : timed) {
             SCOPED_TRACE(std::string(t.before) + " -> " + t.after);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -107,7 +108,10 @@ TEST_F(MainTutorialWalk, FromTheFirstStepToTheLast)
         EXPECT_TRUE(tutorial().IsObjectAllowed("table01"));
         board.GetRushBonus().timer = 2.0f;
     };
+    checks[33] = [this] { EXPECT_EQ(tutorial().RushTimeout(6.0f), 6.0f); };
     checks[35] = [this] {
+        // The lesson's notes wait for their reader: the rush lasts longer than the café's own.
+        EXPECT_GT(tutorial().RushTimeout(6.0f), 10.0f);
         EXPECT_EQ(board.GetRushBonus().timer, 0.0f);
         EXPECT_TRUE(tutorial().IsObjectAllowed("table02"));
     };
@@ -128,7 +132,7 @@ TEST_F(MainTutorialWalk, FromTheFirstStepToTheLast)
     };
     checks[47] = [this] {
         EXPECT_TRUE(hud.Shows("tutorial22"));
-        EXPECT_TRUE(hud.Shows("tutorial21a"));
+        EXPECT_FALSE(hud.Shows("tutorial21a"));
         EXPECT_EQ(miniGame.calls.back(), "enable 4");
     };
 
@@ -142,6 +146,10 @@ TEST_F(MainTutorialWalk, FromTheFirstStepToTheLast)
             SCOPED_TRACE(index);
             check->second();
         }
+        // One note at a time (the rush lesson's banner aside).
+        EXPECT_LE(std::ranges::count_if(hud.shown, [](const std::string& name) { return name != "tutorial20a"; }),
+                  1)
+            << index;
         const TutorialStep& step = table.steps[static_cast<std::size_t>(index)];
         int updates = 0;
         if (index == 35 && !rushEndedOnce) {

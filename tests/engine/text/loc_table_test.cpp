@@ -89,4 +89,37 @@ TEST(KCTextVars, SetReplacesSetIntWritesDecimalsAndGetCreates) {
     }
 }
 
+// A value's own markers expand (a briefing that names the goal), to a bounded depth: a value that names itself,
+// or two that name each other, end in a bounded text.
+TEST(KCTextVars, ValuesExpandTheirOwnMarkersToABoundedDepth) {
+    KCTextVars vars;
+    vars.Set("level_briefing", u"Earn $%normal% today.");
+    vars.SetInt("normal", 300);
+    vars.Set("self", u"<%self%>");
+    vars.Set("ping", u"p%pong%");
+    vars.Set("pong", u"q%ping%");
+    vars.Set("double", u"%double%%double%");
+    const struct {
+        const char16_t* text;
+        const char16_t* expanded;
+    } cases[] = {
+        {u"%level_briefing%", u"Earn $300 today."},
+        {u"[%self%]", u"[<<<<<%self%>>>>>]"},  // the fifth value stands as it is
+        {u"%ping%", u"pqpqp%pong%"},
+        {u"100%", u"100"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vars.Expand(c.text), c.expanded);
+    EXPECT_EQ(vars.Expand(u"%double%").size(), 16u * 16u);  // sixteen values of sixteen units stand as they are
+
+    // Every name read on the way is reported with its value: a change to the goal changes the briefing.
+    KCTextVars::Used used;
+    vars.Expand(u"%level_briefing%", &used);
+    EXPECT_EQ(used, (KCTextVars::Used{{"level_briefing", u"Earn $%normal% today."}, {"normal", u"300"}}));
+
+    // However many markers a hostile text holds, the expansion stays within its bound.
+    vars.Set("wide", std::u16string(4000, u'x') + u"%wide%%wide%%wide%%wide%");
+    EXPECT_LE(vars.Expand(u"%wide%%wide%").size(), KCTextVars::kMaxLength);
+}
+
 }  // namespace

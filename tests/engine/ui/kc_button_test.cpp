@@ -67,6 +67,7 @@ TEST_F(ButtonTest, ShowsThePictureOfItsState)
         const char* element;
         bool disabled, down, over;
         const char* shown;
+        bool lit = false;  // pointed out to the player: hovered without the pointer
     } cases[] = {
         {"normal", full, false, false, false, "0"},
         {"hovered", full, false, false, true, "1"},
@@ -80,6 +81,9 @@ TEST_F(ButtonTest, ShowsThePictureOfItsState)
         {"additive over: pressed without down", additiveOver, false, true, true, "0"},
         {"pictures that do not load count as none: hovered", overWithoutPicture, false, false, true, "0"},
         {"pictures that do not load count as none: pressed", overWithoutPicture, false, true, true, "0"},
+        {"lit", full, false, false, false, "1", true},
+        {"lit: the glow over the picture", additiveOver, false, false, false, "0+1", true},
+        {"lit but disabled", full, true, false, false, "3", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,6 +91,7 @@ TEST_F(ButtonTest, ShowsThePictureOfItsState)
         button->disabled = c.disabled;
         button->isDown = c.down;
         button->isOver = c.over;
+        button->SetLit(c.lit);
         EXPECT_EQ(Shown(*button), c.shown);
         delete button;
     }

@@ -196,6 +196,46 @@ TEST_F(CandyWidgetTest, DrawsItsLayersInOrderThroughTheScreenTransform)
     EXPECT_EQ(at(14, 16), 0u);
 }
 
+// A picture laid out below its size (drawn larger than it shows, for an effect that enlarges it) is sampled
+// smoothly: narrowed columns of red and blue blend, where nearest sampling would keep some and drop others.
+TEST_F(CandyWidgetTest, APictureLaidOutBelowItsSizeIsSampledSmoothly)
+{
+    ImageLib::Image stripes;
+    stripes.Allocate(8, 8);
+    for (int i = 0; i < 64; ++i)
+        stripes.GetBits()[i] = i % 2 ? 0xFF0000FFu : 0xFFFF0000u;
+    dir.write("stripes.png", "");
+    ASSERT_TRUE(WritePngImage(dir.file("stripes.png"), stripes));
+    registry.Register("stripes", "stripes.png");
+
+    for (const char* scale : {"0.625", "1"}) {
+        SCOPED_TRACE(scale);
+        auto widget = Load(std::string("<element width='8' height='8' visible='1' scale='") + scale + "'/>");
+        auto* texture = new KCTexture;
+        texture->ResetToImage(registry.Find("stripes"));
+        texture->SetSrcRect(Rect(0, 0, 8, 8));
+        widget->AddTexture(0, texture);
+        widget->SetVisible(true);
+        widget->Update();
+
+        Plix::MemoryImage screen(&app);
+        screen.Create(32, 32);
+        Plix::Graphics g(&screen);
+        widget->Draw(g);
+        EXPECT_FALSE(g.GetLinearBlend()) << "the context is left as it was";
+        int blended = 0;
+        for (int x = 0; x < 4; ++x) {
+            const uint32_t pixel = screen.GetBits()[1 * 32 + x] & 0xFFFFFF;
+            ASSERT_NE(pixel, 0u) << x;
+            blended += (pixel & 0xFF0000) != 0 && (pixel & 0xFF) != 0;
+        }
+        if (std::string(scale) == "1")
+            EXPECT_EQ(blended, 0);
+        else
+            EXPECT_GE(blended, 2);
+    }
+}
+
 TEST_F(CandyWidgetTest, PicturesAreLockedExactlyWhileVisibleInTheTree)
 {
     KCCandyWidget parent(nullptr);

@@ -118,6 +118,9 @@ TEST_F(QuestionDialogsTest, OneButtonMessageFillsItsPartsFromItsFourKeys)
     ASSERT_NE(icon, nullptr);
     ASSERT_FALSE(icon->mFrames.empty());
     EXPECT_EQ(icon->mFrames[0].GetDesc(), app_->GetTextureRegistry()->Find("db01_icon_hard_mode").GetDesc());
+    // The whole picture shows, though nothing had loaded it before the question.
+    EXPECT_EQ(icon->mSrcRect.width, 6);
+    EXPECT_EQ(icon->mSrcRect.height, 5);
 
     // A question without texts or icon shows the missing-text marks and no picture.
     AtNextStep([&] { Click(kYesX, kButtonY); });

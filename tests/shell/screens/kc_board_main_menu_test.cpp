@@ -81,6 +81,32 @@ TEST_F(MainMenuTest, FirstRunOpensOnTheNamePanelThatOnlyANewProfileCloses)
     EXPECT_FALSE(Top("profile_open")->disabled);
 }
 
+// A player whose profile was made in this run is greeted, one of an earlier visit welcomed back.
+TEST_F(MainMenuTest, OnlyAReturningPlayerIsWelcomedBack)
+{
+    app_->GetLocTable()->Add("mn01_greeting", u"Hello, %profile_name%!");
+    app_->GetLocTable()->Add("mn01_greeting_back", u"Welcome back, %profile_name%!");
+    const auto greeting = [&] {
+        return Part<KCText>(menu_, {"main_menu_dlg", "left_page", "greeting"})->GetText();
+    };
+    MakeProfiles({u"Ada"}, 0);
+    menu_->ShowMenuPage();
+    EXPECT_EQ(greeting(), u"Welcome back, %profile_name%!");
+
+    ScriptedQuestions script;
+    menu_->OpenNamePanel(false);
+    Type(u"Bea");
+    PressCreate();
+    ASSERT_EQ(Prefs().GetProfile().name.Get(), u"Bea");
+    EXPECT_EQ(greeting(), u"Hello, %profile_name%!");
+
+    // Ada's player comes back to the shared computer.
+    List()->SetSelection(0);
+    menu_->OnButton(Id(ProfileButton("select")));
+    ASSERT_EQ(Prefs().GetProfile().name.Get(), u"Ada");
+    EXPECT_EQ(greeting(), u"Welcome back, %profile_name%!");
+}
+
 TEST_F(MainMenuTest, ATakenNameOnAFirstRunSelectsThatProfileRatherThanPlayingUnsaved)
 {
     MakeProfiles({u"Ada", u"Bea"}, 1);

@@ -138,6 +138,9 @@ SPARE_SCENE = """<root>
       <part name="machine" order0_x="280" order0_y="900" order1_x="300" order1_y="300" order2_x="320"
             order2_y="300"/>
     </object>
+    <object class="period_item" name="material09" thing="0200" pos_x="400" pos_y="300" rgn="380 250 420 250 420 300">
+      <point owner="boss" direction="t" offs_x="0" offs_y="40"/>
+    </object>
   </objects>
   <graphs><graph name="boss"><points><point name="start" x="100" y="100"/></points></graph></graphs>
 </root>
@@ -196,6 +199,7 @@ class LintContentTest(unittest.TestCase):
         root = cls.dir.name
         files = {"cfg/ui.xml": UI, "cfg/loc.xml": LOC, "cfg/effect.xml": EFFECTS, "cfg/cfg.xml": CFG,
                  "cfg/scene.xml": SCENE, "cfg/scene_spare.xml": SPARE_SCENE, "cfg/l001.xml": LEVEL,
+                 "cfg/l002.xml": LEVEL.replace("cfg/scene.xml", "cfg/scene_gone.xml"),
                  "cfg/comix.xml": COMIX, "ui/btn.png": "", "UI/Big.png": "",
                  "snd/click.wav": "", "tex/marks.png": MARKS, "tex/marks_copy.png": MARKS}
         for path, text in files.items():
@@ -266,6 +270,16 @@ class LintContentTest(unittest.TestCase):
                             "family visits come but no client_sit item is placed",
                             "the tutorial needs item wash_stand placed")
 
+    def test_whole_career(self):
+        # Every day of the layout and every café's survival game; a café's days and survival play one scene.
+        self.assertReported("cfg: career level l003.xml missing", "cfg: career level l059.xml missing",
+                            "cfg: survival café e001.xml missing", "cfg: survival café e003.xml missing",
+                            "cfg/l002.xml: its scene cfg/scene_gone.xml cannot be read",
+                            "cfg: café 1 plays more than one scene: cfg/scene.xml in l001.xml; cfg/scene_gone.xml "
+                            "in l002.xml")
+        for present in ("l001.xml missing", "l002.xml missing"):
+            self.assertNotIn(present, self.report)
+
     def test_scene_and_paths(self):
         self.assertReported("item client_place01: rgn needs at least 3 points", "item client_place02 has no client02",
                             "graph edge start - nowhere names a point", "graph edge start - same has no length",
@@ -277,6 +291,12 @@ class LintContentTest(unittest.TestCase):
         self.assertReported("cfg/scene_spare.xml: clickable item client_place01 cannot be reached from start",
                             "cfg/scene_spare.xml: item machine part machine: depth line off the screen")
         self.assertNotIn("clickable item machine cannot be reached", self.report)
+
+    def test_stations_the_heroine_takes_from(self):
+        # She knows a station by its item's name: "machine" is none she would ever take from, placed or not; a
+        # basket ("material...") is one.
+        self.assertReported("cfg/scene_spare.xml: station machine: the heroine never takes from it")
+        self.assertNotIn("station material09", self.report)
         self.assertNotIn("cfg/scene.xml: clickable", self.report)
 
     def test_cutscenes(self):
