@@ -26,6 +26,7 @@ public:
         mHard = hard;
         mLevel = 1;
         for (int pass = 0; pass < 2; ++pass) {
+            BeginLevelPictures(scene, level);
             LoadLevelData(scene, level);
             UnloadLevelData();
         }

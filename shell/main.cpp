@@ -15,6 +15,7 @@
 #include "graphics/resources/graphics_dev_tools.h"
 #include "platform/files/paths.h"
 #include "platform/system/debug_output.h"
+#include "platform/system/heap.h"
 #include "platform/system/signals.h"
 #include "platform/system/threads.h"
 #include "shell/app/content_dir.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = CheckProgramArguments(argc, argv, stdout, stderr)) return *status;
 
     plat::markMainThread();
+    plat::useReturningHeap();
     // From here on a request to end (the session's end, a close) waits in the signal pipe until the main window
     // can take it, instead of killing the program half started: the run then ends as any other, its settings
     // written.

@@ -133,6 +133,9 @@ protected:
     virtual void OnLevelStart() = 0;
     virtual void OnLevelEnd() = 0;
     virtual void OnLevelStopped() = 0;
+    // Called before the level's items are made: the pictures the day will draw can start decoding on threads of
+    // their own while the items are made and the level read.
+    virtual void BeginLevelPictures(XmlNode /*sceneRoot*/, XmlNode /*level*/) {}
     virtual void LoadLevelData(XmlNode sceneRoot, XmlNode level) = 0;
     virtual void UnloadLevelData() = 0;
     virtual void OnPick(KCPickItem* item) = 0;

@@ -96,6 +96,7 @@ bool KCBoard_Game::LoadLevel(int level, bool survival, bool hard)
     mStartCutscene = XmlReadText(levelElement, "onstart_comix", kMaxPath);
     mFinishCutscene = XmlReadText(levelElement, "onfinish_comix", kMaxPath);
 
+    BeginLevelPictures(sceneRoot, levelElement);
     mWorld.CreateItems(sceneRoot);
     mWorld.ApplyLevelPlacements(levelElement);
     // The images the previous level's parts gave up go only now, after the new items hold theirs.

@@ -125,6 +125,7 @@ protected:
     void OnLevelStart() override;
     void OnLevelEnd() override;
     void OnLevelStopped() override;
+    void BeginLevelPictures(XmlNode sceneRoot, XmlNode level) override;
     void LoadLevelData(XmlNode sceneRoot, XmlNode level) override;
     void UnloadLevelData() override;
     void OnPick(KCPickItem* item) override;
@@ -156,7 +157,6 @@ private:
     void ReadLevelOverrides(XmlNode level);
     void RestoreLevelOverrides();
     // Decodes the pictures of the day ahead of their use (see kc_board_game3_config.cpp).
-    void PreloadPictures(XmlNode sceneRoot, XmlNode level);
     void ReadBonusValues(XmlNode root);
 
     NullCafeShell mNullShell;
@@ -169,6 +169,10 @@ private:
 
     // The pictures of the level's parts and guests, decoded ahead of their use and held through the level.
     std::unique_ptr<PicturePreloader> mLevelPictures;
+    // Between the start of a level's load and the end of its reading: the pictures the day starts with, and
+    // those of the guests who come later.
+    std::vector<std::string> mPicturesWithTheLoad;
+    std::vector<std::string> mPicturesAhead;
     RushBonus mRushBonus{mCafe};
     bool mGoalReached = false;
     bool mExpertReached = false;

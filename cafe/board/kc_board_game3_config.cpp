@@ -163,7 +163,14 @@ void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
     else
         mCafe.State().tasks.Load(level);
     mCafe.View().ReadLevel(level);
-    PreloadPictures(sceneRoot, level);
+    // The day starts with the scene's pictures and its first guests' decoded; the later guests' follow behind
+    // it, in the order they come.
+    if (mLevelPictures) {
+        mLevelPictures->WaitFor(mPicturesWithTheLoad);
+        mLevelPictures->LoadAhead(mPicturesAhead);
+    }
+    mPicturesWithTheLoad.clear();
+    mPicturesAhead.clear();
 }
 
 void KCBoard_Game3::ReadLevelParams(XmlNode level)
@@ -327,9 +334,11 @@ std::vector<std::string> KCBoard_Game3::ClientPictureNames(
     return names;
 }
 
-void KCBoard_Game3::PreloadPictures(XmlNode sceneRoot, XmlNode level)
+void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
 {
     mLevelPictures.reset();
+    mPicturesWithTheLoad.clear();
+    mPicturesAhead.clear();
     // The parts' animations, each read once.
     std::map<std::string, AnmFile, std::less<>> files;
     const PartAnimations animations = [&files](const char* part) -> const AnmFile* {
@@ -339,14 +348,37 @@ void KCBoard_Game3::PreloadPictures(XmlNode sceneRoot, XmlNode level)
         return &found->second;
     };
     // Whatever the scene's own parts may draw in the day (the heroine walks every way, a station shows every
-    // state): every picture of their animations.
+    // state): every picture of their animations. A day of the career leaves out the objects it does not place,
+    // and of an object placed in a skin of its own (a cook) the other skins' pictures, when the part has that
+    // skin; survival may bring any object and skin in later.
     std::vector<std::string> now;
     std::set<std::string> sceneParts;
-    XmlForEachNode(sceneRoot, "objects/object/part", [&](XmlNode element) {
-        const std::string part = XmlReadText(element, "name", kMaxName);
-        if (!part.empty() && !IsGuestPart(part) && sceneParts.insert(part).second)
-            for (std::string& name : animations(part.c_str())->PicturesOf(""))
+    XmlForEachNode(sceneRoot, "objects/object", [&](XmlNode object) {
+        std::string skin;
+        if (!mSurvival) {
+            const std::string objectName = XmlReadText(object, "name", kMaxName);
+            const XmlNode placement =
+                XmlSelectNode(level, "objects//object[@name=$name]", {{"name", objectName}});
+            if (!placement)
+                return true;
+            skin = XmlReadText(placement, "skin", kMaxSkin);
+        }
+        XmlForEachNode(object, "part", [&](XmlNode element) {
+            const std::string part = XmlReadText(element, "name", kMaxName);
+            if (part.empty() || IsGuestPart(part))
+                return true;
+            const AnmFile* file = animations(part.c_str());
+            std::vector<std::string> pictures;
+            if (!skin.empty())
+                pictures = file->PicturesOf(part + skin);
+            if (pictures.empty() ? !sceneParts.insert(part).second : !sceneParts.insert(part + skin).second)
+                return true;
+            if (pictures.empty())
+                pictures = file->PicturesOf("");
+            for (std::string& name : pictures)
                 now.push_back(std::move(name));
+            return true;
+        });
         return true;
     });
     static constexpr const char* kPersons[ClientVisit::kMaxPersons] = {"person1", "person2", "person3", "person4"};
@@ -373,14 +405,13 @@ void KCBoard_Game3::PreloadPictures(XmlNode sceneRoot, XmlNode level)
                    [&](XmlNode element) { return read(element, "time_min"); });
     if (!Plix::gPlixApp)
         return;
-    std::vector<std::string> ahead;
     for (const Visit& visit : visits) {
-        std::vector<std::string>& into = visit.time <= kDecodedWithTheLoad && !mSurvival ? now : ahead;
+        std::vector<std::string>& into = visit.time <= kDecodedWithTheLoad && !mSurvival ? now : mPicturesAhead;
         into.insert(into.end(), visit.pictures.begin(), visit.pictures.end());
     }
     mLevelPictures = std::make_unique<PicturePreloader>(Plix::gPlixApp);
-    mLevelPictures->LoadNow(now);
-    mLevelPictures->LoadAhead(ahead);
+    mLevelPictures->LoadAhead(now);
+    mPicturesWithTheLoad = std::move(now);
 }
 
 void KCBoard_Game3::WaitForLevelPictures()

@@ -26,9 +26,8 @@ void PicturePreloader::Queue(const std::vector<std::string>& names)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     for (const std::string& name : names) {
-        if (name.empty() || std::find(mNamed.begin(), mNamed.end(), name) != mNamed.end())
+        if (name.empty() || !mNamed.insert(name).second)
             continue;
-        mNamed.push_back(name);
         mQueue.push_back(name);
     }
     mStopping = false;
@@ -50,6 +49,17 @@ void PicturePreloader::Wait()
 {
     std::unique_lock<std::mutex> lock(mMutex);
     mChanged.wait(lock, [this] { return mQueue.empty() && mBusy == 0; });
+}
+
+void PicturePreloader::WaitFor(const std::vector<std::string>& names)
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    mChanged.wait(lock, [this, &names] {
+        return mStopping || std::all_of(names.begin(), names.end(), [this](const std::string& name) {
+                   return name.empty() || mHeldNames.count(name) > 0 ||
+                          mNamed.count(name) == 0;
+               });
+    });
 }
 
 void PicturePreloader::Clear()
@@ -83,7 +93,7 @@ std::size_t PicturePreloader::Held() const
 bool PicturePreloader::Holds(const std::string& name) const
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    return std::find(mHeldNames.begin(), mHeldNames.end(), name) != mHeldNames.end();
+    return mHeldNames.count(name) > 0;
 }
 
 void PicturePreloader::Work()
@@ -102,7 +112,7 @@ void PicturePreloader::Work()
             mApp->GetSharedImage(*handle, name, "");
         lock.lock();
         mHeld.push_back(std::move(handle));
-        mHeldNames.push_back(name);
+        mHeldNames.insert(name);
         --mBusy;
         mChanged.notify_all();
     }

@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     void LoadAhead(const std::vector<std::string>& names);
     // Returns once nothing is queued or being decoded.
     void Wait();
+    // Returns once each of the pictures is held (all of them queued before), or once the preloader is cleared.
+    void WaitFor(const std::vector<std::string>& names);
     // Drops what is still queued, waits for the pictures being decoded and lets every picture go.
     void Clear();
 
@@ -51,10 +54,10 @@ private:
     mutable std::mutex mMutex;
     std::condition_variable mChanged;
     std::deque<std::string> mQueue;
-    std::vector<std::string> mNamed;  // every name queued since the last clear, in order
+    std::set<std::string> mNamed;  // every name queued since the last clear
     int mBusy = 0;
     bool mStopping = false;
     std::vector<std::unique_ptr<Plix::SharedImageHandle>> mHeld;
-    std::vector<std::string> mHeldNames;
+    std::set<std::string> mHeldNames;
     std::vector<plat::Thread> mThreads;
 };

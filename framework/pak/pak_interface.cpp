@@ -198,6 +198,10 @@ PakFileHandle* PakInterface::FOpen(std::string_view path, std::string_view mode)
 
 int PakInterface::FClose(PakFileHandle* handle) {
     if (IsEntry(handle)) {
+        // What was read is held by its reader now (a picture decoded, a text parsed): the archive's pages of it
+        // need not stay in the process's memory.
+        const PakEntry& entry = *handle->entry;
+        entry.archive->file->forget(entry.start, entry.size);
         delete handle;
         return 0;
     }

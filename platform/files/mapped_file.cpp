@@ -56,6 +56,17 @@ std::unique_ptr<MappedFile> MappedFile::open(const std::string& path, std::strin
     return std::unique_ptr<MappedFile>(new MappedFile(static_cast<const uint8_t*>(p), size));
 }
 
+void MappedFile::forget(uint64_t offset, uint64_t length) const {
+    if (!data_ || offset >= size_) return;
+    const uint64_t end = length > size_ - offset ? size_ : offset + length;
+    const auto page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+    const uint64_t first = (offset + page - 1) / page * page;
+    const uint64_t last = end == size_ ? end : end / page * page;
+    if (last <= first) return;
+    // The mapping is private and never written: the pages dropped are the file's own, read again on demand.
+    ::madvise(const_cast<uint8_t*>(data_) + first, static_cast<size_t>(last - first), MADV_DONTNEED);
+}
+
 MappedFile::~MappedFile() {
     if (data_) ::munmap(const_cast<uint8_t*>(data_), static_cast<size_t>(size_));
 }

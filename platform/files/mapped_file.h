@@ -22,6 +22,10 @@ public:
 
     const uint8_t* data() const { return data_; }
     uint64_t size() const { return size_; }
+    // Lets the pages wholly inside [offset, offset + length) leave the process's memory: a later read maps them
+    // again from the system's file cache. For a part read once and done with, such as a picture decoded; the
+    // data stays the same for every reader.
+    void forget(uint64_t offset, uint64_t length) const;
 
 private:
     MappedFile(const uint8_t* data, uint64_t size) : data_(data), size_(size) {}

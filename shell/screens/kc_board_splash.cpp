@@ -129,6 +129,11 @@ void KCBoard_Splash::EndSplash()
 
 void KCBoard_Splash::HandOverToMenu()
 {
+    // The logos' pictures, held since their sizes were taken, are not needed again (a splash shown again
+    // decodes them again as it draws them).
+    for (KCCandyWidget* logo : mLogos)
+        if (KCTexture* picture = logo->AsDialog() ? logo->AsDialog()->GetBackgroundTexture() : nullptr)
+            picture->UnlockFrames();
     if (mApp)
         mApp->GetNavigator().ShowMainMenu();
 }

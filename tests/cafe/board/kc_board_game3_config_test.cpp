@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -224,8 +225,9 @@ TEST_F(CafeBoardTest, TheDaysPicturesAreDecodedAheadOfTheirUseOffTheMainThread)
     plat::markMainThread();
     Write("scene.xml", R"(<root><param upgrade_skin="gold" default_skin="plain"/><objects>
         <object class="pickable" name="counter" rgn="0 0 10 0 10 10 0 10"><part name="stove"/></object>
+        <object class="pickable" name="shelf" rgn="0 0 10 0 10 10 0 10"><part name="shelf"/></object>
       </objects></root>)");
-    const char* const parts[] = {"client_stand_down", "client_stand_up", "client_stand_head", "stove"};
+    const char* const parts[] = {"client_stand_down", "client_stand_up", "client_stand_head", "stove", "shelf"};
     std::filesystem::create_directories(dir_.path() + "/anm");
     std::filesystem::create_directories(dir_.path() + "/tex");
     for (const char* part : parts) {
@@ -250,6 +252,8 @@ TEST_F(CafeBoardTest, TheDaysPicturesAreDecodedAheadOfTheirUseOffTheMainThread)
         <time_point time="1" type="client" person1="ann"/>
       </events_queue>)");
     const auto decoded = [this](const std::string& name) {
+        // The later guests' pictures are still being decoded: the table is read under its lock.
+        std::lock_guard<plat::RecursiveMutex> lock(engine_->DisplayLock());
         const auto& entries = engine_->SharedImages();
         const auto found = entries.find({Plix::StringToUpper(name), std::string()});
         return found != entries.end() && found->second->image.load() != nullptr;
@@ -261,12 +265,13 @@ TEST_F(CafeBoardTest, TheDaysPicturesAreDecodedAheadOfTheirUseOffTheMainThread)
     EXPECT_TRUE(decoded("tex/client_stand_head_ann.png"));
     EXPECT_TRUE(decoded("tex/stove_plain.png"));
     EXPECT_TRUE(decoded("tex/stove_bob.png"));
+    EXPECT_FALSE(decoded("tex/shelf_plain.png")) << "an object the day does not place";
     board_->WaitForLevelPictures();
     EXPECT_TRUE(decoded("tex/client_stand_down_bob.png"));
     EXPECT_EQ(engine_->MainThreadDecodes(), 0);
 
     // A guest's parts find their pictures decoded.
-    for (const char* part : parts) {
+    for (const char* part : {"client_stand_down", "client_stand_up", "client_stand_head", "stove"}) {
         KCAnimController anim(nullptr);
         ASSERT_TRUE(anim.Load(part));
         for (const char* skin : {"ann", "bob"}) {
@@ -280,6 +285,13 @@ TEST_F(CafeBoardTest, TheDaysPicturesAreDecodedAheadOfTheirUseOffTheMainThread)
     board_->UnloadLevel();
     engine_->CleanSharedImages();
     EXPECT_FALSE(decoded("tex/client_stand_down_bob.png"));
+
+    // An object placed in a skin of its own brings that skin's pictures only.
+    Write("cfg/l002.xml", R"(<level doc="scene.xml"><objects><object name="counter" skin="bob"/></objects></level>)");
+    ASSERT_TRUE(board_->LoadLevelNow(2, false, false));
+    EXPECT_TRUE(decoded("tex/stove_bob.png"));
+    EXPECT_FALSE(decoded("tex/stove_ann.png"));
+    EXPECT_FALSE(decoded("tex/stove_plain.png"));
 }
 
 // Required elements that are missing read as nothing; a level and its preloading still load.

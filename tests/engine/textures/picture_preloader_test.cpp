@@ -74,6 +74,22 @@ TEST_F(PicturePreloaderTest, DecodesNowOrAheadOnItsWorkersAndHoldsEachPictureOnc
     EXPECT_NE(Decoded(Name(5)), nullptr);
 }
 
+// Waiting for some of the queued pictures returns once those are decoded, whatever else is still queued; a name
+// never queued is not waited for.
+TEST_F(PicturePreloaderTest, WaitsForTheNamedPicturesOnly)
+{
+    PicturePreloader preloader(&app, 2);
+    preloader.LoadAhead(Names(0, kPictures));
+    const std::vector<std::string> wanted = {Name(kPictures - 1), Name(3), "tex/never_queued.png", ""};
+    preloader.WaitFor(wanted);
+    EXPECT_NE(Decoded(Name(kPictures - 1)), nullptr);
+    EXPECT_NE(Decoded(Name(3)), nullptr);
+    EXPECT_TRUE(preloader.Holds(Name(3)));
+    EXPECT_FALSE(preloader.Holds("tex/never_queued.png"));
+    preloader.Clear();
+    preloader.WaitFor({Name(5)});
+}
+
 // The main thread asks for the pictures while the workers decode them, and the level goes while they still do:
 // every picture ends up decoded once or not at all, and clearing waits for the decoding under way.
 TEST_F(PicturePreloaderTest, AClearWhileDecodingAndUsersMeanwhileAreSafe)

@@ -37,6 +37,32 @@ TEST(MappedFile, MapsTheWholeFileAndOutlivesItsReplacement) {
     EXPECT_EQ(contents(*fresh), "replacement");
 }
 
+// Pages let go are read again from the mapped file, even once another file has been renamed over it; ranges
+// partly or wholly outside the file are cut to it.
+TEST(MappedFile, PagesForgottenAreReadAgainUnchanged) {
+    TempDir dir;
+    std::string bytes(5 * 4096 + 123, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+    const std::string path = dir.write("archive.pak", bytes);
+    auto file = plat::MappedFile::open(path);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(contents(*file) == bytes);
+    ASSERT_TRUE(plat::writeFileAtomic(path, "replacement"));
+
+    const uint64_t size = bytes.size();
+    const struct {
+        uint64_t offset, length;
+    } ranges[] = {{0, size}, {100, 3 * 4096}, {4096, 4096}, {size - 10, 1000}, {size, 1}, {size + 5000, 1},
+                  {1, UINT64_MAX}, {0, 0}};
+    for (const auto& range : ranges) {
+        file->forget(range.offset, range.length);
+        EXPECT_TRUE(contents(*file) == bytes) << range.offset << " + " << range.length;
+    }
+    auto empty = plat::MappedFile::open(dir.write("empty", ""));
+    ASSERT_TRUE(empty);
+    empty->forget(0, 100);
+}
+
 TEST(MappedFile, EmptyMissingAndFolder) {
     TempDir dir;
     auto empty = plat::MappedFile::open(dir.write("empty", ""));

@@ -185,11 +185,18 @@ TEST_F(SplashTest, InputSkipsAndTheEndHappensOnce)
         // Into the last logo's hold, then the press.
         while (splash.GetPhase() != 1)
             splash.Update();
+        const auto logoHeld = [this](const char* id) {
+            return app_->GetTextureRegistry()->Find(id).GetDesc()->GetLockCount() > 0;
+        };
+        EXPECT_TRUE(logoHeld("logo_red"));
         press();
         EXPECT_TRUE(splash.IsEnded());
         EXPECT_FALSE(splash.visible);
         EXPECT_TRUE(CursorVisible());
         EXPECT_TRUE(MenuShown());
+        // The logos' pictures go with the end.
+        EXPECT_FALSE(logoHeld("logo_red"));
+        EXPECT_FALSE(logoHeld("logo_blue"));
 
         backdrop_->SetVisible(false);
         menu_->SetVisible(false);
