@@ -257,8 +257,12 @@ protected:
         legs = Part("boss", "legs");
         boss->Activate(true);
     }
-    // Text images are registered with the application: the items go first.
-    ~AnimatedPartTest() override { World().DestroyItems(); }
+    // Text images are registered with the application: the items go first, and the pictures their unloading
+    // queued for release go while the application that holds them still lives.
+    ~AnimatedPartTest() override {
+        World().DestroyItems();
+        World().ReleaseQueuedImages();
+    }
     enginetest::PictureApp app;
     KCItem* boss = nullptr;
     KCItemPart* legs = nullptr;

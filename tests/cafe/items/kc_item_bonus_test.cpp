@@ -115,6 +115,8 @@ TEST_F(ItemBonusTest, NothingShowsForZeroOrWithoutAnAnchor)
 
 TEST_F(ItemBonusTest, WithoutLocalisationTheCurrencyShowsAsAMissingText)
 {
+    // The café without the engine's texts (as tools run it): its silent services name the missing text.
+    board.SetServices(nullptr);
     engine.reset();
     pool->ShowMoney(FindItem("client01"), 25);
     EXPECT_EQ(trace, (std::vector<std::string>{"popup client01 +25 $currency"}));
