@@ -46,6 +46,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -431,13 +432,13 @@ public:
         return true;
     }
 
-    void Look() { clicks_ = bot_.Decide(SeeCafe(harness_->Board(), harness_->Steps())); }
+    void Look() { click_ = bot_.Decide(harness_->See()); }
 
     void Step()
     {
         Look();
-        for (const CafeClick& click : clicks_)
-            harness_->Apply(click);
+        if (click_)
+            harness_->Apply(*click_);
         harness_->Step();
     }
 
@@ -545,7 +546,7 @@ private:
     std::unique_ptr<CafeHarness> harness_;
     std::unique_ptr<Plix::MemoryImage> screen_;
     GreedyCafeBot bot_;
-    std::vector<CafeClick> clicks_;
+    std::optional<CafeClick> click_;
 };
 
 std::unique_ptr<BusyCafe> gBusyCafe;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,39 +8,55 @@
 #include "harness/cafe_script.h"
 
 class KCBoard_Game3;
+class PlaceAims;
 
 // What a player sees of a café at one moment: the items on the board with what their indicators and bubbles
-// show, the heroine's hands, the money, the goals and the time. Nothing here comes from state a player could not
-// see on the screen.
+// show, the heroine's hands, the money, the goals and the time. Everything here is read off what the screen
+// draws: a meter as the points it shows, a bubble as the picture it shows (none while it is hidden), never the
+// exact values behind them.
 struct SeenItem {
     std::string name;
     // "heroine", "client", "worker", "supply" (a machine or the wash stand), "trash", "tray", "place" (a clickable
     // place: a table or a client's place), "indicator", "popup" or "item".
     std::string kind;
     Plix::Point position;
+    // A place that can be clicked: where a player aims (the middle of what of it takes the click) and how far a
+    // click may stray from there and still land on it.
     bool clickable = false;
-    // What a client's or worker's indicators show (its KIStatSrc answers): in play, occupied, the meter's value,
-    // the bubble's picture and icon, a worker's product.
+    Plix::Point aim;
+    int reach = 0;
+    // A client or worker as its indicators show it: its bubble shows (in play), the bubble's picture ("ready",
+    // "think", "scandal" or a product code for a client; "working", "broken" or the product for a worker), busy
+    // (thinking, working or broken), and the points its meter shows of its maximum (patience for a client,
+    // tidiness for a worker; -1 while no meter shows). A client's icon is its meter's face ("vip_greenidle").
+    // A meter seen on its own (kind "indicator") shows its points and face the same way.
     bool active = false;
     bool busy = false;
-    bool hasValue = false;
-    float value = 0.0f;
+    int points = -1;
+    int maxPoints = 0;
     std::string text;
     std::string icon;
+    // What a worker's station makes or a machine hands out (its look shows it).
     std::string product;
+
+    bool HasMeter() const { return points >= 0 && maxPoints > 0; }
+    // The meter's fill, 0 to 100; 100 without a meter.
+    float MeterPercent() const { return HasMeter() ? 100.0f * static_cast<float>(points) / maxPoints : 100.0f; }
 };
 
-// A dialog of the tutorial on screen, and whether it shows a button to press.
+// A dialog of the tutorial on screen, and the middle of the button it shows, if it shows one.
 struct SeenDialog {
     std::string name;
     bool hasButton = false;
+    Plix::Point button;
 };
 
 // A piece of the mini-game's row, from the left: its type as its picture shows it (0 coin, 1 happy, 2 clean,
-// 3 speed, 4 ice) and whether its button takes clicks (a disabled one looks greyed).
+// 3 speed, 4 ice), whether its button takes clicks (a disabled one looks greyed) and the middle of its button.
 struct SeenPiece {
     int type = 0;
     bool clickable = false;
+    Plix::Point at;
 };
 
 struct SeenCafe {
@@ -50,12 +67,13 @@ struct SeenCafe {
     int expertGoal = 0;
     bool survival = false;
     int lives = 0;
-    // The heroine: what her hands hold, whether she walks or works, where she stands.
+    // The heroine: what her hands hold (the products she carries as drawn), whether she walks or works, where
+    // she stands.
     std::string primary;
     std::string secondary;
     bool heroineBusy = false;
     Plix::Point heroineAt;
-    // Clicks made that the board has not yet handed to her.
+    // Clicks made that the board has not yet handed to her (their checkmarks show on the places).
     int clicksPending = 0;
     // The visible items, in the board's creation order.
     std::vector<SeenItem> items;
@@ -68,12 +86,14 @@ struct SeenCafe {
     const SeenItem* Find(const std::string& name) const;
 };
 
-// A player of the café: shown what the screen shows, it answers with clicks.
+// A player of the café: shown what the screen shows, it answers with at most one click a step, at a point of
+// the screen.
 class CafeBot {
 public:
     virtual ~CafeBot() = default;
-    virtual std::vector<CafeClick> Decide(const SeenCafe& view) = 0;
+    virtual std::optional<CafeClick> Decide(const SeenCafe& view) = 0;
 };
 
-// What the player sees of the board now (step: the update count of the run).
-SeenCafe SeeCafe(KCBoard_Game3& board, int step);
+// What the player sees of the board now (step: the update count of the run); aims: where its places are
+// clicked, kept from step to step.
+SeenCafe SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims);

@@ -1,6 +1,7 @@
 #include "harness/cafe_harness.h"
 
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <utility>
 
@@ -26,6 +27,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "harness/cafe_bot.h"
 #include "harness/harness_board.h"
+#include "harness/shown_widgets.h"
 #include "harness/silent_sound_backend.h"
 #include "platform/files/paths.h"
 
@@ -33,24 +35,6 @@ namespace {
 
 // The width of the step and time columns of a trace line: "STEP TIME " is this long.
 constexpr std::size_t kTracePrefix = 16;
-
-// The widget's place on the screen: the sum of the positions up to the top of the tree.
-Plix::Point ScreenPosition(const Plix::Widget& widget)
-{
-    long long x = 0;
-    long long y = 0;
-    for (const Plix::WidgetContainer* at = &widget; at; at = at->parent) {
-        x += at->x;
-        y += at->y;
-    }
-    return {static_cast<int>(x), static_cast<int>(y)};
-}
-
-bool OnScreen(const Plix::Widget* widget)
-{
-    const auto* candy = dynamic_cast<const KCCandyWidget*>(widget);
-    return candy && candy->IsVisibleInTree() && candy->width > 0 && candy->height > 0;
-}
 
 // The first widget of the name on screen below the container, depth first in child order.
 // The first widget of the name on screen below the container; with buttonsOnly, the first such button.
@@ -64,20 +48,6 @@ KCCandyWidget* FindShown(const Plix::WidgetContainer& container, const std::stri
             (!buttonsOnly || dynamic_cast<KCButton*>(candy)))
             return candy;
         if (KCCandyWidget* found = FindShown(*child, name, buttonsOnly))
-            return found;
-    }
-    return nullptr;
-}
-
-// The first button on screen below the container.
-KCButton* FindShownButton(const Plix::WidgetContainer& container)
-{
-    for (Plix::Widget* child : container.children) {
-        if (!child->visible)
-            continue;
-        if (auto* button = dynamic_cast<KCButton*>(child); button && OnScreen(button))
-            return button;
-        if (KCButton* found = FindShownButton(*child))
             return found;
     }
     return nullptr;
@@ -333,29 +303,33 @@ bool CafeHarness::RunScript(const CafeScript& script, int maxSteps)
 bool CafeHarness::RunBot(CafeBot& bot, int maxSteps)
 {
     for (int i = 0; i < maxSteps && !LevelEnded(); ++i) {
-        for (const CafeClick& click : bot.Decide(SeeCafe(*mBoard, mSteps)))
-            Apply(click);
+        if (const std::optional<CafeClick> click = bot.Decide(See()))
+            Apply(*click);
         Step();
     }
     return LevelEnded();
 }
 
-void CafeHarness::Pick(const std::string& name)
+SeenCafe CafeHarness::See()
 {
-    if (!mBoard->World().FindPickItem(name)) {
-        Note("pick " + name + " (no such clickable item)");
-        return;
-    }
-    Note("pick " + name);
-    mBoard->GamePickByName(name);
+    return SeeCafe(*mBoard, mSteps, mAims);
 }
 
-void CafeHarness::Click(int x, int y)
+bool CafeHarness::Pick(const std::string& name)
 {
-    mBoard->UpdateHover(x, y);
-    const KCPickItem* hovered = mBoard->GetHoveredItem();
-    Note("click " + std::to_string(x) + " " + std::to_string(y) + " on " + (hovered ? hovered->GetName() : "-"));
-    mBoard->PickAt({x, y});
+    const KCPickItem* place = mBoard->World().FindPickItem(name);
+    if (!place) {
+        Note("pick " + name + " (no such clickable item)");
+        return false;
+    }
+    PlaceAim aim;
+    if (!mAims.Find(mBoard->World(), *place, aim)) {
+        Note("pick " + name + " (no point of it takes a click)");
+        return false;
+    }
+    Note("pick " + name);
+    Click(aim.at.x, aim.at.y);
+    return true;
 }
 
 void CafeHarness::Cancel()
@@ -385,29 +359,31 @@ void CafeHarness::Apply(const CafeClick& click)
     }
 }
 
-void CafeHarness::ClickScreen(int x, int y)
+void CafeHarness::Click(int x, int y)
 {
     Plix::WidgetManager* manager = mEngine->GetWidgetManager();
     manager->HandleMouseMove(x, y);
     Plix::Widget* hit = manager->GetWidgetAt(x, y, nullptr, nullptr);
     const auto* named = dynamic_cast<const KCCandyWidget*>(hit);
     std::string on = "-";
-    if (hit == mBoard.get())
-        on = "board";
-    else if (named && !named->GetName().empty())
+    if (hit == mBoard.get()) {
+        const KCPickItem* hovered = mBoard->GetHoveredItem();
+        on = hovered ? hovered->GetName() : "board";
+    } else if (named && !named->GetName().empty()) {
         on = named->GetName();
-    else if (hit)
+    } else if (hit) {
         on = "?";
-    Note("screen click " + std::to_string(x) + " " + std::to_string(y) + " on " + on);
+    }
+    Note("click " + std::to_string(x) + " " + std::to_string(y) + " on " + on);
     manager->HandleMouseDown(x, y, Plix::WidgetManager::ClickLeft);
     manager->HandleMouseUp(x, y, Plix::WidgetManager::ClickLeft);
 }
 
 void CafeHarness::ClickWidget(Plix::Widget& widget, const std::string& what)
 {
-    const Plix::Point at = ScreenPosition(widget);
+    const Plix::Point at = MiddleOnScreen(widget);
     Note(what);
-    ClickScreen(at.x + widget.width / 2, at.y + widget.height / 2);
+    Click(at.x, at.y);
 }
 
 bool CafeHarness::Press(const std::string& name)

@@ -9,6 +9,7 @@
 #include "framework/app/plix_app_base.h"
 #include "harness/cafe_script.h"
 #include "harness/harness_random.h"
+#include "harness/place_aims.h"
 #include "harness/recording_cafe_shell.h"
 
 namespace Plix {
@@ -17,6 +18,7 @@ class Widget;
 
 class CafeBot;
 class CafeScreen;
+struct SeenCafe;
 class EngineCafeServices;
 class HarnessBoard;
 class KCBoard_Game3;
@@ -27,7 +29,8 @@ class XmlDocument;
 
 // A café level played headless on the calling thread: the engine without a window, a sound device or art, the
 // real café board over a content folder (cfg/cfg.xml, cfg/ui.xml, the level file and its scene), a fixed step of
-// 10 ms, every random number of play from a seeded source, clicks by item name or screen point, the blocking
+// 10 ms, every random number of play from a seeded source, clicks at screen points (a place by name is clicked
+// where a player aims at it), the blocking
 // questions answered by script, and a trace of what happened, one line per event:
 //   "  STEP    TIME event"
 // with the update number, the level time in seconds and the event: the café's own events, and the harness's
@@ -84,18 +87,24 @@ public:
     // Plays the script until the level ends (at most maxSteps): its answers go to the shell, its clicks are made
     // before the update of their step. Whether the level ended.
     bool RunScript(const CafeScript& script, int maxSteps);
-    // Lets the bot click until the level ends (at most maxSteps). Whether the level ended.
+    // Lets the bot click until the level ends (at most maxSteps): before each step it sees the screen and makes
+    // at most one click. Whether the level ended.
     bool RunBot(CafeBot& bot, int maxSteps);
+    // What a player sees of the board now.
+    SeenCafe See();
 
     // --- the player's clicks ---
-    void Pick(const std::string& name);
-    void Click(int x, int y);
-    void Cancel();
-    void Apply(const CafeClick& click);
     // A left click at the screen point through the application's widgets, as the mouse makes it: a button of the
     // dialogs over the board (the HUD's, the mini-game's, the debriefing's) takes it where it shows, a disabled
-    // one swallows it, and the board gets it where nothing covers it.
-    void ClickScreen(int x, int y);
+    // one swallows it, and the board gets it where nothing covers it, for the place its hover gives the point.
+    // The trace says what took it: "click X Y on NAME" with the place or widget, "board" where the board has no
+    // place there, "?" for a widget without a name, "-" for nothing.
+    void Click(int x, int y);
+    // Clicks the place NAME at the point a player aims at (the middle of what of it takes clicks). False, with a
+    // note in the trace, when there is no such clickable place or no point of it takes a click.
+    bool Pick(const std::string& name);
+    void Cancel();
+    void Apply(const CafeClick& click);
     // Clicks the middle of the button NAME on screen, or of the first button on screen inside the dialog NAME on
     // screen (a tutorial dialog's). False, with a note in the trace, when nothing of the name shows.
     bool Press(const std::string& name);
@@ -169,4 +178,5 @@ private:
     std::vector<std::string> mTrace;
     std::function<void(const std::string&)> mEcho;
     std::string mWatchedCutscene;
+    PlaceAims mAims;
 };

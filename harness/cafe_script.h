@@ -6,8 +6,9 @@
 
 // A player's clicks for a headless café run, and the answers to the blocking questions. Its text form, one
 // line each (blank lines and lines starting with '#' are skipped):
-//   STEP pick NAME       click the clickable item NAME before update STEP
-//   STEP click X Y       click the screen point (X, Y) before update STEP (hover, then press)
+//   STEP pick NAME       click the clickable place NAME before update STEP, at the point a player aims at
+//   STEP click X Y       click the screen point (X, Y) before update STEP (hover, then press), through the
+//                        dialogs over the board to the board
 //   STEP cancel          right click before update STEP: the queued clicks after the current one are dropped
 //   STEP press NAME      click the button NAME on screen, or the button of the dialog NAME on screen (a tutorial
 //                        dialog's), before update STEP

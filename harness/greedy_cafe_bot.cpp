@@ -58,14 +58,17 @@ std::string GreedyCafeBot::PlaceOf(const std::string& name)
     return {};
 }
 
-std::vector<CafeClick> GreedyCafeBot::Decide(const SeenCafe& view)
+std::optional<CafeClick> GreedyCafeBot::Decide(const SeenCafe& view)
 {
     if (view.heroineBusy || view.clicksPending > 0 || view.step - mLastClickStep < kClickSettleSteps)
-        return {};
+        return std::nullopt;
     const bool freeHand = view.primary.empty() || view.secondary.empty();
-    auto click = [this, &view](const std::string& name) {
+    auto click = [this, &view](const std::string& name) -> std::optional<CafeClick> {
+        const SeenItem* place = view.Find(name);
+        if (!place || !place->clickable)
+            return std::nullopt;
         mLastClickStep = view.step;
-        return std::vector<CafeClick>{CafeClick::PickItem(name)};
+        return CafeClick::At(place->aim.x, place->aim.y);
     };
 
     // A broken workplace stops its cook for good: wash it, fetching the brush first.
@@ -132,5 +135,5 @@ std::vector<CafeClick> GreedyCafeBot::Decide(const SeenCafe& view)
                 return click(item.name);
         }
     }
-    return {};
+    return std::nullopt;
 }

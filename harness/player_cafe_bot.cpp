@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "cafe/products/product_codes.h"
@@ -18,7 +19,8 @@ constexpr float kRefusedSeconds = 2.0f;
 // A dialog still up after its answer is answered again after this long.
 constexpr float kButtonRetrySeconds = 2.0f;
 constexpr float kPointerRetrySeconds = 4.0f;
-// A working cook whose meter falls below this is washed before it breaks down (skilled players).
+// A working cook whose meter shows less than this share is washed before it breaks down (skilled players): two
+// of its twelve points.
 constexpr float kEarlyWashTidiness = 20.0f;
 // Worth of a run by type (coin, happy, clean, speed, ice): money first, then calm clients.
 constexpr float kRunWorth[] = {3.0f, 2.0f, 1.0f, 1.5f, 1.0f};
@@ -211,6 +213,7 @@ PlayerStyle PlayerStyle::Skilled()
     style.reactionMin = 0.15f;
     style.reactionMax = 0.35f;
     style.wrongClickChance = 0.0f;
+    style.aimSpread = 4.0f;
     style.picksBest = true;
     style.cooksFirst = true;
     style.washesEarly = true;
@@ -226,6 +229,7 @@ PlayerStyle PlayerStyle::Casual()
     style.reactionMin = 0.6f;
     style.reactionMax = 1.4f;
     style.wrongClickChance = 0.06f;
+    style.aimSpread = 8.0f;
     style.picksBest = false;
     style.cooksFirst = false;
     style.washesEarly = false;
@@ -292,8 +296,8 @@ const SeenItem* PlayerCafeBot::Pick(const SeenCafe& view, const std::vector<cons
     for (const SeenItem* item : candidates) {
         // A skilled player weighs the walk; for clients their patience (a red face is seen by all) counts more.
         float score = mStyle.picksBest ? Distance(view.heroineAt, item->position) : 0.0f;
-        if (byPatience && item->hasValue)
-            score += item->value * 20.0f;
+        if (byPatience && item->HasMeter())
+            score += item->MeterPercent() * 20.0f;
         if (score < bestScore) {
             bestScore = score;
             best = item;
@@ -306,14 +310,14 @@ std::string PlayerCafeBot::Stray(const SeenCafe& view, const std::string& name)
 {
     using namespace playerbot;
     const SeenItem* meant = view.Find(name);
-    if (!meant)
+    if (!meant || !meant->clickable)
         return name;
     const SeenItem* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::max();
     for (const SeenItem& item : view.items) {
         if (!item.clickable || item.name == name)
             continue;
-        const float distance = Distance(meant->position, item.position);
+        const float distance = Distance(meant->aim, item.aim);
         if (distance < nearestDistance) {
             nearestDistance = distance;
             nearest = &item;
@@ -448,7 +452,7 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
         if (!AwaitsProduct(item))
             continue;
         const bool vip = std::find(vips.begin(), vips.end(), item.name) != vips.end();
-        const float patience = vip ? -100.0f : item.hasValue ? item.value : 100.0f;
+        const float patience = vip ? -100.0f : item.MeterPercent();
         for (const std::string& part : Parts(item.text)) {
             auto found = urgency.find(part);
             if (found == urgency.end() || patience < found->second)
@@ -532,11 +536,11 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
     auto useBrush = [&](bool early) {
         const SeenItem* target = nullptr;
         for (const SeenItem& item : view.items) {
-            if (item.kind != "worker" || !item.hasValue || !usable(item))
+            if (item.kind != "worker" || !item.HasMeter() || !usable(item))
                 continue;
-            if (early && !(IsWorkingCook(item) && item.value < kEarlyWashTidiness))
+            if (early && !(IsWorkingCook(item) && item.MeterPercent() < kEarlyWashTidiness))
                 continue;
-            if (!target || item.value < target->value)
+            if (!target || item.MeterPercent() < target->MeterPercent())
                 target = &item;
         }
         if (!target)
@@ -558,12 +562,47 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
            (holdsBrush && useBrush(false)) || trash(false);
 }
 
-std::vector<CafeClick> PlayerCafeBot::Decide(const SeenCafe& view)
+std::optional<CafeClick> PlayerCafeBot::Aim(const SeenCafe& view, const CafeClick& click)
+{
+    switch (click.kind) {
+    case CafeClick::Kind::Pick: {
+        const SeenItem* place = view.Find(click.name);
+        if (!place || !place->clickable)
+            return std::nullopt;
+        // Around the middle, never beyond what of the place takes the click.
+        const float spread = std::min(mStyle.aimSpread, static_cast<float>(place->reach));
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        const float radius = spread * std::sqrt(unit(mRandom));
+        const float angle = 6.2831853f * unit(mRandom);
+        return CafeClick::At(place->aim.x + static_cast<int>(std::lround(radius * std::cos(angle))),
+                             place->aim.y + static_cast<int>(std::lround(radius * std::sin(angle))));
+    }
+    case CafeClick::Kind::Piece: {
+        const std::size_t n = static_cast<std::size_t>(click.x);
+        if (n < 1 || n > view.pieces.size())
+            return std::nullopt;
+        return CafeClick::At(view.pieces[n - 1].at.x, view.pieces[n - 1].at.y);
+    }
+    case CafeClick::Kind::Press:
+        for (const SeenDialog& dialog : view.dialogs) {
+            if (dialog.name == click.name && dialog.hasButton)
+                return CafeClick::At(dialog.button.x, dialog.button.y);
+        }
+        return std::nullopt;
+    case CafeClick::Kind::Point:
+        return click;
+    case CafeClick::Kind::Cancel:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<CafeClick> PlayerCafeBot::Decide(const SeenCafe& view)
 {
     NoteRefusals(view);
-    std::vector<CafeClick> clicks;
 
-    // The mini-game's row, watched beside the board.
+    // The mini-game's row, watched beside the board; a click there takes the step, and a board click that is due
+    // waits for the next.
     Intent piece;
     if (ChoosePiece(view, piece)) {
         if (mRowDueStep < 0) {
@@ -571,8 +610,9 @@ std::vector<CafeClick> PlayerCafeBot::Decide(const SeenCafe& view)
         } else if (view.step >= mRowDueStep) {
             std::uniform_real_distribution<float> look(0.0f, 1.0f);
             if (look(mRandom) < mStyle.rowAttention) {
-                clicks.push_back(piece.click);
                 mRowDueStep = -1;
+                if (std::optional<CafeClick> click = Aim(view, piece.click))
+                    return click;
             } else {
                 mRowDueStep = view.step + ReactionSteps();
             }
@@ -585,14 +625,14 @@ std::vector<CafeClick> PlayerCafeBot::Decide(const SeenCafe& view)
     const bool wants = ReadDialogs(view, intent) || (HeroineFree(view) && ChooseOnBoard(view, intent));
     if (!wants) {
         mBoardDueStep = -1;
-        return clicks;
+        return std::nullopt;
     }
     if (mBoardDueStep < 0) {
         mBoardDueStep = view.step + ReactionSteps();
-        return clicks;
+        return std::nullopt;
     }
     if (view.step < mBoardDueStep)
-        return clicks;
+        return std::nullopt;
     mBoardDueStep = -1;
 
     CafeClick click = intent.click;
@@ -612,6 +652,5 @@ std::vector<CafeClick> PlayerCafeBot::Decide(const SeenCafe& view)
         mLastAt = view.heroineAt;
         mCheckRefusal = true;
     }
-    clicks.push_back(click);
-    return clicks;
+    return Aim(view, click);
 }

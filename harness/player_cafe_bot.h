@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct PlayerStyle {
     float reactionMax = 0.4f;
     // The chance that a click on the board lands on the clickable place nearest the one meant.
     float wrongClickChance = 0.0f;
+    // How far from the middle of a place a click lands, at most, in pixels (never beyond the place).
+    float aimSpread = 4.0f;
     // Among needs of one kind, the walk is weighed beside the clients' patience; else the most impatient client
     // simply comes first (and among stations the first met on the board).
     bool picksBest = true;
@@ -38,23 +41,25 @@ struct PlayerStyle {
 };
 
 // A player of the café who sees only what the screen shows (the items' bubbles and meters, the heroine's hands,
-// the tutorial's dialogs and the mini-game's row) and answers with clicks, as a person would: it takes orders,
+// the tutorial's dialogs and the mini-game's row) and answers with a click at a point of the screen, at most one
+// a step, as a person would: it takes orders,
 // starts the cooks for what the clients want, fetches and joins products (two singles make the combination a
 // client asks for), serves, washes broken workplaces, throws away what nobody wants and makes runs in the
 // mini-game. It reads the tutorial's dialogs: it presses a dialog's button and clicks what a dialog's text points
-// at. Its own random numbers (reaction times, stray clicks) come from its seed, so a run is the same for the
-// same seed.
+// at. Its own random numbers (reaction times, where in a place a click lands, stray clicks) come from its seed, so
+// a run is the same for the same seed.
 class PlayerCafeBot final : public CafeBot {
 public:
     PlayerCafeBot(PlayerStyle style, std::uint32_t seed);
 
-    std::vector<CafeClick> Decide(const SeenCafe& view) override;
+    std::optional<CafeClick> Decide(const SeenCafe& view) override;
 
     const PlayerStyle& Style() const { return mStyle; }
 
 private:
     // What the player wants to do next, before its reaction time has run.
     struct Intent {
+        // A place, piece or dialog's button by name; it becomes a point on the screen as it is clicked.
         CafeClick click;
         // Board clicks go through the heroine: they wait until she is free (a tutorial's pointer does not).
         bool needsHeroine = false;
@@ -75,6 +80,9 @@ private:
     // A clickable place near the one meant, for a stray click; the name itself when there is none.
     std::string Stray(const SeenCafe& view, const std::string& name);
     int ReactionSteps();
+    // The point of the screen where the click meant lands: a place near its middle, a piece's or a dialog
+    // button's middle. None when it no longer shows.
+    std::optional<CafeClick> Aim(const SeenCafe& view, const CafeClick& click);
     bool Blocked(const std::string& name, int step) const;
     void NoteRefusals(const SeenCafe& view);
 

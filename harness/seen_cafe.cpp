@@ -16,6 +16,8 @@
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_dialog.h"
 #include "harness/cafe_bot.h"
+#include "harness/place_aims.h"
+#include "harness/shown_widgets.h"
 
 namespace {
 
@@ -43,56 +45,77 @@ const char* KindOf(KCItem* item)
     return "item";
 }
 
-SeenItem See(KCItem* item)
+// The most points a client's patience meter shows.
+constexpr int kClientMeterPoints = 6;
+
+// An indicator of the item by its name ("status_bubble_client01"), when it stands on the board.
+template <class T>
+const T* IndicatorOf(const BoardWorld& world, const char* prefix, const std::string& name)
+{
+    const auto* indicator = dynamic_cast<const T*>(world.FindItem(prefix + name));
+    return indicator && indicator->IsPlaced() ? indicator : nullptr;
+}
+
+// What a bubble shows: its picture while it is up, nothing while it is hidden.
+void SeeBubble(const KCStatus_Bubble* bubble, SeenItem& seen)
+{
+    if (!bubble || !bubble->IsShown() || !bubble->IsVisible())
+        return;
+    seen.active = true;
+    seen.text = bubble->IsShaking() ? "scandal" : bubble->GetLastText();
+}
+
+SeenItem See(const BoardWorld& world, KCItem* item, PlaceAims& aims)
 {
     SeenItem seen;
     seen.name = item->GetName();
     seen.kind = KindOf(item);
     seen.position = item->GetPosition();
-    seen.clickable = dynamic_cast<KCPickItem*>(item) != nullptr;
-    if (auto* source = dynamic_cast<KIStatSrc*>(item)) {
-        seen.active = source->IsActive();
-        seen.busy = source->IsBusy();
-        seen.hasValue = source->GetValue(&seen.value);
-        if (!source->GetText(&seen.text))
-            seen.text.clear();
-        if (!source->GetIcon(&seen.icon))
-            seen.icon.clear();
-        if (!source->GetProduct(&seen.product))
-            seen.product.clear();
+    if (auto* place = dynamic_cast<KCPickItem*>(item)) {
+        PlaceAim aim;
+        seen.clickable = aims.Find(world, *place, aim);
+        seen.aim = aim.at;
+        seen.reach = aim.reach;
+    }
+    if (dynamic_cast<KCClient*>(item)) {
+        SeeBubble(IndicatorOf<KCStatus_Bubble>(world, "status_bubble_", seen.name), seen);
+        seen.busy = seen.text == "think";
+        const auto* meter = IndicatorOf<KCStatus_HP_Client>(world, "status_hp_", seen.name);
+        if (meter && meter->IsShown() && meter->GetLastPoints() >= 0) {
+            seen.points = meter->GetLastPoints();
+            seen.maxPoints = kClientMeterPoints;
+            seen.icon = meter->GetLastIcon();
+        }
+    } else if (auto* worker = dynamic_cast<KCWorker*>(item)) {
+        SeeBubble(IndicatorOf<KCStatus_Bubble>(world, "status_bubble_", seen.name), seen);
+        seen.busy = seen.text == "working" || seen.text == "broken";
+        const auto* meter = IndicatorOf<KCStatus_HP_Worker>(world, "status_hp_", seen.name);
+        if (meter && meter->IsVisible() && meter->GetLastPoints() >= 0) {
+            seen.points = meter->GetLastPoints();
+            seen.maxPoints = KCStatus_HP_Worker::kMaxPoints;
+        }
+        static_cast<KIStatSrc*>(worker)->GetProduct(&seen.product);
     } else if (auto* bubble = dynamic_cast<KCStatus_Bubble*>(item)) {
-        seen.active = bubble->IsShown();
-        seen.text = bubble->GetLastText();
+        SeeBubble(bubble, seen);
     } else if (auto* meter = dynamic_cast<KCStatus_HP_Client*>(item)) {
         seen.active = meter->IsShown();
-        seen.hasValue = true;
-        seen.value = static_cast<float>(meter->GetLastPoints());
+        if (seen.active && meter->GetLastPoints() >= 0) {
+            seen.points = meter->GetLastPoints();
+            seen.maxPoints = kClientMeterPoints;
+        }
         seen.icon = meter->GetLastIcon();
     } else if (auto* workerMeter = dynamic_cast<KCStatus_HP_Worker*>(item)) {
-        seen.hasValue = true;
-        seen.value = static_cast<float>(workerMeter->GetLastPoints());
+        if (workerMeter->GetLastPoints() >= 0) {
+            seen.points = workerMeter->GetLastPoints();
+            seen.maxPoints = KCStatus_HP_Worker::kMaxPoints;
+        }
     } else {
-        // A machine shows what it hands out.
+        // A machine shows what it hands out, and whether it is there to take.
         seen.product = item->product;
         if (auto* supply = dynamic_cast<KCPeriodItem*>(item))
             seen.active = supply->IsReady();
     }
     return seen;
-}
-
-// A button that shows on screen somewhere below the widget.
-bool ShowsButton(const Plix::WidgetContainer& container)
-{
-    for (const Plix::Widget* child : container.children) {
-        if (!child->visible)
-            continue;
-        const auto* button = dynamic_cast<const KCButton*>(child);
-        if (button && button->IsVisibleInTree() && button->width > 0 && button->height > 0)
-            return true;
-        if (ShowsButton(*child))
-            return true;
-    }
-    return false;
 }
 
 void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
@@ -102,8 +125,11 @@ void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
         return;
     if (const KBoard_Hud* hud = screen->GetHud()) {
         for (const KCDialog* dialog : hud->GetTutorialDialogs()) {
-            if (dialog->IsVisibleInTree())
-                view.dialogs.push_back({dialog->GetName(), ShowsButton(*dialog)});
+            if (!dialog->IsVisibleInTree())
+                continue;
+            const KCButton* button = FindShownButton(*dialog);
+            view.dialogs.push_back({dialog->GetName(), button != nullptr,
+                                    button ? MiddleOnScreen(*button) : Plix::Point{}});
         }
     }
     const KCMiniGame* row = screen->GetMiniGame();
@@ -115,7 +141,7 @@ void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
         const KCCandyWidget* button = row->GetPieceButton(static_cast<int>(i));
         if (!button)
             continue;
-        view.pieces.push_back({types[i], !button->disabled && button->IsVisibleInTree()});
+        view.pieces.push_back({types[i], !button->disabled && button->IsVisibleInTree(), MiddleOnScreen(*button)});
         // A piece rests against the one before it (the first against the left end).
         if (row->GetPieceX(static_cast<int>(i)) != restX)
             view.piecesMoving = true;
@@ -134,7 +160,7 @@ const SeenItem* SeenCafe::Find(const std::string& name) const
     return nullptr;
 }
 
-SeenCafe SeeCafe(KCBoard_Game3& board, int step)
+SeenCafe SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims)
 {
     SeenCafe view;
     view.step = step;
@@ -153,7 +179,7 @@ SeenCafe SeeCafe(KCBoard_Game3& board, int step)
     }
     for (const std::unique_ptr<KCItem>& item : board.World().Items()) {
         if (item->IsPlaced() && item->IsVisible())
-            view.items.push_back(See(item.get()));
+            view.items.push_back(See(board.World(), item.get(), aims));
     }
     SeeDialogsAndPieces(board, view);
     return view;

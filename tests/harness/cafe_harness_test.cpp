@@ -101,7 +101,10 @@ TEST(CafeHarnessTest, ClicksByNameAndByPointReachTheBoardsPickQueue)
 
     EXPECT_EQ(harness.Events("pick"),
               (std::vector<std::string>{"pick client_place01", "pick nothing (no such clickable item)"}));
-    EXPECT_EQ(harness.Events("click"), (std::vector<std::string>{"click 300 370 on table01", "click 10 10 on -"}));
+    // A place by name is clicked at the middle of its region; a point on no place reaches the board and does
+    // nothing.
+    EXPECT_EQ(harness.Events("click"), (std::vector<std::string>{"click 500 347 on client_place01",
+                                                                 "click 300 370 on table01", "click 10 10 on board"}));
     EXPECT_EQ(harness.Events("cancel").size(), 1u);
 }
 
@@ -115,7 +118,7 @@ TEST(CafeHarnessTest, ClicksOnScreenGoThroughTheDialogsOverTheBoard)
     auto& board = harness.Board();
     KCMiniGame* row = harness.Screen().GetMiniGame();
 
-    harness.ClickScreen(300, 370);
+    harness.Click(300, 370);
     ASSERT_EQ(board.GetPickQueue().size(), 1u);
     EXPECT_EQ(board.GetPickQueue().front()->GetName(), "table01");
 
@@ -133,9 +136,8 @@ TEST(CafeHarnessTest, ClicksOnScreenGoThroughTheDialogsOverTheBoard)
     EXPECT_EQ(harness.Events("press"), (std::vector<std::string>{"press tutorial9 (nothing of the name on screen)"}));
     EXPECT_EQ(harness.Events("piece"), (std::vector<std::string>{"piece 1 (no such piece on screen)", "piece 1",
                                                                  "piece 1"}));
-    EXPECT_EQ(harness.Events("screen click"),
-              (std::vector<std::string>{"screen click 300 370 on board", "screen click 42 740 on -",
-                                        "screen click 42 740 on tray01"}));
+    EXPECT_EQ(harness.Events("click"), (std::vector<std::string>{"click 300 370 on table01", "click 42 740 on -",
+                                                                 "click 42 740 on tray01"}));
 }
 
 // A start cutscene is skipped by its button as the level loads, so that play begins; a watched one plays its

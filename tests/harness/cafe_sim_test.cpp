@@ -104,7 +104,7 @@ TEST(CafeSimTest, WatchesACutsceneToItsEnd)
     EXPECT_NE(opening.out.find("result comix=opening episodes=2 objects=2 actors=2 time=1.0"), std::string::npos)
         << opening.out;
     EXPECT_NE(opening.out.find("comix end opening"), std::string::npos) << opening.out;
-    EXPECT_NE(opening.out.find("screen click 944 728 on skip"), std::string::npos) << opening.out;
+    EXPECT_NE(opening.out.find("click 944 728 on skip"), std::string::npos) << opening.out;
 
     const tooltest::RunResult endless = watch("endless");
     EXPECT_EQ(endless.status, 4);

@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/cafe_harness.h"
+#include "harness/greedy_cafe_bot.h"
 #include "harness/player_cafe_bot.h"
 #include "tests/harness/cafe_fixture.h"
 
@@ -16,16 +22,17 @@ using cafetest::CafeFixture;
 
 constexpr int kDaySteps = 60000;
 
-SeenItem Client(const std::string& name, const std::string& text, float patience, int x = 600)
+// points: what its patience meter shows, of six. Clients stand 100 px apart by their number.
+SeenItem Client(const std::string& name, const std::string& text, int points)
 {
     SeenItem item;
     item.name = name;
     item.kind = "client";
-    item.position = {x, 600};
+    item.position = {500 + 100 * std::atoi(name.c_str() + name.size() - 2), 600};
     item.active = true;
     item.busy = text == "think";
-    item.hasValue = true;
-    item.value = patience;
+    item.points = points;
+    item.maxPoints = 6;
     item.text = text;
     return item;
 }
@@ -39,8 +46,8 @@ SeenItem Cook(const std::string& name, const std::string& product, const std::st
     item.position = {x, 250};
     item.active = state != "idle";
     item.busy = state == "working";
-    item.hasValue = true;
-    item.value = 100.0f;
+    item.points = 12;
+    item.maxPoints = 12;
     item.text = state == "ready" ? product : state == "working" ? "working" : "";
     item.product = product;
     return item;
@@ -55,23 +62,75 @@ SeenItem VipSmile(const std::string& client)
     return item;
 }
 
+// A clickable place at the point, clicked there exactly (nothing of it around the point).
+SeenItem Place(const std::string& name, Plix::Point at, const char* kind = "place")
+{
+    SeenItem item;
+    item.name = name;
+    item.kind = kind;
+    item.position = at;
+    item.clickable = true;
+    item.aim = at;
+    return item;
+}
+
+// The view with the places of its clients and cooks, each where its owner stands.
+SeenCafe WithPlaces(SeenCafe view)
+{
+    const std::vector<SeenItem> items = view.items;
+    for (const SeenItem& item : items) {
+        const std::string place = GreedyCafeBot::PlaceOf(item.name);
+        if (!place.empty())
+            view.items.push_back(Place(place, item.position));
+    }
+    return view;
+}
+
+// What a click at a point of the view hits: "pick PLACE", "piece N", "press DIALOG" or "click X Y" when nothing.
+std::string Hit(const SeenCafe& view, const CafeClick& click)
+{
+    const Plix::Point at{click.x, click.y};
+    for (const SeenItem& item : view.items) {
+        if (item.clickable && item.aim == at)
+            return "pick " + item.name;
+    }
+    for (std::size_t i = 0; i < view.pieces.size(); ++i) {
+        if (view.pieces[i].at == at)
+            return "piece " + std::to_string(i + 1);
+    }
+    for (const SeenDialog& dialog : view.dialogs) {
+        if (dialog.hasButton && dialog.button == at)
+            return "press " + dialog.name;
+    }
+    return click.Describe();
+}
+
 // The first click the bot makes on the view, held steady until its reaction time has run (or none in 5 s).
-std::vector<CafeClick> FirstClicks(PlayerCafeBot& bot, SeenCafe view)
+std::optional<CafeClick> FirstClickOf(PlayerCafeBot& bot, SeenCafe& view)
 {
     for (int step = 0; step < 500; ++step) {
         view.step = step;
-        std::vector<CafeClick> clicks = bot.Decide(view);
-        if (!clicks.empty())
-            return clicks;
+        if (std::optional<CafeClick> click = bot.Decide(view))
+            return click;
     }
-    return {};
+    return std::nullopt;
 }
 
-std::string FirstClick(const PlayerStyle& style, const SeenCafe& view)
+// A row of pieces, 40 px apart, each clicked at its middle.
+std::vector<SeenPiece> Row(const std::vector<std::pair<int, bool>>& pieces)
+{
+    std::vector<SeenPiece> row;
+    for (const auto& [type, clickable] : pieces)
+        row.push_back({type, clickable, {40 + 40 * static_cast<int>(row.size()), 740}});
+    return row;
+}
+
+std::string FirstClick(const PlayerStyle& style, SeenCafe view)
 {
     PlayerCafeBot bot(style, 7);
-    const std::vector<CafeClick> clicks = FirstClicks(bot, view);
-    return clicks.empty() ? "nothing" : clicks.front().Describe();
+    const std::optional<CafeClick> click = FirstClickOf(bot, view);
+    EXPECT_TRUE(!click || click->kind == CafeClick::Kind::Point);
+    return click ? Hit(view, *click) : "nothing";
 }
 
 // What a player does in one moment of play, for both styles where they agree and where they differ.
@@ -88,7 +147,7 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
         // A combination: one half is in hand, the other lies ready (taken, it joins the half in hand).
         SeenCafe view;
         view.primary = "0200";
-        view.items = {Client("client01", "0203", 80.0f), Cook("worker02", "0200", "idle"),
+        view.items = {Client("client01", "0203", 5), Cook("worker02", "0200", "idle"),
                       Cook("worker03", "0300", "ready", 500)};
         cases.push_back({"the missing half is fetched", view, "pick table03", "pick table03"});
     }
@@ -97,13 +156,13 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
         SeenCafe view;
         view.primary = "0100";
         view.secondary = "0200";
-        view.items = {Client("client01", "0100", 30.0f), Client("client02", "0200", 95.0f), VipSmile("client02")};
+        view.items = {Client("client01", "0100", 2), Client("client02", "0200", 6), VipSmile("client02")};
         cases.push_back({"the VIP is served first", view, "pick client_place02", "pick client_place02"});
     }
     {
         // The order is known and its cook is idle: the skilled player starts the cook before the next order.
         SeenCafe view;
-        view.items = {Client("client01", "0300", 80.0f), Client("client02", "ready", 70.0f),
+        view.items = {Client("client01", "0300", 5), Client("client02", "ready", 4),
                       Cook("worker03", "0300", "idle")};
         cases.push_back({"cooks before orders", view, "pick table03", "pick client_place02"});
     }
@@ -112,24 +171,20 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
         SeenCafe view;
         view.primary = "0100";
         view.secondary = "0300";
-        view.items = {Client("client01", "0200", 80.0f), Cook("worker02", "0200", "ready")};
-        SeenItem bin;
-        bin.name = "trash_bin";
-        bin.kind = "trash";
-        bin.clickable = true;
-        view.items.push_back(bin);
+        view.items = {Client("client01", "0200", 5), Cook("worker02", "0200", "ready"),
+                      Place("trash_bin", {900, 500}, "trash")};
         cases.push_back({"useless hands are emptied", view, "pick trash_bin", "pick trash_bin"});
     }
     {
         // The tutorial's text points at the left counter; its dialog with a button is pressed.
         SeenCafe view;
-        view.items = {Client("client01", "0100", 100.0f), Cook("worker01", "0100", "idle")};
-        view.dialogs = {{"tutorial2", false}, {"tutorial3", false}};
+        view.items = {Client("client01", "0100", 6), Cook("worker01", "0100", "idle")};
+        view.dialogs = {{"tutorial2", false, {}}, {"tutorial3", false, {}}};
         cases.push_back({"a dialog's pointer is followed", view, "pick table01", "pick table01"});
-        view.dialogs = {{"tutorial9", true}};
+        view.dialogs = {{"tutorial9", true, {512, 400}}};
         cases.push_back({"a dialog's button is pressed", view, "press tutorial9", "press tutorial9"});
-        view.dialogs = {{"tutorial21a", false}, {"tutorial22", false}};
-        view.pieces = {{2, false}, {2, false}, {1, false}, {1, true}, {2, false}};
+        view.dialogs = {{"tutorial21a", false, {}}, {"tutorial22", false, {}}};
+        view.pieces = Row({{2, false}, {2, false}, {1, false}, {1, true}, {2, false}});
         cases.push_back({"the glowing piece is clicked", view, "piece 4", "piece 4"});
     }
     {
@@ -137,16 +192,17 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
         // player; the casual one takes the first run it sees.
         SeenCafe view;
         view.heroineBusy = true;
-        view.items = {Client("client01", "ready", 50.0f)};
-        view.pieces = {{2, true}, {2, true}, {4, true}, {2, true}, {0, true}, {0, true}, {3, true}, {0, true}};
+        view.items = {Client("client01", "ready", 3)};
+        view.pieces = Row({{2, true}, {2, true}, {4, true}, {2, true}, {0, true}, {0, true}, {3, true}, {0, true}});
         cases.push_back({"runs while she walks", view, "piece 7", "piece 3"});
         view.piecesMoving = true;
         cases.push_back({"no run while the row slides", view, "nothing", "nothing"});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(FirstClick(PlayerStyle::Skilled(), c.view), c.skilled);
-        EXPECT_EQ(FirstClick(PlayerStyle::Casual(), c.view), c.casual);
+        const SeenCafe view = WithPlaces(c.view);
+        EXPECT_EQ(FirstClick(PlayerStyle::Skilled(), view), c.skilled);
+        EXPECT_EQ(FirstClick(PlayerStyle::Casual(), view), c.casual);
     }
 }
 
@@ -155,19 +211,70 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
 TEST(PlayerCafeBotTest, LeavesARefusedPlaceAloneForAWhile)
 {
     SeenCafe view;
-    view.items = {Client("client01", "ready", 40.0f), Client("client02", "ready", 90.0f)};
+    view.items = {Client("client01", "ready", 2), Client("client02", "ready", 5)};
+    view = WithPlaces(view);
     PlayerCafeBot bot(PlayerStyle::Skilled(), 3);
-    std::vector<CafeClick> clicks = FirstClicks(bot, view);
-    ASSERT_EQ(clicks.size(), 1u);
-    EXPECT_EQ(clicks[0].Describe(), "pick client_place01");
+    const std::optional<CafeClick> click = FirstClickOf(bot, view);
+    ASSERT_TRUE(click);
+    EXPECT_EQ(Hit(view, *click), "pick client_place01");
     int step = 100;
     std::vector<std::string> later;
     for (; step < 250 && later.empty(); ++step) {
         view.step = step;
-        for (const CafeClick& click : bot.Decide(view))
-            later.push_back(click.Describe());
+        if (const std::optional<CafeClick> next = bot.Decide(view))
+            later.push_back(Hit(view, *next));
     }
     EXPECT_EQ(later, std::vector<std::string>{"pick client_place02"});
+}
+
+// A click lands around the middle of the place meant, a little apart from time to time and never beyond the
+// place's reach; with the row and the board both due, one click goes per step and the other follows.
+TEST(PlayerCafeBotTest, ClicksLandInThePlaceMeantOneAStep)
+{
+    for (const PlayerStyle& style : {PlayerStyle::Skilled(), PlayerStyle::Casual()}) {
+        SCOPED_TRACE(style.name);
+        for (const int reach : {0, 3, 40}) {
+            SeenCafe view;
+            view.items = {Client("client01", "ready", 3)};
+            view = WithPlaces(view);
+            view.items.back().reach = reach;
+            const Plix::Point middle = view.items.back().aim;
+            std::vector<Plix::Point> points;
+            for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+                PlayerCafeBot bot(style, seed);
+                const std::optional<CafeClick> click = FirstClickOf(bot, view);
+                ASSERT_TRUE(click);
+                EXPECT_LE(std::hypot(click->x - middle.x, click->y - middle.y),
+                          std::min(static_cast<float>(reach), style.aimSpread) + 0.71f);
+                points.push_back({click->x, click->y});
+            }
+            const bool spread = std::count(points.begin(), points.end(), points.front()) < 20;
+            EXPECT_EQ(spread, reach > 0) << reach;
+        }
+    }
+
+    SeenCafe view;
+    view.items = {Client("client01", "ready", 3)};
+    view = WithPlaces(view);
+    view.pieces = Row({{0, true}, {0, true}, {1, true}, {0, true}});
+    // Over seeds, the two reactions run out in the same step now and then: neither click is lost.
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        SeenCafe seen = view;
+        PlayerCafeBot bot(PlayerStyle::Skilled(), seed);
+        std::vector<std::string> clicks;
+        for (int step = 0; step < 200 && clicks.size() < 2; ++step) {
+            seen.step = step;
+            if (const std::optional<CafeClick> click = bot.Decide(seen)) {
+                const std::string hit = Hit(seen, *click);
+                clicks.push_back(hit);
+                // The piece clicked, the row rests without a run.
+                if (hit == "piece 3")
+                    seen.pieces = Row({{0, true}, {0, true}, {0, true}});
+            }
+        }
+        std::sort(clicks.begin(), clicks.end());
+        EXPECT_EQ(clicks, (std::vector<std::string>{"pick client_place01", "piece 3"})) << seed;
+    }
 }
 
 // Both players play the fixture's first day from its tutorial to its end; the same seed plays the same day, and

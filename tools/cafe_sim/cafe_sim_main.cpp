@@ -35,17 +35,20 @@ happened), then one result line:
 Without --script or --bot nobody clicks.
 
   --script FILE  the player's clicks and answers, one per line ('#' starts a comment):
-                   STEP pick NAME    click the clickable item NAME before update STEP
-                   STEP click X Y    click the screen point (X, Y) before update STEP
+                   STEP pick NAME    click the clickable place NAME where a player aims at it (the
+                                     middle of what of it takes clicks) before update STEP
+                   STEP click X Y    click the screen point (X, Y) before update STEP: the dialogs over
+                                     the board take it where they show a button, else the board
                    STEP cancel       a right click before update STEP (drops the queued clicks)
                    STEP press NAME   click the button NAME on screen, or the button of the dialog NAME
                                      on screen (a tutorial dialog), before update STEP
                    STEP piece N      click the N-th piece of the mini-game's row (from 1) before update STEP
                    answer ID VALUE   answer the blocking question ID (e.g. "upgrade") with VALUE
   --bot          the greedy player: serves what it sees, one click at a time
-  --player STYLE a player who reads what the screen shows, tutorial included: "skilled" (quick, plans
-                 ahead) or "casual" (slower, now and then clicks beside the target); its reaction times
-                 and stray clicks follow the seed
+  --player STYLE a player who reads what the screen shows (meters as their points, bubbles as their
+                 pictures), tutorial included, and clicks points of the screen, at most one a step:
+                 "skilled" (quick, plans ahead) or "casual" (slower, now and then clicks beside the
+                 target); its reaction times, where its clicks land and its stray clicks follow the seed
   --hard         hard mode (career)
   --comix NAME   watches the cutscene NAME of cfg/comix.xml instead of playing: LEVEL is loaded, and the
                  cutscene plays as the level's start cutscene when the level names it so, else as the

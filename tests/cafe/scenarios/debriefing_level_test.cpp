@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,8 @@ bool ServeTheDay(CafeHarness& harness)
             }
         }
         if (!tutorialShown) {
-            for (const CafeClick& click : bot.Decide(SeeCafe(harness.Board(), harness.Steps())))
-                harness.Apply(click);
+            if (const std::optional<CafeClick> click = bot.Decide(harness.See()))
+                harness.Apply(*click);
         }
         harness.Step();
     }
@@ -197,7 +198,7 @@ TEST(DebriefingLevelTest, ItsButtonsLeadOnToTheNextDayTheSameDayAgainOrTheMenu)
         harness.RunUntil([] { return false; }, 50);
 
         // Under the modal debriefing the board takes no click.
-        harness.ClickScreen(540, 320);
+        harness.Click(540, 320);
         EXPECT_TRUE(harness.Board().GetPickQueue().empty());
         ASSERT_TRUE(harness.Press(press.button)) << harness.TraceText();
         harness.RunUntil([] { return false; }, 10);
