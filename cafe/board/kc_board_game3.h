@@ -67,7 +67,6 @@ public:
     void WaitForLevelPictures();
     int GetCafe() const;
     int GetDay() const;
-    int GetSurvivalDay() const { return KCBoard_Game::GetDay(); }
     // Tools and tests: goals without a level file.
     void SetLevelParams(const LevelParams& params) { mLevelParams = params; }
     int GetLives() const { return mLives; }

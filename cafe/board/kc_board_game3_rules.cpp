@@ -13,6 +13,7 @@
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 
 namespace {
@@ -158,7 +159,7 @@ void KCBoard_Game3::OnSurvivalDayDone()
 {
     mCafe.View().ShowGoalReached();
     const int day = GetDay();
-    mCafe.Services().SetTextInt("day", day);
+    mCafe.Services().SetTextInt(names::text_variable::kDay, day);
     mCafe.Trace("day %d", day);
     if (mUpgradeStageCursor < mUpgradeStages.size() && day == mUpgradeStages[mUpgradeStageCursor].num) {
         mQueuedUpgradeKinds.push_back(mUpgradeStages[mUpgradeStageCursor].upgradeKind);
@@ -183,10 +184,10 @@ bool KCBoard_Game3::IsLevelOver()
 
 void KCBoard_Game3::ShowLevelResult()
 {
-    const char* splash = "success_splash";
+    const char* splash = names::ui::kSuccessSplash;
     const char* cause = nullptr;
     if (mSurvival) {
-        splash = "surv_end_splash";
+        splash = names::ui::kSurvEndSplash;
         // The money enters the high scores at once: the end page tells its place.
         CafeServices& services = mCafe.Services();
         mHiScoreRow = mShell->InsertHiScore(mMoney);
@@ -194,14 +195,14 @@ void KCBoard_Game3::ShowLevelResult()
         services.SetTextInt("place", placed ? mHiScoreRow + 1 : 0);
         services.SetText("surv_place", services.Text(placed ? "hud_surv_placed" : "hud_surv_unplaced"));
     } else if (mVipLost) {
-        splash = "fail_splash";
-        cause = "mn00_debrief_fail_vip";
+        splash = names::ui::kFailSplash;
+        cause = names::loc::kMn00DebriefFailVip;
     } else if (mMoney < mLevelParams.goal) {
-        splash = "fail_splash";
-        cause = "mn00_debrief_fail_goal";
+        splash = names::ui::kFailSplash;
+        cause = names::loc::kMn00DebriefFailGoal;
     }
     if (cause)
-        mCafe.Services().SetText("fail_cause", mCafe.Services().Text(cause));
+        mCafe.Services().SetText(names::text_variable::kFailCause, mCafe.Services().Text(cause));
     mCafe.View().ShowResultSplash(splash);
     mCafe.Trace("level over %s", splash);
 }
@@ -219,7 +220,7 @@ void KCBoard_Game3::OnLevelStart()
     mRushBonus.Reset();
     mCafe.View().PrepareLevel(mSurvival);
     if (mSurvival) {
-        services.SetTextInt("normal", mEventQueue.GetDayTarget());
+        services.SetTextInt(names::text_variable::kNormal, mEventQueue.GetDayTarget());
         mQueuedUpgradeKinds.clear();
         mUpgradeStageCursor = 0;
         std::fill(std::begin(mUpgradeStates), std::end(mUpgradeStates), uint8_t{0});
@@ -227,12 +228,12 @@ void KCBoard_Game3::OnLevelStart()
         mCafe.View().ShowLives(mLives);
         cafe.tutorial.GetHud().ShowSkipPanel(false);
     } else {
-        services.SetTextInt("normal", mLevelParams.goal);
-        services.SetTextInt("expert", mLevelParams.expertGoal);
+        services.SetTextInt(names::text_variable::kNormal, mLevelParams.goal);
+        services.SetTextInt(names::text_variable::kExpert, mLevelParams.expertGoal);
         cafe.tutorial.Start(mLevel);
     }
-    services.SetTextInt("cafe", GetCafe());
-    services.SetTextInt("day", GetDay());
+    services.SetTextInt(names::text_variable::kCafe, GetCafe());
+    services.SetTextInt(names::text_variable::kDay, GetDay());
     mCafe.Trace("level start %d %s", mLevel, ModeName(mSurvival, mHard));
     Show();
     mCafe.View().OpenLevel(mStartCutscene);
@@ -246,7 +247,7 @@ bool KCBoard_Game3::OffersUpgrade() const
 void KCBoard_Game3::OnLevelEnd()
 {
     if (!mSurvival && OffersUpgrade() && mMoney >= mLevelParams.goal) {
-        mShell->AskUpgradeConfirm("upgrade");
+        mShell->AskUpgradeConfirm(names::notice::kUpgrade);
         // The picker finishes the level when it closes.
         mCafe.View().ShowUpgradePicker();
         return;
@@ -354,7 +355,7 @@ void KCBoard_Game3::CountDownTask(int type)
         mCafe.Trace("task %s %d", LevelTasks::TypeName(type), mCafe.State().tasks.remaining[type]);
         if (counted == LevelTasks::CountDownResult::Completed) {
             mCafe.Trace("task complete %s", LevelTasks::TypeName(type));
-            mCafe.Services().PlaySound("task_complete");
+            mCafe.Services().PlaySound(names::sound::kTaskComplete);
         }
     }
     mCafe.View().RefreshTasks();
@@ -381,5 +382,5 @@ void KCBoard_Game3::ReturnToMenu()
     mShell->ShowMenuBackdrop();
     mShell->ShowMainMenu();
     StopLevel();
-    mCafe.Services().StopSoundGroup("game");
+    mCafe.Services().StopSoundGroup(names::sound_group::kGame);
 }

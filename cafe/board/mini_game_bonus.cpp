@@ -1,5 +1,7 @@
 #include "cafe/board/mini_game_bonus.h"
 
+#include "engine/app/content_names.h"
+
 MiniGameBonusEffect MiniGameBonusOf(int type, int factor, const BonusValues& values, bool moneyUpgrade,
                                     const PersParams* heroine)
 {
@@ -9,7 +11,7 @@ MiniGameBonusEffect MiniGameBonusOf(int type, int factor, const BonusValues& val
     switch (static_cast<MiniGameBonus>(type)) {
     case MiniGameBonus::Coin:
         effect.name = "coin";
-        effect.sound = "minigame_coin";
+        effect.sound = names::sound::kMinigameCoin;
         if (moneyUpgrade)
             effect.money = runOfThree ? values.coin3Upgrade : values.coin4Upgrade;
         else
@@ -17,23 +19,23 @@ MiniGameBonusEffect MiniGameBonusOf(int type, int factor, const BonusValues& val
         break;
     case MiniGameBonus::Happy:
         effect.name = "happy";
-        effect.sound = "minigame_happy";
+        effect.sound = names::sound::kMinigameHappy;
         effect.clientPatience = steps * values.clientStamina;
         break;
     case MiniGameBonus::Clean:
         effect.name = "clean";
-        effect.sound = "minigame_clean";
+        effect.sound = names::sound::kMinigameClean;
         effect.workerTidiness = steps * values.workerStamina;
         break;
     case MiniGameBonus::Speed:
         effect.name = "speed";
-        effect.sound = "minigame_momentready";
+        effect.sound = names::sound::kMinigameMomentready;
         if (heroine)
             effect.speedSeconds = runOfThree ? heroine->bonusSpeedTime3 : heroine->bonusSpeedTime4;
         break;
     case MiniGameBonus::Ice:
         effect.name = "ice";
-        effect.sound = "minigame_ice";
+        effect.sound = names::sound::kMinigameIce;
         effect.freezeSeconds = steps * values.iceAgeTimeout;
         break;
     default:

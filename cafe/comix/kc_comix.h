@@ -89,8 +89,6 @@ public:
     const ComixEpisode& GetEpisode(int index) const { return *mEpisodes[static_cast<std::size_t>(index)]; }
     const std::vector<std::unique_ptr<KCComixObject>>& GetObjects() const { return mObjects; }
     bool IsClearBackground() const { return mClearBackground; }
-    // Whether the player holds a pause of the board (between its show and its end).
-    bool HoldsBoardPause() const { return mPausedBoard; }
 
 private:
     void ParseObjects(XmlNode element);

@@ -182,8 +182,6 @@ public:
     }
     bool IsDone() const override { return mDone; }
 
-    bool IsLooping() const { return mLoop; }
-    bool IsLocal() const { return mLocal; }
     // t2 <= t1 acts as a set at t1 (there is no span to share out).
     bool IsInstant() const { return !(mT2 > mT1); }
 

@@ -40,9 +40,7 @@ public:
 
     ComixPicProps& Current() { return mCurrent; }
     const ComixPicProps& Current() const { return mCurrent; }
-    const ComixPicProps& Initial() const { return mInitial; }
     const ComixImageRef& Picture() const { return mPicture; }
-    const ComixImageRef& Mask() const { return mMask; }
     // The transform Draw uses for the current properties (without the displacement of an atlas picture).
     Plix::Matrix3x3 BuildMatrix() const;
 

@@ -26,10 +26,7 @@ public:
     // The cutscene's volume 0..100, scaled by the player's effects or music volume (0 while muted).
     void SetVolume(float volume);
 
-    bool IsSound() const { return mIsSound; }
-    const std::string& GetSoundId() const { return mSoundId; }
     SoundChannel* GetChannel() const { return mChannel.get(); }
-    MusicTrack* GetTrack() const { return mTrack; }
 
 private:
     bool mIsSound;

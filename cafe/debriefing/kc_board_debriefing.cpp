@@ -17,6 +17,7 @@
 #include "engine/text/loc_table.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_text.h"
+#include "engine/ui/widget_parts.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/widgets/widget_manager.h"
 
@@ -64,18 +65,6 @@ bool IsButton(const KCCandyWidget* widget, intptr_t id)
     return button && button->GetId() == id;
 }
 
-void SetPartVisible(KCCandyWidget* part, bool on)
-{
-    if (part)
-        part->SetVisible(on);
-}
-
-KCText* TextChild(KCCandyWidget& dialog, const char* name)
-{
-    KCCandyWidget* child = dialog.FindChild(name);
-    return child ? child->AsText() : nullptr;
-}
-
 }  // namespace
 
 KCBoard_Debriefing::KCBoard_Debriefing(CafeWorld& cafe, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot,
@@ -107,13 +96,13 @@ void KCBoard_Debriefing::FindParts()
     mMenu = FindChild("menu");
     mReplay = FindChild("replay");
     mSanta = FindChild("santa");
-    mOutroText = TextChild(*this, "level_outro_text");
+    mOutroText = ChildAs<KCText>(this, "level_outro_text");
 }
 
 void KCBoard_Debriefing::BindAwards()
 {
-    mTitleText = TextChild(*this, "label_achiev");
-    mDescriptionText = TextChild(*this, "label_achiev_about");
+    mTitleText = ChildAs<KCText>(this, "label_achiev");
+    mDescriptionText = ChildAs<KCText>(this, "label_achiev_about");
     if (mTitleText && mDescriptionText) {
         for (int i = 0; i < kAwards; ++i) {
             const AwardParts& parts = kAwardParts[i];

@@ -36,7 +36,6 @@ public:
 
     static const char* DialogName(bool fail) { return fail ? "debriefing_dialog_fail" : "debriefing_dialog"; }
 
-    bool IsFail() const { return mFail; }
     // Every award has its active and inactive icon: only then are the awards revealed.
     bool AreAwardsBound() const { return mAwardsBound; }
     const AwardIcons& GetAwardIcons(int award) const { return mAwards[static_cast<std::size_t>(award)]; }
@@ -69,10 +68,10 @@ private:
     std::u16string Localised(const std::string& id) const;
     void SetTextVar(const std::string& name, const std::u16string& value);
 
+    CafeWorld& mCafe;
     bool mFail;
     bool mAwardsBound = false;
     bool mHard = false;
-    CafeWorld& mCafe;
     bool mPausedBoard = false;
 
     KCCandyWidget* mStart = nullptr;

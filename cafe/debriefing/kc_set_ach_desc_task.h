@@ -16,11 +16,6 @@ public:
 
     void Run() override;
 
-    KCText* GetTitleWidget() const { return mTitle; }
-    KCText* GetDescriptionWidget() const { return mDescription; }
-    const std::string& GetTitleId() const { return mTitleId; }
-    const std::string& GetDescriptionId() const { return mDescriptionId; }
-
 private:
     KCText* mTitle = nullptr;
     KCText* mDescription = nullptr;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cafe/hud/kboard_hud.h"
+#include "engine/app/content_names.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void HudTutorialView::HideAllDialogs()
 
 void HudTutorialView::ShowSkipPanel(bool on)
 {
-    auto* panel = dynamic_cast<KCCandyWidget*>(mHud.FindNamed("skip_tutorial_dlg"));
+    auto* panel = dynamic_cast<KCCandyWidget*>(mHud.FindNamed(names::ui::kSkipTutorialDlg));
     if (!panel)
         return;
     if (on)
@@ -51,12 +52,12 @@ void HudTutorialView::ShowSkipPanel(bool on)
 
 void HudTutorialView::ShowOverlay(bool on)
 {
-    if (auto* overlay = dynamic_cast<KCCandyWidget*>(mHud.FindNamed("tutor_reset_widget")))
+    if (auto* overlay = dynamic_cast<KCCandyWidget*>(mHud.FindNamed(names::ui::kTutorResetWidget)))
         overlay->SetVisible(on);
 }
 
 void HudTutorialView::SetOverlayAlpha(float alpha)
 {
-    if (auto* overlay = dynamic_cast<KCCandyWidget*>(mHud.FindNamed("tutor_reset_widget")))
+    if (auto* overlay = dynamic_cast<KCCandyWidget*>(mHud.FindNamed(names::ui::kTutorResetWidget)))
         overlay->SetAlpha(alpha);
 }

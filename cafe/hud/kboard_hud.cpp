@@ -11,12 +11,14 @@
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
 #include "cafe/world/cafe_world.h"
+#include "engine/app/content_names.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
+#include "engine/ui/widget_parts.h"
 
 namespace {
 
@@ -25,33 +27,10 @@ constexpr float kBonusDisplayScale = 5.12f;
 // Slot positions beyond this are taken as a broken constant.
 constexpr float kMaxSlotX = 32768.0f;
 
-const char* const kGoalSetNames[5] = {"goal_bkg", "goal_text", "goal_value", "money_goal_value",
-                                      "money_goal_value_ghost"};
-const char* const kExpertSetNames[5] = {"expert_bkg", "expert_text", "expert_value", "money_expert_value",
-                                        "money_expert_value_ghost"};
-
-KCCandyWidget* Inside(KCCandyWidget* widget, const std::string& name)
-{
-    return widget ? widget->FindChild(name) : nullptr;
-}
-
-void ShowPart(KCCandyWidget* widget)
-{
-    if (widget)
-        widget->Show();
-}
-
-void HidePart(KCCandyWidget* widget)
-{
-    if (widget)
-        widget->Hide();
-}
-
-void SetPartVisible(KCCandyWidget* widget, bool visible)
-{
-    if (widget)
-        widget->SetVisible(visible);
-}
+const char* const kGoalSetNames[5] = {names::ui::kGoalBkg, names::ui::kGoalText, names::ui::kGoalValue, names::ui::kMoneyGoalValue,
+                                      names::ui::kMoneyGoalValueGhost};
+const char* const kExpertSetNames[5] = {names::ui::kExpertBkg, names::ui::kExpertText, names::ui::kExpertValue, names::ui::kMoneyExpertValue,
+                                        names::ui::kMoneyExpertValueGhost};
 
 // Shown with its effect, then every child shown.
 void ShowWithChildren(KCCandyWidget* widget)
@@ -109,9 +88,9 @@ KBoard_Hud::KBoard_Hud(CafeWorld& cafe, KCCandyWidget* parent, KCEngine* engine,
     LoadFrames("hud_watch%02d", mClockFrames);
     LoadFrames("hud_upgrade_%02d", mStageFrames);
     if (TextureRegistry* registry = mEngine ? mEngine->GetTextureRegistry() : nullptr)
-        mSheet = registry->Find("achievment");
+        mSheet = registry->Find(names::texture::kAchievment);
     if (uiRoot)
-        LoadByName(uiRoot, "hud");
+        LoadByName(uiRoot, names::dialog::kHud);
     FindTaskPanel();
 }
 
@@ -148,52 +127,52 @@ void KBoard_Hud::AddChild(const std::string& name, KCCandyWidget* child)
         Keep(slot, inside.empty() ? child : child->FindChild(inside), child);
     };
 
-    if (name == "right_part") {
+    if (name == names::ui::kRightPart) {
         keep(mRightPart, "");
         for (int i = 0; i < 5; ++i) {
             keep(mGoalSet[i], kGoalSetNames[i]);
             keep(mExpertSet[i], kExpertSetNames[i]);
         }
-    } else if (name == "menu_btn") {
+    } else if (name == names::ui::kMenuBtn) {
         keep(mMenuButton, "");
-    } else if (name == "left_part") {
+    } else if (name == names::ui::kLeftPart) {
         keep(mLeftPart, "");
-        keep(mClock, "clock");
-        keep(mAlarm, "alarm");
-        keep(mClosed, "closed");
-    } else if (name == "left_survival_part") {
+        keep(mClock, names::ui::kClock);
+        keep(mAlarm, names::ui::kAlarm);
+        keep(mClosed, names::ui::kClosed);
+    } else if (name == names::ui::kLeftSurvivalPart) {
         keep(mSurvivalPart, "");
-        keep(mStageClock, "clock");
-        keep(mUpgradeBack, "upgrade_back");
-        keep(mUpgradeButton, "upgrade_btn");
-    } else if (name == "goal_splash") {
+        keep(mStageClock, names::ui::kClock);
+        keep(mUpgradeBack, names::ui::kUpgradeBack);
+        keep(mUpgradeButton, names::ui::kUpgradeBtn);
+    } else if (name == names::ui::kGoalSplash) {
         keep(mGoalSplash, "");
-    } else if (name == "expert_splash") {
+    } else if (name == names::ui::kExpertSplash) {
         keep(mExpertSplash, "");
-    } else if (name == "success_splash") {
+    } else if (name == names::ui::kSuccessSplash) {
         keep(mSuccessSplash, "");
-    } else if (name == "fail_splash") {
+    } else if (name == names::ui::kFailSplash) {
         keep(mFailSplash, "");
-    } else if (name == "surv_end_splash") {
+    } else if (name == names::ui::kSurvEndSplash) {
         keep(mSurvivalEndSplash, "");
-    } else if (name == "skip_tutorial_dlg") {
+    } else if (name == names::ui::kSkipTutorialDlg) {
         keep(mSkipDialog, "");
-        if (child->FindChild("skip"))
-            keep(mSkipButton, "skip");
-    } else if (name == "skip") {
+        if (child->FindChild(names::ui::kSkip))
+            keep(mSkipButton, names::ui::kSkip);
+    } else if (name == names::ui::kSkip) {
         if (!mSkipButton)
             keep(mSkipButton, "");
-    } else if (name == "survival_life") {
+    } else if (name == names::ui::kSurvivalLife) {
         keep(mLifePanel, "");
         for (int i = 0; i < kLifePictures; ++i)
             keep(mLives[i], "life_" + std::to_string(i));
-    } else if (name == "globalclean") {
+    } else if (name == names::ui::kGlobalclean) {
         keep(mGlobalClean, "");
-        if (KCCandyWidget* cleaning = child->FindChild("globalcleaning")) {
+        if (KCCandyWidget* cleaning = child->FindChild(names::ui::kGlobalcleaning)) {
             cleaning->SetScale(kBonusDisplayScale);
             cleaning->MarkTransformDirty();
         }
-    } else if (name == "freeze") {
+    } else if (name == names::ui::kFreeze) {
         keep(mFreeze, "");
         for (const char* step : {"step_1", "step_2", "step_3"}) {
             if (KCCandyWidget* picture = child->FindChild(step)) {
@@ -218,7 +197,7 @@ void KBoard_Hud::AddChild(const std::string& name, KCCandyWidget* child)
 
 void KBoard_Hud::FindTaskPanel()
 {
-    KCCandyWidget* panel = FindChild("achievments");
+    KCCandyWidget* panel = FindChild(names::ui::kAchievments);
     Keep(mTaskPanel, panel, panel);
     if (!panel)
         return;
@@ -226,10 +205,10 @@ void KBoard_Hud::FindTaskPanel()
         HudTaskRecord& task = mTasks[n - 1];
         Keep(task.icon, panel->FindChild("achiev_" + std::to_string(n)), panel);
         Keep(task.ghost, panel->FindChild("achiev_" + std::to_string(n) + "_ghost"), panel);
-        Keep(task.iconCount, Inside(task.icon, "achiev_nm"), panel);
-        Keep(task.iconProgress, Inside(task.icon, "achiev_pr"), panel);
-        Keep(task.ghostCount, Inside(task.ghost, "achiev_nm"), panel);
-        Keep(task.ghostProgress, Inside(task.ghost, "achiev_pr"), panel);
+        Keep(task.iconCount, ChildAs(task.icon, names::ui::kAchievNm), panel);
+        Keep(task.iconProgress, ChildAs(task.icon, names::ui::kAchievPr), panel);
+        Keep(task.ghostCount, ChildAs(task.ghost, names::ui::kAchievNm), panel);
+        Keep(task.ghostProgress, ChildAs(task.ghost, names::ui::kAchievPr), panel);
     }
 }
 
@@ -327,7 +306,7 @@ void KBoard_Hud::ShowGoalSet(bool goal)
 void KBoard_Hud::ShowGoalReached()
 {
     ShowWithChildren(mGoalSplash);
-    PlaySound("goal");
+    PlaySound(names::sound::kGoal);
     if (!mSurvival)
         ShowGoalSet(false);
 }
@@ -335,14 +314,14 @@ void KBoard_Hud::ShowGoalReached()
 void KBoard_Hud::ShowExpertReached()
 {
     ShowWithChildren(mExpertSplash);
-    PlaySound("expert");
+    PlaySound(names::sound::kExpert);
 }
 
 void KBoard_Hud::ShowResultSplash(const std::string& name)
 {
-    KCCandyWidget* splash = name == "success_splash" ? mSuccessSplash
-                            : name == "fail_splash"  ? mFailSplash
-                            : name == "surv_end_splash" ? mSurvivalEndSplash
+    KCCandyWidget* splash = name == names::ui::kSuccessSplash ? mSuccessSplash
+                            : name == names::ui::kFailSplash  ? mFailSplash
+                            : name == names::ui::kSurvEndSplash ? mSurvivalEndSplash
                                                         : nullptr;
     if (!splash)
         return;

@@ -16,6 +16,7 @@
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_world.h"
+#include "engine/app/content_names.h"
 #include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_utils.h"
@@ -43,13 +44,13 @@ bool BossNameStartsWith(const std::string& name, std::string_view prefix)
 const char* MachineSound(const std::string& name)
 {
     if (name == "colamachine")
-        return "soda_mashine";
+        return names::sound::kSodaMashine;
     if (name == "coffeemachine")
-        return "coffe_mashine";
+        return names::sound::kCoffeMashine;
     if (name == "candymachine")
-        return "candy";
+        return names::sound::kCandy;
     if (BossNameStartsWith(name, "material") || name == "super_material")
-        return "boss_take_item";
+        return names::sound::kBossTakeItem;
     return nullptr;
 }
 
@@ -68,7 +69,7 @@ std::string HandAnim(const std::string& anim, bool primary)
 KCBoss::KCBoss(CafeWorld& world) : KCMoveItem(world.Board()), mCafe(world)
 {
     mParams = &mNoParams;
-    mSteps = mCafe.Services().MakeSoundChannel("boss_steps");
+    mSteps = mCafe.Services().MakeSoundChannel(names::sound::kBossSteps);
 }
 
 KCBoss::~KCBoss() = default;
@@ -272,7 +273,7 @@ bool KCBoss::InteractWashStand(KCItem* target, bool test)
     if (test)
         return true;
     *hand = target->product;
-    mCafe.Services().PlaySound("take_brush");
+    mCafe.Services().PlaySound(names::sound::kTakeBrush);
     mCafe.Trace("take %s %s", target->product.c_str(), target->GetName().c_str());
     return false;
 }
@@ -287,7 +288,7 @@ bool KCBoss::InteractTrash(bool test)
         hand->clear();
     }
     mCafe.Rules().GetRushBonus().Reset();
-    mCafe.Services().PlaySound("make_trash");
+    mCafe.Services().PlaySound(names::sound::kMakeTrash);
     return false;
 }
 
@@ -326,7 +327,7 @@ bool KCBoss::InteractTable(KCItem* target, bool test)
     }
     worker->product.clear();
     mCafe.Rules().GetRushBonus().OnDelivery();
-    mCafe.Services().PlaySound("boss_take_item");
+    mCafe.Services().PlaySound(names::sound::kBossTakeItem);
     if (!offered.empty()) {
         const bool primaryChanged = before[0] != product;
         const std::string& was = primaryChanged ? before[0] : before[1];

@@ -36,7 +36,6 @@ public:
     bool HoldsSomething() const { return !product.empty() || !mSecondary.empty(); }
     bool IsBonusActive() const { return mBonusActive; }
     float GetBonusLeft() const { return mBonusLeft; }
-    int GetAnimMode() const { return mAnimMode; }
     // Never null once her character is loaded: without a perses/pers record of her name, all zeros.
     const PersParams* GetParams() const { return mParams; }
     KCItemPart* GetHandPart(int n) const { return n >= 0 && n < kHandParts ? mHandParts[n] : nullptr; }

@@ -14,6 +14,7 @@
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_world.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/xml/xml_access.h"
 
@@ -224,7 +225,7 @@ void KCClient::SetState(ClientState state)
             mScandalShown.Start(0.0f);
             mHappy = true;
         } else if (state == ClientState::Waiting && from == ClientState::Thinking) {
-            PlaySound("client_ready");
+            PlaySound(names::sound::kClientReady);
             mCafe.State().tutorial.ApplyRule(TutorialKey::OrderDecided);
         } else if (state == ClientState::Free &&
                    (from == ClientState::Waiting || from == ClientState::Thinking)) {
@@ -353,7 +354,7 @@ void KCClient::Update()
                 mScandalShown.Start(t.scandalBubbleTime);
                 if (mState == ClientState::Waiting && GetCurrentAnim() != "scandal") {
                     SetAnimation("scandal", true);
-                    PlaySound("client_scandal");
+                    PlaySound(names::sound::kClientScandal);
                 }
             }
         } else {
@@ -513,11 +514,11 @@ void KCClient::Pay()
             mMoneyPart->Show(true);
             mMoneyPart->PlayAnimation("activation", false);
         }
-        PlaySound("client_positiv");
+        PlaySound(names::sound::kClientPositiv);
         mCafe.Trace("pay %s %d", mName.c_str(), amount);
     } else {
         amount = GetLossMoney();
-        PlaySound("client_negativ");
+        PlaySound(names::sound::kClientNegativ);
         mCafe.Rules().LoseLife();
         if (mVip)
             mCafe.Rules().SetVipLost();
@@ -577,5 +578,5 @@ void KCClient::ShowArrival()
         mPlace->SetAnimation("pack", false);
     ShowShadows(true);
     SetAnimation("direct_green", true);
-    PlaySound("client_spawn");
+    PlaySound(names::sound::kClientSpawn);
 }

@@ -4,6 +4,7 @@
 #include "board/world/board_world.h"
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_world.h"
+#include "engine/app/content_names.h"
 #include "framework/text/string_convert.h"
 
 namespace {
@@ -46,7 +47,7 @@ void KCItemBonus::ShowMoney(KCItem* at, int amount)
     popup->SetScalePointX(anchor->GetScalePoint().x);
     popup->SetScalePointY(anchor->GetScalePoint().y);
 
-    std::u16string text = FormatMoney(mCafe.Services().Text("currency"), amount);
+    std::u16string text = FormatMoney(mCafe.Services().Text(names::loc::kCurrency), amount);
     if (text.empty())
         return;
     mCafe.Trace("popup %s %s", at->GetName().c_str(), Plix::ToString(text).c_str());

@@ -6,6 +6,7 @@
 #include "board/world/deadline.h"
 #include "cafe/items/cafe_configs.h"
 
+struct CafeState;
 class CafeWorld;
 
 // A machine or supply ("period_item"): ready after a random period, it hands its product (its level attribute

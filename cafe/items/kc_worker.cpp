@@ -13,6 +13,7 @@
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_world.h"
+#include "engine/app/content_names.h"
 #include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_utils.h"
@@ -253,7 +254,7 @@ void KCWorker::EnterState(WorkerState state)
             SetAnimation("idle_broken_workplace", false);
         } else if (old == WorkerState::Working) {
             SetAnimation("switch_idle", false);
-            mCafe.Services().PlaySound("worker_broke");
+            mCafe.Services().PlaySound(names::sound::kWorkerBroke);
             if (mWorkSound)
                 mWorkSound->Pause();
             mCafe.Trace("broke %s", mName.c_str());
@@ -262,7 +263,7 @@ void KCWorker::EnterState(WorkerState state)
     case WorkerState::Ready:
         if (old == WorkerState::Idle) {
             MakeProduct();
-            mCafe.Services().PlaySound("worker_finish");
+            mCafe.Services().PlaySound(names::sound::kWorkerFinish);
             mCafe.Trace("ready %s %s", mName.c_str(), product.c_str());
         } else if (old == WorkerState::Ready) {
             SetAnimation("ready_green_begin", false);
@@ -270,7 +271,7 @@ void KCWorker::EnterState(WorkerState state)
             SetAnimation("switch_idle", false);
             mCafe.State().tutorial.ApplyRule(TutorialKey::WorkFinished);
             MakeProduct();
-            mCafe.Services().PlaySound("worker_finish");
+            mCafe.Services().PlaySound(names::sound::kWorkerFinish);
             // The work's loop ends with the work.
             if (mWorkSound)
                 mWorkSound->Stop();
@@ -354,7 +355,7 @@ bool KCWorker::Interact(KCItem* other, bool test)
         if (test)
             return true;
         Wash();
-        mCafe.Services().PlaySound("worker_clean");
+        mCafe.Services().PlaySound(names::sound::kWorkerClean);
         return false;
     }
     switch (mState) {

@@ -7,6 +7,7 @@
 #include "cafe/items/k_i_stat_src.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/app/engine_log.h"
 
 namespace {

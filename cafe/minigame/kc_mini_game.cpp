@@ -11,6 +11,7 @@
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
 #include "cafe/world/cafe_world.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_math.h"
 #include "engine/app/engine_random.h"
@@ -29,7 +30,7 @@ const char* const kPieceNames[KCMiniGame::kTypes] = {"coin", "happy", "clean", "
 const char* const kWeightNames[KCMiniGame::kTypes] = {"bonus_coin", "bonus_happy", "bonus_clean", "bonus_speed",
                                                       "bonus_ice"};
 // Picture ids per kind, with the type's number (type + 1).
-const char* const kPictureFormats[3] = {"bonus%02d00", "bonus%02d00_s", "bonus%02d00_e"};
+const char* const kPictureFormats[3] = {names::texture::kBonusN00, names::texture::kBonusN00S, names::texture::kBonusN00E};
 
 // Below this sum the weights are taken as none at all.
 constexpr double kMinWeightSum = 0.01;
@@ -115,7 +116,7 @@ KCMiniGame::KCMiniGame(CafeWorld& cafe, KCCandyWidget* parent, KCEngine* engine,
     : KCDialog(parent, engine), mCafe(cafe)
 {
     if (uiRoot)
-        LoadByName(uiRoot, "minigame");
+        LoadByName(uiRoot, names::dialog::kMinigame);
     if (mFreeButtons.size() < kMaxPieces || mFreeEffects.size() < kMaxPieces)
         LogMessage("WARNING: minigame dialog has %zu 'tray' and %zu 'effect_elem' children for %d pieces",
                    mFreeButtons.size(), mFreeEffects.size(), kMaxPieces);
@@ -410,7 +411,7 @@ void KCMiniGame::ClickPiece(KCCandyWidget* button)
         return;
     const int type = mRow[static_cast<std::size_t>(index)].type;
     RemovePieceAt(static_cast<std::size_t>(index), Leave::Click, false);
-    PlaySound("minigame_hit");
+    PlaySound(names::sound::kMinigameHit);
     mCafe.Trace("minigame click %s", kPieceNames[type]);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cafe/screen/cafe_screen.h"
+#include "engine/app/content_names.h"
 #include "engine/ui/kc_dialog.h"
 
 namespace {
@@ -19,10 +20,10 @@ std::unique_ptr<KCDialog> LoadPlainDialog(KCCandyWidget* parent, KCEngine* engin
 
 std::unique_ptr<KCDialog> CafeDialogFactory::MakePauseMenu(CafeScreen&, KCEngine* engine, XmlNode uiRoot) const
 {
-    return LoadPlainDialog(nullptr, engine, uiRoot, "escape_menu");
+    return LoadPlainDialog(nullptr, engine, uiRoot, names::dialog::kEscapeMenu);
 }
 
 std::unique_ptr<KCDialog> CafeDialogFactory::MakeBriefing(CafeScreen& screen, KCEngine* engine, XmlNode uiRoot) const
 {
-    return LoadPlainDialog(&screen, engine, uiRoot, "briefing_dialog");
+    return LoadPlainDialog(&screen, engine, uiRoot, names::dialog::kBriefingDialog);
 }

@@ -1,6 +1,5 @@
 #include "cafe/screen/cafe_screen.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "cafe/board/kc_board_game3.h"
@@ -13,6 +12,7 @@
 #include "cafe/screen/kc_board_upgrade.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_world.h"
+#include "engine/app/content_names.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/kc_music.h"
 #include "framework/widgets/widget_manager.h"
@@ -56,7 +56,7 @@ CafeScreen::CafeScreen(KCBoard_Game3& board, KCEngine* engine, XmlNode uiRoot, c
 
     // The cutscene player covers the whole screen whatever its dialog says of its size.
     auto comix = std::make_unique<KCComix>(this, engine, &mCafe);
-    comix->LoadByName(uiRoot, "comix_ui");
+    comix->LoadByName(uiRoot, names::dialog::kComixUi);
 
     auto hud = std::make_unique<KBoard_Hud>(mCafe, this, engine, uiRoot);
     mPauseMenu = dialogs.MakePauseMenu(*this, engine, uiRoot);
@@ -66,14 +66,14 @@ CafeScreen::CafeScreen(KCBoard_Game3& board, KCEngine* engine, XmlNode uiRoot, c
     auto debriefing = std::make_unique<KCBoard_Debriefing>(mCafe, this, engine, uiRoot, false);
     auto debriefingFail = std::make_unique<KCBoard_Debriefing>(mCafe, this, engine, uiRoot, true);
 
-    mHud = AdoptChild(*this, "hud", std::move(hud));
-    mMiniGame = AdoptChild(*mHud, "minigame", std::move(miniGame));
+    mHud = AdoptChild(*this, names::dialog::kHud, std::move(hud));
+    mMiniGame = AdoptChild(*mHud, names::dialog::kMinigame, std::move(miniGame));
     mHud->RaiseTutorialDialogs();
     mHudTutorial = std::make_unique<HudTutorialView>(*mHud);
     mUpgradePicker = AdoptChild(*this, "upgrade", std::move(upgrade));
     mBriefing = AdoptChild(*this, "briefingdlg", std::move(briefing));
-    mDebriefing = AdoptChild(*this, "debriefing_dialog", std::move(debriefing));
-    mDebriefingFail = AdoptChild(*this, "debriefing_dialog_fail", std::move(debriefingFail));
+    mDebriefing = AdoptChild(*this, names::dialog::kDebriefingDialog, std::move(debriefing));
+    mDebriefingFail = AdoptChild(*this, names::dialog::kDebriefingDialogFail, std::move(debriefingFail));
     mComix = AdoptChild(*this, "comix", std::move(comix));
 
     mCafe.SetView(this);
@@ -127,11 +127,8 @@ void CafeScreen::BeginPlay()
 {
     mHud->Show();
     mBriefing->Show();
-    if (KCMusic* music = mEngine ? mEngine->GetMusic() : nullptr) {
-        char id[16];
-        std::snprintf(id, sizeof id, "level%d", mBoard.GetCafe());
-        music->Change(id);
-    }
+    if (KCMusic* music = mEngine ? mEngine->GetMusic() : nullptr)
+        music->Change(NameOf(names::stream::kLevelN, mBoard.GetCafe()));
 }
 
 void CafeScreen::CloseLevel()

@@ -7,28 +7,18 @@
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_world.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/text/loc_table.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_text.h"
+#include "engine/ui/widget_parts.h"
 
 namespace {
 
 constexpr const char* kTrayPrefix = "upgrade_tray";
-
-void ShowWidget(KCCandyWidget* widget)
-{
-    if (widget)
-        widget->Show();
-}
-
-void HideWidget(KCCandyWidget* widget)
-{
-    if (widget)
-        widget->Hide();
-}
 
 // "mn09_char_small_<object>_<name>" and the like.
 std::string OfferId(const char* prefix, const UpgradeEntry& entry)
@@ -41,7 +31,7 @@ std::string OfferId(const char* prefix, const UpgradeEntry& entry)
 KCBoard_Upgrade::KCBoard_Upgrade(CafeWorld& cafe, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot)
     : KCDialog(parent, engine), mCafe(cafe)
 {
-    LoadByName(uiRoot, "upgrade_menu");
+    LoadByName(uiRoot, names::dialog::kUpgradeMenu);
 }
 
 KCBoard_Upgrade::~KCBoard_Upgrade() = default;
@@ -52,10 +42,10 @@ void KCBoard_Upgrade::AddChild(const std::string& name, KCCandyWidget* child)
     KCDialog::AddChild(name, child);
     if (!named)
         return;
-    if (name == "upgrade_dialog") {
+    if (name == names::ui::kUpgradeDialog) {
         mDialog = child;
         mCloseButton = child->FindChild("upgrade");
-        mDescription = child->FindChild("upgrade_description");
+        mDescription = child->FindChild(names::ui::kUpgradeDescription);
         // Trays may lie inside the panel too.
         for (const KCChildEffectEntry& inside : child->GetChildEffects())
             if (inside.child->GetName().starts_with(kTrayPrefix))
@@ -67,7 +57,7 @@ void KCBoard_Upgrade::AddChild(const std::string& name, KCCandyWidget* child)
 
 void KCBoard_Upgrade::AddTray(KCCandyWidget* tray, const Plix::Widget* top)
 {
-    mTrays.push_back({tray, tray->FindChild("button"), tray->FindChild("select"), top});
+    mTrays.push_back({tray, tray->FindChild(names::ui::kButton), tray->FindChild(names::ui::kSelect), top});
 }
 
 void KCBoard_Upgrade::RemoveChild(Plix::Widget* widget)
@@ -97,16 +87,16 @@ void KCBoard_Upgrade::OnShow()
     mOpen = true;
     mChoice = nullptr;
     mChoiceIndex = -1;
-    ShowWidget(mDialog);
+    ShowPart(mDialog);
     CafeUpgrades& upgrades = mCafe.Rules().GetUpgrades();
     mOffers = mShowKind ? upgrades.CollectOfferedUpgrades(mShowKind) : upgrades.CollectOfferedUpgrades();
     for (std::size_t i = 0; i < mTrays.size(); ++i) {
         if (i < mOffers.size()) {
             ShowOffer(static_cast<int>(i));
         } else {
-            HideWidget(mTrays[i].button);
-            HideWidget(mTrays[i].select);
-            HideWidget(mTrays[i].tray);
+            HidePart(mTrays[i].button);
+            HidePart(mTrays[i].select);
+            HidePart(mTrays[i].tray);
         }
     }
     if (!mOffers.empty())
@@ -128,9 +118,9 @@ void KCBoard_Upgrade::ShowOffer(int index)
         else
             LogMessage("WARNING: no picture '%s' for an upgrade offer", id.c_str());
     }
-    ShowWidget(tray.button);
-    HideWidget(tray.select);
-    ShowWidget(tray.tray);
+    ShowPart(tray.button);
+    HidePart(tray.select);
+    ShowPart(tray.tray);
 }
 
 void KCBoard_Upgrade::Select(int index)
@@ -143,7 +133,7 @@ void KCBoard_Upgrade::Select(int index)
         description->SetText(texts ? texts->Get(OfferId("mn09_desc_", *mChoice)) : std::u16string());
     }
     if (static_cast<std::size_t>(index) < mTrays.size())
-        ShowWidget(mTrays[index].select);
+        ShowPart(mTrays[index].select);
 }
 
 void KCBoard_Upgrade::OnButton(intptr_t id)
@@ -161,7 +151,7 @@ void KCBoard_Upgrade::OnButton(intptr_t id)
         if (mChoice) {
             mCafe.Rules().GetUpgrades().ApplyUpgrade(*mChoice, false);
             if (static_cast<std::size_t>(mChoiceIndex) < mTrays.size())
-                HideWidget(mTrays[mChoiceIndex].select);
+                HidePart(mTrays[mChoiceIndex].select);
         }
         Select(static_cast<int>(i));
         return;
@@ -174,10 +164,10 @@ void KCBoard_Upgrade::OnHide()
     if (!mOpen)
         return;
     mOpen = false;
-    HideWidget(mDialog);
+    HidePart(mDialog);
     for (const Tray& tray : mTrays) {
-        HideWidget(tray.button);
-        HideWidget(tray.tray);
+        HidePart(tray.button);
+        HidePart(tray.tray);
     }
     mCafe.Rules().Resume();
     const bool finish = !mCafe.Rules().IsSurvival() && !mCafe.Rules().IsLeaving();

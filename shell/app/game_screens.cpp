@@ -34,7 +34,7 @@ void RegisterGameScreens(KCEngine3& app)
 {
     app.SetScreenFactory(ScreenSlot::Board, [](KCEngine3& game, XmlNode uiRoot) -> std::unique_ptr<KCCandyWidget> {
         auto board = std::make_unique<KCBoard_Game3>(&game.GetCafeShell(), &game.GetCafeServices());
-        const GameCafeDialogs dialogs;
+        const GameCafeDialogs dialogs(game);
         CafeScreen::Attach(*board, &game, uiRoot, &dialogs);
         board->LoadConfig();
         return board;

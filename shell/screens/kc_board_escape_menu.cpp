@@ -4,12 +4,14 @@
 #include "cafe/screen/cafe_screen.h"
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
+#include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/window/virtual_keys.h"
-#include "shell/app/kc_engine3.h"
+#include "shell/app/navigator.h"
+#include "shell/app/page_turner.h"
 #include "shell/dialogs/modal_dialogs.h"
 
 namespace {
@@ -26,8 +28,8 @@ void HideWhenShown(KCCandyWidget* widget)
 }  // namespace pause_menu_ui
 }  // namespace
 
-KCBoard_EscapeMenu::KCBoard_EscapeMenu(KCBoard_Game3* board, KCEngine* engine, XmlNode uiRoot)
-    : KCDialog(nullptr, engine), mBoard(board)
+KCBoard_EscapeMenu::KCBoard_EscapeMenu(KCBoard_Game3* board, KCEngine* engine, XmlNode uiRoot, PauseMenuLinks links)
+    : KCDialog(nullptr, engine), mBoard(board), mLinks(links)
 {
     LoadByName(uiRoot, names::dialog::kEscapeMenu);
     if (!mPage)
@@ -52,8 +54,8 @@ void KCBoard_EscapeMenu::AddChild(const std::string& name, KCCandyWidget* child)
 void KCBoard_EscapeMenu::RemoveChild(Plix::Widget* widget)
 {
     // The help book turns back to the menu's page.
-    if (auto* app = dynamic_cast<KCEngine3*>(mEngine))
-        app->GetPageTurner().Forget(widget);
+    if (mLinks.pages)
+        mLinks.pages->Forget(widget);
     if (widget == mPage) {
         mPage = nullptr;
         mRestartButton = mResumeButton = mSettingsButton = mHelpButton = mQuitButton = nullptr;
@@ -108,9 +110,7 @@ void KCBoard_EscapeMenu::OnKeyUp(int key)
 void KCBoard_EscapeMenu::OnButton(intptr_t id)
 {
     const auto is = [id](const KCCandyWidget* button) { return button && id == reinterpret_cast<intptr_t>(button); };
-    // The game's screens, when the board plays in the game.
-    auto* app = dynamic_cast<KCEngine3*>(mEngine);
-    Navigator* navigator = app ? &app->GetNavigator() : nullptr;
+    Navigator* navigator = mLinks.navigator;
     if (is(mResumeButton)) {
         Hide();
     } else if (is(mRestartButton)) {
@@ -120,8 +120,8 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         mBoard->SetLeaving(true);
         Hide();
         mBoard->RestartLevel();
-        if (CafeScreen* screen = app ? app->GetCafeScreen() : nullptr)
-            pause_menu_ui::HideWhenShown(screen->GetUpgradePicker());
+        if (mLinks.screen)
+            pause_menu_ui::HideWhenShown(mLinks.screen->GetUpgradePicker());
     } else if (is(mSettingsButton)) {
         if (navigator)
             navigator->Show(ScreenSlot::Options);
@@ -136,8 +136,8 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         mBoard->SetLeaving(true);
         Hide();
         mBoard->Hide();
-        if (CafeScreen* screen = app ? app->GetCafeScreen() : nullptr)
-            pause_menu_ui::HideWhenShown(screen->GetUpgradePicker());
+        if (mLinks.screen)
+            pause_menu_ui::HideWhenShown(mLinks.screen->GetUpgradePicker());
         // The level stops before the menu opens: the menu shows its own page only once no level runs.
         mBoard->StopLevel();
         if (navigator)

@@ -5,15 +5,25 @@
 
 #include "engine/ui/kc_dialog.h"
 
+class CafeScreen;
 class KCBoard_Game3;
 class KCButton;
+class Navigator;
+class PageTurner;
+
+// What the pause menu reaches of the game around the board; each may be null (a menu tried on its own).
+struct PauseMenuLinks {
+    Navigator* navigator = nullptr;  // the options, the help book and the main menu
+    PageTurner* pages = nullptr;     // the help book turns back to the menu's page
+    CafeScreen* screen = nullptr;    // its upgrade picker closes as the level restarts or is left
+};
 
 // The pause menu of a level (ui.xml "escape_menu"), a top-level widget that the café board owns and opens on Esc
 // or from the HUD. The board stays paused while it is open. It offers resume, restart (asks "restlvl"), the
 // options, the help book, and leaving for the menu (asks "exitmenu"); Esc resumes.
 class KCBoard_EscapeMenu : public KCDialog {
 public:
-    KCBoard_EscapeMenu(KCBoard_Game3* board, KCEngine* engine, XmlNode uiRoot);
+    KCBoard_EscapeMenu(KCBoard_Game3* board, KCEngine* engine, XmlNode uiRoot, PauseMenuLinks links = {});
 
     // The menu's double page "escape_dlg", which the help book turns back to.
     KCCandyWidget* GetPage() const { return mPage; }
@@ -35,6 +45,7 @@ public:
 
 private:
     KCBoard_Game3* mBoard;
+    PauseMenuLinks mLinks;
     KCCandyWidget* mPage = nullptr;  // "escape_dlg"
     KCButton* mRestartButton = nullptr;
     KCButton* mResumeButton = nullptr;

@@ -75,7 +75,7 @@ protected:
     {
         DropBoard();
         const XmlNode ui = ParseUi("<root>" + briefingDialog + "</root>");
-        const GameCafeDialogs dialogs;
+        const GameCafeDialogs dialogs(*app_);
         auto made = std::make_unique<BriefingBoard>(nullptr, &app_->GetCafeServices());
         CafeScreen::Attach(*made, app_.get(), ui, &dialogs);
         app_->AttachScreen(ScreenSlot::Board, std::move(made));

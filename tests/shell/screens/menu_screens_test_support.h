@@ -211,7 +211,7 @@ protected:
           <objects><object class="pickable" name="counter" rgn="0 0 10 0 10 10 0 10"/></objects></root>)");
         dir_.write("cfg/l007.xml", R"(<level doc="scene.xml"><objects><object name="counter"/></objects>
           <params normal="30" expert="50"/></level>)");
-        const GameCafeDialogs dialogs;
+        const GameCafeDialogs dialogs(*app_);
         auto made = std::make_unique<KCBoard_Game3>(&app_->GetCafeShell(), &app_->GetCafeServices());
         CafeScreen::Attach(*made, app_.get(), ui, &dialogs);
         auto* board = static_cast<KCBoard_Game3*>(app_->AttachScreen(ScreenSlot::Board, std::move(made)));
