@@ -146,7 +146,7 @@ DAYS = {
     48: dict(machines=S47, stand=23, stand_gap=(4.5, 6.5), families=5, family_gap=(14, 20), family_size=(2, 3),
              menu=M48, second=0.3, rounds=0.35, vips=[], patience=0.92, tidiness=1.3, weights=WEIGHTS,
              tasks=(5, 3, 2, 3, 2), upgrade=None, hard=(17, 2, 4), hard_patience=1.5, seed=348,
-             featured=["granny", "0214"]),
+             featured=["granny", "0214", "0113"]),
     49: dict(machines=S47, stand=22, stand_gap=(4.5, 6.5), families=5, family_gap=(14, 19), family_size=(4, 4),
              menu=M48, second=0.3, rounds=0.35, vips=[], patience=0.92, tidiness=1.3, weights=WEIGHTS,
              tasks=(5, 3, 3, 3, 2), upgrade="func", hard=(18, 2, 4), hard_patience=1.5, seed=349,
