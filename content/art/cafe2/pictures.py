@@ -30,14 +30,8 @@ NAVY, SEA, ROPE, BRASS, BUOY = room.NAVY, room.SEA, room.ROPE, room.BRASS, room.
 
 # --- people and things, from the game's own drawings ----------------------------------------------------------
 
-def guest(skin, x, y, scale=1.0, state="idle_green", t=0.0, sitting=False, mirror=False):
-    layers = clients.figure(skin, state, t, 1, sitting)
-    return group(layers["down"] + layers["up"] + layers["head"], tx=x, ty=y, scale=scale, mirror=mirror)
-
-
-def cook(skin, x, y, scale=1.0, state="cooking_process_01", t=0.3):
-    items, _ = workers.cook(skin, state, t)
-    return group(items, tx=x, ty=y, scale=scale)
+guest = clients.placed
+cook = workers.placed
 
 
 def product(code, x, y, scale=1.0):

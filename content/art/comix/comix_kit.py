@@ -206,17 +206,13 @@ def mia_bust(x, y, s, wave=False):
     return group([group(ui_art.heroine_bust(wave), tx=-120, ty=-120)], tx=x, ty=y, scale=s)
 
 
-def guest(skin, x, y, s, state="idle_green", t=0.0, sitting=False, mirror=False, variant=1):
-    """A guest of the café by their skin, feet (or stool) at (x, y); standing they face left and away, sitting
-    they face left in profile (mirror turns them to the right)."""
-    layers = clients.figure(skin, state, t, variant, sitting)
-    return group(layers["down"] + layers["up"] + layers["head"], tx=x, ty=y, scale=s, mirror=mirror)
+guest = clients.placed
 
 
 def cook(skin, x, y, s, state="idle_green", t=0.0):
     """A cook from the waist up, as they stand behind their counter (which hides their legs): (x, y) is where
     their feet would be, 84 of their units below the counter's top."""
-    return group(workers.cook(skin, state, t)[0], tx=x, ty=y, scale=s)
+    return workers.placed(skin, x, y, s, state, t)
 
 
 def product(code, x, y, s):

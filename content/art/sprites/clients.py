@@ -19,7 +19,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "content"))
-from artkit import PAL, Anm, Output, Sheet, circle, ellipse, fmt, path, poly, rect  # noqa: E402
+from artkit import PAL, Anm, Output, Sheet, circle, ellipse, fmt, group, path, poly, rect  # noqa: E402
 
 W, H = 84, 150
 AX, AY = 42, 144
@@ -724,6 +724,14 @@ def figure(skin, state, t, variant, sitting):
         if name in ("chin", "fork") and (name == "chin" or pose["arms"][side][1] > 0.6):
             head += arm
     return {"down": down, "up": up, "head": head}
+
+
+
+def placed(skin, x, y, scale=1.0, state="idle_green", t=0.0, sitting=False, mirror=False, variant=1):
+    """One frame of a guest as a picture's group, feet (or stool) at (x, y): standing they face left and away,
+    sitting they face left in profile (mirror turns them to the right)."""
+    layers = figure(skin, state, t, variant, sitting)
+    return group(layers["down"] + layers["up"] + layers["head"], tx=x, ty=y, scale=scale, mirror=mirror)
 
 
 def build():

@@ -544,6 +544,12 @@ def cook(skin, state, t):
 MARK_PLACES = {"worker_upgrade_1": (12, 14), "worker_upgrade_2": (-12, 14)}
 
 
+
+def placed(skin, x, y, scale=1.0, state="cooking_process_01", t=0.3):
+    """One frame of a cook as a picture's group, where their feet would be at (x, y)."""
+    return group(cook(skin, state, t)[0], tx=x, ty=y, scale=scale)
+
+
 def speed_mark():
     """The speed upgrade: a gold badge with a lightning bolt."""
     return [circle(0, 0, 6.5, PAL["honey"], stroke=INK, sw=1.4),
