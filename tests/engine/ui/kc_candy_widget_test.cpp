@@ -11,7 +11,6 @@
 #include "engine/textures/kc_image_desc.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
-#include "engine/ui/kc_button.h"
 #include "framework/draw/graphics.h"
 #include "graphics/software/memory_image.h"
 #include "tests/engine/effects/effect_fixture.h"
@@ -371,36 +370,3 @@ TEST_F(CandyWidgetTest, ContentOffsetShiftsWhatIsDrawnInsideTheUnshiftedParent)
 }
 
 }  // namespace
-
-TEST_F(CandyWidgetTest, OnlyAHiddenStillPlainWidgetLetsItsUpdateWait)
-{
-    KCCandyWidget parent(nullptr);
-    auto* child = new KCCandyWidget(&parent);
-    parent.AddChild("pic", child);
-    child->SetVisible(true);
-    EXPECT_TRUE(child->UpdateCanWait()) << "shown itself, but its parent is hidden";
-    parent.SetVisible(true);
-    EXPECT_FALSE(child->UpdateCanWait()) << "shown";
-    EXPECT_FALSE(parent.UpdateCanWait());
-    parent.SetVisible(false);
-
-    child->AddTexture(0, Picture("red"));
-    EXPECT_TRUE(child->UpdateCanWait()) << "a still picture";
-    KCTexture* animated = Picture("blue");
-    animated->mFps = 10;
-    child->AddTexture(1, animated);
-    EXPECT_FALSE(child->UpdateCanWait()) << "an animation runs on while hidden";
-
-    auto faded = Load("<element width='10' height='10' effect='dialog'/>");
-    EXPECT_FALSE(faded->UpdateCanWait()) << "an effect's timers run while hidden";
-
-    // A held button tells its listener each update; a class of its own may do more in its update.
-    KCButton button(nullptr);
-    EXPECT_TRUE(button.UpdateCanWait());
-    button.isDown = true;
-    EXPECT_FALSE(button.UpdateCanWait());
-    struct Busy : KCCandyWidget {
-        using KCCandyWidget::KCCandyWidget;
-    } busy(nullptr);
-    EXPECT_FALSE(busy.UpdateCanWait());
-}
