@@ -1,7 +1,6 @@
 #include "engine/ui/kc_button.h"
 
 #include <optional>
-#include <typeinfo>
 
 #include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
@@ -176,12 +175,6 @@ void KCButton::SetDisabled(bool disable)
 }
 
 // --- state -------------------------------------------------------------------------------------------------------
-
-bool KCButton::UpdateCanWait() const
-{
-    // A button held down tells its listener each update, shown or not.
-    return !isDown && HiddenAndStill() && typeid(*this) == typeid(KCButton);
-}
 
 void KCButton::Update()
 {

@@ -75,7 +75,6 @@ public:
 
     // Picks the picture of the state: disabled, pressed (held down), hovered (or lit) or normal.
     void Update() override;
-    bool UpdateCanWait() const override;
     // Lit, an enabled button shows its hovered look without the pointer on it: a button pointed out to the player.
     void SetLit(bool lit) { mLit = lit; }
     bool IsLit() const { return mLit; }

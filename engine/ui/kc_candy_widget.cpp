@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "engine/app/engine_math.h"
 #include "engine/app/kc_engine.h"
@@ -234,23 +233,6 @@ void KCCandyWidget::Move(int newX, int newY)
 }
 
 // --- update and draw ---------------------------------------------------------------------------------------------
-
-bool KCCandyWidget::HiddenAndStill() const
-{
-    if (mEffect || IsVisibleInTree())
-        return false;
-    for (const auto& [layer, texture] : mTextures) {
-        if (texture->mFps > 0)
-            return false;
-    }
-    return true;
-}
-
-bool KCCandyWidget::UpdateCanWait() const
-{
-    // A class of its own may do more in its update.
-    return HiddenAndStill() && typeid(*this) == typeid(KCCandyWidget);
-}
 
 void KCCandyWidget::Update()
 {

@@ -46,7 +46,6 @@ public:
     void LoadXml(XmlNode element);
 
     void Update() override;
-    bool UpdateCanWait() const override;
     // The pictures in layer order; subclasses set the drawing colour first (ApplyOpacity).
     void Draw(Plix::Graphics& g) override;
     void SetVisible(bool visible) override;
@@ -105,9 +104,6 @@ public:
     void ResetTextureFrames();
     void RestartTextures();
     bool IsAnyTexturePlaying() const;
-    // Hidden (itself or a parent), without an effect (its timers and particles run while hidden) and without an
-    // animated picture: what an update of the plain widget classes would do waits until it shows.
-    bool HiddenAndStill() const;
 
     // The colour rule of every drawing subclass: white at the opacity multiplied along the parent chain (held to
     // 0..1), tinting on.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <typeinfo>
 
 #include "engine/app/dev_settings.h"
 #include "engine/app/kc_engine.h"
@@ -194,11 +193,6 @@ void KCText::UpdateBackgrounds()
             showLayer(1, false);
         }
     }
-}
-
-bool KCText::UpdateCanWait() const
-{
-    return HiddenAndStill() && typeid(*this) == typeid(KCText);
 }
 
 void KCText::Update()

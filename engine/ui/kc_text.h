@@ -37,7 +37,6 @@ public:
 
     // Expands the text while visible in the tree, then the backgrounds, then the base update (the effect).
     void Update() override;
-    bool UpdateCanWait() const override;
     void Draw(Plix::Graphics& g) override;
     void SetDisabled(bool disable) override;
     // The base, then the cached image goes.

@@ -319,9 +319,7 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
     if (manager) {
         if ((flags & WidgetFlagUpdate) && manager->updateCount != lastManagerUpdate) {
             lastManagerUpdate = manager->updateCount;
-            if (!UpdateCanWait()) {
-                Update();
-            }
+            Update();
         }
         // The cursor is shared with removals and reorders, which move it off a child they take away.
         updateCursor = children.begin();

@@ -52,9 +52,6 @@ public:
     virtual void OnAddedToManager(WidgetManager* manager);
     virtual void OnRemovedFromManager(WidgetManager* manager);
     virtual void Update();
-    // True when an update now would change nothing but what the widget draws (it does not show and nothing of
-    // it runs): the tree's walk then leaves its Update out. Its children are asked on their own.
-    virtual bool UpdateCanWait() const { return false; }
     virtual void UpdateTree(TraversalFlags& tf);
     virtual void UpdatePartial(float fraction);
     virtual void UpdateTreePartial(TraversalFlags& tf, float fraction);
