@@ -97,3 +97,5 @@ public:
 // What the player sees of the board now (step: the update count of the run); aims: where its places are
 // clicked, kept from step to step.
 SeenCafe SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims);
+// The same into a view seen before, whose room it reuses.
+void SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims, SeenCafe& view);

@@ -74,7 +74,8 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix
     : mPreviousDir(plat::currentDir()),
       mContentDir(AbsolutePath(contentDir)),
       mRandom(seed),
-      mCosmeticRandom(seed ^ 0x5EEDC0DEu)
+      mCosmeticRandom(seed ^ 0x5EEDC0DEu),
+      mView(std::make_unique<SeenCafe>())
 {
     SetEngineRandomSource(&mRandom);
     SetCosmeticRandomSource(&mCosmeticRandom);
@@ -303,7 +304,8 @@ bool CafeHarness::RunScript(const CafeScript& script, int maxSteps)
 bool CafeHarness::RunBot(CafeBot& bot, int maxSteps)
 {
     for (int i = 0; i < maxSteps && !LevelEnded(); ++i) {
-        if (const std::optional<CafeClick> click = bot.Decide(See()))
+        SeeCafe(*mBoard, mSteps, mAims, *mView);
+        if (const std::optional<CafeClick> click = bot.Decide(*mView))
             Apply(*click);
         Step();
     }

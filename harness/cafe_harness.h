@@ -179,4 +179,6 @@ private:
     std::function<void(const std::string&)> mEcho;
     std::string mWatchedCutscene;
     PlaceAims mAims;
+    // What the bot was shown last: each step's look is made over it.
+    std::unique_ptr<SeenCafe> mView;
 };

@@ -64,6 +64,11 @@ bool Reaches(const BoardWorld& world, const KCPickItem& place, Plix::Point point
 bool PlaceAims::Find(const BoardWorld& world, const KCPickItem& place, PlaceAim& aim)
 {
     Refresh(world);
+    return FindFresh(world, place, aim);
+}
+
+bool PlaceAims::FindFresh(const BoardWorld& world, const KCPickItem& place, PlaceAim& aim)
+{
     if (const auto known = mAims.find(&place); known != mAims.end()) {
         if (known->second)
             aim = *known->second;

@@ -25,9 +25,12 @@ class PlaceAims {
 public:
     // The aim at the place now; false when no point of its region would reach it.
     bool Find(const BoardWorld& world, const KCPickItem& place, PlaceAim& aim);
+    // Forgets the aims when the places that take clicks have changed since the last time.
+    void Refresh(const BoardWorld& world);
+    // Find for a caller that asked Refresh since the board last changed (one look at many places).
+    bool FindFresh(const BoardWorld& world, const KCPickItem& place, PlaceAim& aim);
 
 private:
-    void Refresh(const BoardWorld& world);
 
     // The places and whether each takes clicks, in the board's order: the aims hold while these do.
     std::vector<std::pair<const KCPickItem*, bool>> mTaking;

@@ -1,4 +1,7 @@
 #include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "board/items/kc_item.h"
 #include "board/items/kc_pick_item.h"
@@ -20,6 +23,17 @@
 #include "harness/shown_widgets.h"
 
 namespace {
+
+// How an item is seen: what it is, whether it is a clickable place, and which of its indicators tell about it.
+// All of it follows from the item's class, worked out once a class (the casts are the look's largest cost).
+enum class Look { Client, Worker, Bubble, ClientMeter, WorkerMeter, Other };
+
+struct ClassLook {
+    const std::type_info* type = nullptr;
+    const char* kind = "item";
+    bool place = false;
+    Look look = Look::Other;
+};
 
 const char* KindOf(KCItem* item)
 {
@@ -45,14 +59,45 @@ const char* KindOf(KCItem* item)
     return "item";
 }
 
+Look LookOf(KCItem* item)
+{
+    if (dynamic_cast<KCClient*>(item))
+        return Look::Client;
+    if (dynamic_cast<KCWorker*>(item))
+        return Look::Worker;
+    if (dynamic_cast<KCStatus_Bubble*>(item))
+        return Look::Bubble;
+    if (dynamic_cast<KCStatus_HP_Client*>(item))
+        return Look::ClientMeter;
+    if (dynamic_cast<KCStatus_HP_Worker*>(item))
+        return Look::WorkerMeter;
+    return Look::Other;
+}
+
+// The look of the item's class; a board has a dozen or so classes, so a short list searched in order does.
+const ClassLook& ClassLookOf(KCItem* item)
+{
+    thread_local std::vector<ClassLook> known;
+    const std::type_info& type = typeid(*item);
+    for (const ClassLook& look : known) {
+        if (*look.type == type)
+            return look;
+    }
+    known.push_back({&type, KindOf(item), dynamic_cast<KCPickItem*>(item) != nullptr, LookOf(item)});
+    return known.back();
+}
+
 // The most points a client's patience meter shows.
 constexpr int kClientMeterPoints = 6;
 
-// An indicator of the item by its name ("status_bubble_client01"), when it stands on the board.
+// An indicator of the item by its name ("status_bubble_client01"), when it stands on the board. key: a buffer
+// the name is made in.
 template <class T>
-const T* IndicatorOf(const BoardWorld& world, const char* prefix, const std::string& name)
+const T* IndicatorOf(const BoardWorld& world, const char* prefix, const std::string& name, std::string& key)
 {
-    const auto* indicator = dynamic_cast<const T*>(world.FindItem(prefix + name));
+    key.assign(prefix);
+    key += name;
+    const auto* indicator = dynamic_cast<const T*>(world.FindItem(key));
     return indicator && indicator->IsPlaced() ? indicator : nullptr;
 }
 
@@ -65,57 +110,81 @@ void SeeBubble(const KCStatus_Bubble* bubble, SeenItem& seen)
     seen.text = bubble->IsShaking() ? "scandal" : bubble->GetLastText();
 }
 
-SeenItem See(const BoardWorld& world, KCItem* item, PlaceAims& aims)
+// Fills seen (which may hold an earlier item's look: every field is set) with the item as it shows now.
+void See(const BoardWorld& world, KCItem* item, PlaceAims& aims, SeenItem& seen, std::string& key)
 {
-    SeenItem seen;
+    const ClassLook& look = ClassLookOf(item);
     seen.name = item->GetName();
-    seen.kind = KindOf(item);
+    seen.kind = look.kind;
     seen.position = item->GetPosition();
-    if (auto* place = dynamic_cast<KCPickItem*>(item)) {
+    seen.clickable = false;
+    seen.aim = {};
+    seen.reach = 0;
+    seen.active = false;
+    seen.busy = false;
+    seen.points = -1;
+    seen.maxPoints = 0;
+    seen.text.clear();
+    seen.icon.clear();
+    seen.product.clear();
+    if (look.place) {
         PlaceAim aim;
-        seen.clickable = aims.Find(world, *place, aim);
+        seen.clickable = aims.FindFresh(world, *static_cast<KCPickItem*>(item), aim);
         seen.aim = aim.at;
         seen.reach = aim.reach;
     }
-    if (dynamic_cast<KCClient*>(item)) {
-        SeeBubble(IndicatorOf<KCStatus_Bubble>(world, "status_bubble_", seen.name), seen);
+    switch (look.look) {
+    case Look::Client: {
+        SeeBubble(IndicatorOf<KCStatus_Bubble>(world, "status_bubble_", seen.name, key), seen);
         seen.busy = seen.text == "think";
-        const auto* meter = IndicatorOf<KCStatus_HP_Client>(world, "status_hp_", seen.name);
+        const auto* meter = IndicatorOf<KCStatus_HP_Client>(world, "status_hp_", seen.name, key);
         if (meter && meter->IsShown() && meter->GetLastPoints() >= 0) {
             seen.points = meter->GetLastPoints();
             seen.maxPoints = kClientMeterPoints;
             seen.icon = meter->GetLastIcon();
         }
-    } else if (auto* worker = dynamic_cast<KCWorker*>(item)) {
-        SeeBubble(IndicatorOf<KCStatus_Bubble>(world, "status_bubble_", seen.name), seen);
+        break;
+    }
+    case Look::Worker: {
+        auto* worker = static_cast<KCWorker*>(item);
+        SeeBubble(IndicatorOf<KCStatus_Bubble>(world, "status_bubble_", seen.name, key), seen);
         seen.busy = seen.text == "working" || seen.text == "broken";
-        const auto* meter = IndicatorOf<KCStatus_HP_Worker>(world, "status_hp_", seen.name);
+        const auto* meter = IndicatorOf<KCStatus_HP_Worker>(world, "status_hp_", seen.name, key);
         if (meter && meter->IsVisible() && meter->GetLastPoints() >= 0) {
             seen.points = meter->GetLastPoints();
             seen.maxPoints = KCStatus_HP_Worker::kMaxPoints;
         }
         static_cast<KIStatSrc*>(worker)->GetProduct(&seen.product);
-    } else if (auto* bubble = dynamic_cast<KCStatus_Bubble*>(item)) {
-        SeeBubble(bubble, seen);
-    } else if (auto* meter = dynamic_cast<KCStatus_HP_Client*>(item)) {
+        break;
+    }
+    case Look::Bubble:
+        SeeBubble(static_cast<KCStatus_Bubble*>(item), seen);
+        break;
+    case Look::ClientMeter: {
+        auto* meter = static_cast<KCStatus_HP_Client*>(item);
         seen.active = meter->IsShown();
         if (seen.active && meter->GetLastPoints() >= 0) {
             seen.points = meter->GetLastPoints();
             seen.maxPoints = kClientMeterPoints;
         }
         seen.icon = meter->GetLastIcon();
-    } else if (auto* workerMeter = dynamic_cast<KCStatus_HP_Worker*>(item)) {
-        if (workerMeter->GetLastPoints() >= 0) {
-            seen.points = workerMeter->GetLastPoints();
+        break;
+    }
+    case Look::WorkerMeter: {
+        auto* meter = static_cast<KCStatus_HP_Worker*>(item);
+        if (meter->GetLastPoints() >= 0) {
+            seen.points = meter->GetLastPoints();
             seen.maxPoints = KCStatus_HP_Worker::kMaxPoints;
         }
-    } else {
+        break;
+    }
+    case Look::Other:
         // A machine shows what it hands out, and whether it is there to take.
         seen.product = item->product;
         if (auto* supply = dynamic_cast<KCPeriodItem*>(item))
             seen.active = supply->IsReady();
+        break;
     }
-    return seen;
 }
 
 void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
@@ -163,6 +232,12 @@ const SeenItem* SeenCafe::Find(const std::string& name) const
 SeenCafe SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims)
 {
     SeenCafe view;
+    SeeCafe(board, step, aims, view);
+    return view;
+}
+
+void SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims, SeenCafe& view)
+{
     view.step = step;
     view.time = board.GetLevelTime();
     view.money = board.GetMoney();
@@ -171,16 +246,30 @@ SeenCafe SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims)
     view.survival = board.IsSurvival();
     view.lives = board.GetLives();
     view.clicksPending = static_cast<int>(board.GetPickQueue().size());
+    view.primary.clear();
+    view.secondary.clear();
+    view.heroineBusy = false;
+    view.heroineAt = {};
     if (KCBoss* heroine = GetHeroine(board.World())) {
         view.primary = heroine->GetPrimary();
         view.secondary = heroine->GetSecondary();
         view.heroineBusy = heroine->IsBusy();
         view.heroineAt = heroine->GetPosition();
     }
+    // The items' looks are made over those of the last time (their strings keep their room).
+    aims.Refresh(board.World());
+    std::string key;
+    std::size_t shown = 0;
     for (const std::unique_ptr<KCItem>& item : board.World().Items()) {
-        if (item->IsPlaced() && item->IsVisible())
-            view.items.push_back(See(board.World(), item.get(), aims));
+        if (!item->IsPlaced() || !item->IsVisible())
+            continue;
+        if (shown == view.items.size())
+            view.items.emplace_back();
+        See(board.World(), item.get(), aims, view.items[shown++], key);
     }
+    view.items.resize(shown);
+    view.dialogs.clear();
+    view.pieces.clear();
+    view.piecesMoving = false;
     SeeDialogsAndPieces(board, view);
-    return view;
 }

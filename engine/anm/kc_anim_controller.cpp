@@ -56,13 +56,15 @@ KCAnimController::KCAnimController(KCAnimOwner* owner)
     BuildEffectFromTable(*mEffect, 1, &timer, &controlCount, controls);
     mEffect->Bind(kBindAnimFrame, &mFrameIndex);
     mEffect->Bind(kBindAnimDone, &mDone);
+    // The effect keeps its timers as long as it lives, and it lives as long as this controller.
+    mTimer = mEffect->GetTimer(kAnimTimer);
 }
 
 KCAnimController::~KCAnimController() = default;
 
 KCTimer* KCAnimController::GetTimer() const
 {
-    return mEffect->GetTimer(kAnimTimer);
+    return mTimer;
 }
 
 bool KCAnimController::NamesRecord(int index) const

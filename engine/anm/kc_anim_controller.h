@@ -101,6 +101,8 @@ private:
     State mState = kIdle;
     int mFrameIndex = 0;
     std::unique_ptr<KCEffect> mEffect;
+    // The effect's animation timer, looked up once (each update asks for it).
+    KCTimer* mTimer = nullptr;
     bool mDone = false;
     int mPendingHold = -1;
     bool mPositionDriven = false;

@@ -71,10 +71,13 @@ void KCEffect::Update(float dt)
 {
     if (!*mAlive)
         return;
-    const std::shared_ptr<bool> alive = mAlive;
+    // Held from the first timer that runs (most effects have none running, and the copy is an atomic count).
+    std::shared_ptr<bool> alive;
     // Timers are only added, never removed while the effect lives, so the walk survives a call adding one.
     for (auto& [id, timer] : mTimers) {
         if (timer->IsRunning() && !timer->IsFinished()) {
+            if (!alive)
+                alive = mAlive;
             timer->Advance(dt);
             if (!*alive)
                 return;
