@@ -4,7 +4,7 @@ the goals from it.
 
     tune_levels.py --sim CAFE_SIM --content DATA [--levels 1-15,21] [--survival 1,2] [--seeds 1-20]
                    [--held-out 1001-1100] [--tune GOALS.tsv [--tune-levels 16-35]] [--jobs N] [--out REPORT.md]
-                   [--check]
+                   [--plays PLAYS.json ...] [--check]
 
 Every career level cfg/lNNN.xml of the pack (or those named by --levels) is played by the skilled and the casual
 player and once more by the skilled player in hard mode, over the tuning seeds (--seeds, a range A-B or a count N
@@ -27,10 +27,17 @@ The report, in markdown, gives each level's goals, the money each bot made (lowe
 clients served and lost, how long the skilled player's day lasts, and the marks; --out writes it to a file, else
 it is printed. --check exits with 1 when a bot misses its mark on some seed (and names the runs), so that a test
 can hold levels to it. Tune the levels, never the bots.
+
+--plays keeps the results of the plays in a file (JSON), each under its level file's checksum, bot and seed: a
+play found in one of the files given is not played again, and the plays of this run are written into the first.
+A level that changes (but for its goals) is played anew; a change of the game's rules or of the bots wants new files. So the report of
+the whole career can be written from the plays that the tunings of its cafés made.
 """
 
 import argparse
 import concurrent.futures
+import hashlib
+import json
 import math
 import os
 import re
@@ -110,6 +117,49 @@ def run(sim, content, level, survival, bot, seed):
         raise SystemExit("tune_levels: %s gave no result (status %d): %s" %
                          (" ".join(args), done.returncode, done.stderr.strip()[-400:]))
     return out
+
+
+GOAL_ATTRIBUTE = re.compile(rb'(<params\b[^>]*?)\s+(?:normal|expert)="[^"]*"')
+
+
+def level_sum(content, name):
+    """The checksum of a level file, its goals left out: what the bots earn does not depend on them."""
+    with open(os.path.join(content, "cfg", name), "rb") as f:
+        text = f.read()
+    while True:
+        stripped = GOAL_ATTRIBUTE.sub(rb"\1", text)
+        if stripped == text:
+            return hashlib.sha256(text).hexdigest()[:16]
+        text = stripped
+
+
+def play_key(name, checksum, bot, seed):
+    return "%s %s %s %d" % (name, checksum, bot, seed)
+
+
+def read_plays(paths):
+    """The plays kept in the files (those that do not exist yet are empty)."""
+    kept = {}
+    for path in paths:
+        if not os.path.exists(path):
+            continue
+        try:
+            with open(path, encoding="utf-8") as f:
+                data = json.load(f)
+        except (OSError, ValueError) as error:
+            raise SystemExit("tune_levels: %s: not a file of plays (%s)" % (path, error))
+        if not isinstance(data, dict):
+            raise SystemExit("tune_levels: %s: not a file of plays" % path)
+        kept.update(data)
+    return kept
+
+
+def write_plays(path, plays):
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8", newline="\n") as f:
+        json.dump(plays, f, sort_keys=True, separators=(",", ":"))
+        f.write("\n")
+    os.replace(tmp, path)
 
 
 def quantile(values, q):
@@ -246,6 +296,8 @@ def main(argv):
     parser.add_argument("--tune-levels", help="the levels whose goals --tune sets (default: all played)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--out", help="write the report here")
+    parser.add_argument("--plays", action="append", default=[], metavar="PLAYS",
+                        help="plays kept from earlier runs (JSON); this run's are written into the first")
     parser.add_argument("--check", action="store_true", help="exit 1 when a bot misses its mark on a seed")
     options = parser.parse_args(argv[1:])
 
@@ -270,19 +322,27 @@ def main(argv):
     if set(tuning) & set(held):
         raise SystemExit("tune_levels: the held-out seeds must be seeds the tuning does not play")
 
-    jobs = {}
+    kept = read_plays(options.plays)
+    sums = {name: level_sum(options.content, name) for name in names + survival_names}
+    jobs, results = {}, {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
         for name in names + survival_names:
             survival = name.startswith("e")
             for bot in BOTS + ([] if survival else [HARD]):
                 for seed in tuning + held:
+                    key = play_key(name, sums[name], bot, seed)
+                    if key in kept:
+                        results[(name, bot, seed)] = kept[key]
+                        continue
                     jobs[(name, bot, seed)] = pool.submit(run, options.sim, options.content, int(name[1:4]),
                                                           survival, bot, seed)
-        results = {}
         for count, (key, job) in enumerate(jobs.items(), 1):
             results[key] = job.result()
             if count % 200 == 0:
                 print("tune_levels: %d of %d plays" % (count, len(jobs)), file=sys.stderr)
+    if options.plays:
+        kept.update({play_key(name, sums[name], bot, seed): result for (name, bot, seed), result in results.items()})
+        write_plays(options.plays[0], kept)
 
     def plays(name, seeds):
         return {bot: [results[(name, bot, s)] for s in seeds] for bot in BOTS + [HARD] if (name, bot, seeds[0]) in

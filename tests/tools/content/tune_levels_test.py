@@ -3,7 +3,9 @@
 bots earn, and how it judges a day's marks."""
 
 import os
+import stat
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "content"))
@@ -67,6 +69,45 @@ class TuneLevelsTest(unittest.TestCase):
         for name, day, goal, expert in cases:
             with self.subTest(name=name):
                 self.assertFalse(tl.Marks(day, goal, expert).ok())
+
+    def test_kept_plays_are_not_played_again(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            # A stand-in for the game's harness that counts its plays.
+            sim, count = os.path.join(tmp, "sim"), os.path.join(tmp, "count")
+            with open(sim, "w") as f:
+                f.write("#!/bin/sh\necho x >> %s\necho 'result level=1 money=500 code=1 steps=100'\n" % count)
+            os.chmod(sim, stat.S_IRWXU)
+            os.makedirs(os.path.join(tmp, "cfg"))
+            level = os.path.join(tmp, "cfg", "l001.xml")
+
+            def write_level(expert, guests=10):
+                with open(level, "w") as f:
+                    f.write('<level><params normal="400" expert="%d"/><guests n="%d"/></level>' % (expert, guests))
+
+            def played(*extra):
+                before = os.path.getsize(count) // 2 if os.path.exists(count) else 0
+                args = ["tune_levels", "--sim", sim, "--content", tmp, "--levels", "1", "--seeds", "2", "--jobs",
+                        "1", "--out", os.path.join(tmp, "report.md")]
+                for path in extra:
+                    args += ["--plays", os.path.join(tmp, path)]
+                self.assertEqual(tl.main(args), 0)
+                return os.path.getsize(count) // 2 - before
+
+            write_level(450)
+            self.assertEqual(played("a.json"), 6)  # two seeds, three plays each
+            self.assertEqual(played("a.json"), 0)
+            # Kept plays are read from every file given and written into the first.
+            self.assertEqual(played("b.json", "a.json"), 0)
+            self.assertEqual(played("b.json"), 0)
+            # New goals change nothing the bots do; a level that changed otherwise is played anew.
+            write_level(455)
+            self.assertEqual(played("b.json"), 0)
+            write_level(455, guests=11)
+            self.assertEqual(played("b.json"), 6)
+            with open(os.path.join(tmp, "a.json"), "w") as f:
+                f.write("[1, 2")
+            with self.assertRaises(SystemExit):
+                played("a.json")
 
 
 if __name__ == "__main__":
