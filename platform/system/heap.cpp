@@ -1,6 +1,10 @@
 #include "platform/system/heap.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 namespace plat {
 
@@ -18,6 +22,24 @@ void useReturningHeap() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
     mallopt(M_TRIM_THRESHOLD, kTrimBytes);
+#endif
+}
+
+void mapInBlock(void* block, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (!block || bytes < static_cast<std::size_t>(kMappedBlockBytes)) return;
+    // A mapped block starts a few bytes into its own mapping: the advice covers it from the page it starts in.
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(block) / page * page;
+    const auto length = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(block) + bytes - start);
+    ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+#ifndef MADV_POPULATE_WRITE
+    constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it and the faults come as before
+#endif
+    ::madvise(reinterpret_cast<void*>(start), length, MADV_POPULATE_WRITE);
+#else
+    (void)block;
+    (void)bytes;
 #endif
 }
 
