@@ -10,6 +10,7 @@
 #include "board/depth/kc_z_order_lint.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
+#include "platform/system/heap.h"
 
 namespace {
 
@@ -29,11 +30,14 @@ void LogPart(const char* format, const KCDepthPart* part)
 
 }  // namespace
 
-// The grid starts as zero pages: columns no line reaches never cost memory. An all-zero cell is {0, null}.
+// The grid starts as zero pages: columns no line reaches never cost memory. An all-zero cell is {0, null}. The
+// lines of a level's first load reach most columns: in 2 MB pages the grid comes in with a few faults instead of
+// some three thousand, on the loader's way.
 KCZOrder::KCZOrder() : mGrid(static_cast<CoverageCell*>(std::calloc(kGridCells, sizeof(CoverageCell))))
 {
     if (!mGrid)
         throw std::bad_alloc();
+    plat::useLargePages(mGrid.get(), kGridCells * sizeof(CoverageCell));
 }
 
 KCZOrder::~KCZOrder() = default;

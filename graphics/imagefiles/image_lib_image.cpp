@@ -1,7 +1,10 @@
 #include "graphics/imagefiles/image_lib_image.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
+
+#include "platform/system/heap.h"
 
 namespace ImageLib {
 
@@ -18,8 +21,11 @@ bool Image::Allocate(int64_t width, int64_t height, bool zeroed) {
     height_ = 0;
     if (!IsAcceptableImageSize(width, height)) return false;
     const size_t words = static_cast<size_t>(width * height) + 1;
-    bits_.reset(zeroed ? new (std::nothrow) uint32_t[words]() : new (std::nothrow) uint32_t[words]);
+    bits_.reset(new (std::nothrow) uint32_t[words]);
     if (!bits_) return false;
+    // Every word is written next, by the decoder or here.
+    plat::mapInBlock(bits_.get(), words * sizeof(uint32_t));
+    if (zeroed) std::fill_n(bits_.get(), words, 0u);
     bits_[words - 1] = 0;
     width_ = static_cast<int32_t>(width);
     height_ = static_cast<int32_t>(height);

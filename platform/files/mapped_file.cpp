@@ -1,5 +1,6 @@
 #include "platform/files/mapped_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -60,10 +61,23 @@ void MappedFile::forget(uint64_t offset, uint64_t length) const {
     if (!data_ || offset >= size_) return;
     const uint64_t end = length > size_ - offset ? size_ : offset + length;
     const auto page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
-    const uint64_t first = (offset + page - 1) / page * page;
-    const uint64_t last = end == size_ ? end : end / page * page;
+    uint64_t first = (offset + page - 1) / page * page;
+    uint64_t last = end == size_ ? end : end / page * page;
     if (last <= first) return;
-    // The mapping is private and never written: the pages dropped are the file's own, read again on demand.
+    {
+        std::lock_guard<std::mutex> lock(forgetMutex_);
+        waitingFirst_ = std::min(waitingFirst_, first);
+        waitingEnd_ = std::max(waitingEnd_, last);
+        waitingBytes_ += last - first;
+        if (waitingBytes_ < kForgetBatchBytes) return;
+        first = waitingFirst_;
+        last = waitingEnd_;
+        waitingFirst_ = UINT64_MAX;
+        waitingEnd_ = 0;
+        waitingBytes_ = 0;
+    }
+    // The mapping is private and never written: the pages dropped are the file's own, read again on demand. So are
+    // those of the span between the parts, which a reader still at work there maps again as it reads on.
     ::madvise(const_cast<uint8_t*>(data_) + first, static_cast<size_t>(last - first), MADV_DONTNEED);
 }
 

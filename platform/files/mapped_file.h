@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace plat {
@@ -24,14 +25,23 @@ public:
     uint64_t size() const { return size_; }
     // Lets the pages wholly inside [offset, offset + length) leave the process's memory: a later read maps them
     // again from the system's file cache. For a part read once and done with, such as a picture decoded; the
-    // data stays the same for every reader.
+    // data stays the same for every reader. Each release stops every processor running one of the process's
+    // threads to flush its address cache, which costs a load on several threads more than the reading: parts are
+    // gathered until kForgetBatchBytes of them wait, then let go at once. Any thread.
     void forget(uint64_t offset, uint64_t length) const;
+
+    static constexpr uint64_t kForgetBatchBytes = uint64_t{4} << 20;
 
 private:
     MappedFile(const uint8_t* data, uint64_t size) : data_(data), size_(size) {}
 
     const uint8_t* data_;
     uint64_t size_;
+    // The span of the parts waiting to be let go, and their bytes.
+    mutable std::mutex forgetMutex_;
+    mutable uint64_t waitingFirst_ = UINT64_MAX;
+    mutable uint64_t waitingEnd_ = 0;
+    mutable uint64_t waitingBytes_ = 0;
 };
 
 }  // namespace plat

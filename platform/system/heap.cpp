@@ -1,6 +1,10 @@
 #include "platform/system/heap.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 namespace plat {
 
@@ -11,6 +15,8 @@ namespace {
 constexpr int kMappedBlockBytes = 256 * 1024;
 // Free memory at a heap's top beyond this is returned at once.
 constexpr int kTrimBytes = 1024 * 1024;
+// Below this a block spans too few pages for one call to beat their faults.
+constexpr std::size_t kSmallestMappedIn = 16 * 1024;
 
 }  // namespace
 
@@ -18,6 +24,40 @@ void useReturningHeap() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
     mallopt(M_TRIM_THRESHOLD, kTrimBytes);
+#endif
+}
+
+void mapInBlock(void* block, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+#ifndef MADV_POPULATE_WRITE
+    constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it and the faults come as before
+#endif
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    if (!block || bytes < kSmallestMappedIn) return;
+    // The advice covers the block from the page it starts in. The pages it shares with its neighbours in the heap
+    // keep what they hold: populating only maps in what is not there yet.
+    const auto start = reinterpret_cast<std::uintptr_t>(block) / page * page;
+    const auto length = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(block) + bytes - start);
+    // A mapped block has its mapping to itself; the heap's own mappings are left as they are.
+    if (bytes >= static_cast<std::size_t>(kMappedBlockBytes))
+        ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+    ::madvise(reinterpret_cast<void*>(start), length, MADV_POPULATE_WRITE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
+void useLargePages(void* block, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    if (!block || bytes < static_cast<std::size_t>(kMappedBlockBytes)) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(block) / page * page;
+    const auto length = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(block) + bytes - start);
+    ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
 #endif
 }
 

@@ -38,10 +38,11 @@ TEST(MappedFile, MapsTheWholeFileAndOutlivesItsReplacement) {
 }
 
 // Pages let go are read again from the mapped file, even once another file has been renamed over it; ranges
-// partly or wholly outside the file are cut to it.
+// partly or wholly outside the file are cut to it. The file is larger than a batch of parts let go at once, so
+// that the ranges below are let go, some alone, some gathered.
 TEST(MappedFile, PagesForgottenAreReadAgainUnchanged) {
     TempDir dir;
-    std::string bytes(5 * 4096 + 123, '\0');
+    std::string bytes(plat::MappedFile::kForgetBatchBytes + 5 * 4096 + 123, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
     const std::string path = dir.write("archive.pak", bytes);
     auto file = plat::MappedFile::open(path);
