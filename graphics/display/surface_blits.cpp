@@ -249,11 +249,17 @@ void KeyedRows(const SurfaceTarget& t, const Placement& place, const uint32_t* w
         uint32_t* d = t.Row32(place.destY + j) + place.destX;
         const int32_t w = place.width;
         for (int32_t x = 0; x < w;) {
-            const int32_t len = std::clamp<int32_t>(r[x], 1, w - x);
-            if (p[x] >> 24) {
-                std::memcpy(d + x, p + x, static_cast<size_t>(len) * 4);
+            if (!(p[x] >> 24)) {
+                x += std::clamp<int32_t>(r[x], 1, w - x);
+                continue;
             }
-            x += len;
+            // Runs of words to copy that follow each other (a table's byte ends a long run) go in one copy.
+            int32_t end = x;
+            while (end < w && p[end] >> 24) {
+                end += std::clamp<int32_t>(r[end], 1, w - end);
+            }
+            std::memcpy(d + x, p + x, static_cast<size_t>(end - x) * 4);
+            x = end;
         }
     }
 }
