@@ -23,6 +23,9 @@
 // What the peers do, so the rows compare like with like:
 //   - Blit/plain: SDL_BlitSurface with SDL_BLENDMODE_NONE between surfaces of the layout; pixman SRC.
 //   - Blit/keyed: SDL with a colour key on the source surface; pixman has no colour key (no figure).
+//   - Blit/keyed-image: a display image with clear pixels (a backdrop with a clear border and window) copied
+//     with its clear pixels left out, as the room's backdrop is drawn; SDL with a colour key on a surface of the
+//     layout; pixman OVER of the image, which gives the same picture for alphas of 0 and 255.
 //   - Sprite, translucent, direct: SDL_BLENDMODE_BLEND of an ARGB source; pixman OVER of the premultiplied
 //     source. Tints: SDL's colour modulation; pixman OVER through a solid mask, which is other work than ours
 //     (pixman has no colour-only modulation): the grey tint is an alpha mask, so it lowers the sprite's alpha as
@@ -110,7 +113,7 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t salt) {
     return h;
 }
 
-enum class Content { Opaque, Sprite, Translucent };
+enum class Content { Opaque, Sprite, Translucent, Keyed };
 
 Pixels MakePixels(int width, int height, Content content, uint32_t salt) {
     Pixels pixels(static_cast<size_t>(width) * height);
@@ -126,6 +129,11 @@ Pixels MakePixels(int width, int height, Content content, uint32_t salt) {
                 a = inside <= 0 ? 0 : inside >= 3 ? 255 : static_cast<uint32_t>(inside * 85);
             } else if (content == Content::Translucent) {
                 a = 1 + (h >> 24) % 254;
+            } else if (content == Content::Keyed) {
+                // A backdrop: opaque, but for a clear border and a clear window in the middle.
+                const bool border = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+                const bool window = std::abs(x - cx) < width / 8.0 && std::abs(y - cy) < height / 8.0;
+                a = border || window ? 0 : 255;
             }
             pixels[static_cast<size_t>(y) * width + x] = a << 24 | (h & 0xFFFFFF);
         }
@@ -202,6 +210,7 @@ enum class Op {
     FillAdditive,  // FillRectAdditive
     Plain,         // plat::Surface::blit, same size
     Keyed,         // plat::Surface::blit with the source key
+    KeyedImage,    // BlitCopy of a display image with clear pixels (a keyed backdrop)
     Runs,          // BlitNormal (the cached run walk)
     Direct,        // BlitDirect (a volatile source in white)
     Additive,      // BlitAdditive
@@ -236,6 +245,7 @@ std::vector<Case> Cases() {
         {"Fill", "additive", Op::FillAdditive, opaque, 0xFF402010u, white, 1, false, false, true},
         {"Blit", "plain", Op::Plain, opaque, 0, white, 1, true, true, false},
         {"Blit", "keyed", Op::Keyed, sprite, 0, white, 1, false, false, false},
+        {"Blit", "keyed-image", Op::KeyedImage, Content::Keyed, 0, white, 1, true, true, false},
         {"Blit", "opaque-runs", Op::Runs, opaque, 0, white, 1, true, true, false},
         {"Blit", "sprite", Op::Runs, sprite, 0, white, 1, false, true, true},
         {"Blit", "translucent", Op::Runs, translucent, 0, white, 1, false, true, true},
@@ -380,6 +390,9 @@ void RunOursCaching(benchmark::State& state, const Case& c, const Layout& l, con
             case Op::FillNormal: Plix::surface::FillRectNormal(target, format, rect, Color(c.colour)); break;
             case Op::FillAdditive: Plix::surface::FillRectAdditive(target, format, rect, Color(c.colour)); break;
             case Op::Runs: Plix::surface::BlitNormal(target, format, source, w.x, w.y, sourceRect, c.tint); break;
+            case Op::KeyedImage:
+                Plix::surface::BlitCopy(target, format, source, w.x, w.y, sourceRect, true);
+                break;
             case Op::Direct: Plix::surface::BlitDirect(target, format, source, w.x, w.y, sourceRect); break;
             case Op::Additive: Plix::surface::BlitAdditive(target, format, source, w.x, w.y, sourceRect, c.tint); break;
             case Op::Stretch:
@@ -468,20 +481,23 @@ void RunSdl(benchmark::State& state, const Case& c, const Layout& l, const Size&
     const Pixels backdrop = MakePixels(kScreenWidth, kScreenHeight, Content::Opaque, 99);
     Surface dest = SdlSurfaceOf(l, backdrop, kScreenWidth, kScreenHeight, false);
     Pixels sourcePixels = MakePixels(w.sourceWidth, w.sourceHeight, c.source, SourceSalt(c));
-    if (c.op == Op::Keyed) {
+    // SDL's keyed copy of a keyed image: a surface of the layout with a colour key.
+    const bool keyed = c.op == Op::Keyed || c.op == Op::KeyedImage;
+    if (keyed) {
         for (uint32_t& p : sourcePixels) p = (p >> 24) == 0 ? 0 : (p | 0x010101);
     }
     // Sources our road blends are ARGB; the plain, keyed and scaled copies are between surfaces of the layout.
-    Surface source = SdlSurfaceOf(l, sourcePixels, w.sourceWidth, w.sourceHeight, !SurfaceSource(c));
+    const bool layoutSource = SurfaceSource(c) || keyed;
+    Surface source = SdlSurfaceOf(l, sourcePixels, w.sourceWidth, w.sourceHeight, !layoutSource);
     if (!dest || !source) {
         state.SkipWithError((std::string("SDL surface: ") + SDL_GetError()).c_str());
         return;
     }
     const SDL_BlendMode blend = IsAdditive(c) ? SDL_BLENDMODE_ADD
-                                : SurfaceSource(c)   ? SDL_BLENDMODE_NONE
+                                : layoutSource       ? SDL_BLENDMODE_NONE
                                                      : SDL_BLENDMODE_BLEND;
     SDL_SetSurfaceBlendMode(source.get(), blend);
-    if (c.op == Op::Keyed) SDL_SetColorKey(source.get(), SDL_TRUE, 0);
+    if (keyed) SDL_SetColorKey(source.get(), SDL_TRUE, 0);
     if (c.tint != Color::White) {
         SDL_SetSurfaceColorMod(source.get(), static_cast<Uint8>(c.tint.red), static_cast<Uint8>(c.tint.green),
                                static_cast<Uint8>(c.tint.blue));

@@ -238,6 +238,32 @@ void SpriteRows16(const SurfaceTarget& t, const Placement& place, const uint32_t
     }
 }
 
+// A keyed copy onto a 32-bit surface left to right: the runs of transparent words are skipped, the others
+// (their words have some alpha) copied as they are, as the word-by-word test copies them.
+void KeyedRows(const SurfaceTarget& t, const Placement& place, const uint32_t* words, int32_t sourceWidth,
+               const uint8_t* runs) {
+    for (int32_t j = 0; j < place.height; ++j) {
+        const size_t index = place.SourceIndex(sourceWidth, j);
+        const uint32_t* p = words + index;
+        const uint8_t* r = runs + index;
+        uint32_t* d = t.Row32(place.destY + j) + place.destX;
+        const int32_t w = place.width;
+        for (int32_t x = 0; x < w;) {
+            if (!(p[x] >> 24)) {
+                x += std::clamp<int32_t>(r[x], 1, w - x);
+                continue;
+            }
+            // Runs of words to copy that follow each other (a table's byte ends a long run) go in one copy.
+            int32_t end = x;
+            while (end < w && p[end] >> 24) {
+                end += std::clamp<int32_t>(r[end], 1, w - end);
+            }
+            std::memcpy(d + x, p + x, static_cast<size_t>(end - x) * 4);
+            x = end;
+        }
+    }
+}
+
 }  // namespace
 
 void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, MemoryImage& source, int x, int y,
@@ -331,6 +357,14 @@ void BlitCopy(const SurfaceTarget& target, const SurfaceFormat& format, MemoryIm
     const detail::NativePixels pixels = detail::NativePixels::Of(source, format);
     if (!pixels.Valid()) {
         return;
+    }
+    if (target.bitsPerPixel == 32 && pixels.Direct() && skipTransparent) {
+        // Keyed: the source's run table says where the transparent words lie, so that the rest is copied a run
+        // at a time (a keyed backdrop is mostly long opaque runs) instead of word by word.
+        if (const uint8_t* runs = source.BuildRLAlpha()) {
+            KeyedRows(target, place, pixels.Direct(), source.width, runs);
+            return;
+        }
     }
     if (target.bitsPerPixel == 32 && pixels.Direct()) {
         // Rows of words: copied whole, or word by word where the transparent ones stay out.

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "framework/draw/graphics.h"
 #include "tests/graphics/software/software_draw_support.h"
 #include "tests/graphics/display/surface_test_support.h"
 
@@ -97,32 +98,63 @@ TEST_P(SurfaceBlits, RunsAreHandledByTheirClassAndNeverCrossTheRow) {
 
 TEST_P(SurfaceBlits, OpaqueAndKeyedBlitsMatchTheMemoryRoadExactly) {
     const Layout l = GetParam();
+    // Short runs everywhere; and a wide keyed backdrop (long opaque runs longer than a run table's byte, a
+    // transparent border and a hole) placed partly off the surface, so that rows start inside runs.
+    struct Case {
+        const char* name;
+        int width, height;
+        bool (*clear)(int x, int y, int width, int height);
+        int x, y;
+        Rect from;
+        int surfaceWidth, surfaceHeight;
+    };
+    const Case cases[] = {
+        {"short runs", 8, 5, [](int x, int y, int w, int) { return (y * w + x) % 7 == 3; }, 1, 2, Rect(0, 0, 8, 5),
+         10, 8},
+        {"wide backdrop", 600, 6,
+         [](int x, int y, int w, int h) {
+             return x == 0 || y == 0 || x == w - 1 || y == h - 1 || (y == 3 && x >= 290 && x < 297);
+         },
+         -3, -1, Rect(0, 0, 600, 6), 560, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                pixels.push_back(c.clear(x, y, c.width, c.height) ? 0x00000000
+                                                                  : 0xFF000000 | (uint32_t(y * c.width + x) * 0x0B1D3Fu));
+        auto src = drawtest::FromPixels(c.width, c.height, pixels);
+        const uint32_t background = 0xFF204060;
+        auto memory = drawtest::Filled(c.surfaceWidth, c.surfaceHeight, background);
+        Plix::Graphics(memory.get()).DrawImage(*src, c.x, c.y);  // clipped to the picture
+        const uint32_t* expected = memory->GetBits();
+
+        // Through the run walk, and through the plain copy that leaves transparent words out.
+        for (bool copy : {false, true}) {
+            SCOPED_TRACE(copy ? "copy" : "walk");
+            Surface s(l, c.surfaceWidth, c.surfaceHeight, Convert(l, background));
+            if (copy) {
+                surface::BlitCopy(s.Target(), s.Format(), *src, c.x, c.y, c.from, true);
+            } else {
+                surface::BlitNormal(s.Target(), s.Format(), *src, c.x, c.y, c.from, Color::White);
+            }
+            int wrong = 0;
+            for (int y = 0; y < c.surfaceHeight; ++y)
+                for (int x = 0; x < c.surfaceWidth; ++x) {
+                    const uint32_t got = l == Layout::k8888 ? s.At(x, y) & 0xFFFFFF : s.At(x, y);
+                    const uint32_t want = Convert(l, expected[y * c.surfaceWidth + x]);
+                    if (got != want && ++wrong <= 5) ADD_FAILURE() << x << "," << y << ": " << got << " != " << want;
+                }
+            s.ExpectGuardIntact();
+        }
+    }
+    // Palettized sources read through their indices give the same picture.
     std::vector<uint32_t> pixels;
     for (int i = 0; i < 8 * 5; ++i) {
         pixels.push_back(i % 7 == 3 ? 0x00000000 : 0xFF000000 | (i * 0x0B1D3F));
     }
     auto src = drawtest::FromPixels(8, 5, pixels);
-    const uint32_t background = 0xFF204060;
-    auto memory = drawtest::Filled(10, 8, background);
-    memory->DrawImage(*src, 1, 2, Rect(0, 0, 8, 5), Color::White, DrawModeNormal);
-    const uint32_t* expected = memory->GetBits();
-
-    // Through the run walk, and through the plain copy that leaves transparent words out.
-    for (bool copy : {false, true}) {
-        SCOPED_TRACE(copy ? "copy" : "walk");
-        Surface s(l, 10, 8, Convert(l, background));
-        if (copy) {
-            surface::BlitCopy(s.Target(), s.Format(), *src, 1, 2, Rect(0, 0, 8, 5), true);
-        } else {
-            surface::BlitNormal(s.Target(), s.Format(), *src, 1, 2, Rect(0, 0, 8, 5), Color::White);
-        }
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 10; ++x) {
-                const uint32_t got = l == Layout::k8888 ? s.At(x, y) & 0xFFFFFF : s.At(x, y);
-                EXPECT_EQ(got, Convert(l, expected[y * 10 + x])) << x << "," << y;
-            }
-    }
-    // Palettized sources read through their indices give the same picture.
     Surface a(l, 10, 8, 0), b(l, 10, 8, 0);
     surface::BlitNormal(a.Target(), a.Format(), *src, 0, 0, Rect(0, 0, 8, 5), Color(200, 100, 50, 180));
     auto palettized = drawtest::FromPixels(8, 5, pixels);
