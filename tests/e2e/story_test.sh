@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A turn of the story on the real program and its content pack, by real X input on a private X server
-# (scripts/play-story): "survival", the survival picker's Harbour Café and Garden Café each started and played a
-# while, or "cafe3", the Garden Café's first day opened from the career map with its opening cutscene played
-# through and the day played a while. The screenshots are kept, and their folder named, only when it fails.
+# (scripts/play-story): "survival2" or "survival3", the survival picker's Harbour Café or Garden Café started and
+# played a while, or "cafe3", the Garden Café's first day opened from the career map with its opening cutscene
+# played through and the day played a while. The screenshots are kept, and their folder named, only when it fails.
 # Usage: story_test.sh BUILD_TREE STAGE
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
