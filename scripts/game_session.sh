@@ -19,6 +19,8 @@
 #                                  load and briefing; play_busy then clicks that café's room
 #   play_busy SECONDS [CHECK...]   clicks the guests, the counters and the tables in turn, for the seconds or
 #                                  until the check holds
+#   play_well SECONDS              serves the guests of the day shown for the seconds, as a quick player would
+#                                  (tests/e2e/cafe_player.py, which reads the game's "play:" lines)
 here_session="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 e2e="$here_session/../tests/e2e"
 source "$e2e/xvfb_helper.sh"
@@ -169,4 +171,12 @@ play_busy() {
             sleep 0.8
         done
     done
+}
+
+# The player ends with 1 when the seconds have run before the day's end.
+play_well() {
+    local status=0
+    python3 "$e2e/cafe_player.py" --log "$home/err" --content "$home/content" --window "$wid" --seconds "$1" ||
+        status=$?
+    (( status <= 1 )) || fail "the player could not play the day shown"
 }

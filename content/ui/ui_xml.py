@@ -445,26 +445,27 @@ def escape_menu(ui):
 def debriefings(ui):
     for name, good in (("debriefing_dialog", True), ("debriefing_dialog_fail", False)):
         kids = [txt("title", 30, 16, 580, 50, font="title", label="mn11_title_good" if good else "mn11_title_bad"),
-                txt("day_name", 40, 66, 560, 40, font="text", label="mn11_day", valign="middle")]
-        # The money earned, against the goals; below it the outro text, which tells why a day was lost (the
-        # success dialog keeps it hidden and names the goals instead).
+                txt("day_name", 40, 66, 560, 54, font="text", label="mn11_day", valign="middle")]
+        # The day's name takes two lines. The money earned, against the goals; below it the outro text, which
+        # tells why a day was lost in up to two lines (the success dialog keeps it hidden and names the goals
+        # instead).
         if good:
-            kids += [txt("money_text", 40, 104, 560, 32, font="heading", label="mn11_outro", valign="middle"),
-                     txt("goals_text", 40, 136, 560, 28, font="text", label="mn11_goals", valign="middle"),
-                     txt("level_outro_text", 40, 136, 560, 28, font="text", visible=0)]
+            kids += [txt("money_text", 40, 120, 560, 32, font="heading", label="mn11_outro", valign="middle"),
+                     txt("goals_text", 40, 152, 560, 28, font="text", label="mn11_goals", valign="middle"),
+                     txt("level_outro_text", 40, 152, 560, 28, font="text", visible=0)]
         else:
-            kids += [txt("money_text", 40, 104, 560, 32, font="heading", label="mn11_outro_fail", valign="middle"),
-                     txt("level_outro_text", 40, 136, 560, 28, font="text", valign="middle")]
-        kids += [txt("label_achiev", 40, 258, 560, 34, font="heading", label="mn11_awards"),
-                 txt("label_achiev_about", 40, 294, 560, 48, font="text", label="mn11_awards_about"),
+            kids += [txt("money_text", 40, 120, 560, 32, font="heading", label="mn11_outro_fail", valign="middle"),
+                     txt("level_outro_text", 40, 152, 560, 44, font="text", valign="middle")]
+        kids += [txt("label_achiev", 40, 284, 560, 34, font="heading", label="mn11_awards"),
+                 txt("label_achiev_about", 40, 318, 560, 48, font="text", label="mn11_awards_about"),
                  pic("santa", 570, 16, 40, 40, texture="mark_hard", visible=0, effect="mark_stamp")]
         for i, award in enumerate(AWARDS):
             x = 80 + i * 100
             # The awards tell their names when the pointer rests on them.
-            kids += [pic("achiev_%s_inactive" % award, x, 172, 80, 80, texture="award_%s_off" % award, mouse=True),
-                     pic("achiev_%s_active" % award, x, 172, 80, 80, texture="award_" + award, visible=0,
+            kids += [pic("achiev_%s_inactive" % award, x, 200, 80, 80, texture="award_%s_off" % award, mouse=True),
+                     pic("achiev_%s_active" % award, x, 200, 80, 80, texture="award_" + award, visible=0,
                          effect="award_pop", mouse=True),
-                     pic("achiev_%s_active_ghost" % award, x, 172, 80, 80, texture="award_" + award, visible=0,
+                     pic("achiev_%s_active_ghost" % award, x, 200, 80, 80, texture="award_" + award, visible=0,
                          effect="award_ghost")]
         if good:
             kids += [btn("menu", 30, 384, size="small", label="mn11_menu"),
