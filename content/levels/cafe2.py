@@ -85,7 +85,7 @@ DAYS = {
              family_size=(2, 2), menu=M1, second=0.1, rounds=0.0, vips=[], patience=0.85, tidiness=1.0,
              weights=WEIGHTS, tasks=(1, 1, 0, 0, 0), upgrade=None, hard=(10, 2, 2), hard_patience=1.3, seed=216,
              onstart_comix="cafe2_start", featured=["0800", "sailor"]),
-    17: dict(machines=[], cooks=FIRST_COOKS, stand=16, stand_gap=(5.5, 8), families=3, family_gap=(20, 28),
+    17: dict(machines=[], cooks=FIRST_COOKS, stand=18, stand_gap=(5.5, 8), families=3, family_gap=(20, 28),
              family_size=(2, 2), menu=M2, second=0.15, rounds=0.1, vips=[], patience=0.9, tidiness=1.0,
              weights=WEIGHTS, tasks=(2, 1, 0, 1, 0), upgrade="func", hard=(10, 2, 2), hard_patience=1.3, seed=217,
              featured=["fisher"]),
