@@ -158,7 +158,7 @@ DAYS = {
     34: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=22,
              stand_gap=(4, 5.6), families=6, family_gap=(12, 16), family_size=(3, 4), menu=M15, second=0.35,
              rounds=0.45, vips=[3, 12, 21], patience=0.8, tidiness=1.4, weights=WEIGHTS, tasks=(6, 4, 3, 4, 3),
-             upgrade=None, hard=(18, 2, 5), hard_patience=1.55, seed=234, featured=["captain"]),
+             upgrade=None, hard=(18, 2, 5), hard_patience=1.55, seed=1148, featured=["captain"]),
     35: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=24,
              stand_gap=(4, 5.5), families=6, family_gap=(11, 16), family_size=(3, 4), menu=M15, second=0.35,
              rounds=0.45, vips=[], patience=1.1, tidiness=1.45, weights=WEIGHTS, tasks=(6, 5, 4, 4, 3),
