@@ -139,7 +139,7 @@ DAYS = {
              upgrade="vis", hard=(16, 2, 4), hard_patience=1.45, seed=229, featured=[]),
     30: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=22,
              stand_gap=(4, 6), families=6, family_gap=(13, 18), family_size=(3, 4), menu=M15, second=0.3,
-             rounds=0.35, vips=[12], patience=0.95, tidiness=1.3, weights=WEIGHTS, tasks=(5, 3, 3, 3, 2),
+             rounds=0.35, vips=[12], patience=1.05, tidiness=1.3, weights=WEIGHTS, tasks=(5, 3, 3, 3, 2),
              upgrade=None, hard=(17, 2, 4), hard_patience=1.5, seed=230,
              guests=["tourist", "tourist", "tourist", "sailor", "student", "artist"], featured=["tourist", "0811"]),
     31: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=23,
