@@ -66,6 +66,8 @@ CAFE = day_generator.Cafe(2, "cafe2.py", SCENE, SKINS, STAND_FROM, PARTIES, STAT
 
 # The menus as the café grows: tea, fish rolls and cupcakes; chowder from day 3; lemonade from day 5; coffee from
 # day 7; shrimp cones from day 8.
+# The combinations with a machine's half (a lemonade, a coffee or a cone joined to a dish) stay rare: the
+# machine's half must be taken first, and a day full of them turns on whether the player has learnt that.
 M1 = {"0100": 3, "0800": 4, "0200": 3, "0108": 1}
 M2 = {"0100": 3, "0800": 4, "0200": 3, "0108": 1, "0208": 1}
 M3 = {"0100": 2, "0800": 3, "0200": 2, "0900": 3, "0108": 1, "0208": 1}
@@ -73,8 +75,8 @@ M4 = {"0100": 2, "0800": 3, "0200": 2, "0900": 3, "0108": 1, "0809": 2, "0109": 
 M5 = dict(M4, **{"1000": 3})
 M7 = dict(M5, **{"0600": 2})
 M8 = dict(M7, **{"1100": 2})
-M12 = dict(M8, **{"0810": 2, "0910": 1})
-M15 = dict(M12, **{"0811": 2, "0206": 1})
+M12 = dict(M8, **{"0810": 1, "0910": 0.5})
+M15 = dict(M12, **{"0811": 1, "0206": 0.5})
 
 # One entry per day (the keys are day_generator's; the goals are in goals.tsv). featured: what the day's texts
 # promise, each of which its visits bring (a product code, or a guest).
@@ -83,7 +85,7 @@ DAYS = {
              family_size=(2, 2), menu=M1, second=0.1, rounds=0.0, vips=[], patience=0.85, tidiness=1.0,
              weights=WEIGHTS, tasks=(1, 1, 0, 0, 0), upgrade=None, hard=(10, 2, 2), hard_patience=1.3, seed=216,
              onstart_comix="cafe2_start", featured=["0800", "sailor"]),
-    17: dict(machines=[], cooks=FIRST_COOKS, stand=16, stand_gap=(5.5, 8), families=3, family_gap=(20, 28),
+    17: dict(machines=[], cooks=FIRST_COOKS, stand=18, stand_gap=(5.5, 8), families=3, family_gap=(20, 28),
              family_size=(2, 2), menu=M2, second=0.15, rounds=0.1, vips=[], patience=0.9, tidiness=1.0,
              weights=WEIGHTS, tasks=(2, 1, 0, 1, 0), upgrade="func", hard=(10, 2, 2), hard_patience=1.3, seed=217,
              featured=["fisher"]),
@@ -117,23 +119,23 @@ DAYS = {
              hard_patience=1.4, seed=224, featured=["captain"]),
     25: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=19,
              stand_gap=(4.5, 6.5), families=5, family_gap=(15, 21), family_size=(3, 4), menu=M8, second=0.25,
-             rounds=0.3, vips=[], patience=1.0, tidiness=1.2, weights=WEIGHTS, tasks=(4, 3, 2, 2, 1),
+             rounds=0.3, vips=[], patience=0.85, tidiness=1.2, weights=WEIGHTS, tasks=(4, 3, 2, 2, 1),
              upgrade=None, hard=(15, 2, 3), hard_patience=1.4, seed=225, featured=[]),
     26: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=19,
              stand_gap=(4.5, 6.5), families=5, family_gap=(15, 20), family_size=(3, 4), menu=M8, second=0.25,
-             rounds=0.3, vips=[], patience=1.05, tidiness=1.25, weights=WEIGHTS_ICE, tasks=(3, 3, 2, 2, 3),
+             rounds=0.3, vips=[], patience=0.9, tidiness=1.25, weights=WEIGHTS_ICE, tasks=(3, 3, 2, 2, 3),
              upgrade="vis", hard=(15, 2, 3), hard_patience=1.45, seed=226, featured=[]),
     27: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=20,
              stand_gap=(4.5, 6.5), families=5, family_gap=(15, 20), family_size=(3, 4), menu=M12, second=0.3,
-             rounds=0.3, vips=[], patience=1.05, tidiness=1.25, weights=WEIGHTS, tasks=(4, 3, 2, 2, 2),
+             rounds=0.3, vips=[], patience=0.95, tidiness=1.25, weights=WEIGHTS, tasks=(4, 3, 2, 2, 2),
              upgrade=None, hard=(16, 2, 3), hard_patience=1.45, seed=227, featured=["0810"]),
     28: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=20,
              stand_gap=(4.5, 6), families=5, family_gap=(14, 20), family_size=(3, 4), menu=M12, second=0.3,
-             rounds=0.35, vips=[5, 15], patience=1.05, tidiness=1.3, weights=WEIGHTS, tasks=(4, 3, 2, 3, 2),
+             rounds=0.35, vips=[5, 15], patience=0.95, tidiness=1.3, weights=WEIGHTS, tasks=(4, 3, 2, 3, 2),
              upgrade="func", hard=(16, 2, 4), hard_patience=1.45, seed=228, featured=["captain"]),
     29: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=22,
              stand_gap=(4, 6), families=6, family_gap=(13, 18), family_size=(3, 4), menu=M12, second=0.3,
-             rounds=0.35, vips=[], patience=1.05, tidiness=1.3, weights=WEIGHTS, tasks=(4, 3, 3, 3, 2),
+             rounds=0.35, vips=[], patience=0.9, tidiness=1.3, weights=WEIGHTS, tasks=(4, 3, 3, 3, 2),
              upgrade="vis", hard=(16, 2, 4), hard_patience=1.45, seed=229, featured=[]),
     30: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=22,
              stand_gap=(4, 6), families=6, family_gap=(13, 18), family_size=(3, 4), menu=M15, second=0.3,
@@ -143,11 +145,11 @@ DAYS = {
     31: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=23,
              stand_gap=(4, 6), families=6, family_gap=(13, 18), family_size=(3, 4), menu=M15, second=0.3,
              rounds=0.4, vips=[], patience=0.9, tidiness=1.35, weights=WEIGHTS, tasks=(5, 4, 3, 3, 2),
-             upgrade="func", hard=(17, 2, 4), hard_patience=1.5, seed=231, featured=[]),
+             upgrade="func", hard=(17, 2, 4), hard_patience=1.5, seed=524, featured=[]),
     32: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=22,
              stand_gap=(4.2, 6), families=5, family_gap=(12, 17), family_size=(4, 4), menu=M15, second=0.3,
-             rounds=0.4, vips=[], patience=0.9, tidiness=1.35, weights=WEIGHTS, tasks=(5, 4, 3, 3, 3),
-             upgrade=None, hard=(18, 2, 4), hard_patience=1.5, seed=232,
+             rounds=0.4, vips=[], patience=0.8, tidiness=1.35, weights=WEIGHTS, tasks=(5, 4, 3, 3, 3),
+             upgrade=None, hard=(18, 2, 4), hard_patience=1.5, seed=574,
              guests=["fisher", "fisher", "fisher", "sailor"], featured=["fisher"]),
     33: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=22,
              stand_gap=(4.2, 5.8), families=6, family_gap=(12, 17), family_size=(3, 4), menu=M15, second=0.35,
@@ -155,11 +157,11 @@ DAYS = {
              upgrade="vis", hard=(18, 2, 4), hard_patience=1.5, seed=233, featured=[]),
     34: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=22,
              stand_gap=(4, 5.6), families=6, family_gap=(12, 16), family_size=(3, 4), menu=M15, second=0.35,
-             rounds=0.45, vips=[3, 12, 21], patience=0.85, tidiness=1.4, weights=WEIGHTS, tasks=(6, 4, 3, 4, 3),
-             upgrade=None, hard=(18, 2, 5), hard_patience=1.55, seed=234, featured=["captain"]),
+             rounds=0.45, vips=[3, 12, 21], patience=0.8, tidiness=1.4, weights=WEIGHTS, tasks=(6, 4, 3, 4, 3),
+             upgrade=None, hard=(18, 2, 5), hard_patience=1.55, seed=1148, featured=["captain"]),
     35: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=24,
              stand_gap=(4, 5.5), families=6, family_gap=(11, 16), family_size=(3, 4), menu=M15, second=0.35,
-             rounds=0.45, vips=[], patience=0.92, tidiness=1.45, weights=WEIGHTS, tasks=(6, 5, 4, 4, 3),
+             rounds=0.45, vips=[], patience=1.1, tidiness=1.45, weights=WEIGHTS, tasks=(6, 5, 4, 4, 3),
              upgrade="func", hard=(20, 2, 5), hard_patience=1.55, seed=235, onfinish_comix="cafe2_end",
              featured=[]),
 }
