@@ -33,6 +33,8 @@ struct ClassLook {
     const char* kind = "item";
     bool place = false;
     Look look = Look::Other;
+    // A machine or the wash stand: it tells whether what it hands out is there to take.
+    bool supply = false;
 };
 
 const char* KindOf(KCItem* item)
@@ -79,11 +81,20 @@ const ClassLook& ClassLookOf(KCItem* item)
 {
     thread_local std::vector<ClassLook> known;
     const std::type_info& type = typeid(*item);
+    // The same class has one type_info here; comparing them by value compares their names.
     for (const ClassLook& look : known) {
-        if (*look.type == type)
+        if (look.type == &type)
             return look;
     }
-    known.push_back({&type, KindOf(item), dynamic_cast<KCPickItem*>(item) != nullptr, LookOf(item)});
+    for (const ClassLook& look : known) {
+        if (*look.type == type) {
+            known.push_back(look);
+            known.back().type = &type;
+            return known.back();
+        }
+    }
+    known.push_back({&type, KindOf(item), dynamic_cast<KCPickItem*>(item) != nullptr, LookOf(item),
+                     dynamic_cast<KCPeriodItem*>(item) != nullptr});
     return known.back();
 }
 
@@ -92,13 +103,16 @@ constexpr int kClientMeterPoints = 6;
 
 // An indicator of the item by its name ("status_bubble_client01"), when it stands on the board. key: a buffer
 // the name is made in.
-template <class T>
+template <class T, Look kLook>
 const T* IndicatorOf(const BoardWorld& world, const char* prefix, const std::string& name, std::string& key)
 {
     key.assign(prefix);
     key += name;
-    const auto* indicator = dynamic_cast<const T*>(world.FindItem(key));
-    return indicator && indicator->IsPlaced() ? indicator : nullptr;
+    KCItem* item = world.FindItem(key);
+    if (!item || ClassLookOf(item).look != kLook)
+        return nullptr;
+    const auto* indicator = static_cast<const T*>(item);
+    return indicator->IsPlaced() ? indicator : nullptr;
 }
 
 // What a bubble shows: its picture while it is up, nothing while it is hidden.
@@ -135,9 +149,9 @@ void See(const BoardWorld& world, KCItem* item, PlaceAims& aims, SeenItem& seen,
     }
     switch (look.look) {
     case Look::Client: {
-        SeeBubble(IndicatorOf<KCStatus_Bubble>(world, "status_bubble_", seen.name, key), seen);
+        SeeBubble(IndicatorOf<KCStatus_Bubble, Look::Bubble>(world, "status_bubble_", seen.name, key), seen);
         seen.busy = seen.text == "think";
-        const auto* meter = IndicatorOf<KCStatus_HP_Client>(world, "status_hp_", seen.name, key);
+        const auto* meter = IndicatorOf<KCStatus_HP_Client, Look::ClientMeter>(world, "status_hp_", seen.name, key);
         if (meter && meter->IsShown() && meter->GetLastPoints() >= 0) {
             seen.points = meter->GetLastPoints();
             seen.maxPoints = kClientMeterPoints;
@@ -147,9 +161,9 @@ void See(const BoardWorld& world, KCItem* item, PlaceAims& aims, SeenItem& seen,
     }
     case Look::Worker: {
         auto* worker = static_cast<KCWorker*>(item);
-        SeeBubble(IndicatorOf<KCStatus_Bubble>(world, "status_bubble_", seen.name, key), seen);
+        SeeBubble(IndicatorOf<KCStatus_Bubble, Look::Bubble>(world, "status_bubble_", seen.name, key), seen);
         seen.busy = seen.text == "working" || seen.text == "broken";
-        const auto* meter = IndicatorOf<KCStatus_HP_Worker>(world, "status_hp_", seen.name, key);
+        const auto* meter = IndicatorOf<KCStatus_HP_Worker, Look::WorkerMeter>(world, "status_hp_", seen.name, key);
         if (meter && meter->IsVisible() && meter->GetLastPoints() >= 0) {
             seen.points = meter->GetLastPoints();
             seen.maxPoints = KCStatus_HP_Worker::kMaxPoints;
@@ -181,8 +195,8 @@ void See(const BoardWorld& world, KCItem* item, PlaceAims& aims, SeenItem& seen,
     case Look::Other:
         // A machine shows what it hands out, and whether it is there to take.
         seen.product = item->product;
-        if (auto* supply = dynamic_cast<KCPeriodItem*>(item))
-            seen.active = supply->IsReady();
+        if (look.supply)
+            seen.active = static_cast<KCPeriodItem*>(item)->IsReady();
         break;
     }
 }
