@@ -100,8 +100,9 @@ void KCAnimController::Adopt(std::unique_ptr<AnmFile> file)
         if (info.frameCount <= 1)
             info.fps = 0;
     mFile = std::move(file);
-    // Variant lists hold indices into the file they were built from.
+    // Variant lists and the last record found hold indices into the file they were found in.
     mVariants.clear();
+    mLastFound = -1;
     CancelGoto();
     mFrameIndex = 0;
     mEffect->Bind(kBindAnimInfo, nullptr);
@@ -119,9 +120,15 @@ int KCAnimController::FindIndex(std::string_view name) const
 {
     if (!mFile)
         return -1;
+    // Parts ask for the same record step after step: the last one found is looked at first. The records never
+    // change once read, so it is still the first of its name.
+    if (NamesRecord(mLastFound) && mFile->records[static_cast<std::size_t>(mLastFound)].name == name)
+        return mLastFound;
     for (std::size_t i = 0; i < mFile->records.size(); ++i)
-        if (mFile->records[i].name == name)
-            return static_cast<int>(i);
+        if (mFile->records[i].name == name) {
+            mLastFound = static_cast<int>(i);
+            return mLastFound;
+        }
     return -1;
 }
 
