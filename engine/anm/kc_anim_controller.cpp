@@ -290,14 +290,18 @@ void KCAnimController::Update(float dt, bool* done)
     if (mState != kPlaying)
         return;
     KCTimer* timer = GetTimer();
-    if (mPositionDriven) {
-        const double length = timer->GetFtime();
-        double step = static_cast<double>(mPositionFraction) * length - timer->GetPosition();
-        if (step < 0.0)
-            step += length;
-        mEffect->Update(static_cast<float>(step));
-    } else {
-        mEffect->Update(dt);
+    // The private effect has the one timer: while it stands still its update walks the effect's timers for
+    // nothing, for most parts of the board every step.
+    if (timer->IsRunning() && !timer->IsFinished()) {
+        if (mPositionDriven) {
+            const double length = timer->GetFtime();
+            double step = static_cast<double>(mPositionFraction) * length - timer->GetPosition();
+            if (step < 0.0)
+                step += length;
+            mEffect->Update(static_cast<float>(step));
+        } else {
+            mEffect->Update(dt);
+        }
     }
     if (mPendingHold >= 0 && mDone) {
         const AnmFrameInfo* info = GetCurrentInfo();
