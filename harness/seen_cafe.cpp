@@ -132,8 +132,8 @@ const KnownItem& Know(const BoardWorld& world, std::size_t index, KCItem* item)
         entry.known = true;
         entry.look = ClassLookOf(item);
         if (entry.look.look == Look::Client || entry.look.look == Look::Worker) {
-            entry.bubble = FindIndicator(world, "status_bubble_", item->GetName(), Look::Bubble);
-            entry.meter = FindIndicator(world, "status_hp_", item->GetName(),
+            entry.bubble = FindIndicator(world, "status_bubble_", item->Name(), Look::Bubble);
+            entry.meter = FindIndicator(world, "status_hp_", item->Name(),
                                         entry.look.look == Look::Client ? Look::ClientMeter : Look::WorkerMeter);
         }
     }
@@ -153,14 +153,17 @@ void SeeBubble(const KCStatus_Bubble* bubble, SeenItem& seen)
     if (!bubble || !bubble->IsShown() || !bubble->IsVisible())
         return;
     seen.active = true;
-    seen.text = bubble->IsShaking() ? "scandal" : bubble->GetLastText();
+    if (bubble->IsShaking())
+        seen.text = "scandal";
+    else
+        seen.text = bubble->GetLastText();
 }
 
 // Fills seen (which may hold an earlier item's look: every field is set) with the item as it shows now.
 void See(const BoardWorld& world, KCItem* item, const KnownItem& known, PlaceAims& aims, SeenItem& seen)
 {
     const ClassLook& look = known.look;
-    seen.name = item->GetName();
+    seen.name = item->Name();
     seen.kind = look.kind;
     seen.position = item->GetPosition();
     seen.clickable = false;
