@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/draw/point.h"
@@ -18,7 +19,7 @@ struct SeenItem {
     std::string name;
     // "heroine", "client", "worker", "supply" (a machine or the wash stand), "trash", "tray", "place" (a clickable
     // place: a table or a client's place), "indicator", "popup" or "item".
-    std::string kind;
+    std::string_view kind;
     Plix::Point position;
     // A place that can be clicked: where a player aims (the middle of what of it takes the click) and how far a
     // click may stray from there and still land on it.

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -33,6 +34,8 @@ struct ClassLook {
     const char* kind = "item";
     bool place = false;
     Look look = Look::Other;
+    // A machine or the wash stand: it tells whether what it hands out is there to take.
+    bool supply = false;
 };
 
 const char* KindOf(KCItem* item)
@@ -79,26 +82,69 @@ const ClassLook& ClassLookOf(KCItem* item)
 {
     thread_local std::vector<ClassLook> known;
     const std::type_info& type = typeid(*item);
+    // The same class has one type_info here; comparing them by value compares their names.
     for (const ClassLook& look : known) {
-        if (*look.type == type)
+        if (look.type == &type)
             return look;
     }
-    known.push_back({&type, KindOf(item), dynamic_cast<KCPickItem*>(item) != nullptr, LookOf(item)});
+    for (const ClassLook& look : known) {
+        if (*look.type == type) {
+            known.push_back(look);
+            known.back().type = &type;
+            return known.back();
+        }
+    }
+    known.push_back({&type, KindOf(item), dynamic_cast<KCPickItem*>(item) != nullptr, LookOf(item),
+                     dynamic_cast<KCPeriodItem*>(item) != nullptr});
     return known.back();
 }
 
 // The most points a client's patience meter shows.
 constexpr int kClientMeterPoints = 6;
 
-// An indicator of the item by its name ("status_bubble_client01"), when it stands on the board. key: a buffer
-// the name is made in.
-template <class T>
-const T* IndicatorOf(const BoardWorld& world, const char* prefix, const std::string& name, std::string& key)
+// An indicator of the item by its name ("status_bubble_client01") when it is of the look's class.
+const KCItem* FindIndicator(const BoardWorld& world, const char* prefix, const std::string& name, Look look)
 {
-    key.assign(prefix);
-    key += name;
-    const auto* indicator = dynamic_cast<const T*>(world.FindItem(key));
-    return indicator && indicator->IsPlaced() ? indicator : nullptr;
+    KCItem* indicator = world.FindItem(prefix + name);
+    return indicator && ClassLookOf(indicator).look == look ? indicator : nullptr;
+}
+
+// What of an item stays while its world keeps its items: its class's look and its indicators (their names never
+// change; whether they stand on the board is asked each time).
+struct KnownItem {
+    bool known = false;
+    ClassLook look;
+    const KCItem* bubble = nullptr;
+    const KCItem* meter = nullptr;
+};
+
+// The item at the index of the world's items, worked out the first time it is seen in its world's generation.
+const KnownItem& Know(const BoardWorld& world, std::size_t index, KCItem* item)
+{
+    thread_local std::uint64_t generation = 0;
+    thread_local std::vector<KnownItem> known;
+    if (generation != world.ItemsGeneration() || known.size() != world.Items().size()) {
+        generation = world.ItemsGeneration();
+        known.assign(world.Items().size(), KnownItem{});
+    }
+    KnownItem& entry = known[index];
+    if (!entry.known) {
+        entry.known = true;
+        entry.look = ClassLookOf(item);
+        if (entry.look.look == Look::Client || entry.look.look == Look::Worker) {
+            entry.bubble = FindIndicator(world, "status_bubble_", item->Name(), Look::Bubble);
+            entry.meter = FindIndicator(world, "status_hp_", item->Name(),
+                                        entry.look.look == Look::Client ? Look::ClientMeter : Look::WorkerMeter);
+        }
+    }
+    return entry;
+}
+
+// The indicator while it stands on the board.
+template <class T>
+const T* Placed(const KCItem* indicator)
+{
+    return indicator && indicator->IsPlaced() ? static_cast<const T*>(indicator) : nullptr;
 }
 
 // What a bubble shows: its picture while it is up, nothing while it is hidden.
@@ -107,14 +153,17 @@ void SeeBubble(const KCStatus_Bubble* bubble, SeenItem& seen)
     if (!bubble || !bubble->IsShown() || !bubble->IsVisible())
         return;
     seen.active = true;
-    seen.text = bubble->IsShaking() ? "scandal" : bubble->GetLastText();
+    if (bubble->IsShaking())
+        seen.text = "scandal";
+    else
+        seen.text = bubble->GetLastText();
 }
 
 // Fills seen (which may hold an earlier item's look: every field is set) with the item as it shows now.
-void See(const BoardWorld& world, KCItem* item, PlaceAims& aims, SeenItem& seen, std::string& key)
+void See(const BoardWorld& world, KCItem* item, const KnownItem& known, PlaceAims& aims, SeenItem& seen)
 {
-    const ClassLook& look = ClassLookOf(item);
-    seen.name = item->GetName();
+    const ClassLook& look = known.look;
+    seen.name = item->Name();
     seen.kind = look.kind;
     seen.position = item->GetPosition();
     seen.clickable = false;
@@ -135,9 +184,9 @@ void See(const BoardWorld& world, KCItem* item, PlaceAims& aims, SeenItem& seen,
     }
     switch (look.look) {
     case Look::Client: {
-        SeeBubble(IndicatorOf<KCStatus_Bubble>(world, "status_bubble_", seen.name, key), seen);
+        SeeBubble(Placed<KCStatus_Bubble>(known.bubble), seen);
         seen.busy = seen.text == "think";
-        const auto* meter = IndicatorOf<KCStatus_HP_Client>(world, "status_hp_", seen.name, key);
+        const auto* meter = Placed<KCStatus_HP_Client>(known.meter);
         if (meter && meter->IsShown() && meter->GetLastPoints() >= 0) {
             seen.points = meter->GetLastPoints();
             seen.maxPoints = kClientMeterPoints;
@@ -147,9 +196,9 @@ void See(const BoardWorld& world, KCItem* item, PlaceAims& aims, SeenItem& seen,
     }
     case Look::Worker: {
         auto* worker = static_cast<KCWorker*>(item);
-        SeeBubble(IndicatorOf<KCStatus_Bubble>(world, "status_bubble_", seen.name, key), seen);
+        SeeBubble(Placed<KCStatus_Bubble>(known.bubble), seen);
         seen.busy = seen.text == "working" || seen.text == "broken";
-        const auto* meter = IndicatorOf<KCStatus_HP_Worker>(world, "status_hp_", seen.name, key);
+        const auto* meter = Placed<KCStatus_HP_Worker>(known.meter);
         if (meter && meter->IsVisible() && meter->GetLastPoints() >= 0) {
             seen.points = meter->GetLastPoints();
             seen.maxPoints = KCStatus_HP_Worker::kMaxPoints;
@@ -181,8 +230,8 @@ void See(const BoardWorld& world, KCItem* item, PlaceAims& aims, SeenItem& seen,
     case Look::Other:
         // A machine shows what it hands out, and whether it is there to take.
         seen.product = item->product;
-        if (auto* supply = dynamic_cast<KCPeriodItem*>(item))
-            seen.active = supply->IsReady();
+        if (look.supply)
+            seen.active = static_cast<KCPeriodItem*>(item)->IsReady();
         break;
     }
 }
@@ -258,14 +307,15 @@ void SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims, SeenCafe& view)
     }
     // The items' looks are made over those of the last time (their strings keep their room).
     aims.Refresh(board.World());
-    std::string key;
+    const BoardWorld& world = board.World();
     std::size_t shown = 0;
-    for (const std::unique_ptr<KCItem>& item : board.World().Items()) {
+    for (std::size_t i = 0; i < world.Items().size(); ++i) {
+        KCItem* item = world.Items()[i].get();
         if (!item->IsPlaced() || !item->IsVisible())
             continue;
         if (shown == view.items.size())
             view.items.emplace_back();
-        See(board.World(), item.get(), aims, view.items[shown++], key);
+        See(world, item, Know(world, i, item), aims, view.items[shown++]);
     }
     view.items.resize(shown);
     view.dialogs.clear();

@@ -54,6 +54,8 @@ public:
     void SetOffsetX(int x) override { mOffset.x = x; }
     void SetOffsetY(int y) override { mOffset.y = y; }
     std::string GetName() const override { return mName; }
+    // The name without a copy, for those who look at many items often.
+    const std::string& Name() const { return mName; }
     BoardWorld& World() const { return mWorld; }
     // The game clock of its world, which its deadlines run on.
     GameClock& Clock() const;

@@ -1,5 +1,6 @@
 #include "board/items/kc_item_part.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -203,13 +204,23 @@ bool KCItemPart::PlayAnimation(const char* anim, bool keepPhase)
 {
     if (!mAnim || !anim || !*anim)
         return false;
-    const std::string name = anim;
-    const std::string record = RecordName(name);
-    if (record.size() > kMaxRecordName)
+    // Indicators play their look every step: the record's name is made on the stack. It ends with a copy of the
+    // animation's name, which may be this part's own current one, changed by what the play starts.
+    char record[kMaxRecordName];
+    std::size_t size = 0;
+    const auto append = [&](std::string_view piece) {
+        if (piece.size() > kMaxRecordName - size)
+            return false;
+        std::copy(piece.begin(), piece.end(), record + size);
+        size += piece.size();
+        return true;
+    };
+    const std::string_view name(anim);
+    if (!append(mName) || !append(mSkin) || (!mPlainName && !append(mOrient)) || !append(name))
         return false;
-    if (!mAnim->PlayByName(record, keepPhase))
+    if (!mAnim->PlayByName(std::string_view(record, size), keepPhase))
         return false;
-    mCurrentAnim = name;
+    mCurrentAnim.assign(record + size - name.size(), name.size());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "board/world/board_world.h"
 
+#include <atomic>
+
 #include "board/items/kc_item.h"
 #include "board/items/kc_pick_item.h"
 #include "board/paths/kc_path_walker.h"
@@ -19,6 +21,17 @@ BoardWorld::~BoardWorld()
 
 // --- the level's items ---
 
+namespace {
+
+// Levels load on the loader thread and worlds come and go: one count for the process keeps generations apart.
+std::uint64_t NextItemsGeneration()
+{
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
+
+}  // namespace
+
 void BoardWorld::CreateItems(XmlNode sceneRoot)
 {
     for (XmlNode element : XmlSelectNodes(sceneRoot, "objects/object")) {
@@ -37,6 +50,7 @@ void BoardWorld::CreateItems(XmlNode sceneRoot)
         mItemsByName.emplace(item->GetName(), item.get());
         mItems.push_back(std::move(item));
     }
+    mItemsGeneration = NextItemsGeneration();
 }
 
 void BoardWorld::ApplyLevelPlacements(XmlNode level)
@@ -98,6 +112,7 @@ void BoardWorld::DestroyItems()
     mItemsByName.clear();
     mPickItems.clear();
     ClearNamedSlots();
+    mItemsGeneration = NextItemsGeneration();
     mItems.clear();
 }
 

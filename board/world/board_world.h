@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,6 +62,9 @@ public:
 
     // Every item, in creation order; the world owns them.
     const std::vector<std::unique_ptr<KCItem>>& Items() const { return mItems; }
+    // Changes whenever items are made or destroyed, and is never the same for two sets of items in the process:
+    // what a caller worked out about the items (by their place in Items()) holds while it stays.
+    std::uint64_t ItemsGeneration() const { return mItemsGeneration; }
     // The first item of the name, or null.
     KCItem* FindItem(std::string_view name) const;
     KCItem* Heroine() const { return mHeroine; }
@@ -117,6 +121,7 @@ private:
     std::vector<std::unique_ptr<Plix::SharedImageHandle>> mImageReleases;
     std::map<std::string, std::unique_ptr<KCPathWalker>, std::less<>> mWalkers;
     std::vector<std::unique_ptr<KCItem>> mItems;
+    std::uint64_t mItemsGeneration = 0;
     std::map<std::string, KCItem*, std::less<>> mItemsByName;
     std::map<std::string, KCPickItem*, std::less<>> mPickItems;
     KCItem* mHeroine = nullptr;

@@ -100,8 +100,9 @@ void KCAnimController::Adopt(std::unique_ptr<AnmFile> file)
         if (info.frameCount <= 1)
             info.fps = 0;
     mFile = std::move(file);
-    // Variant lists hold indices into the file they were built from.
+    // Variant lists and the last record found hold indices into the file they were found in.
     mVariants.clear();
+    mLastFound = -1;
     CancelGoto();
     mFrameIndex = 0;
     mEffect->Bind(kBindAnimInfo, nullptr);
@@ -119,9 +120,15 @@ int KCAnimController::FindIndex(std::string_view name) const
 {
     if (!mFile)
         return -1;
+    // Parts ask for the same record step after step: the last one found is looked at first. The records never
+    // change once read, so it is still the first of its name.
+    if (NamesRecord(mLastFound) && mFile->records[static_cast<std::size_t>(mLastFound)].name == name)
+        return mLastFound;
     for (std::size_t i = 0; i < mFile->records.size(); ++i)
-        if (mFile->records[i].name == name)
-            return static_cast<int>(i);
+        if (mFile->records[i].name == name) {
+            mLastFound = static_cast<int>(i);
+            return mLastFound;
+        }
     return -1;
 }
 
@@ -283,14 +290,18 @@ void KCAnimController::Update(float dt, bool* done)
     if (mState != kPlaying)
         return;
     KCTimer* timer = GetTimer();
-    if (mPositionDriven) {
-        const double length = timer->GetFtime();
-        double step = static_cast<double>(mPositionFraction) * length - timer->GetPosition();
-        if (step < 0.0)
-            step += length;
-        mEffect->Update(static_cast<float>(step));
-    } else {
-        mEffect->Update(dt);
+    // The private effect has the one timer: while it stands still its update walks the effect's timers for
+    // nothing, for most parts of the board every step.
+    if (timer->IsRunning() && !timer->IsFinished()) {
+        if (mPositionDriven) {
+            const double length = timer->GetFtime();
+            double step = static_cast<double>(mPositionFraction) * length - timer->GetPosition();
+            if (step < 0.0)
+                step += length;
+            mEffect->Update(static_cast<float>(step));
+        } else {
+            mEffect->Update(dt);
+        }
     }
     if (mPendingHold >= 0 && mDone) {
         const AnmFrameInfo* info = GetCurrentInfo();

@@ -98,6 +98,7 @@ private:
     std::unique_ptr<AnmFile> mFile;
     int mCurrentIndex = -1;
     std::map<std::string, std::vector<int>, std::less<>> mVariants;
+    mutable int mLastFound = -1;
     State mState = kIdle;
     int mFrameIndex = 0;
     std::unique_ptr<KCEffect> mEffect;

@@ -195,26 +195,31 @@ void KCButton::Update()
     }
 
     if (!disabled) {
-        const bool overUsable = HasImage(over, false);
-        // The hovered look: a replacing "over" picture, else the normal one.
-        KCTexture* hoverLook = overUsable && !over->mAdditive ? over : normal;
-        if (isDown) {
-            KCTexture* shown = HasImage(down, false) ? down : hoverLook;
-            if (shown) {
-                shown->mVisible = true;
-            }
-        } else if (isOver || mLit) {
-            if (hoverLook) {
-                hoverLook->mVisible = true;
-            }
-            if (overUsable && over->mAdditive) {
-                over->mVisible = true;
+        // Whether the "over" picture has an image is asked only where the answer matters: the question takes the
+        // pictures' lock, and most buttons rest unhovered with their hover animation at its start.
+        const auto overUsable = [over] { return HasImage(over, false); };
+        if (isDown || isOver || mLit) {
+            const bool usable = overUsable();
+            // The hovered look: a replacing "over" picture, else the normal one.
+            KCTexture* hoverLook = usable && !over->mAdditive ? over : normal;
+            if (isDown) {
+                KCTexture* shown = HasImage(down, false) ? down : hoverLook;
+                if (shown) {
+                    shown->mVisible = true;
+                }
+            } else {
+                if (hoverLook) {
+                    hoverLook->mVisible = true;
+                }
+                if (usable && over->mAdditive) {
+                    over->mVisible = true;
+                }
             }
         } else {
             if (normal) {
                 normal->mVisible = true;
             }
-            if (overUsable) {
+            if (over && over->mCurrentFrame != 0 && overUsable()) {
                 over->mCurrentFrame = 0;  // the next hover starts its animation from the beginning
             }
         }

@@ -469,11 +469,15 @@ KCTexture* KCCandyWidget::GetTexture(int layer, int n) const
     if (n < 0) {
         return nullptr;
     }
-    auto [first, last] = mTextures.equal_range(layer);
-    for (; first != last; ++first, --n) {
-        if (n == 0) {
-            return first->second.get();
+    // A widget has a few pictures: a walk beats a search.
+    for (const LayerTexture& entry : mTextures) {
+        if (entry.first < layer) {
+            continue;
         }
+        if (entry.first > layer || n == 0) {
+            return entry.first == layer ? entry.second.get() : nullptr;
+        }
+        --n;
     }
     return nullptr;
 }
@@ -481,7 +485,9 @@ KCTexture* KCCandyWidget::GetTexture(int layer, int n) const
 void KCCandyWidget::AddTexture(int layer, KCTexture* texture)
 {
     if (texture) {
-        mTextures.emplace(layer, std::unique_ptr<KCTexture>(texture));
+        const auto after = std::upper_bound(mTextures.begin(), mTextures.end(), layer,
+                                            [](int l, const LayerTexture& entry) { return l < entry.first; });
+        mTextures.emplace(after, layer, std::unique_ptr<KCTexture>(texture));
     }
 }
 

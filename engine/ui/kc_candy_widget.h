@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/effects/kc_i_effect.h"
@@ -158,7 +159,10 @@ protected:
     KCCandyWidget* mParent;
     std::vector<KCChildEffectEntry> mChildEffects;
     std::map<std::string, KCCandyWidget*> mChildrenByName;
-    std::multimap<int, std::unique_ptr<KCTexture>> mTextures;
+    // The pictures by layer, lowest first; a layer's pictures in the order they were added. Every update walks
+    // them, so they lie in one array.
+    using LayerTexture = std::pair<int, std::unique_ptr<KCTexture>>;
+    std::vector<LayerTexture> mTextures;
     bool mHiding = false;
     bool mShowing = false;
     std::string mName = "undefined";

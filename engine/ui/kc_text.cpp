@@ -178,19 +178,13 @@ void KCText::Expand()
 
 void KCText::UpdateBackgrounds()
 {
-    auto showLayer = [this](int layer, bool show) {
-        auto [first, last] = mTextures.equal_range(layer);
-        for (; first != last; ++first) {
-            first->second->mVisible = show;
-        }
-    };
-    if (disabled && HasPicture(GetTexture(1, 0))) {
-        showLayer(1, true);
-        showLayer(0, false);
-    } else {
-        showLayer(0, true);
-        if (!disabled) {
-            showLayer(1, false);
+    // Layer 1 replaces layer 0 while the text is disabled and has a picture for it; an enabled text hides it.
+    const bool disabledLook = disabled && HasPicture(GetTexture(1, 0));
+    for (auto& [layer, texture] : mTextures) {
+        if (layer == 0) {
+            texture->mVisible = !disabledLook;
+        } else if (layer == 1 && (disabledLook || !disabled)) {
+            texture->mVisible = disabledLook;
         }
     }
 }

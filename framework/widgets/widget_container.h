@@ -52,7 +52,8 @@ public:
     virtual void OnAddedToManager(WidgetManager* manager);
     virtual void OnRemovedFromManager(WidgetManager* manager);
     virtual void Update();
-    virtual void UpdateTree(TraversalFlags& tf);
+    // Not virtual: the walk of every step, through every widget of the tree.
+    void UpdateTree(TraversalFlags& tf);
     virtual void UpdatePartial(float fraction);
     virtual void UpdateTreePartial(TraversalFlags& tf, float fraction);
     virtual void Draw(Graphics& g);

@@ -450,18 +450,24 @@ Widget* WidgetManager::FindWidgetAt(WidgetContainer& container, int px, int py, 
     bool behindModal = false;
     for (auto it = container.children.rbegin(); it != container.children.rend(); ++it) {
         Widget* child = *it;
-        int childFlags = child->flagsMod.Apply(inherited);
-        if (behindModal) {
-            childFlags = belowModalFlagsMod.Apply(childFlags);
+        int childFlags = 0;
+        if (child->visible) {
+            childFlags = child->flagsMod.Apply(inherited);
+            if (behindModal) {
+                childFlags = belowModalFlagsMod.Apply(childFlags);
+            }
         }
-        if ((childFlags & WidgetFlagMouse) && child->visible) {
+        if (childFlags & WidgetFlagMouse) {
             // Positions and sizes come from description files: the point relative to the child, and the
             // rectangle's far edges, are worked out in 64 bits and the point held to the int range.
             const int childX = WidgetManagerHeldInt(int64_t{px} - child->x);
             const int childY = WidgetManagerHeldInt(int64_t{py} - child->y);
-            // Children before their parent, even outside the parent's rectangle.
-            if (Widget* found = FindWidgetAt(*child, childX, childY, childFlags, localX, localY)) {
-                return found;
+            // Children before their parent, even outside the parent's rectangle (a widget without children
+            // has nothing to look at there: most of the tree, looked at each time a widget moves).
+            if (!child->children.empty()) {
+                if (Widget* found = FindWidgetAt(*child, childX, childY, childFlags, localX, localY)) {
+                    return found;
+                }
             }
             const Rect inner = child->GetInnerRect();
             if (child->mouseVisible && px >= inner.x && px < int64_t{inner.x} + inner.width && py >= inner.y &&
