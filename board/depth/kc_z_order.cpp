@@ -32,12 +32,12 @@ void LogPart(const char* format, const KCDepthPart* part)
 
 // The grid starts as zero pages: columns no line reaches never cost memory. An all-zero cell is {0, null}. The
 // lines of a level's first load reach most columns: in 2 MB pages the grid comes in with a few faults instead of
-// some three thousand, on the loader's way.
-KCZOrder::KCZOrder() : mGrid(static_cast<CoverageCell*>(std::calloc(kGridCells, sizeof(CoverageCell))))
+// some thousands, on the loader's way.
+KCZOrder::KCZOrder() : mGrid(static_cast<uint32_t*>(std::calloc(kGridCells, sizeof(uint32_t))))
 {
     if (!mGrid)
         throw std::bad_alloc();
-    plat::useLargePages(mGrid.get(), kGridCells * sizeof(CoverageCell));
+    plat::useLargePages(mGrid.get(), kGridCells * sizeof(uint32_t));
 }
 
 KCZOrder::~KCZOrder() = default;
@@ -47,7 +47,7 @@ void KCZOrder::Clear()
     // Only the columns some line reached hold anything.
     if (mTouchedEnd > mTouchedBegin) {
         std::fill(mGrid.get() + static_cast<std::size_t>(mTouchedBegin) * kScreenHeight,
-                  mGrid.get() + static_cast<std::size_t>(mTouchedEnd) * kScreenHeight, CoverageCell{});
+                  mGrid.get() + static_cast<std::size_t>(mTouchedEnd) * kScreenHeight, 0u);
     }
     mTouchedBegin = kScreenWidth;
     mTouchedEnd = 0;
@@ -94,18 +94,25 @@ void KCZOrder::AddOverPart(KCDepthPart* part)
 
 void KCZOrder::FillGrid(KCDepthPart* part)
 {
-    // Every cell ends with the nearest line above it; of two equally near lines the earlier one keeps it.
+    // Every cell ends with the nearest line above it; of two equally near lines the earlier one keeps it. The part
+    // was just registered: its number is the count of line parts.
+    const std::size_t number = mLineParts.size();
+    if (number > kMaxGridParts) {
+        LogPart("WARNING: Too many parts with a depth line; <%s:%s> covers no cell", part);
+        return;
+    }
     const KCZOrderLine sorted = KCZOrderLine::Of(*part).SortedByX();
     for (int segment = 0; segment < 2; ++segment) {
         sorted.ForEachCell(segment, [&](int x, int y) {
             mTouchedBegin = std::min(mTouchedBegin, x);
             mTouchedEnd = std::max(mTouchedEnd, x + 1);
-            CoverageCell* column = mGrid.get() + static_cast<std::size_t>(x) * kScreenHeight;
+            uint32_t* column = mGrid.get() + static_cast<std::size_t>(x) * kScreenHeight;
             for (int k = y; k < kScreenHeight; ++k) {
                 const int32_t distance = k - y + 1;
-                if (column[k].distance != 0 && column[k].distance <= distance)
+                const int32_t held = DistanceOf(column[k]);
+                if (held != 0 && held <= distance)
                     break;
-                column[k] = {distance, part};
+                column[k] = Pack(distance, number);
             }
         });
     }
@@ -216,11 +223,11 @@ void KCZOrder::BuildRelations()
         std::unordered_set<KCDepthPart*>& after = found[part];
         for (int segment = 0; segment < 2; ++segment) {
             line.ForEachCell(segment, [&](int x, int y) {
-                const CoverageCell* column = mGrid.get() + static_cast<std::size_t>(x) * kScreenHeight;
-                if (column[y].part != part)
+                const uint32_t* column = mGrid.get() + static_cast<std::size_t>(x) * kScreenHeight;
+                if (PartOf(column[y]) != part)
                     return;
                 for (int k = y + 1; k < kScreenHeight; ++k) {
-                    KCDepthPart* below = column[k].part;
+                    KCDepthPart* below = PartOf(column[k]);
                     if (below == part)
                         continue;
                     if (below && after.insert(below).second)
@@ -335,14 +342,15 @@ void KCZOrder::PlaceMovingPart(KCDepthPart* part)
     // The nearest line above the part's own line: the cell of smallest distance along it, the later on ties, a
     // cell with no line above winning over all.
     const KCZOrderLine line = KCZOrderLine::Of(*part);
-    const CoverageCell* candidate = nullptr;
+    const uint32_t* candidate = nullptr;
+    const auto cellAt = [this](int x, int y) { return &mGrid[static_cast<std::size_t>(x) * kScreenHeight + y]; };
     if (KCZOrderLine::OnScreen(line.points[1]))
-        candidate = &GetCell(line.points[1].x, line.points[1].y);
+        candidate = cellAt(line.points[1].x, line.points[1].y);
     for (int segment = 0; segment < 2; ++segment) {
         line.ForEachCell(segment, [&](int x, int y) {
-            const CoverageCell& cell = GetCell(x, y);
-            if (!candidate || cell.distance <= candidate->distance)
-                candidate = &cell;
+            const uint32_t* cell = cellAt(x, y);
+            if (!candidate || DistanceOf(*cell) <= DistanceOf(*candidate))
+                candidate = cell;
         });
     }
 
@@ -357,11 +365,12 @@ void KCZOrder::PlaceMovingPart(KCDepthPart* part)
             group.push_back(child);
     }
 
-    if (!candidate || !candidate->part) {
+    KCDepthPart* const above = candidate ? PartOf(*candidate) : nullptr;
+    if (!above) {
         mDrawList.insert(mDrawList.end(), group.begin(), group.end());
         return;
     }
-    auto at = std::find(mDrawList.begin(), mDrawList.end(), candidate->part);
+    auto at = std::find(mDrawList.begin(), mDrawList.end(), above);
     if (at == mDrawList.end())
         return;
     ++at;

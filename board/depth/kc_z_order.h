@@ -54,7 +54,7 @@ public:
         int32_t distance = 0;
         KCDepthPart* part = nullptr;
     };
-    const CoverageCell& GetCell(int x, int y) const { return mGrid[static_cast<std::size_t>(x) * kScreenHeight + y]; }
+    CoverageCell GetCell(int x, int y) const { return Unpack(mGrid[static_cast<std::size_t>(x) * kScreenHeight + y]); }
 
     // The relations "first drawn before second" the last Build found, in the order found.
     const std::vector<std::pair<KCDepthPart*, KCDepthPart*>>& GetRelations() const { return mRelations; }
@@ -75,10 +75,30 @@ private:
     void AppendWithFamily(KCDepthPart* part);
     void PlaceMovingPart(KCDepthPart* part);
 
+    // A cell is held in one word, a quarter of a distance and a pointer: the distance in the low bits (it never
+    // exceeds the screen's height) and above it the line part's number (its place in mLineParts plus one; 0
+    // for none). The whole grid is 3 MB, read on every frame a guest moves.
+    static constexpr int kDistanceBits = 10;
+    static_assert(kScreenHeight < (1 << kDistanceBits));
+    static constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
+    static constexpr std::size_t kMaxGridParts = (std::size_t{1} << (32 - kDistanceBits)) - 1;
+    static uint32_t Pack(int32_t distance, std::size_t number)
+    {
+        return static_cast<uint32_t>(number) << kDistanceBits | static_cast<uint32_t>(distance);
+    }
+    static int32_t DistanceOf(uint32_t cell) { return static_cast<int32_t>(cell & kDistanceMask); }
+    static std::size_t NumberOf(uint32_t cell) { return cell >> kDistanceBits; }
+    KCDepthPart* PartOf(uint32_t cell) const
+    {
+        const std::size_t number = NumberOf(cell);
+        return number != 0 ? mLineParts[number - 1] : nullptr;
+    }
+    CoverageCell Unpack(uint32_t cell) const { return CoverageCell{DistanceOf(cell), PartOf(cell)}; }
+
     struct FreeGrid {
-        void operator()(CoverageCell* cells) const { std::free(cells); }
+        void operator()(uint32_t* cells) const { std::free(cells); }
     };
-    std::unique_ptr<CoverageCell[], FreeGrid> mGrid;
+    std::unique_ptr<uint32_t[], FreeGrid> mGrid;
     int mTouchedBegin = kScreenWidth;  // the columns the lines have filled: [begin, end)
     int mTouchedEnd = 0;
     std::vector<KCDepthPart*> mLineParts;

@@ -61,6 +61,12 @@ Mix_Chunk* LoadSoundChunk(std::string bytes, const std::string& name) {
     Mix_Chunk* chunk = stream != nullptr ? Mix_LoadWAV_RW(stream, 1) : nullptr;
     if (chunk == nullptr) {
         SayNotLoaded(name, std::string("it does not decode (") + Mix_GetError() + ")");
+    } else if (chunk->allocated != 0 && chunk->alen > 0) {
+        // The mixer converts into a buffer sized for the conversion's worst case, twice and more the sound it
+        // holds in the end: only what the sound fills stays (freed by the mixer as ever, with SDL_free).
+        if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) {
+            chunk->abuf = static_cast<Uint8*>(fitted);
+        }
     }
     return chunk;
 }

@@ -24,6 +24,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "platform/system/clock.h"
 #include "platform/system/debug_output.h"
+#include "platform/system/heap.h"
 #include "platform/system/shell.h"
 #include "platform/window/window.h"
 #include "shell/app/game_cafe_shell.h"
@@ -431,4 +432,7 @@ void KCEngine3::HideLoadScreen()
 {
     if (KCBoard_LoadScreen* loadScreen = GetLoadScreen())
         loadScreen->Hide();
+    // The load read, decoded and freed much on its threads: what their heaps hold free goes back to the system
+    // before the day plays, so that the day starts from what it holds.
+    plat::returnFreeHeap();
 }
