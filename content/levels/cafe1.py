@@ -69,7 +69,7 @@ DAYS = {
             hard=(8, 2, 1), hard_patience=1.3, seed=101, opening=TUTORIAL_OPENING, stand_start=60.0,
             family_start=(60.0, 4, 10), onstart_comix="intro", featured=["0100", "0200", "0300"]),
     2: dict(machines=[], stand=15, stand_gap=(6, 8.5), families=3, family_gap=(26, 34),
-            family_size=(2, 2), menu={"0100": 3, "0200": 3, "0300": 2, "0102": 4}, second=0.2, rounds=0.0,
+            family_size=(2, 2), menu={"0100": 3, "0200": 3, "0300": 2, "0102": 6}, second=0.3, rounds=0.0,
             vips=[], patience=1.0, tidiness=1.0, weights=WEIGHTS_EARLY, tasks=(1, 0, 0, 0, 0), upgrade="func",
             hard=(10, 2, 1), hard_patience=1.3, seed=102, featured=["0102"]),
     3: dict(machines=["colamachine"], stand=18, stand_gap=(5.5, 8), families=3,
