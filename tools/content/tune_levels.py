@@ -29,9 +29,10 @@ it is printed. --check exits with 1 when a bot misses its mark on some seed (and
 can hold levels to it. Tune the levels, never the bots.
 
 --plays keeps the results of the plays in a file (JSON), each under its level file's checksum, bot and seed: a
-play found in one of the files given is not played again, and the plays of this run are written into the first.
-A level that changes (but for its goals) is played anew; a change of the game's rules or of the bots wants new files. So the report of
-the whole career can be written from the plays that the tunings of its cafés made.
+play found in one of the files given is not played again, and the plays of this run are written into the first,
+as they come (a run that is stopped keeps them). A level that changes (but for its goals) is played anew; a change
+of the game's rules or of the bots wants new files. So the report of the whole career can be written from the
+plays that the tunings of its cafés made.
 """
 
 import argparse
@@ -338,10 +339,15 @@ def main(argv):
                                                           survival, bot, seed)
         for count, (key, job) in enumerate(jobs.items(), 1):
             results[key] = job.result()
+            if options.plays:
+                name, bot, seed = key
+                kept[play_key(name, sums[name], bot, seed)] = results[key]
             if count % 200 == 0:
                 print("tune_levels: %d of %d plays" % (count, len(jobs)), file=sys.stderr)
+                # A long run that is stopped keeps what it played.
+                if options.plays:
+                    write_plays(options.plays[0], kept)
     if options.plays:
-        kept.update({play_key(name, sums[name], bot, seed): result for (name, bot, seed), result in results.items()})
         write_plays(options.plays[0], kept)
 
     def plays(name, seeds):
