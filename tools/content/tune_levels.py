@@ -157,9 +157,11 @@ def read_plays(paths):
 
 def write_plays(path, plays):
     tmp = path + ".tmp"
+    # A play a line, in order: a file kept under version control changes by the lines of the plays that changed.
+    lines = ["%s:%s" % (json.dumps(key), json.dumps(plays[key], sort_keys=True, separators=(",", ":")))
+             for key in sorted(plays)]
     with open(tmp, "w", encoding="utf-8", newline="\n") as f:
-        json.dump(plays, f, sort_keys=True, separators=(",", ":"))
-        f.write("\n")
+        f.write("{\n" + ",\n".join(lines) + "\n}\n")
     os.replace(tmp, path)
 
 
