@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,14 @@ inline bool StartBenchmarks(int& argc, char** argv, bool& minTimeGiven) {
     }
     benchmark::Initialize(&argc, argv);
     return !benchmark::ReportUnrecognizedArguments(argc, argv);
+}
+
+// The build tree this benchmark program was built in (the folder above its bench/), or empty when the program
+// cannot tell where it lies.
+inline std::filesystem::path BuildTree() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : exe.parent_path().parent_path();
 }
 
 }  // namespace bench

@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_start.h"
 #include "harness/cafe_harness.h"
 #include "harness/player_cafe_bot.h"
 
@@ -34,11 +35,10 @@ std::string ContentFolder()
 {
     if (const char* named = std::getenv("QUILLORY_BENCH_PACK"); named && *named)
         return named;
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    const std::filesystem::path tree = bench::BuildTree();
+    if (tree.empty())
         return {};
-    const std::filesystem::path data = exe.parent_path().parent_path() / "content" / "data";
+    const std::filesystem::path data = tree / "content" / "data";
     return std::filesystem::is_regular_file(data / "cfg" / "cfg.xml") ? data.string() : std::string();
 }
 

@@ -336,16 +336,16 @@ std::string RealPack(const std::string& scratch)
 {
     if (const char* named = std::getenv("QUILLORY_BENCH_PACK"); named && *named)
         return named;
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    const std::filesystem::path tree = BuildTree();
+    if (tree.empty())
         return {};
-    const std::filesystem::path content = exe.parent_path().parent_path() / "content";
+    const std::filesystem::path content = tree / "content";
     const std::filesystem::path data = content / "data";
     const std::filesystem::path loc = content / "loc" / "cfg" / "loc.xml";
     if (!std::filesystem::is_regular_file(data / "cfg" / "cfg.xml"))
         return {};
     const std::filesystem::path pack = std::filesystem::path(scratch) / "pack";
+    std::error_code error;
     std::filesystem::create_directories(pack / "cfg", error);
     for (const auto& entry : std::filesystem::directory_iterator(data, error)) {
         if (entry.path().filename() != "cfg")

@@ -38,11 +38,10 @@ constexpr int kScreenHeight = 768;
 // The folder of this build tree's archives (beside the program), or empty when they are not built.
 std::string ArchiveFolder()
 {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    const std::filesystem::path tree = bench::BuildTree();
+    if (tree.empty())
         return {};
-    const std::filesystem::path shell = exe.parent_path().parent_path() / "shell";
+    const std::filesystem::path shell = tree / "shell";
     return std::filesystem::is_regular_file(shell / "data.pak") ? shell.string() : std::string();
 }
 
