@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <thread>
 
-#include "engine/textures/kc_image_desc.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/app/shared_image.h"
 
@@ -23,14 +22,13 @@ PicturePreloader::PicturePreloader(Plix::PlixAppBase* app, int threads) : mApp(a
 
 PicturePreloader::~PicturePreloader() { Clear(); }
 
-void PicturePreloader::Queue(std::vector<Job> jobs)
+void PicturePreloader::Queue(const std::vector<std::string>& names)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    for (Job& job : jobs) {
-        const bool fresh =
-            job.desc ? mLocking.insert(job.desc).second : !job.name.empty() && mNamed.insert(job.name).second;
-        if (fresh)
-            mQueue.push_back(std::move(job));
+    for (const std::string& name : names) {
+        if (name.empty() || !mNamed.insert(name).second)
+            continue;
+        mQueue.push_back(name);
     }
     mStopping = false;
     // The workers start with the first pictures and stay until the next clear.
@@ -41,28 +39,11 @@ void PicturePreloader::Queue(std::vector<Job> jobs)
 
 void PicturePreloader::LoadNow(const std::vector<std::string>& names)
 {
-    LoadAhead(names);
+    Queue(names);
     Wait();
 }
 
-void PicturePreloader::LoadAhead(const std::vector<std::string>& names)
-{
-    std::vector<Job> jobs;
-    jobs.reserve(names.size());
-    for (const std::string& name : names)
-        jobs.push_back(Job{name, nullptr});
-    Queue(std::move(jobs));
-}
-
-void PicturePreloader::LockAhead(const std::vector<KCImageDesc*>& pictures)
-{
-    std::vector<Job> jobs;
-    for (KCImageDesc* desc : pictures) {
-        if (desc)
-            jobs.push_back(Job{{}, desc});
-    }
-    Queue(std::move(jobs));
-}
+void PicturePreloader::LoadAhead(const std::vector<std::string>& names) { Queue(names); }
 
 void PicturePreloader::Wait()
 {
@@ -84,34 +65,29 @@ void PicturePreloader::WaitFor(const std::vector<std::string>& names)
 void PicturePreloader::Clear()
 {
     std::vector<plat::Thread> threads;
+    std::vector<std::unique_ptr<Plix::SharedImageHandle>> held;
     {
         std::unique_lock<std::mutex> lock(mMutex);
         mQueue.clear();
         mStopping = true;
         mChanged.notify_all();
         threads.swap(mThreads);
+        held.swap(mHeld);
+        mHeldNames.clear();
+        mNamed.clear();
     }
     for (plat::Thread& thread : threads)
         thread.join();
-    // The workers are gone: what they held goes, outside the lock (an unlock takes the display's).
-    std::vector<std::unique_ptr<Plix::SharedImageHandle>> held;
-    std::vector<KCImageDesc*> locked;
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        held.swap(mHeld);
-        locked.swap(mLocked);
-        mHeldNames.clear();
-        mNamed.clear();
-        mLocking.clear();
-    }
-    for (KCImageDesc* desc : locked)
-        desc->Unlock();
+    // A picture being decoded while the lists were taken was added after: let it go too.
+    std::lock_guard<std::mutex> lock(mMutex);
+    mHeld.clear();
+    mHeldNames.clear();
 }
 
 std::size_t PicturePreloader::Held() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    return mHeld.size() + mLocked.size();
+    return mHeld.size();
 }
 
 bool PicturePreloader::Holds(const std::string& name) const
@@ -127,22 +103,16 @@ void PicturePreloader::Work()
         mChanged.wait(lock, [this] { return mStopping || !mQueue.empty(); });
         if (mStopping)
             return;
-        Job job = std::move(mQueue.front());
+        const std::string name = std::move(mQueue.front());
         mQueue.pop_front();
         ++mBusy;
         lock.unlock();
-        if (job.desc) {
-            job.desc->LockAhead();
-            lock.lock();
-            mLocked.push_back(job.desc);
-        } else {
-            auto handle = std::make_unique<Plix::SharedImageHandle>();
-            if (mApp)
-                mApp->GetSharedImage(*handle, job.name, "");
-            lock.lock();
-            mHeld.push_back(std::move(handle));
-            mHeldNames.insert(job.name);
-        }
+        auto handle = std::make_unique<Plix::SharedImageHandle>();
+        if (mApp)
+            mApp->GetSharedImage(*handle, name, "");
+        lock.lock();
+        mHeld.push_back(std::move(handle));
+        mHeldNames.insert(name);
         --mBusy;
         mChanged.notify_all();
     }
