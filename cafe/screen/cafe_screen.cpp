@@ -1,6 +1,7 @@
 #include "cafe/screen/cafe_screen.h"
 
 #include <utility>
+#include <vector>
 
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/comix/kc_comix.h"
@@ -15,6 +16,8 @@
 #include "engine/app/content_names.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/kc_music.h"
+#include "engine/textures/image_handle.h"
+#include "engine/textures/picture_preloader.h"
 #include "framework/widgets/widget_manager.h"
 
 namespace {
@@ -82,6 +85,8 @@ CafeScreen::CafeScreen(KCBoard_Game3& board, KCEngine* engine, XmlNode uiRoot, c
 
 CafeScreen::~CafeScreen()
 {
+    // Its locks go before the dialogs whose pictures they hold.
+    mDayPictures.reset();
     if (KCTutorialDialog::GetButtonSink() == this)
         KCTutorialDialog::SetButtonSink(nullptr);
     // The dialogs reach the café's world as they go: they go while this screen still shows it.
@@ -113,6 +118,22 @@ void CafeScreen::PrepareLevel(bool survival)
 {
     mHud->SetMode(survival);
     mMiniGame->StartLevel();
+    // One worker: the level's own pictures are still being decoded ahead on the others.
+    if (!mDayPictures)
+        mDayPictures = std::make_unique<PicturePreloader>(mEngine, 1);
+    std::vector<KCImageDesc*> pictures;
+    const auto collect = [&pictures](ImageHandle& handle) {
+        if (KCImageDesc* desc = handle.GetDesc())
+            pictures.push_back(desc);
+    };
+    std::vector<KCCandyWidget*> parts = mHud->LaterParts();
+    parts.push_back(mDebriefing);
+    parts.push_back(mDebriefingFail);
+    if (mBoard.OffersUpgrade())
+        parts.push_back(mUpgradePicker);
+    for (KCCandyWidget* part : parts)
+        part->ForEachPictureInTree(collect);
+    mDayPictures->LockAhead(pictures);
 }
 
 void CafeScreen::OpenLevel(const std::string& startCutscene)
@@ -135,6 +156,14 @@ void CafeScreen::CloseLevel()
 {
     mHud->Hide();
     mHud->HideAll();
+}
+
+void CafeScreen::Deactivate()
+{
+    KCCandyWidget::Deactivate();
+    // The board leaves the screen (for the menus, or for the next day's load): the day's debriefing is over.
+    if (mDayPictures)
+        mDayPictures->Clear();
 }
 
 void CafeScreen::ShowLives(int lives)

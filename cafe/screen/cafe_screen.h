@@ -18,6 +18,7 @@ class KCComix;
 class KCDialog;
 class KCEngine;
 class KCMiniGame;
+class PicturePreloader;
 
 // The café's screen: what a café level shows over its board. A transparent widget over the whole board, carried by
 // the board as its child, it owns the in-game dialogs (the HUD with the mini-game's row, the briefing, the
@@ -50,6 +51,8 @@ public:
     KCDialog* GetBriefing() const { return mBriefing; }
     KCBoard_Debriefing* GetDebriefing(bool fail) const { return fail ? mDebriefingFail : mDebriefing; }
     KCComix* GetComix() const { return mComix; }
+    // What holds the pictures of the dialogs a day may show (below), or null before the first day.
+    const PicturePreloader* GetDayPictures() const { return mDayPictures.get(); }
 
     // CafeView.
     void ReadLevel(XmlNode level) override;
@@ -77,6 +80,9 @@ public:
     TutorialHud* GetTutorialHud() override;
     TutorialMiniGame* GetTutorialMiniGame() override;
 
+    // The board leaves the screen: the day's pictures held ahead go.
+    void Deactivate() override;
+
     // KCTutorialButtonSink.
     void NotifyTutorialButton() override;
 
@@ -96,4 +102,8 @@ private:
     KCBoard_Debriefing* mDebriefing = nullptr;
     KCBoard_Debriefing* mDebriefingFail = nullptr;
     KCComix* mComix = nullptr;
+    // The pictures of the HUD's later parts (the closed sign, the splashes), the debriefings and, on a day that
+    // offers one, the upgrade picker: decoded off the main thread as a day opens and held until the board leaves
+    // the screen, so that what the day shows as it ends is drawn at once, with no decode on the main thread.
+    std::unique_ptr<PicturePreloader> mDayPictures;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/textures/kc_image_desc.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/app/shared_image.h"
 
@@ -18,17 +19,38 @@ int ThreadsFor(int asked)
 
 }  // namespace
 
-PicturePreloader::PicturePreloader(Plix::PlixAppBase* app, int threads) : mApp(app), mThreadCount(ThreadsFor(threads)) {}
+PicturePreloader::PicturePreloader(Plix::PlixAppBase* app, int threads) : mApp(app), mThreadCount(ThreadsFor(threads))
+{
+    mShutDown = mApp && !mApp->AttachWorkers(this);
+}
 
-PicturePreloader::~PicturePreloader() { Clear(); }
+PicturePreloader::~PicturePreloader()
+{
+    // Detached first: the application's shutdown does not reach a preloader that is going.
+    if (mApp)
+        mApp->DetachWorkers(this);
+    Clear();
+}
 
-void PicturePreloader::Queue(const std::vector<std::string>& names)
+void PicturePreloader::StopForShutdown()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mShutDown = true;
+    }
+    Clear();
+}
+
+void PicturePreloader::Queue(std::vector<Job> jobs)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    for (const std::string& name : names) {
-        if (name.empty() || !mNamed.insert(name).second)
-            continue;
-        mQueue.push_back(name);
+    if (mShutDown)
+        return;
+    for (Job& job : jobs) {
+        const bool fresh =
+            job.desc ? mLocking.insert(job.desc).second : !job.name.empty() && mNamed.insert(job.name).second;
+        if (fresh)
+            mQueue.push_back(std::move(job));
     }
     mStopping = false;
     // The workers start with the first pictures and stay until the next clear.
@@ -39,11 +61,28 @@ void PicturePreloader::Queue(const std::vector<std::string>& names)
 
 void PicturePreloader::LoadNow(const std::vector<std::string>& names)
 {
-    Queue(names);
+    LoadAhead(names);
     Wait();
 }
 
-void PicturePreloader::LoadAhead(const std::vector<std::string>& names) { Queue(names); }
+void PicturePreloader::LoadAhead(const std::vector<std::string>& names)
+{
+    std::vector<Job> jobs;
+    jobs.reserve(names.size());
+    for (const std::string& name : names)
+        jobs.push_back(Job{name, nullptr});
+    Queue(std::move(jobs));
+}
+
+void PicturePreloader::LockAhead(const std::vector<KCImageDesc*>& pictures)
+{
+    std::vector<Job> jobs;
+    for (KCImageDesc* desc : pictures) {
+        if (desc)
+            jobs.push_back(Job{{}, desc});
+    }
+    Queue(std::move(jobs));
+}
 
 void PicturePreloader::Wait()
 {
@@ -65,29 +104,34 @@ void PicturePreloader::WaitFor(const std::vector<std::string>& names)
 void PicturePreloader::Clear()
 {
     std::vector<plat::Thread> threads;
-    std::vector<std::unique_ptr<Plix::SharedImageHandle>> held;
     {
         std::unique_lock<std::mutex> lock(mMutex);
         mQueue.clear();
         mStopping = true;
         mChanged.notify_all();
         threads.swap(mThreads);
-        held.swap(mHeld);
-        mHeldNames.clear();
-        mNamed.clear();
     }
     for (plat::Thread& thread : threads)
         thread.join();
-    // A picture being decoded while the lists were taken was added after: let it go too.
-    std::lock_guard<std::mutex> lock(mMutex);
-    mHeld.clear();
-    mHeldNames.clear();
+    // The workers are gone: what they held goes, outside the lock (an unlock takes the display's).
+    std::vector<std::unique_ptr<Plix::SharedImageHandle>> held;
+    std::vector<KCImageDesc*> locked;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        held.swap(mHeld);
+        locked.swap(mLocked);
+        mHeldNames.clear();
+        mNamed.clear();
+        mLocking.clear();
+    }
+    for (KCImageDesc* desc : locked)
+        desc->Unlock();
 }
 
 std::size_t PicturePreloader::Held() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    return mHeld.size();
+    return mHeld.size() + mLocked.size();
 }
 
 bool PicturePreloader::Holds(const std::string& name) const
@@ -103,16 +147,22 @@ void PicturePreloader::Work()
         mChanged.wait(lock, [this] { return mStopping || !mQueue.empty(); });
         if (mStopping)
             return;
-        const std::string name = std::move(mQueue.front());
+        Job job = std::move(mQueue.front());
         mQueue.pop_front();
         ++mBusy;
         lock.unlock();
-        auto handle = std::make_unique<Plix::SharedImageHandle>();
-        if (mApp)
-            mApp->GetSharedImage(*handle, name, "");
-        lock.lock();
-        mHeld.push_back(std::move(handle));
-        mHeldNames.insert(name);
+        if (job.desc) {
+            job.desc->LockAhead();
+            lock.lock();
+            mLocked.push_back(job.desc);
+        } else {
+            auto handle = std::make_unique<Plix::SharedImageHandle>();
+            if (mApp)
+                mApp->GetSharedImage(*handle, job.name, "");
+            lock.lock();
+            mHeld.push_back(std::move(handle));
+            mHeldNames.insert(job.name);
+        }
         --mBusy;
         mChanged.notify_all();
     }

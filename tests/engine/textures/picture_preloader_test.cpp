@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/textures/kc_image_desc.h"
 #include "framework/app/shared_image.h"
 #include "framework/draw/image.h"
 #include "framework/text/string_convert.h"
@@ -111,4 +116,121 @@ TEST_F(PicturePreloaderTest, AClearWhileDecodingAndUsersMeanwhileAreSafe)
             EXPECT_EQ(image->GetWidth(), 16 + i);
 }
 
+// Registered pictures locked ahead are decoded on the workers, once each; a widget locking one later shares it with
+// no decode on the main thread, and it goes only once neither holds it.
+TEST_F(PicturePreloaderTest, LocksRegisteredPicturesAheadOffTheMainThread)
+{
+    std::vector<std::unique_ptr<KCImageDesc>> descs;
+    for (int i = 0; i < 6; ++i)
+        descs.push_back(std::make_unique<KCImageDesc>(&app, Name(i)));
+    descs.push_back(std::make_unique<KCImageDesc>(&app, "tex/broken.png"));
+    std::vector<KCImageDesc*> pictures;
+    for (const auto& desc : descs)
+        pictures.push_back(desc.get());
+    pictures.push_back(descs[0].get());  // named twice: locked once
+    pictures.push_back(nullptr);
+
+    const int decodesBefore = app.MainThreadDecodes();
+    PicturePreloader preloader(&app, 2);
+    preloader.LockAhead(pictures);
+    preloader.Wait();
+    EXPECT_EQ(preloader.Held(), descs.size());
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(descs[static_cast<std::size_t>(i)]->GetLockCount(), 1);
+        ASSERT_NE(descs[static_cast<std::size_t>(i)]->GetImage(), nullptr);
+        EXPECT_EQ(descs[static_cast<std::size_t>(i)]->GetImage()->GetWidth(), 16 + i);
+    }
+    EXPECT_EQ(descs.back()->GetImage(), nullptr);
+
+    descs[1]->Lock();
+    Plix::Image* const shown = descs[1]->GetImage();
+    EXPECT_EQ(app.MainThreadDecodes(), decodesBefore);
+    preloader.Clear();
+    EXPECT_EQ(preloader.Held(), 0u);
+    EXPECT_EQ(descs[1]->GetImage(), shown) << "still locked by its widget";
+    EXPECT_EQ(descs[0]->GetImage(), nullptr);
+    EXPECT_EQ(descs[0]->GetLockCount(), 0);
+    descs[1]->Unlock();
+    EXPECT_EQ(descs[1]->GetImage(), nullptr);
+}
+
+// The main thread locks and unlocks a picture while a worker locks it ahead: whoever decodes, the picture is there
+// exactly while somebody holds a lock.
+TEST_F(PicturePreloaderTest, ALockAheadRacingTheMainThreadKeepsThePictureWhileLocked)
+{
+    for (int round = 0; round < 20; ++round) {
+        KCImageDesc desc(&app, Name(round % kPictures));
+        PicturePreloader preloader(&app, 1);
+        preloader.LockAhead({&desc});
+        for (int i = 0; i < 5; ++i) {
+            desc.Lock();
+            EXPECT_NE(desc.GetImage(), nullptr);
+            desc.Unlock();
+        }
+        preloader.Wait();
+        EXPECT_EQ(desc.GetLockCount(), 1);
+        EXPECT_NE(desc.GetImage(), nullptr);
+        preloader.Clear();
+        EXPECT_EQ(desc.GetLockCount(), 0);
+        EXPECT_EQ(desc.GetImage(), nullptr);
+    }
+}
+
 }  // namespace
+
+// An application that owns a preloader the way the engine owns its widgets: in a base part, so that the preloader
+// would go only after the destruction of the most derived part had begun. Its decodes are slow and counted.
+class OwningApp : public PictureApp {
+public:
+    ~OwningApp() override { preloader.reset(); }
+    std::unique_ptr<Plix::Image> LoadDisplayImage(const std::string& path, bool commit) override
+    {
+        started.fetch_add(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return PictureApp::LoadDisplayImage(path, commit);
+    }
+
+    std::unique_ptr<PicturePreloader> preloader;
+    std::atomic<int> started{0};
+};
+
+class QuittingApp final : public OwningApp {};
+
+// The program quits while a worker decodes: the shutdown's start stops the workers, before any part of the
+// application goes, and nothing is decoded or queued from then on; the application then goes with its preloader
+// still there.
+TEST_F(PicturePreloaderTest, TheApplicationsShutdownStopsTheWorkersWhileTheyDecode)
+{
+    auto quitting = std::make_unique<QuittingApp>();
+    std::vector<std::unique_ptr<KCImageDesc>> descs;
+    std::vector<KCImageDesc*> pictures;
+    for (int i = 0; i < kPictures; ++i) {
+        descs.push_back(std::make_unique<KCImageDesc>(quitting.get(), Name(i)));
+        pictures.push_back(descs.back().get());
+    }
+    quitting->preloader = std::make_unique<PicturePreloader>(quitting.get(), 2);
+    quitting->preloader->LockAhead(pictures);
+    while (quitting->started.load() == 0)
+        std::this_thread::yield();
+
+    quitting->Shutdown();
+    const int started = quitting->started.load();
+    EXPECT_EQ(quitting->preloader->Held(), 0u);
+    for (const auto& desc : descs)
+        EXPECT_EQ(desc->GetLockCount(), 0);
+    quitting->preloader->LoadAhead(Names(0, kPictures));
+    quitting->preloader->LockAhead(pictures);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(quitting->started.load(), started) << "decoding after the shutdown started";
+    EXPECT_EQ(quitting->preloader->Held(), 0u);
+
+    // A preloader made after the shutdown's start decodes nothing either.
+    {
+        PicturePreloader late(quitting.get(), 1);
+        late.LoadNow({Name(0)});
+        EXPECT_EQ(late.Held(), 0u);
+    }
+    EXPECT_EQ(quitting->started.load(), started);
+    descs.clear();
+    quitting.reset();
+}
