@@ -114,26 +114,37 @@ void CafeScreen::ReadLevel(XmlNode level)
     mMiniGame->LoadPartParams(level);
 }
 
+void CafeScreen::DecodeLevelPictures()
+{
+    // Two workers: the level's own pictures are being decoded on others meanwhile.
+    if (!mDayPictures)
+        mDayPictures = std::make_unique<PicturePreloader>(mEngine, 2);
+    const std::vector<KCImageDesc*> opening = PicturesOf({mHud, mBriefing});
+    mDayPictures->LockAhead(opening);
+    mDayPictures->LockAhead(PicturesOf({mDebriefing, mDebriefingFail}));
+    mDayPictures->WaitFor(opening);
+}
+
 void CafeScreen::PrepareLevel(bool survival)
 {
     mHud->SetMode(survival);
     mMiniGame->StartLevel();
-    // One worker: the level's own pictures are still being decoded ahead on the others.
-    if (!mDayPictures)
-        mDayPictures = std::make_unique<PicturePreloader>(mEngine, 1);
+    // Known once the level has started (the career's progress is the shell's, on the main thread).
+    if (mBoard.OffersUpgrade() && mDayPictures)
+        mDayPictures->LockAhead(PicturesOf({mUpgradePicker}));
+}
+
+std::vector<KCImageDesc*> CafeScreen::PicturesOf(std::initializer_list<KCCandyWidget*> parts)
+{
     std::vector<KCImageDesc*> pictures;
     const auto collect = [&pictures](ImageHandle& handle) {
         if (KCImageDesc* desc = handle.GetDesc())
             pictures.push_back(desc);
     };
-    std::vector<KCCandyWidget*> parts = mHud->LaterParts();
-    parts.push_back(mDebriefing);
-    parts.push_back(mDebriefingFail);
-    if (mBoard.OffersUpgrade())
-        parts.push_back(mUpgradePicker);
     for (KCCandyWidget* part : parts)
-        part->ForEachPictureInTree(collect);
-    mDayPictures->LockAhead(pictures);
+        if (part)
+            part->ForEachPictureInTree(collect);
+    return pictures;
 }
 
 void CafeScreen::OpenLevel(const std::string& startCutscene)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cafe/world/cafe_view.h"
 #include "engine/ui/kc_candy_widget.h"
@@ -17,6 +19,7 @@ class KCBoard_Upgrade;
 class KCComix;
 class KCDialog;
 class KCEngine;
+class KCImageDesc;
 class KCMiniGame;
 class PicturePreloader;
 
@@ -56,6 +59,7 @@ public:
 
     // CafeView.
     void ReadLevel(XmlNode level) override;
+    void DecodeLevelPictures() override;
     void PrepareLevel(bool survival) override;
     void OpenLevel(const std::string& startCutscene) override;
     void BeginPlay() override;
@@ -87,6 +91,9 @@ public:
     void NotifyTutorialButton() override;
 
 private:
+    // The registered pictures the parts and every widget below them may draw.
+    static std::vector<KCImageDesc*> PicturesOf(std::initializer_list<KCCandyWidget*> parts);
+
     CafeScreen(KCBoard_Game3& board, KCEngine* engine, XmlNode uiRoot, const CafeDialogFactory& dialogs);
 
     KCBoard_Game3& mBoard;
@@ -102,8 +109,9 @@ private:
     KCBoard_Debriefing* mDebriefing = nullptr;
     KCBoard_Debriefing* mDebriefingFail = nullptr;
     KCComix* mComix = nullptr;
-    // The pictures of the HUD's later parts (the closed sign, the splashes), the debriefings and, on a day that
-    // offers one, the upgrade picker: decoded off the main thread as a day opens and held until the board leaves
-    // the screen, so that what the day shows as it ends is drawn at once, with no decode on the main thread.
+    // The pictures of the HUD (its later parts included: the closed sign, the splashes), the briefing, the
+    // debriefings and, on a day that offers one, the upgrade picker: decoded off the main thread while a day loads
+    // and held until the board leaves the screen, so that what the day shows is drawn at once, with no decode on
+    // the main thread.
     std::unique_ptr<PicturePreloader> mDayPictures;
 };

@@ -101,6 +101,17 @@ void PicturePreloader::WaitFor(const std::vector<std::string>& names)
     });
 }
 
+void PicturePreloader::WaitFor(const std::vector<KCImageDesc*>& pictures)
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    mChanged.wait(lock, [this, &pictures] {
+        return mStopping || std::all_of(pictures.begin(), pictures.end(), [this](KCImageDesc* desc) {
+                   return !desc || mLocking.count(desc) == 0 ||
+                          std::find(mLocked.begin(), mLocked.end(), desc) != mLocked.end();
+               });
+    });
+}
+
 void PicturePreloader::Clear()
 {
     std::vector<plat::Thread> threads;

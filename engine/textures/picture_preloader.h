@@ -46,6 +46,8 @@ public:
     void Wait();
     // Returns once each of the pictures is held (all of them queued before), or once the preloader is cleared.
     void WaitFor(const std::vector<std::string>& names);
+    // Returns once each of the registered pictures is locked (all of them queued before), or once it is cleared.
+    void WaitFor(const std::vector<KCImageDesc*>& pictures);
     // Drops what is still queued, waits for the pictures being decoded and lets every picture go (and every lock).
     void Clear();
 
