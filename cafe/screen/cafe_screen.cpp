@@ -119,9 +119,14 @@ void CafeScreen::DecodeLevelPictures()
     // Two workers: the level's own pictures are being decoded on others meanwhile.
     if (!mDayPictures)
         mDayPictures = std::make_unique<PicturePreloader>(mEngine, 2);
-    const std::vector<KCImageDesc*> opening = PicturesOf({mHud, mBriefing});
+    // The HUD's own pictures are left to its showing: all of its parts, shown or not, would be some 16 MB more.
+    const std::vector<KCImageDesc*> opening = PicturesOf({mBriefing});
     mDayPictures->LockAhead(opening);
-    mDayPictures->LockAhead(PicturesOf({mDebriefing, mDebriefingFail}));
+    std::vector<KCCandyWidget*> closing = mHud->LaterParts();
+    closing.push_back(mDebriefing);
+    closing.push_back(mDebriefingFail);
+    for (KCCandyWidget* part : closing)
+        mDayPictures->LockAhead(PicturesOf({part}));
     mDayPictures->WaitFor(opening);
 }
 

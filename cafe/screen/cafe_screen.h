@@ -109,7 +109,7 @@ private:
     KCBoard_Debriefing* mDebriefing = nullptr;
     KCBoard_Debriefing* mDebriefingFail = nullptr;
     KCComix* mComix = nullptr;
-    // The pictures of the HUD (its later parts included: the closed sign, the splashes), the briefing, the
+    // The pictures of the HUD's later parts (the closed sign, the splashes), the briefing, the
     // debriefings and, on a day that offers one, the upgrade picker: decoded off the main thread while a day loads
     // and held until the board leaves the screen, so that what the day shows is drawn at once, with no decode on
     // the main thread.

@@ -17,8 +17,8 @@ public:
 
     // The level's part of what the screen shows (the mini-game's piece weights and speed), read while it loads.
     virtual void ReadLevel(XmlNode level) = 0;
-    // While the level loads, behind the load screen: the pictures shown as it opens (the HUD, the briefing) are
-    // decoded before this returns, and those it may show as it ends are queued to be decoded after them.
+    // While the level loads, behind the load screen: the pictures shown as it opens (the briefing) are decoded
+    // before this returns, and those it may show as it ends are queued to be decoded after them.
     virtual void DecodeLevelPictures() = 0;
     // A level starts in its mode: the HUD's panels and the mini-game's row are set up for it.
     virtual void PrepareLevel(bool survival) = 0;
