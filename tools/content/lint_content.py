@@ -30,6 +30,9 @@ VARIABLE = re.compile(r"%([a-z_]*)%?")
 
 
 class Lint:
+    # Who lays a text out, for text_fit: a text widget, a button, a cutscene's text object.
+    FIT_TEXT, FIT_CAPTION, FIT_CUTSCENE = 0, 1, 2
+
     def __init__(self, data, loc, anm_tool, fit_tool=None):
         self.data, self.loc_dir, self.anm_tool, self.fit_tool = data, loc, anm_tool, fit_tool
         self.fit_jobs = []        # (where, text, job line) of every text laid out in its field
@@ -160,7 +163,6 @@ class Lint:
             self.check_widget(element)
         for name, dialog in dialogs.items():
             self.check_mouse(name, dialog)
-        self.fit_texts()
         hud.check_piece_glow(self)
 
     def check_swapped_texts(self):
@@ -288,13 +290,17 @@ class Lint:
         """Lays the text out in the element's box (later, in fit_texts) as the text and button widgets do.
         swapped: the code puts other texts into the field, which stand in for a label that is only a variable."""
         attr = element.find("textattr[@id='normal']")
-        font_name = attr.get("font") if attr is not None else None
         try:
-            numbers = [int(element.get(k, d)) for k, d in (("width", "0"), ("height", "0"), ("line_spacing", "-1"),
-                                                          ("valign", "-1"), ("hoffset", "0"))]
+            box = [int(element.get(k, d)) for k, d in (("width", "0"), ("height", "0"), ("line_spacing", "-1"),
+                                                       ("valign", "-1"), ("hoffset", "0"))]
         except ValueError:
             return
-        if font_name not in self.fonts or numbers[0] <= 0 or numbers[1] <= 0:
+        kind = self.FIT_CAPTION if element.get("type") == "kcbutton" else self.FIT_TEXT
+        self.fit(where, attr.get("font") if attr is not None else None, box, kind, text, swapped)
+
+    def fit(self, where, font, box, kind, text, swapped=False):
+        """Gathers the text for fit_texts: box is width, height, line spacing, valign and vertical offset."""
+        if font not in self.fonts or box[0] <= 0 or box[1] <= 0:
             return
         shown = self.shown_texts(text)
         if shown is None:
@@ -302,14 +308,13 @@ class Lint:
                 self.problem(where, "text %r shows a variable whose texts depend on the field: list the field and "
                              "its texts in the lint's inventory" % text[:40])
             return
-        caption = "1" if element.get("type") == "kcbutton" else "0"
         for one in shown:
             escaped = one.replace("\\", "\\\\").replace("\n", "\\n").replace("\t", "\\t")
-            job = "\t".join([font_name] + [str(n) for n in numbers] + [caption, escaped])
+            job = "\t".join([font] + [str(n) for n in box] + [str(kind), escaped])
             self.fit_jobs.append((where, one, job))
 
     def fit_texts(self):
-        """Runs the text_fit program over every text gathered by check_fit."""
+        """Runs the text_fit program over every text gathered by fit."""
         jobs, self.fit_jobs = self.fit_jobs, []
         if not jobs:
             return
@@ -951,6 +956,7 @@ def main(argv):
     lint.check_levels()
     lint.check_sprite_pages()
     comix.check_comixes(lint)
+    lint.fit_texts()
     if sim:
         comix.play_comixes(lint, sim)
     for line in lint.problems:

@@ -26,10 +26,12 @@ TextFit MeasureTextFit(const Plix::Font& font, const TextField& field, const std
     TextFit fit;
     fit.textHeight = WrappedHeight(font, field.width, text, field.lineSpacing, nullptr);
 
-    // Where the text and button widgets put the top of the layout.
+    // Where the text and button widgets, or the cutscene's text object, put the top of the layout.
     const int64_t room = int64_t{field.height} - fit.textHeight;
     int64_t top = field.hoffset;
-    if (field.valign == 0) {
+    if (field.kind == TextField::kCutscene) {
+        top += int64_t{font.GetHeight()} - font.GetAscent() + font.GetAscentPadding();
+    } else if (field.valign == 0) {
         top += room / 2;
     } else if (field.valign == 1) {
         top += room;
@@ -54,7 +56,7 @@ TextFit MeasureTextFit(const Plix::Font& font, const TextField& field, const std
     }
     endWord();
 
-    if (field.caption) {
+    if (field.kind == TextField::kCaption) {
         fit.extraLines = fit.textHeight != WrappedHeight(font, kUnwrapped, text, field.lineSpacing, nullptr);
     }
 
@@ -64,8 +66,11 @@ TextFit MeasureTextFit(const Plix::Font& font, const TextField& field, const std
                       std::to_string(fit.widestWord) + " px wide, in a field of " + std::to_string(field.width);
     } else if (fit.extraLines) {
         fit.problem = "is wider than its button (" + std::to_string(field.width) + " px)";
-    } else if (fit.top < 0 || int64_t{fit.top} + fit.textHeight > field.height) {
-        fit.problem = "is " + std::to_string(fit.textHeight) + " px high, its field " + height;
+    } else if (fit.top < 0) {
+        fit.problem = "reaches " + std::to_string(-int64_t{fit.top}) + " px above its field";
+    } else if (int64_t{fit.top} + fit.textHeight > field.height) {
+        fit.problem = "is " + std::to_string(fit.textHeight) + " px high" +
+                      (fit.top > 0 ? " from y " + std::to_string(fit.top) : std::string()) + ", its field " + height;
     }
     fit.fits = fit.problem.empty();
     return fit;

@@ -6,16 +6,18 @@ namespace Plix {
 class Font;
 }
 
-// A text widget's box as its element in cfg/ui.xml gives it: size, line spacing (-1: the font's), vertical
-// alignment (-1 top, 0 middle, 1 bottom) and the layout's vertical offset; the justification moves lines within the
-// width only. A caption is a button's: each of its paragraphs belongs on one line.
+// A box a text is laid out in: size, line spacing (-1: the font's), vertical alignment (-1 top, 0 middle,
+// 1 bottom) and vertical offset; the justification moves lines within the width only. The kind tells who lays it
+// out: a text widget, a button (each paragraph of its caption belongs on one line), or a cutscene's text object
+// (its first baseline lies the font's height plus the offset below the top, whatever the alignment).
 struct TextField {
+    enum Kind : int { kText = 0, kCaption = 1, kCutscene = 2 };
     int width = 0;
     int height = 0;
     int lineSpacing = -1;
     int valign = -1;
     int hoffset = 0;
-    bool caption = false;
+    Kind kind = kText;
 };
 
 // How a text lies in its field when the text and button widgets lay it out: the height of the wrapped text,

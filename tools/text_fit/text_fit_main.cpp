@@ -4,9 +4,9 @@
 //   text_fit UI_XML < JOBS
 //
 // UI_XML is the built cfg/ui.xml, whose fonts are made as the game makes them. Each line of JOBS is one text in
-// one field, its values apart by tabs: font name, width, height, line spacing, valign, hoffset, caption (1 for a
-// button's caption), and the text in UTF-8 with \n for a line break, \t for a tab and \\ for a backslash. For
-// each job one line is written: "ok", or "no", a tab and what does not fit.
+// one field, its values apart by tabs: font name, width, height, line spacing, valign, hoffset, kind (0 a text
+// widget, 1 a button's caption, 2 a cutscene's text object), and the text in UTF-8 with \n for a line break, \t
+// for a tab and \\ for a backslash. For each job one line is written: "ok", or "no", a tab and what does not fit.
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -83,14 +83,15 @@ int main(int argc, char** argv)
         ++number;
         const std::vector<std::string> fields = SplitTabs(line);
         TextField field;
-        int caption = 0;
+        int kind = 0;
         if (fields.size() != 8 || !ParseInt(fields[1], field.width) || !ParseInt(fields[2], field.height) ||
             !ParseInt(fields[3], field.lineSpacing) || !ParseInt(fields[4], field.valign) ||
-            !ParseInt(fields[5], field.hoffset) || !ParseInt(fields[6], caption)) {
+            !ParseInt(fields[5], field.hoffset) || !ParseInt(fields[6], kind) || kind < TextField::kText ||
+            kind > TextField::kCutscene) {
             std::fprintf(stderr, "text_fit: job %d is not eight values apart by tabs\n", number);
             return 2;
         }
-        field.caption = caption != 0;
+        field.kind = static_cast<TextField::Kind>(kind);
         Plix::Font* font = fonts.GetFont(fields[0]);
         if (!font) {
             std::cout << "no\tfont " << fields[0] << " is not in " << argv[1] << '\n';

@@ -166,7 +166,11 @@ COMIX = """<comixes>
       <object type="pic" name="a" file="comix/story/a.png"/><object type="pic" name="b" file="Comix\\B.png"/>
       <object type="pic" name="c" file="UI\\Btn.png"/>
       <object type="text" name="t" string_id="no_caption" font="nofont"/>
-      <object type="text" name="u" string_id="long_caption" font="button" rect_p1="0;0" rect_p2="80;20"/>
+      <object type="text" name="u" string_id="long_caption" font="button" rect_p1="0;0" rect_p2="120;20"/>
+      <object type="text" name="v" string_id="short_word" font="button" rect_p1="0;0" rect_p2="120;40"
+              top_offset="-8"/>
+      <object type="text" name="w" string_id="short_word" font="button" rect_p1="0;0" rect_p2="120;40"
+              top_offset="-6"/>
       <object type="sound" name="s" sound_id="nope"/><object type="music" name="m" sound_id="gone"/>
     </objects>
   </comix>
@@ -327,10 +331,15 @@ class LintContentTest(unittest.TestCase):
                             "object a: picture comix/story/a.png is neither in the cutscene's atlas pack nor a file",
                             "object b: picture Comix\\B.png is neither",
                             "object t: loc id no_caption missing", "object t: font nofont not declared",
-                            "object u: text long_caption needs 8 line(s), 228 px; its box is 20 px high",
+                            # A caption is laid out from its first baseline, the font's height and the offset below
+                            # the box's top.
+                            "object u (text long_caption): text 'A label far too long for its button' is 145 px "
+                            "high from y 6, its field 20",
+                            "object v (text short_word): text 'Short' reaches 2 px above its field",
                             "object s: sound nope not in cfg/cfg.xml",
                             "object m: music gone is no stream of cfg/cfg.xml with exactly one track")
         self.assertNotIn("object c: picture", self.report)
+        self.assertNotIn("object w", self.report)
 
     def test_play_clear_of_the_hud(self):
         # The two tasks' icons take the two rightmost slots from 512 (the default Match3PosX): 692-752, 752-812.
