@@ -71,8 +71,9 @@ def textures_fonts_cursors(ui):
     ui.font("small", 13)
     ui.font("hud", 22, bold=True)
     ui.font("hud_small", 14, bold=True)
-    ui.font("cash", 20, bold=True)
-    ui.font("cash_outline", 20, bold=True)
+    # The money popups' box is 30 pixels high: a line of 19 points fills it.
+    ui.font("cash", 19, bold=True)
+    ui.font("cash_outline", 19, bold=True)
     ui.font("splash", 40, bold=True, face="DejaVu Serif")
     for mode, image, x, y in (("normal", "cursor_normal", 2, 2), ("active", "cursor_active", 2, 2),
                               ("text", "cursor_text", 16, 16)):

@@ -27,6 +27,8 @@ FLOAT = re.compile(r"^-?(\d+(\.\d*)?|\.\d+)$")
 INT = re.compile(r"^-?\d+$")
 COLOR = re.compile(r"^0x[0-9A-Fa-f]{8}$")
 VARIABLE = re.compile(r"%([a-z_]*)%?")
+# The room an edit field keeps on either side of its text.
+EDIT_INSET = 4
 
 
 class Lint:
@@ -163,7 +165,19 @@ class Lint:
             self.check_widget(element)
         for name, dialog in dialogs.items():
             self.check_mouse(name, dialog)
+        for what, (width, height, fonts, keys) in inv.CODE_BOXES.items():
+            for font in fonts:
+                if font not in self.fonts:
+                    self.problem("cfg/ui.xml", "font %s missing (%s)" % (font, what))
+                for key, text in self.listed_texts(keys):
+                    self.fit("cfg/ui.xml font %s in %s (text %s)" % (font, what, key), font,
+                             [width, height, -1, -1, 0], self.FIT_TEXT, text)
         hud.check_piece_glow(self)
+
+    def listed_texts(self, keys):
+        """The texts of an inventory's list, with their keys: its own texts ("=..."), and the loc texts."""
+        own = [(k, k[1:]) for k in keys if k.startswith("=")]
+        return own + [(key, self.loc[key]) for key in sorted(self.loc) if inv.matches(key, keys)]
 
     def check_swapped_texts(self):
         """The texts the code puts into a field fit it as the field's own label would. Gives the fields."""
@@ -178,9 +192,7 @@ class Lint:
                     self.problem("cfg/ui.xml", "%s: element %s missing" % (dialog, path))
                 continue
             fields.add(element)
-            texts = [(k, k[1:]) for k in keys if k.startswith("=")]
-            texts += [(key, self.loc[key]) for key in sorted(self.loc) if inv.matches(key, keys)]
-            for key, text in texts:
+            for key, text in self.listed_texts(keys):
                 self.check_fit("cfg/ui.xml element %s (text %s)" % (element.get("name"), key), element, text)
         return fields
 
@@ -293,9 +305,14 @@ class Lint:
         try:
             box = [int(element.get(k, d)) for k, d in (("width", "0"), ("height", "0"), ("line_spacing", "-1"),
                                                        ("valign", "-1"), ("hoffset", "0"))]
+            # A list's rows and an edit field's text are single lines, centred on the row or the field.
+            if element.get("type") == "kclist":
+                box = [box[0] - int(element.get("left", "0")), box[2], -1, 0, 0]
+            elif element.get("type") == "kcedit":
+                box = [box[0] - 2 * EDIT_INSET, box[1], -1, 0, 0]
         except ValueError:
             return
-        kind = self.FIT_CAPTION if element.get("type") == "kcbutton" else self.FIT_TEXT
+        kind = self.FIT_TEXT if element.get("type") in ("kctext", None) else self.FIT_CAPTION
         self.fit(where, attr.get("font") if attr is not None else None, box, kind, text, swapped)
 
     def fit(self, where, font, box, kind, text, swapped=False):

@@ -55,6 +55,9 @@ SWAPPED_TEXTS = {
     "career_menu/career_dlg_fake/right_page/brief_debrief_fake": ["breif_l*", "breif_qq"],
     "main_menu/main_menu_dlg/left_page/greeting": ["mn01_greeting", "mn01_greeting_back"],
     "upgrade_menu/upgrade_dialog/upgrade_description": ["mn09_desc_*"],
+    # The players' names, in their list and in the field they are typed in.
+    "main_menu/select_profile/left_page/list": ["=" + LONGEST_NAME],
+    "main_menu/create_profile/create_profile2/entername_text": ["=" + LONGEST_NAME],
 }
 SWAPPED_TEXTS.update(_question_texts("dialogbox_2button", _QUESTIONS, ["btn_yes", "btn_no"]))
 SWAPPED_TEXTS.update(_question_texts("dialogbox_1button", _NOTICES, ["btn_yes"]))
@@ -82,6 +85,14 @@ VARIABLE_TEXTS = {
     "surv_place": ["hud_surv_placed", "hud_surv_unplaced"],
     "brief_debrief": ["breif_l*", "breif_qq"],
     "brief_debrief_fake": ["breif_l*", "breif_qq"],
+}
+
+
+# Texts the code lays out in boxes of its own making: what they are, the box's width and height, the fonts (by
+# their names in cfg/ui.xml) and the texts, written as in SWAPPED_TEXTS. The money popups over the café's guests
+# (their "cash" parts, with an outline font below) hold the amounts a guest pays or costs.
+CODE_BOXES = {
+    "the café's money popups": (204, 30, ["cash", "cash_outline"], ["currency", "=$+99999", "=$-99999"]),
 }
 
 
