@@ -29,6 +29,8 @@ COLOR = re.compile(r"^0x[0-9A-Fa-f]{8}$")
 VARIABLE = re.compile(r"%([a-z_]*)%?")
 # The room an edit field keeps on either side of its text.
 EDIT_INSET = 4
+# A caption keeps this far clear of either end of its button, whose picture rounds off there.
+CAPTION_MARGIN = 10
 
 
 class Lint:
@@ -302,14 +304,18 @@ class Lint:
         """Lays the text out in the element's box (later, in fit_texts) as the text and button widgets do.
         swapped: the code puts other texts into the field, which stand in for a label that is only a variable."""
         attr = element.find("textattr[@id='normal']")
+        # A button centres its caption unless told otherwise; a text starts at the top.
+        valign = "0" if element.get("type") == "kcbutton" else "-1"
         try:
             box = [int(element.get(k, d)) for k, d in (("width", "0"), ("height", "0"), ("line_spacing", "-1"),
-                                                       ("valign", "-1"), ("hoffset", "0"))]
+                                                       ("valign", valign), ("hoffset", "0"))]
             # A list's rows and an edit field's text are single lines, centred on the row or the field.
             if element.get("type") == "kclist":
                 box = [box[0] - int(element.get("left", "0")), box[2], -1, 0, 0]
             elif element.get("type") == "kcedit":
                 box = [box[0] - 2 * EDIT_INSET, box[1], -1, 0, 0]
+            elif element.get("type") == "kcbutton":
+                box[0] -= 2 * CAPTION_MARGIN
         except ValueError:
             return
         kind = self.FIT_TEXT if element.get("type") in ("kctext", None) else self.FIT_CAPTION

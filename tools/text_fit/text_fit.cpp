@@ -65,7 +65,7 @@ TextFit MeasureTextFit(const Plix::Font& font, const TextField& field, const std
         fit.problem = "has the word \"" + Plix::WStringToString(fit.widestWordText) + "\", " +
                       std::to_string(fit.widestWord) + " px wide, in a field of " + std::to_string(field.width);
     } else if (fit.extraLines) {
-        fit.problem = "is wider than its button (" + std::to_string(field.width) + " px)";
+        fit.problem = "is wider than its caption's room (" + std::to_string(field.width) + " px)";
     } else if (fit.top < 0) {
         fit.problem = "reaches " + std::to_string(-int64_t{fit.top}) + " px above its field";
     } else if (int64_t{fit.top} + fit.textHeight > field.height) {

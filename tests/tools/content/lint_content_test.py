@@ -40,6 +40,9 @@ UI = """<root>
     <element type="kctext" name="narrow" x="0" y="200" width="40" height="100" label="short_word" mousevisible="0">
       <textattr id="normal" font="text"/>
     </element>
+    <element type="kcbutton" name="crowded" x="260" y="250" width="230" height="40" label="crowded_label">
+      <textattr id="normal" color="0xFF000000" font="button"/>
+    </element>
   </element>
   <element type="kcdialog" name="briefing_dialog" x="0" y="0" width="640" height="580">
     <element type="kctext" name="briefing_text" x="0" y="0" width="200" height="24">
@@ -65,6 +68,7 @@ LOC = """<root>
   <loc id="earned" text="Earned $%money% today"/>
   <loc id="earned_nothing" text="Earned $0 today"/>
   <loc id="short_word" text="Short"/>
+  <loc id="crowded_label" text="Start hard mode"/>
   <loc id="app_title" text="100% sure"/>
   <loc id="breif_text_l02" text="A day's briefing far too long for its field"/>
 </root>
@@ -260,7 +264,9 @@ class LintContentTest(unittest.TestCase):
     def test_texts(self):
         self.assertReported("loc id no_such_text missing", "loc id currency missing",
                             "text app_title: '%' outside a known variable",
-                            "text 'A label far too long' is wider than its button (230 px)",
+                            # A caption keeps clear of its button's ends.
+                            "text 'A label far too long' is wider than its caption's room (210 px)",
+                            "text 'Start hard mode' is wider than its caption's room (210 px)",
                             # Money is measured at five digits.
                             "element earned (text earned): text 'Earned $99999 today' is 50 px high, its field 25",
                             "element narrow (text short_word): text 'Short' has the word \"Short\", 56 px wide, in "
