@@ -40,6 +40,9 @@ UI = """<root>
     <element type="kctext" name="narrow" x="0" y="200" width="40" height="100" label="short_word" mousevisible="0">
       <textattr id="normal" font="text"/>
     </element>
+    <element type="kctext" name="orphan" x="0" y="200" width="300" height="100" label="orphan_text" mousevisible="0">
+      <textattr id="normal" font="text"/>
+    </element>
     <element type="kcbutton" name="crowded" x="260" y="250" width="230" height="40" label="crowded_label">
       <textattr id="normal" color="0xFF000000" font="button"/>
     </element>
@@ -69,6 +72,7 @@ LOC = """<root>
   <loc id="earned_nothing" text="Earned $0 today"/>
   <loc id="short_word" text="Short"/>
   <loc id="crowded_label" text="Start hard mode"/>
+  <loc id="orphan_text" text="%level_briefing%"/>
   <loc id="app_title" text="100% sure"/>
   <loc id="breif_text_l02" text="A day's briefing far too long for its field"/>
 </root>
@@ -267,6 +271,10 @@ class LintContentTest(unittest.TestCase):
                             # A caption keeps clear of its button's ends.
                             "text 'A label far too long' is wider than its caption's room (210 px)",
                             "text 'Start hard mode' is wider than its caption's room (210 px)",
+                            # What a field shows through this variable depends on the screen: the field must be
+                            # listed with its texts.
+                            "element orphan (text orphan_text): text '%level_briefing%' shows a variable whose texts "
+                            "depend on the field",
                             # Money is measured at five digits.
                             "element earned (text earned): text 'Earned $99999 today' is 50 px high, its field 25",
                             "element narrow (text short_word): text 'Short' has the word \"Short\", 56 px wide, in "
