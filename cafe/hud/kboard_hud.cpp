@@ -495,6 +495,17 @@ void KBoard_Hud::Activate()
     }
 }
 
+std::vector<ImageHandle> KBoard_Hud::PicturesOfTheStart(bool survival) const
+{
+    std::vector<ImageHandle> pictures;
+    CollectShownFrames(pictures);
+    for (const ImageHandle& frame : survival ? mStageFrames : mClockFrames)
+        pictures.emplace_back(frame.GetDesc());
+    if (!survival && !mSheet.IsEmpty())
+        pictures.emplace_back(mSheet.GetDesc());
+    return pictures;
+}
+
 void KBoard_Hud::Deactivate()
 {
     KCDialog::Deactivate();

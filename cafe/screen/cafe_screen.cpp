@@ -115,6 +115,11 @@ void CafeScreen::PrepareLevel(bool survival)
     mMiniGame->StartLevel();
 }
 
+std::vector<ImageHandle> CafeScreen::PicturesOfTheStart(bool survival) const
+{
+    return mHud ? mHud->PicturesOfTheStart(survival) : std::vector<ImageHandle>();
+}
+
 void CafeScreen::OpenLevel(const std::string& startCutscene)
 {
     if (!startCutscene.empty())
