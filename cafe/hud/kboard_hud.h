@@ -56,8 +56,8 @@ public:
     void RefreshTaskIcons();
     void RaiseTutorialDialogs();
     void SetSmileDelay(float seconds) { mSmileDelay = seconds; }
-    // The pictures (unlocked) the HUD locks as a level of the mode starts: its parts shown as they stand, the
-    // clock's frames or the survival stages', and the task sheet of a career level.
+    // The pictures (unlocked) the HUD locks as a level of the mode starts: its parts shown as they stand and those
+    // the mode shows, the clock's frames or the survival stages', and the task sheet of a career level.
     std::vector<ImageHandle> PicturesOfTheStart(bool survival) const;
 
     int GetLivesShown() const { return mLivesShown; }

@@ -117,7 +117,13 @@ void CafeScreen::PrepareLevel(bool survival)
 
 std::vector<ImageHandle> CafeScreen::PicturesOfTheStart(bool survival) const
 {
-    return mHud ? mHud->PicturesOfTheStart(survival) : std::vector<ImageHandle>();
+    std::vector<ImageHandle> pictures;
+    if (mHud)
+        pictures = mHud->PicturesOfTheStart(survival);
+    if (mMiniGame)
+        for (ImageHandle& picture : mMiniGame->PicturesOfTheStart())
+            pictures.push_back(std::move(picture));
+    return pictures;
 }
 
 void CafeScreen::OpenLevel(const std::string& startCutscene)

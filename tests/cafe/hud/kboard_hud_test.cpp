@@ -260,12 +260,14 @@ TEST_F(HudTest, PicturesOfTheStartAreWhatShowingItLocks)
     TextureRegistry& registry = *engine->GetTextureRegistry();
     for (const bool survival : {false, true}) {
         SCOPED_TRACE(survival ? "survival" : "career");
-        hud->SetMode(survival);
+        // Taken as the last level left the HUD: its parts hidden.
+        hud->HideAll();
         std::set<const KCImageDesc*> taken;
         for (const ImageHandle& picture : hud->PicturesOfTheStart(survival)) {
             EXPECT_FALSE(picture.IsLocked());
             taken.insert(picture.GetDesc());
         }
+        hud->SetMode(survival);
         EXPECT_EQ(taken.count(registry.Find(survival ? "hud_watch00" : "hud_upgrade_00").GetDesc()), 0u);
         hud->Show();
         int locked = 0;
