@@ -89,6 +89,8 @@ public:
     void OnButton(intptr_t id) override;
     void Activate() override;
     void Deactivate() override;
+    // The pieces' pictures (unlocked), which the row locks as it shows.
+    std::vector<ImageHandle> PicturesOfTheStart() const;
     // Collects the piece buttons, effect elements and coin animations as the dialog is built.
     void AddChild(const std::string& name, KCCandyWidget* child) override;
     using KCDialog::AddChild;

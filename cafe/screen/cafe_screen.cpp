@@ -115,6 +115,17 @@ void CafeScreen::PrepareLevel(bool survival)
     mMiniGame->StartLevel();
 }
 
+std::vector<ImageHandle> CafeScreen::PicturesOfTheStart(bool survival) const
+{
+    std::vector<ImageHandle> pictures;
+    if (mHud)
+        pictures = mHud->PicturesOfTheStart(survival);
+    if (mMiniGame)
+        for (ImageHandle& picture : mMiniGame->PicturesOfTheStart())
+            pictures.push_back(std::move(picture));
+    return pictures;
+}
+
 void CafeScreen::OpenLevel(const std::string& startCutscene)
 {
     if (!startCutscene.empty())

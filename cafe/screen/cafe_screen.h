@@ -54,6 +54,7 @@ public:
     // CafeView.
     void ReadLevel(XmlNode level) override;
     void PrepareLevel(bool survival) override;
+    std::vector<ImageHandle> PicturesOfTheStart(bool survival) const override;
     void OpenLevel(const std::string& startCutscene) override;
     void BeginPlay() override;
     void CloseLevel() override;

@@ -17,13 +17,25 @@ void KCImageDesc::Lock() {
     std::lock_guard<plat::RecursiveMutex> hold(Guard());
     if (++mLockCount == 1 && mApp) {
         mImage = mApp->LoadDisplayImage(mFile, true);
-        // Said once: a picture that does not load stays missing however often it is asked for again. A run
-        // that loads no pictures has nothing to say about them.
-        if (!mImage && !mFailureLogged && mApp->LoadsDisplayImages()) {
-            mFailureLogged = true;
-            plat::logFileFailure(mFile, "does not load as a picture (missing, unreadable or not a picture); "
-                                        "what uses it draws nothing");
-        }
+        LogFailureOnce();
+    }
+}
+
+void KCImageDesc::LockDecoded(std::unique_ptr<Plix::Image> image) {
+    std::lock_guard<plat::RecursiveMutex> hold(Guard());
+    if (++mLockCount == 1 && mApp) {
+        mImage = std::move(image);
+        LogFailureOnce();
+    }
+}
+
+// Said once: a picture that does not load stays missing however often it is asked for again. A run that loads
+// no pictures has nothing to say about them.
+void KCImageDesc::LogFailureOnce() {
+    if (!mImage && !mFailureLogged && mApp->LoadsDisplayImages()) {
+        mFailureLogged = true;
+        plat::logFileFailure(mFile, "does not load as a picture (missing, unreadable or not a picture); "
+                                    "what uses it draws nothing");
     }
 }
 

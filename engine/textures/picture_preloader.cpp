@@ -1,10 +1,13 @@
 #include "engine/textures/picture_preloader.h"
 
 #include <algorithm>
+#include <iterator>
 #include <thread>
 
+#include "engine/textures/kc_image_desc.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/app/shared_image.h"
+#include "framework/draw/image.h"
 
 namespace {
 
@@ -22,14 +25,9 @@ PicturePreloader::PicturePreloader(Plix::PlixAppBase* app, int threads) : mApp(a
 
 PicturePreloader::~PicturePreloader() { Clear(); }
 
-void PicturePreloader::Queue(const std::vector<std::string>& names)
+// Under the lock.
+void PicturePreloader::StartWorkers()
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    for (const std::string& name : names) {
-        if (name.empty() || !mNamed.insert(name).second)
-            continue;
-        mQueue.push_back(name);
-    }
     mStopping = false;
     // The workers start with the first pictures and stay until the next clear.
     while (static_cast<int>(mThreads.size()) < mThreadCount && !mQueue.empty())
@@ -39,11 +37,33 @@ void PicturePreloader::Queue(const std::vector<std::string>& names)
 
 void PicturePreloader::LoadNow(const std::vector<std::string>& names)
 {
-    Queue(names);
+    LoadAhead(names);
     Wait();
 }
 
-void PicturePreloader::LoadAhead(const std::vector<std::string>& names) { Queue(names); }
+void PicturePreloader::LoadAhead(const std::vector<std::string>& names)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (const std::string& name : names) {
+        if (name.empty() || !mNamed.insert(name).second)
+            continue;
+        mQueue.push_back({name, {}});
+    }
+    StartWorkers();
+}
+
+void PicturePreloader::LoadAhead(std::vector<ImageHandle> pictures)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (ImageHandle& picture : pictures) {
+        if (picture.IsEmpty() || !mRegistered.insert(picture.GetDesc()).second)
+            continue;
+        picture.Unlock();
+        mQueue.push_back({std::string(), std::move(picture)});
+        ++mRegisteredToCome;
+    }
+    StartWorkers();
+}
 
 void PicturePreloader::Wait()
 {
@@ -55,10 +75,10 @@ void PicturePreloader::WaitFor(const std::vector<std::string>& names)
 {
     std::unique_lock<std::mutex> lock(mMutex);
     mChanged.wait(lock, [this, &names] {
-        return mStopping || std::all_of(names.begin(), names.end(), [this](const std::string& name) {
-                   return name.empty() || mHeldNames.count(name) > 0 ||
-                          mNamed.count(name) == 0;
-               });
+        return mStopping || (mRegisteredToCome == 0 &&
+                             std::all_of(names.begin(), names.end(), [this](const std::string& name) {
+                                 return name.empty() || mHeldNames.count(name) > 0 || mNamed.count(name) == 0;
+                             }));
     });
 }
 
@@ -66,22 +86,31 @@ void PicturePreloader::Clear()
 {
     std::vector<plat::Thread> threads;
     std::vector<std::unique_ptr<Plix::SharedImageHandle>> held;
+    std::vector<ImageHandle> heldRegistered;
+    std::deque<Item> queued;
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        mQueue.clear();
+        queued.swap(mQueue);
         mStopping = true;
         mChanged.notify_all();
         threads.swap(mThreads);
         held.swap(mHeld);
+        heldRegistered.swap(mHeldRegistered);
         mHeldNames.clear();
         mNamed.clear();
+        mRegistered.clear();
     }
     for (plat::Thread& thread : threads)
         thread.join();
-    // A picture being decoded while the lists were taken was added after: let it go too.
+    // A picture being decoded while the lists were taken was added after: let it go too, outside the lock (a
+    // registered picture takes the display lock as it goes).
     std::lock_guard<std::mutex> lock(mMutex);
+    std::move(mHeld.begin(), mHeld.end(), std::back_inserter(held));
+    std::move(mHeldRegistered.begin(), mHeldRegistered.end(), std::back_inserter(heldRegistered));
     mHeld.clear();
+    mHeldRegistered.clear();
     mHeldNames.clear();
+    mRegisteredToCome = 0;
 }
 
 std::size_t PicturePreloader::Held() const
@@ -103,17 +132,32 @@ void PicturePreloader::Work()
         mChanged.wait(lock, [this] { return mStopping || !mQueue.empty(); });
         if (mStopping)
             return;
-        const std::string name = std::move(mQueue.front());
+        Item item = std::move(mQueue.front());
         mQueue.pop_front();
         ++mBusy;
         lock.unlock();
-        auto handle = std::make_unique<Plix::SharedImageHandle>();
-        if (mApp)
-            mApp->GetSharedImage(*handle, name, "");
+        Decode(item);
         lock.lock();
-        mHeld.push_back(std::move(handle));
-        mHeldNames.insert(name);
         --mBusy;
         mChanged.notify_all();
     }
+}
+
+// Decodes outside the lock, then holds the picture under it.
+void PicturePreloader::Decode(Item& item)
+{
+    if (!item.name.empty()) {
+        auto handle = std::make_unique<Plix::SharedImageHandle>();
+        if (mApp)
+            mApp->GetSharedImage(*handle, item.name, "");
+        std::lock_guard<std::mutex> lock(mMutex);
+        mHeld.push_back(std::move(handle));
+        mHeldNames.insert(item.name);
+        return;
+    }
+    if (mApp)
+        item.picture.LockDecoded(mApp->LoadDisplayImage(item.picture.GetDesc()->GetFile(), true));
+    std::lock_guard<std::mutex> lock(mMutex);
+    mHeldRegistered.push_back(std::move(item.picture));
+    --mRegisteredToCome;
 }

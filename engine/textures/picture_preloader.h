@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/textures/image_handle.h"
 #include "platform/system/threads.h"
 
 namespace Plix {
@@ -19,7 +20,8 @@ class SharedImageHandle;
 // Decodes shared pictures ahead of their first draw, on threads of its own, and holds them until it is cleared: a
 // level hands it its guests' pictures in the order the guests come. They are the application's shared pictures
 // (PlixAppBase::GetSharedImage), so whoever asks for one later finds it decoded, or while it is still being
-// decoded an entry whose picture shows once done, and never decodes it again on the main thread.
+// decoded an entry whose picture shows once done, and never decodes it again on the main thread. Registered
+// pictures (the interface's, by their handles) are decoded the same way and held locked.
 class PicturePreloader {
 public:
     // app: where the pictures are decoded into (null: nothing is ever loaded). threads: the most decoding at once
@@ -34,9 +36,14 @@ public:
     // Queues the pictures (those not held or queued yet), to be decoded in this order behind what is queued
     // already; returns at once.
     void LoadAhead(const std::vector<std::string>& names);
+    // Queues the registered pictures (those not queued yet) behind what is queued already; each is decoded outside
+    // the display lock and its handle then held locked (KCImageDesc::LockDecoded), so that whoever locks it later
+    // finds it decoded. Returns at once.
+    void LoadAhead(std::vector<ImageHandle> pictures);
     // Returns once nothing is queued or being decoded.
     void Wait();
-    // Returns once each of the pictures is held (all of them queued before), or once the preloader is cleared.
+    // Returns once each of the pictures is held (all of them queued before) and every registered picture queued
+    // is, or once the preloader is cleared.
     void WaitFor(const std::vector<std::string>& names);
     // Drops what is still queued, waits for the pictures being decoded and lets every picture go.
     void Clear();
@@ -46,18 +53,28 @@ public:
     bool Holds(const std::string& name) const;
 
 private:
-    void Queue(const std::vector<std::string>& names);
+    // A shared picture by its name, or a registered one by its handle (name empty).
+    struct Item {
+        std::string name;
+        ImageHandle picture;
+    };
+
+    void StartWorkers();
     void Work();
+    void Decode(Item& item);
 
     Plix::PlixAppBase* mApp;
     int mThreadCount;
     mutable std::mutex mMutex;
     std::condition_variable mChanged;
-    std::deque<std::string> mQueue;
+    std::deque<Item> mQueue;
     std::set<std::string> mNamed;  // every name queued since the last clear
+    std::set<const KCImageDesc*> mRegistered;  // every registered picture queued since the last clear
+    int mRegisteredToCome = 0;     // registered pictures queued or being decoded
     int mBusy = 0;
     bool mStopping = false;
     std::vector<std::unique_ptr<Plix::SharedImageHandle>> mHeld;
     std::set<std::string> mHeldNames;
+    std::vector<ImageHandle> mHeldRegistered;
     std::vector<plat::Thread> mThreads;
 };

@@ -425,6 +425,17 @@ void KCCandyWidget::DeactivateTree()
     }
 }
 
+void KCCandyWidget::CollectShownFrames(std::vector<ImageHandle>& frames) const
+{
+    for (const auto& [layer, texture] : mTextures)
+        for (const ImageHandle& frame : texture->mFrames)
+            if (!frame.IsEmpty())
+                frames.emplace_back(frame.GetDesc());
+    for (const KCChildEffectEntry& entry : mChildEffects)
+        if (entry.child->visible)
+            entry.child->CollectShownFrames(frames);
+}
+
 void KCCandyWidget::Activate()
 {
     for (auto& [layer, texture] : mTextures) {

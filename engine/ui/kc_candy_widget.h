@@ -12,6 +12,7 @@
 #include "framework/math/matrix3x3.h"
 #include "framework/widgets/widget.h"
 
+class ImageHandle;
 class KCDialog;
 class KCEffect;
 class KCTask;
@@ -99,6 +100,9 @@ public:
 
     // The n-th picture (from 0) of exactly that layer, or null.
     KCTexture* GetTexture(int layer, int n) const;
+    // The frames (unlocked) of this widget's pictures and of those of its descendants that are visible below it:
+    // what this widget locks when it is shown as it stands.
+    void CollectShownFrames(std::vector<ImageHandle>& frames) const;
     // Takes ownership; null is ignored.
     void AddTexture(int layer, KCTexture* texture);
     void ClearTextures();

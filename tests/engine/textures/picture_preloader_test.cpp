@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/textures/kc_image_desc.h"
+#include "engine/textures/texture_registry.h"
 #include "framework/app/shared_image.h"
 #include "framework/draw/image.h"
 #include "framework/text/string_convert.h"
+#include "platform/system/threads.h"
 #include "tests/engine/textures/engine_content.h"
 #include "tests/framework/pak/pak_test_util.h"
 
@@ -109,6 +112,40 @@ TEST_F(PicturePreloaderTest, AClearWhileDecodingAndUsersMeanwhileAreSafe)
     for (int i = 0; i < kPictures; ++i)
         if (Plix::Image* image = Decoded(Name(i)))
             EXPECT_EQ(image->GetWidth(), 16 + i);
+}
+
+// The interface's pictures, by their registry handles: decoded on the workers, each once, and held locked until
+// the clear, so that a widget locking one on the main thread finds it decoded there.
+TEST_F(PicturePreloaderTest, HoldsRegisteredPicturesDecodedOnItsWorkers)
+{
+    plat::markMainThread();  // so that a decode here would be counted as the main thread's
+    TextureRegistry registry(&app);
+    for (const char* id : {"a", "b", "broken"})
+        ASSERT_TRUE(registry.Register(id, id == std::string("broken") ? "tex/broken.png" : Name(id[0] - 'a')));
+    ImageHandle widget = registry.Find("a");
+    KCImageDesc& a = *widget.GetDesc();
+    KCImageDesc& b = *registry.Find("b").GetDesc();
+    const int decodesBefore = app.MainThreadDecodes();
+
+    PicturePreloader preloader(&app, 2);
+    preloader.LoadAhead(std::vector<ImageHandle>{registry.Find("a"), registry.Find("b"), registry.Find("broken"),
+                                                 registry.Find("a"), ImageHandle()});
+    preloader.LoadAhead(Names(2, 6));
+    preloader.WaitFor({});
+    EXPECT_EQ(a.GetLockCount(), 1);
+    EXPECT_EQ(b.GetLockCount(), 1);
+    ASSERT_NE(widget.GetImage(), nullptr);
+    EXPECT_EQ(widget.GetImage()->GetWidth(), 16);
+    EXPECT_EQ(a.GetLockCount(), 2);
+    EXPECT_EQ(registry.Find("broken").GetDesc()->GetImage(), nullptr);
+    EXPECT_EQ(app.MainThreadDecodes(), decodesBefore);
+
+    // Cleared, the preloader gives its locks back: the widget's picture stays, the other goes.
+    preloader.Clear();
+    EXPECT_EQ(a.GetLockCount(), 1);
+    EXPECT_NE(a.GetImage(), nullptr);
+    EXPECT_EQ(b.GetLockCount(), 0);
+    EXPECT_EQ(b.GetImage(), nullptr);
 }
 
 }  // namespace
