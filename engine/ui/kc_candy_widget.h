@@ -48,6 +48,8 @@ public:
     void LoadXml(XmlNode element);
 
     void Update() override;
+    // Only a plain widget answers: a class of its own may do more in its update.
+    bool UpdateIsIdle() const override;
     // The pictures in layer order; subclasses set the drawing colour first (ApplyOpacity).
     void Draw(Plix::Graphics& g) override;
     void SetVisible(bool visible) override;
@@ -146,6 +148,9 @@ public:
     Rect mBaseRect;
 
 protected:
+    // What makes this base's update idle below a hidden node: no effect (its timers and particles run while
+    // hidden), no animated picture, the transform already given to the pictures, the widget already marked dirty.
+    bool UpdateRestsHidden() const;
     // The children in name order; children of one name in the order they were added.
     std::vector<KCCandyWidget*> ChildrenByName() const;
     // The pictures and, with an effect, its particles (binding the drawing context for them).

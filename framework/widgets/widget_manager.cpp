@@ -199,6 +199,7 @@ bool WidgetManager::HandleMouseDown(int mx, int my, int code) {
         SetFocus(target);
     }
     target->isDown = true;
+    target->WakeUpdate();
     target->OnMouseDown(localX, localY, code);
     return true;
 }
@@ -212,6 +213,7 @@ bool WidgetManager::HandleMouseUp(int mx, int my, int code) {
             downWidget = nullptr;
         }
         released->isDown = false;
+        released->WakeUpdate();
         // Relative to the widget's position in its parent, not its absolute position.
         released->OnMouseUp(WidgetManagerHeldInt(int64_t{mx} - released->x),
                             WidgetManagerHeldInt(int64_t{my} - released->y), code);
@@ -532,6 +534,7 @@ void WidgetManager::RecheckMouseOver() {
 
 void WidgetManager::EnterWidget(Widget* widget) {
     widget->isOver = true;
+    widget->WakeUpdate();
     widget->OnMouseEnter();
     if (widget->handCursor) {
         widget->ShowHandCursor(true);
@@ -540,6 +543,7 @@ void WidgetManager::EnterWidget(Widget* widget) {
 
 void WidgetManager::LeaveWidget(Widget* widget) {
     widget->isOver = false;
+    widget->WakeUpdate();
     widget->OnMouseLeave();
     if (widget->handCursor) {
         widget->ShowHandCursor(false);
@@ -554,6 +558,7 @@ void WidgetManager::ReleaseButtons(Widget* widget, uint32_t buttons) {
     for (const auto& button : kButtons) {
         if (buttons & button.bit) {
             widget->isDown = false;
+            widget->WakeUpdate();
             widget->OnMouseUp(WidgetManagerHeldInt(int64_t{lastMouseX} - widget->x),
                               WidgetManagerHeldInt(int64_t{lastMouseY} - widget->y), button.code);
         }
