@@ -53,9 +53,17 @@ void MakeDisjoint(std::vector<Rect>& rects) {
     }
 }
 
-uint64_t Fnv(const void* data, size_t size, uint64_t h = 14695981039346656037ull) {
+// A hash of bytes, a word at a time: every draw of every frame is hashed.
+uint64_t Hash(const void* data, size_t size, uint64_t h = 14695981039346656037ull) {
     const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < size; ++i) {
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    for (; i < size; ++i) {
         h = (h ^ p[i]) * 1099511628211ull;
     }
     return h;
@@ -155,14 +163,16 @@ DrawList::Take DrawList::Keep(Key& key, const Rect& box, bool cuttable, Image* s
     op.cuttable = cuttable;
     op.source = source;
     op.mask = mask;
-    op.payloadAt = mPayload.size();
+    // Each payload starts on an 8-byte boundary: spans and vertices are read back in place.
+    op.payloadAt = (mPayload.size() + 7) & ~size_t(7);
     if (payloadSize > 0) {
+        mPayload.resize(op.payloadAt);
         const auto* p = static_cast<const uint8_t*>(payload);
         mPayload.insert(mPayload.end(), p, p + payloadSize);
     }
-    op.hash = Fnv(&op.key, sizeof(op.key));
+    op.hash = Hash(&op.key, sizeof(op.key));
     if (payloadSize > 0) {
-        op.hash = Fnv(payload, payloadSize, op.hash);
+        op.hash = Hash(payload, payloadSize, op.hash);
     }
     mOps.push_back(op);
     if (mFlushed) {

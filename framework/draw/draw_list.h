@@ -22,10 +22,10 @@ namespace Plix {
 // came. Within the damage the pixels are thus those a draw of the whole frame gives; outside it they are the
 // last frame's, which the same draws made.
 //
-// Whatever the list cannot follow makes the frame whole: the first frame, a reset (the window exposed or
-// resized, the target made anew), the target drawn on or its pixels taken outside a recorded frame, or a
-// draw that must happen at once (its result is asked for) or its pixels read while a frame is recorded (the
-// draws kept so far are then made, in order, and the rest of the frame is drawn as it comes).
+// Whatever the list cannot follow makes the frame whole: the first frame, another target or size, the target
+// drawn on or its pixels taken outside a recorded frame, or a draw that must happen at once (its result is asked
+// for) or its pixels read while a frame is recorded (the draws kept so far are then made, in order, and the rest
+// of the frame is drawn as it comes).
 class DrawList {
 public:
     // What a hook of the target does with a draw.
@@ -40,8 +40,6 @@ public:
     // Ends the frame: compares it with the last one and draws what changed onto the target. Damage() then
     // holds the rectangles whose pixels may have changed (none when nothing did).
     void EndFrame();
-    // The next frame is drawn and counted whole.
-    void Reset() { mWhole = true; }
     // The last frame's damage, disjoint rectangles within the bounds.
     const std::vector<Rect>& Damage() const { return mDamage; }
     // Whether the last frame's damage is its whole target.
