@@ -31,6 +31,9 @@ Rect TrianglesBox(const RasterVertex* vertices, int triangleCount, const Rect& c
     if (!vertices || triangleCount <= 0) {
         return Rect();
     }
+    if (triangleCount > (1 << 18)) {
+        return clip;  // the list draws so many at once, unkept
+    }
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (int i = 0; i < triangleCount * 3; ++i) {
         const float x = vertices[i].x + offsetX;
