@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "framework/draw/draw_list.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager_host.h"
@@ -69,6 +70,11 @@ bool WidgetManager::DrawScreen() {
     Graphics screen(drawImage);
     currentGraphics = &screen;
     const bool locked = drawImage && app && app->LockDrawImage(*drawImage);
+    // A screen that keeps its frames' draws gets only what changed since the last frame.
+    DrawList* list = drawImage ? drawImage->GetDrawList() : nullptr;
+    if (list) {
+        list->BeginFrame(*drawImage, Rect(0, 0, drawImage->GetWidth(), drawImage->GetHeight()));
+    }
 
     bool drew = false;
     if (anyDirty) {
@@ -96,6 +102,9 @@ bool WidgetManager::DrawScreen() {
     }
 
     FlushDeferredOverlays(INT32_MAX);
+    if (list) {
+        list->EndFrame();
+    }
     if (locked) {
         app->UnlockDrawImage(*drawImage);
     }
