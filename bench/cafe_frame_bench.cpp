@@ -24,6 +24,9 @@
 //   Real/DrawBoard  the board's parts alone onto the screen, in ms
 //   Real/Draw       the whole draw step of the application: board, HUD, row, cursor and the present, in ms
 //   Real/Present    the present alone (the cursor drawn into the frame, the frame copied into the window)
+//   Real/Frame      an update, the whole draw step and its present, as the game's frame
+//   Real/...Whole   Real/Draw, Real/Present and Real/Frame with every frame drawn and presented whole (the
+//                   display's drawing of changes only turned off)
 //   Real/Load       that day's load through the board's loader thread, as behind the load screen, in ms
 // Beside them, on the same frame:
 //   Floor/Memcpy    one copy of a 1024 x 768 frame of 32-bit pixels: what no present can beat
@@ -360,6 +363,9 @@ std::string RealPack(const std::string& scratch)
 
 constexpr int kRealDay = 5;
 
+// Whether the real café's display draws and presents what changed only (the game's way) or every frame whole.
+bool gDrawChangesOnly = true;
+
 // A café, made once for the rows that use it (the engine and the board are one of a kind in a process: the
 // flat café goes before the real one comes).
 class BusyCafe {
@@ -534,6 +540,7 @@ private:
             error_ = "the display did not start";
             return false;
         }
+        display->SetDrawChangesOnly(gDrawChangesOnly);
         engine.UseDisplay(std::move(display));
         return true;
     }
@@ -621,6 +628,23 @@ void BM_Present(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+// A real row with every frame drawn and presented whole.
+template <typename Row>
+void Whole(benchmark::State& state, Row row)
+{
+    gDrawChangesOnly = false;
+    if (gBusyCafe && gBusyCafe->IsReal())
+        gBusyCafe->Display().SetDrawChangesOnly(false);
+    row(state);
+    gDrawChangesOnly = true;
+    if (gBusyCafe && gBusyCafe->IsReal())
+        gBusyCafe->Display().SetDrawChangesOnly(true);
+}
+
+void BM_DrawWhole(benchmark::State& state) { Whole(state, [](benchmark::State& s) { BM_Frame(s, true, false, Drawn::Screen); }); }
+void BM_FrameWhole(benchmark::State& state) { Whole(state, [](benchmark::State& s) { BM_Frame(s, true, true, Drawn::Screen); }); }
+void BM_PresentWhole(benchmark::State& state) { Whole(state, BM_Present); }
 
 void CountSprites(benchmark::State& state, const SpriteRecorder& recorder)
 {
@@ -726,6 +750,9 @@ BENCHMARK_CAPTURE(BM_Frame, real_board, true, false, Drawn::Board)->Name("Real/D
 BENCHMARK_CAPTURE(BM_Frame, real_draw, true, false, Drawn::Screen)->Name("Real/Draw")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, real_frame, true, true, Drawn::Screen)->Name("Real/Frame")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Present)->Name("Real/Present")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawWhole)->Name("Real/DrawWhole")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWhole)->Name("Real/FrameWhole")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentWhole)->Name("Real/PresentWhole")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunFrameMemcpy, floor, kScreenWidth, kScreenHeight)->Name("Floor/Memcpy")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayDisplay)->Name("Replay/Display")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaySdl)->Name("Replay/SDL2")->Unit(benchmark::kMillisecond);

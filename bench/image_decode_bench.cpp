@@ -4,7 +4,9 @@
 //
 // The files are made at start-up with ImageMagick's convert from one seeded synthetic 1024 x 768 picture
 // (plasma plus noise) into a temporary folder, which is removed at exit. The game-png row decodes the game's own
-// 24 largest sprite sheets out of the archive of this build tree (shell/data.pak), as the game reads them.
+// 24 largest PNG pictures out of the archive of this build tree (shell/data.pak), as the game reads them; the
+// game-lzp row its 24 largest sprite pages (.lzp), against libpng's simplified reader on the same pages as PNG
+// (encoded at start-up, decoded from memory).
 //
 //   image_decode_bench                                  everything (about 15 s), then the summary table
 //   image_decode_bench --benchmark_filter=jpeg          one format, ours and the peer
@@ -344,14 +346,15 @@ void RunPeer(benchmark::State& state, Peer decode, const std::string& path, int6
 
 // ---- The game's own pictures -----------------------------------------------------------------------------------
 
-// The largest sprite sheets of the game's archive (data.pak beside the program of this build tree), as the game
-// reads them: out of the mounted archive. Ours reads them through the archive layer as the game does; the peer
-// reads each entry's bytes through the same layer and decodes them from memory.
+// The largest pictures of a format (".PNG" or ".LZP") in the game's archive (data.pak beside the program of this
+// build tree), as the game reads them: out of the mounted archive. Ours reads them through the archive layer as
+// the game does; the peer decodes PNG from memory: each PNG entry's bytes read through the same layer, or each
+// page encoded as PNG at start-up.
 class GamePictures {
 public:
     static constexpr size_t kPictures = 24;
 
-    GamePictures() {
+    explicit GamePictures(const char* extension) : lzp_(std::strcmp(extension, ".LZP") == 0) {
         std::error_code error;
         const fs::path exe = fs::read_symlink("/proc/self/exe", error);
         const fs::path pack = exe.parent_path().parent_path() / "shell" / "data.pak";
@@ -359,7 +362,7 @@ public:
         // The largest pictures: the sheets of the guests, the heroine and the cooks.
         std::vector<std::pair<uint64_t, std::string>> sized;
         for (const auto& [key, entry] : pak_.Entries()) {
-            const bool picture = key.size() > 8 && key.compare(key.size() - 4, 4, ".PNG") == 0;
+            const bool picture = key.size() > 8 && key.compare(key.size() - 4, 4, extension) == 0;
             if (picture && (key.rfind("TEX\\", 0) == 0 || key.rfind("TEX/", 0) == 0)) sized.emplace_back(entry.size, entry.name);
         }
         std::sort(sized.begin(), sized.end(), [](const auto& a, const auto& b) {
@@ -367,9 +370,9 @@ public:
         });
         for (size_t i = 0; i < sized.size() && i < kPictures; ++i) names_.push_back(sized[i].second);
         for (const std::string& name : names_) {
-            std::unique_ptr<ImageLib::Image> image = ReadPngImage(name);
+            std::unique_ptr<ImageLib::Image> image = Decode(name);
             std::vector<unsigned char> bytes;
-            if (!image || !Read(name, bytes)) {
+            if (!image || !Read(name, bytes) || (lzp_ && !EncodePng(*image))) {
                 names_.clear();
                 return;
             }
@@ -379,6 +382,16 @@ public:
     }
     bool Ok() const { return !names_.empty(); }
     const std::vector<std::string>& Names() const { return names_; }
+    // Ours: the game's reader of the format.
+    std::unique_ptr<ImageLib::Image> Decode(const std::string& name) const {
+        return lzp_ ? ReadLzpImage(name) : ReadPngImage(name);
+    }
+    // The peer's PNG bytes of the n-th picture.
+    bool PngBytes(size_t n, std::vector<unsigned char>& bytes) const {
+        if (!lzp_) return Read(names_[n], bytes);
+        bytes = pngs_[n];
+        return true;
+    }
     int64_t Bytes() const { return bytes_; }
     int64_t Pixels() const { return pixels_; }
 
@@ -394,8 +407,26 @@ public:
     }
 
 private:
+    bool EncodePng(const ImageLib::Image& image) {
+        png_image png;
+        std::memset(&png, 0, sizeof png);
+        png.version = PNG_IMAGE_VERSION;
+        png.width = static_cast<png_uint_32>(image.GetWidth());
+        png.height = static_cast<png_uint_32>(image.GetHeight());
+        png.format = PNG_FORMAT_BGRA;
+        png_alloc_size_t size = 0;
+        if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.GetBits(), 0, nullptr)) return false;
+        std::vector<unsigned char> bytes(size);
+        if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.GetBits(), 0, nullptr)) return false;
+        bytes.resize(size);
+        pngs_.push_back(std::move(bytes));
+        return true;
+    }
+
+    bool lzp_;
     PakInterface pak_;
     std::vector<std::string> names_;
+    std::vector<std::vector<unsigned char>> pngs_;
     int64_t bytes_ = 0;
     int64_t pixels_ = 0;
 };
@@ -404,9 +435,9 @@ void RunGamePictures(benchmark::State& state, const GamePictures& pictures, bool
     std::vector<unsigned char> bytes;
     Pixels pixels;
     for (auto _ : state) {
-        for (const std::string& name : pictures.Names()) {
+        for (size_t n = 0; n < pictures.Names().size(); ++n) {
             if (ours) {
-                std::unique_ptr<ImageLib::Image> image = ReadPngImage(name);
+                std::unique_ptr<ImageLib::Image> image = pictures.Decode(pictures.Names()[n]);
                 if (!image) {
                     state.SkipWithError("our reader refused a picture");
                     return;
@@ -417,7 +448,7 @@ void RunGamePictures(benchmark::State& state, const GamePictures& pictures, bool
             png_image image;
             std::memset(&image, 0, sizeof image);
             image.version = PNG_IMAGE_VERSION;
-            if (!GamePictures::Read(name, bytes) || !png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+            if (!pictures.PngBytes(n, bytes) || !png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
                 state.SkipWithError("the peer refused a picture");
                 return;
             }
@@ -549,17 +580,19 @@ int main(int argc, char** argv) {
     }
 
     // The game's pictures, when this tree has its archive.
-    const bench::GamePictures pictures;
-    if (pictures.Ok()) {
+    const bench::GamePictures pngs(".PNG");
+    const bench::GamePictures pages(".LZP");
+    for (const auto& [format, pictures] : {std::pair{"game-png", &pngs}, std::pair{"game-lzp", &pages}}) {
+        if (!pictures->Ok()) continue;
         for (const bool ours : {true, false}) {
-            benchmark::RegisterBenchmark(ours ? "ours/game-png" : "peer/game-png",
-                                         [&pictures, ours](benchmark::State& s) {
-                                             bench::RunGamePictures(s, pictures, ours);
+            benchmark::RegisterBenchmark((std::string(ours ? "ours/" : "peer/") + format).c_str(),
+                                         [pictures = pictures, ours](benchmark::State& s) {
+                                             bench::RunGamePictures(s, *pictures, ours);
                                          })
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         }
-        reporter.AddRow({"game-png", "libpng simplified"});
+        reporter.AddRow({format, "libpng simplified"});
     }
 
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -16,7 +16,9 @@
 #   click_to PATH CHECK...         clicks the widget until the check holds
 #   shown SCREEN, played EVENT     the game last told that screen as shown; it played that event
 #   play_day N                     from the main menu: the career map, career day N on its café's tab, its
-#                                  load and briefing; play_busy then clicks that café's room
+#                                  load and briefing (the commands in $before_load and $after_load, if set, run
+#                                  just before the click that starts the load and once it is done); play_busy
+#                                  then clicks that café's room
 #   play_busy SECONDS [CHECK...]   clicks the guests, the counters and the tables in turn, for the seconds or
 #                                  until the check holds
 #   play_well SECONDS              serves the guests of the day shown for the seconds, as a quick player would
@@ -149,8 +151,10 @@ play_day() {
     sleep 1
     click "career_menu/day_button_$day"
     sleep 1
+    [[ -z "${before_load:-}" ]] || "$before_load"
     click_to career_menu/play_button played "level start $1 "
     wait_until 60 "the day to load" eval 'shown board && ! shown load_screen'
+    [[ -z "${after_load:-}" ]] || "$after_load"
     sleep 1.5
     click_to briefing_dialog/start played "briefing start"
 }

@@ -82,6 +82,7 @@ void KCBoard_Game::StartLevel(int level, bool survival, bool hard)
         gKCEngine->ShowLoadScreen(ChapterOf(level, survival), level);
         gKCEngine->BeginBackgroundLoad();
     }
+    OnLevelLoadStarting();
     plat::setCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
     mLoaderThread = plat::Thread("level loader", [this] { LevelLoaderThread(); });
 }

@@ -133,6 +133,9 @@ protected:
     virtual void OnLevelStart() = 0;
     virtual void OnLevelEnd() = 0;
     virtual void OnLevelStopped() = 0;
+    // Main thread, as the load screen shows and before the loader thread starts: what the level's start will
+    // need of the widgets can be taken here.
+    virtual void OnLevelLoadStarting() {}
     // Called before the level's items are made: the pictures the day will draw can start decoding on threads of
     // their own while the items are made and the level read.
     virtual void BeginLevelPictures(XmlNode /*sceneRoot*/, XmlNode /*level*/) {}

@@ -15,6 +15,7 @@
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_world.h"
 #include "cafe/world/silent_cafe_services.h"
+#include "engine/textures/image_handle.h"
 
 struct AnmFile;
 class CafeServices;
@@ -125,6 +126,7 @@ protected:
     void OnLevelStart() override;
     void OnLevelEnd() override;
     void OnLevelStopped() override;
+    void OnLevelLoadStarting() override;
     void BeginLevelPictures(XmlNode sceneRoot, XmlNode level) override;
     void LoadLevelData(XmlNode sceneRoot, XmlNode level) override;
     void UnloadLevelData() override;
@@ -173,6 +175,8 @@ private:
     // those of the guests who come later.
     std::vector<std::string> mPicturesWithTheLoad;
     std::vector<std::string> mPicturesAhead;
+    // The interface's pictures of the level's start, taken on the main thread for the loader's workers.
+    std::vector<ImageHandle> mPicturesOfTheStart;
     RushBonus mRushBonus{mCafe};
     bool mGoalReached = false;
     bool mExpertReached = false;

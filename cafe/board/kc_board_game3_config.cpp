@@ -335,6 +335,11 @@ std::vector<std::string> KCBoard_Game3::ClientPictureNames(
     return names;
 }
 
+void KCBoard_Game3::OnLevelLoadStarting()
+{
+    mPicturesOfTheStart = mCafe.View().PicturesOfTheStart(mLoadArgs.survival);
+}
+
 void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
 {
     mLevelPictures.reset();
@@ -411,6 +416,9 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
         into.insert(into.end(), visit.pictures.begin(), visit.pictures.end());
     }
     mLevelPictures = std::make_unique<PicturePreloader>(Plix::gPlixApp);
+    // The interface's few pictures first: the level's start waits for them after the scene's.
+    mLevelPictures->LoadAhead(std::move(mPicturesOfTheStart));
+    mPicturesOfTheStart.clear();
     mLevelPictures->LoadAhead(now);
     mPicturesWithTheLoad = std::move(now);
 }

@@ -505,6 +505,30 @@ void KBoard_Hud::Activate()
     }
 }
 
+std::vector<ImageHandle> KBoard_Hud::PicturesOfTheStart(bool survival) const
+{
+    std::vector<ImageHandle> pictures;
+    CollectShownFrames(pictures);
+    // What SetMode shows (the parts hidden as the last level closed); a picture taken twice is decoded once.
+    std::vector<KCCandyWidget*> shown(mGoalSet.begin(), mGoalSet.end());
+    shown.push_back(mRightPart);
+    if (survival) {
+        shown.push_back(mLifePanel);
+        shown.push_back(mSurvivalPart);
+    } else {
+        shown.push_back(mLeftPart);
+        shown.push_back(mTaskPanel);
+    }
+    for (KCCandyWidget* part : shown)
+        if (part)
+            part->CollectShownFrames(pictures);
+    for (const ImageHandle& frame : survival ? mStageFrames : mClockFrames)
+        pictures.emplace_back(frame.GetDesc());
+    if (!survival && !mSheet.IsEmpty())
+        pictures.emplace_back(mSheet.GetDesc());
+    return pictures;
+}
+
 void KBoard_Hud::Deactivate()
 {
     KCDialog::Deactivate();

@@ -222,6 +222,23 @@ void KCMiniGame::LoadPictures()
     }
 }
 
+std::vector<ImageHandle> KCMiniGame::PicturesOfTheStart() const
+{
+    std::vector<ImageHandle> pictures;
+    TextureRegistry* registry = mEngine ? mEngine->GetTextureRegistry() : nullptr;
+    if (!registry)
+        return pictures;
+    for (const char* format : kPictureFormats) {
+        for (int type = 0; type < kTypes; ++type) {
+            char id[32];
+            std::snprintf(id, sizeof id, format, type + 1);
+            if (registry->Has(id))
+                pictures.push_back(registry->Find(id));
+        }
+    }
+    return pictures;
+}
+
 void KCMiniGame::Activate()
 {
     KCDialog::Activate();

@@ -90,6 +90,8 @@ public:
     void Activate() override;
     void Deactivate() override;
     void ForEachPicture(const std::function<void(ImageHandle&)>& visit) override;
+    // The pieces' pictures (unlocked), which the row locks as it shows.
+    std::vector<ImageHandle> PicturesOfTheStart() const;
     // Collects the piece buttons, effect elements and coin animations as the dialog is built.
     void AddChild(const std::string& name, KCCandyWidget* child) override;
     using KCDialog::AddChild;

@@ -121,12 +121,12 @@ void CafeScreen::DecodeLevelPictures()
         mDayPictures = std::make_unique<PicturePreloader>(mEngine, 2);
     // The HUD's own pictures are left to its showing: all of its parts, shown or not, would be some 16 MB more.
     const std::vector<KCImageDesc*> opening = PicturesOf({mBriefing});
-    mDayPictures->LockAhead(opening);
+    mDayPictures->LoadAhead(AsHandles(opening));
     std::vector<KCCandyWidget*> closing = mHud->LaterParts();
     closing.push_back(mDebriefing);
     closing.push_back(mDebriefingFail);
     for (KCCandyWidget* part : closing)
-        mDayPictures->LockAhead(PicturesOf({part}));
+        mDayPictures->LoadAhead(AsHandles(PicturesOf({part})));
     mDayPictures->WaitFor(opening);
 }
 
@@ -136,7 +136,12 @@ void CafeScreen::PrepareLevel(bool survival)
     mMiniGame->StartLevel();
     // Known once the level has started (the career's progress is the shell's, on the main thread).
     if (mBoard.OffersUpgrade() && mDayPictures)
-        mDayPictures->LockAhead(PicturesOf({mUpgradePicker}));
+        mDayPictures->LoadAhead(AsHandles(PicturesOf({mUpgradePicker})));
+}
+
+std::vector<ImageHandle> CafeScreen::AsHandles(const std::vector<KCImageDesc*>& pictures)
+{
+    return std::vector<ImageHandle>(pictures.begin(), pictures.end());
 }
 
 std::vector<KCImageDesc*> CafeScreen::PicturesOf(std::initializer_list<KCCandyWidget*> parts)
@@ -149,6 +154,17 @@ std::vector<KCImageDesc*> CafeScreen::PicturesOf(std::initializer_list<KCCandyWi
     for (KCCandyWidget* part : parts)
         if (part)
             part->ForEachPictureInTree(collect);
+    return pictures;
+}
+
+std::vector<ImageHandle> CafeScreen::PicturesOfTheStart(bool survival) const
+{
+    std::vector<ImageHandle> pictures;
+    if (mHud)
+        pictures = mHud->PicturesOfTheStart(survival);
+    if (mMiniGame)
+        for (ImageHandle& picture : mMiniGame->PicturesOfTheStart())
+            pictures.push_back(std::move(picture));
     return pictures;
 }
 

@@ -61,6 +61,7 @@ public:
     void ReadLevel(XmlNode level) override;
     void DecodeLevelPictures() override;
     void PrepareLevel(bool survival) override;
+    std::vector<ImageHandle> PicturesOfTheStart(bool survival) const override;
     void OpenLevel(const std::string& startCutscene) override;
     void BeginPlay() override;
     void CloseLevel() override;
@@ -93,6 +94,7 @@ public:
 private:
     // The registered pictures the parts and every widget below them may draw.
     static std::vector<KCImageDesc*> PicturesOf(std::initializer_list<KCCandyWidget*> parts);
+    static std::vector<ImageHandle> AsHandles(const std::vector<KCImageDesc*>& pictures);
 
     CafeScreen(KCBoard_Game3& board, KCEngine* engine, XmlNode uiRoot, const CafeDialogFactory& dialogs);
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/textures/image_handle.h"
 #include "engine/xml/xml_node.h"
 
 class TutorialHud;
@@ -22,6 +24,9 @@ public:
     virtual void DecodeLevelPictures() = 0;
     // A level starts in its mode: the HUD's panels and the mini-game's row are set up for it.
     virtual void PrepareLevel(bool survival) = 0;
+    // The interface pictures (unlocked) that show as a level of the mode starts, for its load to decode ahead.
+    // Main thread.
+    virtual std::vector<ImageHandle> PicturesOfTheStart(bool survival) const = 0;
     // The level is set up and shown: its start cutscene plays first, when it has one, then its play begins.
     virtual void OpenLevel(const std::string& startCutscene) = 0;
     // The play of the level begins: the HUD and the briefing show and the café's music plays.
@@ -67,6 +72,7 @@ public:
     void ReadLevel(XmlNode) override {}
     void DecodeLevelPictures() override {}
     void PrepareLevel(bool) override {}
+    std::vector<ImageHandle> PicturesOfTheStart(bool) const override { return {}; }
     void OpenLevel(const std::string&) override {}
     void BeginPlay() override {}
     void CloseLevel() override {}

@@ -49,6 +49,8 @@ INDICATORS = ["status_bubble_worker01", "status_hp_worker01", "status_bubble_wor
 WEIGHTS_EARLY = (3, 2, 2, 0, 0)
 WEIGHTS_SPEED = (3, 2, 2, 2, 0)
 WEIGHTS_ALL = (3, 2, 2, 2, 1)
+# The day of the full tables: fewer mood pieces, so the guests stay happy by quick service more than by luck.
+WEIGHTS_FULL_TABLES = (3, 1, 2, 2, 1)
 # The stations of the last days: the three machines and the ice cream basket.
 LATE = ["colamachine", "coffeemachine", "candymachine", "material01"]
 
@@ -68,8 +70,8 @@ DAYS = {
             patience=0.9, tidiness=1.0, weights=WEIGHTS_EARLY, tasks=(0, 0, 1, 0, 0), upgrade=None,
             hard=(8, 2, 1), hard_patience=1.3, seed=101, opening=TUTORIAL_OPENING, stand_start=60.0,
             family_start=(60.0, 4, 10), onstart_comix="intro", featured=["0100", "0200", "0300"]),
-    2: dict(machines=[], stand=15, stand_gap=(6, 8.5), families=3, family_gap=(26, 34),
-            family_size=(2, 2), menu={"0100": 3, "0200": 3, "0300": 2, "0102": 6}, second=0.3, rounds=0.0,
+    2: dict(machines=[], stand=14, stand_gap=(6, 8.5), families=3, family_gap=(26, 34),
+            family_size=(2, 2), menu={"0100": 3, "0200": 3, "0300": 2, "0102": 6}, second=0.45, rounds=0.0,
             vips=[], patience=1.0, tidiness=1.0, weights=WEIGHTS_EARLY, tasks=(1, 0, 0, 0, 0), upgrade="func",
             hard=(10, 2, 1), hard_patience=1.3, seed=102, featured=["0102"]),
     3: dict(machines=["colamachine"], stand=18, stand_gap=(5.5, 8), families=3,
@@ -85,7 +87,7 @@ DAYS = {
     5: dict(machines=["colamachine"], stand=17, stand_gap=(5, 8), families=4,
             family_gap=(22, 28), family_size=(2, 3),
             menu={"0100": 3, "0200": 3, "0300": 3, "0500": 2, "0102": 1, "0203": 1, "0103": 1}, second=0.15,
-            rounds=0.25, vips=[6], patience=1.0, tidiness=1.0, weights=WEIGHTS_SPEED, tasks=(2, 1, 0, 1, 0),
+            rounds=0.25, vips=[6], patience=0.9, tidiness=1.0, weights=WEIGHTS_SPEED, tasks=(2, 1, 0, 1, 0),
             upgrade="func", hard=(12, 2, 2), hard_patience=1.3, seed=105, featured=["vip"]),
     6: dict(machines=["colamachine", "coffeemachine"], stand=14, stand_gap=(5, 8),
             families=3, family_gap=(18, 24), family_size=(2, 3),
@@ -93,15 +95,15 @@ DAYS = {
             rounds=0.25, vips=[], patience=0.9, tidiness=1.0, weights=WEIGHTS_SPEED, tasks=(2, 1, 1, 1, 0),
             upgrade="vis", hard=(12, 2, 2), hard_patience=1.35, seed=106, featured=["0600"]),
     7: dict(machines=["colamachine", "coffeemachine"], stand=14, stand_gap=(5, 7),
-            families=4, family_gap=(16, 22), family_size=(2, 4),
+            families=4, family_gap=(17, 23), family_size=(2, 4),
             menu={"0100": 3, "0200": 3, "0300": 3, "0500": 2, "0600": 2, "0102": 1, "0203": 1, "0103": 1},
-            second=0.2, rounds=0.3, vips=[], patience=0.95, tidiness=1.2, weights=WEIGHTS_ALL,
+            second=0.2, rounds=0.3, vips=[], patience=0.88, tidiness=1.2, weights=WEIGHTS_ALL,
             tasks=(2, 1, 1, 1, 1), upgrade=None, hard=(12, 2, 2), hard_patience=1.35, seed=107,
             featured=["0300"]),
     8: dict(machines=["colamachine", "coffeemachine"], stand=19, stand_gap=(4, 7),
             families=4, family_gap=(22, 28), family_size=(2, 4),
             menu={"0100": 3, "0200": 3, "0300": 3, "0500": 2, "0600": 2, "0102": 1, "0203": 1, "0103": 1},
-            second=0.2, rounds=0.3, vips=[5], patience=0.95, tidiness=1.2, weights=WEIGHTS_ALL,
+            second=0.2, rounds=0.3, vips=[5], patience=0.95, tidiness=1.2, weights=WEIGHTS_FULL_TABLES,
             tasks=(2, 2, 1, 1, 1), upgrade="func", hard=(14, 2, 3), hard_patience=1.35, seed=108,
             featured=["vip"]),
     9: dict(machines=["colamachine", "coffeemachine"], stand=18, stand_gap=(4.5, 7),
@@ -119,7 +121,7 @@ DAYS = {
     11: dict(machines=LATE, stand=17,
              stand_gap=(4.5, 6.5), families=5, family_gap=(14, 19), family_size=(2, 4),
              menu={"0100": 2, "0200": 3, "0300": 3, "0400": 2, "0500": 2, "0600": 2, "0700": 2, "0102": 2, "0203": 2,
-                   "0103": 1}, second=0.2, rounds=0.35, vips=[7], patience=0.95, tidiness=1.4,
+                   "0103": 1}, second=0.2, rounds=0.35, vips=[7], patience=0.85, tidiness=1.4,
              weights=WEIGHTS_ALL, tasks=(3, 2, 2, 2, 1), upgrade="func", hard=(15, 2, 3), hard_patience=1.4,
              seed=111, featured=["0700", "vip"]),
     12: dict(machines=LATE, stand=18,
@@ -143,7 +145,7 @@ DAYS = {
     15: dict(machines=LATE + ["super_material"], stand=22,
              stand_gap=(4.5, 6.5), families=6, family_gap=(12, 17), family_size=(3, 4),
              menu={"0100": 2, "0200": 3, "0300": 3, "0400": 2, "0500": 2, "0600": 2, "0700": 2, "0102": 2, "0203": 2,
-                   "0103": 2, "0207": 1}, second=0.25, rounds=0.4, vips=[12], patience=0.85, tidiness=1.6,
+                   "0103": 2, "0207": 1}, second=0.25, rounds=0.4, vips=[12], patience=0.75, tidiness=1.6,
              weights=WEIGHTS_ALL, tasks=(4, 3, 2, 2, 2), upgrade="vis", hard=(18, 2, 4), hard_patience=1.45,
              seed=115, onfinish_comix="cafe1_end", featured=[]),
 }

@@ -71,8 +71,9 @@ def textures_fonts_cursors(ui):
     ui.font("small", 13)
     ui.font("hud", 22, bold=True)
     ui.font("hud_small", 14, bold=True)
-    ui.font("cash", 20, bold=True)
-    ui.font("cash_outline", 20, bold=True)
+    # The money popups' box is 30 pixels high: a line of 19 points fills it.
+    ui.font("cash", 19, bold=True)
+    ui.font("cash_outline", 19, bold=True)
     ui.font("splash", 40, bold=True, face="DejaVu Serif")
     for mode, image, x, y in (("normal", "cursor_normal", 2, 2), ("active", "cursor_active", 2, 2),
                               ("text", "cursor_text", 16, 16)):
@@ -93,7 +94,7 @@ def confirmations(ui):
     for name, two in (("dialogbox_2button", True), ("dialogbox_1button", False), ("dialogbox_upgrade", False)):
         # The icon's picture is the question's own (db01_icon_<id>); the one named here shows until it is set.
         kids = [pic("icon", 30, 30, 64, 64, texture="db01_icon_quit"),
-                txt("text1", 110, 30, 396, 64, font="heading", align="left", valign="middle"),
+                txt("text1", 110, 28, 396, 68, font="heading", align="left", valign="middle"),
                 txt("text2", 40, 112, 460, 96, font="text", align="left")]
         if two:
             kids += [btn("btn_yes", 40, 218), btn("btn_no", QUESTION_W - 40 - WIDE_W, 218)]
@@ -150,7 +151,7 @@ def career_menu(ui):
             x, y = day_place(day)
             if not fake:
                 kids.append(btn("day_button_%02d" % day, x, y, size="day", label=str(day)))
-            kids += [txt("day_text_%02d" % day, x - 3, y + 54, 70, 20, font="small", label="mn03_day_%02d" % day),
+            kids += [txt("day_text_%02d" % day, x - 3, y + 54, 70, 22, font="small", label="mn03_day_%02d" % day),
                      pic("goal_%02d" % day, x + 38, y - 12, 36, 36, texture="mark_goal", visible=0,
                          effect="mark_stamp"),
                      pic("expert_%02d" % day, x + 32, y - 18, 48, 48, texture="mark_expert", visible=0,
@@ -168,7 +169,7 @@ def career_menu(ui):
         suffix = "_fake" if fake else ""
         kids += [txt("brief_debrief" + suffix, 40, 252, 395, 90, font="text", label="mn03_brief" + suffix,
                      effect=None if fake else "type_in"),
-                 txt("score_points", 40, 424, 395, 30, font="heading", label="mn03_score" + suffix)]
+                 txt("score_points", 40, 424, 395, 34, font="heading", label="mn03_score" + suffix)]
         for i, award in enumerate(AWARDS):
             kids.append(pic("achiev_%s_active" % award, CAREER_ACHIEV_X + i * CAREER_ACHIEV_W, CAREER_ACHIEV_Y,
                             80, 80, texture="award_" + award, visible=0))
@@ -297,9 +298,9 @@ def splash_and_loading(ui):
 def briefing(ui):
     kids = [pic("picture", 170, 30, 300, 220, texture="cafe_photo_1"),
             txt("briefing_text", 50, 264, 540, 120, font="text", label="level_briefing_text"),
-            txt("goal_text", 40, 392, 560, 32, font="heading", label="mn04_goal"),
-            txt("expert_text", 40, 428, 560, 32, font="heading", label="mn04_expert"),
-            txt("settings_text", 40, 466, 560, 24, font="small", label="mn04_ready"),
+            txt("goal_text", 40, 388, 560, 34, font="heading", label="mn04_goal"),
+            txt("expert_text", 40, 422, 560, 34, font="heading", label="mn04_expert"),
+            txt("settings_text", 40, 458, 560, 24, font="small", label="mn04_ready"),
             btn("start", 210, 502, label="mn04_start")]
     ui.top(dlg("briefing_dialog", 192, 94, 640, 580, texture="panel_briefing", modal=1, effect="dlg_fade",
                visible=0, children=kids))
@@ -338,9 +339,9 @@ def hud(ui):
         effect = "splash_stamp" if name in ("goal_splash", "expert_splash") else "splash_hold"
         # The splashes that tell more than a word or two (why the day was lost, what survival earned) in a
         # smaller font.
-        font = "heading" if name in ("fail_splash", "surv_end_splash") else "splash"
+        font = "button" if name in ("fail_splash", "surv_end_splash") else "splash"
         kids.append(dlg(name, 252, 300, 520, 160, texture=ribbon, effect=effect, visible=0, children=[
-            txt("text", 20, 20, 480, 120, font=font, label=label, valign="middle")]))
+            txt("text", 20, 16, 480, 128, font=font, label=label, valign="middle")]))
     # Under the goal panel, on the back wall: the floor below is the guests' and the mini-game's.
     kids.append(dlg("skip_tutorial_dlg", 794, 116, 220, 52, visible=0, effect="dlg_fade", children=[
         btn("skip", 0, 0, label="hud_skip_tutorial")]))
@@ -387,11 +388,11 @@ def hud(ui):
             # The rush's banner stays up while its steps come and go below it.
             kids.append(dlg(name, 362, 110, 300, 50, kind="kctutorial", texture="ice", visible=0,
                             effect="dlg_fade", clickhide=0, children=[
-                                txt("text", 0, 0, 300, 50, font="splash", label=label, valign="middle")]))
+                                txt("text", 0, 0, 300, 50, font="title", label=label, valign="middle")]))
             continue
         x, y = TUTORIAL_LEFT if name in TUTORIAL_ON_LEFT else TUTORIAL_RIGHT
         # The text keeps inside the note's stitched line, clear of its corner ornaments and of the button.
-        children = [txt("text", 40, 22, 340, 74 if name in TUTORIAL_BUTTON_STEPS else 106, font="text",
+        children = [txt("text", 40, 22, 340, 76 if name in TUTORIAL_BUTTON_STEPS else 106, font="text",
                         label=label, valign="middle")]
         if name in TUTORIAL_BUTTON_STEPS:
             children.append(btn("ok", 145, 100, size="small", label="tut_ok"))
@@ -445,17 +446,17 @@ def escape_menu(ui):
 def debriefings(ui):
     for name, good in (("debriefing_dialog", True), ("debriefing_dialog_fail", False)):
         kids = [txt("title", 30, 16, 580, 50, font="title", label="mn11_title_good" if good else "mn11_title_bad"),
-                txt("day_name", 40, 66, 560, 54, font="text", label="mn11_day", valign="middle")]
+                txt("day_name", 40, 62, 560, 54, font="text", label="mn11_day", valign="middle")]
         # The day's name takes two lines. The money earned, against the goals; below it the outro text, which
         # tells why a day was lost in up to two lines (the success dialog keeps it hidden and names the goals
         # instead).
         if good:
-            kids += [txt("money_text", 40, 120, 560, 32, font="heading", label="mn11_outro", valign="middle"),
-                     txt("goals_text", 40, 152, 560, 28, font="text", label="mn11_goals", valign="middle"),
-                     txt("level_outro_text", 40, 152, 560, 28, font="text", visible=0)]
+            kids += [txt("money_text", 40, 116, 560, 34, font="heading", label="mn11_outro", valign="middle"),
+                     txt("goals_text", 40, 150, 560, 28, font="text", label="mn11_goals", valign="middle"),
+                     txt("level_outro_text", 40, 150, 560, 28, font="text", visible=0)]
         else:
-            kids += [txt("money_text", 40, 120, 560, 32, font="heading", label="mn11_outro_fail", valign="middle"),
-                     txt("level_outro_text", 40, 152, 560, 44, font="text", valign="middle")]
+            kids += [txt("money_text", 40, 116, 560, 34, font="heading", label="mn11_outro_fail", valign="middle"),
+                     txt("level_outro_text", 40, 150, 560, 50, font="text", valign="middle")]
         kids += [txt("label_achiev", 40, 284, 560, 34, font="heading", label="mn11_awards"),
                  txt("label_achiev_about", 40, 318, 560, 48, font="text", label="mn11_awards_about"),
                  pic("santa", 570, 16, 40, 40, texture="mark_hard", visible=0, effect="mark_stamp")]

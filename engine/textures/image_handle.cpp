@@ -1,6 +1,7 @@
 #include "engine/textures/image_handle.h"
 
 #include "engine/textures/kc_image_desc.h"
+#include "framework/draw/image.h"
 
 ImageHandle& ImageHandle::operator=(const ImageHandle& other) {
     // Unlocking first would free the last lock's picture only to load it again.
@@ -22,6 +23,16 @@ void ImageHandle::Lock() {
     mLocked = true;
     if (mDesc) {
         mDesc->Lock();
+    }
+}
+
+void ImageHandle::LockDecoded(std::unique_ptr<Plix::Image> image) {
+    if (mLocked) {
+        return;
+    }
+    mLocked = true;
+    if (mDesc) {
+        mDesc->LockDecoded(std::move(image));
     }
 }
 

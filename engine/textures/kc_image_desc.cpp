@@ -16,30 +16,22 @@ plat::RecursiveMutex& KCImageDesc::Guard() const { return mApp ? mApp->DisplayLo
 void KCImageDesc::Lock() {
     std::lock_guard<plat::RecursiveMutex> hold(Guard());
     if (++mLockCount == 1 && mApp) {
-        Adopt(mApp->LoadDisplayImage(mFile, true));
+        mImage = mApp->LoadDisplayImage(mFile, true);
+        LogFailureOnce();
     }
 }
 
-void KCImageDesc::LockAhead() {
-    {
-        std::lock_guard<plat::RecursiveMutex> hold(Guard());
-        if (mLockCount > 0 || !mApp) {
-            ++mLockCount;
-            return;
-        }
-    }
-    std::unique_ptr<Plix::Image> image = mApp->LoadDisplayImage(mFile, true);
+void KCImageDesc::LockDecoded(std::unique_ptr<Plix::Image> image) {
     std::lock_guard<plat::RecursiveMutex> hold(Guard());
-    if (++mLockCount == 1) {
-        Adopt(std::move(image));
+    if (++mLockCount == 1 && mApp) {
+        mImage = std::move(image);
+        LogFailureOnce();
     }
-    // Otherwise a lock taken meanwhile loaded the picture: the one decoded here goes as this returns.
 }
 
-void KCImageDesc::Adopt(std::unique_ptr<Plix::Image> image) {
-    mImage = std::move(image);
-    // Said once: a picture that does not load stays missing however often it is asked for again. A run that
-    // loads no pictures has nothing to say about them.
+// Said once: a picture that does not load stays missing however often it is asked for again. A run that loads
+// no pictures has nothing to say about them.
+void KCImageDesc::LogFailureOnce() {
     if (!mImage && !mFailureLogged && mApp->LoadsDisplayImages()) {
         mFailureLogged = true;
         plat::logFileFailure(mFile, "does not load as a picture (missing, unreadable or not a picture); "

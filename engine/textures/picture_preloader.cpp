@@ -1,11 +1,13 @@
 #include "engine/textures/picture_preloader.h"
 
 #include <algorithm>
+#include <iterator>
 #include <thread>
 
 #include "engine/textures/kc_image_desc.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/app/shared_image.h"
+#include "framework/draw/image.h"
 
 namespace {
 
@@ -41,16 +43,16 @@ void PicturePreloader::StopForShutdown()
     Clear();
 }
 
-void PicturePreloader::Queue(std::vector<Job> jobs)
+// Under the lock.
+void PicturePreloader::StartWorkers()
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (mShutDown)
+    if (mShutDown) {
+        // Nothing is decoded any more: whoever waits goes on at once.
+        mQueue.clear();
+        mRegisteredToCome = 0;
+        mStopping = true;
+        mChanged.notify_all();
         return;
-    for (Job& job : jobs) {
-        const bool fresh =
-            job.desc ? mLocking.insert(job.desc).second : !job.name.empty() && mNamed.insert(job.name).second;
-        if (fresh)
-            mQueue.push_back(std::move(job));
     }
     mStopping = false;
     // The workers start with the first pictures and stay until the next clear.
@@ -67,21 +69,26 @@ void PicturePreloader::LoadNow(const std::vector<std::string>& names)
 
 void PicturePreloader::LoadAhead(const std::vector<std::string>& names)
 {
-    std::vector<Job> jobs;
-    jobs.reserve(names.size());
-    for (const std::string& name : names)
-        jobs.push_back(Job{name, nullptr});
-    Queue(std::move(jobs));
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (const std::string& name : names) {
+        if (name.empty() || !mNamed.insert(name).second)
+            continue;
+        mQueue.push_back({name, {}});
+    }
+    StartWorkers();
 }
 
-void PicturePreloader::LockAhead(const std::vector<KCImageDesc*>& pictures)
+void PicturePreloader::LoadAhead(std::vector<ImageHandle> pictures)
 {
-    std::vector<Job> jobs;
-    for (KCImageDesc* desc : pictures) {
-        if (desc)
-            jobs.push_back(Job{{}, desc});
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (ImageHandle& picture : pictures) {
+        if (picture.IsEmpty() || !mRegistered.insert(picture.GetDesc()).second)
+            continue;
+        picture.Unlock();
+        mQueue.push_back({std::string(), std::move(picture)});
+        ++mRegisteredToCome;
     }
-    Queue(std::move(jobs));
+    StartWorkers();
 }
 
 void PicturePreloader::Wait()
@@ -94,10 +101,10 @@ void PicturePreloader::WaitFor(const std::vector<std::string>& names)
 {
     std::unique_lock<std::mutex> lock(mMutex);
     mChanged.wait(lock, [this, &names] {
-        return mStopping || std::all_of(names.begin(), names.end(), [this](const std::string& name) {
-                   return name.empty() || mHeldNames.count(name) > 0 ||
-                          mNamed.count(name) == 0;
-               });
+        return mStopping || (mRegisteredToCome == 0 &&
+                             std::all_of(names.begin(), names.end(), [this](const std::string& name) {
+                                 return name.empty() || mHeldNames.count(name) > 0 || mNamed.count(name) == 0;
+                             }));
     });
 }
 
@@ -105,9 +112,10 @@ void PicturePreloader::WaitFor(const std::vector<KCImageDesc*>& pictures)
 {
     std::unique_lock<std::mutex> lock(mMutex);
     mChanged.wait(lock, [this, &pictures] {
-        return mStopping || std::all_of(pictures.begin(), pictures.end(), [this](KCImageDesc* desc) {
-                   return !desc || mLocking.count(desc) == 0 ||
-                          std::find(mLocked.begin(), mLocked.end(), desc) != mLocked.end();
+        return mStopping || std::all_of(pictures.begin(), pictures.end(), [this](const KCImageDesc* desc) {
+                   return !desc || mRegistered.count(desc) == 0 ||
+                          std::any_of(mHeldRegistered.begin(), mHeldRegistered.end(),
+                                      [desc](const ImageHandle& held) { return held.GetDesc() == desc; });
                });
     });
 }
@@ -115,34 +123,38 @@ void PicturePreloader::WaitFor(const std::vector<KCImageDesc*>& pictures)
 void PicturePreloader::Clear()
 {
     std::vector<plat::Thread> threads;
+    std::vector<std::unique_ptr<Plix::SharedImageHandle>> held;
+    std::vector<ImageHandle> heldRegistered;
+    std::deque<Item> queued;
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        mQueue.clear();
+        queued.swap(mQueue);
         mStopping = true;
         mChanged.notify_all();
         threads.swap(mThreads);
+        held.swap(mHeld);
+        heldRegistered.swap(mHeldRegistered);
+        mHeldNames.clear();
+        mNamed.clear();
+        mRegistered.clear();
     }
     for (plat::Thread& thread : threads)
         thread.join();
-    // The workers are gone: what they held goes, outside the lock (an unlock takes the display's).
-    std::vector<std::unique_ptr<Plix::SharedImageHandle>> held;
-    std::vector<KCImageDesc*> locked;
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        held.swap(mHeld);
-        locked.swap(mLocked);
-        mHeldNames.clear();
-        mNamed.clear();
-        mLocking.clear();
-    }
-    for (KCImageDesc* desc : locked)
-        desc->Unlock();
+    // A picture being decoded while the lists were taken was added after: let it go too, outside the lock (a
+    // registered picture takes the display lock as it goes).
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::move(mHeld.begin(), mHeld.end(), std::back_inserter(held));
+    std::move(mHeldRegistered.begin(), mHeldRegistered.end(), std::back_inserter(heldRegistered));
+    mHeld.clear();
+    mHeldRegistered.clear();
+    mHeldNames.clear();
+    mRegisteredToCome = 0;
 }
 
 std::size_t PicturePreloader::Held() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    return mHeld.size() + mLocked.size();
+    return mHeld.size();
 }
 
 bool PicturePreloader::Holds(const std::string& name) const
@@ -158,23 +170,32 @@ void PicturePreloader::Work()
         mChanged.wait(lock, [this] { return mStopping || !mQueue.empty(); });
         if (mStopping)
             return;
-        Job job = std::move(mQueue.front());
+        Item item = std::move(mQueue.front());
         mQueue.pop_front();
         ++mBusy;
         lock.unlock();
-        if (job.desc) {
-            job.desc->LockAhead();
-            lock.lock();
-            mLocked.push_back(job.desc);
-        } else {
-            auto handle = std::make_unique<Plix::SharedImageHandle>();
-            if (mApp)
-                mApp->GetSharedImage(*handle, job.name, "");
-            lock.lock();
-            mHeld.push_back(std::move(handle));
-            mHeldNames.insert(job.name);
-        }
+        Decode(item);
+        lock.lock();
         --mBusy;
         mChanged.notify_all();
     }
+}
+
+// Decodes outside the lock, then holds the picture under it.
+void PicturePreloader::Decode(Item& item)
+{
+    if (!item.name.empty()) {
+        auto handle = std::make_unique<Plix::SharedImageHandle>();
+        if (mApp)
+            mApp->GetSharedImage(*handle, item.name, "");
+        std::lock_guard<std::mutex> lock(mMutex);
+        mHeld.push_back(std::move(handle));
+        mHeldNames.insert(item.name);
+        return;
+    }
+    if (mApp)
+        item.picture.LockDecoded(mApp->LoadDisplayImage(item.picture.GetDesc()->GetFile(), true));
+    std::lock_guard<std::mutex> lock(mMutex);
+    mHeldRegistered.push_back(std::move(item.picture));
+    --mRegisteredToCome;
 }

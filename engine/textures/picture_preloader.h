@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/textures/image_handle.h"
 #include "framework/app/app_workers.h"
 #include "platform/system/threads.h"
 
@@ -17,14 +18,12 @@ class PlixAppBase;
 class SharedImageHandle;
 }  // namespace Plix
 
-class KCImageDesc;
-
 // Decodes shared pictures ahead of their first draw, on threads of its own, and holds them until it is cleared: a
 // level hands it its guests' pictures in the order the guests come. They are the application's shared pictures
 // (PlixAppBase::GetSharedImage), so whoever asks for one later finds it decoded, or while it is still being
-// decoded an entry whose picture shows once done, and never decodes it again on the main thread. It also holds
-// registered interface pictures (KCImageDesc) locked, so that a dialog shown later finds its pictures decoded.
-// The application stops it as its shutdown starts: from then on it lets everything go and decodes nothing more.
+// decoded an entry whose picture shows once done, and never decodes it again on the main thread. Registered
+// pictures (the interface's, by their handles) are decoded the same way and held locked. The application stops it
+// as its shutdown starts: from then on it lets everything go and decodes nothing more.
 class PicturePreloader final : public Plix::AppWorkers {
 public:
     // app: where the pictures are decoded into (null: nothing is ever loaded). threads: the most decoding at once
@@ -39,19 +38,22 @@ public:
     // Queues the pictures (those not held or queued yet), to be decoded in this order behind what is queued
     // already; returns at once.
     void LoadAhead(const std::vector<std::string>& names);
-    // Queues a lock on each registered picture (those not locked or queued yet), taken on the worker threads
-    // with the picture decoded there (KCImageDesc::LockAhead); the locks are given back by Clear. Returns at once.
-    void LockAhead(const std::vector<KCImageDesc*>& pictures);
+    // Queues the registered pictures (those not queued yet) behind what is queued already; each is decoded outside
+    // the display lock and its handle then held locked (KCImageDesc::LockDecoded), so that whoever locks it later
+    // finds it decoded. Returns at once.
+    void LoadAhead(std::vector<ImageHandle> pictures);
     // Returns once nothing is queued or being decoded.
     void Wait();
-    // Returns once each of the pictures is held (all of them queued before), or once the preloader is cleared.
+    // Returns once each of the pictures is held (all of them queued before) and every registered picture queued
+    // is, or once the preloader is cleared.
     void WaitFor(const std::vector<std::string>& names);
-    // Returns once each of the registered pictures is locked (all of them queued before), or once it is cleared.
+    // Returns once each of the registered pictures is held locked (all of them queued before), or once it is
+    // cleared.
     void WaitFor(const std::vector<KCImageDesc*>& pictures);
-    // Drops what is still queued, waits for the pictures being decoded and lets every picture go (and every lock).
+    // Drops what is still queued, waits for the pictures being decoded and lets every picture go.
     void Clear();
 
-    // The pictures held (decoded, or found not to decode), locked registered pictures included.
+    // The pictures held (decoded, or found not to decode).
     std::size_t Held() const;
     bool Holds(const std::string& name) const;
 
@@ -59,27 +61,29 @@ public:
     void StopForShutdown() override;
 
 private:
-    // A shared picture by name, or a registered picture to lock (name empty).
-    struct Job {
+    // A shared picture by its name, or a registered one by its handle (name empty).
+    struct Item {
         std::string name;
-        KCImageDesc* desc = nullptr;
+        ImageHandle picture;
     };
 
-    void Queue(std::vector<Job> jobs);
+    void StartWorkers();
     void Work();
+    void Decode(Item& item);
 
     Plix::PlixAppBase* mApp;
     int mThreadCount;
     mutable std::mutex mMutex;
     std::condition_variable mChanged;
-    std::deque<Job> mQueue;
+    std::deque<Item> mQueue;
     std::set<std::string> mNamed;  // every name queued since the last clear
-    std::set<KCImageDesc*> mLocking;  // every registered picture queued since the last clear
-    std::vector<KCImageDesc*> mLocked;  // those locked
+    std::set<const KCImageDesc*> mRegistered;  // every registered picture queued since the last clear
+    int mRegisteredToCome = 0;     // registered pictures queued or being decoded
     int mBusy = 0;
     bool mStopping = false;
     bool mShutDown = false;  // nothing is queued any more
     std::vector<std::unique_ptr<Plix::SharedImageHandle>> mHeld;
     std::set<std::string> mHeldNames;
+    std::vector<ImageHandle> mHeldRegistered;
     std::vector<plat::Thread> mThreads;
 };

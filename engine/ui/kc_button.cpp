@@ -1,6 +1,7 @@
 #include "engine/ui/kc_button.h"
 
 #include <optional>
+#include <typeinfo>
 
 #include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
@@ -175,6 +176,15 @@ void KCButton::SetDisabled(bool disable)
 }
 
 // --- state -------------------------------------------------------------------------------------------------------
+
+bool KCButton::UpdateIsIdle() const
+{
+    if (typeid(*this) != typeid(KCButton) || isDown || isOver || mLit || !UpdateRestsHidden()) {
+        return false;
+    }
+    const KCTexture* over = GetTexture(kLayerOver, 0);
+    return disabled || !over || over->mCurrentFrame == 0;
+}
 
 void KCButton::Update()
 {

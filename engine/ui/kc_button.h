@@ -75,8 +75,14 @@ public:
 
     // Picks the picture of the state: disabled, pressed (held down), hovered (or lit) or normal.
     void Update() override;
+    // Resting (not held, hovered or lit) and without a hover animation to rewind once its picture comes.
+    bool UpdateIsIdle() const override;
     // Lit, an enabled button shows its hovered look without the pointer on it: a button pointed out to the player.
-    void SetLit(bool lit) { mLit = lit; }
+    void SetLit(bool lit)
+    {
+        mLit = lit;
+        WakeUpdate();
+    }
     bool IsLit() const { return mLit; }
     void Draw(Plix::Graphics& g) override;
     // A change of state redraws the caption in the colours of the new one.

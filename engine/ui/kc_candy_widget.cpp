@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/app/engine_math.h"
 #include "engine/app/kc_engine.h"
@@ -79,6 +80,7 @@ void KCCandyWidget::LoadXml(XmlNode element)
 void KCCandyWidget::SetEffect(std::unique_ptr<KCEffect> effect)
 {
     mEffect = std::move(effect);
+    WakeUpdate();
     if (!mEffect) {
         return;
     }
@@ -201,6 +203,7 @@ void KCCandyWidget::MarkTransformDirty()
 {
     mTransformDirty = true;
     mRectDirty = true;
+    WakeUpdate();
     // Every child, named or not: one that shares a taken name moves with its parent all the same.
     for (const KCChildEffectEntry& e : mChildEffects) {
         e.child->MarkTransformDirty();
@@ -266,6 +269,24 @@ void KCCandyWidget::Update()
         }
     }
     MarkDirty();
+}
+
+bool KCCandyWidget::UpdateRestsHidden() const
+{
+    if (mEffect || mTransformDirty || mRectDirty || !dirty || IsVisibleInTree()) {
+        return false;
+    }
+    for (const auto& [layer, texture] : mTextures) {
+        if (texture->mFps > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool KCCandyWidget::UpdateIsIdle() const
+{
+    return typeid(*this) == typeid(KCCandyWidget) && UpdateRestsHidden();
 }
 
 void KCCandyWidget::RenderParticles(Plix::Graphics& g)
@@ -425,6 +446,17 @@ void KCCandyWidget::DeactivateTree()
     }
 }
 
+void KCCandyWidget::CollectShownFrames(std::vector<ImageHandle>& frames) const
+{
+    for (const auto& [layer, texture] : mTextures)
+        for (const ImageHandle& frame : texture->mFrames)
+            if (!frame.IsEmpty())
+                frames.emplace_back(frame.GetDesc());
+    for (const KCChildEffectEntry& entry : mChildEffects)
+        if (entry.child->visible)
+            entry.child->CollectShownFrames(frames);
+}
+
 void KCCandyWidget::Activate()
 {
     for (auto& [layer, texture] : mTextures) {
@@ -505,12 +537,14 @@ void KCCandyWidget::AddTexture(int layer, KCTexture* texture)
         const auto after = std::upper_bound(mTextures.begin(), mTextures.end(), layer,
                                             [](int l, const LayerTexture& entry) { return l < entry.first; });
         mTextures.emplace(after, layer, std::unique_ptr<KCTexture>(texture));
+        WakeUpdate();
     }
 }
 
 void KCCandyWidget::ClearTextures()
 {
     mTextures.clear();
+    WakeUpdate();
 }
 
 void KCCandyWidget::ResetTextureFrames()

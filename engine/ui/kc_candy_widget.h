@@ -49,6 +49,8 @@ public:
     void LoadXml(XmlNode element);
 
     void Update() override;
+    // Only a plain widget answers: a class of its own may do more in its update.
+    bool UpdateIsIdle() const override;
     // The pictures in layer order; subclasses set the drawing colour first (ApplyOpacity).
     void Draw(Plix::Graphics& g) override;
     void SetVisible(bool visible) override;
@@ -105,6 +107,9 @@ public:
 
     // The n-th picture (from 0) of exactly that layer, or null.
     KCTexture* GetTexture(int layer, int n) const;
+    // The frames (unlocked) of this widget's pictures and of those of its descendants that are visible below it:
+    // what this widget locks when it is shown as it stands.
+    void CollectShownFrames(std::vector<ImageHandle>& frames) const;
     // Takes ownership; null is ignored.
     void AddTexture(int layer, KCTexture* texture);
     void ClearTextures();
@@ -148,6 +153,9 @@ public:
     Rect mBaseRect;
 
 protected:
+    // What makes this base's update idle below a hidden node: no effect (its timers and particles run while
+    // hidden), no animated picture, the transform already given to the pictures, the widget already marked dirty.
+    bool UpdateRestsHidden() const;
     // The children in name order; children of one name in the order they were added.
     std::vector<KCCandyWidget*> ChildrenByName() const;
     // The pictures and, with an effect, its particles (binding the drawing context for them).

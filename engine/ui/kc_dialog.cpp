@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/app/dev_settings.h"
@@ -29,6 +30,12 @@ KCDialog::~KCDialog()
 {
     // A modal level left on the stack would name a widget that no longer exists.
     UnregisterModal();
+}
+
+bool KCDialog::UpdateIsIdle() const
+{
+    // A screen of its own may do more in its update.
+    return typeid(*this) == typeid(KCDialog) && UpdateRestsHidden();
 }
 
 void KCDialog::Draw(Plix::Graphics& g)

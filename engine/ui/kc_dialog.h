@@ -31,6 +31,7 @@ public:
     ~KCDialog() override;
 
     void Draw(Plix::Graphics& g) override;
+    bool UpdateIsIdle() const override;
     // The mouse-down target hears every press first.
     void OnMouseButtonDown(int mx, int my, int button, int clickCount) override;
     // Enter and Esc climb to the enclosing dialog, as unhandled clicks do (a text field hands them to the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <typeinfo>
 
 #include "engine/app/dev_settings.h"
 #include "engine/app/kc_engine.h"
@@ -187,6 +188,11 @@ void KCText::UpdateBackgrounds()
             texture->mVisible = disabledLook;
         }
     }
+}
+
+bool KCText::UpdateIsIdle() const
+{
+    return typeid(*this) == typeid(KCText) && !disabled && UpdateRestsHidden();
 }
 
 void KCText::Update()

@@ -37,6 +37,8 @@ public:
 
     // Expands the text while visible in the tree, then the backgrounds, then the base update (the effect).
     void Update() override;
+    // Hidden, its text is not expanded; enabled, its backgrounds do not depend on the pictures' frames.
+    bool UpdateIsIdle() const override;
     void Draw(Plix::Graphics& g) override;
     void SetDisabled(bool disable) override;
     // The base, then the cached image goes.

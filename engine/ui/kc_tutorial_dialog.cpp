@@ -1,5 +1,7 @@
 #include "engine/ui/kc_tutorial_dialog.h"
 
+#include <typeinfo>
+
 #include "engine/xml/xml_access.h"
 
 namespace {
@@ -22,6 +24,11 @@ void KCTutorialDialog::LoadXml(XmlNode element)
 {
     KCDialog::LoadXml(element);
     XmlReadBool(element, "clickhide", mClickHide);
+}
+
+bool KCTutorialDialog::UpdateIsIdle() const
+{
+    return typeid(*this) == typeid(KCTutorialDialog) && UpdateRestsHidden();
 }
 
 void KCTutorialDialog::OnMouseRelease(int mx, int my)

@@ -18,6 +18,7 @@ class KCTutorialDialog : public KCDialog {
 public:
     using KCDialog::KCDialog;
 
+    bool UpdateIsIdle() const override;
     void OnMouseRelease(int mx, int my) override;
     // The dialog's attributes, then clickhide.
     void LoadXml(XmlNode element) override;

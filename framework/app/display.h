@@ -51,6 +51,8 @@ public:
     virtual void SetVideoOnlyDraw(bool on) { mVideoOnlyDraw = on; }
     // Whether presenting waits for the vertical blank.
     virtual void SetVSync(bool) {}
+    // The window lost what it showed (it was exposed): the next present shows the whole picture.
+    virtual void InvalidateWindow() {}
 
     // The software cursor. SetCursorImage: true when the image changed. SetCursorPos is called by the cursor
     // thread: it records the position, which the next present draws (nothing is drawn from that thread).

@@ -67,6 +67,9 @@ intptr_t MainWindowProc(PlixAppBase* app, const plat::WinMsg& m) {
     case WM_PAINT:
         if (app->mInitDone && !app->mCrashed) {
             if (app->mInMainLoop) {
+                if (app->mDisplayInterface) {
+                    app->mDisplayInterface->InvalidateWindow();
+                }
                 app->Redraw(nullptr);
             }
             return 0;

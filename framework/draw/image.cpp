@@ -1,9 +1,18 @@
 #include "framework/draw/image.h"
 
+#include <atomic>
+
 namespace Plix {
 
+uint64_t Image::NextDrawSerial() {
+    // Images are made on the loading threads too.
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 Image::Image(const Image& other)
-    : width(other.width),
+    : drawSerial(NextDrawSerial()),
+      width(other.width),
       height(other.height),
       rows(other.rows),
       columns(other.columns),

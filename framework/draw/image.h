@@ -28,9 +28,11 @@ struct Span {
 //
 // The base class draws nothing itself except outlines and spans, which it builds from FillRect. It is also
 // the empty placeholder that a context without a destination draws into.
+class DrawList;
+
 class Image {
 public:
-    Image() = default;
+    Image() : drawSerial(NextDrawSerial()) {}
     // Size, grid and a deep copy of the animation; the path is left empty and drawn false.
     Image(const Image& other);
     Image& operator=(const Image&) = delete;
@@ -87,6 +89,17 @@ public:
     // once when it is built.
     virtual bool IsScreen3D() const { return false; }
 
+    // The list this image's draws are kept in while a frame is drawn onto it (only the display's screen has
+    // one); null: every draw reaches the pixels at once.
+    virtual DrawList* GetDrawList() { return nullptr; }
+    // Every change of the pixels counts here, so that a draw of this picture can be known to show the same
+    // pixels as before (see DrawList).
+    void ContentChanged() { ++contentVersion; }
+
+    // A number no other image of the process had: addresses come back, serials do not.
+    const uint64_t drawSerial;
+    uint32_t contentVersion = 0;
+
     bool drawn = false;  // set by the blit operations on their source image
     std::string filePath;
     int32_t width = 0;
@@ -94,6 +107,9 @@ public:
     int32_t rows = 1;
     int32_t columns = 1;
     std::unique_ptr<ImageAnimation> animation;
+
+private:
+    static uint64_t NextDrawSerial();
 };
 
 }  // namespace Plix

@@ -60,6 +60,7 @@ void Widget::SetVisible(bool show) {
         return;
     }
     visible = show;
+    WakeUpdate();
     if (show) {
         MarkDirty();
     } else {
@@ -118,6 +119,7 @@ void Widget::SetDisabled(bool disable) {
         return;
     }
     disabled = disable;
+    WakeUpdate();
     if (disable && manager) {
         manager->ForgetWidget(this);  // loses hover, press and focus at once
     }

@@ -52,6 +52,7 @@ void WidgetContainer::AddChild(Widget* widget) {
     InsertByPriority(children.end(), widget);
     widget->manager = manager;
     widget->parent = this;
+    widget->WakeUpdate();  // this node's children changed too
     if (manager) {
         widget->OnAddedToManager(manager);
         widget->MarkDirtyFull();
@@ -317,30 +318,77 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
         MarkDirty();
     }
     if (manager) {
+        // Held true while the walk is inside; a wake on the way clears them.
+        updateIdle = true;
+        bool idle = false;
         if ((flags & WidgetFlagUpdate) && manager->updateCount != lastManagerUpdate) {
             lastManagerUpdate = manager->updateCount;
             Update();
+            idle = tf.hidden && UpdateIsIdle();
         }
-        // The cursor is shared with removals and reorders, which move it off a child they take away.
-        updateCursor = children.begin();
-        for (;;) {
-            if (updateCursor == children.end()) {
-                cursorMoved = true;  // an enclosing walk of this node stops instead of advancing
-                break;
+        if (tf.hidden && childrenIdle) {
+            // A node with work of its own, hidden, whose children rest: the modal base among them is passed.
+            for (const WidgetContainer* node = manager->baseModalWidget; node; node = node->parent) {
+                if (node == this) {
+                    tf.pastModal = true;
+                    break;
+                }
             }
-            cursorMoved = false;
-            Widget* child = *updateCursor;
-            if (child == manager->baseModalWidget) {
-                tf.pastModal = true;
-            }
-            child->UpdateTree(tf);
-            if (!cursorMoved) {
-                ++updateCursor;
-            }
+        } else {
+            childrenIdle = true;
+            childrenIdle = UpdateChildren(tf) && childrenIdle;
         }
+        updateIdle = updateIdle && idle && childrenIdle;
     }
     tf.frontFlags = savedFront;
     tf.behindFlags = savedBehind;
+}
+
+bool WidgetContainer::UpdateChildren(TraversalFlags& tf) {
+    const bool hidden = tf.hidden;
+    bool idle = true;
+    // The cursor is shared with removals and reorders, which move it off a child they take away.
+    updateCursor = children.begin();
+    for (;;) {
+        if (updateCursor == children.end()) {
+            cursorMoved = true;  // an enclosing walk of this node stops instead of advancing
+            break;
+        }
+        cursorMoved = false;
+        Widget* child = *updateCursor;
+        if (child == manager->baseModalWidget) {
+            tf.pastModal = true;
+        }
+        tf.hidden = hidden || !child->visible;
+        if (tf.hidden && child->updateIdle) {
+            SkipIdleSubtree(*child, tf);
+        } else {
+            child->UpdateTree(tf);
+        }
+        // A child taken away on the way (perhaps deleted) is not looked at again.
+        if (cursorMoved) {
+            idle = false;
+        } else {
+            idle = idle && tf.hidden && child->updateIdle;
+            ++updateCursor;
+        }
+    }
+    tf.hidden = hidden;
+    return idle;
+}
+
+void WidgetContainer::SkipIdleSubtree(Widget& child, TraversalFlags& tf) const {
+    // What the walk of the subtree would have left behind: the child counted as updated in this step, and the
+    // modal base, when it lies inside, passed.
+    if (child.flagsMod.Apply(tf.Effective()) & WidgetFlagUpdate) {
+        child.lastManagerUpdate = manager->updateCount;
+    }
+    for (const WidgetContainer* node = manager->baseModalWidget; node; node = node->parent) {
+        if (node == &child) {
+            tf.pastModal = true;
+            break;
+        }
+    }
 }
 
 void WidgetContainer::UpdatePartial(float) {}

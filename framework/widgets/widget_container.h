@@ -52,6 +52,20 @@ public:
     virtual void OnAddedToManager(WidgetManager* manager);
     virtual void OnRemovedFromManager(WidgetManager* manager);
     virtual void Update();
+    // Asked right after Update, below a hidden node: whether the next Update would change nothing, as long as
+    // nothing wakes the node. A hidden subtree whose nodes all say so is left out of the walk until something in
+    // it wakes; a node that has work of its own while hidden (a timer, an animation) answers false.
+    virtual bool UpdateIsIdle() const { return false; }
+    // The node may have work again: it and every enclosing subtree are walked by the next update.
+    void WakeUpdate() {
+        updateIdle = false;
+        // Idle children imply an idle child, and an idle node idle children: the first node found with neither
+        // has every enclosing one woken already.
+        for (WidgetContainer* node = parent; node && (node->childrenIdle || node->updateIdle); node = node->parent) {
+            node->childrenIdle = false;
+            node->updateIdle = false;
+        }
+    }
     // Not virtual: the walk of every step, through every widget of the tree.
     void UpdateTree(TraversalFlags& tf);
     virtual void UpdatePartial(float fraction);
@@ -69,6 +83,10 @@ public:
     ChildList::iterator updateCursor = children.end();
     uint32_t lastManagerUpdate = 0;
     uint32_t updateCount = 0;
+    // The whole subtree (childrenIdle: every child's subtree) was hidden and idle at its last walk and nothing
+    // in it woke since; a node on the walk's way holds true until something in it wakes.
+    bool updateIdle = false;
+    bool childrenIdle = false;
     bool dirty = false;
     int32_t x = 0;
     int32_t y = 0;
@@ -84,6 +102,10 @@ protected:
     // Removes child from the list, first moving a walk's cursor off it; false when it is not a child.
     bool EraseChild(Widget* child);
     void InsertByPriority(ChildList::iterator start, Widget* widget);
+    // Leaves an idle hidden subtree out of the update's walk.
+    void SkipIdleSubtree(Widget& child, TraversalFlags& tf) const;
+    // The walk over the children; true when every child's subtree is idle and hidden.
+    bool UpdateChildren(TraversalFlags& tf);
     // Detaches a widget and its whole subtree from its manager.
     static void DetachFromManager(Widget* widget);
 };

@@ -25,6 +25,7 @@ struct TraversalFlags {
     int32_t frontFlags = 0;
     int32_t behindFlags = 0;
     bool pastModal = false;
+    bool hidden = false;  // below a node that is not visible (the update's walk)
     int Effective() const { return pastModal ? frontFlags : behindFlags; }
 };
 

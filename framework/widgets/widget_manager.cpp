@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "framework/draw/draw_list.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager_host.h"
@@ -69,6 +70,11 @@ bool WidgetManager::DrawScreen() {
     Graphics screen(drawImage);
     currentGraphics = &screen;
     const bool locked = drawImage && app && app->LockDrawImage(*drawImage);
+    // A screen that keeps its frames' draws gets only what changed since the last frame.
+    DrawList* list = drawImage ? drawImage->GetDrawList() : nullptr;
+    if (list) {
+        list->BeginFrame(*drawImage, Rect(0, 0, drawImage->GetWidth(), drawImage->GetHeight()));
+    }
 
     bool drew = false;
     if (anyDirty) {
@@ -96,6 +102,9 @@ bool WidgetManager::DrawScreen() {
     }
 
     FlushDeferredOverlays(INT32_MAX);
+    if (list) {
+        list->EndFrame();
+    }
     if (locked) {
         app->UnlockDrawImage(*drawImage);
     }
@@ -199,6 +208,7 @@ bool WidgetManager::HandleMouseDown(int mx, int my, int code) {
         SetFocus(target);
     }
     target->isDown = true;
+    target->WakeUpdate();
     target->OnMouseDown(localX, localY, code);
     return true;
 }
@@ -212,6 +222,7 @@ bool WidgetManager::HandleMouseUp(int mx, int my, int code) {
             downWidget = nullptr;
         }
         released->isDown = false;
+        released->WakeUpdate();
         // Relative to the widget's position in its parent, not its absolute position.
         released->OnMouseUp(WidgetManagerHeldInt(int64_t{mx} - released->x),
                             WidgetManagerHeldInt(int64_t{my} - released->y), code);
@@ -532,6 +543,7 @@ void WidgetManager::RecheckMouseOver() {
 
 void WidgetManager::EnterWidget(Widget* widget) {
     widget->isOver = true;
+    widget->WakeUpdate();
     widget->OnMouseEnter();
     if (widget->handCursor) {
         widget->ShowHandCursor(true);
@@ -540,6 +552,7 @@ void WidgetManager::EnterWidget(Widget* widget) {
 
 void WidgetManager::LeaveWidget(Widget* widget) {
     widget->isOver = false;
+    widget->WakeUpdate();
     widget->OnMouseLeave();
     if (widget->handCursor) {
         widget->ShowHandCursor(false);
@@ -554,6 +567,7 @@ void WidgetManager::ReleaseButtons(Widget* widget, uint32_t buttons) {
     for (const auto& button : kButtons) {
         if (buttons & button.bit) {
             widget->isDown = false;
+            widget->WakeUpdate();
             widget->OnMouseUp(WidgetManagerHeldInt(int64_t{lastMouseX} - widget->x),
                               WidgetManagerHeldInt(int64_t{lastMouseY} - widget->y), button.code);
         }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "framework/draw/draw_list.h"
 #include "graphics/display/surface_target.h"
 #include "graphics/software/memory_image.h"
 #include "platform/surfaces/surface.h"
@@ -54,6 +56,7 @@ public:
     void DropMemoryCopies();
     bool Is3DDrawSurface() const;
     bool IsScreen3D() const override { return Is3DDrawSurface(); }
+    DrawList* GetDrawList() override { return mDrawList.get(); }
     // What the renderers see of the locked surface (nothing drawable while unlocked).
     SurfaceTarget LockedTarget() const;
 
@@ -127,6 +130,8 @@ public:
     int32_t mLockCount = 0;
     // Filled by the outermost successful lock.
     plat::LockedPixels mLockDesc;
+    // The display's screen on the 2-D road: its frames are drawn through this list (see DrawList).
+    std::unique_ptr<DrawList> mDrawList;
 
 private:
     enum class Road { Surface, Memory, None };

@@ -2,6 +2,7 @@
 // the surface and hand it to the renderers of the surface_* files.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "graphics/display/surface_pixels.h"
 #include "graphics/display/surface_rotate.h"
 #include "graphics/display/surface_stretch.h"
+#include "rasterizer/raster_vertex.h"
 
 // Every operation first asks whether this image is the 3-D screen: those draws belong to the display's 3-D
 // device, which draws its sources from their textures. Without a device they go to the memory copy like any
@@ -22,6 +24,32 @@
 namespace Plix {
 
 namespace {
+
+// Where triangles can reach: their vertices' box (a pixel of slack around it for filtering), within the clip;
+// the clip alone where a vertex is no usable number.
+Rect TrianglesBox(const RasterVertex* vertices, int triangleCount, const Rect& clip, float offsetX, float offsetY) {
+    if (!vertices || triangleCount <= 0) {
+        return Rect();
+    }
+    if (triangleCount > (1 << 18)) {
+        return clip;  // the list draws so many at once, unkept
+    }
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int i = 0; i < triangleCount * 3; ++i) {
+        const float x = vertices[i].x + offsetX;
+        const float y = vertices[i].y + offsetY;
+        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e7f || std::fabs(y) > 1e7f) {
+            return clip;
+        }
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    const int left = int(std::floor(x0)) - 1;
+    const int top = int(std::floor(y0)) - 1;
+    return Rect(left, top, int(std::ceil(x1)) + 2 - left, int(std::ceil(y1)) + 2 - top).Intersection(clip);
+}
 
 // A line along one axis as the rectangle it covers: {trunc(min x), trunc(y), trunc(max x) - trunc(min x) + 1, 1}
 // or its vertical twin, truncating toward zero. False for any other line, and for coordinates no line has.
@@ -146,6 +174,7 @@ void DDImage::RoadDraw(OnSurface onSurface, Memory memory) {
     }
     onSurface();
     UnlockSurface();
+    ContentChanged();
     // The surface was made from the pixels and drawn on (or left as it was): it holds the current picture.
     DropMemoryCopies();
 }
@@ -170,6 +199,9 @@ void DDImage::SurfaceDraw(int mode, Normal normal, Additive additive, Memory mem
 
 bool DDImage::FillPolygon(const int* points, int count, const Rect& clip, const Color& color, int mode, int offsetX,
                           int offsetY) {
+    if (mDrawList) {
+        mDrawList->Direct();  // its answer is wanted now
+    }
     // Polygons are filled only by the 3-D device; there is no software polygon fill.
     if (D3DInterface* d3d = Screen3D()) {
         d3d->FillPolygon(points, count, &clip, color, mode, offsetX, offsetY);
@@ -179,6 +211,9 @@ bool DDImage::FillPolygon(const int* points, int count, const Rect& clip, const 
 }
 
 void DDImage::FillRect(const Rect& rect, const Color& color, int mode) {
+    if (mDrawList && mDrawList->FillRect(rect, color, mode) == DrawList::Take::Kept) {
+        return;
+    }
     if (D3DInterface* d3d = Screen3D()) {
         d3d->FillRect(rect, color, mode);
         return;
@@ -196,6 +231,9 @@ void DDImage::FillRect(const Rect& rect, const Color& color, int mode) {
 }
 
 void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int mode) {
+    if (mDrawList) {
+        mDrawList->Direct();
+    }
     if (D3DInterface* d3d = Screen3D()) {
         d3d->DrawLine(x1, y1, x2, y2, color, mode);
         return;
@@ -224,6 +262,9 @@ void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& 
 }
 
 void DDImage::DrawLineSmooth(double x1, double y1, double x2, double y2, const Color& color, int mode) {
+    if (mDrawList) {
+        mDrawList->Direct();
+    }
     if (D3DInterface* d3d = Screen3D()) {
         d3d->DrawLine(x1, y1, x2, y2, color, mode);
         return;
@@ -255,6 +296,10 @@ void DDImage::DrawLineSmooth(double x1, double y1, double x2, double y2, const C
 
 void DDImage::FillSpansCoverage(const Span* spans, int count, const Color& color, int mode, const uint8_t* coverage,
                                 int coverageX, int coverageY, int coveragePitch, int coverageHeight) {
+    if (mDrawList && mDrawList->FillSpansCoverage(spans, count, color, mode, coverage, coverageX, coverageY,
+                                                         coveragePitch, coverageHeight) == DrawList::Take::Kept) {
+        return;
+    }
     if (count <= 0 || !spans) {
         return;
     }
@@ -299,6 +344,9 @@ void DDImage::FillSpansCoverage(const Span* spans, int count, const Color& color
 }
 
 void DDImage::DrawImage(Image& source, int x, int y, const Rect& sourceRect, const Color& tint, int mode) {
+    if (mDrawList && mDrawList->DrawImage(source, x, y, sourceRect, tint, mode) == DrawList::Take::Kept) {
+        return;
+    }
     source.drawn = true;
     if (D3DInterface* d3d = Screen3D()) {
         // Every source goes through its textures: the render target is not this image's surface, so a
@@ -322,6 +370,9 @@ void DDImage::DrawImage(Image& source, int x, int y, const Rect& sourceRect, con
 }
 
 void DDImage::DrawImageMirrored(Image& source, int x, int y, const Rect& sourceRect, const Color& tint, int mode) {
+    if (mDrawList && mDrawList->DrawImageMirrored(source, x, y, sourceRect, tint, mode) == DrawList::Take::Kept) {
+        return;
+    }
     source.drawn = true;
     if (D3DInterface* d3d = Screen3D()) {
         if (auto* src = ReadableSource(source)) {
@@ -344,6 +395,9 @@ void DDImage::DrawImageMirrored(Image& source, int x, int y, const Rect& sourceR
 
 void DDImage::DrawImageF(Image& source, float x, float y, const Rect& sourceRect, const Rect& clip,
                          const Color& tint, int mode) {
+    if (mDrawList && mDrawList->DrawImageF(source, x, y, sourceRect, clip, tint, mode) == DrawList::Take::Kept) {
+        return;
+    }
     source.drawn = true;
     if (D3DInterface* d3d = Screen3D()) {
         auto* src = ReadableSource(source);
@@ -370,6 +424,10 @@ void DDImage::DrawImageF(Image& source, float x, float y, const Rect& sourceRect
 
 void DDImage::DrawImageRotated(Image& source, float x, float y, const Rect& sourceRect, const Rect& clip,
                                const Color& tint, int mode, double angle, float centerX, float centerY) {
+    if (mDrawList && mDrawList->DrawImageRotated(source, x, y, sourceRect, clip, tint, mode, angle, centerX,
+                                                        centerY) == DrawList::Take::Kept) {
+        return;
+    }
     source.drawn = true;
     if (mNoSoftwareDrawing) {
         return;
@@ -409,6 +467,10 @@ void DDImage::DrawImageRotated(Image& source, float x, float y, const Rect& sour
 
 void DDImage::DrawImageStretched(Image& source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
                                  const Color& tint, int mode, bool fastStretch) {
+    if (mDrawList && mDrawList->DrawImageStretched(source, destRect, sourceRect, clip, tint, mode, fastStretch,
+                                                          false) == DrawList::Take::Kept) {
+        return;
+    }
     source.drawn = true;
     CommitBits();
     const auto memory = [&](bool fast) {
@@ -478,6 +540,10 @@ void DDImage::DrawImageStretched(Image& source, const Rect& destRect, const Rect
 
 void DDImage::DrawImageStretchedMirrored(Image& source, const Rect& destRect, const Rect& sourceRect,
                                          const Rect& clip, const Color& tint, int mode, bool fastStretch) {
+    if (mDrawList && mDrawList->DrawImageStretched(source, destRect, sourceRect, clip, tint, mode, fastStretch,
+                                                          true) == DrawList::Take::Kept) {
+        return;
+    }
     source.drawn = true;
     CommitBits();
     if (D3DInterface* d3d = Screen3D()) {
@@ -515,6 +581,10 @@ void DDImage::DrawImageStretchedMirrored(Image& source, const Rect& destRect, co
 void DDImage::DrawImageMatrix(Image& source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
                               const Color& tint, int mode, const Rect& sourceRect, bool linearBlend, Image* mask,
                               const Rect& maskSourceRect, const Rect& maskRect, const Matrix3x3& maskMatrix) {
+    if (mDrawList && mDrawList->DrawImageMatrix(source, x, y, matrix, clip, tint, mode, sourceRect, linearBlend, mask,
+                                                       maskSourceRect, maskRect, maskMatrix) == DrawList::Take::Kept) {
+        return;
+    }
     source.drawn = true;
     const auto memory = [&] {
         MemoryImage::DrawImageMatrix(source, x, y, matrix, clip, tint, mode, sourceRect, linearBlend, mask,
@@ -553,6 +623,12 @@ void DDImage::DrawImageMatrix(Image& source, float x, float y, const Matrix3x3& 
 void DDImage::DrawTexturedTriangles(Image& source, const RasterVertex* vertices, int triangleCount,
                                     const Rect& clip, const Color& tint, int mode, float offsetX, float offsetY,
                                     bool linearBlend) {
+    if (mDrawList && mDrawList->DrawTexturedTriangles(source, vertices, sizeof(RasterVertex), triangleCount, clip, tint,
+                                                       mode, offsetX, offsetY, linearBlend,
+                                                       TrianglesBox(vertices, triangleCount, clip, offsetX,
+                                                                    offsetY)) == DrawList::Take::Kept) {
+        return;
+    }
     source.drawn = true;
     const auto memory = [&] {
         MemoryImage::DrawTexturedTriangles(source, vertices, triangleCount, clip, tint, mode, offsetX, offsetY,

@@ -129,6 +129,9 @@ bool DDImage::MakeSurface() {
 }
 
 bool DDImage::LockSurface() {
+    if (mDrawList && mDrawList->Recording()) {
+        mDrawList->Direct();  // the pixels are wanted while a frame is kept
+    }
     if (Is3DDrawSurface()) {
         return false;
     }
@@ -205,6 +208,9 @@ bool DDImage::PixelsReadable() {
 }
 
 uint32_t* DDImage::GetBits() {
+    if (mDrawList) {
+        mDrawList->Direct();
+    }
     if (mBits || !mSurface) {
         return MemoryImage::GetBits();
     }

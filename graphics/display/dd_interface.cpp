@@ -265,8 +265,21 @@ void DDInterface::RecreateScreenImage() {
     image->AttachSurface(mDrawSurface.get());
     image->SetVideoMemory(mVideoOnlyDraw);
     image->SetImageMode(false, false);
+    if (mDrawChangesOnly && !(mIs3D && mGLDevice)) {
+        image->mDrawList = std::make_unique<DrawList>();
+    }
+    mPresentWhole = true;
     mScreenImage = image.get();
     mScreenImageOwner = std::move(image);
+}
+
+void DDInterface::SetDrawChangesOnly(bool on) {
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
+    mDrawChangesOnly = on;
+    if (mScreenImage) {
+        mScreenImage->mDrawList = on && !(mIs3D && mGLDevice) ? std::make_unique<DrawList>() : nullptr;
+    }
+    mPresentWhole = true;
 }
 
 int32_t DDInterface::CreateSurface(int width, int height, uint32_t flags, plat::SurfaceRef& out) {
@@ -410,7 +423,10 @@ void DDInterface::SetVSync(bool on) {
 
 bool DDInterface::CursorWanted() const { return !mApp || mApp->mDisplayCursorOption; }
 
-bool DDInterface::PresentDrawSurface() {
+bool DDInterface::PresentDrawSurface(const Rect& cursor) {
+    // What changed since the last present: the frames' damage, and where the cursor was and is.
+    DrawList* list = mScreenImage ? mScreenImage->GetDrawList() : nullptr;
+    const bool changesKnown = list && list->TakeUnpresented(mChanged) && !mPresentWhole;
     plat::LockedPixels pixels;
     const bool locked = mDrawSurface->lock(pixels) == plat::surface_result::kOk;
     if (!locked) {
@@ -421,7 +437,20 @@ bool DDInterface::PresentDrawSurface() {
         pixels = mScreenImage->mLockDesc;
     }
     bool ok;
-    if (pixels.bitsPerPixel == 32) {
+    if (pixels.bitsPerPixel == 32 && changesKnown) {
+        mPresentAreas.clear();
+        for (const Rect& r : mChanged) {
+            mPresentAreas.push_back({r.x, r.y, r.width, r.height});
+        }
+        for (const Rect& r : {mPresentedCursor, cursor}) {
+            if (Visible(r)) {
+                mPresentAreas.push_back({r.x, r.y, r.width, r.height});
+            }
+        }
+        ok = mPresenter->presentAreas(reinterpret_cast<const uint32_t*>(pixels.pixels), pixels.width,
+                                      pixels.height, pixels.pitch, mPresentAreas.data(),
+                                      int32_t(mPresentAreas.size()));
+    } else if (pixels.bitsPerPixel == 32) {
         ok = mPresenter->present(reinterpret_cast<const uint32_t*>(pixels.pixels), pixels.width, pixels.height,
                                  pixels.pitch);
     } else {
@@ -432,6 +461,8 @@ bool DDInterface::PresentDrawSurface() {
     if (locked) {
         mDrawSurface->unlock();
     }
+    mPresentWhole = !ok;
+    mPresentedCursor = ok ? cursor : Rect();
     return ok;
 }
 
@@ -451,8 +482,18 @@ bool DDInterface::Redraw(const Rect*) {
 
     mLastCursorX.store(mPendingCursorX.load(std::memory_order_relaxed), std::memory_order_relaxed);
     mLastCursorY.store(mPendingCursorY.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    // The cursor is drawn into the frame for the present and put back after it: no frame's draw.
+    DrawList::Untracked untracked(mScreenImage ? mScreenImage->GetDrawList() : nullptr);
+    Rect cursor;
     if (!plain && CursorWanted() && !(mIs3D && mGLDevice)) {
         DrawCursor(mDrawSurface.get());
+        if (mCursorOnScreen) {
+            int ox = 0;
+            int oy = 0;
+            cursor = CursorClip(mLastCursorX.load(std::memory_order_relaxed),
+                                mLastCursorY.load(std::memory_order_relaxed),
+                                Rect(0, 0, mDrawSurface->width(), mDrawSurface->height()), ox, oy);
+        }
     }
     bool ok;
     if (mIs3D && mGLDevice) {
@@ -477,7 +518,7 @@ bool DDInterface::Redraw(const Rect*) {
             RestoreUnderCursor3D(under, saved);
         }
     } else {
-        ok = PresentDrawSurface();
+        ok = PresentDrawSurface(cursor);
     }
     if (mCursorOnScreen) {
         EraseCursor(mDrawSurface.get());

@@ -48,10 +48,15 @@ public:
     void SetCursorPos(int x, int y) override;
     void SetVideoOnlyDraw(bool on) override;
     void SetVSync(bool on) override;
+    // The window lost what it showed (exposed): the next present shows the whole frame.
+    void InvalidateWindow() override { mPresentWhole = true; }
 
     // --- the display's own operations ---
     DDImage* GetDDScreenImage() const { return mScreenImage; }
     void RecreateScreenImage();
+    // Frames drawn and presented where they changed only (the default on the 2-D road), or whole. Between
+    // frames only.
+    void SetDrawChangesOnly(bool on);
     // A zero-filled surface of the screen's format, width x height; flags: plat::kSurfaceSystemMemory or
     // plat::kSurfaceVideoMemory (memory surfaces live in main memory either way). 0 on success with out holding
     // the one reference; otherwise a negative result and out empty (kInvalidPixelFormat when the screen is not
@@ -126,6 +131,9 @@ public:
     bool mCursorOnScreen = false;
     plat::SurfaceRef mOldCursorArea;
     plat::SurfaceRef mNewCursorArea;
+    // On the 2-D road, frames are drawn and presented where they changed only (see DrawList); off, every
+    // frame is drawn and presented whole. Read when the screen image is made.
+    bool mDrawChangesOnly = true;
 
 protected:
     // The cursor box around a centre, clipped to bounds; offset: where the clipped part starts in the area.
@@ -133,7 +141,7 @@ protected:
     void DrawCursorImage(plat::Surface* target, int x, int y);
     void DebugLine(const char16_t* format, int width, int height, const AspectRatio& aspect);
     bool CursorWanted() const;
-    bool PresentDrawSurface();
+    bool PresentDrawSurface(const Rect& cursor);
 
     std::unique_ptr<plat::DisplayDevice> mOwnedDevice;
     plat::DisplayDevice& mDevice;
@@ -155,6 +163,12 @@ protected:
     int mPrimaryBits = 0;
     // 16-bit frames are widened into this before they are presented.
     std::vector<uint32_t> mPresentBuffer;
+    // The next present shows the whole frame (a new screen, a new presenter, the window exposed).
+    bool mPresentWhole = true;
+    // Where the cursor was in the last presented frame (draw surface pixels; empty when it was not there).
+    Rect mPresentedCursor;
+    std::vector<Rect> mChanged;
+    std::vector<plat::Rect> mPresentAreas;
     // The 3-D road's objects. The GL device goes last: the presenter and the texture sets use it.
     std::unique_ptr<plat::GLWindowDevice> mGLDeviceOwner;
     std::unique_ptr<D3DInterface> mD3DInterfaceOwner;

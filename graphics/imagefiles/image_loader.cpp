@@ -17,6 +17,7 @@ struct Format {
 constexpr Format kFormats[] = {
     {".tga", ReadTgaImage}, {".jpg", ReadJpegImage},     {".png", ReadPngImage},
     {".gif", ReadGifImage}, {".j2k", ReadJpeg2000Image}, {".jp2", ReadJpeg2000Image},
+    {".lzp", ReadLzpImage},
 };
 
 // Position just after the last '\' or '/', or 0 when there is neither.

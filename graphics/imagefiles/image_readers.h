@@ -13,8 +13,10 @@ std::unique_ptr<ImageLib::Image> ReadJpegImage(std::string_view path);
 std::unique_ptr<ImageLib::Image> ReadPngImage(std::string_view path);
 std::unique_ptr<ImageLib::Image> ReadGifImage(std::string_view path);
 std::unique_ptr<ImageLib::Image> ReadJpeg2000Image(std::string_view path);
+// The content build's sprite pages (graphics/imagefiles/lzp_format.h).
+std::unique_ptr<ImageLib::Image> ReadLzpImage(std::string_view path);
 
-// Loads path, with or without an extension, probing .tga, .jpg, .png, .gif, .j2k and .jp2 in that order. With
+// Loads path, with or without an extension, probing .tga, .jpg, .png, .gif, .j2k, .jp2 and .lzp in that order. With
 // allowAlpha, an image named "_<name>" (or "<name>_") supplies the alpha channel from its blue bytes.
 std::unique_ptr<ImageLib::Image> LoadImageFile(std::string_view path, bool allowAlpha);
 
@@ -22,3 +24,4 @@ std::unique_ptr<ImageLib::Image> LoadImageFile(std::string_view path, bool allow
 // existing file only once the new one is complete. False when the file cannot be written.
 bool WritePngImage(std::string_view path, const ImageLib::Image& image);
 bool WriteJpegImage(std::string_view path, const ImageLib::Image& image);
+bool WriteLzpImage(std::string_view path, const ImageLib::Image& image);

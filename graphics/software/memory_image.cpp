@@ -131,6 +131,7 @@ void MemoryImage::FreeNativeAlpha() {
 
 void MemoryImage::BitsChanged() {
     ++mBitsChangedCount;
+    ContentChanged();
     mAlphaScanPending = true;
     FreeNativeAlpha();
     delete[] RLAlpha;

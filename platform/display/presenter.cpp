@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace plat {
 
@@ -118,6 +119,13 @@ struct SdlPresenter::Impl {
     bool glRenderer = false;  // draws through GL: its output is anchored at the bottom of the window
     bool vsync = false;
     Frame lastFrame;
+    // The window surface that holds the last picture 1:1, and where in it (null when none does): only into
+    // that surface can a picture go area by area.
+    SDL_Surface* keptSurface = nullptr;
+    void* keptPixels = nullptr;
+    Size keptSurfaceSize;
+    Size keptPicture;
+    Rect keptTarget;
 
     ~Impl() {
         // Without its X server a GL renderer's teardown may wait for answers; the end of the process frees it.
@@ -173,6 +181,7 @@ struct SdlPresenter::Impl {
     }
 
     bool presentToSurface(const uint32_t* pixels, Size picture, int32_t pitchBytes) {
+        keptSurface = nullptr;
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (!surface) return false;
         Rect visible, target;
@@ -195,6 +204,11 @@ struct SdlPresenter::Impl {
             copyRows(reinterpret_cast<const uint8_t*>(pixels), pitchBytes, to, surface->pitch, picture.width,
                      picture.height);
             if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+            keptSurface = surface;
+            keptPixels = surface->pixels;
+            keptSurfaceSize = {surface->w, surface->h};
+            keptPicture = picture;
+            keptTarget = target;
         } else {
             // Scaled (smoothly, as the accelerated road scales) or converted to the window's own format. The frame
             // is only read.
@@ -216,7 +230,48 @@ struct SdlPresenter::Impl {
             if (result != 0) return false;
         }
         if (captureEnabled) captureSurface(surface, visible);
-        return SDL_UpdateWindowSurface(window) == 0;
+        if (SDL_UpdateWindowSurface(window) != 0) {
+            keptSurface = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    // The changed areas alone, into the surface that holds the last picture; the whole picture when there is
+    // none (a new or resized surface, a scaled or converted picture).
+    bool presentAreasToSurface(const uint32_t* pixels, Size picture, int32_t pitchBytes, const Rect* areas,
+                               int32_t count) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface || surface != keptSurface || surface->pixels != keptPixels ||
+            keptSurfaceSize != Size{surface->w, surface->h} || keptPicture != picture) {
+            return presentToSurface(pixels, picture, pitchBytes);
+        }
+        Rect visible, target;
+        place({surface->w, surface->h}, picture, &visible, &target);
+        if (target != keptTarget) return presentToSurface(pixels, picture, pitchBytes);
+        std::vector<SDL_Rect> shown;
+        shown.reserve(size_t(std::max(count, 0)));
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return presentToSurface(pixels, picture, pitchBytes);
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t x0 = std::max(areas[i].x, 0);
+            const int32_t y0 = std::max(areas[i].y, 0);
+            const int32_t x1 = int32_t(std::min<int64_t>(int64_t(areas[i].x) + areas[i].width, picture.width));
+            const int32_t y1 = int32_t(std::min<int64_t>(int64_t(areas[i].y) + areas[i].height, picture.height));
+            if (x1 <= x0 || y1 <= y0) continue;
+            const auto* from = reinterpret_cast<const uint8_t*>(pixels) + ptrdiff_t(y0) * pitchBytes + ptrdiff_t(x0) * 4;
+            auto* to = static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(target.y + y0) * surface->pitch +
+                       ptrdiff_t(target.x + x0) * 4;
+            copyRows(from, pitchBytes, to, surface->pitch, x1 - x0, y1 - y0);
+            shown.push_back({target.x + x0, target.y + y0, x1 - x0, y1 - y0});
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (captureEnabled) captureSurface(surface, visible);
+        if (shown.empty()) return true;
+        if (SDL_UpdateWindowSurfaceRects(window, shown.data(), int(shown.size())) != 0) {
+            keptSurface = nullptr;
+            return false;
+        }
+        return true;
     }
 
     void captureSurface(SDL_Surface* surface, const Rect& visible) {
@@ -330,6 +385,17 @@ bool SdlPresenter::present(const uint32_t* pixels, int32_t width, int32_t height
     const bool ok = m.renderer ? m.presentToRenderer(pixels, picture, pitchBytes)
                                : m.presentToSurface(pixels, picture, pitchBytes);
     if (!ok) return false;
+    m.notePlacement(picture);
+    return true;
+}
+
+bool SdlPresenter::presentAreas(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes,
+                                const Rect* areas, int32_t count) {
+    Impl& m = *impl_;
+    if (m.renderer || m.lost || !areas || count < 0) return present(pixels, width, height, pitchBytes);
+    if (!presentableFrame(pixels, width, height, pitchBytes)) return false;
+    const Size picture{width, height};
+    if (!m.presentAreasToSurface(pixels, picture, pitchBytes, areas, count)) return false;
     m.notePlacement(picture);
     return true;
 }

@@ -53,6 +53,15 @@ public:
     // could not be shown (the renderer was reset or lost, or the arguments are unusable); the caller redraws
     // everything and presents again.
     virtual bool present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes) = 0;
+    // Shows the same picture where only the given areas (in picture pixels) changed since the last picture
+    // presented: a presenter that keeps the last picture copies and shows those areas alone, any other shows
+    // the whole picture. The caller names every changed pixel.
+    virtual bool presentAreas(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes,
+                              const Rect* areas, int32_t count) {
+        (void)areas;
+        (void)count;
+        return present(pixels, width, height, pitchBytes);
+    }
     // Whether presenting waits for the display's vertical blank.
     virtual void setVSync(bool on) = 0;
     // Where the last frame went, in window coordinates (the target of the pointer remapping); empty before the
@@ -70,7 +79,8 @@ public:
 // Each frame is copied once, into what SDL hands over: on a hardware GL, a streaming ARGB8888 texture of an
 // accelerated renderer (cleared around the picture only when it is letterboxed); where GL would be a software
 // rasteriser or there is none, the window's own surface, which the window system shows (black bars filled
-// around a letterboxed picture, which is scaled smoothly into it). The renderer may report itself reset (a lost
+// around a letterboxed picture, which is scaled smoothly into it). On that surface, shown 1:1, presentAreas
+// copies and shows only the changed areas, as long as the surface is the one the last picture went into. The renderer may report itself reset (a lost
 // device); present then returns false once, and the next present rebuilds the texture.
 class SdlPresenter final : public Presenter {
 public:
@@ -82,6 +92,8 @@ public:
     SdlPresenter& operator=(const SdlPresenter&) = delete;
 
     bool present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes) override;
+    bool presentAreas(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes, const Rect* areas,
+                      int32_t count) override;
     void setVSync(bool on) override;
     Rect presentationRect() const override;
     Size outputSize() const override;

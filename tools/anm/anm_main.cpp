@@ -72,9 +72,10 @@ int Dump(const std::string& path)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// A drawn sheet (PNG) or a packed page (whatever form the page was written in).
 bool ReadSheet(const std::string& path, AtlasTool::AtlasImage* image)
 {
-    const std::unique_ptr<ImageLib::Image> decoded = ReadPngImage(path);
+    const std::unique_ptr<ImageLib::Image> decoded = LoadImageFile(path, false);
     if (!decoded)
         return false;
     image->width = decoded->GetWidth();
@@ -84,13 +85,23 @@ bool ReadSheet(const std::string& path, AtlasTool::AtlasImage* image)
     return true;
 }
 
+// Pages are written as .lzp pictures, which decode at the speed of a copy: the day's load decodes them all.
 bool WritePage(const std::string& path, const AtlasTool::AtlasImage& page)
 {
     ImageLib::Image image;
     if (!image.Allocate(page.width, page.height))
         return false;
     std::copy(page.pixels.begin(), page.pixels.end(), image.GetBits());
-    return WritePngImage(path, image);
+    return WriteLzpImage(path, image);
+}
+
+// The page's name: its first sheet's, in the page's own form.
+std::string PageFileName(const std::string& sheet)
+{
+    const std::size_t slash = sheet.rfind('/');
+    const std::size_t dot = sheet.rfind('.');
+    const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (extension ? sheet.substr(0, dot) : sheet) + ".lzp";
 }
 
 bool MakeFolderOf(const std::string& path)
@@ -154,6 +165,13 @@ int Pack(const std::string& listPath, const std::string& root, const std::string
     if (!AnmTool::PackSpritePages(files, sheets, &pages, &error))
         return Fail(error);
     sheets.clear();
+    std::map<std::string, std::string> renamed;
+    for (AnmTool::SpritePage& page : pages)
+        page.name = renamed[page.name] = PageFileName(page.name);
+    for (AnmFile& file : files)
+        for (AnmRecord& record : file.records)
+            if (const auto found = renamed.find(record.image); found != renamed.end())
+                record.image = found->second;
 
     std::string manifest;
     std::set<std::string> written;

@@ -15,9 +15,6 @@ PATH = "cfg/comix.xml"
 LEVEL = re.compile(r"^l(\d{3})\.xml$")
 # A cutscene that has not ended after this long (in 10 ms steps) never will: its episodes wait on nothing.
 MAX_STEPS = 12000
-# What a letter of a system font takes, as a share of its size, and its line (DejaVu Serif and Sans at the
-# sizes the cutscenes use); a caption must fit its box with room for the descenders.
-LETTER, LETTER_BOLD, LINE = 0.72, 0.78, 1.55
 
 
 def normalised(name):
@@ -143,32 +140,16 @@ def check_text(lint, what, obj, line_space, top_offset):
     except ValueError:
         lint.problem(what, "rect_p1 and rect_p2 are X;Y")
         return
+    try:
+        spacing = int(obj.get("line_space", line_space or -1))
+        offset = int(obj.get("top_offset", top_offset))
+    except ValueError:
+        lint.problem(what, "line_space and top_offset are whole numbers")
+        return
     if text is None:
         return
-    size = int(font.get("size", "16"))
-    letter = size * (LETTER_BOLD if font.get("bold") == "1" else LETTER)
-    lines = wrapped_lines(text, int(x2 - x1), letter)
-    pitch = int(obj.get("line_space", line_space or 0)) or size * LINE
-    offset = int(obj.get("top_offset", top_offset))
-    needed = size * LINE + offset + (lines - 1) * pitch + size * 0.3
-    if needed > y2 - y1 + 2:
-        lint.problem(what, "text %s needs %d line(s), %d px; its box is %d px high" %
-                     (key, lines, needed, y2 - y1))
-
-
-def wrapped_lines(text, width, letter):
-    lines = 0
-    for paragraph in text.split("\n"):
-        lines += 1
-        used = 0
-        for word in paragraph.split(" "):
-            w = len(word) * letter
-            if used and used + letter + w > width:
-                lines += 1
-                used = w
-            else:
-                used += (letter if used else 0) + w
-    return lines
+    box = [int(x2 - x1), int(y2 - y1), spacing, -1, offset]
+    lint.fit("%s (text %s)" % (what, key), obj.get("font"), box, lint.FIT_CUTSCENE, text)
 
 
 def play_comixes(lint, sim):

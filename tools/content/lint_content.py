@@ -4,13 +4,13 @@ level is complete and playable, texts fit their fields, file names are lower cas
 is cut to its alpha box and no two sprite pages are alike. Prints one line per
 problem ("where: what") and exits 1 when there is any, 0 when the pack is clean.
 
-usage: lint_content.py --anm ANM_TOOL [--sim CAFE_SIM] DATA_DIR [LOC_DIR]
+usage: lint_content.py --anm ANM_TOOL --fit TEXT_FIT [--sim CAFE_SIM] DATA_DIR [LOC_DIR]
   DATA_DIR  the staging folder of data.pak (cfg/, anm/, tex/, ui/, snd/, music/)
   LOC_DIR   the staging folder of loc.pak (cfg/loc.xml); default: DATA_DIR
+  --fit     the text_fit program: every text is laid out in its field with the game's fonts and text layout
   --sim     the cafe_sim program: every cutscene is also played to its end through the café board's player
 """
 
-import math
 import os
 import re
 import subprocess
@@ -27,11 +27,19 @@ FLOAT = re.compile(r"^-?(\d+(\.\d*)?|\.\d+)$")
 INT = re.compile(r"^-?\d+$")
 COLOR = re.compile(r"^0x[0-9A-Fa-f]{8}$")
 VARIABLE = re.compile(r"%([a-z_]*)%?")
+# The room an edit field keeps on either side of its text.
+EDIT_INSET = 4
+# A caption keeps this far clear of either end of its button, whose picture rounds off there.
+CAPTION_MARGIN = 10
 
 
 class Lint:
-    def __init__(self, data, loc, anm_tool):
-        self.data, self.loc_dir, self.anm_tool = data, loc, anm_tool
+    # Who lays a text out, for text_fit: a text widget, a button, a cutscene's text object.
+    FIT_TEXT, FIT_CAPTION, FIT_CUTSCENE = 0, 1, 2
+
+    def __init__(self, data, loc, anm_tool, fit_tool=None):
+        self.data, self.loc_dir, self.anm_tool, self.fit_tool = data, loc, anm_tool, fit_tool
+        self.fit_jobs = []        # (where, text, job line) of every text laid out in its field
         self.problems = []
         self.records = {}
         self.record_images = {}
@@ -153,27 +161,42 @@ class Lint:
                 dialog = find_child(dialogs["hud"], name)
                 if dialog is not None and not any(e.get("type") == "kcbutton" for e in dialog.iter("element")):
                     self.problem("cfg/ui.xml", "hud: tutorial dialog %s has no button to go on" % name)
+        self.dialogs = dialogs
+        self.swapped = self.check_swapped_texts()
         for element in root.iter("element"):
             self.check_widget(element)
         for name, dialog in dialogs.items():
             self.check_mouse(name, dialog)
-        self.dialogs = dialogs
-        self.check_swapped_texts()
+        for what, (width, height, fonts, keys) in inv.CODE_BOXES.items():
+            for font in fonts:
+                if font not in self.fonts:
+                    self.problem("cfg/ui.xml", "font %s missing (%s)" % (font, what))
+                for key, text in self.listed_texts(keys):
+                    self.fit("cfg/ui.xml font %s in %s (text %s)" % (font, what, key), font,
+                             [width, height, -1, -1, 0], self.FIT_TEXT, text)
         hud.check_piece_glow(self)
 
+    def listed_texts(self, keys):
+        """The texts of an inventory's list, with their keys: its own texts ("=..."), and the loc texts."""
+        own = [(k, k[1:]) for k in keys if k.startswith("=")]
+        return own + [(key, self.loc[key]) for key in sorted(self.loc) if inv.matches(key, keys)]
+
     def check_swapped_texts(self):
-        """The texts the code puts into a field fit it as the field's own label would."""
+        """The texts the code puts into a field fit it as the field's own label would. Gives the fields."""
+        fields = set()
         for field, keys in inv.SWAPPED_TEXTS.items():
             dialog, _, path = field.partition("/")
             if dialog not in self.dialogs:
                 continue
             element = find_child(self.dialogs[dialog], path)
             if element is None:
-                self.problem("cfg/ui.xml", "%s: element %s missing" % (dialog, path))
+                if path not in inv.BOUND.get(dialog, []):  # else reported already
+                    self.problem("cfg/ui.xml", "%s: element %s missing" % (dialog, path))
                 continue
-            for key in sorted(self.loc):
-                if any(key == k or (k.endswith("*") and key.startswith(k[:-1])) for k in keys):
-                    self.check_fit("cfg/ui.xml element %s (text %s)" % (path, key), element, self.loc[key])
+            fields.add(element)
+            for key, text in self.listed_texts(keys):
+                self.check_fit("cfg/ui.xml element %s (text %s)" % (element.get("name"), key), element, text)
+        return fields
 
     def check_widget(self, element):
         name = element.get("name") or "?"
@@ -212,7 +235,8 @@ class Lint:
         if label is not None:
             self.need_loc(where, label)
             if label in self.loc:
-                self.check_fit(where, element, self.loc[label])
+                self.check_fit("%s (text %s)" % (where, label), element, self.loc[label],
+                               swapped=element in self.swapped)
         for key in ("snd_hover", "snd_click"):
             sound = element.get(key)
             if sound and sound not in self.sounds:
@@ -255,31 +279,86 @@ class Lint:
                                  "mousevisible=\"0\")" % (name, element.get("name"), button.get("name")))
                     break
 
-    def check_fit(self, where, element, text):
-        """Estimates the text's size in its font (DejaVu Sans: 0.58 em a character, 0.62 bold; 1.2 em a line)."""
-        attr = element.find("textattr")
-        font = self.fonts.get(attr.get("font")) if attr is not None else None
+    def shown_texts(self, text, depth=0):
+        """The text with its variables filled with their widest values: one text for each loc text a variable
+        can show. None when a variable's values depend on the field."""
+        match = re.search(r"%([a-z_]+)%", text)
+        if match is None or depth > 4:
+            return [text]
+        name = match.group(1)
+        if name in inv.VARIABLE_VALUES:
+            values = [inv.VARIABLE_VALUES[name]]
+        elif name in inv.VARIABLE_TEXTS:
+            values = [self.loc[k] for k in sorted(self.loc) if inv.matches(k, inv.VARIABLE_TEXTS[name])]
+        else:
+            return None
+        shown = []
+        for value in values:
+            more = self.shown_texts(text.replace(match.group(0), value), depth + 1)
+            if more is None:
+                return None
+            shown += more
+        return shown
+
+    def check_fit(self, where, element, text, swapped=False):
+        """Lays the text out in the element's box (later, in fit_texts) as the text and button widgets do.
+        swapped: the code puts other texts into the field, which stand in for a label that is only a variable."""
+        attr = element.find("textattr[@id='normal']")
+        # A button centres its caption unless told otherwise; a text starts at the top.
+        valign = "0" if element.get("type") == "kcbutton" else "-1"
         try:
-            width, height = int(element.get("width", "0")), int(element.get("height", "0"))
+            box = [int(element.get(k, d)) for k, d in (("width", "0"), ("height", "0"), ("line_spacing", "-1"),
+                                                       ("valign", valign), ("hoffset", "0"))]
+            # A list's rows and an edit field's text are single lines, centred on the row or the field.
+            if element.get("type") == "kclist":
+                box = [box[0] - int(element.get("left", "0")), box[2], -1, 0, 0]
+            elif element.get("type") == "kcedit":
+                box = [box[0] - 2 * EDIT_INSET, box[1], -1, 0, 0]
+            elif element.get("type") == "kcbutton":
+                box[0] -= 2 * CAPTION_MARGIN
         except ValueError:
             return
-        if font is None or width <= 0 or height <= 0:
+        kind = self.FIT_TEXT if element.get("type") in ("kctext", None) else self.FIT_CAPTION
+        self.fit(where, attr.get("font") if attr is not None else None, box, kind, text, swapped)
+
+    def fit(self, where, font, box, kind, text, swapped=False):
+        """Gathers the text for fit_texts: box is width, height, line spacing, valign and vertical offset."""
+        if font not in self.fonts or box[0] <= 0 or box[1] <= 0:
             return
-        size = int(font.get("size", "16"))
-        per_char = size * (0.62 if font.get("bold") == "1" else 0.58)
-        text = re.sub(r"%[a-z_]+%", "00000", text)
-        single_line = element.get("type") == "kcbutton"
-        lines = 0
-        for paragraph in text.split("\n"):
-            if single_line:
-                if len(paragraph) * per_char > width:
-                    self.problem(where, "text %r is wider than its button (%d px)" % (paragraph, width))
-                lines += 1
-                continue
-            lines += max(1, math.ceil(len(paragraph) * per_char / width))
-        if not single_line and lines * size * 1.2 > height + size * 0.3:
-            self.problem(where, "text %r needs %d lines, its field holds %d" % (text[:40], lines,
-                                                                            int(height // (size * 1.2))))
+        shown = self.shown_texts(text)
+        if shown is None:
+            if not swapped:
+                self.problem(where, "text %r shows a variable whose texts depend on the field: list the field and "
+                             "its texts in the lint's inventory" % text[:40])
+            return
+        for one in shown:
+            escaped = one.replace("\\", "\\\\").replace("\n", "\\n").replace("\t", "\\t")
+            job = "\t".join([font] + [str(n) for n in box] + [str(kind), escaped])
+            self.fit_jobs.append((where, one, job))
+
+    def fit_texts(self):
+        """Runs the text_fit program over every text gathered by fit."""
+        jobs, self.fit_jobs = self.fit_jobs, []
+        if not jobs:
+            return
+        if not self.fit_tool:
+            self.problem("cfg/ui.xml", "texts not laid out in their fields: give the text_fit program (--fit)")
+            return
+        try:
+            run = subprocess.run([self.fit_tool, os.path.join(self.data, "cfg/ui.xml")], capture_output=True,
+                                 input="".join(job + "\n" for _, _, job in jobs), text=True, timeout=300)
+        except (OSError, subprocess.TimeoutExpired) as error:
+            self.problem("cfg/ui.xml", "text_fit did not run: %s" % error)
+            return
+        answers = run.stdout.splitlines()
+        if run.returncode != 0 or len(answers) != len(jobs):
+            self.problem("cfg/ui.xml", "text_fit failed (%d): %s" % (run.returncode, run.stderr.strip()))
+            return
+        reported = set()
+        for (where, text, _), answer in zip(jobs, answers):
+            if answer != "ok" and (where, text) not in reported:
+                reported.add((where, text))
+                self.problem(where, "text %r %s" % (text.replace("\n", " ")[:60], answer.partition("\t")[2]))
 
     # --- effects ---
 
@@ -877,17 +956,16 @@ class Scene(Level):
 
 def main(argv):
     args = argv[1:]
-    anm = sim = None
-    if len(args) >= 2 and args[0] == "--anm":
-        anm, args = args[1], args[2:]
-    if len(args) >= 2 and args[0] == "--sim":
-        sim, args = args[1], args[2:]
-    if not anm or len(args) not in (1, 2):
+    tools = {"--anm": None, "--fit": None, "--sim": None}
+    while len(args) >= 2 and args[0] in tools:
+        tools[args[0]], args = args[1], args[2:]
+    anm, fit, sim = tools["--anm"], tools["--fit"], tools["--sim"]
+    if not anm or not fit or len(args) not in (1, 2):
         sys.stderr.write(__doc__)
         return 2
     data = args[0]
     loc = args[1] if len(args) == 2 else data
-    lint = Lint(data, loc, anm)
+    lint = Lint(data, loc, anm, fit)
     lint.check_file_names()
     lint.load_loc()
     lint.check_effects()
@@ -901,6 +979,7 @@ def main(argv):
     lint.check_levels()
     lint.check_sprite_pages()
     comix.check_comixes(lint)
+    lint.fit_texts()
     if sim:
         comix.play_comixes(lint, sim)
     for line in lint.problems:

@@ -29,7 +29,20 @@ MOUSE_KINDS = {"kcbutton", "kccheckbox", "kcslider", "kclist", "kcscroll", "kced
 OVER_BOARD = ["hud", "minigame"]
 
 # Texts the code puts into a field in place of the field's own label (directly or through a text variable the
-# label shows): the field, as dialog/path, and the loc ids (a trailing * stands for any ending) each must fit.
+# label shows): the field, as dialog/path, and what each must fit: loc ids (a trailing * stands for any ending),
+# or a text of its own when it begins with '=' (a name the player types, a number).
+_QUESTIONS = _NAMES.expand(_NAMES.section("question"))
+_NOTICES = [n for n in _NAMES.expand(_NAMES.section("notice")) if n != "upgrade"]
+
+
+def _question_texts(dialog, ids, buttons):
+    parts = [("text1", "db01_text1_%s"), ("text2", "db01_text2_%s")] + \
+        [(b, "db01_%s_%%s" % b.replace("_", "")) for b in buttons]
+    return {"%s/%s" % (dialog, field): [key % id_ for id_ in ids] for field, key in parts}
+
+
+# The longest name the game lets a player type (the name panel holds it to twelve characters), in capitals.
+LONGEST_NAME = "MAXIMILIANUS"
 SWAPPED_TEXTS = {
     "briefing_dialog/briefing_text": ["breif_text_l*", "ebreif_text_l*"],
     "briefing_dialog/goal_text": ["mn04_goal", "mn04_endless_goal"],
@@ -39,7 +52,54 @@ SWAPPED_TEXTS = {
     "debriefing_dialog_fail/day_name": ["breif_l*", "ebreif_text_l*"],
     "debriefing_dialog_fail/level_outro_text": ["mn00_debrief_fail_*"],
     "career_menu/career_dlg/right_page/brief_debrief": ["breif_l*", "breif_qq"],
+    "career_menu/career_dlg_fake/right_page/brief_debrief_fake": ["breif_l*", "breif_qq"],
+    "main_menu/main_menu_dlg/left_page/greeting": ["mn01_greeting", "mn01_greeting_back"],
+    "upgrade_menu/upgrade_dialog/upgrade_description": ["mn09_desc_*"],
+    # The players' names, in their list and in the field they are typed in.
+    "main_menu/select_profile/left_page/list": ["=" + LONGEST_NAME],
+    "main_menu/create_profile/create_profile2/entername_text": ["=" + LONGEST_NAME],
 }
+SWAPPED_TEXTS.update(_question_texts("dialogbox_2button", _QUESTIONS, ["btn_yes", "btn_no"]))
+SWAPPED_TEXTS.update(_question_texts("dialogbox_1button", _NOTICES, ["btn_yes"]))
+SWAPPED_TEXTS.update(_question_texts("dialogbox_upgrade", ["upgrade"], ["btn_yes"]))
+for _dialog in ("debriefing_dialog", "debriefing_dialog_fail"):
+    _awards = ["mn00_achiev_%s" % a for a in ("flash", "clean", "expert", "mach", "mega")]
+    SWAPPED_TEXTS[_dialog + "/label_achiev"] = _awards
+    SWAPPED_TEXTS[_dialog + "/label_achiev_about"] = [a + s for a in _awards for s in ("_active", "_inactive")]
+for _page, _rows in (("left_page", "0"), ("right_page", "1")):
+    for _row in range(14):
+        _at = "hiscores/hiscores_dlg/%s/%%s%s%d" % (_page, _rows, _row)
+        SWAPPED_TEXTS[_at % "line"] = ["record_*_name_*", "=" + LONGEST_NAME]
+        SWAPPED_TEXTS[_at % "score"] = ["record_*_value_*", "=99999"]
+
+# What the text variables show, measured at their widest: numbers and names at their longest (money up to five
+# digits, a survival run's day and high-score place up to two), and the variables that show a loc text by each
+# text they can show. A variable not here shows texts that depend on the field: the field is in SWAPPED_TEXTS.
+VARIABLE_VALUES = {
+    "money": "99999", "normal": "99999", "expert": "99999", "level_score": "99999", "level_score_fake": "99999",
+    "debrief_money": "99999", "day": "99", "currentday": "99", "selectedday": "99", "cafe": "9",
+    "currentcafe": "9", "place": "10", "profile_name": LONGEST_NAME,
+}
+VARIABLE_TEXTS = {
+    "fail_cause": ["mn00_debrief_fail_*"],
+    "surv_place": ["hud_surv_placed", "hud_surv_unplaced"],
+    "brief_debrief": ["breif_l*", "breif_qq"],
+    "brief_debrief_fake": ["breif_l*", "breif_qq"],
+}
+
+
+# Texts the code lays out in boxes of its own making: what they are, the box's width and height, the fonts (by
+# their names in cfg/ui.xml) and the texts, written as in SWAPPED_TEXTS. The money popups over the café's guests
+# (their "cash" parts, with an outline font below) hold the amounts a guest pays or costs.
+CODE_BOXES = {
+    "the café's money popups": (204, 30, ["cash", "cash_outline"], ["currency", "=$+99999", "=$-99999"]),
+}
+
+
+def matches(key, patterns):
+    """Whether the loc id is one of the patterns (a trailing * stands for any ending)."""
+    return any(key == p or (p.endswith("*") and key.startswith(p[:-1])) for p in patterns)
+
 
 # Messages whose effect must make its owner visible, or hide it again.
 SHOWING = {"onshow": ("DlgShow", "EffectItemShow")}

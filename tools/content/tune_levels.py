@@ -4,7 +4,7 @@ the goals from it.
 
     tune_levels.py --sim CAFE_SIM --content DATA [--levels 1-15,21] [--survival 1,2] [--seeds 1-20]
                    [--held-out 1001-1100] [--tune GOALS.tsv [--tune-levels 16-35]] [--jobs N] [--out REPORT.md]
-                   [--plays PLAYS.json ...] [--check]
+                   [--plays PLAYS.json ... [--prune]] [--check]
 
 Every career level cfg/lNNN.xml of the pack (or those named by --levels) is played by the skilled and the casual
 player and once more by the skilled player in hard mode, over the tuning seeds (--seeds, a range A-B or a count N
@@ -32,7 +32,8 @@ can hold levels to it. Tune the levels, never the bots.
 play found in one of the files given is not played again, and the plays of this run are written into the first,
 as they come (a run that is stopped keeps them). A level that changes (but for its goals) is played anew; a change
 of the game's rules or of the bots wants new files. So the report of the whole career can be written from the
-plays that the tunings of its cafés made.
+plays that the tunings of its cafés made. --prune drops from the first file the plays of earlier versions of
+the levels this run plays (what a file kept under version control needs: the plays of the pack as it is).
 """
 
 import argparse
@@ -301,6 +302,8 @@ def main(argv):
     parser.add_argument("--out", help="write the report here")
     parser.add_argument("--plays", action="append", default=[], metavar="PLAYS",
                         help="plays kept from earlier runs (JSON); this run's are written into the first")
+    parser.add_argument("--prune", action="store_true",
+                        help="drop from the first plays file the plays of the played levels' earlier versions")
     parser.add_argument("--check", action="store_true", help="exit 1 when a bot misses its mark on a seed")
     options = parser.parse_args(argv[1:])
 
@@ -350,6 +353,9 @@ def main(argv):
                 if options.plays:
                     write_plays(options.plays[0], kept)
     if options.plays:
+        if options.prune:
+            kept = {key: play for key, play in kept.items()
+                    if key.split(" ")[0] not in sums or key.split(" ")[1] == sums[key.split(" ")[0]]}
         write_plays(options.plays[0], kept)
 
     def plays(name, seeds):

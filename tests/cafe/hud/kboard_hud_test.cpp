@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/audio/sound_manager.h"
 #include "engine/audio/sound_sample.h"
 #include "engine/effects/effect_constants.h"
+#include "engine/textures/kc_image_desc.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/xml/xml_access.h"
@@ -249,6 +251,37 @@ TEST_F(HudTest, FramesAreLoadedOnlyWhileTheHudIsOnScreen)
     EXPECT_EQ(face->GetLockCount(), 0);
     hud->Hide();
     EXPECT_EQ(stage->GetLockCount(), 0);
+}
+
+// What a day's load decodes ahead for the HUD covers what showing it then locks, and leaves the other mode's
+// frames out.
+TEST_F(HudTest, PicturesOfTheStartAreWhatShowingItLocks)
+{
+    TextureRegistry& registry = *engine->GetTextureRegistry();
+    for (const bool survival : {false, true}) {
+        SCOPED_TRACE(survival ? "survival" : "career");
+        // Taken as the last level left the HUD: its parts hidden.
+        hud->HideAll();
+        std::set<const KCImageDesc*> taken;
+        for (const ImageHandle& picture : hud->PicturesOfTheStart(survival)) {
+            EXPECT_FALSE(picture.IsLocked());
+            taken.insert(picture.GetDesc());
+        }
+        hud->SetMode(survival);
+        EXPECT_EQ(taken.count(registry.Find(survival ? "hud_watch00" : "hud_upgrade_00").GetDesc()), 0u);
+        hud->Show();
+        int locked = 0;
+        for (const char* id : {"hud_watch00", "hud_watch09", "hud_upgrade_00", "hud_upgrade_04", "smile00", "smile01",
+                               "achievment"}) {
+            const KCImageDesc* desc = registry.Find(id).GetDesc();
+            if (desc->GetLockCount() == 0)
+                continue;
+            ++locked;
+            EXPECT_EQ(taken.count(desc), 1u) << id << " is locked by the HUD's showing but not decoded ahead";
+        }
+        EXPECT_GE(locked, 2);
+        hud->Hide();
+    }
 }
 
 // Money falling below the goal after the goal splash: the goal set comes back and the splash can come again.

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "engine/textures/kc_image_desc.h"
+#include "engine/textures/texture_registry.h"
 #include "framework/app/shared_image.h"
 #include "framework/draw/image.h"
 #include "framework/text/string_convert.h"
+#include "platform/system/threads.h"
 #include "tests/engine/textures/engine_content.h"
 #include "tests/framework/pak/pak_test_util.h"
 
@@ -116,52 +118,48 @@ TEST_F(PicturePreloaderTest, AClearWhileDecodingAndUsersMeanwhileAreSafe)
             EXPECT_EQ(image->GetWidth(), 16 + i);
 }
 
-// Registered pictures locked ahead are decoded on the workers, once each; a widget locking one later shares it with
-// no decode on the main thread, and it goes only once neither holds it.
-TEST_F(PicturePreloaderTest, LocksRegisteredPicturesAheadOffTheMainThread)
+// The interface's pictures, by their registry handles: decoded on the workers, each once, and held locked until
+// the clear, so that a widget locking one on the main thread finds it decoded there.
+TEST_F(PicturePreloaderTest, HoldsRegisteredPicturesDecodedOnItsWorkers)
 {
-    std::vector<std::unique_ptr<KCImageDesc>> descs;
-    for (int i = 0; i < 6; ++i)
-        descs.push_back(std::make_unique<KCImageDesc>(&app, Name(i)));
-    descs.push_back(std::make_unique<KCImageDesc>(&app, "tex/broken.png"));
-    std::vector<KCImageDesc*> pictures;
-    for (const auto& desc : descs)
-        pictures.push_back(desc.get());
-    pictures.push_back(descs[0].get());  // named twice: locked once
-    pictures.push_back(nullptr);
-
+    plat::markMainThread();  // so that a decode here would be counted as the main thread's
+    TextureRegistry registry(&app);
+    for (const char* id : {"a", "b", "broken"})
+        ASSERT_TRUE(registry.Register(id, id == std::string("broken") ? "tex/broken.png" : Name(id[0] - 'a')));
+    ImageHandle widget = registry.Find("a");
+    KCImageDesc& a = *widget.GetDesc();
+    KCImageDesc& b = *registry.Find("b").GetDesc();
     const int decodesBefore = app.MainThreadDecodes();
-    PicturePreloader preloader(&app, 2);
-    preloader.LockAhead(pictures);
-    preloader.Wait();
-    EXPECT_EQ(preloader.Held(), descs.size());
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(descs[static_cast<std::size_t>(i)]->GetLockCount(), 1);
-        ASSERT_NE(descs[static_cast<std::size_t>(i)]->GetImage(), nullptr);
-        EXPECT_EQ(descs[static_cast<std::size_t>(i)]->GetImage()->GetWidth(), 16 + i);
-    }
-    EXPECT_EQ(descs.back()->GetImage(), nullptr);
 
-    descs[1]->Lock();
-    Plix::Image* const shown = descs[1]->GetImage();
+    PicturePreloader preloader(&app, 2);
+    preloader.LoadAhead(std::vector<ImageHandle>{registry.Find("a"), registry.Find("b"), registry.Find("broken"),
+                                                 registry.Find("a"), ImageHandle()});
+    preloader.LoadAhead(Names(2, 6));
+    preloader.WaitFor(std::vector<std::string>{});
+    EXPECT_EQ(a.GetLockCount(), 1);
+    EXPECT_EQ(b.GetLockCount(), 1);
+    ASSERT_NE(widget.GetImage(), nullptr);
+    EXPECT_EQ(widget.GetImage()->GetWidth(), 16);
+    EXPECT_EQ(a.GetLockCount(), 2);
+    EXPECT_EQ(registry.Find("broken").GetDesc()->GetImage(), nullptr);
     EXPECT_EQ(app.MainThreadDecodes(), decodesBefore);
+
+    // Cleared, the preloader gives its locks back: the widget's picture stays, the other goes.
     preloader.Clear();
-    EXPECT_EQ(preloader.Held(), 0u);
-    EXPECT_EQ(descs[1]->GetImage(), shown) << "still locked by its widget";
-    EXPECT_EQ(descs[0]->GetImage(), nullptr);
-    EXPECT_EQ(descs[0]->GetLockCount(), 0);
-    descs[1]->Unlock();
-    EXPECT_EQ(descs[1]->GetImage(), nullptr);
+    EXPECT_EQ(a.GetLockCount(), 1);
+    EXPECT_NE(a.GetImage(), nullptr);
+    EXPECT_EQ(b.GetLockCount(), 0);
+    EXPECT_EQ(b.GetImage(), nullptr);
 }
 
-// The main thread locks and unlocks a picture while a worker locks it ahead: whoever decodes, the picture is there
-// exactly while somebody holds a lock.
+// The main thread locks and unlocks a picture while a worker decodes and locks it: whoever decodes, the picture is
+// there exactly while somebody holds a lock.
 TEST_F(PicturePreloaderTest, ALockAheadRacingTheMainThreadKeepsThePictureWhileLocked)
 {
     for (int round = 0; round < 20; ++round) {
         KCImageDesc desc(&app, Name(round % kPictures));
         PicturePreloader preloader(&app, 1);
-        preloader.LockAhead({&desc});
+        preloader.LoadAhead(std::vector<ImageHandle>{ImageHandle(&desc)});
         for (int i = 0; i < 5; ++i) {
             desc.Lock();
             EXPECT_NE(desc.GetImage(), nullptr);
@@ -209,7 +207,7 @@ TEST_F(PicturePreloaderTest, TheApplicationsShutdownStopsTheWorkersWhileTheyDeco
         pictures.push_back(descs.back().get());
     }
     quitting->preloader = std::make_unique<PicturePreloader>(quitting.get(), 2);
-    quitting->preloader->LockAhead(pictures);
+    quitting->preloader->LoadAhead(std::vector<ImageHandle>(pictures.begin(), pictures.end()));
     while (quitting->started.load() == 0)
         std::this_thread::yield();
 
@@ -219,7 +217,7 @@ TEST_F(PicturePreloaderTest, TheApplicationsShutdownStopsTheWorkersWhileTheyDeco
     for (const auto& desc : descs)
         EXPECT_EQ(desc->GetLockCount(), 0);
     quitting->preloader->LoadAhead(Names(0, kPictures));
-    quitting->preloader->LockAhead(pictures);
+    quitting->preloader->LoadAhead(std::vector<ImageHandle>(pictures.begin(), pictures.end()));
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(quitting->started.load(), started) << "decoding after the shutdown started";
     EXPECT_EQ(quitting->preloader->Held(), 0u);

@@ -97,6 +97,43 @@ TEST_F(ButtonTest, ShowsThePictureOfItsState)
     }
 }
 
+TEST_F(ButtonTest, AHiddenButtonLeftOutOfTheWalkTakesTheLookItIsGivenMeanwhile)
+{
+    const char* const full = R"(<element width="4" height="4">
+        <texture id="normal" texture="red"/><texture id="over" texture="green"/>
+        <texture id="down" texture="blue"/><texture id="disabled" texture="white"/></element>)";
+    const struct {
+        const char* name;
+        void (*change)(KCButton&);
+        const char* shown;
+    } cases[] = {
+        {"disabled", [](KCButton& b) { b.SetDisabled(true); }, "3"},
+        // Its hover picture is not decoded while it is hidden: the normal one stands in.
+        {"lit", [](KCButton& b) { b.SetLit(true); }, "0"},
+        {"lit and disabled", [](KCButton& b) { b.SetLit(true), b.SetDisabled(true); }, "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KCButton* button = Make(full);
+        button->SetVisible(false);
+        for (int i = 0; i < 3; ++i) {
+            manager->UpdateFrame();
+        }
+        const uint32_t resting = button->updateCount;
+        c.change(*button);
+        manager->UpdateFrame();
+        EXPECT_EQ(button->updateCount, resting + 1);
+        std::string shown;
+        for (int layer = KCButton::kLayerNormal; layer <= KCButton::kLayerDisabled; ++layer) {
+            if (button->GetTexture(layer, 0)->mVisible) {
+                shown += std::to_string(layer);
+            }
+        }
+        EXPECT_EQ(shown, c.shown);
+        delete button;
+    }
+}
+
 TEST_F(ButtonTest, AnOverAnimationRestartsWhenThePointerHasLeft)
 {
     KCButton* button = Make(R"(<element width="4" height="4"><texture id="normal" texture="red"/>

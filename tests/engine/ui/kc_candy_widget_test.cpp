@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
 #include "framework/draw/graphics.h"
+#include "framework/widgets/widget_manager.h"
 #include "graphics/software/memory_image.h"
 #include "tests/engine/effects/effect_fixture.h"
 #include "tests/engine/textures/engine_content.h"
@@ -367,6 +369,63 @@ TEST_F(CandyWidgetTest, ContentOffsetShiftsWhatIsDrawnInsideTheUnshiftedParent)
     child->Update();
     EXPECT_EQ(child->GetTexture(0, 0)->mTransform.m[0][2], 40.0f);
     EXPECT_EQ(child->GetTexture(0, 0)->mClipRect, Rect(40, 0, 20, 10));
+}
+
+TEST_F(CandyWidgetTest, AHiddenWidgetIsLeftOutOfTheWalkOnlyWhileItsUpdateWouldChangeNothing)
+{
+    // A class of its own may do anything in its update.
+    struct OwnClass : KCCandyWidget {
+        using KCCandyWidget::KCCandyWidget;
+        void Update() override { KCCandyWidget::Update(); }
+    };
+    const struct {
+        const char* name;
+        std::function<KCCandyWidget*(KCCandyWidget* parent)> make;
+        bool rests;
+    } cases[] = {
+        {"plain", [](KCCandyWidget* p) { return new KCCandyWidget(p); }, true},
+        {"with an effect (its timers run hidden)",
+         [](KCCandyWidget* p) {
+             auto* w = new KCCandyWidget(p);
+             w->SetEffect(CreateEffect("dialog"));
+             return w;
+         },
+         false},
+        {"with an animated picture",
+         [this](KCCandyWidget* p) {
+             auto* w = new KCCandyWidget(p);
+             KCTexture* picture = Picture("blue");
+             picture->mFps = 10;
+             picture->mFrameCount = 3;
+             w->AddTexture(1, picture);
+             return w;
+         },
+         false},
+        {"of a class of its own", [](KCCandyWidget* p) { return new OwnClass(p); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plix::WidgetManager manager(nullptr);
+        KCCandyWidget dialog(nullptr);  // hidden, as every new widget
+        dialog.Resize(10, 0, 100, 100);
+        KCCandyWidget* child = c.make(&dialog);
+        dialog.AddChild("child", child);
+        child->SetVisible(true);
+        child->Resize(5, 5, 10, 10);
+        child->AddTexture(0, Picture("red"));
+        manager.AddChild(&dialog);
+        manager.UpdateFrame();
+        const uint32_t before = child->updateCount;
+        manager.UpdateFrame();
+        manager.UpdateFrame();
+        EXPECT_EQ(child->updateCount - before, c.rests ? 0u : 2u);
+
+        // Moved while hidden: its pictures follow at the next update, before anything shows it.
+        child->Move(20, 5);
+        manager.UpdateFrame();
+        EXPECT_EQ(child->GetTexture(0, 0)->mTransform.m[0][2], 30.0f);
+        EXPECT_EQ(child->GetTexture(0, 0)->mClipRect, Rect(30, 5, 10, 10));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "framework/widgets/widget_container.h"
@@ -201,6 +202,95 @@ TEST_F(WidgetTree, WidgetsBehindTheBaseModalWidgetGetTheBehindFlags) {
     manager.UpdateFrame();
     EXPECT_EQ(Count("back:Update"), 1);
     manager.RemoveAllChildren(false, false);
+}
+
+TEST_F(WidgetTree, HiddenIdleSubtreesLeaveTheWalkUntilSomethingInThemWakes) {
+    // top (shown) holds rest (hidden, idle: inner shown, deep hidden) and busy (hidden, with work of its own,
+    // over an idle child).
+    struct Tree {
+        RecordingWidget *top, *rest, *inner, *deep, *busy, *child;
+    };
+    const auto build = [&] {
+        Tree t{Make("top"), Make("rest"), Make("inner"), Make("deep"), Make("busy"), Make("child")};
+        for (RecordingWidget* w : {t.top, t.rest, t.inner, t.deep, t.child}) {
+            w->idle = true;
+        }
+        t.rest->visible = t.deep->visible = t.busy->visible = false;
+        t.rest->AddChild(t.inner);
+        t.rest->AddChild(t.deep);
+        t.busy->AddChild(t.child);
+        t.top->AddChild(t.rest);
+        t.top->AddChild(t.busy);
+        manager.AddChild(t.top);
+        return t;
+    };
+    const struct {
+        const char* name;
+        std::function<void(Tree&)> wake;
+        Log walked;  // the update after the wake
+    } cases[] = {
+        {"nothing", [](Tree&) {}, {"top:Update", "busy:Update"}},
+        {"a wake deep inside", [](Tree& t) { t.deep->WakeUpdate(); },
+         {"top:Update", "rest:Update", "deep:Update", "busy:Update"}},
+        {"shown inside the hidden node", [](Tree& t) { t.deep->SetVisible(true); },
+         {"top:Update", "rest:Update", "deep:Update", "busy:Update"}},
+        {"the hidden node shown, its hidden child resting", [](Tree& t) { t.rest->SetVisible(true); },
+         {"top:Update", "rest:Update", "inner:Update", "busy:Update"}},
+        {"disabled", [](Tree& t) { t.inner->SetDisabled(true); },
+         {"top:Update", "rest:Update", "inner:Update", "busy:Update"}},
+        {"a child added", [&](Tree& t) { t.rest->AddChild(Make("new")); },
+         {"top:Update", "rest:Update", "new:Update", "busy:Update"}},
+        {"below the busy node", [](Tree& t) { t.child->WakeUpdate(); }, {"top:Update", "busy:Update", "child:Update"}},
+        {"no longer idle", [](Tree& t) { t.child->idle = false, t.child->WakeUpdate(); },
+         {"top:Update", "busy:Update", "child:Update"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t = build();
+        log.clear();
+        manager.UpdateFrame();
+        EXPECT_EQ(log, (Log{"top:Update", "rest:Update", "inner:Update", "deep:Update", "busy:Update", "child:Update"}))
+            << "the first walk goes everywhere";
+        log.clear();
+        manager.UpdateFrame();
+        EXPECT_EQ(log, (Log{"top:Update", "busy:Update"})) << "then only what shows or has work of its own";
+        c.wake(t);
+        log.clear();
+        manager.UpdateFrame();
+        EXPECT_EQ(log, c.walked);
+        manager.RemoveAllChildren(false, true);
+    }
+}
+
+TEST_F(WidgetTree, AModalBaseInsideALeftOutSubtreeStillSplitsBehindFromFront) {
+    // The widgets behind the modal base are marked dirty on each update, those in front are not.
+    for (const bool holderIdle : {true, false}) {
+        SCOPED_TRACE(holderIdle ? "left out with its hidden holder" : "left out below a hidden holder at work");
+        auto* back = Make("back");
+        auto* top = Make("top");
+        auto* holder = Make("holder");
+        auto* dialog = Make("dialog");
+        auto* front = Make("front");
+        holder->visible = false;
+        holder->idle = holderIdle;
+        dialog->idle = true;
+        holder->AddChild(dialog);
+        top->AddChild(holder);
+        for (auto* w : {back, top, front}) {
+            manager.AddChild(w);
+        }
+        manager.PushModalWithFlags(dialog, Plix::WidgetFlagsMod{Plix::WidgetFlagMarkDirty, 0});
+        for (int update = 0; update < 3; ++update) {
+            ClearDirty(manager);
+            log.clear();
+            manager.UpdateFrame();
+            EXPECT_TRUE(back->dirty);
+            EXPECT_FALSE(front->dirty) << "update " << update;
+        }
+        EXPECT_EQ(Count("dialog:Update"), 0) << "left out";
+        manager.PopModal(dialog);
+        manager.RemoveAllChildren(false, true);
+    }
 }
 
 TEST_F(WidgetTree, HidingMarksSiblingsBehindUpToTheFirstOpaqueCoverAndInFront) {

@@ -181,6 +181,7 @@ public:
             onUpdate();
         }
     }
+    bool UpdateIsIdle() const override { return idle; }
     void UpdatePartial(float) override { Add("UpdatePartial"); }
     void Draw(Plix::Graphics& g) override {
         Add("Draw at " + std::to_string(static_cast<int>(g.mTransX)) + "," +
@@ -229,6 +230,7 @@ public:
 
     bool accepts = true;
     std::function<void()> onUpdate;
+    bool idle = false;  // what UpdateIsIdle answers
     std::function<void(Plix::Graphics&)> onDraw;
 
 private:

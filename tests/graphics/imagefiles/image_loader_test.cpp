@@ -22,6 +22,8 @@ void MakeFile(const testing_support::TempDir& dir, const std::string& name, int 
         ASSERT_TRUE(WritePngImage(path, *image));
     } else if (ext == ".jpg" || ext == ".jpeg") {
         ASSERT_TRUE(WriteJpegImage(path, *image));
+    } else if (ext == ".lzp") {
+        ASSERT_TRUE(WriteLzpImage(path, *image));
     } else {
         const std::string png = path + ".source.png";
         ASSERT_TRUE(WritePngImage(png, *image));
@@ -47,7 +49,9 @@ TEST(LoadImageFile, ProbesFormatsInOrderByExtension) {
         {"a", {{"a.jpg", 4}, {"a.png", 5}}, 4},
         {"a", {{"a.png", 5}, {"a.gif", 6}}, 5},
         {"a", {{"a.gif", 6}, {"a.j2k", 7}}, 6},
-        {"a", {{"a.jp2", 8}}, 8},
+        {"a", {{"a.jp2", 8}, {"a.lzp", 9}}, 8},
+        {"a", {{"a.lzp", 9}}, 9},
+        {"a.LZP", {{"a.png", 5}, {"a.lzp", 9}}, 9},
         {"a.PNG", {{"a.png", 5}}, 5},
         {"a.png", {{"a.tga", 3}, {"a.png", 5}}, 5},
         {"a.jpeg", {{"a.jpeg", 4}, {"a.jpg", 4}}, 0},

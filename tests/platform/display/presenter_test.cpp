@@ -109,6 +109,32 @@ TEST_F(SdlPresenterTest, WindowOfThePicturesSizeShowsItOneToOne) {
     }
 }
 
+TEST_F(SdlPresenterTest, AreasAreShownIntoTheLastPictureAndAWholePictureWhereThereIsNone) {
+    ASSERT_NO_FATAL_FAILURE(open(64, 48));
+    auto shown = [&](int x, int y) { return presenter_->capture().pixels.at(size_t(y) * 64 + size_t(x)) & 0xFFFFFF; };
+    std::vector<uint32_t> first(64 * 48, 0xFF102030);
+    // Nothing kept yet: the areas' present shows the whole picture.
+    const Rect corner{0, 0, 4, 4};
+    ASSERT_TRUE(presenter_->presentAreas(first.data(), 64, 48, 64 * 4, &corner, 1));
+    EXPECT_EQ(shown(40, 40), 0x102030u);
+
+    // The next picture differs everywhere, but only two areas (one reaching past the picture) are named.
+    std::vector<uint32_t> second(64 * 48, 0xFFA0B0C0);
+    const Rect areas[] = {{10, 5, 3, 2}, {60, 40, 20, 20}};
+    ASSERT_TRUE(presenter_->presentAreas(second.data(), 64, 48, 64 * 4, areas, 2));
+    EXPECT_EQ(shown(10, 5), 0xA0B0C0u);
+    EXPECT_EQ(shown(12, 6), 0xA0B0C0u);
+    EXPECT_EQ(shown(63, 47), 0xA0B0C0u);
+    EXPECT_EQ(shown(13, 5), 0x102030u);
+    EXPECT_EQ(shown(59, 47), 0x102030u);
+    EXPECT_EQ(presenter_->presentationRect(), (Rect{0, 0, 64, 48}));
+
+    // A picture of another size has no last picture to go into: whole.
+    std::vector<uint32_t> small(32 * 24, 0xFF0000FF);
+    ASSERT_TRUE(presenter_->presentAreas(small.data(), 32, 24, 32 * 4, areas, 0));
+    EXPECT_EQ(presenter_->capture().pixels.at(size_t(30) * 64 + 40) & 0xFFFFFF, 0x0000FFu);
+}
+
 TEST_F(SdlPresenterTest, LargerOutputIsLetterboxedWithBlackBars) {
     ASSERT_NO_FATAL_FAILURE(open(200, 100));
     std::vector<uint32_t> white(64 * 48, 0xFFFFFFFF);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The content linter against a small pack with one fault of each kind: each must be reported, and the linter
-must fail. usage: lint_content_test.py ANM_TOOL (the project's anm program)."""
+must fail. usage: lint_content_test.py ANM_TOOL TEXT_FIT (the project's anm and text_fit programs)."""
 
 import os
 import struct
@@ -12,16 +12,17 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LINTER = os.path.join(HERE, "..", "..", "..", "tools", "content", "lint_content.py")
-ANM = None
+ANM = TEXT_FIT = None
 
 UI = """<root>
   <texture id="btn" file="ui/btn.png"/>
   <texture id="Big" file="UI/Big.png"/>
   <font name="button" type="System" face="DejaVu Sans" size="18" bold="1"/>
+  <font name="text" type="System" face="DejaVu Sans" size="16" bold="0"/>
   <cursors mode="normal" image="btn" hot_spot_x="0" hot_spot_y="0"/>
   <element type="kcdialog" name="dialogbox_1button" x="0" y="0" width="500" height="300" visible="yes"
            effect="popup">
-    <element type="kcbutton" name="btn_yes" x="0" y="0" width="80" height="40" label="long_label">
+    <element type="kcbutton" name="btn_yes" x="0" y="0" width="230" height="40" label="long_label">
       <texture id="normal" texture="btn_missing"/>
       <textattr id="normal" color="0xFFFFFF" font="button"/>
     </element>
@@ -29,6 +30,22 @@ UI = """<root>
     <element type="kctext" name="shine" x="60" y="30" width="100" height="100"/>
     <element type="kctext" name="label" x="0" y="100" width="80" height="20"/>
     <element type="kctext" name="gloss" x="0" y="0" width="500" height="300" mousevisible="0"/>
+    <element type="kctext" name="earned" x="0" y="200" width="200" height="25" label="earned" mousevisible="0">
+      <textattr id="normal" font="text"/>
+    </element>
+    <element type="kctext" name="earned_fits" x="0" y="200" width="180" height="25" label="earned_nothing"
+             mousevisible="0">
+      <textattr id="normal" font="text"/>
+    </element>
+    <element type="kctext" name="narrow" x="0" y="200" width="40" height="100" label="short_word" mousevisible="0">
+      <textattr id="normal" font="text"/>
+    </element>
+    <element type="kctext" name="orphan" x="0" y="200" width="300" height="100" label="orphan_text" mousevisible="0">
+      <textattr id="normal" font="text"/>
+    </element>
+    <element type="kcbutton" name="crowded" x="260" y="250" width="230" height="40" label="crowded_label">
+      <textattr id="normal" color="0xFF000000" font="button"/>
+    </element>
   </element>
   <element type="kcdialog" name="briefing_dialog" x="0" y="0" width="640" height="580">
     <element type="kctext" name="briefing_text" x="0" y="0" width="200" height="24">
@@ -49,7 +66,13 @@ UI = """<root>
 </root>
 """
 LOC = """<root>
-  <loc id="long_label" text="A label far too long for its button"/>
+  <loc id="long_label" text="A label far too long"/>
+  <loc id="long_caption" text="A label far too long for its button"/>
+  <loc id="earned" text="Earned $%money% today"/>
+  <loc id="earned_nothing" text="Earned $0 today"/>
+  <loc id="short_word" text="Short"/>
+  <loc id="crowded_label" text="Start hard mode"/>
+  <loc id="orphan_text" text="%level_briefing%"/>
   <loc id="app_title" text="100% sure"/>
   <loc id="breif_text_l02" text="A day's briefing far too long for its field"/>
 </root>
@@ -151,7 +174,11 @@ COMIX = """<comixes>
       <object type="pic" name="a" file="comix/story/a.png"/><object type="pic" name="b" file="Comix\\B.png"/>
       <object type="pic" name="c" file="UI\\Btn.png"/>
       <object type="text" name="t" string_id="no_caption" font="nofont"/>
-      <object type="text" name="u" string_id="long_label" font="button" rect_p1="0;0" rect_p2="80;20"/>
+      <object type="text" name="u" string_id="long_caption" font="button" rect_p1="0;0" rect_p2="120;20"/>
+      <object type="text" name="v" string_id="short_word" font="button" rect_p1="0;0" rect_p2="120;40"
+              top_offset="-8"/>
+      <object type="text" name="w" string_id="short_word" font="button" rect_p1="0;0" rect_p2="120;40"
+              top_offset="-6"/>
       <object type="sound" name="s" sound_id="nope"/><object type="music" name="m" sound_id="gone"/>
     </objects>
   </comix>
@@ -213,7 +240,8 @@ class LintContentTest(unittest.TestCase):
             subprocess.run([ANM, "build", os.path.join(root, part + ".txt"), os.path.join(root, "anm/%s.anm" % part)],
                            check=True)
             os.remove(os.path.join(root, part + ".txt"))
-        result = subprocess.run([sys.executable, LINTER, "--anm", ANM, root], capture_output=True, text=True)
+        result = subprocess.run([sys.executable, LINTER, "--anm", ANM, "--fit", TEXT_FIT, root], capture_output=True,
+                                text=True)
         cls.status, cls.report = result.returncode, result.stdout
 
     @classmethod
@@ -240,10 +268,21 @@ class LintContentTest(unittest.TestCase):
     def test_texts(self):
         self.assertReported("loc id no_such_text missing", "loc id currency missing",
                             "text app_title: '%' outside a known variable",
-                            "is wider than its button (80 px)",
+                            # A caption keeps clear of its button's ends.
+                            "text 'A label far too long' is wider than its caption's room (210 px)",
+                            "text 'Start hard mode' is wider than its caption's room (210 px)",
+                            # What a field shows through this variable depends on the screen: the field must be
+                            # listed with its texts.
+                            "element orphan (text orphan_text): text '%level_briefing%' shows a variable whose texts "
+                            "depend on the field",
+                            # Money is measured at five digits.
+                            "element earned (text earned): text 'Earned $99999 today' is 50 px high, its field 25",
+                            "element narrow (text short_word): text 'Short' has the word \"Short\", 56 px wide, in "
+                            "a field of 40",
                             # A text the code puts into a field (the day's briefing) is measured there too.
-                            "element briefing_text (text breif_text_l02): text \"A day's briefing",
-                            "needs 3 lines, its field holds 1")
+                            "element briefing_text (text breif_text_l02): text \"A day's briefing far too long for "
+                            "its field\" is 116 px high, its field 24")
+        self.assertNotIn("earned_fits", self.report)
 
     def test_clicks_reach_their_buttons(self):
         # A picture over a button swallows its clicks; one beside it, or one that lets the mouse through, does
@@ -306,10 +345,15 @@ class LintContentTest(unittest.TestCase):
                             "object a: picture comix/story/a.png is neither in the cutscene's atlas pack nor a file",
                             "object b: picture Comix\\B.png is neither",
                             "object t: loc id no_caption missing", "object t: font nofont not declared",
-                            "object u: text long_label needs 8 line(s), 228 px; its box is 20 px high",
+                            # A caption is laid out from its first baseline, the font's height and the offset below
+                            # the box's top.
+                            "object u (text long_caption): text 'A label far too long for its button' is 145 px "
+                            "high from y 6, its field 20",
+                            "object v (text short_word): text 'Short' reaches 2 px above its field",
                             "object s: sound nope not in cfg/cfg.xml",
                             "object m: music gone is no stream of cfg/cfg.xml with exactly one track")
         self.assertNotIn("object c: picture", self.report)
+        self.assertNotIn("object w", self.report)
 
     def test_play_clear_of_the_hud(self):
         # The two tasks' icons take the two rightmost slots from 512 (the default Match3PosX): 692-752, 752-812.
@@ -336,5 +380,5 @@ class LintContentTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    ANM = sys.argv.pop(1)
+    ANM, TEXT_FIT = sys.argv.pop(1), sys.argv.pop(1)
     unittest.main()

@@ -89,7 +89,7 @@ class TuneLevelsTest(unittest.TestCase):
                 args = ["tune_levels", "--sim", sim, "--content", tmp, "--levels", "1", "--seeds", "2", "--jobs",
                         "1", "--out", os.path.join(tmp, "report.md")]
                 for path in extra:
-                    args += ["--plays", os.path.join(tmp, path)]
+                    args += [path] if path.startswith("--") else ["--plays", os.path.join(tmp, path)]
                 self.assertEqual(tl.main(args), 0)
                 return os.path.getsize(count) // 2 - before
 
@@ -104,6 +104,10 @@ class TuneLevelsTest(unittest.TestCase):
             self.assertEqual(played("b.json"), 0)
             write_level(455, guests=11)
             self.assertEqual(played("b.json"), 6)
+            # Pruned, the first file keeps only the plays of the level as it is now.
+            self.assertEqual(len(tl.read_plays([os.path.join(tmp, "b.json")])), 12)
+            self.assertEqual(played("b.json", "--prune"), 0)
+            self.assertEqual(len(tl.read_plays([os.path.join(tmp, "b.json")])), 6)
             with open(os.path.join(tmp, "a.json"), "w") as f:
                 f.write("[1, 2")
             with self.assertRaises(SystemExit):

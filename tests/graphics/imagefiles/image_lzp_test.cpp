@@ -1,0 +1,99 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "graphics/imagefiles/image_readers.h"
+#include "tests/graphics/imagefiles/image_test_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace image_test;
+
+std::string LzpLe32(uint32_t value) {
+    std::string out;
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(value >> shift & 0xFF));
+    return out;
+}
+
+std::string LzpHeader(uint32_t width, uint32_t height, uint32_t blockSize) {
+    return std::string("LZP1") + LzpLe32(width) + LzpLe32(height) + LzpLe32(blockSize);
+}
+
+// An LZ4 block of literals only (fewer than 270 bytes): the token's high nibble 15, then the rest of the count.
+std::string LzpLiterals(const std::string& bytes) {
+    std::string block;
+    if (bytes.size() < 15) {
+        block.push_back(static_cast<char>(bytes.size() << 4));
+    } else {
+        block.push_back(static_cast<char>(0xF0));
+        block.push_back(static_cast<char>(bytes.size() - 15));
+    }
+    return block + bytes;
+}
+
+// The file as the format gives it, built by hand: the pixels are the bytes B, G, R, A of each word, rows from
+// the top, whatever our writer does.
+TEST(LzpReader, ReadsTheFormatAndWhatTheWriterWrites) {
+    testing_support::TempDir dir;
+    const std::string pixels = "\x01\x02\x03\x04" "\x11\x12\x13\x14" "\x21\x22\x23\x24" "\x31\x32\x33\x34";
+    const std::string block = LzpLiterals(pixels);
+    auto image = ReadLzpImage(dir.write("hand.lzp", LzpHeader(2, 2, uint32_t(block.size())) + block));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->GetWidth(), 2);
+    ASSERT_EQ(image->GetHeight(), 2);
+    EXPECT_EQ(FromImage(*image).argb, (std::vector<uint32_t>{0x04030201, 0x14131211, 0x24232221, 0x34333231}));
+
+    // A sprite page's look: clear runs around varied pixels, and a large flat picture, both back exactly.
+    for (const auto& [width, height] : {std::pair{37, 23}, std::pair{1024, 600}}) {
+        auto source = MakePattern(width, height, true);
+        uint32_t* bits = source->GetBits();
+        for (int i = 0; i < width * height; i += 3) bits[i] = 0;
+        const std::string path = dir.file("page.lzp");
+        ASSERT_TRUE(WriteLzpImage(path, *source));
+        auto back = LoadImageFile(path, false);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(FromImage(*back).argb, FromImage(*source).argb);
+    }
+}
+
+// Short, oversized, padded and malformed files are refused rather than returned with unset pixels.
+TEST(LzpReader, DamagedFilesGiveNull) {
+    testing_support::TempDir dir;
+    const std::string pixels(16, '\x7f');
+    const std::string block = LzpLiterals(pixels);
+    const uint32_t size = uint32_t(block.size());
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"header cut short", LzpHeader(2, 2, size).substr(0, 15)},
+        {"another magic", "LZP2" + LzpHeader(2, 2, size).substr(4) + block},
+        {"zero width", LzpHeader(0, 2, size) + block},
+        {"wider than any picture", LzpHeader(20000, 1, size) + block},
+        {"more pixels than any picture", LzpHeader(16384, 16384, size) + block},
+        {"no block", LzpHeader(2, 2, 0)},
+        {"block longer than the pixels could need", LzpHeader(2, 2, 1000) + block + std::string(1000 - size, '\0')},
+        {"block cut short", LzpHeader(2, 2, size) + block.substr(0, block.size() - 1)},
+        {"bytes after the block", LzpHeader(2, 2, size) + block + "x"},
+        {"block short of the pixels", LzpHeader(2, 2, size - 1) + LzpLiterals(pixels.substr(0, 15))},
+        {"block past the pixels", LzpHeader(1, 2, size) + block},
+        {"match before the start", [] {
+             // Four literals, then a match reaching 40 bytes back.
+             std::string b = "\x44" "abcd" "\x28";
+             b += '\0';
+             b += LzpLiterals(std::string(5, 'x'));
+             return LzpHeader(2, 2, uint32_t(b.size())) + b;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadLzpImage(dir.write("bad.lzp", c.bytes)), nullptr);
+    }
+    ASSERT_NE(ReadLzpImage(dir.write("good.lzp", LzpHeader(2, 2, size) + block)), nullptr);
+    EXPECT_EQ(ReadLzpImage(dir.file("missing.lzp")), nullptr);
+}
+
+}  // namespace
