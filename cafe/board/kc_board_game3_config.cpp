@@ -163,6 +163,7 @@ void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
     else
         mCafe.State().tasks.Load(level);
     mCafe.View().ReadLevel(level);
+    mCafe.View().DecodeLevelPictures();
     // The day starts with the scene's pictures and its first guests' decoded; the later guests' follow behind
     // it, in the order they come.
     if (mLevelPictures) {

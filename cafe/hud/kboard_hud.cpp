@@ -311,6 +311,16 @@ void KBoard_Hud::ShowGoalReached()
         ShowGoalSet(false);
 }
 
+std::vector<KCCandyWidget*> KBoard_Hud::LaterParts() const
+{
+    std::vector<KCCandyWidget*> parts;
+    for (KCCandyWidget* part : {mClosed, mGoalSplash, mExpertSplash, mSuccessSplash, mFailSplash, mSurvivalEndSplash,
+                                mUpgradeBack, mUpgradeButton})
+        if (part)
+            parts.push_back(part);
+    return parts;
+}
+
 void KBoard_Hud::ShowExpertReached()
 {
     ShowWithChildren(mExpertSplash);
@@ -526,6 +536,15 @@ void KBoard_Hud::Deactivate()
         for (ImageHandle& frame : *frames)
             frame.Unlock();
     mSheet.Unlock();
+}
+
+void KBoard_Hud::ForEachPicture(const std::function<void(ImageHandle&)>& visit)
+{
+    KCDialog::ForEachPicture(visit);
+    for (auto* frames : {&mClockFrames, &mStageFrames})
+        for (ImageHandle& frame : *frames)
+            visit(frame);
+    visit(mSheet);
 }
 
 void KBoard_Hud::OnButton(intptr_t id)

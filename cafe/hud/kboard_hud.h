@@ -45,6 +45,9 @@ public:
     void HideAll();
     void ShowGoalReached();
     void ShowExpertReached();
+    // The parts a day shows only as it goes on or ends (the closed sign, the goal and expert splashes, the result
+    // splashes, the upgrade button): their pictures are decoded ahead of them.
+    std::vector<KCCandyWidget*> LaterParts() const;
     // The splash of a level's end: "success_splash", "fail_splash" or "surv_end_splash".
     void ShowResultSplash(const std::string& name);
     void ShowGlobalClean();
@@ -84,6 +87,7 @@ public:
     // Career holds the clock frames, survival the stage frames, while the HUD is on screen.
     void Activate() override;
     void Deactivate() override;
+    void ForEachPicture(const std::function<void(ImageHandle&)>& visit) override;
     // Recognises the parts by name as the dialog is built.
     void AddChild(const std::string& name, KCCandyWidget* child) override;
     using KCDialog::AddChild;

@@ -257,6 +257,14 @@ void KCMiniGame::Deactivate()
             image.Unlock();
 }
 
+void KCMiniGame::ForEachPicture(const std::function<void(ImageHandle&)>& visit)
+{
+    KCDialog::ForEachPicture(visit);
+    for (auto& kind : mImages)
+        for (ImageHandle& image : kind)
+            visit(image);
+}
+
 // --- pieces in and out ---------------------------------------------------------------------------------------------
 
 int KCMiniGame::DrawType() const

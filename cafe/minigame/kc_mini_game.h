@@ -89,6 +89,7 @@ public:
     void OnButton(intptr_t id) override;
     void Activate() override;
     void Deactivate() override;
+    void ForEachPicture(const std::function<void(ImageHandle&)>& visit) override;
     // The pieces' pictures (unlocked), which the row locks as it shows.
     std::vector<ImageHandle> PicturesOfTheStart() const;
     // Collects the piece buttons, effect elements and coin animations as the dialog is built.

@@ -1,6 +1,7 @@
 #include "cafe/screen/cafe_screen.h"
 
 #include <utility>
+#include <vector>
 
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/comix/kc_comix.h"
@@ -15,6 +16,8 @@
 #include "engine/app/content_names.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/kc_music.h"
+#include "engine/textures/image_handle.h"
+#include "engine/textures/picture_preloader.h"
 #include "framework/widgets/widget_manager.h"
 
 namespace {
@@ -82,6 +85,8 @@ CafeScreen::CafeScreen(KCBoard_Game3& board, KCEngine* engine, XmlNode uiRoot, c
 
 CafeScreen::~CafeScreen()
 {
+    // Its locks go before the dialogs whose pictures they hold.
+    mDayPictures.reset();
     if (KCTutorialDialog::GetButtonSink() == this)
         KCTutorialDialog::SetButtonSink(nullptr);
     // The dialogs reach the café's world as they go: they go while this screen still shows it.
@@ -109,10 +114,47 @@ void CafeScreen::ReadLevel(XmlNode level)
     mMiniGame->LoadPartParams(level);
 }
 
+void CafeScreen::DecodeLevelPictures()
+{
+    // Two workers: the level's own pictures are being decoded on others meanwhile.
+    if (!mDayPictures)
+        mDayPictures = std::make_unique<PicturePreloader>(mEngine, 2);
+    // The HUD's own pictures are left to its showing: all of its parts, shown or not, would be some 16 MB more.
+    const std::vector<KCImageDesc*> opening = PicturesOf({mBriefing});
+    mDayPictures->LoadAhead(AsHandles(opening));
+    std::vector<KCCandyWidget*> closing = mHud->LaterParts();
+    closing.push_back(mDebriefing);
+    closing.push_back(mDebriefingFail);
+    for (KCCandyWidget* part : closing)
+        mDayPictures->LoadAhead(AsHandles(PicturesOf({part})));
+    mDayPictures->WaitFor(opening);
+}
+
 void CafeScreen::PrepareLevel(bool survival)
 {
     mHud->SetMode(survival);
     mMiniGame->StartLevel();
+    // Known once the level has started (the career's progress is the shell's, on the main thread).
+    if (mBoard.OffersUpgrade() && mDayPictures)
+        mDayPictures->LoadAhead(AsHandles(PicturesOf({mUpgradePicker})));
+}
+
+std::vector<ImageHandle> CafeScreen::AsHandles(const std::vector<KCImageDesc*>& pictures)
+{
+    return std::vector<ImageHandle>(pictures.begin(), pictures.end());
+}
+
+std::vector<KCImageDesc*> CafeScreen::PicturesOf(std::initializer_list<KCCandyWidget*> parts)
+{
+    std::vector<KCImageDesc*> pictures;
+    const auto collect = [&pictures](ImageHandle& handle) {
+        if (KCImageDesc* desc = handle.GetDesc())
+            pictures.push_back(desc);
+    };
+    for (KCCandyWidget* part : parts)
+        if (part)
+            part->ForEachPictureInTree(collect);
+    return pictures;
 }
 
 std::vector<ImageHandle> CafeScreen::PicturesOfTheStart(bool survival) const
@@ -146,6 +188,14 @@ void CafeScreen::CloseLevel()
 {
     mHud->Hide();
     mHud->HideAll();
+}
+
+void CafeScreen::Deactivate()
+{
+    KCCandyWidget::Deactivate();
+    // The board leaves the screen (for the menus, or for the next day's load): the day's debriefing is over.
+    if (mDayPictures)
+        mDayPictures->Clear();
 }
 
 void CafeScreen::ShowLives(int lives)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cafe/world/cafe_view.h"
 #include "engine/ui/kc_candy_widget.h"
@@ -17,7 +19,9 @@ class KCBoard_Upgrade;
 class KCComix;
 class KCDialog;
 class KCEngine;
+class KCImageDesc;
 class KCMiniGame;
+class PicturePreloader;
 
 // The café's screen: what a café level shows over its board. A transparent widget over the whole board, carried by
 // the board as its child, it owns the in-game dialogs (the HUD with the mini-game's row, the briefing, the
@@ -50,9 +54,12 @@ public:
     KCDialog* GetBriefing() const { return mBriefing; }
     KCBoard_Debriefing* GetDebriefing(bool fail) const { return fail ? mDebriefingFail : mDebriefing; }
     KCComix* GetComix() const { return mComix; }
+    // What holds the pictures of the dialogs a day may show (below), or null before the first day.
+    const PicturePreloader* GetDayPictures() const { return mDayPictures.get(); }
 
     // CafeView.
     void ReadLevel(XmlNode level) override;
+    void DecodeLevelPictures() override;
     void PrepareLevel(bool survival) override;
     std::vector<ImageHandle> PicturesOfTheStart(bool survival) const override;
     void OpenLevel(const std::string& startCutscene) override;
@@ -78,10 +85,17 @@ public:
     TutorialHud* GetTutorialHud() override;
     TutorialMiniGame* GetTutorialMiniGame() override;
 
+    // The board leaves the screen: the day's pictures held ahead go.
+    void Deactivate() override;
+
     // KCTutorialButtonSink.
     void NotifyTutorialButton() override;
 
 private:
+    // The registered pictures the parts and every widget below them may draw.
+    static std::vector<KCImageDesc*> PicturesOf(std::initializer_list<KCCandyWidget*> parts);
+    static std::vector<ImageHandle> AsHandles(const std::vector<KCImageDesc*>& pictures);
+
     CafeScreen(KCBoard_Game3& board, KCEngine* engine, XmlNode uiRoot, const CafeDialogFactory& dialogs);
 
     KCBoard_Game3& mBoard;
@@ -97,4 +111,9 @@ private:
     KCBoard_Debriefing* mDebriefing = nullptr;
     KCBoard_Debriefing* mDebriefingFail = nullptr;
     KCComix* mComix = nullptr;
+    // The pictures of the HUD's later parts (the closed sign, the splashes), the briefing, the
+    // debriefings and, on a day that offers one, the upgrade picker: decoded off the main thread while a day loads
+    // and held until the board leaves the screen, so that what the day shows is drawn at once, with no decode on
+    // the main thread.
+    std::unique_ptr<PicturePreloader> mDayPictures;
 };

@@ -12,13 +12,16 @@ class TutorialMiniGame;
 // What a café level shows: the café's screen implements it over its dialogs (the HUD, the mini-game's row, the
 // briefing, the debriefings, the upgrade picker, the pause menu and the cutscene player); a café without a screen
 // shows nothing (NullCafeView). The rules call it, and so do the screen's own dialogs for what passes between
-// them. Main thread, ReadLevel on the level-loader thread.
+// them. Main thread, ReadLevel and DecodeLevelPictures on the level-loader thread.
 class CafeView {
 public:
     virtual ~CafeView() = default;
 
     // The level's part of what the screen shows (the mini-game's piece weights and speed), read while it loads.
     virtual void ReadLevel(XmlNode level) = 0;
+    // While the level loads, behind the load screen: the pictures shown as it opens (the briefing) are decoded
+    // before this returns, and those it may show as it ends are queued to be decoded after them.
+    virtual void DecodeLevelPictures() = 0;
     // A level starts in its mode: the HUD's panels and the mini-game's row are set up for it.
     virtual void PrepareLevel(bool survival) = 0;
     // The interface pictures (unlocked) that show as a level of the mode starts, for its load to decode ahead.
@@ -67,6 +70,7 @@ public:
 class NullCafeView final : public CafeView {
 public:
     void ReadLevel(XmlNode) override {}
+    void DecodeLevelPictures() override {}
     void PrepareLevel(bool) override {}
     std::vector<ImageHandle> PicturesOfTheStart(bool) const override { return {}; }
     void OpenLevel(const std::string&) override {}

@@ -21,13 +21,39 @@ int ThreadsFor(int asked)
 
 }  // namespace
 
-PicturePreloader::PicturePreloader(Plix::PlixAppBase* app, int threads) : mApp(app), mThreadCount(ThreadsFor(threads)) {}
+PicturePreloader::PicturePreloader(Plix::PlixAppBase* app, int threads) : mApp(app), mThreadCount(ThreadsFor(threads))
+{
+    mShutDown = mApp && !mApp->AttachWorkers(this);
+}
 
-PicturePreloader::~PicturePreloader() { Clear(); }
+PicturePreloader::~PicturePreloader()
+{
+    // Detached first: the application's shutdown does not reach a preloader that is going.
+    if (mApp)
+        mApp->DetachWorkers(this);
+    Clear();
+}
+
+void PicturePreloader::StopForShutdown()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mShutDown = true;
+    }
+    Clear();
+}
 
 // Under the lock.
 void PicturePreloader::StartWorkers()
 {
+    if (mShutDown) {
+        // Nothing is decoded any more: whoever waits goes on at once.
+        mQueue.clear();
+        mRegisteredToCome = 0;
+        mStopping = true;
+        mChanged.notify_all();
+        return;
+    }
     mStopping = false;
     // The workers start with the first pictures and stay until the next clear.
     while (static_cast<int>(mThreads.size()) < mThreadCount && !mQueue.empty())
@@ -79,6 +105,18 @@ void PicturePreloader::WaitFor(const std::vector<std::string>& names)
                              std::all_of(names.begin(), names.end(), [this](const std::string& name) {
                                  return name.empty() || mHeldNames.count(name) > 0 || mNamed.count(name) == 0;
                              }));
+    });
+}
+
+void PicturePreloader::WaitFor(const std::vector<KCImageDesc*>& pictures)
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    mChanged.wait(lock, [this, &pictures] {
+        return mStopping || std::all_of(pictures.begin(), pictures.end(), [this](const KCImageDesc* desc) {
+                   return !desc || mRegistered.count(desc) == 0 ||
+                          std::any_of(mHeldRegistered.begin(), mHeldRegistered.end(),
+                                      [desc](const ImageHandle& held) { return held.GetDesc() == desc; });
+               });
     });
 }
 

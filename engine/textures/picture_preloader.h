@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/textures/image_handle.h"
+#include "framework/app/app_workers.h"
 #include "platform/system/threads.h"
 
 namespace Plix {
@@ -21,8 +22,9 @@ class SharedImageHandle;
 // level hands it its guests' pictures in the order the guests come. They are the application's shared pictures
 // (PlixAppBase::GetSharedImage), so whoever asks for one later finds it decoded, or while it is still being
 // decoded an entry whose picture shows once done, and never decodes it again on the main thread. Registered
-// pictures (the interface's, by their handles) are decoded the same way and held locked.
-class PicturePreloader {
+// pictures (the interface's, by their handles) are decoded the same way and held locked. The application stops it
+// as its shutdown starts: from then on it lets everything go and decodes nothing more.
+class PicturePreloader final : public Plix::AppWorkers {
 public:
     // app: where the pictures are decoded into (null: nothing is ever loaded). threads: the most decoding at once
     // (0: one fewer than the processors, at least one and at most three).
@@ -45,12 +47,18 @@ public:
     // Returns once each of the pictures is held (all of them queued before) and every registered picture queued
     // is, or once the preloader is cleared.
     void WaitFor(const std::vector<std::string>& names);
+    // Returns once each of the registered pictures is held locked (all of them queued before), or once it is
+    // cleared.
+    void WaitFor(const std::vector<KCImageDesc*>& pictures);
     // Drops what is still queued, waits for the pictures being decoded and lets every picture go.
     void Clear();
 
     // The pictures held (decoded, or found not to decode).
     std::size_t Held() const;
     bool Holds(const std::string& name) const;
+
+    // The application's shutdown has started: Clear, and nothing is queued any more.
+    void StopForShutdown() override;
 
 private:
     // A shared picture by its name, or a registered one by its handle (name empty).
@@ -73,6 +81,7 @@ private:
     int mRegisteredToCome = 0;     // registered pictures queued or being decoded
     int mBusy = 0;
     bool mStopping = false;
+    bool mShutDown = false;  // nothing is queued any more
     std::vector<std::unique_ptr<Plix::SharedImageHandle>> mHeld;
     std::set<std::string> mHeldNames;
     std::vector<ImageHandle> mHeldRegistered;

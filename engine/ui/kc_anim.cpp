@@ -43,6 +43,16 @@ void KCAnim::Deactivate()
     mStopped = true;
 }
 
+void KCAnim::ForEachPicture(const std::function<void(ImageHandle&)>& visit)
+{
+    KCCandyWidget::ForEachPicture(visit);
+    for (auto& frame : mFrames) {
+        for (ImageHandle& handle : frame->mFrames) {
+            visit(handle);
+        }
+    }
+}
+
 void KCAnim::Update()
 {
     KCCandyWidget::Update();

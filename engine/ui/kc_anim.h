@@ -19,6 +19,7 @@ public:
     void Draw(Plix::Graphics& g) override;
     void Activate() override;
     void Deactivate() override;
+    void ForEachPicture(const std::function<void(ImageHandle&)>& visit) override;
 
     // The common attributes, fps and oneshot, then every texture child, in order, as one frame (a picture that
     // is not registered is skipped with a log line).

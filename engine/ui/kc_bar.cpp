@@ -75,6 +75,16 @@ void KCBar::Deactivate()
     mEmpty.UnlockFrames();
 }
 
+void KCBar::ForEachPicture(const std::function<void(ImageHandle&)>& visit)
+{
+    KCCandyWidget::ForEachPicture(visit);
+    for (KCTexture* texture : {&mFill, &mEmpty}) {
+        for (ImageHandle& handle : texture->mFrames) {
+            visit(handle);
+        }
+    }
+}
+
 void KCBar::Draw(Plix::Graphics& g)
 {
     float scale = mScale;

@@ -15,6 +15,7 @@ public:
     // The base, then the frames of both pictures lock, respectively unlock.
     void Activate() override;
     void Deactivate() override;
+    void ForEachPicture(const std::function<void(ImageHandle&)>& visit) override;
 
     void SetMax(int max) { mMax = max; }
     void SetValue(int value) { mValue = value; }

@@ -471,6 +471,23 @@ void KCCandyWidget::Deactivate()
     }
 }
 
+void KCCandyWidget::ForEachPicture(const std::function<void(ImageHandle&)>& visit)
+{
+    for (auto& [layer, texture] : mTextures) {
+        for (ImageHandle& frame : texture->mFrames) {
+            visit(frame);
+        }
+    }
+}
+
+void KCCandyWidget::ForEachPictureInTree(const std::function<void(ImageHandle&)>& visit)
+{
+    ForEachPicture(visit);
+    for (const KCChildEffectEntry& entry : mChildEffects) {
+        entry.child->ForEachPictureInTree(visit);
+    }
+}
+
 bool KCCandyWidget::SendEffectMessage(const std::string& name)
 {
     return mEffect && mEffect->SendMessage(name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +66,10 @@ public:
     // Lock, respectively unlock, the frames of every picture.
     virtual void Activate();
     virtual void Deactivate();
+    // Every picture the widget may draw, shown or not: the frames Activate locks, and any it swaps in later.
+    virtual void ForEachPicture(const std::function<void(ImageHandle&)>& visit);
+    // The same for the widget and every named widget below it, visible or not.
+    void ForEachPictureInTree(const std::function<void(ImageHandle&)>& visit);
     // Every visible picture stretched into dest (translated by the context), then the effect's particles.
     virtual void DrawStretched(Plix::Graphics& g, const Rect& dest);
     // Adds the child under the name; a name already taken keeps its first child (the later one is drawn, updated,

@@ -515,6 +515,16 @@ void KCEditWidget::Deactivate()
     DropImage();
 }
 
+void KCEditWidget::ForEachPicture(const std::function<void(ImageHandle&)>& visit)
+{
+    KCCandyWidget::ForEachPicture(visit);
+    for (KCTexture& background : mBackgrounds) {
+        for (ImageHandle& handle : background.mFrames) {
+            visit(handle);
+        }
+    }
+}
+
 void KCEditWidget::DropImage()
 {
     mImage.reset();

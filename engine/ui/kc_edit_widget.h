@@ -61,6 +61,7 @@ public:
     // Only the two backgrounds are locked while the field is shown; hiding also drops the cached picture.
     void Activate() override;
     void Deactivate() override;
+    void ForEachPicture(const std::function<void(ImageHandle&)>& visit) override;
 
     // One key: a virtual-key code (0 for none) or a character (0 for none). Letters reach the field as characters,
     // editing and moving keys as key codes, and Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z as the characters 3, 24, 22, 26.

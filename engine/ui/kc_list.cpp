@@ -292,3 +292,11 @@ void KCList::Deactivate()
     mCheck.UnlockFrames();
     mImage.reset();
 }
+
+void KCList::ForEachPicture(const std::function<void(ImageHandle&)>& visit)
+{
+    KCCandyWidget::ForEachPicture(visit);
+    for (ImageHandle& handle : mCheck.mFrames) {
+        visit(handle);
+    }
+}

@@ -42,6 +42,7 @@ public:
     void OnMouseButtonDown(int mx, int my, int button, int clickCount) override;
     void Activate() override;
     void Deactivate() override;
+    void ForEachPicture(const std::function<void(ImageHandle&)>& visit) override;
 
     // Pass 0 to 2; another pass is ignored.
     void SetTextAttr(int pass, Plix::Font* font, const Color& color, const Color& disabledColor);

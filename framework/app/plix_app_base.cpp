@@ -340,6 +340,20 @@ void PlixAppBase::Run() {
     SaveSettings();
 }
 
+bool PlixAppBase::AttachWorkers(AppWorkers* workers) {
+    std::lock_guard<std::mutex> lock(mWorkersMutex);
+    if (mWorkersStopped) {
+        return false;
+    }
+    mWorkers.push_back(workers);
+    return true;
+}
+
+void PlixAppBase::DetachWorkers(AppWorkers* workers) {
+    std::lock_guard<std::mutex> lock(mWorkersMutex);
+    std::erase(mWorkers, workers);
+}
+
 void PlixAppBase::RequestShutdown() { mShutdownRequested.store(true, std::memory_order_release); }
 
 void PlixAppBase::Shutdown() {
@@ -356,6 +370,15 @@ void PlixAppBase::ShutdownNow() {
     }
     mStopStepping = true;
     mShuttingDown.store(true, std::memory_order_release);
+    // First: what the workers use (the application's virtual calls among it) goes from here on.
+    {
+        std::lock_guard<std::mutex> lock(mWorkersMutex);
+        mWorkersStopped = true;
+        for (AppWorkers* workers : mWorkers) {
+            workers->StopForShutdown();
+        }
+        mWorkers.clear();
+    }
     OnShutdownStart();
     if (mPlayingDemo) {
         SetMusicVolume(mPlaybackMusicVolume);

@@ -8,11 +8,13 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "framework/app/app_workers.h"
 #include "framework/app/display.h"
 #include "framework/app/shared_image.h"
 #include "framework/bits/buffer.h"
@@ -120,6 +122,10 @@ public:
     // Asks the main loop to call Shutdown at its next step; safe from any thread, never asks anything.
     void RequestShutdown();
     [[noreturn]] void ExitApp(int code);
+    // Workers to be stopped as the shutdown starts (AppWorkers); any thread. False once it has started: the
+    // workers must then start no thread. Every attached object detaches before it goes.
+    bool AttachWorkers(AppWorkers* workers);
+    void DetachWorkers(AppWorkers* workers);
     void RestoreResolution() {}
     virtual void OnAlreadyRunning();
     virtual bool CanRestoreWindow() { return !mWindowDisabled; }
@@ -702,6 +708,10 @@ protected:
 
     std::unique_ptr<WidgetManager> mWidgetManager;
     plat::RecursiveMutex mDisplayLock;
+    // The attached workers; the lock is held while they are stopped, so that none goes meanwhile.
+    std::mutex mWorkersMutex;
+    std::vector<AppWorkers*> mWorkers;
+    bool mWorkersStopped = false;
     std::set<Image*> mMemoryImageSet;  // every live software image; not owned
     std::unique_ptr<Display> mDisplayInterface;
     std::unique_ptr<MusicInterface> mMusic;

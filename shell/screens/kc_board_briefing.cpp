@@ -76,12 +76,29 @@ void KCBoard_Briefing::RemoveChild(Plix::Widget* widget)
 
 // --- on screen ---
 
+std::string KCBoard_Briefing::PictureForLevel() const
+{
+    const int level = mBoard ? mBoard->GetLevel() : 0;
+    const bool survival = mBoard && mBoard->IsSurvival();
+    const std::string picture = NameOf(survival ? names::texture::kEbriefingN : names::texture::kBriefingN, level);
+    const TextureRegistry* registry = mEngine ? mEngine->GetTextureRegistry() : nullptr;
+    return registry && registry->Has(picture) ? picture : kBriefingFallbackPicture;
+}
+
+void KCBoard_Briefing::ForEachPicture(const std::function<void(ImageHandle&)>& visit)
+{
+    KCDialog::ForEachPicture(visit);
+    if (TextureRegistry* registry = mEngine ? mEngine->GetTextureRegistry() : nullptr) {
+        ImageHandle picture = registry->Find(PictureForLevel());
+        visit(picture);
+    }
+}
+
 void KCBoard_Briefing::OnShow()
 {
     const int level = mBoard ? mBoard->GetLevel() : 0;
     const bool survival = mBoard && mBoard->IsSurvival();
 
-    const std::string picture = NameOf(survival ? names::texture::kEbriefingN : names::texture::kBriefingN, level);
     const std::string briefingId = NameOf(survival ? names::loc::kEbreifTextLN : names::loc::kBreifTextLN, level);
     const char* const* textIds = survival ? kBriefingSurvivalTextIds : kBriefingCareerTextIds;
     KCText* const texts[] = {mGoalText, mExpertText, mSettingsText};
@@ -91,9 +108,7 @@ void KCBoard_Briefing::OnShow()
     SetTextVar(names::text_variable::kLevelBriefing, Localised(briefingId));
 
     TextureRegistry* registry = mEngine ? mEngine->GetTextureRegistry() : nullptr;
-    mPictureName = picture;
-    if (!registry || !registry->Has(mPictureName))
-        mPictureName = kBriefingFallbackPicture;
+    mPictureName = PictureForLevel();
     if (KCText* shown = ChildAs<KCText>(this, kBriefingPicture); shown && registry)
         shown->SetImageAll(registry->Find(mPictureName));
 

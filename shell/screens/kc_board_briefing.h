@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/ui/kc_dialog.h"
@@ -34,6 +35,8 @@ public:
     void Activate() override;
     // Behind, off the modal stack, the focus back to the board.
     void Deactivate() override;
+    // Its own pictures and the one it shows for the board's level.
+    void ForEachPicture(const std::function<void(ImageHandle&)>& visit) override;
     // Recognises the parts by name as the dialog is built.
     void AddChild(const std::string& name, KCCandyWidget* child) override;
     using KCDialog::AddChild;
@@ -42,6 +45,8 @@ public:
 
 private:
     Plix::WidgetManager* Manager() const;
+    // The registered picture of the board's level, or the fallback; empty without a registry.
+    std::string PictureForLevel() const;
     std::u16string Localised(const std::string& id) const;
     void SetTextVar(const std::string& name, const std::u16string& value);
 

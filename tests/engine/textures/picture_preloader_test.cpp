@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/textures/kc_image_desc.h"
@@ -131,7 +135,7 @@ TEST_F(PicturePreloaderTest, HoldsRegisteredPicturesDecodedOnItsWorkers)
     preloader.LoadAhead(std::vector<ImageHandle>{registry.Find("a"), registry.Find("b"), registry.Find("broken"),
                                                  registry.Find("a"), ImageHandle()});
     preloader.LoadAhead(Names(2, 6));
-    preloader.WaitFor({});
+    preloader.WaitFor(std::vector<std::string>{});
     EXPECT_EQ(a.GetLockCount(), 1);
     EXPECT_EQ(b.GetLockCount(), 1);
     ASSERT_NE(widget.GetImage(), nullptr);
@@ -148,4 +152,83 @@ TEST_F(PicturePreloaderTest, HoldsRegisteredPicturesDecodedOnItsWorkers)
     EXPECT_EQ(b.GetImage(), nullptr);
 }
 
+// The main thread locks and unlocks a picture while a worker decodes and locks it: whoever decodes, the picture is
+// there exactly while somebody holds a lock.
+TEST_F(PicturePreloaderTest, ALockAheadRacingTheMainThreadKeepsThePictureWhileLocked)
+{
+    for (int round = 0; round < 20; ++round) {
+        KCImageDesc desc(&app, Name(round % kPictures));
+        PicturePreloader preloader(&app, 1);
+        preloader.LoadAhead(std::vector<ImageHandle>{ImageHandle(&desc)});
+        for (int i = 0; i < 5; ++i) {
+            desc.Lock();
+            EXPECT_NE(desc.GetImage(), nullptr);
+            desc.Unlock();
+        }
+        preloader.Wait();
+        EXPECT_EQ(desc.GetLockCount(), 1);
+        EXPECT_NE(desc.GetImage(), nullptr);
+        preloader.Clear();
+        EXPECT_EQ(desc.GetLockCount(), 0);
+        EXPECT_EQ(desc.GetImage(), nullptr);
+    }
+}
+
 }  // namespace
+
+// An application that owns a preloader the way the engine owns its widgets: in a base part, so that the preloader
+// would go only after the destruction of the most derived part had begun. Its decodes are slow and counted.
+class OwningApp : public PictureApp {
+public:
+    ~OwningApp() override { preloader.reset(); }
+    std::unique_ptr<Plix::Image> LoadDisplayImage(const std::string& path, bool commit) override
+    {
+        started.fetch_add(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return PictureApp::LoadDisplayImage(path, commit);
+    }
+
+    std::unique_ptr<PicturePreloader> preloader;
+    std::atomic<int> started{0};
+};
+
+class QuittingApp final : public OwningApp {};
+
+// The program quits while a worker decodes: the shutdown's start stops the workers, before any part of the
+// application goes, and nothing is decoded or queued from then on; the application then goes with its preloader
+// still there.
+TEST_F(PicturePreloaderTest, TheApplicationsShutdownStopsTheWorkersWhileTheyDecode)
+{
+    auto quitting = std::make_unique<QuittingApp>();
+    std::vector<std::unique_ptr<KCImageDesc>> descs;
+    std::vector<KCImageDesc*> pictures;
+    for (int i = 0; i < kPictures; ++i) {
+        descs.push_back(std::make_unique<KCImageDesc>(quitting.get(), Name(i)));
+        pictures.push_back(descs.back().get());
+    }
+    quitting->preloader = std::make_unique<PicturePreloader>(quitting.get(), 2);
+    quitting->preloader->LoadAhead(std::vector<ImageHandle>(pictures.begin(), pictures.end()));
+    while (quitting->started.load() == 0)
+        std::this_thread::yield();
+
+    quitting->Shutdown();
+    const int started = quitting->started.load();
+    EXPECT_EQ(quitting->preloader->Held(), 0u);
+    for (const auto& desc : descs)
+        EXPECT_EQ(desc->GetLockCount(), 0);
+    quitting->preloader->LoadAhead(Names(0, kPictures));
+    quitting->preloader->LoadAhead(std::vector<ImageHandle>(pictures.begin(), pictures.end()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(quitting->started.load(), started) << "decoding after the shutdown started";
+    EXPECT_EQ(quitting->preloader->Held(), 0u);
+
+    // A preloader made after the shutdown's start decodes nothing either.
+    {
+        PicturePreloader late(quitting.get(), 1);
+        late.LoadNow({Name(0)});
+        EXPECT_EQ(late.Held(), 0u);
+    }
+    EXPECT_EQ(quitting->started.load(), started);
+    descs.clear();
+    quitting.reset();
+}

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "engine/textures/image_handle.h"
+#include "engine/textures/kc_image_desc.h"
 #include "engine/ui/kc_anim.h"
+#include "engine/ui/kc_dialog.h"
+#include "engine/ui/kc_edit_widget.h"
 #include "engine/ui/kc_slider.h"
 #include "engine/ui/kc_text.h"
 #include "tests/engine/ui/engine_widget_test_support.h"
@@ -107,6 +114,47 @@ TEST_F(SmallWidgetTest, ABarTakesItsPicturesFromTheRegistryAndLocksThemWhileShow
     EXPECT_EQ(Sample(screen, 1, 1), 'E');
     bar->SetVisible(false);
     EXPECT_EQ(locks(), 0);
+}
+
+// What a widget lists as its pictures is what is decoded ahead for it: every picture it locks once shown must be
+// among them, or it would be decoded on the main thread when it shows.
+TEST_F(SmallWidgetTest, AWidgetListsEveryPictureItLocksWhenShown)
+{
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<KCCandyWidget>()>>> cases = {
+        {"bar", [&] { return Load<KCBar>("<kcbar width='30' height='8'><texture id='fill' texture='full'/>"
+                                         "<texture id='empty' texture='none'/></kcbar>"); }},
+        {"animation", [&] { return Load<KCAnim>("<kcanim width='4' height='4' fps='10'><texture texture='red'/>"
+                                                "<texture texture='green'/></kcanim>"); }},
+        {"edit field", [&] { return Load<KCEditWidget>("<kcedit width='30' height='8'><texture id='normal' "
+                                                       "texture='blue'/><texture id='disabled' texture='red'/>"
+                                                       "</kcedit>"); }},
+        {"dialog with a hidden part", [&] {
+             auto dialog = std::make_unique<KCDialog>(nullptr, engine.get());
+             dialog->LoadXml(Element("<kcdialog width='40' height='40'><texture id='normal' texture='green'/>"
+                                     "<element name='bar' type='kcbar' visible='0'><texture id='fill' "
+                                     "texture='full'/></element></kcdialog>"));
+             return std::unique_ptr<KCCandyWidget>(std::move(dialog));
+         }},
+    };
+    TextureRegistry& registry = *engine->GetTextureRegistry();
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<KCCandyWidget> widget = make();
+        std::set<KCImageDesc*> listed;
+        widget->ForEachPictureInTree([&listed](ImageHandle& handle) { listed.insert(handle.GetDesc()); });
+        widget->SetVisible(true);
+        widget->ShowChildren();
+        int locked = 0;
+        for (const char* id : {"full", "none", "red", "green", "blue"}) {
+            KCImageDesc* desc = registry.Find(id).GetDesc();
+            if (desc->GetLockCount() > 0) {
+                ++locked;
+                EXPECT_EQ(listed.count(desc), 1u) << id;
+            }
+        }
+        EXPECT_GT(locked, 0);
+        widget->SetVisible(false);
+    }
 }
 
 // A slider 200 wide with a zone from 10 to 190 and dead zones of 15 at either end, max 100.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "cafe/world/cafe_state.h"
 #include "engine/text/kc_text_vars.h"
 #include "engine/text/loc_table.h"
+#include "engine/textures/kc_image_desc.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_button.h"
@@ -162,6 +164,38 @@ TEST_F(BriefingTest, FillsTheLevelsPictureAndTexts)
     }
     EXPECT_EQ(trace_.front(), "briefing 17 briefing_17");
     EXPECT_EQ(trace_.at(3), "briefing survival 2 ebriefing_02");
+}
+
+// While a level loads, the café's screen has the picture the briefing will show for it decoded and locked off the
+// main thread (the level's own, or the common one); shown then, the briefing finds it decoded and shares it. The
+// board leaving the screen lets the locks go.
+TEST_F(BriefingTest, ItsLevelsPictureIsDecodedAheadWhileTheLevelLoads)
+{
+    const struct Case {
+        int level;
+        bool survival;
+        const char* picture;
+    } cases[] = {{17, false, "briefing_17"}, {2, true, "ebriefing_02"}, {5, false, "briefing_00"}};
+    BriefingBoard& board = MakeBoard();
+    KCBoard_Briefing& briefing = Briefing(board);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        KCImageDesc* desc = app_->GetTextureRegistry()->Find(c.picture).GetDesc();
+        ASSERT_NE(desc, nullptr);
+        board.SetLevel(c.level, c.survival);
+        std::thread([&board] { CafeScreen::Of(board)->DecodeLevelPictures(); }).join();
+        EXPECT_EQ(desc->GetLockCount(), 1);
+        Plix::Image* const decoded = desc->GetImage();
+        ASSERT_NE(decoded, nullptr);
+
+        briefing.Show();
+        EXPECT_EQ(desc->GetImage(), decoded);
+        briefing.Hide();
+        board.SetVisible(false);
+        EXPECT_EQ(desc->GetLockCount(), 0);
+        EXPECT_EQ(desc->GetImage(), nullptr);
+        board.SetVisible(true);
+    }
 }
 
 // Shown as play begins, the briefing holds the input in front of the board and one pause of it, however often it
