@@ -505,10 +505,10 @@ void KBoard_Hud::Activate()
     }
 }
 
-std::vector<ImageHandle> KBoard_Hud::PicturesOfTheStart(bool survival) const
+std::vector<ImageHandle> KBoard_Hud::PicturesOfTheStart(bool survival)
 {
     std::vector<ImageHandle> pictures;
-    CollectShownFrames(pictures);
+    AddPicturesInTree(pictures, Below::Shown);
     // What SetMode shows (the parts hidden as the last level closed); a picture taken twice is decoded once.
     std::vector<KCCandyWidget*> shown(mGoalSet.begin(), mGoalSet.end());
     shown.push_back(mRightPart);
@@ -521,7 +521,7 @@ std::vector<ImageHandle> KBoard_Hud::PicturesOfTheStart(bool survival) const
     }
     for (KCCandyWidget* part : shown)
         if (part)
-            part->CollectShownFrames(pictures);
+            part->AddPicturesInTree(pictures, Below::Shown);
     for (const ImageHandle& frame : survival ? mStageFrames : mClockFrames)
         pictures.emplace_back(frame.GetDesc());
     if (!survival && !mSheet.IsEmpty())

@@ -61,7 +61,7 @@ public:
     void SetSmileDelay(float seconds) { mSmileDelay = seconds; }
     // The pictures (unlocked) the HUD locks as a level of the mode starts: its parts shown as they stand and those
     // the mode shows, the clock's frames or the survival stages', and the task sheet of a career level.
-    std::vector<ImageHandle> PicturesOfTheStart(bool survival) const;
+    std::vector<ImageHandle> PicturesOfTheStart(bool survival);
 
     int GetLivesShown() const { return mLivesShown; }
     bool IsSurvival() const { return mSurvival; }

@@ -119,14 +119,15 @@ void CafeScreen::DecodeLevelPictures()
     // Two workers: the level's own pictures are being decoded on others meanwhile.
     if (!mDayPictures)
         mDayPictures = std::make_unique<PicturePreloader>(mEngine, 2);
-    // The HUD's own pictures are left to its showing: all of its parts, shown or not, would be some 16 MB more.
-    const std::vector<KCImageDesc*> opening = PicturesOf({mBriefing});
-    mDayPictures->LoadAhead(AsHandles(opening));
+    // The HUD's pictures of the start come with the level's own (PicturesOfTheStart); its later parts follow the
+    // briefing here. All of its parts, shown or not, at the start would be some 16 MB more.
+    const std::vector<ImageHandle> opening = PicturesOf({mBriefing});
+    mDayPictures->LoadAhead(opening);
     std::vector<KCCandyWidget*> closing = mHud->LaterParts();
     closing.push_back(mDebriefing);
     closing.push_back(mDebriefingFail);
     for (KCCandyWidget* part : closing)
-        mDayPictures->LoadAhead(AsHandles(PicturesOf({part})));
+        mDayPictures->LoadAhead(PicturesOf({part}));
     mDayPictures->WaitFor(opening);
 }
 
@@ -136,24 +137,15 @@ void CafeScreen::PrepareLevel(bool survival)
     mMiniGame->StartLevel();
     // Known once the level has started (the career's progress is the shell's, on the main thread).
     if (mBoard.OffersUpgrade() && mDayPictures)
-        mDayPictures->LoadAhead(AsHandles(PicturesOf({mUpgradePicker})));
+        mDayPictures->LoadAhead(PicturesOf({mUpgradePicker}));
 }
 
-std::vector<ImageHandle> CafeScreen::AsHandles(const std::vector<KCImageDesc*>& pictures)
+std::vector<ImageHandle> CafeScreen::PicturesOf(std::initializer_list<KCCandyWidget*> parts)
 {
-    return std::vector<ImageHandle>(pictures.begin(), pictures.end());
-}
-
-std::vector<KCImageDesc*> CafeScreen::PicturesOf(std::initializer_list<KCCandyWidget*> parts)
-{
-    std::vector<KCImageDesc*> pictures;
-    const auto collect = [&pictures](ImageHandle& handle) {
-        if (KCImageDesc* desc = handle.GetDesc())
-            pictures.push_back(desc);
-    };
+    std::vector<ImageHandle> pictures;
     for (KCCandyWidget* part : parts)
         if (part)
-            part->ForEachPictureInTree(collect);
+            part->AddPicturesInTree(pictures, KCCandyWidget::Below::All);
     return pictures;
 }
 

@@ -93,8 +93,7 @@ public:
 
 private:
     // The registered pictures the parts and every widget below them may draw.
-    static std::vector<KCImageDesc*> PicturesOf(std::initializer_list<KCCandyWidget*> parts);
-    static std::vector<ImageHandle> AsHandles(const std::vector<KCImageDesc*>& pictures);
+    static std::vector<ImageHandle> PicturesOf(std::initializer_list<KCCandyWidget*> parts);
 
     CafeScreen(KCBoard_Game3& board, KCEngine* engine, XmlNode uiRoot, const CafeDialogFactory& dialogs);
 

@@ -108,11 +108,12 @@ void PicturePreloader::WaitFor(const std::vector<std::string>& names)
     });
 }
 
-void PicturePreloader::WaitFor(const std::vector<KCImageDesc*>& pictures)
+void PicturePreloader::WaitFor(const std::vector<ImageHandle>& pictures)
 {
     std::unique_lock<std::mutex> lock(mMutex);
     mChanged.wait(lock, [this, &pictures] {
-        return mStopping || std::all_of(pictures.begin(), pictures.end(), [this](const KCImageDesc* desc) {
+        return mStopping || std::all_of(pictures.begin(), pictures.end(), [this](const ImageHandle& picture) {
+                   const KCImageDesc* desc = picture.GetDesc();
                    return !desc || mRegistered.count(desc) == 0 ||
                           std::any_of(mHeldRegistered.begin(), mHeldRegistered.end(),
                                       [desc](const ImageHandle& held) { return held.GetDesc() == desc; });

@@ -49,7 +49,7 @@ public:
     void WaitFor(const std::vector<std::string>& names);
     // Returns once each of the registered pictures is held locked (all of them queued before), or once it is
     // cleared.
-    void WaitFor(const std::vector<KCImageDesc*>& pictures);
+    void WaitFor(const std::vector<ImageHandle>& pictures);
     // Drops what is still queued, waits for the pictures being decoded and lets every picture go.
     void Clear();
 

@@ -446,16 +446,6 @@ void KCCandyWidget::DeactivateTree()
     }
 }
 
-void KCCandyWidget::CollectShownFrames(std::vector<ImageHandle>& frames) const
-{
-    for (const auto& [layer, texture] : mTextures)
-        for (const ImageHandle& frame : texture->mFrames)
-            if (!frame.IsEmpty())
-                frames.emplace_back(frame.GetDesc());
-    for (const KCChildEffectEntry& entry : mChildEffects)
-        if (entry.child->visible)
-            entry.child->CollectShownFrames(frames);
-}
 
 void KCCandyWidget::Activate()
 {
@@ -480,11 +470,28 @@ void KCCandyWidget::ForEachPicture(const std::function<void(ImageHandle&)>& visi
     }
 }
 
-void KCCandyWidget::ForEachPictureInTree(const std::function<void(ImageHandle&)>& visit)
+void KCCandyWidget::AddPicturesInTree(std::vector<ImageHandle>& pictures, Below which)
 {
-    ForEachPicture(visit);
+    ForEachPictureInTree(
+        [&pictures](ImageHandle& handle) {
+            if (!handle.IsEmpty()) {
+                pictures.emplace_back(handle.GetDesc());
+            }
+        },
+        which);
+}
+
+void KCCandyWidget::ForEachPictureInTree(const std::function<void(ImageHandle&)>& visit, Below which)
+{
+    if (which == Below::All) {
+        ForEachPicture(visit);
+    } else {
+        KCCandyWidget::ForEachPicture(visit);  // the textures as they stand, not what may be swapped in later
+    }
     for (const KCChildEffectEntry& entry : mChildEffects) {
-        entry.child->ForEachPictureInTree(visit);
+        if (which == Below::All || entry.child->visible) {
+            entry.child->ForEachPictureInTree(visit, which);
+        }
     }
 }
 

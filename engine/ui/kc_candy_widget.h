@@ -68,8 +68,12 @@ public:
     virtual void Deactivate();
     // Every picture the widget may draw, shown or not: the frames Activate locks, and any it swaps in later.
     virtual void ForEachPicture(const std::function<void(ImageHandle&)>& visit);
-    // The same for the widget and every named widget below it, visible or not.
-    void ForEachPictureInTree(const std::function<void(ImageHandle&)>& visit);
+    // The same for the widget and every named widget below it; or (Shown) only the textures of the widget and of
+    // those visible below it: what the widget locks when it is shown as it stands.
+    enum class Below { All, Shown };
+    void ForEachPictureInTree(const std::function<void(ImageHandle&)>& visit, Below which = Below::All);
+    // Appends a handle (unlocked) to each of those pictures, for decoding them ahead.
+    void AddPicturesInTree(std::vector<ImageHandle>& pictures, Below which);
     // Every visible picture stretched into dest (translated by the context), then the effect's particles.
     virtual void DrawStretched(Plix::Graphics& g, const Rect& dest);
     // Adds the child under the name; a name already taken keeps its first child (the later one is drawn, updated,
@@ -107,9 +111,6 @@ public:
 
     // The n-th picture (from 0) of exactly that layer, or null.
     KCTexture* GetTexture(int layer, int n) const;
-    // The frames (unlocked) of this widget's pictures and of those of its descendants that are visible below it:
-    // what this widget locks when it is shown as it stands.
-    void CollectShownFrames(std::vector<ImageHandle>& frames) const;
     // Takes ownership; null is ignored.
     void AddTexture(int layer, KCTexture* texture);
     void ClearTextures();
