@@ -72,7 +72,7 @@ uint64_t Hash(const void* data, size_t size, uint64_t h = 14695981039346656037ul
 // A rectangle around a point-placed picture drawn at sub-pixel positions (one pixel of slack each side for
 // filtering); the clip alone where the position is no usable number.
 Rect AroundF(float x, float y, int width, int height, const Rect& clip) {
-    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e7f || std::fabs(y) > 1e7f) {
+    if (!PointBounds().Add(x, y)) {
         return clip;
     }
     const Rect around(int(std::floor(x)) - 1, int(std::floor(y)) - 1, width + 3, height + 3);
@@ -86,25 +86,35 @@ Rect AroundMatrix(const Matrix3x3& matrix, float x, float y, const Rect& sourceR
     const float w = float(sourceRect.width);
     const float h = float(sourceRect.height);
     const float corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    PointBounds bounds;
     for (const auto& c : corners) {
         const Vector3 p = matrix.TransformVector({c[0], c[1], 1.0f});
-        const float px = p.x + x - 0.5f;
-        const float py = p.y + y - 0.5f;
-        if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px) > 1e7f || std::fabs(py) > 1e7f) {
+        if (!bounds.Add(p.x + x - 0.5f, p.y + y - 0.5f)) {
             return clip;
         }
-        x0 = std::min(x0, px);
-        y0 = std::min(y0, py);
-        x1 = std::max(x1, px);
-        y1 = std::max(y1, py);
     }
-    const int left = int(std::floor(x0)) - 2;
-    const int top = int(std::floor(y0)) - 2;
-    return Rect(left, top, int(std::ceil(x1)) + 3 - left, int(std::ceil(y1)) + 3 - top).Intersection(clip);
+    return bounds.Box(2, clip);
 }
 
 }  // namespace
+
+bool PointBounds::Add(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e7f || std::fabs(y) > 1e7f) {
+        return false;
+    }
+    mX0 = std::min(mX0, x);
+    mY0 = std::min(mY0, y);
+    mX1 = std::max(mX1, x);
+    mY1 = std::max(mY1, y);
+    return true;
+}
+
+Rect PointBounds::Box(int margin, const Rect& clip) const {
+    const int left = int(std::floor(mX0)) - margin;
+    const int top = int(std::floor(mY0)) - margin;
+    return Rect(left, top, int(std::ceil(mX1)) + margin + 1 - left, int(std::ceil(mY1)) + margin + 1 - top)
+        .Intersection(clip);
+}
 
 DrawList::Untracked::Untracked(DrawList* list) : mList(list), mState(0) {
     if (mList) {

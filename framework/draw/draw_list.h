@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,18 @@
 #include "framework/math/matrix3x3.h"
 
 namespace Plix {
+
+// The box the list keeps for a draw placed by points (a picture's corners, triangles' vertices): from the least
+// coordinates rounded down less the margin to the greatest rounded up plus the margin, within the clip.
+class PointBounds {
+public:
+    // False for a point no box can hold (not finite, or beyond ten million): the draw's box is then the clip.
+    bool Add(float x, float y);
+    Rect Box(int margin, const Rect& clip) const;
+
+private:
+    float mX0 = INFINITY, mY0 = INFINITY, mX1 = -INFINITY, mY1 = -INFINITY;
+};
 
 // A frame's drawing kept as a list, so that only what changed since the last frame reaches the pixels.
 //

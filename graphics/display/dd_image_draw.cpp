@@ -34,21 +34,13 @@ Rect TrianglesBox(const RasterVertex* vertices, int triangleCount, const Rect& c
     if (triangleCount > (1 << 18)) {
         return clip;  // the list draws so many at once, unkept
     }
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    PointBounds bounds;
     for (int i = 0; i < triangleCount * 3; ++i) {
-        const float x = vertices[i].x + offsetX;
-        const float y = vertices[i].y + offsetY;
-        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e7f || std::fabs(y) > 1e7f) {
+        if (!bounds.Add(vertices[i].x + offsetX, vertices[i].y + offsetY)) {
             return clip;
         }
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
     }
-    const int left = int(std::floor(x0)) - 1;
-    const int top = int(std::floor(y0)) - 1;
-    return Rect(left, top, int(std::ceil(x1)) + 2 - left, int(std::ceil(y1)) + 2 - top).Intersection(clip);
+    return bounds.Box(1, clip);
 }
 
 // A line along one axis as the rectangle it covers: {trunc(min x), trunc(y), trunc(max x) - trunc(min x) + 1, 1}
