@@ -27,21 +27,30 @@ void useReturningHeap() {
 #endif
 }
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+namespace {
+
+// The pages a block lies on, from the one it starts in. Pages shared with its neighbours in the heap keep what
+// they hold: the advice given on them only maps in what is not there yet, or asks for large pages.
+void adviseBlock(void* block, std::size_t bytes, int advice) {
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(block) / page * page;
+    const auto length = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(block) + bytes - start);
+    ::madvise(reinterpret_cast<void*>(start), length, advice);
+}
+
+}  // namespace
+#endif
+
 void mapInBlock(void* block, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
 #ifndef MADV_POPULATE_WRITE
     constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it and the faults come as before
 #endif
-    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     if (!block || bytes < kSmallestMappedIn) return;
-    // The advice covers the block from the page it starts in. The pages it shares with its neighbours in the heap
-    // keep what they hold: populating only maps in what is not there yet.
-    const auto start = reinterpret_cast<std::uintptr_t>(block) / page * page;
-    const auto length = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(block) + bytes - start);
     // A mapped block has its mapping to itself; the heap's own mappings are left as they are.
-    if (bytes >= static_cast<std::size_t>(kMappedBlockBytes))
-        ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
-    ::madvise(reinterpret_cast<void*>(start), length, MADV_POPULATE_WRITE);
+    useLargePages(block, bytes);
+    adviseBlock(block, bytes, MADV_POPULATE_WRITE);
 #else
     (void)block;
     (void)bytes;
@@ -50,11 +59,8 @@ void mapInBlock(void* block, std::size_t bytes) {
 
 void useLargePages(void* block, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     if (!block || bytes < static_cast<std::size_t>(kMappedBlockBytes)) return;
-    const auto start = reinterpret_cast<std::uintptr_t>(block) / page * page;
-    const auto length = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(block) + bytes - start);
-    ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+    adviseBlock(block, bytes, MADV_HUGEPAGE);
 #else
     (void)block;
     (void)bytes;
