@@ -328,12 +328,7 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
         }
         if (tf.hidden && childrenIdle) {
             // A node with work of its own, hidden, whose children rest: the modal base among them is passed.
-            for (const WidgetContainer* node = manager->baseModalWidget; node; node = node->parent) {
-                if (node == this) {
-                    tf.pastModal = true;
-                    break;
-                }
-            }
+            PassModalBaseWithin(*this, tf);
         } else {
             childrenIdle = true;
             childrenIdle = UpdateChildren(tf) && childrenIdle;
@@ -383,10 +378,14 @@ void WidgetContainer::SkipIdleSubtree(Widget& child, TraversalFlags& tf) const {
     if (child.flagsMod.Apply(tf.Effective()) & WidgetFlagUpdate) {
         child.lastManagerUpdate = manager->updateCount;
     }
+    PassModalBaseWithin(child, tf);
+}
+
+void WidgetContainer::PassModalBaseWithin(const WidgetContainer& subtree, TraversalFlags& tf) const {
     for (const WidgetContainer* node = manager->baseModalWidget; node; node = node->parent) {
-        if (node == &child) {
+        if (node == &subtree) {
             tf.pastModal = true;
-            break;
+            return;
         }
     }
 }

@@ -104,6 +104,8 @@ protected:
     void InsertByPriority(ChildList::iterator start, Widget* widget);
     // Leaves an idle hidden subtree out of the update's walk.
     void SkipIdleSubtree(Widget& child, TraversalFlags& tf) const;
+    // A walk that leaves the subtree out passes the modal base when it lies within (the subtree's root included).
+    void PassModalBaseWithin(const WidgetContainer& subtree, TraversalFlags& tf) const;
     // The walk over the children; true when every child's subtree is idle and hidden.
     bool UpdateChildren(TraversalFlags& tf);
     // Detaches a widget and its whole subtree from its manager.
