@@ -23,6 +23,7 @@
 #include "engine/ui/kc_button.h"
 #include "engine/xml/xml_access.h"
 #include "framework/app/plix_app_base.h"
+#include "framework/widgets/widget_manager.h"
 
 namespace {
 
@@ -528,6 +529,8 @@ void KCMiniGame::MoveRow(std::size_t& first, std::size_t& length)
     std::size_t runFirst = 0;
     std::size_t runLength = 0;
     int runType = -1;
+    // The pieces move and nothing else changes meanwhile: a piece far from the pointer leaves it where it was.
+    const Plix::WidgetManager::MoveBatch batch(manager);
     for (std::size_t i = 0; i < mRow.size(); ++i) {
         Piece& piece = mRow[i];
         if (piece.x != target) {
@@ -692,6 +695,11 @@ KCCandyWidget* KCMiniGame::GetPieceButton(int index) const
 {
     return index >= 0 && index < static_cast<int>(mRow.size()) ? mRow[static_cast<std::size_t>(index)].button
                                                                 : nullptr;
+}
+
+int KCMiniGame::GetPieceType(int index) const
+{
+    return index >= 0 && index < static_cast<int>(mRow.size()) ? mRow[static_cast<std::size_t>(index)].type : -1;
 }
 
 float KCMiniGame::GetPieceX(int index) const

@@ -141,6 +141,7 @@ void Widget::Resize(int newX, int newY, int newWidth, int newHeight) {
     if (x == newX && y == newY && width == newWidth && height == newHeight) {
         return;
     }
+    const bool pointerWasOn = !manager || manager->MayBeUnderPointer(*this);
     MarkDirtyFull();  // the old area
     x = newX;
     y = newY;
@@ -148,7 +149,7 @@ void Widget::Resize(int newX, int newY, int newWidth, int newHeight) {
     height = newHeight;
     MarkDirty();  // the new area
     if (manager) {
-        manager->RecheckMouseOver();
+        manager->RecheckMouseOverAfterMove(*this, pointerWasOn);
     }
 }
 

@@ -530,6 +530,7 @@ void WidgetManager::SetMousePosition(int mx, int my) {
 }
 
 void WidgetManager::RecheckMouseOver() {
+    overKnown = false;
     if (downWidget) {
         if (overWidget && GetWidgetAt(lastMouseX, lastMouseY, nullptr, nullptr) != downWidget) {
             Widget* left = overWidget;
@@ -537,11 +538,79 @@ void WidgetManager::RecheckMouseOver() {
             LeaveWidget(left);
         }
     } else if (mouseInWindow) {
+        const uint32_t changes = hoverChanges;
         SetMousePosition(lastMouseX, lastMouseY);
+        // A look that entered or left nothing ran no widget's code: what it found holds until the next change.
+        overKnown = moveBatches > 0 && hoverChanges == changes;
+    }
+}
+
+bool WidgetManager::SubtreeMayTake(const Widget& widget, int px, int py) {
+    if (!widget.visible) {
+        return false;
+    }
+    const Rect inner = const_cast<Widget&>(widget).GetInnerRect();
+    if (px >= inner.x && px < int64_t{inner.x} + inner.width && py >= inner.y &&
+        py < int64_t{inner.y} + inner.height) {
+        return true;
+    }
+    const int childX = WidgetManagerHeldInt(int64_t{px} - widget.x);
+    const int childY = WidgetManagerHeldInt(int64_t{py} - widget.y);
+    for (const Widget* child : widget.children) {
+        if (SubtreeMayTake(*child, childX, childY)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WidgetManager::MayBeUnderPointer(const Widget& widget) {
+    if (!overKnown || widget.manager != this) {
+        return true;
+    }
+    // The pointer in the coordinates of the widget's parent, held at each level as the walk holds it.
+    std::array<const WidgetContainer*, 32> chain{};
+    std::size_t depth = 0;
+    const WidgetContainer* node = widget.parent;
+    for (; node && node != this; node = node->parent) {
+        if (depth == chain.size()) {
+            return true;
+        }
+        chain[depth++] = node;
+    }
+    if (node != this) {
+        return true;
+    }
+    int px = lastMouseX;
+    int py = lastMouseY;
+    while (depth > 0) {
+        const WidgetContainer* above = chain[--depth];
+        px = WidgetManagerHeldInt(int64_t{px} - above->x);
+        py = WidgetManagerHeldInt(int64_t{py} - above->y);
+    }
+    return SubtreeMayTake(widget, px, py);
+}
+
+void WidgetManager::RecheckMouseOverAfterMove(const Widget& widget, bool pointerWasOn) {
+    if (pointerWasOn || MayBeUnderPointer(widget)) {
+        RecheckMouseOver();
+    }
+}
+
+WidgetManager::MoveBatch::MoveBatch(WidgetManager* manager) : mManager(manager) {
+    if (mManager) {
+        ++mManager->moveBatches;
+    }
+}
+
+WidgetManager::MoveBatch::~MoveBatch() {
+    if (mManager && --mManager->moveBatches == 0) {
+        mManager->overKnown = false;
     }
 }
 
 void WidgetManager::EnterWidget(Widget* widget) {
+    ++hoverChanges;
     widget->isOver = true;
     widget->WakeUpdate();
     widget->OnMouseEnter();
@@ -551,6 +620,7 @@ void WidgetManager::EnterWidget(Widget* widget) {
 }
 
 void WidgetManager::LeaveWidget(Widget* widget) {
+    ++hoverChanges;
     widget->isOver = false;
     widget->WakeUpdate();
     widget->OnMouseLeave();

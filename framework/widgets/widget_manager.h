@@ -87,6 +87,26 @@ public:
     // localX and localY may be null.
     Widget* GetWidgetAt(int mx, int my, int* localX, int* localY);
     void RecheckMouseOver();
+    // Whether the pointer may lie on the widget or anything below it where it stands now (true unless a batch of
+    // moves knows the widget under the pointer). Asked before a move, handed to RecheckMouseOverAfterMove.
+    bool MayBeUnderPointer(const Widget& widget);
+    // After the widget moved or changed size: the widget under the pointer is found again, unless a batch of
+    // moves knows it and the widget lay away from the pointer before (pointerWasOn false) and after the move.
+    void RecheckMouseOverAfterMove(const Widget& widget, bool pointerWasOn);
+
+    // While one lives, the caller moves widgets (Move, Resize) and changes nothing else that decides which widget
+    // lies under the pointer: a move far from the pointer then leaves the widget under it as the last look found
+    // it, without another walk of the whole tree. Batches nest.
+    class MoveBatch {
+    public:
+        explicit MoveBatch(WidgetManager* manager);
+        ~MoveBatch();
+        MoveBatch(const MoveBatch&) = delete;
+        MoveBatch& operator=(const MoveBatch&) = delete;
+
+    private:
+        WidgetManager* mManager;
+    };
     void SetMousePosition(int mx, int my);
 
     int CurrentFlags() const;
@@ -118,9 +138,18 @@ public:
     int32_t defaultFlags = WidgetFlagUpdate | WidgetFlagDraw | WidgetFlagClip | WidgetFlagMouse | WidgetFlagFocus;
 
 private:
+    int moveBatches = 0;
+    // Counts the enters and leaves: a look that made none ran nothing of the widgets' own on the way.
+    uint32_t hoverChanges = 0;
+    // Inside a batch: overWidget is what a walk of the tree would find under the pointer now.
+    bool overKnown = false;
+
     Widget* FindWidgetAt(WidgetContainer& container, int px, int py, int flags, int* localX, int* localY);
     void EnterWidget(Widget* widget);
     void LeaveWidget(Widget* widget);
+    // Whether the point (in the container's coordinates, held as the walk holds it) falls in the inner rectangle
+    // of the visible widget or of a visible widget below it: whether the walk could find the point there.
+    static bool SubtreeMayTake(const Widget& widget, int px, int py);
     void ReleaseButtons(Widget* widget, uint32_t buttons);
 };
 

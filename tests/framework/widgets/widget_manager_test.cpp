@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "framework/widgets/widget_manager.h"
 #include "tests/framework/widgets/widget_test_support.h"
@@ -139,6 +142,76 @@ TEST_F(WidgetManagerInput, HitTestOverFarPositionsAndSizesNeverOverflows) {
         manager.HandleMouseDown(x, y, 2);
         manager.HandleMouseUp(x, y, 1);
         manager.HandleMouseUp(x, y, 2);
+    }
+}
+
+// Widgets moved inside a batch of moves: after each move the widget under the pointer, and what the widgets hear
+// of it, are what a walk of the whole tree after each move gives.
+TEST_F(WidgetManagerInput, MovesInABatchFindWhatAWalkAfterEachMoveFinds) {
+    struct Step {
+        const char* widget;
+        int x, y;
+    };
+    struct Case {
+        const char* what;
+        int pointerX, pointerY;
+        std::vector<Step> moves;
+    };
+    const Case cases[] = {
+        {"a piece slides under the pointer and on past it",
+         45, 110,
+         {{"a", 10, 0}, {"b", 60, 0}, {"a", 40, 0}, {"hidden", 40, 0}, {"b", 90, 0}, {"a", 100, 0}, {"a", 41, 0}}},
+        {"a parent's move carries a child lying outside it under the pointer and away",
+         105, 105,
+         {{"a", 200, 0}, {"panel", 205, 205}, {"b", 0, 0}, {"panel", 250, 250}, {"panel", 205, 205}}},
+        {"only the inner rectangle counts",
+         152, 112,
+         {{"framed", 140, 0}, {"framed", 148, 8}, {"framed", 160, 0}, {"a", 150, 0}}},
+        {"moves far from the pointer",
+         280, 20,
+         {{"a", 100, 0}, {"b", 130, 0}, {"panel", 0, 200}, {"framed", 0, 0}}},
+    };
+    const auto play = [](const Case& c, bool batched) {
+        Log heard;
+        FakeHost host;
+        Plix::WidgetManager root(&host);
+        root.SetMouseRemap(Rect(0, 0, 300, 300), Rect(0, 0, 300, 300));
+        std::vector<std::unique_ptr<RecordingWidget>> widgets;
+        const auto add = [&](const char* name, int x, int y, int w, int h, Plix::WidgetContainer* parent) {
+            widgets.push_back(std::make_unique<RecordingWidget>(heard, name, x, y, w, h));
+            parent->AddChild(widgets.back().get());
+            return widgets.back().get();
+        };
+        add("back", 0, 0, 300, 300, &root);
+        RecordingWidget* row = add("row", 0, 100, 300, 40, &root);
+        add("a", 0, 0, 20, 20, row);
+        add("b", 30, 0, 20, 20, row);
+        add("hidden", 60, 0, 20, 20, row)->SetVisible(false);
+        add("framed", 100, 0, 20, 20, row)->insets = {5, 5, 5, 5};
+        add("tail", -100, -100, 10, 10, add("panel", 200, 200, 20, 20, &root));
+        root.HandleMouseMove(c.pointerX, c.pointerY);
+        heard.clear();
+        {
+            std::optional<Plix::WidgetManager::MoveBatch> batch;
+            if (batched) {
+                batch.emplace(&root);
+            }
+            for (const Step& step : c.moves) {
+                for (const auto& widget : widgets) {
+                    if (widget->Name() == step.widget) {
+                        widget->Move(step.x, step.y);
+                    }
+                }
+                const auto* over = static_cast<const RecordingWidget*>(root.overWidget);
+                heard.push_back("over " + (over ? over->Name() : std::string("none")));
+            }
+        }
+        const Log result = heard;
+        root.RemoveAllChildren(false, true);
+        return result;
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(play(c, true), play(c, false)) << c.what;
     }
 }
 
