@@ -1,6 +1,8 @@
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -147,23 +149,31 @@ const T* Placed(const KCItem* indicator)
     return indicator && indicator->IsPlaced() ? static_cast<const T*>(indicator) : nullptr;
 }
 
+// A text of the look set to the value: most stay from step to step, and a comparison costs less than a copy.
+inline void SetText(std::string& field, std::string_view value)
+{
+    if (field.size() == value.size() &&
+        (value.empty() || std::memcmp(field.data(), value.data(), value.size()) == 0))
+        return;
+    field.assign(value.data(), value.size());
+}
+
 // What a bubble shows: its picture while it is up, nothing while it is hidden.
-void SeeBubble(const KCStatus_Bubble* bubble, SeenItem& seen)
+std::string_view SeeBubble(const KCStatus_Bubble* bubble, SeenItem& seen)
 {
     if (!bubble || !bubble->IsShown() || !bubble->IsVisible())
-        return;
+        return {};
     seen.active = true;
     if (bubble->IsShaking())
-        seen.text = "scandal";
-    else
-        seen.text = bubble->GetLastText();
+        return "scandal";
+    return bubble->GetLastText();
 }
 
 // Fills seen (which may hold an earlier item's look: every field is set) with the item as it shows now.
 void See(const BoardWorld& world, KCItem* item, const KnownItem& known, PlaceAims& aims, SeenItem& seen)
 {
     const ClassLook& look = known.look;
-    seen.name = item->Name();
+    SetText(seen.name, item->Name());
     seen.kind = look.kind;
     seen.position = item->GetPosition();
     seen.clickable = false;
@@ -173,9 +183,9 @@ void See(const BoardWorld& world, KCItem* item, const KnownItem& known, PlaceAim
     seen.busy = false;
     seen.points = -1;
     seen.maxPoints = 0;
-    seen.text.clear();
-    seen.icon.clear();
-    seen.product.clear();
+    std::string_view text;
+    std::string_view icon;
+    std::string_view product;
     if (look.place) {
         PlaceAim aim;
         seen.clickable = aims.FindFresh(world, *static_cast<KCPickItem*>(item), aim);
@@ -184,30 +194,33 @@ void See(const BoardWorld& world, KCItem* item, const KnownItem& known, PlaceAim
     }
     switch (look.look) {
     case Look::Client: {
-        SeeBubble(Placed<KCStatus_Bubble>(known.bubble), seen);
-        seen.busy = seen.text == "think";
+        text = SeeBubble(Placed<KCStatus_Bubble>(known.bubble), seen);
+        seen.busy = text == "think";
         const auto* meter = Placed<KCStatus_HP_Client>(known.meter);
         if (meter && meter->IsShown() && meter->GetLastPoints() >= 0) {
             seen.points = meter->GetLastPoints();
             seen.maxPoints = kClientMeterPoints;
-            seen.icon = meter->GetLastIcon();
+            icon = meter->GetLastIcon();
         }
         break;
     }
     case Look::Worker: {
         auto* worker = static_cast<KCWorker*>(item);
-        SeeBubble(Placed<KCStatus_Bubble>(known.bubble), seen);
-        seen.busy = seen.text == "working" || seen.text == "broken";
+        text = SeeBubble(Placed<KCStatus_Bubble>(known.bubble), seen);
+        seen.busy = text == "working" || text == "broken";
         const auto* meter = Placed<KCStatus_HP_Worker>(known.meter);
         if (meter && meter->IsVisible() && meter->GetLastPoints() >= 0) {
             seen.points = meter->GetLastPoints();
             seen.maxPoints = KCStatus_HP_Worker::kMaxPoints;
         }
+        // Written in place: the worker hands its product out by copy only.
+        SetText(seen.text, text);
+        SetText(seen.icon, icon);
         static_cast<KIStatSrc*>(worker)->GetProduct(&seen.product);
-        break;
+        return;
     }
     case Look::Bubble:
-        SeeBubble(static_cast<KCStatus_Bubble*>(item), seen);
+        text = SeeBubble(static_cast<KCStatus_Bubble*>(item), seen);
         break;
     case Look::ClientMeter: {
         auto* meter = static_cast<KCStatus_HP_Client*>(item);
@@ -216,7 +229,7 @@ void See(const BoardWorld& world, KCItem* item, const KnownItem& known, PlaceAim
             seen.points = meter->GetLastPoints();
             seen.maxPoints = kClientMeterPoints;
         }
-        seen.icon = meter->GetLastIcon();
+        icon = meter->GetLastIcon();
         break;
     }
     case Look::WorkerMeter: {
@@ -229,11 +242,14 @@ void See(const BoardWorld& world, KCItem* item, const KnownItem& known, PlaceAim
     }
     case Look::Other:
         // A machine shows what it hands out, and whether it is there to take.
-        seen.product = item->product;
+        product = item->product;
         if (look.supply)
             seen.active = static_cast<KCPeriodItem*>(item)->IsReady();
         break;
     }
+    SetText(seen.text, text);
+    SetText(seen.icon, icon);
+    SetText(seen.product, product);
 }
 
 void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
@@ -253,15 +269,16 @@ void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
     const KCMiniGame* row = screen->GetMiniGame();
     if (!row)
         return;
-    const std::vector<int> types = row->GetRowTypes();
     float restX = static_cast<float>(KCMiniGame::kLeftX);
-    for (std::size_t i = 0; i < types.size(); ++i) {
-        const KCCandyWidget* button = row->GetPieceButton(static_cast<int>(i));
+    const int count = row->GetPieceCount();
+    for (int i = 0; i < count; ++i) {
+        const KCCandyWidget* button = row->GetPieceButton(i);
         if (!button)
             continue;
-        view.pieces.push_back({types[i], !button->disabled && button->IsVisibleInTree(), MiddleOnScreen(*button)});
+        view.pieces.push_back({row->GetPieceType(i), !button->disabled && button->IsVisibleInTree(),
+                               MiddleOnScreen(*button)});
         // A piece rests against the one before it (the first against the left end).
-        if (row->GetPieceX(static_cast<int>(i)) != restX)
+        if (row->GetPieceX(i) != restX)
             view.piecesMoving = true;
         restX = static_cast<float>(button->x + button->width);
     }

@@ -81,6 +81,8 @@ public:
     // The button of the n-th piece from the left (from 0), or null.
     KCCandyWidget* GetPieceButton(int index) const;
     float GetPieceX(int index) const;
+    // The type of the n-th piece from the left (from 0), or -1.
+    int GetPieceType(int index) const;
     std::size_t GetFlyGroupCount() const { return mFlyGroups.size(); }
     const std::deque<KCCandyWidget*>& GetCoinAnims() const { return mCoinAnims; }
 
