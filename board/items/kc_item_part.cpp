@@ -230,10 +230,9 @@ void KCItemPart::PlayVariant(const std::string& anim)
         mAnim->PlayVariant(RecordName(anim));
 }
 
-bool KCItemPart::RecordMatches(const AnmRecord& record) const
+std::string KCItemPart::RecordKey() const
 {
-    const std::string key = mPlainName ? mSkin : mSkin + mOrient;
-    return record.name.find(key) != std::string::npos;
+    return mPlainName ? mSkin : mSkin + mOrient;
 }
 
 void KCItemPart::PreloadImages()
@@ -241,8 +240,10 @@ void KCItemPart::PreloadImages()
     AnmFile* file = mAnim ? mAnim->GetFile() : nullptr;
     if (!file)
         return;
+    // The records of this part's skin and orientation: a file holds hundreds, asked at every turn of the part.
+    const std::string key = RecordKey();
     for (AnmRecord& record : file->records) {
-        if (record.imageSlot || !RecordMatches(record))
+        if (record.imageSlot || record.name.find(key) == std::string::npos)
             continue;
         record.imageSlot = std::make_unique<Plix::SharedImageHandle>();
         if (Plix::gPlixApp && !record.image.empty())

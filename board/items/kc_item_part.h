@@ -157,8 +157,8 @@ public:
 private:
     PartPropertyEntry MakeEntry();
     void RebuildTextImage();
-    // Whether the record belongs to the current skin and orientation.
-    bool RecordMatches(const AnmRecord& record) const;
+    // What the names of the part's records for its skin and orientation hold.
+    std::string RecordKey() const;
 
     KCItem* mOwner;  // never null
     std::unique_ptr<KCAnimController> mAnim;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 #include "board/items/kc_item_part.h"
 #include "board/world/board_world.h"
@@ -465,19 +466,20 @@ bool KCClient::GetValue(float* out)
 
 bool KCClient::GetText(std::string* out)
 {
-    std::string text;
+    // Asked by the client's bubble every step: the text goes straight into the caller's string.
+    std::string_view text;
     if (mState == ClientState::Free)
         return false;
     if (mScandalShown.IsPending())
         text = "scandal";
     else if (mState == ClientState::Waiting)
-        text = product.empty() ? "ready" : product;
+        text = product.empty() ? std::string_view("ready") : std::string_view(product);
     else if (mState == ClientState::Thinking)
         text = "think";
     else
         return false;
     if (out)
-        *out = text;
+        out->assign(text);
     return true;
 }
 
