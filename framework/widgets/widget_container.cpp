@@ -329,6 +329,11 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
         if (tf.hidden && childrenIdle) {
             // A node with work of its own, hidden, whose children rest: the modal base among them is passed.
             PassModalBaseWithin(*this, tf);
+        } else if (children.empty()) {
+            // What the walk over no children leaves behind, without the walk: most of the tree's nodes are leaves.
+            updateCursor = children.end();
+            cursorMoved = true;
+            childrenIdle = true;
         } else {
             childrenIdle = true;
             childrenIdle = UpdateChildren(tf) && childrenIdle;
@@ -382,6 +387,9 @@ void WidgetContainer::SkipIdleSubtree(Widget& child, TraversalFlags& tf) const {
 }
 
 void WidgetContainer::PassModalBaseWithin(const WidgetContainer& subtree, TraversalFlags& tf) const {
+    if (tf.pastModal) {
+        return;  // passed already: nothing to look for
+    }
     for (const WidgetContainer* node = manager->baseModalWidget; node; node = node->parent) {
         if (node == &subtree) {
             tf.pastModal = true;
