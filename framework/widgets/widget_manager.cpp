@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "framework/draw/draw_list.h"
 #include "framework/draw/graphics.h"
@@ -568,27 +569,24 @@ bool WidgetManager::MayBeUnderPointer(const Widget& widget) {
     if (!overKnown || widget.manager != this) {
         return true;
     }
-    // The pointer in the coordinates of the widget's parent, held at each level as the walk holds it.
-    std::array<const WidgetContainer*, 32> chain{};
-    std::size_t depth = 0;
+    // The pointer in the coordinates of the widget's parent. The walk holds the point to the int range at each
+    // level; while no offset on the way can take it out of the range, the plain difference is what it holds.
+    int64_t offsetX = 0;
+    int64_t offsetY = 0;
+    int64_t reach = std::max(std::abs(int64_t{lastMouseX}), std::abs(int64_t{lastMouseY}));
     const WidgetContainer* node = widget.parent;
     for (; node && node != this; node = node->parent) {
-        if (depth == chain.size()) {
+        offsetX += node->x;
+        offsetY += node->y;
+        reach += std::max(std::abs(int64_t{node->x}), std::abs(int64_t{node->y}));
+        if (reach > INT32_MAX) {
             return true;
         }
-        chain[depth++] = node;
     }
     if (node != this) {
         return true;
     }
-    int px = lastMouseX;
-    int py = lastMouseY;
-    while (depth > 0) {
-        const WidgetContainer* above = chain[--depth];
-        px = WidgetManagerHeldInt(int64_t{px} - above->x);
-        py = WidgetManagerHeldInt(int64_t{py} - above->y);
-    }
-    return SubtreeMayTake(widget, px, py);
+    return SubtreeMayTake(widget, static_cast<int>(lastMouseX - offsetX), static_cast<int>(lastMouseY - offsetY));
 }
 
 void WidgetManager::RecheckMouseOverAfterMove(const Widget& widget, bool pointerWasOn) {
