@@ -1,6 +1,7 @@
 #include "cafe/items/kc_status_hp_client.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "board/items/kc_item_part.h"
 #include "cafe/items/k_i_stat_src.h"
@@ -35,6 +36,7 @@ void KCStatus_HP_Client::ApplyLevelPlacement(XmlNode object)
         if (part)
             part->PreloadImages();
     BindStatusSource(mCafe.State(), *this, mClientItem, mSource);
+    mClient = dynamic_cast<const KCClient*>(mClientItem);
 }
 
 bool KCStatus_HP_Client::IsBoardFrozen() const
@@ -68,8 +70,7 @@ void KCStatus_HP_Client::ShowPatience(float p)
     const float g = tuning.greenLevel;
     const float y = tuning.yellowLevel;
     const float r = tuning.redLevel;
-    const auto* client = dynamic_cast<const KCClient*>(mClientItem);
-    const bool vip = client && client->IsVip();
+    const bool vip = mClient && mClient->IsVip();
 
     // The meter's bands include their lower limit, unlike the client's own bands.
     const char* icon = nullptr;
@@ -108,8 +109,13 @@ void KCStatus_HP_Client::ShowPatience(float p)
         if (mMeterPart)
             mMeterPart->PlayAnimation(anim, false);
     }
-    const std::string smile = vip ? std::string("vip_") + icon : std::string(icon);
-    if (smile != mLastIcon) {
+    // The face is "vip_" and the icon for a VIP; compared in place, as it stays the same most steps.
+    const std::string_view prefix = vip ? "vip_" : "";
+    const std::string_view face(icon);
+    if (mLastIcon.size() != prefix.size() + face.size() || !mLastIcon.starts_with(prefix) ||
+        !mLastIcon.ends_with(face)) {
+        std::string smile;
+        smile.append(prefix).append(face);
         if (mSmilePart)
             mSmilePart->PlayAnimation(smile.c_str(), false);
         mLastIcon = smile;

@@ -6,6 +6,7 @@
 #include "board/items/kc_item.h"
 
 class CafeWorld;
+class KCClient;
 class KCItemPart;
 class KIStatSrc;
 
@@ -35,6 +36,8 @@ private:
     void ShowPatience(float patience);
 
     KCItem* mClientItem = nullptr;
+    // The same item as a client (null when it is none), bound with it.
+    const KCClient* mClient = nullptr;
     KIStatSrc* mSource = nullptr;
     KCItemPart* mMeterPart = nullptr;
     KCItemPart* mBackPart = nullptr;
