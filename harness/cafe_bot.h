@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,10 @@ struct SeenCafe {
     // The mini-game's row, and whether it still slides (runs only count once it rests).
     std::vector<SeenPiece> pieces;
     bool piecesMoving = false;
+    // The item each look of items was made from, in the board's items of that generation: a look made again
+    // over the same item keeps its name.
+    std::vector<const void*> sources;
+    std::uint64_t sourcesGeneration = 0;
 
     const SeenItem* Find(const std::string& name) const;
 };

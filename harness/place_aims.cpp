@@ -1,6 +1,7 @@
 #include "harness/place_aims.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 
@@ -124,4 +125,11 @@ void PlaceAims::Refresh(const BoardWorld& world)
     for (const auto& [name, place] : places)
         mTaking.emplace_back(place, place->IsPickable(true));
     mAims.clear();
+    mGeneration = NextGeneration();
+}
+
+std::uint64_t PlaceAims::NextGeneration()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }

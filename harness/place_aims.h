@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <utility>
@@ -29,8 +30,14 @@ public:
     void Refresh(const BoardWorld& world);
     // Find for a caller that asked Refresh since the board last changed (one look at many places).
     bool FindFresh(const BoardWorld& world, const KCPickItem& place, PlaceAim& aim);
+    // Changes whenever the aims are forgotten, never the same for two sets of aims (of this or another
+    // PlaceAims): an aim found in one generation holds while it lasts.
+    std::uint64_t Generation() const { return mGeneration; }
 
 private:
+    static std::uint64_t NextGeneration();
+
+    std::uint64_t mGeneration = NextGeneration();
 
     // The places and whether each takes clicks, in the board's order: the aims hold while these do.
     std::vector<std::pair<const KCPickItem*, bool>> mTaking;

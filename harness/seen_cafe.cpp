@@ -33,7 +33,7 @@ enum class Look { Client, Worker, Bubble, ClientMeter, WorkerMeter, Other };
 
 struct ClassLook {
     const std::type_info* type = nullptr;
-    const char* kind = "item";
+    std::string_view kind = "item";
     bool place = false;
     Look look = Look::Other;
     // A machine or the wash stand: it tells whether what it hands out is there to take.
@@ -118,10 +118,14 @@ struct KnownItem {
     ClassLook look;
     const KCItem* bubble = nullptr;
     const KCItem* meter = nullptr;
+    // A place's aim, as the aims of that generation gave it (0: not asked yet).
+    std::uint64_t aimGeneration = 0;
+    bool clickable = false;
+    PlaceAim aim;
 };
 
 // The item at the index of the world's items, worked out the first time it is seen in its world's generation.
-const KnownItem& Know(const BoardWorld& world, std::size_t index, KCItem* item)
+KnownItem& Know(const BoardWorld& world, std::size_t index, KCItem* item)
 {
     thread_local std::uint64_t generation = 0;
     thread_local std::vector<KnownItem> known;
@@ -170,10 +174,9 @@ std::string_view SeeBubble(const KCStatus_Bubble* bubble, SeenItem& seen)
 }
 
 // Fills seen (which may hold an earlier item's look: every field is set) with the item as it shows now.
-void See(const BoardWorld& world, KCItem* item, const KnownItem& known, PlaceAims& aims, SeenItem& seen)
+void See(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims& aims, SeenItem& seen)
 {
     const ClassLook& look = known.look;
-    SetText(seen.name, item->Name());
     seen.kind = look.kind;
     seen.position = item->GetPosition();
     seen.clickable = false;
@@ -187,10 +190,14 @@ void See(const BoardWorld& world, KCItem* item, const KnownItem& known, PlaceAim
     std::string_view icon;
     std::string_view product;
     if (look.place) {
-        PlaceAim aim;
-        seen.clickable = aims.FindFresh(world, *static_cast<KCPickItem*>(item), aim);
-        seen.aim = aim.at;
-        seen.reach = aim.reach;
+        if (known.aimGeneration != aims.Generation()) {
+            known.aim = {};
+            known.clickable = aims.FindFresh(world, *static_cast<KCPickItem*>(item), known.aim);
+            known.aimGeneration = aims.Generation();
+        }
+        seen.clickable = known.clickable;
+        seen.aim = known.aim.at;
+        seen.reach = known.aim.reach;
     }
     switch (look.look) {
     case Look::Client: {
@@ -259,7 +266,7 @@ void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
         return;
     if (const KBoard_Hud* hud = screen->GetHud()) {
         for (const KCDialog* dialog : hud->GetTutorialDialogs()) {
-            if (!dialog->IsVisibleInTree())
+            if (!dialog->visible || !dialog->IsVisibleInTree())
                 continue;
             const KCButton* button = FindShownButton(*dialog);
             view.dialogs.push_back({dialog->GetName(), button != nullptr,
@@ -325,16 +332,30 @@ void SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims, SeenCafe& view)
     // The items' looks are made over those of the last time (their strings keep their room).
     aims.Refresh(board.World());
     const BoardWorld& world = board.World();
+    if (view.sourcesGeneration != world.ItemsGeneration() || view.sources.size() != view.items.size()) {
+        view.sources.assign(view.items.size(), nullptr);
+        view.sourcesGeneration = world.ItemsGeneration();
+    }
     std::size_t shown = 0;
     for (std::size_t i = 0; i < world.Items().size(); ++i) {
         KCItem* item = world.Items()[i].get();
         if (!item->IsPlaced() || !item->IsVisible())
             continue;
-        if (shown == view.items.size())
+        if (shown == view.items.size()) {
             view.items.emplace_back();
-        See(world, item, Know(world, i, item), aims, view.items[shown++]);
+            view.sources.push_back(nullptr);
+        }
+        SeenItem& seen = view.items[shown];
+        // An item's name never changes while its world keeps it.
+        if (view.sources[shown] != item) {
+            seen.name = item->Name();
+            view.sources[shown] = item;
+        }
+        See(world, item, Know(world, i, item), aims, seen);
+        ++shown;
     }
     view.items.resize(shown);
+    view.sources.resize(shown);
     view.dialogs.clear();
     view.pieces.clear();
     view.piecesMoving = false;
