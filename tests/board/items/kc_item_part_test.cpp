@@ -290,6 +290,16 @@ TEST_F(AnimatedPartTest, ImagesOfTheSkinAreLoadedAheadAndReleasedThroughTheQueue
     Plix::Graphics g(&screen);
     legs->Draw(g);
     EXPECT_TRUE(screen.draws.empty());
+
+    // Loaded ahead again, a skin's records are found again, whichever skin was loaded between.
+    legs->SetSkin("2");
+    legs->PreloadImages();
+    EXPECT_TRUE(file->records[2].imageSlot);
+    EXPECT_FALSE(file->records[0].imageSlot);
+    legs->SetSkin("1");
+    legs->PreloadImages();
+    EXPECT_TRUE(file->records[0].imageSlot);
+    EXPECT_TRUE(file->records[1].imageSlot);
 }
 
 TEST_F(AnimatedPartTest, GhostsFadeOutAndDrawWhereTheyWereTaken) {
