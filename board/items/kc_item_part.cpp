@@ -235,33 +235,15 @@ std::string KCItemPart::RecordKey() const
     return mPlainName ? mSkin : mSkin + mOrient;
 }
 
-const std::vector<std::uint32_t>& KCItemPart::RecordsWithKey(const AnmFile& file, const std::string& key)
-{
-    if (mKeyedFile != &file || mKeyedRecords != file.records.data()) {
-        mKeyedFile = &file;
-        mKeyedRecords = file.records.data();
-        mRecordsByKey.clear();
-    }
-    for (const auto& [known, indices] : mRecordsByKey)
-        if (known == key)
-            return indices;
-    std::vector<std::uint32_t> indices;
-    for (std::size_t i = 0; i < file.records.size(); ++i)
-        if (file.records[i].name.find(key) != std::string::npos)
-            indices.push_back(static_cast<std::uint32_t>(i));
-    mRecordsByKey.emplace_back(key, std::move(indices));
-    return mRecordsByKey.back().second;
-}
-
 void KCItemPart::PreloadImages()
 {
     AnmFile* file = mAnim ? mAnim->GetFile() : nullptr;
     if (!file)
         return;
     // The records of this part's skin and orientation: a file holds hundreds, asked at every turn of the part.
-    for (const std::uint32_t index : RecordsWithKey(*file, RecordKey())) {
-        AnmRecord& record = file->records[index];
-        if (record.imageSlot)
+    const std::string key = RecordKey();
+    for (AnmRecord& record : file->records) {
+        if (record.imageSlot || record.name.find(key) == std::string::npos)
             continue;
         record.imageSlot = std::make_unique<Plix::SharedImageHandle>();
         if (Plix::gPlixApp && !record.image.empty())

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "board/depth/kc_depth_part.h"
@@ -27,7 +26,6 @@ class BoardWorld;
 class KCAnimController;
 class KCEffect;
 class KCItem;
-struct AnmFile;
 struct AnmFrame;
 struct AnmRecord;
 
@@ -161,16 +159,9 @@ private:
     void RebuildTextImage();
     // What the names of the part's records for its skin and orientation hold.
     std::string RecordKey() const;
-    // The indices of the file's records whose names hold the key, found once a key (records never change once
-    // read; the list is kept for the file it was made in).
-    const std::vector<std::uint32_t>& RecordsWithKey(const AnmFile& file, const std::string& key);
 
     KCItem* mOwner;  // never null
     std::unique_ptr<KCAnimController> mAnim;
-    // The records of each key asked so far, and the file (and its record table) they index.
-    const AnmFile* mKeyedFile = nullptr;
-    const AnmRecord* mKeyedRecords = nullptr;
-    std::vector<std::pair<std::string, std::vector<std::uint32_t>>> mRecordsByKey;
     std::string mSkin;
     std::string mOrient;
     bool mPlainName = false;
