@@ -193,11 +193,17 @@ void KCItemPart::SetOrientation(const char* orient, bool replay)
 
 std::string KCItemPart::RecordName(std::string_view anim) const
 {
-    std::string name = mName + mSkin;
-    if (!mPlainName)
-        name += mOrient;
-    name += anim;
+    std::string name;
+    RecordNameInto(anim, name);
     return name;
+}
+
+void KCItemPart::RecordNameInto(std::string_view anim, std::string& out) const
+{
+    out.assign(mName).append(mSkin);
+    if (!mPlainName)
+        out.append(mOrient);
+    out.append(anim);
 }
 
 bool KCItemPart::PlayAnimation(const char* anim, bool keepPhase)

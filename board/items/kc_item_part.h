@@ -127,6 +127,8 @@ public:
     Plix::Point GetDrawPos() const;
     // The record name for anim in the current skin and orientation.
     std::string RecordName(std::string_view anim) const;
+    // The same into out, whose room it reuses (asked every step).
+    void RecordNameInto(std::string_view anim, std::string& out) const;
 
     KCItem* GetOwner() const { return mOwner; }
     KCAnimController* GetAnimation() const { return mAnim.get(); }

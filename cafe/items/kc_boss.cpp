@@ -55,7 +55,7 @@ const char* MachineSound(const std::string& name)
 }
 
 // The animation a hand's parts follow: the both-hands animations split into each hand's own.
-std::string HandAnim(const std::string& anim, bool primary)
+std::string_view HandAnim(std::string_view anim, bool primary)
 {
     if (anim == "boss_idle_full_second")
         return primary ? "boss_idle_full" : "boss_idle_second";
@@ -379,17 +379,21 @@ bool KCBoss::InteractClientPlace(KCItem* target, bool test)
     return false;
 }
 
-void KCBoss::PlayHandPart(int n, const std::string& anim)
+void KCBoss::PlayHandPart(int n, std::string_view what, std::string_view anim)
 {
     KCItemPart* part = mHandParts[n];
-    const std::string record = part->RecordName(anim);
+    mHandAnim.assign(what).append(anim);
+    part->RecordNameInto(mHandAnim, mHandRecord);
     // Started every update, the held product would stand on its first frame: a record already playing runs on.
-    if (record == mHandRecords[n])
+    if (mHandRecord == mHandRecords[n])
         return;
-    mHandRecords[n] = part->PlayAnimation(anim.c_str(), false) ? record : std::string();
+    // The names are copied first: what the play starts may come back here for another hand.
+    const std::string name = mHandAnim;
+    const std::string record = mHandRecord;
+    mHandRecords[n] = part->PlayAnimation(name.c_str(), false) ? record : std::string();
 }
 
-void KCBoss::ShowHand(int firstPart, const std::string& p, const std::string& anim)
+void KCBoss::ShowHand(int firstPart, const std::string& p, std::string_view anim)
 {
     KCItemPart* plate = mHandParts[firstPart];
     KCItemPart* item = mHandParts[firstPart + 1];
@@ -406,13 +410,13 @@ void KCBoss::ShowHand(int firstPart, const std::string& p, const std::string& an
         plate->Show(true);
         plate->SetSkin("");
         plate->SetOrientation(orient.c_str(), false);
-        PlayHandPart(firstPart, kEmptyPlate + anim);
+        PlayHandPart(firstPart, kEmptyPlate, anim);
     }
     if (item) {
         item->SetSkin("");
         item->SetOrientation(orient.c_str(), false);
         item->Show(true);
-        PlayHandPart(firstPart + 1, p + anim);
+        PlayHandPart(firstPart + 1, p, anim);
     }
     // No plate under the brush.
     if (p == Product::kBrush && plate)

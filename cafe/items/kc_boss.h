@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "board/paths/kc_move_item.h"
 #include "cafe/items/cafe_configs.h"
@@ -67,8 +68,9 @@ private:
     std::string* FreeHand();
     void UpdateTrail();
     // One hand's two parts (the plate, then the product p) following the animation anim.
-    void ShowHand(int firstPart, const std::string& p, const std::string& anim);
-    void PlayHandPart(int n, const std::string& anim);
+    void ShowHand(int firstPart, const std::string& p, std::string_view anim);
+    // Plays what + anim on the hand part n, unless its record already plays.
+    void PlayHandPart(int n, std::string_view what, std::string_view anim);
 
     bool mBonusActive = false;
     float mBonusLeft = 0.0f;
@@ -87,6 +89,9 @@ private:
     const KCItem* mPendingPlace = nullptr;
     // The hand parts' records last started, so that a held product's animation runs on instead of restarting.
     std::string mHandRecords[kHandParts];
+    // Room for a hand part's animation and record names, made every update.
+    std::string mHandAnim;
+    std::string mHandRecord;
     // Her parameters when the configuration has none for her.
     PersParams mNoParams;
 };
