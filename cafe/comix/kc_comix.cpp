@@ -92,6 +92,9 @@ bool KCComix::Load(const std::string& name)
 
 void KCComix::LoadAhead(const std::string& name)
 {
+    // A run without pictures (the café's headless tools) has nothing to decode.
+    if (!Plix::gPlixApp || !Plix::gPlixApp->LoadsDisplayImages())
+        return;
     std::vector<std::string> pictures = PicturesOf(name);
     std::lock_guard<std::mutex> lock(mAheadMutex);
     if (mAhead && mAheadName == name)
