@@ -6,7 +6,8 @@
 // (plasma plus noise) into a temporary folder, which is removed at exit. The game-png row decodes the game's own
 // 24 largest PNG pictures out of the archive of this build tree (shell/data.pak), as the game reads them; the
 // game-lzp row its 24 largest sprite pages (.lzp), against libpng's simplified reader on the same pages as PNG
-// (encoded at start-up, decoded from memory).
+// (encoded at start-up, decoded from memory). The road/game-lzp row takes the same pages into the form the 2-D
+// road holds a sprite page in (premultiplied in place, its run table made beside it), as its loader does.
 //
 //   image_decode_bench                                  everything (about 15 s), then the summary table
 //   image_decode_bench --benchmark_filter=jpeg          one format, ours and the peer
@@ -37,6 +38,7 @@
 #include "framework/pak/pak_file.h"
 #include "framework/pak/pak_interface.h"
 #include "graphics/imagefiles/image_readers.h"
+#include "graphics/software/memory_image.h"
 
 namespace bench {
 namespace {
@@ -431,6 +433,26 @@ private:
     int64_t pixels_ = 0;
 };
 
+// The pages decoded, each premultiplied in place and given its run table, as a sprite page is on the 2-D road.
+void RunGamePagesOnTheRoad(benchmark::State& state, const GamePictures& pictures) {
+    for (auto _ : state) {
+        for (const std::string& name : pictures.Names()) {
+            std::unique_ptr<ImageLib::Image> decoded = pictures.Decode(name);
+            if (!decoded) {
+                state.SkipWithError("our reader refused a picture");
+                return;
+            }
+            Plix::MemoryImage page(nullptr);
+            const int width = decoded->GetWidth(), height = decoded->GetHeight();
+            page.AdoptBits(decoded->TakeBits(), width, height, true);
+            page.ConvertToNativeAlpha();
+            benchmark::DoNotOptimize(page.BuildRLAlpha());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * pictures.Bytes());
+    state.SetItemsProcessed(state.iterations() * pictures.Pixels());
+}
+
 void RunGamePictures(benchmark::State& state, const GamePictures& pictures, bool ours) {
     std::vector<unsigned char> bytes;
     Pixels pixels;
@@ -593,6 +615,12 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
         }
         reporter.AddRow({format, "libpng simplified"});
+    }
+    if (pages.Ok()) {
+        benchmark::RegisterBenchmark("road/game-lzp",
+                                     [&pages](benchmark::State& s) { bench::RunGamePagesOnTheRoad(s, pages); })
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
     }
 
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,7 +1,9 @@
 // Shortens the chunk sizes of the input as a sample file. Afterwards the bytes keep their length, every size
 // on the chunk walk fits in what follows it, a second pass changes nothing, and only size fields changed.
 // Then loads the input whole as a sample, on the mixer's dummy device: what its headers let through decodes
-// within the budget (an Ogg stream that understates its length, within what its packets may hold).
+// within the budget (an Ogg stream that understates its length, within what its packets may hold). Last, reads
+// the input as a mono sound held as its file holds it: never more samples than its bytes hold, and a play of it
+// fills a buffer whole.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "fuzz/scratch_dir.h"
+#include "platform/sound/mono_stream.h"
 #include "platform/sound/sdl_music_backend.h"
 #include "platform/sound/sound_file_check.h"
 #include "platform/sound/wave_chunk_sizes.h"
@@ -44,11 +47,21 @@ void LoadWhole(const uint8_t* data, size_t size) {
     Music().FreeSample(sample);
 }
 
+void ReadMono(const std::string& input) {
+    const plat::MonoStream::Samples samples = plat::MonoStream::ReadWave(input, 44100);
+    if (!samples) return;
+    if (samples->empty() || samples->size() > input.size() / 2) std::abort();
+    plat::MonoStream play(samples, false);
+    uint8_t out[4098];  // a part of a frame at its end
+    play.Fill(out, sizeof out);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadWhole(data, size);
     const std::string input(reinterpret_cast<const char*>(data), size);
+    ReadMono(input);
     std::string bytes = input;
     plat::ClampWaveChunkSizes(bytes);
     if (bytes.size() != input.size()) std::abort();

@@ -23,10 +23,27 @@ AtlasPack::AtlasPack() = default;
 
 AtlasPack::~AtlasPack() = default;
 
+std::unique_ptr<XmlDocument> AtlasPack::OpenDescription(const std::string& name)
+{
+    return XmlOpenDocument(name + "_atlaspack.xml");
+}
+
+std::vector<std::string> AtlasPack::PageFiles(XmlNode root, const std::string& name)
+{
+    int count = 0;
+    XmlReadInt(root, "atlas_count", count);
+    std::vector<std::string> files;
+    for (int page = 0; page < std::min(count, kMaxPages); ++page) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "_%02d.png", page);
+        files.push_back(name + suffix);
+    }
+    return files;
+}
+
 void AtlasPack::Load(const std::string& name)
 {
-    const std::string path = name + "_atlaspack.xml";
-    std::unique_ptr<XmlDocument> document = XmlOpenDocument(path);
+    std::unique_ptr<XmlDocument> document = OpenDescription(name);
     if (!document)
         return;
     Parse(XmlSelectNode(document->Node(), "atlas_content"), name);
@@ -38,20 +55,16 @@ void AtlasPack::Parse(XmlNode root, const std::string& name)
         return;
     int count = 0;
     XmlReadInt(root, "atlas_count", count);
-    if (count > kMaxPages) {
+    if (count > kMaxPages)
         LogMessage("WARNING: atlas pack '%s' has %d pages; only %d are read", name.c_str(), count, kMaxPages);
-        count = kMaxPages;
-    }
-    for (int page = 0; page < count && Plix::gPlixApp; ++page) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "_%02d.png", page);
-        std::unique_ptr<Plix::Image> image = Plix::gPlixApp->LoadDisplayImage(name + suffix, true);
-        if (!image) {
+    for (const std::string& file : Plix::gPlixApp ? PageFiles(root, name) : std::vector<std::string>()) {
+        Plix::SharedImageHandle page;
+        if (!Plix::gPlixApp->GetSharedImage(page, file, "").GetImage()) {
             // The pages are numbered without gaps: the rest cannot be placed either.
-            LogMessage("WARNING: atlas pack '%s' lacks page %d", name.c_str(), page);
+            LogMessage("WARNING: atlas pack '%s' lacks page %d", name.c_str(), GetPageCount());
             break;
         }
-        mPages.push_back(std::move(image));
+        mPages.push_back(std::move(page));
     }
     for (XmlNode element : XmlSelectNodes(root, "image")) {
         std::string key;
@@ -80,7 +93,7 @@ Plix::Image* AtlasPack::GetPage(int page) const
 {
     if (page < 0 || page >= GetPageCount())
         return nullptr;
-    return mPages[static_cast<std::size_t>(page)].get();
+    return mPages[static_cast<std::size_t>(page)].GetImage();
 }
 
 Rect AtlasPack::GetSourceRect(const AtlasEntry& entry) const
@@ -98,6 +111,9 @@ Rect AtlasPack::GetSourceRect(const AtlasEntry& entry) const
 
 void AtlasPack::AddPage(std::unique_ptr<Plix::Image> page)
 {
-    if (page && GetPageCount() < kMaxPages)
-        mPages.push_back(std::move(page));
+    if (!page || GetPageCount() >= kMaxPages)
+        return;
+    Plix::SharedImageHandle handle;
+    handle.SetUnshared(std::move(page));
+    mPages.push_back(std::move(handle));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/xml/xml_node.h"
+#include "framework/app/shared_image.h"
 #include "framework/draw/rect.h"
 
 namespace Plix {
@@ -13,6 +14,7 @@ class Image;
 }
 
 class AtlasPack;
+class XmlDocument;
 
 // One picture packed on a page: where its trimmed rectangle lies on the page, where that rectangle sat inside
 // the picture before trimming, and the picture's untrimmed size.
@@ -30,7 +32,8 @@ struct AtlasEntry {
 };
 
 // A texture atlas pack: the page images "<name>_NN.png" and the description "<name>_atlaspack.xml" that names
-// every picture on them. Owned by the cutscene player.
+// every picture on them. Owned by the cutscene player. The pages are the application's shared pictures, so that a
+// page decoded ahead (PicturePreloader) is found decoded.
 class AtlasPack {
 public:
     // A typo in atlas_count must not ask for millions of page loads.
@@ -45,6 +48,10 @@ public:
 
     // Reads "<name>_atlaspack.xml"; without it the pack stays empty (every reference then loads its own file).
     void Load(const std::string& name);
+    // The description of the pack "<name>" (its root element), or an empty document.
+    static std::unique_ptr<XmlDocument> OpenDescription(const std::string& name);
+    // The page files that description names ("<name>_NN.png", at most kMaxPages), whether they exist or not.
+    static std::vector<std::string> PageFiles(XmlNode root, const std::string& name);
     // The description's root element (atlas_content): the pages (0 .. atlas_count - 1, at most kMaxPages, up to
     // the first that does not load) through the running application, then the entries; a later entry of a
     // name replaces the earlier one.
@@ -63,6 +70,6 @@ public:
     void AddPage(std::unique_ptr<Plix::Image> page);
 
 private:
-    std::vector<std::unique_ptr<Plix::Image>> mPages;
+    std::vector<Plix::SharedImageHandle> mPages;
     std::map<std::string, std::unique_ptr<AtlasEntry>> mEntries;
 };

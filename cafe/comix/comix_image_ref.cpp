@@ -33,52 +33,52 @@ void ComixImageRef::Resolve(AtlasPack* pack, const std::string& file)
         }
     }
     if (!name.empty() && Plix::gPlixApp)
-        mImage = Plix::gPlixApp->LoadDisplayImage(name, true);
+        Plix::gPlixApp->GetSharedImage(mImage, name, "");
 }
 
 void ComixImageRef::SetImage(std::unique_ptr<Plix::Image> image)
 {
     Reset();
-    mImage = std::move(image);
+    mImage.SetUnshared(std::move(image));
 }
 
 void ComixImageRef::Reset()
 {
     mEntry = nullptr;
-    mImage.reset();
+    mImage.Release();
 }
 
 int ComixImageRef::GetWidth() const
 {
-    if (mImage)
-        return mImage->GetWidth();
+    if (const Plix::Image* image = mImage.GetImage())
+        return image->GetWidth();
     return mEntry ? mEntry->origWidth : 0;
 }
 
 int ComixImageRef::GetHeight() const
 {
-    if (mImage)
-        return mImage->GetHeight();
+    if (const Plix::Image* image = mImage.GetImage())
+        return image->GetHeight();
     return mEntry ? mEntry->origHeight : 0;
 }
 
 Plix::Image* ComixImageRef::GetImage() const
 {
-    if (mImage)
-        return mImage.get();
+    if (Plix::Image* image = mImage.GetImage())
+        return image;
     return mEntry && mEntry->pack ? mEntry->pack->GetPage(mEntry->page) : nullptr;
 }
 
 Rect ComixImageRef::GetSourceRect() const
 {
-    if (mImage)
-        return Rect(0, 0, std::max(mImage->GetWidth(), 0), std::max(mImage->GetHeight(), 0));
+    if (const Plix::Image* image = mImage.GetImage())
+        return Rect(0, 0, std::max(image->GetWidth(), 0), std::max(image->GetHeight(), 0));
     return mEntry && mEntry->pack ? mEntry->pack->GetSourceRect(*mEntry) : Rect();
 }
 
 PlixVector2 ComixImageRef::GetDisplacement() const
 {
-    if (mImage || !mEntry)
+    if (mImage.GetImage() || !mEntry)
         return {};
     return {static_cast<float>(mEntry->offsetX), static_cast<float>(mEntry->offsetY)};
 }

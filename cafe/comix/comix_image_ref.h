@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/app/engine_math.h"
+#include "framework/app/shared_image.h"
 #include "framework/draw/rect.h"
 
 namespace Plix {
@@ -14,7 +15,8 @@ class AtlasPack;
 struct AtlasEntry;
 
 // A cutscene's picture: an entry of the cutscene's atlas pack (not owned) or an image of its own; at most one
-// of them.
+// of them. A file of its own is the application's shared picture of that name, so that one decoded ahead is found
+// decoded.
 class ComixImageRef {
 public:
     ComixImageRef();
@@ -37,7 +39,7 @@ public:
     int GetHeight() const;
     // The own image, or the entry's page image; null when empty or the page is missing.
     Plix::Image* GetImage() const;
-    bool IsEmpty() const { return !mEntry && !mImage; }
+    bool IsEmpty() const { return !mEntry && !mImage.GetImage(); }
     const AtlasEntry* GetEntry() const { return mEntry; }
     // What a draw takes from GetImage: the own image whole, or the entry's rectangle held to its page.
     Rect GetSourceRect() const;
@@ -46,5 +48,5 @@ public:
 
 private:
     AtlasEntry* mEntry = nullptr;
-    std::unique_ptr<Plix::Image> mImage;
+    Plix::SharedImageHandle mImage;
 };

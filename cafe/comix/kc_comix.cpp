@@ -1,7 +1,9 @@
 #include "cafe/comix/kc_comix.h"
 
 #include <algorithm>
+#include <set>
 
+#include "cafe/comix/comix_image_ref.h"
 #include "cafe/comix/comix_values.h"
 #include "cafe/comix/kc_comix_object_pic.h"
 #include "cafe/comix/kc_comix_object_sound.h"
@@ -13,6 +15,7 @@
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/kc_music.h"
+#include "engine/textures/picture_preloader.h"
 #include "engine/xml/xml_access.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/draw/graphics.h"
@@ -55,6 +58,7 @@ KCComix::KCComix(KCCandyWidget* parent, KCEngine* engine, CafeWorld* cafe) : KCD
 KCComix::~KCComix()
 {
     Clear();
+    ForgetAhead();
 }
 
 // --- loading ---
@@ -71,13 +75,80 @@ bool KCComix::Load(const std::string& name)
     Clear();
     mComixName = name;
     std::unique_ptr<XmlDocument> document = XmlOpenDocument(kFile);
-    if (!document)
-        return false;
-    XmlNode element = XmlSelectNode(document->Node(), "comixes/comix[@name=$name]", {{"name", name}});
+    XmlNode element =
+        document ? XmlSelectNode(document->Node(), "comixes/comix[@name=$name]", {{"name", name}}) : XmlNode();
+    {
+        // Pictures still being decoded ahead would be found without their image: they are waited for.
+        std::lock_guard<std::mutex> lock(mAheadMutex);
+        if (mAhead && mAheadName == name)
+            mAhead->WaitFor(mAheadPictures);
+    }
+    if (element)
+        Parse(element);
+    // The cutscene's objects hold what it shows from here on.
+    ForgetAhead();
+    return static_cast<bool>(element);
+}
+
+void KCComix::LoadAhead(const std::string& name)
+{
+    // A run without pictures (the café's headless tools) has nothing to decode.
+    if (!Plix::gPlixApp || !Plix::gPlixApp->LoadsDisplayImages())
+        return;
+    std::vector<std::string> pictures = PicturesOf(name);
+    std::lock_guard<std::mutex> lock(mAheadMutex);
+    if (mAhead && mAheadName == name)
+        return;
+    if (mAhead)
+        mAhead->Clear();
+    else
+        mAhead = std::make_unique<PicturePreloader>(Plix::gPlixApp, 1);
+    mAheadName = name;
+    mAheadPictures = std::move(pictures);
+    mAhead->LoadAhead(mAheadPictures);
+}
+
+void KCComix::ForgetAhead()
+{
+    std::lock_guard<std::mutex> lock(mAheadMutex);
+    if (mAhead)
+        mAhead->Clear();
+    mAheadName.clear();
+    mAheadPictures.clear();
+}
+
+std::vector<std::string> KCComix::PicturesOf(const std::string& name)
+{
+    std::vector<std::string> pictures;
+    std::unique_ptr<XmlDocument> document = XmlOpenDocument(kFile);
+    XmlNode element =
+        document ? XmlSelectNode(document->Node(), "comixes/comix[@name=$name]", {{"name", name}}) : XmlNode();
     if (!element)
-        return false;
-    Parse(element);
-    return true;
+        return pictures;
+    std::set<std::string> inPack;
+    std::string atlas;
+    if (XmlReadString(element, "atlaspack", atlas) && !atlas.empty()) {
+        if (std::unique_ptr<XmlDocument> description = AtlasPack::OpenDescription(atlas)) {
+            XmlNode root = XmlSelectNode(description->Node(), "atlas_content");
+            pictures = AtlasPack::PageFiles(root, atlas);
+            for (XmlNode entry : XmlSelectNodes(root, "image")) {
+                std::string entryName;
+                XmlReadString(entry, "name", entryName);
+                inPack.insert(entryName);
+            }
+        }
+    }
+    for (XmlNode node : XmlSelectNodes(element, "objects/object[@type='pic']")) {
+        for (const char* attribute : {"file", "mask"}) {
+            std::string file;
+            XmlReadString(node, attribute, file);
+            file = ComixImageRef::NormaliseName(file);
+            if (!file.empty() && inPack.count(file) == 0 &&
+                std::find(pictures.begin(), pictures.end(), file) == pictures.end())
+                pictures.push_back(file);
+        }
+    }
+    return pictures;
 }
 
 void KCComix::Parse(XmlNode element)

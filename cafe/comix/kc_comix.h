@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/kc_dialog.h"
 
 class CafeWorld;
+class PicturePreloader;
 
 // Which end of its level a cutscene plays at, as the board starts it.
 enum class ComixRole { None, Start, Finish };
@@ -47,7 +49,17 @@ public:
     // cutscene of that name) is not shown: its end follows at once, so the level goes on.
     void Play(const std::string& name, ComixRole role);
     // Empties the player, then reads the cutscene of that name from cfg/comix.xml; false when there is none.
+    // Pictures decoded ahead for it (LoadAhead) are waited for, then taken over: they go with the cutscene.
     bool Load(const std::string& name);
+    // Starts decoding the pictures of the cutscene of that name on a worker, so that playing it later decodes
+    // nothing on the main thread; they are held until it is loaded or ForgetAhead. Any thread. Another
+    // cutscene's pictures held ahead go first.
+    void LoadAhead(const std::string& name);
+    // Lets go of the pictures decoded ahead that no cutscene took. Main thread.
+    void ForgetAhead();
+    // The files of the cutscene of that name that are decoded as it loads: its atlas pack's pages, then the
+    // pictures and masks of its own files (those the pack does not hold). Empty when there is no such cutscene.
+    static std::vector<std::string> PicturesOf(const std::string& name);
     // A "comix" element: its atlas pack, options and objects, then its groups and episodes.
     void Parse(XmlNode element);
     void ParseGroupsAndEpisodes(XmlNode element);
@@ -114,4 +126,9 @@ private:
     long long mTextPixels = 0;
     CafeWorld* mCafe;
     bool mPausedBoard = false;
+    // The pictures of the cutscene named in mAheadName, decoded ahead of its play.
+    std::unique_ptr<PicturePreloader> mAhead;
+    std::string mAheadName;
+    std::vector<std::string> mAheadPictures;
+    std::mutex mAheadMutex;
 };

@@ -116,6 +116,9 @@ void CafeScreen::ReadLevel(XmlNode level)
 
 void CafeScreen::DecodeLevelPictures()
 {
+    // A cutscene that opens the day is decoded on a worker of its own behind the load, not as it starts.
+    if (!mBoard.GetStartCutscene().empty())
+        mComix->LoadAhead(mBoard.GetStartCutscene());
     // Two workers: the level's own pictures are being decoded on others meanwhile.
     if (!mDayPictures)
         mDayPictures = std::make_unique<PicturePreloader>(mEngine, 2);
@@ -188,6 +191,7 @@ void CafeScreen::Deactivate()
     // The board leaves the screen (for the menus, or for the next day's load): the day's debriefing is over.
     if (mDayPictures)
         mDayPictures->Clear();
+    mComix->ForgetAhead();
 }
 
 void CafeScreen::ShowLives(int lives)
@@ -223,6 +227,9 @@ void CafeScreen::ShowUpgradePicker()
 void CafeScreen::ShowDebriefing(bool success)
 {
     (success ? mDebriefing : mDebriefingFail)->Show();
+    // The cutscene that follows a won day is decoded while its debriefing shows.
+    if (success && !mBoard.GetFinishCutscene().empty())
+        mComix->LoadAhead(mBoard.GetFinishCutscene());
 }
 
 void CafeScreen::AddRushPiece()

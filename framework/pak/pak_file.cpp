@@ -70,3 +70,7 @@ int PakFileEof(PakFileHandle* handle) {
     if (PakInterfaceBase* pak = FindPakInterface()) return pak->FEof(handle);
     return PakStdio::Eof(handle);
 }
+
+void PakForgetMappedPages() {
+    if (const auto* pak = dynamic_cast<const PakInterface*>(FindPakInterface())) pak->ForgetMappedPages();
+}

@@ -22,6 +22,8 @@ int64_t PakFileTell(PakFileHandle* handle);
 size_t PakFileRead(void* buffer, size_t elementSize, size_t count, PakFileHandle* handle);
 char16_t PakFileGetWChar(PakFileHandle* handle);
 int PakFileEof(PakFileHandle* handle);
+// Lets the published archives' mapped pages leave the process's memory (PakInterface::ForgetMappedPages).
+void PakForgetMappedPages();
 
 namespace PakPublication {
 // Publishes the interface when nothing is published; true when it now is the published one.

@@ -141,6 +141,12 @@ PakInterface::~PakInterface() {
     archives_.clear();
 }
 
+void PakInterface::ForgetMappedPages() const {
+    for (const PakArchive& archive : archives_) {
+        if (archive.file) archive.file->forgetAll();
+    }
+}
+
 bool PakInterface::AddPakFile(const std::string& path, std::string* error) {
     std::string reason;
     const auto refuse = [&](std::string why) {

@@ -115,6 +115,9 @@ public:
     int FindEnd(PakFindHandle* find) override;
 
     const EntryMap& Entries() const { return entries_; }
+    // Lets the archives' mapped pages leave the process's memory (plat::MappedFile::forgetAll); later reads map
+    // what they read again.
+    void ForgetMappedPages() const;
 
 private:
     bool SearchArchives(PakFindHandle* find, PakFindData* out) const;

@@ -1,11 +1,13 @@
 #include "graphics/display/dd_image_factory.h"
 
 #include <mutex>
+#include <string_view>
 
 #include "framework/app/plix_app_base.h"
 #include "graphics/display/dd_image.h"
 #include "graphics/display/dd_interface.h"
 #include "graphics/imagefiles/image_readers.h"
+#include "platform/text/ascii.h"
 
 namespace Plix {
 
@@ -17,6 +19,13 @@ std::unique_ptr<MemoryImage> MakeImage(PlixAppBase* app) {
         return std::make_unique<DDImage>(display);
     }
     return std::make_unique<MemoryImage>(app);
+}
+
+// The content build's sprite pages (.lzp) are drawn by the sprite blits, which read the picture's run table.
+bool IsSpritePage(const std::string& path) {
+    constexpr std::string_view kExtension = ".lzp";
+    return path.size() >= kExtension.size() &&
+           plat::equalsIgnoreAsciiCase(std::string_view(path).substr(path.size() - kExtension.size()), kExtension);
 }
 
 bool OnTwoDimensionalRoad(PlixAppBase* app) {
@@ -52,6 +61,11 @@ std::unique_ptr<Image> DDImageFactory::LoadDisplayImage(PlixAppBase* app, const 
     // once, in the form that is drawn. The 3-D road uploads its textures from the ARGB pixels, which stay.
     if (OnTwoDimensionalRoad(app)) {
         image->ConvertToNativeAlpha();
+        // A sprite page's run table is made here, on the thread that decodes it, with the rest of the picture:
+        // made at its first draw, it was a stall on the main thread in play and memory that grew through a day.
+        if (IsSpritePage(path)) {
+            image->BuildRLAlpha();
+        }
     }
     return image;
 }

@@ -264,6 +264,33 @@ void KeyedRows(const SurfaceTarget& t, const Placement& place, const uint32_t* w
     }
 }
 
+// An additive draw's runs: the runs of the source's alpha table, each cut into its pieces of words that add
+// something (a clear run adds nothing, nor does a black word in another run: both are left as they are), so that
+// the additive draw needs no table of its own beside the one the other blits read.
+template <typename Fn>
+void WalkAddingRuns(const SurfaceTarget& target, const Placement& place, int32_t sourceWidth, const uint8_t* runs,
+                    const detail::NativePixels& pixels, Fn fn) {
+    detail::WalkRuns(target, place, sourceWidth, runs,
+                     [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {
+                         if (!(pixels[index] >> 24)) {
+                             return;  // a clear run
+                         }
+                         for (int i = 0; i < count;) {
+                             if ((pixels[index + static_cast<size_t>(i)] & 0xFFFFFF) == 0) {
+                                 ++i;
+                                 continue;
+                             }
+                             int end = i + 1;
+                             while (end < count && (pixels[index + static_cast<size_t>(end)] & 0xFFFFFF) != 0) {
+                                 ++end;
+                             }
+                             fn(dst32 ? dst32 + i * step : nullptr, dst16 ? dst16 + i * step : nullptr,
+                                index + static_cast<size_t>(i), end - i, step);
+                             i = end;
+                         }
+                     });
+}
+
 }  // namespace
 
 void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, MemoryImage& source, int x, int y,
@@ -402,7 +429,7 @@ void BlitAdditive(const SurfaceTarget& target, const SurfaceFormat& format, Memo
     }
     source.CommitBits();
     const detail::NativePixels pixels = detail::NativePixels::Of(source, format);
-    const uint8_t* runs = source.BuildRLAdditive(&format.Display());
+    const uint8_t* runs = source.BuildRLAlpha();
     if (!pixels.Valid() || !runs) {
         return;
     }
@@ -420,12 +447,8 @@ void BlitAdditive(const SurfaceTarget& target, const SurfaceFormat& format, Memo
         limit[ch] = format.Limit(ch);
     }
     const auto walk = [&](auto add) {
-        detail::WalkRuns(target, place, source.width, runs,
-                         [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {
-                             // The run table's classes: black (nothing to add) or not.
-                             if ((pixels[index] & 0xFFFFFF) == 0) {
-                                 return;
-                             }
+        WalkAddingRuns(target, place, source.width, runs, pixels,
+                       [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {
                              for (int i = 0; i < count; ++i) {
                                  const uint32_t p = pixels[index + static_cast<size_t>(i)];
                                  if (dst32) {
@@ -454,11 +477,8 @@ void BlitAdditive(const SurfaceTarget& target, const SurfaceFormat& format, Memo
             byByte[(16 - shift[ch]) / 8] = k[ch];
         }
         std::vector<uint32_t> scratch, widened;
-        detail::WalkRuns(target, place, source.width, runs,
-                         [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {
-                             if ((pixels[index] & 0xFFFFFF) == 0) {
-                                 return;
-                             }
+        WalkAddingRuns(target, place, source.width, runs, pixels,
+                       [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {
                              const uint32_t* words = WordsOf(pixels, scratch, index, count, step);
                              const size_t n = static_cast<size_t>(count);
                              OnWords(dst32, dst16, count, step, widened, [&](uint32_t* row) {
@@ -471,11 +491,8 @@ void BlitAdditive(const SurfaceTarget& target, const SurfaceFormat& format, Memo
                          });
     } else if (white && bytes) {
         std::vector<uint32_t> scratch;
-        detail::WalkRuns(target, place, source.width, runs,
-                         [&](uint32_t* dst32, uint16_t*, size_t index, int count, int step) {
-                             if ((pixels[index] & 0xFFFFFF) == 0) {
-                                 return;
-                             }
+        WalkAddingRuns(target, place, source.width, runs, pixels,
+                       [&](uint32_t* dst32, uint16_t*, size_t index, int count, int step) {
                              simd::AddSaturate32(Leftmost(dst32, count, step),
                                                  WordsOf(pixels, scratch, index, count, step),
                                                  static_cast<size_t>(count));

@@ -27,8 +27,8 @@ void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, Memory
 void BlitCopy(const SurfaceTarget& target, const SurfaceFormat& format, MemoryImage& source, int x, int y,
               const Rect& sourceRect, bool skipTransparent);
 
-// The additive road: runs of the additive run table, added through the saturation tables; runs whose colour
-// is black are skipped.
+// The additive road: the runs of the source's alpha run table, the one the other blits read, added through the
+// saturation tables; clear runs and black words are skipped, as they add nothing.
 void BlitAdditive(const SurfaceTarget& target, const SurfaceFormat& format, MemoryImage& source, int x, int y,
                   const Rect& sourceRect, const Color& color, bool mirrored = false);
 

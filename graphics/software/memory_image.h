@@ -52,8 +52,8 @@ public:
     // becomes the guard word).
     void AdoptBits(std::unique_ptr<uint32_t[]> pixels, int width, int height, bool commit = true);
     // Turns the ARGB bits, in place, into the premultiplied words of the display's format and lets the ARGB
-    // bits go: the one form the 2-D road draws from, held once (the run table follows with the first blit, for
-    // the pictures that are drawn). The image counts as purged from then on, so that a display of another
+    // bits go: the one form the 2-D road draws from, held once (the run table follows with the first blit, or
+    // as a sprite page is decoded: DDImageFactory). The image counts as purged from then on, so that a display of another
     // format converts it again. Nothing happens to an image without ARGB bits.
     void ConvertToNativeAlpha();
     virtual void Create(int width, int height);

@@ -81,6 +81,17 @@ void MappedFile::forget(uint64_t offset, uint64_t length) const {
     ::madvise(const_cast<uint8_t*>(data_) + first, static_cast<size_t>(last - first), MADV_DONTNEED);
 }
 
+void MappedFile::forgetAll() const {
+    if (!data_ || size_ == 0) return;
+    {
+        std::lock_guard<std::mutex> lock(forgetMutex_);
+        waitingFirst_ = UINT64_MAX;
+        waitingEnd_ = 0;
+        waitingBytes_ = 0;
+    }
+    ::madvise(const_cast<uint8_t*>(data_), static_cast<size_t>(size_), MADV_DONTNEED);
+}
+
 MappedFile::~MappedFile() {
     if (data_) ::munmap(const_cast<uint8_t*>(data_), static_cast<size_t>(size_));
 }

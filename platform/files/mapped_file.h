@@ -29,6 +29,9 @@ public:
     // threads to flush its address cache, which costs a load on several threads more than the reading: parts are
     // gathered until kForgetBatchBytes of them wait, then let go at once. Any thread.
     void forget(uint64_t offset, uint64_t length) const;
+    // Lets every page of the file leave the process's memory at once, those waiting in the batch too: after a load
+    // that read much of it, so that what the reads left mapped does not stay for the rest of the run. Any thread.
+    void forgetAll() const;
 
     static constexpr uint64_t kForgetBatchBytes = uint64_t{4} << 20;
 

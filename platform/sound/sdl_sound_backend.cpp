@@ -28,7 +28,19 @@ uint8_t gSilence[1024 * 4];
 
 // The effect of a streamed channel: the next sound of its stream in place of the silence.
 void StreamEffect(int, void* buffer, int length, void* stream) {
-    static_cast<VorbisStream*>(stream)->Fill(static_cast<uint8_t*>(buffer), length);
+    static_cast<SoundStream*>(stream)->Fill(static_cast<uint8_t*>(buffer), length);
+}
+
+// The samples of a sound file of 16-bit mono PCM at the device's rate when the device is 16-bit stereo, else
+// null.
+MonoStream::Samples MonoSamples(const std::string& bytes) {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels != 2) {
+        return nullptr;
+    }
+    return MonoStream::ReadWave(bytes, rate);
 }
 
 // Whether a music file is streamed rather than decoded whole: Ogg files are.
@@ -156,6 +168,7 @@ int SdlSoundBackend::LoadSample(const std::string& path, int groupId) {
         return 0;
     }
     std::shared_ptr<const std::string> streamed;
+    MonoStream::Samples mono;
     Mix_Chunk* chunk = nullptr;
     if (Streams(bytes, groupId)) {
         // Only opened, to be sure it plays: the decoding happens as it plays.
@@ -169,6 +182,9 @@ int SdlSoundBackend::LoadSample(const std::string& path, int groupId) {
             return 0;
         }
         chunk = Mix_QuickLoad_RAW(gSilence, sizeof gSilence);
+    } else if ((mono = MonoSamples(bytes))) {
+        // Held as the file holds it, half the size of the device's stereo, and made stereo as it plays.
+        chunk = Mix_QuickLoad_RAW(gSilence, sizeof gSilence);
     } else {
         // Decoded outside the table lock: the main thread plays meanwhile.
         chunk = LoadSoundChunk(std::move(bytes), path);
@@ -178,7 +194,7 @@ int SdlSoundBackend::LoadSample(const std::string& path, int groupId) {
     }
     std::lock_guard lock(tableLock_);
     const int id = nextSample_++;
-    samples_[id] = Sample{chunk, groupId, false, std::move(streamed)};
+    samples_[id] = Sample{chunk, groupId, false, std::move(streamed), std::move(mono)};
     return id;
 }
 
@@ -453,12 +469,14 @@ void SdlSoundBackend::ApplyPan(const Slot& slot) {
 void SdlSoundBackend::StartInMixer(Slot& slot) {
     Mix_Chunk* chunk = nullptr;
     std::shared_ptr<const std::string> streamed;
+    MonoStream::Samples mono;
     {
         std::lock_guard lock(tableLock_);
         const auto found = samples_.find(slot.sample);
         if (found != samples_.end()) {
             chunk = found->second.chunk;
             streamed = found->second.streamed;
+            mono = found->second.mono;
         }
     }
     slot.pending = false;
@@ -478,16 +496,19 @@ void SdlSoundBackend::StartInMixer(Slot& slot) {
         if (Mix_QuerySpec(&rate, &format, &channels) != 0) {
             slot.stream = VorbisStream::Open(streamed, rate, slot.loop);
         }
-        // The decoder goes first: the pan then works on its sound.
-        if (!slot.stream || Mix_RegisterEffect(mixer, StreamEffect, nullptr, slot.stream.get()) == 0) {
-            slot.stream.reset();
-            return;
-        }
+    } else if (mono) {
+        slot.stream = std::make_unique<MonoStream>(mono, slot.loop);
+    }
+    // The stream goes first: the pan then works on its sound.
+    if ((streamed || mono) &&
+        (!slot.stream || Mix_RegisterEffect(mixer, StreamEffect, nullptr, slot.stream.get()) == 0)) {
+        slot.stream.reset();
+        return;
     }
     ApplyVolume(slot);
     ApplyPan(slot);
     // A stream loops its silence; whether its sound loops is the stream's own end.
-    Mix_PlayChannel(mixer, chunk, slot.loop || streamed ? -1 : 0);
+    Mix_PlayChannel(mixer, chunk, slot.loop || slot.stream ? -1 : 0);
 }
 
 void SdlSoundBackend::Halt(Slot& slot) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sound/sound_backend.h"
+#include "platform/sound/mono_stream.h"
 #include "platform/sound/vorbis_stream.h"
 
 #include <cstdint>
@@ -76,6 +77,7 @@ private:
         int group = 0;
         bool paused = false;
         std::shared_ptr<const std::string> streamed;  // the compressed file of a streamed sample
+        MonoStream::Samples mono;                     // the samples of a mono sound, made stereo as it plays
     };
     // One mixer channel of ours and its last play.
     struct Slot {
@@ -87,8 +89,8 @@ private:
         bool pending = false;  // started paused and not given to the mixer yet
         int volume = 100;
         int pan = 50;
-        // The decoder of a streamed sample's play, filled from the mixer's thread.
-        std::unique_ptr<VorbisStream> stream;
+        // The decoder of a streamed or mono sample's play, filled from the mixer's thread.
+        std::unique_ptr<SoundStream> stream;
     };
     struct WorkerEntry {
         Worker worker;

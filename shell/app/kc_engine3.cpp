@@ -433,6 +433,7 @@ void KCEngine3::HideLoadScreen()
     if (KCBoard_LoadScreen* loadScreen = GetLoadScreen())
         loadScreen->Hide();
     // The load read, decoded and freed much on its threads: what their heaps hold free goes back to the system
-    // before the day plays, so that the day starts from what it holds.
+    // before the day plays, so that the day starts from what it holds, and so do the archive's pages it read.
     plat::returnFreeHeap();
+    PakForgetMappedPages();
 }

@@ -5,6 +5,7 @@
 
 #include "cafe/comix/atlas_pack.h"
 #include "cafe/comix/comix_image_ref.h"
+#include "platform/system/threads.h"
 #include "tests/cafe/comix/comix_test_support.h"
 
 namespace atlas_pack_test {
@@ -169,6 +170,48 @@ TEST_F(AtlasTest, PicturesAreDrawnFromTheirPageAboutTheUntrimmedCentre)
     EXPECT_FLOAT_EQ(pinned.maskMatrix.m[0][2], 30.0f);
     EXPECT_FLOAT_EQ(pinned.maskMatrix.m[1][2], 40.0f);
     EXPECT_EQ(g.mSecondImage, nullptr);
+}
+
+// A cutscene decoded ahead (behind a day's load, or while the debriefing before it shows) decodes nothing on the
+// main thread as it starts, shows the same pictures, and lets them go with itself.
+TEST_F(AtlasTest, ACutsceneDecodedAheadDecodesNothingAsItLoads)
+{
+    Write("packs/one_atlaspack.xml", R"(<atlas_content atlas_count="1">
+      <image name="comix/intro/bg.png" atlas="0" W="32" H="16"/></atlas_content>)");
+    enginetest::WritePicture(dir_, "packs/one_00.png", 64, 32, 0xFF00FF00u);
+    Write("cfg/comix.xml", R"(<comixes><comix name="a" atlaspack="packs/one"><objects>
+        <object type="pic" name="packed" file="Comix/Intro/BG.png"/>
+        <object type="pic" name="loose" file="comix\intro\loose.png" mask="comix/intro/bg.png"/>
+        <object type="pic" name="again" file="comix/intro/loose.png" mask="comix/intro/loose.png"/>
+        <object type="text" name="caption"/>
+      </objects></comix></comixes>)");
+    EXPECT_EQ(KCComix::PicturesOf("a"), (std::vector<std::string>{"packs/one_00.png", "comix/intro/loose.png"}));
+    EXPECT_TRUE(KCComix::PicturesOf("none").empty());
+
+    plat::markMainThread();  // so that a decode here would be counted as the main thread's
+    const std::size_t shared = engine_->SharedImages().size();
+    const int decodes = engine_->MainThreadDecodes();
+    comix_->LoadAhead("a");
+    ASSERT_TRUE(comix_->Load("a"));
+    EXPECT_EQ(engine_->MainThreadDecodes(), decodes);
+    ASSERT_NE(comix_->GetAtlas()->GetPage(0), nullptr);
+    EXPECT_EQ(comix_->GetAtlas()->GetPage(0)->GetWidth(), 64);
+    EXPECT_EQ(Pic("loose").Picture().GetWidth(), 12);
+    EXPECT_EQ(Pic("loose").Picture().GetImage(), Pic("again").Picture().GetImage());
+
+    // Played without a decode ahead, it decodes its two files on the main thread as before.
+    comix_->Clear();
+    engine_->CleanSharedImages();
+    EXPECT_EQ(engine_->SharedImages().size(), shared);
+    ASSERT_TRUE(comix_->Load("a"));
+    EXPECT_EQ(engine_->MainThreadDecodes(), decodes + 2);
+
+    // What was decoded ahead and never played goes when it is forgotten.
+    comix_->Clear();
+    comix_->LoadAhead("a");
+    comix_->ForgetAhead();
+    engine_->CleanSharedImages();
+    EXPECT_EQ(engine_->SharedImages().size(), shared);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -81,6 +83,38 @@ TEST(DDImageFactory, DecodesOnSeveralThreadsAtOnceIntoTheFormTheRoadDraws) {
     ASSERT_NE(on3D, nullptr);
     EXPECT_NE(on3D->mBits, nullptr);
     EXPECT_EQ(on3D->NativeAlpha, nullptr);
+}
+
+// A sprite page (.lzp) comes with its run table made as it is decoded, off the main thread; other pictures make
+// theirs at their first blit, if they are ever drawn by one.
+TEST(DDImageFactory, ASpritePageComesWithItsRunTable) {
+    testing_support::TempDir dir;
+    ImageLib::Image picture;
+    ASSERT_TRUE(picture.Allocate(6, 2));
+    const uint32_t words[] = {0, 0, 0xFF102030u, 0xFF102030u, 0x80102030u, 0,
+                              0xFF000000u, 0, 0, 0, 0, 0x01000000u};
+    std::copy(std::begin(words), std::end(words), picture.GetBits());
+    ASSERT_TRUE(WriteLzpImage(dir.file("page.lzp"), picture));
+    ASSERT_TRUE(WritePngImage(dir.file("page.png"), picture));
+    Plix::DDImageFactory factory;
+    ddtest::App app(ddtest::Layout::k8888);
+    for (const char* name : {"page.lzp", "PAGE.LZP", "page.png"}) {
+        SCOPED_TRACE(name);
+        const bool page = std::string(name) != "page.png";
+        std::unique_ptr<Plix::Image> image = factory.LoadDisplayImage(&app, dir.file(name), true);
+        auto* memory = dynamic_cast<Plix::MemoryImage*>(image.get());
+        ASSERT_NE(memory, nullptr);
+        ASSERT_EQ(memory->RLAlpha != nullptr, page);
+        if (page) {
+            EXPECT_EQ(std::vector<uint8_t>(memory->RLAlpha, memory->RLAlpha + 12),
+                      (std::vector<uint8_t>{2, 1, 2, 1, 1, 1, 1, 4, 3, 2, 1, 1}));
+        }
+    }
+    // The 3-D road keeps the ARGB pixels and makes no run table ahead.
+    ddtest::App app3D(ddtest::Layout::k8888, true);
+    std::unique_ptr<Plix::Image> on3D = factory.LoadDisplayImage(&app3D, dir.file("page.lzp"), true);
+    ASSERT_NE(on3D, nullptr);
+    EXPECT_EQ(dynamic_cast<Plix::MemoryImage&>(*on3D).RLAlpha, nullptr);
 }
 
 }  // namespace

@@ -206,6 +206,18 @@ TEST_P(SurfaceBlits, AdditiveSaturatesAndSkipsBlackRuns) {
     EXPECT_EQ(Channels(l, t.At(0, 0)), (l == Layout::k8888 ? Rgb{254, 127, 0}
                                                            : (l == Layout::k565 ? Rgb{30, 31, 0} : Rgb{30, 15, 0})));
     EXPECT_EQ(t.At(0, 0), u.At(0, 0));
+
+    // Mirrored, a black word inside an opaque run is left as it is and the words around it are added. The draw
+    // walks the alpha run table the other blits read and makes no table of its own.
+    auto row = drawtest::FromPixels(4, 1, {0xFF101010, 0xFF000000, 0xFF101010, 0});
+    Surface m(l, 4, 1, keep);
+    surface::BlitAdditive(m.Target(), m.Format(), *row, 0, 0, Rect(0, 0, 4, 1), Color::White, true);
+    EXPECT_EQ(m.At(0, 0), keep);  // the clear word
+    EXPECT_EQ(m.At(2, 0), keep);  // the black one
+    EXPECT_NE(m.At(1, 0), keep);
+    EXPECT_EQ(m.At(3, 0), m.At(1, 0));
+    EXPECT_NE(row->RLAlpha, nullptr);
+    EXPECT_EQ(row->RLAdditive, nullptr);
 }
 
 TEST_P(SurfaceBlits, DirectRoadBlendsVolatileArgbPixels) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "platform/files/file_io.h"
@@ -37,6 +40,20 @@ TEST(MappedFile, MapsTheWholeFileAndOutlivesItsReplacement) {
     EXPECT_EQ(contents(*fresh), "replacement");
 }
 
+// The process's resident kB of the mapping that starts at data (its line in /proc/self/smaps).
+size_t ResidentKb(const void* data) {
+    std::ifstream smaps("/proc/self/smaps");
+    char start[32];
+    std::snprintf(start, sizeof start, "%lx-", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(data)));
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        if (line.rfind(start, 0) == 0) inside = true;
+        if (inside && line.rfind("Rss:", 0) == 0) return std::stoul(line.substr(4));
+    }
+    return SIZE_MAX;
+}
+
 // Pages let go are read again from the mapped file, even once another file has been renamed over it; ranges
 // partly or wholly outside the file are cut to it. The file is larger than a batch of parts let go at once, so
 // that the ranges below are let go, some alone, some gathered.
@@ -62,6 +79,16 @@ TEST(MappedFile, PagesForgottenAreReadAgainUnchanged) {
     auto empty = plat::MappedFile::open(dir.write("empty", ""));
     ASSERT_TRUE(empty);
     empty->forget(0, 100);
+
+    // All of it at once, the parts waiting in the batch too: none of its pages stays resident, and a read maps
+    // them again unchanged.
+    file->forget(0, 4096);
+    ASSERT_TRUE(contents(*file) == bytes);
+    EXPECT_GE(ResidentKb(file->data()), bytes.size() / 1024 - 4);
+    file->forgetAll();
+    EXPECT_EQ(ResidentKb(file->data()), 0u);
+    EXPECT_TRUE(contents(*file) == bytes);
+    empty->forgetAll();
 }
 
 TEST(MappedFile, EmptyMissingAndFolder) {

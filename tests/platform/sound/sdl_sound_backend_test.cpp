@@ -57,14 +57,19 @@ private:
 
 // A stereo 16-bit WAVE file of a square wave that swings between +amplitude and -amplitude every 50 frames,
 // the same on both sides.
-std::string SquareWav(int frames, int16_t amplitude) {
+std::string SquareWav(int frames, int16_t amplitude, bool mono = false) {
     std::vector<int16_t> pcm;
     for (int frame = 0; frame < frames; ++frame) {
         const int16_t value = (frame / 50) % 2 == 0 ? amplitude : static_cast<int16_t>(-amplitude);
         pcm.push_back(value);
-        pcm.push_back(value);
+        if (!mono) pcm.push_back(value);
     }
-    return testing_support::StereoWaveFile(pcm, kRate);
+    if (!mono) return testing_support::StereoWaveFile(pcm, kRate);
+    std::string data(reinterpret_cast<const char*>(pcm.data()), pcm.size() * 2);
+    testing_support::WaveFormat format;
+    format.channels = 1;
+    format.rate = kRate;
+    return testing_support::WaveFile(format, data);
 }
 
 struct Frame {
@@ -180,11 +185,13 @@ TEST(SdlSoundBackendOutput, ASquareWaveComesOutAtTheLevelOfItsVolumeGroupAndPanF
         {"pan 100 is the right side only", 100, 1, 100, 100, 0, 8000},
         {"pan 75 turns the left side down by half", 100, 1, 100, 75, 4015, 8000},
     };
+    // A mono file is held as it is and made stereo as it plays; it sounds as the stereo one does.
+    for (const bool mono : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (mono ? ", mono" : ""));
         DiskBackend disk;
         ASSERT_TRUE(disk.Start());
-        const int sample = disk.Load("square.wav", SquareWav(kFrames, kAmplitude));
+        const int sample = disk.Load("square.wav", SquareWav(kFrames, kAmplitude, mono));
         ASSERT_NE(sample, 0);
         disk.backend.GroupSetVolume(c.group, c.groupVolume);
         const int channel = disk.backend.PlaySample(sample, false, c.group, true, c.volume, c.pan);
@@ -278,6 +285,80 @@ TEST(SdlSoundBackendOutput, MusicOggIsStreamedForItsLengthAtItsPanAndLoops) {
         longest = std::max(longest, quiet);
     }
     EXPECT_LT(longest, 200u);
+}
+
+// A looping mono sound plays on without a gap between its passes until it is stopped.
+TEST(SdlSoundBackendOutput, ALoopingMonoSoundHasNoGapBetweenItsPasses) {
+    DiskBackend disk;
+    ASSERT_TRUE(disk.Start());
+    const int sample = disk.Load("square.wav", SquareWav(4410, 6000, true));
+    const int channel = disk.backend.PlaySample(sample, true, 1, true, 100, 50);
+    ASSERT_NE(channel, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_NE(disk.backend.ChannelStatus(channel), 0);
+    disk.backend.ChannelStop(channel);
+    const std::vector<Frame> looped = Sounding(disk.Output());
+    EXPECT_GT(looped.size(), 3u * 4410u);
+    int wrong = 0;
+    for (const Frame& f : looped) {
+        wrong += std::abs(f.left) != 6000 || f.right != f.left;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Which files are held as mono samples: 16-bit PCM mono at the device's rate, the chunks found past others and
+// held to the file's end; any other file is left to the mixer's conversion.
+TEST(MonoStream, ReadsOnlyMonoSixteenBitPcmAtTheDevicesRate) {
+    const std::string data("\x01\x00\xff\x7f\x00\x80", 6);
+    const auto wave = [&](uint16_t encoding, uint16_t channels, uint32_t rate, uint16_t bits) {
+        testing_support::WaveFormat format;
+        format.encoding = encoding;
+        format.channels = channels;
+        format.rate = rate;
+        format.bits = bits;
+        return testing_support::WaveFile(format, data);
+    };
+    const std::string mono = wave(1, 1, 44100, 16);
+    // A chunk of its own before the format, odd-sized and padded.
+    std::string listed = mono.substr(0, 12) + std::string("LIST\x03\x00\x00\x00" "abc" "\x00", 12) + mono.substr(12);
+    // The data chunk saying more than the file holds.
+    std::string overlong = mono;
+    overlong[40] = '\x7f';
+    const struct {
+        const char* what;
+        std::string bytes;
+        size_t samples;
+    } cases[] = {
+        {"mono", mono, 3},
+        {"after another chunk", listed, 3},
+        {"data cut at the file's end", overlong, 3},
+        {"at another rate", wave(1, 1, 22050, 16), 0},
+        {"stereo", wave(1, 2, 44100, 16), 0},
+        {"8-bit", wave(1, 1, 44100, 8), 0},
+        {"not PCM", wave(3, 1, 44100, 16), 0},
+        {"no data", mono.substr(0, 36), 0},
+        {"cut in the header", mono.substr(0, 20), 0},
+        {"not a WAVE file", "OggS" + mono.substr(4), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const plat::MonoStream::Samples samples = plat::MonoStream::ReadWave(c.bytes, 44100);
+        ASSERT_EQ(samples ? samples->size() : 0u, c.samples);
+        if (samples) {
+            EXPECT_EQ(*samples, (std::vector<int16_t>{1, 32767, -32768}));
+        }
+    }
+
+    // Made stereo, a frame at a time; past its end a play gives silence, a looping one starts again.
+    const plat::MonoStream::Samples samples = plat::MonoStream::ReadWave(mono, 44100);
+    plat::MonoStream once(samples, false), looping(samples, true);
+    int16_t out[10];
+    once.Fill(reinterpret_cast<uint8_t*>(out), sizeof out);
+    EXPECT_EQ(std::vector<int16_t>(out, out + 10), (std::vector<int16_t>{1, 1, 32767, 32767, -32768, -32768, 0, 0, 0, 0}));
+    EXPECT_TRUE(once.Ended());
+    looping.Fill(reinterpret_cast<uint8_t*>(out), sizeof out);
+    EXPECT_EQ(std::vector<int16_t>(out, out + 10), (std::vector<int16_t>{1, 1, 32767, 32767, -32768, -32768, 1, 1, 32767, 32767}));
+    EXPECT_FALSE(looping.Ended());
 }
 
 // A looping sound A is held by its own pause (of the channel, of its sample, or from its start) while the
