@@ -154,7 +154,7 @@ void KCItemPart::Load(XmlNode element)
     // Ghosts point into the old file's records.
     mGhosts.clear();
     mAnim = std::make_unique<KCAnimController>(this);
-    if (!mAnim->Load(mName))
+    if (!mAnim->Take(mOwner->World().Animations().Share(mName)))
         mAnim.reset();
 }
 
@@ -243,28 +243,24 @@ std::string KCItemPart::RecordKey() const
 
 void KCItemPart::PreloadImages()
 {
-    AnmFile* file = mAnim ? mAnim->GetFile() : nullptr;
+    const AnmFile* file = mAnim ? mAnim->GetFile() : nullptr;
     if (!file)
         return;
     // The records of this part's skin and orientation: a file holds hundreds, asked at every turn of the part.
     const std::string key = RecordKey();
-    for (AnmRecord& record : file->records) {
-        if (record.imageSlot || record.name.find(key) == std::string::npos)
-            continue;
-        record.imageSlot = std::make_unique<Plix::SharedImageHandle>();
-        if (Plix::gPlixApp && !record.image.empty())
-            Plix::gPlixApp->GetSharedImage(*record.imageSlot, record.image, "");
-    }
+    for (std::size_t i = 0; i < file->records.size(); ++i)
+        if (!mAnim->GetImageSlot(i) && file->records[i].name.find(key) != std::string::npos)
+            mAnim->LoadImage(i);
 }
 
 void KCItemPart::ReleaseImages()
 {
-    AnmFile* file = mAnim ? mAnim->GetFile() : nullptr;
+    const AnmFile* file = mAnim ? mAnim->GetFile() : nullptr;
     if (!file)
         return;
-    for (AnmRecord& record : file->records)
-        if (record.imageSlot)
-            mOwner->World().QueueImageRelease(std::move(record.imageSlot));
+    for (std::size_t i = 0; i < file->records.size(); ++i)
+        if (std::unique_ptr<Plix::SharedImageHandle> image = mAnim->ReleaseImage(i))
+            mOwner->World().QueueImageRelease(std::move(image));
 }
 
 void KCItemPart::HoldAtFrame(int frame)
@@ -409,7 +405,7 @@ void KCItemPart::Draw(Plix::Graphics& g)
                 const std::uint32_t tint = mTint;
                 mAlpha = ghost.alpha / 255.0f;
                 mTint = ghost.tint;
-                Plix::Image* image = ghost.record->imageSlot ? ghost.record->imageSlot->GetImage() : nullptr;
+                Plix::Image* image = mAnim ? mAnim->GetImage(ghost.record) : nullptr;
                 DrawFrame(g, ghost.position, image, ghost.record->mirrorWidth, *ghost.frame);
                 mTint = tint;
             }
@@ -427,7 +423,7 @@ void KCItemPart::Draw(Plix::Graphics& g)
             const AnmRecord* record = mAnim->GetCurrentRecord();
             const AnmFrame* frame = mAnim->GetCurrentFrame();
             if (record && frame) {
-                Plix::Image* image = record->imageSlot ? record->imageSlot->GetImage() : nullptr;
+                Plix::Image* image = mAnim->GetImage(record);
                 DrawFrame(g, GetDrawPos(), image, record->mirrorWidth, *frame);
             }
         }

@@ -82,8 +82,9 @@ void KCBoard_Game::StartLevel(int level, bool survival, bool hard)
         gKCEngine->ShowLoadScreen(ChapterOf(level, survival), level);
         gKCEngine->BeginBackgroundLoad();
     }
-    OnLevelLoadStarting();
+    // Raised first: the threads started from here on (the loader, the first picture workers) inherit it.
     plat::setCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
+    OnLevelLoadStarting();
     mLoaderThread = plat::Thread("level loader", [this] { LevelLoaderThread(); });
 }
 

@@ -68,6 +68,11 @@ bool KCBoard_Game::LoadLevel(int level, bool survival, bool hard)
 {
     // The previous level was unloaded by the caller on the main thread (StartLevel, LoadLevelNow): unloading
     // here again would run the café's level unloading a second time, on this thread.
+    // The library holds the parsed animation files for this load only: the parts keep those they play.
+    struct ClearAnimations {
+        AnmLibrary& library;
+        ~ClearAnimations() { library.Clear(); }
+    } clearAnimations{mWorld.Animations()};
     const std::string path = LevelFilePath(level, survival);
     std::unique_ptr<XmlDocument> levelDocument = XmlOpenDocument(path);
     XmlNode levelElement = levelDocument ? XmlSelectNode(levelDocument->Node(), "level") : XmlNode();

@@ -11,6 +11,7 @@
 #include "board/depth/kc_z_order.h"
 #include "board/world/game_clock.h"
 #include "board/world/item_class_table.h"
+#include "engine/anm/anm_library.h"
 #include "engine/xml/xml_node.h"
 
 namespace Plix {
@@ -95,6 +96,9 @@ public:
     GameClock& Clock() { return mClock; }
     const GameClock& Clock() const { return mClock; }
     ItemClassTable& ItemClasses() { return mClasses; }
+    // The animation files of the items being made, each read once: every part copies its own from here. The
+    // board empties it once a level is loaded.
+    AnmLibrary& Animations() { return mAnimations; }
 
     // --- what the game above the board answers; each is set before the first level loads ---
     // The item that owns a place item (the worker at a station, the client at a seat), or null. Unset: none.
@@ -114,6 +118,7 @@ private:
     // Declared before the items, so that it outlives their deadlines.
     GameClock mClock;
     ItemClassTable mClasses;
+    AnmLibrary mAnimations;
     KCZOrder mZOrder;
     bool mDrawOrderDirty = false;
     std::function<KCItem*(KCItem*)> mPlaceOwnerFinder;

@@ -175,8 +175,6 @@ private:
     // those of the guests who come later.
     std::vector<std::string> mPicturesWithTheLoad;
     std::vector<std::string> mPicturesAhead;
-    // The interface's pictures of the level's start, taken on the main thread for the loader's workers.
-    std::vector<ImageHandle> mPicturesOfTheStart;
     RushBonus mRushBonus{mCafe};
     bool mGoalReached = false;
     bool mExpertReached = false;

@@ -337,28 +337,39 @@ std::vector<std::string> KCBoard_Game3::ClientPictureNames(
 
 void KCBoard_Game3::OnLevelLoadStarting()
 {
-    mPicturesOfTheStart = mCafe.View().PicturesOfTheStart(mLoadArgs.survival);
+    // The interface's pictures of the level's start, taken here on the main thread, go to the level's workers at
+    // once: they decode while the loader reads the level's files.
+    mLevelPictures.reset();
+    if (Plix::gPlixApp) {
+        mLevelPictures = std::make_unique<PicturePreloader>(Plix::gPlixApp);
+        mLevelPictures->LoadAhead(mCafe.View().PicturesOfTheStart(mLoadArgs.survival));
+    }
 }
 
 void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
 {
-    mLevelPictures.reset();
     mPicturesWithTheLoad.clear();
     mPicturesAhead.clear();
-    // The parts' animations, each read once.
-    std::map<std::string, AnmFile, std::less<>> files;
-    const PartAnimations animations = [&files](const char* part) -> const AnmFile* {
-        const auto [found, added] = files.try_emplace(part);
-        if (added && !ReadAnmFile(part, found->second))
-            found->second = AnmFile{};
-        return &found->second;
-    };
+    // Made as the load screen showed (OnLevelLoadStarting), or here for a level loaded at once.
+    if (!mLevelPictures && Plix::gPlixApp)
+        mLevelPictures = std::make_unique<PicturePreloader>(Plix::gPlixApp);
+    // The parts' animations, each read once: the items made next share the same files.
+    AnmLibrary& library = World().Animations();
+    const PartAnimations animations = [&library](const char* part) { return library.Find(part); };
     // Whatever the scene's own parts may draw in the day (the heroine walks every way, a station shows every
     // state): every picture of their animations. A day of the career leaves out the objects it does not place,
     // and of an object placed in a skin of its own (a cook) the other skins' pictures, when the part has that
     // skin; survival may bring any object and skin in later.
     std::vector<std::string> now;
     std::set<std::string> sceneParts;
+    // Each object's pictures are queued as soon as they are known, behind the interface's.
+    std::size_t queued = 0;
+    const auto queueNew = [&] {
+        if (mLevelPictures && queued < now.size())
+            mLevelPictures->LoadAhead(
+                std::vector<std::string>(now.begin() + static_cast<std::ptrdiff_t>(queued), now.end()));
+        queued = now.size();
+    };
     XmlForEachNode(sceneRoot, "objects/object", [&](XmlNode object) {
         std::string skin;
         if (!mSurvival) {
@@ -374,6 +385,8 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
             if (part.empty() || IsGuestPart(part))
                 return true;
             const AnmFile* file = animations(part.c_str());
+            if (!file)
+                return true;
             std::vector<std::string> pictures;
             if (!skin.empty())
                 pictures = file->PicturesOf(part + skin);
@@ -385,6 +398,7 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
                 now.push_back(std::move(name));
             return true;
         });
+        queueNew();
         return true;
     });
     static constexpr const char* kPersons[ClientVisit::kMaxPersons] = {"person1", "person2", "person3", "person4"};
@@ -409,17 +423,13 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
     std::stable_sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) { return a.time < b.time; });
     XmlForEachNode(level, "events_queue/stages/stage/time_point_template",
                    [&](XmlNode element) { return read(element, "time_min"); });
-    if (!Plix::gPlixApp)
+    if (!mLevelPictures)
         return;
     for (const Visit& visit : visits) {
         std::vector<std::string>& into = visit.time <= kDecodedWithTheLoad && !mSurvival ? now : mPicturesAhead;
         into.insert(into.end(), visit.pictures.begin(), visit.pictures.end());
     }
-    mLevelPictures = std::make_unique<PicturePreloader>(Plix::gPlixApp);
-    // The interface's few pictures first: the level's start waits for them after the scene's.
-    mLevelPictures->LoadAhead(std::move(mPicturesOfTheStart));
-    mPicturesOfTheStart.clear();
-    mLevelPictures->LoadAhead(now);
+    queueNew();
     mPicturesWithTheLoad = std::move(now);
 }
 

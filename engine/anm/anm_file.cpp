@@ -5,14 +5,8 @@
 #include <cstring>
 #include <map>
 
-#include "framework/app/shared_image.h"
 #include "graphics/imagefiles/pak_file_closer.h"
 #include "platform/files/file_io.h"
-
-AnmRecord::AnmRecord() = default;
-AnmRecord::AnmRecord(AnmRecord&&) noexcept = default;
-AnmRecord& AnmRecord::operator=(AnmRecord&&) noexcept = default;
-AnmRecord::~AnmRecord() = default;
 
 namespace {
 

@@ -7,14 +7,10 @@
 #include <string_view>
 #include <vector>
 
-namespace Plix {
-class SharedImageHandle;
-}
-
 // Sprite animation files ("anm/<part>.anm"). On disk: a 12-byte header (the magic "ANM!", the address the blob
 // was laid out at, the blob size) and a blob whose 32-bit pointers are absolute addresses based at that
-// address. Here the file is parsed into plain structures: pointers become indices, the image slot becomes a
-// handle owned by the record.
+// address. Here the file is parsed into plain structures: pointers become indices, the image slot is left to the
+// record's player.
 
 constexpr std::uint32_t kAnmMagic = 0x214D4E41;  // "ANM!"
 constexpr std::size_t kAnmHeaderSize = 12;
@@ -45,19 +41,14 @@ struct AnmFrameInfo {
     bool operator==(const AnmFrameInfo&) const = default;
 };
 
+// A record names its picture; the picture itself is held by whoever plays the record (KCAnimController), so that
+// one parsed file can serve every part that plays it.
 struct AnmRecord {
-    AnmRecord();
-    AnmRecord(AnmRecord&&) noexcept;
-    AnmRecord& operator=(AnmRecord&&) noexcept;
-    ~AnmRecord();
-
     std::string image;
     std::string name;
     int mirrorWidth = 0;
     // Index into AnmFile::infos; records may share one.
     int info = 0;
-    // Filled on first play; lives as long as the record.
-    std::unique_ptr<Plix::SharedImageHandle> imageSlot;
 };
 
 struct AnmFile {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "engine/anm/kc_anim_owner.h"
 #include "engine/app/cosmetic_random.h"
@@ -74,32 +75,48 @@ bool KCAnimController::NamesRecord(int index) const
 
 bool KCAnimController::Load(std::string_view name)
 {
-    auto file = std::make_unique<AnmFile>();
+    auto file = std::make_shared<AnmFile>();
     if (!ReadAnmFile(name, *file))
         return false;
+    PrepareForPlay(*file);
     Adopt(std::move(file));
     return true;
 }
 
 bool KCAnimController::LoadBytes(const std::uint8_t* data, std::size_t size, std::string_view what)
 {
-    auto file = std::make_unique<AnmFile>();
+    auto file = std::make_shared<AnmFile>();
     std::string error;
     if (!ParseAnmFile(data, size, *file, &error)) {
         plat::logFileFailure(what, error);
         return false;
     }
+    PrepareForPlay(*file);
     Adopt(std::move(file));
     return true;
 }
 
-void KCAnimController::Adopt(std::unique_ptr<AnmFile> file)
+bool KCAnimController::Take(std::shared_ptr<const AnmFile> file)
 {
-    // A single frame never runs, whatever rate the file gives it.
-    for (AnmFrameInfo& info : file->infos)
+    if (!file)
+        return false;
+    Adopt(std::move(file));
+    return true;
+}
+
+void KCAnimController::PrepareForPlay(AnmFile& file)
+{
+    for (AnmFrameInfo& info : file.infos)
         if (info.frameCount <= 1)
             info.fps = 0;
+}
+
+void KCAnimController::Adopt(std::shared_ptr<const AnmFile> file)
+{
     mFile = std::move(file);
+    // The old records' pictures go with them.
+    mImages.clear();
+    mImages.resize(mFile->records.size());
     // Variant lists and the last record found hold indices into the file they were found in.
     mVariants.clear();
     mLastFound = -1;
@@ -190,13 +207,9 @@ void KCAnimController::Play(int index, bool keepPhase)
     else
         mFrameIndex = 0;
 
-    AnmRecord& record = mFile->records[static_cast<std::size_t>(index)];
-    if (!record.imageSlot) {
-        record.imageSlot = std::make_unique<Plix::SharedImageHandle>();
-        if (Plix::gPlixApp && !record.image.empty())
-            Plix::gPlixApp->GetSharedImage(*record.imageSlot, record.image, "");
-    }
-    AnmFrameInfo& info = mFile->infos[static_cast<std::size_t>(record.info)];
+    LoadImage(static_cast<std::size_t>(index));
+    const AnmRecord& record = mFile->records[static_cast<std::size_t>(index)];
+    const AnmFrameInfo& info = mFile->infos[static_cast<std::size_t>(record.info)];
     const float ftime =
         info.fps != 0 && info.frameCount > 1 ? static_cast<float>(info.frameCount) / static_cast<float>(info.fps) : 0.0f;
     if (keepPhase && phase > ftime)
@@ -221,7 +234,8 @@ void KCAnimController::Play(int index, bool keepPhase)
     timer->ReplaceControl(MakeControl(TimerControl::kPoint, kEndControl,
                                       info.mode == kAnmOnceBackward ? 0.0f : ftime, 0.0f, &AnimEndCallback, effect,
                                       info.mode != kAnmLoop && info.frameCount > 1 && ftime > 0.0f));
-    mEffect->Bind(kBindAnimInfo, &info);
+    // The callbacks only read it (the file is shared).
+    mEffect->Bind(kBindAnimInfo, const_cast<AnmFrameInfo*>(&info));
     mCurrentIndex = index;
 }
 
@@ -386,4 +400,36 @@ int KCAnimController::AnimGotoCallback(CallBackArgs* args)
         *frame = exact > 0.0 ? static_cast<int>(std::min(exact, static_cast<double>(info->frameCount - 1))) : 0;
     }
     return 1;
+}
+
+void KCAnimController::LoadImage(std::size_t record)
+{
+    if (record >= mImages.size() || mImages[record])
+        return;
+    mImages[record] = std::make_unique<Plix::SharedImageHandle>();
+    const std::string& image = mFile->records[record].image;
+    if (Plix::gPlixApp && !image.empty())
+        Plix::gPlixApp->GetSharedImage(*mImages[record], image, "");
+}
+
+std::unique_ptr<Plix::SharedImageHandle> KCAnimController::ReleaseImage(std::size_t record)
+{
+    return record < mImages.size() ? std::move(mImages[record]) : nullptr;
+}
+
+const Plix::SharedImageHandle* KCAnimController::GetImageSlot(std::size_t record) const
+{
+    return record < mImages.size() ? mImages[record].get() : nullptr;
+}
+
+Plix::Image* KCAnimController::GetImage(const AnmRecord* record) const
+{
+    if (!mFile || !record || mFile->records.empty())
+        return nullptr;
+    const AnmRecord* first = mFile->records.data();
+    const std::less<const AnmRecord*> before;
+    if (before(record, first) || !before(record, first + mFile->records.size()))
+        return nullptr;
+    const Plix::SharedImageHandle* slot = mImages[static_cast<std::size_t>(record - first)].get();
+    return slot ? slot->GetImage() : nullptr;
 }

@@ -10,6 +10,11 @@
 
 #include "engine/anm/anm_file.h"
 
+namespace Plix {
+class Image;
+class SharedImageHandle;
+}  // namespace Plix
+
 class KCAnimOwner;
 class KCEffect;
 class KCTimer;
@@ -17,6 +22,8 @@ struct CallBackArgs;
 
 // Plays the records of one animation file for one item part. The frame index is driven by a private effect whose
 // single timer runs the record's length, with three controls: the frame range, the end point and the hold point.
+// The file may be shared with other controllers (a level's parts of one name play one parsed file); the records'
+// pictures are each controller's own.
 class KCAnimController {
 public:
     enum State : int { kIdle = 0, kPlaying = 1, kHeld = 2, kStopped = 3 };
@@ -33,6 +40,11 @@ public:
     bool Load(std::string_view name);
     // The same from the file's bytes; `what` names them in the log.
     bool LoadBytes(const std::uint8_t* data, std::size_t size, std::string_view what);
+    // The same with a file parsed before and shared (AnmLibrary), already prepared by PrepareForPlay; false,
+    // keeping what it had, for null.
+    bool Take(std::shared_ptr<const AnmFile> file);
+    // A file as every controller plays it: a single frame never runs, whatever rate the file gives it.
+    static void PrepareForPlay(AnmFile& file);
 
     // The first record with exactly this animation name, or -1.
     int FindIndex(std::string_view name) const;
@@ -80,8 +92,13 @@ public:
     int GetCurrentIndex() const { return mCurrentIndex; }
     bool HasFile() const { return mFile != nullptr; }
     const AnmFile* GetFile() const { return mFile.get(); }
-    // The records' image slots are loaded ahead of play and released through this.
-    AnmFile* GetFile() { return mFile.get(); }
+    // Each record's picture: asked for on the record's first play, or ahead of it through LoadImage, and held
+    // until ReleaseImage or a new file. Record indices outside the file have none.
+    void LoadImage(std::size_t record);
+    std::unique_ptr<Plix::SharedImageHandle> ReleaseImage(std::size_t record);
+    const Plix::SharedImageHandle* GetImageSlot(std::size_t record) const;
+    // The picture of a record of this controller's file (null when not held, not decoded, or not such a record).
+    Plix::Image* GetImage(const AnmRecord* record) const;
     KCTimer* GetTimer() const;
 
 private:
@@ -92,10 +109,12 @@ private:
 
     bool NamesRecord(int index) const;
     // Takes a parsed file in place of the current one (see Load).
-    void Adopt(std::unique_ptr<AnmFile> file);
+    void Adopt(std::shared_ptr<const AnmFile> file);
 
     KCAnimOwner* mOwner;
-    std::unique_ptr<AnmFile> mFile;
+    std::shared_ptr<const AnmFile> mFile;
+    // One per record of the file, empty until the record's picture is asked for.
+    std::vector<std::unique_ptr<Plix::SharedImageHandle>> mImages;
     int mCurrentIndex = -1;
     std::map<std::string, std::vector<int>, std::less<>> mVariants;
     mutable int mLastFound = -1;

@@ -100,12 +100,32 @@ void PicturePreloader::Wait()
 void PicturePreloader::WaitFor(const std::vector<std::string>& names)
 {
     std::unique_lock<std::mutex> lock(mMutex);
-    mChanged.wait(lock, [this, &names] {
+    const auto done = [this, &names] {
         return mStopping || (mRegisteredToCome == 0 &&
                              std::all_of(names.begin(), names.end(), [this](const std::string& name) {
                                  return name.empty() || mHeldNames.count(name) > 0 || mNamed.count(name) == 0;
                              }));
-    });
+    };
+    // A waiting thread other than the main thread decodes too while the next picture queued is one it waits for:
+    // it would sit idle otherwise (the level's loader waits here for the pictures the day starts with). The main
+    // thread only waits: it decodes no picture while a day opens.
+    const bool helps = !plat::isMainThread();
+    const std::set<std::string> awaited(names.begin(), names.end());
+    while (!done()) {
+        if (helps && !mQueue.empty() &&
+            (mQueue.front().name.empty() ? mRegisteredToCome > 0 : awaited.count(mQueue.front().name) > 0)) {
+            Item item = std::move(mQueue.front());
+            mQueue.pop_front();
+            ++mBusy;
+            lock.unlock();
+            Decode(item);
+            lock.lock();
+            --mBusy;
+            mChanged.notify_all();
+            continue;
+        }
+        mChanged.wait(lock);
+    }
 }
 
 void PicturePreloader::WaitFor(const std::vector<ImageHandle>& pictures)
@@ -141,9 +161,10 @@ void PicturePreloader::Clear()
     }
     for (plat::Thread& thread : threads)
         thread.join();
-    // A picture being decoded while the lists were taken was added after: let it go too, outside the lock (a
-    // registered picture takes the display lock as it goes).
-    std::lock_guard<std::mutex> lock(mMutex);
+    // A picture being decoded while the lists were taken (by a worker, or by a thread that waits) was added
+    // after: let it go too, outside the lock (a registered picture takes the display lock as it goes).
+    std::unique_lock<std::mutex> lock(mMutex);
+    mChanged.wait(lock, [this] { return mBusy == 0; });
     std::move(mHeld.begin(), mHeld.end(), std::back_inserter(held));
     std::move(mHeldRegistered.begin(), mHeldRegistered.end(), std::back_inserter(heldRegistered));
     mHeld.clear();

@@ -45,7 +45,8 @@ public:
     // Returns once nothing is queued or being decoded.
     void Wait();
     // Returns once each of the pictures is held (all of them queued before) and every registered picture queued
-    // is, or once the preloader is cleared.
+    // is, or once the preloader is cleared. A calling thread other than the main thread decodes those of them at
+    // the front of the queue meanwhile.
     void WaitFor(const std::vector<std::string>& names);
     // Returns once each of the registered pictures is held locked (all of them queued before), or once it is
     // cleared.

@@ -450,14 +450,18 @@ void KCCandyWidget::DeactivateTree()
 void KCCandyWidget::Activate()
 {
     for (auto& [layer, texture] : mTextures) {
-        texture->LockFrames();
+        if (HoldsWhileShown(*texture)) {
+            texture->LockFrames();
+        }
     }
 }
 
 void KCCandyWidget::Deactivate()
 {
     for (auto& [layer, texture] : mTextures) {
-        texture->UnlockFrames();
+        if (HoldsWhileShown(*texture)) {
+            texture->UnlockFrames();
+        }
     }
 }
 

@@ -63,7 +63,7 @@ public:
 
     virtual void OnShow() {}
     virtual void OnHide() {}
-    // Lock, respectively unlock, the frames of every picture.
+    // Lock, respectively unlock, the frames of every picture it holds while shown (HoldsWhileShown).
     virtual void Activate();
     virtual void Deactivate();
     // Every picture the widget may draw, shown or not: the frames Activate locks, and any it swaps in later.
@@ -154,6 +154,9 @@ public:
     Rect mBaseRect;
 
 protected:
+    // Whether Activate decodes and holds the picture's frames: every picture by default, shown or not, so that one
+    // shown later finds its frames decoded. The answer must not change while the widget is active.
+    virtual bool HoldsWhileShown(const KCTexture& /*texture*/) const { return true; }
     // What makes this base's update idle below a hidden node: no effect (its timers and particles run while
     // hidden), no animated picture, the transform already given to the pictures, the widget already marked dirty.
     bool UpdateRestsHidden() const;

@@ -69,7 +69,33 @@ void KCBoard_LoadScreen::ShowFor(int chapter, int level)
 {
     const int shown = LoadScreenLayer(chapter, level);
     for (int layer = 0; layer < kLoadScreenLayers; ++layer)
-        for (int n = 0; KCTexture* texture = GetTexture(layer, n); ++n)
-            texture->mVisible = layer == shown;
+        for (int n = 0; KCTexture* texture = GetTexture(layer, n); ++n) {
+            const bool show = layer == shown;
+            // Already shown for another café: the pictures held follow the layer.
+            if (mActive && show != texture->mVisible) {
+                if (show)
+                    texture->LockFrames();
+                else
+                    texture->UnlockFrames();
+            }
+            texture->mVisible = show;
+        }
     Show();
+}
+
+void KCBoard_LoadScreen::Activate()
+{
+    KCDialog::Activate();
+    mActive = true;
+}
+
+void KCBoard_LoadScreen::Deactivate()
+{
+    KCDialog::Deactivate();
+    mActive = false;
+}
+
+bool KCBoard_LoadScreen::HoldsWhileShown(const KCTexture& texture) const
+{
+    return texture.mVisible;
 }

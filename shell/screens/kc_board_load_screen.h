@@ -16,4 +16,15 @@ public:
 
     // The dialog, then the pictures "normal2" and "normal3" as layers 1 and 2.
     void LoadXml(XmlNode element) override;
+
+    void Activate() override;
+    void Deactivate() override;
+
+protected:
+    // Each café's picture fills the screen: only the shown one is decoded as the screen shows (on the main thread,
+    // before the level's loader starts), not the two hidden beside it.
+    bool HoldsWhileShown(const KCTexture& texture) const override;
+
+private:
+    bool mActive = false;
 };

@@ -270,17 +270,17 @@ protected:
 
 
 TEST_F(AnimatedPartTest, ImagesOfTheSkinAreLoadedAheadAndReleasedThroughTheQueue) {
-    const AnmFile* file = legs->GetAnimation()->GetFile();
-    EXPECT_TRUE(file->records[0].imageSlot) << "skin 1 preloaded by the placement";
-    EXPECT_TRUE(file->records[1].imageSlot);
-    EXPECT_FALSE(file->records[2].imageSlot) << "skin 2 is not";
-    Plix::SharedImageEntry* entry = file->records[0].imageSlot->GetEntry();
+    const KCAnimController* anim = legs->GetAnimation();
+    EXPECT_TRUE(anim->GetImageSlot(0)) << "skin 1 preloaded by the placement";
+    EXPECT_TRUE(anim->GetImageSlot(1));
+    EXPECT_FALSE(anim->GetImageSlot(2)) << "skin 2 is not";
+    Plix::SharedImageEntry* entry = anim->GetImageSlot(0)->GetEntry();
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->refCount.load(), 2);
 
     World().ReleaseItemImages();
     EXPECT_EQ(World().QueuedImageReleases(), 2u);
-    EXPECT_FALSE(file->records[0].imageSlot);
+    EXPECT_FALSE(anim->GetImageSlot(0));
     EXPECT_EQ(entry->refCount.load(), 2) << "held by the queue until the board frees them";
     World().ReleaseQueuedImages();
     EXPECT_EQ(entry->refCount.load(), 0);

@@ -276,7 +276,7 @@ TEST_F(CafeBoardTest, TheDaysPicturesAreDecodedAheadOfTheirUseOffTheMainThread)
         ASSERT_TRUE(anim.Load(part));
         for (const char* skin : {"ann", "bob"}) {
             ASSERT_TRUE(anim.PlayByName(std::string(part) + skin + "tlidle_green", false));
-            EXPECT_NE(anim.GetCurrentRecord()->imageSlot->GetImage(), nullptr);
+            EXPECT_NE(anim.GetImage(anim.GetCurrentRecord()), nullptr);
         }
     }
     EXPECT_EQ(engine_->MainThreadDecodes(), 0);

@@ -269,9 +269,9 @@ TEST_F(AnimControllerTest, PlayingARecordHoldsItsImageUntilTheNextLoad) {
     enginetest::WritePicture(dir, "sprites.png", 4, 2, 0xFF102030);
     enginetest::PictureApp app;
     LoadText(Record("walk", "loop", 10, 4) + Record("wave", "loop", 10, 4));
-    EXPECT_FALSE(anim.GetFile()->records[1].imageSlot) << "made on first play only";
+    EXPECT_FALSE(anim.GetImageSlot(1)) << "made on first play only";
     ASSERT_TRUE(anim.PlayByName("wave", false));
-    const Plix::SharedImageHandle* slot = anim.GetCurrentRecord()->imageSlot.get();
+    const Plix::SharedImageHandle* slot = anim.GetImageSlot(1);
     ASSERT_NE(slot, nullptr);
     ASSERT_NE(slot->GetImage(), nullptr);
     EXPECT_EQ(slot->GetImage()->GetWidth(), 4);
@@ -279,7 +279,7 @@ TEST_F(AnimControllerTest, PlayingARecordHoldsItsImageUntilTheNextLoad) {
     EXPECT_EQ(entry->refCount.load(), 1);
     // The new file's handles replace the old ones: the replayed record holds the one reference.
     LoadText(Record("walk", "loop", 10, 4) + Record("wave", "loop", 10, 4));
-    EXPECT_EQ(anim.GetCurrentRecord()->imageSlot->GetEntry(), entry);
+    EXPECT_EQ(anim.GetImageSlot(1)->GetEntry(), entry);
     EXPECT_EQ(entry->refCount.load(), 1);
     LoadText(Record("walk", "loop", 10, 4));
     EXPECT_EQ(anim.GetCurrentRecord(), nullptr) << "the played index is gone from the new file";

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -193,6 +195,61 @@ public:
 };
 
 class QuittingApp final : public OwningApp {};
+
+// Slow decodes, each noted with the thread that made it.
+class WitnessApp final : public PictureApp {
+public:
+    std::unique_ptr<Plix::Image> LoadDisplayImage(const std::string& path, bool commit) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            decodedBy[path] = std::this_thread::get_id();
+        }
+        return PictureApp::LoadDisplayImage(path, commit);
+    }
+
+    std::mutex mutex;
+    std::map<std::string, std::thread::id> decodedBy;
+};
+
+// A thread that waits for pictures (the level's loader) decodes those it waits for beside the workers, front of
+// the queue first, and none it does not wait for; the main thread only waits.
+TEST_F(PicturePreloaderTest, AWaitingThreadDecodesWhatItWaitsFor)
+{
+    plat::markMainThread();
+    for (const bool onMain : {false, true}) {
+        SCOPED_TRACE(onMain ? "main thread" : "loader");
+        WitnessApp witness;
+        PicturePreloader preloader(&witness, 1);
+        preloader.LoadAhead(Names(0, 8));
+        std::thread::id waiter = std::this_thread::get_id();
+        if (onMain) {
+            preloader.WaitFor(Names(0, 4));
+        } else {
+            std::thread loader([&] {
+                waiter = std::this_thread::get_id();
+                preloader.WaitFor(Names(0, 4));
+            });
+            loader.join();
+        }
+        std::lock_guard<std::mutex> lock(witness.mutex);
+        int byWaiter = 0;
+        for (int i = 0; i < 8; ++i) {
+            const auto found = witness.decodedBy.find(Name(i));
+            if (i < 4)
+                ASSERT_NE(found, witness.decodedBy.end()) << Name(i);
+            if (found != witness.decodedBy.end() && found->second == waiter) {
+                EXPECT_LT(i, 4) << Name(i) << " was not waited for";
+                ++byWaiter;
+            }
+        }
+        if (onMain)
+            EXPECT_EQ(byWaiter, 0);
+        else
+            EXPECT_GT(byWaiter, 0) << "the waiting thread only waited";
+    }
+}
 
 // The program quits while a worker decodes: the shutdown's start stops the workers, before any part of the
 // application goes, and nothing is decoded or queued from then on; the application then goes with its preloader

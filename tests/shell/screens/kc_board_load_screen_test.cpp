@@ -3,9 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/textures/kc_image_desc.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
 #include "shell/screens/kc_board_load_screen.h"
@@ -83,6 +85,32 @@ TEST_F(LoadScreenTest, ShowForPicksTheCafeOfTheLevel)
         EXPECT_TRUE(screen.visible);
         EXPECT_EQ(ShownLayer(screen), c.layer);
     }
+}
+
+// Each café's picture fills the screen: showing decodes and holds the shown one only, a café changed while shown
+// moves the hold, and hiding lets it go.
+TEST_F(LoadScreenTest, HoldsOnlyTheShownCafesPicture)
+{
+    KCBoard_LoadScreen& screen = Make(kThreeCafes);
+    const auto locks = [&screen] {
+        std::vector<int> counts;
+        for (int layer = 0; layer < 3; ++layer)
+            counts.push_back(screen.GetTexture(layer, 0)->mFrames.at(0).GetDesc()->GetLockCount());
+        return counts;
+    };
+    screen.ShowFor(2, 17);
+    EXPECT_EQ(locks(), (std::vector<int>{0, 1, 0}));
+    EXPECT_NE(screen.GetTexture(1, 0)->mFrames.at(0).GetDesc()->GetImage(), nullptr);
+    screen.ShowFor(3, 40);
+    EXPECT_EQ(locks(), (std::vector<int>{0, 0, 1}));
+    screen.ShowFor(0, 1);
+    EXPECT_EQ(locks(), (std::vector<int>{0, 0, 0}));
+    screen.ShowFor(1, 3);
+    EXPECT_EQ(locks(), (std::vector<int>{1, 0, 0}));
+    screen.Hide();
+    EXPECT_EQ(locks(), (std::vector<int>{0, 0, 0}));
+    screen.ShowFor(3, 59);
+    EXPECT_EQ(locks(), (std::vector<int>{0, 0, 1}));
 }
 
 // A café whose picture is missing or not registered shows none; the others keep theirs.

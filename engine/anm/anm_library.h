@@ -1,0 +1,25 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/anm/anm_file.h"
+
+// A level load's animation files, each read and parsed once and shared by the controllers that play it: a
+// scene's few hundred parts play a few dozen files (every guest of a day has the same parts). Used by one thread
+// at a time; what it handed out stays with its holders after Clear.
+class AnmLibrary {
+public:
+    // The part's file ("anm/<part>.anm") prepared for play (KCAnimController::PrepareForPlay), read on first
+    // asking; null when it cannot be read or is damaged (the log line is written once, on first asking).
+    std::shared_ptr<const AnmFile> Share(std::string_view part);
+    const AnmFile* Find(std::string_view part) { return Share(part).get(); }
+    // Lets every file go (a load is over).
+    void Clear() { mFiles.clear(); }
+
+private:
+    // Null for a file that could not be read, so that it is not read again.
+    std::map<std::string, std::shared_ptr<const AnmFile>, std::less<>> mFiles;
+};

@@ -1,0 +1,69 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/anm/anm_library.h"
+#include "engine/anm/kc_anim_controller.h"
+#include "framework/app/shared_image.h"
+#include "framework/draw/image.h"
+#include "tests/engine/anm/anm_test_files.h"
+#include "tests/engine/textures/engine_content.h"
+#include "tests/framework/pak/pak_test_util.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using anmtest::AnmBytes;
+
+std::string Record(const std::string& name, int fps, int frames) {
+    std::string text = "record " + name + "\nimage sprites.png\nmode loop\nfps " + std::to_string(fps) + "\n";
+    for (int i = 0; i < frames; ++i) text += "frame " + std::to_string(i) + " 0 1 1 0 0\n";
+    return text;
+}
+
+TEST(AnmLibraryTest, ReadsEachFileOnceForEveryControllerThatPlaysIt) {
+    testing_support::TempDir dir;
+    pak_test::CurrentDir here(dir.path());
+    enginetest::WritePicture(dir, "sprites.png", 4, 2, 0xFF102030);
+    enginetest::PictureApp app;
+    dir.write("anm/cook.anm", AnmBytes(Record("walk", 10, 3) + Record("still", 12, 1)));
+
+    AnmLibrary library;
+    const std::shared_ptr<const AnmFile> file = library.Share("cook");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->infos[file->records[1].info].fps, 0) << "prepared for play: a single frame never runs";
+    // A changed file on disk is not read again within the load.
+    dir.write("anm/cook.anm", AnmBytes(Record("other", 10, 3)));
+    EXPECT_EQ(library.Share("cook"), file);
+    EXPECT_EQ(library.Share("missing"), nullptr);
+    EXPECT_EQ(library.Find("missing"), nullptr);
+
+    // Two parts play the one file; each holds its own picture, and one letting it go leaves the other's.
+    KCAnimController first(nullptr);
+    KCAnimController second(nullptr);
+    ASSERT_TRUE(first.Take(library.Share("cook")));
+    ASSERT_TRUE(second.Take(library.Share("cook")));
+    EXPECT_FALSE(second.Take(nullptr));
+    EXPECT_EQ(first.GetFile(), second.GetFile());
+    library.Clear();
+    ASSERT_TRUE(first.PlayByName("walk", false));
+    ASSERT_TRUE(second.PlayByName("walk", false));
+    ASSERT_NE(first.GetImageSlot(0), nullptr);
+    ASSERT_NE(second.GetImageSlot(0), nullptr);
+    EXPECT_NE(first.GetImageSlot(0), second.GetImageSlot(0));
+    Plix::SharedImageEntry* entry = first.GetImageSlot(0)->GetEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->refCount.load(), 2);
+
+    EXPECT_NE(first.ReleaseImage(0), nullptr);
+    EXPECT_EQ(first.GetImage(first.GetCurrentRecord()), nullptr);
+    ASSERT_NE(second.GetImage(second.GetCurrentRecord()), nullptr);
+    EXPECT_EQ(second.GetImage(second.GetCurrentRecord())->GetWidth(), 4);
+    EXPECT_EQ(entry->refCount.load(), 1);
+    // A record of another file is not one of this controller's.
+    AnmRecord stranger;
+    EXPECT_EQ(second.GetImage(&stranger), nullptr);
+}
+
+}  // namespace
