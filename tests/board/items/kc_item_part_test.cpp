@@ -294,12 +294,12 @@ TEST_F(AnimatedPartTest, ImagesOfTheSkinAreLoadedAheadAndReleasedThroughTheQueue
     // Loaded ahead again, a skin's records are found again, whichever skin was loaded between.
     legs->SetSkin("2");
     legs->PreloadImages();
-    EXPECT_TRUE(file->records[2].imageSlot);
-    EXPECT_FALSE(file->records[0].imageSlot);
+    EXPECT_TRUE(anim->GetImageSlot(2));
+    EXPECT_FALSE(anim->GetImageSlot(0));
     legs->SetSkin("1");
     legs->PreloadImages();
-    EXPECT_TRUE(file->records[0].imageSlot);
-    EXPECT_TRUE(file->records[1].imageSlot);
+    EXPECT_TRUE(anim->GetImageSlot(0));
+    EXPECT_TRUE(anim->GetImageSlot(1));
 }
 
 TEST_F(AnimatedPartTest, GhostsFadeOutAndDrawWhereTheyWereTaken) {
