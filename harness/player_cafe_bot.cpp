@@ -113,22 +113,34 @@ float Distance(Plix::Point a, Plix::Point b)
     return std::hypot(static_cast<float>(a.x - b.x), static_cast<float>(a.y - b.y));
 }
 
+// Whether a cook on the board makes the product (one that broke down too, unless working ones are asked for). A
+// half in hand joins only what is taken from a cook: a machine hands out into a free hand and never joins.
+bool MadeByCook(const SeenCafe& view, const std::string& product, bool working = false)
+{
+    for (const SeenItem& item : view.items) {
+        if (item.kind == "worker" && item.product == product && !(working && item.text == "broken"))
+            return true;
+    }
+    return false;
+}
+
 // What the clients wait for, and what of it the hands already hold or half hold.
 struct Needs {
     std::vector<std::string> wanted;
     // Singles still to fetch, by code.
     std::map<std::string, int> singles;
+    // A hand holds what a waiting client takes, or a half that what a cook makes will join.
     bool useful[2] = {false, false};
 };
 
-Needs WorkOutNeeds(const SeenCafe& view)
+Needs WorkOutNeeds(const SeenCafe& view, const std::string& primary, const std::string& secondary)
 {
     Needs needs;
     for (const SeenItem& item : view.items) {
         if (AwaitsProduct(item))
             needs.wanted.push_back(item.text);
     }
-    const std::string hands[2] = {view.primary, view.secondary};
+    const std::string hands[2] = {primary, secondary};
     std::vector<bool> met(needs.wanted.size(), false);
     for (std::size_t w = 0; w < needs.wanted.size(); ++w) {
         for (int h = 0; h < 2 && !met[w]; ++h) {
@@ -140,12 +152,20 @@ Needs WorkOutNeeds(const SeenCafe& view)
         if (met[w])
             continue;
         std::vector<std::string> parts = Parts(needs.wanted[w]);
+        // A half in hand counts when its partner comes from a cook: taken, the partner joins it. Then the partner
+        // is still to fetch, also when the other hand holds one (two halves in hand never join), and that one is
+        // kept for the cook's to join instead.
         for (int h = 0; h < 2 && parts.size() == 2; ++h) {
             const auto half = std::find(parts.begin(), parts.end(), hands[h]);
-            if (!needs.useful[h] && half != parts.end()) {
-                needs.useful[h] = true;
-                parts.erase(half);
-            }
+            if (needs.useful[h] || half == parts.end())
+                continue;
+            const std::string partner = half == parts.begin() ? parts[1] : parts[0];
+            if (!MadeByCook(view, partner))
+                continue;
+            needs.useful[h] = true;
+            if (hands[1 - h] == partner)
+                needs.useful[1 - h] = true;
+            parts = {partner};
         }
         for (const std::string& part : parts)
             ++needs.singles[part];
@@ -185,8 +205,9 @@ bool TakeInHands(std::string& primary, std::string& secondary, const std::string
     return false;
 }
 
-// Whether fetching p from a cook helps: it goes into a free hand or makes a wanted combination, and no
-// combination it belongs to needs a machine's half first (machines hand out into a free hand and never join).
+// Whether fetching p from a cook helps: wanted, it lands in a hand where it is of use (it makes a wanted
+// combination, or a client takes it, or a half the cooks' partner will join: not a half whose partner only a
+// machine hands out, which must be in hand first).
 bool WorthFetching(const SeenCafe& view, const Needs& needs, const std::string& p)
 {
     const auto need = needs.singles.find(p);
@@ -196,11 +217,26 @@ bool WorthFetching(const SeenCafe& view, const Needs& needs, const std::string& 
     std::string secondary = view.secondary;
     if (!TakeInHands(primary, secondary, p, needs))
         return false;
-    const bool joined = primary != view.primary && !view.primary.empty();
-    const bool joinedSecond = secondary != view.secondary && !view.secondary.empty();
-    if ((joined && !Wanted(needs, primary)) || (joinedSecond && !Wanted(needs, secondary)))
-        return false;
-    return true;
+    const int changed = primary != view.primary ? 0 : 1;
+    return WorkOutNeeds(view, primary, secondary).useful[changed];
+}
+
+// Whether what the hands hold can still come to something without a free hand: it serves a waiting client, or
+// it is a half whose partner a cook that has not broken down makes.
+bool HandsCanProgress(const SeenCafe& view, const Needs& needs)
+{
+    for (const std::string& hand : {view.primary, view.secondary}) {
+        for (const std::string& wanted : needs.wanted) {
+            if (Serves(hand, wanted))
+                return true;
+            const std::vector<std::string> parts = Parts(wanted);
+            if (parts.size() != 2 || (hand != parts[0] && hand != parts[1]))
+                continue;
+            if (MadeByCook(view, hand == parts[0] ? parts[1] : parts[0], true))
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace playerbot
@@ -406,7 +442,7 @@ bool PlayerCafeBot::ChoosePiece(const SeenCafe& view, Intent& intent)
 bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
 {
     using namespace playerbot;
-    const Needs needs = WorkOutNeeds(view);
+    const Needs needs = WorkOutNeeds(view, view.primary, view.secondary);
     const bool freeHand = view.primary.empty() || view.secondary.empty();
     const bool holdsBrush = view.primary == Product::kBrush || view.secondary == Product::kBrush;
     // What is clicked for an item: a client's or cook's place, else the item itself.
@@ -532,6 +568,13 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
             return false;
         return choose(Pick(view, collect([](const SeenItem& item) { return item.kind == "trash"; }), false));
     };
+    // Full hands that can come to nothing while clients wait: a hand is freed at the bin, which takes the second
+    // hand (the only loss that frees one).
+    auto freeAHand = [&] {
+        if (freeHand || holdsBrush || needs.wanted.empty() || HandsCanProgress(view, needs))
+            return false;
+        return choose(Pick(view, collect([](const SeenItem& item) { return item.kind == "trash"; }), false));
+    };
     // The brush to a cook who needs it soon (early), or to the most untidy one (to free the hand).
     auto useBrush = [&](bool early) {
         const SeenItem* target = nullptr;
@@ -555,10 +598,10 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
     };
 
     if (mStyle.cooksFirst) {
-        return serve() || wash() || startCooks() || takeOrders() || fetch() || trash(true) ||
+        return serve() || wash() || startCooks() || takeOrders() || fetch() || trash(true) || freeAHand() ||
                (mStyle.washesEarly && useBrush(true)) || (holdsBrush && useBrush(false)) || trash(false);
     }
-    return serve() || takeOrders() || startCooks() || fetch() || wash() || trash(true) ||
+    return serve() || takeOrders() || startCooks() || fetch() || wash() || trash(true) || freeAHand() ||
            (holdsBrush && useBrush(false)) || trash(false);
 }
 
@@ -597,8 +640,34 @@ std::optional<CafeClick> PlayerCafeBot::Aim(const SeenCafe& view, const CafeClic
     return std::nullopt;
 }
 
-std::optional<CafeClick> PlayerCafeBot::Decide(const SeenCafe& view)
+const SeenCafe& PlayerCafeBot::WithOrders(const SeenCafe& view)
 {
+    using namespace playerbot;
+    bool scandal = false;
+    for (const SeenItem& item : view.items) {
+        if (item.kind != "client")
+            continue;
+        if (item.active && item.text == "scandal")
+            scandal = scandal || mOrders.count(item.name) > 0;
+        else if (item.active && IsProductText(item.text))
+            mOrders[item.name] = item.text;
+        else
+            mOrders.erase(item.name);
+    }
+    if (!scandal)
+        return view;
+    mRemembered = view;
+    for (SeenItem& item : mRemembered.items) {
+        const auto order = mOrders.find(item.name);
+        if (item.kind == "client" && item.active && item.text == "scandal" && order != mOrders.end())
+            item.text = order->second;
+    }
+    return mRemembered;
+}
+
+std::optional<CafeClick> PlayerCafeBot::Decide(const SeenCafe& seen)
+{
+    const SeenCafe& view = WithOrders(seen);
     NoteRefusals(view);
 
     // The mini-game's row, watched beside the board; a click there takes the step, and a board click that is due

@@ -84,6 +84,9 @@ private:
     // button's middle. None when it no longer shows.
     std::optional<CafeClick> Aim(const SeenCafe& view, const CafeClick& click);
     bool Blocked(const std::string& name, int step) const;
+    // The view with the orders remembered where a client's bubble shows the scandal in their place; the view
+    // itself when none does.
+    const SeenCafe& WithOrders(const SeenCafe& view);
     void NoteRefusals(const SeenCafe& view);
 
     PlayerStyle mStyle;
@@ -99,6 +102,10 @@ private:
     bool mCheckRefusal = false;
     // Places that refused a click, and until which step they are left alone.
     std::map<std::string, int> mBlockedUntil;
+    // The order each client was last seen to wait for: a player keeps it in mind while the bubble shows the
+    // scandal instead (and throws away nothing it needs), until the client shows something else.
+    std::map<std::string, std::string> mOrders;
+    SeenCafe mRemembered;
     // The last dialog acted on and when: a dialog is answered once, and again only if it stays up.
     std::string mLastDialog;
     int mLastDialogStep = -1000;

@@ -74,6 +74,15 @@ SeenItem Place(const std::string& name, Plix::Point at, const char* kind = "plac
     return item;
 }
 
+// A machine that hands out its product, ready to take or not.
+SeenItem Machine(const std::string& name, const std::string& product, bool ready, Plix::Point at)
+{
+    SeenItem item = Place(name, at, "supply");
+    item.product = product;
+    item.active = ready;
+    return item;
+}
+
 // The view with the places of its clients and cooks, each where its owner stands.
 SeenCafe WithPlaces(SeenCafe view)
 {
@@ -176,6 +185,44 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
         cases.push_back({"useless hands are emptied", view, "pick trash_bin", "pick trash_bin"});
     }
     {
+        // A half in hand joins only what is taken from a cook, so a combination with a machine's half starts
+        // from the machine: a cook's half taken first would lie in hand for nothing.
+        SeenCafe view;
+        view.items = {Client("client01", "1213", 5), Cook("worker12", "1200", "ready", 250),
+                      Machine("material13", "1300", true, {900, 300})};
+        cases.push_back({"the machine's half comes first", view, "pick material13", "pick material13"});
+        // The machine's half is in hand beside a cook's: the cook is started, and what it makes will join the
+        // machine's half. Neither is thrown away (the bin would take the machine's half, to be fetched anew).
+        view.primary = "1200";
+        view.secondary = "1300";
+        view.items = {Client("client01", "1213", 5), Cook("worker12", "1200", "idle"),
+                      Machine("material13", "1300", true, {900, 300}), Place("trash_bin", {100, 500}, "trash")};
+        cases.push_back({"the half a cook's joins is kept", view, "pick table12", "pick table12"});
+    }
+    {
+        // Full hands: a product nobody wants first, a cook's half whose partner only a machine hands out second.
+        // Nothing joins that half, and the machine needs a free hand: the bin frees one.
+        SeenCafe view;
+        view.primary = "1200";
+        view.secondary = "0200";
+        view.items = {Client("client01", "0214", 5), Cook("worker02", "0200", "working"),
+                      Cook("worker03", "0300", "ready", 500), Client("client02", "0300", 4),
+                      Machine("material14", "1400", true, {900, 300}), Place("trash_bin", {100, 500}, "trash")};
+        cases.push_back({"a half nothing joins is thrown away", view, "pick trash_bin", "pick trash_bin"});
+        // Full hands with a half its cook's partner would join, but that cook has broken down and the brush
+        // wants a free hand: the bin frees one.
+        view.primary = "0100";
+        view.secondary = "0200";
+        SeenItem broken = Cook("worker03", "0300", "working", 500);
+        broken.text = "broken";
+        view.items = {Client("client01", "0203", 5), broken, Place("trash_bin", {100, 500}, "trash"),
+                      Machine("wash_stand", "wash", true, {800, 300})};
+        cases.push_back({"full hands free one for the brush", view, "pick trash_bin", "pick trash_bin"});
+        // While that cook works, the partner is on its way: nothing is lost, the player waits.
+        view.items[1] = Cook("worker03", "0300", "working", 500);
+        cases.push_back({"full hands wait for a working cook", view, "nothing", "nothing"});
+    }
+    {
         // The tutorial's text points at the left counter; its dialog with a button is pressed.
         SeenCafe view;
         view.items = {Client("client01", "0100", 6), Cook("worker01", "0100", "idle")};
@@ -225,6 +272,35 @@ TEST(PlayerCafeBotTest, LeavesARefusedPlaceAloneForAWhile)
             later.push_back(Hit(view, *next));
     }
     EXPECT_EQ(later, std::vector<std::string>{"pick client_place02"});
+}
+
+// A client's bubble shows the scandal for a while in place of the order: the player remembers the order, serves it
+// and throws away nothing it needs.
+TEST(PlayerCafeBotTest, RemembersAnOrderWhileTheScandalShows)
+{
+    for (const PlayerStyle& style : {PlayerStyle::Skilled(), PlayerStyle::Casual()}) {
+        SCOPED_TRACE(style.name);
+        SeenCafe view;
+        view.primary = "1213";
+        view.secondary = "1400";
+        view.heroineBusy = true;
+        view.items = {Client("client01", "1400", 1), Place("trash_bin", {100, 500}, "trash")};
+        view = WithPlaces(view);
+        PlayerCafeBot bot(style, 3);
+        for (int step = 0; step < 20; ++step) {
+            view.step = step;
+            EXPECT_FALSE(bot.Decide(view));
+        }
+        view.heroineBusy = false;
+        view.items[0].text = "scandal";
+        std::vector<std::string> clicks;
+        for (int step = 20; step < 400 && clicks.empty(); ++step) {
+            view.step = step;
+            if (const std::optional<CafeClick> click = bot.Decide(view))
+                clicks.push_back(Hit(view, *click));
+        }
+        EXPECT_EQ(clicks, std::vector<std::string>{"pick client_place01"});
+    }
 }
 
 // A click lands around the middle of the place meant, a little apart from time to time and never beyond the
