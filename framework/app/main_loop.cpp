@@ -300,7 +300,8 @@ bool PlixAppBase::DrawDirtyStuff() {
     mInWidgetDraw = false;
     RefreshDebugOverlays();
 
-    if (!drew && TimeDiff(now, mLastPresentTime) < 1000 && !mForceRedraw) {
+    if (!drew && TimeDiff(now, mLastPresentTime) < 1000 && !mForceRedraw &&
+        !(mDisplayInterface && mDisplayInterface->PresentPending())) {
         return leaveWithoutPresent();
     }
     if (TimeDiff(now, mNextPresentTime.load(std::memory_order_relaxed)) < 0) {
