@@ -76,8 +76,10 @@ void KCEffect::Update(float dt)
     // Timers are only added, never removed while the effect lives, so the walk survives a call adding one.
     for (auto& [id, timer] : mTimers) {
         if (timer->IsRunning() && !timer->IsFinished()) {
-            if (!alive)
+            if (!alive) {
                 alive = mAlive;
+                ++mActivity;
+            }
             timer->Advance(dt);
             if (!*alive)
                 return;
@@ -90,6 +92,7 @@ bool KCEffect::SendMessage(std::string_view name)
     const auto [first, last] = mMessages.equal_range(name);
     if (first == last)
         return false;
+    ++mActivity;
     const std::shared_ptr<bool> alive = mAlive;
     for (auto it = first; it != last; ++it) {
         const EffectMessage& message = it->second;

@@ -65,6 +65,10 @@ public:
     // At least one message of the name, and all of them enabled.
     bool AreMessagesEnabled(std::string_view name) const;
 
+    // Counts the updates that advanced a timer and the messages sent: what the effect's functions move can only
+    // have changed when this count did.
+    uint32_t GetActivity() const { return mActivity; }
+
     KCTimer* GetTimer(int id) const;
     // A new timer under id; false (nothing added) when the id is taken.
     bool AddTimer(int id);
@@ -87,6 +91,7 @@ private:
     std::map<int, void*> mBindings;
     KCIEffect* mOwner = nullptr;
     bool mGraphicsBound = false;
+    uint32_t mActivity = 0;
     std::multimap<std::string, EffectMessage, std::less<>> mMessages;
     // Cleared by the destructor; loops that call out hold a copy to learn that a call deleted the effect.
     std::shared_ptr<bool> mAlive;

@@ -80,10 +80,11 @@ void KCCandyWidget::LoadXml(XmlNode element)
 void KCCandyWidget::SetEffect(std::unique_ptr<KCEffect> effect)
 {
     mEffect = std::move(effect);
-    WakeUpdate();
+    TransformInputsWritten();
     if (!mEffect) {
         return;
     }
+    mEffectActivity = mEffect->GetActivity();
     mEffect->Bind(kBindWidgetOffset, mOffset);
     mEffect->Bind(kBindWidgetScalePoint, mScalePoint);
     mEffect->Bind(kBindWidget, this);
@@ -242,6 +243,15 @@ void KCCandyWidget::Update()
     const float dt = UpdateStepSeconds();
     if (mEffect) {
         mEffect->Update(dt);
+        // Only what the effect ran moves anything; an effect at rest leaves the subtree's transforms as they are,
+        // and so lets its idle hidden widgets drop out of the update.
+        if (mEffect && mEffect->GetActivity() != mEffectActivity) {
+            mEffectActivity = mEffect->GetActivity();
+            mTransformInputsWritten = true;
+        }
+    }
+    if (mTransformInputsWritten) {
+        mTransformInputsWritten = false;
         MarkTransformDirty();
     }
     Plix::Widget::Update();

@@ -124,13 +124,14 @@ public:
     // Own alpha times every ancestor's, held to 0..1.
     float GetEffectiveAlpha() const;
 
-    // KCIEffect. The setters only store: the widget's update recomputes the transform while it has an effect.
+    // KCIEffect. The setters store, and the widget's next update recomputes the transform, as it does after its
+    // effect ran (which may write the offsets, scale points, scale and angle of the widget and its children).
     void SetAlpha(float alpha) override { mAlpha = alpha; }
-    void SetScale(float scale) override { mScale = scale; }
-    void SetScalePointX(int x) override { mScalePoint[0] = x; }
-    void SetScalePointY(int y) override { mScalePoint[1] = y; }
-    void SetOffsetX(int x) override { mOffset[0] = x; }
-    void SetOffsetY(int y) override { mOffset[1] = y; }
+    void SetScale(float scale) override { mScale = scale; TransformInputsWritten(); }
+    void SetScalePointX(int x) override { mScalePoint[0] = x; TransformInputsWritten(); }
+    void SetScalePointY(int y) override { mScalePoint[1] = y; TransformInputsWritten(); }
+    void SetOffsetX(int x) override { mOffset[0] = x; TransformInputsWritten(); }
+    void SetOffsetY(int y) override { mOffset[1] = y; TransformInputsWritten(); }
     std::string GetName() const override { return mName; }
 
     KCCandyWidget* GetParent() const { return mParent; }
@@ -160,6 +161,12 @@ protected:
     // What makes this base's update idle below a hidden node: no effect (its timers and particles run while
     // hidden), no animated picture, the transform already given to the pictures, the widget already marked dirty.
     bool UpdateRestsHidden() const;
+    // The transform's inputs were written behind its back: the next update marks the subtree's transforms.
+    void TransformInputsWritten()
+    {
+        mTransformInputsWritten = true;
+        WakeUpdate();
+    }
     // The children in name order; children of one name in the order they were added.
     std::vector<KCCandyWidget*> ChildrenByName() const;
     // The pictures and, with an effect, its particles (binding the drawing context for them).
@@ -188,4 +195,7 @@ protected:
     Rect mScreenRect;
     bool mTransformDirty = true;
     bool mRectDirty = true;
+    bool mTransformInputsWritten = false;
+    // The effect's activity count when the update last looked.
+    uint32_t mEffectActivity = 0;
 };

@@ -41,6 +41,9 @@ public:
     virtual int Init(plat::WindowId window, bool windowed) = 0;
     // Presents the drawing surface (area null = all); false when the present failed (the display is lost).
     virtual bool Redraw(const Rect* area) = 0;
+    // Whether what was presented is not all shown yet (the window system was not ready): the next Redraw shows
+    // it, even when nothing was drawn since.
+    virtual bool PresentPending() const { return false; }
     // The image widgets draw into; null before a successful Init.
     virtual Image* GetScreenImage() = 0;
     // Called before a system window is shown over the display; nothing to do for desktop full screen.

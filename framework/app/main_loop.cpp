@@ -59,6 +59,7 @@ bool PlixAppBase::StepApp(bool* updated) {
     } guard(mStepDepth);
 
     if (mStepState == 0) {
+        const FrameProbe::Timed timed(mFrameProbe, FrameProbe::Part::Events);
         if (mEvents) {
             mEvents->pump([this](const plat::WinMsg& m) {
                 MainWindowProc(mWindowsAttached ? this : nullptr, m);
@@ -254,6 +255,7 @@ bool PlixAppBase::DoUpdateFrames() {
 }
 
 void PlixAppBase::PerformUpdate() {
+    const FrameProbe::Timed timed(mFrameProbe, FrameProbe::Part::Update);
     ++mUpdateCount;
     if (!mMinimized) {
         mWidgetManager->UpdateFrame();
@@ -290,11 +292,16 @@ bool PlixAppBase::DrawDirtyStuff() {
         return leaveWithoutPresent();
     }
     mInWidgetDraw = true;
-    const bool drew = mWidgetManager->DrawScreen();
+    bool drew;
+    {
+        const FrameProbe::Timed timed(mFrameProbe, FrameProbe::Part::Draw);
+        drew = mWidgetManager->DrawScreen();
+    }
     mInWidgetDraw = false;
     RefreshDebugOverlays();
 
-    if (!drew && TimeDiff(now, mLastPresentTime) < 1000 && !mForceRedraw) {
+    if (!drew && TimeDiff(now, mLastPresentTime) < 1000 && !mForceRedraw &&
+        !(mDisplayInterface && mDisplayInterface->PresentPending())) {
         return leaveWithoutPresent();
     }
     if (TimeDiff(now, mNextPresentTime.load(std::memory_order_relaxed)) < 0) {
@@ -314,8 +321,11 @@ bool PlixAppBase::DrawDirtyStuff() {
 
     mLastPresentTime = mClock->nowMs();
     DrawDebugOverlays();
-    Redraw(nullptr);
-    mFrameProbe.Presented();
+    {
+        const FrameProbe::Timed timed(mFrameProbe, FrameProbe::Part::Present);
+        Redraw(nullptr);
+    }
+    mFrameProbe.Presented(FrameProbe::Clock::now(), plat::currentThreadCpuNs());
     AccumulateBacklog();
     const uint32_t t2 = mClock->nowMs();
     mScreenBltTime += int(t2 - mLastPresentTime);

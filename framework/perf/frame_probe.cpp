@@ -8,17 +8,46 @@
 
 namespace Plix {
 
-void FrameProbe::Presented(Clock::time_point now)
+namespace {
+
+double Ms(FrameProbe::Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+}  // namespace
+
+void FrameProbe::Spent(Part part, Clock::duration spent)
+{
+    mParts[size_t(part)] += spent;
+    if (part == Part::Update) {
+        ++mUpdates;
+        mLongestUpdate = std::max(mLongestUpdate, spent);
+    }
+}
+
+void FrameProbe::Presented(Clock::time_point now, uint64_t cpuNs)
 {
     if (!mStarted) {
         mStarted = true;
         mReported = now;
     } else {
         const auto work = std::max(now - mLast - mSlept, Clock::duration::zero());
-        mWork.push_back(std::chrono::duration<double, std::milli>(work).count());
+        mWork.push_back(Ms(work));
+        if (work >= kLongFrame && plat::developerOutputWanted()) {
+            Split split;
+            split.work = Ms(work);
+            split.cpu = double(cpuNs - mLastCpuNs) / 1e6;
+            for (size_t i = 0; i < mParts.size(); ++i)
+                split.parts[i] = Ms(mParts[i]);
+            split.updates = mUpdates;
+            split.longestUpdate = Ms(mLongestUpdate);
+            plat::developerOutput(LongFrame(split) + "\n");
+        }
     }
     mLast = now;
+    mLastCpuNs = cpuNs;
     mSlept = {};
+    mParts = {};
+    mUpdates = 0;
+    mLongestUpdate = {};
     if (now - mReported >= kReportEvery) {
         const std::string line = Summary(std::move(mWork));
         if (!line.empty())
@@ -41,6 +70,22 @@ std::string FrameProbe::Summary(std::vector<double> workMs)
     char line[128];
     std::snprintf(line, sizeof line, "frames: %zu, median %.2f ms, p99 %.2f ms, longest %.2f ms", workMs.size(),
                   rank(0.5), rank(0.99), workMs.back());
+    return line;
+}
+
+std::string FrameProbe::LongFrame(const Split& split)
+{
+    const auto& p = split.parts;
+    double timed = 0;
+    for (double ms : p)
+        timed += ms;
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "long frame: %.2f ms (cpu %.2f): events %.2f, updates %d (%.2f, longest %.2f), draw %.2f, "
+                  "present %.2f, other %.2f",
+                  split.work, split.cpu, p[size_t(Part::Events)], split.updates, p[size_t(Part::Update)],
+                  split.longestUpdate, p[size_t(Part::Draw)], p[size_t(Part::Present)],
+                  std::max(split.work - timed, 0.0));
     return line;
 }
 

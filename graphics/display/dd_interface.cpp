@@ -466,6 +466,8 @@ bool DDInterface::PresentDrawSurface(const Rect& cursor) {
     return ok;
 }
 
+bool DDInterface::PresentPending() const { return mPresenter && mPresenter->holdsAreas(); }
+
 bool DDInterface::Redraw(const Rect*) {
     // The window keeps no frame of its own, so a redraw of an area presents the whole draw surface.
     std::lock_guard<plat::RecursiveMutex> lock(Lock());

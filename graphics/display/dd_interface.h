@@ -44,6 +44,7 @@ public:
     int Init(plat::WindowId window, bool windowed) override;
     // Presents the whole draw surface (a redraw of an area presents everything: the window keeps no frame).
     bool Redraw(const Rect* area) override;
+    bool PresentPending() const override;
     Image* GetScreenImage() override;
     void SetCursorPos(int x, int y) override;
     void SetVideoOnlyDraw(bool on) override;

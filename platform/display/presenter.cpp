@@ -1,5 +1,7 @@
 #include "platform/display/presenter.h"
 
+#include "platform/display/area_backlog.h"
+#include "platform/display/x11_shared_frame.h"
 #include "platform/window/x11_session.h"
 
 #include <SDL.h>
@@ -126,6 +128,13 @@ struct SdlPresenter::Impl {
     Size keptSurfaceSize;
     Size keptPicture;
     Rect keptTarget;
+    // On X11, a picture shown 1:1 goes through memory shared with the server without waiting for its answer
+    // (see x11::SharedFrame): the frame that holds the last picture when sharedHolds, the areas presented while
+    // the server was not ready for them, and the size for which no such frame could be made.
+    std::unique_ptr<x11::SharedFrame> shared;
+    bool sharedHolds = false;
+    AreaBacklog pending;
+    Size sharedRefused;
 
     ~Impl() {
         // Without its X server a GL renderer's teardown may wait for answers; the end of the process frees it.
@@ -292,6 +301,68 @@ struct SdlPresenter::Impl {
         lastFrame = ok ? std::move(f) : Frame{};
     }
 
+    void dropShared() {
+        shared.reset();
+        sharedHolds = false;
+        pending.clear();
+    }
+
+    enum class Shared { NotHere, Shown, Failed };
+
+    // The picture 1:1 into a window of its size through the shared frame: the areas given (all of it when
+    // null, or when the frame does not hold the last picture), with those still pending. While the server has
+    // not read the last areas, they wait for the next present (or the capture, which waits for the server).
+    Shared presentShared(const uint32_t* pixels, Size picture, int32_t pitchBytes, const Rect* areas,
+                         int32_t count) {
+        if (renderer || sharedRefused == picture) return Shared::NotHere;
+        Size believed;
+        SDL_GetWindowSize(window, &believed.width, &believed.height);
+        if (believed != picture || clientSize() != picture) {
+            dropShared();
+            return Shared::NotHere;
+        }
+        if (!shared || shared->size() != picture || !shared->current()) {
+            dropShared();
+            shared = x11::SharedFrame::create(window, picture);
+            if (!shared) {
+                sharedRefused = picture;
+                return Shared::NotHere;
+            }
+        }
+        // The window's own surface no longer holds the last picture.
+        keptSurface = nullptr;
+        if (!areas || !sharedHolds) {
+            pending.addWhole(picture);
+        } else {
+            for (int32_t i = 0; i < count; ++i) pending.add(areas[i], picture);
+        }
+        if (captureEnabled) shared->waitReady(1000);
+        if (!shared->ready()) return Shared::Shown;
+        for (const Rect& r : pending.areas()) {
+            const auto* from =
+                reinterpret_cast<const uint8_t*>(pixels) + ptrdiff_t(r.y) * pitchBytes + ptrdiff_t(r.x) * 4;
+            auto* to = reinterpret_cast<uint8_t*>(shared->pixels()) + ptrdiff_t(r.y) * shared->pitchBytes() +
+                       ptrdiff_t(r.x) * 4;
+            copyRows(from, pitchBytes, to, shared->pitchBytes(), r.width, r.height);
+        }
+        if (!shared->show(pending.areas().data(), int32_t(pending.areas().size()))) {
+            dropShared();
+            return Shared::Failed;
+        }
+        pending.clear();
+        sharedHolds = true;
+        if (captureEnabled) {
+            Frame f;
+            f.width = picture.width;
+            f.height = picture.height;
+            f.pixels.resize(size_t(picture.width) * size_t(picture.height));
+            copyRows(reinterpret_cast<const uint8_t*>(shared->pixels()), shared->pitchBytes(),
+                     reinterpret_cast<uint8_t*>(f.pixels.data()), picture.width * 4, picture.width, picture.height);
+            lastFrame = std::move(f);
+        }
+        return Shared::Shown;
+    }
+
     bool presentToRenderer(const uint32_t* pixels, Size picture, int32_t pitchBytes) {
         if (!ensureTexture(picture)) return false;
         void* texels = nullptr;
@@ -382,8 +453,18 @@ bool SdlPresenter::present(const uint32_t* pixels, int32_t width, int32_t height
     }
     if (!presentableFrame(pixels, width, height, pitchBytes)) return false;
     const Size picture{width, height};
-    const bool ok = m.renderer ? m.presentToRenderer(pixels, picture, pitchBytes)
-                               : m.presentToSurface(pixels, picture, pitchBytes);
+    bool ok;
+    switch (m.renderer ? Impl::Shared::NotHere : m.presentShared(pixels, picture, pitchBytes, nullptr, 0)) {
+    case Impl::Shared::Shown:
+        ok = true;
+        break;
+    case Impl::Shared::Failed:
+        ok = false;
+        break;
+    default:
+        ok = m.renderer ? m.presentToRenderer(pixels, picture, pitchBytes)
+                        : m.presentToSurface(pixels, picture, pitchBytes);
+    }
     if (!ok) return false;
     m.notePlacement(picture);
     return true;
@@ -395,7 +476,14 @@ bool SdlPresenter::presentAreas(const uint32_t* pixels, int32_t width, int32_t h
     if (m.renderer || m.lost || !areas || count < 0) return present(pixels, width, height, pitchBytes);
     if (!presentableFrame(pixels, width, height, pitchBytes)) return false;
     const Size picture{width, height};
-    if (!m.presentAreasToSurface(pixels, picture, pitchBytes, areas, count)) return false;
+    switch (m.presentShared(pixels, picture, pitchBytes, areas, count)) {
+    case Impl::Shared::Shown:
+        break;
+    case Impl::Shared::Failed:
+        return false;
+    default:
+        if (!m.presentAreasToSurface(pixels, picture, pitchBytes, areas, count)) return false;
+    }
     m.notePlacement(picture);
     return true;
 }
@@ -405,6 +493,8 @@ void SdlPresenter::setVSync(bool on) {
     impl_->vsync = on;
     if (impl_->renderer) SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0);
 }
+
+bool SdlPresenter::holdsAreas() const { return !impl_->pending.empty(); }
 
 Rect SdlPresenter::presentationRect() const { return impl_->placement; }
 

@@ -62,6 +62,9 @@ public:
         (void)count;
         return present(pixels, width, height, pitchBytes);
     }
+    // Whether areas presented are still to be shown: the window system was not ready for them, and the next
+    // present (with no new areas, if nothing changed) shows them.
+    virtual bool holdsAreas() const { return false; }
     // Whether presenting waits for the display's vertical blank.
     virtual void setVSync(bool on) = 0;
     // Where the last frame went, in window coordinates (the target of the pointer remapping); empty before the
@@ -80,8 +83,11 @@ public:
 // accelerated renderer (cleared around the picture only when it is letterboxed); where GL would be a software
 // rasteriser or there is none, the window's own surface, which the window system shows (black bars filled
 // around a letterboxed picture, which is scaled smoothly into it). On that surface, shown 1:1, presentAreas
-// copies and shows only the changed areas, as long as the surface is the one the last picture went into. The renderer may report itself reset (a lost
-// device); present then returns false once, and the next present rebuilds the texture.
+// copies and shows only the changed areas, as long as the surface is the one the last picture went into. On
+// X11, a picture shown 1:1 goes instead into memory shared with the X server that the presenter keeps, and
+// presenting does not wait for the server (see x11::SharedFrame): areas presented while it is not ready are
+// held for the next present. The renderer may report itself reset (a lost device); present then returns false
+// once, and the next present rebuilds the texture.
 class SdlPresenter final : public Presenter {
 public:
     // For an existing SdlWindow (by its id). Null (and *error set) when there is no such window or no renderer
@@ -94,6 +100,7 @@ public:
     bool present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes) override;
     bool presentAreas(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes, const Rect* areas,
                       int32_t count) override;
+    bool holdsAreas() const override;
     void setVSync(bool on) override;
     Rect presentationRect() const override;
     Size outputSize() const override;

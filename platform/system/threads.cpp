@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <pthread.h>
+#include <time.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -90,5 +91,11 @@ void markMainThread() {
 bool isMainThread() { return gMainThread.load(std::memory_order_acquire) == std::this_thread::get_id(); }
 
 uint32_t currentThreadId() { return uint32_t(gettid()); }
+
+uint64_t currentThreadCpuNs() {
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+    return uint64_t(t.tv_sec) * 1000000000u + uint64_t(t.tv_nsec);
+}
 
 }  // namespace plat

@@ -38,6 +38,8 @@ void setCurrentThreadPriority(ThreadPriority priority);
 std::string currentThreadName();
 // The system's number of the calling thread (as the kernel and the debugger show it).
 uint32_t currentThreadId();
+// The processor time the calling thread has used, in nanoseconds (0 where the system cannot tell).
+uint64_t currentThreadCpuNs();
 
 // Marks the calling thread as the main thread (the first caller wins; the program's entry calls it first).
 void markMainThread();

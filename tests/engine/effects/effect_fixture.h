@@ -3,7 +3,8 @@
 // The effect file of the effect and widget tests.
 namespace enginetest {
 
-// A dialog that fades in and out, a timer that runs backward, and an effect whose functions end its owner.
+// A dialog that fades in and out, a timer that runs backward, a slide to the right, and an effect whose functions
+// end its owner.
 inline constexpr const char* kEffectXml = R"(<?xml version="1.0"?>
 <effects>
   <constants>
@@ -41,6 +42,14 @@ inline constexpr const char* kEffectXml = R"(<?xml version="1.0"?>
       <message name="restart" timer_id="t" command="stop"/>
       <message name="restart" timer_id="t" command="start"/>
     </messages>
+  </effect>
+  <effect name="slide">
+    <timers>
+      <timer name="t" type="usual" ftime="0.1" direction="forward">
+        <control id="0" type="range" starttime="0" endtime="0.1" function="DlgShiftToRight" active="1"/>
+      </timer>
+    </timers>
+    <messages><message name="go" timer_id="t" command="start"/></messages>
   </effect>
   <effect name="ending">
     <timers>

@@ -344,17 +344,50 @@ TEST_F(CandyWidgetTest, ShowAndHideRunThroughTheEffectToTheirEndState)
     EXPECT_FALSE(plain.visible);
 }
 
-TEST_F(CandyWidgetTest, AWidgetWithAnEffectRecomputesItsTransformEveryUpdate)
+TEST_F(CandyWidgetTest, AnEffectMovesTheTransformsBelowItOnlyWhileItRuns)
 {
-    auto widget = Load("<element x='10' y='10' width='10' height='10' effect='dialog'/>");
-    widget->AddTexture(0, Picture("red"));
-    widget->Update();
-    EXPECT_EQ(widget->GetTexture(0, 0)->mTransform.m[0][2], 10.0f);
-    // The effect's offset binding is written behind the widget's back.
-    static_cast<int*>(widget->GetEffect()->GetBinding(kBindWidgetOffset))[0] = 5;
-    widget->Update();
-    EXPECT_EQ(widget->GetTexture(0, 0)->mTransform.m[0][2], 15.0f);
-    EXPECT_EQ(widget->GetTexture(0, 0)->mClipRect, Rect(15, 10, 10, 10));
+    // A hidden dialog whose effect slides it from -200 to 200, with a plain child.
+    Plix::WidgetManager manager(nullptr);
+    KCCandyWidget dialog(nullptr);
+    dialog.Resize(10, 0, 100, 100);
+    dialog.SetEffect(CreateEffect("slide"));
+    auto* child = new KCCandyWidget(&dialog);
+    dialog.AddChild("child", child);
+    child->SetVisible(true);
+    child->Resize(5, 5, 10, 10);
+    child->AddTexture(0, Picture("red"));
+    manager.AddChild(&dialog);
+    const auto pictureX = [child] { return child->GetTexture(0, 0)->mTransform.m[0][2]; };
+    manager.UpdateFrame();
+    EXPECT_EQ(pictureX(), 15.0f);
+
+    // At rest the effect leaves the child out of the walk.
+    uint32_t before = child->updateCount;
+    manager.UpdateFrame();
+    manager.UpdateFrame();
+    EXPECT_EQ(child->updateCount, before);
+
+    // While it runs, the child's pictures follow the dialog's offset at every update, to its end.
+    ASSERT_TRUE(dialog.SendEffectMessage("go"));
+    for (int i = 0; i < 5; ++i) {
+        manager.UpdateFrame();
+        EXPECT_EQ(pictureX(), 15.0f + static_cast<float>(dialog.GetOffsetX())) << "update " << i;
+    }
+    for (int i = 0; i < 20; ++i) manager.UpdateFrame();
+    EXPECT_EQ(dialog.GetOffsetX(), 200);
+    EXPECT_EQ(pictureX(), 215.0f);
+    before = child->updateCount;
+    manager.UpdateFrame();
+    EXPECT_EQ(child->updateCount, before) << "at rest again";
+
+    // A setter wakes what it moves.
+    child->SetOffsetX(3);
+    manager.UpdateFrame();
+    EXPECT_EQ(pictureX(), 218.0f);
+    dialog.SetScalePointX(10);
+    dialog.SetScale(2.0f);
+    manager.UpdateFrame();
+    EXPECT_EQ(pictureX(), 10.0f + 2.0f * (200.0f + 8.0f)) << "about the scale point";
 }
 
 TEST_F(CandyWidgetTest, ContentOffsetShiftsWhatIsDrawnInsideTheUnshiftedParent)

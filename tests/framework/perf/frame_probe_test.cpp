@@ -35,4 +35,26 @@ TEST(FrameProbe, AFramesWorkIsTheTimeBetweenPresentsLessTheSleeps)
     EXPECT_EQ(probe.Unreported(), (std::vector<double>{3.0}));
 }
 
+TEST(FrameProbe, ALongFrameIsToldWithWhereItsTimeWent)
+{
+    using Part = Plix::FrameProbe::Part;
+    Plix::FrameProbe::Split split;
+    split.work = 40.0;
+    split.cpu = 3.0;
+    split.parts[size_t(Part::Events)] = 0.5;
+    split.parts[size_t(Part::Update)] = 2.0;
+    split.parts[size_t(Part::Draw)] = 1.5;
+    split.parts[size_t(Part::Present)] = 35.0;
+    split.updates = 2;
+    split.longestUpdate = 1.25;
+    // The work outside the timed parts is "other"; a wait shows as work far above the processor time.
+    EXPECT_EQ(Plix::FrameProbe::LongFrame(split),
+              "long frame: 40.00 ms (cpu 3.00): events 0.50, updates 2 (2.00, longest 1.25), draw 1.50, "
+              "present 35.00, other 1.00");
+    split.parts[size_t(Part::Present)] = 45.0;  // parts timed past the frame's work never give negative "other"
+    EXPECT_EQ(Plix::FrameProbe::LongFrame(split),
+              "long frame: 40.00 ms (cpu 3.00): events 0.50, updates 2 (2.00, longest 1.25), draw 1.50, "
+              "present 45.00, other 0.00");
+}
+
 }  // namespace
