@@ -114,14 +114,7 @@ void PicturePreloader::WaitFor(const std::vector<std::string>& names)
     while (!done()) {
         if (helps && !mQueue.empty() &&
             (mQueue.front().name.empty() ? mRegisteredToCome > 0 : awaited.count(mQueue.front().name) > 0)) {
-            Item item = std::move(mQueue.front());
-            mQueue.pop_front();
-            ++mBusy;
-            lock.unlock();
-            Decode(item);
-            lock.lock();
-            --mBusy;
-            mChanged.notify_all();
+            DecodeFront(lock);
             continue;
         }
         mChanged.wait(lock);
@@ -192,15 +185,20 @@ void PicturePreloader::Work()
         mChanged.wait(lock, [this] { return mStopping || !mQueue.empty(); });
         if (mStopping)
             return;
-        Item item = std::move(mQueue.front());
-        mQueue.pop_front();
-        ++mBusy;
-        lock.unlock();
-        Decode(item);
-        lock.lock();
-        --mBusy;
-        mChanged.notify_all();
+        DecodeFront(lock);
     }
+}
+
+void PicturePreloader::DecodeFront(std::unique_lock<std::mutex>& lock)
+{
+    Item item = std::move(mQueue.front());
+    mQueue.pop_front();
+    ++mBusy;
+    lock.unlock();
+    Decode(item);
+    lock.lock();
+    --mBusy;
+    mChanged.notify_all();
 }
 
 // Decodes outside the lock, then holds the picture under it.

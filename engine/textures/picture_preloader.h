@@ -70,6 +70,8 @@ private:
 
     void StartWorkers();
     void Work();
+    // Takes the front of the queue (the lock held) and decodes it outside the lock.
+    void DecodeFront(std::unique_lock<std::mutex>& lock);
     void Decode(Item& item);
 
     Plix::PlixAppBase* mApp;
