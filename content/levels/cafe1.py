@@ -76,7 +76,7 @@ DAYS = {
             hard=(10, 2, 1), hard_patience=1.3, seed=102, featured=["0102"]),
     3: dict(machines=["colamachine"], stand=18, stand_gap=(5.5, 8), families=3,
             family_gap=(26, 34), family_size=(2, 3), menu={"0100": 3, "0200": 3, "0300": 2, "0500": 2, "0102": 5},
-            second=0.3, rounds=0.0, vips=[], patience=1.05, tidiness=1.0, weights=WEIGHTS_EARLY,
+            second=0.2, rounds=0.0, vips=[], patience=1.05, tidiness=1.0, weights=WEIGHTS_EARLY,
             tasks=(1, 1, 0, 0, 0), upgrade="vis", hard=(10, 2, 2), hard_patience=1.3, seed=103,
             featured=["0500", "tourist"]),
     4: dict(machines=["colamachine"], stand=17, stand_gap=(5, 8), families=4,
