@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,10 +83,6 @@ struct SeenCafe {
     // The mini-game's row, and whether it still slides (runs only count once it rests).
     std::vector<SeenPiece> pieces;
     bool piecesMoving = false;
-    // The item each look of items was made from, in the board's items of that generation: a look made again
-    // over the same item keeps its name.
-    std::vector<const void*> sources;
-    std::uint64_t sourcesGeneration = 0;
 
     const SeenItem* Find(const std::string& name) const;
 };

@@ -332,30 +332,18 @@ void SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims, SeenCafe& view)
     // The items' looks are made over those of the last time (their strings keep their room).
     aims.Refresh(board.World());
     const BoardWorld& world = board.World();
-    if (view.sourcesGeneration != world.ItemsGeneration() || view.sources.size() != view.items.size()) {
-        view.sources.assign(view.items.size(), nullptr);
-        view.sourcesGeneration = world.ItemsGeneration();
-    }
     std::size_t shown = 0;
     for (std::size_t i = 0; i < world.Items().size(); ++i) {
         KCItem* item = world.Items()[i].get();
         if (!item->IsPlaced() || !item->IsVisible())
             continue;
-        if (shown == view.items.size()) {
+        if (shown == view.items.size())
             view.items.emplace_back();
-            view.sources.push_back(nullptr);
-        }
-        SeenItem& seen = view.items[shown];
-        // An item's name never changes while its world keeps it.
-        if (view.sources[shown] != item) {
-            seen.name = item->Name();
-            view.sources[shown] = item;
-        }
+        SeenItem& seen = view.items[shown++];
+        SetText(seen.name, item->Name());
         See(world, item, Know(world, i, item), aims, seen);
-        ++shown;
     }
     view.items.resize(shown);
-    view.sources.resize(shown);
     view.dialogs.clear();
     view.pieces.clear();
     view.piecesMoving = false;

@@ -1,24 +1,11 @@
 #include "platform/sound/mono_stream.h"
 
+#include "platform/sound/little_endian.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace plat {
-
-namespace {
-
-uint32_t Read32(const std::string& bytes, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
-           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
-}
-
-uint16_t Read16(const std::string& bytes, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
-}
-
-}  // namespace
 
 MonoStream::Samples MonoStream::ReadWave(const std::string& bytes, int deviceRate) {
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
@@ -29,15 +16,15 @@ MonoStream::Samples MonoStream::ReadWave(const std::string& bytes, int deviceRat
     // written while recording says 0 or too much).
     for (size_t at = 12; at + 8 <= bytes.size();) {
         const size_t body = at + 8;
-        const size_t size = std::min<size_t>(Read32(bytes, at + 4), bytes.size() - body);
+        const size_t size = std::min<size_t>(ReadLe32(bytes, at + 4), bytes.size() - body);
         if (bytes.compare(at, 4, "fmt ") == 0) {
             if (size < 16) {
                 return nullptr;
             }
-            const uint16_t encoding = Read16(bytes, body);
-            const uint16_t channels = Read16(bytes, body + 2);
-            const uint32_t rate = Read32(bytes, body + 4);
-            const uint16_t bits = Read16(bytes, body + 14);
+            const uint16_t encoding = ReadLe16(bytes, body);
+            const uint16_t channels = ReadLe16(bytes, body + 2);
+            const uint32_t rate = ReadLe32(bytes, body + 4);
+            const uint16_t bits = ReadLe16(bytes, body + 14);
             format = encoding == 1 && channels == 1 && bits == 16 && deviceRate > 0 &&
                      rate == static_cast<uint32_t>(deviceRate);
             if (!format) {
@@ -49,7 +36,7 @@ MonoStream::Samples MonoStream::ReadWave(const std::string& bytes, int deviceRat
             }
             auto samples = std::make_shared<std::vector<int16_t>>(size / 2);
             for (size_t i = 0; i < samples->size(); ++i) {
-                (*samples)[i] = static_cast<int16_t>(Read16(bytes, body + 2 * i));
+                (*samples)[i] = static_cast<int16_t>(ReadLe16(bytes, body + 2 * i));
             }
             return samples;
         }

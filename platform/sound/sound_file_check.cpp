@@ -1,5 +1,7 @@
 #include "platform/sound/sound_file_check.h"
 
+#include "platform/sound/little_endian.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -13,20 +15,6 @@ namespace {
 
 constexpr uint32_t kMinRate = 4000;
 constexpr uint32_t kMaxRate = 192000;
-
-uint32_t SoundCheckLe16(std::string_view bytes, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
-           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8;
-}
-
-uint32_t SoundCheckLe32(std::string_view bytes, size_t at) {
-    return SoundCheckLe16(bytes, at) | SoundCheckLe16(bytes, at + 2) << 16;
-}
-
-uint64_t SoundCheckLe64(std::string_view bytes, size_t at) {
-    return static_cast<uint64_t>(SoundCheckLe32(bytes, at)) | static_cast<uint64_t>(SoundCheckLe32(bytes, at + 4))
-                                                                      << 32;
-}
 
 // The bytes that frames at rate take in the target's format, rounded up; saturates instead of wrapping.
 uint64_t DecodedBytes(uint64_t frames, uint32_t rate, const SoundDecodeTarget& target) {
@@ -89,16 +77,16 @@ std::string ReadWaveFormat(std::string_view chunk, WaveFormat& format) {
     if (chunk.size() < 16) {
         return "its format chunk is cut short";
     }
-    uint32_t encoding = SoundCheckLe16(chunk, 0);
-    format.channels = SoundCheckLe16(chunk, 2);
-    format.rate = SoundCheckLe32(chunk, 4);
-    format.bits = SoundCheckLe16(chunk, 14);
+    uint32_t encoding = ReadLe16(chunk, 0);
+    format.channels = ReadLe16(chunk, 2);
+    format.rate = ReadLe32(chunk, 4);
+    format.bits = ReadLe16(chunk, 14);
     if (encoding == kWaveExtensible) {
         // The encoding proper is the first two bytes of the sub-format.
         if (chunk.size() < 26) {
             return "its extensible format chunk is cut short";
         }
-        encoding = SoundCheckLe16(chunk, 24);
+        encoding = ReadLe16(chunk, 24);
     }
     const bool taken = (encoding == kWavePcm && (format.bits == 8 || format.bits == 16 || format.bits == 24 ||
                                                  format.bits == 32)) ||
@@ -119,7 +107,7 @@ std::string CheckWave(std::string_view bytes, const SoundDecodeTarget& target) {
     size_t at = 12;
     while (bytes.size() - at >= 8) {
         const std::string_view id = bytes.substr(at, 4);
-        const uint64_t length = SoundCheckLe32(bytes, at + 4);
+        const uint64_t length = ReadLe32(bytes, at + 4);
         const size_t body = at + 8;
         // A chunk that claims more than the file holds is read up to the end of the file, as the decoder does.
         const auto present = static_cast<size_t>(std::min<uint64_t>(length, bytes.size() - body));
@@ -199,10 +187,10 @@ void ReadVorbisIdentification(std::string_view body, size_t firstPacket, OggStre
         return;
     }
     const uint32_t channels = static_cast<uint8_t>(packet[11]);
-    stream.rate = SoundCheckLe32(packet, 12);
+    stream.rate = ReadLe32(packet, 12);
     const uint32_t shortExponent = static_cast<uint8_t>(packet[28]) & 0x0F;
     const uint32_t longExponent = static_cast<uint8_t>(packet[28]) >> 4;
-    if (SoundCheckLe32(packet, 7) != 0 || shortExponent < 6 || longExponent > 13 || shortExponent > longExponent ||
+    if (ReadLe32(packet, 7) != 0 || shortExponent < 6 || longExponent > 13 || shortExponent > longExponent ||
         (static_cast<uint8_t>(packet[29]) & 1) == 0) {
         stream.problem = "its Vorbis identification header is not valid";
         return;
@@ -241,7 +229,7 @@ std::string CheckOgg(std::string_view bytes, const SoundDecodeTarget& target) {
             break;
         }
         const std::string_view page = bytes.substr(at, pageLength);
-        if (OggPageCrc(page) != SoundCheckLe32(page, 22)) {
+        if (OggPageCrc(page) != ReadLe32(page, 22)) {
             // Each costs a checksum over up to 64 KB: a file made of them would take long to read.
             if (++wrongChecksums > kMaxWrongChecksums) {
                 return "too many of its Ogg pages are damaged";
@@ -251,7 +239,7 @@ std::string CheckOgg(std::string_view bytes, const SoundDecodeTarget& target) {
         }
         at += pageLength;
 
-        const uint32_t serial = SoundCheckLe32(page, 14);
+        const uint32_t serial = ReadLe32(page, 14);
         if ((static_cast<uint8_t>(page[5]) & 0x02) != 0) {
             OggStream stream;
             size_t firstPacket = 0;
@@ -273,7 +261,7 @@ std::string CheckOgg(std::string_view bytes, const SoundDecodeTarget& target) {
         OggStream* const found = &streams[index->second];
         found->packets += static_cast<uint64_t>(
             std::count_if(lacing.begin(), lacing.end(), [](char value) { return static_cast<uint8_t>(value) < 255; }));
-        const auto granule = static_cast<int64_t>(SoundCheckLe64(page, 6));
+        const auto granule = static_cast<int64_t>(ReadLe64(page, 6));
         if (granule != -1) {
             found->lastGranule = granule;
         }

@@ -1,17 +1,12 @@
 #include "platform/sound/wave_chunk_sizes.h"
 
+#include "platform/sound/little_endian.h"
+
 #include <cstdint>
 
 namespace plat {
 
 namespace {
-
-uint32_t ReadLe32(const std::string& bytes, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
-           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
-}
 
 void WriteLe32(std::string& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) {

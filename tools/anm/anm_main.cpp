@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/anm/anm_file.h"
+#include "framework/text/path_util.h"
 #include "graphics/imagefiles/image_lib_image.h"
 #include "graphics/imagefiles/image_readers.h"
 #include "platform/files/file_io.h"
@@ -98,10 +99,7 @@ bool WritePage(const std::string& path, const AtlasTool::AtlasImage& page)
 // The page's name: its first sheet's, in the page's own form.
 std::string PageFileName(const std::string& sheet)
 {
-    const std::size_t slash = sheet.rfind('/');
-    const std::size_t dot = sheet.rfind('.');
-    const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (extension ? sheet.substr(0, dot) : sheet) + ".lzp";
+    return Plix::GetFileDir(sheet, true) + Plix::GetFileName(sheet, true) + ".lzp";
 }
 
 bool MakeFolderOf(const std::string& path)

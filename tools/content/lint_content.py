@@ -37,7 +37,7 @@ class Lint:
     # Who lays a text out, for text_fit: a text widget, a button, a cutscene's text object.
     FIT_TEXT, FIT_CAPTION, FIT_CUTSCENE = 0, 1, 2
 
-    def __init__(self, data, loc, anm_tool, fit_tool=None):
+    def __init__(self, data, loc, anm_tool, fit_tool):
         self.data, self.loc_dir, self.anm_tool, self.fit_tool = data, loc, anm_tool, fit_tool
         self.fit_jobs = []        # (where, text, job line) of every text laid out in its field
         self.problems = []
@@ -340,9 +340,6 @@ class Lint:
         """Runs the text_fit program over every text gathered by fit."""
         jobs, self.fit_jobs = self.fit_jobs, []
         if not jobs:
-            return
-        if not self.fit_tool:
-            self.problem("cfg/ui.xml", "texts not laid out in their fields: give the text_fit program (--fit)")
             return
         try:
             run = subprocess.run([self.fit_tool, os.path.join(self.data, "cfg/ui.xml")], capture_output=True,

@@ -7,6 +7,7 @@
 // one field, its values apart by tabs: font name, width, height, line spacing, valign, hoffset, kind (0 a text
 // widget, 1 a button's caption, 2 a cutscene's text object), and the text in UTF-8 with \n for a line break, \t
 // for a tab and \\ for a backslash. For each job one line is written: "ok", or "no", a tab and what does not fit.
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -52,13 +53,9 @@ std::string Unescape(const std::string& text)
 
 bool ParseInt(const std::string& text, int& out)
 {
-    try {
-        std::size_t used = 0;
-        out = std::stoi(text, &used);
-        return used == text.size();
-    } catch (...) {
-        return false;
-    }
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && stop == end;
 }
 
 }  // namespace
