@@ -3,7 +3,8 @@
 // - Mix: the cost of mixing one second of audio with 32 channels playing (the Time column is the wall time the
 //   mixer's thread needs for one second of sound while it runs flat out; cpu_pct is that as a share of one
 //   core), beside SDL's own SDL_MixAudioFormat adding the same 32 streams into the same 512-frame buffers,
-//   and beside the mixer with nothing playing (the driver's own cost).
+//   and beside the mixer with nothing playing (the driver's own cost). The mono row plays 16-bit mono files,
+//   as the game's sounds are: the backend holds them as they are and makes them stereo as they play.
 // - Latency: from a play call to the first sounding frame of the output, with the driver running in real
 //   time (Time is the mean in ms, longest_ms the longest; latency_frames counts the frames mixed after the
 //   call and before the sound's first one).
@@ -38,19 +39,24 @@ constexpr int kRate = 44100;
 constexpr int kChannels = 32;
 constexpr int kBufferFrames = 512;  // the backend's device buffer
 
-// Interleaved stereo 16-bit frames of a tone whose pitch depends on `seed`, so no two streams are alike.
-std::vector<int16_t> Tone(int frames, int seed) {
-    std::vector<int16_t> pcm(static_cast<size_t>(frames) * 2);
+// Interleaved 16-bit frames (stereo, or mono) of a tone whose pitch depends on `seed`, so no two streams are
+// alike.
+std::vector<int16_t> Tone(int frames, int seed, int channels = 2) {
+    std::vector<int16_t> pcm(static_cast<size_t>(frames) * static_cast<size_t>(channels));
     const int period = 40 + seed * 3;
     for (int frame = 0; frame < frames; ++frame) {
         const int16_t value = static_cast<int16_t>(((frame % period) * 2000) / period - 1000);
-        pcm[2 * static_cast<size_t>(frame)] = value;
-        pcm[2 * static_cast<size_t>(frame) + 1] = static_cast<int16_t>(-value);
+        const size_t at = static_cast<size_t>(channels) * static_cast<size_t>(frame);
+        pcm[at] = value;
+        if (channels == 2)
+            pcm[at + 1] = static_cast<int16_t>(-value);
     }
     return pcm;
 }
 
-std::string Wav(const std::vector<int16_t>& pcm) { return testing_support::StereoWaveFile(pcm, kRate); }
+std::string Wav(const std::vector<int16_t>& pcm, int channels = 2) {
+    return testing_support::PcmWaveFile(pcm, static_cast<uint16_t>(channels), kRate);
+}
 
 // What the mixer's thread reports after each buffer it mixed.
 struct MixWatch {
@@ -113,7 +119,7 @@ public:
 };
 
 // Seconds of sound mixed per iteration: one.
-void Mix(benchmark::State& state, int playing, bool panned) {
+void Mix(benchmark::State& state, int playing, bool panned, int channels) {
     DiskDevice device("0");
     if (!device.started) {
         state.SkipWithError("no disk audio driver");
@@ -121,7 +127,7 @@ void Mix(benchmark::State& state, int playing, bool panned) {
     }
     for (int i = 0; i < playing; ++i) {
         const std::string name = "tone" + std::to_string(i);
-        device.files[name] = Wav(Tone(kRate / 2 + i * 97, i));
+        device.files[name] = Wav(Tone(kRate / 2 + i * 97, i, channels), channels);
         const int sample = device.backend.LoadSample(name, 1);
         device.backend.PlaySample(sample, true, 1, true, 60, panned ? (i * 37) % 101 : 50);
     }
@@ -210,11 +216,13 @@ void Latency(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Mix, nothing_playing, 0, false)->UseManualTime()->Iterations(10)->Repetitions(3)
+BENCHMARK_CAPTURE(Mix, nothing_playing, 0, false, 2)->UseManualTime()->Iterations(10)->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Mix, backend_32_channels, kChannels, false)->UseManualTime()->Iterations(10)->Repetitions(3)
+BENCHMARK_CAPTURE(Mix, backend_32_channels, kChannels, false, 2)->UseManualTime()->Iterations(10)->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Mix, backend_32_channels_panned, kChannels, true)->UseManualTime()->Iterations(10)
+BENCHMARK_CAPTURE(Mix, backend_32_channels_mono, kChannels, false, 1)->UseManualTime()->Iterations(10)
+    ->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Mix, backend_32_channels_panned, kChannels, true, 2)->UseManualTime()->Iterations(10)
     ->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(SdlMixAudioFormat)->Name("Mix/sdl_mix_audio_format_32_streams")->UseManualTime()->Iterations(10)
     ->Repetitions(3)->Unit(benchmark::kMillisecond);

@@ -38,8 +38,8 @@ inline std::string WaveFile(const WaveFormat& format, const std::string& data)
     return wav + data;
 }
 
-// The bytes of a PCM WAVE file: 16-bit stereo at the given rate, from interleaved left/right samples.
-inline std::string StereoWaveFile(const std::vector<int16_t>& interleaved, uint32_t rate = 44100)
+// The bytes of a PCM WAVE file: 16-bit samples of the given channels (interleaved) at the given rate.
+inline std::string PcmWaveFile(const std::vector<int16_t>& interleaved, uint16_t channels, uint32_t rate = 44100)
 {
     std::string data;
     for (int16_t sample : interleaved) {
@@ -47,8 +47,15 @@ inline std::string StereoWaveFile(const std::vector<int16_t>& interleaved, uint3
         data.push_back(static_cast<char>(static_cast<uint16_t>(sample) >> 8));
     }
     WaveFormat format;
+    format.channels = channels;
     format.rate = rate;
     return WaveFile(format, data);
+}
+
+// The bytes of a PCM WAVE file: 16-bit stereo at the given rate, from interleaved left/right samples.
+inline std::string StereoWaveFile(const std::vector<int16_t>& interleaved, uint32_t rate = 44100)
+{
+    return PcmWaveFile(interleaved, 2, rate);
 }
 
 }  // namespace testing_support

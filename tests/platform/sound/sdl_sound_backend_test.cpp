@@ -55,8 +55,8 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-// A stereo 16-bit WAVE file of a square wave that swings between +amplitude and -amplitude every 50 frames,
-// the same on both sides.
+// A stereo (or mono) 16-bit WAVE file of a square wave that swings between +amplitude and -amplitude every 50
+// frames, the same on both sides.
 std::string SquareWav(int frames, int16_t amplitude, bool mono = false) {
     std::vector<int16_t> pcm;
     for (int frame = 0; frame < frames; ++frame) {
@@ -64,12 +64,7 @@ std::string SquareWav(int frames, int16_t amplitude, bool mono = false) {
         pcm.push_back(value);
         if (!mono) pcm.push_back(value);
     }
-    if (!mono) return testing_support::StereoWaveFile(pcm, kRate);
-    std::string data(reinterpret_cast<const char*>(pcm.data()), pcm.size() * 2);
-    testing_support::WaveFormat format;
-    format.channels = 1;
-    format.rate = kRate;
-    return testing_support::WaveFile(format, data);
+    return testing_support::PcmWaveFile(pcm, mono ? 1 : 2, kRate);
 }
 
 struct Frame {
