@@ -48,6 +48,12 @@ std::unique_ptr<KCComixObject> MakeObject(const std::string& type)
     return nullptr;
 }
 
+// The cutscene of that name in the open cutscenes' file; empty when the file or the cutscene is missing.
+XmlNode SelectComix(const std::unique_ptr<XmlDocument>& document, const std::string& name)
+{
+    return document ? XmlSelectNode(document->Node(), "comixes/comix[@name=$name]", {{"name", name}}) : XmlNode();
+}
+
 }  // namespace
 
 KCComix::KCComix(KCCandyWidget* parent, KCEngine* engine, CafeWorld* cafe) : KCDialog(parent, engine), mCafe(cafe)
@@ -75,8 +81,7 @@ bool KCComix::Load(const std::string& name)
     Clear();
     mComixName = name;
     std::unique_ptr<XmlDocument> document = XmlOpenDocument(kFile);
-    XmlNode element =
-        document ? XmlSelectNode(document->Node(), "comixes/comix[@name=$name]", {{"name", name}}) : XmlNode();
+    XmlNode element = SelectComix(document, name);
     {
         // Pictures still being decoded ahead would be found without their image: they are waited for.
         std::lock_guard<std::mutex> lock(mAheadMutex);
@@ -121,8 +126,7 @@ std::vector<std::string> KCComix::PicturesOf(const std::string& name)
 {
     std::vector<std::string> pictures;
     std::unique_ptr<XmlDocument> document = XmlOpenDocument(kFile);
-    XmlNode element =
-        document ? XmlSelectNode(document->Node(), "comixes/comix[@name=$name]", {{"name", name}}) : XmlNode();
+    XmlNode element = SelectComix(document, name);
     if (!element)
         return pictures;
     std::set<std::string> inPack;

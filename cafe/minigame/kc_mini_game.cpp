@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "board/world/board_world.h"
 #include "cafe/hud/kboard_hud.h"
@@ -32,6 +33,14 @@ const char* const kWeightNames[KCMiniGame::kTypes] = {"bonus_coin", "bonus_happy
                                                       "bonus_ice"};
 // Picture ids per kind, with the type's number (type + 1).
 const char* const kPictureFormats[3] = {names::texture::kBonusN00, names::texture::kBonusN00S, names::texture::kBonusN00E};
+
+// The registry's id of the picture of the kind for the piece type.
+std::string PictureId(int kind, int type)
+{
+    char id[32];
+    std::snprintf(id, sizeof id, kPictureFormats[kind], type + 1);
+    return id;
+}
 
 // Below this sum the weights are taken as none at all.
 constexpr double kMinWeightSum = 0.01;
@@ -214,9 +223,7 @@ void KCMiniGame::LoadPictures()
             ImageHandle& image = mImages[kind][type];
             if (!image.IsEmpty())
                 continue;
-            char id[32];
-            std::snprintf(id, sizeof id, kPictureFormats[kind], type + 1);
-            image = registry->Find(id);
+            image = registry->Find(PictureId(kind, type));
             if (mActive)
                 image.Lock();
         }
@@ -229,10 +236,9 @@ std::vector<ImageHandle> KCMiniGame::PicturesOfTheStart() const
     TextureRegistry* registry = mEngine ? mEngine->GetTextureRegistry() : nullptr;
     if (!registry)
         return pictures;
-    for (const char* format : kPictureFormats) {
+    for (int kind = 0; kind < kPictures; ++kind) {
         for (int type = 0; type < kTypes; ++type) {
-            char id[32];
-            std::snprintf(id, sizeof id, format, type + 1);
+            const std::string id = PictureId(kind, type);
             if (registry->Has(id))
                 pictures.push_back(registry->Find(id));
         }

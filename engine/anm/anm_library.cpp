@@ -5,13 +5,7 @@
 std::shared_ptr<const AnmFile> AnmLibrary::Share(std::string_view part)
 {
     auto found = mFiles.find(part);
-    if (found == mFiles.end()) {
-        auto file = std::make_shared<AnmFile>();
-        if (ReadAnmFile(part, *file))
-            KCAnimController::PrepareForPlay(*file);
-        else
-            file.reset();
-        found = mFiles.emplace(std::string(part), std::move(file)).first;
-    }
+    if (found == mFiles.end())
+        found = mFiles.emplace(std::string(part), KCAnimController::ReadForPlay(part)).first;
     return found->second;
 }

@@ -12,7 +12,7 @@
 // at a time; what it handed out stays with its holders after Clear.
 class AnmLibrary {
 public:
-    // The part's file ("anm/<part>.anm") prepared for play (KCAnimController::PrepareForPlay), read on first
+    // The part's file ("anm/<part>.anm") prepared for play (KCAnimController::ReadForPlay), read on first
     // asking; null when it cannot be read or is damaged (the log line is written once, on first asking).
     std::shared_ptr<const AnmFile> Share(std::string_view part);
     const AnmFile* Find(std::string_view part) { return Share(part).get(); }

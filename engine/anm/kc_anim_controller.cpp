@@ -75,12 +75,16 @@ bool KCAnimController::NamesRecord(int index) const
 
 bool KCAnimController::Load(std::string_view name)
 {
+    return Take(ReadForPlay(name));
+}
+
+std::shared_ptr<const AnmFile> KCAnimController::ReadForPlay(std::string_view name)
+{
     auto file = std::make_shared<AnmFile>();
     if (!ReadAnmFile(name, *file))
-        return false;
+        return nullptr;
     PrepareForPlay(*file);
-    Adopt(std::move(file));
-    return true;
+    return file;
 }
 
 bool KCAnimController::LoadBytes(const std::uint8_t* data, std::size_t size, std::string_view what)

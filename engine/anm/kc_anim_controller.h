@@ -40,11 +40,11 @@ public:
     bool Load(std::string_view name);
     // The same from the file's bytes; `what` names them in the log.
     bool LoadBytes(const std::uint8_t* data, std::size_t size, std::string_view what);
-    // The same with a file parsed before and shared (AnmLibrary), already prepared by PrepareForPlay; false,
-    // keeping what it had, for null.
+    // The same with a file read before and shared (ReadForPlay, AnmLibrary); false, keeping what it had, for null.
     bool Take(std::shared_ptr<const AnmFile> file);
-    // A file as every controller plays it: a single frame never runs, whatever rate the file gives it.
-    static void PrepareForPlay(AnmFile& file);
+    // The file "anm/<name>.anm" read as every controller plays it, to be shared; null (and a log line for a
+    // damaged file) when it cannot be read.
+    static std::shared_ptr<const AnmFile> ReadForPlay(std::string_view name);
 
     // The first record with exactly this animation name, or -1.
     int FindIndex(std::string_view name) const;
@@ -108,6 +108,8 @@ private:
     static int AnimGotoCallback(CallBackArgs* args);
 
     bool NamesRecord(int index) const;
+    // A file as every controller plays it: a single frame never runs, whatever rate the file gives it.
+    static void PrepareForPlay(AnmFile& file);
     // Takes a parsed file in place of the current one (see Load).
     void Adopt(std::shared_ptr<const AnmFile> file);
 

@@ -1,7 +1,6 @@
 #include "engine/textures/image_handle.h"
 
 #include "engine/textures/kc_image_desc.h"
-#include "framework/draw/image.h"
 
 ImageHandle& ImageHandle::operator=(const ImageHandle& other) {
     // Unlocking first would free the last lock's picture only to load it again.
@@ -26,13 +25,13 @@ void ImageHandle::Lock() {
     }
 }
 
-void ImageHandle::LockDecoded(std::unique_ptr<Plix::Image> image) {
+void ImageHandle::LockAhead() {
     if (mLocked) {
         return;
     }
     mLocked = true;
     if (mDesc) {
-        mDesc->LockDecoded(std::move(image));
+        mDesc->LockAhead();
     }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "framework/draw/rect.h"
 
 namespace Plix {
@@ -28,8 +26,8 @@ public:
 
     // Takes one lock on the description unless this handle holds one already.
     void Lock();
-    // The same, with the picture decoded by the caller (see KCImageDesc::LockDecoded).
-    void LockDecoded(std::unique_ptr<Plix::Image> image);
+    // The same, decoding outside the display lock (see KCImageDesc::LockAhead).
+    void LockAhead();
     // Gives this handle's lock back, if it holds one.
     void Unlock();
     // Unlocks and forgets the description.

@@ -21,9 +21,17 @@ void KCImageDesc::Lock() {
     }
 }
 
-void KCImageDesc::LockDecoded(std::unique_ptr<Plix::Image> image) {
+void KCImageDesc::LockAhead() {
+    {
+        std::lock_guard<plat::RecursiveMutex> hold(Guard());
+        if (mLockCount > 0 || !mApp) {
+            ++mLockCount;
+            return;
+        }
+    }
+    std::unique_ptr<Plix::Image> image = mApp->LoadDisplayImage(mFile, true);
     std::lock_guard<plat::RecursiveMutex> hold(Guard());
-    if (++mLockCount == 1 && mApp) {
+    if (++mLockCount == 1) {
         mImage = std::move(image);
         LogFailureOnce();
     }

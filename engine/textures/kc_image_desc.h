@@ -28,10 +28,10 @@ public:
     // Count + 1; the first lock loads the image (a file that does not decode leaves it null, and is logged the
     // first time).
     void Lock();
-    // Count + 1, the first lock taking the image the caller decoded (LoadDisplayImage of the file, on a thread of
-    // its own, outside the display lock) instead of decoding it under the lock. When the picture is held already
-    // the image given is dropped.
-    void LockDecoded(std::unique_ptr<Plix::Image> image);
+    // The same lock, for a thread that must not keep the display waiting (a picture worker): the picture is
+    // decoded outside the display lock, so that frames go on being drawn meanwhile, and only when nobody holds it
+    // yet. When somebody else loads it in between, theirs stays and this decode is dropped.
+    void LockAhead();
     // Count - 1; the last unlock deletes the image. An unlock without a lock to match it changes nothing.
     void Unlock();
     // The image, or null while nobody holds a lock (or the file did not decode).

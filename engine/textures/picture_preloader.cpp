@@ -7,7 +7,6 @@
 #include "engine/textures/kc_image_desc.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/app/shared_image.h"
-#include "framework/draw/image.h"
 
 namespace {
 
@@ -214,7 +213,7 @@ void PicturePreloader::Decode(Item& item)
         return;
     }
     if (mApp)
-        item.picture.LockDecoded(mApp->LoadDisplayImage(item.picture.GetDesc()->GetFile(), true));
+        item.picture.LockAhead();
     std::lock_guard<std::mutex> lock(mMutex);
     mHeldRegistered.push_back(std::move(item.picture));
     --mRegisteredToCome;

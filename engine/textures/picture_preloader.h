@@ -39,7 +39,7 @@ public:
     // already; returns at once.
     void LoadAhead(const std::vector<std::string>& names);
     // Queues the registered pictures (those not queued yet) behind what is queued already; each is decoded outside
-    // the display lock and its handle then held locked (KCImageDesc::LockDecoded), so that whoever locks it later
+    // the display lock and its handle then held locked (KCImageDesc::LockAhead), so that whoever locks it later
     // finds it decoded. Returns at once.
     void LoadAhead(std::vector<ImageHandle> pictures);
     // Returns once nothing is queued or being decoded.

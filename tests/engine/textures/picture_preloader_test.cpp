@@ -205,13 +205,39 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex);
             decodedBy[path] = std::this_thread::get_id();
+            ++decodes;
         }
         return PictureApp::LoadDisplayImage(path, commit);
     }
 
     std::mutex mutex;
     std::map<std::string, std::thread::id> decodedBy;
+    int decodes = 0;
 };
+
+// A registered picture somebody holds already is taken as it is: the worker adds its lock without decoding the
+// file a second time.
+TEST_F(PicturePreloaderTest, ARegisteredPictureHeldAlreadyIsNotDecodedAgain)
+{
+    WitnessApp witness;
+    KCImageDesc desc(&witness, Name(0));
+    desc.Lock();
+    Plix::Image* const shown = desc.GetImage();
+    ASSERT_NE(shown, nullptr);
+    PicturePreloader preloader(&witness, 1);
+    const std::vector<ImageHandle> pictures{ImageHandle(&desc)};
+    preloader.LoadAhead(pictures);
+    preloader.WaitFor(pictures);
+    EXPECT_EQ(desc.GetLockCount(), 2);
+    EXPECT_EQ(desc.GetImage(), shown);
+    {
+        std::lock_guard<std::mutex> lock(witness.mutex);
+        EXPECT_EQ(witness.decodes, 1);
+    }
+    preloader.Clear();
+    EXPECT_EQ(desc.GetLockCount(), 1);
+    desc.Unlock();
+}
 
 // A thread that waits for pictures (the level's loader) decodes those it waits for beside the workers, front of
 // the queue first, and none it does not wait for; the main thread only waits.
