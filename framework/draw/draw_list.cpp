@@ -96,6 +96,9 @@ Rect AroundMatrix(const Matrix3x3& matrix, float x, float y, const Rect& sourceR
     return bounds.Box(2, clip);
 }
 
+// The list recording a frame on this thread, if any: a draw it keeps names its picture until the frame ends.
+thread_local DrawList* tRecording = nullptr;
+
 }  // namespace
 
 bool PointBounds::Add(float x, float y) {
@@ -129,6 +132,25 @@ DrawList::Untracked::~Untracked() {
     }
 }
 
+DrawList::~DrawList() {
+    if (tRecording == this) {
+        tRecording = nullptr;
+    }
+}
+
+void DrawList::ImageGoing(const Image& image) {
+    DrawList* list = tRecording;
+    if (!list || list->mState != State::Recording || list->mFlushed) {
+        return;
+    }
+    for (size_t i = list->mDrawnUpTo; i < list->mOps.size(); ++i) {
+        if (list->mOps[i].source == &image || list->mOps[i].mask == &image) {
+            list->Direct();
+            return;
+        }
+    }
+}
+
 void DrawList::BeginFrame(Image& target, const Rect& bounds) {
     if (mTarget != &target || !(mBounds == bounds)) {
         mWhole = true;
@@ -136,6 +158,7 @@ void DrawList::BeginFrame(Image& target, const Rect& bounds) {
     mTarget = &target;
     mBounds = bounds;
     mState = State::Recording;
+    tRecording = this;
     mFlushed = false;
     mDrawnUpTo = 0;
     mOps.clear();
@@ -548,6 +571,9 @@ void DrawList::ReplayAll() {
 void DrawList::EndFrame() {
     if (mState != State::Recording) {
         return;
+    }
+    if (tRecording == this) {
+        tRecording = nullptr;
     }
     mState = State::Passing;
     if (mFlushed) {

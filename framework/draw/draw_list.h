@@ -45,8 +45,13 @@ public:
     enum class Take { Kept, DrawNow };
 
     DrawList() = default;
+    ~DrawList();
     DrawList(const DrawList&) = delete;
     DrawList& operator=(const DrawList&) = delete;
+
+    // An image is going (called first thing by the destructors of the images that hold pixels): when the frame
+    // this thread records keeps draws of it, what was kept is drawn now and the rest of the frame as it comes.
+    static void ImageGoing(const Image& image);
 
     // Starts recording a frame drawn onto target (bounds: the target's pixels).
     void BeginFrame(Image& target, const Rect& bounds);

@@ -30,6 +30,7 @@ DDImage::DDImage(DDInterface* display) : MemoryImage(display ? display->GetApp()
 }
 
 DDImage::~DDImage() {
+    DrawList::ImageGoing(*this);
     // The surface goes unread: nothing will look at these pixels again.
     if (mLockCount > 0 && mSurface) {
         mSurface->unlock();

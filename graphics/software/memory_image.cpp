@@ -7,6 +7,7 @@
 #include <new>
 
 #include "framework/app/plix_app_base.h"
+#include "framework/draw/draw_list.h"
 #include "graphics/d3d/image_texture_set.h"
 
 namespace Plix {
@@ -100,6 +101,7 @@ void MemoryImage::Init() {
 }
 
 MemoryImage::~MemoryImage() {
+    DrawList::ImageGoing(*this);
     if (mApp) {
         mApp->RemoveMemoryImage(this);
     }

@@ -7,6 +7,9 @@
 
 namespace plat {
 
+// The part of area within a picture of that size; empty (all zeros) when none is.
+Rect withinPicture(const Rect& area, Size picture);
+
 // The areas of a picture presented but not shown yet, each held to the picture; past a number of them, the one
 // box around them all, so that a long wait never costs more than a whole picture.
 class AreaBacklog {

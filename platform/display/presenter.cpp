@@ -98,6 +98,13 @@ void copyRows(const uint8_t* from, int32_t fromPitch, uint8_t* to, int32_t toPit
     }
 }
 
+// Copies the area r of a picture into another, at the same place moved by at.
+void copyArea(const uint32_t* pixels, int32_t pitchBytes, const Rect& r, void* to, int32_t toPitch, Point at) {
+    copyRows(reinterpret_cast<const uint8_t*>(pixels) + ptrdiff_t(r.y) * pitchBytes + ptrdiff_t(r.x) * 4, pitchBytes,
+             static_cast<uint8_t*>(to) + ptrdiff_t(at.y + r.y) * toPitch + ptrdiff_t(at.x + r.x) * 4, toPitch, r.width,
+             r.height);
+}
+
 // Whether a window surface keeps its pixels as the frames do: 32-bit words, red, green and blue in the low three
 // bytes from the top (the top byte unused or alpha).
 bool holdsFrameWords(const SDL_Surface* surface) {
@@ -262,16 +269,10 @@ struct SdlPresenter::Impl {
         shown.reserve(size_t(std::max(count, 0)));
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return presentToSurface(pixels, picture, pitchBytes);
         for (int32_t i = 0; i < count; ++i) {
-            const int32_t x0 = std::max(areas[i].x, 0);
-            const int32_t y0 = std::max(areas[i].y, 0);
-            const int32_t x1 = int32_t(std::min<int64_t>(int64_t(areas[i].x) + areas[i].width, picture.width));
-            const int32_t y1 = int32_t(std::min<int64_t>(int64_t(areas[i].y) + areas[i].height, picture.height));
-            if (x1 <= x0 || y1 <= y0) continue;
-            const auto* from = reinterpret_cast<const uint8_t*>(pixels) + ptrdiff_t(y0) * pitchBytes + ptrdiff_t(x0) * 4;
-            auto* to = static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(target.y + y0) * surface->pitch +
-                       ptrdiff_t(target.x + x0) * 4;
-            copyRows(from, pitchBytes, to, surface->pitch, x1 - x0, y1 - y0);
-            shown.push_back({target.x + x0, target.y + y0, x1 - x0, y1 - y0});
+            const Rect r = withinPicture(areas[i], picture);
+            if (r.width == 0) continue;
+            copyArea(pixels, pitchBytes, r, surface->pixels, surface->pitch, {target.x, target.y});
+            shown.push_back({target.x + r.x, target.y + r.y, r.width, r.height});
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         if (captureEnabled) captureSurface(surface, visible);
@@ -338,13 +339,7 @@ struct SdlPresenter::Impl {
         }
         if (captureEnabled) shared->waitReady(1000);
         if (!shared->ready()) return Shared::Shown;
-        for (const Rect& r : pending.areas()) {
-            const auto* from =
-                reinterpret_cast<const uint8_t*>(pixels) + ptrdiff_t(r.y) * pitchBytes + ptrdiff_t(r.x) * 4;
-            auto* to = reinterpret_cast<uint8_t*>(shared->pixels()) + ptrdiff_t(r.y) * shared->pitchBytes() +
-                       ptrdiff_t(r.x) * 4;
-            copyRows(from, pitchBytes, to, shared->pitchBytes(), r.width, r.height);
-        }
+        for (const Rect& r : pending.areas()) copyArea(pixels, pitchBytes, r, shared->pixels(), shared->pitchBytes(), {});
         if (!shared->show(pending.areas().data(), int32_t(pending.areas().size()))) {
             dropShared();
             return Shared::Failed;

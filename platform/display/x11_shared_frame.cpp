@@ -37,6 +37,7 @@ struct SharedFrame::Impl {
     uint32_t windowId = 0;
     Display* display = nullptr;
     ::Window xid = 0;
+    // The screen's default context, which the connection owns: nothing to free, whatever goes first.
     GC gc = nullptr;
     XImage* image = nullptr;
     XShmSegmentInfo segment{};
@@ -61,7 +62,6 @@ struct SharedFrame::Impl {
             XDestroyImage(image);
         }
         if (segment.shmaddr && segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(segment.shmaddr);
-        if (usable && gc) XFreeGC(display, gc);
     }
 
     // An answer of the server, if the event is one for this frame.
@@ -110,10 +110,11 @@ std::unique_ptr<SharedFrame> SharedFrame::create(SDL_Window* window, Size size) 
 
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, impl->xid, &attributes) || !attributes.visual) return nullptr;
-    // Depth 24: the frames' top byte is no alpha a compositor would read.
+    // Depth 24: the frames' top byte is no alpha a compositor would read. The screen's default depth too: the
+    // frame is put through the screen's default context, made for that depth.
     const Visual* visual = attributes.visual;
-    if (attributes.depth != 24 || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
-        visual->blue_mask != 0xFF) {
+    if (attributes.depth != 24 || !attributes.screen || DefaultDepthOfScreen(attributes.screen) != 24 ||
+        visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) {
         return nullptr;
     }
     impl->image = XShmCreateImage(display, attributes.visual, unsigned(attributes.depth), ZPixmap, nullptr,
@@ -145,7 +146,7 @@ std::unique_ptr<SharedFrame> SharedFrame::create(SDL_Window* window, Size size) 
     shmctl(impl->segment.shmid, IPC_RMID, nullptr);
     if (!attached || gAttachFailed) return nullptr;
     impl->attached = true;
-    impl->gc = XCreateGC(display, impl->xid, 0, nullptr);
+    impl->gc = DefaultGCOfScreen(attributes.screen);
     if (!impl->gc) return nullptr;
     impl->completionType = XShmGetEventBase(display) + ShmCompletion;
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);

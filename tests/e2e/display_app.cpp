@@ -86,44 +86,43 @@ int main(int argc, char** argv) {
     }
 
     plat::SdlDisplayDevice device;
-    // The display, and the frame its presenter shares with the server, go before the window they show in.
-    {
-        Plix::DDInterface display(nullptr, device, 1024, 768);
-        display.mColorDepth = depth;
-        const int result = display.Init(SDL_GetWindowID(window), windowed);
-        if (result != Plix::Display::ResultOk) {
-            std::fprintf(stderr, "display_app: Init %s %s\n", Plix::DDInterface::ResultToString(result).c_str(),
-                         display.mErrorString.c_str());
-            return 1;
-        }
-        DrawPicture(*display.GetScreenImage());
-        display.GetPresenter()->setCaptureEnabled(true);
-        for (int i = 0; i < 10; ++i) {
-            Pump();
-            if (!display.Redraw(nullptr)) {
-                std::fprintf(stderr, "display_app: %s\n", display.mErrorString.c_str());
-                return 1;
-            }
-            SDL_Delay(20);
-        }
-        if (!WritePpm(display.GetPresenter()->capture(), argv[3])) {
-            std::fprintf(stderr, "display_app: cannot write %s\n", argv[3]);
-            return 1;
-        }
-        int x = 0, y = 0;
-        SDL_GetWindowPosition(window, &x, &y);
-        const Rect shown = display.mPresentationRect;
-        std::printf("ready %d %d %d %d %d %d\n", x, y, shown.x, shown.y, shown.width, shown.height);
-        std::fflush(stdout);
-
-        // Keep the picture up (an exposed window is drawn again) until the test closes our input.
-        for (;;) {
-            pollfd in{0, POLLIN, 0};
-            if (poll(&in, 1, 50) != 0) break;
-            Pump();
-            display.Redraw(nullptr);
-        }
+    Plix::DDInterface display(nullptr, device, 1024, 768);
+    display.mColorDepth = depth;
+    const int result = display.Init(SDL_GetWindowID(window), windowed);
+    if (result != Plix::Display::ResultOk) {
+        std::fprintf(stderr, "display_app: Init %s %s\n", Plix::DDInterface::ResultToString(result).c_str(),
+                     display.mErrorString.c_str());
+        return 1;
     }
+    DrawPicture(*display.GetScreenImage());
+    display.GetPresenter()->setCaptureEnabled(true);
+    for (int i = 0; i < 10; ++i) {
+        Pump();
+        if (!display.Redraw(nullptr)) {
+            std::fprintf(stderr, "display_app: %s\n", display.mErrorString.c_str());
+            return 1;
+        }
+        SDL_Delay(20);
+    }
+    if (!WritePpm(display.GetPresenter()->capture(), argv[3])) {
+        std::fprintf(stderr, "display_app: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    const Rect shown = display.mPresentationRect;
+    std::printf("ready %d %d %d %d %d %d\n", x, y, shown.x, shown.y, shown.width, shown.height);
+    std::fflush(stdout);
+
+    // Keep the picture up (an exposed window is drawn again) until the test closes our input.
+    for (;;) {
+        pollfd in{0, POLLIN, 0};
+        if (poll(&in, 1, 50) != 0) break;
+        Pump();
+        display.Redraw(nullptr);
+    }
+    // The window and SDL's video end while the display still lives, the harder order for its presenter: what it
+    // holds of the window must go cleanly (and leave nothing behind) without them.
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

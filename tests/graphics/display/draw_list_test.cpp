@@ -263,5 +263,28 @@ TEST(DrawList, PixelsTakenOrDrawnOutsideAFrameMakeTheNextFrameWhole) {
     EXPECT_TRUE(kept.image->GetDrawList()->WholeDamage());
 }
 
+// A picture drawn and let go within the frame (a text line its font's cache gave up) is drawn before it goes,
+// not from whatever takes its place.
+TEST(DrawList, APictureLetGoWithinTheFrameIsDrawnBeforeItGoes) {
+    App app(Layout::k8888);
+    Screen kept(app, true);
+    Screen whole(app, false);
+    for (Screen* screen : {&kept, &whole}) {
+        DrawList* list = screen->image->GetDrawList();
+        if (list) list->BeginFrame(*screen->image, Rect(0, 0, kWidth, kHeight));
+        Plix::Graphics g(screen->image.get());
+        g.SetColor(Color(20, 30, 40));
+        g.FillRect(0, 0, kWidth, kHeight);
+        auto line = app.MakeImage(40, 12, Pattern(40, 12, 5, 1));
+        g.DrawImage(*line, 10, 10);
+        line.reset();
+        // Its memory is likely given to the next picture of its size.
+        auto next = app.Filled(40, 12, 0xFFFF00FF);
+        g.DrawImage(*next, 100, 100);
+        if (list) list->EndFrame();
+    }
+    EXPECT_EQ(kept.Pixels(), whole.Pixels());
+}
+
 }  // namespace
 }  // namespace drawlisttest
