@@ -76,6 +76,7 @@
 #include "graphics/software/software_image_factory.h"
 #include "harness/cafe_harness.h"
 #include "harness/greedy_cafe_bot.h"
+#include "harness/staged_pack.h"
 #include "platform/display/display_device.h"
 #include "tests/harness/flat_cafe_art.h"
 
@@ -340,25 +341,7 @@ std::string RealPack(const std::string& scratch)
     if (const char* named = std::getenv("QUILLORY_BENCH_PACK"); named && *named)
         return named;
     const std::filesystem::path tree = BuildTree();
-    if (tree.empty())
-        return {};
-    const std::filesystem::path content = tree / "content";
-    const std::filesystem::path data = content / "data";
-    const std::filesystem::path loc = content / "loc" / "cfg" / "loc.xml";
-    if (!std::filesystem::is_regular_file(data / "cfg" / "cfg.xml"))
-        return {};
-    const std::filesystem::path pack = std::filesystem::path(scratch) / "pack";
-    std::error_code error;
-    std::filesystem::create_directories(pack / "cfg", error);
-    for (const auto& entry : std::filesystem::directory_iterator(data, error)) {
-        if (entry.path().filename() != "cfg")
-            std::filesystem::create_directory_symlink(entry.path(), pack / entry.path().filename(), error);
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(data / "cfg", error))
-        std::filesystem::create_symlink(entry.path(), pack / "cfg" / entry.path().filename(), error);
-    if (std::filesystem::is_regular_file(loc))
-        std::filesystem::create_symlink(loc, pack / "cfg" / "loc.xml", error);
-    return pack.string();
+    return tree.empty() ? std::string() : LinkStagedPack(tree, scratch);
 }
 
 constexpr int kRealDay = 5;

@@ -23,6 +23,7 @@
 #include "graphics/display/dd_interface.h"
 #include "harness/cafe_harness.h"
 #include "harness/greedy_cafe_bot.h"
+#include "harness/staged_pack.h"
 #include "platform/display/display_device.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/temp_dir.h"
@@ -32,27 +33,6 @@ namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-// The content build's staging folders of this build tree, linked into one folder as the game mounts its two
-// archives together; empty when the content was not built.
-std::string GamePack(const std::string& scratch) {
-    namespace fs = std::filesystem;
-    const fs::path tree = fs::path(testing_support::toolsDir()).parent_path();
-    const fs::path data = tree / "content" / "data";
-    const fs::path loc = tree / "content" / "loc" / "cfg" / "loc.xml";
-    if (!fs::is_regular_file(data / "cfg" / "cfg.xml")) return {};
-    const fs::path pack = fs::path(scratch) / "pack";
-    std::error_code error;
-    fs::create_directories(pack / "cfg", error);
-    for (const auto& entry : fs::directory_iterator(data, error)) {
-        if (entry.path().filename() != "cfg") fs::create_directory_symlink(entry.path(), pack / entry.path().filename(), error);
-    }
-    for (const auto& entry : fs::directory_iterator(data / "cfg", error)) {
-        fs::create_symlink(entry.path(), pack / "cfg" / entry.path().filename(), error);
-    }
-    if (fs::is_regular_file(loc)) fs::create_symlink(loc, pack / "cfg" / "loc.xml", error);
-    return pack.string();
-}
 
 std::vector<uint32_t> SurfacePixels(plat::Surface& surface) {
     std::vector<uint32_t> out(size_t(kWidth) * kHeight);
@@ -77,7 +57,7 @@ std::string FirstDifference(const std::vector<uint32_t>& a, const std::vector<ui
 
 TEST(FrameChanges, APlayedDayDrawnAndPresentedWhereItChangedEqualsWholeFrames) {
     testing_support::TempDir scratch;
-    const std::string pack = GamePack(scratch.path());
+    const std::string pack = LinkStagedPack(std::filesystem::path(testing_support::toolsDir()).parent_path(), scratch.path());
     if (pack.empty()) GTEST_SKIP() << "the content was not built in this tree";
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
