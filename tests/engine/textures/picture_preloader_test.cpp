@@ -115,9 +115,11 @@ TEST_F(PicturePreloaderTest, AClearWhileDecodingAndUsersMeanwhileAreSafe)
         preloader.LoadAhead(Names(0, 2));
     }
     // Nothing is left decoding once the preloaders are gone; whatever was decoded is one picture per name.
-    for (int i = 0; i < kPictures; ++i)
-        if (Plix::Image* image = Decoded(Name(i)))
+    for (int i = 0; i < kPictures; ++i) {
+        if (Plix::Image* image = Decoded(Name(i))) {
             EXPECT_EQ(image->GetWidth(), 16 + i);
+        }
+    }
 }
 
 // The interface's pictures, by their registry handles: decoded on the workers, each once, and held locked until
@@ -263,8 +265,9 @@ TEST_F(PicturePreloaderTest, AWaitingThreadDecodesWhatItWaitsFor)
         int byWaiter = 0;
         for (int i = 0; i < 8; ++i) {
             const auto found = witness.decodedBy.find(Name(i));
-            if (i < 4)
+            if (i < 4) {
                 ASSERT_NE(found, witness.decodedBy.end()) << Name(i);
+            }
             if (found != witness.decodedBy.end() && found->second == waiter) {
                 EXPECT_LT(i, 4) << Name(i) << " was not waited for";
                 ++byWaiter;

@@ -80,7 +80,7 @@ TEST_F(HelpTest, ClosingTurnsBackToTheMenuPageOrDuringALevelToThePauseMenu)
     EXPECT_TRUE(menu->visible);
     EXPECT_TRUE(menu->FindChild("main_menu_dlg")->visible);
 
-    KCBoard_Game3* board = AttachPlayingBoard(Ui(GameUi(2)));
+    AttachPlayingBoard(Ui(GameUi(2)));
     app_->GetCafeScreen()->ShowPauseMenu();
     KCDialog* pause = app_->GetCafeScreen()->GetPauseMenu();
     menu->SetVisible(false);
