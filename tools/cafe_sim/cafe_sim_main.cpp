@@ -44,7 +44,8 @@ Without --script or --bot nobody clicks.
                                      on screen (a tutorial dialog), before update STEP
                    STEP piece N      click the N-th piece of the mini-game's row (from 1) before update STEP
                    answer ID VALUE   answer the blocking question ID (e.g. "upgrade") with VALUE
-  --bot          the greedy player: serves what it sees, one click at a time
+  --bot          the greedy player: serves what it sees, one click at a time; it reads no tutorial,
+                 so a day whose tutorial waits for the player (day 1) does not end
   --player STYLE a player who reads what the screen shows (meters as their points, bubbles as their
                  pictures), tutorial included, and clicks points of the screen, at most one a step:
                  "skilled" (quick, plans ahead) or "casual" (slower, now and then clicks beside the
