@@ -287,4 +287,21 @@ TEST_F(AnimControllerTest, PlayingARecordHoldsItsImageUntilTheNextLoad) {
     EXPECT_EQ(entry->refCount.load(), 0);
 }
 
+// Loading ahead by a key walks the records once; a released picture or a new file makes the key walk again.
+TEST_F(AnimControllerTest, ImagesLoadedByAKeyAreLoadedAgainAfterARelease) {
+    LoadText(Record("walk_b", "loop", 10, 2) + Record("idle_b", "loop", 10, 2) + Record("walk_f", "loop", 10, 2));
+    anim.LoadImagesContaining("_b");
+    EXPECT_TRUE(anim.GetImageSlot(0));
+    EXPECT_TRUE(anim.GetImageSlot(1));
+    EXPECT_FALSE(anim.GetImageSlot(2));
+    EXPECT_TRUE(anim.ReleaseImage(1));
+    anim.LoadImagesContaining("_b");
+    EXPECT_TRUE(anim.GetImageSlot(1)) << "released, then asked for again";
+    LoadText(Record("walk_b", "loop", 10, 2) + Record("idle_b", "loop", 10, 2));
+    EXPECT_FALSE(anim.GetImageSlot(0)) << "a new file holds no pictures yet";
+    anim.LoadImagesContaining("_b");
+    EXPECT_TRUE(anim.GetImageSlot(0));
+    EXPECT_TRUE(anim.GetImageSlot(1));
+}
+
 }  // namespace
