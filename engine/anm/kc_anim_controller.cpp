@@ -194,11 +194,26 @@ bool KCAnimController::PlayByName(std::string_view name, bool keepPhase)
         if (index < 0)
             return false;
     }
+    if (!keepPhase && IsStillReplay(index))
+        return true;
     if (!keepPhase)
         Stop();
     Play(index, keepPhase);
     mState = kPlaying;
     return true;
+}
+
+bool KCAnimController::IsStillReplay(int index) const
+{
+    if (index != mCurrentIndex || mState != kPlaying || mPendingHold >= 0 || mFrameIndex != 0 || !NamesRecord(index))
+        return false;
+    // A record that never runs, standing at its start: a stop and a new play would put back what stands. The
+    // meters play their look every step.
+    const AnmRecord& record = mFile->records[static_cast<std::size_t>(index)];
+    const AnmFrameInfo& info = mFile->infos[static_cast<std::size_t>(record.info)];
+    const KCTimer* timer = GetTimer();
+    return (info.fps == 0 || info.frameCount <= 1) && !timer->IsRunning() && !timer->IsFinished() &&
+           timer->GetPosition() == 0.0;
 }
 
 void KCAnimController::Play(int index, bool keepPhase)

@@ -110,6 +110,8 @@ private:
     static int AnimGotoCallback(CallBackArgs* args);
 
     bool NamesRecord(int index) const;
+    // Playing index afresh would change nothing (see PlayByName).
+    bool IsStillReplay(int index) const;
     // A file as every controller plays it: a single frame never runs, whatever rate the file gives it.
     static void PrepareForPlay(AnmFile& file);
     // Takes a parsed file in place of the current one (see Load).
