@@ -278,11 +278,18 @@ void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
         return;
     float restX = static_cast<float>(KCMiniGame::kLeftX);
     const int count = row->GetPieceCount();
+    // The pieces share their parent: whether it shows is asked once.
+    const KCCandyWidget* parent = nullptr;
+    bool parentShown = true;
     for (int i = 0; i < count; ++i) {
         const KCCandyWidget* button = row->GetPieceButton(i);
         if (!button)
             continue;
-        view.pieces.push_back({row->GetPieceType(i), !button->disabled && button->IsVisibleInTree(),
+        if (button->GetParent() != parent) {
+            parent = button->GetParent();
+            parentShown = !parent || parent->IsVisibleInTree();
+        }
+        view.pieces.push_back({row->GetPieceType(i), !button->disabled && button->visible && parentShown,
                                MiddleOnScreen(*button)});
         // A piece rests against the one before it (the first against the left end).
         if (row->GetPieceX(i) != restX)
