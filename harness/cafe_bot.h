@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,10 @@ struct SeenCafe {
     // The mini-game's row, and whether it still slides (runs only count once it rests).
     std::vector<SeenPiece> pieces;
     bool piecesMoving = false;
+    // The look's own: the item each of items was made from and the generation of the world's items it was in,
+    // so that a look made over this one copies the name only where the item differs (an item keeps its name).
+    std::vector<const void*> madeFrom;
+    std::uint64_t madeFromGeneration = 0;
 
     const SeenItem* Find(const std::string& name) const;
 };

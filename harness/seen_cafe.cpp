@@ -278,11 +278,18 @@ void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
         return;
     float restX = static_cast<float>(KCMiniGame::kLeftX);
     const int count = row->GetPieceCount();
+    // The pieces share their parent: whether it shows is asked once.
+    const KCCandyWidget* parent = nullptr;
+    bool parentShown = true;
     for (int i = 0; i < count; ++i) {
         const KCCandyWidget* button = row->GetPieceButton(i);
         if (!button)
             continue;
-        view.pieces.push_back({row->GetPieceType(i), !button->disabled && button->IsVisibleInTree(),
+        if (button->GetParent() != parent) {
+            parent = button->GetParent();
+            parentShown = !parent || parent->IsVisibleInTree();
+        }
+        view.pieces.push_back({row->GetPieceType(i), !button->disabled && button->visible && parentShown,
                                MiddleOnScreen(*button)});
         // A piece rests against the one before it (the first against the left end).
         if (row->GetPieceX(i) != restX)
@@ -332,6 +339,10 @@ void SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims, SeenCafe& view)
     // The items' looks are made over those of the last time (their strings keep their room).
     aims.Refresh(board.World());
     const BoardWorld& world = board.World();
+    if (view.madeFromGeneration != world.ItemsGeneration()) {
+        view.madeFrom.assign(view.madeFrom.size(), nullptr);
+        view.madeFromGeneration = world.ItemsGeneration();
+    }
     std::size_t shown = 0;
     for (std::size_t i = 0; i < world.Items().size(); ++i) {
         KCItem* item = world.Items()[i].get();
@@ -339,11 +350,17 @@ void SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims, SeenCafe& view)
             continue;
         if (shown == view.items.size())
             view.items.emplace_back();
-        SeenItem& seen = view.items[shown++];
-        SetText(seen.name, item->Name());
+        view.madeFrom.resize(view.items.size());
+        SeenItem& seen = view.items[shown];
+        if (view.madeFrom[shown] != item) {
+            seen.name = item->Name();
+            view.madeFrom[shown] = item;
+        }
+        ++shown;
         See(world, item, Know(world, i, item), aims, seen);
     }
     view.items.resize(shown);
+    view.madeFrom.resize(shown);
     view.dialogs.clear();
     view.pieces.clear();
     view.piecesMoving = false;

@@ -243,14 +243,8 @@ std::string KCItemPart::RecordKey() const
 
 void KCItemPart::PreloadImages()
 {
-    const AnmFile* file = mAnim ? mAnim->GetFile() : nullptr;
-    if (!file)
-        return;
-    // The records of this part's skin and orientation: a file holds hundreds, asked at every turn of the part.
-    const std::string key = RecordKey();
-    for (std::size_t i = 0; i < file->records.size(); ++i)
-        if (!mAnim->GetImageSlot(i) && file->records[i].name.find(key) != std::string::npos)
-            mAnim->LoadImage(i);
+    if (mAnim)
+        mAnim->LoadImagesContaining(RecordKey());
 }
 
 void KCItemPart::ReleaseImages()

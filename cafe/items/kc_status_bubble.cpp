@@ -35,6 +35,8 @@ void KCStatus_Bubble::ApplyLevelPlacement(XmlNode object)
     mBubblePart = FindPart("status_bubble");
     mProductionPart = FindPart("status_production");
     BindStatusSource(mCafe.State(), *this, mSourceItem, mSource);
+    // Asked every step: the name and the source's class are settled here.
+    mWorkerSource = NameStartsWith("status_bubble_worker") ? dynamic_cast<KCWorker*>(mSourceItem) : nullptr;
 }
 
 void KCStatus_Bubble::Update()
@@ -69,7 +71,7 @@ void KCStatus_Bubble::Update()
         return;
     }
 
-    if (NameStartsWith("status_bubble_worker"))
+    if (mWorkerSource)
         ShowWorkProgress();
 
     if (scandal) {
@@ -95,11 +97,10 @@ void KCStatus_Bubble::Update()
 
 void KCStatus_Bubble::ShowWorkProgress()
 {
-    auto* worker = dynamic_cast<KCWorker*>(mSourceItem);
     KCAnimController* anim = mProductionPart ? mProductionPart->GetAnimation() : nullptr;
-    if (!worker || !anim)
+    if (!anim)
         return;
-    const float progress = worker->GetWorkProgress();
+    const float progress = mWorkerSource->GetWorkProgress();
     if (progress == -1.0f) {
         anim->SetPositionDriven(false);
         return;
@@ -117,7 +118,11 @@ void KCStatus_Bubble::ShowWorkProgress()
 
 void KCStatus_Bubble::FollowHeroine(const std::string& text)
 {
-    const auto* heroine = dynamic_cast<const KCBoss*>(mWorld.Heroine());
+    if (mWorld.Heroine() != mHeroineItem) {
+        mHeroineItem = mWorld.Heroine();
+        mHeroine = dynamic_cast<const KCBoss*>(mHeroineItem);
+    }
+    const KCBoss* heroine = mHeroine;
     // An empty text is no product: it must not match an empty hand.
     const bool carried = heroine && !mLastText.empty() &&
                          (mLastText == heroine->GetPrimary() || mLastText == heroine->GetSecondary());

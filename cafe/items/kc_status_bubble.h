@@ -5,7 +5,9 @@
 #include "board/items/kc_item.h"
 
 class CafeWorld;
+class KCBoss;
 class KCItemPart;
+class KCWorker;
 class KIStatSrc;
 
 // A speech bubble ("status_bubble") above a client or a worker: the icon and the picture of what its client wants
@@ -36,6 +38,11 @@ private:
 
     KCItem* mSourceItem = nullptr;
     KIStatSrc* mSource = nullptr;
+    // The source when it is a worker, whose progress the bubble shows ("status_bubble_worker..." only).
+    KCWorker* mWorkerSource = nullptr;
+    // The world's heroine as last seen, and as the heroine class (null when she is not one).
+    const KCItem* mHeroineItem = nullptr;
+    const KCBoss* mHeroine = nullptr;
     KCItemPart* mBubblePart = nullptr;
     KCItemPart* mProductionPart = nullptr;
     bool mShown = false;

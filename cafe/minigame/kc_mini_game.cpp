@@ -697,18 +697,3 @@ std::vector<int> KCMiniGame::GetRowTypes() const
     return types;
 }
 
-KCCandyWidget* KCMiniGame::GetPieceButton(int index) const
-{
-    return index >= 0 && index < static_cast<int>(mRow.size()) ? mRow[static_cast<std::size_t>(index)].button
-                                                                : nullptr;
-}
-
-int KCMiniGame::GetPieceType(int index) const
-{
-    return index >= 0 && index < static_cast<int>(mRow.size()) ? mRow[static_cast<std::size_t>(index)].type : -1;
-}
-
-float KCMiniGame::GetPieceX(int index) const
-{
-    return index >= 0 && index < static_cast<int>(mRow.size()) ? mRow[static_cast<std::size_t>(index)].x : 0.0f;
-}

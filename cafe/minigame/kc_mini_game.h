@@ -79,10 +79,10 @@ public:
     float GetSpeed() const { return mSpeed; }
     int GetPieceCount() const { return static_cast<int>(mRow.size()); }
     // The button of the n-th piece from the left (from 0), or null.
-    KCCandyWidget* GetPieceButton(int index) const;
-    float GetPieceX(int index) const;
+    KCCandyWidget* GetPieceButton(int index) const { return HasPiece(index) ? PieceAt(index).button : nullptr; }
+    float GetPieceX(int index) const { return HasPiece(index) ? PieceAt(index).x : 0.0f; }
     // The type of the n-th piece from the left (from 0), or -1.
-    int GetPieceType(int index) const;
+    int GetPieceType(int index) const { return HasPiece(index) ? PieceAt(index).type : -1; }
     std::size_t GetFlyGroupCount() const { return mFlyGroups.size(); }
     const std::deque<KCCandyWidget*>& GetCoinAnims() const { return mCoinAnims; }
 
@@ -144,6 +144,8 @@ private:
 
     CafeWorld& mCafe;
     std::vector<Piece> mRow;  // leftmost first
+    bool HasPiece(int index) const { return index >= 0 && index < static_cast<int>(mRow.size()); }
+    const Piece& PieceAt(int index) const { return mRow[static_cast<std::size_t>(index)]; }
     std::deque<KCCandyWidget*> mFreeButtons;
     std::deque<KCCandyWidget*> mFreeEffects;
     std::deque<KCCandyWidget*> mCoinAnims;

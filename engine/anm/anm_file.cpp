@@ -201,3 +201,31 @@ std::vector<std::string> AnmFile::PicturesOf(std::string_view recordPrefix) cons
     }
     return pictures;
 }
+
+void AnmFile::IndexNames()
+{
+    byName.resize(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        byName[i] = static_cast<int>(i);
+    const auto name = [this](int i) -> const std::string& { return records[static_cast<std::size_t>(i)].name; };
+    std::stable_sort(byName.begin(), byName.end(), [&](int a, int b) { return name(a) < name(b); });
+    // A name given twice finds its first record, as a walk would.
+    byName.erase(std::unique(byName.begin(), byName.end(), [&](int a, int b) { return name(a) == name(b); }),
+                 byName.end());
+}
+
+int AnmFile::FindRecord(std::string_view name) const
+{
+    if (byName.empty()) {
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (records[i].name == name)
+                return static_cast<int>(i);
+        return -1;
+    }
+    const auto found = std::lower_bound(byName.begin(), byName.end(), name, [this](int i, std::string_view key) {
+        return std::string_view(records[static_cast<std::size_t>(i)].name) < key;
+    });
+    if (found == byName.end() || records[static_cast<std::size_t>(*found)].name != name)
+        return -1;
+    return *found;
+}

@@ -55,6 +55,13 @@ struct AnmFile {
     std::uint32_t base = 0;
     std::vector<AnmRecord> records;
     std::vector<AnmFrameInfo> infos;
+    // The first record of each name, ordered by name (IndexNames); empty until indexed.
+    std::vector<int> byName;
+
+    // Orders byName for FindRecord: done once where a file is prepared for play.
+    void IndexNames();
+    // The first record named name, or -1: by byName when it is made, else by a walk of the records.
+    int FindRecord(std::string_view name) const;
 
     // The pictures the records whose names begin with the prefix draw from, each once, in record order (records
     // that show nothing name none).

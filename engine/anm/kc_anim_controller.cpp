@@ -110,6 +110,8 @@ bool KCAnimController::Take(std::shared_ptr<const AnmFile> file)
 
 void KCAnimController::PrepareForPlay(AnmFile& file)
 {
+    // Parts look their records up by name at every change of animation.
+    file.IndexNames();
     for (AnmFrameInfo& info : file.infos)
         if (info.frameCount <= 1)
             info.fps = 0;
@@ -121,6 +123,7 @@ void KCAnimController::Adopt(std::shared_ptr<const AnmFile> file)
     // The old records' pictures go with them.
     mImages.clear();
     mImages.resize(mFile->records.size());
+    mLoadedKeys.clear();
     // Variant lists and the last record found hold indices into the file they were found in.
     mVariants.clear();
     mLastFound = -1;
@@ -145,12 +148,10 @@ int KCAnimController::FindIndex(std::string_view name) const
     // change once read, so it is still the first of its name.
     if (NamesRecord(mLastFound) && mFile->records[static_cast<std::size_t>(mLastFound)].name == name)
         return mLastFound;
-    for (std::size_t i = 0; i < mFile->records.size(); ++i)
-        if (mFile->records[i].name == name) {
-            mLastFound = static_cast<int>(i);
-            return mLastFound;
-        }
-    return -1;
+    const int found = mFile->FindRecord(name);
+    if (found >= 0)
+        mLastFound = found;
+    return found;
 }
 
 int KCAnimController::PickVariant(std::string_view name) const
@@ -193,11 +194,26 @@ bool KCAnimController::PlayByName(std::string_view name, bool keepPhase)
         if (index < 0)
             return false;
     }
+    if (!keepPhase && IsStillReplay(index))
+        return true;
     if (!keepPhase)
         Stop();
     Play(index, keepPhase);
     mState = kPlaying;
     return true;
+}
+
+bool KCAnimController::IsStillReplay(int index) const
+{
+    if (index != mCurrentIndex || mState != kPlaying || mPendingHold >= 0 || mFrameIndex != 0 || !NamesRecord(index))
+        return false;
+    // A record that never runs, standing at its start: a stop and a new play would put back what stands. The
+    // meters play their look every step.
+    const AnmRecord& record = mFile->records[static_cast<std::size_t>(index)];
+    const AnmFrameInfo& info = mFile->infos[static_cast<std::size_t>(record.info)];
+    const KCTimer* timer = GetTimer();
+    return (info.fps == 0 || info.frameCount <= 1) && !timer->IsRunning() && !timer->IsFinished() &&
+           timer->GetPosition() == 0.0;
 }
 
 void KCAnimController::Play(int index, bool keepPhase)
@@ -416,8 +432,23 @@ void KCAnimController::LoadImage(std::size_t record)
         Plix::gPlixApp->GetSharedImage(*mImages[record], image, "");
 }
 
+void KCAnimController::LoadImagesContaining(std::string_view key)
+{
+    if (!mFile)
+        return;
+    // A part asks at every turn, through the same few skins and orientations, and a file holds hundreds of
+    // records: a key already walked has nothing left to load until a picture is released.
+    if (std::find(mLoadedKeys.begin(), mLoadedKeys.end(), key) != mLoadedKeys.end())
+        return;
+    for (std::size_t i = 0; i < mFile->records.size(); ++i)
+        if (!mImages[i] && mFile->records[i].name.find(key) != std::string::npos)
+            LoadImage(i);
+    mLoadedKeys.emplace_back(key);
+}
+
 std::unique_ptr<Plix::SharedImageHandle> KCAnimController::ReleaseImage(std::size_t record)
 {
+    mLoadedKeys.clear();
     return record < mImages.size() ? std::move(mImages[record]) : nullptr;
 }
 

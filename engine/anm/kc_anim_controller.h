@@ -95,6 +95,8 @@ public:
     // Each record's picture: asked for on the record's first play, or ahead of it through LoadImage, and held
     // until ReleaseImage or a new file. Record indices outside the file have none.
     void LoadImage(std::size_t record);
+    // LoadImage for every record whose name contains key (all records for an empty key).
+    void LoadImagesContaining(std::string_view key);
     std::unique_ptr<Plix::SharedImageHandle> ReleaseImage(std::size_t record);
     const Plix::SharedImageHandle* GetImageSlot(std::size_t record) const;
     // The picture of a record of this controller's file (null when not held, not decoded, or not such a record).
@@ -108,6 +110,8 @@ private:
     static int AnimGotoCallback(CallBackArgs* args);
 
     bool NamesRecord(int index) const;
+    // Playing index afresh would change nothing (see PlayByName).
+    bool IsStillReplay(int index) const;
     // A file as every controller plays it: a single frame never runs, whatever rate the file gives it.
     static void PrepareForPlay(AnmFile& file);
     // Takes a parsed file in place of the current one (see Load).
@@ -117,6 +121,8 @@ private:
     std::shared_ptr<const AnmFile> mFile;
     // One per record of the file, empty until the record's picture is asked for.
     std::vector<std::unique_ptr<Plix::SharedImageHandle>> mImages;
+    // Keys LoadImagesContaining walked since the last picture went: their records all hold theirs still.
+    std::vector<std::string> mLoadedKeys;
     int mCurrentIndex = -1;
     std::map<std::string, std::vector<int>, std::less<>> mVariants;
     mutable int mLastFound = -1;

@@ -1,5 +1,6 @@
 #include "engine/effects/kc_effect.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,15 +173,22 @@ bool KCEffect::AddTimer(int id)
 
 void KCEffect::Bind(int id, void* pointer)
 {
-    mBindings.insert_or_assign(id, pointer);
+    const auto found =
+        std::find_if(mBindings.begin(), mBindings.end(), [id](const auto& entry) { return entry.first == id; });
+    if (found != mBindings.end())
+        found->second = pointer;
+    else
+        mBindings.emplace_back(id, pointer);
     if (id == kBindGraphics && pointer)
         mGraphicsBound = true;
 }
 
 void* KCEffect::GetBinding(int id) const
 {
-    const auto found = mBindings.find(id);
-    return found == mBindings.end() ? nullptr : found->second;
+    for (const auto& [bound, pointer] : mBindings)
+        if (bound == id)
+            return pointer;
+    return nullptr;
 }
 
 void BuildEffectFromTable(KCEffect& effect, int timerCount, const EffectTimerRow* timers, const int* controlCounts,

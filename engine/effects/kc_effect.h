@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/effects/callback_args.h"
 #include "engine/effects/kc_timer.h"
@@ -88,7 +90,8 @@ public:
 private:
     std::string mName;
     std::map<int, std::unique_ptr<KCTimer>> mTimers;
-    std::map<int, void*> mBindings;
+    // A handful an effect, asked for at every frame of a running animation: a short list searched in order.
+    std::vector<std::pair<int, void*>> mBindings;
     KCIEffect* mOwner = nullptr;
     bool mGraphicsBound = false;
     uint32_t mActivity = 0;

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
@@ -14,6 +15,7 @@
 #include "cafe/screen/cafe_screen.h"
 #include "harness/cafe_bot.h"
 #include "harness/cafe_harness.h"
+#include "harness/place_aims.h"
 #include "tests/harness/cafe_fixture.h"
 
 namespace {
@@ -105,6 +107,32 @@ TEST(SeenCafeTest, APlaceIsAimedAtWhereAClickReachesIt)
     const std::vector<std::string> clicks = harness.Events("click");
     ASSERT_FALSE(clicks.empty());
     EXPECT_EQ(clicks.back(), "click 50 730 on tray01");
+}
+
+// A look made over an earlier one shows what a fresh look shows, step after step and after the load of another
+// level, whose items take the place of the last ones.
+TEST(SeenCafeTest, ALookMadeOverAnEarlierOneShowsWhatAFreshOneShows)
+{
+    CafeFixture fixture;
+    CafeHarness harness(fixture.Path(), 1);
+    PlaceAims aims;
+    SeenCafe over;
+    const auto names = [](const SeenCafe& view) {
+        std::vector<std::string> list;
+        for (const SeenItem& item : view.items)
+            list.push_back(item.name);
+        return list;
+    };
+    for (int level : {2, 4, 2}) {
+        ASSERT_TRUE(harness.Load(level)) << harness.GetError();
+        for (int i = 0; i < 200 && !harness.LevelEnded(); ++i) {
+            harness.Step();
+            SeeCafe(harness.Board(), harness.Steps(), aims, over);
+            const SeenCafe fresh = harness.See();
+            ASSERT_EQ(names(over), names(fresh)) << "level " << level << ", step " << i;
+            ASSERT_EQ(over.madeFrom.size(), over.items.size());
+        }
+    }
 }
 
 }  // namespace

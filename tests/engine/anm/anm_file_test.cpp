@@ -57,6 +57,22 @@ TEST(AnmFile, RecordsMayShareOneFrameInfo) {
     EXPECT_EQ(file.infos[file.records[1].info].fps, 16);
 }
 
+// The name index finds what a walk of the records finds: the first of a name given twice, nothing for a prefix
+// or an extension of a name.
+TEST(AnmFile, TheNameIndexFindsTheFirstRecordOfAName) {
+    AnmFile file;
+    for (const char* name : {"walk", "idle", "walk", "walk01", "", "a", "idle"})
+        file.records.push_back(AnmRecord{"", name, 0, 0});
+    const std::pair<const char*, int> cases[] = {
+        {"walk", 0}, {"idle", 1}, {"walk01", 3}, {"", 4}, {"a", 5}, {"wal", -1}, {"walk0", -1}, {"z", -1}};
+    for (bool indexed : {false, true}) {
+        if (indexed)
+            file.IndexNames();
+        for (const auto& [name, index] : cases)
+            EXPECT_EQ(file.FindRecord(name), index) << '"' << name << '"' << (indexed ? " indexed" : " walked");
+    }
+}
+
 // Every damaged file is refused whole, with a reason, and without reading outside the bytes given.
 TEST(AnmFile, DamagedFilesAreRefused) {
     const std::string good = AnmBytes(kTwoRecords);

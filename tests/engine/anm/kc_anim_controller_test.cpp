@@ -287,4 +287,41 @@ TEST_F(AnimControllerTest, PlayingARecordHoldsItsImageUntilTheNextLoad) {
     EXPECT_EQ(entry->refCount.load(), 0);
 }
 
+// Loading ahead by a key walks the records once; a released picture or a new file makes the key walk again.
+TEST_F(AnimControllerTest, ImagesLoadedByAKeyAreLoadedAgainAfterARelease) {
+    LoadText(Record("walk_b", "loop", 10, 2) + Record("idle_b", "loop", 10, 2) + Record("walk_f", "loop", 10, 2));
+    anim.LoadImagesContaining("_b");
+    EXPECT_TRUE(anim.GetImageSlot(0));
+    EXPECT_TRUE(anim.GetImageSlot(1));
+    EXPECT_FALSE(anim.GetImageSlot(2));
+    EXPECT_TRUE(anim.ReleaseImage(1));
+    anim.LoadImagesContaining("_b");
+    EXPECT_TRUE(anim.GetImageSlot(1)) << "released, then asked for again";
+    LoadText(Record("walk_b", "loop", 10, 2) + Record("idle_b", "loop", 10, 2));
+    EXPECT_FALSE(anim.GetImageSlot(0)) << "a new file holds no pictures yet";
+    anim.LoadImagesContaining("_b");
+    EXPECT_TRUE(anim.GetImageSlot(0));
+    EXPECT_TRUE(anim.GetImageSlot(1));
+}
+
+// Playing a still record over itself leaves it as a fresh play would: at its first frame, playing, even after a
+// kept phase of a longer record or a pause.
+TEST_F(AnimControllerTest, AStillRecordPlayedAgainStandsAsAFreshPlay) {
+    LoadText(Record("walk", "loop", 10, 4) + Record("still", "loop", 10, 1));
+    ASSERT_TRUE(anim.PlayByName("walk", false));
+    Run(2);
+    ASSERT_TRUE(anim.PlayByName("still", true));
+    EXPECT_GT(anim.GetFrameIndex(), 0) << "a kept phase leaves the index until an update";
+    ASSERT_TRUE(anim.PlayByName("still", false));
+    EXPECT_EQ(anim.GetFrameIndex(), 0);
+    EXPECT_EQ(anim.GetCurrentRecord()->name, "still");
+    ASSERT_TRUE(anim.PlayByName("still", false));
+    EXPECT_EQ(anim.GetState(), KCAnimController::kPlaying);
+    ASSERT_TRUE(anim.Pause());
+    ASSERT_TRUE(anim.PlayByName("still", false));
+    EXPECT_EQ(anim.GetState(), KCAnimController::kPlaying);
+    EXPECT_EQ(Run(2), (Steps{{0, false}, {0, false}}));
+    EXPECT_TRUE(owner.ends.empty()) << "a still record never ran";
+}
+
 }  // namespace
