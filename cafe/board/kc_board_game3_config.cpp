@@ -71,6 +71,19 @@ int UpgradeKindOf(const std::string& text)
     return 0;
 }
 
+// The pictures of the file's records whose names do not begin with the prefix, each once, in record order.
+std::vector<std::string> PicturesOutside(const AnmFile& file, std::string_view prefix)
+{
+    std::vector<std::string> pictures;
+    for (const AnmRecord& record : file.records) {
+        if (record.image.empty() || record.name.compare(0, prefix.size(), prefix) == 0)
+            continue;
+        if (std::find(pictures.begin(), pictures.end(), record.image) == pictures.end())
+            pictures.push_back(record.image);
+    }
+    return pictures;
+}
+
 // The parts a visitor is drawn with, standing at the bar or seated at a table. Guests face the room's top left:
 // their records are named part + skin + that orientation + state.
 constexpr const char* kStandingParts[] = {"client_stand_down", "client_stand_up", "client_stand_head"};
@@ -370,8 +383,17 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
                 std::vector<std::string>(now.begin() + static_cast<std::ptrdiff_t>(queued), now.end()));
         queued = now.size();
     };
+    // A career day shows an item of a visual upgrade in its upgraded skin only when the upgrade is bought, or
+    // offered at the day's end (bought then, in front of the room): otherwise that skin's pictures are left out.
+    const std::string upgradeSkin = XmlReadText(XmlSelectNode(sceneRoot, "param"), "upgrade_skin", kMaxSkin);
+    const bool offersVisual =
+        UpgradeKindOf(XmlReadText(level, "upgrade", kMaxName)) == static_cast<int>(UpgradeKind::Visual);
+    const std::map<std::string, bool> visualItems =
+        mSurvival || offersVisual || upgradeSkin.empty() ? std::map<std::string, bool>()
+                                                         : mUpgrades->VisualItems(GetCafe());
     XmlForEachNode(sceneRoot, "objects/object", [&](XmlNode object) {
         std::string skin;
+        std::string unseenSkin;
         if (!mSurvival) {
             const std::string objectName = XmlReadText(object, "name", kMaxName);
             const XmlNode placement =
@@ -379,6 +401,9 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
             if (!placement)
                 return true;
             skin = XmlReadText(placement, "skin", kMaxSkin);
+            const auto visual = visualItems.find(objectName);
+            if (skin.empty() && visual != visualItems.end() && !visual->second)
+                unseenSkin = upgradeSkin;
         }
         XmlForEachNode(object, "part", [&](XmlNode element) {
             const std::string part = XmlReadText(element, "name", kMaxName);
@@ -390,9 +415,15 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
             std::vector<std::string> pictures;
             if (!skin.empty())
                 pictures = file->PicturesOf(part + skin);
-            if (pictures.empty() ? !sceneParts.insert(part).second : !sceneParts.insert(part + skin).second)
+            // A part that exchanges skins may draw the upgrade under another name: it keeps all of them.
+            const bool leavesOut =
+                pictures.empty() && !unseenSkin.empty() && !XmlSelectNode(element, "exchange_skin");
+            const std::string key = leavesOut ? part + '\n' + unseenSkin : pictures.empty() ? part : part + skin;
+            if (!sceneParts.insert(key).second)
                 return true;
-            if (pictures.empty())
+            if (leavesOut)
+                pictures = PicturesOutside(*file, part + unseenSkin);
+            else if (pictures.empty())
                 pictures = file->PicturesOf("");
             for (std::string& name : pictures)
                 now.push_back(std::move(name));
