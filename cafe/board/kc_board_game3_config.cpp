@@ -71,19 +71,6 @@ int UpgradeKindOf(const std::string& text)
     return 0;
 }
 
-// The pictures of the file's records whose names do not begin with the prefix, each once, in record order.
-std::vector<std::string> PicturesOutside(const AnmFile& file, std::string_view prefix)
-{
-    std::vector<std::string> pictures;
-    for (const AnmRecord& record : file.records) {
-        if (record.image.empty() || record.name.compare(0, prefix.size(), prefix) == 0)
-            continue;
-        if (std::find(pictures.begin(), pictures.end(), record.image) == pictures.end())
-            pictures.push_back(record.image);
-    }
-    return pictures;
-}
-
 // The parts a visitor is drawn with, standing at the bar or seated at a table. Guests face the room's top left:
 // their records are named part + skin + that orientation + state.
 constexpr const char* kStandingParts[] = {"client_stand_down", "client_stand_up", "client_stand_head"};
@@ -422,7 +409,7 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
             if (!sceneParts.insert(key).second)
                 return true;
             if (leavesOut)
-                pictures = PicturesOutside(*file, part + unseenSkin);
+                pictures = file->PicturesOf("", part + unseenSkin);
             else if (pictures.empty())
                 pictures = file->PicturesOf("");
             for (std::string& name : pictures)
