@@ -376,8 +376,8 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
     const bool offersVisual =
         UpgradeKindOf(XmlReadText(level, "upgrade", kMaxName)) == static_cast<int>(UpgradeKind::Visual);
     const std::map<std::string, bool> visualItems =
-        mSurvival || offersVisual || upgradeSkin.empty() ? std::map<std::string, bool>()
-                                                         : mUpgrades->VisualItems(GetCafe());
+        !mLevelPictures || mSurvival || offersVisual || upgradeSkin.empty() ? std::map<std::string, bool>()
+                                                                            : mUpgrades->VisualItems(GetCafe());
     XmlForEachNode(sceneRoot, "objects/object", [&](XmlNode object) {
         std::string skin;
         std::string unseenSkin;
