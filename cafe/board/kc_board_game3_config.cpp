@@ -370,8 +370,17 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
                 std::vector<std::string>(now.begin() + static_cast<std::ptrdiff_t>(queued), now.end()));
         queued = now.size();
     };
+    // A career day shows an item of a visual upgrade in its upgraded skin only when the upgrade is bought, or
+    // offered at the day's end (bought then, in front of the room): otherwise that skin's pictures are left out.
+    const std::string upgradeSkin = XmlReadText(XmlSelectNode(sceneRoot, "param"), "upgrade_skin", kMaxSkin);
+    const bool offersVisual =
+        UpgradeKindOf(XmlReadText(level, "upgrade", kMaxName)) == static_cast<int>(UpgradeKind::Visual);
+    const std::map<std::string, bool> visualItems =
+        !mLevelPictures || mSurvival || offersVisual || upgradeSkin.empty() ? std::map<std::string, bool>()
+                                                                            : mUpgrades->VisualItems(GetCafe());
     XmlForEachNode(sceneRoot, "objects/object", [&](XmlNode object) {
         std::string skin;
+        std::string unseenSkin;
         if (!mSurvival) {
             const std::string objectName = XmlReadText(object, "name", kMaxName);
             const XmlNode placement =
@@ -379,6 +388,9 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
             if (!placement)
                 return true;
             skin = XmlReadText(placement, "skin", kMaxSkin);
+            const auto visual = visualItems.find(objectName);
+            if (skin.empty() && visual != visualItems.end() && !visual->second)
+                unseenSkin = upgradeSkin;
         }
         XmlForEachNode(object, "part", [&](XmlNode element) {
             const std::string part = XmlReadText(element, "name", kMaxName);
@@ -390,9 +402,15 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
             std::vector<std::string> pictures;
             if (!skin.empty())
                 pictures = file->PicturesOf(part + skin);
-            if (pictures.empty() ? !sceneParts.insert(part).second : !sceneParts.insert(part + skin).second)
+            // A part that exchanges skins may draw the upgrade under another name: it keeps all of them.
+            const bool leavesOut =
+                pictures.empty() && !unseenSkin.empty() && !XmlSelectNode(element, "exchange_skin");
+            const std::string key = leavesOut ? part + '\n' + unseenSkin : pictures.empty() ? part : part + skin;
+            if (!sceneParts.insert(key).second)
                 return true;
-            if (pictures.empty())
+            if (leavesOut)
+                pictures = file->PicturesOf("", part + unseenSkin);
+            else if (pictures.empty())
                 pictures = file->PicturesOf("");
             for (std::string& name : pictures)
                 now.push_back(std::move(name));

@@ -144,6 +144,19 @@ void CafeUpgrades::BindUpgradeStates(int cafe, const LevelParams& params)
     }
 }
 
+std::map<std::string, bool> CafeUpgrades::VisualItems(int cafe)
+{
+    std::map<std::string, bool> items;
+    for (UpgradeEntry& entry : mVisual) {
+        if (!entry.IsInCafe(cafe))
+            continue;
+        const bool bought = BindUpgradeState(entry);
+        for (const std::string& name : entry.objects)
+            items[name] = items[name] || bought;
+    }
+    return items;
+}
+
 bool CafeUpgrades::IsBought(const UpgradeEntry& entry) const
 {
     if (entry.slot < 0 || entry.slot >= UpgradeSlots::kCount)

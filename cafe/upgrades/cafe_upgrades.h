@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     void BindUpgradeStates(int cafe, const LevelParams& params);
     // Binds the entry's slot; its flag.
     bool BindUpgradeState(UpgradeEntry& entry);
+    // The items of the café's visual entries, each with whether one of its entries is bought (the entries bound
+    // first): the items a day may show in the upgraded skin.
+    std::map<std::string, bool> VisualItems(int cafe);
 
     // The offers of the kind due now: survival takes the first queued kind from the board, the career the
     // level's kind.

@@ -190,11 +190,12 @@ bool ReadAnmFile(std::string_view part, AnmFile& out)
     return true;
 }
 
-std::vector<std::string> AnmFile::PicturesOf(std::string_view recordPrefix) const
+std::vector<std::string> AnmFile::PicturesOf(std::string_view recordPrefix, std::string_view leftOut) const
 {
     std::vector<std::string> pictures;
     for (const AnmRecord& record : records) {
-        if (record.image.empty() || record.name.compare(0, recordPrefix.size(), recordPrefix) != 0)
+        if (record.image.empty() || record.name.compare(0, recordPrefix.size(), recordPrefix) != 0 ||
+            (!leftOut.empty() && record.name.compare(0, leftOut.size(), leftOut) == 0))
             continue;
         if (std::find(pictures.begin(), pictures.end(), record.image) == pictures.end())
             pictures.push_back(record.image);

@@ -64,8 +64,8 @@ struct AnmFile {
     int FindRecord(std::string_view name) const;
 
     // The pictures the records whose names begin with the prefix draw from, each once, in record order (records
-    // that show nothing name none).
-    std::vector<std::string> PicturesOf(std::string_view recordPrefix) const;
+    // that show nothing name none); with leftOut, the records whose names begin with that are passed over.
+    std::vector<std::string> PicturesOf(std::string_view recordPrefix, std::string_view leftOut = {}) const;
 };
 
 // Parses a whole file. Every offset, count and name is checked against the blob; on any fault the result is

@@ -7,6 +7,7 @@
 #include "engine/textures/kc_image_desc.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/app/shared_image.h"
+#include "framework/pak/pak_file.h"
 
 namespace {
 
@@ -196,6 +197,13 @@ void PicturePreloader::DecodeFront(std::unique_lock<std::mutex>& lock)
     lock.unlock();
     Decode(item);
     lock.lock();
+    // The archive's pages the decodes read stay in the process until let go: the last decode of what was queued
+    // lets them go before anyone waiting goes on (a day's later guests are decoded after the load's own release).
+    if (mQueue.empty() && mBusy == 1) {
+        lock.unlock();
+        PakForgetMappedPages();
+        lock.lock();
+    }
     --mBusy;
     mChanged.notify_all();
 }

@@ -32,6 +32,8 @@ public:
     std::vector<std::string> upgradeMessages;
     std::vector<std::string> screens;
     std::set<int> seenTutorials;
+    // The career's upgrade slots that read as bought (buying through the board changes nothing here).
+    std::set<int> boughtUpgrades;
     int saves = 0;
     int progress = 1;
     int hiScoreRow = 3;
@@ -54,7 +56,7 @@ public:
         return 1;
     }
     int GetCareerProgress() const override { return progress; }
-    bool IsCareerUpgradeBought(int) const override { return false; }
+    bool IsCareerUpgradeBought(int slot) const override { return boughtUpgrades.count(slot) != 0; }
     void SetCareerUpgradeBought(int, bool) override {}
     bool HasSeenBonusTutorial(int type) const override { return seenTutorials.count(type) != 0; }
     void MarkBonusTutorialSeen(int type) override { seenTutorials.insert(type); }

@@ -9,6 +9,7 @@
 
 #include "board/paths/kc_character_info.h"
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/upgrades/upgrade_slots.h"
 #include "engine/anm/anm_file.h"
 #include "engine/anm/kc_anim_controller.h"
 #include "engine/app/dev_settings.h"
@@ -292,6 +293,64 @@ TEST_F(CafeBoardTest, TheDaysPicturesAreDecodedAheadOfTheirUseOffTheMainThread)
     EXPECT_TRUE(decoded("tex/stove_bob.png"));
     EXPECT_FALSE(decoded("tex/stove_ann.png"));
     EXPECT_FALSE(decoded("tex/stove_plain.png"));
+}
+
+// An item of a visual upgrade is decoded in its upgraded skin only on a day that may show that skin: one that
+// offers visual upgrades (bought at its end, in front of the room), or once its upgrade is bought.
+TEST_F(CafeBoardTest, AnUpgradedSkinIsDecodedOnlyOnDaysThatMayShowIt)
+{
+    plat::markMainThread();
+    Write("scene.xml", R"(<root><param upgrade_skin="up" default_skin=""/><objects>
+        <object class="item" name="floor01"><part name="room"/></object>
+        <object class="item" name="plant01"><part name="plant"/></object>
+      </objects></root>)");
+    std::filesystem::create_directories(dir_.path() + "/anm");
+    std::filesystem::create_directories(dir_.path() + "/tex");
+    for (const std::string part : {"room", "plant"}) {
+        std::string text;
+        for (const std::string skin : {"", "up"}) {
+            const std::string picture = "tex/" + part + skin + ".png";
+            ImageLib::Image image;
+            ASSERT_TRUE(image.Allocate(4, 4));
+            std::fill(image.GetBits(), image.GetBits() + 16, 0xFF336699u);
+            ASSERT_TRUE(WritePngImage(dir_.path() + "/" + picture, image));
+            text += "record " + part + skin + "idle\nimage " + picture + "\nframe 0 0 4 4 0 0\n";
+        }
+        AnmFile file;
+        std::string bytes;
+        ASSERT_TRUE(AnmTool::ParseAnmText(text, &file) && AnmTool::EncodeAnm(file, &bytes));
+        Write("anm/" + part + ".anm", bytes);
+    }
+    LoadConfig(R"(<upgrade><visual name="warm" object="floor" min_level="1" max_level="1">
+        <object name="floor01"/></visual></upgrade>)");
+    const auto decoded = [this](const std::string& name) {
+        std::lock_guard<plat::RecursiveMutex> lock(engine_->DisplayLock());
+        const auto& entries = engine_->SharedImages();
+        const auto found = entries.find({Plix::StringToUpper(name), std::string()});
+        return found != entries.end() && found->second->image.load() != nullptr;
+    };
+    const struct {
+        const char* upgrade;
+        bool bought;
+        bool upgradedRoom;
+    } days[] = {{"func", false, false}, {"", false, false}, {"vis", false, true}, {"func", true, true}};
+    int level = 0;
+    for (const auto& day : days) {
+        ++level;
+        shell_.boughtUpgrades.clear();
+        if (day.bought)
+            shell_.boughtUpgrades.insert(UpgradeSlots::Visual("floor", 1));
+        Write("cfg/l00" + std::to_string(level) + ".xml", std::string(R"(<level doc="scene.xml" upgrade=")") +
+                                                           day.upgrade + R"("><objects><object name="floor01"/>
+            <object name="plant01"/></objects></level>)");
+        ASSERT_TRUE(board_->LoadLevelNow(level, false, false));
+        board_->WaitForLevelPictures();
+        EXPECT_TRUE(decoded("tex/room.png")) << level;
+        EXPECT_EQ(decoded("tex/roomup.png"), day.upgradedRoom) << level;
+        EXPECT_TRUE(decoded("tex/plantup.png")) << level << ": an item of no upgrade keeps every skin";
+        board_->UnloadLevel();
+        engine_->CleanSharedImages();
+    }
 }
 
 // Required elements that are missing read as nothing; a level and its preloading still load.

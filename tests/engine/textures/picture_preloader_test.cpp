@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <memory>
@@ -81,6 +84,50 @@ TEST_F(PicturePreloaderTest, DecodesNowOrAheadOnItsWorkersAndHoldsEachPictureOnc
     app.CleanSharedImages();
     EXPECT_EQ(Decoded(Name(4)), nullptr);
     EXPECT_NE(Decoded(Name(5)), nullptr);
+}
+
+// The resident kB of the process's mappings of the file (its lines in /proc/self/smaps).
+std::size_t ResidentKbOf(const std::string& path)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    std::size_t kb = 0;
+    while (std::getline(smaps, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' '))
+            inside = line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0;
+        else if (inside && line.rfind("Rss:", 0) == 0)
+            kb += std::stoul(line.substr(4));
+    }
+    return kb;
+}
+
+// Pictures decoded out of an archive leave none of its pages in the process once all that was queued is done,
+// though each entry's pages alone are too few to be let go as it closes.
+TEST_F(PicturePreloaderTest, TheArchivesPagesGoOnceTheQueueIsDecoded)
+{
+    std::vector<pak_test::PakFile> files;
+    for (int i = 0; i < kPictures; ++i) {
+        const std::string name = "tex/a" + std::to_string(i) + ".png";
+        const std::uint32_t colour = 0xFF000000u + static_cast<std::uint32_t>(i);
+        files.push_back(
+            {"tex\\" + name.substr(4), testing_support::readWholeFile(enginetest::WritePicture(dir, name, 64, 64, colour))});
+    }
+    // Content the pictures do not take, so that the archive spans pages beyond theirs.
+    files.push_back({"filler.bin", std::string(std::size_t{1} << 20, 'x')});
+    const std::string archive = pak_test::WritePak(dir, "pictures.pak", files);
+    std::filesystem::remove_all(dir.file("tex"));
+    PakInterface pak;
+    ASSERT_TRUE(pak.AddPakFile(archive));
+
+    PicturePreloader preloader(&app, 2);
+    std::vector<std::string> names;
+    for (int i = 0; i < kPictures; ++i)
+        names.push_back("tex/a" + std::to_string(i) + ".png");
+    preloader.LoadAhead(names);
+    preloader.Wait();
+    ASSERT_NE(Decoded(names.back()), nullptr);
+    EXPECT_EQ(ResidentKbOf(archive), 0u);
 }
 
 // Waiting for some of the queued pictures returns once those are decoded, whatever else is still queued; a name
