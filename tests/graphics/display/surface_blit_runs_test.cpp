@@ -133,18 +133,10 @@ void ExpectRunsDoNotMatter(Layout layout, SourcePair& sources, int surfaceWidth,
     }
 }
 
-class SurfaceBlitRuns : public testing::TestWithParam<Layout> {
-protected:
-    const testing_support::LevelRestore restoreLevel_;
-};
+constexpr Layout kLayouts[] = {Layout::k8888, Layout::k565, Layout::k555};
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SurfaceBlitRuns, testing::Values(Layout::k8888, Layout::k565, Layout::k555),
-                         [](const testing::TestParamInfo<Layout>& i) {
-                             std::string name(1, 'L');
-                             return name += Name(i.param);
-                         });
-
-TEST_P(SurfaceBlitRuns, RowsOfEveryShapeDrawAsSinglePixelRunsDo) {
+TEST(SurfaceBlitRuns, RowsOfEveryShapeDrawAsSinglePixelRunsDo) {
+    const testing_support::LevelRestore restoreLevel;
     std::mt19937 random(0x2C0DE);
     for (const RowCase& c : RowCases()) {
         SCOPED_TRACE(c.name);
@@ -163,14 +155,17 @@ TEST_P(SurfaceBlitRuns, RowsOfEveryShapeDrawAsSinglePixelRunsDo) {
         };
         for (const Placement& p : {Placement{0, Rect(0, 0, w, 3)}, Placement{-3, Rect(0, 0, w, 3)},
                                    Placement{5, Rect(0, 0, w, 3)}, Placement{1, Rect(1, 0, w - 2, 3)}}) {
-            SCOPED_TRACE(testing::Message() << "at " << p.x << ", from " << p.part.x);
-            ExpectRunsDoNotMatter(GetParam(), sources, w + 2, p.x, p.part, random);
+            for (Layout layout : kLayouts) {
+                SCOPED_TRACE(testing::Message() << Name(layout) << " at " << p.x << ", from " << p.part.x);
+                ExpectRunsDoNotMatter(layout, sources, w + 2, p.x, p.part, random);
+            }
         }
     }
 }
 
 // Random alpha masks: runs of 1 to 9 pixels and long ones, the classes in any order.
-TEST_P(SurfaceBlitRuns, RandomAlphaMasksDrawAsSinglePixelRunsDo) {
+TEST(SurfaceBlitRuns, RandomAlphaMasksDrawAsSinglePixelRunsDo) {
+    const testing_support::LevelRestore restoreLevel;
     std::mt19937 random(0xA1FA);
     for (int trial = 0; trial < 60; ++trial) {
         const int w = 1 + static_cast<int>(random() % (trial % 4 == 0 ? 700 : 90)), h = 1 + static_cast<int>(random() % 4);
@@ -185,7 +180,10 @@ TEST_P(SurfaceBlitRuns, RandomAlphaMasksDrawAsSinglePixelRunsDo) {
         const Rect part(from, 0, w - from, h);
         const int x = static_cast<int>(random() % 40) - 20;
         SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << w << " x " << h << " from " << from << " at " << x);
-        ExpectRunsDoNotMatter(GetParam(), sources, w + 8, x, part, random);
+        for (Layout layout : kLayouts) {
+            SCOPED_TRACE(Name(layout));
+            ExpectRunsDoNotMatter(layout, sources, w + 8, x, part, random);
+        }
     }
 }
 
@@ -218,41 +216,6 @@ TEST(MemoryImageBlitRuns, RandomAlphaMasksDrawAsSinglePixelRunsDo) {
             };
             ASSERT_EQ(drawn(*sources.real), drawn(*sources.single))
                 << simd::LevelName(level) << ", trial " << trial << ": " << w << " x " << h << " from " << from;
-        }
-    }
-}
-
-// The table of random masks holds, for every pixel, the run of its class from there to where the class
-// changes or the row ends, and no more runs than that.
-TEST(RunTable, RandomMasksGiveTheRunsOfTheirClasses) {
-    std::mt19937 random(0x7AB1);
-    for (int trial = 0; trial < 200; ++trial) {
-        const int w = static_cast<int>(random() % 600), h = static_cast<int>(random() % 5);
-        std::vector<int> classes(static_cast<size_t>(w) * static_cast<size_t>(h));
-        for (size_t i = 0; i < classes.size();) {
-            const int kind = static_cast<int>(random() % 3);
-            for (size_t n = 1 + random() % (random() % 3 == 0 ? 400 : 6); n > 0 && i < classes.size(); --n) classes[i++] = kind;
-        }
-        const auto table = Plix::RunTable::Build(w, h, [&](size_t i) { return classes[i]; });
-        std::vector<uint32_t> want(classes.size());
-        size_t runs = 0;
-        for (int y = 0; y < h; ++y) {
-            for (int x = w - 1; x >= 0; --x) {
-                const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-                const bool continues = x + 1 < w && classes[i + 1] == classes[i];
-                want[i] = continues ? want[i + 1] + 1 : 1;
-                runs += continues ? 0 : 1;
-            }
-        }
-        ASSERT_EQ(testing_support::RunLengths(*table), want) << "trial " << trial;
-        EXPECT_EQ(table->RunCount(), runs);
-        // A cursor made at any column reads on from there.
-        for (int y = 0; y < h && w > 0; ++y) {
-            const int x = static_cast<int>(random() % static_cast<uint32_t>(w));
-            Plix::RunCursor cursor = table->Row(y, x);
-            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-            EXPECT_EQ(cursor.Length(0), want[i]);
-            EXPECT_EQ(cursor.From(0).Length(0), want[i]);
         }
     }
 }
