@@ -90,9 +90,10 @@ private:
 // (one of the two pointers is null); pixel i of the run is at dst[i * step].
 template <typename Fn>
 void WalkRuns(const SurfaceTarget& t, const Placement& p, int32_t sourceWidth, const RunTable& runs, Fn fn) {
+    uint32_t hint = RunTable::kNoHint;
     for (int32_t j = 0; j < p.height; ++j) {
         size_t index = p.SourceIndex(sourceWidth, j);
-        RunCursor row = runs.Row(p.srcY + j, p.srcX);
+        RunCursor row = runs.Row(p.srcY + j, p.srcX, hint);
         int32_t x = p.destX;
         int32_t remaining = p.width;
         int32_t at = 0;

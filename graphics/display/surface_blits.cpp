@@ -193,10 +193,11 @@ void SpriteRows(const SurfaceTarget& t, const Placement& place, const uint32_t* 
                 const RunTable& runs, simd::Level level) {
     const auto rest = simd::AtLevel(level, simd::scalar::SurfaceSpriteOver32, simd::sse2::SurfaceSpriteOver32,
                                     simd::avx2::SurfaceSpriteOver32);
+    uint32_t hint = RunTable::kNoHint;
     for (int32_t j = 0; j < place.height; ++j) {
         const size_t index = place.SourceIndex(sourceWidth, j);
         const uint32_t* p = words + index;
-        RunCursor r = runs.Row(place.srcY + j, place.srcX);
+        RunCursor r = runs.Row(place.srcY + j, place.srcX, hint);
         uint32_t* d = t.Row32(place.destY + j) + place.destX;
         const int32_t w = place.width;
         int32_t x = 0;
@@ -223,10 +224,11 @@ void SpriteRows16(const SurfaceTarget& t, const Placement& place, const uint32_t
                   const RunTable& runs, uint32_t s, simd::Level level) {
     const auto rest = simd::AtLevel(level, simd::scalar::SurfaceSpriteOver16, simd::sse2::SurfaceSpriteOver16,
                                     simd::avx2::SurfaceSpriteOver16);
+    uint32_t hint = RunTable::kNoHint;
     for (int32_t j = 0; j < place.height; ++j) {
         const size_t index = place.SourceIndex(sourceWidth, j);
         const uint32_t* p = words + index;
-        RunCursor r = runs.Row(place.srcY + j, place.srcX);
+        RunCursor r = runs.Row(place.srcY + j, place.srcX, hint);
         uint16_t* d = t.Row16(place.destY + j) + place.destX;
         const int32_t w = place.width;
         int32_t x = 0;
@@ -243,10 +245,11 @@ void SpriteRows16(const SurfaceTarget& t, const Placement& place, const uint32_t
 // (their words have some alpha) copied as they are, as the word-by-word test copies them.
 void KeyedRows(const SurfaceTarget& t, const Placement& place, const uint32_t* words, int32_t sourceWidth,
                const RunTable& runs) {
+    uint32_t hint = RunTable::kNoHint;
     for (int32_t j = 0; j < place.height; ++j) {
         const size_t index = place.SourceIndex(sourceWidth, j);
         const uint32_t* p = words + index;
-        RunCursor r = runs.Row(place.srcY + j, place.srcX);
+        RunCursor r = runs.Row(place.srcY + j, place.srcX, hint);
         uint32_t* d = t.Row32(place.destY + j) + place.destX;
         const int32_t w = place.width;
         const auto length = [&](int32_t x) {

@@ -184,8 +184,9 @@ void RunRow(uint32_t* dest, const PaletteRow& row, RunCursor run, int w) {
 template <typename Source>
 void RunRows(uint32_t* dest, size_t destPitch, const Source& source, const RunTable* runs, int x, int y, int w,
              int h) {
+    uint32_t hint = RunTable::kNoHint;
     for (int j = 0; j < h; ++j, dest += destPitch) {
-        RunRow(dest, source.Row(j), runs ? runs->Row(y + j, x) : RunCursor(), w);
+        RunRow(dest, source.Row(j), runs ? runs->Row(y + j, x, hint) : RunCursor(), w);
     }
 }
 

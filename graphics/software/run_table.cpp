@@ -21,10 +21,4 @@ std::unique_ptr<RunTable> RunTable::FromEnds(int width, int height, const std::v
 RunTable::RunTable(const RunTable& other)
     : RunTable(other.width_, other.height_, other.rows_, other.ends_, other.runCount_) {}
 
-RunCursor RunTable::Row(int y, int x) const {
-    // The first end past x: the end of the run that holds it.
-    const uint32_t* end = std::upper_bound(RowEnds(y), RowEnds(y + 1), static_cast<uint32_t>(x));
-    return {end, static_cast<uint32_t>(x)};
-}
-
 }  // namespace Plix

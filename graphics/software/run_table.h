@@ -57,6 +57,11 @@ public:
     int Height() const { return height_; }
     // Row y (0 <= y < Height) read from column x (0 <= x < Width) on.
     RunCursor Row(int y, int x) const;
+    // The same found from hint, the index among its row's runs of the run the row looked up before held (a blit
+    // reads its rows one after another from one column, and neighbouring rows have about as many runs left of
+    // it), or kNoHint; hint becomes this row's.
+    static constexpr uint32_t kNoHint = UINT32_MAX;
+    RunCursor Row(int y, int x, uint32_t& hint) const;
     // The ends of row y, [RowEnds(y), RowEnds(y + 1)).
     const uint32_t* RowEnds(int y) const { return ends_ + rows_[y]; }
     size_t RunCount() const { return runCount_; }
@@ -73,6 +78,45 @@ private:
     const uint32_t* rows_ = nullptr;  // height + 1 indexes into ends_
     const uint32_t* ends_ = nullptr;
 };
+
+inline RunCursor RunTable::Row(int y, int x, uint32_t& hint) const {
+    const uint32_t at = static_cast<uint32_t>(x);
+    const uint32_t* first = RowEnds(y);
+    const uint32_t count = rows_[y + 1] - rows_[y];
+    if (at == 0 || count == 0) {
+        hint = 0;
+        return {first, at};
+    }
+    // The first end past x: the end of the run that holds it.
+    uint32_t i;
+    if (hint >= count) {
+        // No row before: a search without branches to mispredict.
+        const uint32_t* end = first;
+        uint32_t left = count;
+        while (left > 1) {
+            const uint32_t half = left / 2;
+            end = end[half - 1] <= at ? end + half : end;
+            left -= half;
+        }
+        i = static_cast<uint32_t>(end - first) + (*end <= at ? 1 : 0);
+    } else {
+        // From the run the row before found: a step or two.
+        i = hint;
+        while (i > 0 && first[i - 1] > at) {
+            --i;
+        }
+        while (i < count && first[i] <= at) {
+            ++i;
+        }
+    }
+    hint = i;
+    return {first + i, at};
+}
+
+inline RunCursor RunTable::Row(int y, int x) const {
+    uint32_t hint = kNoHint;
+    return Row(y, x, hint);
+}
 
 template <typename ClassOf>
 std::unique_ptr<RunTable> RunTable::Build(int width, int height, ClassOf classOf) {

@@ -34,13 +34,18 @@ TEST(RunTable, RandomMasksGiveTheRunsOfTheirClasses) {
         }
         ASSERT_EQ(testing_support::RunLengths(*table), want) << "trial " << trial;
         EXPECT_EQ(table->RunCount(), runs);
-        // A cursor made at any column reads on from there.
-        for (int y = 0; y < h && w > 0; ++y) {
+        // A cursor made at any column reads on from there, found afresh or from the row before's run.
+        if (w == 0) continue;
+        const int column = static_cast<int>(random() % static_cast<uint32_t>(w));
+        uint32_t hint = Plix::RunTable::kNoHint;
+        for (int y = 0; y < h; ++y) {
             const int x = static_cast<int>(random() % static_cast<uint32_t>(w));
-            Plix::RunCursor cursor = table->Row(y, x);
             const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-            EXPECT_EQ(cursor.Length(0), want[i]);
-            EXPECT_EQ(cursor.From(0).Length(0), want[i]);
+            EXPECT_EQ(table->Row(y, x).Length(0), want[i]);
+            const size_t c = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(column);
+            Plix::RunCursor hinted = table->Row(y, column, hint);
+            EXPECT_EQ(hinted.Length(0), want[c]);
+            EXPECT_EQ(hinted.From(w - 1 - column).Length(0), 1u);
         }
     }
 }
