@@ -45,6 +45,17 @@ std::vector<uint32_t> FromPattern(const std::string& pattern, std::mt19937& rand
     return row;
 }
 
+// A pattern of count pixels from start on, in runs of 1 to 9 pixels and (one in four) of up to 300, each of a
+// kind drawn from kinds.
+std::string RandomPattern(std::mt19937& random, size_t count, const std::string& kinds, std::string start = {}) {
+    while (start.size() < count) {
+        const char kind = kinds[random() % kinds.size()];
+        start.append(1 + random() % (random() % 4 == 0 ? 300 : 9), kind);
+    }
+    start.resize(count);
+    return start;
+}
+
 std::string Repeat(const std::string& s, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += s;
@@ -169,13 +180,7 @@ TEST(SurfaceBlitRuns, RandomAlphaMasksDrawAsSinglePixelRunsDo) {
     std::mt19937 random(0xA1FA);
     for (int trial = 0; trial < 60; ++trial) {
         const int w = 1 + static_cast<int>(random() % (trial % 4 == 0 ? 700 : 90)), h = 1 + static_cast<int>(random() % 4);
-        std::string pattern;
-        while (pattern.size() < static_cast<size_t>(w) * h) {
-            const char kind = ".#%0-"[random() % 5];
-            pattern.append(1 + random() % (random() % 4 == 0 ? 300 : 9), kind);
-        }
-        pattern.resize(static_cast<size_t>(w) * h);
-        SourcePair sources(w, h, FromPattern(pattern, random));
+        SourcePair sources(w, h, FromPattern(RandomPattern(random, static_cast<size_t>(w) * h, ".#%0-"), random));
         const int from = static_cast<int>(random() % static_cast<uint32_t>(w));
         const Rect part(from, 0, w - from, h);
         const int x = static_cast<int>(random() % 40) - 20;
@@ -193,15 +198,12 @@ TEST(MemoryImageBlitRuns, RandomAlphaMasksDrawAsSinglePixelRunsDo) {
     std::mt19937 random(0x50F7);
     for (int trial = 0; trial < 80; ++trial) {
         const int w = 1 + static_cast<int>(random() % (trial % 4 == 0 ? 900 : 70)), h = 1 + static_cast<int>(random() % 3);
-        std::string pattern;
+        // The first trials begin with the fixed rows.
+        std::string start;
         for (const RowCase& c : RowCases()) {
-            if (trial < 10 && c.pattern.size() >= static_cast<size_t>(w)) pattern += c.pattern.substr(0, static_cast<size_t>(w));
+            if (trial < 10 && c.pattern.size() >= static_cast<size_t>(w)) start += c.pattern.substr(0, static_cast<size_t>(w));
         }
-        while (pattern.size() < static_cast<size_t>(w) * h) {
-            pattern.append(1 + random() % (random() % 4 == 0 ? 300 : 9), ".#%"[random() % 3]);
-        }
-        pattern.resize(static_cast<size_t>(w) * h);
-        SourcePair sources(w, h, FromPattern(pattern, random));
+        SourcePair sources(w, h, FromPattern(RandomPattern(random, static_cast<size_t>(w) * h, ".#%", start), random));
         const int from = static_cast<int>(random() % static_cast<uint32_t>(w));
         const Rect part(from, 0, w - from, h);
         std::vector<uint32_t> backdrop(static_cast<size_t>(w + 4) * h);
