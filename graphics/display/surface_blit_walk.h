@@ -95,11 +95,8 @@ void WalkRuns(const SurfaceTarget& t, const Placement& p, int32_t sourceWidth, c
         size_t index = p.SourceIndex(sourceWidth, j);
         RunCursor row = runs.Row(p.srcY + j, p.srcX, hint);
         int32_t x = p.destX;
-        int32_t remaining = p.width;
-        int32_t at = 0;
-        while (remaining > 0) {
-            const int32_t len = static_cast<int32_t>(std::min<uint32_t>(row.Length(static_cast<size_t>(at)),
-                                                                        static_cast<uint32_t>(remaining)));
+        for (int32_t at = 0; at < p.width;) {
+            const int32_t len = static_cast<int32_t>(row.Length(static_cast<size_t>(at), static_cast<size_t>(p.width)));
             at += len;
             if (t.bitsPerPixel == 32) {
                 fn(t.Row32(p.destY + j) + x, static_cast<uint16_t*>(nullptr), index, len, p.step);
@@ -108,7 +105,6 @@ void WalkRuns(const SurfaceTarget& t, const Placement& p, int32_t sourceWidth, c
             }
             index += static_cast<size_t>(len);
             x += len * p.step;
-            remaining -= len;
         }
     }
 }

@@ -202,8 +202,7 @@ void SpriteRows(const SurfaceTarget& t, const Placement& place, const uint32_t* 
         const int32_t w = place.width;
         int32_t x = 0;
         while (x < w) {
-            const int32_t len = static_cast<int32_t>(std::min<uint32_t>(r.Length(static_cast<size_t>(x)),
-                                                                        static_cast<uint32_t>(w - x)));
+            const int32_t len = static_cast<int32_t>(r.Length(static_cast<size_t>(x), static_cast<size_t>(w)));
             if (len < kLongRun) {
                 rest(d + x, p + x, static_cast<size_t>(w - x), r.From(static_cast<size_t>(x)));
                 break;
@@ -233,7 +232,7 @@ void SpriteRows16(const SurfaceTarget& t, const Placement& place, const uint32_t
         const int32_t w = place.width;
         int32_t x = 0;
         while (x < w && p[x] >> 24 == 0) {
-            x += static_cast<int32_t>(std::min<uint32_t>(r.Length(static_cast<size_t>(x)), static_cast<uint32_t>(w - x)));
+            x += static_cast<int32_t>(r.Length(static_cast<size_t>(x), static_cast<size_t>(w)));
         }
         if (x < w) {
             rest(d + x, p + x, static_cast<size_t>(w - x), s);
@@ -253,7 +252,7 @@ void KeyedRows(const SurfaceTarget& t, const Placement& place, const uint32_t* w
         uint32_t* d = t.Row32(place.destY + j) + place.destX;
         const int32_t w = place.width;
         const auto length = [&](int32_t x) {
-            return static_cast<int32_t>(std::min<uint32_t>(r.Length(static_cast<size_t>(x)), static_cast<uint32_t>(w - x)));
+            return static_cast<int32_t>(r.Length(static_cast<size_t>(x), static_cast<size_t>(w)));
         };
         for (int32_t x = 0; x < w;) {
             if (!(p[x] >> 24)) {

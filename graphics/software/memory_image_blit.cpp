@@ -122,6 +122,11 @@ void BlendRows(uint32_t* dest, size_t destPitch, const Source& source, int w, in
     }
 }
 
+// The length of the run at x, cut to the w pixels drawn; without a run table every pixel is a run of its own.
+int RunLength(RunCursor& run, int x, int w) {
+    return run ? static_cast<int>(run.Length(static_cast<size_t>(x), static_cast<size_t>(w))) : 1;
+}
+
 // Runs at least this long at the start of a row are worked a run at a time by the vector levels.
 constexpr int kLongRun = 32;
 
@@ -130,12 +135,6 @@ constexpr int kLongRun = 32;
 // an opaque or a translucent image, the clear margin of a sprite); the rest goes through the level's kernel,
 // which copies, skips or blends each pixel by its alpha a group at a time: in rows of short runs (text, the
 // edges of sprites) walking the table run by run costs more than the pixels.
-// The length of the run at x, cut to the w pixels drawn; without a run table every pixel is a run of its own.
-int RunLength(RunCursor& run, int x, int w) {
-    return run ? static_cast<int>(std::min<uint32_t>(run.Length(static_cast<size_t>(x)), static_cast<uint32_t>(w - x)))
-               : 1;
-}
-
 void RunRow(uint32_t* dest, const DirectRow& row, RunCursor run, int w) {
     const bool vectors = simd::ActiveLevel() != simd::Level::Scalar;
     int x = 0;

@@ -26,6 +26,10 @@ public:
         }
         return *end_ - at;
     }
+    // The same cut to a draw of n columns from the origin on (x < n).
+    uint32_t Length(size_t x, size_t n) {
+        return std::min(Length(x), static_cast<uint32_t>(n - x));
+    }
 
     // The same row read from x columns further on (the cursor's own position stays where it is).
     RunCursor From(size_t x) const { return {end_, origin_ + static_cast<uint32_t>(x)}; }

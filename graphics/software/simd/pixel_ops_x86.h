@@ -66,7 +66,7 @@ QUILLORY_SIMD_TARGET inline void AlphaKeyedRow(uint32_t* d, const uint32_t* s, s
         const V opaque = CmpEq32(a, opaqueAlpha);
         if (AllSet(opaque)) {
             if (kRuns && runs.Length(i) >= kCopyRun) [[unlikely]] {
-                const size_t end = i + std::min<size_t>(runs.Length(i), n - i);
+                const size_t end = i + runs.Length(i, n);
                 std::memcpy(d + i, s + i, (end - i) * sizeof(uint32_t));
                 i = end;
             } else {
@@ -78,8 +78,8 @@ QUILLORY_SIMD_TARGET inline void AlphaKeyedRow(uint32_t* d, const uint32_t* s, s
         const V clear = CmpEq32(a, Zero());
         if (AllSet(clear)) {
             if (kRuns) {
-                const size_t run = runs.Length(i);
-                i += run >= kSkipRun ? std::min(run, n - i) : kLanes;
+                const size_t run = runs.Length(i, n);
+                i += run >= kSkipRun ? run : kLanes;
             } else {
                 i += kLanes;
             }
