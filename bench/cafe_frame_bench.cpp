@@ -492,7 +492,8 @@ public:
                 const double pixels = static_cast<double>(m->width) * m->height / 1e6;
                 argb += m->mBits ? 4 * pixels : 0;
                 words += m->NativeAlpha ? 4 * pixels : 0;
-                runs += (m->RLAlpha ? pixels : 0) + (m->RLAdditive ? pixels : 0);
+                runs += static_cast<double>((m->RLAlpha ? m->RLAlpha->Bytes() : 0) +
+                                            (m->RLAdditive ? m->RLAdditive->Bytes() : 0)) / 1e6;
                 auto* d = dynamic_cast<Plix::DDImage*>(m);
                 surfaces += d && d->mSurface && !d->mAttached ? 4 * pixels : 0;
             }

@@ -434,8 +434,11 @@ private:
 };
 
 // The pages decoded, each premultiplied in place and given its run table, as a sprite page is on the 2-D road.
+// runsMB: what the pages' run tables hold (a byte a pixel would be pixels / 1e6).
 void RunGamePagesOnTheRoad(benchmark::State& state, const GamePictures& pictures) {
+    double runBytes = 0;
     for (auto _ : state) {
+        runBytes = 0;
         for (const std::string& name : pictures.Names()) {
             std::unique_ptr<ImageLib::Image> decoded = pictures.Decode(name);
             if (!decoded) {
@@ -446,9 +449,13 @@ void RunGamePagesOnTheRoad(benchmark::State& state, const GamePictures& pictures
             const int width = decoded->GetWidth(), height = decoded->GetHeight();
             page.AdoptBits(decoded->TakeBits(), width, height, true);
             page.ConvertToNativeAlpha();
-            benchmark::DoNotOptimize(page.BuildRLAlpha());
+            const Plix::RunTable* runs = page.BuildRLAlpha();
+            benchmark::DoNotOptimize(runs);
+            runBytes += static_cast<double>(runs->Bytes());
         }
     }
+    state.counters["runsMB"] = runBytes / 1e6;
+    state.counters["pixelsM"] = static_cast<double>(pictures.Pixels()) / 1e6;
     state.SetBytesProcessed(state.iterations() * pictures.Bytes());
     state.SetItemsProcessed(state.iterations() * pictures.Pixels());
 }

@@ -182,9 +182,9 @@ void DDImage::DropMemoryCopies() {
     mBits = nullptr;
     delete[] NativeAlpha;
     NativeAlpha = nullptr;
-    delete[] RLAdditive;
+    delete RLAdditive;
     RLAdditive = nullptr;
-    delete[] RLAlpha;
+    delete RLAlpha;
     RLAlpha = nullptr;
     delete[] mPalette;
     mPalette = nullptr;

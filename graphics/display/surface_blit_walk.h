@@ -89,13 +89,15 @@ private:
 // left of the row: fn(dst32, dst16, source index, count, step) with the destination of the run's first pixel
 // (one of the two pointers is null); pixel i of the run is at dst[i * step].
 template <typename Fn>
-void WalkRuns(const SurfaceTarget& t, const Placement& p, int32_t sourceWidth, const uint8_t* runs, Fn fn) {
+void WalkRuns(const SurfaceTarget& t, const Placement& p, int32_t sourceWidth, const RunTable& runs, Fn fn) {
+    uint32_t hint = RunTable::kNoHint;
     for (int32_t j = 0; j < p.height; ++j) {
         size_t index = p.SourceIndex(sourceWidth, j);
+        RunCursor row = runs.Row(p.srcY + j, p.srcX, hint);
         int32_t x = p.destX;
-        int32_t remaining = p.width;
-        while (remaining > 0) {
-            const int32_t len = std::clamp<int32_t>(runs[index], 1, remaining);
+        for (int32_t at = 0; at < p.width;) {
+            const int32_t len = static_cast<int32_t>(row.Length(static_cast<size_t>(at), static_cast<size_t>(p.width)));
+            at += len;
             if (t.bitsPerPixel == 32) {
                 fn(t.Row32(p.destY + j) + x, static_cast<uint16_t*>(nullptr), index, len, p.step);
             } else {
@@ -103,7 +105,6 @@ void WalkRuns(const SurfaceTarget& t, const Placement& p, int32_t sourceWidth, c
             }
             index += static_cast<size_t>(len);
             x += len * p.step;
-            remaining -= len;
         }
     }
 }

@@ -190,20 +190,21 @@ constexpr int32_t kLongRun = 32;
 // pixel by its alpha a group at a time: in rows of short runs walking the table run by run costs more than
 // the pixels. The same bytes as the walk below (each run's pixels are of its class).
 void SpriteRows(const SurfaceTarget& t, const Placement& place, const uint32_t* words, int32_t sourceWidth,
-                const uint8_t* runs, simd::Level level) {
+                const RunTable& runs, simd::Level level) {
     const auto rest = simd::AtLevel(level, simd::scalar::SurfaceSpriteOver32, simd::sse2::SurfaceSpriteOver32,
                                     simd::avx2::SurfaceSpriteOver32);
+    uint32_t hint = RunTable::kNoHint;
     for (int32_t j = 0; j < place.height; ++j) {
         const size_t index = place.SourceIndex(sourceWidth, j);
         const uint32_t* p = words + index;
-        const uint8_t* r = runs + index;
+        RunCursor r = runs.Row(place.srcY + j, place.srcX, hint);
         uint32_t* d = t.Row32(place.destY + j) + place.destX;
         const int32_t w = place.width;
         int32_t x = 0;
         while (x < w) {
-            const int32_t len = std::clamp<int32_t>(r[x], 1, w - x);
+            const int32_t len = static_cast<int32_t>(r.Length(static_cast<size_t>(x), static_cast<size_t>(w)));
             if (len < kLongRun) {
-                rest(d + x, p + x, static_cast<size_t>(w - x), r + x);
+                rest(d + x, p + x, static_cast<size_t>(w - x), r.From(static_cast<size_t>(x)));
                 break;
             }
             switch (ClassOf(p[x])) {
@@ -219,18 +220,19 @@ void SpriteRows(const SurfaceTarget& t, const Placement& place, const uint32_t* 
 // The same onto a 16-bit surface of 565 or 555 (s: its spread mask): a row's long clear runs at its start are
 // skipped, the rest goes through the row kernel.
 void SpriteRows16(const SurfaceTarget& t, const Placement& place, const uint32_t* words, int32_t sourceWidth,
-                  const uint8_t* runs, uint32_t s, simd::Level level) {
+                  const RunTable& runs, uint32_t s, simd::Level level) {
     const auto rest = simd::AtLevel(level, simd::scalar::SurfaceSpriteOver16, simd::sse2::SurfaceSpriteOver16,
                                     simd::avx2::SurfaceSpriteOver16);
+    uint32_t hint = RunTable::kNoHint;
     for (int32_t j = 0; j < place.height; ++j) {
         const size_t index = place.SourceIndex(sourceWidth, j);
         const uint32_t* p = words + index;
-        const uint8_t* r = runs + index;
+        RunCursor r = runs.Row(place.srcY + j, place.srcX, hint);
         uint16_t* d = t.Row16(place.destY + j) + place.destX;
         const int32_t w = place.width;
         int32_t x = 0;
         while (x < w && p[x] >> 24 == 0) {
-            x += std::clamp<int32_t>(r[x], 1, w - x);
+            x += static_cast<int32_t>(r.Length(static_cast<size_t>(x), static_cast<size_t>(w)));
         }
         if (x < w) {
             rest(d + x, p + x, static_cast<size_t>(w - x), s);
@@ -241,22 +243,26 @@ void SpriteRows16(const SurfaceTarget& t, const Placement& place, const uint32_t
 // A keyed copy onto a 32-bit surface left to right: the runs of transparent words are skipped, the others
 // (their words have some alpha) copied as they are, as the word-by-word test copies them.
 void KeyedRows(const SurfaceTarget& t, const Placement& place, const uint32_t* words, int32_t sourceWidth,
-               const uint8_t* runs) {
+               const RunTable& runs) {
+    uint32_t hint = RunTable::kNoHint;
     for (int32_t j = 0; j < place.height; ++j) {
         const size_t index = place.SourceIndex(sourceWidth, j);
         const uint32_t* p = words + index;
-        const uint8_t* r = runs + index;
+        RunCursor r = runs.Row(place.srcY + j, place.srcX, hint);
         uint32_t* d = t.Row32(place.destY + j) + place.destX;
         const int32_t w = place.width;
+        const auto length = [&](int32_t x) {
+            return static_cast<int32_t>(r.Length(static_cast<size_t>(x), static_cast<size_t>(w)));
+        };
         for (int32_t x = 0; x < w;) {
             if (!(p[x] >> 24)) {
-                x += std::clamp<int32_t>(r[x], 1, w - x);
+                x += length(x);
                 continue;
             }
-            // Runs of words to copy that follow each other (a table's byte ends a long run) go in one copy.
+            // The opaque and the partial runs that follow each other go in one copy.
             int32_t end = x;
             while (end < w && p[end] >> 24) {
-                end += std::clamp<int32_t>(r[end], 1, w - end);
+                end += length(end);
             }
             std::memcpy(d + x, p + x, static_cast<size_t>(end - x) * 4);
             x = end;
@@ -268,7 +274,7 @@ void KeyedRows(const SurfaceTarget& t, const Placement& place, const uint32_t* w
 // something (a clear run adds nothing, nor does a black word in another run: both are left as they are), so that
 // the additive draw needs no table of its own beside the one the other blits read.
 template <typename Fn>
-void WalkAddingRuns(const SurfaceTarget& target, const Placement& place, int32_t sourceWidth, const uint8_t* runs,
+void WalkAddingRuns(const SurfaceTarget& target, const Placement& place, int32_t sourceWidth, const RunTable& runs,
                     const detail::NativePixels& pixels, Fn fn) {
     detail::WalkRuns(target, place, sourceWidth, runs,
                      [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {
@@ -302,10 +308,11 @@ void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, Memory
     }
     source.CommitBits();
     const detail::NativePixels pixels = detail::NativePixels::Of(source, format);
-    const uint8_t* runs = source.BuildRLAlpha();
-    if (!pixels.Valid() || !runs) {
+    const RunTable* table = source.BuildRLAlpha();
+    if (!pixels.Valid() || !table) {
         return;
     }
+    const RunTable& runs = *table;
     const NormalBlend blend(target, ClampedColor(color));
     // An untinted opaque run on a 32-bit surface left to right is a plain copy of its words.
     const bool copyOpaque = blend.White() && target.bitsPerPixel == 32 && !mirrored && !pixels.Palettized();
@@ -388,8 +395,8 @@ void BlitCopy(const SurfaceTarget& target, const SurfaceFormat& format, MemoryIm
     if (target.bitsPerPixel == 32 && pixels.Direct() && skipTransparent) {
         // Keyed: the source's run table says where the transparent words lie, so that the rest is copied a run
         // at a time (a keyed backdrop is mostly long opaque runs) instead of word by word.
-        if (const uint8_t* runs = source.BuildRLAlpha()) {
-            KeyedRows(target, place, pixels.Direct(), source.width, runs);
+        if (const RunTable* runs = source.BuildRLAlpha()) {
+            KeyedRows(target, place, pixels.Direct(), source.width, *runs);
             return;
         }
     }
@@ -429,10 +436,11 @@ void BlitAdditive(const SurfaceTarget& target, const SurfaceFormat& format, Memo
     }
     source.CommitBits();
     const detail::NativePixels pixels = detail::NativePixels::Of(source, format);
-    const uint8_t* runs = source.BuildRLAlpha();
-    if (!pixels.Valid() || !runs) {
+    const RunTable* table = source.BuildRLAlpha();
+    if (!pixels.Valid() || !table) {
         return;
     }
+    const RunTable& runs = *table;
     const ClampedColor c(color);
     const bool white = c.IsWhite();
     uint32_t k[3];

@@ -1,7 +1,6 @@
 #include "graphics/fonts/sys_font.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -29,16 +28,6 @@ void CoverRows(std::vector<uint8_t>& plane, int width, int height, int top, int 
     }
 }
 
-// kDescending[i] = min(kLongRun - i, 255): the tail of it is the run table of one run.
-constexpr int kLongRun = 1024;
-constexpr std::array<uint8_t, kLongRun> kDescending = [] {
-    std::array<uint8_t, kLongRun> table{};
-    for (int i = 0; i < kLongRun; ++i) {
-        table[static_cast<size_t>(i)] = static_cast<uint8_t>(std::min(kLongRun - i, 255));
-    }
-    return table;
-}();
-
 // The first non-zero byte of row[0, width), eight at a time over the clear stretches; width when there is none.
 int FirstInk(const uint8_t* row, int width) {
     int x = 0;
@@ -52,16 +41,18 @@ int FirstInk(const uint8_t* row, int width) {
     return x;
 }
 
-// Per pixel, the length of the run of pixels of the same alpha class (clear, opaque, partial) that starts there,
-// to the end of its row, capped at 255: the blit's run table (see MemoryImage::BuildRLAlpha). Made from the
-// alpha plane (rows `pitch` apart) while the picture is written, so the fresh line needs no second scan at its
-// first draw. Clear runs are skipped eight pixels at a time; paint(y, from, to) is called for every other run.
+// The runs of pixels of the same alpha class (clear, opaque, partial) in each row: the blit's run table (see
+// MemoryImage::BuildRLAlpha). Made from the alpha plane (rows `pitch` apart) while the picture is written, so
+// the fresh line needs no second scan at its first draw. Clear runs are skipped eight pixels at a time;
+// paint(y, from, to) is called for every other run.
 template <typename Paint>
-void BuildAlphaRuns(const uint8_t* alpha, size_t pitch, uint8_t* runs, int width, int height, Paint paint) {
+std::unique_ptr<RunTable> BuildAlphaRuns(const uint8_t* alpha, size_t pitch, int width, int height, Paint paint) {
     auto kind = [](uint8_t a) { return static_cast<int>(a != 0) + static_cast<int>(a == 255); };
+    std::vector<uint32_t> rows(static_cast<size_t>(height) + 1);
+    std::vector<uint32_t> ends;
     for (int y = 0; y < height; ++y) {
+        rows[static_cast<size_t>(y)] = static_cast<uint32_t>(ends.size());
         const uint8_t* row = alpha + static_cast<size_t>(y) * pitch;
-        uint8_t* out = runs + static_cast<size_t>(y) * static_cast<size_t>(width);
         int x = 0;
         while (x < width) {
             const int start = x;
@@ -74,21 +65,11 @@ void BuildAlphaRuns(const uint8_t* alpha, size_t pitch, uint8_t* runs, int width
                 }
                 paint(y, start, x);
             }
-            const int length = x - start;
-            if (length <= 16) {
-                // Most runs at the letters are a few pixels: no call for them.
-                for (int i = 0; i < length; ++i) {
-                    out[start + i] = static_cast<uint8_t>(length - i);
-                }
-            } else if (length <= kLongRun) {
-                std::memcpy(out + start, kDescending.data() + (kLongRun - length), static_cast<size_t>(length));
-            } else {
-                for (int i = start; i < x; ++i) {
-                    out[i] = static_cast<uint8_t>(std::min(x - i, 255));
-                }
-            }
+            ends.push_back(static_cast<uint32_t>(x));
         }
     }
+    rows[static_cast<size_t>(height)] = static_cast<uint32_t>(ends.size());
+    return RunTable::FromEnds(width, height, rows, ends);
 }
 
 // The smallest box of a width x height plane that holds every non-zero byte; empty when there is none.
@@ -235,9 +216,8 @@ std::unique_ptr<MemoryImage> SysFont::RenderLine(const std::u16string& text, uin
     image->Create(box.width, box.height);
     uint32_t* pixels = image->GetBits();
     std::fill_n(pixels, boxCount, 0u);
-    std::unique_ptr<uint8_t[]> runs(new uint8_t[boxCount]);
     // Clear pixels are 0 in the fresh picture already.
-    BuildAlphaRuns(alpha.data() + first, pitch, runs.get(), box.width, box.height, [&](int y, int from, int to) {
+    auto runs = BuildAlphaRuns(alpha.data() + first, pitch, box.width, box.height, [&](int y, int from, int to) {
         const size_t in = first + static_cast<size_t>(y) * pitch;
         uint32_t* out = pixels + static_cast<size_t>(y) * static_cast<size_t>(box.width);
         if (!mDropShadow) {

@@ -69,8 +69,8 @@ ImageMemoryInfo GraphicsDevTools::MemoryInfo(Image& image) {
         info.textureFormat = TextureFormatName(memory->mTextureSet->mFormat);
     }
     info.nativeAlpha = memory->NativeAlpha ? (palettized ? 1024 : 4 * pixels) : 0;
-    info.rlAlpha = memory->RLAlpha ? pixels : 0;
-    info.rlAdditive = memory->RLAdditive ? pixels : 0;
+    info.rlAlpha = memory->RLAlpha ? memory->RLAlpha->Bytes() : 0;
+    info.rlAdditive = memory->RLAdditive ? memory->RLAdditive->Bytes() : 0;
     info.isVolatile = memory->Volatile;
     info.forced = memory->Forced;
     info.hasAlpha = memory->HasAlpha;

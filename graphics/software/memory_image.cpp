@@ -75,19 +75,17 @@ MemoryImage::MemoryImage(const MemoryImage& other)
             std::copy_n(other.NativeAlpha, entries, NativeAlpha);
         }
         if (other.RLAlpha) {
-            RLAlpha = new uint8_t[count];
-            std::copy_n(other.RLAlpha, count, RLAlpha);
+            RLAlpha = new RunTable(*other.RLAlpha);
         }
         if (other.RLAdditive) {
-            RLAdditive = new uint8_t[count];
-            std::copy_n(other.RLAdditive, count, RLAdditive);
+            RLAdditive = new RunTable(*other.RLAdditive);
         }
     } catch (...) {
         FreeBits();
         FreePalette();
         FreeNativeAlpha();
-        delete[] RLAlpha;
-        delete[] RLAdditive;
+        delete RLAlpha;
+        delete RLAdditive;
         throw;
     }
     // Registered last: a copy that failed never reaches the application's image set.
@@ -108,8 +106,8 @@ MemoryImage::~MemoryImage() {
     ReleaseImageTextureSet(*this);
     FreeBits();
     FreeNativeAlpha();
-    delete[] RLAlpha;
-    delete[] RLAdditive;
+    delete RLAlpha;
+    delete RLAdditive;
     FreePalette();
 }
 
@@ -136,9 +134,9 @@ void MemoryImage::BitsChanged() {
     ContentChanged();
     mAlphaScanPending = true;
     FreeNativeAlpha();
-    delete[] RLAlpha;
+    delete RLAlpha;
     RLAlpha = nullptr;
-    delete[] RLAdditive;
+    delete RLAdditive;
     RLAdditive = nullptr;
 }
 
@@ -304,9 +302,9 @@ void MemoryImage::DropSoftwareCaches() {
         GetBits();
     }
     FreeNativeAlpha();
-    delete[] RLAdditive;
+    delete RLAdditive;
     RLAdditive = nullptr;
-    delete[] RLAlpha;
+    delete RLAlpha;
     RLAlpha = nullptr;
 }
 
@@ -314,7 +312,7 @@ void MemoryImage::DropNativeAlpha() {
     if (!mBits && !mColorIndices && NativeAlpha && !mNativeAlphaPerPaletteEntry) {
         // The premultiplied words are the picture itself: they stay, and know their format if the display's
         // changes (Reinitialize converts them then).
-        delete[] RLAdditive;
+        delete RLAdditive;
         RLAdditive = nullptr;
         return;
     }

@@ -7,6 +7,7 @@
 #include "framework/app/native_display.h"
 #include "framework/draw/image.h"
 #include "graphics/software/exact_palette.h"
+#include "graphics/software/run_table.h"
 
 struct RasterVertex;
 
@@ -34,8 +35,10 @@ public:
 
     // --- caches (premultiplied and run-length) ---
     virtual uint32_t* BuildNativeAlpha(const NativeDisplay* display);
-    virtual uint8_t* BuildRLAlpha();
-    virtual uint8_t* BuildRLAdditive(const NativeDisplay* display);
+    // The run tables: the runs of each row by alpha class (0, 255, any other), and by whether the
+    // premultiplied colour is black. Made once and held until the pixels change.
+    virtual const RunTable* BuildRLAlpha();
+    virtual const RunTable* BuildRLAdditive(const NativeDisplay* display);
 
     // --- stores ---
     virtual void PurgeBits();
@@ -141,8 +144,8 @@ public:
     bool mPurgeBits = false;
     bool mWantPalletize = false;
     uint32_t* NativeAlpha = nullptr;
-    uint8_t* RLAlpha = nullptr;
-    uint8_t* RLAdditive = nullptr;
+    RunTable* RLAlpha = nullptr;
+    RunTable* RLAdditive = nullptr;
     bool mAlphaScanPending = false;
     PlixAppBase* mApp = nullptr;
 

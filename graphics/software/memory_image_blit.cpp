@@ -122,6 +122,11 @@ void BlendRows(uint32_t* dest, size_t destPitch, const Source& source, int w, in
     }
 }
 
+// The length of the run at x, cut to the w pixels drawn; without a run table every pixel is a run of its own.
+int RunLength(RunCursor& run, int x, int w) {
+    return run ? static_cast<int>(run.Length(static_cast<size_t>(x), static_cast<size_t>(w))) : 1;
+}
+
 // Runs at least this long at the start of a row are worked a run at a time by the vector levels.
 constexpr int kLongRun = 32;
 
@@ -130,22 +135,22 @@ constexpr int kLongRun = 32;
 // an opaque or a translucent image, the clear margin of a sprite); the rest goes through the level's kernel,
 // which copies, skips or blends each pixel by its alpha a group at a time: in rows of short runs (text, the
 // edges of sprites) walking the table run by run costs more than the pixels.
-void RunRow(uint32_t* dest, const DirectRow& row, const uint8_t* run, int w) {
+void RunRow(uint32_t* dest, const DirectRow& row, RunCursor run, int w) {
     const bool vectors = simd::ActiveLevel() != simd::Level::Scalar;
     int x = 0;
     while (x < w) {
-        // Without a run table every pixel is a run of its own.
-        const int len = run ? std::clamp<int>(run[x], 1, w - x) : 1;
+        const int len = RunLength(run, x, w);
         if (vectors && (!run || len < kLongRun)) {
-            simd::SourceOverOpaque32(dest + x, row.pixels + x, static_cast<size_t>(w - x), run ? run + x : nullptr);
+            simd::SourceOverOpaque32(dest + x, row.pixels + x, static_cast<size_t>(w - x),
+                                     run ? run.From(static_cast<size_t>(x)) : RunCursor());
             return;
         }
         const uint32_t a = Alpha(row[x]);
         if (a == 255) {
-            // A stored run is at most 255 pixels long: opaque runs that follow one another are one copy.
+            // Without a table, opaque pixels that follow one another are one copy.
             int end = x + len;
             while (end < w && Alpha(row[end]) == 255) {
-                end += run ? std::clamp<int>(run[end], 1, w - end) : 1;
+                end += RunLength(run, end, w);
             }
             CopyRun(dest, row, x, end - x);
             x = end;
@@ -160,10 +165,10 @@ void RunRow(uint32_t* dest, const DirectRow& row, const uint8_t* run, int w) {
 
 // The same for a palettized source: opaque runs are copied, transparent runs are skipped without touching the
 // destination, translucent runs are blended pixel by pixel. Without a run cache every pixel is a run of its own.
-void RunRow(uint32_t* dest, const PaletteRow& row, const uint8_t* run, int w) {
+void RunRow(uint32_t* dest, const PaletteRow& row, RunCursor run, int w) {
     int x = 0;
     while (x < w) {
-        const int len = run ? std::clamp<int>(run[x], 1, w - x) : 1;
+        const int len = RunLength(run, x, w);
         const uint32_t a = Alpha(row[x]);
         if (a == 255) {
             CopyRun(dest, row, x, len);
@@ -174,11 +179,13 @@ void RunRow(uint32_t* dest, const PaletteRow& row, const uint8_t* run, int w) {
     }
 }
 
+// The rows of the source rectangle from (x, y) on, w x h, through the source's run table.
 template <typename Source>
-void RunRows(uint32_t* dest, size_t destPitch, const Source& source, const uint8_t* runs, size_t runPitch, int w,
+void RunRows(uint32_t* dest, size_t destPitch, const Source& source, const RunTable* runs, int x, int y, int w,
              int h) {
-    for (int y = 0; y < h; ++y, dest += destPitch) {
-        RunRow(dest, source.Row(y), runs ? runs + static_cast<size_t>(y) * runPitch : nullptr, w);
+    uint32_t hint = RunTable::kNoHint;
+    for (int j = 0; j < h; ++j, dest += destPitch) {
+        RunRow(dest, source.Row(j), runs ? runs->Row(y + j, x, hint) : RunCursor(), w);
     }
 }
 
@@ -302,13 +309,10 @@ void MemoryImage::DrawImageNormal(Image& source, int x, int y, const Rect& sourc
     const int h = sourceRect.height;
     // The destination's flags are taken as they stand (not rescanned): drawing keeps an opaque image opaque.
     if (!HasAlpha && !HasTrans && untinted) {
-        const uint8_t* runs = src->BuildRLAlpha();
-        const size_t runPitch = static_cast<size_t>(src->width);
-        if (runs) {
-            runs += static_cast<size_t>(sourceRect.y) * runPitch + static_cast<size_t>(sourceRect.x);
-        }
-        WithSourcePixels(*src, *this, sourceRect,
-                         [&](const auto& pixels) { RunRows(dest, destPitch, pixels, runs, runPitch, w, h); });
+        const RunTable* runs = src->BuildRLAlpha();
+        WithSourcePixels(*src, *this, sourceRect, [&](const auto& pixels) {
+            RunRows(dest, destPitch, pixels, runs, sourceRect.x, sourceRect.y, w, h);
+        });
     } else {
         const blend::ClampedTint t(tint);
         WithSourcePixels(*src, *this, sourceRect,

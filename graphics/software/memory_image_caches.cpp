@@ -1,5 +1,5 @@
 // The caches derived from an image's pixels: the premultiplied copy in the display's pixel format and the two
-// run-length tables the blits use to copy, skip or blend whole runs of like pixels.
+// run tables the blits use to copy, skip or blend whole runs of like pixels.
 
 #include <algorithm>
 #include <memory>
@@ -29,27 +29,6 @@ uint32_t Premultiplied(uint32_t c, const NativeDisplay& f) {
     return a << 24 | PremultipliedChannel(c, q, 16, f.mRedMask, f.mRedShift, f.mRedBits) |
            PremultipliedChannel(c, q, 8, f.mGreenMask, f.mGreenShift, f.mGreenBits) |
            PremultipliedChannel(c, q, 0, f.mBlueMask, f.mBlueShift, f.mBlueBits);
-}
-
-// Per pixel, the length of the run of pixels of the same class that starts there, to the end of its row,
-// capped at 255. classOf(i) gives the class of pixel i.
-template <typename ClassOf>
-std::unique_ptr<uint8_t[]> BuildRuns(int width, int height, size_t count, ClassOf classOf) {
-    std::unique_ptr<uint8_t[]> runs(new uint8_t[count]);
-    for (int y = 0; y < height; ++y) {
-        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(width);
-        int x = 0;
-        while (x < width) {
-            const int start = x;
-            const int kind = classOf(row + static_cast<size_t>(x));
-            while (++x < width && classOf(row + static_cast<size_t>(x)) == kind) {
-            }
-            for (int i = start; i < x; ++i) {
-                runs[row + static_cast<size_t>(i)] = static_cast<uint8_t>(std::min(x - i, 255));
-            }
-        }
-    }
-    return runs;
 }
 
 // Premultiplied over a whole array, in place. The 32-bit ARGB layout, the common one, takes two products per
@@ -98,7 +77,7 @@ void MemoryImage::LetNativeAlphaGo() {
         GetBits();
     }
     FreeNativeAlpha();
-    delete[] RLAdditive;
+    delete RLAdditive;
     RLAdditive = nullptr;
 }
 
@@ -117,9 +96,9 @@ void MemoryImage::ConvertToNativeAlpha() {
         format = DisplayFormat();
     }
     FreeNativeAlpha();
-    delete[] RLAlpha;
+    delete RLAlpha;
     RLAlpha = nullptr;
-    delete[] RLAdditive;
+    delete RLAdditive;
     RLAdditive = nullptr;
     PremultiplyWords(mBits, PixelCount(width, height), format);
     NativeAlpha = mBits;
@@ -175,39 +154,36 @@ void MemoryImage::ExpandNativeAlphaPerPixel() {
     mNativeAlphaPerPaletteEntry = false;
 }
 
-uint8_t* MemoryImage::BuildRLAlpha() {
+const RunTable* MemoryImage::BuildRLAlpha() {
     CommitBits();
     if (RLAlpha) {
         return RLAlpha;
     }
-    const size_t count = PixelCount(width, height);
-    std::unique_ptr<uint8_t[]> runs;
+    std::unique_ptr<RunTable> runs;
     if (mPalette && mColorIndices) {
-        runs = BuildRuns(width, height, count, [this](size_t i) { return AlphaClass(mPalette[mColorIndices[i]]); });
+        runs = RunTable::Build(width, height, [this](size_t i) { return AlphaClass(mPalette[mColorIndices[i]]); });
     } else if (NativeAlpha && !mNativeAlphaPerPaletteEntry) {
-        runs = BuildRuns(width, height, count, [this](size_t i) { return AlphaClass(NativeAlpha[i]); });
+        runs = RunTable::Build(width, height, [this](size_t i) { return AlphaClass(NativeAlpha[i]); });
     } else {
         const uint32_t* bits = GetBits();
-        runs = BuildRuns(width, height, count, [bits](size_t i) { return AlphaClass(bits[i]); });
+        runs = RunTable::Build(width, height, [bits](size_t i) { return AlphaClass(bits[i]); });
     }
     RLAlpha = runs.release();
     return RLAlpha;
 }
 
-uint8_t* MemoryImage::BuildRLAdditive(const NativeDisplay* display) {
+const RunTable* MemoryImage::BuildRLAdditive(const NativeDisplay* display) {
     if (RLAdditive) {
         return RLAdditive;
     }
     const uint32_t* cache = BuildNativeAlpha(display);
-    const size_t count = PixelCount(width, height);
-    std::unique_ptr<uint8_t[]> runs;
+    std::unique_ptr<RunTable> runs;
     // Class: whether the premultiplied colour adds anything at all.
     if (mNativeAlphaPerPaletteEntry) {
         const uint8_t* indices = mColorIndices;
-        runs = BuildRuns(width, height, count,
-                         [cache, indices](size_t i) { return (cache[indices[i]] & 0xFFFFFF) != 0 ? 1 : 0; });
+        runs = RunTable::Build(width, height, [cache, indices](size_t i) { return (cache[indices[i]] & 0xFFFFFF) != 0; });
     } else {
-        runs = BuildRuns(width, height, count, [cache](size_t i) { return (cache[i] & 0xFFFFFF) != 0 ? 1 : 0; });
+        runs = RunTable::Build(width, height, [cache](size_t i) { return (cache[i] & 0xFFFFFF) != 0; });
     }
     RLAdditive = runs.release();
     return RLAdditive;

@@ -66,7 +66,7 @@ void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface
     }
 }
 
-void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t*) {
+void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, RunCursor) {
     for (size_t i = 0; i < n; ++i) {
         const uint32_t a = p[i] >> 24;
         if (a != 0) {

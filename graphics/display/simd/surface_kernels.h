@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "graphics/display/simd/surface_pixel_math.h"
+#include "graphics/software/run_table.h"
 #include "rasterizer/simd/simd_dispatch.h"
 
 // Row kernels of the 32-bit display surface renderers: d[i] combined with the native-alpha word p[i] for
@@ -22,10 +23,10 @@ void SurfaceAddMasked32(uint32_t* d, const uint32_t* p, size_t n, const surface_
 void SurfaceDirectOver32(uint32_t* d, const uint32_t* q, size_t n);
 void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t);
 // An untinted sprite's words over a 32-bit surface, each by its alpha: 255 stores p, 0 leaves d as it is, any
-// other d = p + (each channel of d times (256 - alpha)) >> 8 (pixel::WhiteOver). runs, where not null, is the
-// source's run table from p[0] on (MemoryImage::BuildRLAlpha); a vector form may copy or skip long runs whole
-// through it.
-void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs);
+// other d = p + (each channel of d times (256 - alpha)) >> 8 (pixel::WhiteOver). runs, where not empty, is the
+// row of the source's run table from p[0] on (MemoryImage::BuildRLAlpha); a vector form may copy or skip long
+// runs whole through it.
+void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, RunCursor runs);
 // The same over a 16-bit surface of 565 or 555 (s: its spread mask, per Spreading): 255 stores p's low half, 0
 // leaves d as it is, any other the low half of SpreadOver's white form.
 void SurfaceSpriteOver16(uint16_t* d, const uint32_t* p, size_t n, uint32_t s);
@@ -54,7 +55,7 @@ void SurfaceSpriteOver16(uint16_t* d, const uint32_t* p, size_t n, uint32_t s);
     X(SurfaceSpreadOver32,                                                                                           \
       (uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t),                                 \
       (d, p, n, t))                                                                                                  \
-    X(SurfaceSpriteOver32, (uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs), (d, p, n, runs))         \
+    X(SurfaceSpriteOver32, (uint32_t* d, const uint32_t* p, size_t n, RunCursor runs), (d, p, n, runs))              \
     X(SurfaceSpriteOver16, (uint16_t* d, const uint32_t* p, size_t n, uint32_t s), (d, p, n, s))
 QUILLORY_DECLARE_LEVEL_FORMS(QUILLORY_SURFACE_KERNELS)
 

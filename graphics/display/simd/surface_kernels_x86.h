@@ -317,7 +317,7 @@ namespace {
 // untinted 32-bit blend p + d (256 - a) / 256 of a translucent word (alpha 255 gives p from it too: d's channels
 // times 1, shifted down by 8, are 0).
 template <bool kRuns>
-QUILLORY_SIMD_TARGET inline void SpriteOverRow(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs) {
+QUILLORY_SIMD_TARGET inline void SpriteOverRow(uint32_t* d, const uint32_t* p, size_t n, RunCursor runs) {
     AlphaKeyedRow<kRuns>(d, p, n, runs, [&](V pv, V dv, V a, V, V clear) QUILLORY_SIMD_TARGET {
         return Select(clear, dv, Add32(pv, ScaledV(dv, Sub32(Splat(256), a))));
     });
@@ -325,7 +325,7 @@ QUILLORY_SIMD_TARGET inline void SpriteOverRow(uint32_t* d, const uint32_t* p, s
 
 // Out of line, so that the loop without the table is laid out as it is alone.
 __attribute__((noinline)) QUILLORY_SIMD_TARGET void SpriteOverRuns(uint32_t* d, const uint32_t* p, size_t n,
-                                                                   const uint8_t* runs) {
+                                                                   RunCursor runs) {
     SpriteOverRow<true>(d, p, n, runs);
 }
 
@@ -333,13 +333,13 @@ __attribute__((noinline)) QUILLORY_SIMD_TARGET void SpriteOverRuns(uint32_t* d, 
 
 // With eight pixels to a group, rows shorter than kTableRow do not read the table: their groups copy and skip
 // as fast as the table would, and the loop without it is the leaner one.
-QUILLORY_SIMD_TARGET void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, const uint8_t* runs) {
+QUILLORY_SIMD_TARGET void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, RunCursor runs) {
     QUILLORY_SHORT_ROW(SurfaceSpriteOver32, d, p, n, runs);
     constexpr size_t kTableRow = kLanes < 8 ? 0 : 512;
     if (runs && n >= kTableRow) {
         SpriteOverRuns(d, p, n, runs);
     } else {
-        SpriteOverRow<false>(d, p, n, nullptr);
+        SpriteOverRow<false>(d, p, n, RunCursor());
     }
 }
 

@@ -36,7 +36,7 @@ void AddScaled32(uint32_t* d, const uint32_t* s, size_t n) {
     }
 }
 
-void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* /*runs*/) {
+void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, RunCursor /*runs*/) {
     for (size_t i = 0; i < n; ++i) {
         d[i] = pixel::SourceOverOpaque(d[i], s[i]);
     }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graphics/software/run_table.h"
 #include "rasterizer/simd/simd_dispatch.h"
 
 // Row kernels of the 32-bit blends the renderers spend their time in. Each has a scalar form (the reference:
@@ -31,10 +32,10 @@ void AddScaled32(uint32_t* d, const uint32_t* s, size_t n);
 void MixOverOpaque(uint32_t* d, const uint32_t* s, size_t n);
 
 // Each pixel of s by its alpha over an opaque ARGB image: alpha 255 copies s whole, alpha 0 leaves d as it is,
-// any other mixes as MixOverOpaque (pixel::SourceOverOpaque). d and s must not overlap. runs, where not null,
-// gives for each pixel of s the length of the run of pixels of its class (alpha 0, 255, other) that starts
-// there (MemoryImage::BuildRLAlpha's table); a vector form may copy or skip long runs whole through it.
-void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs);
+// any other mixes as MixOverOpaque (pixel::SourceOverOpaque). d and s must not overlap. runs, where not empty,
+// is the row of s's run table by alpha class (alpha 0, 255, other; MemoryImage::BuildRLAlpha) from s[0] on; a
+// vector form may copy or skip long runs whole through it.
+void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, RunCursor runs);
 
 // The blits' composite over a destination of any alpha (pixel_math.h has each pixel's arithmetic): untinted,
 // tinted grey (k; tint alpha ta) and tinted by a colour. Tint components 0..255.
@@ -53,7 +54,7 @@ void CompositeFill32(uint32_t* d, size_t n, uint32_t c, uint32_t m);
     X(AddSaturate32, (uint32_t* d, const uint32_t* p, size_t n), (d, p, n))                                          \
     X(MixOverOpaque, (uint32_t* d, const uint32_t* s, size_t n), (d, s, n))                                          \
     X(AddScaled32, (uint32_t* d, const uint32_t* s, size_t n), (d, s, n))                                            \
-    X(SourceOverOpaque32, (uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs), (d, s, n, runs))          \
+    X(SourceOverOpaque32, (uint32_t* d, const uint32_t* s, size_t n, RunCursor runs), (d, s, n, runs))               \
     X(CompositeOver32, (uint32_t* d, const uint32_t* s, size_t n), (d, s, n))                                        \
     X(GreyTintOver32, (uint32_t* d, const uint32_t* s, size_t n, uint32_t k, uint32_t ta), (d, s, n, k, ta))         \
     X(ColourTintOver32,                                                                                              \

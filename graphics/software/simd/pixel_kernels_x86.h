@@ -262,7 +262,7 @@ namespace {
 // The row kernel over at least one group, with (kRuns) or without the run table: AlphaKeyedRow with the mix
 // of a translucent pixel over the opaque destination.
 template <bool kRuns>
-QUILLORY_SIMD_TARGET inline void SourceOverOpaqueRow(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs) {
+QUILLORY_SIMD_TARGET inline void SourceOverOpaqueRow(uint32_t* d, const uint32_t* s, size_t n, RunCursor runs) {
     AlphaKeyedRow<kRuns>(d, s, n, runs, [&](V sv, V dv, V, V opaque, V clear) QUILLORY_SIMD_TARGET {
         return PickLanes(opaque, sv, PickLanes(clear, dv, MixOverOpaqueV(sv, dv)));
     });
@@ -270,7 +270,7 @@ QUILLORY_SIMD_TARGET inline void SourceOverOpaqueRow(uint32_t* d, const uint32_t
 
 // Out of line, so that the loop without the table (text) is laid out as it is alone.
 __attribute__((noinline)) QUILLORY_SIMD_TARGET void SourceOverOpaqueRuns(uint32_t* d, const uint32_t* s, size_t n,
-                                                                         const uint8_t* runs) {
+                                                                         RunCursor runs) {
     SourceOverOpaqueRow<true>(d, s, n, runs);
 }
 
@@ -279,7 +279,7 @@ __attribute__((noinline)) QUILLORY_SIMD_TARGET void SourceOverOpaqueRuns(uint32_
 // Rows of short runs: no pixel is worked alone. With eight pixels to a group, rows shorter than kTableRow do
 // not read the table: their groups copy and skip as fast as the table would, and the loop without it is the
 // leaner one (text).
-QUILLORY_SIMD_TARGET void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs) {
+QUILLORY_SIMD_TARGET void SourceOverOpaque32(uint32_t* d, const uint32_t* s, size_t n, RunCursor runs) {
     constexpr size_t kTableRow = kLanes < 8 ? 0 : 512;
     if (n < kLanes) {
         for (size_t i = 0; i < n; ++i) {
@@ -290,7 +290,7 @@ QUILLORY_SIMD_TARGET void SourceOverOpaque32(uint32_t* d, const uint32_t* s, siz
     if (runs && n >= kTableRow) {
         SourceOverOpaqueRuns(d, s, n, runs);
     } else {
-        SourceOverOpaqueRow<false>(d, s, n, nullptr);
+        SourceOverOpaqueRow<false>(d, s, n, RunCursor());
     }
 }
 

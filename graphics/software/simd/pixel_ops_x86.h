@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "graphics/software/run_table.h"
 #include "rasterizer/simd/vector_ops_x86.h"
 
 namespace Plix::simd::QUILLORY_SIMD_NAMESPACE {
@@ -27,16 +28,16 @@ QUILLORY_SIMD_TARGET inline V ScaledV(V d, V factors) {
 // x / 255 for 32-bit lanes below 2^16 (checked over every such x).
 QUILLORY_SIMD_TARGET inline V Div255(V x) { return ShrU32(MulU16To32(x, Splat(0x8081)), 23); }
 
-// A row of words s over d by their alpha, at least one group long, with (kRuns) or without the run table: a
-// group wholly opaque is stored, one wholly transparent leaves d as it is, and any other becomes
-// mix(sv, dv, a, opaque, clear) (a: the words' alphas; opaque, clear: the lanes of alpha 255 and 0). A group
-// wholly transparent that starts a long run (by the table) has the run skipped whole; one wholly opaque that
-// starts a run of kCopyRun or more has that run and the opaque runs that follow it copied by the library. The
+// A row of words s over d by their alpha, at least one group long, with (kRuns) or without the runs of its
+// row (a cursor from s[0] on): a group wholly opaque is stored, one wholly transparent leaves d as it is, and
+// any other becomes mix(sv, dv, a, opaque, clear) (a: the words' alphas; opaque, clear: the lanes of alpha 255
+// and 0). A group wholly transparent that starts a long run (by the table) has the run skipped whole; one
+// wholly opaque that starts a run of kCopyRun or more has that run copied by the library. The
 // last group ends at the row's end and may overlap the one before it or a long run; it is worked from the row
 // as it stands before any of it is written, so that the pixels of the overlap come out the same from both (d
 // and s do not overlap).
 template <bool kRuns, typename Mix>
-QUILLORY_SIMD_TARGET inline void AlphaKeyedRow(uint32_t* d, const uint32_t* s, size_t n, const uint8_t* runs,
+QUILLORY_SIMD_TARGET inline void AlphaKeyedRow(uint32_t* d, const uint32_t* s, size_t n, RunCursor runs,
                                                const Mix& mix) {
     constexpr size_t kSkipRun = 24;
     // Groups of eight pixels store as fast as the library copies up to a couple of hundred pixels (measured).
@@ -64,12 +65,8 @@ QUILLORY_SIMD_TARGET inline void AlphaKeyedRow(uint32_t* d, const uint32_t* s, s
         const V a = ShrU32(sv, 24);
         const V opaque = CmpEq32(a, opaqueAlpha);
         if (AllSet(opaque)) {
-            if (kRuns && runs[i] >= kCopyRun) [[unlikely]] {
-                // A stored run is at most 255 pixels long.
-                size_t end = i + std::min<size_t>(runs[i], n - i);
-                while (end < n && s[end] >> 24 == 255) {
-                    end += std::clamp<size_t>(runs[end], 1, n - end);
-                }
+            if (kRuns && runs.Length(i) >= kCopyRun) [[unlikely]] {
+                const size_t end = i + runs.Length(i, n);
                 std::memcpy(d + i, s + i, (end - i) * sizeof(uint32_t));
                 i = end;
             } else {
@@ -80,7 +77,12 @@ QUILLORY_SIMD_TARGET inline void AlphaKeyedRow(uint32_t* d, const uint32_t* s, s
         }
         const V clear = CmpEq32(a, Zero());
         if (AllSet(clear)) {
-            i += kRuns && runs[i] >= kSkipRun ? runs[i] : kLanes;
+            if (kRuns) {
+                const size_t run = runs.Length(i, n);
+                i += run >= kSkipRun ? run : kLanes;
+            } else {
+                i += kLanes;
+            }
             continue;
         }
         Store(d + i, mix(sv, Load(d + i), a, opaque, clear));

@@ -12,6 +12,7 @@
 #include "graphics/imagefiles/image_lib_image.h"
 #include "graphics/imagefiles/image_readers.h"
 #include "tests/graphics/display/dd_image_test_support.h"
+#include "tests/support/run_lengths.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -106,8 +107,8 @@ TEST(DDImageFactory, ASpritePageComesWithItsRunTable) {
         ASSERT_NE(memory, nullptr);
         ASSERT_EQ(memory->RLAlpha != nullptr, page);
         if (page) {
-            EXPECT_EQ(std::vector<uint8_t>(memory->RLAlpha, memory->RLAlpha + 12),
-                      (std::vector<uint8_t>{2, 1, 2, 1, 1, 1, 1, 4, 3, 2, 1, 1}));
+            EXPECT_EQ(testing_support::RunLengths(*memory->RLAlpha),
+                      (std::vector<uint32_t>{2, 1, 2, 1, 1, 1, 1, 4, 3, 2, 1, 1}));
         }
     }
     // The 3-D road keeps the ARGB pixels and makes no run table ahead.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/graphics/software/memory_image_test_support.h"
+#include "tests/support/run_lengths.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ void Fill(MemoryImage& image, int width, int height, const std::vector<uint32_t>
     image.SetBits(pixels.data(), width, height, true);
 }
 
-std::vector<uint8_t> Bytes(const uint8_t* bytes, size_t count) { return std::vector<uint8_t>(bytes, bytes + count); }
+using testing_support::RunLengths;
 
 // The three alpha classes, each in a different colour.
 constexpr uint32_t kClear = 0x00FFFFFF;
@@ -27,20 +28,21 @@ struct RunCase {
     int width;
     int height;
     std::vector<uint32_t> pixels;
-    std::vector<uint8_t> runs;
+    std::vector<uint32_t> runs;  // per pixel, the length of its run from there
+    size_t runCount;
 };
 
 std::vector<RunCase> AlphaRunCases() {
-    std::vector<uint8_t> long_runs;
-    for (int i = 0; i < 300; ++i) {
-        long_runs.push_back(static_cast<uint8_t>(std::min(300 - i, 255)));  // 46 x 255, then 254 .. 1
+    std::vector<uint32_t> long_run;
+    for (uint32_t i = 0; i < 300; ++i) {
+        long_run.push_back(300 - i);
     }
     return {
-        {"opaque run of 300", 300, 1, std::vector<uint32_t>(300, kSolid), long_runs},
-        {"run ends at a class change", 3, 1, {kSolid, kSolid, kHalf}, {2, 1, 1}},
-        {"one pixel wide", 1, 4, {kSolid, kSolid, kHalf, kClear}, {1, 1, 1, 1}},
-        {"runs restart on every row", 3, 2, {kClear, kClear, kClear, kClear, kClear, kHalf}, {3, 2, 1, 2, 1, 1}},
-        {"last pixel differs", 5, 1, {kHalf, kClear, kClear, kSolid, kHalf}, {1, 2, 1, 1, 1}},
+        {"opaque run of 300", 300, 1, std::vector<uint32_t>(300, kSolid), long_run, 1},
+        {"run ends at a class change", 3, 1, {kSolid, kSolid, kHalf}, {2, 1, 1}, 2},
+        {"one pixel wide", 1, 4, {kSolid, kSolid, kHalf, kClear}, {1, 1, 1, 1}, 4},
+        {"runs restart on every row", 3, 2, {kClear, kClear, kClear, kClear, kClear, kHalf}, {3, 2, 1, 2, 1, 1}, 3},
+        {"last pixel differs", 5, 1, {kHalf, kClear, kClear, kSolid, kHalf}, {1, 2, 1, 1, 1}, 4},
     };
 }
 
@@ -50,21 +52,21 @@ TEST(MemoryImageCaches, AlphaRunsFromEveryStore) {
     DisplayApp app;
     for (const RunCase& c : AlphaRunCases()) {
         SCOPED_TRACE(c.name);
-        const size_t count = c.pixels.size();
         MemoryImage bits(&app);
         Fill(bits, c.width, c.height, c.pixels);
-        EXPECT_EQ(Bytes(bits.BuildRLAlpha(), count), c.runs);
+        EXPECT_EQ(RunLengths(*bits.BuildRLAlpha()), c.runs);
+        EXPECT_EQ(bits.RLAlpha->RunCount(), c.runCount);
 
         MemoryImage palettized(&app);
         Fill(palettized, c.width, c.height, c.pixels);
         ASSERT_TRUE(palettized.Palletize());
-        EXPECT_EQ(Bytes(palettized.BuildRLAlpha(), count), c.runs);
+        EXPECT_EQ(RunLengths(*palettized.BuildRLAlpha()), c.runs);
         EXPECT_EQ(palettized.mBits, nullptr);
 
         MemoryImage purged(&app);
         Fill(purged, c.width, c.height, c.pixels);
         purged.PurgeBits();
-        EXPECT_EQ(Bytes(purged.BuildRLAlpha(), count), c.runs);
+        EXPECT_EQ(RunLengths(*purged.BuildRLAlpha()), c.runs);
         EXPECT_EQ(purged.mBits, nullptr);
     }
 }
@@ -74,15 +76,15 @@ TEST(MemoryImageCaches, AdditiveRunsSplitPixelsThatAddNothing) {
     // Transparent white, opaque black and a dark pixel whose premultiplied colour rounds to 0 on 565 add
     // nothing; the others do.
     const std::vector<uint32_t> pixels = {kClear, 0xFF000000, 0x10070307, kSolid, kHalf, 0x00000000};
-    const std::vector<uint8_t> runs = {3, 2, 1, 2, 1, 1};
+    const std::vector<uint32_t> runs = {3, 2, 1, 2, 1, 1};
     MemoryImage bits(&app);
     Fill(bits, 6, 1, pixels);
-    EXPECT_EQ(Bytes(bits.BuildRLAdditive(app.GetDisplay()), 6), runs);
+    EXPECT_EQ(RunLengths(*bits.BuildRLAdditive(app.GetDisplay())), runs);
 
     MemoryImage palettized(&app);
     Fill(palettized, 6, 1, pixels);
     ASSERT_TRUE(palettized.Palletize());
-    EXPECT_EQ(Bytes(palettized.BuildRLAdditive(app.GetDisplay()), 6), runs);
+    EXPECT_EQ(RunLengths(*palettized.BuildRLAdditive(app.GetDisplay())), runs);
 }
 
 struct NativeCase {
@@ -128,7 +130,7 @@ TEST(MemoryImageCaches, RunsCommitOnEveryCallThePremultipliedCacheOnlyWhenItBuil
     EXPECT_EQ(image.BuildNativeAlpha(app.GetDisplay()), native);
     EXPECT_TRUE(image.mAlphaScanPending);
 
-    uint8_t* runs = image.BuildRLAlpha();
+    const Plix::RunTable* runs = image.BuildRLAlpha();
     EXPECT_FALSE(image.mAlphaScanPending);
     image.mAlphaScanPending = true;
     EXPECT_EQ(image.BuildRLAlpha(), runs);

@@ -84,7 +84,7 @@ TEST(MemoryImagePalette, PalletizeTradesThePixelsForPaletteAndIndices) {
     const std::vector<uint32_t> pixels = DistinctColours(256);
     image.SetBits(pixels.data(), 16, 16, true);
     image.BuildNativeAlpha(app.GetDisplay());
-    uint8_t* const runs = image.BuildRLAlpha();
+    const Plix::RunTable* const runs = image.BuildRLAlpha();
 
     ASSERT_TRUE(image.Palletize());
     EXPECT_TRUE(image.mWantPalletize);

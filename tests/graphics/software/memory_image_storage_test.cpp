@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/graphics/software/memory_image_test_support.h"
+#include "tests/support/run_lengths.h"
 
 namespace memory_image_storage_test {
 
@@ -398,8 +399,12 @@ TEST(MemoryImageStorage, CopyIsDeep) {
         EXPECT_TRUE(same(copy.mPalette, source->mPalette, 256));
         EXPECT_TRUE(same(copy.mColorIndices, source->mColorIndices, 3));
         EXPECT_TRUE(same(copy.NativeAlpha, source->NativeAlpha, source->mPalette ? 256 : 3));
-        EXPECT_TRUE(same(copy.RLAlpha, source->RLAlpha, 3));
-        EXPECT_TRUE(same(copy.RLAdditive, source->RLAdditive, 3));
+        for (const auto& [mine, theirs] : {std::pair(copy.RLAlpha, source->RLAlpha),
+                                           std::pair(copy.RLAdditive, source->RLAdditive)}) {
+            ASSERT_NE(mine, nullptr);
+            EXPECT_NE(mine, theirs);
+            EXPECT_EQ(testing_support::RunLengths(*mine), testing_support::RunLengths(*theirs));
+        }
         EXPECT_EQ(copy.mTextureSet, nullptr);
         EXPECT_EQ(Pixels(copy), Pixels(*source));
     }

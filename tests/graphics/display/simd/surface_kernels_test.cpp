@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rasterizer/simd/simd_level.h"
+#include "tests/support/run_lengths.h"
 #include "tests/support/simd_levels.h"
 
 namespace {
@@ -87,7 +88,7 @@ Kernel KernelOf(Level level, int which) {
             // The sprite kernel without a run table (the table's own test is below).
             const auto f = pick(simd::scalar::SurfaceSpriteOver32, simd::sse2::SurfaceSpriteOver32,
                                 simd::avx2::SurfaceSpriteOver32);
-            return [f](uint32_t* d, const uint32_t* p, size_t n, const Tint&) { f(d, p, n, nullptr); };
+            return [f](uint32_t* d, const uint32_t* p, size_t n, const Tint&) { f(d, p, n, Plix::RunCursor()); };
         }
         default: {
             const auto f = pick(simd::scalar::SurfaceAddTinted32, simd::sse2::SurfaceAddTinted32, simd::avx2::SurfaceAddTinted32);
@@ -217,9 +218,9 @@ TEST(SurfaceKernels, RandomRowsAtEveryLengthAndAlignmentMatchTheScalarForm) {
     }
 }
 
-// The sprite kernel with a run table true to its words: rows of runs of each alpha class from 1 to 300 pixels
-// (past the 255 a table stores), cut at every length to 67 and at long lengths, from every start, so that
-// skipped and copied runs end inside, at and past the row's last group.
+// The sprite kernel with a run table true to its words: rows of runs of each alpha class from 1 to 300 pixels,
+// cut at every length to 67 and at long lengths, from every start, so that skipped and copied runs end
+// inside, at and past the row's last group.
 TEST(SurfaceKernels, SpriteRowsThroughTheRunTableMatchTheScalarForm) {
     std::mt19937 random(0x5B17);
     constexpr size_t kRow = 1400;
@@ -233,12 +234,7 @@ TEST(SurfaceKernels, SpriteRowsThroughTheRunTableMatchTheScalarForm) {
                 words.push_back(a << 24 | (static_cast<uint32_t>(random()) & 0xFFFFFF));
             }
         }
-        // Each word's run of its class to the row's end, at most 255.
-        std::vector<uint8_t> runs(kRow);
-        const auto cls = [&](size_t i) { return words[i] >> 24 == 0 ? 0 : (words[i] >> 24 == 255 ? 1 : 2); };
-        for (size_t i = kRow; i-- > 0;) {
-            runs[i] = static_cast<uint8_t>(i + 1 < kRow && cls(i + 1) == cls(i) ? std::min(runs[i + 1] + 1, 255) : 1);
-        }
+        const auto runs = testing_support::AlphaRunsOfRow(words);
         std::vector<uint32_t> surface(kRow);
         for (uint32_t& v : surface) v = static_cast<uint32_t>(random());
         for (Level level : testing_support::VectorLevels()) {
@@ -247,8 +243,9 @@ TEST(SurfaceKernels, SpriteRowsThroughTheRunTableMatchTheScalarForm) {
                              size_t{512}, size_t{777}, size_t{1000}}) {
                 const size_t start = random() % (kRow - n + 1);
                 std::vector<uint32_t> want = surface, got = surface;
-                simd::scalar::SurfaceSpriteOver32(want.data() + start, words.data() + start, n, runs.data() + start);
-                kernel(got.data() + start, words.data() + start, n, runs.data() + start);
+                const Plix::RunCursor row = runs->Row(0, static_cast<int>(start));
+                simd::scalar::SurfaceSpriteOver32(want.data() + start, words.data() + start, n, row);
+                kernel(got.data() + start, words.data() + start, n, row);
                 ASSERT_EQ(got, want) << simd::LevelName(level) << ", trial " << trial << ", " << n << " pixels from "
                                      << start;
             }

@@ -10,6 +10,7 @@
 #include "graphics/software/simd/pixel_kernels.h"
 #include "graphics/software/simd/pixel_math.h"
 #include "rasterizer/simd/simd_level.h"
+#include "tests/support/run_lengths.h"
 #include "tests/support/simd_levels.h"
 
 namespace {
@@ -32,11 +33,11 @@ Kernels KernelsOf(Level l) {
     if (l == Level::Avx2) {
         return {simd::avx2::WhiteOver32, simd::avx2::FillOver32, simd::avx2::AddSaturate32, simd::avx2::MixOverOpaque,
                 simd::avx2::AddScaled32,
-                [](uint32_t* d, const uint32_t* s, size_t n) { simd::avx2::SourceOverOpaque32(d, s, n, nullptr); }};
+                [](uint32_t* d, const uint32_t* s, size_t n) { simd::avx2::SourceOverOpaque32(d, s, n, Plix::RunCursor()); }};
     }
     return {simd::sse2::WhiteOver32, simd::sse2::FillOver32, simd::sse2::AddSaturate32, simd::sse2::MixOverOpaque,
             simd::sse2::AddScaled32,
-            [](uint32_t* d, const uint32_t* s, size_t n) { simd::sse2::SourceOverOpaque32(d, s, n, nullptr); }};
+            [](uint32_t* d, const uint32_t* s, size_t n) { simd::sse2::SourceOverOpaque32(d, s, n, Plix::RunCursor()); }};
 }
 
 // Every source alpha a, source channel c and destination channel e, in each of the three channels at once
@@ -220,13 +221,7 @@ TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
                     for (uint32_t& p : dest) p |= 0xFF000000u;
                 }
                 const uint32_t m = 1 + word() % 255;
-                // The source's run table: per pixel, the length of the run of its alpha class from there on.
-                std::vector<uint8_t> runs(source.size());
-                for (size_t i = source.size(); i-- > 0;) {
-                    const auto kind = [&](size_t k) { return (source[k] >> 24 == 0) + 2 * (source[k] >> 24 == 255); };
-                    const bool same = i + 1 < source.size() && kind(i + 1) == kind(i);
-                    runs[i] = static_cast<uint8_t>(same ? std::min(runs[i + 1] + 1, 255) : 1);
-                }
+                const auto runs = testing_support::AlphaRunsOfRow(source);
                 for (int kernel = 0; kernel < 11; ++kernel) {
                     std::vector<uint32_t> want = dest, got = dest;
                     const auto run = [&](std::vector<uint32_t>& d) {
@@ -241,8 +236,10 @@ TEST(PixelKernels, RowsOfAnyLengthAndAlignmentGiveTheScalarBytes) {
                             case 6: simd::GreyTintOver32(row, s, n, tr, ta); break;
                             case 7: simd::ColourTintOver32(row, s, n, tr, tg, tb, ta); break;
                             case 8: simd::CompositeFill32(row, n, colour, m); break;
-                            case 9: simd::SourceOverOpaque32(row, s, n, nullptr); break;
-                            case 10: simd::SourceOverOpaque32(row, s, n, runs.data() + offset); break;
+                            case 9: simd::SourceOverOpaque32(row, s, n, Plix::RunCursor()); break;
+                            case 10:
+                                if (n > 0) simd::SourceOverOpaque32(row, s, n, runs->Row(0, static_cast<int>(offset)));
+                                break;
                             default: simd::AddScaled32(row, s, n); break;
                         }
                     };
@@ -286,18 +283,13 @@ TEST(PixelKernels, WideRowsOfLongRunsGiveTheScalarBytesThroughTheRunTable) {
                     for (; i < width; ++i) source[i] = word() & 0xFFFFFF;
                 }
             }
-            std::vector<uint8_t> runs(width);
-            for (size_t i = width; i-- > 0;) {
-                const auto kind = [&](size_t k) { return (source[k] >> 24 == 0) + 2 * (source[k] >> 24 == 255); };
-                const bool same = i + 1 < width && kind(i + 1) == kind(i);
-                runs[i] = static_cast<uint8_t>(same ? std::min(runs[i + 1] + 1, 255) : 1);
-            }
+            const auto runs = testing_support::AlphaRunsOfRow(source);
             const size_t from = word() % 40, n = width - from - word() % 40;
             std::vector<uint32_t> want = dest, got = dest;
             simd::ForceLevel(Level::Scalar);
-            simd::SourceOverOpaque32(want.data() + from, source.data() + from, n, runs.data() + from);
+            simd::SourceOverOpaque32(want.data() + from, source.data() + from, n, runs->Row(0, static_cast<int>(from)));
             simd::ForceLevel(level);
-            simd::SourceOverOpaque32(got.data() + from, source.data() + from, n, runs.data() + from);
+            simd::SourceOverOpaque32(got.data() + from, source.data() + from, n, runs->Row(0, static_cast<int>(from)));
             ASSERT_EQ(got, want) << (sprite ? "sprite row " : "row ") << n << " pixels from " << from;
         }
     }

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace Plix {
+
+// Where the runs of one row end, read from a column on: what a blit or a row kernel walks. Length(x) is the
+// length of the run that holds column origin + x, from there to the run's end (which may lie past what the
+// caller draws). x must lie inside the row and must not decrease from one call to the next: the cursor only
+// moves right. An empty cursor stands for no table.
+class RunCursor {
+public:
+    RunCursor() = default;
+    RunCursor(const uint32_t* ends, uint32_t origin) : end_(ends), origin_(origin) {}
+
+    explicit operator bool() const { return end_ != nullptr; }
+
+    uint32_t Length(size_t x) {
+        const uint32_t at = origin_ + static_cast<uint32_t>(x);
+        while (*end_ <= at) {
+            ++end_;
+        }
+        return *end_ - at;
+    }
+    // The same cut to a draw of n columns from the origin on (x < n).
+    uint32_t Length(size_t x, size_t n) {
+        return std::min(Length(x), static_cast<uint32_t>(n - x));
+    }
+
+    // The same row read from x columns further on (the cursor's own position stays where it is).
+    RunCursor From(size_t x) const { return {end_, origin_ + static_cast<uint32_t>(x)}; }
+
+private:
+    const uint32_t* end_ = nullptr;
+    uint32_t origin_ = 0;
+};
+
+// The runs of an image's pixels by class, row by row: for each row the column after each of its runs, left to
+// right (the last is the row's width). Only the ends are held: a run's class is that of its pixels, read from
+// them. Four bytes a run, in one block: the first run of each row, then the ends.
+class RunTable {
+public:
+    // The table of a width x height image whose pixel at index i (y * width + x) has the class classOf(i)
+    // (any value that compares: runs break where it changes).
+    template <typename ClassOf>
+    static std::unique_ptr<RunTable> Build(int width, int height, ClassOf classOf);
+
+    // The table of rows whose ends are given: row y's are ends[rows[y]] .. ends[rows[y + 1] - 1], rising, the
+    // last of a row (of width > 0) being width; rows has height + 1 entries.
+    static std::unique_ptr<RunTable> FromEnds(int width, int height, const std::vector<uint32_t>& rows,
+                                              const std::vector<uint32_t>& ends);
+
+    RunTable(const RunTable& other);
+    RunTable& operator=(const RunTable&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Row y (0 <= y < Height) read from column x (0 <= x < Width) on.
+    RunCursor Row(int y, int x) const;
+    // The same found from hint, the index among its row's runs of the run the row looked up before held (a blit
+    // reads its rows one after another from one column, and neighbouring rows have about as many runs left of
+    // it), or kNoHint; hint becomes this row's.
+    static constexpr uint32_t kNoHint = UINT32_MAX;
+    RunCursor Row(int y, int x, uint32_t& hint) const;
+    // The ends of row y, [RowEnds(y), RowEnds(y + 1)).
+    const uint32_t* RowEnds(int y) const { return ends_ + rows_[y]; }
+    size_t RunCount() const { return runCount_; }
+    // What the table holds, in bytes.
+    size_t Bytes() const { return sizeof(RunTable) + (static_cast<size_t>(height_) + 1 + runCount_) * 4; }
+
+private:
+    RunTable(int width, int height, const uint32_t* rows, const uint32_t* ends, size_t runCount);
+
+    int width_ = 0;
+    int height_ = 0;
+    size_t runCount_ = 0;
+    std::unique_ptr<uint32_t[]> block_;
+    const uint32_t* rows_ = nullptr;  // height + 1 indexes into ends_
+    const uint32_t* ends_ = nullptr;
+};
+
+inline RunCursor RunTable::Row(int y, int x, uint32_t& hint) const {
+    const uint32_t at = static_cast<uint32_t>(x);
+    const uint32_t* first = RowEnds(y);
+    const uint32_t count = rows_[y + 1] - rows_[y];
+    if (at == 0 || count == 0) {
+        hint = 0;
+        return {first, at};
+    }
+    // The first end past x: the end of the run that holds it.
+    uint32_t i;
+    if (hint >= count) {
+        // No row before: a search without branches to mispredict.
+        const uint32_t* end = first;
+        uint32_t left = count;
+        while (left > 1) {
+            const uint32_t half = left / 2;
+            end = end[half - 1] <= at ? end + half : end;
+            left -= half;
+        }
+        i = static_cast<uint32_t>(end - first) + (*end <= at ? 1 : 0);
+    } else {
+        // From the run the row before found: a step or two.
+        i = hint;
+        while (i > 0 && first[i - 1] > at) {
+            --i;
+        }
+        while (i < count && first[i] <= at) {
+            ++i;
+        }
+    }
+    hint = i;
+    return {first + i, at};
+}
+
+inline RunCursor RunTable::Row(int y, int x) const {
+    uint32_t hint = kNoHint;
+    return Row(y, x, hint);
+}
+
+template <typename ClassOf>
+std::unique_ptr<RunTable> RunTable::Build(int width, int height, ClassOf classOf) {
+    const size_t rowCount = static_cast<size_t>(std::max(height, 0));
+    std::vector<uint32_t> rows(rowCount + 1);
+    std::vector<uint32_t> ends;
+    ends.reserve(rowCount * 8);
+    for (size_t y = 0; y < rowCount; ++y) {
+        rows[y] = static_cast<uint32_t>(ends.size());
+        const size_t row = y * static_cast<size_t>(width);
+        if (width <= 0) {
+            continue;
+        }
+        auto kind = classOf(row);
+        for (int x = 1; x < width; ++x) {
+            const auto here = classOf(row + static_cast<size_t>(x));
+            if (here != kind) {
+                ends.push_back(static_cast<uint32_t>(x));
+                kind = here;
+            }
+        }
+        ends.push_back(static_cast<uint32_t>(width));
+    }
+    rows[rowCount] = static_cast<uint32_t>(ends.size());
+    return FromEnds(std::max(width, 0), static_cast<int>(rowCount), rows, ends);
+}
+
+}  // namespace Plix

@@ -1,0 +1,225 @@
+// The blits that walk a source's run table give the bytes they give when every pixel is a run of its own: the
+// table only says where the runs of an alpha class end, never what a pixel becomes. Fixed rows that put each
+// class and each run length where the walks branch (whole rows of one class, single-pixel runs, runs at the
+// row's edges, runs longer than a vector and than a byte), then random alpha masks, drawn at 1:1 untinted,
+// tinted, mirrored, additive and keyed, on every surface layout and at every level, and through the software
+// image's own opaque blit.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "graphics/display/surface_blits.h"
+#include "graphics/software/run_table.h"
+#include "rasterizer/simd/simd_level.h"
+#include "tests/graphics/display/surface_test_support.h"
+#include "tests/graphics/software/software_draw_support.h"
+#include "tests/support/run_lengths.h"
+#include "tests/support/simd_levels.h"
+
+using namespace surfacetest;
+namespace surface = Plix::surface;
+namespace simd = Plix::simd;
+using Plix::simd::Level;
+
+namespace {
+
+// A row of pixels from a pattern: '.' clear, '#' opaque, '%' partly transparent, '0' opaque black (adds
+// nothing), '-' partly transparent black. Colours and partial alphas are random.
+std::vector<uint32_t> FromPattern(const std::string& pattern, std::mt19937& random) {
+    std::vector<uint32_t> row;
+    for (char c : pattern) {
+        const uint32_t rgb = static_cast<uint32_t>(random()) & 0xFFFFFF;
+        const uint32_t partial = (1 + random() % 254) << 24;
+        switch (c) {
+            case '.': row.push_back(rgb); break;
+            case '#': row.push_back(0xFF000000u | rgb); break;
+            case '%': row.push_back(partial | rgb); break;
+            case '0': row.push_back(0xFF000000u); break;
+            default: row.push_back(partial); break;
+        }
+    }
+    return row;
+}
+
+// A pattern of count pixels from start on, in runs of 1 to 9 pixels and (one in four) of up to 300, each of a
+// kind drawn from kinds.
+std::string RandomPattern(std::mt19937& random, size_t count, const std::string& kinds, std::string start = {}) {
+    while (start.size() < count) {
+        const char kind = kinds[random() % kinds.size()];
+        start.append(1 + random() % (random() % 4 == 0 ? 300 : 9), kind);
+    }
+    start.resize(count);
+    return start;
+}
+
+std::string Repeat(const std::string& s, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += s;
+    return out;
+}
+
+struct RowCase {
+    const char* name;
+    std::string pattern;
+};
+
+std::vector<RowCase> RowCases() {
+    return {
+        {"opaque", std::string(70, '#')},
+        {"partly transparent", std::string(70, '%')},
+        {"fully clear", std::string(70, '.')},
+        {"single-pixel runs", Repeat(".#%", 23)},
+        {"single pixels among long runs", Repeat("#.", 5) + std::string(30, '%') + "#" + std::string(30, '.') + "%"},
+        {"runs at the row's edges", "#" + std::string(60, '.') + "%"},
+        {"clear edges", "." + std::string(60, '#') + "."},
+        {"a sprite's row", std::string(20, '.') + "%%" + std::string(40, '#') + "%%%" + std::string(20, '.')},
+        {"black among colour", "##00##--%%0.0" + std::string(40, '0') + "#"},
+        {"runs past a byte", std::string(300, '#') + std::string(40, '.') + std::string(280, '%') + std::string(260, '.') + "#"},
+    };
+}
+
+// The source's pixels with the run table its blits build, and the same pixels with a table of single-pixel
+// runs: every draw must give the same bytes from both.
+struct SourcePair {
+    std::unique_ptr<Plix::MemoryImage> real;
+    std::unique_ptr<Plix::MemoryImage> single;
+
+    SourcePair(int w, int h, const std::vector<uint32_t>& pixels)
+        : real(drawtest::FromPixels(w, h, pixels)), single(drawtest::FromPixels(w, h, pixels)) {
+        single->CommitBits();
+        single->RLAlpha = Plix::RunTable::Build(w, h, [](size_t i) { return i; }).release();
+        EXPECT_EQ(single->RLAlpha->RunCount(), static_cast<size_t>(w) * static_cast<size_t>(h));
+    }
+};
+
+enum class Road { kWhite, kTinted, kMirrored, kMirroredTinted, kAdditive, kAdditiveMirrored, kKeyed };
+constexpr Road kRoads[] = {Road::kWhite, Road::kTinted, Road::kMirrored, Road::kMirroredTinted, Road::kAdditive,
+                           Road::kAdditiveMirrored, Road::kKeyed};
+
+void Draw(Road road, Surface& s, Plix::MemoryImage& source, int x, int y, const Rect& part, const Color& tint) {
+    switch (road) {
+        case Road::kWhite: surface::BlitNormal(s.Target(), s.Format(), source, x, y, part, Color::White); break;
+        case Road::kTinted: surface::BlitNormal(s.Target(), s.Format(), source, x, y, part, tint); break;
+        case Road::kMirrored: surface::BlitNormal(s.Target(), s.Format(), source, x, y, part, Color::White, true); break;
+        case Road::kMirroredTinted: surface::BlitNormal(s.Target(), s.Format(), source, x, y, part, tint, true); break;
+        case Road::kAdditive: surface::BlitAdditive(s.Target(), s.Format(), source, x, y, part, tint); break;
+        case Road::kAdditiveMirrored:
+            surface::BlitAdditive(s.Target(), s.Format(), source, x, y, part, Color::White, true);
+            break;
+        case Road::kKeyed: surface::BlitCopy(s.Target(), s.Format(), source, x, y, part, true); break;
+    }
+}
+
+// Every road at every level: the source with its own table and with single-pixel runs draw the same bytes onto
+// the same random surface (a surface of surfaceWidth x h).
+void ExpectRunsDoNotMatter(Layout layout, SourcePair& sources, int surfaceWidth, int x, const Rect& part,
+                           std::mt19937& random) {
+    const int h = sources.real->height;
+    const Color tint(static_cast<int>(random() % 256), static_cast<int>(random() % 256),
+                     static_cast<int>(random() % 256), random() % 2 ? 255 : static_cast<int>(random() % 256));
+    const uint32_t seed = static_cast<uint32_t>(random());
+    for (Level level : testing_support::CpuLevels()) {
+        simd::ForceLevel(level);
+        for (Road road : kRoads) {
+            SCOPED_TRACE(testing::Message() << simd::LevelName(level) << ", road " << static_cast<int>(road));
+            const auto drawn = [&](Plix::MemoryImage& source) {
+                Surface s(layout, surfaceWidth, h);
+                std::mt19937 fill(seed);
+                for (int j = 0; j < h; ++j)
+                    for (int i = 0; i < surfaceWidth; ++i) s.Set(i, j, static_cast<uint32_t>(fill()));
+                Draw(road, s, source, x, 0, part, tint);
+                s.ExpectGuardIntact();
+                std::vector<std::vector<uint32_t>> rows;
+                for (int j = 0; j < h; ++j) rows.push_back(s.Row(j));
+                return rows;
+            };
+            const Plix::RunTable* table = sources.single->RLAlpha;
+            ASSERT_EQ(drawn(*sources.real), drawn(*sources.single));
+            ASSERT_EQ(sources.single->RLAlpha, table) << "the reference table was replaced";
+        }
+    }
+}
+
+constexpr Layout kLayouts[] = {Layout::k8888, Layout::k565, Layout::k555};
+
+TEST(SurfaceBlitRuns, RowsOfEveryShapeDrawAsSinglePixelRunsDo) {
+    const testing_support::LevelRestore restoreLevel;
+    std::mt19937 random(0x2C0DE);
+    for (const RowCase& c : RowCases()) {
+        SCOPED_TRACE(c.name);
+        // Two rows of the pattern and one of it reversed.
+        std::vector<uint32_t> pixels = FromPattern(c.pattern, random);
+        const std::vector<uint32_t> second = FromPattern(c.pattern, random);
+        const std::vector<uint32_t> third = FromPattern(std::string(c.pattern.rbegin(), c.pattern.rend()), random);
+        pixels.insert(pixels.end(), second.begin(), second.end());
+        pixels.insert(pixels.end(), third.begin(), third.end());
+        const int w = static_cast<int>(c.pattern.size());
+        SourcePair sources(w, 3, pixels);
+        // Whole, cut by the surface's left and right edges, and a part from inside the source.
+        struct Placement {
+            int x;
+            Rect part;
+        };
+        for (const Placement& p : {Placement{0, Rect(0, 0, w, 3)}, Placement{-3, Rect(0, 0, w, 3)},
+                                   Placement{5, Rect(0, 0, w, 3)}, Placement{1, Rect(1, 0, w - 2, 3)}}) {
+            for (Layout layout : kLayouts) {
+                SCOPED_TRACE(testing::Message() << Name(layout) << " at " << p.x << ", from " << p.part.x);
+                ExpectRunsDoNotMatter(layout, sources, w + 2, p.x, p.part, random);
+            }
+        }
+    }
+}
+
+// Random alpha masks: runs of 1 to 9 pixels and long ones, the classes in any order.
+TEST(SurfaceBlitRuns, RandomAlphaMasksDrawAsSinglePixelRunsDo) {
+    const testing_support::LevelRestore restoreLevel;
+    std::mt19937 random(0xA1FA);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int w = 1 + static_cast<int>(random() % (trial % 4 == 0 ? 700 : 90)), h = 1 + static_cast<int>(random() % 4);
+        SourcePair sources(w, h, FromPattern(RandomPattern(random, static_cast<size_t>(w) * h, ".#%0-"), random));
+        const int from = static_cast<int>(random() % static_cast<uint32_t>(w));
+        const Rect part(from, 0, w - from, h);
+        const int x = static_cast<int>(random() % 40) - 20;
+        SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << w << " x " << h << " from " << from << " at " << x);
+        for (Layout layout : kLayouts) {
+            SCOPED_TRACE(Name(layout));
+            ExpectRunsDoNotMatter(layout, sources, w + 8, x, part, random);
+        }
+    }
+}
+
+// The software image's untinted blit onto an opaque image walks the same table.
+TEST(MemoryImageBlitRuns, RandomAlphaMasksDrawAsSinglePixelRunsDo) {
+    const testing_support::LevelRestore restoreLevel;
+    std::mt19937 random(0x50F7);
+    for (int trial = 0; trial < 80; ++trial) {
+        const int w = 1 + static_cast<int>(random() % (trial % 4 == 0 ? 900 : 70)), h = 1 + static_cast<int>(random() % 3);
+        // The first trials begin with the fixed rows.
+        std::string start;
+        for (const RowCase& c : RowCases()) {
+            if (trial < 10 && c.pattern.size() >= static_cast<size_t>(w)) start += c.pattern.substr(0, static_cast<size_t>(w));
+        }
+        SourcePair sources(w, h, FromPattern(RandomPattern(random, static_cast<size_t>(w) * h, ".#%", start), random));
+        const int from = static_cast<int>(random() % static_cast<uint32_t>(w));
+        const Rect part(from, 0, w - from, h);
+        std::vector<uint32_t> backdrop(static_cast<size_t>(w + 4) * h);
+        for (uint32_t& p : backdrop) p = 0xFF000000u | static_cast<uint32_t>(random());
+        for (Level level : testing_support::CpuLevels()) {
+            simd::ForceLevel(level);
+            const auto drawn = [&](Plix::MemoryImage& source) {
+                auto dest = drawtest::FromPixels(w + 4, h, backdrop);
+                dest->CommitBits();
+                dest->DrawImage(source, 2, 0, part, Color::White, DrawModeNormal);
+                return drawtest::Pixels(*dest);
+            };
+            ASSERT_EQ(drawn(*sources.real), drawn(*sources.single))
+                << simd::LevelName(level) << ", trial " << trial << ": " << w << " x " << h << " from " << from;
+        }
+    }
+}
+
+}  // namespace
