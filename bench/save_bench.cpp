@@ -3,6 +3,9 @@
 //   Save/ours/<profiles>    PrefsFile::Save of the current profile among that many: the lock, the whole file
 //                           read, changed in memory, written to a temporary file, flushed, renamed over the old
 //                           one, the folder flushed
+//   Save/behind/<profiles>  PrefsFile::SaveInBackground, as the day's end saves: what the calling thread spends (the
+//                           lock, the read, the bytes made, the worker started); the worker's write is waited for
+//                           outside the timing
 //   Save/floor/<profiles>   plat::writeFileAtomic of the same bytes alone: the least any save that survives a
 //                           crash costs on this disk (no outside peer writes this file)
 
@@ -60,6 +63,21 @@ void SaveOurs(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(folder.File("pref.dat")));
 }
 
+void SaveBehind(benchmark::State& state) {
+    const BenchFolder folder;
+    PrefsFile store;
+    store.SetPath(folder.File("pref.dat"));
+    MakeProfiles(&store, static_cast<int>(state.range(0)));
+    int score = 0;
+    for (auto _ : state) {
+        store.GetProfile().bestScores[1] = ++score;
+        if (!store.SaveInBackground()) state.SkipWithError("the save failed");
+        state.PauseTiming();
+        store.ListProfiles();  // reads the file once the worker has written it
+        state.ResumeTiming();
+    }
+}
+
 void SaveFloor(benchmark::State& state) {
     const BenchFolder folder;
     PrefsFile store;
@@ -77,6 +95,7 @@ void SaveFloor(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(SaveOurs)->Name("Save/ours")->Arg(3)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveBehind)->Name("Save/behind")->Arg(3)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveFloor)->Name("Save/floor")->Arg(3)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
