@@ -50,7 +50,9 @@ void MakeProfiles(PrefsFile* store, int profiles) {
     }
 }
 
-void SaveOurs(benchmark::State& state) {
+// Saves the current profile again and again: at once (Save), or behind (SaveInBackground, as the day's end saves:
+// the worker's write is waited for outside the timing).
+void SaveProfile(benchmark::State& state, bool behind) {
     const BenchFolder folder;
     PrefsFile store;
     store.SetPath(folder.File("pref.dat"));
@@ -58,24 +60,14 @@ void SaveOurs(benchmark::State& state) {
     int score = 0;
     for (auto _ : state) {
         store.GetProfile().bestScores[1] = ++score;
-        if (!store.Save()) state.SkipWithError("the save failed");
+        if (!(behind ? store.SaveInBackground() : store.Save())) state.SkipWithError("the save failed");
+        if (behind) {
+            state.PauseTiming();
+            store.ListProfiles();  // reads the file once the worker has written it
+            state.ResumeTiming();
+        }
     }
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(folder.File("pref.dat")));
-}
-
-void SaveBehind(benchmark::State& state) {
-    const BenchFolder folder;
-    PrefsFile store;
-    store.SetPath(folder.File("pref.dat"));
-    MakeProfiles(&store, static_cast<int>(state.range(0)));
-    int score = 0;
-    for (auto _ : state) {
-        store.GetProfile().bestScores[1] = ++score;
-        if (!store.SaveInBackground()) state.SkipWithError("the save failed");
-        state.PauseTiming();
-        store.ListProfiles();  // reads the file once the worker has written it
-        state.ResumeTiming();
-    }
 }
 
 void SaveFloor(benchmark::State& state) {
@@ -94,8 +86,18 @@ void SaveFloor(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(SaveOurs)->Name("Save/ours")->Arg(3)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveBehind)->Name("Save/behind")->Arg(3)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SaveProfile, ours, false)
+    ->Name("Save/ours")
+    ->Arg(3)
+    ->Arg(100)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SaveProfile, behind, true)
+    ->Name("Save/behind")
+    ->Arg(3)
+    ->Arg(100)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveFloor)->Name("Save/floor")->Arg(3)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
