@@ -3,6 +3,9 @@
 //   Save/ours/<profiles>    PrefsFile::Save of the current profile among that many: the lock, the whole file
 //                           read, changed in memory, written to a temporary file, flushed, renamed over the old
 //                           one, the folder flushed
+//   Save/behind/<profiles>  PrefsFile::SaveInBackground, as the day's end saves: what the calling thread spends (the
+//                           lock, the read, the bytes made, the worker started); the worker's write is waited for
+//                           outside the timing
 //   Save/floor/<profiles>   plat::writeFileAtomic of the same bytes alone: the least any save that survives a
 //                           crash costs on this disk (no outside peer writes this file)
 
@@ -47,7 +50,9 @@ void MakeProfiles(PrefsFile* store, int profiles) {
     }
 }
 
-void SaveOurs(benchmark::State& state) {
+// Saves the current profile again and again: at once (Save), or behind (SaveInBackground, as the day's end saves:
+// the worker's write is waited for outside the timing).
+void SaveProfile(benchmark::State& state, bool behind) {
     const BenchFolder folder;
     PrefsFile store;
     store.SetPath(folder.File("pref.dat"));
@@ -55,7 +60,12 @@ void SaveOurs(benchmark::State& state) {
     int score = 0;
     for (auto _ : state) {
         store.GetProfile().bestScores[1] = ++score;
-        if (!store.Save()) state.SkipWithError("the save failed");
+        if (!(behind ? store.SaveInBackground() : store.Save())) state.SkipWithError("the save failed");
+        if (behind) {
+            state.PauseTiming();
+            store.ListProfiles();  // reads the file once the worker has written it
+            state.ResumeTiming();
+        }
     }
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(folder.File("pref.dat")));
 }
@@ -76,7 +86,18 @@ void SaveFloor(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(SaveOurs)->Name("Save/ours")->Arg(3)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SaveProfile, ours, false)
+    ->Name("Save/ours")
+    ->Arg(3)
+    ->Arg(100)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SaveProfile, behind, true)
+    ->Name("Save/behind")
+    ->Arg(3)
+    ->Arg(100)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveFloor)->Name("Save/floor")->Arg(3)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

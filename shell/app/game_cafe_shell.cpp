@@ -54,7 +54,8 @@ int GameCafeShell::InsertHiScore(int money)
 
 void GameCafeShell::Save()
 {
-    mApp.GetPrefs().Save();
+    // At a day's end, on a frame the player sees: the disk's flushes go behind it.
+    mApp.GetPrefs().SaveInBackground();
 }
 
 int GameCafeShell::AskConfirm(const std::string& id)

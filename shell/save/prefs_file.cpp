@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "engine/app/content_names.h"
 #include "engine/text/loc_table.h"
@@ -106,6 +107,14 @@ std::string ReasonOf(const std::string& error) {
     return colon == std::string::npos ? error : error.substr(colon + 2);
 }
 
+// Replaces the file whole; a failure is told with its reason.
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+    std::string error;
+    if (plat::writeFileAtomic(path, bytes, &error)) return true;
+    plat::logFileFailure(path, "not saved (" + ReasonOf(error) + "); the file is as it was");
+    return false;
+}
+
 }  // namespace
 
 struct PrefsFile::DiskFile {
@@ -116,11 +125,17 @@ struct PrefsFile::DiskFile {
 };
 
 PrefsFile::PrefsFile() = default;
-PrefsFile::~PrefsFile() = default;
+PrefsFile::~PrefsFile() { FinishBackgroundSave(); }
 
-void PrefsFile::SetPath(const std::string& path) { mPath = path; }
+void PrefsFile::SetPath(const std::string& path) {
+    FinishBackgroundSave();
+    mPath = path;
+}
+
+void PrefsFile::FinishBackgroundSave() const { mBackgroundSave.join(); }
 
 PrefsFile::DiskFile PrefsFile::ReadDisk() const {
+    FinishBackgroundSave();
     DiskFile disk;
     if (mPath.empty()) return disk;
     std::string error;
@@ -143,6 +158,8 @@ PrefsFile::DiskFile PrefsFile::ReadDisk() const {
 }
 
 bool PrefsFile::LockFile(plat::FileLock* lock) const {
+    // The lock is the worker's until its write is done.
+    FinishBackgroundSave();
     std::string error;
     if (plat::FileLock::acquire(mPath + ".lock", mLockWaitMs, lock, &error)) return true;
     plat::logFileFailure(mPath + ".lock", "cannot lock the save file (" + error + "); not saved");
@@ -228,27 +245,46 @@ bool PrefsFile::Save() {
     return SaveRead(disk);
 }
 
-bool PrefsFile::SaveRead(DiskFile& disk) {
+bool PrefsFile::SaveInBackground() {
+    if (mPath.empty()) return false;
+    auto lock = std::make_shared<plat::FileLock>();
+    if (!LockFile(lock.get())) return false;
+    DiskFile disk = ReadDisk();
     if (!Usable(disk)) return false;
+    PrefsHeader header;
+    std::string bytes = ComposeSave(disk, &header);
+    if (header.currentProfile != mHeader.currentProfile) {
+        // The index is taken only once the file holds the record.
+        if (!Write(bytes)) return false;
+        mHeader.currentProfile = header.currentProfile;
+        return true;
+    }
+    mBackgroundSave =
+        plat::Thread("save", [path = mPath, bytes = std::move(bytes), lock] { WriteWhole(path, bytes); });
+    return true;
+}
+
+std::string PrefsFile::ComposeSave(const DiskFile& disk, PrefsHeader* header) const {
     std::string records = disk.kind == DiskFile::Kind::Good ? RecordsOf(disk.bytes) : std::string();
-    PrefsHeader header = mHeader;
+    *header = mHeader;
     if (mProfileLoaded) {
         // A new profile, or one whose record has gone from the file, is added after the last whole record.
         const int whole = WholeRecords(records);
-        if (header.currentProfile < 0 || header.currentProfile > whole) header.currentProfile = whole;
-        PutRecord(&records, header.currentProfile, mProfile);
+        if (header->currentProfile < 0 || header->currentProfile > whole) header->currentProfile = whole;
+        PutRecord(&records, header->currentProfile, mProfile);
     }
-    if (!Write(Compose(header, records))) return false;
+    return Compose(*header, records);
+}
+
+bool PrefsFile::SaveRead(DiskFile& disk) {
+    if (!Usable(disk)) return false;
+    PrefsHeader header;
+    if (!Write(ComposeSave(disk, &header))) return false;
     mHeader.currentProfile = header.currentProfile;
     return true;
 }
 
-bool PrefsFile::Write(const std::string& bytes) {
-    std::string error;
-    if (plat::writeFileAtomic(mPath, bytes, &error)) return true;
-    plat::logFileFailure(mPath, "not saved (" + ReasonOf(error) + "); the file is as it was");
-    return false;
-}
+bool PrefsFile::Write(const std::string& bytes) const { return WriteWhole(mPath, bytes); }
 
 std::string PrefsFile::Compose(const PrefsHeader& header, const std::string& records) const {
     std::string file(kProfilesOffset, '\0');

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files/file_lock.h"
+#include "platform/system/threads.h"
 #include "shell/save/hi_score_entry.h"
 #include "shell/save/prefs_header.h"
 #include "shell/save/profile_record.h"
@@ -28,8 +29,8 @@ class PrefsSettingsTarget;
 // short, another magic or version) or larger than 4 MiB is kept as pref.dat.bad and the store starts again from
 // its defaults; a file that exists but cannot be read is never replaced.
 //
-// Main thread only. The game application owns the store it plays with; tests make their own. The application
-// names the file, the texts and the settings target before it loads:
+// Main thread only (the write of SaveInBackground excepted). The game application owns the store it plays with;
+// tests make their own. The application names the file, the texts and the settings target before it loads:
 //     PrefsFile& prefs = app.GetPrefs();
 //     prefs.SetPath(BuildPrefsPath());
 //     prefs.SetLocTable(engine.GetLocTable());
@@ -71,6 +72,13 @@ public:
     // False when nothing was written: no path, the file cannot be read (see CanSave) or the write failed (the old
     // file is then untouched; the reason goes to the diagnostic output).
     bool Save();
+    // Save without the wait for the disk: the file is locked and read and its new bytes made here, and a worker
+    // writes them (the flushes and the rename) holding the lock until the file holds them. Every later use of
+    // the file waits for that write first, and so does the store's end. A save that would give the current
+    // profile another index (a profile new to the file) is written here, as Save writes it. True when the write
+    // was started or made; a failure of the worker's write goes to the diagnostic output, the old file
+    // untouched.
+    bool SaveInBackground();
     // Sends the volumes (both 0 when muted) and the screen mode to the settings target.
     void ApplySettings();
     // Header defaults (music 30, sound 60, full screen, not muted, no profile), then SetDefaultHiScores.
@@ -134,7 +142,11 @@ private:
     bool Usable(DiskFile& disk);
     // The write of a save whose file the caller has locked and read.
     bool SaveRead(DiskFile& disk);
-    bool Write(const std::string& bytes);
+    // The bytes of a save of the file read; *header is the header they hold.
+    std::string ComposeSave(const DiskFile& disk, PrefsHeader* header) const;
+    bool Write(const std::string& bytes) const;
+    // Waits for the write SaveInBackground left to its worker.
+    void FinishBackgroundSave() const;
     std::string Compose(const PrefsHeader& header, const std::string& records) const;
 
     std::string mPath;
@@ -151,4 +163,6 @@ private:
     // pref.dat exists but could not be read at the last try; said once.
     bool mUnreadable = false;
     bool mToldUnreadable = false;
+    // The worker of the last SaveInBackground, joined before the file is used again.
+    mutable plat::Thread mBackgroundSave;
 };

@@ -236,6 +236,8 @@ TEST(PrefsFileWriting, AFailedWriteLeavesTheOldFileByteForByte) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     testing::internal::CaptureStderr();
     const bool saved = f.store.Save();
+    // Its worker's write fails alike, and the next operation waits for it.
+    f.store.SaveInBackground();
     const bool created = f.store.CreateProfile(u"C");
     const bool deleted = f.store.DeleteProfile(0);
     const std::string said = testing::internal::GetCapturedStderr();
@@ -279,6 +281,47 @@ TEST(PrefsFileWriting, WritesWaitForAnotherHolderOfTheLock) {
     other.release();
     EXPECT_TRUE(f.store.Save());
     EXPECT_NE(f.FileBytes(), before);
+}
+
+TEST(PrefsFileWriting, ASaveInTheBackgroundIsOnDiskBeforeTheFileIsUsedAgain) {
+    PrefsFixture f;
+    f.WriteFile(FileBuilder(1).AddRecord(u"A", 3).AddRecord(u"B", 5).bytes());
+    ASSERT_TRUE(f.store.Load());
+    const auto bestOfB = [](const PrefsFile& store) { return store.ListProfiles().at(1).bestScores[2]; };
+
+    // Another store (the next run of the game) reads it once the worker lets go of the lock.
+    f.store.GetProfile().bestScores[2] = 777;
+    ASSERT_TRUE(f.store.SaveInBackground());
+    PrefsFile next;
+    f.Reopen(&next);
+    ASSERT_TRUE(next.Load());
+    EXPECT_EQ(next.GetProfile().bestScores[2], 777);
+
+    // The same store reads what it wrote, and a store that goes leaves its save written.
+    f.store.GetProfile().bestScores[2] = 888;
+    ASSERT_TRUE(f.store.SaveInBackground());
+    EXPECT_EQ(bestOfB(f.store), 888);
+    {
+        PrefsFile last;
+        f.Reopen(&last);
+        ASSERT_TRUE(last.Load());
+        last.GetProfile().bestScores[2] = 999;
+        ASSERT_TRUE(last.SaveInBackground());
+    }
+    EXPECT_EQ(bestOfB(f.store), 999);
+
+    // A profile new to the file takes its index at once, as Save gives it.
+    f.store.SetLockWait(20);
+    plat::FileLock other;
+    ASSERT_TRUE(plat::FileLock::acquire(f.path + ".lock", 0, &other));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(f.store.CreateProfile(u"C"));
+    testing::internal::GetCapturedStderr();
+    other.release();
+    ASSERT_EQ(f.store.GetHeader().currentProfile, -1);
+    ASSERT_TRUE(f.store.SaveInBackground());
+    EXPECT_EQ(f.store.GetHeader().currentProfile, 2);
+    EXPECT_EQ(NamesOf(f.store.ListProfiles()), (std::vector<std::u16string>{u"A", u"B", u"C"}));
 }
 
 TEST(PrefsFilePath, ResolvedUnderTheUserDataFolderWhenAsked) {
