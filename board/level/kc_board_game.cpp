@@ -94,6 +94,9 @@ void KCBoard_Game::LevelLoaderThread()
     mLoadSucceeded.store(loaded, std::memory_order_relaxed);
     // The release publishes everything the loader built to the main thread, which reads these with acquire.
     mLoaderDone.store(true, std::memory_order_release);
+    // The main loop, yielding the processor to this thread, takes the level up at once.
+    if (gKCEngine)
+        gKCEngine->BackgroundLoadWorkDone();
 }
 
 void KCBoard_Game::WaitForLoader()
