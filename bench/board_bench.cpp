@@ -1,9 +1,10 @@
 // The board's depth sorting and path finding on a busy café: 58 static items of one depth line and four parts
 // hanging on it (290 parts) with 10 parts of walking items, and a walking graph of 60 points. Rows, in
 // microseconds per call:
-//   ZOrder/Build          the static order from the registered parts (relations and walk; once per level)
-//   ZOrder/Register       the whole per-level work: clearing the 1024 x 768 grid, registering every part (the
-//                         grid fill) and Build
+//   ZOrder/Build          the grid filled from the registered lines and the static order (relations and walk;
+//                         once per level)
+//   ZOrder/Register       the whole per-level work: clearing the 1024 x 768 grid, registering every part and
+//                         Build
 //   ZOrder/DrawList       a dirty rebuild of the draw list (every frame in which something walked)
 //   Path/FindPath         shortest paths between 16 fixed pairs of points, per path
 // There is no outside peer for these: nothing else on this machine orders parts by depth lines or walks these

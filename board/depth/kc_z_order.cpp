@@ -83,7 +83,8 @@ void KCZOrder::AddPart(KCDepthPart* part, bool movable)
         return;
     }
     mLineParts.push_back(part);
-    FillGrid(part);
+    if (mLineParts.size() > kMaxGridParts)
+        LogPart("WARNING: Too many parts with a depth line; <%s:%s> covers no cell", part);
 }
 
 void KCZOrder::AddOverPart(KCDepthPart* part)
@@ -92,29 +93,51 @@ void KCZOrder::AddOverPart(KCDepthPart* part)
         mOverParts.push_back(part);
 }
 
-void KCZOrder::FillGrid(KCDepthPart* part)
+void KCZOrder::FillGrid()
 {
-    // Every cell ends with the nearest line above it; of two equally near lines the earlier one keeps it. The part
-    // was just registered: its number is the count of line parts.
-    const std::size_t number = mLineParts.size();
-    if (number > kMaxGridParts) {
-        LogPart("WARNING: Too many parts with a depth line; <%s:%s> covers no cell", part);
-        return;
-    }
-    const KCZOrderLine sorted = KCZOrderLine::Of(*part).SortedByX();
-    for (int segment = 0; segment < 2; ++segment) {
-        sorted.ForEachCell(segment, [&](int x, int y) {
-            mTouchedBegin = std::min(mTouchedBegin, x);
-            mTouchedEnd = std::max(mTouchedEnd, x + 1);
-            uint32_t* column = mGrid.get() + static_cast<std::size_t>(x) * kScreenHeight;
-            for (int k = y; k < kScreenHeight; ++k) {
-                const int32_t distance = k - y + 1;
-                const int32_t held = DistanceOf(column[k]);
-                if (held != 0 && held <= distance)
-                    break;
-                column[k] = Pack(distance, number);
-            }
-        });
+    // A cell's nearest line above is the lowest row at or above it that a line covers in its column; of two lines
+    // on one row the earlier registered keeps it. So each column is written once, top to bottom, from its lines'
+    // rows sorted: the cells of line parts bucketed by column (in registration order), each bucket sorted by row.
+    const std::size_t parts = std::min(mLineParts.size(), kMaxGridParts);
+    std::vector<KCZOrderLine> lines;
+    lines.reserve(parts);
+    for (std::size_t i = 0; i < parts; ++i)
+        lines.push_back(KCZOrderLine::Of(*mLineParts[i]).SortedByX());
+    std::vector<uint32_t> begins(kScreenWidth + 1, 0);
+    for (const KCZOrderLine& line : lines)
+        for (int segment = 0; segment < 2; ++segment)
+            line.ForEachCell(segment, [&](int x, int) { ++begins[static_cast<std::size_t>(x) + 1]; });
+    for (int x = 0; x < kScreenWidth; ++x)
+        begins[x + 1] += begins[x];
+    // A mark is a cell's row above its line's number: sorting the marks sorts by row, then by registration.
+    std::vector<uint64_t> marks(begins[kScreenWidth]);
+    std::vector<uint32_t> next(begins.begin(), begins.end() - 1);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (int segment = 0; segment < 2; ++segment)
+            lines[i].ForEachCell(segment, [&](int x, int y) {
+                marks[next[static_cast<std::size_t>(x)]++] = uint64_t(static_cast<uint32_t>(y)) << 32 | (i + 1);
+            });
+    for (int x = 0; x < kScreenWidth; ++x) {
+        const auto first = marks.begin() + begins[x];
+        const auto last = marks.begin() + begins[x + 1];
+        if (first == last)
+            continue;
+        mTouchedBegin = std::min(mTouchedBegin, x);
+        mTouchedEnd = std::max(mTouchedEnd, x + 1);
+        std::sort(first, last);
+        uint32_t* column = mGrid.get() + static_cast<std::size_t>(x) * kScreenHeight;
+        for (auto mark = first; mark != last;) {
+            const int y = static_cast<int>(*mark >> 32);
+            const std::size_t number = static_cast<uint32_t>(*mark);
+            // The later lines on this row lose to the first.
+            auto below = mark + 1;
+            while (below != last && static_cast<int>(*below >> 32) == y)
+                ++below;
+            const int end = below != last ? static_cast<int>(*below >> 32) : kScreenHeight;
+            for (int k = y; k < end; ++k)
+                column[k] = Pack(k - y + 1, number);
+            mark = below;
+        }
     }
 }
 
@@ -126,6 +149,7 @@ void KCZOrder::Build()
     mRelations.clear();
     mDrawList.clear();
     if (!mLineParts.empty()) {
+        FillGrid();
         BuildFamilies();
         BuildRelations();
         WalkRelations();

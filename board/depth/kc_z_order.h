@@ -12,8 +12,8 @@
 // The depth sorter: orders the board's parts back to front on the 1024 x 768 screen.
 //
 // Static parts with three on-screen order points are line parts: their depth lines fill a coverage grid that
-// records, for every screen cell, the nearest line above it. Build derives "drawn before" relations from the
-// grid once per level and walks them to the static order. Parts hanging on another part (GetZParent) are drawn
+// records, for every screen cell, the nearest line above it. Build fills the grid and derives "drawn before"
+// relations from it once per level and walks them to the static order. Parts hanging on another part (GetZParent) are drawn
 // directly after the top-level part of their family. GetDrawList slots the moving parts into a copy of the
 // static order next to the nearest line above them and appends the parts that are always on top.
 //
@@ -48,8 +48,8 @@ public:
     // The result of the last Build.
     const std::vector<KCDepthPart*>& GetStaticOrder() const { return mStaticOrder; }
 
-    // For every screen cell: the nearest line above it. distance 0 means none; otherwise the number of rows
-    // from that line (1 on the line itself) and the part that owns it.
+    // As of the last Build, for every screen cell: the nearest line above it. distance 0 means none; otherwise
+    // the number of rows from that line (1 on the line itself) and the part that owns it.
     struct CoverageCell {
         int32_t distance = 0;
         KCDepthPart* part = nullptr;
@@ -68,7 +68,7 @@ public:
     const std::vector<KCDepthPart*>& GetOverParts() const { return mOverParts; }
 
 private:
-    void FillGrid(KCDepthPart* part);
+    void FillGrid();
     void BuildFamilies();
     void BuildRelations();
     void WalkRelations();

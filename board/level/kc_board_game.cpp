@@ -78,14 +78,15 @@ void KCBoard_Game::StartLevel(int level, bool survival, bool hard)
     mLoading = true;
     mLoaderDone.store(false, std::memory_order_relaxed);
     Hide();
-    if (gKCEngine) {
-        gKCEngine->ShowLoadScreen(ChapterOf(level, survival), level);
+    if (gKCEngine)
         gKCEngine->BeginBackgroundLoad();
-    }
     // Raised first: the threads started from here on (the loader, the first picture workers) inherit it.
     plat::setCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
     OnLevelLoadStarting();
     mLoaderThread = plat::Thread("level loader", [this] { LevelLoaderThread(); });
+    // The load screen shows its picture decoded here, on this thread: the loader reads the level meanwhile.
+    if (gKCEngine)
+        gKCEngine->ShowLoadScreen(ChapterOf(level, survival), level);
 }
 
 void KCBoard_Game::LevelLoaderThread()
@@ -94,6 +95,9 @@ void KCBoard_Game::LevelLoaderThread()
     mLoadSucceeded.store(loaded, std::memory_order_relaxed);
     // The release publishes everything the loader built to the main thread, which reads these with acquire.
     mLoaderDone.store(true, std::memory_order_release);
+    // The main loop, yielding the processor to this thread, takes the level up at once.
+    if (gKCEngine)
+        gKCEngine->BackgroundLoadWorkDone();
 }
 
 void KCBoard_Game::WaitForLoader()

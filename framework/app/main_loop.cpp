@@ -213,7 +213,7 @@ bool PlixAppBase::Process(bool allowSleep) {
                 if (!allowSleep) {
                     return false;
                 }
-                SleepMs(uint32_t(extra));
+                YieldToLoad(uint32_t(extra));
             }
         }
     }
@@ -226,6 +226,21 @@ void PlixAppBase::SleepMs(uint32_t ms) {
     const auto start = FrameProbe::Clock::now();
     mClock->sleepMs(ms);
     mFrameProbe.Slept(FrameProbe::Clock::now() - start);
+}
+
+void PlixAppBase::YieldToLoad(uint32_t ms) {
+    if (mLoadingThreadRunning.load(std::memory_order_acquire)) {
+        SleepMs(ms);
+        return;
+    }
+    // A background load's worker may finish within the yield: in short sleeps, the loop goes on as soon as it
+    // has.
+    constexpr uint32_t kSlice = 4;
+    do {
+        const uint32_t slice = std::min(ms, kSlice);
+        SleepMs(slice);
+        ms -= slice;
+    } while (ms > 0 && mBackgroundLoadWorking.load(std::memory_order_acquire));
 }
 
 bool PlixAppBase::DoUpdateFrames() {

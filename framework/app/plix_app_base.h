@@ -217,8 +217,16 @@ public:
     // A load of the game's own on a worker thread after start-up (a level behind its load screen). While one
     // runs the main loop yields to it as to the start-up loader; the start-up loader's own flags stay as they
     // are. Main thread; the worker publishes what it built by its own means.
-    void BeginBackgroundLoad() { mBackgroundLoad.store(true, std::memory_order_release); }
+    void BeginBackgroundLoad()
+    {
+        mBackgroundLoadWorking.store(true, std::memory_order_release);
+        mBackgroundLoad.store(true, std::memory_order_release);
+    }
     void EndBackgroundLoad() { mBackgroundLoad.store(false, std::memory_order_release); }
+    // The worker's word that its work is done (any thread): the loop stops yielding to it at once, so that the
+    // main thread takes the load up without sleeping out the rest of its yield. The load runs on until
+    // EndBackgroundLoad.
+    void BackgroundLoadWorkDone() { mBackgroundLoadWorking.store(false, std::memory_order_release); }
     bool IsBackgroundLoadRunning() const { return mBackgroundLoad.load(std::memory_order_acquire); }
     virtual double GetLoadingProgress();
     virtual void ApplyCursor();
@@ -583,6 +591,7 @@ public:
     // that it can tell work from rest.
     FrameProbe mFrameProbe;
     void SleepMs(uint32_t ms);
+    void YieldToLoad(uint32_t ms);
     int mVSyncCheckUpdates = 0;
     uint32_t mVSyncCheckTime = 0;
     int mVSyncStrikes = 0;
@@ -614,6 +623,8 @@ public:
     // publishes everything the loader built.
     std::atomic<bool> mLoadingThreadDone{false};
     std::atomic<bool> mBackgroundLoad{false};        // writers: Begin/EndBackgroundLoad (main thread)
+    // Writers: BeginBackgroundLoad (main thread), BackgroundLoadWorkDone (the worker).
+    std::atomic<bool> mBackgroundLoadWorking{false};
     std::atomic<bool> mLoadingFinished{false};       // writer: DoUpdateFrames (main thread)
     std::atomic<int> mLoadingTotal{0};               // writer: the loading hook
     std::atomic<int> mLoadingDone{0};                // writer: the loading hook

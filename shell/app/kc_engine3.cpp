@@ -414,6 +414,8 @@ bool KCEngine3::OpenShortcut(std::string_view shortcut, const std::string& file)
 
 void KCEngine3::ShowLoadScreen(int chapter, int level)
 {
+    if (mLoadCleanup.joinable())
+        mLoadCleanup.join();
     KCBoard_LoadScreen* loadScreen = GetLoadScreen();
     if (!loadScreen)
         return;
@@ -433,7 +435,11 @@ void KCEngine3::HideLoadScreen()
     if (KCBoard_LoadScreen* loadScreen = GetLoadScreen())
         loadScreen->Hide();
     // The load read, decoded and freed much on its threads: what their heaps hold free goes back to the system
-    // before the day plays, so that the day starts from what it holds, and so do the archive's pages it read.
-    plat::returnFreeHeap();
-    PakForgetMappedPages();
+    // as the day starts, so that the day plays from what it holds, and so do the archive's pages it read. On a
+    // thread of its own: giving pages back makes every processor drop its address translations, which kept the
+    // main thread 30-300 ms on a busy machine with the day waiting behind it.
+    mLoadCleanup = plat::Thread("load cleanup", [] {
+        plat::returnFreeHeap();
+        PakForgetMappedPages();
+    });
 }

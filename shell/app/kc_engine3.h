@@ -9,6 +9,7 @@
 
 #include "engine/app/kc_engine.h"
 #include "engine/xml/xml_node.h"
+#include "platform/system/threads.h"
 #include "shell/app/navigator.h"
 #include "shell/app/page_turner.h"
 #include "shell/app/screen_slot.h"
@@ -153,6 +154,9 @@ private:
     std::array<std::unique_ptr<KCCandyWidget>, kScreenSlotCount> mMadeScreens;
     // Attached screens; the widget tree owns them.
     std::array<KCCandyWidget*, kScreenSlotCount> mScreens{};
+    // Hands back what the last load freed as its day starts (HideLoadScreen); joined before the next load and
+    // as the application goes.
+    plat::Thread mLoadCleanup;
 };
 
 // The game application of the process, or null (set by the constructor, cleared by the destructor).

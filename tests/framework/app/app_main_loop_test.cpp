@@ -98,6 +98,42 @@ TEST_F(MainLoopTest, YieldsToTheLoaderWithoutStalling) {
     app->mLoadingThreadRunning = false;
 }
 
+// Each update costs the clock its time: the work a loop yields after.
+class WorkingApp : public TestApp {
+public:
+    using TestApp::TestApp;
+    void PerformUpdate() override {
+        TestApp::PerformUpdate();
+        if (clock) clock->advance(updateMs);
+    }
+    plat::FakeClock* clock = nullptr;
+    uint32_t updateMs = 0;
+};
+
+TEST(MainLoopYield, TheYieldToABackgroundLoadEndsWhenItsWorkerIsDone) {
+    // Updates of 30 ms while a level loads in the background: the loop pauses about twice its work after each
+    // step, until the worker says its work is done; from then on it pauses no more than a few milliseconds,
+    // while the load still runs (the main thread takes it up in its next update).
+    uint64_t slept[2] = {};
+    for (const bool workDone : {false, true}) {
+        FakePlatform platform;
+        auto app = platform.make<WorkingApp>();
+        app->Init();
+        RunFor(*app, platform.clock, 300);
+        app->clock = &platform.clock;
+        app->updateMs = 30;
+        app->BeginBackgroundLoad();
+        if (workDone) app->BackgroundLoadWorkDone();
+        const uint64_t before = platform.clock.sleptMs();
+        RunFor(*app, platform.clock, 1000);
+        slept[workDone] = platform.clock.sleptMs() - before;
+        EXPECT_TRUE(app->IsBackgroundLoadRunning());
+        app->EndBackgroundLoad();
+    }
+    EXPECT_GT(slept[0], 500u);
+    EXPECT_LT(slept[1], 150u);
+}
+
 TEST_F(MainLoopTest, UnchangedScreenIsPresentedOnceASecond) {
     Settle();
     const int before = platform.display->presentCount;
