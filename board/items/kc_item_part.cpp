@@ -441,7 +441,8 @@ void KCItemPart::DrawFrame(Plix::Graphics& g, Plix::Point position, Plix::Image*
 {
     if (!image)
         return;
-    const bool mirrored = mMirror && !mPlainName;
+    // A mirrored frame played by a mirrored part comes out plain, placed where the frame's own offset says.
+    const bool mirrored = (mMirror && !mPlainName) != frame.mirrored;
     const bool hovered = mOwner->IsHovered();
 
     const Color saved = g.GetColor();

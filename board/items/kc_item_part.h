@@ -119,8 +119,9 @@ public:
 
     void Update();
     void Draw(Plix::Graphics& g);
-    // One frame of image at position: tint, alpha, scaling about the scale point, mirroring and the hover
-    // highlight. mirrorWidth is the width within which a mirrored frame is placed.
+    // One frame of image at position: tint, alpha, scaling about the scale point, mirroring (the part's and the
+    // frame's own, which undo each other) and the hover highlight. mirrorWidth is the width within which a
+    // mirrored frame is placed.
     void DrawFrame(Plix::Graphics& g, Plix::Point position, Plix::Image* image, int mirrorWidth,
                    const AnmFrame& frame);
     // item position + item offset + part offset + effect offset.

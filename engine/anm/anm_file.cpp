@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "graphics/imagefiles/pak_file_closer.h"
@@ -117,6 +118,11 @@ bool ParseInfo(const AnmBlob& blob, std::size_t at, AnmFrameInfo& info, std::uin
     for (AnmFrame& frame : info.frames) {
         frame = {blob.Int(frames), blob.Int(frames + 4), blob.Int(frames + 8),
                  blob.Int(frames + 12), blob.Int(frames + 16), blob.Int(frames + 20)};
+        // A negative width stands for the mirrored frame of that width.
+        if (frame.w < 0 && frame.w != std::numeric_limits<std::int32_t>::min()) {
+            frame.w = -frame.w;
+            frame.mirrored = true;
+        }
         if (frame.w < 0 || frame.h < 0)
             return Fail(error, "frame of negative width or height");
         frames += kAnmFrameSize;

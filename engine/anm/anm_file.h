@@ -27,8 +27,12 @@ enum AnmMode : int {
 };
 
 // Source rectangle in the record's image and the offset it is drawn at. Width and height are never negative.
+// A mirrored frame shows its rectangle mirrored left to right, placed within the record's mirror width as a part
+// drawn mirrored places a plain frame (so that a walker's left-facing records can play the right-facing pictures);
+// on disk it is stored with its width negated. A frame of no width shows nothing and is never mirrored.
 struct AnmFrame {
     std::int32_t x = 0, y = 0, w = 0, h = 0, dx = 0, dy = 0;
+    bool mirrored = false;
     bool operator==(const AnmFrame&) const = default;
 };
 

@@ -33,6 +33,8 @@ constexpr const char* kLoose =
     "  fps 16\n"
     "  frame 0 0 64 96 -32 -90\n"
     "  frame 64 0 64 96 -2147483648 2147483647\n"
+    "  frame 0 96 64 96 -32 -90   mirrored\n"
+    "  frame 0 0 0 0 5 6 mirrored\n"
     "record idle\n";
 constexpr const char* kCanonical =
     "base 0x00400000\n"
@@ -44,6 +46,8 @@ constexpr const char* kCanonical =
     "fps 16\n"
     "frame 0 0 64 96 -32 -90\n"
     "frame 64 0 64 96 -2147483648 2147483647\n"
+    "frame 0 96 64 96 -32 -90 mirrored\n"
+    "frame 0 0 0 0 5 6\n"
     "\n"
     "record idle\n"
     "image \n"
@@ -74,6 +78,7 @@ TEST(AnmTool, BuildDumpBuildRoundTrip) {
     EXPECT_EQ(file.records[0].image, "chars/cook walk.png");
     EXPECT_EQ(file.records[0].mirrorWidth, 96);
     EXPECT_EQ(file.infos[file.records[0].info].frames.at(1), (AnmFrame{64, 0, 64, 96, INT32_MIN, INT32_MAX}));
+    EXPECT_EQ(file.infos[file.records[0].info].frames.at(2), (AnmFrame{0, 96, 64, 96, -32, -90, true}));
 }
 
 TEST(AnmTool, MadeFilePlaysToItsEnd) {
@@ -116,7 +121,8 @@ TEST(AnmTool, ErrorsNameTheLineAndWriteNothing) {
     EXPECT_NE(help.out.find("frame X Y W H DX DY"), std::string::npos);
     EXPECT_NE(help.out.find("A looping animation never shows its last frame"), std::string::npos);
 
-    // A frame of negative width is neither built nor dumped.
+    // A frame of negative width is neither built nor dumped (a negative width on disk is a mirrored frame; the
+    // most negative one has no width to mirror).
     work.write("narrow.txt", "record r\nframe 0 0 -1 40 -16 -40\n");
     const RunResult narrow = RunAnm(work, {"build", work.file("narrow.txt"), work.file("narrow.anm")});
     EXPECT_EQ(narrow.status, 1);
@@ -127,7 +133,7 @@ TEST(AnmTool, ErrorsNameTheLineAndWriteNothing) {
     ASSERT_TRUE(AnmTool::ParseAnmText("record r\nframe 0 0 1 40 -16 -40\n", &file));
     ASSERT_TRUE(AnmTool::EncodeAnm(file, &bytes));
     const std::size_t width = bytes.size() - kAnmFrameSize + 8;
-    bytes.replace(width, 4, std::string("\xff\xff\xff\xff", 4));
+    bytes.replace(width, 4, std::string("\0\0\0\x80", 4));
     work.write("narrow.anm", bytes);
     const RunResult dumped = RunAnm(work, {"dump", work.file("narrow.anm")});
     EXPECT_EQ(dumped.status, 1);
@@ -148,6 +154,8 @@ TEST(AnmText, RefusesWhatTheFormatCannotHold) {
         {"record a\nmirror 1,5\n", "line 2: mirror needs one number"},
         {"record a\n\nframe 1 2 3 4 5\n", "line 3: frame needs six numbers"},
         {"record a\nframe 1 2 3 4 5 6 7\n", "line 2: frame needs six numbers"},
+        {"record a\nframe 1 2 3 4 5 6 mirror\n", "line 2: frame needs six numbers"},
+        {"record a\nframe 1 2 3 4 5 mirrored\n", "line 2: frame needs six numbers"},
         {"record a\ncolour red\n", "line 2: unknown setting \"colour\""},
         {"record a\nframe 0 0 -1 40 -16 -40\n", "line 2: frame width and height may not be negative"},
         {"record a\nframe 0 0 1 -40 -16 -40\n", "line 2: frame width and height may not be negative"},

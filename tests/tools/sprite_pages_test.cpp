@@ -40,11 +40,13 @@ AnmRecord Record(const std::string& name, const std::string& image, int info)
     return record;
 }
 
-// What a frame puts on the screen, drawn at the origin as the board draws it (plain or mirrored within the
-// record's mirror width): screen point -> colour, transparent pixels left out.
+// What a frame puts on the screen, drawn at the origin as the board draws it (by a part plain or mirrored, the
+// frame's own mirroring undone by the part's, within the record's mirror width): screen point -> colour,
+// transparent pixels left out.
 std::map<std::pair<int, int>, std::uint32_t> Drawn(const AtlasImage& image, const AnmFrame& frame, int mirrorWidth,
-                                                   bool mirrored)
+                                                   bool partMirrored)
 {
+    const bool mirrored = partMirrored != frame.mirrored;
     std::map<std::pair<int, int>, std::uint32_t> out;
     const int left = mirrored ? mirrorWidth - frame.w - frame.dx : frame.dx;
     for (int y = 0; y < frame.h; ++y)
@@ -66,15 +68,18 @@ TEST(SpritePages, FramesAreCutToTheirAlphaBoxesAndEachDistinctOneStoredOnceWhere
     sheets["tex/guest_b_idle.png"] = Sheet(16, 20, {{{1, 1, 3, 3, kBlue}}});
     std::vector<AnmFile> files(1);
     AnmFile& file = files[0];
-    file.infos.resize(4);
+    file.infos.resize(5);
     file.infos[0].frames = {{0, 0, 16, 20, -8, -18}, {16, 0, 16, 20, -8, -18}, {32, 0, 16, 20, -8, -18}};
     file.infos[1].frames = {{0, 0, 16, 20, -8, -18}, {16, 0, 16, 20, -8, -18}};
     file.infos[2].frames = {{0, 0, 16, 20, -2, -3}};
     file.infos[3].frames = {{32, 0, 16, 20, 0, 0}};
+    // The walk the other way: the same cells mirrored, and an empty one.
+    file.infos[4].frames = {{0, 0, 16, 20, -8, -18, true}, {16, 0, 16, 20, -8, -18, true}, {0, 0, 0, 0, 1, 2, true}};
     file.records.push_back(Record("guestaidle", "tex/guest_a_idle.png", 0));
     file.records.push_back(Record("guestawalk", "tex/guest_a_walk.png", 1));
     file.records.push_back(Record("guestbidle", "tex/guest_b_idle.png", 2));
     file.records.push_back(Record("guestaempty", "tex/guest_a_idle.png", 3));
+    file.records.push_back(Record("guestawalkleft", "tex/guest_a_walk.png", 4));
     const std::vector<AnmFile> before = [&] {
         std::vector<AnmFile> copy(1);
         copy[0].infos = files[0].infos;
@@ -103,6 +108,15 @@ TEST(SpritePages, FramesAreCutToTheirAlphaBoxesAndEachDistinctOneStoredOnceWhere
     // An empty cell becomes an empty frame, and a record with nothing to show names no picture.
     EXPECT_EQ(file.infos[0].frames[2], (AnmFrame{0, 0, 0, 0, -8, -18}));
     EXPECT_EQ(file.records[3].image, "");
+    // The mirrored walk shows the plain walk's boxes, still mirrored; its empty frame is plain.
+    EXPECT_EQ(file.records[4].image, file.records[1].image);
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_TRUE(file.infos[4].frames[k].mirrored);
+        AnmFrame unmirrored = file.infos[4].frames[k];
+        unmirrored.mirrored = false;
+        EXPECT_EQ(unmirrored, file.infos[1].frames[k]);
+    }
+    EXPECT_EQ(file.infos[4].frames[2], (AnmFrame{0, 0, 0, 0, 1, 2}));
 
     std::map<std::string, AtlasImage> byName;
     for (const AnmTool::SpritePage& page : pages)

@@ -21,6 +21,9 @@ const char* const kAnmTextHelp =
     "  fps N                    frames per second (default 0: the record does not run)\n"
     "  frame X Y W H DX DY      source rectangle in the image and draw offset, one line per frame\n"
     "                           (width and height 0 or more)\n"
+    "  frame X Y W H DX DY mirrored\n"
+    "                           the same rectangle shown mirrored left to right, placed within the\n"
+    "                           mirror width as a mirrored part places a plain frame (at WIDTH - W - DX)\n"
     "Names run to the end of their line and hold at most 63 bytes; numbers are decimal or 0x hex.\n"
     "A looping animation never shows its last frame: the frame shown is (frames - 1) x the share of the run\n"
     "passed, rounded down, and the run starts again before that share reaches 1.\n";
@@ -28,6 +31,7 @@ const char* const kAnmTextHelp =
 namespace {
 
 constexpr const char* kModeWords[] = {"loop", "forward", "backward"};
+constexpr std::string_view kMirroredWord = "mirrored";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -154,13 +158,16 @@ bool ParseAnmText(std::string_view text, AnmFile* file, std::string* error)
             const std::vector<std::string_view> words = Words(rest);
             AnmFrame frame;
             std::int32_t* fields[] = {&frame.x, &frame.y, &frame.w, &frame.h, &frame.dx, &frame.dy};
-            if (words.size() != 6)
-                return fail("frame needs six numbers: x y width height dx dy");
+            const bool mirrored = words.size() == 7 && words[6] == kMirroredWord;
+            if (words.size() != 6 && !mirrored)
+                return fail("frame needs six numbers: x y width height dx dy (and \"mirrored\")");
             for (std::size_t i = 0; i < 6; ++i)
                 if (!ParseNumber(words[i], *fields[i]))
-                    return fail("frame needs six numbers: x y width height dx dy");
+                    return fail("frame needs six numbers: x y width height dx dy (and \"mirrored\")");
             if (frame.w < 0 || frame.h < 0)
                 return fail("frame width and height may not be negative");
+            // A frame of no width shows nothing either way (and is stored so).
+            frame.mirrored = mirrored && frame.w > 0;
             info.frames.push_back(frame);
             info.frameCount = static_cast<int>(info.frames.size());
         } else {
@@ -200,7 +207,8 @@ bool FormatAnmText(const AnmFile& file, std::string* text, std::string* error)
         out += std::string("mode ") + kModeWords[info.mode] + "\n";
         out += "fps " + std::to_string(info.fps) + "\n";
         for (const AnmFrame& f : info.frames) {
-            std::snprintf(line, sizeof line, "frame %d %d %d %d %d %d\n", f.x, f.y, f.w, f.h, f.dx, f.dy);
+            std::snprintf(line, sizeof line, "frame %d %d %d %d %d %d%s\n", f.x, f.y, f.w, f.h, f.dx, f.dy,
+                          f.mirrored && f.w > 0 ? " mirrored" : "");
             out += line;
         }
     }

@@ -14,6 +14,7 @@
 //   mode loop                loop | forward | backward (played once forward or once backward)
 //   fps 12                   frames per second
 //   frame 0 0 64 96 -32 -90  x y width height dx dy, one line per frame in play order
+//   frame 0 0 64 96 -32 -90 mirrored   the same rectangle shown mirrored (AnmFrame::mirrored)
 //
 // Blank lines and lines starting with '#' are ignored. Names run to the end of their line (surrounding blanks
 // dropped) and hold at most 63 bytes. Numbers are decimal (or 0x hex), 32-bit signed; the base is unsigned.

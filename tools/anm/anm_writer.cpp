@@ -85,7 +85,9 @@ bool EncodeAnm(const AnmFile& file, std::string* bytes, std::string* error)
         PutInt(out, at + 20, address(nextFrame));
         std::size_t frameAt = blob + static_cast<std::size_t>(nextFrame);
         for (const AnmFrame& frame : info.frames) {
-            const std::int32_t fields[] = {frame.x, frame.y, frame.w, frame.h, frame.dx, frame.dy};
+            // A mirrored frame is stored with its width negated (one of no width shows nothing either way).
+            const std::int32_t width = frame.mirrored ? -frame.w : frame.w;
+            const std::int32_t fields[] = {frame.x, frame.y, width, frame.h, frame.dx, frame.dy};
             for (std::int32_t field : fields) {
                 PutInt(out, frameAt, static_cast<std::uint32_t>(field));
                 frameAt += 4;

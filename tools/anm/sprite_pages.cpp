@@ -327,6 +327,7 @@ bool PackSpritePages(std::vector<AnmFile>& files, const std::map<std::string, At
                 const FrameSource& source = sources[f][i][k];
                 if (source.piece < 0) {
                     frame.x = frame.y = frame.w = frame.h = 0;
+                    frame.mirrored = false;
                     continue;
                 }
                 frame.dx += source.boxX;

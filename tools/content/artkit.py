@@ -164,7 +164,8 @@ class Anm:
         self.lines = ["# %s: written by its drawing program" % part]
         self.names = set()
 
-    def record(self, name, image, frames, fps=10, mode="loop"):
+    def record(self, name, image, frames, fps=10, mode="loop", mirrored=False):
+        """mirrored: the frames show their cells mirrored left to right about their anchors."""
         if len(name) > 63:
             raise ValueError("record name longer than 63 bytes: " + name)
         if name in self.names:
@@ -172,7 +173,7 @@ class Anm:
         self.names.add(name)
         self.lines += ["record " + name, "image " + image, "mode " + mode, "fps %d" % fps]
         for f in frames:
-            self.lines.append("frame %d %d %d %d %d %d" % tuple(f))
+            self.lines.append("frame %d %d %d %d %d %d" % tuple(f) + (" mirrored" if mirrored else ""))
 
     def document(self):
         return "\n".join(self.lines) + "\n"

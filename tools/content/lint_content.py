@@ -481,17 +481,19 @@ class Lint:
             if result.returncode != 0:
                 self.problem(path, "does not load: %s" % result.stderr.strip())
             else:
-                names, image, record = set(), None, None
+                names, image, record, mirror = set(), None, None, 0
                 for line in result.stdout.splitlines():
                     if line.startswith("record "):
                         record = line[len("record "):]
                         names.add(record)
                         self.record_timing[(part, record)] = [0, 0]
+                    elif line.startswith("mirror ") and record is not None:
+                        mirror = int(line.split()[1])
                     elif line.startswith("fps ") and record is not None:
                         self.record_timing[(part, record)][0] = int(line.split()[1])
                     elif line.startswith("frame ") and record is not None:
                         self.record_timing[(part, record)][1] += 1
-                        self.add_frame_box(part, record, line.split()[1:])
+                        self.add_frame_box(part, record, line.split()[1:], mirror)
                     elif line.startswith("image "):
                         image = line[len("image "):]
                         # A record with nothing to show names no picture (the sprite pages leave it out).
@@ -503,13 +505,16 @@ class Lint:
         self.records[part] = names
         return names
 
-    def add_frame_box(self, part, record, numbers):
+    def add_frame_box(self, part, record, words, mirror):
+        mirrored = words[6:] == ["mirrored"]
         try:
-            _, _, w, h, dx, dy = (int(v) for v in numbers)
+            _, _, w, h, dx, dy = (int(v) for v in (words[:6] if mirrored else words))
         except ValueError:
             return
         if w <= 0 or h <= 0:
             return  # a frame with nothing to show (cut to 0 x 0 on the sprite pages)
+        if mirrored:
+            dx = mirror - w - dx  # shown mirrored within the record's mirror width
         box = self.record_boxes.get((part, record))
         frame = (dx, dy, dx + w, dy + h)
         self.record_boxes[(part, record)] = frame if box is None else (

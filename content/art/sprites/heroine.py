@@ -3,9 +3,9 @@
 
 She is a small rig in three dimensions: joints are placed in her body's space (x to her left, y up from the
 floor, z forward), turned by the yaw of an orientation and seen from a camera slightly above, so that every
-orientation is the same figure. Five orientations are drawn (t, tr, r, br, b); tl, l and bl are their mirror
-images, drawn into the sheet as such because the walker plays them as records of their own. Each orientation has
-a sheet of its own.
+orientation is the same figure. Five orientations are drawn (t, tr, r, br, b), each on a sheet of its own; tl, l
+and bl are their mirror images: the walker plays them as records of their own, whose frames show the drawn
+orientation's cells mirrored about her feet.
 
 Walks have 8 frames. Her carrying hands hold still at the points where the held items are drawn (HANDS, the same
 points as the held_items records of products.py), so that a plate never floats beside her hand. The idles start
@@ -312,18 +312,23 @@ def pose(view, step=None, breath=0.0, look=0.0, blink=False, tidy=0.0, hands=())
 def build():
     out = Output()
     anm = Anm("boss")
+    sheets = {drawn: Sheet("heroine_" + drawn, "tex/heroine_%s.png" % drawn, W, H, AX, AY, columns=12)
+              for drawn in DRAWN}
     for orient in ORIENTS:
         drawn = MIRRORS.get(orient, orient)
         view = View(DRAWN[drawn])
-        mirror = orient in MIRRORS
-        sheet = Sheet("heroine_" + orient, "tex/heroine_%s.png" % orient, W, H, AX, AY, columns=12)
+        mirrored = orient in MIRRORS
+        sheet = sheets[drawn]
 
         def frame(key, **kw):
-            return sheet.add([group(pose(view, **kw), mirror=mirror)], key=key)
+            return sheet.add([group(pose(view, **kw))], key=key)
+
+        def record(name, frames, **kw):
+            anm.record(name, sheet.stage_path, frames, mirrored=mirrored, **kw)
 
         for anim, hands in MOVES.items():
             frames = [frame(("walk", hands, i), step=i / WALK_FRAMES, hands=hands) for i in range(WALK_FRAMES)]
-            anm.record("boss" + orient + anim, sheet.stage_path, frames, fps=15, mode="loop")
+            record("boss" + orient + anim, frames, fps=15, mode="loop")
         for anim, hands in IDLES.items():
             if anim == "boss_idle_empty2":
                 # A look round, a blink and a touch to her cap.
@@ -331,13 +336,15 @@ def build():
                          dict(), dict(tidy=0.5), dict(tidy=1.0), dict(tidy=1.0, blink=True), dict(tidy=0.5),
                          dict(look=0.5), dict(look=0.5), dict()]
                 frames = [frame(("idle2", tuple(sorted(s.items()))), **s) for s in steps]
-                anm.record("boss" + orient + anim, sheet.stage_path, frames, fps=7, mode="forward")
+                record("boss" + orient + anim, frames, fps=7, mode="forward")
             else:
                 breaths = [0, 0.4, 0.8, 1.0, 0.8, 0.4, 0]
                 frames = [frame(("idle", hands, b, i == 3 and not hands), breath=b, hands=hands,
                                 blink=(i == 3 and not hands)) for i, b in enumerate(breaths)]
-                anm.record("boss" + orient + anim, sheet.stage_path, frames, fps=6, mode="forward")
-        out.picture(sheet)
+                record("boss" + orient + anim, frames, fps=6, mode="forward")
+    for orient in ORIENTS:
+        if orient in sheets:
+            out.picture(sheets[orient])
     out.anm(anm)
     return out
 

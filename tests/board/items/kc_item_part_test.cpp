@@ -8,6 +8,7 @@
 #include "framework/draw/graphics.h"
 #include "graphics/software/memory_image.h"
 #include "tests/board/items/item_test_support.h"
+#include "tests/graphics/display/dd_image_test_support.h"
 
 namespace {
 
@@ -178,12 +179,81 @@ TEST_F(DrawFrameTest, ScalingIsAboutTheScalePoint) {
 
 TEST_F(DrawFrameTest, MirroredFramesArePlacedWithinTheMirrorWidth) {
     CreateScene(R"(<object class="item" name="m"><part name="p" orient="mtr"/></object>)");
-    const DrawLog::Draw mirrored = DrawOne(Part("m", "p"), Frame(0, 0, 8, 6, 3, 1), 50);
-    EXPECT_TRUE(mirrored.mirrored);
-    EXPECT_EQ(mirrored.dest, Rect(139, 201, 8, 6));
-    const DrawLog::Draw plain = DrawOne(Part("x", "checkmark"), Frame(0, 0, 8, 6, 3, 1), 50);
-    EXPECT_FALSE(plain.mirrored) << "the plain part is never mirrored";
-    EXPECT_EQ(plain.dest, Rect(103, 201, 8, 6));
+    FindItem("m")->SetVisible(true);
+    // A mirrored part mirrors a plain frame and undoes a mirrored one; the plain part never mirrors, but shows a
+    // mirrored frame as it is.
+    const struct {
+        KCItemPart* part;
+        bool frameMirrored;
+        bool drawnMirrored;
+        Rect dest;
+    } cases[] = {
+        {part, false, false, Rect(103, 201, 8, 6)},
+        {part, true, true, Rect(139, 201, 8, 6)},
+        {Part("m", "p"), false, true, Rect(139, 201, 8, 6)},
+        {Part("m", "p"), true, false, Rect(103, 201, 8, 6)},
+        {Part("x", "checkmark"), false, false, Rect(103, 201, 8, 6)},
+        {Part("x", "checkmark"), true, true, Rect(139, 201, 8, 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part->GetItemName() + (c.frameMirrored ? ", mirrored frame" : ", plain frame"));
+        AnmFrame frame = Frame(0, 0, 8, 6, 3, 1);
+        frame.mirrored = c.frameMirrored;
+        const DrawLog::Draw drawn = DrawOne(c.part, frame, 50);
+        EXPECT_EQ(drawn.mirrored, c.drawnMirrored);
+        EXPECT_EQ(drawn.dest, c.dest);
+    }
+}
+
+// A left-facing view played as the right-facing picture mirrored puts on the screen exactly what the picture
+// drawn mirrored into a sheet of its own put there, pixel for pixel (an asymmetric figure of graded alpha, away
+// from its picture's corner, its anchor inside it); a mirrored part playing it shows the picture as it is.
+TEST_F(DrawFrameTest, AMirroredFrameDrawsItsPictureMirroredWhereTheMirroredPictureStood) {
+    constexpr int kW = 13, kH = 9;
+    const auto figure = [](int x, int y) -> std::uint32_t {
+        if (x + 2 * y < 9 || (x > 9 && y < 3))
+            return 0;
+        const std::uint32_t alpha = static_cast<std::uint32_t>(40 + 15 * x) & 0xFF;
+        return alpha << 24 | static_cast<std::uint32_t>(x * 19) << 16 | static_cast<std::uint32_t>(y * 27) << 8 | 0x40;
+    };
+    // The figure at (5, 3) on its page; mirrored at (2, 1) on another page, as a drawing mirrored about the anchor
+    // would have made it.
+    Plix::MemoryImage page, mirroredPage;
+    std::vector<std::uint32_t> pixels(40 * 20, 0), mirroredPixels(40 * 20, 0);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            pixels[static_cast<std::size_t>((3 + y) * 40 + 5 + x)] = figure(x, y);
+            mirroredPixels[static_cast<std::size_t>((1 + y) * 40 + 2 + kW - 1 - x)] = figure(x, y);
+        }
+    page.SetBits(pixels.data(), 40, 20);
+    mirroredPage.SetBits(mirroredPixels.data(), 40, 20);
+    // The anchor 4 pixels into the figure: the mirrored drawing starts kW - 4 pixels left of it.
+    AnmFrame plain = Frame(5, 3, kW, kH, -4, -7);
+    AnmFrame mirrored = plain;
+    mirrored.mirrored = true;
+    const AnmFrame drawnMirrored = Frame(2, 1, kW, kH, 4 - kW, -7);
+
+    // Drawn as the board draws a frame on the display's surface.
+    ddtest::App display(ddtest::Layout::k8888);
+    const auto screen = [&](KCItemPart* which, Plix::MemoryImage& picture, const AnmFrame& frame) {
+        std::unique_ptr<Plix::DDImage> target = display.Filled(64, 32, 0xFF203040u);
+        {
+            Plix::Graphics g(target.get());
+            g.SetFastStretch(true);
+            which->DrawFrame(g, {30, 16}, &picture, 0, frame);
+        }
+        std::vector<std::uint32_t> words;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x)
+                words.push_back(ddtest::SurfaceWord(*target, x, y));
+        return words;
+    };
+    const std::vector<std::uint32_t> before = screen(part, mirroredPage, drawnMirrored);
+    ASSERT_NE(before, screen(part, page, plain)) << "the figure is not its own mirror image";
+    EXPECT_EQ(screen(part, page, mirrored), before);
+    CreateScene(R"(<object class="item" name="m"><part name="p" orient="mtr"/></object>)");
+    FindItem("m")->SetVisible(true);
+    EXPECT_EQ(screen(Part("m", "p"), page, mirrored), screen(part, page, plain));
 }
 
 TEST_F(DrawFrameTest, TintAlphaAndHover) {

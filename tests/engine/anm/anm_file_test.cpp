@@ -19,7 +19,7 @@ constexpr const char* kTwoRecords =
     "fps 16\n"
     "frame 0 0 64 96 -32 -90\n"
     "frame 64 0 64 96 -32 -90\n"
-    "frame 128 0 64 96 -30 -91\n"
+    "frame 128 0 64 96 -30 -91 mirrored\n"
     "record idle\n"
     "image chars/cook idle.png\n"
     "mode backward\n"
@@ -41,7 +41,8 @@ TEST(AnmFile, ParsesEveryFieldOfTheWrittenFile) {
     EXPECT_EQ(walk.fps, 16);
     EXPECT_EQ(walk.frameCount, 3);
     ASSERT_EQ(walk.frames.size(), 3u);
-    EXPECT_EQ(walk.frames[2], (AnmFrame{128, 0, 64, 96, -30, -91}));
+    EXPECT_EQ(walk.frames[1], (AnmFrame{64, 0, 64, 96, -32, -90}));
+    EXPECT_EQ(walk.frames[2], (AnmFrame{128, 0, 64, 96, -30, -91, true}));
     const AnmFrameInfo& idle = file.infos.at(file.records[1].info);
     EXPECT_EQ(idle.mode, kAnmOnceBackward);
     EXPECT_EQ(idle.frames, (std::vector<AnmFrame>{{0, 96, 64, 96, -32, -90}}));
@@ -105,7 +106,8 @@ TEST(AnmFile, DamagedFilesAreRefused) {
         {"unknown mode", [&](std::string& b) { Put32(b, walkInfo + 8, 3); }},
         {"negative mode", [&](std::string& b) { Put32(b, walkInfo + 8, 0xFFFFFFFF); }},
         {"negative fps", [&](std::string& b) { Put32(b, walkInfo + 12, 0xFFFFFFF0); }},
-        {"frame of negative width", [&](std::string& b) { Put32(b, walkFrames + 8, 0xFFFFFFFF); }},
+        // A negative width is a mirrored frame; the one width that has no positive counterpart is refused.
+        {"frame of the most negative width", [&](std::string& b) { Put32(b, walkFrames + 8, 0x80000000); }},
         {"frame of negative height",
          [&](std::string& b) { Put32(b, walkFrames + 2 * kAnmFrameSize + 12, 0x80000000); }},
     };

@@ -191,6 +191,7 @@ frame 0 0 4 4 0 0
 record checkmarkcopy
 image tex/marks_copy.png
 frame 4 0 4 4 0 0
+frame 4 0 4 4 0 0 mirrored
 record checkmarkempty
 image
 frame 0 0 0 0 -3 -3
@@ -216,6 +217,10 @@ image tex/marks.png
 fps 0
 frame 0 0 4 4 0 0
 frame 4 0 4 4 0 0
+record status_productionready
+image tex/marks.png
+mirror 20
+frame 4 0 4 4 0 0 mirrored
 """
 
 
@@ -358,9 +363,10 @@ class LintContentTest(unittest.TestCase):
     def test_play_clear_of_the_hud(self):
         # The two tasks' icons take the two rightmost slots from 512 (the default Match3PosX): 692-752, 752-812.
         self.assertReported("item client_place02 click region (650, 100, 900, 400) lies under the HUD's right_part",
-                            "part status_production (700, 50, 704, 54) lies under the HUD's task icon 4",
+                            "part status_production (700, 50, 720, 54) lies under the HUD's task icon 4",
                             "minigame: tray01: the piece's glow (texture over) would hide the piece")
-        for innocent in ("(700, 50, 704, 54) lies under the HUD's right_part",
+        # (its mirrored frame shows at 16-20, within its record's mirror width)
+        for innocent in ("(700, 50, 720, 54) lies under the HUD's right_part",
                          "client_place02 click region (650, 100, 900, 400) lies under the HUD's task"):
             self.assertNotIn(innocent, self.report)
         # A scene no day plays yet is held to every task slot (its days may ask for all five tasks).
