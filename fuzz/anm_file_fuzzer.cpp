@@ -1,6 +1,6 @@
 // Any bytes as a sprite animation file: the reader accepts or refuses them cleanly; what it accepts has no frame
-// of negative size, writes back to a file that reads the same, and every record plays, holds and stops without
-// faults.
+// of negative size and no mirrored frame without width, writes back to a file that reads the same (mirrored frames
+// too), and every record plays, holds and stops without faults.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (const AnmFrameInfo& info : file.infos) {
         for (const AnmFrame& frame : info.frames) {
-            if (frame.w < 0 || frame.h < 0)
+            if (frame.w < 0 || frame.h < 0 || (frame.mirrored && frame.w == 0))
                 std::abort();
         }
     }
