@@ -127,16 +127,19 @@ void KCBoard_Game::OnLevelLoaded()
     if (gKCEngine)
         gKCEngine->EndBackgroundLoad();
     plat::setCurrentThreadPriority(plat::ThreadPriority::Normal);
-    if (gKCEngine)
-        gKCEngine->HideLoadScreen();
     if (!mLoadSucceeded.load(std::memory_order_relaxed)) {
+        if (gKCEngine)
+            gKCEngine->HideLoadScreen();
         mLoading = false;
         LogMessage("ERROR: level %d could not be loaded", mLoadArgs.level);
         OnLevelLoadFailed();
         return;
     }
+    // The day starts while the load screen still shows: what its start shows is first drawn behind it.
     ResetLevel();
     mLoading = false;
+    if (gKCEngine)
+        gKCEngine->HideLoadScreen();
 }
 
 void KCBoard_Game::ResetLevel()

@@ -53,7 +53,8 @@ public:
     void DrawOverlay(Plix::Graphics& g) override;
     void OnKeyUp(int key) override;
 
-    // The game application shows and hides its load screen around a level load.
+    // The game application shows and hides its load screen around a level load; the board hides it once the
+    // day has started (or the load failed).
     virtual void ShowLoadScreen(int chapter, int level) { (void)chapter; (void)level; }
     virtual void HideLoadScreen() {}
 

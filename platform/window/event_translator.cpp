@@ -88,6 +88,7 @@ void EventTranslator::translateOne(const Event& e, std::vector<WinMsg>& out) {
         const uint32_t m = buttonMessage(e.button, true, e.clicks != 0 && e.clicks % 2 == 0);
         if (m == 0) break;
         buttons_ |= maskOf(e.button);
+        pressedIn_ = w;
         pointer_.moved(w, e.x, e.y);
         out.push_back({w, WM_SETCURSOR, w, setCursorParam(m)});
         out.push_back({w, m, heldBits(), packPoint(e.x, e.y)});
@@ -96,7 +97,14 @@ void EventTranslator::translateOne(const Event& e, std::vector<WinMsg>& out) {
     case EventType::MouseUp: {
         const uint32_t m = buttonMessage(e.button, false, false);
         if (m == 0) break;
+        const bool held = (buttons_ & maskOf(e.button)) != 0;
         buttons_ &= ~maskOf(e.button);
+        if (w == 0 && held && pressedIn_ != 0) {
+            // Let go outside every window after a press in one (the window system tells where only while the
+            // pointer is over a window): the release is that window's, outside its client area.
+            out.push_back({pressedIn_, m, heldBits(), packPoint(-1, -1)});
+            break;
+        }
         pointer_.moved(w, e.x, e.y);
         out.push_back({w, m, heldBits(), packPoint(e.x, e.y)});
         break;

@@ -31,6 +31,7 @@ private:
 
     Pointer& pointer_;
     uint32_t buttons_ = 0;  // buttonmask bits
+    WindowId pressedIn_ = 0;  // the window of the last press
     uint16_t mods_ = 0;
 };
 

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace plat {
 
 namespace {
@@ -19,13 +21,25 @@ public:
         if (news.displayLost) out.push_back(Event::ofWindow(EventType::WindowSystemLost, 0));
     }
 
-    bool capturePointer(bool on) override { return SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE) == 0; }
+    bool capturePointer(bool on) override {
+        // The X server itself keeps the pointer for the window a button was pressed in until the last button
+        // is let go, so the release of a drag that left the window comes anyway (EventTranslator gives it to
+        // the window of the press). A capture through SDL would grab the pointer again and wait for the
+        // server's answers, at every press and every release.
+        if (onX11()) return true;
+        return SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE) == 0;
+    }
 
     void allowScreenSaver() override { SDL_EnableScreenSaver(); }
 
     void setLostHandler(std::function<bool()> handler) override { x11::setLostHandler(std::move(handler)); }
 
 private:
+    static bool onX11() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver && std::strcmp(driver, "x11") == 0;
+    }
+
     static Size clientSizeOf(Uint32 windowId) {
         Size s;
         if (SDL_Window* w = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(w, &s.width, &s.height);

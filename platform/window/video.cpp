@@ -17,6 +17,8 @@ bool SdlVideo::init() {
     // Double clicks within 500 ms and a 4×4 pixel box, as the framework's click logic was tuned for.
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+    // The pointer is captured when the framework asks for it (Pointer::capture), not by SDL at every press.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     initialised_ = true;
     return true;

@@ -432,14 +432,24 @@ void KCEngine3::ShowLoadScreen(int chapter, int level)
 
 void KCEngine3::HideLoadScreen()
 {
-    if (KCBoard_LoadScreen* loadScreen = GetLoadScreen())
-        loadScreen->Hide();
     // The load read, decoded and freed much on its threads: what their heaps hold free goes back to the system
     // as the day starts, so that the day plays from what it holds, and so do the archive's pages it read. On a
     // thread of its own: giving pages back makes every processor drop its address translations, which kept the
-    // main thread 30-300 ms on a busy machine with the day waiting behind it.
+    // main thread 30-300 ms on a busy machine with the day waiting behind it. Started before the frame drawn
+    // behind the load screen: the heap's lock it holds meanwhile makes that frame wait, not the first of play.
     mLoadCleanup = plat::Thread("load cleanup", [] {
         plat::returnFreeHeap();
         PakForgetMappedPages();
     });
+    if (KCBoard_LoadScreen* loadScreen = GetLoadScreen()) {
+        if (loadScreen->visible) {
+            // The day has started behind the load screen: its first frame is drawn and presented with the load
+            // screen still in front (its texts rendered, its pictures drawn for the first time), so that the
+            // first frame the player sees of it costs what any frame costs.
+            if (Plix::WidgetManager* manager = GetWidgetManager())
+                manager->BringChildToFront(loadScreen);
+            DrawDirtyStuff();
+        }
+        loadScreen->Hide();
+    }
 }

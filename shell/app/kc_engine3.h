@@ -70,6 +70,8 @@ public:
     // The load screen in front with the focus, showing the café's picture for the level; the menu backdrop, the
     // career map and the board hide.
     void ShowLoadScreen(int chapter, int level) override;
+    // A shown load screen stays in front for one more frame, drawn and presented, then hides: the screens shown
+    // meanwhile (the day's, once it has started) are drawn behind it first.
     void HideLoadScreen() override;
 
     // Saves, opens the web address of play.url (http and https only) and stops the framework. Another program

@@ -3,6 +3,8 @@
 //   ready                          loading is done and the field is in place
 //   clicks codes=A,B focused=F     the first two presses on the field (a double click gives 1,2)
 //   char N focused=F               every character the field receives
+//   up code=C outside=O            every release of a press on the field, and whether it came from outside
+//                                  the field (a drag out of the window still ends there)
 //   screen windowed=W current-windowed=C window-full-screen=S size=WxH
 //                                  after each switch of the screen mode, once the window has taken it on
 //   push pressed count=N           a press on the framework push button ("Ask"), and then its click:
@@ -57,6 +59,7 @@ class Field : public Plix::Widget {
 public:
     explicit Field(XInputApp& app) : app_(app) { wantsFocus = true; }
     void OnMouseDown(int, int, int code) override;
+    void OnMouseUp(int x, int y, int code) override;
     void OnChar(char16_t ch) override;
 
 private:
@@ -192,6 +195,10 @@ private:
 };
 
 void Field::OnMouseDown(int, int, int code) { app_.Pressed(code); }
+void Field::OnMouseUp(int x, int y, int code) {
+    const bool outside = x < 0 || y < 0 || x >= width || y >= height;
+    say("up code=%d outside=%d\n", code, outside ? 1 : 0);
+}
 void Field::OnChar(char16_t ch) { app_.Typed(ch); }
 
 }  // namespace

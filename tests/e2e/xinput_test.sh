@@ -2,7 +2,7 @@
 # Runs the xinput application on a private X server under a small window manager (full screen on X is the
 # window manager's work) and drives it with real input from xdotool: a double click on its field, Ctrl+V,
 # Alt+Enter into full screen and back, a click on a push button that opens a modal dialog, the dialog's NO,
-# Alt+F4 to end. The window manager binds none of these keys: they all
+# a press on the field let go outside the window, Alt+F4 to end. The window manager binds none of these keys: they all
 # reach the program. Every wait is on a condition and has a limit; every process is killed by its id on
 # every way out.
 set -euo pipefail
@@ -79,6 +79,13 @@ xdo click 1 || fail "xdotool could not click"
 expect_report 10 "dialog answered" "dialog answered id=3005"
 expect_report 10 "dialog result" "dialog result=1001 dialogs=0"
 [[ "$(grep -c '^push ' "$home/out")" -eq 2 ]] || fail "the push button heard a click through the modal dialog"
+
+# A press on the field, dragged out of the window and let go there: the field hears the release, from outside.
+xdo mousemove --window "$wid" --sync 320 240 || fail "xdotool could not move the pointer"
+xdo mousedown 1 || fail "xdotool could not press"
+xdo mousemove --window "$wid" --sync 700 240 || fail "xdotool could not move the pointer"
+xdo mouseup 1 || fail "xdotool could not release"
+wait_until 10 "the release outside" printed "up code=1 outside=1"
 
 xdo key alt+F4 || fail "xdotool could not type alt+F4"
 running() { kill -0 "$pid" 2>/dev/null; }

@@ -229,6 +229,47 @@ TEST(BoardLevelLoad, ALevelLoadIsABackgroundLoadOfItsOwn)
     EXPECT_FALSE(engine->IsBackgroundLoadRunning());
 }
 
+// The engine's load screen, told into the board's trace.
+class LoadScreenEngine : public KCEngine {
+public:
+    using KCEngine::KCEngine;
+    void HideLoadScreen() override
+    {
+        if (board)
+            board->trace.push_back("HideLoadScreen");
+    }
+    TestBoard* board = nullptr;
+};
+
+// The day starts while the load screen still shows (what it shows is first drawn behind it); a load that failed
+// takes the load screen away before it is told.
+TEST(BoardLevelLoad, TheDayStartsBeforeTheLoadScreenHides)
+{
+    ContentFolder content;
+    content.Write("scenes/cafe.xml", kScene);
+    content.Write("cfg/l002.xml", R"(<level doc="scenes/cafe.xml"/>)");
+    content.Write("cfg/l003.xml", R"(<level/>)");
+    enginetest::EngineOnFakes fakes;
+    auto engine = fakes.MakeEngine<LoadScreenEngine>(".");
+    engine->mLoadingThreadDone.store(true);
+    TestBoard board;
+    engine->board = &board;
+    engine->SetLevelLoadTarget(&board);
+    const std::vector<std::pair<int, std::vector<std::string>>> cases = {
+        {2, {"OnLevelStart", "HideLoadScreen"}},
+        {3, {"HideLoadScreen", "OnLevelLoadFailed"}},
+    };
+    for (const auto& [level, expected] : cases) {
+        board.StartLevel(level, false, false);
+        board.WaitForLoader();
+        board.trace.clear();
+        board.OnLevelLoaded();
+        EXPECT_EQ(board.trace, expected) << level;
+    }
+    engine->SetLevelLoadTarget(nullptr);
+    board.Shutdown();
+}
+
 TEST_F(BoardTest, TheLevelEndsAfterTwoSecondsOfPlayEvenWithPausesBetween)
 {
     // The game clock adds up 10 ms steps in single precision, which reaches 2 s one step late: 200 or 201 steps

@@ -261,6 +261,34 @@ TEST(EventTranslator, KeysWithoutAWindowGoToTheWindowUnderThePointer) {
     EXPECT_EQ(windowsOf(WM_KEYDOWN), (std::vector<WindowId>{W + 1, 0}));
 }
 
+TEST(EventTranslator, AReleaseOutsideEveryWindowBelongsToTheWindowOfThePressOutsideItsClientArea) {
+    FakeClock clock;
+    Events ev(clock, std::make_unique<FakeEventBackend>());
+    std::vector<WinMsg> got;
+    auto pumpUps = [&] {
+        got.clear();
+        ev.pump([&](const WinMsg& m) {
+            if (m.msg == WM_LBUTTONUP || m.msg == WM_RBUTTONUP) got.push_back(m);
+        });
+    };
+
+    // Pressed in the window, dragged out of it (the window system reports no position outside), let go.
+    ev.inject(Event::mouseDown(W, MouseButton::Left, 1, 30, 40));
+    ev.inject(Event::ofWindow(EventType::PointerLeave, W));
+    ev.inject(Event::mouseUp(0, MouseButton::Left, 30, 40));
+    pumpUps();
+    ASSERT_EQ(got.size(), 1u) << describe(got);
+    EXPECT_EQ(got[0].window, W);
+    EXPECT_EQ(got[0].lParam, packPoint(-1, -1)) << "not where the pointer last was inside";
+
+    // A button that was not held (pressed before the program saw it) has no window of its press.
+    ev.inject(Event::mouseUp(0, MouseButton::Right, 5, 6));
+    pumpUps();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].window, 0u);
+    EXPECT_EQ(got[0].lParam, packPoint(5, 6));
+}
+
 TEST(EventTranslator, CaptureFailureIsHarmless) {
     FakeClock clock;
     auto backend = std::make_unique<FakeEventBackend>();

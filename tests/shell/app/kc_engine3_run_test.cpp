@@ -339,6 +339,52 @@ TEST_F(KCEngine3RunTest, LoadScreenComesInFrontWithTheFocusAndTheOthersHide)
     EXPECT_FALSE(loadScreen->visible);
 }
 
+// Tells, for every frame it draws, whether the load screen showed and stood in front.
+class FrameTellingGame : public KCEngine3 {
+public:
+    using KCEngine3::KCEngine3;
+    bool DrawDirtyStuff() override
+    {
+        const KCBoard_LoadScreen* loadScreen = GetLoadScreen();
+        const auto& top = GetWidgetManager()->children;
+        const bool shown = loadScreen && loadScreen->visible;
+        const bool inFront = shown && !top.empty() && top.back() == loadScreen;
+        frames.push_back(std::string(shown ? "load screen" : "no load screen") + (inFront ? " in front" : ""));
+        return KCEngine3::DrawDirtyStuff();
+    }
+    std::vector<std::string> frames;
+};
+
+// The screens that came up behind the load screen (the day's, as it started) are drawn and presented once with
+// the load screen still in front; then it hides.
+TEST_F(KCEngine3RunTest, TheLoadScreenHidesAfterAFrameDrawnBehindIt)
+{
+    app_.reset();
+    Plix::AppServices services = fakes_.Services();
+    services.shell = &shell_;
+    app_ = fakes_.MakeEngine<FrameTellingGame>(dir_.path(), std::move(services));
+    auto& game = static_cast<FrameTellingGame&>(*app_);
+    game.mActive = true;
+    game.mSkipCommandLine = true;
+    StartGame();
+    KCBoard_LoadScreen* loadScreen = game.GetLoadScreen();
+    game.ShowLoadScreen(1, 5);
+    KCCandyWidget* board = game.GetScreen(ScreenSlot::Board);
+    board->SetVisible(true);
+    Manager().BringChildToFront(board);
+
+    game.frames.clear();
+    game.HideLoadScreen();
+    EXPECT_EQ(game.frames, std::vector<std::string>{"load screen in front"});
+    EXPECT_FALSE(loadScreen->visible);
+    EXPECT_TRUE(board->visible);
+
+    // Hidden already (a failed load hides it before the board is told): no frame of its own.
+    game.frames.clear();
+    game.HideLoadScreen();
+    EXPECT_TRUE(game.frames.empty());
+}
+
 // Ends itself after a number of updates, should its own end never come.
 class GuardedGame : public KCEngine3 {
 public:
