@@ -108,6 +108,11 @@ private:
     static int AnimFrameCallback(CallBackArgs* args);
     static int AnimEndCallback(CallBackArgs* args);
     static int AnimGotoCallback(CallBackArgs* args);
+    // The frame a run's progress t (0..1) shows, as the frame range's function sets it.
+    static void SetFrameAt(const AnmFrameInfo& info, float t, int& frame);
+    // Advances the timer by dt with the controls' effects applied here; false when only the effect's own update
+    // can (a step longer than the record).
+    bool AdvanceFrames(float dt);
 
     bool NamesRecord(int index) const;
     // Playing index afresh would change nothing (see PlayByName).
