@@ -93,6 +93,7 @@ void KCItemPart::OnAnimEnd(std::string_view /*anim*/)
 
 void KCItemPart::Load(XmlNode element)
 {
+    mOwner->Wake();
     mScalePoint = {};
     mName = XmlReadText(element, "name", kMaxAttrText);
     const std::string effectName = XmlReadText(element, "effect", kMaxAttrText);
@@ -158,8 +159,21 @@ void KCItemPart::Load(XmlNode element)
         mAnim.reset();
 }
 
+void KCItemPart::SetVisible(bool visible)
+{
+    mVisible = visible;
+    mOwner->Wake();
+}
+
+KCAnimController* KCItemPart::AnimationToChange()
+{
+    mOwner->Wake();
+    return mAnim.get();
+}
+
 void KCItemPart::Show(bool on)
 {
+    mOwner->Wake();
     if (mEffect && mEffect->SendMessage(on ? "onshow" : "onhide"))
         return;
     SetVisible(on);
@@ -185,6 +199,7 @@ void KCItemPart::SetOrientation(const char* orient, bool replay)
         mOrient = mMirror ? value.substr(1) : value;
     }
     if (replay && mAnim && mAnim->GetState() == KCAnimController::kPlaying) {
+        mOwner->Wake();
         const std::string anim = mCurrentAnim;
         PlayAnimation(anim.c_str(), true);
         PreloadImages();
@@ -208,6 +223,7 @@ void KCItemPart::RecordNameInto(std::string_view anim, std::string& out) const
 
 bool KCItemPart::PlayAnimation(const char* anim, bool keepPhase)
 {
+    mOwner->Wake();
     if (!mAnim || !anim || !*anim)
         return false;
     // Indicators play their look every step: the record's name is made on the stack. It ends with a copy of the
@@ -232,6 +248,7 @@ bool KCItemPart::PlayAnimation(const char* anim, bool keepPhase)
 
 void KCItemPart::PlayVariant(const std::string& anim)
 {
+    mOwner->Wake();
     if (mAnim)
         mAnim->PlayVariant(RecordName(anim));
 }
@@ -259,12 +276,14 @@ void KCItemPart::ReleaseImages()
 
 void KCItemPart::HoldAtFrame(int frame)
 {
+    mOwner->Wake();
     if (mAnim)
         mAnim->GotoFrame(frame);
 }
 
 void KCItemPart::CancelHold(const char* text)
 {
+    mOwner->Wake();
     if (!mAnim || !text)
         return;
     const AnmFile* file = mAnim->GetFile();
@@ -277,11 +296,13 @@ void KCItemPart::CancelHold(const char* text)
 
 bool KCItemPart::PauseAnimation()
 {
+    mOwner->Wake();
     return mAnim && mAnim->Pause();
 }
 
 bool KCItemPart::ResumeAnimation()
 {
+    mOwner->Wake();
     return mAnim && mAnim->Resume();
 }
 
@@ -292,6 +313,7 @@ float KCItemPart::GetDuration() const
 
 void KCItemPart::SendMessage(const std::string& message)
 {
+    mOwner->Wake();
     if (mEffect)
         mEffect->SendMessage(message);
 }
@@ -351,7 +373,7 @@ void KCItemPart::Update()
             if (ParticleSystemSet* systems = gKCEngine->GetParticleSystems())
                 systems->Update(mEffect.get(), dt);
     }
-    if (mAnim) {
+    if (mAnim && mAnim->IsAdvancing()) {
         bool done = false;
         mAnim->Update(dt, &done);
         if (done) {
@@ -359,6 +381,11 @@ void KCItemPart::Update()
             mOwner->OnAnimEnd(this, anim);
         }
     }
+}
+
+bool KCItemPart::IsStill() const
+{
+    return !IsShown() || (!mEffect && (!mAnim || !mAnim->IsAdvancing()));
 }
 
 Plix::Point KCItemPart::GetDrawPos() const
@@ -424,7 +451,9 @@ void KCItemPart::Draw(Plix::Graphics& g)
     }
     if (mEffect) {
         mEffect->Bind(kBindGraphics, &g);
-        mEffect->SendMessage("render_ps");
+        // What the message's functions write may start the part's update.
+        if (mEffect->SendMessage("render_ps"))
+            mOwner->Wake();
     }
     const DebugSettings* debug = DebugSettings::Get();
     if (debug && debug->DrawCheckMarkPos && mName == kPlainName) {

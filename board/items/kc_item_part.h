@@ -59,7 +59,8 @@ public:
     // --- what its effect changes ---
     void SetAlpha(float alpha) override { mAlpha = alpha; }
     void SetScale(float scale) override { mScale = scale; }
-    void SetVisible(bool visible) override { mVisible = visible; }
+    // Wakes the item (see KCItem::IsAsleep), as does every call below that can start the part's update.
+    void SetVisible(bool visible) override;
     void SetScalePointX(int x) override { mScalePoint.x = x; }
     void SetScalePointY(int y) override { mScalePoint.y = y; }
     void SetOffsetX(int x) override { mEffectOffset[0] = x; }
@@ -118,6 +119,9 @@ public:
     void UpdateTrail(float fade);
 
     void Update();
+    // Whether Update would change nothing: hidden, or its animation does not advance and it has no effect (whose
+    // particles and drawing messages run on their own).
+    bool IsStill() const;
     void Draw(Plix::Graphics& g);
     // One frame of image at position: tint, alpha, scaling about the scale point, mirroring and the hover
     // highlight. mirrorWidth is the width within which a mirrored frame is placed.
@@ -131,8 +135,10 @@ public:
     void RecordNameInto(std::string_view anim, std::string& out) const;
 
     KCItem* GetOwner() const { return mOwner; }
-    KCAnimController* GetAnimation() const { return mAnim.get(); }
-    KCEffect* GetEffect() const { return mEffect.get(); }
+    const KCAnimController* GetAnimation() const { return mAnim.get(); }
+    // The animation for a caller that changes it: the item wakes.
+    KCAnimController* AnimationToChange();
+    const KCEffect* GetEffect() const { return mEffect.get(); }
     const std::string& GetSkin() const { return mSkin; }
     const std::string& GetOrientation() const { return mOrient; }
     bool IsMirrored() const { return mMirror; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anm/anm_file.h"
+#include "engine/effects/kc_timer.h"
 
 namespace Plix {
 class Image;
@@ -78,6 +79,12 @@ public:
     // position-driven mode); *done becomes true once when a one-shot animation has reached its end or a hold frame
     // was reached, and is left alone while not playing.
     void Update(float dt, bool* done);
+    // Whether Update would change anything: a playing animation whose timer runs (the done flag is only ever set
+    // inside Update). A part whose animation does not advance and nothing else of which runs is still.
+    bool IsAdvancing() const
+    {
+        return mState == kPlaying && ((mTimer->IsRunning() && !mTimer->IsFinished()) || mDone);
+    }
 
     // Both only while playing or held, else null.
     const AnmRecord* GetCurrentRecord() const;
