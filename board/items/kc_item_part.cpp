@@ -94,6 +94,7 @@ void KCItemPart::OnAnimEnd(std::string_view /*anim*/)
 void KCItemPart::Load(XmlNode element)
 {
     mOwner->Wake();
+    mNamesPlayed = false;
     mScalePoint = {};
     mName = XmlReadText(element, "name", kMaxAttrText);
     const std::string effectName = XmlReadText(element, "effect", kMaxAttrText);
@@ -186,6 +187,7 @@ bool KCItemPart::IsShown() const
 
 void KCItemPart::SetSkin(const char* skin)
 {
+    mNamesPlayed = false;
     const std::string name = skin ? skin : "";
     const auto exchange = mSkinExchange.find(name);
     mSkin = exchange != mSkinExchange.end() ? exchange->second : name;
@@ -194,6 +196,7 @@ void KCItemPart::SetSkin(const char* skin)
 void KCItemPart::SetOrientation(const char* orient, bool replay)
 {
     if (orient && *orient) {
+        mNamesPlayed = false;
         const std::string value = orient;
         mMirror = value[0] == 'm';
         mOrient = mMirror ? value.substr(1) : value;
@@ -226,6 +229,10 @@ bool KCItemPart::PlayAnimation(const char* anim, bool keepPhase)
     mOwner->Wake();
     if (!mAnim || !anim || !*anim)
         return false;
+    // The indicators play their look every step, mostly a record standing still: the same name, found exactly
+    // the last time, names the same record, and playing it afresh would change nothing.
+    if (!keepPhase && mNamesPlayed && mCurrentAnim == anim && mAnim->IsStillReplayOfNamed())
+        return true;
     // Indicators play their look every step: the record's name is made on the stack. It ends with a copy of the
     // animation's name, which may be this part's own current one, changed by what the play starts.
     char record[kMaxRecordName];
@@ -243,6 +250,7 @@ bool KCItemPart::PlayAnimation(const char* anim, bool keepPhase)
     if (!mAnim->PlayByName(std::string_view(record, size), keepPhase))
         return false;
     mCurrentAnim.assign(record + size - name.size(), name.size());
+    mNamesPlayed = true;
     return true;
 }
 

@@ -197,6 +197,8 @@ private:
     std::uint32_t mTint = 0;
     std::string mName;
     std::string mCurrentAnim;
+    // The name, skin and orientation are those of the last successful PlayAnimation (see its shortcut).
+    bool mNamesPlayed = false;
     std::string mParentZ;
     Plix::Point mOffset;
     Plix::Point mOrderPoints[kOrderPoints];

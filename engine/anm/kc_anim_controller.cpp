@@ -128,6 +128,7 @@ void KCAnimController::Adopt(std::shared_ptr<const AnmFile> file)
     // Variant lists and the last record found hold indices into the file they were found in.
     mVariants.clear();
     mLastFound = -1;
+    mNamedIndex = -1;
     CancelGoto();
     mFrameIndex = 0;
     mEffect->Bind(kBindAnimInfo, nullptr);
@@ -169,8 +170,10 @@ int KCAnimController::PickVariant(std::string_view name) const
 void KCAnimController::PlayVariant(std::string_view name)
 {
     const int index = PickVariant(name);
-    if (index >= 0)
+    if (index >= 0) {
+        mNamedIndex = -1;
         Play(index, true);
+    }
 }
 
 bool KCAnimController::PlayByName(std::string_view name, bool keepPhase)
@@ -194,6 +197,9 @@ bool KCAnimController::PlayByName(std::string_view name, bool keepPhase)
         index = PickVariant(name);
         if (index < 0)
             return false;
+        mNamedIndex = -1;
+    } else {
+        mNamedIndex = index;
     }
     if (!keepPhase && IsStillReplay(index))
         return true;

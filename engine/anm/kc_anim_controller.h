@@ -56,6 +56,9 @@ public:
     // Plays a random variant of name, keeping the phase; the state does not change.
     void PlayVariant(std::string_view name);
     int PickVariant(std::string_view name) const;
+    // PlayByName of the name it last found exactly, without keeping the phase, would change nothing. The name's
+    // owner knows that the name is still the same.
+    bool IsStillReplayOfNamed() const { return mNamedIndex >= 0 && IsStillReplay(mNamedIndex); }
     void Play(int index, bool keepPhase);
     // Stops a playing or held animation and tells the owner when its timer was running. False when there was
     // nothing to stop.
@@ -138,6 +141,8 @@ private:
     int mCurrentIndex = -1;
     std::map<std::string, std::vector<int>, std::less<>> mVariants;
     mutable int mLastFound = -1;
+    // The record the last PlayByName found by its exact name, or -1 (after a variant, or a new file).
+    int mNamedIndex = -1;
     State mState = kIdle;
     int mFrameIndex = 0;
     std::unique_ptr<KCEffect> mEffect;
