@@ -158,9 +158,11 @@ bool KCItem::IsStill() const
 
 void KCItem::UpdateShown(float dt)
 {
-    // A part may call back into the item (OnAnimEnd); the list itself does not change during an update.
+    // A part may call back into the item (OnAnimEnd); the list itself does not change during an update. Most
+    // parts have nothing running: they are passed over here without their update's call.
     for (std::size_t i = 0; i < mParts.size(); ++i)
-        mParts[i]->Update();
+        if (mParts[i]->IsVisible() && mParts[i]->HasRunningWork())
+            mParts[i]->Update();
 
     if (mRestartArmed) {
         mRestartTimer -= dt;

@@ -393,7 +393,7 @@ void KCItemPart::Update()
 
 bool KCItemPart::IsStill() const
 {
-    return !IsShown() || (!mEffect && (!mAnim || !mAnim->IsAdvancing()));
+    return !IsShown() || !HasRunningWork();
 }
 
 Plix::Point KCItemPart::GetDrawPos() const

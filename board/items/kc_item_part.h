@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/depth/kc_depth_part.h"
+#include "engine/anm/kc_anim_controller.h"
 #include "engine/anm/kc_anim_owner.h"
 #include "engine/effects/kc_i_effect.h"
 #include "engine/effects/part_property_table.h"
@@ -119,9 +120,11 @@ public:
     void UpdateTrail(float fade);
 
     void Update();
-    // Whether Update would change nothing: hidden, or its animation does not advance and it has no effect (whose
-    // particles and drawing messages run on their own).
+    // Whether Update would change nothing: hidden, or nothing of it runs.
     bool IsStill() const;
+    // What Update runs once the part is shown: an effect (whose particles and drawing messages run on their own),
+    // or an animation that advances. Asked inline by the item for each part every step.
+    bool HasRunningWork() const { return mEffect || (mAnim && mAnim->IsAdvancing()); }
     void Draw(Plix::Graphics& g);
     // One frame of image at position: tint, alpha, scaling about the scale point, mirroring and the hover
     // highlight. mirrorWidth is the width within which a mirrored frame is placed.
