@@ -8,6 +8,12 @@
 //                   outside peer for this; the floor says how much the general machinery costs over the least
 //                   work that gives the same result.
 // Items are effects: items_per_second / 1000 is effects stepped per millisecond.
+//
+// A running animation's timer as the animation controller sets it up (a looping 0.8 s record, a range over the
+// run that sets the frame), 1,000 of them stepped by the board's 10 ms:
+//   AnimTimers/called   KCTimer::Advance: the range's calls decided, queued, sorted and made through the function
+//   AnimTimers/quiet    KCTimer::AdvanceQuiet: the same decisions handed back, the frame set by the caller (the
+//                       animation controller's way)
 
 #include <cmath>
 #include <memory>
@@ -19,6 +25,7 @@
 #include "engine/effects/effect_file.h"
 #include "engine/effects/kc_effect.h"
 #include "engine/effects/kc_i_effect.h"
+#include "engine/effects/kc_timer.h"
 
 namespace {
 
@@ -104,6 +111,68 @@ void Effects_floor(benchmark::State& state)
     Report(state);
 }
 BENCHMARK(Effects_floor);
+
+constexpr float kRecord = 0.8f;
+constexpr double kBoardStep = 0.01;
+constexpr int kRecordFrames = 8;
+
+int FrameAt(float t)
+{
+    return static_cast<int>(std::trunc(static_cast<float>(kRecordFrames - 1) * t));
+}
+
+int gFrame = 0;
+int SetFrame(CallBackArgs* args)
+{
+    gFrame = FrameAt(args->t);
+    return 1;
+}
+
+std::vector<std::unique_ptr<KCTimer>> MakeAnimTimers()
+{
+    std::vector<std::unique_ptr<KCTimer>> timers;
+    for (int i = 0; i < kLive; ++i) {
+        auto timer = std::make_unique<KCTimer>(nullptr);
+        timer->SetState({TimerState::kFtime | TimerState::kDirection | TimerState::kType, kRecord, KCTimer::kForward,
+                         KCTimer::kCycle, true});
+        TimerControl range;
+        range.kind = TimerControl::kRange | TimerControl::kKeepFunction;
+        range.endtime = kRecord;
+        range.function = SetFrame;
+        range.active = true;
+        timer->AddControl(range);
+        timer->Advance(kBoardStep * (i % 80));  // spread over the run
+        timers.push_back(std::move(timer));
+    }
+    return timers;
+}
+
+void AnimTimers_called(benchmark::State& state)
+{
+    const auto timers = MakeAnimTimers();
+    for (auto _ : state) {
+        for (const auto& timer : timers)
+            timer->Advance(kBoardStep);
+        benchmark::DoNotOptimize(gFrame);
+    }
+    Report(state);
+}
+BENCHMARK(AnimTimers_called);
+
+void AnimTimers_quiet(benchmark::State& state)
+{
+    const auto timers = MakeAnimTimers();
+    for (auto _ : state) {
+        for (const auto& timer : timers) {
+            TimerOutcome outcome;
+            if (timer->AdvanceQuiet(kBoardStep, outcome) && outcome.called[0])
+                gFrame = FrameAt(outcome.t[0]);
+        }
+        benchmark::DoNotOptimize(gFrame);
+    }
+    Report(state);
+}
+BENCHMARK(AnimTimers_quiet);
 
 }  // namespace
 

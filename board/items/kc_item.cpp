@@ -38,6 +38,7 @@ void KCItem::SetVisible(bool visible)
 {
     mVisible = visible;
     mHovered = false;
+    Wake();
 }
 
 void KCItem::ApplyUpgrade(const std::string& name)
@@ -56,6 +57,7 @@ void KCItem::Activate(bool on)
 void KCItem::OnAnimEnd(KCItemPart* /*part*/, const std::string& anim)
 {
     if (const IdleAnimRow* row = FindIdleRow(anim)) {
+        Wake();
         mRestartArmed = true;
         mRestartTimer = CosmeticRandomFloat(row->minDelay, row->maxDelay);
         mRestartAnim = anim;
@@ -69,6 +71,7 @@ void KCItem::SetHover(Plix::Point /*point*/, bool hovered)
 
 void KCItem::ApplyLevelPlacement(XmlNode object)
 {
+    Wake();
     const std::string skin = XmlReadText(object, "skin", kMaxAttrText);
     const std::string anim = XmlReadText(object, "anim", kMaxAttrText);
     SetSkin(skin.c_str(), true);
@@ -93,6 +96,7 @@ void KCItem::ReleaseImages()
 
 void KCItem::Load(XmlNode object)
 {
+    Wake();
     mName = XmlReadText(object, "name", kMaxAttrText);
     if (XmlGetAttrNode(object, u"orient"))
         mOrient = XmlReadText(object, "orient", kMaxAttrText);
@@ -121,6 +125,7 @@ void KCItem::Load(XmlNode object)
 
 void KCItem::Unload()
 {
+    Wake();
     // The table points into the parts: it forgets them before they go.
     mPartTable.count = 0;
     mParts.clear();
@@ -132,12 +137,32 @@ void KCItem::Update()
     const float dt = mWorld.Clock().Step();
     if (mEffect)
         mEffect->Update(dt);
-    if (!mPlaced || !mVisible)
-        return;
+    if (mPlaced && mVisible)
+        UpdateShown(dt);
+    if (mMaySleep < 0)
+        mMaySleep = UpdatesPartsOnly() ? 1 : 0;
+    if (mMaySleep && IsStill())
+        mAsleep = true;
+}
 
-    // A part may call back into the item (OnAnimEnd); the list itself does not change during an update.
+bool KCItem::IsStill() const
+{
+    if (mEffect && mEffect->HasRunningTimer())
+        return false;
+    if (!mPlaced || !mVisible)
+        return true;
+    if (mRestartArmed || mTimerSeconds > 0.0f)
+        return false;
+    return std::ranges::all_of(mParts, [](const auto& part) { return part->IsStill(); });
+}
+
+void KCItem::UpdateShown(float dt)
+{
+    // A part may call back into the item (OnAnimEnd); the list itself does not change during an update. Most
+    // parts have nothing running: they are passed over here without their update's call.
     for (std::size_t i = 0; i < mParts.size(); ++i)
-        mParts[i]->Update();
+        if (mParts[i]->IsVisible() && mParts[i]->HasRunningWork())
+            mParts[i]->Update();
 
     if (mRestartArmed) {
         mRestartTimer -= dt;
@@ -179,6 +204,7 @@ void KCItem::PlayAnim(const std::string& anim)
 
 void KCItem::Show(bool on)
 {
+    Wake();
     if (mEffect && mEffect->SendMessage(on ? "onshow" : "onhide"))
         return;
     SetVisible(on);
@@ -264,6 +290,7 @@ void KCItem::SetAnimState(const char* anim, int stopFrame, float minDelay, float
 
 void KCItem::RemoveAnimState(const char* anim)
 {
+    Wake();
     const std::string name = anim ? anim : "";
     const auto row = std::ranges::find(mIdleRows, name, &IdleAnimRow::anim);
     if (row != mIdleRows.end())
@@ -279,6 +306,7 @@ void KCItem::ScheduleAnimRestart(const char* anim)
     const IdleAnimRow* row = FindIdleRow(anim ? anim : "");
     if (!row)
         return;
+    Wake();
     mRestartArmed = true;
     mRestartTimer = CosmeticRandomFloat(row->minDelay, row->maxDelay);
     mRestartAnim = row->anim;
@@ -313,6 +341,7 @@ KCItemPart* KCItem::FindPart(const char* name, int n) const
 
 void KCItem::SendMessage(const std::string& message)
 {
+    Wake();
     if (mEffect)
         mEffect->SendMessage(message);
     for (auto& part : mParts)
@@ -321,6 +350,7 @@ void KCItem::SendMessage(const std::string& message)
 
 void KCItem::SetTimer(float seconds, int code)
 {
+    Wake();
     mTimerSeconds = seconds;
     mTimerCode = code;
 }

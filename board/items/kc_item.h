@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "board/items/kc_i_upgrade.h"
@@ -63,6 +64,14 @@ public:
     // An upgrade is a skin change.
     void ApplyUpgrade(const std::string& name) override;
 
+    // --- the items' walk ---
+    // An item whose next update would change nothing sleeps: the world leaves it out of its walk until something
+    // that can change that wakes it (the setters of the item and of its parts, messages to their effects, its
+    // timer). Only an item whose class's update is this base's sleeps; the rules of a class's own update run
+    // every step.
+    bool IsAsleep() const { return mAsleep; }
+    void Wake() { mAsleep = false; }
+
     // --- what the subclasses override ---
     // On: shown. Off: nothing.
     virtual void Activate(bool on);
@@ -114,6 +123,7 @@ public:
     void SendMessage(const std::string& message);
     void SetTimer(float seconds, int code);
     bool IsTimerRunning() const { return mTimerSeconds != 0.0f; }
+    // The position is only drawn: it wakes nothing.
     void SetPosition(Plix::Point point) { mPosition = point; }
     Plix::Point GetPosition() const { return mPosition; }
     Plix::Point GetOffset() const { return mOffset; }
@@ -125,7 +135,11 @@ public:
 
     bool IsVisible() const { return mVisible; }
     bool IsPlaced() const { return mPlaced; }
-    void SetPlaced(bool placed) { mPlaced = placed; }
+    void SetPlaced(bool placed)
+    {
+        mPlaced = placed;
+        Wake();
+    }
     const std::string& GetSkin() const { return mSkin; }
     const std::string& GetOrientation() const { return mOrient; }
     const std::string& GetCurrentAnim() const { return mCurrentAnim; }
@@ -141,6 +155,14 @@ public:
 
 protected:
     const IdleAnimRow* FindIdleRow(const std::string& anim) const;
+    // Whether this class's update is the base's alone, so that the item may sleep (see IsAsleep). A class whose
+    // update is the base's answers for itself alone (IsExactly), as its subclasses may add rules of their own.
+    virtual bool UpdatesPartsOnly() const { return IsExactly<KCItem>(); }
+    template <class T>
+    bool IsExactly() const
+    {
+        return typeid(*this) == typeid(T);
+    }
 
     BoardWorld& mWorld;
     std::string mName;
@@ -161,4 +183,14 @@ protected:
     Plix::Point mOffset;
     float mTimerSeconds = 0.0f;
     int mTimerCode = 0;
+
+private:
+    // The parts, the idle restart and the timer of a placed, visible item.
+    void UpdateShown(float dt);
+    // The next update would change nothing (see IsAsleep).
+    bool IsStill() const;
+
+    bool mAsleep = false;
+    // UpdatesPartsOnly, asked at the first update (-1 until then).
+    int mMaySleep = -1;
 };

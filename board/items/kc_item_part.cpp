@@ -93,6 +93,8 @@ void KCItemPart::OnAnimEnd(std::string_view /*anim*/)
 
 void KCItemPart::Load(XmlNode element)
 {
+    mOwner->Wake();
+    mNamesPlayed = false;
     mScalePoint = {};
     mName = XmlReadText(element, "name", kMaxAttrText);
     const std::string effectName = XmlReadText(element, "effect", kMaxAttrText);
@@ -158,8 +160,21 @@ void KCItemPart::Load(XmlNode element)
         mAnim.reset();
 }
 
+void KCItemPart::SetVisible(bool visible)
+{
+    mVisible = visible;
+    mOwner->Wake();
+}
+
+KCAnimController* KCItemPart::AnimationToChange()
+{
+    mOwner->Wake();
+    return mAnim.get();
+}
+
 void KCItemPart::Show(bool on)
 {
+    mOwner->Wake();
     if (mEffect && mEffect->SendMessage(on ? "onshow" : "onhide"))
         return;
     SetVisible(on);
@@ -172,6 +187,7 @@ bool KCItemPart::IsShown() const
 
 void KCItemPart::SetSkin(const char* skin)
 {
+    mNamesPlayed = false;
     const std::string name = skin ? skin : "";
     const auto exchange = mSkinExchange.find(name);
     mSkin = exchange != mSkinExchange.end() ? exchange->second : name;
@@ -180,11 +196,13 @@ void KCItemPart::SetSkin(const char* skin)
 void KCItemPart::SetOrientation(const char* orient, bool replay)
 {
     if (orient && *orient) {
+        mNamesPlayed = false;
         const std::string value = orient;
         mMirror = value[0] == 'm';
         mOrient = mMirror ? value.substr(1) : value;
     }
     if (replay && mAnim && mAnim->GetState() == KCAnimController::kPlaying) {
+        mOwner->Wake();
         const std::string anim = mCurrentAnim;
         PlayAnimation(anim.c_str(), true);
         PreloadImages();
@@ -208,8 +226,13 @@ void KCItemPart::RecordNameInto(std::string_view anim, std::string& out) const
 
 bool KCItemPart::PlayAnimation(const char* anim, bool keepPhase)
 {
+    mOwner->Wake();
     if (!mAnim || !anim || !*anim)
         return false;
+    // The indicators play their look every step, mostly a record standing still: the same name, found exactly
+    // the last time, names the same record, and playing it afresh would change nothing.
+    if (!keepPhase && mNamesPlayed && mCurrentAnim == anim && mAnim->IsStillReplayOfNamed())
+        return true;
     // Indicators play their look every step: the record's name is made on the stack. It ends with a copy of the
     // animation's name, which may be this part's own current one, changed by what the play starts.
     char record[kMaxRecordName];
@@ -227,11 +250,13 @@ bool KCItemPart::PlayAnimation(const char* anim, bool keepPhase)
     if (!mAnim->PlayByName(std::string_view(record, size), keepPhase))
         return false;
     mCurrentAnim.assign(record + size - name.size(), name.size());
+    mNamesPlayed = true;
     return true;
 }
 
 void KCItemPart::PlayVariant(const std::string& anim)
 {
+    mOwner->Wake();
     if (mAnim)
         mAnim->PlayVariant(RecordName(anim));
 }
@@ -259,12 +284,14 @@ void KCItemPart::ReleaseImages()
 
 void KCItemPart::HoldAtFrame(int frame)
 {
+    mOwner->Wake();
     if (mAnim)
         mAnim->GotoFrame(frame);
 }
 
 void KCItemPart::CancelHold(const char* text)
 {
+    mOwner->Wake();
     if (!mAnim || !text)
         return;
     const AnmFile* file = mAnim->GetFile();
@@ -277,11 +304,13 @@ void KCItemPart::CancelHold(const char* text)
 
 bool KCItemPart::PauseAnimation()
 {
+    mOwner->Wake();
     return mAnim && mAnim->Pause();
 }
 
 bool KCItemPart::ResumeAnimation()
 {
+    mOwner->Wake();
     return mAnim && mAnim->Resume();
 }
 
@@ -292,6 +321,7 @@ float KCItemPart::GetDuration() const
 
 void KCItemPart::SendMessage(const std::string& message)
 {
+    mOwner->Wake();
     if (mEffect)
         mEffect->SendMessage(message);
 }
@@ -351,7 +381,7 @@ void KCItemPart::Update()
             if (ParticleSystemSet* systems = gKCEngine->GetParticleSystems())
                 systems->Update(mEffect.get(), dt);
     }
-    if (mAnim) {
+    if (mAnim && mAnim->IsAdvancing()) {
         bool done = false;
         mAnim->Update(dt, &done);
         if (done) {
@@ -359,6 +389,11 @@ void KCItemPart::Update()
             mOwner->OnAnimEnd(this, anim);
         }
     }
+}
+
+bool KCItemPart::IsStill() const
+{
+    return !IsShown() || !HasRunningWork();
 }
 
 Plix::Point KCItemPart::GetDrawPos() const
@@ -424,7 +459,9 @@ void KCItemPart::Draw(Plix::Graphics& g)
     }
     if (mEffect) {
         mEffect->Bind(kBindGraphics, &g);
-        mEffect->SendMessage("render_ps");
+        // What the message's functions write may start the part's update.
+        if (mEffect->SendMessage("render_ps"))
+            mOwner->Wake();
     }
     const DebugSettings* debug = DebugSettings::Get();
     if (debug && debug->DrawCheckMarkPos && mName == kPlainName) {

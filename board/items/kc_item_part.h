@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/depth/kc_depth_part.h"
+#include "engine/anm/kc_anim_controller.h"
 #include "engine/anm/kc_anim_owner.h"
 #include "engine/effects/kc_i_effect.h"
 #include "engine/effects/part_property_table.h"
@@ -59,7 +60,8 @@ public:
     // --- what its effect changes ---
     void SetAlpha(float alpha) override { mAlpha = alpha; }
     void SetScale(float scale) override { mScale = scale; }
-    void SetVisible(bool visible) override { mVisible = visible; }
+    // Wakes the item (see KCItem::IsAsleep), as does every call below that can start the part's update.
+    void SetVisible(bool visible) override;
     void SetScalePointX(int x) override { mScalePoint.x = x; }
     void SetScalePointY(int y) override { mScalePoint.y = y; }
     void SetOffsetX(int x) override { mEffectOffset[0] = x; }
@@ -118,6 +120,11 @@ public:
     void UpdateTrail(float fade);
 
     void Update();
+    // Whether Update would change nothing: hidden, or nothing of it runs.
+    bool IsStill() const;
+    // What Update runs once the part is shown: an effect (whose particles and drawing messages run on their own),
+    // or an animation that advances. Asked inline by the item for each part every step.
+    bool HasRunningWork() const { return mEffect || (mAnim && mAnim->IsAdvancing()); }
     void Draw(Plix::Graphics& g);
     // One frame of image at position: tint, alpha, scaling about the scale point, mirroring (the part's and the
     // frame's own, which undo each other) and the hover highlight. mirrorWidth is the width within which a
@@ -132,8 +139,10 @@ public:
     void RecordNameInto(std::string_view anim, std::string& out) const;
 
     KCItem* GetOwner() const { return mOwner; }
-    KCAnimController* GetAnimation() const { return mAnim.get(); }
-    KCEffect* GetEffect() const { return mEffect.get(); }
+    const KCAnimController* GetAnimation() const { return mAnim.get(); }
+    // The animation for a caller that changes it: the item wakes.
+    KCAnimController* AnimationToChange();
+    const KCEffect* GetEffect() const { return mEffect.get(); }
     const std::string& GetSkin() const { return mSkin; }
     const std::string& GetOrientation() const { return mOrient; }
     bool IsMirrored() const { return mMirror; }
@@ -192,6 +201,8 @@ private:
     std::uint32_t mTint = 0;
     std::string mName;
     std::string mCurrentAnim;
+    // The name, skin and orientation are those of the last successful PlayAnimation (see its shortcut).
+    bool mNamesPlayed = false;
     std::string mParentZ;
     Plix::Point mOffset;
     Plix::Point mOrderPoints[kOrderPoints];

@@ -55,6 +55,9 @@ public:
     const std::vector<KCPickItem*>& GetPickItems() const { return mPickItems; }
     bool IsCheckmarkShown(int n) const { return n >= 0 && n < kCheckmarks && mCheckmarkShown[n]; }
 
+protected:
+    bool UpdatesPartsOnly() const override { return IsExactly<KCPickItem>(); }
+
 private:
     // Pick items already on the path are skipped, so lists that name each other end.
     bool HitTest(Plix::Point point, std::vector<const KCPickItem*>& path) const;

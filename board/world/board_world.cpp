@@ -90,9 +90,10 @@ void BoardWorld::DeactivateItems()
 
 void BoardWorld::UpdateItems()
 {
-    // By index: an item's update may not add items, but must not leave a dangling iterator if it ever did.
+    // By index: an item's update may not add items, but must not leave a dangling iterator if it ever did. An item
+    // woken by one before it in the walk is updated in the same step, as it would have been awake.
     for (std::size_t i = 0; i < mItems.size(); ++i)
-        if (mItems[i]->IsPlaced())
+        if (mItems[i]->IsPlaced() && !mItems[i]->IsAsleep())
             mItems[i]->Update();
 }
 

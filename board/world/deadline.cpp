@@ -11,7 +11,7 @@ Deadline::Deadline(GameClock& clock, bool pausable) : mClock(clock), mPausable(p
 Deadline::Deadline(const Deadline& other) : mClock(other.mClock), mPausable(other.mPausable)
 {
     std::lock_guard lock(mClock.mMutex);
-    mEnd = other.mEnd;
+    mEnd.store(other.mEnd.load(std::memory_order_relaxed), std::memory_order_relaxed);
     mPlace = mClock.mDeadlines.insert(mClock.mDeadlines.end(), this);
 }
 
@@ -22,10 +22,10 @@ Deadline& Deadline::operator=(const Deadline& other)
         float end = 0.0f;
         {
             std::lock_guard lock(other.mClock.mMutex);
-            end = other.mEnd;
+            end = other.mEnd.load(std::memory_order_relaxed);
         }
         std::lock_guard lock(mClock.mMutex);
-        mEnd = end;
+        mEnd.store(end, std::memory_order_relaxed);
     }
     return *this;
 }
@@ -39,23 +39,21 @@ Deadline::~Deadline()
 void Deadline::Start(float seconds)
 {
     std::lock_guard lock(mClock.mMutex);
-    mEnd = mClock.Now() + seconds;
+    mEnd.store(mClock.Now() + seconds, std::memory_order_relaxed);
 }
 
 void Deadline::Extend(float seconds)
 {
     std::lock_guard lock(mClock.mMutex);
-    mEnd += seconds;
+    mEnd.store(mEnd.load(std::memory_order_relaxed) + seconds, std::memory_order_relaxed);
 }
 
 float Deadline::Remaining() const
 {
-    std::lock_guard lock(mClock.mMutex);
-    return mEnd - mClock.Now();
+    return mEnd.load(std::memory_order_relaxed) - mClock.Now();
 }
 
 bool Deadline::IsPending() const
 {
-    std::lock_guard lock(mClock.mMutex);
-    return mClock.Now() < mEnd;
+    return mClock.Now() < mEnd.load(std::memory_order_relaxed);
 }

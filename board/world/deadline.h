@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <list>
 
 class GameClock;
@@ -30,7 +31,9 @@ private:
     friend class GameClock;
 
     GameClock& mClock;
-    float mEnd = 0.0f;  // under the clock's lock
+    // Written under the clock's lock; read without it, as the items ask every step (atomic for the loader
+    // thread, which starts and reads deadlines too).
+    std::atomic<float> mEnd{0.0f};
     bool mPausable;
     std::list<Deadline*>::iterator mPlace;  // this deadline's own entry in the clock's list
 };

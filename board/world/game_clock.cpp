@@ -7,7 +7,7 @@ void GameClock::Reset()
     std::lock_guard lock(mMutex);
     mNow.store(0.0f, std::memory_order_relaxed);
     for (Deadline* deadline : mDeadlines)
-        deadline->mEnd = 0.0f;
+        deadline->mEnd.store(0.0f, std::memory_order_relaxed);
 }
 
 void GameClock::Advance()
@@ -18,7 +18,7 @@ void GameClock::Advance()
         std::lock_guard lock(mMutex);
         for (Deadline* deadline : mDeadlines) {
             if (deadline->mPausable)
-                deadline->mEnd += step;
+                deadline->mEnd.store(deadline->mEnd.load(std::memory_order_relaxed) + step, std::memory_order_relaxed);
         }
     }
     mNow.store(Now() + step, std::memory_order_relaxed);

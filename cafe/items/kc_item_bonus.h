@@ -21,6 +21,9 @@ public:
     // The popup's text for an amount in a currency (empty for 0).
     static std::u16string FormatMoney(const std::u16string& currency, int amount);
 
+protected:
+    bool UpdatesPartsOnly() const override { return IsExactly<KCItemBonus>(); }
+
 private:
     CafeWorld& mCafe;
     // The first "cash" part not shown, or null.

@@ -97,7 +97,7 @@ void KCStatus_Bubble::Update()
 
 void KCStatus_Bubble::ShowWorkProgress()
 {
-    KCAnimController* anim = mProductionPart ? mProductionPart->GetAnimation() : nullptr;
+    KCAnimController* anim = mProductionPart ? mProductionPart->AnimationToChange() : nullptr;
     if (!anim)
         return;
     const float progress = mWorkerSource->GetWorkProgress();

@@ -7,4 +7,7 @@ class KCTrash : public KCStationItem {
 public:
     using KCStationItem::KCStationItem;
     bool Interact(KCItem* other, bool test) override;
+
+protected:
+    bool UpdatesPartsOnly() const override { return IsExactly<KCTrash>(); }
 };

@@ -12,4 +12,7 @@ public:
 
     void Load(XmlNode object) override;
     bool Interact(KCItem* other, bool test) override;
+
+protected:
+    bool UpdatesPartsOnly() const override { return IsExactly<KCTray>(); }
 };

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kAnimTimer = 1;
+// The controls' ids are also their places in the timer's list, by which a quiet advance reports them.
 constexpr int kFrameControl = 0;
 constexpr int kEndControl = 1;
 constexpr int kGotoControl = 2;
@@ -127,6 +128,7 @@ void KCAnimController::Adopt(std::shared_ptr<const AnmFile> file)
     // Variant lists and the last record found hold indices into the file they were found in.
     mVariants.clear();
     mLastFound = -1;
+    mNamedIndex = -1;
     CancelGoto();
     mFrameIndex = 0;
     mEffect->Bind(kBindAnimInfo, nullptr);
@@ -168,8 +170,10 @@ int KCAnimController::PickVariant(std::string_view name) const
 void KCAnimController::PlayVariant(std::string_view name)
 {
     const int index = PickVariant(name);
-    if (index >= 0)
+    if (index >= 0) {
+        mNamedIndex = -1;
         Play(index, true);
+    }
 }
 
 bool KCAnimController::PlayByName(std::string_view name, bool keepPhase)
@@ -193,6 +197,9 @@ bool KCAnimController::PlayByName(std::string_view name, bool keepPhase)
         index = PickVariant(name);
         if (index < 0)
             return false;
+        mNamedIndex = -1;
+    } else {
+        mNamedIndex = index;
     }
     if (!keepPhase && IsStillReplay(index))
         return true;
@@ -333,7 +340,7 @@ void KCAnimController::Update(float dt, bool* done)
             if (step < 0.0)
                 step += length;
             mEffect->Update(static_cast<float>(step));
-        } else {
+        } else if (!AdvanceFrames(dt)) {
             mEffect->Update(dt);
         }
     }
@@ -388,15 +395,38 @@ float KCAnimController::GetDuration() const
     return static_cast<float>(info->frameCount) / static_cast<float>(info->fps);
 }
 
+bool KCAnimController::AdvanceFrames(float dt)
+{
+    // Most running animations of a board step their frame and nothing else: the timer decides as it would, and
+    // what the three controls' functions would write is written here, without the queue of calls.
+    TimerOutcome outcome;
+    if (!mTimer->AdvanceQuiet(dt, outcome))
+        return false;
+    if (outcome.called[kFrameControl]) {
+        if (auto* info = static_cast<const AnmFrameInfo*>(mEffect->GetBinding(kBindAnimInfo)))
+            SetFrameAt(*info, outcome.t[kFrameControl], mFrameIndex);
+    }
+    // The hold point's own frame does not count: a reached hold shows the frame it was asked for (Update).
+    if (outcome.called[kEndControl] || outcome.called[kGotoControl])
+        mDone = true;
+    return true;
+}
+
+void KCAnimController::SetFrameAt(const AnmFrameInfo& info, float t, int& frame)
+{
+    if (info.frameCount <= 0)
+        return;
+    const float index = std::trunc(static_cast<float>(info.frameCount - 1) * t);
+    // t runs 0..1 over the record; a backward run may step just below 0.
+    frame = index > 0.0f ? static_cast<int>(std::min(index, static_cast<float>(info.frameCount - 1))) : 0;
+}
+
 int KCAnimController::AnimFrameCallback(CallBackArgs* args)
 {
     auto* info = static_cast<const AnmFrameInfo*>(args->effect->GetBinding(kBindAnimInfo));
     auto* frame = static_cast<int*>(args->effect->GetBinding(kBindAnimFrame));
-    if (info && frame && info->frameCount > 0) {
-        const float index = std::trunc(static_cast<float>(info->frameCount - 1) * args->t);
-        // t runs 0..1 over the record; a backward run may step just below 0.
-        *frame = index > 0.0f ? static_cast<int>(std::min(index, static_cast<float>(info->frameCount - 1))) : 0;
-    }
+    if (info && frame)
+        SetFrameAt(*info, args->t, *frame);
     return 1;
 }
 

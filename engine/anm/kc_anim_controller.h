@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anm/anm_file.h"
+#include "engine/effects/kc_timer.h"
 
 namespace Plix {
 class Image;
@@ -55,6 +56,9 @@ public:
     // Plays a random variant of name, keeping the phase; the state does not change.
     void PlayVariant(std::string_view name);
     int PickVariant(std::string_view name) const;
+    // PlayByName of the name it last found exactly, without keeping the phase, would change nothing. The name's
+    // owner knows that the name is still the same.
+    bool IsStillReplayOfNamed() const { return mNamedIndex >= 0 && IsStillReplay(mNamedIndex); }
     void Play(int index, bool keepPhase);
     // Stops a playing or held animation and tells the owner when its timer was running. False when there was
     // nothing to stop.
@@ -78,6 +82,12 @@ public:
     // position-driven mode); *done becomes true once when a one-shot animation has reached its end or a hold frame
     // was reached, and is left alone while not playing.
     void Update(float dt, bool* done);
+    // Whether Update would change anything: a playing animation whose timer runs (the done flag is only ever set
+    // inside Update). A part whose animation does not advance and nothing else of which runs is still.
+    bool IsAdvancing() const
+    {
+        return mState == kPlaying && ((mTimer->IsRunning() && !mTimer->IsFinished()) || mDone);
+    }
 
     // Both only while playing or held, else null.
     const AnmRecord* GetCurrentRecord() const;
@@ -108,6 +118,11 @@ private:
     static int AnimFrameCallback(CallBackArgs* args);
     static int AnimEndCallback(CallBackArgs* args);
     static int AnimGotoCallback(CallBackArgs* args);
+    // The frame a run's progress t (0..1) shows, as the frame range's function sets it.
+    static void SetFrameAt(const AnmFrameInfo& info, float t, int& frame);
+    // Advances the timer by dt with the controls' effects applied here; false when only the effect's own update
+    // can (a step longer than the record).
+    bool AdvanceFrames(float dt);
 
     bool NamesRecord(int index) const;
     // Playing index afresh would change nothing (see PlayByName).
@@ -126,6 +141,8 @@ private:
     int mCurrentIndex = -1;
     std::map<std::string, std::vector<int>, std::less<>> mVariants;
     mutable int mLastFound = -1;
+    // The record the last PlayByName found by its exact name, or -1 (after a variant, or a new file).
+    int mNamedIndex = -1;
     State mState = kIdle;
     int mFrameIndex = 0;
     std::unique_ptr<KCEffect> mEffect;

@@ -88,6 +88,14 @@ void KCEffect::Update(float dt)
     }
 }
 
+bool KCEffect::HasRunningTimer() const
+{
+    for (const auto& [id, timer] : mTimers)
+        if (timer->IsRunning() && !timer->IsFinished())
+            return true;
+    return false;
+}
+
 bool KCEffect::SendMessage(std::string_view name)
 {
     const auto [first, last] = mMessages.equal_range(name);

@@ -67,6 +67,9 @@ public:
     // At least one message of the name, and all of them enabled.
     bool AreMessagesEnabled(std::string_view name) const;
 
+    // Whether Update would advance a timer.
+    bool HasRunningTimer() const;
+
     // Counts the updates that advanced a timer and the messages sent: what the effect's functions move can only
     // have changed when this count did.
     uint32_t GetActivity() const { return mActivity; }

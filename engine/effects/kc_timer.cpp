@@ -241,81 +241,127 @@ void KCTimer::Advance(double dt)
         Step(dt);
 }
 
+bool KCTimer::AdvanceQuiet(double dt, TimerOutcome& outcome)
+{
+    if (!mRunning || !std::isfinite(dt))
+        return true;
+    if ((mFtime != kEndless && dt > mFtime) || mControls.size() > TimerOutcome::kMaxControls)
+        return false;
+    mAbort = false;
+    if (mFinished)
+        return true;
+    StepWith(dt, [&](double from, double to) {
+        std::size_t i = 0;
+        for (TimerControl& control : mControls) {
+            const std::size_t place = i++;
+            if (!control.active)
+                continue;
+            // A control without a function is still evaluated: a range keeps whether it was entered.
+            const auto record = [&](float t) {
+                if (control.function) {
+                    outcome.called[place] = true;
+                    outcome.t[place] = t;
+                }
+            };
+            if (control.kind == TimerControl::kPoint) {
+                if (TouchesPoint(control, from, to))
+                    record(control.starttime);
+            } else if (control.kind == TimerControl::kRange) {
+                DecideRange(control, from, to, record);
+            }
+        }
+        return true;
+    });
+    return true;
+}
+
 void KCTimer::Step(double dt)
+{
+    const std::shared_ptr<bool> alive = mAlive;
+    StepWith(dt, [&](double from, double to) {
+        RunControls(from, to);
+        return *alive && !mAbort;
+    });
+}
+
+template <class Run>
+void KCTimer::StepWith(double dt, Run&& run)
 {
     const bool forward = (mDirection == kForward && mType != kPingPong) || (mType == kPingPong && mPingPongForward);
     const bool backward =
         (mDirection == kBackward && mType != kPingPong) || (mType == kPingPong && !mPingPongForward);
-    const std::shared_ptr<bool> alive = mAlive;
     const double old = mPosition;
     const double ftime = mFtime;
     if (forward) {
         mPosition = old + dt;
         if (mFtime == kEndless || mPosition < ftime) {
-            RunControls(old, mPosition);
+            run(old, mPosition);
             return;
         }
         if (IsUsual(mType)) {
             mFinished = true;
-            RunControls(old, ftime);
+            run(old, ftime);
             return;
         }
         if (mType != kCycle && mType != kPingPong)
             return;
-        RunControls(old, ftime);
-        if (!*alive || mAbort)
+        if (!run(old, ftime))
             return;
         if (mType == kPingPong) {
             mPosition = ftime - (mPosition - ftime);
             mPingPongForward = false;
             if (mPosition != ftime)
-                RunControls(ftime, mPosition);
+                run(ftime, mPosition);
         } else {
             mPosition -= ftime;
             if (mPosition != 0.0)
-                RunControls(0.0, mPosition);
+                run(0.0, mPosition);
         }
     } else if (backward) {
         mPosition = old - dt;
         if (mFtime == kEndless || mPosition > 0.0) {
-            RunControls(old, mPosition);
+            run(old, mPosition);
             return;
         }
         if (IsUsual(mType)) {
             mFinished = true;
-            RunControls(old, 0.0);
+            run(old, 0.0);
             return;
         }
         if (mType != kCycle && mType != kPingPong)
             return;
-        RunControls(old, 0.0);
-        if (!*alive || mAbort)
+        if (!run(old, 0.0))
             return;
         if (mType == kPingPong) {
             mPosition = -mPosition;
             mPingPongForward = true;
             if (mPosition != 0.0)
-                RunControls(0.0, mPosition);
+                run(0.0, mPosition);
         } else {
             mPosition += ftime;
             if (mPosition != ftime)
-                RunControls(ftime, mPosition);
+                run(ftime, mPosition);
         }
     }
+}
+
+bool KCTimer::TouchesPoint(const TimerControl& control, double from, double to)
+{
+    const double s = control.starttime;
+    return from <= to ? (from <= s && s <= to) : (to <= s && s <= from);
 }
 
 void KCTimer::EvaluatePoint(const TimerControl& control, double from, double to,
                             std::vector<PendingCall>& calls) const
 {
-    const double s = control.starttime;
-    const bool hit = from <= to ? (from <= s && s <= to) : (to <= s && s <= from);
-    if (hit)
-        calls.push_back({s, control.function,
+    if (TouchesPoint(control, from, to))
+        calls.push_back({control.starttime, control.function,
                          {control.kind, control.id, control.effect, control.reserved, control.starttime,
                           control.params}});
 }
 
-void KCTimer::EvaluateRange(TimerControl& control, double from, double to, std::vector<PendingCall>& calls) const
+template <class Queue>
+void KCTimer::DecideRange(TimerControl& control, double from, double to, Queue&& queue) const
 {
     const double s = control.starttime;
     const double e = control.endtime;
@@ -325,10 +371,6 @@ void KCTimer::EvaluateRange(TimerControl& control, double from, double to, std::
         return;
     const double a = from;
     const double b = to;
-    const auto queue = [&](float t) {
-        calls.push_back({b, control.function,
-                         {control.kind, control.id, control.effect, control.reserved, t, control.params}});
-    };
     const auto inside = [&] { queue(static_cast<float>(std::min((mPosition - s) / (e - s), 1.0))); };
 
     if (a <= b) {
@@ -368,6 +410,14 @@ void KCTimer::EvaluateRange(TimerControl& control, double from, double to, std::
                 queue(0.0f);
         }
     }
+}
+
+void KCTimer::EvaluateRange(TimerControl& control, double from, double to, std::vector<PendingCall>& calls) const
+{
+    DecideRange(control, from, to, [&](float t) {
+        calls.push_back({to, control.function,
+                         {control.kind, control.id, control.effect, control.reserved, t, control.params}});
+    });
 }
 
 void KCTimer::RunControls(double from, double to)

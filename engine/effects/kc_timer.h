@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <vector>
@@ -8,6 +9,14 @@
 #include "engine/xml/xml_node.h"
 
 class KCEffect;
+
+// What an advance decided, taken without calling anything: for each control (by its place in the timer's list),
+// whether a call of its function was due and the argument t of the last one.
+struct TimerOutcome {
+    static constexpr std::size_t kMaxControls = 4;
+    bool called[kMaxControls] = {};
+    float t[kMaxControls] = {};
+};
 
 // One clock of an effect. It runs a position from 0 to ftime (or back), then ends, wraps or reflects by its
 // type, and on every step decides which controls the covered interval touched. The calls of one evaluation are
@@ -47,6 +56,10 @@ public:
 
     // Moves the timer on by dt, in whole runs when dt is longer than one. A dt that is NaN or infinite is ignored.
     void Advance(double dt);
+    // The same decisions as Advance, handed to the caller in place of the calls, for an owner whose functions only
+    // record their argument and apply it itself. False, with nothing changed, when the step spans more than one
+    // run or the timer has more controls than an outcome holds: Advance then.
+    bool AdvanceQuiet(double dt, TimerOutcome& outcome);
     void Step(double dt);
     // Evaluates the active controls over the interval and runs the calls it touched.
     void RunControls(double from, double to);
@@ -67,6 +80,14 @@ private:
         CallBackArgs args;
     };
 
+    // One step of the position; each interval it covers goes to run(from, to), which answers whether the step may
+    // go on (false once a call deleted the timer or replaced its length).
+    template <class Run>
+    void StepWith(double dt, Run&& run);
+    static bool TouchesPoint(const TimerControl& control, double from, double to);
+    // The calls a range control makes over the interval, in order, each handed to queue(t).
+    template <class Queue>
+    void DecideRange(TimerControl& control, double from, double to, Queue&& queue) const;
     void EvaluatePoint(const TimerControl& control, double from, double to, std::vector<PendingCall>& calls) const;
     void EvaluateRange(TimerControl& control, double from, double to, std::vector<PendingCall>& calls) const;
     KCCallBackParams* LoadControlParams(XmlNode control, const char* function);

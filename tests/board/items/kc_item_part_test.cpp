@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,35 @@ TEST_F(PartTest, RecordNamesJoinNameSkinOrientAndAnimation) {
     EXPECT_EQ(Part("cook", "body")->GetAnimation()->GetCurrentRecord()->name, "body1bridle");
     EXPECT_TRUE(Part("cook", "body")->IsMirrored());
     EXPECT_EQ(Part("cook", "checkmark")->GetAnimation()->GetCurrentRecord()->name, "checkmark1idle");
+}
+
+// A look played step after step stands still; a new skin or orientation, or a variant played between, names
+// another record.
+TEST_F(PartTest, ALookPlayedAgainFollowsWhatNamesItsRecord) {
+    WriteAnm("meter", Record("meter1tridle", "loop", 10, 1) + Record("meter2tridle", "loop", 10, 1) +
+                          Record("meter2bridle", "loop", 10, 1) + Record("meter2brblink01", "forward", 10, 3));
+    CreateScene(R"(<object class="item" name="hp" orient="tr"><part name="meter"/></object>)");
+    KCItemPart* meter = Part("hp", "meter");
+    meter->SetSkin("1");
+    meter->SetOrientation("tr", false);
+    struct Step {
+        std::function<void()> change;
+        const char* anim;
+        const char* record;
+    };
+    const Step steps[] = {
+        {[] {}, "idle", "meter1tridle"},
+        {[] {}, "idle", "meter1tridle"},
+        {[&] { meter->SetSkin("2"); }, "idle", "meter2tridle"},
+        {[&] { meter->SetOrientation("br", false); }, "idle", "meter2bridle"},
+        {[] {}, "blink", "meter2brblink01"},
+        {[&] { meter->PlayAnimation("idle", false); meter->PlayVariant("blink"); }, "idle", "meter2bridle"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_TRUE(meter->PlayAnimation(step.anim, false)) << step.record;
+        EXPECT_EQ(meter->GetAnimation()->GetCurrentRecord()->name, step.record);
+    }
 }
 
 TEST_F(PartTest, OrientationDecidesTheMirror) {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include "engine/anm/kc_anim_controller.h"
 #include "engine/effects/kc_effect.h"
 #include "engine/effects/kc_timer.h"
+#include "board/items/kc_item_part.h"
 #include "tests/board/items/item_test_support.h"
 #include "tests/engine/app/scripted_random.h"
 
@@ -54,6 +56,86 @@ protected:
         }
     }
 };
+
+// Resumes its target's animation in its own update.
+class WakerItem : public KCItem {
+public:
+    using KCItem::KCItem;
+    void Update() override {
+        KCItem::Update();
+        if (target) target->ResumeAnimation();
+        target = nullptr;
+    }
+    KCItemPart* target = nullptr;
+};
+
+// An item whose update would change nothing is left out of the items' walk until something that can change that
+// wakes it; woken, it runs on as if it had never slept.
+TEST_F(ItemBehaviourTest, AStillItemSleepsUntilSomethingCanMoveIt) {
+    WriteAnm("fan", Record("fanspin", "loop", 10, 8));
+    World().ItemClasses().Register<WakerItem>("waker");
+    CreateScene(R"(<object class="waker" name="hand"/><object class="item" name="fan"><part name="fan"/></object>)");
+    Place(R"(<object name="hand"/><object name="fan" anim="spin"/>)");
+    auto* hand = static_cast<WakerItem*>(FindItem("hand"));
+    KCItem* fan = FindItem("fan");
+    KCItemPart* blade = fan->FindPart("fan");
+    const KCAnimController* anim = blade->GetAnimation();
+    fan->SetVisible(true);
+    World().UpdateItems();
+    ASSERT_FALSE(fan->IsAsleep()) << "its animation runs";
+    const auto position = [&] { return anim->GetTimer()->GetPosition(); };
+    ASSERT_GT(position(), 0.0);
+
+    const auto pause = [&] {
+        fan->SetPartsPaused(true);
+        World().UpdateItems();
+        ASSERT_TRUE(fan->IsAsleep());
+    };
+    pause();
+    const double held = position();
+    World().UpdateItems();
+    EXPECT_EQ(position(), held);
+    EXPECT_FALSE(hand->IsAsleep()) << "a class with an update of its own never sleeps";
+
+    struct Waker {
+        const char* what;
+        std::function<void()> wake;
+        int steps;  // whose animation advances
+    };
+    const Waker wakers[] = {
+        {"its part resumed", [&] { blade->ResumeAnimation(); }, 3},
+        {"its part played by another item's reference",
+         [&] { FindPartByRef(World(), "fan:fan")->PlayAnimation("spin", false); }, 3},
+        {"its timer set", [&] { fan->SetTimer(0.25f, 7); }, 0},
+        {"hidden", [&] { fan->SetVisible(false); }, 0},
+        // Last: an armed restart stays armed while it has no row.
+        {"its restart armed", [&] { fan->SetAnimState("spin", 0, 0.5f, 0.5f); fan->ScheduleAnimRestart("spin"); }, 0},
+    };
+    for (const Waker& w : wakers) {
+        SCOPED_TRACE(w.what);
+        w.wake();
+        EXPECT_FALSE(fan->IsAsleep());
+        for (int i = 0; i < 3; ++i) {
+            const double before = position();
+            World().UpdateItems();
+            EXPECT_EQ(position() != before, i < w.steps) << "step " << i;
+        }
+        if (&w == &wakers[std::size(wakers) - 1])
+            break;
+        fan->SetVisible(true);
+        pause();
+    }
+    EXPECT_FALSE(fan->IsAsleep());
+
+    // Woken by an item before it in the walk, it runs in the same step.
+    fan->RemoveAnimState("spin");
+    fan->SetAnimation("spin", false);
+    pause();
+    hand->target = blade;
+    const double before = position();
+    World().UpdateItems();
+    EXPECT_GT(position(), before);
+}
 
 TEST_F(ItemBehaviourTest, CountdownFiresOnceWhenItsTimeIsUsedUp) {
     struct Case {
@@ -208,7 +290,7 @@ TEST_F(ItemBehaviourTest, AnUpgradeChangesTheSkinAndReplays) {
     CreateScene(R"(<object class="probe" name="oven"><part name="body"/></object>)");
     Place(R"(<object name="oven" skin="1" anim="idle"/>)");
     ProbeItem* oven = Probe("oven");
-    KCAnimController* anim = oven->GetParts()[0]->GetAnimation();
+    const KCAnimController* anim = oven->GetParts()[0]->GetAnimation();
     EXPECT_EQ(anim->GetCurrentRecord()->name, "body1idle");
     oven->ApplyUpgrade("2");
     EXPECT_EQ(oven->GetSkin(), "2");

@@ -77,7 +77,7 @@ TEST_F(FactoryTest, SceneElementsAreRead) {
 
     // A part's effect sees the part's own table and where its emitters go.
     KCItemPart* lid = stove->FindPart("lid");
-    KCEffect* effect = lid->GetEffect();
+    const KCEffect* effect = lid->GetEffect();
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->GetBinding(kBindPartTable), &lid->GetOwnTable());
     EXPECT_EQ(lid->GetOwnTable().count, 1);

@@ -49,7 +49,7 @@ inline std::string ProbeEffectFile()
 }
 
 // The messages the effect was sent since the last look (in the order of ProbeMessages); the look forgets them.
-inline std::vector<std::string> TakeMessages(KCEffect* effect)
+inline std::vector<std::string> TakeMessages(const KCEffect* effect)
 {
     std::vector<std::string> sent;
     if (!effect)

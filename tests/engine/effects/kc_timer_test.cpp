@@ -105,6 +105,46 @@ TEST_P(TimerScenario, CallsAndEndState)
     EXPECT_EQ(timer->IsFinished(), c.finished) << c.name;
 }
 
+// The quiet advance decides what the calls would have been: for each control, whether it was called in the step
+// and the argument of its last call; the position and the end come out the same. A step longer than a run is
+// refused (and then taken by Advance).
+TEST_P(TimerScenario, QuietAdvanceDecidesAsTheCalls)
+{
+    const TimerCase& c = GetParam();
+    const std::unique_ptr<KCTimer> called = MakeTimer(c);
+    const std::unique_ptr<KCTimer> quiet = MakeTimer(c);
+    for (double dt : c.steps) {
+        CallLog().clear();
+        called->Advance(dt);
+        const std::string calls = CallLog();
+        TimerOutcome outcome;
+        if (!quiet->AdvanceQuiet(dt, outcome)) {
+            EXPECT_GT(dt, quiet->GetFtime()) << c.name;
+            quiet->Advance(dt);
+            continue;
+        }
+        for (std::size_t i = 0; i < c.controls.size(); ++i) {
+            // The last "id:t" word of the control's id in the step's calls.
+            std::string last;
+            const std::string id = std::to_string(c.controls[i].id) + ":";
+            for (std::size_t at = 0; (at = calls.find(id, at)) != std::string::npos; at += id.size())
+                if (at == 0 || calls[at - 1] == ' ')
+                    last = calls.substr(at + id.size(), calls.find(' ', at) - at - id.size());
+            EXPECT_EQ(outcome.called[i], !last.empty()) << c.name << ", control " << i;
+            if (!last.empty()) {
+                CallLog().clear();
+                CallBackArgs args;
+                args.id = c.controls[i].id;
+                args.t = outcome.t[i];
+                RecordCall(&args);
+                EXPECT_EQ(CallLog(), id + last) << c.name << ", control " << i;
+            }
+        }
+        EXPECT_EQ(quiet->GetPosition(), called->GetPosition()) << c.name;
+        EXPECT_EQ(quiet->IsFinished(), called->IsFinished()) << c.name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Timer, TimerScenario, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<TimerCase>& info) { return "case" + std::to_string(info.index); });
 
