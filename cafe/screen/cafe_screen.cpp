@@ -1,5 +1,6 @@
 #include "cafe/screen/cafe_screen.h"
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -129,8 +130,20 @@ void CafeScreen::DecodeLevelPictures()
     std::vector<KCCandyWidget*> closing = mHud->LaterParts();
     closing.push_back(mDebriefing);
     closing.push_back(mDebriefingFail);
-    for (KCCandyWidget* part : closing)
-        mDayPictures->LoadAhead(PicturesOf({part}));
+    std::set<const KCImageDesc*> later;
+    for (KCCandyWidget* part : closing) {
+        std::vector<ImageHandle> pictures = PicturesOf({part});
+        for (const ImageHandle& picture : pictures)
+            later.insert(picture.GetDesc());
+        mDayPictures->LoadAhead(std::move(pictures));
+    }
+    // The upgrade picker's are queued once the level has started; they are not let go with the briefing either.
+    for (const ImageHandle& picture : PicturesOf({mUpgradePicker}))
+        later.insert(picture.GetDesc());
+    mBriefingOnly.clear();
+    for (const ImageHandle& picture : opening)
+        if (later.count(picture.GetDesc()) == 0)
+            mBriefingOnly.push_back(picture);
     mDayPictures->WaitFor(opening);
 }
 
@@ -175,8 +188,22 @@ void CafeScreen::BeginPlay()
 {
     mHud->Show();
     mBriefing->Show();
+    mBriefingShown = true;
     if (KCMusic* music = mEngine ? mEngine->GetMusic() : nullptr)
         music->Change(NameOf(names::stream::kLevelN, mBoard.GetCafe()));
+}
+
+void CafeScreen::PlayResumed()
+{
+    // Play goes on only once the briefing, shown once a day, is closing: it holds a pause while it shows. What it
+    // still draws (as it fades out) it holds itself until it is hidden; after that its pictures are not shown
+    // again this day. Shown while the board is not, it holds nothing yet.
+    if (!mBriefingShown || (mBriefing->visible && !mBriefing->IsVisibleInTree()))
+        return;
+    mBriefingShown = false;
+    if (mDayPictures)
+        mDayPictures->LetGo(mBriefingOnly);
+    mBriefingOnly.clear();
 }
 
 void CafeScreen::CloseLevel()
@@ -191,6 +218,7 @@ void CafeScreen::Deactivate()
     // The board leaves the screen (for the menus, or for the next day's load): the day's debriefing is over.
     if (mDayPictures)
         mDayPictures->Clear();
+    mBriefingShown = false;
     mComix->ForgetAhead();
 }
 

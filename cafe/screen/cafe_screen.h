@@ -65,6 +65,7 @@ public:
     void OpenLevel(const std::string& startCutscene) override;
     void BeginPlay() override;
     void CloseLevel() override;
+    void PlayResumed() override;
     void ShowLives(int lives) override;
     void ShowGoalReached() override;
     void ShowExpertReached() override;
@@ -115,4 +116,8 @@ private:
     // and held until the board leaves the screen, so that what the day shows is drawn at once, with no decode on
     // the main thread.
     std::unique_ptr<PicturePreloader> mDayPictures;
+    // The briefing's own pictures (none that a later dialog shows), held by mDayPictures until the briefing has
+    // been shown and closed: a day shows it once.
+    std::vector<ImageHandle> mBriefingOnly;
+    bool mBriefingShown = false;
 };

@@ -33,6 +33,8 @@ public:
     virtual void BeginPlay() = 0;
     // The level stopped: the HUD goes.
     virtual void CloseLevel() = 0;
+    // The board plays again after a pause (a dialog over it closed).
+    virtual void PlayResumed() = 0;
 
     virtual void ShowLives(int lives) = 0;
     virtual void ShowGoalReached() = 0;
@@ -76,6 +78,7 @@ public:
     void OpenLevel(const std::string&) override {}
     void BeginPlay() override {}
     void CloseLevel() override {}
+    void PlayResumed() override {}
     void ShowLives(int) override {}
     void ShowGoalReached() override {}
     void ShowExpertReached() override {}

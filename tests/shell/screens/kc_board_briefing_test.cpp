@@ -198,6 +198,66 @@ TEST_F(BriefingTest, ItsLevelsPictureIsDecodedAheadWhileTheLevelLoads)
     }
 }
 
+// A day shows its briefing once: closed, however it closes, the briefing's own pictures go, while a picture a
+// dialog of the day's end shares with it stays decoded for that dialog.
+TEST_F(BriefingTest, ItsOwnPicturesGoOnceClosedAndThoseOfTheDaysEndStay)
+{
+    Picture("panel_briefing", 4, 3, 0xFF406080);
+    Picture("button_face", 4, 3, 0xFF804060);
+    const std::string dialogs = std::string(kBriefingDialog).insert(
+                                    std::string(kBriefingDialog).rfind("</element>"),
+                                    R"(<element type="kctext" name="panel" x="0" y="0" width="4" height="3" visible="1">
+    <texture id="normal" texture="panel_briefing"/></element>
+  <element type="kctext" name="face" x="8" y="0" width="4" height="3" visible="1">
+    <texture id="normal" texture="button_face"/></element>
+)") + R"(<element type="kcdialog" name="debriefing_dialog" x="0" y="0" width="800" height="600">
+  <element type="kctext" name="face" x="8" y="0" width="4" height="3" visible="1">
+    <texture id="normal" texture="button_face"/></element>
+</element>)";
+    const struct Case {
+        const char* name;
+        void (*close)(BriefingBoard& board, KCBoard_Briefing& briefing);
+    } cases[] = {
+        {"start", [](BriefingBoard&, KCBoard_Briefing& briefing) { PressStart(briefing); }},
+        {"escape", [](BriefingBoard& board, KCBoard_Briefing&) { board.OnKeyUp(27); }},
+    };
+    BriefingBoard& board = MakeBoard(dialogs);
+    KCBoard_Briefing& briefing = Briefing(board);
+    TextureRegistry& registry = *app_->GetTextureRegistry();
+    KCImageDesc* const own[] = {registry.Find("panel_briefing").GetDesc(), registry.Find("briefing_17").GetDesc()};
+    KCImageDesc* const shared = registry.Find("button_face").GetDesc();
+    ASSERT_NE(shared, nullptr);
+    board.SetLevel(17, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::thread([&board] { CafeScreen::Of(board)->DecodeLevelPictures(); }).join();
+        CafeScreen::Of(board)->BeginPlay();
+        for (KCImageDesc* desc : own) {
+            ASSERT_NE(desc, nullptr);
+            EXPECT_EQ(desc->GetLockCount(), 2) << desc->GetFile();
+        }
+        EXPECT_EQ(shared->GetLockCount(), 2);
+
+        c.close(board, briefing);
+        EXPECT_FALSE(briefing.visible);
+        for (KCImageDesc* desc : own) {
+            EXPECT_EQ(desc->GetLockCount(), 0) << desc->GetFile();
+            EXPECT_EQ(desc->GetImage(), nullptr) << desc->GetFile();
+        }
+        EXPECT_EQ(shared->GetLockCount(), 1);
+        EXPECT_NE(shared->GetImage(), nullptr);
+        // Another pause and its end (the pause menu) let nothing more go.
+        board.Pause();
+        board.Resume();
+        EXPECT_EQ(shared->GetLockCount(), 1);
+
+        // The board leaving the screen lets the rest go.
+        board.SetVisible(false);
+        EXPECT_EQ(shared->GetLockCount(), 0);
+        board.SetVisible(true);
+    }
+}
+
 // Shown as play begins, the briefing holds the input in front of the board and one pause of it, however often it
 // is shown; each way of closing it gives back exactly that pause, and the focus to the board.
 TEST_F(BriefingTest, HoldsOnePauseUntilClosed)
