@@ -20,7 +20,7 @@ public:
     // The level's part of what the screen shows (the mini-game's piece weights and speed), read while it loads.
     virtual void ReadLevel(XmlNode level) = 0;
     // While the level loads, behind the load screen: the pictures shown as it opens (the briefing) are decoded
-    // before this returns, and those it may show as it ends are queued to be decoded after them.
+    // before this returns; those it may show later are decoded once the briefing is closed (PlayResumed).
     virtual void DecodeLevelPictures() = 0;
     // A level starts in its mode: the HUD's panels and the mini-game's row are set up for it.
     virtual void PrepareLevel(bool survival) = 0;

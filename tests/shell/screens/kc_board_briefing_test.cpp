@@ -2,6 +2,7 @@
 // from its showing to its closing, however it closes.
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -199,11 +200,13 @@ TEST_F(BriefingTest, ItsLevelsPictureIsDecodedAheadWhileTheLevelLoads)
 }
 
 // A day shows its briefing once: closed, however it closes, the briefing's own pictures go, while a picture a
-// dialog of the day's end shares with it stays decoded for that dialog.
-TEST_F(BriefingTest, ItsOwnPicturesGoOnceClosedAndThoseOfTheDaysEndStay)
+// dialog of the day's end shares with it stays decoded for that dialog. The day's end's own pictures are not held
+// through the load: they are decoded as play begins, once the briefing's have gone.
+TEST_F(BriefingTest, ItsOwnPicturesGoOnceClosedAndThoseOfTheDaysEndComeThen)
 {
     Picture("panel_briefing", 4, 3, 0xFF406080);
     Picture("button_face", 4, 3, 0xFF804060);
+    Picture("panel_debriefing", 4, 3, 0xFF608040);
     const std::string dialogs = std::string(kBriefingDialog).insert(
                                     std::string(kBriefingDialog).rfind("</element>"),
                                     R"(<element type="kctext" name="panel" x="0" y="0" width="4" height="3" visible="1">
@@ -213,6 +216,8 @@ TEST_F(BriefingTest, ItsOwnPicturesGoOnceClosedAndThoseOfTheDaysEndStay)
 )") + R"(<element type="kcdialog" name="debriefing_dialog" x="0" y="0" width="800" height="600">
   <element type="kctext" name="face" x="8" y="0" width="4" height="3" visible="1">
     <texture id="normal" texture="button_face"/></element>
+  <element type="kctext" name="panel" x="0" y="0" width="4" height="3" visible="1">
+    <texture id="normal" texture="panel_debriefing"/></element>
 </element>)";
     const struct Case {
         const char* name;
@@ -226,7 +231,9 @@ TEST_F(BriefingTest, ItsOwnPicturesGoOnceClosedAndThoseOfTheDaysEndStay)
     TextureRegistry& registry = *app_->GetTextureRegistry();
     KCImageDesc* const own[] = {registry.Find("panel_briefing").GetDesc(), registry.Find("briefing_17").GetDesc()};
     KCImageDesc* const shared = registry.Find("button_face").GetDesc();
+    KCImageDesc* const daysEnd = registry.Find("panel_debriefing").GetDesc();
     ASSERT_NE(shared, nullptr);
+    ASSERT_NE(daysEnd, nullptr);
     board.SetLevel(17, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,6 +244,7 @@ TEST_F(BriefingTest, ItsOwnPicturesGoOnceClosedAndThoseOfTheDaysEndStay)
             EXPECT_EQ(desc->GetLockCount(), 2) << desc->GetFile();
         }
         EXPECT_EQ(shared->GetLockCount(), 2);
+        EXPECT_EQ(daysEnd->GetLockCount(), 0);
 
         c.close(board, briefing);
         EXPECT_FALSE(briefing.visible);
@@ -246,6 +254,10 @@ TEST_F(BriefingTest, ItsOwnPicturesGoOnceClosedAndThoseOfTheDaysEndStay)
         }
         EXPECT_EQ(shared->GetLockCount(), 1);
         EXPECT_NE(shared->GetImage(), nullptr);
+        for (int waited = 0; daysEnd->GetLockCount() == 0 && waited < 5000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(daysEnd->GetLockCount(), 1);
+        EXPECT_NE(daysEnd->GetImage(), nullptr);
         // Another pause and its end (the pause menu) let nothing more go.
         board.Pause();
         board.Resume();
@@ -254,6 +266,7 @@ TEST_F(BriefingTest, ItsOwnPicturesGoOnceClosedAndThoseOfTheDaysEndStay)
         // The board leaving the screen lets the rest go.
         board.SetVisible(false);
         EXPECT_EQ(shared->GetLockCount(), 0);
+        EXPECT_EQ(daysEnd->GetLockCount(), 0);
         board.SetVisible(true);
     }
 }
