@@ -116,6 +116,21 @@ protected:
         briefing.OnButton(start->GetId());
     }
     std::u16string Var(const std::string& name) { return app_->GetTextVars()->Get(name); }
+    // Each way the briefing is closed.
+    struct WayToClose {
+        const char* name;
+        void (*close)(BriefingBoard& board, KCBoard_Briefing& briefing);
+    };
+    static std::vector<WayToClose> WaysToClose()
+    {
+        return {
+            {"start", [](BriefingBoard&, KCBoard_Briefing& briefing) { PressStart(briefing); }},
+            {"escape", [](BriefingBoard& board, KCBoard_Briefing&) { board.OnKeyUp(27); }},
+            // As the café harness dismisses it: a pause still held after the hiding would be lifted a second time.
+            {"hidden",
+             [](BriefingBoard& board, KCBoard_Briefing&) { CafeScreen::Of(board)->FindChild("briefingdlg")->Hide(); }},
+        };
+    }
 
     std::vector<std::string> trace_;
 };
@@ -219,13 +234,6 @@ TEST_F(BriefingTest, ItsOwnPicturesGoOnceClosedAndThoseOfTheDaysEndComeThen)
   <element type="kctext" name="panel" x="0" y="0" width="4" height="3" visible="1">
     <texture id="normal" texture="panel_debriefing"/></element>
 </element>)";
-    const struct Case {
-        const char* name;
-        void (*close)(BriefingBoard& board, KCBoard_Briefing& briefing);
-    } cases[] = {
-        {"start", [](BriefingBoard&, KCBoard_Briefing& briefing) { PressStart(briefing); }},
-        {"escape", [](BriefingBoard& board, KCBoard_Briefing&) { board.OnKeyUp(27); }},
-    };
     BriefingBoard& board = MakeBoard(dialogs);
     KCBoard_Briefing& briefing = Briefing(board);
     TextureRegistry& registry = *app_->GetTextureRegistry();
@@ -235,7 +243,7 @@ TEST_F(BriefingTest, ItsOwnPicturesGoOnceClosedAndThoseOfTheDaysEndComeThen)
     ASSERT_NE(shared, nullptr);
     ASSERT_NE(daysEnd, nullptr);
     board.SetLevel(17, false);
-    for (const Case& c : cases) {
+    for (const WayToClose& c : WaysToClose()) {
         SCOPED_TRACE(c.name);
         std::thread([&board] { CafeScreen::Of(board)->DecodeLevelPictures(); }).join();
         CafeScreen::Of(board)->BeginPlay();
@@ -275,20 +283,11 @@ TEST_F(BriefingTest, ItsOwnPicturesGoOnceClosedAndThoseOfTheDaysEndComeThen)
 // is shown; each way of closing it gives back exactly that pause, and the focus to the board.
 TEST_F(BriefingTest, HoldsOnePauseUntilClosed)
 {
-    const struct Case {
-        const char* name;
-        void (*close)(BriefingBoard& board, KCBoard_Briefing& briefing);
-    } cases[] = {
-        {"start", [](BriefingBoard&, KCBoard_Briefing& briefing) { PressStart(briefing); }},
-        {"escape", [](BriefingBoard& board, KCBoard_Briefing&) { board.OnKeyUp(27); }},
-        // As the café harness dismisses it: a pause still held after the hiding would be lifted a second time.
-        {"hidden", [](BriefingBoard& board, KCBoard_Briefing&) { CafeScreen::Of(board)->FindChild("briefingdlg")->Hide(); }},
-    };
     BriefingBoard& board = MakeBoard();
     KCBoard_Briefing& briefing = Briefing(board);
     board.SetLevel(17, false);
     Plix::WidgetManager& manager = *app_->GetWidgetManager();
-    for (const Case& c : cases) {
+    for (const WayToClose& c : WaysToClose()) {
         SCOPED_TRACE(c.name);
         // Another pause is held already: the briefing's is its own.
         board.Pause();
