@@ -140,7 +140,7 @@ protected:
     void OnSurvivalDayDone() override;
     bool SpawnClient(const ClientVisitPtr& visit) override;
     void OnPause() override {}
-    void OnResume() override {}
+    void OnResume() override;
     void OnLevelLoadFailed() override;
 
 private:

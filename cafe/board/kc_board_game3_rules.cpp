@@ -155,6 +155,11 @@ void KCBoard_Game3::LoseLife()
     mCafe.Trace("lives %d", mLives);
 }
 
+void KCBoard_Game3::OnResume()
+{
+    mCafe.View().PlayResumed();
+}
+
 void KCBoard_Game3::OnSurvivalDayDone()
 {
     mCafe.View().ShowGoalReached();

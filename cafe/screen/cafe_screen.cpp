@@ -1,5 +1,6 @@
 #include "cafe/screen/cafe_screen.h"
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -122,15 +123,29 @@ void CafeScreen::DecodeLevelPictures()
     // Two workers: the level's own pictures are being decoded on others meanwhile.
     if (!mDayPictures)
         mDayPictures = std::make_unique<PicturePreloader>(mEngine, 2);
-    // The HUD's pictures of the start come with the level's own (PicturesOfTheStart); its later parts follow the
-    // briefing here. All of its parts, shown or not, at the start would be some 16 MB more.
+    // The HUD's pictures of the start come with the level's own (PicturesOfTheStart); the briefing's are decoded
+    // here, before the load ends. What shows later (the HUD's later parts, the debriefings) is decoded once the
+    // briefing is closed and play begins, when the briefing's own pictures have gone: held through the load as
+    // well, they would raise its peak by their size. All of the HUD's parts, shown or not, at the start would be
+    // some 16 MB more.
     const std::vector<ImageHandle> opening = PicturesOf({mBriefing});
     mDayPictures->LoadAhead(opening);
     std::vector<KCCandyWidget*> closing = mHud->LaterParts();
     closing.push_back(mDebriefing);
     closing.push_back(mDebriefingFail);
+    mLaterPictures.clear();
     for (KCCandyWidget* part : closing)
-        mDayPictures->LoadAhead(PicturesOf({part}));
+        for (ImageHandle& picture : PicturesOf({part}))
+            mLaterPictures.push_back(std::move(picture));
+    // The upgrade picker's are queued once the level has started; they are not let go with the briefing either.
+    std::set<const KCImageDesc*> later;
+    for (const std::vector<ImageHandle>& pictures : {mLaterPictures, PicturesOf({mUpgradePicker})})
+        for (const ImageHandle& picture : pictures)
+            later.insert(picture.GetDesc());
+    mBriefingOnly.clear();
+    for (const ImageHandle& picture : opening)
+        if (later.count(picture.GetDesc()) == 0)
+            mBriefingOnly.push_back(picture);
     mDayPictures->WaitFor(opening);
 }
 
@@ -138,9 +153,11 @@ void CafeScreen::PrepareLevel(bool survival)
 {
     mHud->SetMode(survival);
     mMiniGame->StartLevel();
-    // Known once the level has started (the career's progress is the shell's, on the main thread).
-    if (mBoard.OffersUpgrade() && mDayPictures)
-        mDayPictures->LoadAhead(PicturesOf({mUpgradePicker}));
+    // Known once the level has started (the career's progress is the shell's, on the main thread); decoded with
+    // the others that show later.
+    if (mBoard.OffersUpgrade())
+        for (ImageHandle& picture : PicturesOf({mUpgradePicker}))
+            mLaterPictures.push_back(std::move(picture));
 }
 
 std::vector<ImageHandle> CafeScreen::PicturesOf(std::initializer_list<KCCandyWidget*> parts)
@@ -175,8 +192,25 @@ void CafeScreen::BeginPlay()
 {
     mHud->Show();
     mBriefing->Show();
+    mBriefingShown = true;
     if (KCMusic* music = mEngine ? mEngine->GetMusic() : nullptr)
         music->Change(NameOf(names::stream::kLevelN, mBoard.GetCafe()));
+}
+
+void CafeScreen::PlayResumed()
+{
+    // Play goes on only once the briefing, shown once a day, is closing: it holds a pause while it shows. What it
+    // still draws (as it fades out) it holds itself until it is hidden; after that its pictures are not shown
+    // again this day. Shown while the board is not, it holds nothing yet.
+    if (!mBriefingShown || (mBriefing->visible && !mBriefing->IsVisibleInTree()))
+        return;
+    mBriefingShown = false;
+    if (mDayPictures) {
+        mDayPictures->LetGo(mBriefingOnly);
+        mDayPictures->LoadAhead(std::move(mLaterPictures));
+    }
+    mBriefingOnly.clear();
+    mLaterPictures.clear();
 }
 
 void CafeScreen::CloseLevel()
@@ -191,6 +225,7 @@ void CafeScreen::Deactivate()
     // The board leaves the screen (for the menus, or for the next day's load): the day's debriefing is over.
     if (mDayPictures)
         mDayPictures->Clear();
+    mBriefingShown = false;
     mComix->ForgetAhead();
 }
 

@@ -65,6 +65,7 @@ public:
     void OpenLevel(const std::string& startCutscene) override;
     void BeginPlay() override;
     void CloseLevel() override;
+    void PlayResumed() override;
     void ShowLives(int lives) override;
     void ShowGoalReached() override;
     void ShowExpertReached() override;
@@ -110,9 +111,14 @@ private:
     KCBoard_Debriefing* mDebriefing = nullptr;
     KCBoard_Debriefing* mDebriefingFail = nullptr;
     KCComix* mComix = nullptr;
-    // The pictures of the HUD's later parts (the closed sign, the splashes), the briefing, the
-    // debriefings and, on a day that offers one, the upgrade picker: decoded off the main thread while a day loads
-    // and held until the board leaves the screen, so that what the day shows is drawn at once, with no decode on
-    // the main thread.
+    // The pictures of the briefing, decoded off the main thread while a day loads, and those of the HUD's later
+    // parts (the closed sign, the splashes), the debriefings and, on a day that offers one, the upgrade picker,
+    // decoded once the briefing is closed: held until the board leaves the screen, so that what the day shows is
+    // drawn at once, with no decode on the main thread.
     std::unique_ptr<PicturePreloader> mDayPictures;
+    // The briefing's own pictures (none that a later dialog shows), held by mDayPictures until the briefing has
+    // been shown and closed: a day shows it once. The pictures that show later, queued then.
+    std::vector<ImageHandle> mBriefingOnly;
+    std::vector<ImageHandle> mLaterPictures;
+    bool mBriefingShown = false;
 };

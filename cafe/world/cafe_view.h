@@ -20,7 +20,7 @@ public:
     // The level's part of what the screen shows (the mini-game's piece weights and speed), read while it loads.
     virtual void ReadLevel(XmlNode level) = 0;
     // While the level loads, behind the load screen: the pictures shown as it opens (the briefing) are decoded
-    // before this returns, and those it may show as it ends are queued to be decoded after them.
+    // before this returns; those it may show later are decoded once the briefing is closed (PlayResumed).
     virtual void DecodeLevelPictures() = 0;
     // A level starts in its mode: the HUD's panels and the mini-game's row are set up for it.
     virtual void PrepareLevel(bool survival) = 0;
@@ -33,6 +33,8 @@ public:
     virtual void BeginPlay() = 0;
     // The level stopped: the HUD goes.
     virtual void CloseLevel() = 0;
+    // The board plays again after a pause (a dialog over it closed).
+    virtual void PlayResumed() = 0;
 
     virtual void ShowLives(int lives) = 0;
     virtual void ShowGoalReached() = 0;
@@ -76,6 +78,7 @@ public:
     void OpenLevel(const std::string&) override {}
     void BeginPlay() override {}
     void CloseLevel() override {}
+    void PlayResumed() override {}
     void ShowLives(int) override {}
     void ShowGoalReached() override {}
     void ShowExpertReached() override {}

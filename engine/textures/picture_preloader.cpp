@@ -166,6 +166,31 @@ void PicturePreloader::Clear()
     mRegisteredToCome = 0;
 }
 
+void PicturePreloader::LetGo(const std::vector<ImageHandle>& pictures)
+{
+    std::set<const KCImageDesc*> going;
+    for (const ImageHandle& picture : pictures)
+        if (!picture.IsEmpty())
+            going.insert(picture.GetDesc());
+    std::vector<ImageHandle> released;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        // Moved, never assigned: a handle's assignment takes the display lock, which is not taken under this one.
+        std::vector<ImageHandle> kept;
+        for (ImageHandle& held : mHeldRegistered) {
+            if (going.count(held.GetDesc()) > 0) {
+                mRegistered.erase(held.GetDesc());
+                released.push_back(std::move(held));
+            } else {
+                kept.push_back(std::move(held));
+            }
+        }
+        mHeldRegistered.swap(kept);
+    }
+    // Outside the lock: a registered picture takes the display lock as it goes.
+    released.clear();
+}
+
 std::size_t PicturePreloader::Held() const
 {
     std::lock_guard<std::mutex> lock(mMutex);

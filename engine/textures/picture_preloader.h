@@ -51,6 +51,9 @@ public:
     // Returns once each of the registered pictures is held locked (all of them queued before), or once it is
     // cleared.
     void WaitFor(const std::vector<ImageHandle>& pictures);
+    // Lets go of those of the registered pictures it holds decoded: each stays only while somebody else holds it,
+    // and is decoded again if it is queued again. A picture still queued or being decoded is kept.
+    void LetGo(const std::vector<ImageHandle>& pictures);
     // Drops what is still queued, waits for the pictures being decoded and lets every picture go.
     void Clear();
 

@@ -203,6 +203,46 @@ TEST_F(PicturePreloaderTest, HoldsRegisteredPicturesDecodedOnItsWorkers)
     EXPECT_EQ(b.GetImage(), nullptr);
 }
 
+// Let go, a registered picture the preloader held goes unless somebody else holds it; the others stay held, and a
+// picture let go is decoded again when it is queued again.
+TEST_F(PicturePreloaderTest, LettingGoOfSomePicturesKeepsTheRestAndWhatOthersHold)
+{
+    TextureRegistry registry(&app);
+    for (const char* id : {"a", "b", "c"})
+        ASSERT_TRUE(registry.Register(id, Name(id[0] - 'a')));
+    KCImageDesc& a = *registry.Find("a").GetDesc();
+    KCImageDesc& b = *registry.Find("b").GetDesc();
+    KCImageDesc& c = *registry.Find("c").GetDesc();
+    PicturePreloader preloader(&app, 2);
+    const std::vector<ImageHandle> all{registry.Find("a"), registry.Find("b"), registry.Find("c")};
+    preloader.LoadAhead(all);
+    preloader.WaitFor(all);
+    ImageHandle widget = registry.Find("a");
+    widget.Lock();
+
+    preloader.LetGo({registry.Find("a"), registry.Find("b"), ImageHandle()});
+    EXPECT_EQ(a.GetLockCount(), 1);
+    EXPECT_NE(a.GetImage(), nullptr);
+    EXPECT_EQ(b.GetLockCount(), 0);
+    EXPECT_EQ(b.GetImage(), nullptr);
+    EXPECT_EQ(c.GetLockCount(), 1);
+    EXPECT_NE(c.GetImage(), nullptr);
+
+    // Let go twice, nothing more goes; queued again, it is held again.
+    preloader.LetGo({registry.Find("b")});
+    EXPECT_EQ(a.GetLockCount(), 1);
+    preloader.LoadAhead(std::vector<ImageHandle>{registry.Find("b")});
+    preloader.WaitFor(std::vector<ImageHandle>{registry.Find("b")});
+    EXPECT_EQ(b.GetLockCount(), 1);
+    EXPECT_NE(b.GetImage(), nullptr);
+
+    widget.Unlock();
+    preloader.Clear();
+    EXPECT_EQ(a.GetImage(), nullptr);
+    EXPECT_EQ(b.GetLockCount(), 0);
+    EXPECT_EQ(c.GetLockCount(), 0);
+}
+
 // The main thread locks and unlocks a picture while a worker decodes and locks it: whoever decodes, the picture is
 // there exactly while somebody holds a lock.
 TEST_F(PicturePreloaderTest, ALockAheadRacingTheMainThreadKeepsThePictureWhileLocked)

@@ -2,6 +2,7 @@
 // from its showing to its closing, however it closes.
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -115,6 +116,21 @@ protected:
         briefing.OnButton(start->GetId());
     }
     std::u16string Var(const std::string& name) { return app_->GetTextVars()->Get(name); }
+    // Each way the briefing is closed.
+    struct WayToClose {
+        const char* name;
+        void (*close)(BriefingBoard& board, KCBoard_Briefing& briefing);
+    };
+    static std::vector<WayToClose> WaysToClose()
+    {
+        return {
+            {"start", [](BriefingBoard&, KCBoard_Briefing& briefing) { PressStart(briefing); }},
+            {"escape", [](BriefingBoard& board, KCBoard_Briefing&) { board.OnKeyUp(27); }},
+            // As the café harness dismisses it: a pause still held after the hiding would be lifted a second time.
+            {"hidden",
+             [](BriefingBoard& board, KCBoard_Briefing&) { CafeScreen::Of(board)->FindChild("briefingdlg")->Hide(); }},
+        };
+    }
 
     std::vector<std::string> trace_;
 };
@@ -198,24 +214,80 @@ TEST_F(BriefingTest, ItsLevelsPictureIsDecodedAheadWhileTheLevelLoads)
     }
 }
 
+// A day shows its briefing once: closed, however it closes, the briefing's own pictures go, while a picture a
+// dialog of the day's end shares with it stays decoded for that dialog. The day's end's own pictures are not held
+// through the load: they are decoded as play begins, once the briefing's have gone.
+TEST_F(BriefingTest, ItsOwnPicturesGoOnceClosedAndThoseOfTheDaysEndComeThen)
+{
+    Picture("panel_briefing", 4, 3, 0xFF406080);
+    Picture("button_face", 4, 3, 0xFF804060);
+    Picture("panel_debriefing", 4, 3, 0xFF608040);
+    const std::string dialogs = std::string(kBriefingDialog).insert(
+                                    std::string(kBriefingDialog).rfind("</element>"),
+                                    R"(<element type="kctext" name="panel" x="0" y="0" width="4" height="3" visible="1">
+    <texture id="normal" texture="panel_briefing"/></element>
+  <element type="kctext" name="face" x="8" y="0" width="4" height="3" visible="1">
+    <texture id="normal" texture="button_face"/></element>
+)") + R"(<element type="kcdialog" name="debriefing_dialog" x="0" y="0" width="800" height="600">
+  <element type="kctext" name="face" x="8" y="0" width="4" height="3" visible="1">
+    <texture id="normal" texture="button_face"/></element>
+  <element type="kctext" name="panel" x="0" y="0" width="4" height="3" visible="1">
+    <texture id="normal" texture="panel_debriefing"/></element>
+</element>)";
+    BriefingBoard& board = MakeBoard(dialogs);
+    KCBoard_Briefing& briefing = Briefing(board);
+    TextureRegistry& registry = *app_->GetTextureRegistry();
+    KCImageDesc* const own[] = {registry.Find("panel_briefing").GetDesc(), registry.Find("briefing_17").GetDesc()};
+    KCImageDesc* const shared = registry.Find("button_face").GetDesc();
+    KCImageDesc* const daysEnd = registry.Find("panel_debriefing").GetDesc();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(daysEnd, nullptr);
+    board.SetLevel(17, false);
+    for (const WayToClose& c : WaysToClose()) {
+        SCOPED_TRACE(c.name);
+        std::thread([&board] { CafeScreen::Of(board)->DecodeLevelPictures(); }).join();
+        CafeScreen::Of(board)->BeginPlay();
+        for (KCImageDesc* desc : own) {
+            ASSERT_NE(desc, nullptr);
+            EXPECT_EQ(desc->GetLockCount(), 2) << desc->GetFile();
+        }
+        EXPECT_EQ(shared->GetLockCount(), 2);
+        EXPECT_EQ(daysEnd->GetLockCount(), 0);
+
+        c.close(board, briefing);
+        EXPECT_FALSE(briefing.visible);
+        for (KCImageDesc* desc : own) {
+            EXPECT_EQ(desc->GetLockCount(), 0) << desc->GetFile();
+            EXPECT_EQ(desc->GetImage(), nullptr) << desc->GetFile();
+        }
+        EXPECT_EQ(shared->GetLockCount(), 1);
+        EXPECT_NE(shared->GetImage(), nullptr);
+        for (int waited = 0; daysEnd->GetLockCount() == 0 && waited < 5000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(daysEnd->GetLockCount(), 1);
+        EXPECT_NE(daysEnd->GetImage(), nullptr);
+        // Another pause and its end (the pause menu) let nothing more go.
+        board.Pause();
+        board.Resume();
+        EXPECT_EQ(shared->GetLockCount(), 1);
+
+        // The board leaving the screen lets the rest go.
+        board.SetVisible(false);
+        EXPECT_EQ(shared->GetLockCount(), 0);
+        EXPECT_EQ(daysEnd->GetLockCount(), 0);
+        board.SetVisible(true);
+    }
+}
+
 // Shown as play begins, the briefing holds the input in front of the board and one pause of it, however often it
 // is shown; each way of closing it gives back exactly that pause, and the focus to the board.
 TEST_F(BriefingTest, HoldsOnePauseUntilClosed)
 {
-    const struct Case {
-        const char* name;
-        void (*close)(BriefingBoard& board, KCBoard_Briefing& briefing);
-    } cases[] = {
-        {"start", [](BriefingBoard&, KCBoard_Briefing& briefing) { PressStart(briefing); }},
-        {"escape", [](BriefingBoard& board, KCBoard_Briefing&) { board.OnKeyUp(27); }},
-        // As the café harness dismisses it: a pause still held after the hiding would be lifted a second time.
-        {"hidden", [](BriefingBoard& board, KCBoard_Briefing&) { CafeScreen::Of(board)->FindChild("briefingdlg")->Hide(); }},
-    };
     BriefingBoard& board = MakeBoard();
     KCBoard_Briefing& briefing = Briefing(board);
     board.SetLevel(17, false);
     Plix::WidgetManager& manager = *app_->GetWidgetManager();
-    for (const Case& c : cases) {
+    for (const WayToClose& c : WaysToClose()) {
         SCOPED_TRACE(c.name);
         // Another pause is held already: the briefing's is its own.
         board.Pause();
