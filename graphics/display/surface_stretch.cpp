@@ -145,7 +145,7 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
         return;
     }
     source.CommitBits();
-    const detail::NativePixels pixels = detail::NativePixels::Of(source, format);
+    const detail::NativePixels pixels = detail::NativePixels::Dense(source, format);
     if (!pixels.Valid()) {
         return;
     }

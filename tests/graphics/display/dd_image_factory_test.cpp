@@ -86,8 +86,9 @@ TEST(DDImageFactory, DecodesOnSeveralThreadsAtOnceIntoTheFormTheRoadDraws) {
     EXPECT_EQ(on3D->NativeAlpha, nullptr);
 }
 
-// A sprite page (.lzp) comes with its run table made as it is decoded, off the main thread; other pictures make
-// theirs at their first blit, if they are ever drawn by one.
+// A sprite page (.lzp) comes with its run table made as it is decoded, off the main thread, and keeps only the
+// words of the runs that are not clear; other pictures make their table at their first blit, if they are ever
+// drawn by one, and keep every word.
 TEST(DDImageFactory, ASpritePageComesWithItsRunTable) {
     testing_support::TempDir dir;
     ImageLib::Image picture;
@@ -106,6 +107,9 @@ TEST(DDImageFactory, ASpritePageComesWithItsRunTable) {
         auto* memory = dynamic_cast<Plix::MemoryImage*>(image.get());
         ASSERT_NE(memory, nullptr);
         ASSERT_EQ(memory->RLAlpha != nullptr, page);
+        // A page keeps the words of its pixels that are not clear, five of twelve.
+        EXPECT_EQ(memory->NativeAlphaPacked(), page);
+        EXPECT_EQ(memory->NativeAlphaWords(), page ? 5u : 12u);
         if (page) {
             EXPECT_EQ(testing_support::RunLengths(*memory->RLAlpha),
                       (std::vector<uint32_t>{2, 1, 2, 1, 1, 1, 1, 4, 3, 2, 1, 1}));
