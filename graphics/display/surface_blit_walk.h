@@ -72,20 +72,26 @@ public:
         }
         return Unpacked(source, format);
     }
-    // One word a pixel in every case: a packed source's words unpacked into a copy held by this object, for a
-    // reader that samples pixels rather than walk runs.
-    static NativePixels Dense(MemoryImage& source, const SurfaceFormat& format) {
+    // One word a pixel in every case, for a reader that samples pixels rather than walk runs: a packed source's
+    // words of the part it reads unpacked into a copy held by this object, from the part's first row on
+    // (FirstRow; the words of any other source from row 0).
+    static NativePixels Dense(MemoryImage& source, const SurfaceFormat& format, const Rect& part) {
         if (!source.PackedNativeAlpha(&format.Display())) {
             return Unpacked(source, format);
         }
         NativePixels n;
-        n.owned_ = std::shared_ptr<const uint32_t[]>(source.DenseNativeAlpha());
+        n.owned_ = std::shared_ptr<const uint32_t[]>(source.DenseNativeAlpha(part));
         n.direct_ = n.owned_.get();
+        n.firstRow_ = static_cast<size_t>(part.y);
         return n;
+    }
+    static NativePixels Dense(MemoryImage& source, const SurfaceFormat& format) {
+        return Dense(source, format, Rect(0, 0, source.width, source.height));
     }
     bool Valid() const { return direct_ || (palette_ && indices_); }
     bool Palettized() const { return indices_ != nullptr; }
     bool Packed() const { return packed_; }
+    size_t FirstRow() const { return firstRow_; }
     const uint32_t* Direct() const { return direct_; }
     uint32_t operator[](size_t i) const { return direct_ ? direct_[i] : palette_[indices_[i]]; }
 
@@ -109,6 +115,7 @@ private:
     const uint32_t* palette_ = nullptr;
     const uint8_t* indices_ = nullptr;
     bool packed_ = false;
+    size_t firstRow_ = 0;
     std::shared_ptr<const uint32_t[]> owned_;
 };
 

@@ -53,9 +53,11 @@ public:
     // The premultiplied words of row y from column x on, count of them, into out: what a per-pixel NativeAlpha
     // holds there, a packed one's clear runs read as 0. Needs a per-pixel or a packed NativeAlpha.
     void ReadNativeAlphaRow(int y, int x, int count, uint32_t* out) const;
-    // All of a packed image's words, one a pixel, as a per-pixel NativeAlpha would hold them: a copy for a
-    // reader that does not walk the runs, made on demand and not held. Counted process-wide (DenseCopies).
-    std::unique_ptr<uint32_t[]> DenseNativeAlpha() const;
+    // A packed image's words, one a pixel, as a per-pixel NativeAlpha would hold them: a copy for a reader that
+    // does not walk the runs, made on demand and not held. Counted process-wide (DenseCopies). Of a part (inside
+    // the image): the part's rows, width words apart from its top row on, of which only its columns are written.
+    std::unique_ptr<uint32_t[]> DenseNativeAlpha() const { return DenseNativeAlpha(Rect(0, 0, width, height)); }
+    std::unique_ptr<uint32_t[]> DenseNativeAlpha(const Rect& part) const;
     static uint64_t DenseCopies();
 
     // --- stores ---

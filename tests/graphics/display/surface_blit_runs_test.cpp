@@ -223,8 +223,8 @@ TEST(SurfaceBlitRuns, RandomAlphaMasksDrawAsSinglePixelRunsDo) {
 }
 
 // The readers that sample a packed source's pixels rather than walk its runs (the nearest stretch at any scale,
-// the unkeyed copy, the keyed copy onto 16 bits) read the words unpacked, in a copy made for the draw: the same
-// bytes as from the dense source, and the packed words stay.
+// the unkeyed copy, the keyed copy onto 16 bits) read the words of the part they draw unpacked, in a copy made
+// for the draw: the same bytes as from the dense source, and the packed words stay.
 TEST(SurfaceBlitRuns, PackedSourcesStretchAndCopyAsDenseOnesDo) {
     const testing_support::LevelRestore restoreLevel;
     std::mt19937 random(0x5A3D);
@@ -232,16 +232,20 @@ TEST(SurfaceBlitRuns, PackedSourcesStretchAndCopyAsDenseOnesDo) {
     SourcePair sources(w, h, FromPattern(RandomPattern(random, static_cast<size_t>(w) * h, ".#%", std::string(20, '.')), random));
     struct Case {
         const char* name;
+        Rect src;
         Rect dest;
         Color color;
         int mode;
         bool mirrored;
     };
+    const Rect all(0, 0, w, h);
     const Case cases[] = {
-        {"twice as large", Rect(-3, 1, 2 * w, 2 * h), Color::White, DrawModeNormal, false},
-        {"half as large, tinted", Rect(4, 0, w / 2, h / 2), Color(200, 90, 30, 160), DrawModeNormal, false},
-        {"mirrored", Rect(2, 2, w + 9, h + 1), Color::White, DrawModeNormal, true},
-        {"additive", Rect(0, 0, w + 20, h), Color(255, 255, 255, 200), DrawModeAdditive, false},
+        {"twice as large", all, Rect(-3, 1, 2 * w, 2 * h), Color::White, DrawModeNormal, false},
+        {"half as large, tinted", all, Rect(4, 0, w / 2, h / 2), Color(200, 90, 30, 160), DrawModeNormal, false},
+        {"mirrored", all, Rect(2, 2, w + 9, h + 1), Color::White, DrawModeNormal, true},
+        {"additive", all, Rect(0, 0, w + 20, h), Color(255, 255, 255, 200), DrawModeAdditive, false},
+        {"a part inside", Rect(17, 2, 23, 3), Rect(-5, 3, 50, 7), Color::White, DrawModeNormal, false},
+        {"a part inside, mirrored", Rect(30, 1, 20, 4), Rect(9, 0, 15, 9), Color(90, 90, 90, 255), DrawModeNormal, true},
     };
     for (Level level : testing_support::CpuLevels()) {
         simd::ForceLevel(level);
@@ -265,8 +269,8 @@ TEST(SurfaceBlitRuns, PackedSourcesStretchAndCopyAsDenseOnesDo) {
                     return drawn([&](Surface& s) {
                         DoubleRect part;
                         Rect clipped;
-                        if (surface::ClipStretchRects(Rect(0, 0, w, h), Rect(0, 0, s.Width(), s.Height()), c.dest, part,
-                                                      clipped, c.mirrored)) {
+                        if (surface::ClipStretchRects(c.src, Rect(0, 0, s.Width(), s.Height()), c.dest, part, clipped,
+                                                      c.mirrored)) {
                             surface::StretchNearest(s.Target(), s.Format(), source, clipped, part, c.color, c.mode,
                                                     c.mirrored);
                         }
@@ -280,7 +284,7 @@ TEST(SurfaceBlitRuns, PackedSourcesStretchAndCopyAsDenseOnesDo) {
                 SCOPED_TRACE(testing::Message() << simd::LevelName(level) << ", " << Name(layout) << (keyed ? ", keyed" : ", unkeyed"));
                 const auto copy = [&](Plix::MemoryImage& source) {
                     return drawn([&](Surface& s) {
-                        surface::BlitCopy(s.Target(), s.Format(), source, 3, 2, Rect(1, 0, w - 1, h), keyed);
+                        surface::BlitCopy(s.Target(), s.Format(), source, 3, 2, Rect(1, 2, w - 1, h - 3), keyed);
                     });
                 };
                 ASSERT_EQ(copy(*sources.real), copy(*packed));
