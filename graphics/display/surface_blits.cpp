@@ -203,10 +203,10 @@ void SpriteRows(const SurfaceTarget& t, const Placement& place, const uint32_t* 
                     rest(d + i, p + i, n - i, c.From(i));
                     break;
                 }
-                if (ClassOf(p[i]) == kOpaque) {
-                    std::memcpy(d + i, p + i, len * 4);
-                } else {
-                    simd::WhiteOver32(d + i, p + i, len);
+                switch (ClassOf(p[i])) {
+                    case kEmpty: break;
+                    case kOpaque: std::memcpy(d + i, p + i, len * 4); break;
+                    case kPartial: simd::WhiteOver32(d + i, p + i, len); break;
                 }
                 i += len;
             }
@@ -266,40 +266,41 @@ void SpriteRows16(const SurfaceTarget& t, const Placement& place, const uint32_t
     }
 }
 
-// A keyed copy onto a 32-bit surface left to right: the runs of transparent words are skipped, the others
-// (their words have some alpha) copied as they are, as the word-by-word test copies them.
+// A keyed copy of a row of w words p onto a 32-bit surface at d, left to right (r: the row's runs from p[0] on):
+// the runs of transparent words are skipped, the others (their words have some alpha) copied as they are, as the
+// word-by-word test copies them.
+void KeyedRow(uint32_t* d, const uint32_t* p, int32_t w, RunCursor r) {
+    const auto length = [&](int32_t x) {
+        return static_cast<int32_t>(r.Length(static_cast<size_t>(x), static_cast<size_t>(w)));
+    };
+    for (int32_t x = 0; x < w;) {
+        if (!(p[x] >> 24)) {
+            x += length(x);
+            continue;
+        }
+        // The opaque and the partial runs that follow each other go in one copy.
+        int32_t end = x;
+        while (end < w && p[end] >> 24) {
+            end += length(end);
+        }
+        std::memcpy(d + x, p + x, static_cast<size_t>(end - x) * 4);
+        x = end;
+    }
+}
+
+// The same over the placement's rows; of a packed source, over each stretch of its stored runs.
 void KeyedRows(const SurfaceTarget& t, const Placement& place, const uint32_t* words, int32_t sourceWidth,
                const RunTable& runs, bool packed) {
     if (packed) {
-        // Packed, the stored runs are those with some alpha.
-        detail::StoredStretches(place, words, runs, [&](int32_t j, size_t x, const uint32_t* p, size_t n, RunCursor) {
-            std::memcpy(t.Row32(place.destY + j) + place.destX + x, p, n * 4);
+        detail::StoredStretches(place, words, runs, [&](int32_t j, size_t x, const uint32_t* p, size_t n, RunCursor c) {
+            KeyedRow(t.Row32(place.destY + j) + place.destX + x, p, static_cast<int32_t>(n), c);
         });
         return;
     }
     uint32_t hint = RunTable::kNoHint;
     for (int32_t j = 0; j < place.height; ++j) {
-        const size_t index = place.SourceIndex(sourceWidth, j);
-        const uint32_t* p = words + index;
-        RunCursor r = runs.Row(place.srcY + j, place.srcX, hint);
-        uint32_t* d = t.Row32(place.destY + j) + place.destX;
-        const int32_t w = place.width;
-        const auto length = [&](int32_t x) {
-            return static_cast<int32_t>(r.Length(static_cast<size_t>(x), static_cast<size_t>(w)));
-        };
-        for (int32_t x = 0; x < w;) {
-            if (!(p[x] >> 24)) {
-                x += length(x);
-                continue;
-            }
-            // The opaque and the partial runs that follow each other go in one copy.
-            int32_t end = x;
-            while (end < w && p[end] >> 24) {
-                end += length(end);
-            }
-            std::memcpy(d + x, p + x, static_cast<size_t>(end - x) * 4);
-            x = end;
-        }
+        KeyedRow(t.Row32(place.destY + j) + place.destX, words + place.SourceIndex(sourceWidth, j), place.width,
+                 runs.Row(place.srcY + j, place.srcX, hint));
     }
 }
 

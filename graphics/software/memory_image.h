@@ -40,9 +40,12 @@ public:
     virtual const RunTable* BuildRLAlpha();
     virtual const RunTable* BuildRLAdditive(const NativeDisplay* display);
     // Keeps of the premultiplied words, when they alone hold the picture, only those of the runs that are not
-    // clear, row after row (a sprite page's clear margins and gaps are most of it): the run table then gives
-    // each run's place in them (RunTable::Placed). Nothing changes for an image with nothing clear to leave out.
-    void PackNativeAlpha();
+    // clear or are shorter than shortestLeftOut, row after row (a sprite page's clear margins and the gaps
+    // between its frames are most of it): the run table then gives each run's place in them
+    // (RunTable::Placed). Short clear runs kept inside a figure let its row be drawn in one piece. Nothing
+    // changes for an image with nothing to leave out.
+    static constexpr uint32_t kShortestClearRunLeftOut = 8;
+    void PackNativeAlpha(uint32_t shortestLeftOut = kShortestClearRunLeftOut);
     // Whether NativeAlpha holds the packed words, as PackNativeAlpha leaves them.
     bool NativeAlphaPacked() const { return mNativeAlphaPacked; }
     // The packed words in the display's format, made again from the pixels when the format changed; null when

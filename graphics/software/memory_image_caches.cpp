@@ -181,7 +181,7 @@ const RunTable* MemoryImage::BuildRLAlpha() {
     return RLAlpha;
 }
 
-void MemoryImage::PackNativeAlpha() {
+void MemoryImage::PackNativeAlpha(uint32_t shortestLeftOut) {
     // Only words that alone hold the picture, one a pixel: the ARGB pixels or indices would be read instead.
     if (!NativeAlpha || mNativeAlphaPerPaletteEntry || mNativeAlphaPacked || mBits || mColorIndices) {
         return;
@@ -192,14 +192,14 @@ void MemoryImage::PackNativeAlpha() {
     }
     const size_t pitch = static_cast<size_t>(width);
     const uint32_t* dense = NativeAlpha;
-    // The clear runs are left out. Premultiplied, their words are 0, which is what they read back as; words
-    // of alpha 0 and some colour would be lost, so such an image stays as it is.
+    // The long clear runs are left out. Premultiplied, their words are 0, which is what they read back as;
+    // words of alpha 0 and some colour would be lost, so such an image stays as it is.
     size_t words = 0;
     bool lossless = true;
     std::unique_ptr<RunTable> placed = runs->Placed(
         [&](int y, uint32_t x, uint32_t count) {
             const uint32_t* from = dense + static_cast<size_t>(y) * pitch + x;
-            if (*from >> 24 != 0) {
+            if (*from >> 24 != 0 || count < shortestLeftOut) {
                 return true;
             }
             lossless = lossless && std::all_of(from, from + count, [](uint32_t w) { return w == 0; });

@@ -85,15 +85,15 @@ std::vector<RowCase> RowCases() {
 }
 
 // The same pixels held as a sprite page is held on a display of the given format: premultiplied words in it
-// alone, of which only the runs that are not clear are kept.
+// alone, of which only the runs that are not clear are kept, and the clear runs shorter than shortestLeftOut.
 std::unique_ptr<Plix::MemoryImage> PackedSource(int w, int h, const std::vector<uint32_t>& pixels,
-                                                const Plix::SurfaceFormat& format) {
+                                                const Plix::SurfaceFormat& format, uint32_t shortestLeftOut) {
     auto image = drawtest::FromPixels(w, h, pixels);
     image->CommitBits();
     image->BuildNativeAlpha(&format.Display());
     delete[] image->mBits;
     image->mBits = nullptr;
-    image->PackNativeAlpha();
+    image->PackNativeAlpha(shortestLeftOut);
     return image;
 }
 
@@ -115,9 +115,13 @@ struct SourcePair {
         EXPECT_EQ(single->RLAlpha->RunCount(), static_cast<size_t>(w) * static_cast<size_t>(h));
     }
 
-    std::unique_ptr<Plix::MemoryImage> Packed(const Plix::SurfaceFormat& format) const {
-        auto image = PackedSource(real->width, real->height, pixels, format);
-        EXPECT_EQ(image->NativeAlphaPacked(), HasClearPixels(pixels));
+    // With every clear run left out, or only the long ones as a sprite page leaves them.
+    std::unique_ptr<Plix::MemoryImage> Packed(const Plix::SurfaceFormat& format, bool allClear = true) const {
+        auto image = PackedSource(real->width, real->height, pixels, format,
+                                  allClear ? 1 : Plix::MemoryImage::kShortestClearRunLeftOut);
+        if (allClear) {
+            EXPECT_EQ(image->NativeAlphaPacked(), HasClearPixels(pixels));
+        }
         return image;
     }
 };
@@ -167,9 +171,12 @@ void ExpectRunsDoNotMatter(Layout layout, SourcePair& sources, int surfaceWidth,
             const auto reference = drawn(*sources.real);
             ASSERT_EQ(reference, drawn(*sources.single));
             ASSERT_EQ(sources.single->RLAlpha, table) << "the reference table was replaced";
-            const auto packed = sources.Packed(Surface(layout, 1, 1).Format());
-            ASSERT_EQ(reference, drawn(*packed)) << "packed";
-            ASSERT_EQ(packed->NativeAlphaPacked(), HasClearPixels(sources.pixels)) << "the packed words were let go";
+            for (bool allClear : {true, false}) {
+                const auto packed = sources.Packed(Surface(layout, 1, 1).Format(), allClear);
+                const bool wasPacked = packed->NativeAlphaPacked();
+                ASSERT_EQ(reference, drawn(*packed)) << (allClear ? "packed" : "packed as a page");
+                ASSERT_EQ(packed->NativeAlphaPacked(), wasPacked) << "the packed words were let go";
+            }
         }
     }
 }
@@ -251,7 +258,7 @@ TEST(SurfaceBlitRuns, PackedSourcesStretchAndCopyAsDenseOnesDo) {
         simd::ForceLevel(level);
         for (Layout layout : kLayouts) {
             const Surface format(layout, 1, 1);
-            const auto packed = sources.Packed(format.Format());
+            const auto packed = sources.Packed(format.Format(), level == Level::Scalar);
             const auto drawn = [&](const auto& draw) {
                 Surface s(layout, 2 * w + 4, 2 * h + 4);
                 std::mt19937 fill(7);

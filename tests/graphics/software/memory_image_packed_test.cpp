@@ -48,13 +48,22 @@ size_t NotClear(const std::vector<uint32_t>& pixels) {
 }
 
 // The image as a decoded sprite page is held: the premultiplied words alone, with their run table.
-void Hold(MemoryImage& image, const std::vector<uint32_t>& pixels, int w, int h, bool packed) {
+// Packed with every clear run left out, or (as a page) only the long ones.
+void Hold(MemoryImage& image, const std::vector<uint32_t>& pixels, int w, int h, bool packed, bool asPage = false) {
     image.SetBits(pixels.data(), w, h, true);
     image.ConvertToNativeAlpha();
     image.BuildRLAlpha();
     if (packed) {
-        image.PackNativeAlpha();
+        image.PackNativeAlpha(asPage ? MemoryImage::kShortestClearRunLeftOut : 1);
     }
+}
+
+// Rows with clear runs as long as a page leaves out, and one shorter inside a figure.
+std::vector<std::string> LongPage() {
+    const uint32_t kLong = MemoryImage::kShortestClearRunLeftOut;
+    const std::string margin(kLong, '.'), shorter(kLong - 1, '.');
+    const std::string row0 = margin + "#%" + shorter + "##" + margin + ".";
+    return {row0, std::string(row0.size(), '.'), "%" + shorter + "#" + std::string(row0.size() - kLong - 2, '.') + "#"};
 }
 
 TEST(MemoryImagePacked, EveryReaderGetsTheWordsOfTheDenseImage) {
@@ -111,12 +120,14 @@ TEST(MemoryImagePacked, EveryReaderGetsTheWordsOfTheDenseImage) {
 
 TEST(MemoryImagePacked, TheWordsFollowTheDisplayIntoAnotherFormat) {
     std::mt19937 random(0x16B);
-    const int w = static_cast<int>(kPage[0].size()), h = static_cast<int>(kPage.size());
-    const std::vector<uint32_t> pixels = FromRows(kPage, random);
+    const std::vector<std::string> rows = LongPage();
+    const int w = static_cast<int>(rows[0].size()), h = static_cast<int>(rows.size());
+    const std::vector<uint32_t> pixels = FromRows(rows, random);
     DisplayApp app(32);
     MemoryImage dense(&app), packed(&app);
     Hold(dense, pixels, w, h, false);
-    Hold(packed, pixels, w, h, true);
+    Hold(packed, pixels, w, h, true, true);
+    ASSERT_TRUE(packed.NativeAlphaPacked());
     for (MemoryImage* image : {&dense, &packed}) {
         image->DropNativeAlpha();
     }
@@ -130,6 +141,30 @@ TEST(MemoryImagePacked, TheWordsFollowTheDisplayIntoAnotherFormat) {
     std::vector<uint32_t> words(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
         packed.ReadNativeAlphaRow(y, 0, w, words.data());
+        EXPECT_EQ(words, std::vector<uint32_t>(dense.NativeAlpha + y * w, dense.NativeAlpha + (y + 1) * w)) << y;
+    }
+}
+
+// A sprite page leaves out its long clear runs and keeps the short ones, so that a figure's row with a few
+// clear pixels inside stays in one piece.
+TEST(MemoryImagePacked, APageLeavesOutItsLongClearRunsOnly) {
+    std::mt19937 random(0x3307);
+    const std::vector<std::string> rows = LongPage();
+    ASSERT_EQ(rows[0].size(), rows[1].size());
+    ASSERT_EQ(rows[0].size(), rows[2].size());
+    const int w = static_cast<int>(rows[0].size()), h = 3;
+    const std::vector<uint32_t> pixels = FromRows(rows, random);
+    DisplayApp app(32);
+    MemoryImage dense(&app), page(&app);
+    Hold(dense, pixels, w, h, false);
+    Hold(page, pixels, w, h, true, true);
+    ASSERT_TRUE(page.NativeAlphaPacked());
+    // Row 0 keeps its figure with the short run inside, row 2 all but its long run, row 1 nothing.
+    const size_t shorter = MemoryImage::kShortestClearRunLeftOut - 1;
+    EXPECT_EQ(page.NativeAlphaWords(), (2 + shorter + 2) + (1 + shorter + 1 + 1));
+    std::vector<uint32_t> words(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        page.ReadNativeAlphaRow(y, 0, w, words.data());
         EXPECT_EQ(words, std::vector<uint32_t>(dense.NativeAlpha + y * w, dense.NativeAlpha + (y + 1) * w)) << y;
     }
 }
@@ -149,7 +184,7 @@ TEST(MemoryImagePacked, AnImageWithNothingToLeaveOutKeepsEveryWord) {
     coloured.ConvertToNativeAlpha();
     coloured.NativeAlpha[5] = 0x00000001u;  // not a premultiplied word: alpha 0, some colour
     coloured.BuildRLAlpha();
-    coloured.PackNativeAlpha();
+    coloured.PackNativeAlpha(1);
     EXPECT_FALSE(coloured.NativeAlphaPacked());
     EXPECT_EQ(coloured.NativeAlpha[5], 0x00000001u);
 }
