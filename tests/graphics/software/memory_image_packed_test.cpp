@@ -118,41 +118,23 @@ TEST(MemoryImagePacked, EveryReaderGetsTheWordsOfTheDenseImage) {
     }
 }
 
-TEST(MemoryImagePacked, TheWordsFollowTheDisplayIntoAnotherFormat) {
-    std::mt19937 random(0x16B);
-    const std::vector<std::string> rows = LongPage();
-    const int w = static_cast<int>(rows[0].size()), h = static_cast<int>(rows.size());
-    const std::vector<uint32_t> pixels = FromRows(rows, random);
-    DisplayApp app(32);
-    MemoryImage dense(&app), packed(&app);
-    Hold(dense, pixels, w, h, false);
-    Hold(packed, pixels, w, h, true, true);
-    ASSERT_TRUE(packed.NativeAlphaPacked());
-    for (MemoryImage* image : {&dense, &packed}) {
-        image->DropNativeAlpha();
-    }
-    app.GetDisplay()->SetPixelFormat(16, 0xF800, 0x7E0, 0x1F);
-    for (MemoryImage* image : {&dense, &packed}) {
-        image->Reinitialize();
-    }
-    ASSERT_NE(packed.NativeAlpha, nullptr);
-    EXPECT_EQ(packed.mBits, nullptr);
-    EXPECT_TRUE(packed.NativeAlphaPacked());
-    std::vector<uint32_t> words(static_cast<size_t>(w));
-    for (int y = 0; y < h; ++y) {
-        packed.ReadNativeAlphaRow(y, 0, w, words.data());
-        EXPECT_EQ(words, std::vector<uint32_t>(dense.NativeAlpha + y * w, dense.NativeAlpha + (y + 1) * w)) << y;
+// Every row of image reads back as the dense image's.
+void ExpectRowsOf(const MemoryImage& image, const MemoryImage& dense) {
+    std::vector<uint32_t> words(static_cast<size_t>(dense.width));
+    for (int y = 0; y < dense.height; ++y) {
+        image.ReadNativeAlphaRow(y, 0, dense.width, words.data());
+        const uint32_t* want = dense.NativeAlpha + static_cast<size_t>(y) * static_cast<size_t>(dense.width);
+        EXPECT_EQ(words, std::vector<uint32_t>(want, want + dense.width)) << "row " << y;
     }
 }
 
 // A sprite page leaves out its long clear runs and keeps the short ones, so that a figure's row with a few
-// clear pixels inside stays in one piece.
-TEST(MemoryImagePacked, APageLeavesOutItsLongClearRunsOnly) {
+// clear pixels inside stays in one piece; made again in another format as the display's changes, its words are
+// packed again.
+TEST(MemoryImagePacked, APageLeavesOutItsLongClearRunsAndFollowsTheDisplay) {
     std::mt19937 random(0x3307);
     const std::vector<std::string> rows = LongPage();
-    ASSERT_EQ(rows[0].size(), rows[1].size());
-    ASSERT_EQ(rows[0].size(), rows[2].size());
-    const int w = static_cast<int>(rows[0].size()), h = 3;
+    const int w = static_cast<int>(rows[0].size()), h = static_cast<int>(rows.size());
     const std::vector<uint32_t> pixels = FromRows(rows, random);
     DisplayApp app(32);
     MemoryImage dense(&app), page(&app);
@@ -162,11 +144,18 @@ TEST(MemoryImagePacked, APageLeavesOutItsLongClearRunsOnly) {
     // Row 0 keeps its figure with the short run inside, row 2 all but its long run, row 1 nothing.
     const size_t shorter = MemoryImage::kShortestClearRunLeftOut - 1;
     EXPECT_EQ(page.NativeAlphaWords(), (2 + shorter + 2) + (1 + shorter + 1 + 1));
-    std::vector<uint32_t> words(static_cast<size_t>(w));
-    for (int y = 0; y < h; ++y) {
-        page.ReadNativeAlphaRow(y, 0, w, words.data());
-        EXPECT_EQ(words, std::vector<uint32_t>(dense.NativeAlpha + y * w, dense.NativeAlpha + (y + 1) * w)) << y;
+    ExpectRowsOf(page, dense);
+
+    for (MemoryImage* image : {&dense, &page}) {
+        image->DropNativeAlpha();
     }
+    app.GetDisplay()->SetPixelFormat(16, 0xF800, 0x7E0, 0x1F);
+    for (MemoryImage* image : {&dense, &page}) {
+        image->Reinitialize();
+    }
+    EXPECT_EQ(page.mBits, nullptr);
+    EXPECT_TRUE(page.NativeAlphaPacked());
+    ExpectRowsOf(page, dense);
 }
 
 // Nothing is left out of an image with no clear pixel, nor of one whose clear pixels carry a colour in their
