@@ -42,8 +42,10 @@
 //                                              the frame against its floor and its peer
 
 #include <SDL.h>
+#include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -51,6 +53,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -344,7 +347,20 @@ std::string RealPack(const std::string& scratch)
     return tree.empty() ? std::string() : LinkStagedPack(tree, scratch);
 }
 
-constexpr int kRealDay = 5;
+// The real day: day 5, or the one QUILLORY_BENCH_DAY names.
+int RealDay()
+{
+    const char* named = std::getenv("QUILLORY_BENCH_DAY");
+    const int day = named ? std::atoi(named) : 0;
+    return day > 0 ? day : 5;
+}
+
+const int kRealDay = RealDay();
+
+bool IsSpritePage(const std::string& path)
+{
+    return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".lzp") == 0;
+}
 
 // Whether the real café's display draws and presents what changed only (the game's way) or every frame whole.
 bool gDrawChangesOnly = true;
@@ -484,14 +500,27 @@ public:
         state.SetItemsProcessed(state.iterations());
         if (real_) {
             // The pictures' stores, in MB: ARGB pixels, premultiplied words, run tables and display surfaces.
-            double argb = 0, words = 0, runs = 0, surfaces = 0;
+            // Of the premultiplied words, the sprite pages' (.lzp): what they hold, what they would hold with every
+            // pixel stored, and of that the clear pixels'; the dense copies made of packed pages so far.
+            double argb = 0, words = 0, runs = 0, surfaces = 0, pages = 0, pagesDense = 0, pagesClear = 0;
             for (Plix::Image* image : harness_->Engine().MemoryImages()) {
                 auto* m = dynamic_cast<Plix::MemoryImage*>(image);
                 if (!m)
                     continue;
                 const double pixels = static_cast<double>(m->width) * m->height / 1e6;
                 argb += m->mBits ? 4 * pixels : 0;
-                words += m->NativeAlpha ? 4 * pixels : 0;
+                const double held = 4.0 * static_cast<double>(m->NativeAlphaWords()) / 1e6;
+                words += held;
+                if (m->NativeAlpha && m->RLAlpha && IsSpritePage(m->filePath)) {
+                    pages += held;
+                    pagesDense += 4 * pixels;
+                    std::vector<uint32_t> row(static_cast<size_t>(m->width));
+                    for (int y = 0; y < m->height; ++y) {
+                        m->ReadNativeAlphaRow(y, 0, m->width, row.data());
+                        pagesClear += 4.0 * static_cast<double>(std::count_if(row.begin(), row.end(),
+                                          [](uint32_t w) { return w >> 24 == 0; })) / 1e6;
+                    }
+                }
                 runs += static_cast<double>((m->RLAlpha ? m->RLAlpha->Bytes() : 0) +
                                             (m->RLAdditive ? m->RLAdditive->Bytes() : 0)) / 1e6;
                 auto* d = dynamic_cast<Plix::DDImage*>(m);
@@ -501,6 +530,10 @@ public:
             state.counters["premulMB"] = words;
             state.counters["runsMB"] = runs;
             state.counters["surfMB"] = surfaces;
+            state.counters["pagesMB"] = pages;
+            state.counters["pagesDenseMB"] = pagesDense;
+            state.counters["pagesClearMB"] = pagesClear;
+            state.counters["denseCopies"] = static_cast<double>(Plix::MemoryImage::DenseCopies());
         }
         state.counters["clients"] = static_cast<double>(harness_->Board().GetState().activeClients.size());
         state.counters["items"] = static_cast<double>(harness_->Board().World().Items().size());

@@ -433,12 +433,14 @@ private:
     int64_t pixels_ = 0;
 };
 
-// The pages decoded, each premultiplied in place and given its run table, as a sprite page is on the 2-D road.
-// runsMB: what the pages' run tables hold (a byte a pixel would be pixels / 1e6).
+// The pages decoded, each premultiplied in place, given its run table and packed, as a sprite page is on the
+// 2-D road. runsMB: what the pages' run tables hold (a byte a pixel would be pixels / 1e6); wordsMB: what their
+// premultiplied words hold (a word a pixel would be 4 pixels / 1e6).
 void RunGamePagesOnTheRoad(benchmark::State& state, const GamePictures& pictures) {
-    double runBytes = 0;
+    double runBytes = 0, wordBytes = 0;
     for (auto _ : state) {
         runBytes = 0;
+        wordBytes = 0;
         for (const std::string& name : pictures.Names()) {
             std::unique_ptr<ImageLib::Image> decoded = pictures.Decode(name);
             if (!decoded) {
@@ -449,12 +451,16 @@ void RunGamePagesOnTheRoad(benchmark::State& state, const GamePictures& pictures
             const int width = decoded->GetWidth(), height = decoded->GetHeight();
             page.AdoptBits(decoded->TakeBits(), width, height, true);
             page.ConvertToNativeAlpha();
-            const Plix::RunTable* runs = page.BuildRLAlpha();
+            page.BuildRLAlpha();
+            page.PackNativeAlpha();
+            const Plix::RunTable* runs = page.RLAlpha;
             benchmark::DoNotOptimize(runs);
             runBytes += static_cast<double>(runs->Bytes());
+            wordBytes += 4.0 * static_cast<double>(page.NativeAlphaWords());
         }
     }
     state.counters["runsMB"] = runBytes / 1e6;
+    state.counters["wordsMB"] = wordBytes / 1e6;
     state.counters["pixelsM"] = static_cast<double>(pictures.Pixels()) / 1e6;
     state.SetBytesProcessed(state.iterations() * pictures.Bytes());
     state.SetItemsProcessed(state.iterations() * pictures.Pixels());

@@ -65,6 +65,9 @@ std::unique_ptr<Image> DDImageFactory::LoadDisplayImage(PlixAppBase* app, const 
         // made at its first draw, it was a stall on the main thread in play and memory that grew through a day.
         if (IsSpritePage(path)) {
             image->BuildRLAlpha();
+            // Its blits walk the runs: the clear ones (the margins around and between its frames) need no
+            // words.
+            image->PackNativeAlpha();
         }
     }
     return image;

@@ -180,8 +180,7 @@ void DDImage::ReleaseSurface() {
 void DDImage::DropMemoryCopies() {
     delete[] mBits;
     mBits = nullptr;
-    delete[] NativeAlpha;
-    NativeAlpha = nullptr;
+    FreeNativeAlpha();
     delete RLAdditive;
     RLAdditive = nullptr;
     delete RLAlpha;

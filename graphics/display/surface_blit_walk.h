@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "graphics/display/surface_target.h"
 #include "graphics/software/memory_image.h"
@@ -57,10 +58,45 @@ struct Placement {
     }
 };
 
-// The source's native-alpha words, indexed like its pixels.
+// The source's native-alpha words: indexed like its pixels (per pixel, or per palette entry through the index
+// bytes), or, for a packed source, the packed words indexed as the run table's places say (Packed).
 class NativePixels {
 public:
+    // The words as the source holds them: a blit that walks the runs reads packed words in step.
     static NativePixels Of(MemoryImage& source, const SurfaceFormat& format) {
+        NativePixels n;
+        if (const uint32_t* packed = source.PackedNativeAlpha(&format.Display())) {
+            n.direct_ = packed;
+            n.packed_ = true;
+            return n;
+        }
+        return Unpacked(source, format);
+    }
+    // One word a pixel in every case, for a reader that samples pixels rather than walk runs: a packed source's
+    // words of the part it reads unpacked into a copy held by this object, from the part's first row on
+    // (FirstRow; the words of any other source from row 0).
+    static NativePixels Dense(MemoryImage& source, const SurfaceFormat& format, const Rect& part) {
+        if (!source.PackedNativeAlpha(&format.Display())) {
+            return Unpacked(source, format);
+        }
+        NativePixels n;
+        n.owned_ = std::shared_ptr<const uint32_t[]>(source.DenseNativeAlpha(part));
+        n.direct_ = n.owned_.get();
+        n.firstRow_ = static_cast<size_t>(part.y);
+        return n;
+    }
+    static NativePixels Dense(MemoryImage& source, const SurfaceFormat& format) {
+        return Dense(source, format, Rect(0, 0, source.width, source.height));
+    }
+    bool Valid() const { return direct_ || (palette_ && indices_); }
+    bool Palettized() const { return indices_ != nullptr; }
+    bool Packed() const { return packed_; }
+    size_t FirstRow() const { return firstRow_; }
+    const uint32_t* Direct() const { return direct_; }
+    uint32_t operator[](size_t i) const { return direct_ ? direct_[i] : palette_[indices_[i]]; }
+
+private:
+    static NativePixels Unpacked(MemoryImage& source, const SurfaceFormat& format) {
         NativePixels n;
         const uint32_t* cache = source.BuildNativeAlpha(&format.Display());
         if (source.mPalette) {
@@ -74,22 +110,28 @@ public:
         }
         return n;
     }
-    bool Valid() const { return direct_ || (palette_ && indices_); }
-    bool Palettized() const { return indices_ != nullptr; }
-    const uint32_t* Direct() const { return direct_; }
-    uint32_t operator[](size_t i) const { return direct_ ? direct_[i] : palette_[indices_[i]]; }
 
-private:
     const uint32_t* direct_ = nullptr;
     const uint32_t* palette_ = nullptr;
     const uint8_t* indices_ = nullptr;
+    bool packed_ = false;
+    size_t firstRow_ = 0;
+    std::shared_ptr<const uint32_t[]> owned_;
 };
+
+// The index of column srcX + at's word in a packed store, the run that holds it being stored at place.
+inline size_t PackedIndex(int32_t place, int32_t srcX, int32_t at) {
+    return static_cast<size_t>(static_cast<int64_t>(place) + srcX + at);
+}
 
 // For every row of the placement, the runs of the table from the first source pixel on, each cut to what is
 // left of the row: fn(dst32, dst16, source index, count, step) with the destination of the run's first pixel
-// (one of the two pointers is null); pixel i of the run is at dst[i * step].
+// (one of the two pointers is null); pixel i of the run is at dst[i * step]. With packed, the index is that of
+// the packed words (NativePixels::Packed) and the clear runs they leave out are not handed to fn: they draw
+// nothing in any blit that walks runs.
 template <typename Fn>
-void WalkRuns(const SurfaceTarget& t, const Placement& p, int32_t sourceWidth, const RunTable& runs, Fn fn) {
+void WalkRuns(const SurfaceTarget& t, const Placement& p, int32_t sourceWidth, const RunTable& runs, bool packed,
+              Fn fn) {
     uint32_t hint = RunTable::kNoHint;
     for (int32_t j = 0; j < p.height; ++j) {
         size_t index = p.SourceIndex(sourceWidth, j);
@@ -97,14 +139,43 @@ void WalkRuns(const SurfaceTarget& t, const Placement& p, int32_t sourceWidth, c
         int32_t x = p.destX;
         for (int32_t at = 0; at < p.width;) {
             const int32_t len = static_cast<int32_t>(row.Length(static_cast<size_t>(at), static_cast<size_t>(p.width)));
-            at += len;
-            if (t.bitsPerPixel == 32) {
+            bool draw = true;
+            if (packed) {
+                const int32_t place = row.Place(static_cast<size_t>(at));
+                draw = place != RunTable::kNotStored;
+                index = draw ? PackedIndex(place, p.srcX, at) : 0;
+            }
+            if (draw && t.bitsPerPixel == 32) {
                 fn(t.Row32(p.destY + j) + x, static_cast<uint16_t*>(nullptr), index, len, p.step);
-            } else {
+            } else if (draw) {
                 fn(static_cast<uint32_t*>(nullptr), t.Row16(p.destY + j) + x, index, len, p.step);
             }
+            at += len;
             index += static_cast<size_t>(len);
             x += len * p.step;
+        }
+    }
+}
+
+// For every row of the placement, every stretch of a packed source's stored runs that follow each other (their
+// words follow each other too): fn(j, x, p, n, runs) with the row j, the stretch's first column x counted from
+// the placement's, its n words p and the row's runs from x on. The clear runs between them are not stored.
+template <typename Fn>
+void StoredStretches(const Placement& place, const uint32_t* words, const RunTable& runs, Fn fn) {
+    uint32_t hint = RunTable::kNoHint;
+    const size_t w = static_cast<size_t>(place.width);
+    for (int32_t j = 0; j < place.height; ++j) {
+        RunCursor r = runs.Row(place.srcY + j, place.srcX, hint);
+        for (size_t x = 0; x < w;) {
+            const int32_t at = r.Place(x);
+            if (at == RunTable::kNotStored) {
+                x += r.Length(x, w);
+                continue;
+            }
+            const RunCursor from = r.From(x);
+            const size_t n = r.StoredLength(x, w);
+            fn(j, x, words + PackedIndex(at, place.srcX, static_cast<int32_t>(x)), n, from);
+            x += n;
         }
     }
 }

@@ -190,9 +190,29 @@ constexpr int32_t kLongRun = 32;
 // pixel by its alpha a group at a time: in rows of short runs walking the table run by run costs more than
 // the pixels. The same bytes as the walk below (each run's pixels are of its class).
 void SpriteRows(const SurfaceTarget& t, const Placement& place, const uint32_t* words, int32_t sourceWidth,
-                const RunTable& runs, simd::Level level) {
+                const RunTable& runs, bool packed, simd::Level level) {
     const auto rest = simd::AtLevel(level, simd::scalar::SurfaceSpriteOver32, simd::sse2::SurfaceSpriteOver32,
                                     simd::avx2::SurfaceSpriteOver32);
+    if (packed) {
+        // Each stretch of stored runs is a row of its own for the same walk.
+        detail::StoredStretches(place, words, runs, [&](int32_t j, size_t x, const uint32_t* p, size_t n, RunCursor c) {
+            uint32_t* d = t.Row32(place.destY + j) + place.destX + x;
+            for (size_t i = 0; i < n;) {
+                const size_t len = c.Length(i, n);
+                if (len < static_cast<size_t>(kLongRun)) {
+                    rest(d + i, p + i, n - i, c.From(i));
+                    break;
+                }
+                switch (ClassOf(p[i])) {
+                    case kEmpty: break;
+                    case kOpaque: std::memcpy(d + i, p + i, len * 4); break;
+                    case kPartial: simd::WhiteOver32(d + i, p + i, len); break;
+                }
+                i += len;
+            }
+        });
+        return;
+    }
     uint32_t hint = RunTable::kNoHint;
     for (int32_t j = 0; j < place.height; ++j) {
         const size_t index = place.SourceIndex(sourceWidth, j);
@@ -220,9 +240,15 @@ void SpriteRows(const SurfaceTarget& t, const Placement& place, const uint32_t* 
 // The same onto a 16-bit surface of 565 or 555 (s: its spread mask): a row's long clear runs at its start are
 // skipped, the rest goes through the row kernel.
 void SpriteRows16(const SurfaceTarget& t, const Placement& place, const uint32_t* words, int32_t sourceWidth,
-                  const RunTable& runs, uint32_t s, simd::Level level) {
+                  const RunTable& runs, bool packed, uint32_t s, simd::Level level) {
     const auto rest = simd::AtLevel(level, simd::scalar::SurfaceSpriteOver16, simd::sse2::SurfaceSpriteOver16,
                                     simd::avx2::SurfaceSpriteOver16);
+    if (packed) {
+        detail::StoredStretches(place, words, runs, [&](int32_t j, size_t x, const uint32_t* p, size_t n, RunCursor) {
+            rest(t.Row16(place.destY + j) + place.destX + x, p, n, s);
+        });
+        return;
+    }
     uint32_t hint = RunTable::kNoHint;
     for (int32_t j = 0; j < place.height; ++j) {
         const size_t index = place.SourceIndex(sourceWidth, j);
@@ -240,33 +266,41 @@ void SpriteRows16(const SurfaceTarget& t, const Placement& place, const uint32_t
     }
 }
 
-// A keyed copy onto a 32-bit surface left to right: the runs of transparent words are skipped, the others
-// (their words have some alpha) copied as they are, as the word-by-word test copies them.
+// A keyed copy of a row of w words p onto a 32-bit surface at d, left to right (r: the row's runs from p[0] on):
+// the runs of transparent words are skipped, the others (their words have some alpha) copied as they are, as the
+// word-by-word test copies them.
+void KeyedRow(uint32_t* d, const uint32_t* p, int32_t w, RunCursor r) {
+    const auto length = [&](int32_t x) {
+        return static_cast<int32_t>(r.Length(static_cast<size_t>(x), static_cast<size_t>(w)));
+    };
+    for (int32_t x = 0; x < w;) {
+        if (!(p[x] >> 24)) {
+            x += length(x);
+            continue;
+        }
+        // The opaque and the partial runs that follow each other go in one copy.
+        int32_t end = x;
+        while (end < w && p[end] >> 24) {
+            end += length(end);
+        }
+        std::memcpy(d + x, p + x, static_cast<size_t>(end - x) * 4);
+        x = end;
+    }
+}
+
+// The same over the placement's rows; of a packed source, over each stretch of its stored runs.
 void KeyedRows(const SurfaceTarget& t, const Placement& place, const uint32_t* words, int32_t sourceWidth,
-               const RunTable& runs) {
+               const RunTable& runs, bool packed) {
+    if (packed) {
+        detail::StoredStretches(place, words, runs, [&](int32_t j, size_t x, const uint32_t* p, size_t n, RunCursor c) {
+            KeyedRow(t.Row32(place.destY + j) + place.destX + x, p, static_cast<int32_t>(n), c);
+        });
+        return;
+    }
     uint32_t hint = RunTable::kNoHint;
     for (int32_t j = 0; j < place.height; ++j) {
-        const size_t index = place.SourceIndex(sourceWidth, j);
-        const uint32_t* p = words + index;
-        RunCursor r = runs.Row(place.srcY + j, place.srcX, hint);
-        uint32_t* d = t.Row32(place.destY + j) + place.destX;
-        const int32_t w = place.width;
-        const auto length = [&](int32_t x) {
-            return static_cast<int32_t>(r.Length(static_cast<size_t>(x), static_cast<size_t>(w)));
-        };
-        for (int32_t x = 0; x < w;) {
-            if (!(p[x] >> 24)) {
-                x += length(x);
-                continue;
-            }
-            // The opaque and the partial runs that follow each other go in one copy.
-            int32_t end = x;
-            while (end < w && p[end] >> 24) {
-                end += length(end);
-            }
-            std::memcpy(d + x, p + x, static_cast<size_t>(end - x) * 4);
-            x = end;
-        }
+        KeyedRow(t.Row32(place.destY + j) + place.destX, words + place.SourceIndex(sourceWidth, j), place.width,
+                 runs.Row(place.srcY + j, place.srcX, hint));
     }
 }
 
@@ -276,7 +310,7 @@ void KeyedRows(const SurfaceTarget& t, const Placement& place, const uint32_t* w
 template <typename Fn>
 void WalkAddingRuns(const SurfaceTarget& target, const Placement& place, int32_t sourceWidth, const RunTable& runs,
                     const detail::NativePixels& pixels, Fn fn) {
-    detail::WalkRuns(target, place, sourceWidth, runs,
+    detail::WalkRuns(target, place, sourceWidth, runs, pixels.Packed(),
                      [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {
                          if (!(pixels[index] >> 24)) {
                              return;  // a clear run
@@ -320,15 +354,16 @@ void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, Memory
     const simd::Level level = simd::ActiveLevel();
     const bool rows = level != simd::Level::Scalar;
     if (rows && copyOpaque) {
-        SpriteRows(target, place, pixels.Direct(), source.width, runs, level);
+        SpriteRows(target, place, pixels.Direct(), source.width, runs, pixels.Packed(), level);
         return;
     }
     if (rows && blend.White() && (target.Is565() || target.Is555()) && !mirrored && !pixels.Palettized()) {
-        SpriteRows16(target, place, pixels.Direct(), source.width, runs, SpreadMask(target.Is565()), level);
+        SpriteRows16(target, place, pixels.Direct(), source.width, runs, pixels.Packed(), SpreadMask(target.Is565()),
+                     level);
         return;
     }
     std::vector<uint32_t> scratch, widened;
-    detail::WalkRuns(target, place, source.width, runs,
+    detail::WalkRuns(target, place, source.width, runs, pixels.Packed(),
                      [&](uint32_t* dst32, uint16_t* dst16, size_t index, int count, int step) {
                          const RunClass cls = ClassOf(pixels[index]);
                          if (cls == kEmpty) {
@@ -388,22 +423,28 @@ void BlitCopy(const SurfaceTarget& target, const SurfaceFormat& format, MemoryIm
         return;
     }
     source.CommitBits();
-    const detail::NativePixels pixels = detail::NativePixels::Of(source, format);
+    const bool keyed = target.bitsPerPixel == 32 && skipTransparent;
+    // Only the keyed copy walks runs: the word-by-word copies read a packed source's words of the rectangle
+    // unpacked, from its first row on.
+    const detail::NativePixels pixels =
+        keyed ? detail::NativePixels::Of(source, format)
+              : detail::NativePixels::Dense(source, format, Rect(place.srcX, place.srcY, place.width, place.height));
     if (!pixels.Valid()) {
         return;
     }
-    if (target.bitsPerPixel == 32 && pixels.Direct() && skipTransparent) {
+    const size_t skipped = pixels.FirstRow() * static_cast<size_t>(source.width);
+    if (keyed && pixels.Direct()) {
         // Keyed: the source's run table says where the transparent words lie, so that the rest is copied a run
         // at a time (a keyed backdrop is mostly long opaque runs) instead of word by word.
         if (const RunTable* runs = source.BuildRLAlpha()) {
-            KeyedRows(target, place, pixels.Direct(), source.width, *runs);
+            KeyedRows(target, place, pixels.Direct(), source.width, *runs, pixels.Packed());
             return;
         }
     }
     if (target.bitsPerPixel == 32 && pixels.Direct()) {
         // Rows of words: copied whole, or word by word where the transparent ones stay out.
         for (int j = 0; j < place.height; ++j) {
-            const uint32_t* from = pixels.Direct() + place.SourceIndex(source.width, j);
+            const uint32_t* from = pixels.Direct() + (place.SourceIndex(source.width, j) - skipped);
             uint32_t* to = target.Row32(place.destY + j) + place.destX;
             if (!skipTransparent) {
                 std::memcpy(to, from, static_cast<size_t>(place.width) * 4);
@@ -416,7 +457,7 @@ void BlitCopy(const SurfaceTarget& target, const SurfaceFormat& format, MemoryIm
         return;
     }
     for (int j = 0; j < place.height; ++j) {
-        const size_t row = place.SourceIndex(source.width, j);
+        const size_t row = place.SourceIndex(source.width, j) - skipped;
         for (int i = 0; i < place.width; ++i) {
             const uint32_t p = pixels[row + static_cast<size_t>(i)];
             if (skipTransparent && (p >> 24) == 0) {

@@ -84,15 +84,16 @@ int64_t FixedStep(double v, int32_t n) {
 
 // Where the rows of a nearest stretch come from and land: destination rows i0 .. i1 - 1 of the clipped
 // rectangle, whose top is row `top` of the surface and whose leftmost drawn pixel is column `left`; row i
-// samples source row (v0 + dv i) >> 16, held inside the source.
+// samples source row (v0 + dv i) >> 16, held inside the source, whose words are read from row firstRow on.
 struct RowWalk {
     int32_t sourceWidth, sourceHeight;
+    size_t firstRow;
     int64_t v0, dv;
     int64_t i0, i1;
     int64_t top, left;
 
     size_t SourceRow(int64_t i) const {
-        return static_cast<size_t>(std::clamp<int64_t>((v0 + dv * i) >> 16, 0, sourceHeight - 1)) *
+        return (static_cast<size_t>(std::clamp<int64_t>((v0 + dv * i) >> 16, 0, sourceHeight - 1)) - firstRow) *
                static_cast<size_t>(sourceWidth);
     }
 };
@@ -145,10 +146,6 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
         return;
     }
     source.CommitBits();
-    const detail::NativePixels pixels = detail::NativePixels::Of(source, format);
-    if (!pixels.Valid()) {
-        return;
-    }
     const int64_t u0 = FixedOf(sourcePart.x);
     const int64_t v0 = FixedOf(sourcePart.y);
     const int64_t du = FixedStep(sourcePart.width, cd.width);
@@ -166,6 +163,18 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
     const auto sampleIndex = [](int64_t fixed, int32_t size) {
         return static_cast<size_t>(std::clamp<int64_t>(fixed >> 16, 0, size - 1));
     };
+    // The source's part the samples come from (each walk is monotonic): all of it a packed source unpacks for
+    // this draw, its rows read from firstRow on.
+    const size_t rowA = sampleIndex(v0 + dv * i0, source.height), rowB = sampleIndex(v0 + dv * (i1 - 1), source.height);
+    const size_t colA = sampleIndex(u0 + du * j0, source.width), colB = sampleIndex(u0 + du * (j1 - 1), source.width);
+    const Rect sampled(static_cast<int>(std::min(colA, colB)), static_cast<int>(std::min(rowA, rowB)),
+                       static_cast<int>(std::max(colA, colB) - std::min(colA, colB) + 1),
+                       static_cast<int>(std::max(rowA, rowB) - std::min(rowA, rowB) + 1));
+    const detail::NativePixels pixels = detail::NativePixels::Dense(source, format, sampled);
+    if (!pixels.Valid()) {
+        return;
+    }
+    const size_t firstRow = pixels.FirstRow();
 
     const ClampedColor c(color);
     const bool white = c.IsWhite();
@@ -233,7 +242,7 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
                                                    true};
         const bool addMasked = additive && !bytes && simd::surface_pixel::Fits(masked);
         if (!additive || bytes || addMasked) {
-            const RowWalk walk{source.width, source.height, v0, dv, i0, i1, cd.y,
+            const RowWalk walk{source.width, source.height, firstRow, v0, dv, i0, i1, cd.y,
                                mirrored ? firstX - static_cast<int64_t>(columnCount - 1) : firstX};
             // Source columns in the order of the destination's addresses: right to left when mirrored.
             simd::ScratchArray<uint32_t, kBlockWords> columnScratch(columnCount);
@@ -277,7 +286,7 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
     const ptrdiff_t step = mirrored ? -1 : 1;
     const auto rows = [&](auto rowOf, auto sample) {
         for (int64_t i = i0; i < i1; ++i) {
-            const size_t row = sampleIndex(v0 + dv * i, source.height) * static_cast<size_t>(source.width);
+            const size_t row = (sampleIndex(v0 + dv * i, source.height) - firstRow) * static_cast<size_t>(source.width);
             auto* first = rowOf(static_cast<int32_t>(cd.y + i)) + firstX;
             for (size_t n = 0; n < columnCount; ++n) {
                 auto& d = first[static_cast<ptrdiff_t>(n) * step];

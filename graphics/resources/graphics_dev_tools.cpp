@@ -68,7 +68,7 @@ ImageMemoryInfo GraphicsDevTools::MemoryInfo(Image& image) {
         info.texture = memory->mTextureSet->mTextureMemory;
         info.textureFormat = TextureFormatName(memory->mTextureSet->mFormat);
     }
-    info.nativeAlpha = memory->NativeAlpha ? (palettized ? 1024 : 4 * pixels) : 0;
+    info.nativeAlpha = 4 * static_cast<int64_t>(memory->NativeAlphaWords());
     info.rlAlpha = memory->RLAlpha ? memory->RLAlpha->Bytes() : 0;
     info.rlAdditive = memory->RLAdditive ? memory->RLAdditive->Bytes() : 0;
     info.isVolatile = memory->Volatile;

@@ -49,6 +49,8 @@ MemoryImage::MemoryImage(const MemoryImage& other)
       mAlphaScanPending(other.mAlphaScanPending),
       mApp(other.mApp),
       mNativeAlphaPerPaletteEntry(other.mNativeAlphaPerPaletteEntry),
+      mNativeAlphaPacked(other.mNativeAlphaPacked),
+      mPackedWords(other.mPackedWords),
       mNativeAlphaFormat(other.mNativeAlphaFormat) {
     try {
         const size_t count = PixelCount(width, height);
@@ -70,7 +72,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
             std::copy_n(other.mColorIndices, count, mColorIndices);
         }
         if (other.NativeAlpha) {
-            const size_t entries = other.mNativeAlphaPerPaletteEntry ? 256 : count;
+            const size_t entries = other.NativeAlphaWords();
             NativeAlpha = new uint32_t[entries];
             std::copy_n(other.NativeAlpha, entries, NativeAlpha);
         }
@@ -127,6 +129,8 @@ void MemoryImage::FreeNativeAlpha() {
     delete[] NativeAlpha;
     NativeAlpha = nullptr;
     mNativeAlphaPerPaletteEntry = false;
+    mNativeAlphaPacked = false;
+    mPackedWords = 0;
 }
 
 void MemoryImage::BitsChanged() {
@@ -182,8 +186,16 @@ void MemoryImage::ReadPurgedPixels(uint32_t* out, size_t count) const {
     }
     if (NativeAlpha && !mNativeAlphaPerPaletteEntry) {
         const NativeDisplay& f = mNativeAlphaFormat;
+        const uint32_t* words = NativeAlpha;
+        if (mNativeAlphaPacked) {
+            // The words unpacked in place first, then read back like a per-pixel cache's.
+            for (int y = 0; y < height; ++y) {
+                ReadNativeAlphaRow(y, 0, width, out + static_cast<size_t>(y) * static_cast<size_t>(width));
+            }
+            words = out;
+        }
         for (size_t i = 0; i < count; ++i) {
-            const uint32_t p = NativeAlpha[i];
+            const uint32_t p = words[i];
             const uint32_t a = p >> 24;
             out[i] = a << 24 | UnpremultipliedChannel(p, a, f.mRedMask, f.mRedShift, f.mRedBits) << 16 |
                      UnpremultipliedChannel(p, a, f.mGreenMask, f.mGreenShift, f.mGreenBits) << 8 |
@@ -287,13 +299,20 @@ void MemoryImage::PurgeBits() {
         if (!mBits && !mColorIndices) {
             return;
         }
-        BuildNativeAlpha(&DisplayFormat());
+        // Packed words in the display's format already hold the picture; made again in another format, they are
+        // packed again (the run table keeps its places until the pixels change).
+        if (!PackedNativeAlpha(&DisplayFormat())) {
+            BuildNativeAlpha(&DisplayFormat());
+        }
     }
     FreeBits();
     if (mTextureSet) {
         // The textures hold the pixels now; a premultiplied cache of palette entries would lose its indices.
         ExpandNativeAlphaPerPixel();
         FreePalette();
+    }
+    if (RLAlpha && RLAlpha->HasPlaces()) {
+        PackNativeAlpha();
     }
 }
 

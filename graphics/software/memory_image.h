@@ -39,6 +39,29 @@ public:
     // premultiplied colour is black. Made once and held until the pixels change.
     virtual const RunTable* BuildRLAlpha();
     virtual const RunTable* BuildRLAdditive(const NativeDisplay* display);
+    // Keeps of the premultiplied words, when they alone hold the picture, only those of the runs that are not
+    // clear or are shorter than shortestLeftOut, row after row (a sprite page's clear margins and the gaps
+    // between its frames are most of it): the run table then gives each run's place in them
+    // (RunTable::Placed). Short clear runs kept inside a figure let its row be drawn in one piece. Nothing
+    // changes for an image with nothing to leave out.
+    static constexpr uint32_t kShortestClearRunLeftOut = 8;
+    void PackNativeAlpha(uint32_t shortestLeftOut = kShortestClearRunLeftOut);
+    // Whether NativeAlpha holds the packed words, as PackNativeAlpha leaves them.
+    bool NativeAlphaPacked() const { return mNativeAlphaPacked; }
+    // The packed words in the display's format, made again from the pixels when the format changed; null when
+    // the image is not packed (then BuildNativeAlpha gives its words).
+    const uint32_t* PackedNativeAlpha(const NativeDisplay* display);
+    // How many words NativeAlpha holds (0 without it).
+    size_t NativeAlphaWords() const;
+    // The premultiplied words of row y from column x on, count of them, into out: what a per-pixel NativeAlpha
+    // holds there, a packed one's clear runs read as 0. Needs a per-pixel or a packed NativeAlpha.
+    void ReadNativeAlphaRow(int y, int x, int count, uint32_t* out) const;
+    // A packed image's words, one a pixel, as a per-pixel NativeAlpha would hold them: a copy for a reader that
+    // does not walk the runs, made on demand and not held. Counted process-wide (DenseCopies). Of a part (inside
+    // the image): the part's rows, width words apart from its top row on, of which only its columns are written.
+    std::unique_ptr<uint32_t[]> DenseNativeAlpha() const { return DenseNativeAlpha(Rect(0, 0, width, height)); }
+    std::unique_ptr<uint32_t[]> DenseNativeAlpha(const Rect& part) const;
+    static uint64_t DenseCopies();
 
     // --- stores ---
     virtual void PurgeBits();
@@ -149,6 +172,9 @@ public:
     bool mAlphaScanPending = false;
     PlixAppBase* mApp = nullptr;
 
+protected:
+    void FreeNativeAlpha();
+
 private:
     // width x height as a buffer count; a count beyond 32 bits throws std::bad_alloc, so that no short buffer
     // is ever allocated.
@@ -157,7 +183,6 @@ private:
     void StretchFiltered(Image& source, const Rect& clippedDest, const DoubleRect& sourcePart, bool straight);
     void FreeBits();
     void FreePalette();
-    void FreeNativeAlpha();
     // Fills count words with the pixels of the stores that stand in for mBits when there is neither mBits nor
     // a palette: the premultiplied cache of a purged image, else zeros. Leaves the image untouched.
     void ReadPurgedPixels(uint32_t* out, size_t count) const;
@@ -171,8 +196,11 @@ private:
     // them.
     void LetNativeAlphaGo();
 
-    // The layout of NativeAlpha: 256 entries, one per palette entry (true), or one per pixel (false).
+    // The layout of NativeAlpha: 256 entries, one per palette entry (true), or one per pixel (false), or the
+    // packed words of RLAlpha's stored runs (mNativeAlphaPacked, mPackedWords of them).
     bool mNativeAlphaPerPaletteEntry = false;
+    bool mNativeAlphaPacked = false;
+    size_t mPackedWords = 0;
     // The pixel format NativeAlpha was made in: its words are read back through it, whatever the display's
     // format is by then.
     NativeDisplay mNativeAlphaFormat;

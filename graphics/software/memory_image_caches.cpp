@@ -2,6 +2,7 @@
 // run tables the blits use to copy, skip or blend whole runs of like pixels.
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -111,6 +112,14 @@ void MemoryImage::ConvertToNativeAlpha() {
 uint32_t* MemoryImage::BuildNativeAlpha(const NativeDisplay* display) {
     const NativeDisplay& format = display ? *display : DisplayFormat();
     RefreshNativeAlpha(format);
+    if (NativeAlpha && mNativeAlphaPacked) {
+        // Asked for a word a pixel: the packed words are unpacked for good.
+        std::unique_ptr<uint32_t[]> dense = DenseNativeAlpha();
+        delete[] NativeAlpha;
+        NativeAlpha = dense.release();
+        mNativeAlphaPacked = false;
+        mPackedWords = 0;
+    }
     if (NativeAlpha) {
         return NativeAlpha;
     }
@@ -171,6 +180,107 @@ const RunTable* MemoryImage::BuildRLAlpha() {
     RLAlpha = runs.release();
     return RLAlpha;
 }
+
+void MemoryImage::PackNativeAlpha(uint32_t shortestLeftOut) {
+    // Only words that alone hold the picture, one a pixel: the ARGB pixels or indices would be read instead.
+    if (!NativeAlpha || mNativeAlphaPerPaletteEntry || mNativeAlphaPacked || mBits || mColorIndices) {
+        return;
+    }
+    const RunTable* runs = BuildRLAlpha();
+    if (!runs) {
+        return;
+    }
+    const size_t pitch = static_cast<size_t>(width);
+    const uint32_t* dense = NativeAlpha;
+    // The long clear runs are left out. Premultiplied, their words are 0, which is what they read back as;
+    // words of alpha 0 and some colour would be lost, so such an image stays as it is.
+    size_t words = 0;
+    bool lossless = true;
+    std::unique_ptr<RunTable> placed = runs->Placed(
+        [&](int y, uint32_t x, uint32_t count) {
+            const uint32_t* from = dense + static_cast<size_t>(y) * pitch + x;
+            if (*from >> 24 != 0 || count < shortestLeftOut) {
+                return true;
+            }
+            lossless = lossless && std::all_of(from, from + count, [](uint32_t w) { return w == 0; });
+            return false;
+        },
+        words);
+    if (!lossless || words == PixelCount(width, height)) {
+        return;
+    }
+    std::unique_ptr<uint32_t[]> packed(new uint32_t[std::max<size_t>(words, 1)]);
+    for (int y = 0; y < height; ++y) {
+        RunCursor row = placed->Row(y, 0);
+        for (size_t x = 0; x < pitch;) {
+            const size_t count = row.Length(x);
+            const int32_t place = row.Place(x);
+            if (place != RunTable::kNotStored) {
+                std::copy_n(dense + static_cast<size_t>(y) * pitch + x, count,
+                            packed.get() + static_cast<size_t>(static_cast<int64_t>(place) + static_cast<int64_t>(x)));
+            }
+            x += count;
+        }
+    }
+    delete[] NativeAlpha;
+    NativeAlpha = packed.release();
+    mNativeAlphaPacked = true;
+    mPackedWords = words;
+    delete RLAlpha;
+    RLAlpha = placed.release();
+}
+
+const uint32_t* MemoryImage::PackedNativeAlpha(const NativeDisplay* display) {
+    RefreshNativeAlpha(display ? *display : DisplayFormat());
+    return mNativeAlphaPacked ? NativeAlpha : nullptr;
+}
+
+size_t MemoryImage::NativeAlphaWords() const {
+    if (!NativeAlpha) {
+        return 0;
+    }
+    if (mNativeAlphaPerPaletteEntry) {
+        return 256;
+    }
+    return mNativeAlphaPacked ? mPackedWords : PixelCount(width, height);
+}
+
+void MemoryImage::ReadNativeAlphaRow(int y, int x, int count, uint32_t* out) const {
+    const size_t n = static_cast<size_t>(std::max(count, 0));
+    if (!mNativeAlphaPacked) {
+        std::copy_n(NativeAlpha + static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x), n, out);
+        return;
+    }
+    RunCursor row = RLAlpha->Row(y, x);
+    for (size_t at = 0; at < n;) {
+        const size_t length = row.Length(at, n);
+        const int32_t place = row.Place(at);
+        if (place == RunTable::kNotStored) {
+            std::fill_n(out + at, length, 0u);
+        } else {
+            const int64_t from = static_cast<int64_t>(place) + x + static_cast<int64_t>(at);
+            std::copy_n(NativeAlpha + static_cast<size_t>(from), length, out + at);
+        }
+        at += length;
+    }
+}
+
+namespace {
+std::atomic<uint64_t> gDenseCopies{0};
+}  // namespace
+
+std::unique_ptr<uint32_t[]> MemoryImage::DenseNativeAlpha(const Rect& part) const {
+    const size_t count = PixelCount(width, std::max(part.height, 0));
+    std::unique_ptr<uint32_t[]> dense(new uint32_t[std::max<size_t>(count, 1)]);
+    for (int y = 0; y < part.height; ++y) {
+        ReadNativeAlphaRow(part.y + y, part.x, part.width,
+                           dense.get() + static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(part.x));
+    }
+    gDenseCopies.fetch_add(1, std::memory_order_relaxed);
+    return dense;
+}
+
+uint64_t MemoryImage::DenseCopies() { return gDenseCopies.load(std::memory_order_relaxed); }
 
 const RunTable* MemoryImage::BuildRLAdditive(const NativeDisplay* display) {
     if (RLAdditive) {

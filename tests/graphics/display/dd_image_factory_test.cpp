@@ -86,8 +86,9 @@ TEST(DDImageFactory, DecodesOnSeveralThreadsAtOnceIntoTheFormTheRoadDraws) {
     EXPECT_EQ(on3D->NativeAlpha, nullptr);
 }
 
-// A sprite page (.lzp) comes with its run table made as it is decoded, off the main thread; other pictures make
-// theirs at their first blit, if they are ever drawn by one.
+// A sprite page (.lzp) comes with its run table made as it is decoded, off the main thread, and leaves out the
+// words of its long clear runs; other pictures make their table at their first blit, if they are ever drawn by
+// one, and keep every word.
 TEST(DDImageFactory, ASpritePageComesWithItsRunTable) {
     testing_support::TempDir dir;
     ImageLib::Image picture;
@@ -106,10 +107,28 @@ TEST(DDImageFactory, ASpritePageComesWithItsRunTable) {
         auto* memory = dynamic_cast<Plix::MemoryImage*>(image.get());
         ASSERT_NE(memory, nullptr);
         ASSERT_EQ(memory->RLAlpha != nullptr, page);
+        // Its clear runs are too short to leave out.
+        EXPECT_FALSE(memory->NativeAlphaPacked());
         if (page) {
             EXPECT_EQ(testing_support::RunLengths(*memory->RLAlpha),
                       (std::vector<uint32_t>{2, 1, 2, 1, 1, 1, 1, 4, 3, 2, 1, 1}));
         }
+    }
+    // A page with a long clear run keeps the words of the rest only.
+    ImageLib::Image wide;
+    const int kWide = 3 + static_cast<int>(Plix::MemoryImage::kShortestClearRunLeftOut);
+    ASSERT_TRUE(wide.Allocate(kWide, 1));
+    std::fill_n(wide.GetBits(), kWide, 0u);
+    wide.GetBits()[0] = wide.GetBits()[1] = 0xFF102030u;
+    wide.GetBits()[kWide - 1] = 0x80102030u;
+    for (const char* name : {"wide.lzp", "wide.png"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(std::string(name) == "wide.lzp" ? WriteLzpImage(dir.file(name), wide) : WritePngImage(dir.file(name), wide));
+        std::unique_ptr<Plix::Image> image = factory.LoadDisplayImage(&app, dir.file(name), true);
+        auto& memory = dynamic_cast<Plix::MemoryImage&>(*image);
+        const bool page = std::string(name) == "wide.lzp";
+        EXPECT_EQ(memory.NativeAlphaPacked(), page);
+        EXPECT_EQ(memory.NativeAlphaWords(), page ? 3u : static_cast<size_t>(kWide));
     }
     // The 3-D road keeps the ARGB pixels and makes no run table ahead.
     ddtest::App app3D(ddtest::Layout::k8888, true);

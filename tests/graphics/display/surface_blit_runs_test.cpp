@@ -3,16 +3,18 @@
 // class and each run length where the walks branch (whole rows of one class, single-pixel runs, runs at the
 // row's edges, runs longer than a vector and than a byte), then random alpha masks, drawn at 1:1 untinted,
 // tinted, mirrored, additive and keyed, on every surface layout and at every level, and through the software
-// image's own opaque blit.
+// image's own opaque blit. The same from a source that keeps only the words of its runs that are not clear.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "graphics/display/surface_blits.h"
+#include "graphics/display/surface_stretch.h"
 #include "graphics/software/run_table.h"
 #include "rasterizer/simd/simd_level.h"
 #include "tests/graphics/display/surface_test_support.h"
@@ -82,17 +84,45 @@ std::vector<RowCase> RowCases() {
     };
 }
 
-// The source's pixels with the run table its blits build, and the same pixels with a table of single-pixel
-// runs: every draw must give the same bytes from both.
+// The same pixels held as a sprite page is held on a display of the given format: premultiplied words in it
+// alone, of which only the runs that are not clear are kept, and the clear runs shorter than shortestLeftOut.
+std::unique_ptr<Plix::MemoryImage> PackedSource(int w, int h, const std::vector<uint32_t>& pixels,
+                                                const Plix::SurfaceFormat& format, uint32_t shortestLeftOut) {
+    auto image = drawtest::FromPixels(w, h, pixels);
+    image->CommitBits();
+    image->BuildNativeAlpha(&format.Display());
+    delete[] image->mBits;
+    image->mBits = nullptr;
+    image->PackNativeAlpha(shortestLeftOut);
+    return image;
+}
+
+bool HasClearPixels(const std::vector<uint32_t>& pixels) {
+    return std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p >> 24 == 0; });
+}
+
+// The source's pixels with the run table its blits build, the same pixels with a table of single-pixel runs,
+// and the same pixels packed: every draw must give the same bytes from all three.
 struct SourcePair {
     std::unique_ptr<Plix::MemoryImage> real;
     std::unique_ptr<Plix::MemoryImage> single;
+    std::vector<uint32_t> pixels;
 
     SourcePair(int w, int h, const std::vector<uint32_t>& pixels)
-        : real(drawtest::FromPixels(w, h, pixels)), single(drawtest::FromPixels(w, h, pixels)) {
+        : real(drawtest::FromPixels(w, h, pixels)), single(drawtest::FromPixels(w, h, pixels)), pixels(pixels) {
         single->CommitBits();
         single->RLAlpha = Plix::RunTable::Build(w, h, [](size_t i) { return i; }).release();
         EXPECT_EQ(single->RLAlpha->RunCount(), static_cast<size_t>(w) * static_cast<size_t>(h));
+    }
+
+    // With every clear run left out, or only the long ones as a sprite page leaves them.
+    std::unique_ptr<Plix::MemoryImage> Packed(const Plix::SurfaceFormat& format, bool allClear = true) const {
+        auto image = PackedSource(real->width, real->height, pixels, format,
+                                  allClear ? 1 : Plix::MemoryImage::kShortestClearRunLeftOut);
+        if (allClear) {
+            EXPECT_EQ(image->NativeAlphaPacked(), HasClearPixels(pixels));
+        }
+        return image;
     }
 };
 
@@ -138,8 +168,15 @@ void ExpectRunsDoNotMatter(Layout layout, SourcePair& sources, int surfaceWidth,
                 return rows;
             };
             const Plix::RunTable* table = sources.single->RLAlpha;
-            ASSERT_EQ(drawn(*sources.real), drawn(*sources.single));
+            const auto reference = drawn(*sources.real);
+            ASSERT_EQ(reference, drawn(*sources.single));
             ASSERT_EQ(sources.single->RLAlpha, table) << "the reference table was replaced";
+            for (bool allClear : {true, false}) {
+                const auto packed = sources.Packed(Surface(layout, 1, 1).Format(), allClear);
+                const bool wasPacked = packed->NativeAlphaPacked();
+                ASSERT_EQ(reference, drawn(*packed)) << (allClear ? "packed" : "packed as a page");
+                ASSERT_EQ(packed->NativeAlphaPacked(), wasPacked) << "the packed words were let go";
+            }
         }
     }
 }
@@ -188,6 +225,78 @@ TEST(SurfaceBlitRuns, RandomAlphaMasksDrawAsSinglePixelRunsDo) {
         for (Layout layout : kLayouts) {
             SCOPED_TRACE(Name(layout));
             ExpectRunsDoNotMatter(layout, sources, w + 8, x, part, random);
+        }
+    }
+}
+
+// The readers that sample a packed source's pixels rather than walk its runs (the nearest stretch at any scale,
+// the unkeyed copy, the keyed copy onto 16 bits) read the words of the part they draw unpacked, in a copy made
+// for the draw: the same bytes as from the dense source, and the packed words stay.
+TEST(SurfaceBlitRuns, PackedSourcesStretchAndCopyAsDenseOnesDo) {
+    const testing_support::LevelRestore restoreLevel;
+    std::mt19937 random(0x5A3D);
+    const int w = 57, h = 6;
+    SourcePair sources(w, h, FromPattern(RandomPattern(random, static_cast<size_t>(w) * h, ".#%", std::string(20, '.')), random));
+    struct Case {
+        const char* name;
+        Rect src;
+        Rect dest;
+        Color color;
+        int mode;
+        bool mirrored;
+    };
+    const Rect all(0, 0, w, h);
+    const Case cases[] = {
+        {"twice as large", all, Rect(-3, 1, 2 * w, 2 * h), Color::White, DrawModeNormal, false},
+        {"half as large, tinted", all, Rect(4, 0, w / 2, h / 2), Color(200, 90, 30, 160), DrawModeNormal, false},
+        {"mirrored", all, Rect(2, 2, w + 9, h + 1), Color::White, DrawModeNormal, true},
+        {"additive", all, Rect(0, 0, w + 20, h), Color(255, 255, 255, 200), DrawModeAdditive, false},
+        {"a part inside", Rect(17, 2, 23, 3), Rect(-5, 3, 50, 7), Color::White, DrawModeNormal, false},
+        {"a part inside, mirrored", Rect(30, 1, 20, 4), Rect(9, 0, 15, 9), Color(90, 90, 90, 255), DrawModeNormal, true},
+    };
+    for (Level level : testing_support::CpuLevels()) {
+        simd::ForceLevel(level);
+        for (Layout layout : kLayouts) {
+            const Surface format(layout, 1, 1);
+            const auto packed = sources.Packed(format.Format(), level == Level::Scalar);
+            const auto drawn = [&](const auto& draw) {
+                Surface s(layout, 2 * w + 4, 2 * h + 4);
+                std::mt19937 fill(7);
+                for (int j = 0; j < s.Height(); ++j)
+                    for (int i = 0; i < s.Width(); ++i) s.Set(i, j, static_cast<uint32_t>(fill()));
+                draw(s);
+                s.ExpectGuardIntact();
+                std::vector<std::vector<uint32_t>> rows;
+                for (int j = 0; j < s.Height(); ++j) rows.push_back(s.Row(j));
+                return rows;
+            };
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << simd::LevelName(level) << ", " << Name(layout) << ", " << c.name);
+                const auto stretch = [&](Plix::MemoryImage& source) {
+                    return drawn([&](Surface& s) {
+                        DoubleRect part;
+                        Rect clipped;
+                        if (surface::ClipStretchRects(c.src, Rect(0, 0, s.Width(), s.Height()), c.dest, part, clipped,
+                                                      c.mirrored)) {
+                            surface::StretchNearest(s.Target(), s.Format(), source, clipped, part, c.color, c.mode,
+                                                    c.mirrored);
+                        }
+                    });
+                };
+                const uint64_t copies = Plix::MemoryImage::DenseCopies();
+                ASSERT_EQ(stretch(*sources.real), stretch(*packed));
+                EXPECT_EQ(Plix::MemoryImage::DenseCopies(), copies + 1);
+            }
+            for (bool keyed : {false, true}) {
+                SCOPED_TRACE(testing::Message() << simd::LevelName(level) << ", " << Name(layout) << (keyed ? ", keyed" : ", unkeyed"));
+                const auto copy = [&](Plix::MemoryImage& source) {
+                    return drawn([&](Surface& s) {
+                        surface::BlitCopy(s.Target(), s.Format(), source, 3, 2, Rect(1, 2, w - 1, h - 3), keyed);
+                    });
+                };
+                ASSERT_EQ(copy(*sources.real), copy(*packed));
+            }
+            EXPECT_TRUE(packed->NativeAlphaPacked());
         }
     }
 }
