@@ -281,9 +281,9 @@ void KCCandyWidget::Update()
     MarkDirty();
 }
 
-bool KCCandyWidget::UpdateRestsHidden() const
+bool KCCandyWidget::UpdateRests() const
 {
-    if (mEffect || mTransformDirty || mRectDirty || !dirty || IsVisibleInTree()) {
+    if (mEffect || mTransformDirty || mRectDirty || !dirty) {
         return false;
     }
     for (const auto& [layer, texture] : mTextures) {
@@ -296,7 +296,7 @@ bool KCCandyWidget::UpdateRestsHidden() const
 
 bool KCCandyWidget::UpdateIsIdle() const
 {
-    return typeid(*this) == typeid(KCCandyWidget) && UpdateRestsHidden();
+    return typeid(*this) == typeid(KCCandyWidget) && UpdateRests();
 }
 
 void KCCandyWidget::RenderParticles(Plix::Graphics& g)

@@ -95,7 +95,7 @@ bool WidgetManager::DrawScreen() {
             childContext.Translate(child->x, child->y);
             child->DrawTree(tf, childContext);
             drew = true;
-            child->dirty = false;
+            child->MarkDrawn();
         }
         if (app) {
             app->DrawOverlay(shifted);
