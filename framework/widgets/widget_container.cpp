@@ -97,6 +97,7 @@ bool WidgetContainer::EraseChild(Widget* child) {
     if (it == children.end()) {
         return false;
     }
+    HitChanges::Note();
     // A walk standing on the child goes on from the next one.
     if (it == updateCursor) {
         ++updateCursor;
@@ -142,6 +143,7 @@ void WidgetContainer::MarkTreeDirty() {
 
 // Keeps the list sorted by priority; among equal priorities the start position decides.
 void WidgetContainer::InsertByPriority(ChildList::iterator p, Widget* widget) {
+    HitChanges::Note();
     const int z = widget->zPriority;
     while (p != children.end() && (*p)->zPriority < z) {
         ++p;

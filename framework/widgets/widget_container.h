@@ -5,6 +5,7 @@
 
 #include "framework/draw/point.h"
 #include "framework/draw/rect.h"
+#include "framework/widgets/hit_input.h"
 #include "framework/widgets/widget_flags.h"
 
 namespace Plix {
@@ -98,10 +99,12 @@ public:
     bool childrenIdle = false;
     bool walkHidden = false;
     bool dirty = false;
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
+    // Counted: they decide which widget lies under the pointer (so do the children's order and flagsMod, which
+    // only this class and set-up write).
+    HitInput<int32_t> x = 0;
+    HitInput<int32_t> y = 0;
+    HitInput<int32_t> width = 0;
+    HitInput<int32_t> height = 0;
     bool hasAlpha = false;  // not opaque: what lies behind is redrawn with it
     bool clip = true;
     WidgetFlagsMod flagsMod;
