@@ -251,6 +251,10 @@ void WidgetContainer::MarkChildDirtyFull(Widget* child) {
     if (parent) {
         return;
     }
+    // Every shown widget at the top marked already (as between two draws): the walks below would mark nothing.
+    if (std::all_of(children.begin(), children.end(), [](const Widget* w) { return w->dirty || !w->visible; })) {
+        return;
+    }
     const auto position = std::find(children.begin(), children.end(), child);
     if (position == children.end()) {
         return;
