@@ -396,7 +396,7 @@ void KBoard_Hud::SetupTaskPanel()
         return;
     }
     SetPartVisible(mTaskPanel, true);
-    const int width = mTasks[0].icon ? mTasks[0].icon->width : 0;
+    const int width = mTasks[0].icon ? static_cast<int>(mTasks[0].icon->width) : 0;
     float origin = GetEffectConstants().Match3PosX;
     if (!std::isfinite(origin))
         origin = EffectConstants{}.Match3PosX;

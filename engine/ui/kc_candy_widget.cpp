@@ -150,12 +150,19 @@ const Plix::Matrix3x3& KCCandyWidget::GetTransform()
 {
     if (mTransformDirty) {
         // Points go through the right-most factor first: T(p) · S(s) · R(a) · T(x + ox − p).
+        // Most widgets neither turn nor scale. The turn by 0 and the scale by 1 are the identity, and their product
+        // with a translation (which holds no negative zero) is that translation to the bit: they are left out.
         Plix::Matrix3x3 local;
         local.Translate(static_cast<float>(mBaseRect.x + mOffset[0] - mScalePoint[0]),
                         static_cast<float>(mBaseRect.y + mOffset[1] - mScalePoint[1]));
-        local.RotateDegrees(mAngle);
-        local.Scale(mScale, mScale);
-        local.Translate(static_cast<float>(mScalePoint[0]), static_cast<float>(mScalePoint[1]));
+        const bool plain = mAngle == 0.0f && mScale == 1.0f;
+        if (!plain) {
+            local.RotateDegrees(mAngle);
+            local.Scale(mScale, mScale);
+        }
+        if (!plain || mScalePoint[0] != 0 || mScalePoint[1] != 0) {
+            local.Translate(static_cast<float>(mScalePoint[0]), static_cast<float>(mScalePoint[1]));
+        }
         mScreenTransform = mParent ? mParent->GetTransform().Multiply(local) : local;
         mTransformDirty = false;
     }
@@ -281,9 +288,9 @@ void KCCandyWidget::Update()
     MarkDirty();
 }
 
-bool KCCandyWidget::UpdateRestsHidden() const
+bool KCCandyWidget::UpdateRests() const
 {
-    if (mEffect || mTransformDirty || mRectDirty || !dirty || IsVisibleInTree()) {
+    if (mEffect || mTransformDirty || mRectDirty || !dirty) {
         return false;
     }
     for (const auto& [layer, texture] : mTextures) {
@@ -296,7 +303,7 @@ bool KCCandyWidget::UpdateRestsHidden() const
 
 bool KCCandyWidget::UpdateIsIdle() const
 {
-    return typeid(*this) == typeid(KCCandyWidget) && UpdateRestsHidden();
+    return typeid(*this) == typeid(KCCandyWidget) && UpdateRests();
 }
 
 void KCCandyWidget::RenderParticles(Plix::Graphics& g)

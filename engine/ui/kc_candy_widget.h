@@ -158,9 +158,9 @@ protected:
     // Whether Activate decodes and holds the picture's frames: every picture by default, shown or not, so that one
     // shown later finds its frames decoded. The answer must not change while the widget is active.
     virtual bool HoldsWhileShown(const KCTexture& /*texture*/) const { return true; }
-    // What makes this base's update idle below a hidden node: no effect (its timers and particles run while
-    // hidden), no animated picture, the transform already given to the pictures, the widget already marked dirty.
-    bool UpdateRestsHidden() const;
+    // What makes this base's update idle: no effect (its timers and particles run, shown or not), no animated
+    // picture, the transform already given to the pictures, the widget already marked dirty.
+    bool UpdateRests() const;
     // The transform's inputs were written behind its back: the next update marks the subtree's transforms.
     void TransformInputsWritten()
     {

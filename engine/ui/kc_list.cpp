@@ -21,7 +21,7 @@ namespace {
 
 int HeightOf(const KCButton* button)
 {
-    return button ? button->height : 0;
+    return button ? static_cast<int>(button->height) : 0;
 }
 
 }  // namespace
@@ -42,7 +42,8 @@ void KCList::LoadXml(XmlNode element)
         LogMessage("list %s: line_spacing must be a positive row height; the list shows no rows", name.c_str());
     }
     if (width > kMaxImageSide || height > kMaxImageSide) {
-        LogMessage("list %s: %d x %d is too large to draw; the list shows no rows", name.c_str(), width, height);
+        LogMessage("list %s: %d x %d is too large to draw; the list shows no rows", name.c_str(),
+                   static_cast<int>(width), static_cast<int>(height));
     }
     mTextWidth = width - mLeft;
 

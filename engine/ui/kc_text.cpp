@@ -90,6 +90,7 @@ void KCText::SetText(const std::u16string& text)
     mSourceText = text;
     mVarCache.clear();
     mExpansionValid = false;
+    WakeUpdate();
     if (text.empty()) {
         // Nothing would ever be expanded from an empty source: blank what was shown.
         mExpandedText.clear();
@@ -113,6 +114,7 @@ void KCText::SetVisibleLength(int length)
 {
     // The draw compares it with the length the cached image shows: an unchanged length costs no new layout.
     mVisibleLength = length;
+    WakeUpdate();  // the next update shows the whole text again
 }
 
 void KCText::SetImageAll(const ImageHandle& handle)
@@ -122,6 +124,7 @@ void KCText::SetImageAll(const ImageHandle& handle)
             texture->ResetToImage(handle);
         }
     }
+    WakeUpdate();
 }
 
 void KCText::SetImage(int which, const ImageHandle& handle, const Rect& sourceRect)
@@ -132,6 +135,7 @@ void KCText::SetImage(int which, const ImageHandle& handle, const Rect& sourceRe
     if (KCTexture* texture = GetTexture(which, 0)) {
         texture->SetImageRect(handle, sourceRect);
     }
+    WakeUpdate();
 }
 
 void KCText::SetDisabled(bool disable)
@@ -192,7 +196,12 @@ void KCText::UpdateBackgrounds()
 
 bool KCText::UpdateIsIdle() const
 {
-    return typeid(*this) == typeid(KCText) && !disabled && UpdateRestsHidden();
+    if (typeid(*this) != typeid(KCText) || disabled || !UpdateRests()) {
+        return false;
+    }
+    // Shown, a text expands its source again when it is new or a variable it reads may have changed: only one
+    // expanded already and reading none rests.
+    return mSourceText.empty() || (mExpansionValid && mVarCache.empty()) || !IsVisibleInTree();
 }
 
 void KCText::Update()

@@ -82,9 +82,10 @@ public:
     // The rectangle less the insets, in the parent's coordinates.
     virtual Rect GetInnerRect();
 
-    bool visible = true;
-    bool mouseVisible = true;
-    bool disabled = false;
+    // Counted, as the position: they decide which widget lies under the pointer.
+    HitInput<bool> visible = true;
+    HitInput<bool> mouseVisible = true;
+    HitInput<bool> disabled = false;
     bool hasFocus = false;
     bool isDown = false;
     bool isOver = false;

@@ -97,6 +97,7 @@ bool WidgetContainer::EraseChild(Widget* child) {
     if (it == children.end()) {
         return false;
     }
+    HitChanges::Note();
     // A walk standing on the child goes on from the next one.
     if (it == updateCursor) {
         ++updateCursor;
@@ -142,6 +143,7 @@ void WidgetContainer::MarkTreeDirty() {
 
 // Keeps the list sorted by priority; among equal priorities the start position decides.
 void WidgetContainer::InsertByPriority(ChildList::iterator p, Widget* widget) {
+    HitChanges::Note();
     const int z = widget->zPriority;
     while (p != children.end() && (*p)->zPriority < z) {
         ++p;
@@ -249,6 +251,10 @@ void WidgetContainer::MarkChildDirtyFull(Widget* child) {
     if (parent) {
         return;
     }
+    // Every shown widget at the top marked already (as between two draws): the walks below would mark nothing.
+    if (std::all_of(children.begin(), children.end(), [](const Widget* w) { return w->dirty || !w->visible; })) {
+        return;
+    }
     const auto position = std::find(children.begin(), children.end(), child);
     if (position == children.end()) {
         return;
@@ -320,14 +326,16 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
     if (manager) {
         // Held true while the walk is inside; a wake on the way clears them.
         updateIdle = true;
+        const bool sameHidden = walkHidden == tf.hidden;
+        walkHidden = tf.hidden;
         bool idle = false;
         if ((flags & WidgetFlagUpdate) && manager->updateCount != lastManagerUpdate) {
             lastManagerUpdate = manager->updateCount;
             Update();
-            idle = tf.hidden && UpdateIsIdle();
+            idle = (tf.hidden || dirty) && UpdateIsIdle();
         }
-        if (tf.hidden && childrenIdle) {
-            // A node with work of its own, hidden, whose children rest: the modal base among them is passed.
+        if (childrenIdle && sameHidden) {
+            // A node with work of its own whose children rest as they did: the modal base among them is passed.
             PassModalBaseWithin(*this, tf);
         } else if (children.empty()) {
             // What the walk over no children leaves behind, without the walk: most of the tree's nodes are leaves.
@@ -360,7 +368,7 @@ bool WidgetContainer::UpdateChildren(TraversalFlags& tf) {
             tf.pastModal = true;
         }
         tf.hidden = hidden || !child->visible;
-        if (tf.hidden && child->updateIdle) {
+        if (child->updateIdle && child->walkHidden == tf.hidden) {
             SkipIdleSubtree(*child, tf);
         } else {
             child->UpdateTree(tf);
@@ -369,7 +377,7 @@ bool WidgetContainer::UpdateChildren(TraversalFlags& tf) {
         if (cursorMoved) {
             idle = false;
         } else {
-            idle = idle && tf.hidden && child->updateIdle;
+            idle = idle && child->updateIdle;
             ++updateCursor;
         }
     }
@@ -459,7 +467,7 @@ void WidgetContainer::DrawTree(TraversalFlags& tf, Graphics& g) {
             Graphics childContext(g);
             childContext.Translate(child->x, child->y);
             child->DrawTree(tf, childContext);
-            child->dirty = false;
+            child->MarkDrawn();
         }
     } else if (flags & WidgetFlagDraw) {
         Draw(g);

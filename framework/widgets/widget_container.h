@@ -5,6 +5,7 @@
 
 #include "framework/draw/point.h"
 #include "framework/draw/rect.h"
+#include "framework/widgets/hit_input.h"
 #include "framework/widgets/widget_flags.h"
 
 namespace Plix {
@@ -52,9 +53,10 @@ public:
     virtual void OnAddedToManager(WidgetManager* manager);
     virtual void OnRemovedFromManager(WidgetManager* manager);
     virtual void Update();
-    // Asked right after Update, below a hidden node: whether the next Update would change nothing, as long as
-    // nothing wakes the node. A hidden subtree whose nodes all say so is left out of the walk until something in
-    // it wakes; a node that has work of its own while hidden (a timer, an animation) answers false.
+    // Asked right after Update: whether the next Update would change nothing, as long as nothing wakes the node.
+    // A subtree whose nodes all say so is left out of the walk until something in it wakes; a node that has work
+    // of its own (a timer, an animation) answers false. A shown node counts as idle only while it is marked dirty
+    // (what its update would mark is marked already); the draw that clears the mark wakes it.
     virtual bool UpdateIsIdle() const { return false; }
     // The node may have work again: it and every enclosing subtree are walked by the next update.
     void WakeUpdate() {
@@ -64,6 +66,13 @@ public:
         for (WidgetContainer* node = parent; node && (node->childrenIdle || node->updateIdle); node = node->parent) {
             node->childrenIdle = false;
             node->updateIdle = false;
+        }
+    }
+    // The draw took the node's mark: an idle node is woken, so that its next update marks it again.
+    void MarkDrawn() {
+        dirty = false;
+        if (updateIdle) {
+            WakeUpdate();
         }
     }
     // Not virtual: the walk of every step, through every widget of the tree.
@@ -83,15 +92,19 @@ public:
     ChildList::iterator updateCursor = children.end();
     uint32_t lastManagerUpdate = 0;
     uint32_t updateCount = 0;
-    // The whole subtree (childrenIdle: every child's subtree) was hidden and idle at its last walk and nothing
-    // in it woke since; a node on the walk's way holds true until something in it wakes.
+    // The whole subtree (childrenIdle: every child's subtree) was idle at its last walk and nothing in it woke
+    // since; a node on the walk's way holds true until something in it wakes. walkHidden: whether the node lay
+    // below a hidden node (or was hidden) at that walk; an idle subtree is left out only while that still holds.
     bool updateIdle = false;
     bool childrenIdle = false;
+    bool walkHidden = false;
     bool dirty = false;
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
+    // Counted: they decide which widget lies under the pointer (so do the children's order and flagsMod, which
+    // only this class and set-up write).
+    HitInput<int32_t> x = 0;
+    HitInput<int32_t> y = 0;
+    HitInput<int32_t> width = 0;
+    HitInput<int32_t> height = 0;
     bool hasAlpha = false;  // not opaque: what lies behind is redrawn with it
     bool clip = true;
     WidgetFlagsMod flagsMod;
@@ -102,11 +115,11 @@ protected:
     // Removes child from the list, first moving a walk's cursor off it; false when it is not a child.
     bool EraseChild(Widget* child);
     void InsertByPriority(ChildList::iterator start, Widget* widget);
-    // Leaves an idle hidden subtree out of the update's walk.
+    // Leaves an idle subtree out of the update's walk.
     void SkipIdleSubtree(Widget& child, TraversalFlags& tf) const;
     // A walk that leaves the subtree out passes the modal base when it lies within (the subtree's root included).
     void PassModalBaseWithin(const WidgetContainer& subtree, TraversalFlags& tf) const;
-    // The walk over the children; true when every child's subtree is idle and hidden.
+    // The walk over the children; true when every child's subtree is idle.
     bool UpdateChildren(TraversalFlags& tf);
     // Detaches a widget and its whole subtree from its manager.
     static void DetachFromManager(Widget* widget);

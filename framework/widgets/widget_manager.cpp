@@ -95,7 +95,7 @@ bool WidgetManager::DrawScreen() {
             childContext.Translate(child->x, child->y);
             child->DrawTree(tf, childContext);
             drew = true;
-            child->dirty = false;
+            child->MarkDrawn();
         }
         if (app) {
             app->DrawOverlay(shifted);
@@ -507,6 +507,7 @@ Widget* WidgetManager::GetWidgetAt(int mx, int my, int* localX, int* localY) {
 }
 
 void WidgetManager::SetMousePosition(int mx, int my) {
+    const uint64_t count = HitChanges::Count();
     const int oldX = lastMouseX;
     const int oldY = lastMouseY;
     lastMouseX = mx;
@@ -528,6 +529,25 @@ void WidgetManager::SetMousePosition(int mx, int my) {
     } else if (hit && (mx != oldX || my != oldY)) {
         hit->OnMouseMove(localX, localY);
     }
+    // The widgets' code on the way may have changed what the look depends on.
+    lookKnown = false;
+    if (overWidget == hit) {
+        KeepLook(count);
+    }
+}
+
+WidgetManager::LookState WidgetManager::CurrentLookState() const {
+    return {overWidget, baseModalWidget, CurrentFlags(), belowModalFlagsMod, lastMouseX, lastMouseY};
+}
+
+bool WidgetManager::LookHolds() const {
+    return lookKnown && lookCount == HitChanges::Count() && lookState == CurrentLookState();
+}
+
+void WidgetManager::KeepLook(uint64_t count) {
+    lookKnown = count == HitChanges::Count();
+    lookCount = count;
+    lookState = CurrentLookState();
 }
 
 void WidgetManager::RecheckMouseOver() {
@@ -539,6 +559,11 @@ void WidgetManager::RecheckMouseOver() {
             LeaveWidget(left);
         }
     } else if (mouseInWindow) {
+        if (LookHolds()) {
+            // Nothing that decides the answer changed since the last look: a walk would find overWidget again.
+            overKnown = moveBatches > 0;
+            return;
+        }
         const uint32_t changes = hoverChanges;
         SetMousePosition(lastMouseX, lastMouseY);
         // A look that entered or left nothing ran no widget's code: what it found holds until the next change.
@@ -596,13 +621,18 @@ void WidgetManager::RecheckMouseOverAfterMove(const Widget& widget, bool pointer
 }
 
 WidgetManager::MoveBatch::MoveBatch(WidgetManager* manager) : mManager(manager) {
-    if (mManager) {
-        ++mManager->moveBatches;
+    if (mManager && ++mManager->moveBatches == 1 && !mManager->downWidget && mManager->mouseInWindow &&
+        mManager->LookHolds()) {
+        mManager->overKnown = true;
     }
 }
 
 WidgetManager::MoveBatch::~MoveBatch() {
     if (mManager && --mManager->moveBatches == 0) {
+        // The batch kept overWidget as a walk would find it: the next batch starts from there.
+        if (mManager->overKnown) {
+            mManager->KeepLook(HitChanges::Count());
+        }
         mManager->overKnown = false;
     }
 }

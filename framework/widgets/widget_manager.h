@@ -96,7 +96,8 @@ public:
 
     // While one lives, the caller moves widgets (Move, Resize) and changes nothing else that decides which widget
     // lies under the pointer: a move far from the pointer then leaves the widget under it as the last look found
-    // it, without another walk of the whole tree. Batches nest.
+    // it, without another walk of the whole tree. Batches nest. A batch begun while the last look still holds
+    // (nothing that decides the hit test changed since) starts from it, else its first move near enough walks.
     class MoveBatch {
     public:
         explicit MoveBatch(WidgetManager* manager);
@@ -143,6 +144,27 @@ private:
     uint32_t hoverChanges = 0;
     // Inside a batch: overWidget is what a walk of the tree would find under the pointer now.
     bool overKnown = false;
+    // What a look at the pointer depends on apart from the counted fields of the widgets (HitChanges).
+    struct LookState {
+        Widget* over = nullptr;
+        Widget* base = nullptr;
+        int32_t flags = 0;
+        WidgetFlagsMod belowModal;
+        int32_t mouseX = 0;
+        int32_t mouseY = 0;
+        bool operator==(const LookState& other) const {
+            return over == other.over && base == other.base && flags == other.flags &&
+                   belowModal.add == other.belowModal.add && belowModal.remove == other.belowModal.remove &&
+                   mouseX == other.mouseX && mouseY == other.mouseY;
+        }
+    };
+    LookState CurrentLookState() const;
+    // The last look found overWidget, at that count of changes and in that state; it holds while both stand.
+    bool lookKnown = false;
+    uint64_t lookCount = 0;
+    LookState lookState;
+    bool LookHolds() const;
+    void KeepLook(uint64_t count);
 
     Widget* FindWidgetAt(WidgetContainer& container, int px, int py, int flags, int* localX, int* localY);
     void EnterWidget(Widget* widget);

@@ -110,7 +110,7 @@ TEST_F(HostileNumbersTest, EveryWidgetHoldsItsNumbersAndDrawsAndTakesClicks)
             Visit(*dialog, all);
             EXPECT_GT(all.size(), std::size(kTypes));
             for (Plix::Widget* widget : all) {
-                for (const int number : {widget->x, widget->y, widget->width, widget->height})
+                for (const int number : {int{widget->x}, int{widget->y}, int{widget->width}, int{widget->height}})
                     EXPECT_LE(std::abs(number), kUiNumberLimit) << "a widget keeps a number out of range";
             }
 

@@ -262,6 +262,53 @@ TEST_F(WidgetTree, HiddenIdleSubtreesLeaveTheWalkUntilSomethingInThemWakes) {
     }
 }
 
+TEST_F(WidgetTree, ShownIdleSubtreesRestOnlyWhileMarkedAndWakeWhenDrawn) {
+    // top (shown, at work) holds panel (shown, idle) over leaf (shown, idle).
+    auto* top = Make("top", 0, 0, 100, 100);
+    auto* panel = Make("panel", 0, 0, 50, 50);
+    auto* leaf = Make("leaf", 0, 0, 10, 10);
+    panel->idle = leaf->idle = true;
+    panel->AddChild(leaf);
+    top->AddChild(panel);
+    manager.AddChild(top);
+    manager.MarkTreeDirty();
+    manager.UpdateFrame();
+    log.clear();
+    manager.UpdateFrame();
+    EXPECT_EQ(log, (Log{"top:Update"})) << "marked and idle: left out";
+
+    // A node the draw took the mark from is walked again (its update would mark it), then rests again.
+    RecordingImage screen(200, 200);
+    manager.drawImage = &screen;
+    manager.MarkTreeDirty();
+    EXPECT_TRUE(manager.DrawScreen());
+    EXPECT_FALSE(leaf->dirty);
+    log.clear();
+    manager.UpdateFrame();
+    EXPECT_EQ(log, (Log{"top:Update", "panel:Update", "leaf:Update"}));
+
+    // Unmarked after its update (it marks nothing), an idle shown node is not left out.
+    ClearDirty(manager);
+    log.clear();
+    manager.UpdateFrame();
+    EXPECT_EQ(log, (Log{"top:Update", "panel:Update", "leaf:Update"}));
+    leaf->MarkDirty();
+    manager.UpdateFrame();
+    log.clear();
+    manager.UpdateFrame();
+    EXPECT_EQ(log, (Log{"top:Update"}));
+
+    // Hidden and shown again: the subtree rested while shown, so it is walked once shown again.
+    panel->SetVisible(false);
+    manager.UpdateFrame();
+    manager.UpdateFrame();
+    panel->SetVisible(true);
+    log.clear();
+    manager.UpdateFrame();
+    EXPECT_EQ(log, (Log{"top:Update", "panel:Update", "leaf:Update"}));
+    manager.RemoveAllChildren(false, true);
+}
+
 TEST_F(WidgetTree, AModalBaseInsideALeftOutSubtreeStillSplitsBehindFromFront) {
     // The widgets behind the modal base are marked dirty on each update, those in front are not.
     for (const bool holderIdle : {true, false}) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -212,6 +213,65 @@ TEST_F(WidgetManagerInput, MovesInABatchFindWhatAWalkAfterEachMoveFinds) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(play(c, true), play(c, false)) << c.what;
+    }
+}
+
+// The widget under the pointer, once looked for, is kept while nothing that decides it changes; every such change,
+// through a setter or written straight into the widget's fields, has the next recheck look again.
+TEST_F(WidgetManagerInput, TheWidgetUnderThePointerIsKeptUntilWhatDecidesItChanges) {
+    struct Tree {
+        RecordingWidget *back, *panel, *inner, *side;
+    };
+    const struct {
+        const char* what;
+        std::function<void(Tree&)> change;
+    } cases[] = {
+        {"nothing", [](Tree&) {}},
+        {"moved away", [](Tree& t) { t.inner->Move(30, 30); }},
+        {"resized", [](Tree& t) { t.inner->Resize(10, 10, 2, 2); }},
+        {"its parent moved", [](Tree& t) { t.panel->x = 0; }},
+        {"hidden by its field", [](Tree& t) { t.inner->visible = false; }},
+        {"disabled by its field", [](Tree& t) { t.inner->disabled = true; }},
+        {"mouse-invisible", [](Tree& t) { t.inner->mouseVisible = false; }},
+        {"shrunk by its field", [](Tree& t) { t.inner->width = 1; }},
+        {"a sibling brought in front", [](Tree& t) {
+             t.side->Move(100, 100);
+             t.side->parent->BringChildToFront(t.side);
+         }},
+        {"the panel sent to the back", [](Tree& t) { t.back->parent->BringChildToFront(t.back); }},
+        {"a modal layer", [](Tree& t) { t.side->manager->PushModal(t.side); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree t{};
+        t.back = Add("back", 0, 0, 300, 300);
+        t.panel = Add("panel", 100, 100, 50, 50);
+        t.inner = Add("inner", 10, 10, 10, 10, t.panel);
+        t.side = Add("side", 250, 0, 40, 40);
+        manager.HandleMouseMove(115, 115);
+        ASSERT_EQ(manager.overWidget, t.inner);
+        for (auto& w : owned) {
+            w->asked = 0;
+        }
+        c.change(t);
+        manager.RecheckMouseOver();
+        int found = 0, fy = 0;
+        Plix::Widget* walked = manager.GetWidgetAt(115, 115, &found, &fy);
+        EXPECT_EQ(manager.overWidget, walked);
+        if (std::string(c.what) == "nothing") {
+            EXPECT_EQ(t.back->asked + t.panel->asked + t.inner->asked + t.side->asked, 1) << "the check's own walk only";
+            // A batch moving a widget far from the pointer starts from the kept look: no walk at all.
+            t.inner->asked = 0;
+            {
+                Plix::WidgetManager::MoveBatch batch(&manager);
+                t.side->Move(260, 0);
+            }
+            EXPECT_EQ(t.back->asked + t.panel->asked + t.inner->asked + t.side->asked, 0);
+            EXPECT_EQ(manager.overWidget, t.inner);
+        }
+        manager.PopModal(t.side);
+        manager.RemoveAllChildren(false, true);
+        owned.clear();
     }
 }
 

@@ -222,13 +222,17 @@ public:
     void OnMouseRelease(int mx, int my) override { Add("Release " + P(mx, my)); }
     void OnMouseDrag(int mx, int my) override { Add("Drag " + P(mx, my)); }
     void OnMouseWheel(int delta) override { Add("Wheel " + std::to_string(delta)); }
-    bool AcceptsPoint(int, int) override { return accepts; }
+    bool AcceptsPoint(int, int) override {
+        ++asked;
+        return accepts;
+    }
     void OnRemovedFromManager(Plix::WidgetManager* m) override {
         Plix::Widget::OnRemovedFromManager(m);
         Add("Removed");
     }
 
     bool accepts = true;
+    int asked = 0;  // how often a hit test asked AcceptsPoint
     std::function<void()> onUpdate;
     bool idle = false;  // what UpdateIsIdle answers
     std::function<void(Plix::Graphics&)> onDraw;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace Plix {
+
+// The count of changes, anywhere in the process, to what decides which widget lies under the pointer: the
+// positions, sizes, visibility and enabled state of widgets and the children of every node. A look at the pointer
+// made while the count stood still finds what the last one found.
+class HitChanges {
+public:
+    static uint64_t Count() { return sCount.load(std::memory_order_relaxed); }
+    // Widgets may be built on a loading thread: the count is kept atomic, its order does not matter.
+    static void Note() { sCount.fetch_add(1, std::memory_order_relaxed); }
+
+private:
+    static inline std::atomic<uint64_t> sCount{0};
+};
+
+// A field of a widget that decides the hit test: it reads as its value, and a write that changes it is counted.
+template <class T>
+class HitInput {
+public:
+    HitInput() = default;
+    HitInput(T value) : mValue(value) {}  // NOLINT: reads and writes as the plain field it stands for
+    HitInput(const HitInput&) = delete;
+    HitInput& operator=(const HitInput& other) { return *this = other.mValue; }
+
+    operator T() const { return mValue; }  // NOLINT
+    HitInput& operator=(T value) {
+        if (mValue != value) {
+            mValue = value;
+            HitChanges::Note();
+        }
+        return *this;
+    }
+    HitInput& operator+=(T delta) { return *this = static_cast<T>(mValue + delta); }
+    HitInput& operator-=(T delta) { return *this = static_cast<T>(mValue - delta); }
+
+private:
+    T mValue{};
+};
+
+}  // namespace Plix
