@@ -38,16 +38,28 @@ constexpr int ChannelField(int i) {
 template <class Format, class Shader>
 inline constexpr bool kSpanFormat = Format::kBytes == 4 || (std::is_same_v<Format, FormatRGB565> && Shader::kA);
 
-// The members whose rows a texel span draws: nearest texels, no colour factor.
+// The members whose rows a texel span draws: nearest texels, no vertex colours.
 template <class Format, class Shader>
-inline constexpr bool kTexelSpans =
-    Shader::kT && !Shader::kG && !Shader::kM && !Shader::kF && kSpanFormat<Format, Shader>;
+inline constexpr bool kTexelSpans = Shader::kT && !Shader::kG && !Shader::kF && kSpanFormat<Format, Shader>;
 
 // The members whose rows a filtered span draws: filtered texel alpha, the one filtered member the driver
-// reaches without a colour factor.
+// reaches without a colour factor, from straight texels.
 template <class Format, class Shader>
-inline constexpr bool kFilteredSpans =
-    Shader::kT && Shader::kA && Shader::kF && !Shader::kG && !Shader::kM && kSpanFormat<Format, Shader>;
+inline constexpr bool kFilteredSpans = Shader::kT && Shader::kA && Shader::kF && !Shader::kG && !Shader::kM &&
+                                       !Shader::kP && kSpanFormat<Format, Shader>;
+
+// The tinted span's member for a member with a global colour or premultiplied texels.
+template <class Shader>
+constexpr Plix::simd::TintedMember TintedMemberOf() {
+    using Plix::simd::TintedMember;
+    if constexpr (!Shader::kA) {
+        return TintedMember::Modulated;
+    } else if constexpr (!Shader::kP) {
+        return TintedMember::AlphaModulated;
+    } else {
+        return Shader::kM ? TintedMember::AlphaModulatedPremultiplied : TintedMember::AlphaPremultiplied;
+    }
+}
 
 // Steps this close to one texel across and none down leave long runs of samples that march one texel per
 // pixel (a quad drawn 1:1, whose steps come out a hair off); others go to the pixel loop whole.
@@ -85,8 +97,17 @@ bool TexelSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, const ShadeC
         return false;
     }
     const uint32_t* texels = cx.texels + index;
-    if constexpr (!Shader::kA) {
+    if constexpr (!Shader::kA && !Shader::kM) {
         Plix::simd::SpanOpaque32(p, texels, count);
+    } else if constexpr (Shader::kM || Shader::kP) {
+        const Plix::simd::SpanTint tint{cx.ga, cx.gr, cx.gg, cx.gb, TintedMemberOf<Shader>()};
+        if constexpr (Format::kBytes == 2) {
+            Plix::simd::SpanTintedRGB565(p, texels, count, tint);
+        } else if constexpr (Format::kBlendOver) {
+            Plix::simd::SpanTintedARGB(p, texels, count, tint);
+        } else {
+            Plix::simd::SpanTintedXRGB(p, texels, count, tint);
+        }
     } else if constexpr (Format::kBytes == 2) {
         Plix::simd::SpanAlphaRGB565(p, texels, count);
     } else if constexpr (Format::kBlendOver) {
@@ -242,9 +263,10 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
             rowHi = std::min(rowHi, bounds->y1);
         }
 
-        // The level is read once a triangle, not once a row.
+        // The level is read once a triangle, not once a row. The tinted spans take a global colour of bytes.
         [[maybe_unused]] const bool vectors = (kTexelSpans<Format, Shader> || kFilteredSpans<Format, Shader>) &&
-                                              Plix::simd::ActiveLevel() != Plix::simd::Level::Scalar;
+                                              Plix::simd::ActiveLevel() != Plix::simd::Level::Scalar &&
+                                              (!Shader::kM || (cx.ga | cx.gr | cx.gg | cx.gb) <= 255);
         auto drawRow = [&](int32_t y, int32_t shortX) {
             const int32_t left = longIsLeft ? longX : shortX;
             const int32_t right = longIsLeft ? shortX : longX;

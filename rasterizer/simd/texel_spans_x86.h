@@ -442,4 +442,6 @@ QUILLORY_SIMD_TARGET void SpanFilteredRGB565(unsigned char* d, const uint32_t* t
 
 }  // namespace Plix::simd::QUILLORY_SIMD_NAMESPACE
 
+#include "rasterizer/simd/tinted_spans_x86.h"
+
 #undef QUILLORY_SIMD_TAIL
