@@ -62,7 +62,8 @@ constexpr Plix::simd::TintedMember TintedMemberOf() {
 }
 
 // Steps this close to one texel across and none down leave long runs of samples that march one texel per
-// pixel (a quad drawn 1:1, whose steps come out a hair off); others go to the pixel loop whole.
+// pixel (a quad drawn 1:1, whose steps come out a hair off); in other rows a nearest member's texels are gathered
+// for its span, and a filtered member's go to the pixel loop whole.
 inline constexpr int64_t kSpanDriftLimit = 0x1000;
 // Shorter runs are not worth a span's set-up (measured on small sprites): a plain texel's pixel costs little,
 // a blended one more (on 32-bit rows four of them already pay; 16-bit spans, with their widening and
@@ -87,16 +88,9 @@ inline int64_t MarchingRun(uint32_t u, uint32_t v, int32_t stepU, int32_t stepV,
     return std::min({count, run(u & 0xFFFF, int64_t{stepU} - 0x10000), run(v & 0xFFFF, stepV)});
 }
 
-// Draws a marching run of n pixels at p as a texel span (nearest texels, read one after the other) unless it
-// would wrap u or leave the texture; false leaves it to the pixel loop.
+// The member's texel span: count pixels at p from the texels at `texels`, one after the other.
 template <class Format, class Shader>
-bool TexelSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, const ShadeContext& cx) {
-    const uint64_t count = static_cast<uint64_t>(n);
-    const uint32_t index = (v >> 16) * cx.width + (u >> 16);
-    if (uint64_t{u >> 16} + (count - 1) > 0xFFFF || uint64_t{index} + count > cx.texelCount) {
-        return false;
-    }
-    const uint32_t* texels = cx.texels + index;
+void SpanOfTexels(unsigned char* p, const uint32_t* texels, uint64_t count, const ShadeContext& cx) {
     if constexpr (!Shader::kA && !Shader::kM) {
         Plix::simd::SpanOpaque32(p, texels, count);
     } else if constexpr (Shader::kM || Shader::kP) {
@@ -115,7 +109,40 @@ bool TexelSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, const ShadeC
     } else {
         Plix::simd::SpanAlphaXRGB(p, texels, count);
     }
+}
+
+// Draws a marching run of n pixels at p as a texel span (nearest texels, read one after the other) unless it
+// would wrap u or leave the texture; false leaves it to the pixel loop.
+template <class Format, class Shader>
+bool TexelSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, const ShadeContext& cx) {
+    const uint64_t count = static_cast<uint64_t>(n);
+    const uint32_t index = (v >> 16) * cx.width + (u >> 16);
+    if (uint64_t{u >> 16} + (count - 1) > 0xFFFF || uint64_t{index} + count > cx.texelCount) {
+        return false;
+    }
+    SpanOfTexels<Format, Shader>(p, cx.texels + index, count, cx);
     return true;
+}
+
+// Draws a row of n pixels at p whose samples do not march one texel per pixel (a scaled or turned picture): a
+// nearest member's pixel depends on its texel alone, so the texels are fetched as the pixel loop fetches them,
+// a piece at a time, and each piece drawn by the texel span.
+template <class Format, class Shader>
+void GatheredSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, int32_t stepU, int32_t stepV,
+                  const ShadeContext& cx) {
+    constexpr int64_t kPiece = 64;
+    uint32_t texels[kPiece];
+    while (n > 0) {
+        const int64_t m = std::min(n, kPiece);
+        for (int64_t k = 0; k < m; ++k) {
+            texels[k] = TexelAt(cx, u, v);
+            u += static_cast<uint32_t>(stepU);
+            v += static_cast<uint32_t>(stepV);
+        }
+        SpanOfTexels<Format, Shader>(p, texels, static_cast<uint64_t>(m), cx);
+        p += m * Format::kBytes;
+        n -= m;
+    }
 }
 
 // The filtered span of the format.
@@ -323,6 +350,12 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
                         count -= run;
                     }
                     return;
+                }
+                if constexpr (kTexelSpans<Format, Shader>) {
+                    if (vectors && to - from >= kSpanShortest<Format, Shader>) {
+                        GatheredSpan<Format, Shader>(p, to - from, value[0], value[1], stepU, stepV, cx);
+                        return;
+                    }
                 }
             }
             pixels(to - from);

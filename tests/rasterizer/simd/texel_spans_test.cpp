@@ -78,32 +78,26 @@ std::vector<uint32_t> FaintStretches(std::mt19937& random, size_t n) {
     return texels;
 }
 
-// Nearest spans of every length up to 67 at every byte offset within two vectors, over texels in faint
-// stretches and destinations opaque or (a span in three) of any alpha: the scalar bytes, and nothing written
-// outside the span.
-TEST(TexelSpans, SpansOfEveryLengthAndAlignment) {
-    std::mt19937 random(3);
+// A vector form against its scalar form on spans of every length up to 67 at every byte offset within two
+// vectors, over texels in faint stretches and destinations opaque or (a span in three) of any alpha: the scalar
+// bytes, and nothing written outside the span. Each form is called as (destination, texels, length, offset).
+template <class Scalar, class Vector>
+void ExpectEveryLengthAndAlignment(std::mt19937& random, const char* name, Scalar scalar, Vector vector) {
     constexpr size_t kLongest = 67, kOffsets = 68;
     std::vector<unsigned char> dest(4 * kLongest + kOffsets + 8), want, got;
-    for (Level level : VectorLevels()) {
-        SCOPED_TRACE(simd::LevelName(level));
-        for (const Kernel& k : kKernels) {
-            const Span vector = level == Level::Avx2 ? k.avx2 : k.sse2;
-            for (size_t n = 0; n <= kLongest; ++n) {
-                for (size_t offset = 0; offset < kOffsets; ++offset) {
-                    const std::vector<uint32_t> texels = FaintStretches(random, n + 1);
-                    const bool opaque = (n + offset) % 3 != 0;
-                    for (size_t e = 0; e + 4 <= dest.size(); e += 4) {
-                        const uint32_t d = (opaque ? 0xFF000000u : random() & 0xFF000000u) | (random() & 0xFFFFFF);
-                        std::memcpy(dest.data() + e, &d, 4);
-                    }
-                    want = dest;
-                    got = dest;
-                    k.scalar(want.data() + 4 + offset, texels.data(), n);
-                    vector(got.data() + 4 + offset, texels.data(), n);
-                    ASSERT_EQ(got, want) << k.name << " length " << n << " offset " << offset;
-                }
+    for (size_t n = 0; n <= kLongest; ++n) {
+        for (size_t offset = 0; offset < kOffsets; ++offset) {
+            const std::vector<uint32_t> texels = FaintStretches(random, n + 1);
+            const bool opaque = (n + offset) % 3 != 0;
+            for (size_t e = 0; e + 4 <= dest.size(); e += 4) {
+                const uint32_t d = (opaque ? 0xFF000000u : random() & 0xFF000000u) | (random() & 0xFFFFFF);
+                std::memcpy(dest.data() + e, &d, 4);
             }
+            want = dest;
+            got = dest;
+            scalar(want.data() + 4 + offset, texels.data(), n, offset);
+            vector(got.data() + 4 + offset, texels.data(), n, offset);
+            ASSERT_EQ(got, want) << name << " length " << n << " offset " << offset;
         }
     }
 }
@@ -164,35 +158,28 @@ TEST(TexelSpans, TintedSpansMatchTheShadersPixelsAtEveryLevel) {
     }
 }
 
-// Tinted spans of every length up to 67 at every byte offset within two vectors, over texels in faint
-// stretches and destinations opaque or (a span in three) of any alpha: the scalar bytes, and nothing written
-// outside the span.
-TEST(TexelSpans, TintedSpansOfEveryLengthAndAlignment) {
-    std::mt19937 random(7);
-    constexpr size_t kLongest = 67, kOffsets = 68;
-    std::vector<unsigned char> dest(4 * kLongest + kOffsets + 8), want, got;
+// The nearest and the tinted spans (each tinted length with its own member and global colour) on spans of every
+// length and alignment.
+TEST(TexelSpans, SpansOfEveryLengthAndAlignment) {
+    std::mt19937 random(3);
     for (Level level : VectorLevels()) {
         SCOPED_TRACE(simd::LevelName(level));
+        for (const Kernel& k : kKernels) {
+            const Span vector = level == Level::Avx2 ? k.avx2 : k.sse2;
+            ExpectEveryLengthAndAlignment(
+                random, k.name, [&](unsigned char* d, const uint32_t* t, size_t n, size_t) { k.scalar(d, t, n); },
+                [&](unsigned char* d, const uint32_t* t, size_t n, size_t) { vector(d, t, n); });
+        }
+        const auto tintOf = [](size_t n, size_t offset) {
+            const auto& c = kTints[(n * 7 + offset) % std::size(kTints)];
+            return simd::SpanTint{c[0], c[1], c[2], c[3], kTintedMembers[(n + offset / 4) % std::size(kTintedMembers)]};
+        };
         for (const TintedKernel& k : kTintedKernels) {
             const TintedSpan vector = level == Level::Avx2 ? k.avx2 : k.sse2;
-            for (size_t n = 0; n <= kLongest; ++n) {
-                for (size_t offset = 0; offset < kOffsets; ++offset) {
-                    const auto& c = kTints[random() % std::size(kTints)];
-                    const simd::SpanTint tint{c[0], c[1], c[2], c[3], kTintedMembers[random() % 4]};
-                    const std::vector<uint32_t> texels = FaintStretches(random, n + 1);
-                    const bool opaque = (n + offset) % 3 != 0;
-                    for (size_t e = 0; e + 4 <= dest.size(); e += 4) {
-                        const uint32_t d = (opaque ? 0xFF000000u : random() & 0xFF000000u) | (random() & 0xFFFFFF);
-                        std::memcpy(dest.data() + e, &d, 4);
-                    }
-                    want = dest;
-                    got = dest;
-                    k.scalar(want.data() + 4 + offset, texels.data(), n, tint);
-                    vector(got.data() + 4 + offset, texels.data(), n, tint);
-                    ASSERT_EQ(got, want) << k.name << " member " << static_cast<int>(tint.member) << " length " << n
-                                         << " offset " << offset;
-                }
-            }
+            ExpectEveryLengthAndAlignment(
+                random, k.name,
+                [&](unsigned char* d, const uint32_t* t, size_t n, size_t offset) { k.scalar(d, t, n, tintOf(n, offset)); },
+                [&](unsigned char* d, const uint32_t* t, size_t n, size_t offset) { vector(d, t, n, tintOf(n, offset)); });
         }
     }
 }
@@ -335,8 +322,9 @@ TEST(TexelSpans, MarchingRunEndsWhereAFractionFirstLeavesItsTexel) {
 // and premultiplied texels on the 32-bit formats and RGB565 at each level: the same bytes as the scalar pixel
 // loop, whatever the position, width, destination alphas and texels, including quads that hang off the
 // texture's end or whose filtered taps reach past it (their last texel row and column, or a sample left of the
-// first column, whose tap index wraps), sit at a fractional position or sample a hair more or less than a
-// texel per pixel across or down (the steps of a large quad).
+// first column, whose tap index wraps), sit at a fractional position, sample a hair more or less than a
+// texel per pixel across or down (the steps of a large quad) or are stretched or squeezed across (their
+// nearest texels gathered for the spans).
 TEST(TexelSpans, AxisAlignedQuadsDrawTheScalarBytesAtEveryLevel) {
     std::mt19937 random(11);
     const auto word = [&] { return static_cast<uint32_t>(random()); };
@@ -358,7 +346,8 @@ TEST(TexelSpans, AxisAlignedQuadsDrawTheScalarBytesAtEveryLevel) {
         const int32_t drift = trial % 6 == 2 ? static_cast<int32_t>(word() % 129) - 64 : 0;
         const int32_t tilt = trial % 6 == 3 ? static_cast<int32_t>(word() % 80001) - 40000 : 0;
         const int32_t x0 = (x << 16) - 0x8000 + fraction, y0 = (y << 16) - 0x8000;
-        const int32_t x1 = x0 + (tw << 16), y1 = y0 + (th << 16);
+        const int32_t dw = trial % 5 == 3 ? 1 + static_cast<int32_t>(word() % (3 * tw)) : tw;  // scaled across
+        const int32_t x1 = x0 + (dw << 16), y1 = y0 + (th << 16);
         const int32_t u1 = ((tw + overhang) << 16) + drift, v1 = (th << 16) + vf;
         const FixedVertex quad[6] = {{x0, y0, 0, 0, 0, 0, 0, vf},         {x1, y0, 0, 0, 0, 0, u1, vf + tilt},
                                      {x1, y1, 0, 0, 0, 0, u1, v1 + tilt}, {x0, y0, 0, 0, 0, 0, 0, vf},
