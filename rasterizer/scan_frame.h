@@ -351,7 +351,8 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
                     }
                     return;
                 }
-                if constexpr (kTexelSpans<Format, Shader>) {
+                // (A plain texel's pixel is a store: nothing to gain from gathering.)
+                if constexpr (kTexelSpans<Format, Shader> && (Shader::kA || Shader::kM)) {
                     if (vectors && to - from >= kSpanShortest<Format, Shader>) {
                         GatheredSpan<Format, Shader>(p, to - from, value[0], value[1], stepU, stepV, cx);
                         return;

@@ -49,6 +49,21 @@ QUILLORY_SIMD_TARGET void TintedSpanOf(unsigned char* d, const uint32_t* t, size
             drawn = CmpGt32(ta, Splat(8));
         }
         const V solid = CmpGt32(sa, Splat(239));
+        if (AllSet(solid) && (!kPremultiplied || AllSet(CmpEq32(ta, Splat(255))))) {
+            // Every pixel stored opaque, its colour as it is or modulated.
+            V c = tv;
+            if constexpr (kModulated) {
+                c = PackUs16(ShrU16(MulLo16(UnpackLo8(tv, zero), factors), 8),
+                             ShrU16(MulLo16(UnpackHi8(tv, zero), factors), 8));
+            }
+            c = And(c, channels);
+            if constexpr (kDest == Dest::Rgb565) {
+                StoreNarrow16(p, Pack565(c));
+            } else {
+                StoreBytes(p, Or(c, opaque));
+            }
+            continue;
+        }
         V dv;
         if constexpr (kDest == Dest::Rgb565) {
             dv = LoadWiden16(p);
