@@ -220,6 +220,33 @@ void RunDialog(benchmark::State& state, const Format& format, int fade, bool pre
     state.SetItemsProcessed(state.iterations() * kDialogWidth * kDialogHeight);
 }
 
+// A splash stamped onto the screen: a 520 x 160 ribbon, opaque but for a rim three pixels wide, scaled by `scale`
+// about the screen's centre without turning (its rows never march one texel per pixel), nearest, with a global
+// alpha `fade`. Items are the screen pixels the ribbon covers.
+void RunStamp(benchmark::State& state, const Format& format, float scale, int fade) {
+    constexpr int kWidth = 520, kHeight = 160;
+    std::vector<uint32_t> texels(static_cast<size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const double edge = std::min({x + 0.5, kWidth - x - 0.5, y + 0.5, kHeight - y - 0.5});
+            const uint32_t a = edge >= 3 ? 255 : static_cast<uint32_t>(edge * 85);
+            texels[static_cast<size_t>(y) * kWidth + x] = a << 24 | (0x803020u ^ static_cast<uint32_t>((x * 7 + y * 13) & 0x1F));
+        }
+    }
+    const float cx = kTargetWidth / 2.0f, cy = kTargetHeight / 2.0f, hw = kWidth * scale / 2, hh = kHeight * scale / 2;
+    RasterVertex strip[4] = {{cx - hw, cy - hh, 0, 0, 0xFFFFFFFFu}, {cx + hw, cy - hh, 1, 0, 0xFFFFFFFFu},
+                             {cx - hw, cy + hh, 0, 1, 0xFFFFFFFFu}, {cx + hw, cy + hh, 1, 1, 0xFFFFFFFFu}};
+    RasterTexture texture;
+    texture.texels = texels.data();
+    texture.width = kWidth;
+    texture.height = kHeight;
+    texture.hasAlpha = true;
+    texture.hasTrans = true;
+    DrawStrips(state, format, strip, texture, FillerColor{fade, 255, 255, 255}, false);
+    const double covered = std::min<double>(kWidth * scale, kTargetWidth) * std::min<double>(kHeight * scale, kTargetHeight);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * covered));
+}
+
 struct Registrar {
     SummaryReporter& reporter;
     double minTime;  // 0: leave it to --benchmark_min_time
@@ -303,6 +330,28 @@ struct Registrar {
                     reporter.AddPair({"Matrix blit through RasterizeTriangleStrip (256 x 256 sprite, x1.25, 30 deg)",
                                       std::string(format.name) + " " + member + " " + label,
                                       ShapeName(Shape::Blit256), ours, peer, true, false});
+                }
+            }
+        }
+        // The stamped splash at the best vector level against the per-pixel loop.
+        for (const Format& format : kFormats) {
+            for (float scale : {2.0f, 1.25f}) {
+                for (int fade : {255, 160}) {
+                    const std::string label = "x" + std::to_string(scale).substr(0, 4) + "/fade" + std::to_string(fade);
+                    const std::string ours = std::string("ours/") + format.name + "/stamp/" + label;
+                    const std::string loop = std::string("ours-scalar/") + format.name + "/stamp/" + label;
+                    for (const bool scalar : {false, true}) {
+                        const std::string& name = scalar ? loop : ours;
+                        Timed(benchmark::RegisterBenchmark(name.c_str(), [&format, scale, fade, scalar](benchmark::State& s) {
+                            const Plix::simd::Level before =
+                                Plix::simd::ForceLevel(scalar ? Plix::simd::Level::Scalar : Plix::simd::ActiveLevel());
+                            RunStamp(s, format, scale, fade);
+                            Plix::simd::ForceLevel(before);
+                        }));
+                    }
+                    reporter.AddPair({"A 520 x 160 splash stamped (scaled, not turned) through RasterizeTriangleStrip, "
+                                      "against the per-pixel loop",
+                                      std::string(format.name) + " " + label, "stamp", ours, loop, true, false});
                 }
             }
         }

@@ -134,10 +134,23 @@ void GatheredSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, int32_t s
     uint32_t texels[kPiece];
     while (n > 0) {
         const int64_t m = std::min(n, kPiece);
-        for (int64_t k = 0; k < m; ++k) {
-            texels[k] = TexelAt(cx, u, v);
-            u += static_cast<uint32_t>(stepU);
-            v += static_cast<uint32_t>(stepV);
+        // A row that stays on one texel row (not turned) and whose u neither wraps nor leaves the texture reads
+        // its texels without bounding each: the indices the pixel loop forms, none of them past the count.
+        const int64_t last = int64_t{u} + int64_t{stepU} * (m - 1);
+        const uint64_t base = uint64_t{v >> 16} * cx.width;
+        if (stepV == 0 && last >= 0 && last <= UINT32_MAX &&
+            base + (static_cast<uint64_t>(std::max<int64_t>(u, last)) >> 16) < cx.texelCount) {
+            const uint32_t* row = cx.texels + base;
+            for (int64_t k = 0; k < m; ++k) {
+                texels[k] = row[u >> 16];
+                u += static_cast<uint32_t>(stepU);
+            }
+        } else {
+            for (int64_t k = 0; k < m; ++k) {
+                texels[k] = TexelAt(cx, u, v);
+                u += static_cast<uint32_t>(stepU);
+                v += static_cast<uint32_t>(stepV);
+            }
         }
         SpanOfTexels<Format, Shader>(p, texels, static_cast<uint64_t>(m), cx);
         p += m * Format::kBytes;
