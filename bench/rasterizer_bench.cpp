@@ -204,19 +204,25 @@ std::vector<uint32_t> DialogTexels(bool premultiplied) {
     return texels;
 }
 
-void RunDialog(benchmark::State& state, const Format& format, int fade, bool premultiplied) {
-    const float x0 = 192 - 0.5f, y0 = 94 - 0.5f, x1 = x0 + kDialogWidth, y1 = y0 + kDialogHeight;
+// A picture with clear pixels drawn nearest onto the box (x0, y0) - (x1, y1), faded by `fade`.
+void DrawPicture(benchmark::State& state, const Format& format, float x0, float y0, float x1, float y1,
+                 const std::vector<uint32_t>& texels, int width, int height, bool premultiplied, int fade) {
     RasterVertex strip[4] = {{x0, y0, 0, 0, 0xFFFFFFFFu}, {x1, y0, 1, 0, 0xFFFFFFFFu},
                              {x0, y1, 0, 1, 0xFFFFFFFFu}, {x1, y1, 1, 1, 0xFFFFFFFFu}};
-    const std::vector<uint32_t> texels = DialogTexels(premultiplied);
     RasterTexture texture;
     texture.texels = texels.data();
-    texture.width = kDialogWidth;
-    texture.height = kDialogHeight;
+    texture.width = width;
+    texture.height = height;
     texture.hasAlpha = true;
     texture.hasTrans = true;
     texture.premultiplied = premultiplied;
     DrawStrips(state, format, strip, texture, FillerColor{fade, 255, 255, 255}, false);
+}
+
+void RunDialog(benchmark::State& state, const Format& format, int fade, bool premultiplied) {
+    const float x0 = 192 - 0.5f, y0 = 94 - 0.5f;
+    DrawPicture(state, format, x0, y0, x0 + kDialogWidth, y0 + kDialogHeight, DialogTexels(premultiplied),
+                kDialogWidth, kDialogHeight, premultiplied, fade);
     state.SetItemsProcessed(state.iterations() * kDialogWidth * kDialogHeight);
 }
 
@@ -234,15 +240,7 @@ void RunStamp(benchmark::State& state, const Format& format, float scale, int fa
         }
     }
     const float cx = kTargetWidth / 2.0f, cy = kTargetHeight / 2.0f, hw = kWidth * scale / 2, hh = kHeight * scale / 2;
-    RasterVertex strip[4] = {{cx - hw, cy - hh, 0, 0, 0xFFFFFFFFu}, {cx + hw, cy - hh, 1, 0, 0xFFFFFFFFu},
-                             {cx - hw, cy + hh, 0, 1, 0xFFFFFFFFu}, {cx + hw, cy + hh, 1, 1, 0xFFFFFFFFu}};
-    RasterTexture texture;
-    texture.texels = texels.data();
-    texture.width = kWidth;
-    texture.height = kHeight;
-    texture.hasAlpha = true;
-    texture.hasTrans = true;
-    DrawStrips(state, format, strip, texture, FillerColor{fade, 255, 255, 255}, false);
+    DrawPicture(state, format, cx - hw, cy - hh, cx + hw, cy + hh, texels, kWidth, kHeight, false, fade);
     const double covered = std::min<double>(kWidth * scale, kTargetWidth) * std::min<double>(kHeight * scale, kTargetHeight);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * covered));
 }
