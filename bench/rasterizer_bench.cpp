@@ -19,6 +19,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -149,6 +151,18 @@ void RunMember(benchmark::State& state, const Format& format, const Member& memb
     SetCounters(state, scene);
 }
 
+// The timed loop of a four-vertex strip through the whole driver onto a fresh target of the format.
+void DrawStrips(benchmark::State& state, const Format& format, RasterVertex (&strip)[4], RasterTexture& texture,
+                const FillerColor& colour, bool bilinear) {
+    std::vector<uint32_t> pixels = Target(format);
+    const RasterTarget target{pixels.data(), kTargetWidth * format.bytesPerPixel, format.code,
+                              RasterRect{0, 0, kTargetWidth, kTargetHeight}};
+    for (auto _ : state) {
+        RasterizeTriangleStrip(strip, 4, &texture, colour, 0, target, bilinear, false);
+        benchmark::ClobberMemory();
+    }
+}
+
 // The whole driver: a four-vertex strip clipped, converted and filled, as an image drawn through a matrix.
 void RunDriverBlit(benchmark::State& state, const Format& format, bool bilinear, int alpha) {
     const Scene& scene = GetScene(Shape::Blit256);
@@ -162,15 +176,73 @@ void RunDriverBlit(benchmark::State& state, const Format& format, bool bilinear,
     texture.width = scene.textureWidth;
     texture.height = scene.textureHeight;
     texture.hasAlpha = true;
-    std::vector<uint32_t> pixels = Target(format);
-    const RasterTarget target{pixels.data(), kTargetWidth * format.bytesPerPixel, format.code,
-                              RasterRect{0, 0, kTargetWidth, kTargetHeight}};
-
-    for (auto _ : state) {
-        RasterizeTriangleStrip(strip, 4, &texture, kWhite, 0, target, bilinear, false);
-        benchmark::ClobberMemory();
-    }
+    DrawStrips(state, format, strip, texture, kWhite, bilinear);
     SetCounters(state, scene);
+}
+
+// The briefing's dialog as it fades: a 640 x 580 panel, opaque but for its corners, rounded off through a rim a few
+// pixels wide, drawn 1:1 through the driver with a global colour of alpha `fade` (255: none), from straight ARGB
+// texels or from the premultiplied words the 2-D road holds its pictures in. Items are the panel's pixels.
+constexpr int kDialogWidth = 640, kDialogHeight = 580;
+
+std::vector<uint32_t> DialogTexels(bool premultiplied) {
+    std::vector<uint32_t> texels(static_cast<size_t>(kDialogWidth) * kDialogHeight);
+    constexpr double kRadius = 24.0;
+    for (int y = 0; y < kDialogHeight; ++y) {
+        for (int x = 0; x < kDialogWidth; ++x) {
+            const double dx = std::max({kRadius - x - 0.5, x + 0.5 - (kDialogWidth - kRadius), 0.0});
+            const double dy = std::max({kRadius - y - 0.5, y + 0.5 - (kDialogHeight - kRadius), 0.0});
+            const double inside = kRadius - std::sqrt(dx * dx + dy * dy);
+            const uint32_t a = inside <= 0 ? 0 : inside >= 3 ? 255 : static_cast<uint32_t>(inside * 85);
+            const uint32_t c = 0xE8D2A0u ^ static_cast<uint32_t>((x * 7 + y * 13) & 0x1F);
+            const uint32_t q = a + 1;
+            texels[static_cast<size_t>(y) * kDialogWidth + x] =
+                a << 24 | (premultiplied && a < 255 ? (((c & 0xFF00FFu) * q >> 8) & 0xFF00FFu) | (((c & 0xFF00u) * q >> 8) & 0xFF00u)
+                                                    : c);
+        }
+    }
+    return texels;
+}
+
+// A picture with clear pixels drawn nearest onto the box (x0, y0) - (x1, y1), faded by `fade`.
+void DrawPicture(benchmark::State& state, const Format& format, float x0, float y0, float x1, float y1,
+                 const std::vector<uint32_t>& texels, int width, int height, bool premultiplied, int fade) {
+    RasterVertex strip[4] = {{x0, y0, 0, 0, 0xFFFFFFFFu}, {x1, y0, 1, 0, 0xFFFFFFFFu},
+                             {x0, y1, 0, 1, 0xFFFFFFFFu}, {x1, y1, 1, 1, 0xFFFFFFFFu}};
+    RasterTexture texture;
+    texture.texels = texels.data();
+    texture.width = width;
+    texture.height = height;
+    texture.hasAlpha = true;
+    texture.hasTrans = true;
+    texture.premultiplied = premultiplied;
+    DrawStrips(state, format, strip, texture, FillerColor{fade, 255, 255, 255}, false);
+}
+
+void RunDialog(benchmark::State& state, const Format& format, int fade, bool premultiplied) {
+    const float x0 = 192 - 0.5f, y0 = 94 - 0.5f;
+    DrawPicture(state, format, x0, y0, x0 + kDialogWidth, y0 + kDialogHeight, DialogTexels(premultiplied),
+                kDialogWidth, kDialogHeight, premultiplied, fade);
+    state.SetItemsProcessed(state.iterations() * kDialogWidth * kDialogHeight);
+}
+
+// A splash stamped onto the screen: a 520 x 160 ribbon, opaque but for a rim three pixels wide, scaled by `scale`
+// about the screen's centre without turning (its rows never march one texel per pixel), nearest, with a global
+// alpha `fade`. Items are the screen pixels the ribbon covers.
+void RunStamp(benchmark::State& state, const Format& format, float scale, int fade) {
+    constexpr int kWidth = 520, kHeight = 160;
+    std::vector<uint32_t> texels(static_cast<size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const double edge = std::min({x + 0.5, kWidth - x - 0.5, y + 0.5, kHeight - y - 0.5});
+            const uint32_t a = edge >= 3 ? 255 : static_cast<uint32_t>(edge * 85);
+            texels[static_cast<size_t>(y) * kWidth + x] = a << 24 | (0x803020u ^ static_cast<uint32_t>((x * 7 + y * 13) & 0x1F));
+        }
+    }
+    const float cx = kTargetWidth / 2.0f, cy = kTargetHeight / 2.0f, hw = kWidth * scale / 2, hh = kHeight * scale / 2;
+    DrawPicture(state, format, cx - hw, cy - hh, cx + hw, cy + hh, texels, kWidth, kHeight, false, fade);
+    const double covered = std::min<double>(kWidth * scale, kTargetWidth) * std::min<double>(kHeight * scale, kTargetHeight);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * covered));
 }
 
 struct Registrar {
@@ -218,7 +290,10 @@ struct Registrar {
                         // The members a row kernel draws, at each vector level (on RGB565 the texel-alpha ones).
                         const bool spans = (format.bytesPerPixel == 4 || (member.flags & A) != 0) &&
                                            (shape == Shape::FullScreen || shape == Shape::Sprite0);
-                        if (!spans || (member.flags & (G | M)) != 0 || member.flags == (T | F)) continue;
+                        if (!spans || (member.flags & G) != 0 || member.flags == (T | F) ||
+                            member.flags == (T | A | M | F)) {
+                            continue;
+                        }
                         for (Plix::simd::Level level : {Plix::simd::Level::Scalar, Plix::simd::Level::Sse2,
                                                         Plix::simd::Level::Avx2}) {
                             if (static_cast<int>(level) > static_cast<int>(Plix::simd::CpuLevel())) continue;
@@ -253,6 +328,54 @@ struct Registrar {
                     reporter.AddPair({"Matrix blit through RasterizeTriangleStrip (256 x 256 sprite, x1.25, 30 deg)",
                                       std::string(format.name) + " " + member + " " + label,
                                       ShapeName(Shape::Blit256), ours, peer, true, false});
+                }
+            }
+        }
+        // The stamped splash at the best vector level against the per-pixel loop.
+        for (const Format& format : kFormats) {
+            for (float scale : {2.0f, 1.25f}) {
+                for (int fade : {255, 160}) {
+                    const std::string label = "x" + std::to_string(scale).substr(0, 4) + "/fade" + std::to_string(fade);
+                    const std::string ours = std::string("ours/") + format.name + "/stamp/" + label;
+                    const std::string loop = std::string("ours-scalar/") + format.name + "/stamp/" + label;
+                    for (const bool scalar : {false, true}) {
+                        const std::string& name = scalar ? loop : ours;
+                        Timed(benchmark::RegisterBenchmark(name.c_str(), [&format, scale, fade, scalar](benchmark::State& s) {
+                            const Plix::simd::Level before =
+                                Plix::simd::ForceLevel(scalar ? Plix::simd::Level::Scalar : Plix::simd::ActiveLevel());
+                            RunStamp(s, format, scale, fade);
+                            Plix::simd::ForceLevel(before);
+                        }));
+                    }
+                    reporter.AddPair({"A 520 x 160 splash stamped (scaled, not turned) through RasterizeTriangleStrip, "
+                                      "against the per-pixel loop",
+                                      std::string(format.name) + " " + label, "stamp", ours, loop, true, false});
+                }
+            }
+        }
+        // The fading dialog: each form of its texels at the best vector level against the same straight texels
+        // through the per-pixel loop (the scalar level), which is how every faded picture was drawn before the
+        // tinted spans.
+        for (const Format& format : kFormats) {
+            if (format.bytesPerPixel != 4) continue;
+            for (int fade : {255, 192, 64}) {
+                const std::string label = "fade" + std::to_string(fade);
+                const std::string loop = std::string("ours-scalar/") + format.name + "/dialog-straight/" + label;
+                Timed(benchmark::RegisterBenchmark(loop.c_str(), [&format, fade](benchmark::State& s) {
+                    const Plix::simd::Level before = Plix::simd::ForceLevel(Plix::simd::Level::Scalar);
+                    RunDialog(s, format, fade, false);
+                    Plix::simd::ForceLevel(before);
+                }));
+                for (bool premultiplied : {false, true}) {
+                    const std::string texels = premultiplied ? "premultiplied" : "straight";
+                    const std::string ours =
+                        std::string("ours/") + format.name + "/dialog-" + texels + "/" + label;
+                    Timed(benchmark::RegisterBenchmark(ours.c_str(), [&format, fade, premultiplied](benchmark::State& s) {
+                        RunDialog(s, format, fade, premultiplied);
+                    }));
+                    reporter.AddPair({"A 640 x 580 dialog fading through RasterizeTriangleStrip (1:1), against the "
+                                      "per-pixel loop",
+                                      std::string(format.name) + " " + label, texels, ours, loop, true, false});
                 }
             }
         }

@@ -95,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     texture.height = textureH;
     texture.hasAlpha = flags & 8;
     texture.hasTrans = flags & 16;
+    texture.premultiplied = flags & 128;
 
     const int32_t drawMode = in.Byte();
     const int32_t count = in.Byte() % 25;

@@ -7,10 +7,21 @@
 #include "rasterizer/scan_frame.h"
 #include "rasterizer/triangle_fillers.h"
 
+// A member that reads texel alpha (or filters) has a second form for premultiplied texels, chosen a triangle
+// at a time; the others read the texel's colour alone, the same either way.
 #define QUILLORY_DEFINE_FILLER(name, format, flags)                                                          \
     void name(const FixedVertex* vertices, void* destBits, int32_t pitch, const FillerTexture* texture,      \
               const FillerColor* colour, const FillerBounds* bounds) {                                        \
-        raster_detail::FillTriangleFrame<raster_detail::format, raster_detail::Shader<(flags)>>(              \
+        constexpr unsigned kFlags = (flags);                                                                  \
+        if constexpr ((kFlags & kFillerTextured) && (kFlags & (kFillerAlpha | kFillerBilinear))) {            \
+            if (texture && texture->premultiplied) {                                                          \
+                raster_detail::FillTriangleFrame<raster_detail::format,                                      \
+                                                 raster_detail::Shader<kFlags | raster_detail::kTexelsPremultiplied>>( \
+                    vertices, destBits, pitch, texture, colour, bounds);                                      \
+                return;                                                                                       \
+            }                                                                                                 \
+        }                                                                                                     \
+        raster_detail::FillTriangleFrame<raster_detail::format, raster_detail::Shader<kFlags>>(               \
             vertices, destBits, pitch, texture, colour, bounds);                                              \
     }
 

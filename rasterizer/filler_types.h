@@ -21,7 +21,9 @@ struct FixedVertex {
 
 // The texture as the fillers see it. texels are 32-bit ARGB, row-major, rows of exactly `width` texels.
 // Every texel read is bounded by texelCount (an index at or past it reads 0, transparent black), so a
-// filler never reads outside the array. The fillers read texels, width and texelCount only.
+// filler never reads outside the array. The fillers read texels, width, texelCount and premultiplied only.
+// Premultiplied texels hold each colour channel c as (c * (alpha + 1)) >> 8 (so never above the alpha): they
+// are blended as they are, and a texel drawn opaque while partly clear is divided back by alpha + 1.
 struct FillerTexture {
     const uint32_t* texels;
     int32_t shift;  // 16 - floor(log2(width)); 16 for a width of 0 or 1
@@ -30,6 +32,7 @@ struct FillerTexture {
     int32_t width;
     uint32_t texelCount;  // width * height
     int32_t height;
+    bool premultiplied = false;
 };
 
 // The global colour (tint and opacity), each field nominally 0..255.

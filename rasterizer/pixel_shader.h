@@ -1,16 +1,22 @@
 #pragma once
 
 // Internal: the per-pixel work of each filler, chosen at compile time by the table-index flags
-// (T textured, A alpha, G vertex colours, M global colour, F bilinear). Every decision below is a
-// constant of the instantiation, so the pixel loops test no flags.
+// (T textured, A alpha, G vertex colours, M global colour, F bilinear) and by how the texels are held
+// (kTexelsPremultiplied). Every decision below is a constant of the instantiation, so the pixel loops test no
+// flags.
 
 #include <cstdint>
 
 #include "rasterizer/clipper.h"
 #include "rasterizer/filler_types.h"
+#include "rasterizer/pixel_formats.h"
 #include "rasterizer/triangle_fillers.h"
 
 namespace raster_detail {
+
+// Beside the index bits: the texels are premultiplied (FillerTexture::premultiplied). Each textured filler
+// takes the form with this bit for such a texture, a triangle at a time.
+inline constexpr unsigned kTexelsPremultiplied = 32;
 
 // What the frame hands every pixel besides the interpolated channels.
 struct ShadeContext {
@@ -31,6 +37,15 @@ struct Filtered {
     uint32_t colour;    // packed RGB, premultiplied by the taps' alpha
     uint32_t coverage;  // 0..255
 };
+
+// The colour of a premultiplied texel divided back by its alpha + 1, as the straight texel it stands for;
+// an opaque texel's colour is its own.
+inline uint32_t Unpremultiplied(uint32_t t) {
+    const uint32_t h = (t >> 24) + 1;
+    if (h == 256) return t & 0xFFFFFF;
+    const auto channel = [&](int shift) { return DivideByCoverage(((t >> shift) & 0xFF) << 8, h) & 0xFF; };
+    return (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
 
 // The taps of the 2x2 bilinear sample centred half a texel up and left of (u, v). Neighbours are taken in
 // the flat texel array (the right neighbour of a row's last texel is the next row's first), and every tap
@@ -56,18 +71,29 @@ struct BilinearTaps {
     bool AtMost8() const { return ((ti | tj | tk | tl) >> 24) <= 8; }
 };
 
-// The bilinear sample: the fractions are forced odd so that no weight is ever exactly 0 or 1.
+// The bilinear sample: the fractions are forced odd so that no weight is ever exactly 0 or 1. Each tap's
+// weight is its alpha times its share; the colours of premultiplied taps carry their alpha already and are
+// weighed as an opaque tap's would be (so opaque taps give the same sample either way).
+template <bool kPremultiplied>
 inline Filtered BilinearTexel(const BilinearTaps& s) {
     const uint32_t ti = s.ti, tj = s.tj, tk = s.tk, tl = s.tl;
     const uint32_t fx = ((s.su - static_cast<uint32_t>(s.x0)) & 0xFFFE) | 1;
     const uint32_t fy = ((s.sv - static_cast<uint32_t>(s.y0)) & 0xFFFE) | 1;
-    const uint32_t wi = ((ti >> 24) * (((0x10000 - fx) * (0x10000 - fy)) >> 16)) >> 16;
-    const uint32_t wj = ((tj >> 24) * ((fx * (0x10000 - fy)) >> 16)) >> 16;
-    const uint32_t wk = ((tk >> 24) * ((fy * (0x10000 - fx)) >> 16)) >> 16;
-    const uint32_t wl = (((fx * fy) >> 16) * (tl >> 24)) >> 16;
+    const uint32_t si = ((0x10000 - fx) * (0x10000 - fy)) >> 16;
+    const uint32_t sj = (fx * (0x10000 - fy)) >> 16;
+    const uint32_t sk = (fy * (0x10000 - fx)) >> 16;
+    const uint32_t sl = (fx * fy) >> 16;
+    const uint32_t wi = ((ti >> 24) * si) >> 16;
+    const uint32_t wj = ((tj >> 24) * sj) >> 16;
+    const uint32_t wk = ((tk >> 24) * sk) >> 16;
+    const uint32_t wl = ((tl >> 24) * sl) >> 16;
+    const uint32_t ci = kPremultiplied ? (255 * si) >> 16 : wi;
+    const uint32_t cj = kPremultiplied ? (255 * sj) >> 16 : wj;
+    const uint32_t ck = kPremultiplied ? (255 * sk) >> 16 : wk;
+    const uint32_t cl = kPremultiplied ? (255 * sl) >> 16 : wl;
     auto channel = [&](int shift) {
-        const uint32_t sum = ((ti >> shift) & 0xFF) * wi + ((tj >> shift) & 0xFF) * wj +
-                             ((tk >> shift) & 0xFF) * wk + ((tl >> shift) & 0xFF) * wl;
+        const uint32_t sum = ((ti >> shift) & 0xFF) * ci + ((tj >> shift) & 0xFF) * cj +
+                             ((tk >> shift) & 0xFF) * ck + ((tl >> shift) & 0xFF) * cl;
         return (sum / 256) & 0xFF;
     };
     return {(channel(16) << 16) | (channel(8) << 8) | channel(0), (wi + wj + wk + wl) & 0xFF};
@@ -91,6 +117,7 @@ struct Shader {
     static constexpr bool kG = kFlags & kFillerVertexColours;
     static constexpr bool kM = kFlags & kFillerModulate;
     static constexpr bool kF = kT && (kFlags & kFillerBilinear);
+    static constexpr bool kP = kT && (kFlags & kTexelsPremultiplied);
     static constexpr bool kDraws = kT || kG;
     // Members with G and M fold the global colour into their own copies of the vertices once.
     static constexpr bool kPremodulate = kG && kM;
@@ -129,7 +156,7 @@ struct Shader {
                     const uint32_t sa = (ma * 255) >> 8;
                     if (sa >= 240) Format::Opaque(p, c);
                     else Format::Blend(p, sa, Weigh(c, sa));
-                } else {
+                } else if constexpr (!kP) {
                     const uint32_t ta = t >> 24;
                     if (ta <= 8) return;
                     uint32_t sa = ta;
@@ -140,13 +167,27 @@ struct Shader {
                     }
                     if (sa >= 240) Format::Opaque(p, c);
                     else Format::Blend(p, sa, Weigh(c, sa));
+                } else {
+                    // The texel's colour is weighed by its alpha already: only the global colour's alpha
+                    // weighs it further (as it weighs an opaque texel's colour).
+                    const uint32_t ta = t >> 24;
+                    if (ta <= 8) return;
+                    const uint32_t sa = kFactor ? (ma * ta) >> 8 : ta;
+                    if (sa >= 240) {
+                        const uint32_t c = Unpremultiplied(t);
+                        Format::Opaque(p, kFactor ? Modulate(c, mr, mg, mb) : c);
+                    } else if constexpr (kFactor) {
+                        Format::Blend(p, sa, Weigh(Modulate(t, mr, mg, mb), (ma * 255) >> 8));
+                    } else {
+                        Format::Blend(p, sa, t & 0xFFFFFF);
+                    }
                 }
             } else {
                 const BilinearTaps taps(cx, u, v);
                 if constexpr (kA) {
                     if (taps.AtMost8()) return;  // coverage 8 or less: never drawn
                 }
-                const Filtered s = BilinearTexel(taps);
+                const Filtered s = BilinearTexel<kP>(taps);
                 if constexpr (!kA && !kFactor) {
                     Format::Opaque(p, s.colour);
                 } else if constexpr (!kA) {

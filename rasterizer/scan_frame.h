@@ -38,19 +38,32 @@ constexpr int ChannelField(int i) {
 template <class Format, class Shader>
 inline constexpr bool kSpanFormat = Format::kBytes == 4 || (std::is_same_v<Format, FormatRGB565> && Shader::kA);
 
-// The members whose rows a texel span draws: nearest texels, no colour factor.
+// The members whose rows a texel span draws: nearest texels, no vertex colours.
 template <class Format, class Shader>
-inline constexpr bool kTexelSpans =
-    Shader::kT && !Shader::kG && !Shader::kM && !Shader::kF && kSpanFormat<Format, Shader>;
+inline constexpr bool kTexelSpans = Shader::kT && !Shader::kG && !Shader::kF && kSpanFormat<Format, Shader>;
 
 // The members whose rows a filtered span draws: filtered texel alpha, the one filtered member the driver
-// reaches without a colour factor.
+// reaches without a colour factor, from straight texels.
 template <class Format, class Shader>
-inline constexpr bool kFilteredSpans =
-    Shader::kT && Shader::kA && Shader::kF && !Shader::kG && !Shader::kM && kSpanFormat<Format, Shader>;
+inline constexpr bool kFilteredSpans = Shader::kT && Shader::kA && Shader::kF && !Shader::kG && !Shader::kM &&
+                                       !Shader::kP && kSpanFormat<Format, Shader>;
+
+// The tinted span's member for a member with a global colour or premultiplied texels.
+template <class Shader>
+constexpr Plix::simd::TintedMember TintedMemberOf() {
+    using Plix::simd::TintedMember;
+    if constexpr (!Shader::kA) {
+        return TintedMember::Modulated;
+    } else if constexpr (!Shader::kP) {
+        return TintedMember::AlphaModulated;
+    } else {
+        return Shader::kM ? TintedMember::AlphaModulatedPremultiplied : TintedMember::AlphaPremultiplied;
+    }
+}
 
 // Steps this close to one texel across and none down leave long runs of samples that march one texel per
-// pixel (a quad drawn 1:1, whose steps come out a hair off); others go to the pixel loop whole.
+// pixel (a quad drawn 1:1, whose steps come out a hair off); in other rows a nearest member's texels are gathered
+// for its span, and a filtered member's go to the pixel loop whole.
 inline constexpr int64_t kSpanDriftLimit = 0x1000;
 // Shorter runs are not worth a span's set-up (measured on small sprites): a plain texel's pixel costs little,
 // a blended one more (on 32-bit rows four of them already pay; 16-bit spans, with their widening and
@@ -75,6 +88,29 @@ inline int64_t MarchingRun(uint32_t u, uint32_t v, int32_t stepU, int32_t stepV,
     return std::min({count, run(u & 0xFFFF, int64_t{stepU} - 0x10000), run(v & 0xFFFF, stepV)});
 }
 
+// The member's texel span: count pixels at p from the texels at `texels`, one after the other.
+template <class Format, class Shader>
+void SpanOfTexels(unsigned char* p, const uint32_t* texels, uint64_t count, const ShadeContext& cx) {
+    if constexpr (!Shader::kA && !Shader::kM) {
+        Plix::simd::SpanOpaque32(p, texels, count);
+    } else if constexpr (Shader::kM || Shader::kP) {
+        const Plix::simd::SpanTint tint{cx.ga, cx.gr, cx.gg, cx.gb, TintedMemberOf<Shader>()};
+        if constexpr (Format::kBytes == 2) {
+            Plix::simd::SpanTintedRGB565(p, texels, count, tint);
+        } else if constexpr (Format::kBlendOver) {
+            Plix::simd::SpanTintedARGB(p, texels, count, tint);
+        } else {
+            Plix::simd::SpanTintedXRGB(p, texels, count, tint);
+        }
+    } else if constexpr (Format::kBytes == 2) {
+        Plix::simd::SpanAlphaRGB565(p, texels, count);
+    } else if constexpr (Format::kBlendOver) {
+        Plix::simd::SpanAlphaARGB(p, texels, count);
+    } else {
+        Plix::simd::SpanAlphaXRGB(p, texels, count);
+    }
+}
+
 // Draws a marching run of n pixels at p as a texel span (nearest texels, read one after the other) unless it
 // would wrap u or leave the texture; false leaves it to the pixel loop.
 template <class Format, class Shader>
@@ -84,17 +120,42 @@ bool TexelSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, const ShadeC
     if (uint64_t{u >> 16} + (count - 1) > 0xFFFF || uint64_t{index} + count > cx.texelCount) {
         return false;
     }
-    const uint32_t* texels = cx.texels + index;
-    if constexpr (!Shader::kA) {
-        Plix::simd::SpanOpaque32(p, texels, count);
-    } else if constexpr (Format::kBytes == 2) {
-        Plix::simd::SpanAlphaRGB565(p, texels, count);
-    } else if constexpr (Format::kBlendOver) {
-        Plix::simd::SpanAlphaARGB(p, texels, count);
-    } else {
-        Plix::simd::SpanAlphaXRGB(p, texels, count);
-    }
+    SpanOfTexels<Format, Shader>(p, cx.texels + index, count, cx);
     return true;
+}
+
+// Draws a row of n pixels at p whose samples do not march one texel per pixel (a scaled or turned picture): a
+// nearest member's pixel depends on its texel alone, so the texels are fetched as the pixel loop fetches them,
+// a piece at a time, and each piece drawn by the texel span.
+template <class Format, class Shader>
+void GatheredSpan(unsigned char* p, int64_t n, uint32_t u, uint32_t v, int32_t stepU, int32_t stepV,
+                  const ShadeContext& cx) {
+    constexpr int64_t kPiece = 64;
+    uint32_t texels[kPiece];
+    while (n > 0) {
+        const int64_t m = std::min(n, kPiece);
+        // A row that stays on one texel row (not turned) and whose u neither wraps nor leaves the texture reads
+        // its texels without bounding each: the indices the pixel loop forms, none of them past the count.
+        const int64_t last = int64_t{u} + int64_t{stepU} * (m - 1);
+        const uint64_t base = uint64_t{v >> 16} * cx.width;
+        if (stepV == 0 && last >= 0 && last <= UINT32_MAX &&
+            base + (static_cast<uint64_t>(std::max<int64_t>(u, last)) >> 16) < cx.texelCount) {
+            const uint32_t* row = cx.texels + base;
+            for (int64_t k = 0; k < m; ++k) {
+                texels[k] = row[u >> 16];
+                u += static_cast<uint32_t>(stepU);
+            }
+        } else {
+            for (int64_t k = 0; k < m; ++k) {
+                texels[k] = TexelAt(cx, u, v);
+                u += static_cast<uint32_t>(stepU);
+                v += static_cast<uint32_t>(stepV);
+            }
+        }
+        SpanOfTexels<Format, Shader>(p, texels, static_cast<uint64_t>(m), cx);
+        p += m * Format::kBytes;
+        n -= m;
+    }
 }
 
 // The filtered span of the format.
@@ -242,9 +303,10 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
             rowHi = std::min(rowHi, bounds->y1);
         }
 
-        // The level is read once a triangle, not once a row.
+        // The level is read once a triangle, not once a row. The tinted spans take a global colour of bytes.
         [[maybe_unused]] const bool vectors = (kTexelSpans<Format, Shader> || kFilteredSpans<Format, Shader>) &&
-                                              Plix::simd::ActiveLevel() != Plix::simd::Level::Scalar;
+                                              Plix::simd::ActiveLevel() != Plix::simd::Level::Scalar &&
+                                              (!Shader::kM || (cx.ga | cx.gr | cx.gg | cx.gb) <= 255);
         auto drawRow = [&](int32_t y, int32_t shortX) {
             const int32_t left = longIsLeft ? longX : shortX;
             const int32_t right = longIsLeft ? shortX : longX;
@@ -301,6 +363,13 @@ void FillTriangleFrame(const FixedVertex* vertices, [[maybe_unused]] void* destB
                         count -= run;
                     }
                     return;
+                }
+                // (A plain texel's pixel is a store: nothing to gain from gathering.)
+                if constexpr (kTexelSpans<Format, Shader> && (Shader::kA || Shader::kM)) {
+                    if (vectors && to - from >= kSpanShortest<Format, Shader>) {
+                        GatheredSpan<Format, Shader>(p, to - from, value[0], value[1], stepU, stepV, cx);
+                        return;
+                    }
                 }
             }
             pixels(to - from);

@@ -75,6 +75,7 @@ void RasterizeTriangleStrip(const TriangleFillerTable& table, const RasterVertex
         filler.maxV = static_cast<int32_t>(static_cast<uint32_t>(height - 1) << 16);
         filler.width = width;
         filler.height = height;
+        filler.premultiplied = texture->premultiplied;
         const bool readable = texture->texels && width > 0 && height > 0;
         filler.texelCount = readable ? static_cast<uint32_t>(width) * static_cast<uint32_t>(height) : 0;
         textureWidth = static_cast<float>(width);

@@ -28,16 +28,17 @@ struct RasterTarget {
     RasterRect clip;
 };
 
-// A texture as the driver sees it: 32-bit ARGB texels, rows of exactly `width` texels, and the image's
-// "has an alpha channel" and "has transparent pixels" flags. When `commit` is set the driver calls it once,
-// first, with `owner` and the view itself, so that the owning image can bring its texels and flags up to
-// date (and refresh the view's fields) before they are read.
+// A texture as the driver sees it: 32-bit ARGB texels, straight or premultiplied (FillerTexture), rows of
+// exactly `width` texels, and the image's "has an alpha channel" and "has transparent pixels" flags. When
+// `commit` is set the driver calls it once, first, with `owner` and the view itself, so that the owning image
+// can bring its texels and flags up to date (and refresh the view's fields) before they are read.
 struct RasterTexture {
     const uint32_t* texels = nullptr;
     int32_t width = 0;
     int32_t height = 0;
     bool hasAlpha = false;
     bool hasTrans = false;
+    bool premultiplied = false;
     void (*commit)(void* owner, RasterTexture& view) = nullptr;
     void* owner = nullptr;
 };

@@ -115,6 +115,8 @@ public:
     // and the surface kept. Null when they live on a surface that cannot be read (software drawing off, or
     // the lock fails).
     uint32_t* GetBits() override;
+    // None while a surface or a draw list may hold newer pixels than the words.
+    const uint32_t* PremultipliedPixels() const override;
     bool Palletize() override;
 
     DDInterface* mDDInterface = nullptr;

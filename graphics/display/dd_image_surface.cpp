@@ -207,6 +207,10 @@ bool DDImage::PixelsReadable() {
     return mBits || (mPalette && mColorIndices) || !mSurface || GetBits() != nullptr;
 }
 
+const uint32_t* DDImage::PremultipliedPixels() const {
+    return mSurface || mDrawList ? nullptr : MemoryImage::PremultipliedPixels();
+}
+
 uint32_t* DDImage::GetBits() {
     if (mDrawList) {
         mDrawList->Direct();

@@ -89,6 +89,10 @@ public:
     virtual uint32_t* GetBits();
     // Whether GetBits can give the pixels now.
     virtual bool PixelsReadable() { return true; }
+    // The pixels as premultiplied words in the 32-bit ARGB layout, when those are the one store that holds them
+    // (a picture converted or purged for the 2-D road), so that a reader of premultiplied texels need not make
+    // the ARGB pixels; else null. Valid as GetBits's pixels are.
+    virtual const uint32_t* PremultipliedPixels() const;
     // The source of a draw as a software image whose pixels can be read; null when it is not one, so that
     // nothing is drawn from it.
     static MemoryImage* ReadableSource(Image& source);

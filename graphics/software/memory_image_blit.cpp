@@ -258,11 +258,14 @@ void BlitAdditive(uint32_t* dest, size_t destPitch, const Source& source, int w,
 
 // --- the rasteriser's view of a texture image ----------------------------------------------------------------
 
-// Called by the driver before it reads the texture: the image's flags become current and its texels exist.
+// Called by the driver before it reads the texture: the image's flags become current and its texels exist. A
+// picture held as premultiplied words is read as they are, so no ARGB copy of it is made.
 void CommitTexture(void* owner, RasterTexture& view) {
     auto& image = *static_cast<MemoryImage*>(owner);
     image.CommitBits();
-    view.texels = image.GetBits();
+    const uint32_t* premultiplied = image.PremultipliedPixels();
+    view.texels = premultiplied ? premultiplied : image.GetBits();
+    view.premultiplied = premultiplied != nullptr;
     view.width = image.width;
     view.height = image.height;
     view.hasAlpha = image.HasAlpha;

@@ -32,11 +32,14 @@ uint32_t Premultiplied(uint32_t c, const NativeDisplay& f) {
            PremultipliedChannel(c, q, 0, f.mBlueMask, f.mBlueShift, f.mBlueBits);
 }
 
+bool IsArgbLayout(const NativeDisplay& f) {
+    return f.mRGBBits == 32 && f.mRedMask == 0xFF0000 && f.mGreenMask == 0xFF00 && f.mBlueMask == 0xFF;
+}
+
 // Premultiplied over a whole array, in place. The 32-bit ARGB layout, the common one, takes two products per
 // pixel (red and blue side by side, then green), with the same bytes as Premultiplied.
 void PremultiplyWords(uint32_t* words, size_t count, const NativeDisplay& f) {
-    const bool argb = f.mRGBBits == 32 && f.mRedMask == 0xFF0000 && f.mGreenMask == 0xFF00 && f.mBlueMask == 0xFF;
-    if (!argb) {
+    if (!IsArgbLayout(f)) {
         for (size_t i = 0; i < count; ++i) {
             words[i] = Premultiplied(words[i], f);
         }
@@ -107,6 +110,12 @@ void MemoryImage::ConvertToNativeAlpha() {
     mNativeAlphaPerPaletteEntry = false;
     mNativeAlphaFormat = format;
     mPurgeBits = true;
+}
+
+const uint32_t* MemoryImage::PremultipliedPixels() const {
+    // An image with textures is read back from them, as GetBits does.
+    const bool only = !mBits && !mColorIndices && !mTextureSet && NativeAlpha && !mNativeAlphaPerPaletteEntry;
+    return only && IsArgbLayout(mNativeAlphaFormat) ? NativeAlpha : nullptr;
 }
 
 uint32_t* MemoryImage::BuildNativeAlpha(const NativeDisplay* display) {

@@ -52,6 +52,35 @@ void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size
     FilteredSpan<raster_detail::FormatRGB565>(d, t, stride, n, fu, fv, du, dv);
 }
 
+namespace {
+template <class Format>
+void TintedSpan(unsigned char* d, const uint32_t* t, size_t n, const SpanTint& tint) {
+    const auto each = [&]<TintedMember kMember>() {
+        for (size_t i = 0; i < n; ++i) {
+            raster_detail::TintedSpanPixel<kMember, Format>(d + Format::kBytes * i, t + i, tint);
+        }
+    };
+    switch (tint.member) {
+        case TintedMember::Modulated: each.template operator()<TintedMember::Modulated>(); return;
+        case TintedMember::AlphaModulated: each.template operator()<TintedMember::AlphaModulated>(); return;
+        case TintedMember::AlphaPremultiplied: each.template operator()<TintedMember::AlphaPremultiplied>(); return;
+        case TintedMember::AlphaModulatedPremultiplied:
+            each.template operator()<TintedMember::AlphaModulatedPremultiplied>();
+            return;
+    }
+}
+}  // namespace
+
+void SpanTintedARGB(unsigned char* d, const uint32_t* t, size_t n, const SpanTint& tint) {
+    TintedSpan<raster_detail::FormatARGB8888>(d, t, n, tint);
+}
+void SpanTintedXRGB(unsigned char* d, const uint32_t* t, size_t n, const SpanTint& tint) {
+    TintedSpan<raster_detail::FormatXRGB888>(d, t, n, tint);
+}
+void SpanTintedRGB565(unsigned char* d, const uint32_t* t, size_t n, const SpanTint& tint) {
+    TintedSpan<raster_detail::FormatRGB565>(d, t, n, tint);
+}
+
 }  // namespace scalar
 
 QUILLORY_TEXEL_SPANS(QUILLORY_KERNEL_ENTRY)

@@ -21,6 +21,45 @@ inline void SpanPixel(unsigned char* p, const uint32_t* t) {
     Shader<kFlags>::template Pixel<Format>(p, ch, cx);
 }
 
+}  // namespace raster_detail
+
+namespace Plix::simd {
+
+// The members a tinted span draws, each from texels read one after the other: the global colour's member
+// without texel alpha (TM), and the texel-alpha members with a global colour or premultiplied texels or both.
+enum class TintedMember : uint8_t { Modulated, AlphaModulated, AlphaPremultiplied, AlphaModulatedPremultiplied };
+
+// A tinted span's global colour (each field 0..255; unread by AlphaPremultiplied) and member.
+struct SpanTint {
+    uint32_t a, r, g, b;
+    TintedMember member;
+};
+
+}  // namespace Plix::simd
+
+namespace raster_detail {
+
+// The shader flags of a tinted member.
+constexpr unsigned TintedFlags(Plix::simd::TintedMember member) {
+    using Plix::simd::TintedMember;
+    switch (member) {
+        case TintedMember::Modulated: return kFillerTextured | kFillerModulate;
+        case TintedMember::AlphaModulated: return kFillerTextured | kFillerAlpha | kFillerModulate;
+        case TintedMember::AlphaPremultiplied: return kFillerTextured | kFillerAlpha | kTexelsPremultiplied;
+        case TintedMember::AlphaModulatedPremultiplied:
+            return kFillerTextured | kFillerAlpha | kFillerModulate | kTexelsPremultiplied;
+    }
+    return 0;
+}
+
+// The pixel the frame draws for a tinted member from the texel at t.
+template <Plix::simd::TintedMember kMember, class Format>
+inline void TintedSpanPixel(unsigned char* p, const uint32_t* t, const Plix::simd::SpanTint& tint) {
+    const ShadeContext cx{t, 1, 1, tint.a, tint.r, tint.g, tint.b};
+    const uint32_t ch[2] = {0, 0};
+    Shader<TintedFlags(kMember)>::template Pixel<Format>(p, ch, cx);
+}
+
 // The filtered texel-alpha member's pixel from the 2x2 texels at t and t + stride, the sample's fractions fu
 // and fv (0..0xFFFF) given: a context whose first texel is the sample's upper left one.
 template <class Format>
@@ -52,6 +91,11 @@ void SpanFilteredXRGB(unsigned char* d, const uint32_t* t, size_t stride, size_t
                       int32_t du, int32_t dv);
 void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv,
                         int32_t du, int32_t dv);
+// A tinted member's pixels over an ARGB, onto an xRGB or onto an RGB565 destination (the last for the
+// texel-alpha members only, as the frame sends it no other).
+void SpanTintedARGB(unsigned char* d, const uint32_t* t, size_t n, const SpanTint& tint);
+void SpanTintedXRGB(unsigned char* d, const uint32_t* t, size_t n, const SpanTint& tint);
+void SpanTintedRGB565(unsigned char* d, const uint32_t* t, size_t n, const SpanTint& tint);
 
 // Every kernel of the family, once; each level's forms are declared from the list (simd_dispatch.h).
 #define QUILLORY_TEXEL_SPANS(X)                                                                                      \
@@ -70,7 +114,10 @@ void SpanFilteredRGB565(unsigned char* d, const uint32_t* t, size_t stride, size
     X(SpanFilteredRGB565,                                                                                            \
       (unsigned char* d, const uint32_t* t, size_t stride, size_t n, uint32_t fu, uint32_t fv, int32_t du,           \
        int32_t dv),                                                                                                  \
-      (d, t, stride, n, fu, fv, du, dv))
+      (d, t, stride, n, fu, fv, du, dv))                                                                             \
+    X(SpanTintedARGB, (unsigned char* d, const uint32_t* t, size_t n, const SpanTint& tint), (d, t, n, tint))        \
+    X(SpanTintedXRGB, (unsigned char* d, const uint32_t* t, size_t n, const SpanTint& tint), (d, t, n, tint))        \
+    X(SpanTintedRGB565, (unsigned char* d, const uint32_t* t, size_t n, const SpanTint& tint), (d, t, n, tint))
 QUILLORY_DECLARE_LEVEL_FORMS(QUILLORY_TEXEL_SPANS)
 
 }  // namespace Plix::simd

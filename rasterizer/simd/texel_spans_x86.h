@@ -44,6 +44,10 @@ QUILLORY_SIMD_TARGET inline V ChooseByAlpha(V ta, V dv, V t, V blended) {
 // shader's pixel returns before it writes.
 [[gnu::always_inline]] QUILLORY_SIMD_TARGET inline bool Untouched(V alphas) { return NoneSet(CmpGt32(alphas, Splat(8))); }
 
+// A group whose every weight is 240 or more is stored opaque whatever its destination (the inside of a picture):
+// no blend to work.
+[[gnu::always_inline]] QUILLORY_SIMD_TARGET inline bool Solid(V alphas) { return AllSet(CmpGt32(alphas, Splat(239))); }
+
 }  // namespace
 
 // Each pixel is its texel made opaque, whatever the destination held, so groups may overlap: a span of a group
@@ -83,6 +87,10 @@ QUILLORY_SIMD_TARGET void SpanAlphaARGB(unsigned char* d, const uint32_t* t, siz
         if (Untouched(ta)) {
             continue;
         }
+        if (Solid(ta)) {
+            StoreBytes(d + 4 * i, Or(tv, opaque));
+            continue;
+        }
         const V dv = LoadBytes(d + 4 * i);
         if (!AllSet(CmpEq32(ShrU32(dv, 24), Splat(255)))) {
             scalar::SpanAlphaARGB(d + 4 * i, t + i, kLanes);
@@ -115,6 +123,10 @@ QUILLORY_SIMD_TARGET void SpanAlphaXRGB(unsigned char* d, const uint32_t* t, siz
         const V tv = Load(t + i);
         const V ta = ShrU32(tv, 24);
         if (Untouched(ta)) {
+            continue;
+        }
+        if (Solid(ta)) {
+            StoreBytes(d + 4 * i, Or(tv, opaque));
             continue;
         }
         const V dv = LoadBytes(d + 4 * i);
@@ -167,6 +179,10 @@ QUILLORY_SIMD_TARGET void SpanAlphaRGB565(unsigned char* d, const uint32_t* t, s
         const V tv = Load(t + i);
         const V ta = ShrU32(tv, 24);
         if (Untouched(ta)) {
+            continue;
+        }
+        if (Solid(ta)) {
+            StoreNarrow16(d + 2 * i, Pack565(tv));
             continue;
         }
         const V dv = LoadWiden16(d + 2 * i);
@@ -441,5 +457,7 @@ QUILLORY_SIMD_TARGET void SpanFilteredRGB565(unsigned char* d, const uint32_t* t
 }
 
 }  // namespace Plix::simd::QUILLORY_SIMD_NAMESPACE
+
+#include "rasterizer/simd/tinted_spans_x86.h"
 
 #undef QUILLORY_SIMD_TAIL

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -184,6 +186,64 @@ TEST(SoftwareBlit, MatrixBlitPlacesTheSourceAsThePlainBlitDoes) {
             EXPECT_EQ(dest->mBitsChangedCount, count + 1);
             EXPECT_TRUE(src->drawn);
         }
+    }
+}
+
+// A picture held as premultiplied words (as the 2-D road holds what it decodes) is drawn through a matrix from
+// those words: no ARGB copy of it is made. Against the same picture read back into ARGB and drawn from that (as
+// the matrix path drew it before), nearest and filtered, plain, faded and tinted, 1:1 and turned, onto ARGB and
+// xRGB: an opaque picture draws the same bytes; a picture of every alpha differs only in its partly clear
+// texels, by at most the few steps that premultiplying and its read-back round away.
+TEST(SoftwareBlit, MatrixDrawsReadPremultipliedPicturesAsTheyAre) {
+    std::vector<uint32_t> mixed(256 * 6), opaque(256 * 6);
+    for (uint32_t y = 0; y < 6; ++y) {
+        for (uint32_t a = 0; a < 256; ++a) {
+            const uint32_t c = (a * 37 + y * 91) & 0xFF;
+            mixed[y * 256 + a] = a << 24 | c << 16 | (255 - c) << 8 | ((c * 7) & 0xFF);
+            opaque[y * 256 + a] = 0xFF000000u | c << 16 | (255 - c) << 8 | ((c * 7) & 0xFF);
+        }
+    }
+    Plix::Matrix3x3 turned;
+    turned.RotateDegrees(20.0f);
+    turned.Scale(1.5f, 1.5f);
+    const Color tints[] = {Color::White, Color(255, 255, 255, 128), Color(200, 100, 50, 200), Color(255, 255, 255, 3)};
+    for (const std::vector<uint32_t>* pixels : {&opaque, &mixed}) {
+        auto held = FromPixels(256, 6, *pixels);
+        held->ConvertToNativeAlpha();
+        Plix::MemoryImage readBack(*held);  // the ARGB pixels the words stand for
+        ASSERT_NE(readBack.mBits, nullptr);
+        int largest = 0;
+        for (const Plix::Matrix3x3& matrix : {Plix::Matrix3x3(), turned}) {
+            for (const Color& tint : tints) {
+                for (bool linear : {false, true}) {
+                    for (bool xrgb : {false, true}) {
+                        const auto draw = [&](Plix::MemoryImage& source) {
+                            auto dest = Filled(300, 40, 0xFF204080);
+                            if (xrgb) {
+                                dest->SetImageMode(false, false);
+                            }
+                            dest->DrawImageMatrix(source, 20, 10, matrix, Rect(0, 0, 300, 40), tint, DrawModeNormal,
+                                                  Rect(0, 0, 256, 6), linear, nullptr, Rect(), Rect(), matrix);
+                            return Pixels(*dest);
+                        };
+                        const std::vector<uint32_t> got = draw(*held), want = draw(readBack);
+                        if (pixels == &opaque) {
+                            ASSERT_EQ(got, want) << "tint alpha " << tint.alpha << (linear ? " filtered" : "");
+                            continue;
+                        }
+                        for (size_t i = 0; i < got.size(); ++i) {
+                            for (int shift : {0, 8, 16, 24}) {
+                                const int g = static_cast<int>((got[i] >> shift) & 0xFF);
+                                const int w = static_cast<int>((want[i] >> shift) & 0xFF);
+                                largest = std::max(largest, std::abs(g - w));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(held->mBits, nullptr) << "an ARGB copy was made";
+        EXPECT_LE(largest, 3);
     }
 }
 

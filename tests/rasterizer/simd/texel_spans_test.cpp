@@ -78,32 +78,108 @@ std::vector<uint32_t> FaintStretches(std::mt19937& random, size_t n) {
     return texels;
 }
 
-// Nearest spans of every length up to 67 at every byte offset within two vectors, over texels in faint
-// stretches and destinations opaque or (a span in three) of any alpha: the scalar bytes, and nothing written
-// outside the span.
-TEST(TexelSpans, SpansOfEveryLengthAndAlignment) {
-    std::mt19937 random(3);
+// A vector form against its scalar form on spans of every length up to 67 at every byte offset within two
+// vectors, over texels in faint stretches and destinations opaque or (a span in three) of any alpha: the scalar
+// bytes, and nothing written outside the span. Each form is called as (destination, texels, length, offset).
+template <class Scalar, class Vector>
+void ExpectEveryLengthAndAlignment(std::mt19937& random, const char* name, Scalar scalar, Vector vector) {
     constexpr size_t kLongest = 67, kOffsets = 68;
     std::vector<unsigned char> dest(4 * kLongest + kOffsets + 8), want, got;
+    for (size_t n = 0; n <= kLongest; ++n) {
+        for (size_t offset = 0; offset < kOffsets; ++offset) {
+            const std::vector<uint32_t> texels = FaintStretches(random, n + 1);
+            const bool opaque = (n + offset) % 3 != 0;
+            for (size_t e = 0; e + 4 <= dest.size(); e += 4) {
+                const uint32_t d = (opaque ? 0xFF000000u : random() & 0xFF000000u) | (random() & 0xFFFFFF);
+                std::memcpy(dest.data() + e, &d, 4);
+            }
+            want = dest;
+            got = dest;
+            scalar(want.data() + 4 + offset, texels.data(), n, offset);
+            vector(got.data() + 4 + offset, texels.data(), n, offset);
+            ASSERT_EQ(got, want) << name << " length " << n << " offset " << offset;
+        }
+    }
+}
+
+using TintedSpan = void (*)(unsigned char*, const uint32_t*, size_t, const simd::SpanTint&);
+
+struct TintedKernel {
+    const char* name;
+    TintedSpan scalar, sse2, avx2;
+};
+const TintedKernel kTintedKernels[] = {
+    {"tinted ARGB", simd::scalar::SpanTintedARGB, simd::sse2::SpanTintedARGB, simd::avx2::SpanTintedARGB},
+    {"tinted xRGB", simd::scalar::SpanTintedXRGB, simd::sse2::SpanTintedXRGB, simd::avx2::SpanTintedXRGB},
+    {"tinted RGB565", simd::scalar::SpanTintedRGB565, simd::sse2::SpanTintedRGB565, simd::avx2::SpanTintedRGB565},
+};
+const simd::TintedMember kTintedMembers[] = {simd::TintedMember::Modulated, simd::TintedMember::AlphaModulated,
+                                             simd::TintedMember::AlphaPremultiplied,
+                                             simd::TintedMember::AlphaModulatedPremultiplied};
+// Global colours: a fade from opaque to clear through the weights where the blends change form (240, 8, 1,
+// 0), and tints of each channel.
+const uint32_t kTints[][4] = {{255, 255, 255, 255}, {240, 255, 255, 255}, {239, 200, 255, 90}, {128, 255, 255, 255},
+                              {9, 255, 128, 0},     {1, 255, 255, 255},   {0, 255, 255, 255},  {255, 17, 0, 255}};
+
+// The tinted spans against the shader's pixels, for every member and global colour: every texel alpha on its
+// own row, the texels' channels (straight and premultiplied words alike, above their alpha too) and the
+// destinations varying along it, destinations opaque and, a row in four, of every alpha; 256 + 3 pixels at an
+// odd byte offset.
+TEST(TexelSpans, TintedSpansMatchTheShadersPixelsAtEveryLevel) {
+    constexpr size_t n = 259;
+    std::vector<uint32_t> texels(n);
+    std::vector<unsigned char> dest(4 * n + 1), want, got;
+    for (Level level : VectorLevels()) {
+        SCOPED_TRACE(simd::LevelName(level));
+        for (const TintedKernel& k : kTintedKernels) {
+            const TintedSpan vector = level == Level::Avx2 ? k.avx2 : k.sse2;
+            for (simd::TintedMember member : kTintedMembers) {
+                for (const auto& c : kTints) {
+                    const simd::SpanTint tint{c[0], c[1], c[2], c[3], member};
+                    for (uint32_t a = 0; a < 256; ++a) {
+                        for (uint32_t e = 0; e < n; ++e) {
+                            const uint32_t ch = (e * 7 + a) & 0xFF;
+                            const uint32_t low = a == 0 ? 0 : ch % (a + 1);  // a premultiplied word's channel
+                            texels[e] = a << 24 | (e % 3 == 0 ? ch : low) << 16 | (255 - ch) % (a + 1) << 8 | low;
+                            const uint32_t da = a % 4 == 3 ? (e * 53 + a) & 0xFF : 255;
+                            const uint32_t d = da << 24 | (e & 0xFF) << 16 | (255 - (e & 0xFF)) << 8 | (e * 3 & 0xFF);
+                            std::memcpy(dest.data() + 1 + 4 * e, &d, 4);
+                        }
+                        want = dest;
+                        got = dest;
+                        k.scalar(want.data() + 1, texels.data(), n, tint);
+                        vector(got.data() + 1, texels.data(), n, tint);
+                        ASSERT_EQ(got, want) << k.name << " member " << static_cast<int>(member) << " colour "
+                                             << c[0] << "," << c[1] << "," << c[2] << "," << c[3] << " alpha " << a;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The nearest and the tinted spans (each tinted length with its own member and global colour) on spans of every
+// length and alignment.
+TEST(TexelSpans, SpansOfEveryLengthAndAlignment) {
+    std::mt19937 random(3);
     for (Level level : VectorLevels()) {
         SCOPED_TRACE(simd::LevelName(level));
         for (const Kernel& k : kKernels) {
             const Span vector = level == Level::Avx2 ? k.avx2 : k.sse2;
-            for (size_t n = 0; n <= kLongest; ++n) {
-                for (size_t offset = 0; offset < kOffsets; ++offset) {
-                    const std::vector<uint32_t> texels = FaintStretches(random, n + 1);
-                    const bool opaque = (n + offset) % 3 != 0;
-                    for (size_t e = 0; e + 4 <= dest.size(); e += 4) {
-                        const uint32_t d = (opaque ? 0xFF000000u : random() & 0xFF000000u) | (random() & 0xFFFFFF);
-                        std::memcpy(dest.data() + e, &d, 4);
-                    }
-                    want = dest;
-                    got = dest;
-                    k.scalar(want.data() + 4 + offset, texels.data(), n);
-                    vector(got.data() + 4 + offset, texels.data(), n);
-                    ASSERT_EQ(got, want) << k.name << " length " << n << " offset " << offset;
-                }
-            }
+            ExpectEveryLengthAndAlignment(
+                random, k.name, [&](unsigned char* d, const uint32_t* t, size_t n, size_t) { k.scalar(d, t, n); },
+                [&](unsigned char* d, const uint32_t* t, size_t n, size_t) { vector(d, t, n); });
+        }
+        const auto tintOf = [](size_t n, size_t offset) {
+            const auto& c = kTints[(n * 7 + offset) % std::size(kTints)];
+            return simd::SpanTint{c[0], c[1], c[2], c[3], kTintedMembers[(n + offset / 4) % std::size(kTintedMembers)]};
+        };
+        for (const TintedKernel& k : kTintedKernels) {
+            const TintedSpan vector = level == Level::Avx2 ? k.avx2 : k.sse2;
+            ExpectEveryLengthAndAlignment(
+                random, k.name,
+                [&](unsigned char* d, const uint32_t* t, size_t n, size_t offset) { k.scalar(d, t, n, tintOf(n, offset)); },
+                [&](unsigned char* d, const uint32_t* t, size_t n, size_t offset) { vector(d, t, n, tintOf(n, offset)); });
         }
     }
 }
@@ -242,11 +318,13 @@ TEST(TexelSpans, MarchingRunEndsWhereAFractionFirstLeavesItsTexel) {
 }
 
 // A 1:1 textured quad placed as an image blit places it (corners half a pixel up-left of the pixel centres),
-// drawn by the T, TA and TAF members on the 32-bit formats and RGB565 at each level: the same bytes as the scalar pixel
+// drawn by the T, TA, TAF, TM, TAM and TAMF members (the global colour one of a fade's and tints) from straight
+// and premultiplied texels on the 32-bit formats and RGB565 at each level: the same bytes as the scalar pixel
 // loop, whatever the position, width, destination alphas and texels, including quads that hang off the
 // texture's end or whose filtered taps reach past it (their last texel row and column, or a sample left of the
-// first column, whose tap index wraps), sit at a fractional position or sample a hair more or less than a
-// texel per pixel across or down (the steps of a large quad).
+// first column, whose tap index wraps), sit at a fractional position, sample a hair more or less than a
+// texel per pixel across or down (the steps of a large quad) or are stretched or squeezed across (their
+// nearest texels gathered for the spans).
 TEST(TexelSpans, AxisAlignedQuadsDrawTheScalarBytesAtEveryLevel) {
     std::mt19937 random(11);
     const auto word = [&] { return static_cast<uint32_t>(random()); };
@@ -256,7 +334,7 @@ TEST(TexelSpans, AxisAlignedQuadsDrawTheScalarBytesAtEveryLevel) {
         const int tw = 1 + static_cast<int>(word() % 70), th = 1 + static_cast<int>(word() % 8);
         std::vector<uint32_t> texels(static_cast<size_t>(tw) * th);
         for (uint32_t& t : texels) t = (word() % 4 == 0 ? (word() % 2) * 255u : word() & 0xFF) << 24 | (word() & 0xFFFFFF);
-        FillerTexture texture{texels.data(), 0, 0, 0, tw, static_cast<uint32_t>(texels.size()), th};
+        FillerTexture texture{texels.data(), 0, 0, 0, tw, static_cast<uint32_t>(texels.size()), th, trial % 2 == 1};
         std::vector<uint32_t> background(kWidth * kHeight);
         const bool opaque = trial % 3 != 0;
         for (uint32_t& p : background) p = (opaque ? 0xFF000000u : word() & 0xFF000000u) | (word() & 0xFFFFFF);
@@ -268,30 +346,34 @@ TEST(TexelSpans, AxisAlignedQuadsDrawTheScalarBytesAtEveryLevel) {
         const int32_t drift = trial % 6 == 2 ? static_cast<int32_t>(word() % 129) - 64 : 0;
         const int32_t tilt = trial % 6 == 3 ? static_cast<int32_t>(word() % 80001) - 40000 : 0;
         const int32_t x0 = (x << 16) - 0x8000 + fraction, y0 = (y << 16) - 0x8000;
-        const int32_t x1 = x0 + (tw << 16), y1 = y0 + (th << 16);
+        const int32_t dw = trial % 5 == 3 ? 1 + static_cast<int32_t>(word() % (3 * tw)) : tw;  // scaled across
+        const int32_t x1 = x0 + (dw << 16), y1 = y0 + (th << 16);
         const int32_t u1 = ((tw + overhang) << 16) + drift, v1 = (th << 16) + vf;
         const FixedVertex quad[6] = {{x0, y0, 0, 0, 0, 0, 0, vf},         {x1, y0, 0, 0, 0, 0, u1, vf + tilt},
                                      {x1, y1, 0, 0, 0, 0, u1, v1 + tilt}, {x0, y0, 0, 0, 0, 0, 0, vf},
                                      {x1, y1, 0, 0, 0, 0, u1, v1 + tilt}, {x0, y1, 0, 0, 0, 0, 0, v1}};
-        const FillerColor white{255, 255, 255, 255};
+        const auto& c = kTints[trial % std::size(kTints)];
+        const FillerColor colour{static_cast<int32_t>(c[0]), static_cast<int32_t>(c[1]), static_cast<int32_t>(c[2]),
+                                 static_cast<int32_t>(c[3])};
         const FillerBounds bounds{0, 0, kWidth, kHeight};
         for (int32_t format : {kRasterFormatARGB8888, kRasterFormatXRGB888, kRasterFormatRGB565}) {
             const int32_t pitch = format == kRasterFormatRGB565 ? kWidth * 2 : kWidth * 4;
-            for (int member = 0; member < 3; ++member) {
-                const bool alpha = member > 0, bilinear = member == 2;
+            for (int member = 0; member < 6; ++member) {
+                const bool alpha = member % 3 > 0, bilinear = member % 3 == 2, modulate = member >= 3;
                 const TriangleFiller fill =
-                    gTriangleFillers[TriangleFillerIndex(true, alpha, false, false, format, bilinear)];
+                    gTriangleFillers[TriangleFillerIndex(true, alpha, false, modulate, format, bilinear)];
                 const auto draw = [&](Level level) {
                     simd::ForceLevel(level);
                     std::vector<uint32_t> pixels = background;
-                    fill(quad, pixels.data(), pitch, &texture, &white, &bounds);
-                    fill(quad + 3, pixels.data(), pitch, &texture, &white, &bounds);
+                    fill(quad, pixels.data(), pitch, &texture, &colour, &bounds);
+                    fill(quad + 3, pixels.data(), pitch, &texture, &colour, &bounds);
                     return pixels;
                 };
                 const std::vector<uint32_t> want = draw(Level::Scalar);
                 for (Level level : VectorLevels()) {
                     ASSERT_EQ(draw(level), want) << simd::LevelName(level) << " trial " << trial << " format "
-                                                 << std::hex << format << (bilinear ? " TAF" : alpha ? " TA" : " T");
+                                                 << std::hex << format << (bilinear ? " TAF" : alpha ? " TA" : " T")
+                                                 << (modulate ? "M" : "") << (texture.premultiplied ? " premultiplied" : "");
                 }
             }
         }
