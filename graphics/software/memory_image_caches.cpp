@@ -113,8 +113,9 @@ void MemoryImage::ConvertToNativeAlpha() {
 }
 
 const uint32_t* MemoryImage::PremultipliedPixels() const {
-    // An image with textures is read back from them, as GetBits does.
-    const bool only = !mBits && !mColorIndices && !mTextureSet && NativeAlpha && !mNativeAlphaPerPaletteEntry;
+    // An image with textures is read back from them, as GetBits does; packed words are not a word a pixel.
+    const bool only = !mBits && !mColorIndices && !mTextureSet && NativeAlpha && !mNativeAlphaPerPaletteEntry &&
+                      !mNativeAlphaPacked;
     return only && IsArgbLayout(mNativeAlphaFormat) ? NativeAlpha : nullptr;
 }
 

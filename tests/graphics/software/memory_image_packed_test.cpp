@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/math/matrix3x3.h"
 #include "tests/graphics/software/memory_image_test_support.h"
 
 namespace {
@@ -176,6 +177,36 @@ TEST(MemoryImagePacked, AnImageWithNothingToLeaveOutKeepsEveryWord) {
     coloured.PackNativeAlpha(1);
     EXPECT_FALSE(coloured.NativeAlphaPacked());
     EXPECT_EQ(coloured.NativeAlpha[5], 0x00000001u);
+}
+
+// A page drawn through a matrix (turned, scaled) is read by the rasteriser as its ARGB pixels, never as its packed
+// words taken for a word a pixel.
+TEST(MemoryImagePacked, APageDrawnThroughAMatrixDrawsItsPixels) {
+    std::mt19937 random(0x51A7);
+    const int w = static_cast<int>(kPage[0].size()), h = static_cast<int>(kPage.size());
+    const std::vector<uint32_t> pixels = FromRows(kPage, random);
+    DisplayApp app(32);
+    MemoryImage packed(&app), reference(&app);
+    Hold(reference, pixels, w, h, true);
+    MemoryImage argb(&app);
+    argb.SetBits(Pixels(reference).data(), w, h, true);  // the page's pixels, held as ARGB only
+    Plix::Matrix3x3 turned;
+    turned.RotateDegrees(15.0f);
+    turned.Scale(1.5f, 1.5f);
+    for (const Plix::Matrix3x3& matrix : {Plix::Matrix3x3(), turned}) {
+        Hold(packed, pixels, w, h, true);
+        ASSERT_TRUE(packed.NativeAlphaPacked());
+        const auto draw = [&](MemoryImage& source) {
+            MemoryImage dest(&app);
+            const std::vector<uint32_t> ground(40 * 30, 0xFF204080u);
+            dest.SetBits(ground.data(), 40, 30, true);
+            dest.DrawImageMatrix(source, 12, 8, matrix, Rect(0, 0, 40, 30), Color::White,
+                                 DrawModeNormal, Rect(0, 0, w, h), false, nullptr, Rect(),
+                                 Rect(), matrix);
+            return Pixels(dest);
+        };
+        EXPECT_EQ(draw(packed), draw(argb));
+    }
 }
 
 }  // namespace
