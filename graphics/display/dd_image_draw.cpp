@@ -559,6 +559,11 @@ void DDImage::DrawImageStretchedMirrored(Image& source, const Rect& destRect, co
     if (!src) {
         return;
     }
+    // At its own size the mirrored blit places the stretch's pixels, walking the source's runs.
+    if (OneToOneOnSurface(destRect, sourceRect, tint, mode, *src)) {
+        DrawImageMirrored(source, cd.x, cd.y, PartRect(part, cd), tint, mode);
+        return;
+    }
     src->CommitBits();
     RoadDraw(
         [&] {

@@ -1,6 +1,6 @@
 // A nearest stretch of a picture onto a rectangle of its own size, as the board draws its sprites, takes the
-// blits (which skip the transparent runs), and a mirrored one the stretch; the pixels must be the stretch's, in
-// every form the board draws.
+// blits (which skip the transparent runs), mirrored or not; the pixels must be the stretch's, in every form the
+// board draws, from a page held a word a pixel or packed.
 
 #include <gtest/gtest.h>
 
@@ -60,8 +60,11 @@ std::vector<uint32_t> SurfaceWords(Plix::DDImage& image) {
 TEST(DDImageOneToOne, StretchesAtTheirOwnSizeDrawTheNearestStretchsPixels) {
     const struct {
         const char* name;
-        bool translucent, clear;
-    } sources[] = {{"opaque", false, false}, {"keyed", false, true}, {"sprite", true, true}};
+        bool translucent, clear, packed;
+    } sources[] = {{"opaque", false, false, false},
+                   {"keyed", false, true, false},
+                   {"sprite", true, true, false},
+                   {"packed sprite", true, true, true}};
     const struct {
         const char* name;
         Color tint;
@@ -79,6 +82,11 @@ TEST(DDImageOneToOne, StretchesAtTheirOwnSizeDrawTheNearestStretchsPixels) {
             // As the factory leaves a decoded picture: the premultiplied words alone.
             auto source = app.MakeImage(9, 6, Sprite(s.translucent, s.clear));
             source->ConvertToNativeAlpha();
+            if (s.packed) {
+                source->BuildRLAlpha();
+                source->PackNativeAlpha(1);
+                ASSERT_TRUE(source->NativeAlphaPacked());
+            }
             ASSERT_EQ(source->mBits, nullptr);
             for (const auto& t : tints) {
                 for (const int mode : {DrawModeNormal, DrawModeAdditive}) {
