@@ -117,6 +117,29 @@ TEST(AppStart, SecondInstanceNotifiesTheFirstAndExitsCleanly) {
     EXPECT_EQ(platform.window.raises, raisesBefore + 1);
 }
 
+TEST(AppStart, ASecondStartWhileTheOwnerRunsIsHeardOnceWithinATenthOfASecond) {
+    FakePlatform platform;
+    auto first = platform.make();
+    first->Init();
+    // The owner has been running a while and looked for notifications already.
+    RunFor(*first, platform.clock, 500);
+
+    plat::FakeInstance secondInstance(platform.instanceSpace);
+    FakePlatform other;
+    const int raisesBefore = platform.window.raises;
+    {
+        Plix::AppServices s = other.services();
+        s.instance = &secondInstance;
+        auto app = other.make(std::move(s));
+        EXPECT_THROW(app->Init(), AppExit);
+    }
+
+    RunFor(*first, platform.clock, 100);
+    EXPECT_EQ(platform.window.raises, raisesBefore + 1);
+    RunFor(*first, platform.clock, 500);
+    EXPECT_EQ(platform.window.raises, raisesBefore + 1);
+}
+
 TEST(AppStart, SecondInstanceGoesOnWithoutSingleInstance) {
     FakePlatform platform;
     auto first = platform.make();
