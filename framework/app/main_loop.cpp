@@ -65,8 +65,13 @@ bool PlixAppBase::StepApp(bool* updated) {
                 MainWindowProc(mWindowsAttached ? this : nullptr, m);
             }, [this] { return mShuttingDown.load(std::memory_order_acquire); });
         }
-        if (mInstance && mWindowsAttached && !mShuttingDown) {
-            // A second start asks the owner to come forward.
+        const uint32_t now = mClock->nowMs();
+        if (mInstance && mWindowsAttached && !mShuttingDown &&
+            (!mInstancePolled || TimeDiff(now, mInstancePolledMs) >= int32_t(kInstancePollMs))) {
+            // A second start asks the owner to come forward. The pump runs many times a frame, between the
+            // loop's short sleeps; a look now and then answers it quickly enough.
+            mInstancePolled = true;
+            mInstancePolledMs = now;
             mInstance->pollNotifications([this](uint32_t w, int32_t l) {
                 MainWindowProc(this, plat::WinMsg{MainWindowId(), mInstanceMessage, w, l});
             });

@@ -671,6 +671,10 @@ protected:
     plat::Window* mWindow = nullptr;
     plat::SettingsStore* mSettings = nullptr;
     plat::Instance* mInstance = nullptr;
+    // The owner looks for a second start's notification at most this often (see StepApp).
+    static constexpr uint32_t kInstancePollMs = 50;
+    bool mInstancePolled = false;
+    uint32_t mInstancePolledMs = 0;
     plat::System* mSystem = nullptr;
     plat::Cursor* mCursor = nullptr;
     std::unique_ptr<plat::Video> mOwnedVideo;

@@ -39,6 +39,8 @@ void FrameProbe::Presented(Clock::time_point now, uint64_t cpuNs)
                 split.parts[i] = Ms(mParts[i]);
             split.updates = mUpdates;
             split.longestUpdate = Ms(mLongestUpdate);
+            split.from = std::chrono::duration<double>(mLast.time_since_epoch()).count();
+            split.to = std::chrono::duration<double>(now.time_since_epoch()).count();
             plat::developerOutput(LongFrame(split) + "\n");
         }
     }
@@ -82,10 +84,10 @@ std::string FrameProbe::LongFrame(const Split& split)
     char line[320];
     std::snprintf(line, sizeof line,
                   "long frame: %.2f ms (cpu %.2f): events %.2f, updates %d (%.2f, longest %.2f), draw %.2f, "
-                  "present %.2f, other %.2f",
+                  "present %.2f, other %.2f, from %.6f to %.6f",
                   split.work, split.cpu, p[size_t(Part::Events)], split.updates, p[size_t(Part::Update)],
                   split.longestUpdate, p[size_t(Part::Draw)], p[size_t(Part::Present)],
-                  std::max(split.work - timed, 0.0));
+                  std::max(split.work - timed, 0.0), split.from, split.to);
     return line;
 }
 

@@ -42,9 +42,13 @@ public:
         std::array<double, size_t(Part::Count)> parts{};
         int updates = 0;
         double longestUpdate = 0;
+        // The frame's start (the present before it) and its present, in seconds on the monotonic clock.
+        double from = 0;
+        double to = 0;
     };
-    // "long frame: W ms (cpu C): events E, updates N (U ms, longest L), draw D, present P, other O": a wait (on
-    // the window system, a lock or the processor) shows as work well above the main thread's processor time C.
+    // "long frame: W ms (cpu C): events E, updates N (U ms, longest L), draw D, present P, other O, from S to T":
+    // a wait (on the window system, a lock or the processor) shows as work well above the main thread's
+    // processor time C; S and T place the frame among samples a profiler took on the monotonic clock.
     static std::string LongFrame(const Split& split);
 
     // Times a part of the frame from its construction to its end.

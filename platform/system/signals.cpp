@@ -24,6 +24,8 @@ int gInstallCount = 0;  // main thread only
 struct sigaction gPrevious[std::size(kSignals)];
 struct sigaction gPreviousPipe;
 std::atomic<bool> gPending{false};
+// Raised after a request's byte is in the pipe: the pump reads the pipe only then, not at every frame.
+std::atomic<bool> gUndrained{false};
 std::atomic<int> gEndChildren{0};
 // "/proc/self/task/<main thread>/children", made before any scope opens: the handler only reads it.
 char gChildrenPath[64];
@@ -59,6 +61,7 @@ extern "C" void onTerminationSignal(int signo) {
         // A full pipe means plenty of requests are already waiting; dropping this one loses nothing.
         [[maybe_unused]] ssize_t n = ::write(fd, &byte, 1);
     }
+    gUndrained.store(true);
     errno = savedErrno;
 }
 
@@ -102,7 +105,7 @@ void Signals::uninstall() {
 
 void Signals::drain(const std::function<void(int)>& onSignal) {
     const int fd = gReadFd.load();
-    if (fd < 0) return;
+    if (fd < 0 || !gUndrained.exchange(false)) return;
     gPending.store(false);
     unsigned char buf[64];
     for (;;) {

@@ -91,29 +91,45 @@ TEST(AppStrings, UnknownKeysGiveTheDefaultAndSetStringReplaces) {
     EXPECT_EQ(app->GetString("DIALOG_BUTTON_OK", u"x"), u"Fine");
 }
 
+// A second process, sharing the first one's instance names, starts: it notifies the first and exits cleanly.
+void StartASecondInstance(FakePlatform& platform) {
+    plat::FakeInstance secondInstance(platform.instanceSpace);
+    FakePlatform other;
+    Plix::AppServices s = other.services();
+    s.instance = &secondInstance;
+    auto app = other.make(std::move(s));
+    try {
+        app->Init();
+        FAIL() << "the second instance went on";
+    } catch (const AppExit& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+}
+
 TEST(AppStart, SecondInstanceNotifiesTheFirstAndExitsCleanly) {
     FakePlatform platform;
     auto first = platform.make();
     first->Init();
-
-    // The second process shares the first one's instance names.
-    plat::FakeInstance secondInstance(platform.instanceSpace);
-    FakePlatform other;
     const int raisesBefore = platform.window.raises;
-    {
-        Plix::AppServices s = other.services();
-        s.instance = &secondInstance;
-        auto app = other.make(std::move(s));
-        try {
-            app->Init();
-            FAIL() << "the second instance went on";
-        } catch (const AppExit& e) {
-            EXPECT_EQ(e.code, 0);
-        }
-    }
+    StartASecondInstance(platform);
 
     // The first one hears about it at its next step and comes forward.
     first->StepApp();
+    EXPECT_EQ(platform.window.raises, raisesBefore + 1);
+}
+
+TEST(AppStart, ASecondStartWhileTheOwnerRunsIsHeardOnceWithinATenthOfASecond) {
+    FakePlatform platform;
+    auto first = platform.make();
+    first->Init();
+    // The owner has been running a while and looked for notifications already.
+    RunFor(*first, platform.clock, 500);
+    const int raisesBefore = platform.window.raises;
+    StartASecondInstance(platform);
+
+    RunFor(*first, platform.clock, 100);
+    EXPECT_EQ(platform.window.raises, raisesBefore + 1);
+    RunFor(*first, platform.clock, 500);
     EXPECT_EQ(platform.window.raises, raisesBefore + 1);
 }
 

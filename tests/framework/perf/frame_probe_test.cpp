@@ -47,14 +47,16 @@ TEST(FrameProbe, ALongFrameIsToldWithWhereItsTimeWent)
     split.parts[size_t(Part::Present)] = 35.0;
     split.updates = 2;
     split.longestUpdate = 1.25;
+    split.from = 120.5;
+    split.to = 120.540002;
     // The work outside the timed parts is "other"; a wait shows as work far above the processor time.
     EXPECT_EQ(Plix::FrameProbe::LongFrame(split),
               "long frame: 40.00 ms (cpu 3.00): events 0.50, updates 2 (2.00, longest 1.25), draw 1.50, "
-              "present 35.00, other 1.00");
+              "present 35.00, other 1.00, from 120.500000 to 120.540002");
     split.parts[size_t(Part::Present)] = 45.0;  // parts timed past the frame's work never give negative "other"
     EXPECT_EQ(Plix::FrameProbe::LongFrame(split),
               "long frame: 40.00 ms (cpu 3.00): events 0.50, updates 2 (2.00, longest 1.25), draw 1.50, "
-              "present 45.00, other 0.00");
+              "present 45.00, other 0.00, from 120.500000 to 120.540002");
 }
 
 }  // namespace

@@ -312,6 +312,17 @@ TEST(EventsSignals, TerminationSignalsBecomeMessagesAndTheProcessGoesOn) {
     Recorder r;
     ev.pump(r.sink());
     EXPECT_EQ(r.count(WM_ENDSESSION), 1u);
+    // Several caught before one pump all arrive there, in order; the pump after has none.
+    ASSERT_EQ(std::raise(SIGINT), 0);
+    ASSERT_EQ(std::raise(SIGHUP), 0);
+    Recorder several;
+    ev.pump(several.sink());
+    ASSERT_EQ(several.msgs.size(), 2u);
+    EXPECT_EQ(several.msgs[0].msg, WM_CLOSE);
+    EXPECT_EQ(several.msgs[1].msg, WM_ENDSESSION);
+    Recorder none;
+    ev.pump(none.sink());
+    EXPECT_TRUE(none.msgs.empty());
 
     // A write into a connection whose reader has gone fails and the process goes on.
     int fds[2];
