@@ -87,6 +87,7 @@ void KCBoard_Game::StartLevel(int level, bool survival, bool hard)
     // The load screen shows its picture decoded here, on this thread: the loader reads the level meanwhile.
     if (gKCEngine)
         gKCEngine->ShowLoadScreen(ChapterOf(level, survival), level);
+    WhileLevelLoads();
 }
 
 void KCBoard_Game::LevelLoaderThread()

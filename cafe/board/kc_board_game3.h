@@ -127,6 +127,7 @@ protected:
     void OnLevelEnd() override;
     void OnLevelStopped() override;
     void OnLevelLoadStarting() override;
+    void WhileLevelLoads() override;
     void BeginLevelPictures(XmlNode sceneRoot, XmlNode level) override;
     void LoadLevelData(XmlNode sceneRoot, XmlNode level) override;
     void UnloadLevelData() override;

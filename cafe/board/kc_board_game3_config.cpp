@@ -21,7 +21,10 @@
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
 #include "engine/anm/anm_file.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
+#include "engine/app/kc_engine.h"
+#include "engine/audio/kc_music.h"
 #include "engine/textures/picture_preloader.h"
 #include "engine/xml/xml_access.h"
 #include "framework/app/plix_app_base.h"
@@ -344,6 +347,14 @@ void KCBoard_Game3::OnLevelLoadStarting()
         mLevelPictures = std::make_unique<PicturePreloader>(Plix::gPlixApp);
         mLevelPictures->LoadAhead(mCafe.View().PicturesOfTheStart(mLoadArgs.survival));
     }
+}
+
+void KCBoard_Game3::WhileLevelLoads()
+{
+    // The music the day starts with is read here, beside the loader, rather than as the day starts (the view
+    // changes to it then; a day that opens with a cutscene lets it go).
+    if (KCMusic* music = gKCEngine ? gKCEngine->GetMusic() : nullptr)
+        music->ReadAhead(NameOf(names::stream::kLevelN, GetCafe(mLoadArgs.level, mLoadArgs.survival)));
 }
 
 void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)

@@ -15,6 +15,7 @@
 #include "cafe/world/cafe_view.h"
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
+#include "engine/audio/sound_library.h"
 
 namespace {
 
@@ -242,6 +243,7 @@ void KCBoard_Game3::OnLevelStart()
     mCafe.Trace("level start %d %s", mLevel, ModeName(mSurvival, mHard));
     Show();
     mCafe.View().OpenLevel(mStartCutscene);
+    ForgetSoundFileAhead();
 }
 
 bool KCBoard_Game3::OffersUpgrade() const
@@ -281,6 +283,7 @@ LevelResult KCBoard_Game3::CareerResult() const
 void KCBoard_Game3::OnLevelLoadFailed()
 {
     mCafe.Trace("level load failed %d", mLoadArgs.level);
+    ForgetSoundFileAhead();
     mShell->OnLevelLoadFailed(mLoadArgs.level, mLoadArgs.survival);
 }
 

@@ -70,6 +70,13 @@ void KCMusic::Resume()
         current->Resume();
 }
 
+void KCMusic::ReadAhead(const std::string& id) const
+{
+    // The streams and their tracks' paths are read once, before any level loads.
+    if (const MusicTrack* track = FindSingleTrack(id))
+        ReadSoundFileAhead(track->Path());
+}
+
 MusicTrack* KCMusic::FindSingleTrack(const std::string& name) const
 {
     const KCTracks* tracks = FindStream(name);

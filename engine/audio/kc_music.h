@@ -27,6 +27,9 @@ public:
     // plays starts it again with its next track.
     void Change(const std::string& id);
     void Resume();
+    // Any thread: reads the file of the stream's track, when it has exactly one, for its next start
+    // (ReadSoundFileAhead).
+    void ReadAhead(const std::string& id) const;
     // The stream's track when it has exactly one, else null.
     MusicTrack* FindSingleTrack(const std::string& name) const;
     // The music volume, 0..100 (held to that range).

@@ -99,7 +99,22 @@ void RunSoundWorkers(uint32_t nowMs)
     backend->RunWorkers(gWorkerClockMs);
 }
 
-bool ReadSoundFile(const std::string& path, std::string& bytes)
+namespace {
+
+// The file read ahead and its path; empty when none is held.
+struct SoundFileAhead {
+    std::mutex lock;
+    std::string path;
+    std::string bytes;
+};
+
+SoundFileAhead& FileAhead()
+{
+    static SoundFileAhead ahead;
+    return ahead;
+}
+
+bool ReadSoundFileNow(const std::string& path, std::string& bytes)
 {
     const ImageLib::PakFilePtr file(PakFileOpen(path, "rb"));
     if (!file || PakFileSeek(file.get(), 0, SEEK_END) != 0)
@@ -113,4 +128,40 @@ bool ReadSoundFile(const std::string& path, std::string& bytes)
         return false;
     bytes = std::move(data);
     return true;
+}
+
+}  // namespace
+
+bool ReadSoundFile(const std::string& path, std::string& bytes)
+{
+    {
+        SoundFileAhead& ahead = FileAhead();
+        std::lock_guard lock(ahead.lock);
+        if (!ahead.path.empty() && ahead.path == path) {
+            bytes = std::move(ahead.bytes);
+            ahead.bytes = std::string();
+            ahead.path.clear();
+            return true;
+        }
+    }
+    return ReadSoundFileNow(path, bytes);
+}
+
+void ReadSoundFileAhead(const std::string& path)
+{
+    std::string bytes;
+    if (path.empty() || !ReadSoundFileNow(path, bytes))
+        bytes.clear();
+    SoundFileAhead& ahead = FileAhead();
+    std::lock_guard lock(ahead.lock);
+    ahead.path = bytes.empty() ? std::string() : path;
+    ahead.bytes = std::move(bytes);
+}
+
+void ForgetSoundFileAhead()
+{
+    SoundFileAhead& ahead = FileAhead();
+    std::lock_guard lock(ahead.lock);
+    ahead.path.clear();
+    ahead.bytes = std::string();
 }

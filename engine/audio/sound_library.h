@@ -27,7 +27,12 @@ void RunSoundWorkers(uint32_t nowMs);
 
 // Reads a sound file whole through the archive layer (archive entries first, loose files otherwise); false when
 // it does not open, cannot be read whole or is larger than any sound of ours.
+// A file read ahead for the path (ReadSoundFileAhead) is taken instead, once.
 bool ReadSoundFile(const std::string& path, std::string& bytes);
+// Reads the file now, on any thread, for the next ReadSoundFile of the path (one file is held; a later call
+// replaces it); ForgetSoundFileAhead lets what was not taken go.
+void ReadSoundFileAhead(const std::string& path);
+void ForgetSoundFileAhead();
 
 // For the sound device only: the backend the library uses from now on (null: none; the library is closed and
 // its count starts again), the count of starts not yet released, and one release (the last one stops the library).

@@ -11,6 +11,7 @@
 #include "engine/particles/particle_system_set.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/ui/kc_task.h"
+#include "engine/ui/kc_text.h"
 #include "engine/ui/widget_xml.h"
 #include "engine/xml/xml_access.h"
 #include "framework/app/plix_app_base.h"
@@ -514,6 +515,16 @@ void KCCandyWidget::ForEachPictureInTree(const std::function<void(ImageHandle&)>
             entry.child->ForEachPictureInTree(visit, which);
         }
     }
+}
+
+void KCCandyWidget::ExpandTextsAheadInTree()
+{
+    if (!visible)
+        return;
+    if (KCText* text = AsText())
+        text->ExpandAhead();
+    for (const KCChildEffectEntry& entry : mChildEffects)
+        entry.child->ExpandTextsAheadInTree();
 }
 
 bool KCCandyWidget::SendEffectMessage(const std::string& name)

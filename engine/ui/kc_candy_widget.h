@@ -74,6 +74,8 @@ public:
     void ForEachPictureInTree(const std::function<void(ImageHandle&)>& visit, Below which = Below::All);
     // Appends a handle (unlocked) to each of those pictures, for decoding them ahead.
     void AddPicturesInTree(std::vector<ImageHandle>& pictures, Below which);
+    // Every text shown in the tree expands what its next update would (KCText::ExpandAhead).
+    void ExpandTextsAheadInTree();
     // Every visible picture stretched into dest (translated by the context), then the effect's particles.
     virtual void DrawStretched(Plix::Graphics& g, const Rect& dest);
     // Adds the child under the name; a name already taken keeps its first child (the later one is drawn, updated,

@@ -167,18 +167,36 @@ bool KCText::VariablesChanged()
     return false;
 }
 
+std::u16string KCText::ExpandSource(std::map<std::string, std::u16string>* used)
+{
+    if (KCTextVars* vars = mEngine ? mEngine->GetTextVars() : nullptr)
+        return vars->Expand(mSourceText, used);
+    // Without variables every marker reads as empty.
+    return KCTextVars().Expand(mSourceText);
+}
+
+void KCText::SetExpandedText(std::u16string expanded)
+{
+    // The image made from the same text (its fonts, colours and look unchanged, which clear it themselves) stays.
+    if (expanded != mExpandedText) {
+        mExpandedText = std::move(expanded);
+        mImageValid = false;
+    }
+}
+
 void KCText::Expand()
 {
     mExpansionValid = true;
-    mImageValid = false;
     mVarCache.clear();
-    KCTextVars* vars = mEngine ? mEngine->GetTextVars() : nullptr;
-    if (vars) {
-        mExpandedText = vars->Expand(mSourceText, &mVarCache);
+    SetExpandedText(ExpandSource(&mVarCache));
+}
+
+void KCText::ExpandAhead()
+{
+    if (mExpansionValid || mSourceText.empty() || !IsVisibleInTree())
         return;
-    }
-    // Without variables every marker reads as empty.
-    mExpandedText = KCTextVars().Expand(mSourceText);
+    SetExpandedText(ExpandSource(nullptr));
+    mVisibleLength = static_cast<int>(mExpandedText.size());
 }
 
 void KCText::UpdateBackgrounds()

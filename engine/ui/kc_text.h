@@ -45,6 +45,10 @@ public:
     void Deactivate() override;
     KCText* AsText() override { return this; }
 
+    // Shown, expands the text as its next update will, so that a frame drawn before that update (a day's first,
+    // drawn behind its load screen) makes the image that update's draw keeps. The update still expands it and
+    // tells the effect of the change.
+    void ExpandAhead();
     // The source text, markers included; rebuilt on the next update while visible. An empty text blanks the
     // widget at once.
     void SetText(const std::u16string& text);
@@ -83,6 +87,9 @@ protected:
 private:
     // Rebuilds the expanded text and the variable cache from the source.
     void Expand();
+    // The source with every marker replaced; used (if given) gets the variables read.
+    std::u16string ExpandSource(std::map<std::string, std::u16string>* used);
+    void SetExpandedText(std::u16string expanded);
     // Whether a variable the text uses changed since the last expansion.
     bool VariablesChanged();
     void UpdateBackgrounds();

@@ -292,6 +292,22 @@ void PlixAppBase::PerformPartialUpdate(float fraction) {
     }
 }
 
+void PlixAppBase::DrawUnpresented() {
+    if (mDisplayLost || mScreenSaverWatch.running) {
+        return;
+    }
+    mInWidgetDraw = true;
+    {
+        const FrameProbe::Timed timed(mFrameProbe, FrameProbe::Part::Draw);
+        mWidgetManager->DrawScreen();
+    }
+    mInWidgetDraw = false;
+    mForceRedraw = true;
+    mNextPresentTime.store(mClock->nowMs(), std::memory_order_relaxed);
+    // A frame's work of its own (what led to it and its draw), apart from the frame that presents it.
+    mFrameProbe.Presented(FrameProbe::Clock::now(), plat::currentThreadCpuNs());
+}
+
 bool PlixAppBase::DrawDirtyStuff() {
     auto leaveWithoutPresent = [this] {
         mUpdatedSinceDraw = false;

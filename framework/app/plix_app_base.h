@@ -192,6 +192,10 @@ public:
     virtual void PerformUpdate();
     virtual void PerformPartialUpdate(float fraction);
     virtual bool DrawDirtyStuff();
+    // Draws what changed into the draw image without presenting it: the window keeps its last frame until the
+    // next frame presents, at once (unspaced by a load), this one's changes with its own. The frame probe counts
+    // it as a frame's work of its own.
+    virtual void DrawUnpresented();
     virtual void Redraw(const Rect* area);
     void AccumulateBacklog();
     void ResetBacklog(bool relax);

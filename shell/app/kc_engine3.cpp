@@ -441,15 +441,20 @@ void KCEngine3::HideLoadScreen()
         plat::returnFreeHeap();
         PakForgetMappedPages();
     });
-    if (KCBoard_LoadScreen* loadScreen = GetLoadScreen()) {
-        if (loadScreen->visible) {
-            // The day has started behind the load screen: its first frame is drawn and presented with the load
-            // screen still in front (its texts rendered, its pictures drawn for the first time), so that the
-            // first frame the player sees of it costs what any frame costs.
-            if (Plix::WidgetManager* manager = GetWidgetManager())
-                manager->BringChildToFront(loadScreen);
-            DrawDirtyStuff();
-        }
-        loadScreen->Hide();
+    KCBoard_LoadScreen* loadScreen = GetLoadScreen();
+    if (!loadScreen)
+        return;
+    const bool shown = loadScreen->visible;
+    loadScreen->Hide();
+    if (!shown)
+        return;
+    // The day has started while the window still shows the load screen: the day's first frame is drawn now and
+    // not presented (its texts' images made, its pictures drawn for the first time, the whole screen drawn), so
+    // that the first frame of play draws only what its updates change, and presents the whole screen.
+    if (Plix::WidgetManager* manager = GetWidgetManager()) {
+        for (Plix::Widget* top : manager->children)
+            if (auto* screen = dynamic_cast<KCCandyWidget*>(top))
+                screen->ExpandTextsAheadInTree();
     }
+    DrawUnpresented();
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/kc_music.h"
@@ -364,6 +365,53 @@ TEST(SoundFileTest, SoundFilesAreReadWholeThroughTheArchiveLayer)
     EXPECT_FALSE(ReadSoundFile(dir.file("snd/none.wav"), read));
     EXPECT_FALSE(ReadSoundFile(dir.file("snd"), read));  // a folder is not a file
     EXPECT_EQ(read, "kept");
+}
+
+// A file read ahead is what the next read of its path gets, once (the file may have changed since); another path
+// is read from its file, and what was read ahead and let go is read anew.
+TEST(SoundFileTest, AFileReadAheadIsTakenOnceByItsPath)
+{
+    testing_support::TempDir dir;
+    const std::string track = dir.write("music/a.ogg", "first");
+    const std::string other = dir.write("music/b.ogg", "other");
+
+    ReadSoundFileAhead(track);
+    dir.write("music/a.ogg", "second");
+    std::string read;
+    EXPECT_TRUE(ReadSoundFile(other, read));
+    EXPECT_EQ(read, "other");
+    EXPECT_TRUE(ReadSoundFile(track, read));
+    EXPECT_EQ(read, "first");
+    EXPECT_TRUE(ReadSoundFile(track, read));
+    EXPECT_EQ(read, "second") << "taken once";
+
+    ReadSoundFileAhead(track);
+    ReadSoundFileAhead(other);  // replaces it
+    dir.write("music/a.ogg", "third");
+    EXPECT_TRUE(ReadSoundFile(track, read));
+    EXPECT_EQ(read, "third");
+    ForgetSoundFileAhead();
+    dir.write("music/b.ogg", "changed");
+    EXPECT_TRUE(ReadSoundFile(other, read));
+    EXPECT_EQ(read, "changed");
+
+    // A file that does not read holds nothing.
+    ReadSoundFileAhead(dir.file("music/none.ogg"));
+    read = "kept";
+    EXPECT_FALSE(ReadSoundFile(dir.file("music/none.ogg"), read));
+    EXPECT_EQ(read, "kept");
+
+    // Read ahead on one thread while another reads: the other gets its file, and the one read ahead is there.
+    std::thread ahead([&track] { ReadSoundFileAhead(track); });
+    std::string meanwhile;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(ReadSoundFile(other, meanwhile));
+        EXPECT_EQ(meanwhile, "changed");
+    }
+    ahead.join();
+    dir.write("music/a.ogg", "fourth");
+    EXPECT_TRUE(ReadSoundFile(track, read));
+    EXPECT_EQ(read, "third");
 }
 
 }  // namespace

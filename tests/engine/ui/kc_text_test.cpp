@@ -149,6 +149,65 @@ TEST_F(TextTest, AChangedVariableRebuildsOnceAndSendsOnchangeOnce)
     EXPECT_EQ(Blocks(screen, 5), 8);
 }
 
+// A text expanded ahead of its first update (a day's first frame, drawn before the day's first update) makes its
+// image in that draw; the update then keeps it, still telling the effect, and the pixels are those of a text never
+// expanded ahead. A variable changed in between makes the update's draw lay it out anew.
+TEST_F(TextTest, ATextExpandedAheadMakesTheImageItsUpdateKeeps)
+{
+    engine->GetLocTable()->Add("cash", u"Cash %money%");
+    const std::string element = "<kctext width='120' height='20' visible='1' effect='pulse' label='cash'>"
+                                "<textattr id='normal' color='FFFFFFFF' font='block'/></kctext>";
+    Vars().SetInt("money", 12);
+    Screen plain;
+    auto reference = Load(element);
+    Frame(*reference, plain);
+
+    for (const bool changedBetween : {false, true}) {
+        SCOPED_TRACE(changedBetween);
+        Vars().SetInt("money", 12);
+        auto text = Load(element);
+        const KCTimer& beat = *text->GetEffect()->GetTimer(0);
+        text->ExpandAhead();
+        EXPECT_EQ(text->GetExpandedText(), u"Cash 12");
+        Screen ahead;
+        Plix::Graphics g(&ahead.image);
+        text->Draw(g);
+        EXPECT_EQ(text->renders, 1);
+        EXPECT_EQ(Blocks(ahead, 5), 6);
+        EXPECT_EQ(beat.GetPosition(), 0.0) << "nothing told the effect yet";
+
+        if (changedBetween)
+            Vars().SetInt("money", 1300);
+        Screen screen;
+        Frame(*text, screen);
+        EXPECT_NEAR(beat.GetPosition(), 0.01, 1e-6) << "the update still tells the effect";
+        EXPECT_EQ(text->renders, changedBetween ? 2 : 1);
+        if (!changedBetween) {
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 128; ++x)
+                    ASSERT_EQ(screen.At(x, y), plain.At(x, y)) << x << "," << y;
+        } else {
+            EXPECT_EQ(Blocks(screen, 5), 8);
+        }
+    }
+
+    // Hidden in its tree, or expanded already, it is left as it is.
+    KCCandyWidget parent(nullptr);
+    auto* hidden = new KCText(&parent);
+    parent.AddChild("t", hidden);
+    hidden->SetText(u"%money%");
+    hidden->SetVisible(true);
+    parent.ExpandTextsAheadInTree();
+    EXPECT_TRUE(hidden->GetExpandedText().empty()) << "the parent is hidden";
+    parent.SetVisible(true);
+    parent.ExpandTextsAheadInTree();
+    EXPECT_EQ(hidden->GetExpandedText(), u"1300");
+    hidden->Update();
+    Vars().SetInt("money", 5);
+    hidden->ExpandAhead();
+    EXPECT_EQ(hidden->GetExpandedText(), u"1300") << "expanded by its update: the update follows changes itself";
+}
+
 TEST_F(TextTest, AHiddenTextCatchesUpOnItsFirstVisibleUpdate)
 {
     KCCandyWidget parent(nullptr);

@@ -339,25 +339,35 @@ TEST_F(KCEngine3RunTest, LoadScreenComesInFrontWithTheFocusAndTheOthersHide)
     EXPECT_FALSE(loadScreen->visible);
 }
 
-// Tells, for every frame it draws, whether the load screen showed and stood in front.
+// Tells, for every frame it draws, whether it presented it and whether the load screen showed and stood in front.
 class FrameTellingGame : public KCEngine3 {
 public:
     using KCEngine3::KCEngine3;
     bool DrawDirtyStuff() override
     {
+        frames.push_back("presented: " + LoadScreenState());
+        return KCEngine3::DrawDirtyStuff();
+    }
+    void DrawUnpresented() override
+    {
+        frames.push_back("unpresented: " + LoadScreenState());
+        KCEngine3::DrawUnpresented();
+    }
+    std::string LoadScreenState()
+    {
         const KCBoard_LoadScreen* loadScreen = GetLoadScreen();
         const auto& top = GetWidgetManager()->children;
         const bool shown = loadScreen && loadScreen->visible;
         const bool inFront = shown && !top.empty() && top.back() == loadScreen;
-        frames.push_back(std::string(shown ? "load screen" : "no load screen") + (inFront ? " in front" : ""));
-        return KCEngine3::DrawDirtyStuff();
+        return std::string(shown ? "load screen" : "no load screen") + (inFront ? " in front" : "");
     }
     std::vector<std::string> frames;
 };
 
-// The screens that came up behind the load screen (the day's, as it started) are drawn and presented once with
-// the load screen still in front; then it hides.
-TEST_F(KCEngine3RunTest, TheLoadScreenHidesAfterAFrameDrawnBehindIt)
+// The screens that came up behind the load screen (the day's, as it started) are drawn once without it, and not
+// presented: the window keeps the load screen until the next frame, which presents at once, whatever the load's
+// spacing of presents and even with nothing changed since.
+TEST_F(KCEngine3RunTest, TheDaysFirstFrameIsDrawnBehindTheShownLoadScreenAndPresentedNext)
 {
     app_.reset();
     Plix::AppServices services = fakes_.Services();
@@ -372,12 +382,18 @@ TEST_F(KCEngine3RunTest, TheLoadScreenHidesAfterAFrameDrawnBehindIt)
     KCCandyWidget* board = game.GetScreen(ScreenSlot::Board);
     board->SetVisible(true);
     Manager().BringChildToFront(board);
+    game.mNextPresentTime.store(game.GetClock().nowMs() + 1000);
 
     game.frames.clear();
+    const int presents = game.mDrawCount.load();
     game.HideLoadScreen();
-    EXPECT_EQ(game.frames, std::vector<std::string>{"load screen in front"});
+    EXPECT_EQ(game.frames, std::vector<std::string>{"unpresented: no load screen"});
+    EXPECT_EQ(game.mDrawCount.load(), presents);
     EXPECT_FALSE(loadScreen->visible);
     EXPECT_TRUE(board->visible);
+
+    game.DrawDirtyStuff();
+    EXPECT_EQ(game.mDrawCount.load(), presents + 1) << "the next frame presents what was drawn";
 
     // Hidden already (a failed load hides it before the board is told): no frame of its own.
     game.frames.clear();
