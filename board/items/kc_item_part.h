@@ -125,6 +125,9 @@ public:
     // What Update runs once the part is shown: an effect (whose particles and drawing messages run on their own),
     // or an animation that advances. Asked inline by the item for each part every step.
     bool HasRunningWork() const { return mEffect || (mAnim && mAnim->IsAdvancing()); }
+    // Update's step of a shown part without an effect whose animation only moves on (KCAnimController::Coast);
+    // false, with nothing changed, when Update has to run.
+    bool Coast(float dt) { return !mEffect && mAnim && mAnim->Coast(dt); }
     void Draw(Plix::Graphics& g);
     // One frame of image at position: tint, alpha, scaling about the scale point, mirroring (the part's and the
     // frame's own, which undo each other) and the hover highlight. mirrorWidth is the width within which a
