@@ -360,14 +360,26 @@ void KCItemPart::AddTrailGhost(std::uint32_t tint)
     const AnmFrame* frame = mAnim->GetCurrentFrame();
     if (!record || !frame)
         return;
+    if (!mGhosts.empty() && !(mGhosts.back().alpha <= kGhostAlpha))
+        mGhostsInOrder = false;
     mGhosts.push_back({record, frame, GetDrawPos(), kGhostAlpha, tint});
 }
 
 void KCItemPart::UpdateTrail(float fade)
 {
+    if (mGhosts.empty()) {
+        mGhostsInOrder = true;
+        return;
+    }
     for (TrailGhost& ghost : mGhosts)
         ghost.alpha -= fade;
-    std::erase_if(mGhosts, [](const TrailGhost& ghost) { return !(ghost.alpha > 0.0f); });
+    // In order, the first ghost still seen stands at or below every later one.
+    if (mGhostsInOrder) {
+        while (!mGhosts.empty() && !(mGhosts.front().alpha > 0.0f))
+            mGhosts.pop_front();
+    } else {
+        std::erase_if(mGhosts, [](const TrailGhost& ghost) { return !(ghost.alpha > 0.0f); });
+    }
 }
 
 void KCItemPart::Update()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -159,7 +160,8 @@ public:
     Plix::Point GetOffset() const { return mOffset; }
     // Moves the part within its item (a popup placed at another item's anchor); the effect's offset adds to it.
     void SetOffset(Plix::Point offset) { mOffset = offset; }
-    const std::vector<TrailGhost>& GetGhosts() const { return mGhosts; }
+    // Oldest first.
+    const std::deque<TrailGhost>& GetGhosts() const { return mGhosts; }
     bool HasText() const { return mHasText; }
     Plix::MemoryImage* GetTextImage() const { return mTextImage.get(); }
     void SetTint(std::uint32_t argb) { mTint = argb; }
@@ -200,7 +202,11 @@ private:
     Plix::Font* mOutlineFont = nullptr;
     std::uint32_t mTextColor = 0;
     std::uint32_t mOutlineTextColor = 0;
-    std::vector<TrailGhost> mGhosts;
+    std::deque<TrailGhost> mGhosts;
+    // No ghost stands above a later one: every ghost starts at the same alpha and all fade alike, so the faded
+    // ones are the oldest. Only a ghost taken while an older one stood brighter than a new one (a fade below 0)
+    // breaks the order, until the trail is empty again.
+    bool mGhostsInOrder = true;
     std::uint32_t mTint = 0;
     std::string mName;
     std::string mCurrentAnim;

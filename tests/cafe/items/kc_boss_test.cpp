@@ -255,7 +255,7 @@ TEST_F(HeroineTest, LeavesAWhiteTrailWhileABonusRuns)
     Step(0.25f);
     EXPECT_TRUE(boss->IsTrailOn());
     Step(0.25f);
-    const std::vector<TrailGhost>& ghosts = boss->GetParts()[0]->GetGhosts();
+    const auto& ghosts = boss->GetParts()[0]->GetGhosts();
     ASSERT_FALSE(ghosts.empty());
     EXPECT_EQ(ghosts.back().tint, KCBoss::kTrailWhite);
     Step(0.25f, 2);
@@ -271,7 +271,7 @@ TEST_F(HeroineTest, LeavesARedTrailAllOfLevel59)
     EXPECT_TRUE(boss->IsTrailOn());
     for (int n = 0; n < 3; ++n) {
         Step(0.25f);
-        const std::vector<TrailGhost>& ghosts = boss->GetParts()[0]->GetGhosts();
+        const auto& ghosts = boss->GetParts()[0]->GetGhosts();
         ASSERT_FALSE(ghosts.empty());
         EXPECT_EQ(ghosts.back().tint, KCBoss::kTrailRed);
     }
