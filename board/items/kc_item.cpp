@@ -158,11 +158,24 @@ bool KCItem::IsStill() const
 
 void KCItem::UpdateShown(float dt)
 {
-    // A part may call back into the item (OnAnimEnd); the list itself does not change during an update. Most
-    // parts have nothing running: they are passed over here without their update's call.
-    for (std::size_t i = 0; i < mParts.size(); ++i)
-        if (mParts[i]->IsVisible() && mParts[i]->HasRunningWork())
-            mParts[i]->Update();
+    // A part may call back into the item (OnAnimEnd), and may hide it; the list itself does not change during an
+    // update. Most parts have nothing running, and most running animations only move on to a frame they show
+    // already: both are passed over here without their update's call. A part starts to work only through what
+    // wakes the item, or through the item's effect (which counts what it does).
+    const std::uint32_t effectActivity = mEffect ? mEffect->GetActivity() : 0;
+    if (!mPartsStill || effectActivity != mEffectActivity) {
+        bool working = false;
+        for (std::size_t i = 0; i < mParts.size(); ++i) {
+            KCItemPart& part = *mParts[i];
+            if (!part.IsVisible() || !part.HasRunningWork())
+                continue;
+            working = true;
+            if (!(mVisible && part.Coast(dt)))
+                part.Update();
+        }
+        mPartsStill = !working;
+        mEffectActivity = mEffect ? mEffect->GetActivity() : 0;
+    }
 
     if (mRestartArmed) {
         mRestartTimer -= dt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -70,7 +71,11 @@ public:
     // timer). Only an item whose class's update is this base's sleeps; the rules of a class's own update run
     // every step.
     bool IsAsleep() const { return mAsleep; }
-    void Wake() { mAsleep = false; }
+    void Wake()
+    {
+        mAsleep = false;
+        mPartsStill = false;
+    }
 
     // --- what the subclasses override ---
     // On: shown. Off: nothing.
@@ -191,6 +196,11 @@ private:
     bool IsStill() const;
 
     bool mAsleep = false;
+    // No shown part had work to do at the end of the last walk of the parts, nothing woke the item since and its
+    // effect did nothing since (the count below): the next walk would pass over every part. Any class's update
+    // leaves the walk out then; the idle restart and the timer still count down.
+    bool mPartsStill = false;
+    std::uint32_t mEffectActivity = 0;
     // UpdatesPartsOnly, asked at the first update (-1 until then).
     int mMaySleep = -1;
 };

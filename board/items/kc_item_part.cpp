@@ -226,13 +226,15 @@ void KCItemPart::RecordNameInto(std::string_view anim, std::string& out) const
 
 bool KCItemPart::PlayAnimation(const char* anim, bool keepPhase)
 {
-    mOwner->Wake();
-    if (!mAnim || !anim || !*anim)
+    if (!mAnim || !anim || !*anim) {
+        mOwner->Wake();
         return false;
+    }
     // The indicators play their look every step, mostly a record standing still: the same name, found exactly
-    // the last time, names the same record, and playing it afresh would change nothing.
+    // the last time, names the same record, and playing it afresh would change nothing (nor wakes the item).
     if (!keepPhase && mNamesPlayed && mCurrentAnim == anim && mAnim->IsStillReplayOfNamed())
         return true;
+    mOwner->Wake();
     // Indicators play their look every step: the record's name is made on the stack. It ends with a copy of the
     // animation's name, which may be this part's own current one, changed by what the play starts.
     char record[kMaxRecordName];
@@ -360,14 +362,26 @@ void KCItemPart::AddTrailGhost(std::uint32_t tint)
     const AnmFrame* frame = mAnim->GetCurrentFrame();
     if (!record || !frame)
         return;
+    if (!mGhosts.empty() && !(mGhosts.back().alpha <= kGhostAlpha))
+        mGhostsInOrder = false;
     mGhosts.push_back({record, frame, GetDrawPos(), kGhostAlpha, tint});
 }
 
 void KCItemPart::UpdateTrail(float fade)
 {
+    if (mGhosts.empty()) {
+        mGhostsInOrder = true;
+        return;
+    }
     for (TrailGhost& ghost : mGhosts)
         ghost.alpha -= fade;
-    std::erase_if(mGhosts, [](const TrailGhost& ghost) { return !(ghost.alpha > 0.0f); });
+    // In order, the first ghost still seen stands at or below every later one.
+    if (mGhostsInOrder) {
+        while (!mGhosts.empty() && !(mGhosts.front().alpha > 0.0f))
+            mGhosts.pop_front();
+    } else {
+        std::erase_if(mGhosts, [](const TrailGhost& ghost) { return !(ghost.alpha > 0.0f); });
+    }
 }
 
 void KCItemPart::Update()

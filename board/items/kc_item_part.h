@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -125,6 +126,9 @@ public:
     // What Update runs once the part is shown: an effect (whose particles and drawing messages run on their own),
     // or an animation that advances. Asked inline by the item for each part every step.
     bool HasRunningWork() const { return mEffect || (mAnim && mAnim->IsAdvancing()); }
+    // Update's step of a shown part without an effect whose animation only moves on (KCAnimController::Coast);
+    // false, with nothing changed, when Update has to run.
+    bool Coast(float dt) { return !mEffect && mAnim && mAnim->Coast(dt); }
     void Draw(Plix::Graphics& g);
     // One frame of image at position: tint, alpha, scaling about the scale point, mirroring (the part's and the
     // frame's own, which undo each other) and the hover highlight. mirrorWidth is the width within which a
@@ -156,7 +160,8 @@ public:
     Plix::Point GetOffset() const { return mOffset; }
     // Moves the part within its item (a popup placed at another item's anchor); the effect's offset adds to it.
     void SetOffset(Plix::Point offset) { mOffset = offset; }
-    const std::vector<TrailGhost>& GetGhosts() const { return mGhosts; }
+    // Oldest first.
+    const std::deque<TrailGhost>& GetGhosts() const { return mGhosts; }
     bool HasText() const { return mHasText; }
     Plix::MemoryImage* GetTextImage() const { return mTextImage.get(); }
     void SetTint(std::uint32_t argb) { mTint = argb; }
@@ -197,7 +202,11 @@ private:
     Plix::Font* mOutlineFont = nullptr;
     std::uint32_t mTextColor = 0;
     std::uint32_t mOutlineTextColor = 0;
-    std::vector<TrailGhost> mGhosts;
+    std::deque<TrailGhost> mGhosts;
+    // No ghost stands above a later one: every ghost starts at the same alpha and all fade alike, so the faded
+    // ones are the oldest. Only a ghost taken while an older one stood brighter than a new one (a fade below 0)
+    // breaks the order, until the trail is empty again.
+    bool mGhostsInOrder = true;
     std::uint32_t mTint = 0;
     std::string mName;
     std::string mCurrentAnim;

@@ -405,22 +405,74 @@ void KCBoss::ShowHand(int firstPart, const std::string& p, std::string_view anim
         }
         return;
     }
+    // A carried product is shown again every update, mostly as it stands.
+    if (IsHandAsShown(firstPart, p, anim))
+        return;
+    HandShown& shown = mHandShown[firstPart / 2];
+    shown.valid = false;
+    // p may be one of her hands, which what the plays start may change.
+    shown.product = p;
     const std::string orient = GetOrientation();
     if (plate) {
         plate->Show(true);
         plate->SetSkin("");
         plate->SetOrientation(orient.c_str(), false);
+        NoteHandPart(shown, 0, *plate);
         PlayHandPart(firstPart, kEmptyPlate, anim);
     }
     if (item) {
         item->SetSkin("");
         item->SetOrientation(orient.c_str(), false);
+        NoteHandPart(shown, 1, *item);
         item->Show(true);
         PlayHandPart(firstPart + 1, p, anim);
     }
     // No plate under the brush.
     if (p == Product::kBrush && plate)
         plate->Show(false);
+    // Shown again as it stands now, the hand would change nothing: unless what the plays started changed its
+    // parts, or a record did not play.
+    shown.valid = p == shown.product;
+    for (int i = 0; i < 2; ++i) {
+        const KCItemPart* part = mHandParts[firstPart + i];
+        if (!part)
+            continue;
+        const bool visible = i == 1 || p != Product::kBrush;
+        if (part->GetEffect() || mHandRecords[firstPart + i].empty() || part->IsVisible() != visible ||
+            !IsHandPartAsNoted(shown, i, *part))
+            shown.valid = false;
+    }
+    shown.anim.assign(anim);
+    shown.orient = orient;
+}
+
+void KCBoss::NoteHandPart(HandShown& shown, int i, const KCItemPart& part)
+{
+    shown.skin[i] = part.GetSkin();
+    shown.partOrient[i] = part.GetOrientation();
+    shown.mirror[i] = part.IsMirrored();
+}
+
+bool KCBoss::IsHandPartAsNoted(const HandShown& shown, int i, const KCItemPart& part)
+{
+    return part.GetSkin() == shown.skin[i] && part.GetOrientation() == shown.partOrient[i] &&
+           part.IsMirrored() == shown.mirror[i];
+}
+
+bool KCBoss::IsHandAsShown(int firstPart, const std::string& p, std::string_view anim) const
+{
+    const HandShown& shown = mHandShown[firstPart / 2];
+    if (!shown.valid || shown.product != p || shown.anim != anim || shown.orient != GetOrientation())
+        return false;
+    for (int i = 0; i < 2; ++i) {
+        const KCItemPart* part = mHandParts[firstPart + i];
+        if (!part)
+            continue;
+        const bool visible = i == 1 || p != Product::kBrush;
+        if (mHandRecords[firstPart + i].empty() || part->IsVisible() != visible || !IsHandPartAsNoted(shown, i, *part))
+            return false;
+    }
+    return true;
 }
 
 void KCBoss::OnPostUpdate()
@@ -442,6 +494,8 @@ void KCBoss::LoadCharacter()
         part = nullptr;
     for (std::string& record : mHandRecords)
         record.clear();
+    for (HandShown& shown : mHandShown)
+        shown.valid = false;
     mBodyPart = nullptr;
     KCMoveItem::LoadCharacter();
     int hands = 0;

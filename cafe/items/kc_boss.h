@@ -69,6 +69,10 @@ private:
     void UpdateTrail();
     // One hand's two parts (the plate, then the product p) following the animation anim.
     void ShowHand(int firstPart, const std::string& p, std::string_view anim);
+    // Whether ShowHand would leave every part of the hand as it stands: the same product, animation and
+    // orientation as its last full run, which left its parts (without effects) as it set them, and they stand
+    // so still: shown, skinned, turned and with the records it played.
+    bool IsHandAsShown(int firstPart, const std::string& p, std::string_view anim) const;
     // Plays what + anim on the hand part n, unless its record already plays.
     void PlayHandPart(int n, std::string_view what, std::string_view anim);
 
@@ -92,6 +96,20 @@ private:
     // Room for a hand part's animation and record names, made every update.
     std::string mHandAnim;
     std::string mHandRecord;
+    // What the last full ShowHand of each hand (by its first part / 2) was asked and left.
+    struct HandShown {
+        bool valid = false;
+        std::string product;
+        std::string anim;
+        std::string orient;
+        // Per part of the hand.
+        std::string skin[2];
+        std::string partOrient[2];
+        bool mirror[2] = {false, false};
+    };
+    HandShown mHandShown[kHandParts / 2];
+    static void NoteHandPart(HandShown& shown, int i, const KCItemPart& part);
+    static bool IsHandPartAsNoted(const HandShown& shown, int i, const KCItemPart& part);
     // Her parameters when the configuration has none for her.
     PersParams mNoParams;
 };

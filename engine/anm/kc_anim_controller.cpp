@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 #include "engine/anm/kc_anim_owner.h"
 #include "engine/app/cosmetic_random.h"
@@ -359,6 +360,52 @@ void KCAnimController::Update(float dt, bool* done)
     if (done)
         *done = mDone;
     mDone = false;
+    if (mState == kPlaying)
+        timer->SetCoastLimit(CoastLimit());
+}
+
+double KCAnimController::CoastLimit() const
+{
+    constexpr double kNone = -std::numeric_limits<double>::infinity();
+    const KCTimer& timer = *mTimer;
+    if (mPositionDriven || !timer.IsRunning() || timer.IsFinished() || timer.GetDirection() != KCTimer::kForward ||
+        (timer.GetType() != KCTimer::kUsual && timer.GetType() != KCTimer::kCycle))
+        return kNone;
+    const TimerControl* range = timer.GetControl(kFrameControl);
+    const auto* info = static_cast<const AnmFrameInfo*>(mEffect->GetBinding(kBindAnimInfo));
+    if (!range || range->kind != TimerControl::kRange || !range->active || !info || info->frameCount <= 1)
+        return kNone;
+    const double s = range->starttime;
+    const double e = range->endtime;
+    const double position = timer.GetPosition();
+    if (!(e > s) || !std::isfinite(s) || !std::isfinite(e) || !(position > s))
+        return kNone;
+    // Inside the range a step shows the frame of its end's progress, which never falls as the position grows:
+    // while both ends of the step show the frame shown now, the call writes what stands.
+    const auto frameAt = [&](double at) {
+        int frame = 0;
+        SetFrameAt(*info, static_cast<float>(std::min((at - s) / (e - s), 1.0)), frame);
+        return frame;
+    };
+    if (frameAt(position) != mFrameIndex)
+        return kNone;
+    // The range's end is the end of the run (or its wrap), where its last call is made.
+    double limit = std::min(e, static_cast<double>(timer.GetFtime()));
+    if (mFrameIndex < info->frameCount - 1) {
+        // The next frame's start, a little early so that rounding cannot put it later; checked.
+        const double next = s + (e - s) * (static_cast<double>(mFrameIndex + 1) / (info->frameCount - 1)) *
+                                    (1.0 - 1e-6);
+        if (frameAt(next) != mFrameIndex)
+            return kNone;
+        limit = std::min(limit, next);
+    }
+    // A point ahead is called when a step reaches it; one behind is not met again before the run ends.
+    for (const int id : {kEndControl, kGotoControl}) {
+        const TimerControl* point = timer.GetControl(id);
+        if (point && point->active && point->starttime >= position)
+            limit = std::min(limit, static_cast<double>(point->starttime));
+    }
+    return limit;
 }
 
 const AnmFrameInfo* KCAnimController::GetCurrentInfo() const

@@ -82,6 +82,9 @@ public:
     // position-driven mode); *done becomes true once when a one-shot animation has reached its end or a hold frame
     // was reached, and is left alone while not playing.
     void Update(float dt, bool* done);
+    // Update's step of an animation whose frame stays and that reaches no end or hold point in it: the timer's
+    // position moves and nothing else. False, with nothing changed, when the step needs Update.
+    bool Coast(float dt) { return mState == kPlaying && !mPositionDriven && !mDone && mTimer->Coast(dt); }
     // Whether Update would change anything: a playing animation whose timer runs (the done flag is only ever set
     // inside Update). A part whose animation does not advance and nothing else of which runs is still.
     bool IsAdvancing() const
@@ -123,6 +126,9 @@ private:
     // Advances the timer by dt with the controls' effects applied here; false when only the effect's own update
     // can (a step longer than the record).
     bool AdvanceFrames(float dt);
+    // Where a forward step stops changing only the timer's position (see KCTimer::Coast): the next frame's
+    // start, the end of the run or a point ahead; minus infinity when any step may change more.
+    double CoastLimit() const;
 
     bool NamesRecord(int index) const;
     // Playing index afresh would change nothing (see PlayByName).

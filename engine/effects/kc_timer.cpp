@@ -45,6 +45,7 @@ KCTimer::~KCTimer()
 
 void KCTimer::Load(XmlNode timer)
 {
+    ForgetCoastLimit();
     std::string word;
     XmlReadString(timer, "type", word);
     mType = ReadTimerType(word);
@@ -126,6 +127,7 @@ KCCallBackParams* KCTimer::LoadControlParams(XmlNode control, const char* functi
 
 void KCTimer::SetState(const TimerState& state)
 {
+    ForgetCoastLimit();
     if (state.flags & TimerState::kFtime) {
         mFtime = state.ftime;
         mPosition = 0.0;
@@ -155,17 +157,20 @@ void KCTimer::GetState(TimerState& state) const
 
 void KCTimer::Rewind()
 {
+    ForgetCoastLimit();
     mPosition = mDirection == kBackward ? mFtime : 0.0;
     mFinished = false;
 }
 
 void KCTimer::SetRunning(bool running)
 {
+    ForgetCoastLimit();
     mRunning = running;
 }
 
 void KCTimer::AddControl(const TimerControl& control)
 {
+    ForgetCoastLimit();
     TimerControl copy = control;
     if (copy.kind & TimerControl::kKeepFunction)
         copy.kind &= ~TimerControl::kKeepFunction;
@@ -180,6 +185,7 @@ void KCTimer::AddControl(const TimerControl& control)
 
 bool KCTimer::ReplaceControl(const TimerControl& control)
 {
+    ForgetCoastLimit();
     for (TimerControl& existing : mControls) {
         if (existing.id == control.id) {
             existing = control;
@@ -192,6 +198,7 @@ bool KCTimer::ReplaceControl(const TimerControl& control)
 
 bool KCTimer::EnableControl(int id, bool active)
 {
+    ForgetCoastLimit();
     for (TimerControl& existing : mControls) {
         if (existing.id == id) {
             existing.active = active;
@@ -212,6 +219,7 @@ const TimerControl* KCTimer::GetControl(int id) const
 
 void KCTimer::Advance(double dt)
 {
+    ForgetCoastLimit();
     // A step that is no number (or an infinite one) has no place to move to: taken, it would leave the position
     // NaN for good, or finish or wrap the timer at random.
     if (!mRunning || !std::isfinite(dt))
@@ -243,6 +251,7 @@ void KCTimer::Advance(double dt)
 
 bool KCTimer::AdvanceQuiet(double dt, TimerOutcome& outcome)
 {
+    ForgetCoastLimit();
     if (!mRunning || !std::isfinite(dt))
         return true;
     if ((mFtime != kEndless && dt > mFtime) || mControls.size() > TimerOutcome::kMaxControls)
@@ -277,6 +286,7 @@ bool KCTimer::AdvanceQuiet(double dt, TimerOutcome& outcome)
 
 void KCTimer::Step(double dt)
 {
+    ForgetCoastLimit();
     const std::shared_ptr<bool> alive = mAlive;
     StepWith(dt, [&](double from, double to) {
         RunControls(from, to);
@@ -422,6 +432,7 @@ void KCTimer::EvaluateRange(TimerControl& control, double from, double to, std::
 
 void KCTimer::RunControls(double from, double to)
 {
+    ForgetCoastLimit();
     // Every decision of the evaluation is taken before any function runs; the queue is local, so a function that
     // steps this timer again or messages its effect starts an evaluation of its own.
     std::vector<PendingCall> calls = std::move(mSpareCalls);  // reuses the last evaluation's storage

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <list>
 #include <memory>
 #include <vector>
@@ -61,11 +62,28 @@ public:
     // run or the timer has more controls than an outcome holds: Advance then.
     bool AdvanceQuiet(double dt, TimerOutcome& outcome);
     void Step(double dt);
+    // A step that ends below the limit its owner set moves the position and nothing else: the owner found that
+    // none of the calls such a step would make changes what their functions write (a frame already shown, no
+    // point ahead). Every other change of the timer forgets the limit; false, with nothing changed, when the
+    // step does not stay below it (Advance or AdvanceQuiet then).
+    void SetCoastLimit(double limit) { mCoastLimit = limit; }
+    bool Coast(double dt)
+    {
+        const double to = mPosition + dt;
+        if (!(dt >= 0.0) || !(to < mCoastLimit))
+            return false;
+        mPosition = to;
+        return true;
+    }
     // Evaluates the active controls over the interval and runs the calls it touched.
     void RunControls(double from, double to);
 
     double GetPosition() const { return mPosition; }
-    void SetPosition(double position) { mPosition = position; }
+    void SetPosition(double position)
+    {
+        mPosition = position;
+        ForgetCoastLimit();
+    }
     float GetFtime() const { return mFtime; }
     int GetDirection() const { return mDirection; }
     int GetType() const { return mType; }
@@ -73,6 +91,8 @@ public:
     KCEffect* GetOwner() const { return mOwner; }
 
 private:
+    void ForgetCoastLimit() { mCoastLimit = -std::numeric_limits<double>::infinity(); }
+
     // One queued call of an evaluation.
     struct PendingCall {
         double key;
@@ -101,6 +121,8 @@ private:
     bool mFinished = false;
     bool mPingPongForward = false;
     bool mAbort = false;
+    // See Coast: below it, a forward step changes only the position.
+    double mCoastLimit = -std::numeric_limits<double>::infinity();
     std::list<TimerControl> mControls;
     std::vector<std::unique_ptr<KCCallBackParams>> mParamSets;
     std::vector<PendingCall> mSpareCalls;

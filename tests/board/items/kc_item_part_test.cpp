@@ -421,6 +421,28 @@ TEST_F(AnimatedPartTest, GhostsFadeOutAndDrawWhereTheyWereTaken) {
     }
 }
 
+// The faded ghosts go wherever they stand: oldest first while all fade alike from the same start, and a younger
+// one before an older one after a fade that brightened them.
+TEST_F(AnimatedPartTest, FadedGhostsGoWhereverTheyStand) {
+    for (int i = 0; i < 3; ++i) {
+        legs->AddTrailGhost(0);
+        legs->UpdateTrail(30.0f);
+    }
+    EXPECT_EQ(legs->GetGhosts().size(), 2u) << "70 - 3 x 30 is gone, the younger ones stay";
+    legs->UpdateTrail(30.0f);
+    EXPECT_EQ(legs->GetGhosts().size(), 1u);
+    legs->UpdateTrail(30.0f);
+    EXPECT_TRUE(legs->GetGhosts().empty());
+
+    legs->AddTrailGhost(0);
+    legs->UpdateTrail(-50.0f);  // 120
+    legs->AddTrailGhost(0xFF0000FF);  // 70, after a brighter one
+    legs->UpdateTrail(100.0f);  // 20 and -30
+    ASSERT_EQ(legs->GetGhosts().size(), 1u);
+    EXPECT_EQ(legs->GetGhosts().front().tint, 0u) << "the younger one faded first";
+    EXPECT_FLOAT_EQ(legs->GetGhosts().front().alpha, 20.0f);
+}
+
 TEST_F(AnimatedPartTest, TextTakesThePlaceOfTheAnimation) {
     legs->SetText(u"hello", 0, 10);
     DrawLog screen;

@@ -137,6 +137,45 @@ TEST_F(ItemBehaviourTest, AStillItemSleepsUntilSomethingCanMoveIt) {
     EXPECT_GT(position(), before);
 }
 
+// A class with an update of its own never sleeps, but the walk of its parts is left out while none of them has
+// work and nothing woke the item; whatever can start a part brings the walk back in the same step.
+TEST_F(ItemBehaviourTest, AnAwakeItemPassesOverItsStillPartsUntilOneCanMove) {
+    WriteAnm("fan", Record("fanspin", "loop", 10, 8));
+    CreateScene(R"(<object class="probe" name="fan"><part name="fan"/><part name="fan"/></object>)");
+    Place(R"(<object name="fan" anim="spin"/>)");
+    ProbeItem* fan = Probe("fan");
+    KCItemPart* blade = fan->FindPart("fan", 1);
+    const auto position = [&] { return blade->GetAnimation()->GetTimer()->GetPosition(); };
+    fan->SetVisible(true);
+    fan->FindPart("fan")->PauseAnimation();
+    const auto pause = [&] { blade->PauseAnimation(); };
+    const auto hide = [&] { blade->Show(false); };
+    const struct {
+        const char* what;
+        std::function<void()> still;
+        std::function<void()> wake;
+    } cases[] = {
+        {"its part resumed", pause, [&] { blade->ResumeAnimation(); }},
+        {"its parts resumed", pause, [&] { fan->SetPartsPaused(false); }},
+        {"played by another item's reference", pause,
+         [&] { FindPartByRef(World(), "fan:fan$2")->PlayAnimation("spin", false); }},
+        {"its part shown", hide, [&] { blade->Show(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.still();
+        Run(fan, 2, 0.01f);
+        ASSERT_FALSE(fan->IsAsleep());
+        const double held = position();
+        Run(fan, 1, 0.01f);
+        EXPECT_EQ(position(), held);
+        c.wake();
+        const double woken = position();
+        Run(fan, 1, 0.01f);
+        EXPECT_GT(position(), woken);
+    }
+}
+
 TEST_F(ItemBehaviourTest, CountdownFiresOnceWhenItsTimeIsUsedUp) {
     struct Case {
         float seconds;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,7 +256,7 @@ TEST_F(HeroineTest, LeavesAWhiteTrailWhileABonusRuns)
     Step(0.25f);
     EXPECT_TRUE(boss->IsTrailOn());
     Step(0.25f);
-    const std::vector<TrailGhost>& ghosts = boss->GetParts()[0]->GetGhosts();
+    const auto& ghosts = boss->GetParts()[0]->GetGhosts();
     ASSERT_FALSE(ghosts.empty());
     EXPECT_EQ(ghosts.back().tint, KCBoss::kTrailWhite);
     Step(0.25f, 2);
@@ -271,7 +272,7 @@ TEST_F(HeroineTest, LeavesARedTrailAllOfLevel59)
     EXPECT_TRUE(boss->IsTrailOn());
     for (int n = 0; n < 3; ++n) {
         Step(0.25f);
-        const std::vector<TrailGhost>& ghosts = boss->GetParts()[0]->GetGhosts();
+        const auto& ghosts = boss->GetParts()[0]->GetGhosts();
         ASSERT_FALSE(ghosts.empty());
         EXPECT_EQ(ghosts.back().tint, KCBoss::kTrailRed);
     }
@@ -355,6 +356,43 @@ TEST_F(HeroineTest, HandPartsShowThePlateAndTheProductOfEachHand)
             }
         }
     }
+}
+
+// Shown again every update, a carried product's parts stand as they were; whatever changed them since is put
+// back as the first showing did.
+TEST_F(HeroineTest, HandPartsChangedBetweenUpdatesAreShownAgain)
+{
+    boss->SetHands("0100", "");
+    boss->SetMoveAnim(0);
+    boss->OnPostUpdate();
+    KCItemPart* plate = boss->GetHandPart(0);
+    KCItemPart* product = boss->GetHandPart(1);
+    ASSERT_TRUE(plate && product);
+    const std::string skin = product->GetSkin();
+    const std::string orient = product->GetOrientation();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"hidden", [&] { product->Show(false); }},
+        {"plate hidden", [&] { plate->Show(false); }},
+        {"skinned", [&] { product->SetSkin("gold"); }},
+        {"turned", [&] { product->SetOrientation("mleft", false); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        boss->OnPostUpdate();
+        EXPECT_TRUE(plate->IsVisible());
+        EXPECT_TRUE(product->IsVisible());
+        EXPECT_EQ(product->GetSkin(), skin);
+        EXPECT_EQ(product->GetOrientation(), orient);
+        EXPECT_FALSE(product->IsMirrored());
+        EXPECT_EQ(product->GetCurrentAnim(), "0100boss_idle_full");
+    }
+    boss->SetHands("0300", "");
+    boss->OnPostUpdate();
+    EXPECT_EQ(product->GetCurrentAnim(), "0300boss_idle_full");
 }
 
 // A configuration without her perses/pers record.

@@ -324,4 +324,54 @@ TEST_F(AnimControllerTest, AStillRecordPlayedAgainStandsAsAFreshPlay) {
     EXPECT_TRUE(owner.ends.empty()) << "a still record never ran";
 }
 
+// A step that only moves the run on is taken without the controls' decisions (Coast); the same steps with every
+// decision taken (the reference forgets its shortcut before each) must show the same frames, report the same ends
+// and holds, and leave the timer at the same position to the bit.
+TEST_F(AnimControllerTest, CoastingStepsShowWhatTheFullStepsShow) {
+    const std::string records = Record("loop", "loop", 12, 8) + Record("once", "forward", 10, 20) +
+                                Record("odd", "loop", 11, 20) + Record("short", "loop", 7, 3) +
+                                Record("back", "backward", 16, 8);
+    const struct {
+        const char* name;
+        float dt;
+        int steps;
+        int holdAt;     // the step at which the run is to hold ...
+        int holdFrame;  // ... at this frame (-1: never)
+    } cases[] = {{"loop", 0.01f, 300, -1, -1}, {"once", 0.01f, 250, -1, -1}, {"odd", 0.01f, 400, 30, 13},
+                 {"short", 0.016f, 200, 100, 0}, {"loop", 0.1f, 40, -1, -1}, {"back", 0.01f, 100, -1, -1},
+                 {"odd", 0.0f, 5, -1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.dt));
+        RecordingOwner refOwner;
+        KCAnimController ref(&refOwner);
+        LoadText(records);
+        const std::string bytes = AnmBytes(records);
+        ASSERT_TRUE(ref.LoadBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), "ref"));
+        ASSERT_TRUE(anim.PlayByName(c.name, false));
+        ASSERT_TRUE(ref.PlayByName(c.name, false));
+        int coasted = 0;
+        for (int i = 0; i < c.steps; ++i) {
+            if (i == c.holdAt) {
+                anim.GotoFrame(c.holdFrame);
+                ref.GotoFrame(c.holdFrame);
+            }
+            bool done = false;
+            if (anim.Coast(c.dt))
+                ++coasted;
+            else
+                anim.Update(c.dt, &done);
+            bool refDone = false;
+            ref.GetTimer()->SetPosition(ref.GetTimer()->GetPosition());
+            ref.Update(c.dt, &refDone);
+            ASSERT_EQ(anim.GetFrameIndex(), ref.GetFrameIndex()) << i;
+            ASSERT_EQ(done, refDone) << i;
+            ASSERT_EQ(anim.GetState(), ref.GetState()) << i;
+            ASSERT_EQ(anim.GetTimer()->GetPosition(), ref.GetTimer()->GetPosition()) << i;
+            ASSERT_EQ(anim.GetTimer()->IsFinished(), ref.GetTimer()->IsFinished()) << i;
+        }
+        if (c.dt == 0.01f && c.holdAt < 0 && std::string(c.name) != "back")
+            EXPECT_GT(coasted, c.steps / 2) << "most steps of a run stay within a frame";
+    }
+}
+
 }  // namespace
