@@ -9,6 +9,7 @@
 #include "framework/draw/point.h"
 #include "harness/cafe_script.h"
 
+class CafeScreen;
 class KCBoard_Game3;
 class PlaceAims;
 
@@ -88,6 +89,9 @@ struct SeenCafe {
     // so that a look made over this one copies the name only where the item differs (an item keeps its name).
     std::vector<const void*> madeFrom;
     std::uint64_t madeFromGeneration = 0;
+    // The board's screen, found on the look at the board screenOf.
+    const void* screenOf = nullptr;
+    const CafeScreen* screen = nullptr;
 
     const SeenItem* Find(const std::string& name) const;
 };

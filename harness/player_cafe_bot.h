@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/cafe_bot.h"
@@ -88,6 +89,7 @@ private:
     // itself when none does.
     const SeenCafe& WithOrders(const SeenCafe& view);
     void NoteRefusals(const SeenCafe& view);
+    std::vector<std::pair<std::string, std::string>>::iterator FindOrder(const std::string& client);
 
     PlayerStyle mStyle;
     std::mt19937 mRandom;
@@ -103,8 +105,9 @@ private:
     // Places that refused a click, and until which step they are left alone.
     std::map<std::string, int> mBlockedUntil;
     // The order each client was last seen to wait for: a player keeps it in mind while the bubble shows the
-    // scandal instead (and throws away nothing it needs), until the client shows something else.
-    std::map<std::string, std::string> mOrders;
+    // scandal instead (and throws away nothing it needs), until the client shows something else. By client's
+    // name; a handful at a time, looked up every step: a short list searched in order.
+    std::vector<std::pair<std::string, std::string>> mOrders;
     SeenCafe mRemembered;
     // The last dialog acted on and when: a dialog is answered once, and again only if it stays up.
     std::string mLastDialog;
