@@ -43,6 +43,7 @@ struct SeenItem {
     std::string product;
 
     bool HasMeter() const { return points >= 0 && maxPoints > 0; }
+    bool operator==(const SeenItem&) const = default;
     // The meter's fill, 0 to 100; 100 without a meter.
     float MeterPercent() const { return HasMeter() ? 100.0f * static_cast<float>(points) / maxPoints : 100.0f; }
 };

@@ -322,8 +322,35 @@ void PlayerCafeBot::NoteRefusals(const SeenCafe& view)
     // Nothing moved, nothing waits and the hands are as they were: the game did not take the click.
     const bool still = !view.heroineBusy && view.clicksPending == 0 && view.heroineAt.x == mLastAt.x &&
                        view.heroineAt.y == mLastAt.y && view.primary + "|" + view.secondary == mLastHands;
-    if (still)
+    if (still) {
         mBlockedUntil[mLastPick] = view.step + Steps(kRefusedSeconds);
+        ++mRefusals;
+    }
+}
+
+bool PlayerCafeBot::ChooseOnBoardKept(const SeenCafe& view, Intent& intent)
+{
+    // The choice is the items', the hands', the style's and the refusals' alone: kept while they stand and no
+    // place's refusal began or ran out since the last time. While the heroine waits for a click, the board she
+    // sees often stands still for many steps, and a comparison costs a fraction of the choice.
+    bool kept = mChoice.valid && mRefusals == mChoice.refusals && view.heroineAt == mChoice.heroineAt &&
+                view.primary == mChoice.primary && view.secondary == mChoice.secondary && view.items == mChoice.items;
+    for (auto it = mBlockedUntil.begin(); kept && it != mBlockedUntil.end(); ++it)
+        kept = (mChoice.step < it->second) == (view.step < it->second);
+    if (!kept) {
+        mChoice.valid = true;
+        mChoice.refusals = mRefusals;
+        mChoice.heroineAt = view.heroineAt;
+        mChoice.primary = view.primary;
+        mChoice.secondary = view.secondary;
+        mChoice.items = view.items;
+        mChoice.intent = intent;
+        mChoice.wants = ChooseOnBoard(view, mChoice.intent);
+    }
+    mChoice.step = view.step;
+    if (mChoice.wants)
+        intent = mChoice.intent;
+    return mChoice.wants;
 }
 
 const SeenItem* PlayerCafeBot::Pick(const SeenCafe& view, const std::vector<const SeenItem*>& candidates,
@@ -708,7 +735,7 @@ std::optional<CafeClick> PlayerCafeBot::Decide(const SeenCafe& seen)
     }
 
     Intent intent;
-    const bool wants = ReadDialogs(view, intent) || (HeroineFree(view) && ChooseOnBoard(view, intent));
+    const bool wants = ReadDialogs(view, intent) || (HeroineFree(view) && ChooseOnBoardKept(view, intent));
     if (!wants) {
         mBoardDueStep = -1;
         return std::nullopt;
