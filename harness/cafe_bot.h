@@ -9,6 +9,7 @@
 #include "framework/draw/point.h"
 #include "harness/cafe_script.h"
 
+class CafeScreen;
 class KCBoard_Game3;
 class PlaceAims;
 
@@ -42,6 +43,7 @@ struct SeenItem {
     std::string product;
 
     bool HasMeter() const { return points >= 0 && maxPoints > 0; }
+    bool operator==(const SeenItem&) const = default;
     // The meter's fill, 0 to 100; 100 without a meter.
     float MeterPercent() const { return HasMeter() ? 100.0f * static_cast<float>(points) / maxPoints : 100.0f; }
 };
@@ -88,6 +90,9 @@ struct SeenCafe {
     // so that a look made over this one copies the name only where the item differs (an item keeps its name).
     std::vector<const void*> madeFrom;
     std::uint64_t madeFromGeneration = 0;
+    // The board's screen, found on the look at the board screenOf.
+    const void* screenOf = nullptr;
+    const CafeScreen* screen = nullptr;
 
     const SeenItem* Find(const std::string& name) const;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "cafe/products/product_codes.h"
@@ -11,6 +12,12 @@
 #include "harness/greedy_cafe_bot.h"
 
 namespace playerbot {
+
+using namespace std::string_view_literals;
+
+// The codes compared as views: a comparison with a view weighs the lengths first.
+constexpr std::string_view kBrush = Product::kBrush;
+constexpr std::string_view kSuper = Product::kSuper;
 
 // Steps a click needs to reach the heroine: the board queues it in one update and she sets off in the next.
 constexpr int kSettleSteps = 3;
@@ -70,7 +77,7 @@ std::vector<std::string> Parts(const std::string& code)
 
 bool IsProductText(const std::string& text)
 {
-    return !text.empty() && text != "ready" && text != "think" && text != "scandal";
+    return !text.empty() && text != "ready"sv && text != "think"sv && text != "scandal"sv;
 }
 
 bool AwaitsProduct(const SeenItem& item)
@@ -80,7 +87,7 @@ bool AwaitsProduct(const SeenItem& item)
 
 bool WaitsForOrder(const SeenItem& item)
 {
-    return item.kind == "client" && item.active && item.text == "ready";
+    return item.kind == "client" && item.active && item.text == "ready"sv;
 }
 
 bool IsReadyCook(const SeenItem& item)
@@ -95,17 +102,17 @@ bool IsIdleCook(const SeenItem& item)
 
 bool IsWorkingCook(const SeenItem& item)
 {
-    return item.kind == "worker" && item.active && item.busy && item.text != "broken";
+    return item.kind == "worker" && item.active && item.busy && item.text != "broken"sv;
 }
 
 bool IsMachine(const SeenItem& item)
 {
-    return item.kind == "supply" && item.product != Product::kBrush;
+    return item.kind == "supply" && item.product != kBrush;
 }
 
 bool Serves(const std::string& hand, const std::string& wanted)
 {
-    return !hand.empty() && (hand == wanted || hand == Product::kSuper);
+    return !hand.empty() && (hand == wanted || hand == kSuper);
 }
 
 float Distance(Plix::Point a, Plix::Point b)
@@ -118,7 +125,7 @@ float Distance(Plix::Point a, Plix::Point b)
 bool MadeByCook(const SeenCafe& view, const std::string& product, bool working = false)
 {
     for (const SeenItem& item : view.items) {
-        if (item.kind == "worker" && item.product == product && !(working && item.text == "broken"))
+        if (item.kind == "worker" && item.product == product && !(working && item.text == "broken"sv))
             return true;
     }
     return false;
@@ -315,8 +322,35 @@ void PlayerCafeBot::NoteRefusals(const SeenCafe& view)
     // Nothing moved, nothing waits and the hands are as they were: the game did not take the click.
     const bool still = !view.heroineBusy && view.clicksPending == 0 && view.heroineAt.x == mLastAt.x &&
                        view.heroineAt.y == mLastAt.y && view.primary + "|" + view.secondary == mLastHands;
-    if (still)
+    if (still) {
         mBlockedUntil[mLastPick] = view.step + Steps(kRefusedSeconds);
+        ++mRefusals;
+    }
+}
+
+bool PlayerCafeBot::ChooseOnBoardKept(const SeenCafe& view, Intent& intent)
+{
+    // The choice is the items', the hands', the style's and the refusals' alone: kept while they stand and no
+    // place's refusal began or ran out since the last time. While the heroine waits for a click, the board she
+    // sees often stands still for many steps, and a comparison costs a fraction of the choice.
+    bool kept = mChoice.valid && mRefusals == mChoice.refusals && view.heroineAt == mChoice.heroineAt &&
+                view.primary == mChoice.primary && view.secondary == mChoice.secondary && view.items == mChoice.items;
+    for (auto it = mBlockedUntil.begin(); kept && it != mBlockedUntil.end(); ++it)
+        kept = (mChoice.step < it->second) == (view.step < it->second);
+    if (!kept) {
+        mChoice.valid = true;
+        mChoice.refusals = mRefusals;
+        mChoice.heroineAt = view.heroineAt;
+        mChoice.primary = view.primary;
+        mChoice.secondary = view.secondary;
+        mChoice.items = view.items;
+        mChoice.intent = intent;
+        mChoice.wants = ChooseOnBoard(view, mChoice.intent);
+    }
+    mChoice.step = view.step;
+    if (mChoice.wants)
+        intent = mChoice.intent;
+    return mChoice.wants;
 }
 
 const SeenItem* PlayerCafeBot::Pick(const SeenCafe& view, const std::vector<const SeenItem*>& candidates,
@@ -444,7 +478,7 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
     using namespace playerbot;
     const Needs needs = WorkOutNeeds(view, view.primary, view.secondary);
     const bool freeHand = view.primary.empty() || view.secondary.empty();
-    const bool holdsBrush = view.primary == Product::kBrush || view.secondary == Product::kBrush;
+    const bool holdsBrush = view.primary == kBrush || view.secondary == kBrush;
     // What is clicked for an item: a client's or cook's place, else the item itself.
     auto clickName = [](const SeenItem& item) {
         const std::string place = GreedyCafeBot::PlaceOf(item.name);
@@ -470,7 +504,7 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
     // The clients whose meter wears the VIP's smile: losing one loses the day, so they come first.
     std::vector<std::string> vips;
     for (const SeenItem& item : view.items) {
-        if (item.kind == "indicator" && item.name.rfind("status_hp_", 0) == 0 && item.icon.rfind("vip_", 0) == 0)
+        if (item.kind == "indicator" && item.name.starts_with("status_hp_"sv) && item.icon.starts_with("vip_"sv))
             vips.push_back(item.name.substr(10));
     }
     auto clientFirst = [&](std::vector<const SeenItem*> clients) {
@@ -520,7 +554,7 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
     // A broken workplace: the brush to it, or the brush first.
     auto wash = [&] {
         const std::vector<const SeenItem*> broken =
-            collect([](const SeenItem& item) { return item.kind == "worker" && item.text == "broken"; });
+            collect([](const SeenItem& item) { return item.kind == "worker" && item.text == "broken"sv; });
         if (broken.empty())
             return false;
         if (holdsBrush)
@@ -528,14 +562,14 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
         if (!freeHand)
             return false;
         return choose(Pick(view, collect([](const SeenItem& item) {
-            return item.kind == "supply" && item.product == Product::kBrush;
+            return item.kind == "supply" && item.product == kBrush;
         }), false));
     };
     // Cooks for what is wanted and neither lies ready nor is being made.
     auto startCooks = [&] {
         std::map<std::string, int> coming;
         for (const SeenItem& item : view.items) {
-            if (IsReadyCook(item) || IsWorkingCook(item) || (item.kind == "worker" && item.text == "broken"))
+            if (IsReadyCook(item) || IsWorkingCook(item) || (item.kind == "worker" && item.text == "broken"sv))
                 ++coming[item.product];
         }
         return choose(mostUrgent(collect([&](const SeenItem& item) {
@@ -593,7 +627,7 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
         if (!early || !freeHand)
             return false;
         return choose(Pick(view, collect([](const SeenItem& item) {
-            return item.kind == "supply" && item.product == Product::kBrush;
+            return item.kind == "supply" && item.product == kBrush;
         }), false));
     };
 
@@ -647,22 +681,32 @@ const SeenCafe& PlayerCafeBot::WithOrders(const SeenCafe& view)
     for (const SeenItem& item : view.items) {
         if (item.kind != "client")
             continue;
-        if (item.active && item.text == "scandal")
-            scandal = scandal || mOrders.count(item.name) > 0;
-        else if (item.active && IsProductText(item.text))
-            mOrders[item.name] = item.text;
-        else
-            mOrders.erase(item.name);
+        const auto order = FindOrder(item.name);
+        if (item.active && item.text == "scandal"sv) {
+            scandal = scandal || order != mOrders.end();
+        } else if (item.active && IsProductText(item.text)) {
+            if (order == mOrders.end())
+                mOrders.emplace_back(item.name, item.text);
+            else if (order->second != item.text)
+                order->second = item.text;
+        } else if (order != mOrders.end()) {
+            mOrders.erase(order);
+        }
     }
     if (!scandal)
         return view;
     mRemembered = view;
     for (SeenItem& item : mRemembered.items) {
-        const auto order = mOrders.find(item.name);
-        if (item.kind == "client" && item.active && item.text == "scandal" && order != mOrders.end())
+        const auto order = FindOrder(item.name);
+        if (item.kind == "client" && item.active && item.text == "scandal"sv && order != mOrders.end())
             item.text = order->second;
     }
     return mRemembered;
+}
+
+std::vector<std::pair<std::string, std::string>>::iterator PlayerCafeBot::FindOrder(const std::string& client)
+{
+    return std::find_if(mOrders.begin(), mOrders.end(), [&](const auto& order) { return order.first == client; });
 }
 
 std::optional<CafeClick> PlayerCafeBot::Decide(const SeenCafe& seen)
@@ -691,7 +735,7 @@ std::optional<CafeClick> PlayerCafeBot::Decide(const SeenCafe& seen)
     }
 
     Intent intent;
-    const bool wants = ReadDialogs(view, intent) || (HeroineFree(view) && ChooseOnBoard(view, intent));
+    const bool wants = ReadDialogs(view, intent) || (HeroineFree(view) && ChooseOnBoardKept(view, intent));
     if (!wants) {
         mBoardDueStep = -1;
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/cafe_bot.h"
@@ -73,6 +74,8 @@ private:
     bool ReadDialogs(const SeenCafe& view, Intent& intent);
     // The café's needs, most pressing first. False when there is nothing to do.
     bool ChooseOnBoard(const SeenCafe& view, Intent& intent);
+    // ChooseOnBoard, answered as the last time while what it is worked out from stands.
+    bool ChooseOnBoardKept(const SeenCafe& view, Intent& intent);
     // A piece whose removal closes a run of three. False when none.
     bool ChoosePiece(const SeenCafe& view, Intent& intent);
     // The item of the candidates the style picks: the first, or the one with the lowest score.
@@ -88,6 +91,7 @@ private:
     // itself when none does.
     const SeenCafe& WithOrders(const SeenCafe& view);
     void NoteRefusals(const SeenCafe& view);
+    std::vector<std::pair<std::string, std::string>>::iterator FindOrder(const std::string& client);
 
     PlayerStyle mStyle;
     std::mt19937 mRandom;
@@ -100,11 +104,27 @@ private:
     std::string mLastHands;
     Plix::Point mLastAt;
     bool mCheckRefusal = false;
-    // Places that refused a click, and until which step they are left alone.
+    // Places that refused a click, and until which step they are left alone; the refusals noted so far.
     std::map<std::string, int> mBlockedUntil;
+    std::uint64_t mRefusals = 0;
+    // The last board choice and what it was worked out from: the items and the heroine as seen, the refusals
+    // noted and the step.
+    struct BoardChoice {
+        bool valid = false;
+        std::uint64_t refusals = 0;
+        int step = 0;
+        Plix::Point heroineAt;
+        std::string primary;
+        std::string secondary;
+        std::vector<SeenItem> items;
+        bool wants = false;
+        Intent intent;
+    };
+    BoardChoice mChoice;
     // The order each client was last seen to wait for: a player keeps it in mind while the bubble shows the
-    // scandal instead (and throws away nothing it needs), until the client shows something else.
-    std::map<std::string, std::string> mOrders;
+    // scandal instead (and throws away nothing it needs), until the client shows something else. By client's
+    // name; a handful at a time, looked up every step: a short list searched in order.
+    std::vector<std::pair<std::string, std::string>> mOrders;
     SeenCafe mRemembered;
     // The last dialog acted on and when: a dialog is answered once, and again only if it stays up.
     std::string mLastDialog;

@@ -124,16 +124,27 @@ struct KnownItem {
     PlaceAim aim;
 };
 
-// The item at the index of the world's items, worked out the first time it is seen in its world's generation.
-KnownItem& Know(const BoardWorld& world, std::size_t index, KCItem* item)
+// What is known of the world's items, by their index, in the world's generation of items.
+struct KnownItems {
+    std::uint64_t generation = 0;
+    std::vector<KnownItem> items;
+};
+
+// The known items of the world's generation (forgotten when it changed); asked once a look.
+KnownItems& KnownOf(const BoardWorld& world)
 {
-    thread_local std::uint64_t generation = 0;
-    thread_local std::vector<KnownItem> known;
-    if (generation != world.ItemsGeneration() || known.size() != world.Items().size()) {
-        generation = world.ItemsGeneration();
-        known.assign(world.Items().size(), KnownItem{});
+    thread_local KnownItems known;
+    if (known.generation != world.ItemsGeneration() || known.items.size() != world.Items().size()) {
+        known.generation = world.ItemsGeneration();
+        known.items.assign(world.Items().size(), KnownItem{});
     }
-    KnownItem& entry = known[index];
+    return known;
+}
+
+// The item at the index of the world's items, worked out the first time it is seen in its world's generation.
+KnownItem& Know(const BoardWorld& world, KnownItems& known, std::size_t index, KCItem* item)
+{
+    KnownItem& entry = known.items[index];
     if (!entry.known) {
         entry.known = true;
         entry.look = ClassLookOf(item);
@@ -261,7 +272,12 @@ void See(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims& aim
 
 void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
 {
-    const CafeScreen* screen = CafeScreen::Of(board);
+    // The board's screen is attached once: found by name and class on the first look only.
+    if (view.screenOf != &board) {
+        view.screenOf = &board;
+        view.screen = CafeScreen::Of(board);
+    }
+    const CafeScreen* screen = view.screen;
     if (!screen)
         return;
     if (const KBoard_Hud* hud = screen->GetHud()) {
@@ -278,9 +294,11 @@ void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
         return;
     float restX = static_cast<float>(KCMiniGame::kLeftX);
     const int count = row->GetPieceCount();
-    // The pieces share their parent: whether it shows is asked once.
+    // The pieces share their parent: whether it shows, and where it stands on screen, are asked once.
     const KCCandyWidget* parent = nullptr;
     bool parentShown = true;
+    const Plix::WidgetContainer* holder = nullptr;
+    Plix::Point holderAt{};
     for (int i = 0; i < count; ++i) {
         const KCCandyWidget* button = row->GetPieceButton(i);
         if (!button)
@@ -289,8 +307,12 @@ void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
             parent = button->GetParent();
             parentShown = !parent || parent->IsVisibleInTree();
         }
+        if (button->parent != holder) {
+            holder = button->parent;
+            holderAt = holder ? PositionOnScreen(*holder) : Plix::Point{};
+        }
         view.pieces.push_back({row->GetPieceType(i), !button->disabled && button->visible && parentShown,
-                               MiddleOnScreen(*button)});
+                               MiddleOnScreen(*button, holderAt)});
         // A piece rests against the one before it (the first against the left end).
         if (row->GetPieceX(i) != restX)
             view.piecesMoving = true;
@@ -343,6 +365,7 @@ void SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims, SeenCafe& view)
         view.madeFrom.assign(view.madeFrom.size(), nullptr);
         view.madeFromGeneration = world.ItemsGeneration();
     }
+    KnownItems& known = KnownOf(world);
     std::size_t shown = 0;
     for (std::size_t i = 0; i < world.Items().size(); ++i) {
         KCItem* item = world.Items()[i].get();
@@ -357,7 +380,7 @@ void SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims, SeenCafe& view)
             view.madeFrom[shown] = item;
         }
         ++shown;
-        See(world, item, Know(world, i, item), aims, seen);
+        See(world, item, Know(world, known, i, item), aims, seen);
     }
     view.items.resize(shown);
     view.madeFrom.resize(shown);

@@ -9,14 +9,34 @@ bool OnScreen(const Plix::Widget* widget)
     return candy && candy->IsVisibleInTree() && candy->width > 0 && candy->height > 0;
 }
 
-Plix::Point MiddleOnScreen(const Plix::Widget& widget)
+namespace {
+
+// The widget's position summed up to the top of the tree, from the given start.
+Plix::Point SumToTop(const Plix::WidgetContainer* from, long long x, long long y)
 {
-    long long x = widget.width / 2;
-    long long y = widget.height / 2;
-    for (const Plix::WidgetContainer* at = &widget; at; at = at->parent) {
+    for (const Plix::WidgetContainer* at = from; at; at = at->parent) {
         x += at->x;
         y += at->y;
     }
+    return {static_cast<int>(x), static_cast<int>(y)};
+}
+
+}  // namespace
+
+Plix::Point PositionOnScreen(const Plix::WidgetContainer& widget)
+{
+    return SumToTop(&widget, 0, 0);
+}
+
+Plix::Point MiddleOnScreen(const Plix::Widget& widget)
+{
+    return SumToTop(&widget, widget.width / 2, widget.height / 2);
+}
+
+Plix::Point MiddleOnScreen(const Plix::Widget& widget, Plix::Point parentOnScreen)
+{
+    const long long x = static_cast<long long>(parentOnScreen.x) + widget.x + widget.width / 2;
+    const long long y = static_cast<long long>(parentOnScreen.y) + widget.y + widget.height / 2;
     return {static_cast<int>(x), static_cast<int>(y)};
 }
 

@@ -505,13 +505,14 @@ void KCAnimController::LoadImage(std::size_t record)
         return;
     mImages[record] = std::make_unique<Plix::SharedImageHandle>();
     const std::string& image = mFile->records[record].image;
-    if (Plix::gPlixApp && !image.empty())
+    if (Plix::gPlixApp && Plix::gPlixApp->LoadsDisplayImages() && !image.empty())
         Plix::gPlixApp->GetSharedImage(*mImages[record], image, "");
 }
 
 void KCAnimController::LoadImagesContaining(std::string_view key)
 {
-    if (!mFile)
+    // An application that makes no pictures (the headless rules) has none to load ahead.
+    if (!mFile || (Plix::gPlixApp && !Plix::gPlixApp->LoadsDisplayImages()))
         return;
     // A part asks at every turn, through the same few skins and orientations, and a file holds hundreds of
     // records: a key already walked has nothing left to load until a picture is released.

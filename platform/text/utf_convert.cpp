@@ -1,6 +1,7 @@
 #include "platform/text/utf_convert.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace plat {
 
@@ -104,6 +105,14 @@ bool isValidUtf8(std::string_view bytes) {
     size_t i = 0;
     char32_t c;
     while (i < bytes.size()) {
+        // Plain ASCII, the bulk of every document we read, is passed over eight bytes at a time.
+        while (bytes.size() - i >= 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if (word & 0x8080808080808080u) break;
+            i += 8;
+        }
+        if (i == bytes.size()) break;
         if (!decodeUtf8(bytes, &i, &c)) return false;
     }
     return true;

@@ -272,6 +272,13 @@ TEST(PlayerCafeBotTest, LeavesARefusedPlaceAloneForAWhile)
             later.push_back(Hit(view, *next));
     }
     EXPECT_EQ(later, std::vector<std::string>{"pick client_place02"});
+    // The board still stands as it was: once the first refusal has run out, the first client comes back.
+    for (; step < 600 && later.size() < 2; ++step) {
+        view.step = step;
+        if (const std::optional<CafeClick> next = bot.Decide(view))
+            later.push_back(Hit(view, *next));
+    }
+    EXPECT_EQ(later, (std::vector<std::string>{"pick client_place02", "pick client_place01"}));
 }
 
 // A client's bubble shows the scandal for a while in place of the order: the player remembers the order, serves it

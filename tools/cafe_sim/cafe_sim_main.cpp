@@ -66,6 +66,15 @@ Exit status: 0 the level ended (the cutscene played to its end and its button en
 (the cutscene) did not end within the steps allowed.
 )";
 
+// Ends the process once everything is printed. The harness is not taken down: its teardown (the board's items,
+// the dialogs, the engine) costs a fiftieth of a short day's whole play, and the system takes it all back at once.
+[[noreturn]] void Finish(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
 int Fail(int status, const std::string& message)
 {
     std::fprintf(stderr, "cafe_sim: %s\n", message.c_str());
@@ -218,12 +227,12 @@ int main(int argc, char** argv)
     if (!options.quiet)
         harness.SetTraceEcho([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     if (!harness.IsReady())
-        return Fail(kExitNoContent, harness.GetError());
+        Finish(Fail(kExitNoContent, harness.GetError()));
     harness.WatchCutscene(options.comix);
     if (!harness.Load(options.level, options.survival, options.hard))
-        return Fail(kExitNoContent, harness.GetError());
+        Finish(Fail(kExitNoContent, harness.GetError()));
     if (!options.comix.empty())
-        return WatchCutscene(harness, options);
+        Finish(WatchCutscene(harness, options));
 
     bool ended = false;
     if (options.bot) {
@@ -249,6 +258,6 @@ int main(int argc, char** argv)
     }
     std::fflush(stdout);
     if (!ended)
-        return Fail(kExitNotEnded, "the level did not end within " + std::to_string(options.maxSteps) + " steps");
-    return 0;
+        Finish(Fail(kExitNotEnded, "the level did not end within " + std::to_string(options.maxSteps) + " steps"));
+    Finish(0);
 }
