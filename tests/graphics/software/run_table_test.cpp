@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -50,10 +51,11 @@ TEST(RunTable, RandomMasksGiveTheRunsOfTheirClasses) {
     }
 }
 
-// Placed keeps the runs it is told to, row after row: every column of a kept run has the next word of the
-// store, counted in reading order; a run left out has no place; a stretch of kept runs ends at the next run left
-// out, or at the end of what is drawn.
-TEST(RunTable, PlacesCountTheKeptPixelsInReadingOrder) {
+// Packed keeps the runs it is told to, row after row: every column of a kept run has the next word of the
+// store, counted in reading order; a run left out has none. The stretches of any part of a row, found afresh or
+// from the row before's, hand each kept column of the part once, in stretches that end only at a column left out
+// or at the part's end.
+TEST(RunTable, PackedStretchesCountTheKeptPixelsInReadingOrder) {
     std::mt19937 random(0x91ACE);
     for (int trial = 0; trial < 200; ++trial) {
         const int w = 1 + static_cast<int>(random() % 300), h = 1 + static_cast<int>(random() % 4);
@@ -64,35 +66,40 @@ TEST(RunTable, PlacesCountTheKeptPixelsInReadingOrder) {
         }
         const auto table = Plix::RunTable::Build(w, h, [&](size_t i) { return classes[i]; });
         size_t words = 0;
-        const auto placed = table->Placed(
+        const auto packed = table->Packed(
             [&](int y, uint32_t x, uint32_t) { return classes[static_cast<size_t>(y) * static_cast<size_t>(w) + x] != 0; },
             words);
-        ASSERT_TRUE(placed->HasPlaces());
-        EXPECT_EQ(testing_support::RunLengths(*placed), testing_support::RunLengths(*table));
+        ASSERT_TRUE(packed && packed->HasStretches());
+        EXPECT_EQ(testing_support::RunLengths(*packed), testing_support::RunLengths(*table));
         size_t next = 0;
+        uint32_t hint = trial % 2 ? Plix::RunTable::kNoHint : 0;
         for (int y = 0; y < h; ++y) {
             const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
-            const int from = static_cast<int>(random() % static_cast<uint32_t>(w));
-            const size_t n = static_cast<size_t>(w - from);
-            Plix::RunCursor cursor = placed->Row(y, from);
+            std::vector<int64_t> want(static_cast<size_t>(w), -1);
             for (int x = 0; x < w; ++x) {
-                const bool kept = classes[row + static_cast<size_t>(x)] != 0;
-                if (x >= from) {
-                    const size_t at = static_cast<size_t>(x - from);
-                    const int32_t place = Plix::RunCursor(cursor).Place(at);
-                    ASSERT_EQ(place == Plix::RunTable::kNotStored, !kept) << "trial " << trial << " at " << x << ", " << y;
-                    if (kept) {
-                        EXPECT_EQ(static_cast<size_t>(place + x), next);
-                        size_t stretch = 0;
-                        while (at + stretch < n && classes[row + static_cast<size_t>(x) + stretch] != 0) ++stretch;
-                        EXPECT_EQ(Plix::RunCursor(cursor).StoredLength(at, n), stretch);
-                    }
-                }
-                next += kept ? 1 : 0;
+                if (classes[row + static_cast<size_t>(x)] != 0) want[static_cast<size_t>(x)] = static_cast<int64_t>(next++);
             }
+            const uint32_t from = random() % static_cast<uint32_t>(w);
+            const uint32_t n = 1 + random() % (static_cast<uint32_t>(w) - from);
+            std::vector<int64_t> got(static_cast<size_t>(w), -1);
+            uint32_t end = 0;
+            packed->Stretches(y, from, n, hint, [&](uint32_t at, uint32_t word, uint32_t count) {
+                ASSERT_GT(count, 0u);
+                ASSERT_TRUE(at >= end && at + count <= n) << "trial " << trial << " row " << y;
+                EXPECT_TRUE(at + count == n || classes[row + from + at + count] == 0) << "a stretch cut short";
+                for (uint32_t i = 0; i < count; ++i) got[from + at + i] = static_cast<int64_t>(word + i);
+                end = at + count;
+            });
+            std::fill(want.begin(), want.begin() + from, -1);
+            std::fill(want.begin() + from + n, want.end(), -1);
+            ASSERT_EQ(got, want) << "trial " << trial << " row " << y << " from " << from << " + " << n;
         }
         EXPECT_EQ(words, next);
     }
+    // A row wider than a stretch counts is not packed.
+    const auto wide = Plix::RunTable::Build(70000, 1, [](size_t i) { return i % 3 == 0; });
+    size_t words = 0;
+    EXPECT_EQ(wide->Packed([](int, uint32_t, uint32_t) { return true; }, words), nullptr);
 }
 
 }  // namespace
