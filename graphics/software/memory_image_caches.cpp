@@ -5,10 +5,12 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "framework/app/native_display.h"
 #include "framework/app/plix_app_base.h"
 #include "graphics/software/memory_image.h"
+#include "platform/system/debug_output.h"
 
 namespace Plix {
 
@@ -275,6 +277,9 @@ std::unique_ptr<uint32_t[]> MemoryImage::DenseNativeAlpha(const Rect& part) cons
                            dense.get() + static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(part.x));
     }
     gDenseCopies.fetch_add(1, std::memory_order_relaxed);
+    // Told to the developer, so that a measure of the game can count the draws that take this road.
+    plat::developerOutput("packed picture read unpacked: " + filePath + ", " + std::to_string(part.width) + " x " +
+                          std::to_string(part.height) + "\n");
     return dense;
 }
 
