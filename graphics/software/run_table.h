@@ -14,17 +14,25 @@ namespace Plix {
 // moves right. An empty cursor stands for no table.
 class RunCursor {
 public:
-    RunCursor() = default;
-    RunCursor(const uint32_t* ends, uint32_t origin) : end_(ends), origin_(origin) {}
+    // A row's columns go in segments of this many: a run's last column is held as its place in its segment, in
+    // 16 bits, and a run never reaches across a segment's end.
+    static constexpr uint32_t kSegment = 1u << 16;
 
-    explicit operator bool() const { return end_ != nullptr; }
+    RunCursor() = default;
+    // lasts: the last columns of the runs from the one that holds origin on, counted from base (the start of
+    // that run's segment).
+    RunCursor(const uint16_t* lasts, uint32_t origin, uint32_t base) : last_(lasts), origin_(origin), base_(base) {}
+
+    explicit operator bool() const { return last_ != nullptr; }
 
     uint32_t Length(size_t x) {
         const uint32_t at = origin_ + static_cast<uint32_t>(x);
-        while (*end_ <= at) {
-            ++end_;
+        while (base_ + *last_ < at) {
+            // A segment's last run ends at its last column: the next run is the next segment's.
+            base_ += *last_ == kSegment - 1 ? kSegment : 0;
+            ++last_;
         }
-        return *end_ - at;
+        return base_ + *last_ + 1 - at;
     }
     // The same cut to a draw of n columns from the origin on (x < n).
     uint32_t Length(size_t x, size_t n) {
@@ -32,11 +40,12 @@ public:
     }
 
     // The same row read from x columns further on (the cursor's own position stays where it is).
-    RunCursor From(size_t x) const { return {end_, origin_ + static_cast<uint32_t>(x)}; }
+    RunCursor From(size_t x) const { return {last_, origin_ + static_cast<uint32_t>(x), base_}; }
 
 private:
-    const uint32_t* end_ = nullptr;
+    const uint16_t* last_ = nullptr;
     uint32_t origin_ = 0;
+    uint32_t base_ = 0;
 };
 
 // Of a packed store (RunTable::Packed): columns [begin, end) of a row whose words follow each other in the
@@ -48,9 +57,9 @@ struct StoredStretch {
     uint16_t skipped;
 };
 
-// The runs of an image's pixels by class, row by row: for each row the column after each of its runs, left to
-// right (the last is the row's width). Only the ends are held: a run's class is that of its pixels, read from
-// them. Four bytes a run, in one block: the first run of each row, then the ends.
+// The runs of an image's pixels by class, row by row: for each row where each of its runs ends, left to right.
+// Only the ends are held: a run's class is that of its pixels, read from them. Two bytes a run (its last column
+// in its segment of the row, RunCursor::kSegment) and four a row for where its runs begin.
 class RunTable {
 public:
     // The table of a width x height image whose pixel at index i (y * width + x) has the class classOf(i)
@@ -87,25 +96,25 @@ public:
     // it), or kNoHint; hint becomes this row's.
     static constexpr uint32_t kNoHint = UINT32_MAX;
     RunCursor Row(int y, int x, uint32_t& hint) const;
-    // The ends of row y, [RowEnds(y), RowEnds(y + 1)).
-    const uint32_t* RowEnds(int y) const { return ends_ + rows_[y]; }
     size_t RunCount() const { return runCount_; }
     // What the table holds, in bytes.
     size_t Bytes() const {
-        return sizeof(RunTable) + (static_cast<size_t>(height_) + 1 + runCount_) * 4 +
+        return sizeof(RunTable) + (static_cast<size_t>(height_) * segments_ + 1) * 4 + runCount_ * 2 +
                (stretches_ ? (2 * static_cast<size_t>(height_) + 1) * 4 + stretchCount_ * sizeof(StoredStretch) : 0);
     }
 
 private:
-    RunTable(int width, int height, const uint32_t* rows, const uint32_t* ends, size_t runCount);
+    // From the ends of every row (as FromEnds takes them), runs cut where a segment ends.
+    RunTable(int width, int height, const uint32_t* rows, const uint32_t* ends);
     static constexpr uint32_t kWidestPacked = UINT16_MAX;
 
     int width_ = 0;
     int height_ = 0;
+    uint32_t segments_ = 1;  // of a row
     size_t runCount_ = 0;
-    std::unique_ptr<uint32_t[]> block_;
-    const uint32_t* rows_ = nullptr;  // height + 1 indexes into ends_
-    const uint32_t* ends_ = nullptr;
+    // For each segment of each row, row after row, the index of its first run in lasts_; then the run count.
+    std::unique_ptr<uint32_t[]> lines_;
+    std::unique_ptr<uint16_t[]> lasts_;
     // Of a packed table: height + 1 indexes into stretches_, then the store's index of each row's first word.
     std::unique_ptr<uint32_t[]> stretchRows_;
     std::unique_ptr<StoredStretch[]> stretches_;
@@ -114,36 +123,40 @@ private:
 
 inline RunCursor RunTable::Row(int y, int x, uint32_t& hint) const {
     const uint32_t at = static_cast<uint32_t>(x);
-    const uint32_t* first = RowEnds(y);
-    const uint32_t count = rows_[y + 1] - rows_[y];
-    if (at == 0 || count == 0) {
+    const uint32_t segment = at / RunCursor::kSegment;
+    const uint32_t base = segment * RunCursor::kSegment;
+    const uint32_t local = at - base;
+    const size_t line = static_cast<size_t>(y) * segments_ + segment;
+    const uint16_t* first = lasts_.get() + lines_[line];
+    const uint32_t count = lines_[line + 1] - lines_[line];
+    if (local == 0 || count == 0) {
         hint = 0;
-        return {first, at};
+        return {first, at, base};
     }
-    // The first end past x: the end of the run that holds it.
+    // The first run whose last column is at or past x: the run that holds it.
     uint32_t i;
     if (hint >= count) {
         // No row before: a search without branches to mispredict.
-        const uint32_t* end = first;
+        const uint16_t* last = first;
         uint32_t left = count;
         while (left > 1) {
             const uint32_t half = left / 2;
-            end = end[half - 1] <= at ? end + half : end;
+            last = last[half - 1] < local ? last + half : last;
             left -= half;
         }
-        i = static_cast<uint32_t>(end - first) + (*end <= at ? 1 : 0);
+        i = static_cast<uint32_t>(last - first) + (*last < local ? 1 : 0);
     } else {
         // From the run the row before found: a step or two.
         i = hint;
-        while (i > 0 && first[i - 1] > at) {
+        while (i > 0 && first[i - 1] >= local) {
             --i;
         }
-        while (i < count && first[i] <= at) {
+        while (i < count && first[i] < local) {
             ++i;
         }
     }
     hint = i;
-    return {first + i, at};
+    return {first + i, at, base};
 }
 
 inline RunCursor RunTable::Row(int y, int x) const {
@@ -190,18 +203,20 @@ std::unique_ptr<RunTable> RunTable::Packed(Stored stored, size_t& words) const {
         rows[static_cast<size_t>(height_) + 1 + static_cast<size_t>(y)] = static_cast<uint32_t>(next);
         uint32_t start = 0, kept = 0;
         bool open = false;  // whether the last run was kept: a kept run then lengthens the last stretch
-        for (uint32_t i = rows_[y]; i < rows_[y + 1]; ++i) {
-            const uint32_t count = ends_[i] - start;
+        // One segment a row at this width: a run ends a column after its last.
+        for (uint32_t i = lines_[y]; i < lines_[y + 1]; ++i) {
+            const uint32_t end = lasts_[i] + 1u;
+            const uint32_t count = end - start;
             const bool keep = stored(y, start, count);
             if (keep && open) {
-                stretches.back().end = static_cast<uint16_t>(ends_[i]);
+                stretches.back().end = static_cast<uint16_t>(end);
             } else if (keep) {
-                stretches.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(ends_[i]),
+                stretches.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(end),
                                      static_cast<uint16_t>(start - kept)});
             }
             kept += keep ? count : 0;
             open = keep;
-            start = ends_[i];
+            start = end;
         }
         next += kept;
     }

@@ -12,15 +12,22 @@
 namespace {
 
 // The table of random masks holds, for every pixel, the run of its class from there to where the class
-// changes or the row ends, and no more runs than that.
+// changes or the row ends, and no more runs than that; in rows wider than a segment a run also ends where its
+// segment does.
 TEST(RunTable, RandomMasksGiveTheRunsOfTheirClasses) {
     std::mt19937 random(0x7AB1);
-    for (int trial = 0; trial < 200; ++trial) {
-        const int w = static_cast<int>(random() % 600), h = static_cast<int>(random() % 5);
+    constexpr int kSegment = static_cast<int>(Plix::RunCursor::kSegment);
+    for (int trial = 0; trial < 212; ++trial) {
+        // The last trials are wider than two segments, some of them ending with one.
+        const bool wide = trial >= 200;
+        const int w = wide ? (trial % 3 == 0 ? 2 * kSegment : 2 * kSegment + 1 + static_cast<int>(random() % 3000))
+                           : static_cast<int>(random() % 600);
+        const int h = wide ? 1 + static_cast<int>(random() % 2) : static_cast<int>(random() % 5);
         std::vector<int> classes(static_cast<size_t>(w) * static_cast<size_t>(h));
         for (size_t i = 0; i < classes.size();) {
             const int kind = static_cast<int>(random() % 3);
-            for (size_t n = 1 + random() % (random() % 3 == 0 ? 400 : 6); n > 0 && i < classes.size(); --n) classes[i++] = kind;
+            const size_t longest = wide ? (random() % 4 == 0 ? 100000 : 2000) : (random() % 3 == 0 ? 400 : 6);
+            for (size_t n = 1 + random() % longest; n > 0 && i < classes.size(); --n) classes[i++] = kind;
         }
         const auto table = Plix::RunTable::Build(w, h, [&](size_t i) { return classes[i]; });
         std::vector<uint32_t> want(classes.size());
@@ -28,7 +35,7 @@ TEST(RunTable, RandomMasksGiveTheRunsOfTheirClasses) {
         for (int y = 0; y < h; ++y) {
             for (int x = w - 1; x >= 0; --x) {
                 const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-                const bool continues = x + 1 < w && classes[i + 1] == classes[i];
+                const bool continues = x + 1 < w && (x + 1) % kSegment != 0 && classes[i + 1] == classes[i];
                 want[i] = continues ? want[i + 1] + 1 : 1;
                 runs += continues ? 0 : 1;
             }
@@ -47,6 +54,11 @@ TEST(RunTable, RandomMasksGiveTheRunsOfTheirClasses) {
             Plix::RunCursor hinted = table->Row(y, column, hint);
             EXPECT_EQ(hinted.Length(0), want[c]);
             EXPECT_EQ(hinted.From(w - 1 - column).Length(0), 1u);
+            // Read on from x in strides, across the segments' ends.
+            Plix::RunCursor walk = table->Row(y, x);
+            for (int k = x; k < w; k += 1 + static_cast<int>(random() % 5000)) {
+                ASSERT_EQ(walk.Length(static_cast<size_t>(k - x)), want[i + static_cast<size_t>(k - x)]) << "trial " << trial;
+            }
         }
     }
 }
