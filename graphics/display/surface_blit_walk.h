@@ -143,13 +143,15 @@ void WalkRuns(const SurfaceTarget& t, const Placement& p, int32_t sourceWidth, c
         }
     };
     for (int32_t j = 0; j < p.height; ++j) {
-        RunCursor row = runs.Row(p.srcY + j, p.srcX, hint);
         if (!packed) {
+            RunCursor row = runs.Row(p.srcY + j, p.srcX, hint);
             draw(j, row, 0, p.width, p.SourceIndex(sourceWidth, j));
             continue;
         }
         runs.Stretches(p.srcY + j, static_cast<uint32_t>(p.srcX), static_cast<uint32_t>(p.width), stretchHint,
-                       [&](uint32_t at, uint32_t word, uint32_t count) {
+                       [&](uint32_t at, uint32_t word, uint32_t count, RunCursor from) {
+                           // The stretch's cursor reads from its own first column: counted from the placement's.
+                           RunCursor row = from.Back(at);
                            draw(j, row, static_cast<int32_t>(at), static_cast<int32_t>(at + count), word);
                        });
     }
@@ -160,13 +162,11 @@ void WalkRuns(const SurfaceTarget& t, const Placement& p, int32_t sourceWidth, c
 // the placement's, its n words p and the row's runs from x on. The clear runs between them are not stored.
 template <typename Fn>
 void StoredStretches(const Placement& place, const uint32_t* words, const RunTable& runs, Fn fn) {
-    uint32_t hint = RunTable::kNoHint, stretchHint = RunTable::kNoHint;
+    uint32_t hint = RunTable::kNoHint;
     for (int32_t j = 0; j < place.height; ++j) {
-        RunCursor r = runs.Row(place.srcY + j, place.srcX, hint);
-        runs.Stretches(place.srcY + j, static_cast<uint32_t>(place.srcX), static_cast<uint32_t>(place.width),
-                       stretchHint, [&](uint32_t at, uint32_t word, uint32_t count) {
-                           r.Length(at);  // the cursor moved up to the stretch
-                           fn(j, static_cast<size_t>(at), words + word, static_cast<size_t>(count), r.From(at));
+        runs.Stretches(place.srcY + j, static_cast<uint32_t>(place.srcX), static_cast<uint32_t>(place.width), hint,
+                       [&](uint32_t at, uint32_t word, uint32_t count, RunCursor from) {
+                           fn(j, static_cast<size_t>(at), words + word, static_cast<size_t>(count), from);
                        });
     }
 }

@@ -225,7 +225,7 @@ void MemoryImage::PackNativeAlpha(uint32_t shortestLeftOut) {
     uint32_t hint = RunTable::kNoHint;
     for (int y = 0; y < height; ++y) {
         const uint32_t* row = dense + static_cast<size_t>(y) * pitch;
-        table->Stretches(y, 0, static_cast<uint32_t>(width), hint, [&](uint32_t at, uint32_t word, uint32_t count) {
+        table->Stretches(y, 0, static_cast<uint32_t>(width), hint, [&](uint32_t at, uint32_t word, uint32_t count, RunCursor) {
             std::copy_n(row + at, count, packed.get() + word);
         });
     }
@@ -262,7 +262,9 @@ void MemoryImage::ReadNativeAlphaRow(int y, int x, int count, uint32_t* out) con
     std::fill_n(out, n, 0u);
     uint32_t hint = RunTable::kNoHint;
     RLAlpha->Stretches(y, static_cast<uint32_t>(x), static_cast<uint32_t>(n), hint,
-                       [&](uint32_t at, uint32_t word, uint32_t length) { std::copy_n(NativeAlpha + word, length, out + at); });
+                       [&](uint32_t at, uint32_t word, uint32_t length, RunCursor) {
+                           std::copy_n(NativeAlpha + word, length, out + at);
+                       });
 }
 
 namespace {

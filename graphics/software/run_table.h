@@ -41,6 +41,8 @@ public:
 
     // The same row read from x columns further on (the cursor's own position stays where it is).
     RunCursor From(size_t x) const { return {last_, origin_ + static_cast<uint32_t>(x), base_}; }
+    // The same row with its columns counted from x columns further left (to be read from x on).
+    RunCursor Back(size_t x) const { return {last_, origin_ - static_cast<uint32_t>(x), base_}; }
 
 private:
     const uint16_t* last_ = nullptr;
@@ -50,11 +52,13 @@ private:
 
 // Of a packed store (RunTable::Packed): columns [begin, end) of a row whose words follow each other in the
 // store, of which skipped columns before begin in the same row are left out. Column c of the stretch is the
-// store's word c - skipped on from the row's first.
+// store's word c - skipped on from the row's first. run: the index among the row's runs of the one that begins
+// with it, so that a blit reads its runs without walking those before.
 struct StoredStretch {
     uint16_t begin;
     uint16_t end;
     uint16_t skipped;
+    uint16_t run;
 };
 
 // The runs of an image's pixels by class, row by row: for each row where each of its runs ends, left to right.
@@ -79,8 +83,9 @@ public:
     std::unique_ptr<RunTable> Packed(Stored stored, size_t& words) const;
     bool HasStretches() const { return stretches_ != nullptr; }
     // Of a packed table: the stretches of stored columns of row y that meet columns [x, x + n), cut to them,
-    // left to right: fn(at, word, count), the columns x + at .. x + at + count - 1 being the store's words word
-    // on. hint as for Row (a blit reads its rows one after another from one column), or kNoHint.
+    // left to right: fn(at, word, count, runs), the columns x + at .. x + at + count - 1 being the store's words
+    // word on, runs the row's runs read from column x + at on. hint as for Row (a blit reads its rows one after
+    // another from one column), or kNoHint.
     template <typename Fn>
     void Stretches(int y, uint32_t x, uint32_t n, uint32_t& hint, Fn fn) const;
 
@@ -212,7 +217,7 @@ std::unique_ptr<RunTable> RunTable::Packed(Stored stored, size_t& words) const {
                 stretches.back().end = static_cast<uint16_t>(end);
             } else if (keep) {
                 stretches.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(end),
-                                     static_cast<uint16_t>(start - kept)});
+                                     static_cast<uint16_t>(start - kept), static_cast<uint16_t>(i - lines_[y])});
             }
             kept += keep ? count : 0;
             open = keep;
@@ -245,11 +250,12 @@ void RunTable::Stretches(int y, uint32_t x, uint32_t n, uint32_t& hint, Fn fn) c
     }
     hint = i;
     const uint32_t last = x + n;
+    const uint16_t* runs = lasts_.get() + lines_[y];  // one segment a row at a packed table's width
     for (; i < count && first[i].begin < last; ++i) {
         const StoredStretch s = first[i];
         const uint32_t from = std::max<uint32_t>(s.begin, x);
         const uint32_t to = std::min<uint32_t>(s.end, last);
-        fn(from - x, rowWord + from - s.skipped, to - from);
+        fn(from - x, rowWord + from - s.skipped, to - from, RunCursor(runs + s.run, from, 0));
     }
 }
 

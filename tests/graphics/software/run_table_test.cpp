@@ -95,8 +95,10 @@ TEST(RunTable, PackedStretchesCountTheKeptPixelsInReadingOrder) {
             const uint32_t n = 1 + random() % (static_cast<uint32_t>(w) - from);
             std::vector<int64_t> got(static_cast<size_t>(w), -1);
             uint32_t end = 0;
-            packed->Stretches(y, from, n, hint, [&](uint32_t at, uint32_t word, uint32_t count) {
+            packed->Stretches(y, from, n, hint, [&](uint32_t at, uint32_t word, uint32_t count, Plix::RunCursor runs) {
                 ASSERT_GT(count, 0u);
+                // The stretch's runs read from its first column as the row's do.
+                EXPECT_EQ(runs.Length(0), table->Row(y, static_cast<int>(from + at)).Length(0));
                 ASSERT_TRUE(at >= end && at + count <= n) << "trial " << trial << " row " << y;
                 EXPECT_TRUE(at + count == n || classes[row + from + at + count] == 0) << "a stretch cut short";
                 for (uint32_t i = 0; i < count; ++i) got[from + at + i] = static_cast<int64_t>(word + i);
