@@ -58,7 +58,7 @@ public:
     void ReadNativeAlphaRow(int y, int x, int count, uint32_t* out) const;
     // A packed image's words, one a pixel, as a per-pixel NativeAlpha would hold them: a copy for a reader that
     // does not walk the runs, made on demand and not held. Counted process-wide (DenseCopies). Of a part (inside
-    // the image): the part's rows, width words apart from its top row on, of which only its columns are written.
+    // the image): the part's words alone, row after row.
     std::unique_ptr<uint32_t[]> DenseNativeAlpha() const { return DenseNativeAlpha(Rect(0, 0, width, height)); }
     std::unique_ptr<uint32_t[]> DenseNativeAlpha(const Rect& part) const;
     static uint64_t DenseCopies();

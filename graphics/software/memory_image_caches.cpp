@@ -272,11 +272,10 @@ std::atomic<uint64_t> gDenseCopies{0};
 }  // namespace
 
 std::unique_ptr<uint32_t[]> MemoryImage::DenseNativeAlpha(const Rect& part) const {
-    const size_t count = PixelCount(width, std::max(part.height, 0));
+    const size_t count = PixelCount(std::max(part.width, 0), std::max(part.height, 0));
     std::unique_ptr<uint32_t[]> dense(new uint32_t[std::max<size_t>(count, 1)]);
     for (int y = 0; y < part.height; ++y) {
-        ReadNativeAlphaRow(part.y + y, part.x, part.width,
-                           dense.get() + static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(part.x));
+        ReadNativeAlphaRow(part.y + y, part.x, part.width, dense.get() + static_cast<size_t>(y) * static_cast<size_t>(part.width));
     }
     gDenseCopies.fetch_add(1, std::memory_order_relaxed);
     // Told to the developer, so that a measure of the game can count the draws that take this road.
