@@ -12,7 +12,9 @@
 // stretches), ours-sse2, ours-scalar and memory-scalar force those vector levels. ours draws a display image
 // through the caches its first draw builds for the layout (its pixels premultiplied in the layout's words, its
 // alpha and additive run tables), built before the timing as a game's pictures are; ours-nocache drops them before
-// every draw, so it pays for building them each time, as pixman pays for its conversions on every call.
+// every draw, so it pays for building them each time, as pixman pays for its conversions on every call;
+// ours-packed (8888) draws the image as a sprite page is held, its premultiplied words without its long clear
+// runs.
 // Every destination is a 1024 x 768 opaque screen in the layout; sources are ARGB (blended sources in SDL's and
 // pixman's rows, display images in ours) or, for the memory surface's blit, a surface of the layout.
 //
@@ -333,7 +335,8 @@ void Finish(benchmark::State& state, const Work& w) { state.SetItemsProcessed(st
 
 // uncached: the source's display caches (its words in the layout, premultiplied, and its run tables) are dropped
 // before every draw, so each draw builds them again inside the timing, as a peer that converts on every call does.
-void RunOursCaching(benchmark::State& state, const Case& c, const Layout& l, const Size& size, bool uncached) {
+void RunOursCaching(benchmark::State& state, const Case& c, const Layout& l, const Size& size, bool uncached,
+                    bool packed = false) {
     const Work w = WorkOf(c, size);
     const Pixels backdrop = MakePixels(kScreenWidth, kScreenHeight, Content::Opaque, 99);
     plat::SurfaceRef dest = MakeSurface(l, backdrop, kScreenWidth, kScreenHeight);
@@ -376,6 +379,16 @@ void RunOursCaching(benchmark::State& state, const Case& c, const Layout& l, con
 
     Plix::MemoryImage source(nullptr);
     source.SetBits(sourcePixels.data(), w.sourceWidth, w.sourceHeight, true);
+    if (packed) {
+        // As a sprite page's worker leaves it: the words in 32-bit ARGB alone, packed.
+        source.ConvertToNativeAlpha();
+        source.BuildRLAlpha();
+        source.PackNativeAlpha();
+        if (!source.NativeAlphaPacked()) {
+            state.SkipWithError("not packed");
+            return;
+        }
+    }
     plat::LockedPixels locked;
     if (dest->lock(locked) != plat::surface_result::kOk) {
         state.SkipWithError("lock");
@@ -422,6 +435,10 @@ void RunOurs(benchmark::State& state, const Case& c, const Layout& l, const Size
 
 void RunOursUncached(benchmark::State& state, const Case& c, const Layout& l, const Size& size) {
     RunOursCaching(state, c, l, size, true);
+}
+
+void RunOursPacked(benchmark::State& state, const Case& c, const Layout& l, const Size& size) {
+    RunOursCaching(state, c, l, size, false, true);
 }
 
 // ---- Memory road ---------------------------------------------------------------------------------------------
@@ -641,10 +658,11 @@ void RunCeiling(benchmark::State& state, const Case& c, const Layout& l, const S
 
 // ours and memory run at the best vector level the CPU has; the -sse2 and -scalar columns force those levels;
 // ours-nocache is ours with the source's caches built in every draw.
+// ours-packed comes in the console's rows only.
 const char* const kWho[] = {"ours", "ours-sse2", "ours-scalar", "ours-nocache", "memory", "memory-scalar", "sdl",
-                            "pixman", "ceiling"};
-constexpr int kWhoCount = 9;
-enum Who { kOurs, kOursSse2, kOursScalar, kOursUncached, kMemory, kMemoryScalar, kSdl, kPixman, kCeiling };
+                            "pixman", "ceiling", "ours-packed"};
+constexpr int kWhoCount = 10;
+enum Who { kOurs, kOursSse2, kOursScalar, kOursUncached, kMemory, kMemoryScalar, kSdl, kPixman, kCeiling, kOursPacked };
 
 // The console output, then one table: each row's contenders in Mpixel/s and our ratios, with the rows behind
 // SDL or pixman (with the caches built before the timing, and without) and the opaque copies under half of memcpy
@@ -766,7 +784,7 @@ int main(int argc, char** argv) {
     using Runner = void (*)(benchmark::State&, const bench::Case&, const bench::Layout&, const bench::Size&);
     const Runner runners[] = {bench::RunOurs,    bench::RunOurs,    bench::RunOurs, bench::RunOursUncached,
                               bench::RunMemory,  bench::RunMemory,  bench::RunSdl,  bench::RunPixman,
-                              bench::RunCeiling};
+                              bench::RunCeiling, bench::RunOursPacked};
     const Plix::simd::Level best = Plix::simd::ActiveLevel();
     const Plix::simd::Level levels[] = {best,
                                         Plix::simd::Level::Sse2,
@@ -774,6 +792,7 @@ int main(int argc, char** argv) {
                                         best,
                                         best,
                                         Plix::simd::Level::Scalar,
+                                        best,
                                         best,
                                         best,
                                         best};
@@ -793,6 +812,7 @@ int main(int argc, char** argv) {
                     if ((who == bench::kSdl || who == bench::kPixman) && c.op == bench::Op::Filtered) continue;
                     if (who == bench::kCeiling && !c.ceiling) continue;
                     if (who == bench::kOursUncached && !bench::UsesSourceCaches(c)) continue;
+                    if (who == bench::kOursPacked && (!bench::UsesSourceCaches(c) || !wide || c.source != bench::Content::Sprite)) continue;
                     const std::string name = row + "/" + bench::kWho[who];
                     const Runner run = runners[who];
                     const Plix::simd::Level level = levels[who];

@@ -73,8 +73,9 @@ public:
         return Unpacked(source, format);
     }
     // One word a pixel in every case, for a reader that samples pixels rather than walk runs: a packed source's
-    // words of the part it reads unpacked into a copy held by this object, from the part's first row on
-    // (FirstRow; the words of any other source from row 0).
+    // words of the part it reads unpacked into a copy of the part alone held by this object (its rows Pitch words
+    // apart, from column FirstColumn and row FirstRow on; the words of any other source as they are, from row 0
+    // and column 0, a row source.width words).
     static NativePixels Dense(MemoryImage& source, const SurfaceFormat& format, const Rect& part) {
         if (!source.PackedNativeAlpha(&format.Display())) {
             return Unpacked(source, format);
@@ -83,6 +84,8 @@ public:
         n.owned_ = std::shared_ptr<const uint32_t[]>(source.DenseNativeAlpha(part));
         n.direct_ = n.owned_.get();
         n.firstRow_ = static_cast<size_t>(part.y);
+        n.firstColumn_ = static_cast<size_t>(part.x);
+        n.pitch_ = static_cast<size_t>(part.width);
         return n;
     }
     static NativePixels Dense(MemoryImage& source, const SurfaceFormat& format) {
@@ -92,12 +95,17 @@ public:
     bool Palettized() const { return indices_ != nullptr; }
     bool Packed() const { return packed_; }
     size_t FirstRow() const { return firstRow_; }
+    size_t FirstColumn() const { return firstColumn_; }
+    size_t Pitch() const { return pitch_; }
+    // The index of the source's pixel (x, y).
+    size_t Index(size_t x, size_t y) const { return (y - firstRow_) * pitch_ + (x - firstColumn_); }
     const uint32_t* Direct() const { return direct_; }
     uint32_t operator[](size_t i) const { return direct_ ? direct_[i] : palette_[indices_[i]]; }
 
 private:
     static NativePixels Unpacked(MemoryImage& source, const SurfaceFormat& format) {
         NativePixels n;
+        n.pitch_ = static_cast<size_t>(std::max(source.width, 0));
         const uint32_t* cache = source.BuildNativeAlpha(&format.Display());
         if (source.mPalette) {
             // The cache then holds one word per palette entry.
@@ -116,44 +124,46 @@ private:
     const uint8_t* indices_ = nullptr;
     bool packed_ = false;
     size_t firstRow_ = 0;
+    size_t firstColumn_ = 0;
+    size_t pitch_ = 0;
     std::shared_ptr<const uint32_t[]> owned_;
 };
-
-// The index of column srcX + at's word in a packed store, the run that holds it being stored at place.
-inline size_t PackedIndex(int32_t place, int32_t srcX, int32_t at) {
-    return static_cast<size_t>(static_cast<int64_t>(place) + srcX + at);
-}
 
 // For every row of the placement, the runs of the table from the first source pixel on, each cut to what is
 // left of the row: fn(dst32, dst16, source index, count, step) with the destination of the run's first pixel
 // (one of the two pointers is null); pixel i of the run is at dst[i * step]. With packed, the index is that of
-// the packed words (NativePixels::Packed) and the clear runs they leave out are not handed to fn: they draw
+// the packed words (NativePixels::Packed), and the clear runs they leave out are not handed to fn: they draw
 // nothing in any blit that walks runs.
 template <typename Fn>
 void WalkRuns(const SurfaceTarget& t, const Placement& p, int32_t sourceWidth, const RunTable& runs, bool packed,
               Fn fn) {
-    uint32_t hint = RunTable::kNoHint;
-    for (int32_t j = 0; j < p.height; ++j) {
-        size_t index = p.SourceIndex(sourceWidth, j);
-        RunCursor row = runs.Row(p.srcY + j, p.srcX, hint);
-        int32_t x = p.destX;
-        for (int32_t at = 0; at < p.width;) {
-            const int32_t len = static_cast<int32_t>(row.Length(static_cast<size_t>(at), static_cast<size_t>(p.width)));
-            bool draw = true;
-            if (packed) {
-                const int32_t place = row.Place(static_cast<size_t>(at));
-                draw = place != RunTable::kNotStored;
-                index = draw ? PackedIndex(place, p.srcX, at) : 0;
-            }
-            if (draw && t.bitsPerPixel == 32) {
+    uint32_t hint = RunTable::kNoHint, stretchHint = RunTable::kNoHint;
+    const auto draw = [&](int32_t j, RunCursor& row, int32_t from, int32_t to, size_t index) {
+        int32_t x = p.destX + from * p.step;
+        for (int32_t at = from; at < to;) {
+            const int32_t len = static_cast<int32_t>(row.Length(static_cast<size_t>(at), static_cast<size_t>(to)));
+            if (t.bitsPerPixel == 32) {
                 fn(t.Row32(p.destY + j) + x, static_cast<uint16_t*>(nullptr), index, len, p.step);
-            } else if (draw) {
+            } else {
                 fn(static_cast<uint32_t*>(nullptr), t.Row16(p.destY + j) + x, index, len, p.step);
             }
             at += len;
             index += static_cast<size_t>(len);
             x += len * p.step;
         }
+    };
+    for (int32_t j = 0; j < p.height; ++j) {
+        if (!packed) {
+            RunCursor row = runs.Row(p.srcY + j, p.srcX, hint);
+            draw(j, row, 0, p.width, p.SourceIndex(sourceWidth, j));
+            continue;
+        }
+        runs.Stretches(p.srcY + j, static_cast<uint32_t>(p.srcX), static_cast<uint32_t>(p.width), stretchHint,
+                       [&](uint32_t at, uint32_t word, uint32_t count, RunCursor from) {
+                           // The stretch's cursor reads from its own first column: counted from the placement's.
+                           RunCursor row = from.Back(at);
+                           draw(j, row, static_cast<int32_t>(at), static_cast<int32_t>(at + count), word);
+                       });
     }
 }
 
@@ -163,20 +173,11 @@ void WalkRuns(const SurfaceTarget& t, const Placement& p, int32_t sourceWidth, c
 template <typename Fn>
 void StoredStretches(const Placement& place, const uint32_t* words, const RunTable& runs, Fn fn) {
     uint32_t hint = RunTable::kNoHint;
-    const size_t w = static_cast<size_t>(place.width);
     for (int32_t j = 0; j < place.height; ++j) {
-        RunCursor r = runs.Row(place.srcY + j, place.srcX, hint);
-        for (size_t x = 0; x < w;) {
-            const int32_t at = r.Place(x);
-            if (at == RunTable::kNotStored) {
-                x += r.Length(x, w);
-                continue;
-            }
-            const RunCursor from = r.From(x);
-            const size_t n = r.StoredLength(x, w);
-            fn(j, x, words + PackedIndex(at, place.srcX, static_cast<int32_t>(x)), n, from);
-            x += n;
-        }
+        runs.Stretches(place.srcY + j, static_cast<uint32_t>(place.srcX), static_cast<uint32_t>(place.width), hint,
+                       [&](uint32_t at, uint32_t word, uint32_t count, RunCursor from) {
+                           fn(j, static_cast<size_t>(at), words + word, static_cast<size_t>(count), from);
+                       });
     }
 }
 

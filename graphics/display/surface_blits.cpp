@@ -425,14 +425,13 @@ void BlitCopy(const SurfaceTarget& target, const SurfaceFormat& format, MemoryIm
     source.CommitBits();
     const bool keyed = target.bitsPerPixel == 32 && skipTransparent;
     // Only the keyed copy walks runs: the word-by-word copies read a packed source's words of the rectangle
-    // unpacked, from its first row on.
+    // unpacked.
     const detail::NativePixels pixels =
         keyed ? detail::NativePixels::Of(source, format)
               : detail::NativePixels::Dense(source, format, Rect(place.srcX, place.srcY, place.width, place.height));
     if (!pixels.Valid()) {
         return;
     }
-    const size_t skipped = pixels.FirstRow() * static_cast<size_t>(source.width);
     if (keyed && pixels.Direct()) {
         // Keyed: the source's run table says where the transparent words lie, so that the rest is copied a run
         // at a time (a keyed backdrop is mostly long opaque runs) instead of word by word.
@@ -444,7 +443,8 @@ void BlitCopy(const SurfaceTarget& target, const SurfaceFormat& format, MemoryIm
     if (target.bitsPerPixel == 32 && pixels.Direct()) {
         // Rows of words: copied whole, or word by word where the transparent ones stay out.
         for (int j = 0; j < place.height; ++j) {
-            const uint32_t* from = pixels.Direct() + (place.SourceIndex(source.width, j) - skipped);
+            const uint32_t* from = pixels.Direct() + pixels.Index(static_cast<size_t>(place.srcX),
+                                                                  static_cast<size_t>(place.srcY + j));
             uint32_t* to = target.Row32(place.destY + j) + place.destX;
             if (!skipTransparent) {
                 std::memcpy(to, from, static_cast<size_t>(place.width) * 4);
@@ -457,7 +457,7 @@ void BlitCopy(const SurfaceTarget& target, const SurfaceFormat& format, MemoryIm
         return;
     }
     for (int j = 0; j < place.height; ++j) {
-        const size_t row = place.SourceIndex(source.width, j) - skipped;
+        const size_t row = pixels.Index(static_cast<size_t>(place.srcX), static_cast<size_t>(place.srcY + j));
         for (int i = 0; i < place.width; ++i) {
             const uint32_t p = pixels[row + static_cast<size_t>(i)];
             if (skipTransparent && (p >> 24) == 0) {

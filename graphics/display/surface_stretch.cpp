@@ -84,9 +84,10 @@ int64_t FixedStep(double v, int32_t n) {
 
 // Where the rows of a nearest stretch come from and land: destination rows i0 .. i1 - 1 of the clipped
 // rectangle, whose top is row `top` of the surface and whose leftmost drawn pixel is column `left`; row i
-// samples source row (v0 + dv i) >> 16, held inside the source, whose words are read from row firstRow on.
+// samples source row (v0 + dv i) >> 16, held inside the source, whose words are read from row firstRow on,
+// pitch words a row.
 struct RowWalk {
-    int32_t sourceWidth, sourceHeight;
+    int32_t pitch, sourceHeight;
     size_t firstRow;
     int64_t v0, dv;
     int64_t i0, i1;
@@ -94,7 +95,7 @@ struct RowWalk {
 
     size_t SourceRow(int64_t i) const {
         return (static_cast<size_t>(std::clamp<int64_t>((v0 + dv * i) >> 16, 0, sourceHeight - 1)) - firstRow) *
-               static_cast<size_t>(sourceWidth);
+               static_cast<size_t>(pitch);
     }
 };
 
@@ -125,7 +126,7 @@ void BlendRows(simd::Level level, const SurfaceTarget& target, const detail::Nat
     };
 
     simd::BlendNearestRows(
-        level, pixels.Direct(), static_cast<uint32_t>(walk.sourceWidth),
+        level, pixels.Direct(), static_cast<uint32_t>(walk.pitch),
         [&](size_t offset) { return pixels[offset]; }, columns, count, static_cast<size_t>(walk.i1 - walk.i0),
         [&](size_t i) { return walk.SourceRow(walk.i0 + static_cast<int64_t>(i)); }, count * (wide ? 4 : 2),
         [&](size_t i) -> const void* {
@@ -164,7 +165,7 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
         return static_cast<size_t>(std::clamp<int64_t>(fixed >> 16, 0, size - 1));
     };
     // The source's part the samples come from (each walk is monotonic): all of it a packed source unpacks for
-    // this draw, its rows read from firstRow on.
+    // this draw, its rows read from firstRow on and its columns from firstColumn on.
     const size_t rowA = sampleIndex(v0 + dv * i0, source.height), rowB = sampleIndex(v0 + dv * (i1 - 1), source.height);
     const size_t colA = sampleIndex(u0 + du * j0, source.width), colB = sampleIndex(u0 + du * (j1 - 1), source.width);
     const Rect sampled(static_cast<int>(std::min(colA, colB)), static_cast<int>(std::min(rowA, rowB)),
@@ -174,7 +175,8 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
     if (!pixels.Valid()) {
         return;
     }
-    const size_t firstRow = pixels.FirstRow();
+    const size_t firstRow = pixels.FirstRow(), firstColumn = pixels.FirstColumn();
+    const int32_t pitch = static_cast<int32_t>(pixels.Pitch());
 
     const ClampedColor c(color);
     const bool white = c.IsWhite();
@@ -242,7 +244,7 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
                                                    true};
         const bool addMasked = additive && !bytes && simd::surface_pixel::Fits(masked);
         if (!additive || bytes || addMasked) {
-            const RowWalk walk{source.width, source.height, firstRow, v0, dv, i0, i1, cd.y,
+            const RowWalk walk{pitch, source.height, firstRow, v0, dv, i0, i1, cd.y,
                                mirrored ? firstX - static_cast<int64_t>(columnCount - 1) : firstX};
             // Source columns in the order of the destination's addresses: right to left when mirrored.
             simd::ScratchArray<uint32_t, kBlockWords> columnScratch(columnCount);
@@ -250,7 +252,7 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
             int64_t u = u0 + du * (mirrored ? j1 - 1 : j0);
             const int64_t step = mirrored ? -du : du;
             for (size_t n = 0; n < columnCount; ++n, u += step) {
-                columns[n] = static_cast<uint32_t>(sampleIndex(u, source.width));
+                columns[n] = static_cast<uint32_t>(sampleIndex(u, source.width) - firstColumn);
             }
             const auto rows = [&](auto blend) { BlendRows(level, target, pixels, columns, columnCount, walk, blend); };
             const simd::surface_pixel::Tint tint{{m[0], m[1], m[2]}, {k[0], k[1], k[2]}, c.a};
@@ -281,12 +283,12 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
     simd::ScratchArray<size_t, 256> columnScratch(columnCount);
     size_t* const columns = columnScratch.data();
     for (int64_t j = j0; j < j1; ++j) {
-        columns[static_cast<size_t>(j - j0)] = sampleIndex(u0 + du * j, source.width);
+        columns[static_cast<size_t>(j - j0)] = sampleIndex(u0 + du * j, source.width) - firstColumn;
     }
     const ptrdiff_t step = mirrored ? -1 : 1;
     const auto rows = [&](auto rowOf, auto sample) {
         for (int64_t i = i0; i < i1; ++i) {
-            const size_t row = (sampleIndex(v0 + dv * i, source.height) - firstRow) * static_cast<size_t>(source.width);
+            const size_t row = (sampleIndex(v0 + dv * i, source.height) - firstRow) * static_cast<size_t>(pitch);
             auto* first = rowOf(static_cast<int32_t>(cd.y + i)) + firstX;
             for (size_t n = 0; n < columnCount; ++n) {
                 auto& d = first[static_cast<ptrdiff_t>(n) * step];

@@ -311,7 +311,7 @@ void MemoryImage::PurgeBits() {
         ExpandNativeAlphaPerPixel();
         FreePalette();
     }
-    if (RLAlpha && RLAlpha->HasPlaces()) {
+    if (RLAlpha && RLAlpha->HasStretches()) {
         PackNativeAlpha();
     }
 }

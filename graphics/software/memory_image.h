@@ -41,9 +41,9 @@ public:
     virtual const RunTable* BuildRLAdditive(const NativeDisplay* display);
     // Keeps of the premultiplied words, when they alone hold the picture, only those of the runs that are not
     // clear or are shorter than shortestLeftOut, row after row (a sprite page's clear margins and the gaps
-    // between its frames are most of it): the run table then gives each run's place in them
-    // (RunTable::Placed). Short clear runs kept inside a figure let its row be drawn in one piece. Nothing
-    // changes for an image with nothing to leave out.
+    // between its frames are most of it): the run table then gives the stretches of columns they keep
+    // (RunTable::Packed). Short clear runs kept inside a figure let its row be drawn in one piece. Nothing
+    // changes for an image with nothing to leave out, or wider than 65535 columns.
     static constexpr uint32_t kShortestClearRunLeftOut = 8;
     void PackNativeAlpha(uint32_t shortestLeftOut = kShortestClearRunLeftOut);
     // Whether NativeAlpha holds the packed words, as PackNativeAlpha leaves them.
@@ -58,7 +58,7 @@ public:
     void ReadNativeAlphaRow(int y, int x, int count, uint32_t* out) const;
     // A packed image's words, one a pixel, as a per-pixel NativeAlpha would hold them: a copy for a reader that
     // does not walk the runs, made on demand and not held. Counted process-wide (DenseCopies). Of a part (inside
-    // the image): the part's rows, width words apart from its top row on, of which only its columns are written.
+    // the image): the part's words alone, row after row.
     std::unique_ptr<uint32_t[]> DenseNativeAlpha() const { return DenseNativeAlpha(Rect(0, 0, width, height)); }
     std::unique_ptr<uint32_t[]> DenseNativeAlpha(const Rect& part) const;
     static uint64_t DenseCopies();
@@ -201,7 +201,7 @@ private:
     void LetNativeAlphaGo();
 
     // The layout of NativeAlpha: 256 entries, one per palette entry (true), or one per pixel (false), or the
-    // packed words of RLAlpha's stored runs (mNativeAlphaPacked, mPackedWords of them).
+    // packed words of RLAlpha's stretches (mNativeAlphaPacked, mPackedWords of them).
     bool mNativeAlphaPerPaletteEntry = false;
     bool mNativeAlphaPacked = false;
     size_t mPackedWords = 0;

@@ -5,10 +5,12 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "framework/app/native_display.h"
 #include "framework/app/plix_app_base.h"
 #include "graphics/software/memory_image.h"
+#include "platform/system/debug_output.h"
 
 namespace Plix {
 
@@ -206,7 +208,7 @@ void MemoryImage::PackNativeAlpha(uint32_t shortestLeftOut) {
     // words of alpha 0 and some colour would be lost, so such an image stays as it is.
     size_t words = 0;
     bool lossless = true;
-    std::unique_ptr<RunTable> placed = runs->Placed(
+    std::unique_ptr<RunTable> table = runs->Packed(
         [&](int y, uint32_t x, uint32_t count) {
             const uint32_t* from = dense + static_cast<size_t>(y) * pitch + x;
             if (*from >> 24 != 0 || count < shortestLeftOut) {
@@ -216,28 +218,23 @@ void MemoryImage::PackNativeAlpha(uint32_t shortestLeftOut) {
             return false;
         },
         words);
-    if (!lossless || words == PixelCount(width, height)) {
+    if (!table || !lossless || words == PixelCount(width, height)) {
         return;
     }
     std::unique_ptr<uint32_t[]> packed(new uint32_t[std::max<size_t>(words, 1)]);
+    uint32_t hint = RunTable::kNoHint;
     for (int y = 0; y < height; ++y) {
-        RunCursor row = placed->Row(y, 0);
-        for (size_t x = 0; x < pitch;) {
-            const size_t count = row.Length(x);
-            const int32_t place = row.Place(x);
-            if (place != RunTable::kNotStored) {
-                std::copy_n(dense + static_cast<size_t>(y) * pitch + x, count,
-                            packed.get() + static_cast<size_t>(static_cast<int64_t>(place) + static_cast<int64_t>(x)));
-            }
-            x += count;
-        }
+        const uint32_t* row = dense + static_cast<size_t>(y) * pitch;
+        table->Stretches(y, 0, static_cast<uint32_t>(width), hint, [&](uint32_t at, uint32_t word, uint32_t count, RunCursor) {
+            std::copy_n(row + at, count, packed.get() + word);
+        });
     }
     delete[] NativeAlpha;
     NativeAlpha = packed.release();
     mNativeAlphaPacked = true;
     mPackedWords = words;
     delete RLAlpha;
-    RLAlpha = placed.release();
+    RLAlpha = table.release();
 }
 
 const uint32_t* MemoryImage::PackedNativeAlpha(const NativeDisplay* display) {
@@ -261,18 +258,13 @@ void MemoryImage::ReadNativeAlphaRow(int y, int x, int count, uint32_t* out) con
         std::copy_n(NativeAlpha + static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x), n, out);
         return;
     }
-    RunCursor row = RLAlpha->Row(y, x);
-    for (size_t at = 0; at < n;) {
-        const size_t length = row.Length(at, n);
-        const int32_t place = row.Place(at);
-        if (place == RunTable::kNotStored) {
-            std::fill_n(out + at, length, 0u);
-        } else {
-            const int64_t from = static_cast<int64_t>(place) + x + static_cast<int64_t>(at);
-            std::copy_n(NativeAlpha + static_cast<size_t>(from), length, out + at);
-        }
-        at += length;
-    }
+    // The clear columns left out read as 0.
+    std::fill_n(out, n, 0u);
+    uint32_t hint = RunTable::kNoHint;
+    RLAlpha->Stretches(y, static_cast<uint32_t>(x), static_cast<uint32_t>(n), hint,
+                       [&](uint32_t at, uint32_t word, uint32_t length, RunCursor) {
+                           std::copy_n(NativeAlpha + word, length, out + at);
+                       });
 }
 
 namespace {
@@ -280,13 +272,15 @@ std::atomic<uint64_t> gDenseCopies{0};
 }  // namespace
 
 std::unique_ptr<uint32_t[]> MemoryImage::DenseNativeAlpha(const Rect& part) const {
-    const size_t count = PixelCount(width, std::max(part.height, 0));
+    const size_t count = PixelCount(std::max(part.width, 0), std::max(part.height, 0));
     std::unique_ptr<uint32_t[]> dense(new uint32_t[std::max<size_t>(count, 1)]);
     for (int y = 0; y < part.height; ++y) {
-        ReadNativeAlphaRow(part.y + y, part.x, part.width,
-                           dense.get() + static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(part.x));
+        ReadNativeAlphaRow(part.y + y, part.x, part.width, dense.get() + static_cast<size_t>(y) * static_cast<size_t>(part.width));
     }
     gDenseCopies.fetch_add(1, std::memory_order_relaxed);
+    // Told to the developer, so that a measure of the game can count the draws that take this road.
+    plat::developerOutput("packed picture read unpacked: " + filePath + ", " + std::to_string(part.width) + " x " +
+                          std::to_string(part.height) + "\n");
     return dense;
 }
 

@@ -14,18 +14,25 @@ namespace Plix {
 // moves right. An empty cursor stands for no table.
 class RunCursor {
 public:
-    RunCursor() = default;
-    RunCursor(const uint32_t* ends, uint32_t origin, size_t places = 0)
-        : end_(ends), places_(places), origin_(origin) {}
+    // A row's columns go in segments of this many: a run's last column is held as its place in its segment, in
+    // 16 bits, and a run never reaches across a segment's end.
+    static constexpr uint32_t kSegment = 1u << 16;
 
-    explicit operator bool() const { return end_ != nullptr; }
+    RunCursor() = default;
+    // lasts: the last columns of the runs from the one that holds origin on, counted from base (the start of
+    // that run's segment).
+    RunCursor(const uint16_t* lasts, uint32_t origin, uint32_t base) : last_(lasts), origin_(origin), base_(base) {}
+
+    explicit operator bool() const { return last_ != nullptr; }
 
     uint32_t Length(size_t x) {
         const uint32_t at = origin_ + static_cast<uint32_t>(x);
-        while (*end_ <= at) {
-            ++end_;
+        while (base_ + *last_ < at) {
+            // A segment's last run ends at its last column: the next run is the next segment's.
+            base_ += *last_ == kSegment - 1 ? kSegment : 0;
+            ++last_;
         }
-        return *end_ - at;
+        return base_ + *last_ + 1 - at;
     }
     // The same cut to a draw of n columns from the origin on (x < n).
     uint32_t Length(size_t x, size_t n) {
@@ -33,40 +40,30 @@ public:
     }
 
     // The same row read from x columns further on (the cursor's own position stays where it is).
-    RunCursor From(size_t x) const { return {end_, origin_ + static_cast<uint32_t>(x), places_}; }
-
-    // Of a table with places (RunTable::Placed): where the run that holds column origin + x keeps its pixels,
-    // as Length(x) finds it. Its pixel at that column is word Place(x) + origin + x of the packed store;
-    // RunTable::kNotStored for a clear run, whose pixels are not kept.
-    int32_t Place(size_t x) {
-        Length(x);
-        return static_cast<int32_t>(end_[places_]);
-    }
-    // The columns from origin + x to the end of the stretch of stored runs that holds it, cut to a draw of n
-    // columns from the origin on (x < n; the run that holds x is stored): their pixels follow each other in the
-    // packed store.
-    uint32_t StoredLength(size_t x, size_t n) {
-        uint32_t length = Length(x, n);
-        const int32_t place = static_cast<int32_t>(end_[places_]);
-        for (size_t at = x + length; at < n; at = x + length) {
-            const uint32_t more = Length(at, n);
-            if (static_cast<int32_t>(end_[places_]) != place) {
-                break;
-            }
-            length += more;
-        }
-        return length;
-    }
+    RunCursor From(size_t x) const { return {last_, origin_ + static_cast<uint32_t>(x), base_}; }
+    // The same row with its columns counted from x columns further left (to be read from x on).
+    RunCursor Back(size_t x) const { return {last_, origin_ - static_cast<uint32_t>(x), base_}; }
 
 private:
-    const uint32_t* end_ = nullptr;
-    size_t places_ = 0;  // from a run's end to its place, in words
+    const uint16_t* last_ = nullptr;
     uint32_t origin_ = 0;
+    uint32_t base_ = 0;
 };
 
-// The runs of an image's pixels by class, row by row: for each row the column after each of its runs, left to
-// right (the last is the row's width). Only the ends are held: a run's class is that of its pixels, read from
-// them. Four bytes a run, in one block: the first run of each row, then the ends.
+// Of a packed store (RunTable::Packed): columns [begin, end) of a row whose words follow each other in the
+// store, of which skipped columns before begin in the same row are left out. Column c of the stretch is the
+// store's word c - skipped on from the row's first. run: the index among the row's runs of the one that begins
+// with it, so that a blit reads its runs without walking those before.
+struct StoredStretch {
+    uint16_t begin;
+    uint16_t end;
+    uint16_t skipped;
+    uint16_t run;
+};
+
+// The runs of an image's pixels by class, row by row: for each row where each of its runs ends, left to right.
+// Only the ends are held: a run's class is that of its pixels, read from them. Two bytes a run (its last column
+// in its segment of the row, RunCursor::kSegment) and four a row for where its runs begin.
 class RunTable {
 public:
     // The table of a width x height image whose pixel at index i (y * width + x) has the class classOf(i)
@@ -79,14 +76,18 @@ public:
     static std::unique_ptr<RunTable> FromEnds(int width, int height, const std::vector<uint32_t>& rows,
                                               const std::vector<uint32_t>& ends);
 
-    // The place of a run whose pixels a packed store does not keep.
-    static constexpr int32_t kNotStored = INT32_MIN;
-    // The same runs with the place of each in a packed store that keeps the pixels of the runs for which
+    // The same runs with the stretches of a packed store that keeps the pixels of the runs for which
     // stored(y, first column, count) is true, row after row and left to right, and no others: how many words
-    // that store holds goes to words.
+    // that store holds goes to words. Null for a table wider than a stretch's columns can count.
     template <typename Stored>
-    std::unique_ptr<RunTable> Placed(Stored stored, size_t& words) const;
-    bool HasPlaces() const { return places_ != nullptr; }
+    std::unique_ptr<RunTable> Packed(Stored stored, size_t& words) const;
+    bool HasStretches() const { return stretches_ != nullptr; }
+    // Of a packed table: the stretches of stored columns of row y that meet columns [x, x + n), cut to them,
+    // left to right: fn(at, word, count, runs), the columns x + at .. x + at + count - 1 being the store's words
+    // word on, runs the row's runs read from column x + at on. hint as for Row (a blit reads its rows one after
+    // another from one column), or kNoHint.
+    template <typename Fn>
+    void Stretches(int y, uint32_t x, uint32_t n, uint32_t& hint, Fn fn) const;
 
     RunTable(const RunTable& other);
     RunTable& operator=(const RunTable&) = delete;
@@ -100,62 +101,67 @@ public:
     // it), or kNoHint; hint becomes this row's.
     static constexpr uint32_t kNoHint = UINT32_MAX;
     RunCursor Row(int y, int x, uint32_t& hint) const;
-    // The ends of row y, [RowEnds(y), RowEnds(y + 1)).
-    const uint32_t* RowEnds(int y) const { return ends_ + rows_[y]; }
     size_t RunCount() const { return runCount_; }
     // What the table holds, in bytes.
     size_t Bytes() const {
-        return sizeof(RunTable) + (static_cast<size_t>(height_) + 1 + runCount_ * (places_ ? 2 : 1)) * 4;
+        return sizeof(RunTable) + (static_cast<size_t>(height_) * segments_ + 1) * 4 + runCount_ * 2 +
+               (stretches_ ? (2 * static_cast<size_t>(height_) + 1) * 4 + stretchCount_ * sizeof(StoredStretch) : 0);
     }
 
 private:
-    RunTable(int width, int height, const uint32_t* rows, const uint32_t* ends, size_t runCount,
-             const int32_t* places = nullptr);
+    // From the ends of every row (as FromEnds takes them), runs cut where a segment ends.
+    RunTable(int width, int height, const uint32_t* rows, const uint32_t* ends);
+    static constexpr uint32_t kWidestPacked = UINT16_MAX;
 
     int width_ = 0;
     int height_ = 0;
+    uint32_t segments_ = 1;  // of a row
     size_t runCount_ = 0;
-    std::unique_ptr<uint32_t[]> block_;
-    const uint32_t* rows_ = nullptr;  // height + 1 indexes into ends_
-    const uint32_t* ends_ = nullptr;
-    // Where there are places: one a run, right after the ends (a cursor finds a run's place runCount_ words on
-    // from its end).
-    const int32_t* places_ = nullptr;
+    // For each segment of each row, row after row, the index of its first run in lasts_; then the run count.
+    std::unique_ptr<uint32_t[]> lines_;
+    std::unique_ptr<uint16_t[]> lasts_;
+    // Of a packed table: height + 1 indexes into stretches_, then the store's index of each row's first word.
+    std::unique_ptr<uint32_t[]> stretchRows_;
+    std::unique_ptr<StoredStretch[]> stretches_;
+    size_t stretchCount_ = 0;
 };
 
 inline RunCursor RunTable::Row(int y, int x, uint32_t& hint) const {
     const uint32_t at = static_cast<uint32_t>(x);
-    const uint32_t* first = RowEnds(y);
-    const uint32_t count = rows_[y + 1] - rows_[y];
-    const size_t places = places_ ? runCount_ : 0;
-    if (at == 0 || count == 0) {
+    const uint32_t segment = at / RunCursor::kSegment;
+    const uint32_t base = segment * RunCursor::kSegment;
+    const uint32_t local = at - base;
+    const size_t line = static_cast<size_t>(y) * segments_ + segment;
+    const uint16_t* first = lasts_.get() + lines_[line];
+    const uint32_t count = lines_[line + 1] - lines_[line];
+    if (local == 0 || count == 0) {
         hint = 0;
-        return {first, at, places};
+        return {first, at, base};
     }
-    // The first end past x: the end of the run that holds it.
+    // The first run whose last column is at or past x: the run that holds it.
     uint32_t i;
     if (hint >= count) {
         // No row before: a search without branches to mispredict.
-        const uint32_t* end = first;
+        const uint16_t* last = first;
         uint32_t left = count;
         while (left > 1) {
             const uint32_t half = left / 2;
-            end = end[half - 1] <= at ? end + half : end;
+            last = last[half - 1] < local ? last + half : last;
             left -= half;
         }
-        i = static_cast<uint32_t>(end - first) + (*end <= at ? 1 : 0);
+        i = static_cast<uint32_t>(last - first) + (*last < local ? 1 : 0);
     } else {
         // From the run the row before found: a step or two.
         i = hint;
-        while (i > 0 && first[i - 1] > at) {
+        while (i > 0 && first[i - 1] >= local) {
             --i;
         }
-        while (i < count && first[i] <= at) {
+        while (i < count && first[i] < local) {
             ++i;
         }
     }
     hint = i;
-    return {first + i, at, places};
+    return {first + i, at, base};
 }
 
 inline RunCursor RunTable::Row(int y, int x) const {
@@ -190,25 +196,67 @@ std::unique_ptr<RunTable> RunTable::Build(int width, int height, ClassOf classOf
 }
 
 template <typename Stored>
-std::unique_ptr<RunTable> RunTable::Placed(Stored stored, size_t& words) const {
-    std::vector<int32_t> places(runCount_);
+std::unique_ptr<RunTable> RunTable::Packed(Stored stored, size_t& words) const {
+    if (static_cast<uint32_t>(width_) > kWidestPacked) {
+        return nullptr;
+    }
+    std::unique_ptr<uint32_t[]> rows(new uint32_t[2 * static_cast<size_t>(height_) + 1]);
+    std::vector<StoredStretch> stretches;
     size_t next = 0;
     for (int y = 0; y < height_; ++y) {
-        uint32_t start = 0;
-        for (uint32_t i = rows_[y]; i < rows_[y + 1]; ++i) {
-            const uint32_t count = ends_[i] - start;
-            if (stored(y, start, count)) {
-                // Word next holds column start: the run's columns are read at next - start on.
-                places[i] = static_cast<int32_t>(static_cast<int64_t>(next) - start);
-                next += count;
-            } else {
-                places[i] = kNotStored;
+        rows[y] = static_cast<uint32_t>(stretches.size());
+        rows[static_cast<size_t>(height_) + 1 + static_cast<size_t>(y)] = static_cast<uint32_t>(next);
+        uint32_t start = 0, kept = 0;
+        bool open = false;  // whether the last run was kept: a kept run then lengthens the last stretch
+        // One segment a row at this width: a run ends a column after its last.
+        for (uint32_t i = lines_[y]; i < lines_[y + 1]; ++i) {
+            const uint32_t end = lasts_[i] + 1u;
+            const uint32_t count = end - start;
+            const bool keep = stored(y, start, count);
+            if (keep && open) {
+                stretches.back().end = static_cast<uint16_t>(end);
+            } else if (keep) {
+                stretches.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(end),
+                                     static_cast<uint16_t>(start - kept), static_cast<uint16_t>(i - lines_[y])});
             }
-            start = ends_[i];
+            kept += keep ? count : 0;
+            open = keep;
+            start = end;
         }
+        next += kept;
     }
+    rows[height_] = static_cast<uint32_t>(stretches.size());
     words = next;
-    return std::unique_ptr<RunTable>(new RunTable(width_, height_, rows_, ends_, runCount_, places.data()));
+    std::unique_ptr<RunTable> table(new RunTable(*this));
+    table->stretchRows_ = std::move(rows);
+    table->stretchCount_ = stretches.size();
+    table->stretches_.reset(new StoredStretch[std::max<size_t>(stretches.size(), 1)]);
+    std::copy(stretches.begin(), stretches.end(), table->stretches_.get());
+    return table;
+}
+
+template <typename Fn>
+void RunTable::Stretches(int y, uint32_t x, uint32_t n, uint32_t& hint, Fn fn) const {
+    const StoredStretch* first = stretches_.get() + stretchRows_[y];
+    const uint32_t count = stretchRows_[y + 1] - stretchRows_[y];
+    const uint32_t rowWord = stretchRows_[static_cast<size_t>(height_) + 1 + static_cast<size_t>(y)];
+    // The first stretch that ends past x, stepped to from the row before's.
+    uint32_t i = std::min(hint, count);
+    while (i > 0 && first[i - 1].end > x) {
+        --i;
+    }
+    while (i < count && first[i].end <= x) {
+        ++i;
+    }
+    hint = i;
+    const uint32_t last = x + n;
+    const uint16_t* runs = lasts_.get() + lines_[y];  // one segment a row at a packed table's width
+    for (; i < count && first[i].begin < last; ++i) {
+        const StoredStretch s = first[i];
+        const uint32_t from = std::max<uint32_t>(s.begin, x);
+        const uint32_t to = std::min<uint32_t>(s.end, last);
+        fn(from - x, rowWord + from - s.skipped, to - from, RunCursor(runs + s.run, from, 0));
+    }
 }
 
 }  // namespace Plix

@@ -11,6 +11,7 @@
 
 #include "framework/math/matrix3x3.h"
 #include "tests/graphics/software/memory_image_test_support.h"
+#include "tests/support/run_lengths.h"
 
 namespace {
 
@@ -80,8 +81,9 @@ TEST(MemoryImagePacked, EveryReaderGetsTheWordsOfTheDenseImage) {
         ASSERT_TRUE(packed.NativeAlphaPacked());
         EXPECT_EQ(packed.NativeAlphaWords(), NotClear(pixels));
         EXPECT_EQ(packed.mBits, nullptr);
-        // The table holds a place a run beside its end.
-        EXPECT_EQ(packed.RLAlpha->Bytes() - dense.RLAlpha->Bytes(), packed.RLAlpha->RunCount() * 4);
+        // The runs are the dense image's; the stretches come on top.
+        EXPECT_EQ(testing_support::RunLengths(*packed.RLAlpha), testing_support::RunLengths(*dense.RLAlpha));
+        EXPECT_TRUE(packed.RLAlpha->HasStretches());
 
         // Any part of any row.
         for (int y = 0; y < h; ++y) {
