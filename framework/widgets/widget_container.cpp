@@ -355,24 +355,36 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
 bool WidgetContainer::UpdateChildren(TraversalFlags& tf) {
     const bool hidden = tf.hidden;
     bool idle = true;
-    // The cursor is shared with removals and reorders, which move it off a child they take away.
-    updateCursor = children.begin();
+    const ChildList::iterator end = children.end();
+    ChildList::iterator at = children.begin();
     for (;;) {
-        if (updateCursor == children.end()) {
+        // Children at rest run no code as they are passed: neither the list, the cursor, the modal base nor the
+        // step can change until the next child at work, so they are passed in a tight loop.
+        const Widget* const modal = manager->baseModalWidget;
+        const uint32_t step = manager->updateCount;
+        Widget* child = nullptr;
+        bool childHidden = false;
+        for (; at != end; ++at) {
+            child = *at;
+            if (child == modal) {
+                tf.pastModal = true;
+            }
+            childHidden = hidden || !child->visible;
+            if (!child->updateIdle || child->walkHidden != childHidden) {
+                break;
+            }
+            PassIdleSubtree(*child, step, tf);
+        }
+        if (at == end) {
+            updateCursor = end;
             cursorMoved = true;  // an enclosing walk of this node stops instead of advancing
             break;
         }
+        // The cursor is shared with removals and reorders, which move it off a child they take away.
+        updateCursor = at;
         cursorMoved = false;
-        Widget* child = *updateCursor;
-        if (child == manager->baseModalWidget) {
-            tf.pastModal = true;
-        }
-        tf.hidden = hidden || !child->visible;
-        if (child->updateIdle && child->walkHidden == tf.hidden) {
-            SkipIdleSubtree(*child, tf);
-        } else {
-            child->UpdateTree(tf);
-        }
+        tf.hidden = childHidden;
+        child->UpdateTree(tf);
         // A child taken away on the way (perhaps deleted) is not looked at again.
         if (cursorMoved) {
             idle = false;
@@ -380,18 +392,21 @@ bool WidgetContainer::UpdateChildren(TraversalFlags& tf) {
             idle = idle && child->updateIdle;
             ++updateCursor;
         }
+        at = updateCursor;
     }
     tf.hidden = hidden;
     return idle;
 }
 
-void WidgetContainer::SkipIdleSubtree(Widget& child, TraversalFlags& tf) const {
+void WidgetContainer::PassIdleSubtree(Widget& child, uint32_t step, TraversalFlags& tf) const {
     // What the walk of the subtree would have left behind: the child counted as updated in this step, and the
     // modal base, when it lies inside, passed.
     if (child.flagsMod.Apply(tf.Effective()) & WidgetFlagUpdate) {
-        child.lastManagerUpdate = manager->updateCount;
+        child.lastManagerUpdate = step;
     }
-    PassModalBaseWithin(child, tf);
+    if (!tf.pastModal) {
+        PassModalBaseWithin(child, tf);
+    }
 }
 
 void WidgetContainer::PassModalBaseWithin(const WidgetContainer& subtree, TraversalFlags& tf) const {

@@ -115,8 +115,8 @@ protected:
     // Removes child from the list, first moving a walk's cursor off it; false when it is not a child.
     bool EraseChild(Widget* child);
     void InsertByPriority(ChildList::iterator start, Widget* widget);
-    // Leaves an idle subtree out of the update's walk.
-    void SkipIdleSubtree(Widget& child, TraversalFlags& tf) const;
+    // Leaves an idle subtree out of the update's walk of the step.
+    void PassIdleSubtree(Widget& child, uint32_t step, TraversalFlags& tf) const;
     // A walk that leaves the subtree out passes the modal base when it lies within (the subtree's root included).
     void PassModalBaseWithin(const WidgetContainer& subtree, TraversalFlags& tf) const;
     // The walk over the children; true when every child's subtree is idle.
