@@ -61,6 +61,7 @@ void Widget::SetVisible(bool show) {
     }
     visible = show;
     WakeUpdate();
+    SettlePass(true);  // the subtree lies otherwise now: this step's walk may meet its nodes once more
     if (show) {
         MarkDirty();
     } else {

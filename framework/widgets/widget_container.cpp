@@ -98,6 +98,11 @@ bool WidgetContainer::EraseChild(Widget* child) {
         return false;
     }
     HitChanges::Note();
+    // What this step's walk left alone is marked before the list changes; the child's subtree may be walked once
+    // more elsewhere.
+    SettlePass(false);
+    awakeKnown = false;
+    child->SettlePass(true);
     // A walk standing on the child goes on from the next one.
     if (it == updateCursor) {
         ++updateCursor;
@@ -144,6 +149,8 @@ void WidgetContainer::MarkTreeDirty() {
 // Keeps the list sorted by priority; among equal priorities the start position decides.
 void WidgetContainer::InsertByPriority(ChildList::iterator p, Widget* widget) {
     HitChanges::Note();
+    SettlePass(false);
+    awakeKnown = false;
     const int z = widget->zPriority;
     while (p != children.end() && (*p)->zPriority < z) {
         ++p;
@@ -326,6 +333,7 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
     if (manager) {
         // Held true while the walk is inside; a wake on the way clears them.
         updateIdle = true;
+        inWalk = true;
         const bool sameHidden = walkHidden == tf.hidden;
         walkHidden = tf.hidden;
         bool idle = false;
@@ -344,54 +352,163 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
             childrenIdle = true;
         } else {
             childrenIdle = true;
-            childrenIdle = UpdateChildren(tf) && childrenIdle;
+            childrenIdle = UpdateChildren(tf, sameHidden) && childrenIdle;
         }
         updateIdle = updateIdle && idle && childrenIdle;
+        inWalk = false;
     }
     tf.frontFlags = savedFront;
     tf.behindFlags = savedBehind;
 }
 
-bool WidgetContainer::UpdateChildren(TraversalFlags& tf) {
+bool WidgetContainer::UpdateChildren(TraversalFlags& tf, bool sameHidden) {
     const bool hidden = tf.hidden;
     bool idle = true;
-    // The cursor is shared with removals and reorders, which move it off a child they take away.
-    updateCursor = children.begin();
-    for (;;) {
-        if (updateCursor == children.end()) {
-            cursorMoved = true;  // an enclosing walk of this node stops instead of advancing
-            break;
+    const uint32_t step = manager->updateCount;
+    if (loopStep == step) {
+        SettlePass(false);  // walked once more in the same step
+    }
+    loopStep = step;
+    // The list of children at work holds while no child woke and the list did not change; the children left
+    // alone lie as hidden, or as shown, as they did; past the modal base they all take the same flags.
+    if (awakeKnown && sameHidden && tf.pastModal) {
+        passStep = step;
+        passFlags = tf.frontFlags;
+        passInLoop = true;
+        if (!UpdateAwakeChildren(tf, idle)) {
+            awakeKnown = false;
+            UpdateChildrenFrom(tf, hidden, idle);
         }
-        cursorMoved = false;
-        Widget* child = *updateCursor;
-        if (child == manager->baseModalWidget) {
-            tf.pastModal = true;
-        }
-        tf.hidden = hidden || !child->visible;
-        if (child->updateIdle && child->walkHidden == tf.hidden) {
-            SkipIdleSubtree(*child, tf);
-        } else {
-            child->UpdateTree(tf);
-        }
-        // A child taken away on the way (perhaps deleted) is not looked at again.
-        if (cursorMoved) {
-            idle = false;
-        } else {
-            idle = idle && child->updateIdle;
-            ++updateCursor;
-        }
+        passInLoop = false;
+    } else {
+        awakeChildren.clear();
+        awakeKnown = true;  // a wake or a change on the way clears it
+        updateCursor = children.begin();
+        UpdateChildrenFrom(tf, hidden, idle);
     }
     tf.hidden = hidden;
     return idle;
 }
 
-void WidgetContainer::SkipIdleSubtree(Widget& child, TraversalFlags& tf) const {
+bool WidgetContainer::UpdateAwakeChildren(TraversalFlags& tf, bool& idle) {
+    const bool hidden = tf.hidden;
+    const uint32_t step = passStep;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < awakeChildren.size(); ++k) {
+        const ChildList::iterator at = awakeChildren[k];
+        Widget* child = *at;
+        updateCursor = at;
+        cursorMoved = false;
+        tf.hidden = hidden || !child->visible;
+        child->UpdateTree(tf);
+        if (!awakeKnown || passStep != step) {
+            // A child woke, the list changed or what was left alone was marked: the walk goes on over every
+            // child from the cursor, as the full walk would.
+            if (cursorMoved) {
+                idle = false;
+            } else {
+                idle = idle && child->updateIdle;
+                ++updateCursor;
+            }
+            return false;
+        }
+        if (!child->updateIdle) {
+            idle = false;
+            awakeChildren[kept++] = at;
+        }
+    }
+    awakeChildren.resize(kept);
+    updateCursor = children.end();
+    cursorMoved = true;
+    return true;
+}
+
+void WidgetContainer::UpdateChildrenFrom(TraversalFlags& tf, bool hidden, bool& idle) {
+    const ChildList::iterator end = children.end();
+    ChildList::iterator at = updateCursor;
+    for (;;) {
+        // Children at rest run no code as they are passed: neither the list, the cursor, the modal base nor the
+        // step can change until the next child at work, so they are passed in a tight loop.
+        const Widget* const modal = manager->baseModalWidget;
+        const uint32_t step = manager->updateCount;
+        Widget* child = nullptr;
+        bool childHidden = false;
+        for (; at != end; ++at) {
+            child = *at;
+            if (child == modal) {
+                tf.pastModal = true;
+            }
+            childHidden = hidden || !child->visible;
+            if (!child->updateIdle || child->walkHidden != childHidden) {
+                break;
+            }
+            PassIdleSubtree(*child, step, tf);
+        }
+        if (at == end) {
+            updateCursor = end;
+            cursorMoved = true;  // an enclosing walk of this node stops instead of advancing
+            break;
+        }
+        // The cursor is shared with removals and reorders, which move it off a child they take away.
+        updateCursor = at;
+        cursorMoved = false;
+        tf.hidden = childHidden;
+        child->UpdateTree(tf);
+        // A child taken away on the way (perhaps deleted) is not looked at again.
+        if (cursorMoved) {
+            idle = false;
+        } else {
+            idle = idle && child->updateIdle;
+            if (!child->updateIdle) {
+                awakeChildren.push_back(updateCursor);
+            }
+            ++updateCursor;
+        }
+        at = updateCursor;
+    }
+}
+
+void WidgetContainer::LeaveRest() {
+    if (parent) {
+        parent->awakeKnown = false;
+        parent->SettlePass(false);
+    }
+}
+
+void WidgetContainer::SettlePass(bool below) {
+    // A mark of the step matters only while its walk runs: the next step's walk compares with a new count.
+    if (!manager || !manager->inWalk) {
+        return;
+    }
+    const uint32_t step = manager->updateCount;
+    if (passStep == step) {
+        passStep = 0;
+        for (auto it = children.begin(); it != children.end(); ++it) {
+            Widget* child = *it;
+            if (child->flagsMod.Apply(passFlags) & WidgetFlagUpdate) {
+                child->lastManagerUpdate = step;
+            }
+            if (passInLoop && it == updateCursor) {
+                break;  // those behind the cursor are not reached yet
+            }
+        }
+    }
+    if (below && loopStep == step) {
+        for (Widget* child : children) {
+            child->SettlePass(true);
+        }
+    }
+}
+
+void WidgetContainer::PassIdleSubtree(Widget& child, uint32_t step, TraversalFlags& tf) const {
     // What the walk of the subtree would have left behind: the child counted as updated in this step, and the
     // modal base, when it lies inside, passed.
     if (child.flagsMod.Apply(tf.Effective()) & WidgetFlagUpdate) {
-        child.lastManagerUpdate = manager->updateCount;
+        child.lastManagerUpdate = step;
     }
-    PassModalBaseWithin(child, tf);
+    if (!tf.pastModal) {
+        PassModalBaseWithin(child, tf);
+    }
 }
 
 void WidgetContainer::PassModalBaseWithin(const WidgetContainer& subtree, TraversalFlags& tf) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <list>
+#include <vector>
 
 #include "framework/draw/point.h"
 #include "framework/draw/rect.h"
@@ -60,10 +61,16 @@ public:
     virtual bool UpdateIsIdle() const { return false; }
     // The node may have work again: it and every enclosing subtree are walked by the next update.
     void WakeUpdate() {
+        if (updateIdle && !inWalk) {
+            LeaveRest();
+        }
         updateIdle = false;
         // Idle children imply an idle child, and an idle node idle children: the first node found with neither
         // has every enclosing one woken already.
         for (WidgetContainer* node = parent; node && (node->childrenIdle || node->updateIdle); node = node->parent) {
+            if (node->updateIdle && !node->inWalk) {
+                node->LeaveRest();
+            }
             node->childrenIdle = false;
             node->updateIdle = false;
         }
@@ -98,6 +105,19 @@ public:
     bool updateIdle = false;
     bool childrenIdle = false;
     bool walkHidden = false;
+    bool inWalk = false;  // the walk is inside the node's subtree
+    // The children at work after the node's last walk over them, in order (awakeKnown: the list still holds):
+    // a walk over a list it holds goes from one to the next and leaves the resting ones between them alone.
+    std::vector<ChildList::iterator> awakeChildren;
+    bool awakeKnown = false;
+    // The step in which the node's children were last walked (loopStep), and in which a walk went only over the
+    // list (passStep), with the flags it handed to the children it left alone (passFlags): those count as
+    // updated in that step (passInLoop: from the first up to the walk's cursor) until they are marked so, as
+    // soon as one may be walked once more in the same step.
+    uint32_t loopStep = 0;
+    uint32_t passStep = 0;
+    int32_t passFlags = 0;
+    bool passInLoop = false;
     bool dirty = false;
     // Counted: they decide which widget lies under the pointer (so do the children's order and flagsMod, which
     // only this class and set-up write).
@@ -115,12 +135,25 @@ protected:
     // Removes child from the list, first moving a walk's cursor off it; false when it is not a child.
     bool EraseChild(Widget* child);
     void InsertByPriority(ChildList::iterator start, Widget* widget);
-    // Leaves an idle subtree out of the update's walk.
-    void SkipIdleSubtree(Widget& child, TraversalFlags& tf) const;
+    // Leaves an idle subtree out of the update's walk of the step.
+    void PassIdleSubtree(Widget& child, uint32_t step, TraversalFlags& tf) const;
+    // The node was at rest and may be walked again: its parent's list of children at work no longer holds, and
+    // what the parent's walk of this step left alone is marked updated.
+    void LeaveRest();
+    // The children left alone by this node's walk in this step are marked updated in it, as the full walk marks
+    // them; with below, in the whole subtree walked in this step (its nodes may be walked once more with other
+    // inherited visibility).
+    void SettlePass(bool below);
+    // The walk over the children; true when every child's subtree is idle. sameHidden: the node lies as hidden,
+    // or as shown, as at its last walk.
+    bool UpdateChildren(TraversalFlags& tf, bool sameHidden);
+    // The walk over the list of children at work; false when the list stopped holding on the way (the walk goes
+    // on over every child from the cursor).
+    bool UpdateAwakeChildren(TraversalFlags& tf, bool& idle);
+    // The walk over every child from the cursor on, collecting those at work.
+    void UpdateChildrenFrom(TraversalFlags& tf, bool hidden, bool& idle);
     // A walk that leaves the subtree out passes the modal base when it lies within (the subtree's root included).
     void PassModalBaseWithin(const WidgetContainer& subtree, TraversalFlags& tf) const;
-    // The walk over the children; true when every child's subtree is idle.
-    bool UpdateChildren(TraversalFlags& tf);
     // Detaches a widget and its whole subtree from its manager.
     static void DetachFromManager(Widget* widget);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "framework/widgets/widget_container.h"
 #include "tests/framework/widgets/widget_test_support.h"
@@ -307,6 +308,81 @@ TEST_F(WidgetTree, ShownIdleSubtreesRestOnlyWhileMarkedAndWakeWhenDrawn) {
     manager.UpdateFrame();
     EXPECT_EQ(log, (Log{"top:Update", "panel:Update", "leaf:Update"}));
     manager.RemoveAllChildren(false, true);
+}
+
+TEST_F(WidgetTree, TheWalkOverChildrenAtWorkUpdatesEachOnceAStepInOrder) {
+    // top holds row (a, d at work; b, c, e resting) and mover (at work); each case runs its action in the update
+    // of the named widget, in the third step (the first two walk everything, then only what works).
+    struct Tree {
+        RecordingWidget *top, *row, *a, *b, *c, *d, *e, *mover;
+    };
+    const auto build = [&] {
+        Tree t{Make("top"), Make("row"), Make("a"), Make("b"), Make("c"), Make("d"), Make("e"), Make("mover")};
+        t.b->idle = t.c->idle = t.e->idle = true;
+        for (RecordingWidget* w : {t.a, t.b, t.c, t.d, t.e}) {
+            t.row->AddChild(w);
+        }
+        t.top->AddChild(t.row);
+        t.top->AddChild(t.mover);
+        manager.AddChild(t.top);
+        manager.MarkTreeDirty();  // shown, the resting ones rest only while marked
+        return t;
+    };
+    const struct {
+        const char* name;
+        RecordingWidget* Tree::*actor;
+        std::function<void(Tree&)> action;
+        Log step;  // the step of the action
+        Log next;  // the step after it
+    } cases[] = {
+        {"a resting child woken ahead of the walk", &Tree::a, [](Tree& t) { t.c->WakeUpdate(); },
+         {"top:Update", "row:Update", "a:Update", "c:Update", "d:Update", "mover:Update"},
+         {"top:Update", "row:Update", "a:Update", "d:Update", "mover:Update"}},
+        {"a resting child woken behind the walk", &Tree::d, [](Tree& t) { t.b->WakeUpdate(); },
+         {"top:Update", "row:Update", "a:Update", "d:Update", "mover:Update"},
+         {"top:Update", "row:Update", "a:Update", "b:Update", "d:Update", "mover:Update"}},
+        {"a passed child woken and brought ahead of the walk", &Tree::d,
+         [](Tree& t) {
+             t.row->BringChildToFront(t.b);
+             t.b->WakeUpdate();
+         },
+         {"top:Update", "row:Update", "a:Update", "d:Update", "b:OrderChanged", "mover:Update"},
+         {"top:Update", "row:Update", "a:Update", "d:Update", "b:Update", "mover:Update"}},
+        {"the walked row brought ahead of the walk", &Tree::mover,
+         [](Tree& t) {
+             t.top->BringChildToFront(t.row);
+             t.c->WakeUpdate();
+         },
+         {"top:Update", "row:Update", "a:Update", "d:Update", "mover:Update", "row:OrderChanged"},
+         {"top:Update", "mover:Update", "row:Update", "a:Update", "c:Update", "d:Update"}},
+        {"the walked row hidden, then brought ahead", &Tree::mover,
+         [](Tree& t) {
+             t.row->SetVisible(false);
+             t.top->BringChildToFront(t.row);
+         },
+         {"top:Update", "row:Update", "a:Update", "d:Update", "mover:Update", "row:OrderChanged"},
+         {"top:Update", "mover:Update", "row:Update", "a:Update", "b:Update", "c:Update", "d:Update",
+          "e:Update"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t = build();
+        manager.UpdateFrame();
+        manager.UpdateFrame();
+        bool once = true;
+        (t.*c.actor)->onUpdate = [&] {
+            if (std::exchange(once, false)) {
+                c.action(t);
+            }
+        };
+        log.clear();
+        manager.UpdateFrame();
+        EXPECT_EQ(log, c.step);
+        log.clear();
+        manager.UpdateFrame();
+        EXPECT_EQ(log, c.next);
+        manager.RemoveAllChildren(false, true);
+    }
 }
 
 TEST_F(WidgetTree, AModalBaseInsideALeftOutSubtreeStillSplitsBehindFromFront) {
