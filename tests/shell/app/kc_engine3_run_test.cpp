@@ -1,6 +1,7 @@
 // The game application's start, its close and quit, the screen mode it keeps and the load screen.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -401,17 +402,23 @@ TEST_F(KCEngine3RunTest, TheDaysFirstFrameIsDrawnBehindTheShownLoadScreenAndPres
     EXPECT_TRUE(game.frames.empty());
 }
 
-// Ends itself after a number of updates, should its own end never come.
+// Ends itself after a minute, should its own end never come. (A count of updates is no guard: how many the loop
+// makes while the loader works depends on how busy the machine is.)
 class GuardedGame : public KCEngine3 {
 public:
     using KCEngine3::KCEngine3;
     void PerformUpdate() override
     {
         KCEngine3::PerformUpdate();
-        if (++updates > 3000)
+        if (!guardEnded && std::chrono::steady_clock::now() > mGuard) {
+            guardEnded = true;
             Plix::PlixAppBase::Shutdown();
+        }
     }
-    int updates = 0;
+    bool guardEnded = false;
+
+private:
+    const std::chrono::steady_clock::time_point mGuard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
 };
 
 TEST_F(KCEngine3RunTest, WithoutTheInterfaceDescriptionTheGameSaysSoAndEndsWithStatusOne)
@@ -431,7 +438,7 @@ TEST_F(KCEngine3RunTest, WithoutTheInterfaceDescriptionTheGameSaysSoAndEndsWithS
         RegisterGameScreens(*game);
         game->Init();
         game->Run();
-        EXPECT_LE(game->updates, 3000) << "the game did not end by itself";
+        EXPECT_FALSE(game->guardEnded) << "the game did not end by itself";
         EXPECT_EQ(game->GetExitCode(), 1);
         ASSERT_EQ(boxes.calls().size(), 1u);
         EXPECT_NE(boxes.calls()[0].text.find(u"cfg/ui.xml"), std::u16string::npos);
