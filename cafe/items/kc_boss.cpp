@@ -432,16 +432,7 @@ void KCBoss::ShowHand(int firstPart, const std::string& p, std::string_view anim
         plate->Show(false);
     // Shown again as it stands now, the hand would change nothing: unless what the plays started changed its
     // parts, or a record did not play.
-    shown.valid = p == shown.product;
-    for (int i = 0; i < 2; ++i) {
-        const KCItemPart* part = mHandParts[firstPart + i];
-        if (!part)
-            continue;
-        const bool visible = i == 1 || p != Product::kBrush;
-        if (part->GetEffect() || mHandRecords[firstPart + i].empty() || part->IsVisible() != visible ||
-            !IsHandPartAsNoted(shown, i, *part))
-            shown.valid = false;
-    }
+    shown.valid = p == shown.product && HandPartsStand(firstPart, p, true);
     shown.anim.assign(anim);
     shown.orient = orient;
 }
@@ -453,26 +444,27 @@ void KCBoss::NoteHandPart(HandShown& shown, int i, const KCItemPart& part)
     shown.mirror[i] = part.IsMirrored();
 }
 
-bool KCBoss::IsHandPartAsNoted(const HandShown& shown, int i, const KCItemPart& part)
-{
-    return part.GetSkin() == shown.skin[i] && part.GetOrientation() == shown.partOrient[i] &&
-           part.IsMirrored() == shown.mirror[i];
-}
-
-bool KCBoss::IsHandAsShown(int firstPart, const std::string& p, std::string_view anim) const
+bool KCBoss::HandPartsStand(int firstPart, const std::string& p, bool withoutEffects) const
 {
     const HandShown& shown = mHandShown[firstPart / 2];
-    if (!shown.valid || shown.product != p || shown.anim != anim || shown.orient != GetOrientation())
-        return false;
     for (int i = 0; i < 2; ++i) {
         const KCItemPart* part = mHandParts[firstPart + i];
         if (!part)
             continue;
         const bool visible = i == 1 || p != Product::kBrush;
-        if (mHandRecords[firstPart + i].empty() || part->IsVisible() != visible || !IsHandPartAsNoted(shown, i, *part))
+        if ((withoutEffects && part->GetEffect()) || mHandRecords[firstPart + i].empty() ||
+            part->IsVisible() != visible || part->GetSkin() != shown.skin[i] ||
+            part->GetOrientation() != shown.partOrient[i] || part->IsMirrored() != shown.mirror[i])
             return false;
     }
     return true;
+}
+
+bool KCBoss::IsHandAsShown(int firstPart, const std::string& p, std::string_view anim) const
+{
+    const HandShown& shown = mHandShown[firstPart / 2];
+    return shown.valid && shown.product == p && shown.anim == anim && shown.orient == GetOrientation() &&
+           HandPartsStand(firstPart, p, false);
 }
 
 void KCBoss::OnPostUpdate()

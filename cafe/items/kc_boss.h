@@ -109,7 +109,9 @@ private:
     };
     HandShown mHandShown[kHandParts / 2];
     static void NoteHandPart(HandShown& shown, int i, const KCItemPart& part);
-    static bool IsHandPartAsNoted(const HandShown& shown, int i, const KCItemPart& part);
+    // Whether the hand's parts stand as its last full ShowHand (asked for p) noted them: shown as p wants, with
+    // the records it played, skinned and turned as noted (and, withoutEffects, none driven by an effect).
+    bool HandPartsStand(int firstPart, const std::string& p, bool withoutEffects) const;
     // Her parameters when the configuration has none for her.
     PersParams mNoParams;
 };
