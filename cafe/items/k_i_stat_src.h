@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 // What a status indicator reads of the client or worker it stands above.
 class KIStatSrc {
@@ -19,4 +21,20 @@ public:
     virtual bool GetIcon(std::string* out) = 0;
     // The source's product (workers).
     virtual bool GetProduct(std::string* out) = 0;
+    // Everything IsActive, GetText and GetIcon answer from, in one number: while it stays the same, so do their
+    // answers, and a bubble need not ask them again. False when the source has no such number (then it is asked).
+    virtual bool GetStatusKey(std::uint64_t* /*out*/) { return false; }
+
+protected:
+    // A key of a few flags (below 1 << 5) and a text of at most seven characters; false for a longer text.
+    static bool MakeStatusKey(unsigned flags, std::string_view text, std::uint64_t* out)
+    {
+        if (text.size() > 7 || flags >= (1u << 5))
+            return false;
+        std::uint64_t key = flags | (static_cast<std::uint64_t>(text.size()) << 5);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            key |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * (i + 1));
+        *out = key;
+        return true;
+    }
 };

@@ -495,6 +495,14 @@ bool KCClient::GetIcon(std::string* out)
     return true;
 }
 
+bool KCClient::GetStatusKey(std::uint64_t* out)
+{
+    // The state, the scandal, the further products and the wanted product: all that the text and icon read.
+    const unsigned flags = static_cast<unsigned>(mState) | (mScandalShown.IsPending() ? 4u : 0u) |
+                           (HasFurtherProduct() ? 8u : 0u);
+    return MakeStatusKey(flags, product, out);
+}
+
 bool KCClient::HasFurtherProduct() const
 {
     return mVisit && mNextOrder < mVisit->products.size();

@@ -61,6 +61,7 @@ public:
     bool GetText(std::string* out) override;
     bool GetIcon(std::string* out) override;
     bool GetProduct(std::string*) override { return false; }
+    bool GetStatusKey(std::uint64_t* out) override;
 
     ClientState GetState() const { return mState; }
     float GetPatience() const { return mPatience; }

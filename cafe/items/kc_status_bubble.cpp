@@ -23,6 +23,7 @@ void KCStatus_Bubble::Activate(bool on)
 {
     if (!on)
         return;
+    mReadKeyed = false;
     mShown = false;
     mShake = false;
     mHighlight = false;
@@ -34,6 +35,7 @@ void KCStatus_Bubble::ApplyLevelPlacement(XmlNode object)
     KCItem::ApplyLevelPlacement(object);
     mBubblePart = FindPart("status_bubble");
     mProductionPart = FindPart("status_production");
+    mReadKeyed = false;
     BindStatusSource(mCafe.State(), *this, mSourceItem, mSource);
     // Asked every step: the name and the source's class are settled here.
     mWorkerSource = NameStartsWith("status_bubble_worker") ? dynamic_cast<KCWorker*>(mSourceItem) : nullptr;
@@ -46,8 +48,9 @@ void KCStatus_Bubble::Update()
         return;
     FollowStatusSource(*this, mSourceItem);
 
-    std::string text;
-    const bool active = mSource->GetText(&text) && mSource->IsActive();
+    ReadSource();
+    const std::string& text = mReadText;
+    const bool active = mReadActive;
     if (!(mVisible && mShown)) {
         if (active && !mVisible) {
             mShown = true;
@@ -57,7 +60,7 @@ void KCStatus_Bubble::Update()
         return;
     }
 
-    const bool scandal = text == kBubbleScandal;
+    const bool scandal = mReadScandal;
     const bool changed = text != mLastText && !scandal;
     if (!active || changed) {
         mShown = false;
@@ -95,16 +98,32 @@ void KCStatus_Bubble::Update()
     FollowHeroine(text);
 }
 
+void KCStatus_Bubble::ReadSource()
+{
+    std::uint64_t key = 0;
+    const bool keyed = StatusShortcuts::enabled && mSource->GetStatusKey(&key);
+    if (keyed && mReadKeyed && key == mReadKey)
+        return;
+    mReadKeyed = keyed;
+    mReadKey = key;
+    mReadText.clear();
+    mReadActive = mSource->GetText(&mReadText) && mSource->IsActive();
+    mReadScandal = mReadText == kBubbleScandal;
+}
+
 void KCStatus_Bubble::ShowWorkProgress()
 {
-    KCAnimController* anim = mProductionPart ? mProductionPart->AnimationToChange() : nullptr;
-    if (!anim)
+    const KCAnimController* shown = mProductionPart ? mProductionPart->GetAnimation() : nullptr;
+    if (!shown)
         return;
     const float progress = mWorkerSource->GetWorkProgress();
     if (progress == -1.0f) {
-        anim->SetPositionDriven(false);
+        // Asked to change, the part would wake its item: left alone when it stands as asked.
+        if (shown->IsPositionDriven() || !StatusShortcuts::enabled)
+            mProductionPart->AnimationToChange()->SetPositionDriven(false);
         return;
     }
+    KCAnimController* anim = mProductionPart->AnimationToChange();
     // Written so that a progress that is not a number shows the least progress rather than reaching the
     // controller.
     float fraction = 1.0f - progress;

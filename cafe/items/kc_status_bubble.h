@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "board/items/kc_item.h"
@@ -31,6 +32,8 @@ public:
 
 private:
     CafeWorld& mCafe;
+    // The source's text and whether it is active, asked again only when its key changed (StatusShortcuts).
+    void ReadSource();
     // The last text (unless a scandal), the icon on the bubble part and text on the production part.
     void Refresh(const std::string& text);
     void ShowWorkProgress();
@@ -46,6 +49,12 @@ private:
     KCItemPart* mBubblePart = nullptr;
     KCItemPart* mProductionPart = nullptr;
     bool mShown = false;
+    // What the source answered when last asked, and its key then (mReadKeyed: it had one).
+    std::string mReadText;
+    bool mReadActive = false;
+    bool mReadScandal = false;
+    bool mReadKeyed = false;
+    std::uint64_t mReadKey = 0;
     std::string mLastText;
     bool mHighlight = false;
     bool mShake = false;

@@ -1,6 +1,9 @@
 #include "cafe/items/kc_status_hp_client.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 #include "board/items/kc_item_part.h"
@@ -24,6 +27,7 @@ void KCStatus_HP_Client::Activate(bool on)
     mLastPoints = -1;
     mLastIcon.clear();
     mLastValue = 100.0f;
+    mBandKnown = false;
 }
 
 void KCStatus_HP_Client::ApplyLevelPlacement(XmlNode object)
@@ -71,6 +75,17 @@ void KCStatus_HP_Client::ShowPatience(float p)
     const float y = tuning.yellowLevel;
     const float r = tuning.redLevel;
     const bool vip = mClient && mClient->IsVip();
+    const bool frozen = IsBoardFrozen();
+    if (StatusShortcuts::enabled && mBandKnown && p >= mBandLow && p < mBandHigh && frozen == mBandFrozen &&
+        vip == mBandVip && g == mBandTuning[0] && y == mBandTuning[1] && r == mBandTuning[2]) {
+        // The last patience shown lies in the same band: no test below answers otherwise.
+        if (mMeterPart)
+            mMeterPart->SetTint(mMeterColor);
+        mLastValue = p;
+        return;
+    }
+    // The limits the tests below compare with: green, its two upper thirds, yellow, its upper half, red.
+    const float limits[6] = {g, g + (100.0f - g) * 2.0f / 3.0f, g + (100.0f - g) / 3.0f, y, y + (g - y) / 2.0f, r};
 
     // The meter's bands include their lower limit, unlike the client's own bands.
     const char* icon = nullptr;
@@ -78,17 +93,17 @@ void KCStatus_HP_Client::ShowPatience(float p)
     if (p >= g) {
         icon = "greenidle";
         mMeterColor = StatusColor::kGreen;
-        points = p >= g + (100.0f - g) * 2.0f / 3.0f ? 6 : p >= g + (100.0f - g) / 3.0f ? 5 : 4;
+        points = p >= limits[1] ? 6 : p >= limits[2] ? 5 : 4;
     } else if (p >= y) {
         icon = "yellowidle";
         mMeterColor = StatusColor::kYellow;
-        points = p >= y + (g - y) / 2.0f ? 3 : 2;
+        points = p >= limits[4] ? 3 : 2;
     } else {
         icon = "redidle";
         mMeterColor = StatusColor::kRed;
         points = p >= r ? 1 : 0;
     }
-    if (IsBoardFrozen()) {
+    if (frozen) {
         icon = "freezeidle";
         mMeterColor = StatusColor::kFrozen;
     }
@@ -121,4 +136,25 @@ void KCStatus_HP_Client::ShowPatience(float p)
         mLastIcon = smile;
     }
     mLastValue = p;
+    mBandFrozen = frozen;
+    mBandVip = vip;
+    mBandTuning[0] = g;
+    mBandTuning[1] = y;
+    mBandTuning[2] = r;
+    NoteBand(p, limits);
+}
+
+void KCStatus_HP_Client::NoteBand(float p, const float (&limits)[6])
+{
+    // Each limit at or below p stays so for any patience from the highest of them up to the lowest limit above
+    // p; a limit that is not a number answers no for every patience. A patience that is not a number has no band.
+    mBandKnown = !std::isnan(p);
+    mBandLow = -std::numeric_limits<float>::infinity();
+    mBandHigh = std::numeric_limits<float>::infinity();
+    for (const float limit : limits) {
+        if (limit <= p)
+            mBandLow = std::max(mBandLow, limit);
+        else if (limit > p)
+            mBandHigh = std::min(mBandHigh, limit);
+    }
 }

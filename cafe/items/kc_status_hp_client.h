@@ -34,6 +34,8 @@ protected:
 
 private:
     void ShowPatience(float patience);
+    // The limits around the patience p between which every band test answers as for p (see StatusShortcuts).
+    void NoteBand(float p, const float (&limits)[6]);
 
     KCItem* mClientItem = nullptr;
     // The same item as a client (null when it is none), bound with it.
@@ -47,4 +49,11 @@ private:
     int mLastPoints = -1;
     std::string mLastIcon;
     std::uint32_t mMeterColor = 0;
+    // The show stands for a patience in [mBandLow, mBandHigh) with the same freeze, VIP look and tuning.
+    bool mBandKnown = false;
+    float mBandLow = 0.0f;
+    float mBandHigh = 0.0f;
+    bool mBandFrozen = false;
+    bool mBandVip = false;
+    float mBandTuning[3] = {};
 };

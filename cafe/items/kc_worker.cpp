@@ -458,6 +458,14 @@ bool KCWorker::GetIcon(std::string* out)
     return true;
 }
 
+bool KCWorker::GetStatusKey(std::uint64_t* out)
+{
+    // The state, and the product type a ready worker shows.
+    return MakeStatusKey(static_cast<unsigned>(mState),
+                         mState == WorkerState::Ready ? std::string_view(Config().productType) : std::string_view(),
+                         out);
+}
+
 bool KCWorker::GetProduct(std::string* out)
 {
     if (out)

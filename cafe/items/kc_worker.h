@@ -56,6 +56,7 @@ public:
     bool GetText(std::string* out) override;
     bool GetIcon(std::string* out) override;
     bool GetProduct(std::string* out) override;
+    bool GetStatusKey(std::uint64_t* out) override;
 
     WorkerState GetState() const { return mState; }
     float GetTidiness() const { return mTidiness; }

@@ -17,6 +17,13 @@ inline constexpr std::uint32_t kRed = 0xFFFB2626;
 inline constexpr std::uint32_t kFrozen = 0xFF47D6FF;
 }  // namespace StatusColor
 
+// The indicators' shortcuts: a bubble asks its source's text and icon again only when the source's key changed
+// (KIStatSrc::GetStatusKey), a patience meter leaves its show alone while the patience stays between the limits
+// its band was worked out from. Off, every indicator reads and shows all of it every step; the tests play both.
+namespace StatusShortcuts {
+inline bool enabled = true;
+}  // namespace StatusShortcuts
+
 // The source of an indicator by its name: status_bubble_worker02 -> worker02, status_bubble_client03 ->
 // client03, status_hp_client_sit01 -> client_sit01, status_hp_worker01 -> worker01; null when there is none.
 KCItem* FindStatusSource(const CafeState& cafe, const std::string& indicatorName);

@@ -92,6 +92,8 @@ public:
         *out = icon;
         return true;
     }
+    // The fields are written directly: the bubble asks them every step.
+    bool GetStatusKey(std::uint64_t*) override { return false; }
     int GetHappyMoney() override { return 0; }
     int GetLossMoney() override { return 0; }
     KCItem* FindPlace() override { return nullptr; }
@@ -127,6 +129,8 @@ public:
         *out = icon;
         return true;
     }
+
+    bool GetStatusKey(std::uint64_t*) override { return false; }
 
     bool active = true;
     float value = 100.0f;

@@ -1,0 +1,117 @@
+// Days of the game's own pack played twice by the same player on the same seed: once with the indicators'
+// shortcuts (a bubble asking its source again only when the source's key changed, a patience meter leaving its
+// show alone within its band) and once with every indicator reading and showing all of it every step. After every
+// step each bubble and meter must stand as the other play's: its flags, its parts' records, frames, timers, tints
+// and effects, and what the rules and the bots read of it.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/items/kc_item_part.h"
+#include "board/world/board_world.h"
+#include "cafe/board/kc_board_game3.h"
+#include "cafe/items/kc_status_indicators.h"
+#include "engine/anm/kc_anim_controller.h"
+#include "engine/effects/kc_effect.h"
+#include "engine/effects/kc_timer.h"
+#include "harness/cafe_harness.h"
+#include "harness/player_cafe_bot.h"
+#include "harness/staged_pack.h"
+#include "tests/support/build_paths.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+void Describe(std::ostream& out, const KCEffect* effect)
+{
+    if (effect)
+        out << " fx" << effect->GetActivity() << (effect->HasRunningTimer() ? "r" : "s");
+}
+
+// What an indicator shows and tells after a step, in one line.
+std::string Describe(const KCItem& item)
+{
+    std::ostringstream out;
+    out << item.Name() << ' ' << item.IsVisible() << item.IsPlaced() << item.IsAsleep() << " @" << item.GetPosition().x
+        << ',' << item.GetPosition().y;
+    if (const auto* bubble = dynamic_cast<const KCStatus_Bubble*>(&item))
+        out << " b" << bubble->IsShown() << bubble->IsHighlighted() << bubble->IsShaking() << ' '
+            << bubble->GetLastText();
+    else if (const auto* patience = dynamic_cast<const KCStatus_HP_Client*>(&item))
+        out << " p" << patience->IsShown() << ' ' << patience->GetLastPoints() << ' ' << patience->GetLastIcon() << ' '
+            << patience->GetMeterColor();
+    else if (const auto* tidiness = dynamic_cast<const KCStatus_HP_Worker*>(&item))
+        out << " t" << tidiness->GetLastPoints() << ' ' << tidiness->GetMeterColor();
+    Describe(out, item.GetEffect());
+    for (const auto& part : item.GetParts()) {
+        out << " | " << part->IsVisible() << ' ' << part->GetCurrentAnim() << " tint" << part->GetTint();
+        if (const KCAnimController* anim = part->GetAnimation()) {
+            out << " rec" << anim->GetCurrentIndex() << " f" << anim->GetFrameIndex() << " s" << anim->GetState()
+                << " d" << anim->IsPositionDriven();
+            if (const KCTimer* timer = anim->GetTimer())
+                out << " at" << timer->GetPosition() << (timer->IsRunning() ? "r" : "s");
+        }
+        Describe(out, part->GetEffect());
+    }
+    return out.str();
+}
+
+struct Play {
+    int day;
+    bool survival;
+    const char* player;
+    std::uint32_t seed;
+};
+
+// The day played to its end (at most maxSteps): after each step, every indicator's line.
+std::vector<std::string> PlayDay(const std::string& pack, const Play& play, bool shortcuts, int maxSteps)
+{
+    StatusShortcuts::enabled = shortcuts;
+    std::vector<std::string> steps;
+    CafeHarness harness(pack, play.seed);
+    EXPECT_TRUE(harness.Load(play.day, play.survival)) << harness.GetError();
+    PlayerStyle style;
+    EXPECT_TRUE(PlayerStyle::ByName(play.player, style));
+    PlayerCafeBot bot(style, play.seed);
+    for (int i = 0; i < maxSteps && !harness.LevelEnded(); ++i) {
+        harness.RunBot(bot, 1);
+        std::string line;
+        for (const auto& item : harness.Board().World().Items())
+            if (dynamic_cast<const KCStatus_Bubble*>(item.get()) || dynamic_cast<const KCStatus_HP_Client*>(item.get()) ||
+                dynamic_cast<const KCStatus_HP_Worker*>(item.get()))
+                line += Describe(*item) + '\n';
+        steps.push_back(std::move(line));
+    }
+    StatusShortcuts::enabled = true;
+    return steps;
+}
+
+TEST(StatusShortcuts, IndicatorsShowWhatTheyShowReadingEverythingEveryStep)
+{
+    testing_support::TempDir scratch;
+    const std::string pack =
+        LinkStagedPack(std::filesystem::path(testing_support::toolsDir()).parent_path(), scratch.path());
+    if (pack.empty())
+        GTEST_SKIP() << "the content was not built in this tree";
+    // The tutorial's day, a day of each café, a survival day; scandals, freezes, VIPs, broken cooks among them.
+    const Play plays[] = {{1, false, "skilled", 3}, {5, false, "casual", 1}, {15, false, "skilled", 2},
+                          {35, false, "casual", 3}, {59, false, "skilled", 3}, {2, true, "casual", 2}};
+    for (const Play& play : plays) {
+        SCOPED_TRACE(testing::Message() << "day " << play.day << (play.survival ? " survival " : " ") << play.player
+                                        << " seed " << play.seed);
+        const std::vector<std::string> quick = PlayDay(pack, play, true, 40000);
+        const std::vector<std::string> full = PlayDay(pack, play, false, 40000);
+        ASSERT_EQ(quick.size(), full.size());
+        ASSERT_GT(quick.size(), 1000u);
+        for (std::size_t i = 0; i < quick.size(); ++i)
+            ASSERT_EQ(quick[i], full[i]) << "after step " << i;
+    }
+}
+
+}  // namespace
