@@ -76,6 +76,8 @@ public:
         mAsleep = false;
         mPartsStill = false;
     }
+    // Back into the walk for what its own rules read elsewhere (SleepWhileStill); its parts stand as they were.
+    void WakeRules() { mAsleep = false; }
 
     // --- what the subclasses override ---
     // On: shown. Off: nothing.
@@ -163,6 +165,13 @@ protected:
     // Whether this class's update is the base's alone, so that the item may sleep (see IsAsleep). A class whose
     // update is the base's answers for itself alone (IsExactly), as its subclasses may add rules of their own.
     virtual bool UpdatesPartsOnly() const { return IsExactly<KCItem>(); }
+    // For a class whose own rules have nothing to do until what they read changes, and whose sources wake it when
+    // it does: it leaves the walk as a still item of this base class does, for as long as nothing wakes it.
+    void SleepWhileStill()
+    {
+        if (IsStill())
+            mAsleep = true;
+    }
     template <class T>
     bool IsExactly() const
     {

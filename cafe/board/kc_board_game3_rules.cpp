@@ -10,6 +10,7 @@
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/items/status_source.h"
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
@@ -338,6 +339,7 @@ void KCBoard_Game3::ApplyMiniGameBonus(int type, int factor)
         break;
     case MiniGameBonus::Ice:
         mFreezeTimer.Start(effect.freezeSeconds);
+        WakeStatusFollowers(cafe);
         mCafe.View().ShowFreeze(effect.freezeSeconds);
         break;
     }

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class KCItem;
 
 // What a status indicator reads of the client or worker it stands above.
 class KIStatSrc {
@@ -25,6 +28,11 @@ public:
     // answers, and a bubble need not ask them again. False when the source has no such number (then it is asked).
     virtual bool GetStatusKey(std::uint64_t* /*out*/) { return false; }
 
+    // The indicators bound to the source. They may sleep out of the items' walk while what they read of it
+    // stands: every change of its state, patience or tidiness wakes them (status_source.cpp).
+    void AddFollower(KCItem* follower) { mFollowers.push_back(follower); }
+    void WakeFollowers() const;
+
 protected:
     // A key of a few flags (below 1 << 5) and a text of at most seven characters; false for a longer text.
     static bool MakeStatusKey(unsigned flags, std::string_view text, std::uint64_t* out)
@@ -37,4 +45,7 @@ protected:
         *out = key;
         return true;
     }
+
+private:
+    std::vector<KCItem*> mFollowers;
 };

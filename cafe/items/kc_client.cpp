@@ -241,6 +241,7 @@ void KCClient::SetState(ClientState state)
     else if (from != ClientState::Free && state == ClientState::Free)
         mCafe.Trace("leave %s %s", mName.c_str(), mHappy ? "happy" : "unhappy");
     mState = state;
+    WakeFollowers();
 }
 
 void KCClient::RegisterActive()
@@ -269,6 +270,7 @@ float KCClient::ChangePatience(float delta)
     if (std::isnan(delta))
         delta = 0.0f;
     const float old = mPatience;
+    WakeFollowers();
     if (delta < 0.0f && !mCafe.State().tutorial.IsActionAllowed(TutorialAction::PatienceFalls))
         delta = 0.0f;
     if (IsBoardFrozen()) {
@@ -305,6 +307,7 @@ bool KCClient::Spawn(const ClientVisitPtr& visit, float patience)
         return false;
     mVip = visit->vip;
     mPatience = ClampPatience(patience);
+    WakeFollowers();
     const std::string& first = visit->persons[0];
     if (first.empty())
         LogMessage("WARNING: Client skin not defined!");
@@ -323,6 +326,7 @@ void KCClient::Activate(bool on)
         // Hiding a placed client puts it into its free list; it shows only while it serves a visit.
         SetVisible(false);
         mState = ClientState::Free;
+        WakeFollowers();
         mPlace = FindPlace();
         CollectShadows();
         mMoneyPart = mPlace ? mPlace->FindPart("client_money") : nullptr;
@@ -353,6 +357,7 @@ void KCClient::Update()
                 mCafe.Trace("scandal %s", mName.c_str());
                 ChangeAllClientsPatience(mCafe.State(), 2, t.scandalEffect, this);
                 mScandalShown.Start(t.scandalBubbleTime);
+                WakeFollowers();
                 if (mState == ClientState::Waiting && GetCurrentAnim() != "scandal") {
                     SetAnimation("scandal", true);
                     PlaySound(names::sound::kClientScandal);
@@ -582,6 +587,7 @@ void KCClient::ShowArrival()
     const ClientSkinConfig& config = Config();
     if (config.overridden)
         mPatience = ClampPatience(config.startPatience);
+    WakeFollowers();
     for (const char* anim : {"idle_green", "idle_yellow", "discontent"})
         SetAnimState(anim, config.idleStopFrame, config.idleRestartMin, config.idleRestartMax);
     if (mPlace)

@@ -56,6 +56,9 @@ void KCStatus_Bubble::Update()
             mShown = true;
             Show(true);
             Refresh(text);
+        } else if (!active && !mVisible && MaySleepOverSource(mSourceItem)) {
+            // Hidden over an idle source it waits for the source's state to change (which wakes it).
+            SleepWhileStill();
         }
         return;
     }

@@ -62,10 +62,16 @@ void KCStatus_HP_Client::Update()
             Show(true);
         }
         ShowPatience(patience);
+        if (IsBoardFrozen())
+            return;
     } else if (mShown) {
         mShown = false;
         Show(false);
     }
+    // With the same state and patience it would show the same: it sleeps until the client's state, patience or
+    // visit changes or a freeze starts (they wake it); a freeze ends on the clock, so it stays awake through one.
+    if (MaySleepOverSource(mClientItem))
+        SleepWhileStill();
 }
 
 void KCStatus_HP_Client::ShowPatience(float p)

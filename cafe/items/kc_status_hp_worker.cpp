@@ -57,8 +57,13 @@ void KCStatus_HP_Worker::Update()
         return;
     FollowStatusSource(*this, mWorkerItem);
     float tidiness = 0.0f;
-    if (mVisible && mSource->GetValue(&tidiness))
-        ShowTidiness(tidiness);
+    if (!(mVisible && mSource->GetValue(&tidiness)))
+        return;
+    ShowTidiness(tidiness);
+    // Shown again with the same tidiness it would show the same: it sleeps until the worker's tidiness changes or
+    // a freeze starts (they wake it); a freeze ends on the clock, so it stays awake through one.
+    if (MaySleepOverSource(mWorkerItem) && !IsBoardFrozen())
+        SleepWhileStill();
 }
 
 void KCStatus_HP_Worker::ShowTidiness(float t)

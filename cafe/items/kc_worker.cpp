@@ -82,6 +82,7 @@ float KCWorker::ChangeTidiness(float delta)
 {
     if (std::isnan(delta))
         return mTidiness;
+    WakeFollowers();
     if (delta > 0.0f)
         mTidiness = std::min(mTidiness + delta, kFullTidiness);
     else if (!IsBoardFrozen() && mCafe.State().tutorial.IsActionAllowed(TutorialAction::TidinessFalls))
@@ -163,6 +164,7 @@ void KCWorker::Activate(bool on)
     const WorkerConfig& config = Config();
     mTidiness = config.overridden ? config.startTidiness : kFullTidiness;
     mTidiness = std::isfinite(mTidiness) ? std::clamp(mTidiness, 0.0f, kFullTidiness) : kFullTidiness;
+    WakeFollowers();
     ApplySoilingTint();
     SetState(WorkerState::Idle);
     Show(true);
@@ -231,6 +233,7 @@ void KCWorker::SetState(WorkerState state)
     gWorkerStateChanging = true;
     EnterState(state);
     mState = state;
+    WakeFollowers();
     gWorkerStateChanging = false;
 }
 

@@ -57,8 +57,28 @@ bool BindStatusSource(const CafeState& cafe, KCItem& indicator, KCItem*& sourceI
         indicator.SetPlaced(false);
         return false;
     }
+    source->AddFollower(&indicator);
     FollowStatusSource(indicator, sourceItem);
     return true;
+}
+
+void KIStatSrc::WakeFollowers() const
+{
+    for (KCItem* follower : mFollowers)
+        follower->WakeRules();
+}
+
+bool MaySleepOverSource(const KCItem* sourceItem)
+{
+    return StatusShortcuts::enabled && sourceItem && !sourceItem->IsMovable();
+}
+
+void WakeStatusFollowers(const CafeState& cafe)
+{
+    for (const auto& [name, client] : cafe.clientsByName)
+        client->WakeFollowers();
+    for (const auto& [name, worker] : cafe.workersByName)
+        worker->WakeFollowers();
 }
 
 void FollowStatusSource(KCItem& indicator, const KCItem* sourceItem)

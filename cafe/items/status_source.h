@@ -32,5 +32,12 @@ KCItem* FindStatusSource(const CafeState& cafe, const std::string& indicatorName
 // indicator is left hidden and unplaced, with a log line, so that nothing ever updates or draws it; false then.
 bool BindStatusSource(const CafeState& cafe, KCItem& indicator, KCItem*& sourceItem, KIStatSrc*& source);
 
+// Wakes the indicators of every client and worker (the board's freeze changes what the meters show).
+void WakeStatusFollowers(const CafeState& cafe);
+
+// Whether an indicator may sleep while its reads of the source stand: the shortcuts are on and the source stays
+// where it is (the indicator follows it there every step).
+bool MaySleepOverSource(const KCItem* sourceItem);
+
 // The indicator stands where its source stands.
 void FollowStatusSource(KCItem& indicator, const KCItem* sourceItem);

@@ -38,7 +38,7 @@ void Describe(std::ostream& out, const KCEffect* effect)
 std::string Describe(const KCItem& item)
 {
     std::ostringstream out;
-    out << item.Name() << ' ' << item.IsVisible() << item.IsPlaced() << item.IsAsleep() << " @" << item.GetPosition().x
+    out << item.Name() << ' ' << item.IsVisible() << item.IsPlaced() << " @" << item.GetPosition().x
         << ',' << item.GetPosition().y;
     if (const auto* bubble = dynamic_cast<const KCStatus_Bubble*>(&item))
         out << " b" << bubble->IsShown() << bubble->IsHighlighted() << bubble->IsShaking() << ' '

@@ -70,12 +70,34 @@ inline std::vector<std::string> TakeMessages(const KCItem* item)
 }
 using Messages = std::vector<std::string>;
 
+// A field of a stand-in source: a write wakes the source's indicators, as the real sources' writes do.
+template <class T>
+class Woken {
+public:
+    Woken(const KIStatSrc& source, T value) : mSource(source), mValue(std::move(value)) {}
+    Woken& operator=(T value)
+    {
+        mValue = std::move(value);
+        mSource.WakeFollowers();
+        return *this;
+    }
+    operator const T&() const { return mValue; }
+
+private:
+    const KIStatSrc& mSource;
+    T mValue;
+};
+
 // A client as the indicators read it.
 class FakeClient : public KCClient {
 public:
     FakeClient(CafeWorld& cafe, const std::string& name) : KCClient(cafe) { mName = name; }
 
-    void SetVip(bool vip) { mVip = vip; }
+    void SetVip(bool vip)
+    {
+        mVip = vip;
+        WakeFollowers();
+    }
     bool IsActive() override { return active; }
     bool GetValue(float* out) override
     {
@@ -101,11 +123,11 @@ public:
     void ShowShadows(bool) override {}
     void OnServed() override {}
 
-    bool active = true;
-    float value = 100.0f;
-    std::string text = "ready";
-    bool hasText = true;
-    std::string icon = "client";
+    Woken<bool> active{*this, true};
+    Woken<float> value{*this, 100.0f};
+    Woken<std::string> text{*this, "ready"};
+    Woken<bool> hasText{*this, true};
+    Woken<std::string> icon{*this, "client"};
 };
 
 // A worker as the indicators read it.
@@ -132,10 +154,10 @@ public:
 
     bool GetStatusKey(std::uint64_t*) override { return false; }
 
-    bool active = true;
-    float value = 100.0f;
-    std::string text = "working";
-    std::string icon = "worker";
+    Woken<bool> active{*this, true};
+    Woken<float> value{*this, 100.0f};
+    Woken<std::string> text{*this, "working"};
+    Woken<std::string> icon{*this, "worker"};
 };
 
 // The heroine with nothing but her hands.

@@ -139,4 +139,30 @@ TEST_F(HpWorkerTest, ItBlinksWhileTheTidinessIsAtOrBelowTheRedLimit)
     }
 }
 
+// Out of the walk while nothing it reads changes; the worker's tidiness and a freeze's start wake it, and a freeze
+// (which ends on the clock) keeps it awake.
+TEST_F(HpWorkerTest, SleepsWhileItsTidinessStandsAndWakesWhenItChanges)
+{
+    Read(50.0f);
+    TakeMessages(meter);
+    Step();
+    EXPECT_TRUE(meter->IsAsleep());
+    worker.value = 45.0f;
+    EXPECT_FALSE(meter->IsAsleep());
+    Step();
+    EXPECT_EQ(meter->GetLastPoints(), 6);
+    EXPECT_EQ(meter->GetMeterColor(), StatusColor::kYellow);
+    EXPECT_TRUE(meter->IsAsleep());
+
+    FreezableHpWorker::frozen = true;
+    WakeStatusFollowers(state);
+    Steps(2);
+    EXPECT_EQ(meter->GetMeterColor(), StatusColor::kFrozen);
+    EXPECT_FALSE(meter->IsAsleep());
+    FreezableHpWorker::frozen = false;
+    Step();
+    EXPECT_EQ(meter->GetMeterColor(), StatusColor::kYellow);
+    EXPECT_TRUE(meter->IsAsleep());
+}
+
 }  // namespace
