@@ -502,9 +502,10 @@ bool KCClient::GetIcon(std::string* out)
 
 bool KCClient::GetStatusKey(std::uint64_t* out)
 {
-    // The state, the scandal, the further products and the wanted product: all that the text and icon read.
+    // The state, the scandal, the further products (the icon asks only with a wanted product) and the wanted
+    // product: all that the text and icon read.
     const unsigned flags = static_cast<unsigned>(mState) | (mScandalShown.IsPending() ? 4u : 0u) |
-                           (HasFurtherProduct() ? 8u : 0u);
+                           (!product.empty() && HasFurtherProduct() ? 8u : 0u);
     return MakeStatusKey(flags, product, out);
 }
 

@@ -61,15 +61,17 @@ void KCStatus_HP_Client::Update()
             mShown = true;
             Show(true);
         }
+        const float shown = mLastValue;
         ShowPatience(patience);
-        if (IsBoardFrozen())
+        // A waiting client's patience moves every step, and a freeze ends on the clock: awake through either.
+        if (mBandFrozen || !(patience == shown))
             return;
     } else if (mShown) {
         mShown = false;
         Show(false);
     }
     // With the same state and patience it would show the same: it sleeps until the client's state, patience or
-    // visit changes or a freeze starts (they wake it); a freeze ends on the clock, so it stays awake through one.
+    // visit changes or a freeze starts (they wake it).
     if (MaySleepOverSource(mClientItem))
         SleepWhileStill();
 }

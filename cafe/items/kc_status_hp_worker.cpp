@@ -59,10 +59,12 @@ void KCStatus_HP_Worker::Update()
     float tidiness = 0.0f;
     if (!(mVisible && mSource->GetValue(&tidiness)))
         return;
+    const float shown = mLastValue;
     ShowTidiness(tidiness);
     // Shown again with the same tidiness it would show the same: it sleeps until the worker's tidiness changes or
-    // a freeze starts (they wake it); a freeze ends on the clock, so it stays awake through one.
-    if (MaySleepOverSource(mWorkerItem) && !IsBoardFrozen())
+    // a freeze starts (they wake it). A working worker's tidiness moves every step, and a freeze ends on the
+    // clock: awake through either.
+    if (tidiness == shown && MaySleepOverSource(mWorkerItem) && !IsBoardFrozen())
         SleepWhileStill();
 }
 

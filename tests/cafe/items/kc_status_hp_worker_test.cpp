@@ -139,8 +139,8 @@ TEST_F(HpWorkerTest, ItBlinksWhileTheTidinessIsAtOrBelowTheRedLimit)
     }
 }
 
-// Out of the walk while nothing it reads changes; the worker's tidiness and a freeze's start wake it, and a freeze
-// (which ends on the clock) keeps it awake.
+// Out of the walk while nothing it reads changes; the worker's tidiness and a freeze's start wake it, and a
+// tidiness that moved or a freeze (which ends on the clock) keep it awake.
 TEST_F(HpWorkerTest, SleepsWhileItsTidinessStandsAndWakesWhenItChanges)
 {
     Read(50.0f);
@@ -152,6 +152,8 @@ TEST_F(HpWorkerTest, SleepsWhileItsTidinessStandsAndWakesWhenItChanges)
     Step();
     EXPECT_EQ(meter->GetLastPoints(), 6);
     EXPECT_EQ(meter->GetMeterColor(), StatusColor::kYellow);
+    EXPECT_FALSE(meter->IsAsleep());
+    Step();
     EXPECT_TRUE(meter->IsAsleep());
 
     FreezableHpWorker::frozen = true;
