@@ -30,7 +30,8 @@ public:
 
     // The indicators bound to the source. They may sleep out of the items' walk while what they read of it
     // stands: every change of its state, patience or tidiness wakes them (status_source.cpp).
-    void AddFollower(KCItem* follower) { mFollowers.push_back(follower); }
+    // Binding again (a placement read twice) adds nothing.
+    void AddFollower(KCItem* follower);
     void WakeFollowers() const;
 
 protected:

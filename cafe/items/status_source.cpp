@@ -1,5 +1,6 @@
 #include "cafe/items/status_source.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -60,6 +61,12 @@ bool BindStatusSource(const CafeState& cafe, KCItem& indicator, KCItem*& sourceI
     source->AddFollower(&indicator);
     FollowStatusSource(indicator, sourceItem);
     return true;
+}
+
+void KIStatSrc::AddFollower(KCItem* follower)
+{
+    if (std::find(mFollowers.begin(), mFollowers.end(), follower) == mFollowers.end())
+        mFollowers.push_back(follower);
 }
 
 void KIStatSrc::WakeFollowers() const
