@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,36 @@ struct SeenPiece {
     Plix::Point at;
 };
 
+class CafeLook;
+
+// The items of a view of the café: set by hand, or made by a look at the board the first time they are read in
+// its step. A copy holds them made and stands on its own.
+class SeenItems {
+public:
+    SeenItems() = default;
+    SeenItems(const SeenItems& other);
+    SeenItems& operator=(const SeenItems& other);
+
+    const std::vector<SeenItem>& Get() const;
+    // The items to change by hand: from now on their numbers are not known.
+    std::vector<SeenItem>& Edit();
+    // A number for the items as they are: two views whose items carry the same number show the same items
+    // (0: not known, compare them). Makes the items.
+    std::uint64_t Version() const;
+    // The same for the clients' bubbles alone (which clients show, their active and text), known without making
+    // the items.
+    std::uint64_t BubblesVersion() const { return mBubblesVersion; }
+
+private:
+    friend class CafeLook;
+
+    std::vector<SeenItem> mItems;
+    // The look that makes them while its step lasts; null once made (or for items set by hand).
+    CafeLook* mLook = nullptr;
+    std::uint64_t mVersion = 0;
+    std::uint64_t mBubblesVersion = 0;
+};
+
 struct SeenCafe {
     int step = 0;
     float time = 0.0f;
@@ -79,22 +110,23 @@ struct SeenCafe {
     Plix::Point heroineAt;
     // Clicks made that the board has not yet handed to her (their checkmarks show on the places).
     int clicksPending = 0;
-    // The visible items, in the board's creation order.
-    std::vector<SeenItem> items;
     // The tutorial's dialogs on screen, in the order the HUD built them.
     std::vector<SeenDialog> dialogs;
     // The mini-game's row, and whether it still slides (runs only count once it rests).
     std::vector<SeenPiece> pieces;
     bool piecesMoving = false;
-    // The look's own: the item each of items was made from and the generation of the world's items it was in,
-    // so that a look made over this one copies the name only where the item differs (an item keeps its name).
-    std::vector<const void*> madeFrom;
-    std::uint64_t madeFromGeneration = 0;
-    // The board's screen, found on the look at the board screenOf.
-    const void* screenOf = nullptr;
-    const CafeScreen* screen = nullptr;
 
+    // The visible items, in the board's creation order; edited by hand through the other.
+    const std::vector<SeenItem>& Items() const { return mItems.Get(); }
+    std::vector<SeenItem>& Items() { return mItems.Edit(); }
+    std::uint64_t ItemsVersion() const { return mItems.Version(); }
+    std::uint64_t BubblesVersion() const { return mItems.BubblesVersion(); }
     const SeenItem* Find(const std::string& name) const;
+
+private:
+    friend class CafeLook;
+
+    SeenItems mItems;
 };
 
 // A player of the café: shown what the screen shows, it answers with at most one click a step, at a point of
@@ -105,8 +137,33 @@ public:
     virtual std::optional<CafeClick> Decide(const SeenCafe& view) = 0;
 };
 
-// What the player sees of the board now (step: the update count of the run); aims: where its places are
-// clicked, kept from step to step.
+// A look at a café's board made as a player's eyes move over it: each step the quick things (the time, the money,
+// the hands, the tutorial's dialogs, the mini-game's row, the clients' bubbles) are seen at once, the items when
+// they are first read in that step. What it shows is what a whole look at that step shows.
+class CafeLook {
+public:
+    // aims: where the board's places are clicked, kept from step to step.
+    CafeLook(KCBoard_Game3& board, PlaceAims& aims);
+    ~CafeLook();
+    CafeLook(const CafeLook&) = delete;
+    CafeLook& operator=(const CafeLook&) = delete;
+
+    // The view at the step (the update count of the run), the items made over those of the last step that made
+    // them. It holds until the next call; only the look's own view makes its items late (a copy makes them).
+    const SeenCafe& See(int step);
+
+private:
+    friend class SeenItems;
+    struct Known;
+
+    void SeeBubbles();
+    void MakeItems();
+
+    KCBoard_Game3& mBoard;
+    PlaceAims& mAims;
+    SeenCafe mView;
+    std::unique_ptr<Known> mKnown;
+};
+
+// A whole look at the board now (step: the update count of the run), its items made.
 SeenCafe SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims);
-// The same into a view seen before, whose room it reuses.
-void SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims, SeenCafe& view);

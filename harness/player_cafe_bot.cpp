@@ -124,7 +124,7 @@ float Distance(Plix::Point a, Plix::Point b)
 // half in hand joins only what is taken from a cook: a machine hands out into a free hand and never joins.
 bool MadeByCook(const SeenCafe& view, const std::string& product, bool working = false)
 {
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (item.kind == "worker" && item.product == product && !(working && item.text == "broken"sv))
             return true;
     }
@@ -143,7 +143,7 @@ struct Needs {
 Needs WorkOutNeeds(const SeenCafe& view, const std::string& primary, const std::string& secondary)
 {
     Needs needs;
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (AwaitsProduct(item))
             needs.wanted.push_back(item.text);
     }
@@ -332,9 +332,13 @@ bool PlayerCafeBot::ChooseOnBoardKept(const SeenCafe& view, Intent& intent)
 {
     // The choice is the items', the hands', the style's and the refusals' alone: kept while they stand and no
     // place's refusal began or ran out since the last time. While the heroine waits for a click, the board she
-    // sees often stands still for many steps, and a comparison costs a fraction of the choice.
+    // sees often stands still for many steps. Items that carry a number are the same while it is; others are
+    // compared, at a fraction of the choice's cost.
+    const std::uint64_t version = view.ItemsVersion();
     bool kept = mChoice.valid && mRefusals == mChoice.refusals && view.heroineAt == mChoice.heroineAt &&
-                view.primary == mChoice.primary && view.secondary == mChoice.secondary && view.items == mChoice.items;
+                view.primary == mChoice.primary && view.secondary == mChoice.secondary &&
+                (version != 0 ? version == mChoice.itemsVersion
+                              : mChoice.itemsVersion == 0 && view.Items() == mChoice.items);
     for (auto it = mBlockedUntil.begin(); kept && it != mBlockedUntil.end(); ++it)
         kept = (mChoice.step < it->second) == (view.step < it->second);
     if (!kept) {
@@ -343,7 +347,11 @@ bool PlayerCafeBot::ChooseOnBoardKept(const SeenCafe& view, Intent& intent)
         mChoice.heroineAt = view.heroineAt;
         mChoice.primary = view.primary;
         mChoice.secondary = view.secondary;
-        mChoice.items = view.items;
+        mChoice.itemsVersion = version;
+        if (version == 0)
+            mChoice.items = view.Items();
+        else
+            mChoice.items.clear();
         mChoice.intent = intent;
         mChoice.wants = ChooseOnBoard(view, mChoice.intent);
     }
@@ -384,7 +392,7 @@ std::string PlayerCafeBot::Stray(const SeenCafe& view, const std::string& name)
         return name;
     const SeenItem* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::max();
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (!item.clickable || item.name == name)
             continue;
         const float distance = Distance(meant->aim, item.aim);
@@ -494,7 +502,7 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
     };
     auto collect = [&](auto&& test) {
         std::vector<const SeenItem*> found;
-        for (const SeenItem& item : view.items) {
+        for (const SeenItem& item : view.Items()) {
             if (test(item) && usable(item))
                 found.push_back(&item);
         }
@@ -503,7 +511,7 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
 
     // The clients whose meter wears the VIP's smile: losing one loses the day, so they come first.
     std::vector<std::string> vips;
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (item.kind == "indicator" && item.name.starts_with("status_hp_"sv) && item.icon.starts_with("vip_"sv))
             vips.push_back(item.name.substr(10));
     }
@@ -518,7 +526,7 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
     // How pressing a product is: the lowest patience among the clients waiting for something made of it (a
     // VIP's counts as none left).
     std::map<std::string, float> urgency;
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (!AwaitsProduct(item))
             continue;
         const bool vip = std::find(vips.begin(), vips.end(), item.name) != vips.end();
@@ -568,7 +576,7 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
     // Cooks for what is wanted and neither lies ready nor is being made.
     auto startCooks = [&] {
         std::map<std::string, int> coming;
-        for (const SeenItem& item : view.items) {
+        for (const SeenItem& item : view.Items()) {
             if (IsReadyCook(item) || IsWorkingCook(item) || (item.kind == "worker" && item.text == "broken"sv))
                 ++coming[item.product];
         }
@@ -612,7 +620,7 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
     // The brush to a cook who needs it soon (early), or to the most untidy one (to free the hand).
     auto useBrush = [&](bool early) {
         const SeenItem* target = nullptr;
-        for (const SeenItem& item : view.items) {
+        for (const SeenItem& item : view.Items()) {
             if (item.kind != "worker" || !item.HasMeter() || !usable(item))
                 continue;
             if (early && !(IsWorkingCook(item) && item.MeterPercent() < kEarlyWashTidiness))
@@ -677,26 +685,32 @@ std::optional<CafeClick> PlayerCafeBot::Aim(const SeenCafe& view, const CafeClic
 const SeenCafe& PlayerCafeBot::WithOrders(const SeenCafe& view)
 {
     using namespace playerbot;
-    bool scandal = false;
-    for (const SeenItem& item : view.items) {
-        if (item.kind != "client")
-            continue;
-        const auto order = FindOrder(item.name);
-        if (item.active && item.text == "scandal"sv) {
-            scandal = scandal || order != mOrders.end();
-        } else if (item.active && IsProductText(item.text)) {
-            if (order == mOrders.end())
-                mOrders.emplace_back(item.name, item.text);
-            else if (order->second != item.text)
-                order->second = item.text;
-        } else if (order != mOrders.end()) {
-            mOrders.erase(order);
+    // The orders follow the clients' bubbles alone: while those show what they showed, the orders and the
+    // scandals stand as they were.
+    const std::uint64_t bubbles = view.BubblesVersion();
+    if (bubbles == 0 || bubbles != mOrdersBubbles) {
+        mOrdersBubbles = bubbles;
+        mScandal = false;
+        for (const SeenItem& item : view.Items()) {
+            if (item.kind != "client")
+                continue;
+            const auto order = FindOrder(item.name);
+            if (item.active && item.text == "scandal"sv) {
+                mScandal = mScandal || order != mOrders.end();
+            } else if (item.active && IsProductText(item.text)) {
+                if (order == mOrders.end())
+                    mOrders.emplace_back(item.name, item.text);
+                else if (order->second != item.text)
+                    order->second = item.text;
+            } else if (order != mOrders.end()) {
+                mOrders.erase(order);
+            }
         }
     }
-    if (!scandal)
+    if (!mScandal)
         return view;
     mRemembered = view;
-    for (SeenItem& item : mRemembered.items) {
+    for (SeenItem& item : mRemembered.Items()) {
         const auto order = FindOrder(item.name);
         if (item.kind == "client" && item.active && item.text == "scandal"sv && order != mOrders.end())
             item.text = order->second;

@@ -116,6 +116,8 @@ private:
         Plix::Point heroineAt;
         std::string primary;
         std::string secondary;
+        // The items' number, or the items themselves where they carry none.
+        std::uint64_t itemsVersion = 0;
         std::vector<SeenItem> items;
         bool wants = false;
         Intent intent;
@@ -125,6 +127,9 @@ private:
     // scandal instead (and throws away nothing it needs), until the client shows something else. By client's
     // name; a handful at a time, looked up every step: a short list searched in order.
     std::vector<std::pair<std::string, std::string>> mOrders;
+    // The bubbles the orders were last noted from, and whether a scandal then hid an order remembered.
+    std::uint64_t mOrdersBubbles = 0;
+    bool mScandal = false;
     SeenCafe mRemembered;
     // The last dialog acted on and when: a dialog is answered once, and again only if it stays up.
     std::string mLastDialog;

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -124,27 +125,10 @@ struct KnownItem {
     PlaceAim aim;
 };
 
-// What is known of the world's items, by their index, in the world's generation of items.
-struct KnownItems {
-    std::uint64_t generation = 0;
-    std::vector<KnownItem> items;
-};
-
-// The known items of the world's generation (forgotten when it changed); asked once a look.
-KnownItems& KnownOf(const BoardWorld& world)
-{
-    thread_local KnownItems known;
-    if (known.generation != world.ItemsGeneration() || known.items.size() != world.Items().size()) {
-        known.generation = world.ItemsGeneration();
-        known.items.assign(world.Items().size(), KnownItem{});
-    }
-    return known;
-}
-
 // The item at the index of the world's items, worked out the first time it is seen in its world's generation.
-KnownItem& Know(const BoardWorld& world, KnownItems& known, std::size_t index, KCItem* item)
+KnownItem& Know(const BoardWorld& world, std::vector<KnownItem>& known, std::size_t index, KCItem* item)
 {
-    KnownItem& entry = known.items[index];
+    KnownItem& entry = known[index];
     if (!entry.known) {
         entry.known = true;
         entry.look = ClassLookOf(item);
@@ -164,39 +148,64 @@ const T* Placed(const KCItem* indicator)
     return indicator && indicator->IsPlaced() ? static_cast<const T*>(indicator) : nullptr;
 }
 
-// A text of the look set to the value: most stay from step to step, and a comparison costs less than a copy.
-inline void SetText(std::string& field, std::string_view value)
-{
-    if (field.size() == value.size() &&
-        (value.empty() || std::memcmp(field.data(), value.data(), value.size()) == 0))
-        return;
-    field.assign(value.data(), value.size());
-}
+// The fields of a seen item set to what shows now, noting whether any of them changed. A change may be noted
+// where there was none (a kind from another literal of the same text); none is missed.
+struct Setter {
+    bool changed = false;
 
-// What a bubble shows: its picture while it is up, nothing while it is hidden.
-std::string_view SeeBubble(const KCStatus_Bubble* bubble, SeenItem& seen)
+    template <class T>
+    void operator()(T& field, const T& value)
+    {
+        if (!(field == value)) {
+            field = value;
+            changed = true;
+        }
+    }
+    // Most texts stay from step to step, and a comparison costs less than a copy.
+    void Text(std::string& field, std::string_view value)
+    {
+        if (field.size() == value.size() &&
+            (value.empty() || std::memcmp(field.data(), value.data(), value.size()) == 0))
+            return;
+        field.assign(value.data(), value.size());
+        changed = true;
+    }
+    // The kinds are literals of the look: the same literal is the same kind.
+    void Kind(std::string_view& field, std::string_view value)
+    {
+        if (field.data() != value.data() || field.size() != value.size()) {
+            field = value;
+            changed = true;
+        }
+    }
+};
+
+// What a bubble shows: its picture while it is up (active), nothing while it is hidden.
+std::string_view SeeBubble(const KCStatus_Bubble* bubble, bool& active)
 {
+    active = false;
     if (!bubble || !bubble->IsShown() || !bubble->IsVisible())
         return {};
-    seen.active = true;
+    active = true;
     if (bubble->IsShaking())
         return "scandal";
     return bubble->GetLastText();
 }
 
 // Fills seen (which may hold an earlier item's look: every field is set) with the item as it shows now.
-void See(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims& aims, SeenItem& seen)
+void SeeItem(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims& aims, std::string& scratch,
+         SeenItem& seen, Setter& set)
 {
     const ClassLook& look = known.look;
-    seen.kind = look.kind;
-    seen.position = item->GetPosition();
-    seen.clickable = false;
-    seen.aim = {};
-    seen.reach = 0;
-    seen.active = false;
-    seen.busy = false;
-    seen.points = -1;
-    seen.maxPoints = 0;
+    set.Kind(seen.kind, look.kind);
+    set(seen.position, item->GetPosition());
+    bool clickable = false;
+    Plix::Point aim{};
+    int reach = 0;
+    bool active = false;
+    bool busy = false;
+    int points = -1;
+    int maxPoints = 0;
     std::string_view text;
     std::string_view icon;
     std::string_view product;
@@ -206,46 +215,44 @@ void See(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims& aim
             known.clickable = aims.FindFresh(world, *static_cast<KCPickItem*>(item), known.aim);
             known.aimGeneration = aims.Generation();
         }
-        seen.clickable = known.clickable;
-        seen.aim = known.aim.at;
-        seen.reach = known.aim.reach;
+        clickable = known.clickable;
+        aim = known.aim.at;
+        reach = known.aim.reach;
     }
     switch (look.look) {
     case Look::Client: {
-        text = SeeBubble(Placed<KCStatus_Bubble>(known.bubble), seen);
-        seen.busy = text == "think";
+        text = SeeBubble(Placed<KCStatus_Bubble>(known.bubble), active);
+        busy = text == "think";
         const auto* meter = Placed<KCStatus_HP_Client>(known.meter);
         if (meter && meter->IsShown() && meter->GetLastPoints() >= 0) {
-            seen.points = meter->GetLastPoints();
-            seen.maxPoints = kClientMeterPoints;
+            points = meter->GetLastPoints();
+            maxPoints = kClientMeterPoints;
             icon = meter->GetLastIcon();
         }
         break;
     }
     case Look::Worker: {
-        auto* worker = static_cast<KCWorker*>(item);
-        text = SeeBubble(Placed<KCStatus_Bubble>(known.bubble), seen);
-        seen.busy = text == "working" || text == "broken";
+        text = SeeBubble(Placed<KCStatus_Bubble>(known.bubble), active);
+        busy = text == "working" || text == "broken";
         const auto* meter = Placed<KCStatus_HP_Worker>(known.meter);
         if (meter && meter->IsVisible() && meter->GetLastPoints() >= 0) {
-            seen.points = meter->GetLastPoints();
-            seen.maxPoints = KCStatus_HP_Worker::kMaxPoints;
+            points = meter->GetLastPoints();
+            maxPoints = KCStatus_HP_Worker::kMaxPoints;
         }
-        // Written in place: the worker hands its product out by copy only.
-        SetText(seen.text, text);
-        SetText(seen.icon, icon);
-        static_cast<KIStatSrc*>(worker)->GetProduct(&seen.product);
-        return;
+        // The worker hands its product out by copy only.
+        static_cast<KIStatSrc*>(static_cast<KCWorker*>(item))->GetProduct(&scratch);
+        product = scratch;
+        break;
     }
     case Look::Bubble:
-        text = SeeBubble(static_cast<KCStatus_Bubble*>(item), seen);
+        text = SeeBubble(static_cast<KCStatus_Bubble*>(item), active);
         break;
     case Look::ClientMeter: {
         auto* meter = static_cast<KCStatus_HP_Client*>(item);
-        seen.active = meter->IsShown();
-        if (seen.active && meter->GetLastPoints() >= 0) {
-            seen.points = meter->GetLastPoints();
-            seen.maxPoints = kClientMeterPoints;
+        active = meter->IsShown();
+        if (active && meter->GetLastPoints() >= 0) {
+            points = meter->GetLastPoints();
+            maxPoints = kClientMeterPoints;
         }
         icon = meter->GetLastIcon();
         break;
@@ -253,8 +260,8 @@ void See(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims& aim
     case Look::WorkerMeter: {
         auto* meter = static_cast<KCStatus_HP_Worker*>(item);
         if (meter->GetLastPoints() >= 0) {
-            seen.points = meter->GetLastPoints();
-            seen.maxPoints = KCStatus_HP_Worker::kMaxPoints;
+            points = meter->GetLastPoints();
+            maxPoints = KCStatus_HP_Worker::kMaxPoints;
         }
         break;
     }
@@ -262,22 +269,41 @@ void See(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims& aim
         // A machine shows what it hands out, and whether it is there to take.
         product = item->product;
         if (look.supply)
-            seen.active = static_cast<KCPeriodItem*>(item)->IsReady();
+            active = static_cast<KCPeriodItem*>(item)->IsReady();
         break;
     }
-    SetText(seen.text, text);
-    SetText(seen.icon, icon);
-    SetText(seen.product, product);
+    set(seen.clickable, clickable);
+    set(seen.aim, aim);
+    set(seen.reach, reach);
+    set(seen.active, active);
+    set(seen.busy, busy);
+    set(seen.points, points);
+    set(seen.maxPoints, maxPoints);
+    set.Text(seen.text, text);
+    set.Text(seen.icon, icon);
+    set.Text(seen.product, product);
 }
 
-void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
+// A client's bubble as the look last saw it.
+struct SeenBubble {
+    std::size_t index = 0;
+    bool shown = false;
+    bool active = false;
+    std::string text;
+};
+
+// The numbers of the looks' items and bubbles: one count for the process, so that no two contents share one.
+std::uint64_t NextVersion()
 {
-    // The board's screen is attached once: found by name and class on the first look only.
-    if (view.screenOf != &board) {
-        view.screenOf = &board;
-        view.screen = CafeScreen::Of(board);
-    }
-    const CafeScreen* screen = view.screen;
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+void SeeDialogsAndPieces(const CafeScreen* screen, SeenCafe& view)
+{
+    view.dialogs.clear();
+    view.pieces.clear();
+    view.piecesMoving = false;
     if (!screen)
         return;
     if (const KBoard_Hud* hud = screen->GetHud()) {
@@ -322,70 +348,179 @@ void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
 
 }  // namespace
 
+// What the look keeps from step to step, in the world's generation of items it was made in.
+struct CafeLook::Known {
+    std::uint64_t generation = 0;
+    bool any = false;
+    // By the index of the world's items.
+    std::vector<KnownItem> items;
+    // The item each item of the view was made from (an item keeps its name in its generation).
+    std::vector<const KCItem*> madeFrom;
+    // The world's clients' bubbles.
+    std::vector<SeenBubble> bubbles;
+    std::string scratch;
+    // The board's screen, found on the first look.
+    bool screenFound = false;
+    const CafeScreen* screen = nullptr;
+};
+
+SeenItems::SeenItems(const SeenItems& other)
+    : mItems(other.Get()), mVersion(other.mVersion), mBubblesVersion(other.mBubblesVersion)
+{
+}
+
+SeenItems& SeenItems::operator=(const SeenItems& other)
+{
+    if (this != &other) {
+        mItems = other.Get();
+        mLook = nullptr;
+        mVersion = other.mVersion;
+        mBubblesVersion = other.mBubblesVersion;
+    }
+    return *this;
+}
+
+const std::vector<SeenItem>& SeenItems::Get() const
+{
+    // Only the look's own view holds its look, and the look makes the items into it.
+    if (mLook)
+        mLook->MakeItems();
+    return mItems;
+}
+
+std::vector<SeenItem>& SeenItems::Edit()
+{
+    Get();
+    mVersion = 0;
+    mBubblesVersion = 0;
+    return mItems;
+}
+
+std::uint64_t SeenItems::Version() const
+{
+    Get();
+    return mVersion;
+}
+
 const SeenItem* SeenCafe::Find(const std::string& name) const
 {
-    for (const SeenItem& item : items) {
+    for (const SeenItem& item : Items()) {
         if (item.name == name)
             return &item;
     }
     return nullptr;
 }
 
-SeenCafe SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims)
+CafeLook::CafeLook(KCBoard_Game3& board, PlaceAims& aims) : mBoard(board), mAims(aims), mKnown(std::make_unique<Known>())
 {
-    SeenCafe view;
-    SeeCafe(board, step, aims, view);
-    return view;
 }
 
-void SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims, SeenCafe& view)
+CafeLook::~CafeLook() = default;
+
+const SeenCafe& CafeLook::See(int step)
 {
+    SeenCafe& view = mView;
     view.step = step;
-    view.time = board.GetLevelTime();
-    view.money = board.GetMoney();
-    view.goal = board.GetLevelParams().goal;
-    view.expertGoal = board.GetLevelParams().expertGoal;
-    view.survival = board.IsSurvival();
-    view.lives = board.GetLives();
-    view.clicksPending = static_cast<int>(board.GetPickQueue().size());
+    view.time = mBoard.GetLevelTime();
+    view.money = mBoard.GetMoney();
+    view.goal = mBoard.GetLevelParams().goal;
+    view.expertGoal = mBoard.GetLevelParams().expertGoal;
+    view.survival = mBoard.IsSurvival();
+    view.lives = mBoard.GetLives();
+    view.clicksPending = static_cast<int>(mBoard.GetPickQueue().size());
     view.primary.clear();
     view.secondary.clear();
     view.heroineBusy = false;
     view.heroineAt = {};
-    if (KCBoss* heroine = GetHeroine(board.World())) {
+    if (KCBoss* heroine = GetHeroine(mBoard.World())) {
         view.primary = heroine->GetPrimary();
         view.secondary = heroine->GetSecondary();
         view.heroineBusy = heroine->IsBusy();
         view.heroineAt = heroine->GetPosition();
     }
-    // The items' looks are made over those of the last time (their strings keep their room).
-    aims.Refresh(board.World());
-    const BoardWorld& world = board.World();
-    if (view.madeFromGeneration != world.ItemsGeneration()) {
-        view.madeFrom.assign(view.madeFrom.size(), nullptr);
-        view.madeFromGeneration = world.ItemsGeneration();
+    // The board's screen is attached once: found by name and class on the first look only.
+    if (!mKnown->screenFound) {
+        mKnown->screenFound = true;
+        mKnown->screen = CafeScreen::Of(mBoard);
     }
-    KnownItems& known = KnownOf(world);
+    SeeDialogsAndPieces(mKnown->screen, view);
+    SeeBubbles();
+    view.mItems.mLook = this;
+    return view;
+}
+
+void CafeLook::SeeBubbles()
+{
+    const BoardWorld& world = mBoard.World();
+    Known& known = *mKnown;
+    bool changed = false;
+    if (!known.any || known.generation != world.ItemsGeneration() || known.items.size() != world.Items().size()) {
+        known.any = true;
+        known.generation = world.ItemsGeneration();
+        known.items.assign(world.Items().size(), KnownItem{});
+        known.madeFrom.clear();
+        known.bubbles.clear();
+        for (std::size_t i = 0; i < world.Items().size(); ++i) {
+            if (Know(world, known.items, i, world.Items()[i].get()).look.look == Look::Client)
+                known.bubbles.push_back({i, false, false, {}});
+        }
+        changed = true;
+    }
+    for (SeenBubble& seen : known.bubbles) {
+        const KCItem* client = world.Items()[seen.index].get();
+        const bool shown = client->IsPlaced() && client->IsVisible();
+        bool active = false;
+        const std::string_view text = SeeBubble(Placed<KCStatus_Bubble>(known.items[seen.index].bubble), active);
+        if (shown != seen.shown || active != seen.active || text != seen.text) {
+            seen.shown = shown;
+            seen.active = active;
+            seen.text.assign(text.data(), text.size());
+            changed = true;
+        }
+    }
+    if (changed || mView.mItems.mBubblesVersion == 0)
+        mView.mItems.mBubblesVersion = NextVersion();
+}
+
+void CafeLook::MakeItems()
+{
+    SeenItems& made = mView.mItems;
+    made.mLook = nullptr;
+    const BoardWorld& world = mBoard.World();
+    Known& known = *mKnown;
+    // The items' looks are made over those of the last time (their strings keep their room).
+    mAims.Refresh(world);
+    std::vector<SeenItem>& items = made.mItems;
+    Setter set;
     std::size_t shown = 0;
     for (std::size_t i = 0; i < world.Items().size(); ++i) {
         KCItem* item = world.Items()[i].get();
         if (!item->IsPlaced() || !item->IsVisible())
             continue;
-        if (shown == view.items.size())
-            view.items.emplace_back();
-        view.madeFrom.resize(view.items.size());
-        SeenItem& seen = view.items[shown];
-        if (view.madeFrom[shown] != item) {
+        if (shown == items.size())
+            items.emplace_back();
+        if (shown == known.madeFrom.size())
+            known.madeFrom.push_back(nullptr);
+        SeenItem& seen = items[shown];
+        if (known.madeFrom[shown] != item) {
             seen.name = item->Name();
-            view.madeFrom[shown] = item;
+            known.madeFrom[shown] = item;
+            set.changed = true;
         }
         ++shown;
-        See(world, item, Know(world, known, i, item), aims, seen);
+        SeeItem(world, item, Know(world, known.items, i, item), mAims, known.scratch, seen, set);
     }
-    view.items.resize(shown);
-    view.madeFrom.resize(shown);
-    view.dialogs.clear();
-    view.pieces.clear();
-    view.piecesMoving = false;
-    SeeDialogsAndPieces(board, view);
+    if (shown != items.size()) {
+        items.resize(shown);
+        set.changed = true;
+    }
+    known.madeFrom.resize(shown);
+    if (set.changed || made.mVersion == 0)
+        made.mVersion = NextVersion();
+}
+
+SeenCafe SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims)
+{
+    CafeLook look(board, aims);
+    return look.See(step);
 }
