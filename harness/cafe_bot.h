@@ -54,6 +54,8 @@ struct SeenDialog {
     std::string name;
     bool hasButton = false;
     Plix::Point button;
+
+    bool operator==(const SeenDialog&) const = default;
 };
 
 // A piece of the mini-game's row, from the left: its type as its picture shows it (0 coin, 1 happy, 2 clean,
@@ -62,24 +64,28 @@ struct SeenPiece {
     int type = 0;
     bool clickable = false;
     Plix::Point at;
+
+    bool operator==(const SeenPiece&) const = default;
 };
 
 class CafeLook;
 
-// The items of a view of the café: set by hand, or made by a look at the board the first time they are read in
-// its step. A copy holds them made and stands on its own.
-class SeenItems {
+// What of a view of the café is made late: its items and the mini-game's row, set by hand, or made by a look at the
+// board the first time they are read in its step. A copy holds them made and stands on its own.
+class SeenLater {
 public:
-    SeenItems() = default;
-    SeenItems(const SeenItems& other);
-    SeenItems& operator=(const SeenItems& other);
+    SeenLater() = default;
+    SeenLater(const SeenLater& other);
+    SeenLater& operator=(const SeenLater& other);
 
-    const std::vector<SeenItem>& Get() const;
+    const std::vector<SeenItem>& Items() const;
+    const std::vector<SeenPiece>& Pieces() const;
     // The items to change by hand: from now on their numbers are not known.
-    std::vector<SeenItem>& Edit();
+    std::vector<SeenItem>& EditItems();
+    std::vector<SeenPiece>& EditPieces();
     // A number for the items as they are: two views whose items carry the same number show the same items
     // (0: not known, compare them). Makes the items.
-    std::uint64_t Version() const;
+    std::uint64_t ItemsVersion() const;
     // The same for the clients' bubbles alone (which clients show, their active and text), known without making
     // the items.
     std::uint64_t BubblesVersion() const { return mBubblesVersion; }
@@ -88,9 +94,13 @@ private:
     friend class CafeLook;
 
     std::vector<SeenItem> mItems;
-    // The look that makes them while its step lasts; null once made (or for items set by hand).
+    std::vector<SeenPiece> mPieces;
+    // The look that makes them while its step lasts, and which of them are still to make (none for a copy or
+    // what was set by hand).
     CafeLook* mLook = nullptr;
-    std::uint64_t mVersion = 0;
+    bool mItemsDue = false;
+    bool mPiecesDue = false;
+    std::uint64_t mItemsVersion = 0;
     std::uint64_t mBubblesVersion = 0;
 };
 
@@ -112,21 +122,23 @@ struct SeenCafe {
     int clicksPending = 0;
     // The tutorial's dialogs on screen, in the order the HUD built them.
     std::vector<SeenDialog> dialogs;
-    // The mini-game's row, and whether it still slides (runs only count once it rests).
-    std::vector<SeenPiece> pieces;
+    // Whether the mini-game's row still slides (runs only count once it rests).
     bool piecesMoving = false;
 
     // The visible items, in the board's creation order; edited by hand through the other.
-    const std::vector<SeenItem>& Items() const { return mItems.Get(); }
-    std::vector<SeenItem>& Items() { return mItems.Edit(); }
-    std::uint64_t ItemsVersion() const { return mItems.Version(); }
-    std::uint64_t BubblesVersion() const { return mItems.BubblesVersion(); }
+    const std::vector<SeenItem>& Items() const { return mLater.Items(); }
+    std::vector<SeenItem>& Items() { return mLater.EditItems(); }
+    std::uint64_t ItemsVersion() const { return mLater.ItemsVersion(); }
+    std::uint64_t BubblesVersion() const { return mLater.BubblesVersion(); }
+    // The mini-game's row; edited by hand through the other.
+    const std::vector<SeenPiece>& Pieces() const { return mLater.Pieces(); }
+    std::vector<SeenPiece>& Pieces() { return mLater.EditPieces(); }
     const SeenItem* Find(const std::string& name) const;
 
 private:
     friend class CafeLook;
 
-    SeenItems mItems;
+    SeenLater mLater;
 };
 
 // A player of the café: shown what the screen shows, it answers with at most one click a step, at a point of
@@ -153,11 +165,14 @@ public:
     const SeenCafe& See(int step);
 
 private:
-    friend class SeenItems;
+    friend class SeenLater;
     struct Known;
 
+    // What is known of the world's items, worked out again when they are made anew.
+    void KnowWorld();
     void SeeBubbles();
     void MakeItems();
+    void MakePieces();
 
     KCBoard_Game3& mBoard;
     PlaceAims& mAims;

@@ -415,8 +415,8 @@ bool PlayerCafeBot::ReadDialogs(const SeenCafe& view, Intent& intent)
         if (dialog->name == mLastDialog && view.step - mLastDialogStep < Steps(kPointerRetrySeconds))
             return false;
         if (std::string(target) == "*") {
-            for (std::size_t i = 0; i < view.pieces.size(); ++i) {
-                if (view.pieces[i].clickable) {
+            for (std::size_t i = 0; i < view.Pieces().size(); ++i) {
+                if (view.Pieces()[i].clickable) {
                     intent.click = CafeClick::MiniGamePiece(static_cast<int>(i) + 1);
                     intent.dialog = dialog->name;
                     return true;
@@ -448,7 +448,7 @@ bool PlayerCafeBot::ChoosePiece(const SeenCafe& view, Intent& intent)
     using namespace playerbot;
     if (view.piecesMoving)
         return false;
-    const std::vector<SeenPiece>& row = view.pieces;
+    const std::vector<SeenPiece>& row = view.Pieces();
     float bestWorth = 0.0f;
     int best = -1;
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -664,9 +664,9 @@ std::optional<CafeClick> PlayerCafeBot::Aim(const SeenCafe& view, const CafeClic
     }
     case CafeClick::Kind::Piece: {
         const std::size_t n = static_cast<std::size_t>(click.x);
-        if (n < 1 || n > view.pieces.size())
+        if (n < 1 || n > view.Pieces().size())
             return std::nullopt;
-        return CafeClick::At(view.pieces[n - 1].at.x, view.pieces[n - 1].at.y);
+        return CafeClick::At(view.Pieces()[n - 1].at.x, view.Pieces()[n - 1].at.y);
     }
     case CafeClick::Kind::Press:
         for (const SeenDialog& dialog : view.dialogs) {

@@ -1,6 +1,5 @@
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +21,7 @@
 #include "cafe/screen/cafe_screen.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_dialog.h"
+#include "framework/widgets/hit_input.h"
 #include "harness/cafe_bot.h"
 #include "harness/place_aims.h"
 #include "harness/shown_widgets.h"
@@ -125,20 +125,37 @@ struct KnownItem {
     PlaceAim aim;
 };
 
+// Works out what is known of the item, the first time it is seen in its world's generation.
+void Learn(const BoardWorld& world, KCItem* item, KnownItem& entry)
+{
+    entry.known = true;
+    entry.look = ClassLookOf(item);
+    if (entry.look.look == Look::Client || entry.look.look == Look::Worker) {
+        entry.bubble = FindIndicator(world, "status_bubble_", item->Name(), Look::Bubble);
+        entry.meter = FindIndicator(world, "status_hp_", item->Name(),
+                                    entry.look.look == Look::Client ? Look::ClientMeter : Look::WorkerMeter);
+    }
+}
+
 // The item at the index of the world's items, worked out the first time it is seen in its world's generation.
-KnownItem& Know(const BoardWorld& world, std::vector<KnownItem>& known, std::size_t index, KCItem* item)
+inline KnownItem& Know(const BoardWorld& world, std::vector<KnownItem>& known, std::size_t index, KCItem* item)
 {
     KnownItem& entry = known[index];
-    if (!entry.known) {
-        entry.known = true;
-        entry.look = ClassLookOf(item);
-        if (entry.look.look == Look::Client || entry.look.look == Look::Worker) {
-            entry.bubble = FindIndicator(world, "status_bubble_", item->Name(), Look::Bubble);
-            entry.meter = FindIndicator(world, "status_hp_", item->Name(),
-                                        entry.look.look == Look::Client ? Look::ClientMeter : Look::WorkerMeter);
-        }
-    }
+    if (!entry.known)
+        Learn(world, item, entry);
     return entry;
+}
+
+// Texts of the look are a few letters long: compared in place, not through a call.
+inline bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
 }
 
 // The indicator while it stands on the board.
@@ -164,8 +181,7 @@ struct Setter {
     // Most texts stay from step to step, and a comparison costs less than a copy.
     void Text(std::string& field, std::string_view value)
     {
-        if (field.size() == value.size() &&
-            (value.empty() || std::memcmp(field.data(), value.data(), value.size()) == 0))
+        if (SameText(field, value))
             return;
         field.assign(value.data(), value.size());
         changed = true;
@@ -181,7 +197,7 @@ struct Setter {
 };
 
 // What a bubble shows: its picture while it is up (active), nothing while it is hidden.
-std::string_view SeeBubble(const KCStatus_Bubble* bubble, bool& active)
+inline std::string_view SeeBubble(const KCStatus_Bubble* bubble, bool& active)
 {
     active = false;
     if (!bubble || !bubble->IsShown() || !bubble->IsVisible())
@@ -222,7 +238,7 @@ void SeeItem(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims&
     switch (look.look) {
     case Look::Client: {
         text = SeeBubble(Placed<KCStatus_Bubble>(known.bubble), active);
-        busy = text == "think";
+        busy = SameText(text, "think");
         const auto* meter = Placed<KCStatus_HP_Client>(known.meter);
         if (meter && meter->IsShown() && meter->GetLastPoints() >= 0) {
             points = meter->GetLastPoints();
@@ -233,15 +249,21 @@ void SeeItem(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims&
     }
     case Look::Worker: {
         text = SeeBubble(Placed<KCStatus_Bubble>(known.bubble), active);
-        busy = text == "working" || text == "broken";
+        busy = SameText(text, "working") || SameText(text, "broken");
         const auto* meter = Placed<KCStatus_HP_Worker>(known.meter);
         if (meter && meter->IsVisible() && meter->GetLastPoints() >= 0) {
             points = meter->GetLastPoints();
             maxPoints = KCStatus_HP_Worker::kMaxPoints;
         }
-        // The worker hands its product out by copy only.
-        static_cast<KIStatSrc*>(static_cast<KCWorker*>(item))->GetProduct(&scratch);
-        product = scratch;
+        // The product of the worker's station, read in place where it has its own; else as the worker hands
+        // it out, by copy.
+        auto* worker = static_cast<KCWorker*>(item);
+        if (const WorkerConfig* config = worker->GetConfig()) {
+            product = config->product;
+        } else {
+            static_cast<KIStatSrc*>(worker)->GetProduct(&scratch);
+            product = scratch;
+        }
         break;
     }
     case Look::Bubble:
@@ -286,7 +308,8 @@ void SeeItem(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims&
 
 // A client's bubble as the look last saw it.
 struct SeenBubble {
-    std::size_t index = 0;
+    const KCItem* client = nullptr;
+    const KCItem* bubble = nullptr;
     bool shown = false;
     bool active = false;
     std::string text;
@@ -299,34 +322,105 @@ std::uint64_t NextVersion()
     return ++last;
 }
 
-void SeeDialogsAndPieces(const CafeScreen* screen, SeenCafe& view)
+// What the tutorial's dialogs showed, and what it followed from: the list of the HUD's dialogs and the count of
+// changes to the widgets' visibility, places, sizes and children, which decide all that a dialog shows here (its
+// name stays).
+struct DialogsSeen {
+    bool valid = false;
+    std::uint64_t hitChanges = 0;
+    const KCDialog* const* list = nullptr;
+    std::size_t count = 0;
+};
+
+void SeeDialogs(const KBoard_Hud* hud, DialogsSeen& seen, SeenCafe& view)
 {
+    const std::vector<KCDialog*>* dialogs = hud ? &hud->GetTutorialDialogs() : nullptr;
+    const std::uint64_t hitChanges = Plix::HitChanges::Count();
+    const KCDialog* const* list = dialogs ? dialogs->data() : nullptr;
+    const std::size_t count = dialogs ? dialogs->size() : 0;
+    if (seen.valid && seen.hitChanges == hitChanges && seen.list == list && seen.count == count)
+        return;
+    seen = {true, hitChanges, list, count};
     view.dialogs.clear();
-    view.pieces.clear();
-    view.piecesMoving = false;
-    if (!screen)
-        return;
-    if (const KBoard_Hud* hud = screen->GetHud()) {
-        for (const KCDialog* dialog : hud->GetTutorialDialogs()) {
-            if (!dialog->visible || !dialog->IsVisibleInTree())
-                continue;
-            const KCButton* button = FindShownButton(*dialog);
-            view.dialogs.push_back({dialog->GetName(), button != nullptr,
-                                    button ? MiddleOnScreen(*button) : Plix::Point{}});
-        }
+    for (std::size_t i = 0; i < count; ++i) {
+        const KCDialog* dialog = list[i];
+        if (!dialog->visible || !dialog->IsVisibleInTree())
+            continue;
+        const KCButton* button = FindShownButton(*dialog);
+        view.dialogs.push_back({dialog->GetName(), button != nullptr,
+                                button ? MiddleOnScreen(*button) : Plix::Point{}});
     }
-    const KCMiniGame* row = screen->GetMiniGame();
-    if (!row)
-        return;
+}
+
+// What the mini-game's row showed, and what it followed from: the row's pieces (button, type, place) and the
+// count of the widgets' changes, which decide the rest (whether a button shows and takes clicks, where it stands).
+struct PiecesSeen {
+    struct Piece {
+        const KCCandyWidget* button = nullptr;
+        int type = 0;
+        float x = 0.0f;
+    };
+    bool valid = false;
+    std::uint64_t hitChanges = 0;
+    const KCMiniGame* row = nullptr;
+    std::vector<Piece> pieces;
+};
+
+// Whether the row's pieces are those seen with the same count of widget changes.
+bool SameRow(const KCMiniGame* row, std::uint64_t hitChanges, const PiecesSeen& seen)
+{
+    if (!seen.valid || seen.hitChanges != hitChanges || seen.row != row)
+        return false;
+    const int count = row ? row->GetPieceCount() : 0;
+    if (static_cast<std::size_t>(count) != seen.pieces.size())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const PiecesSeen::Piece& piece = seen.pieces[static_cast<std::size_t>(i)];
+        if (row->GetPieceButton(i) != piece.button || row->GetPieceType(i) != piece.type ||
+            !(row->GetPieceX(i) == piece.x))
+            return false;
+    }
+    return true;
+}
+
+// Whether the row still slides: a piece rests against the one before it (the first against the left end).
+bool RowMoving(const KCMiniGame* row)
+{
+    const int count = row ? row->GetPieceCount() : 0;
     float restX = static_cast<float>(KCMiniGame::kLeftX);
-    const int count = row->GetPieceCount();
+    for (int i = 0; i < count; ++i) {
+        const KCCandyWidget* button = row->GetPieceButton(i);
+        if (!button)
+            continue;
+        if (row->GetPieceX(i) != restX)
+            return true;
+        restX = static_cast<float>(button->x + button->width);
+    }
+    return false;
+}
+
+void SeePieces(const CafeScreen* screen, PiecesSeen& seen, std::vector<SeenPiece>& pieces)
+{
+    const KCMiniGame* row = screen ? screen->GetMiniGame() : nullptr;
+    const std::uint64_t hitChanges = Plix::HitChanges::Count();
+    if (SameRow(row, hitChanges, seen))
+        return;
+    seen.valid = true;
+    seen.hitChanges = hitChanges;
+    seen.row = row;
+    const int count = row ? row->GetPieceCount() : 0;
+    seen.pieces.resize(static_cast<std::size_t>(count));
+    pieces.resize(static_cast<std::size_t>(count));
     // The pieces share their parent: whether it shows, and where it stands on screen, are asked once.
     const KCCandyWidget* parent = nullptr;
     bool parentShown = true;
     const Plix::WidgetContainer* holder = nullptr;
     Plix::Point holderAt{};
+    std::size_t shown = 0;
     for (int i = 0; i < count; ++i) {
+        PiecesSeen::Piece& piece = seen.pieces[static_cast<std::size_t>(i)];
         const KCCandyWidget* button = row->GetPieceButton(i);
+        piece = {button, row->GetPieceType(i), row->GetPieceX(i)};
         if (!button)
             continue;
         if (button->GetParent() != parent) {
@@ -337,13 +431,10 @@ void SeeDialogsAndPieces(const CafeScreen* screen, SeenCafe& view)
             holder = button->parent;
             holderAt = holder ? PositionOnScreen(*holder) : Plix::Point{};
         }
-        view.pieces.push_back({row->GetPieceType(i), !button->disabled && button->visible && parentShown,
-                               MiddleOnScreen(*button, holderAt)});
-        // A piece rests against the one before it (the first against the left end).
-        if (row->GetPieceX(i) != restX)
-            view.piecesMoving = true;
-        restX = static_cast<float>(button->x + button->width);
+        pieces[shown++] = {piece.type, !button->disabled && button->visible && parentShown,
+                           MiddleOnScreen(*button, holderAt)};
     }
+    pieces.resize(shown);
 }
 
 }  // namespace
@@ -358,48 +449,72 @@ struct CafeLook::Known {
     std::vector<const KCItem*> madeFrom;
     // The world's clients' bubbles.
     std::vector<SeenBubble> bubbles;
+    const KCBoss* heroine = nullptr;
+    // Set when the world's items changed, until the bubbles are seen.
+    bool newWorld = false;
     std::string scratch;
+    DialogsSeen dialogs;
+    PiecesSeen pieces;
     // The board's screen, found on the first look.
     bool screenFound = false;
     const CafeScreen* screen = nullptr;
 };
 
-SeenItems::SeenItems(const SeenItems& other)
-    : mItems(other.Get()), mVersion(other.mVersion), mBubblesVersion(other.mBubblesVersion)
+SeenLater::SeenLater(const SeenLater& other)
+    : mItems(other.Items()),
+      mPieces(other.Pieces()),
+      mItemsVersion(other.mItemsVersion),
+      mBubblesVersion(other.mBubblesVersion)
 {
 }
 
-SeenItems& SeenItems::operator=(const SeenItems& other)
+SeenLater& SeenLater::operator=(const SeenLater& other)
 {
     if (this != &other) {
-        mItems = other.Get();
+        mItems = other.Items();
+        mPieces = other.Pieces();
         mLook = nullptr;
-        mVersion = other.mVersion;
+        mItemsDue = false;
+        mPiecesDue = false;
+        mItemsVersion = other.mItemsVersion;
         mBubblesVersion = other.mBubblesVersion;
     }
     return *this;
 }
 
-const std::vector<SeenItem>& SeenItems::Get() const
+// Only the look's own view holds its look, and the look makes what is due into it.
+const std::vector<SeenItem>& SeenLater::Items() const
 {
-    // Only the look's own view holds its look, and the look makes the items into it.
-    if (mLook)
+    if (mItemsDue)
         mLook->MakeItems();
     return mItems;
 }
 
-std::vector<SeenItem>& SeenItems::Edit()
+const std::vector<SeenPiece>& SeenLater::Pieces() const
 {
-    Get();
-    mVersion = 0;
+    if (mPiecesDue)
+        mLook->MakePieces();
+    return mPieces;
+}
+
+std::vector<SeenItem>& SeenLater::EditItems()
+{
+    Items();
+    mItemsVersion = 0;
     mBubblesVersion = 0;
     return mItems;
 }
 
-std::uint64_t SeenItems::Version() const
+std::vector<SeenPiece>& SeenLater::EditPieces()
 {
-    Get();
-    return mVersion;
+    Pieces();
+    return mPieces;
+}
+
+std::uint64_t SeenLater::ItemsVersion() const
+{
+    Items();
+    return mItemsVersion;
 }
 
 const SeenItem* SeenCafe::Find(const std::string& name) const
@@ -432,7 +547,8 @@ const SeenCafe& CafeLook::See(int step)
     view.secondary.clear();
     view.heroineBusy = false;
     view.heroineAt = {};
-    if (KCBoss* heroine = GetHeroine(mBoard.World())) {
+    KnowWorld();
+    if (const KCBoss* heroine = mKnown->heroine) {
         view.primary = heroine->GetPrimary();
         view.secondary = heroine->GetSecondary();
         view.heroineBusy = heroine->IsBusy();
@@ -443,49 +559,64 @@ const SeenCafe& CafeLook::See(int step)
         mKnown->screenFound = true;
         mKnown->screen = CafeScreen::Of(mBoard);
     }
-    SeeDialogsAndPieces(mKnown->screen, view);
+    if (const CafeScreen* screen = mKnown->screen) {
+        SeeDialogs(screen->GetHud(), mKnown->dialogs, view);
+    } else {
+        view.dialogs.clear();
+        mKnown->dialogs = {};
+    }
+    view.piecesMoving = RowMoving(mKnown->screen ? mKnown->screen->GetMiniGame() : nullptr);
     SeeBubbles();
-    view.mItems.mLook = this;
+    view.mLater.mLook = this;
+    view.mLater.mItemsDue = true;
+    view.mLater.mPiecesDue = true;
     return view;
+}
+
+void CafeLook::KnowWorld()
+{
+    const BoardWorld& world = mBoard.World();
+    Known& known = *mKnown;
+    if (known.any && known.generation == world.ItemsGeneration() && known.items.size() == world.Items().size())
+        return;
+    known.any = true;
+    known.generation = world.ItemsGeneration();
+    known.items.assign(world.Items().size(), KnownItem{});
+    known.madeFrom.clear();
+    known.bubbles.clear();
+    for (std::size_t i = 0; i < world.Items().size(); ++i) {
+        const KnownItem& item = Know(world, known.items, i, world.Items()[i].get());
+        if (item.look.look == Look::Client)
+            known.bubbles.push_back({world.Items()[i].get(), item.bubble, false, false, {}});
+    }
+    known.heroine = GetHeroine(world);
+    known.newWorld = true;
 }
 
 void CafeLook::SeeBubbles()
 {
-    const BoardWorld& world = mBoard.World();
     Known& known = *mKnown;
-    bool changed = false;
-    if (!known.any || known.generation != world.ItemsGeneration() || known.items.size() != world.Items().size()) {
-        known.any = true;
-        known.generation = world.ItemsGeneration();
-        known.items.assign(world.Items().size(), KnownItem{});
-        known.madeFrom.clear();
-        known.bubbles.clear();
-        for (std::size_t i = 0; i < world.Items().size(); ++i) {
-            if (Know(world, known.items, i, world.Items()[i].get()).look.look == Look::Client)
-                known.bubbles.push_back({i, false, false, {}});
-        }
-        changed = true;
-    }
+    bool changed = known.newWorld;
+    known.newWorld = false;
     for (SeenBubble& seen : known.bubbles) {
-        const KCItem* client = world.Items()[seen.index].get();
-        const bool shown = client->IsPlaced() && client->IsVisible();
+        const bool shown = seen.client->IsPlaced() && seen.client->IsVisible();
         bool active = false;
-        const std::string_view text = SeeBubble(Placed<KCStatus_Bubble>(known.items[seen.index].bubble), active);
-        if (shown != seen.shown || active != seen.active || text != seen.text) {
+        const std::string_view text = SeeBubble(Placed<KCStatus_Bubble>(seen.bubble), active);
+        if (shown != seen.shown || active != seen.active || !SameText(text, seen.text)) {
             seen.shown = shown;
             seen.active = active;
             seen.text.assign(text.data(), text.size());
             changed = true;
         }
     }
-    if (changed || mView.mItems.mBubblesVersion == 0)
-        mView.mItems.mBubblesVersion = NextVersion();
+    if (changed || mView.mLater.mBubblesVersion == 0)
+        mView.mLater.mBubblesVersion = NextVersion();
 }
 
 void CafeLook::MakeItems()
 {
-    SeenItems& made = mView.mItems;
-    made.mLook = nullptr;
+    SeenLater& made = mView.mLater;
+    made.mItemsDue = false;
     const BoardWorld& world = mBoard.World();
     Known& known = *mKnown;
     // The items' looks are made over those of the last time (their strings keep their room).
@@ -515,8 +646,14 @@ void CafeLook::MakeItems()
         set.changed = true;
     }
     known.madeFrom.resize(shown);
-    if (set.changed || made.mVersion == 0)
-        made.mVersion = NextVersion();
+    if (set.changed || made.mItemsVersion == 0)
+        made.mItemsVersion = NextVersion();
+}
+
+void CafeLook::MakePieces()
+{
+    mView.mLater.mPiecesDue = false;
+    SeePieces(mKnown->screen, mKnown->pieces, mView.mLater.mPieces);
 }
 
 SeenCafe SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims)

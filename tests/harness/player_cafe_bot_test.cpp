@@ -103,8 +103,8 @@ std::string Hit(const SeenCafe& view, const CafeClick& click)
         if (item.clickable && item.aim == at)
             return "pick " + item.name;
     }
-    for (std::size_t i = 0; i < view.pieces.size(); ++i) {
-        if (view.pieces[i].at == at)
+    for (std::size_t i = 0; i < view.Pieces().size(); ++i) {
+        if (view.Pieces()[i].at == at)
             return "piece " + std::to_string(i + 1);
     }
     for (const SeenDialog& dialog : view.dialogs) {
@@ -231,7 +231,7 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
         view.dialogs = {{"tutorial9", true, {512, 400}}};
         cases.push_back({"a dialog's button is pressed", view, "press tutorial9", "press tutorial9"});
         view.dialogs = {{"tutorial21a", false, {}}, {"tutorial22", false, {}}};
-        view.pieces = Row({{2, false}, {2, false}, {1, false}, {1, true}, {2, false}});
+        view.Pieces() = Row({{2, false}, {2, false}, {1, false}, {1, true}, {2, false}});
         cases.push_back({"the glowing piece is clicked", view, "piece 4", "piece 4"});
     }
     {
@@ -240,7 +240,7 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
         SeenCafe view;
         view.heroineBusy = true;
         view.Items() = {Client("client01", "ready", 3)};
-        view.pieces = Row({{2, true}, {2, true}, {4, true}, {2, true}, {0, true}, {0, true}, {3, true}, {0, true}});
+        view.Pieces() = Row({{2, true}, {2, true}, {4, true}, {2, true}, {0, true}, {0, true}, {3, true}, {0, true}});
         cases.push_back({"runs while she walks", view, "piece 7", "piece 3"});
         view.piecesMoving = true;
         cases.push_back({"no run while the row slides", view, "nothing", "nothing"});
@@ -339,7 +339,7 @@ TEST(PlayerCafeBotTest, ClicksLandInThePlaceMeantOneAStep)
     SeenCafe view;
     view.Items() = {Client("client01", "ready", 3)};
     view = WithPlaces(view);
-    view.pieces = Row({{0, true}, {0, true}, {1, true}, {0, true}});
+    view.Pieces() = Row({{0, true}, {0, true}, {1, true}, {0, true}});
     // Over seeds, the two reactions run out in the same step now and then: neither click is lost.
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         SeenCafe seen = view;
@@ -352,7 +352,7 @@ TEST(PlayerCafeBotTest, ClicksLandInThePlaceMeantOneAStep)
                 clicks.push_back(hit);
                 // The piece clicked, the row rests without a run.
                 if (hit == "piece 3")
-                    seen.pieces = Row({{0, true}, {0, true}, {0, true}});
+                    seen.Pieces() = Row({{0, true}, {0, true}, {0, true}});
             }
         }
         std::sort(clicks.begin(), clicks.end());

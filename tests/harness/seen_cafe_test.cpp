@@ -112,9 +112,9 @@ TEST(SeenCafeTest, APlaceIsAimedAtWhereAClickReachesIt)
     EXPECT_EQ(clicks.back(), "click 50 730 on tray01");
 }
 
-// The bot's look, made over the last and its items only when read, shows at every step what a whole fresh look
-// shows, through the loads of other levels whose items take the place of the last ones; equal numbers stand for
-// equal items and bubbles, and a copy taken before the items were read holds those of its own step.
+// The bot's look, made over the last and its items and row only when read, shows at every step what a whole fresh
+// look shows, through the loads of other levels whose items take the place of the last ones; equal numbers stand
+// for equal items and bubbles, and a copy taken before they were read holds those of its own step.
 TEST(SeenCafeTest, ALookMadeAsItIsReadShowsWhatAWholeLookShows)
 {
     CafeFixture fixture;
@@ -137,6 +137,7 @@ TEST(SeenCafeTest, ALookMadeAsItIsReadShowsWhatAWholeLookShows)
         ASSERT_TRUE(harness.Load(level)) << harness.GetError();
         std::optional<SeenCafe> early;
         std::vector<SeenItem> earlyItems;
+        std::vector<SeenPiece> earlyPieces;
         for (int i = 0; i < 1500 && !harness.LevelEnded(); ++i) {
             harness.Step();
             const SeenCafe& lazy = look.See(harness.Steps());
@@ -144,8 +145,8 @@ TEST(SeenCafeTest, ALookMadeAsItIsReadShowsWhatAWholeLookShows)
             SCOPED_TRACE("level " + std::to_string(level) + ", step " + std::to_string(i));
             ASSERT_EQ(lazy.primary, whole.primary);
             ASSERT_EQ(lazy.heroineAt, whole.heroineAt);
-            ASSERT_EQ(lazy.pieces.size(), whole.pieces.size());
-            ASSERT_EQ(lazy.dialogs.size(), whole.dialogs.size());
+            ASSERT_EQ(lazy.piecesMoving, whole.piecesMoving);
+            ASSERT_EQ(lazy.dialogs, whole.dialogs);
             const std::vector<std::string> shown = bubbles(whole.Items());
             const auto bubblesSeen = byBubbles.emplace(lazy.BubblesVersion(), shown).first;
             ASSERT_EQ(bubblesSeen->second, shown);
@@ -153,15 +154,18 @@ TEST(SeenCafeTest, ALookMadeAsItIsReadShowsWhatAWholeLookShows)
                 // Copied unread; read after the board has moved on.
                 early = lazy;
                 earlyItems = whole.Items();
+                earlyPieces = whole.Pieces();
                 continue;
             }
             if (i == 150) {
                 ASSERT_EQ(early->Items(), earlyItems);
+                ASSERT_EQ(early->Pieces(), earlyPieces);
             }
             // Read at irregular steps: now every step, now in long strides.
             if (i % 50 > 20 && i % 7 != 0)
                 continue;
             ++read;
+            ASSERT_EQ(lazy.Pieces(), whole.Pieces());
             ASSERT_EQ(lazy.Items(), whole.Items());
             const auto itemsSeen = byVersion.emplace(lazy.ItemsVersion(), lazy.Items()).first;
             ASSERT_EQ(itemsSeen->second, lazy.Items());
