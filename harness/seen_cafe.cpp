@@ -208,9 +208,34 @@ inline std::string_view SeeBubble(const KCStatus_Bubble* bubble, bool& active)
     return bubble->GetLastText();
 }
 
+// Fills seen, which holds the look of the same item made before, with the item as it shows now: of an item with
+// neither bubble nor meter only its place, its aim, whether it is ready and its product can have changed.
+bool SeeItemAgain(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims& aims, SeenItem& seen,
+                  Setter& set)
+{
+    const ClassLook& look = known.look;
+    if (look.look != Look::Other)
+        return false;
+    set(seen.position, item->GetPosition());
+    if (look.place) {
+        if (known.aimGeneration != aims.Generation()) {
+            known.aim = {};
+            known.clickable = aims.FindFresh(world, *static_cast<KCPickItem*>(item), known.aim);
+            known.aimGeneration = aims.Generation();
+        }
+        set(seen.clickable, known.clickable);
+        set(seen.aim, known.aim.at);
+        set(seen.reach, known.aim.reach);
+    }
+    if (look.supply)
+        set(seen.active, static_cast<KCPeriodItem*>(item)->IsReady());
+    set.Text(seen.product, item->product);
+    return true;
+}
+
 // Fills seen (which may hold an earlier item's look: every field is set) with the item as it shows now.
 void SeeItem(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims& aims, std::string& scratch,
-         SeenItem& seen, Setter& set)
+             SeenItem& seen, Setter& set)
 {
     const ClassLook& look = known.look;
     set.Kind(seen.kind, look.kind);
@@ -633,13 +658,16 @@ void CafeLook::MakeItems()
         if (shown == known.madeFrom.size())
             known.madeFrom.push_back(nullptr);
         SeenItem& seen = items[shown];
+        KnownItem& knownItem = Know(world, known.items, i, item);
         if (known.madeFrom[shown] != item) {
             seen.name = item->Name();
             known.madeFrom[shown] = item;
             set.changed = true;
+            SeeItem(world, item, knownItem, mAims, known.scratch, seen, set);
+        } else if (!SeeItemAgain(world, item, knownItem, mAims, seen, set)) {
+            SeeItem(world, item, knownItem, mAims, known.scratch, seen, set);
         }
         ++shown;
-        SeeItem(world, item, Know(world, known.items, i, item), mAims, known.scratch, seen, set);
     }
     if (shown != items.size()) {
         items.resize(shown);
