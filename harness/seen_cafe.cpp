@@ -389,6 +389,7 @@ struct PiecesSeen {
     std::uint64_t hitChanges = 0;
     const KCMiniGame* row = nullptr;
     std::vector<Piece> pieces;
+    bool moving = false;
 };
 
 // Whether the row's pieces are those seen with the same count of widget changes.
@@ -424,18 +425,16 @@ bool RowMoving(const KCMiniGame* row)
     return false;
 }
 
-void SeePieces(const CafeScreen* screen, PiecesSeen& seen, std::vector<SeenPiece>& pieces)
+void SeePieces(const KCMiniGame* row, PiecesSeen& seen, std::vector<SeenPiece>& pieces)
 {
-    const KCMiniGame* row = screen ? screen->GetMiniGame() : nullptr;
-    const std::uint64_t hitChanges = Plix::HitChanges::Count();
-    if (SameRow(row, hitChanges, seen))
-        return;
     seen.valid = true;
-    seen.hitChanges = hitChanges;
+    seen.hitChanges = Plix::HitChanges::Count();
     seen.row = row;
+    seen.moving = false;
     const int count = row ? row->GetPieceCount() : 0;
     seen.pieces.resize(static_cast<std::size_t>(count));
     pieces.resize(static_cast<std::size_t>(count));
+    float restX = static_cast<float>(KCMiniGame::kLeftX);
     // The pieces share their parent: whether it shows, and where it stands on screen, are asked once.
     const KCCandyWidget* parent = nullptr;
     bool parentShown = true;
@@ -458,6 +457,10 @@ void SeePieces(const CafeScreen* screen, PiecesSeen& seen, std::vector<SeenPiece
         }
         pieces[shown++] = {piece.type, !button->disabled && button->visible && parentShown,
                            MiddleOnScreen(*button, holderAt)};
+        // A piece rests against the one before it (the first against the left end).
+        if (piece.x != restX)
+            seen.moving = true;
+        restX = static_cast<float>(button->x + button->width);
     }
     pieces.resize(shown);
 }
@@ -590,11 +593,14 @@ const SeenCafe& CafeLook::See(int step)
         view.dialogs.clear();
         mKnown->dialogs = {};
     }
-    view.piecesMoving = RowMoving(mKnown->screen ? mKnown->screen->GetMiniGame() : nullptr);
+    // The row as it was made last while nothing of it moved; else whether it slides now, the rest when read.
+    const KCMiniGame* row = mKnown->screen ? mKnown->screen->GetMiniGame() : nullptr;
+    const bool sameRow = SameRow(row, Plix::HitChanges::Count(), mKnown->pieces);
+    view.piecesMoving = sameRow ? mKnown->pieces.moving : RowMoving(row);
     SeeBubbles();
     view.mLater.mLook = this;
     view.mLater.mItemsDue = true;
-    view.mLater.mPiecesDue = true;
+    view.mLater.mPiecesDue = !sameRow;
     return view;
 }
 
@@ -681,7 +687,7 @@ void CafeLook::MakeItems()
 void CafeLook::MakePieces()
 {
     mView.mLater.mPiecesDue = false;
-    SeePieces(mKnown->screen, mKnown->pieces, mView.mLater.mPieces);
+    SeePieces(mKnown->screen ? mKnown->screen->GetMiniGame() : nullptr, mKnown->pieces, mView.mLater.mPieces);
 }
 
 SeenCafe SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims)
