@@ -208,14 +208,25 @@ inline std::string_view SeeBubble(const KCStatus_Bubble* bubble, bool& active)
     return bubble->GetLastText();
 }
 
-// Fills seen, which holds the look of the same item made before, with the item as it shows now: of an item with
-// neither bubble nor meter only its place, its aim, whether it is ready and its product can have changed.
-bool SeeItemAgain(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims& aims, SeenItem& seen,
-                  Setter& set)
+// Fills seen with the item as it shows now. Unless again (seen holds the look of the same item made before), seen
+// may hold another item's look and every field is set; again, only those the item's class can change.
+void SeeItem(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims& aims, std::string& scratch,
+             bool again, SeenItem& seen, Setter& set)
 {
     const ClassLook& look = known.look;
-    if (look.look != Look::Other)
-        return false;
+    if (!again) {
+        set.Kind(seen.kind, look.kind);
+        set(seen.clickable, false);
+        set(seen.aim, Plix::Point{});
+        set(seen.reach, 0);
+        set(seen.active, false);
+        set(seen.busy, false);
+        set(seen.points, -1);
+        set(seen.maxPoints, 0);
+        set.Text(seen.text, {});
+        set.Text(seen.icon, {});
+        set.Text(seen.product, {});
+    }
     set(seen.position, item->GetPosition());
     if (look.place) {
         if (known.aimGeneration != aims.Generation()) {
@@ -227,108 +238,69 @@ bool SeeItemAgain(const BoardWorld& world, KCItem* item, KnownItem& known, Place
         set(seen.aim, known.aim.at);
         set(seen.reach, known.aim.reach);
     }
-    if (look.supply)
-        set(seen.active, static_cast<KCPeriodItem*>(item)->IsReady());
-    set.Text(seen.product, item->product);
-    return true;
-}
-
-// Fills seen (which may hold an earlier item's look: every field is set) with the item as it shows now.
-void SeeItem(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims& aims, std::string& scratch,
-             SeenItem& seen, Setter& set)
-{
-    const ClassLook& look = known.look;
-    set.Kind(seen.kind, look.kind);
-    set(seen.position, item->GetPosition());
-    bool clickable = false;
-    Plix::Point aim{};
-    int reach = 0;
     bool active = false;
-    bool busy = false;
-    int points = -1;
-    int maxPoints = 0;
     std::string_view text;
-    std::string_view icon;
-    std::string_view product;
-    if (look.place) {
-        if (known.aimGeneration != aims.Generation()) {
-            known.aim = {};
-            known.clickable = aims.FindFresh(world, *static_cast<KCPickItem*>(item), known.aim);
-            known.aimGeneration = aims.Generation();
-        }
-        clickable = known.clickable;
-        aim = known.aim.at;
-        reach = known.aim.reach;
-    }
+    // A meter's points of its most, none (-1) while it shows none.
+    const auto setPoints = [&](bool shows, int points, int most) {
+        shows = shows && points >= 0;
+        set(seen.points, shows ? points : -1);
+        set(seen.maxPoints, shows ? most : 0);
+        return shows;
+    };
     switch (look.look) {
     case Look::Client: {
         text = SeeBubble(Placed<KCStatus_Bubble>(known.bubble), active);
-        busy = SameText(text, "think");
+        set(seen.active, active);
+        set(seen.busy, SameText(text, "think"));
+        set.Text(seen.text, text);
         const auto* meter = Placed<KCStatus_HP_Client>(known.meter);
-        if (meter && meter->IsShown() && meter->GetLastPoints() >= 0) {
-            points = meter->GetLastPoints();
-            maxPoints = kClientMeterPoints;
-            icon = meter->GetLastIcon();
-        }
+        const bool shows = setPoints(meter && meter->IsShown(), meter ? meter->GetLastPoints() : -1,
+                                     kClientMeterPoints);
+        set.Text(seen.icon, shows ? std::string_view(meter->GetLastIcon()) : std::string_view());
         break;
     }
     case Look::Worker: {
         text = SeeBubble(Placed<KCStatus_Bubble>(known.bubble), active);
-        busy = SameText(text, "working") || SameText(text, "broken");
+        set(seen.active, active);
+        set(seen.busy, SameText(text, "working") || SameText(text, "broken"));
+        set.Text(seen.text, text);
         const auto* meter = Placed<KCStatus_HP_Worker>(known.meter);
-        if (meter && meter->IsVisible() && meter->GetLastPoints() >= 0) {
-            points = meter->GetLastPoints();
-            maxPoints = KCStatus_HP_Worker::kMaxPoints;
-        }
+        setPoints(meter && meter->IsVisible(), meter ? meter->GetLastPoints() : -1, KCStatus_HP_Worker::kMaxPoints);
         // The product of the worker's station, read in place where it has its own; else as the worker hands
         // it out, by copy.
         auto* worker = static_cast<KCWorker*>(item);
         if (const WorkerConfig* config = worker->GetConfig()) {
-            product = config->product;
+            set.Text(seen.product, config->product);
         } else {
             static_cast<KIStatSrc*>(worker)->GetProduct(&scratch);
-            product = scratch;
+            set.Text(seen.product, scratch);
         }
         break;
     }
     case Look::Bubble:
         text = SeeBubble(static_cast<KCStatus_Bubble*>(item), active);
+        set(seen.active, active);
+        set.Text(seen.text, text);
         break;
     case Look::ClientMeter: {
         auto* meter = static_cast<KCStatus_HP_Client*>(item);
-        active = meter->IsShown();
-        if (active && meter->GetLastPoints() >= 0) {
-            points = meter->GetLastPoints();
-            maxPoints = kClientMeterPoints;
-        }
-        icon = meter->GetLastIcon();
+        set(seen.active, meter->IsShown());
+        setPoints(meter->IsShown(), meter->GetLastPoints(), kClientMeterPoints);
+        set.Text(seen.icon, meter->GetLastIcon());
         break;
     }
     case Look::WorkerMeter: {
         auto* meter = static_cast<KCStatus_HP_Worker*>(item);
-        if (meter->GetLastPoints() >= 0) {
-            points = meter->GetLastPoints();
-            maxPoints = KCStatus_HP_Worker::kMaxPoints;
-        }
+        setPoints(true, meter->GetLastPoints(), KCStatus_HP_Worker::kMaxPoints);
         break;
     }
     case Look::Other:
         // A machine shows what it hands out, and whether it is there to take.
-        product = item->product;
         if (look.supply)
-            active = static_cast<KCPeriodItem*>(item)->IsReady();
+            set(seen.active, static_cast<KCPeriodItem*>(item)->IsReady());
+        set.Text(seen.product, item->product);
         break;
     }
-    set(seen.clickable, clickable);
-    set(seen.aim, aim);
-    set(seen.reach, reach);
-    set(seen.active, active);
-    set(seen.busy, busy);
-    set(seen.points, points);
-    set(seen.maxPoints, maxPoints);
-    set.Text(seen.text, text);
-    set.Text(seen.icon, icon);
-    set.Text(seen.product, product);
 }
 
 // A client's bubble as the look last saw it.
@@ -664,15 +636,13 @@ void CafeLook::MakeItems()
         if (shown == known.madeFrom.size())
             known.madeFrom.push_back(nullptr);
         SeenItem& seen = items[shown];
-        KnownItem& knownItem = Know(world, known.items, i, item);
-        if (known.madeFrom[shown] != item) {
+        const bool again = known.madeFrom[shown] == item;
+        if (!again) {
             seen.name = item->Name();
             known.madeFrom[shown] = item;
             set.changed = true;
-            SeeItem(world, item, knownItem, mAims, known.scratch, seen, set);
-        } else if (!SeeItemAgain(world, item, knownItem, mAims, seen, set)) {
-            SeeItem(world, item, knownItem, mAims, known.scratch, seen, set);
         }
+        SeeItem(world, item, Know(world, known.items, i, item), mAims, known.scratch, again, seen, set);
         ++shown;
     }
     if (shown != items.size()) {
