@@ -89,6 +89,8 @@ public:
     // The same for the clients' bubbles alone (which clients show, their active and text), known without making
     // the items.
     std::uint64_t BubblesVersion() const { return mBubblesVersion; }
+    // The same for the row: the same number, the same pieces. Makes the row.
+    std::uint64_t PiecesVersion() const;
 
 private:
     friend class CafeLook;
@@ -102,6 +104,7 @@ private:
     bool mPiecesDue = false;
     std::uint64_t mItemsVersion = 0;
     std::uint64_t mBubblesVersion = 0;
+    std::uint64_t mPiecesVersion = 0;
 };
 
 struct SeenCafe {
@@ -133,6 +136,7 @@ struct SeenCafe {
     // The mini-game's row; edited by hand through the other.
     const std::vector<SeenPiece>& Pieces() const { return mLater.Pieces(); }
     std::vector<SeenPiece>& Pieces() { return mLater.EditPieces(); }
+    std::uint64_t PiecesVersion() const { return mLater.PiecesVersion(); }
     const SeenItem* Find(const std::string& name) const;
 
 private:

@@ -443,6 +443,22 @@ bool PlayerCafeBot::ReadDialogs(const SeenCafe& view, Intent& intent)
     return false;
 }
 
+bool PlayerCafeBot::ChoosePieceKept(const SeenCafe& view, Intent& intent)
+{
+    // The choice is the row's alone: kept while the row carries the number it was worked out from.
+    if (view.piecesMoving)
+        return false;
+    const std::uint64_t version = view.PiecesVersion();
+    if (version == 0 || version != mPieceChoice.version) {
+        mPieceChoice.version = version;
+        mPieceChoice.intent = intent;
+        mPieceChoice.wants = ChoosePiece(view, mPieceChoice.intent);
+    }
+    if (mPieceChoice.wants)
+        intent = mPieceChoice.intent;
+    return mPieceChoice.wants;
+}
+
 bool PlayerCafeBot::ChoosePiece(const SeenCafe& view, Intent& intent)
 {
     using namespace playerbot;
@@ -731,7 +747,7 @@ std::optional<CafeClick> PlayerCafeBot::Decide(const SeenCafe& seen)
     // The mini-game's row, watched beside the board; a click there takes the step, and a board click that is due
     // waits for the next.
     Intent piece;
-    if (ChoosePiece(view, piece)) {
+    if (ChoosePieceKept(view, piece)) {
         if (mRowDueStep < 0) {
             mRowDueStep = view.step + ReactionSteps();
         } else if (view.step >= mRowDueStep) {

@@ -464,7 +464,8 @@ SeenLater::SeenLater(const SeenLater& other)
     : mItems(other.Items()),
       mPieces(other.Pieces()),
       mItemsVersion(other.mItemsVersion),
-      mBubblesVersion(other.mBubblesVersion)
+      mBubblesVersion(other.mBubblesVersion),
+      mPiecesVersion(other.mPiecesVersion)
 {
 }
 
@@ -478,6 +479,7 @@ SeenLater& SeenLater::operator=(const SeenLater& other)
         mPiecesDue = false;
         mItemsVersion = other.mItemsVersion;
         mBubblesVersion = other.mBubblesVersion;
+        mPiecesVersion = other.mPiecesVersion;
     }
     return *this;
 }
@@ -508,7 +510,14 @@ std::vector<SeenItem>& SeenLater::EditItems()
 std::vector<SeenPiece>& SeenLater::EditPieces()
 {
     Pieces();
+    mPiecesVersion = 0;
     return mPieces;
+}
+
+std::uint64_t SeenLater::PiecesVersion() const
+{
+    Pieces();
+    return mPiecesVersion;
 }
 
 std::uint64_t SeenLater::ItemsVersion() const
@@ -657,6 +666,7 @@ void CafeLook::MakeItems()
 void CafeLook::MakePieces()
 {
     mView.mLater.mPiecesDue = false;
+    mView.mLater.mPiecesVersion = NextVersion();
     SeePieces(mKnown->screen ? mKnown->screen->GetMiniGame() : nullptr, mKnown->pieces, mView.mLater.mPieces);
 }
 
