@@ -10,7 +10,6 @@
 #include "framework/draw/point.h"
 #include "harness/cafe_script.h"
 
-class CafeScreen;
 class KCBoard_Game3;
 class PlaceAims;
 
@@ -154,8 +153,8 @@ public:
 };
 
 // A look at a café's board made as a player's eyes move over it: each step the quick things (the time, the money,
-// the hands, the tutorial's dialogs, the mini-game's row, the clients' bubbles) are seen at once, the items when
-// they are first read in that step. What it shows is what a whole look at that step shows.
+// the hands, the tutorial's dialogs, whether the mini-game's row slides, the clients' bubbles) are seen at once, the
+// items and the row when they are first read in that step. What it shows is what a whole look at that step shows.
 class CafeLook {
 public:
     // aims: where the board's places are clicked, kept from step to step.
@@ -164,8 +163,8 @@ public:
     CafeLook(const CafeLook&) = delete;
     CafeLook& operator=(const CafeLook&) = delete;
 
-    // The view at the step (the update count of the run), the items made over those of the last step that made
-    // them. It holds until the next call; only the look's own view makes its items late (a copy makes them).
+    // The view at the step (the update count of the run), the items and the row made over those of the last step
+    // that made them. It holds until the next call; only the look's own view makes them late (a copy makes them).
     const SeenCafe& See(int step);
 
 private:
@@ -184,5 +183,5 @@ private:
     std::unique_ptr<Known> mKnown;
 };
 
-// A whole look at the board now (step: the update count of the run), its items made.
+// A whole look at the board now (step: the update count of the run), its items and row made.
 SeenCafe SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims);
