@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +10,6 @@
 #include "framework/draw/point.h"
 #include "harness/cafe_script.h"
 
-class CafeScreen;
 class KCBoard_Game3;
 class PlaceAims;
 
@@ -53,6 +53,8 @@ struct SeenDialog {
     std::string name;
     bool hasButton = false;
     Plix::Point button;
+
+    bool operator==(const SeenDialog&) const = default;
 };
 
 // A piece of the mini-game's row, from the left: its type as its picture shows it (0 coin, 1 happy, 2 clean,
@@ -61,6 +63,47 @@ struct SeenPiece {
     int type = 0;
     bool clickable = false;
     Plix::Point at;
+
+    bool operator==(const SeenPiece&) const = default;
+};
+
+class CafeLook;
+
+// What of a view of the café is made late: its items and the mini-game's row, set by hand, or made by a look at the
+// board the first time they are read in its step. A copy holds them made and stands on its own.
+class SeenLater {
+public:
+    SeenLater() = default;
+    SeenLater(const SeenLater& other);
+    SeenLater& operator=(const SeenLater& other);
+
+    const std::vector<SeenItem>& Items() const;
+    const std::vector<SeenPiece>& Pieces() const;
+    // The items to change by hand: from now on their numbers are not known.
+    std::vector<SeenItem>& EditItems();
+    std::vector<SeenPiece>& EditPieces();
+    // A number for the items as they are: two views whose items carry the same number show the same items
+    // (0: not known, compare them). Makes the items.
+    std::uint64_t ItemsVersion() const;
+    // The same for the clients' bubbles alone (which clients show, their active and text), known without making
+    // the items.
+    std::uint64_t BubblesVersion() const { return mBubblesVersion; }
+    // The same for the row: the same number, the same pieces. Makes the row.
+    std::uint64_t PiecesVersion() const;
+
+private:
+    friend class CafeLook;
+
+    std::vector<SeenItem> mItems;
+    std::vector<SeenPiece> mPieces;
+    // The look that makes them while its step lasts, and which of them are still to make (none for a copy or
+    // what was set by hand).
+    CafeLook* mLook = nullptr;
+    bool mItemsDue = false;
+    bool mPiecesDue = false;
+    std::uint64_t mItemsVersion = 0;
+    std::uint64_t mBubblesVersion = 0;
+    std::uint64_t mPiecesVersion = 0;
 };
 
 struct SeenCafe {
@@ -79,22 +122,26 @@ struct SeenCafe {
     Plix::Point heroineAt;
     // Clicks made that the board has not yet handed to her (their checkmarks show on the places).
     int clicksPending = 0;
-    // The visible items, in the board's creation order.
-    std::vector<SeenItem> items;
     // The tutorial's dialogs on screen, in the order the HUD built them.
     std::vector<SeenDialog> dialogs;
-    // The mini-game's row, and whether it still slides (runs only count once it rests).
-    std::vector<SeenPiece> pieces;
+    // Whether the mini-game's row still slides (runs only count once it rests).
     bool piecesMoving = false;
-    // The look's own: the item each of items was made from and the generation of the world's items it was in,
-    // so that a look made over this one copies the name only where the item differs (an item keeps its name).
-    std::vector<const void*> madeFrom;
-    std::uint64_t madeFromGeneration = 0;
-    // The board's screen, found on the look at the board screenOf.
-    const void* screenOf = nullptr;
-    const CafeScreen* screen = nullptr;
 
+    // The visible items, in the board's creation order; edited by hand through the other.
+    const std::vector<SeenItem>& Items() const { return mLater.Items(); }
+    std::vector<SeenItem>& Items() { return mLater.EditItems(); }
+    std::uint64_t ItemsVersion() const { return mLater.ItemsVersion(); }
+    std::uint64_t BubblesVersion() const { return mLater.BubblesVersion(); }
+    // The mini-game's row; edited by hand through the other.
+    const std::vector<SeenPiece>& Pieces() const { return mLater.Pieces(); }
+    std::vector<SeenPiece>& Pieces() { return mLater.EditPieces(); }
+    std::uint64_t PiecesVersion() const { return mLater.PiecesVersion(); }
     const SeenItem* Find(const std::string& name) const;
+
+private:
+    friend class CafeLook;
+
+    SeenLater mLater;
 };
 
 // A player of the café: shown what the screen shows, it answers with at most one click a step, at a point of
@@ -105,8 +152,36 @@ public:
     virtual std::optional<CafeClick> Decide(const SeenCafe& view) = 0;
 };
 
-// What the player sees of the board now (step: the update count of the run); aims: where its places are
-// clicked, kept from step to step.
+// A look at a café's board made as a player's eyes move over it: each step the quick things (the time, the money,
+// the hands, the tutorial's dialogs, whether the mini-game's row slides, the clients' bubbles) are seen at once, the
+// items and the row when they are first read in that step. What it shows is what a whole look at that step shows.
+class CafeLook {
+public:
+    // aims: where the board's places are clicked, kept from step to step.
+    CafeLook(KCBoard_Game3& board, PlaceAims& aims);
+    ~CafeLook();
+    CafeLook(const CafeLook&) = delete;
+    CafeLook& operator=(const CafeLook&) = delete;
+
+    // The view at the step (the update count of the run), the items and the row made over those of the last step
+    // that made them. It holds until the next call; only the look's own view makes them late (a copy makes them).
+    const SeenCafe& See(int step);
+
+private:
+    friend class SeenLater;
+    struct Known;
+
+    // What is known of the world's items, worked out again when they are made anew.
+    void KnowWorld();
+    void SeeBubbles();
+    void MakeItems();
+    void MakePieces();
+
+    KCBoard_Game3& mBoard;
+    PlaceAims& mAims;
+    SeenCafe mView;
+    std::unique_ptr<Known> mKnown;
+};
+
+// A whole look at the board now (step: the update count of the run), its items and row made.
 SeenCafe SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims);
-// The same into a view seen before, whose room it reuses.
-void SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims, SeenCafe& view);

@@ -74,8 +74,7 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix
     : mPreviousDir(plat::currentDir()),
       mContentDir(AbsolutePath(contentDir)),
       mRandom(seed),
-      mCosmeticRandom(seed ^ 0x5EEDC0DEu),
-      mView(std::make_unique<SeenCafe>())
+      mCosmeticRandom(seed ^ 0x5EEDC0DEu)
 {
     SetEngineRandomSource(&mRandom);
     SetCosmeticRandomSource(&mCosmeticRandom);
@@ -304,8 +303,9 @@ bool CafeHarness::RunScript(const CafeScript& script, int maxSteps)
 bool CafeHarness::RunBot(CafeBot& bot, int maxSteps)
 {
     for (int i = 0; i < maxSteps && !LevelEnded(); ++i) {
-        SeeCafe(*mBoard, mSteps, mAims, *mView);
-        if (const std::optional<CafeClick> click = bot.Decide(*mView))
+        if (!mLook)
+            mLook = std::make_unique<CafeLook>(*mBoard, mAims);
+        if (const std::optional<CafeClick> click = bot.Decide(mLook->See(mSteps)))
             Apply(*click);
         Step();
     }

@@ -17,6 +17,7 @@ class Widget;
 }
 
 class CafeBot;
+class CafeLook;
 class CafeScreen;
 struct SeenCafe;
 class EngineCafeServices;
@@ -179,6 +180,6 @@ private:
     std::function<void(const std::string&)> mEcho;
     std::string mWatchedCutscene;
     PlaceAims mAims;
-    // What the bot was shown last: each step's look is made over it.
-    std::unique_ptr<SeenCafe> mView;
+    // The bot's look: each step's is made over the last.
+    std::unique_ptr<CafeLook> mLook;
 };

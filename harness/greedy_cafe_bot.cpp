@@ -33,7 +33,7 @@ bool Accepts(const SeenItem& client, const std::string& product)
 
 bool SomeoneWants(const SeenCafe& view, const std::string& product)
 {
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (WaitsForProduct(item) && Accepts(item, product))
             return true;
     }
@@ -73,7 +73,7 @@ std::optional<CafeClick> GreedyCafeBot::Decide(const SeenCafe& view)
 
     // A broken workplace stops its cook for good: wash it, fetching the brush first.
     const SeenItem* broken = nullptr;
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (item.kind == "worker" && item.text == "broken") {
             broken = &item;
             break;
@@ -83,7 +83,7 @@ std::optional<CafeClick> GreedyCafeBot::Decide(const SeenCafe& view)
         if (HandsHold(view, Product::kBrush))
             return click(PlaceOf(broken->name));
         if (freeHand) {
-            for (const SeenItem& item : view.items) {
+            for (const SeenItem& item : view.Items()) {
                 if (item.kind == "supply" && item.product == Product::kBrush && item.active)
                     return click(item.name);
             }
@@ -91,19 +91,19 @@ std::optional<CafeClick> GreedyCafeBot::Decide(const SeenCafe& view)
     }
 
     // Serve what is in hand.
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (WaitsForProduct(item) && (Accepts(item, view.primary) || Accepts(item, view.secondary)))
             return click(PlaceOf(item.name));
     }
 
     // Take a ready product somebody waits for.
     if (freeHand) {
-        for (const SeenItem& item : view.items) {
+        for (const SeenItem& item : view.Items()) {
             if (item.kind == "worker" && item.active && !item.busy && SomeoneWants(view, item.product) &&
                 !HandsHold(view, item.product))
                 return click(PlaceOf(item.name));
         }
-        for (const SeenItem& item : view.items) {
+        for (const SeenItem& item : view.Items()) {
             if (item.kind == "supply" && item.active && item.product != Product::kBrush &&
                 SomeoneWants(view, item.product) && !HandsHold(view, item.product))
                 return click(item.name);
@@ -111,18 +111,18 @@ std::optional<CafeClick> GreedyCafeBot::Decide(const SeenCafe& view)
     }
 
     // Take an order.
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (WaitsForOrderTaking(item))
             return click(PlaceOf(item.name));
     }
 
     // Start an idle cook whose product is wanted and not already on its way.
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (item.kind != "worker" || item.active || !SomeoneWants(view, item.product) ||
             HandsHold(view, item.product))
             continue;
         bool coming = false;
-        for (const SeenItem& other : view.items)
+        for (const SeenItem& other : view.Items())
             coming = coming || (other.kind == "worker" && other.active && other.product == item.product);
         if (!coming)
             return click(PlaceOf(item.name));
@@ -130,7 +130,7 @@ std::optional<CafeClick> GreedyCafeBot::Decide(const SeenCafe& view)
 
     // Both hands full of what nobody wants: throw away.
     if (!freeHand && !SomeoneWants(view, view.primary) && !SomeoneWants(view, view.secondary)) {
-        for (const SeenItem& item : view.items) {
+        for (const SeenItem& item : view.Items()) {
             if (item.kind == "trash")
                 return click(item.name);
         }

@@ -113,14 +113,15 @@ bool PlaceAims::FindFresh(const BoardWorld& world, const KCPickItem& place, Plac
 
 void PlaceAims::Refresh(const BoardWorld& world)
 {
-    // Compared in place: asked for every place in every step, this stays cheap while nothing changes.
+    // A world's places come with its items and leave with them (they are listed as they load and unload): while
+    // its generation of items lasts, only whether each takes clicks can change, and that is compared in place.
     const auto& places = world.PickItems();
-    bool same = mTaking.size() == places.size();
-    std::size_t i = 0;
-    for (auto it = places.begin(); same && it != places.end(); ++it, ++i)
-        same = mTaking[i].first == it->second && mTaking[i].second == it->second->IsPickable(true);
+    bool same = mWorldGeneration == world.ItemsGeneration() && mTaking.size() == places.size();
+    for (std::size_t i = 0; same && i < mTaking.size(); ++i)
+        same = mTaking[i].second == mTaking[i].first->IsPickable(true);
     if (same)
         return;
+    mWorldGeneration = world.ItemsGeneration();
     mTaking.clear();
     for (const auto& [name, place] : places)
         mTaking.emplace_back(place, place->IsPickable(true));

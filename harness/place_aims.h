@@ -39,7 +39,9 @@ private:
 
     std::uint64_t mGeneration = NextGeneration();
 
-    // The places and whether each takes clicks, in the board's order: the aims hold while these do.
+    // The places of the world's generation of items and whether each takes clicks, in the board's order: the aims
+    // hold while these do.
+    std::uint64_t mWorldGeneration = 0;
     std::vector<std::pair<const KCPickItem*, bool>> mTaking;
     // The aims worked out so far; none for a place no point of which reaches it.
     std::map<const KCPickItem*, std::optional<PlaceAim>> mAims;

@@ -124,7 +124,7 @@ float Distance(Plix::Point a, Plix::Point b)
 // half in hand joins only what is taken from a cook: a machine hands out into a free hand and never joins.
 bool MadeByCook(const SeenCafe& view, const std::string& product, bool working = false)
 {
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (item.kind == "worker" && item.product == product && !(working && item.text == "broken"sv))
             return true;
     }
@@ -143,7 +143,7 @@ struct Needs {
 Needs WorkOutNeeds(const SeenCafe& view, const std::string& primary, const std::string& secondary)
 {
     Needs needs;
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (AwaitsProduct(item))
             needs.wanted.push_back(item.text);
     }
@@ -332,9 +332,13 @@ bool PlayerCafeBot::ChooseOnBoardKept(const SeenCafe& view, Intent& intent)
 {
     // The choice is the items', the hands', the style's and the refusals' alone: kept while they stand and no
     // place's refusal began or ran out since the last time. While the heroine waits for a click, the board she
-    // sees often stands still for many steps, and a comparison costs a fraction of the choice.
+    // sees often stands still for many steps. Items that carry a number are the same while it is; others are
+    // compared, at a fraction of the choice's cost.
+    const std::uint64_t version = view.ItemsVersion();
     bool kept = mChoice.valid && mRefusals == mChoice.refusals && view.heroineAt == mChoice.heroineAt &&
-                view.primary == mChoice.primary && view.secondary == mChoice.secondary && view.items == mChoice.items;
+                view.primary == mChoice.primary && view.secondary == mChoice.secondary &&
+                (version != 0 ? version == mChoice.itemsVersion
+                              : mChoice.itemsVersion == 0 && view.Items() == mChoice.items);
     for (auto it = mBlockedUntil.begin(); kept && it != mBlockedUntil.end(); ++it)
         kept = (mChoice.step < it->second) == (view.step < it->second);
     if (!kept) {
@@ -343,7 +347,11 @@ bool PlayerCafeBot::ChooseOnBoardKept(const SeenCafe& view, Intent& intent)
         mChoice.heroineAt = view.heroineAt;
         mChoice.primary = view.primary;
         mChoice.secondary = view.secondary;
-        mChoice.items = view.items;
+        mChoice.itemsVersion = version;
+        if (version == 0)
+            mChoice.items = view.Items();
+        else
+            mChoice.items.clear();
         mChoice.intent = intent;
         mChoice.wants = ChooseOnBoard(view, mChoice.intent);
     }
@@ -384,7 +392,7 @@ std::string PlayerCafeBot::Stray(const SeenCafe& view, const std::string& name)
         return name;
     const SeenItem* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::max();
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (!item.clickable || item.name == name)
             continue;
         const float distance = Distance(meant->aim, item.aim);
@@ -407,8 +415,8 @@ bool PlayerCafeBot::ReadDialogs(const SeenCafe& view, Intent& intent)
         if (dialog->name == mLastDialog && view.step - mLastDialogStep < Steps(kPointerRetrySeconds))
             return false;
         if (std::string(target) == "*") {
-            for (std::size_t i = 0; i < view.pieces.size(); ++i) {
-                if (view.pieces[i].clickable) {
+            for (std::size_t i = 0; i < view.Pieces().size(); ++i) {
+                if (view.Pieces()[i].clickable) {
                     intent.click = CafeClick::MiniGamePiece(static_cast<int>(i) + 1);
                     intent.dialog = dialog->name;
                     return true;
@@ -435,12 +443,28 @@ bool PlayerCafeBot::ReadDialogs(const SeenCafe& view, Intent& intent)
     return false;
 }
 
+bool PlayerCafeBot::ChoosePieceKept(const SeenCafe& view, Intent& intent)
+{
+    // The choice is the row's alone: kept while the row carries the number it was worked out from.
+    if (view.piecesMoving)
+        return false;
+    const std::uint64_t version = view.PiecesVersion();
+    if (version == 0 || version != mPieceChoice.version) {
+        mPieceChoice.version = version;
+        mPieceChoice.intent = intent;
+        mPieceChoice.wants = ChoosePiece(view, mPieceChoice.intent);
+    }
+    if (mPieceChoice.wants)
+        intent = mPieceChoice.intent;
+    return mPieceChoice.wants;
+}
+
 bool PlayerCafeBot::ChoosePiece(const SeenCafe& view, Intent& intent)
 {
     using namespace playerbot;
     if (view.piecesMoving)
         return false;
-    const std::vector<SeenPiece>& row = view.pieces;
+    const std::vector<SeenPiece>& row = view.Pieces();
     float bestWorth = 0.0f;
     int best = -1;
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -494,7 +518,7 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
     };
     auto collect = [&](auto&& test) {
         std::vector<const SeenItem*> found;
-        for (const SeenItem& item : view.items) {
+        for (const SeenItem& item : view.Items()) {
             if (test(item) && usable(item))
                 found.push_back(&item);
         }
@@ -503,7 +527,7 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
 
     // The clients whose meter wears the VIP's smile: losing one loses the day, so they come first.
     std::vector<std::string> vips;
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (item.kind == "indicator" && item.name.starts_with("status_hp_"sv) && item.icon.starts_with("vip_"sv))
             vips.push_back(item.name.substr(10));
     }
@@ -518,7 +542,7 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
     // How pressing a product is: the lowest patience among the clients waiting for something made of it (a
     // VIP's counts as none left).
     std::map<std::string, float> urgency;
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (!AwaitsProduct(item))
             continue;
         const bool vip = std::find(vips.begin(), vips.end(), item.name) != vips.end();
@@ -568,7 +592,7 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
     // Cooks for what is wanted and neither lies ready nor is being made.
     auto startCooks = [&] {
         std::map<std::string, int> coming;
-        for (const SeenItem& item : view.items) {
+        for (const SeenItem& item : view.Items()) {
             if (IsReadyCook(item) || IsWorkingCook(item) || (item.kind == "worker" && item.text == "broken"sv))
                 ++coming[item.product];
         }
@@ -612,7 +636,7 @@ bool PlayerCafeBot::ChooseOnBoard(const SeenCafe& view, Intent& intent)
     // The brush to a cook who needs it soon (early), or to the most untidy one (to free the hand).
     auto useBrush = [&](bool early) {
         const SeenItem* target = nullptr;
-        for (const SeenItem& item : view.items) {
+        for (const SeenItem& item : view.Items()) {
             if (item.kind != "worker" || !item.HasMeter() || !usable(item))
                 continue;
             if (early && !(IsWorkingCook(item) && item.MeterPercent() < kEarlyWashTidiness))
@@ -656,9 +680,9 @@ std::optional<CafeClick> PlayerCafeBot::Aim(const SeenCafe& view, const CafeClic
     }
     case CafeClick::Kind::Piece: {
         const std::size_t n = static_cast<std::size_t>(click.x);
-        if (n < 1 || n > view.pieces.size())
+        if (n < 1 || n > view.Pieces().size())
             return std::nullopt;
-        return CafeClick::At(view.pieces[n - 1].at.x, view.pieces[n - 1].at.y);
+        return CafeClick::At(view.Pieces()[n - 1].at.x, view.Pieces()[n - 1].at.y);
     }
     case CafeClick::Kind::Press:
         for (const SeenDialog& dialog : view.dialogs) {
@@ -677,26 +701,32 @@ std::optional<CafeClick> PlayerCafeBot::Aim(const SeenCafe& view, const CafeClic
 const SeenCafe& PlayerCafeBot::WithOrders(const SeenCafe& view)
 {
     using namespace playerbot;
-    bool scandal = false;
-    for (const SeenItem& item : view.items) {
-        if (item.kind != "client")
-            continue;
-        const auto order = FindOrder(item.name);
-        if (item.active && item.text == "scandal"sv) {
-            scandal = scandal || order != mOrders.end();
-        } else if (item.active && IsProductText(item.text)) {
-            if (order == mOrders.end())
-                mOrders.emplace_back(item.name, item.text);
-            else if (order->second != item.text)
-                order->second = item.text;
-        } else if (order != mOrders.end()) {
-            mOrders.erase(order);
+    // The orders follow the clients' bubbles alone: while those show what they showed, the orders and the
+    // scandals stand as they were.
+    const std::uint64_t bubbles = view.BubblesVersion();
+    if (bubbles == 0 || bubbles != mOrdersBubbles) {
+        mOrdersBubbles = bubbles;
+        mScandal = false;
+        for (const SeenItem& item : view.Items()) {
+            if (item.kind != "client")
+                continue;
+            const auto order = FindOrder(item.name);
+            if (item.active && item.text == "scandal"sv) {
+                mScandal = mScandal || order != mOrders.end();
+            } else if (item.active && IsProductText(item.text)) {
+                if (order == mOrders.end())
+                    mOrders.emplace_back(item.name, item.text);
+                else if (order->second != item.text)
+                    order->second = item.text;
+            } else if (order != mOrders.end()) {
+                mOrders.erase(order);
+            }
         }
     }
-    if (!scandal)
+    if (!mScandal)
         return view;
     mRemembered = view;
-    for (SeenItem& item : mRemembered.items) {
+    for (SeenItem& item : mRemembered.Items()) {
         const auto order = FindOrder(item.name);
         if (item.kind == "client" && item.active && item.text == "scandal"sv && order != mOrders.end())
             item.text = order->second;
@@ -717,7 +747,7 @@ std::optional<CafeClick> PlayerCafeBot::Decide(const SeenCafe& seen)
     // The mini-game's row, watched beside the board; a click there takes the step, and a board click that is due
     // waits for the next.
     Intent piece;
-    if (ChoosePiece(view, piece)) {
+    if (ChoosePieceKept(view, piece)) {
         if (mRowDueStep < 0) {
             mRowDueStep = view.step + ReactionSteps();
         } else if (view.step >= mRowDueStep) {

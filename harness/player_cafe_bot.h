@@ -78,6 +78,8 @@ private:
     bool ChooseOnBoardKept(const SeenCafe& view, Intent& intent);
     // A piece whose removal closes a run of three. False when none.
     bool ChoosePiece(const SeenCafe& view, Intent& intent);
+    // ChoosePiece, answered as the last time while the row stands.
+    bool ChoosePieceKept(const SeenCafe& view, Intent& intent);
     // The item of the candidates the style picks: the first, or the one with the lowest score.
     const SeenItem* Pick(const SeenCafe& view, const std::vector<const SeenItem*>& candidates, bool byPatience) const;
     // A clickable place near the one meant, for a stray click; the name itself when there is none.
@@ -116,15 +118,27 @@ private:
         Plix::Point heroineAt;
         std::string primary;
         std::string secondary;
+        // The items' number, or the items themselves where they carry none.
+        std::uint64_t itemsVersion = 0;
         std::vector<SeenItem> items;
         bool wants = false;
         Intent intent;
     };
     BoardChoice mChoice;
+    // The last choice of a piece and the number of the row it was worked out from.
+    struct PieceChoice {
+        std::uint64_t version = 0;
+        bool wants = false;
+        Intent intent;
+    };
+    PieceChoice mPieceChoice;
     // The order each client was last seen to wait for: a player keeps it in mind while the bubble shows the
     // scandal instead (and throws away nothing it needs), until the client shows something else. By client's
     // name; a handful at a time, looked up every step: a short list searched in order.
     std::vector<std::pair<std::string, std::string>> mOrders;
+    // The bubbles the orders were last noted from, and whether a scandal then hid an order remembered.
+    std::uint64_t mOrdersBubbles = 0;
+    bool mScandal = false;
     SeenCafe mRemembered;
     // The last dialog acted on and when: a dialog is answered once, and again only if it stays up.
     std::string mLastDialog;

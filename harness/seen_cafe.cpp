@@ -1,5 +1,5 @@
+#include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +21,7 @@
 #include "cafe/screen/cafe_screen.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_dialog.h"
+#include "framework/widgets/hit_input.h"
 #include "harness/cafe_bot.h"
 #include "harness/place_aims.h"
 #include "harness/shown_widgets.h"
@@ -124,37 +125,37 @@ struct KnownItem {
     PlaceAim aim;
 };
 
-// What is known of the world's items, by their index, in the world's generation of items.
-struct KnownItems {
-    std::uint64_t generation = 0;
-    std::vector<KnownItem> items;
-};
-
-// The known items of the world's generation (forgotten when it changed); asked once a look.
-KnownItems& KnownOf(const BoardWorld& world)
+// Works out what is known of the item, the first time it is seen in its world's generation.
+void Learn(const BoardWorld& world, KCItem* item, KnownItem& entry)
 {
-    thread_local KnownItems known;
-    if (known.generation != world.ItemsGeneration() || known.items.size() != world.Items().size()) {
-        known.generation = world.ItemsGeneration();
-        known.items.assign(world.Items().size(), KnownItem{});
+    entry.known = true;
+    entry.look = ClassLookOf(item);
+    if (entry.look.look == Look::Client || entry.look.look == Look::Worker) {
+        entry.bubble = FindIndicator(world, "status_bubble_", item->Name(), Look::Bubble);
+        entry.meter = FindIndicator(world, "status_hp_", item->Name(),
+                                    entry.look.look == Look::Client ? Look::ClientMeter : Look::WorkerMeter);
     }
-    return known;
 }
 
 // The item at the index of the world's items, worked out the first time it is seen in its world's generation.
-KnownItem& Know(const BoardWorld& world, KnownItems& known, std::size_t index, KCItem* item)
+inline KnownItem& Know(const BoardWorld& world, std::vector<KnownItem>& known, std::size_t index, KCItem* item)
 {
-    KnownItem& entry = known.items[index];
-    if (!entry.known) {
-        entry.known = true;
-        entry.look = ClassLookOf(item);
-        if (entry.look.look == Look::Client || entry.look.look == Look::Worker) {
-            entry.bubble = FindIndicator(world, "status_bubble_", item->Name(), Look::Bubble);
-            entry.meter = FindIndicator(world, "status_hp_", item->Name(),
-                                        entry.look.look == Look::Client ? Look::ClientMeter : Look::WorkerMeter);
-        }
-    }
+    KnownItem& entry = known[index];
+    if (!entry.known)
+        Learn(world, item, entry);
     return entry;
+}
+
+// Texts of the look are a few letters long: compared in place, not through a call.
+inline bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
 }
 
 // The indicator while it stands on the board.
@@ -164,143 +165,258 @@ const T* Placed(const KCItem* indicator)
     return indicator && indicator->IsPlaced() ? static_cast<const T*>(indicator) : nullptr;
 }
 
-// A text of the look set to the value: most stay from step to step, and a comparison costs less than a copy.
-inline void SetText(std::string& field, std::string_view value)
-{
-    if (field.size() == value.size() &&
-        (value.empty() || std::memcmp(field.data(), value.data(), value.size()) == 0))
-        return;
-    field.assign(value.data(), value.size());
-}
+// The fields of a seen item set to what shows now, noting whether any of them changed. A change may be noted
+// where there was none (a kind from another literal of the same text); none is missed.
+struct Setter {
+    bool changed = false;
 
-// What a bubble shows: its picture while it is up, nothing while it is hidden.
-std::string_view SeeBubble(const KCStatus_Bubble* bubble, SeenItem& seen)
+    template <class T>
+    void operator()(T& field, const T& value)
+    {
+        if (!(field == value)) {
+            field = value;
+            changed = true;
+        }
+    }
+    // Most texts stay from step to step, and a comparison costs less than a copy.
+    void Text(std::string& field, std::string_view value)
+    {
+        if (SameText(field, value))
+            return;
+        field.assign(value.data(), value.size());
+        changed = true;
+    }
+    // The kinds are literals of the look: the same literal is the same kind.
+    void Kind(std::string_view& field, std::string_view value)
+    {
+        if (field.data() != value.data() || field.size() != value.size()) {
+            field = value;
+            changed = true;
+        }
+    }
+};
+
+// What a bubble shows: its picture while it is up (active), nothing while it is hidden.
+inline std::string_view SeeBubble(const KCStatus_Bubble* bubble, bool& active)
 {
+    active = false;
     if (!bubble || !bubble->IsShown() || !bubble->IsVisible())
         return {};
-    seen.active = true;
+    active = true;
     if (bubble->IsShaking())
         return "scandal";
     return bubble->GetLastText();
 }
 
-// Fills seen (which may hold an earlier item's look: every field is set) with the item as it shows now.
-void See(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims& aims, SeenItem& seen)
+// Fills seen with the item as it shows now. Unless again (seen holds the look of the same item made before), seen
+// may hold another item's look and every field is set; again, only those the item's class can change.
+void SeeItem(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims& aims, std::string& scratch,
+             bool again, SeenItem& seen, Setter& set)
 {
     const ClassLook& look = known.look;
-    seen.kind = look.kind;
-    seen.position = item->GetPosition();
-    seen.clickable = false;
-    seen.aim = {};
-    seen.reach = 0;
-    seen.active = false;
-    seen.busy = false;
-    seen.points = -1;
-    seen.maxPoints = 0;
-    std::string_view text;
-    std::string_view icon;
-    std::string_view product;
+    if (!again) {
+        set.Kind(seen.kind, look.kind);
+        set(seen.clickable, false);
+        set(seen.aim, Plix::Point{});
+        set(seen.reach, 0);
+        set(seen.active, false);
+        set(seen.busy, false);
+        set(seen.points, -1);
+        set(seen.maxPoints, 0);
+        set.Text(seen.text, {});
+        set.Text(seen.icon, {});
+        set.Text(seen.product, {});
+    }
+    set(seen.position, item->GetPosition());
     if (look.place) {
         if (known.aimGeneration != aims.Generation()) {
             known.aim = {};
             known.clickable = aims.FindFresh(world, *static_cast<KCPickItem*>(item), known.aim);
             known.aimGeneration = aims.Generation();
         }
-        seen.clickable = known.clickable;
-        seen.aim = known.aim.at;
-        seen.reach = known.aim.reach;
+        set(seen.clickable, known.clickable);
+        set(seen.aim, known.aim.at);
+        set(seen.reach, known.aim.reach);
     }
+    bool active = false;
+    std::string_view text;
+    // A meter's points of its most, none (-1) while it shows none.
+    const auto setPoints = [&](bool shows, int points, int most) {
+        shows = shows && points >= 0;
+        set(seen.points, shows ? points : -1);
+        set(seen.maxPoints, shows ? most : 0);
+        return shows;
+    };
     switch (look.look) {
     case Look::Client: {
-        text = SeeBubble(Placed<KCStatus_Bubble>(known.bubble), seen);
-        seen.busy = text == "think";
+        text = SeeBubble(Placed<KCStatus_Bubble>(known.bubble), active);
+        set(seen.active, active);
+        set(seen.busy, SameText(text, "think"));
+        set.Text(seen.text, text);
         const auto* meter = Placed<KCStatus_HP_Client>(known.meter);
-        if (meter && meter->IsShown() && meter->GetLastPoints() >= 0) {
-            seen.points = meter->GetLastPoints();
-            seen.maxPoints = kClientMeterPoints;
-            icon = meter->GetLastIcon();
-        }
+        const bool shows = setPoints(meter && meter->IsShown(), meter ? meter->GetLastPoints() : -1,
+                                     kClientMeterPoints);
+        set.Text(seen.icon, shows ? std::string_view(meter->GetLastIcon()) : std::string_view());
         break;
     }
     case Look::Worker: {
-        auto* worker = static_cast<KCWorker*>(item);
-        text = SeeBubble(Placed<KCStatus_Bubble>(known.bubble), seen);
-        seen.busy = text == "working" || text == "broken";
+        text = SeeBubble(Placed<KCStatus_Bubble>(known.bubble), active);
+        set(seen.active, active);
+        set(seen.busy, SameText(text, "working") || SameText(text, "broken"));
+        set.Text(seen.text, text);
         const auto* meter = Placed<KCStatus_HP_Worker>(known.meter);
-        if (meter && meter->IsVisible() && meter->GetLastPoints() >= 0) {
-            seen.points = meter->GetLastPoints();
-            seen.maxPoints = KCStatus_HP_Worker::kMaxPoints;
+        setPoints(meter && meter->IsVisible(), meter ? meter->GetLastPoints() : -1, KCStatus_HP_Worker::kMaxPoints);
+        // The product of the worker's station, read in place where it has its own; else as the worker hands
+        // it out, by copy.
+        auto* worker = static_cast<KCWorker*>(item);
+        if (const WorkerConfig* config = worker->GetConfig()) {
+            set.Text(seen.product, config->product);
+        } else {
+            static_cast<KIStatSrc*>(worker)->GetProduct(&scratch);
+            set.Text(seen.product, scratch);
         }
-        // Written in place: the worker hands its product out by copy only.
-        SetText(seen.text, text);
-        SetText(seen.icon, icon);
-        static_cast<KIStatSrc*>(worker)->GetProduct(&seen.product);
-        return;
+        break;
     }
     case Look::Bubble:
-        text = SeeBubble(static_cast<KCStatus_Bubble*>(item), seen);
+        text = SeeBubble(static_cast<KCStatus_Bubble*>(item), active);
+        set(seen.active, active);
+        set.Text(seen.text, text);
         break;
     case Look::ClientMeter: {
         auto* meter = static_cast<KCStatus_HP_Client*>(item);
-        seen.active = meter->IsShown();
-        if (seen.active && meter->GetLastPoints() >= 0) {
-            seen.points = meter->GetLastPoints();
-            seen.maxPoints = kClientMeterPoints;
-        }
-        icon = meter->GetLastIcon();
+        set(seen.active, meter->IsShown());
+        setPoints(meter->IsShown(), meter->GetLastPoints(), kClientMeterPoints);
+        set.Text(seen.icon, meter->GetLastIcon());
         break;
     }
     case Look::WorkerMeter: {
         auto* meter = static_cast<KCStatus_HP_Worker*>(item);
-        if (meter->GetLastPoints() >= 0) {
-            seen.points = meter->GetLastPoints();
-            seen.maxPoints = KCStatus_HP_Worker::kMaxPoints;
-        }
+        setPoints(true, meter->GetLastPoints(), KCStatus_HP_Worker::kMaxPoints);
         break;
     }
     case Look::Other:
         // A machine shows what it hands out, and whether it is there to take.
-        product = item->product;
         if (look.supply)
-            seen.active = static_cast<KCPeriodItem*>(item)->IsReady();
+            set(seen.active, static_cast<KCPeriodItem*>(item)->IsReady());
+        set.Text(seen.product, item->product);
         break;
     }
-    SetText(seen.text, text);
-    SetText(seen.icon, icon);
-    SetText(seen.product, product);
 }
 
-void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
+// A client's bubble as the look last saw it.
+struct SeenBubble {
+    const KCItem* client = nullptr;
+    const KCItem* bubble = nullptr;
+    bool shown = false;
+    bool active = false;
+    std::string text;
+};
+
+// The numbers of the looks' items and bubbles: one count for the process, so that no two contents share one.
+std::uint64_t NextVersion()
 {
-    // The board's screen is attached once: found by name and class on the first look only.
-    if (view.screenOf != &board) {
-        view.screenOf = &board;
-        view.screen = CafeScreen::Of(board);
-    }
-    const CafeScreen* screen = view.screen;
-    if (!screen)
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+// What the tutorial's dialogs showed, and what it followed from: the list of the HUD's dialogs and the count of
+// changes to the widgets' visibility, places, sizes and children, which decide all that a dialog shows here (its
+// name stays).
+struct DialogsSeen {
+    bool valid = false;
+    std::uint64_t hitChanges = 0;
+    const KCDialog* const* list = nullptr;
+    std::size_t count = 0;
+};
+
+void SeeDialogs(const KBoard_Hud* hud, DialogsSeen& seen, SeenCafe& view)
+{
+    const std::vector<KCDialog*>* dialogs = hud ? &hud->GetTutorialDialogs() : nullptr;
+    const std::uint64_t hitChanges = Plix::HitChanges::Count();
+    const KCDialog* const* list = dialogs ? dialogs->data() : nullptr;
+    const std::size_t count = dialogs ? dialogs->size() : 0;
+    if (seen.valid && seen.hitChanges == hitChanges && seen.list == list && seen.count == count)
         return;
-    if (const KBoard_Hud* hud = screen->GetHud()) {
-        for (const KCDialog* dialog : hud->GetTutorialDialogs()) {
-            if (!dialog->visible || !dialog->IsVisibleInTree())
-                continue;
-            const KCButton* button = FindShownButton(*dialog);
-            view.dialogs.push_back({dialog->GetName(), button != nullptr,
-                                    button ? MiddleOnScreen(*button) : Plix::Point{}});
-        }
+    seen = {true, hitChanges, list, count};
+    view.dialogs.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const KCDialog* dialog = list[i];
+        if (!dialog->visible || !dialog->IsVisibleInTree())
+            continue;
+        const KCButton* button = FindShownButton(*dialog);
+        view.dialogs.push_back({dialog->GetName(), button != nullptr,
+                                button ? MiddleOnScreen(*button) : Plix::Point{}});
     }
-    const KCMiniGame* row = screen->GetMiniGame();
-    if (!row)
-        return;
+}
+
+// What the mini-game's row showed, and what it followed from: the row's pieces (button, type, place) and the
+// count of the widgets' changes, which decide the rest (whether a button shows and takes clicks, where it stands).
+struct PiecesSeen {
+    struct Piece {
+        const KCCandyWidget* button = nullptr;
+        int type = 0;
+        float x = 0.0f;
+    };
+    bool valid = false;
+    std::uint64_t hitChanges = 0;
+    const KCMiniGame* row = nullptr;
+    std::vector<Piece> pieces;
+    bool moving = false;
+};
+
+// Whether the row's pieces are those seen with the same count of widget changes.
+bool SameRow(const KCMiniGame* row, std::uint64_t hitChanges, const PiecesSeen& seen)
+{
+    if (!seen.valid || seen.hitChanges != hitChanges || seen.row != row)
+        return false;
+    const int count = row ? row->GetPieceCount() : 0;
+    if (static_cast<std::size_t>(count) != seen.pieces.size())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const PiecesSeen::Piece& piece = seen.pieces[static_cast<std::size_t>(i)];
+        if (row->GetPieceButton(i) != piece.button || row->GetPieceType(i) != piece.type ||
+            !(row->GetPieceX(i) == piece.x))
+            return false;
+    }
+    return true;
+}
+
+// Whether the row still slides: a piece rests against the one before it (the first against the left end).
+bool RowMoving(const KCMiniGame* row)
+{
+    const int count = row ? row->GetPieceCount() : 0;
     float restX = static_cast<float>(KCMiniGame::kLeftX);
-    const int count = row->GetPieceCount();
+    for (int i = 0; i < count; ++i) {
+        const KCCandyWidget* button = row->GetPieceButton(i);
+        if (!button)
+            continue;
+        if (row->GetPieceX(i) != restX)
+            return true;
+        restX = static_cast<float>(button->x + button->width);
+    }
+    return false;
+}
+
+void SeePieces(const KCMiniGame* row, PiecesSeen& seen, std::vector<SeenPiece>& pieces)
+{
+    seen.valid = true;
+    seen.hitChanges = Plix::HitChanges::Count();
+    seen.row = row;
+    seen.moving = false;
+    const int count = row ? row->GetPieceCount() : 0;
+    seen.pieces.resize(static_cast<std::size_t>(count));
+    pieces.resize(static_cast<std::size_t>(count));
+    float restX = static_cast<float>(KCMiniGame::kLeftX);
     // The pieces share their parent: whether it shows, and where it stands on screen, are asked once.
     const KCCandyWidget* parent = nullptr;
     bool parentShown = true;
     const Plix::WidgetContainer* holder = nullptr;
     Plix::Point holderAt{};
+    std::size_t shown = 0;
     for (int i = 0; i < count; ++i) {
+        PiecesSeen::Piece& piece = seen.pieces[static_cast<std::size_t>(i)];
         const KCCandyWidget* button = row->GetPieceButton(i);
+        piece = {button, row->GetPieceType(i), row->GetPieceX(i)};
         if (!button)
             continue;
         if (button->GetParent() != parent) {
@@ -311,81 +427,251 @@ void SeeDialogsAndPieces(KCBoard_Game3& board, SeenCafe& view)
             holder = button->parent;
             holderAt = holder ? PositionOnScreen(*holder) : Plix::Point{};
         }
-        view.pieces.push_back({row->GetPieceType(i), !button->disabled && button->visible && parentShown,
-                               MiddleOnScreen(*button, holderAt)});
+        pieces[shown++] = {piece.type, !button->disabled && button->visible && parentShown,
+                           MiddleOnScreen(*button, holderAt)};
         // A piece rests against the one before it (the first against the left end).
-        if (row->GetPieceX(i) != restX)
-            view.piecesMoving = true;
+        if (piece.x != restX)
+            seen.moving = true;
         restX = static_cast<float>(button->x + button->width);
     }
+    pieces.resize(shown);
 }
 
 }  // namespace
 
+// What the look keeps from step to step, in the world's generation of items it was made in.
+struct CafeLook::Known {
+    std::uint64_t generation = 0;
+    bool any = false;
+    // By the index of the world's items.
+    std::vector<KnownItem> items;
+    // The item each item of the view was made from (an item keeps its name in its generation).
+    std::vector<const KCItem*> madeFrom;
+    // The world's clients' bubbles.
+    std::vector<SeenBubble> bubbles;
+    const KCBoss* heroine = nullptr;
+    // Set when the world's items changed, until the bubbles are seen.
+    bool newWorld = false;
+    std::string scratch;
+    DialogsSeen dialogs;
+    PiecesSeen pieces;
+    // The board's screen, found on the first look.
+    bool screenFound = false;
+    const CafeScreen* screen = nullptr;
+};
+
+SeenLater::SeenLater(const SeenLater& other)
+    : mItems(other.Items()),
+      mPieces(other.Pieces()),
+      mItemsVersion(other.mItemsVersion),
+      mBubblesVersion(other.mBubblesVersion),
+      mPiecesVersion(other.mPiecesVersion)
+{
+}
+
+SeenLater& SeenLater::operator=(const SeenLater& other)
+{
+    if (this != &other) {
+        mItems = other.Items();
+        mPieces = other.Pieces();
+        mLook = nullptr;
+        mItemsDue = false;
+        mPiecesDue = false;
+        mItemsVersion = other.mItemsVersion;
+        mBubblesVersion = other.mBubblesVersion;
+        mPiecesVersion = other.mPiecesVersion;
+    }
+    return *this;
+}
+
+// Only the look's own view holds its look, and the look makes what is due into it.
+const std::vector<SeenItem>& SeenLater::Items() const
+{
+    if (mItemsDue)
+        mLook->MakeItems();
+    return mItems;
+}
+
+const std::vector<SeenPiece>& SeenLater::Pieces() const
+{
+    if (mPiecesDue)
+        mLook->MakePieces();
+    return mPieces;
+}
+
+std::vector<SeenItem>& SeenLater::EditItems()
+{
+    Items();
+    mItemsVersion = 0;
+    mBubblesVersion = 0;
+    return mItems;
+}
+
+std::vector<SeenPiece>& SeenLater::EditPieces()
+{
+    Pieces();
+    mPiecesVersion = 0;
+    return mPieces;
+}
+
+std::uint64_t SeenLater::PiecesVersion() const
+{
+    Pieces();
+    return mPiecesVersion;
+}
+
+std::uint64_t SeenLater::ItemsVersion() const
+{
+    Items();
+    return mItemsVersion;
+}
+
 const SeenItem* SeenCafe::Find(const std::string& name) const
 {
-    for (const SeenItem& item : items) {
+    for (const SeenItem& item : Items()) {
         if (item.name == name)
             return &item;
     }
     return nullptr;
 }
 
-SeenCafe SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims)
+CafeLook::CafeLook(KCBoard_Game3& board, PlaceAims& aims) : mBoard(board), mAims(aims), mKnown(std::make_unique<Known>())
 {
-    SeenCafe view;
-    SeeCafe(board, step, aims, view);
-    return view;
 }
 
-void SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims, SeenCafe& view)
+CafeLook::~CafeLook() = default;
+
+const SeenCafe& CafeLook::See(int step)
 {
+    SeenCafe& view = mView;
     view.step = step;
-    view.time = board.GetLevelTime();
-    view.money = board.GetMoney();
-    view.goal = board.GetLevelParams().goal;
-    view.expertGoal = board.GetLevelParams().expertGoal;
-    view.survival = board.IsSurvival();
-    view.lives = board.GetLives();
-    view.clicksPending = static_cast<int>(board.GetPickQueue().size());
+    view.time = mBoard.GetLevelTime();
+    view.money = mBoard.GetMoney();
+    view.goal = mBoard.GetLevelParams().goal;
+    view.expertGoal = mBoard.GetLevelParams().expertGoal;
+    view.survival = mBoard.IsSurvival();
+    view.lives = mBoard.GetLives();
+    view.clicksPending = static_cast<int>(mBoard.GetPickQueue().size());
     view.primary.clear();
     view.secondary.clear();
     view.heroineBusy = false;
     view.heroineAt = {};
-    if (KCBoss* heroine = GetHeroine(board.World())) {
+    KnowWorld();
+    if (const KCBoss* heroine = mKnown->heroine) {
         view.primary = heroine->GetPrimary();
         view.secondary = heroine->GetSecondary();
         view.heroineBusy = heroine->IsBusy();
         view.heroineAt = heroine->GetPosition();
     }
-    // The items' looks are made over those of the last time (their strings keep their room).
-    aims.Refresh(board.World());
-    const BoardWorld& world = board.World();
-    if (view.madeFromGeneration != world.ItemsGeneration()) {
-        view.madeFrom.assign(view.madeFrom.size(), nullptr);
-        view.madeFromGeneration = world.ItemsGeneration();
+    // The board's screen is attached once: found by name and class on the first look only.
+    if (!mKnown->screenFound) {
+        mKnown->screenFound = true;
+        mKnown->screen = CafeScreen::Of(mBoard);
     }
-    KnownItems& known = KnownOf(world);
+    if (const CafeScreen* screen = mKnown->screen) {
+        SeeDialogs(screen->GetHud(), mKnown->dialogs, view);
+    } else {
+        view.dialogs.clear();
+        mKnown->dialogs = {};
+    }
+    // The row as it was made last while nothing of it moved; else whether it slides now, the rest when read.
+    const KCMiniGame* row = mKnown->screen ? mKnown->screen->GetMiniGame() : nullptr;
+    const bool sameRow = SameRow(row, Plix::HitChanges::Count(), mKnown->pieces);
+    view.piecesMoving = sameRow ? mKnown->pieces.moving : RowMoving(row);
+    SeeBubbles();
+    view.mLater.mLook = this;
+    view.mLater.mItemsDue = true;
+    view.mLater.mPiecesDue = !sameRow;
+    return view;
+}
+
+void CafeLook::KnowWorld()
+{
+    const BoardWorld& world = mBoard.World();
+    Known& known = *mKnown;
+    if (known.any && known.generation == world.ItemsGeneration() && known.items.size() == world.Items().size())
+        return;
+    known.any = true;
+    known.generation = world.ItemsGeneration();
+    known.items.assign(world.Items().size(), KnownItem{});
+    known.madeFrom.clear();
+    known.bubbles.clear();
+    for (std::size_t i = 0; i < world.Items().size(); ++i) {
+        const KnownItem& item = Know(world, known.items, i, world.Items()[i].get());
+        if (item.look.look == Look::Client)
+            known.bubbles.push_back({world.Items()[i].get(), item.bubble, false, false, {}});
+    }
+    known.heroine = GetHeroine(world);
+    known.newWorld = true;
+}
+
+void CafeLook::SeeBubbles()
+{
+    Known& known = *mKnown;
+    bool changed = known.newWorld;
+    known.newWorld = false;
+    for (SeenBubble& seen : known.bubbles) {
+        const bool shown = seen.client->IsPlaced() && seen.client->IsVisible();
+        bool active = false;
+        const std::string_view text = SeeBubble(Placed<KCStatus_Bubble>(seen.bubble), active);
+        if (shown != seen.shown || active != seen.active || !SameText(text, seen.text)) {
+            seen.shown = shown;
+            seen.active = active;
+            seen.text.assign(text.data(), text.size());
+            changed = true;
+        }
+    }
+    if (changed || mView.mLater.mBubblesVersion == 0)
+        mView.mLater.mBubblesVersion = NextVersion();
+}
+
+void CafeLook::MakeItems()
+{
+    SeenLater& made = mView.mLater;
+    made.mItemsDue = false;
+    const BoardWorld& world = mBoard.World();
+    Known& known = *mKnown;
+    // The items' looks are made over those of the last time (their strings keep their room).
+    mAims.Refresh(world);
+    std::vector<SeenItem>& items = made.mItems;
+    Setter set;
     std::size_t shown = 0;
     for (std::size_t i = 0; i < world.Items().size(); ++i) {
         KCItem* item = world.Items()[i].get();
         if (!item->IsPlaced() || !item->IsVisible())
             continue;
-        if (shown == view.items.size())
-            view.items.emplace_back();
-        view.madeFrom.resize(view.items.size());
-        SeenItem& seen = view.items[shown];
-        if (view.madeFrom[shown] != item) {
+        if (shown == items.size())
+            items.emplace_back();
+        if (shown == known.madeFrom.size())
+            known.madeFrom.push_back(nullptr);
+        SeenItem& seen = items[shown];
+        const bool again = known.madeFrom[shown] == item;
+        if (!again) {
             seen.name = item->Name();
-            view.madeFrom[shown] = item;
+            known.madeFrom[shown] = item;
+            set.changed = true;
         }
+        SeeItem(world, item, Know(world, known.items, i, item), mAims, known.scratch, again, seen, set);
         ++shown;
-        See(world, item, Know(world, known, i, item), aims, seen);
     }
-    view.items.resize(shown);
-    view.madeFrom.resize(shown);
-    view.dialogs.clear();
-    view.pieces.clear();
-    view.piecesMoving = false;
-    SeeDialogsAndPieces(board, view);
+    if (shown != items.size()) {
+        items.resize(shown);
+        set.changed = true;
+    }
+    known.madeFrom.resize(shown);
+    if (set.changed || made.mItemsVersion == 0)
+        made.mItemsVersion = NextVersion();
+}
+
+void CafeLook::MakePieces()
+{
+    mView.mLater.mPiecesDue = false;
+    mView.mLater.mPiecesVersion = NextVersion();
+    SeePieces(mKnown->screen ? mKnown->screen->GetMiniGame() : nullptr, mKnown->pieces, mView.mLater.mPieces);
+}
+
+SeenCafe SeeCafe(KCBoard_Game3& board, int step, PlaceAims& aims)
+{
+    CafeLook look(board, aims);
+    return look.See(step);
 }

@@ -86,11 +86,11 @@ SeenItem Machine(const std::string& name, const std::string& product, bool ready
 // The view with the places of its clients and cooks, each where its owner stands.
 SeenCafe WithPlaces(SeenCafe view)
 {
-    const std::vector<SeenItem> items = view.items;
+    const std::vector<SeenItem> items = view.Items();
     for (const SeenItem& item : items) {
         const std::string place = GreedyCafeBot::PlaceOf(item.name);
         if (!place.empty())
-            view.items.push_back(Place(place, item.position));
+            view.Items().push_back(Place(place, item.position));
     }
     return view;
 }
@@ -99,12 +99,12 @@ SeenCafe WithPlaces(SeenCafe view)
 std::string Hit(const SeenCafe& view, const CafeClick& click)
 {
     const Plix::Point at{click.x, click.y};
-    for (const SeenItem& item : view.items) {
+    for (const SeenItem& item : view.Items()) {
         if (item.clickable && item.aim == at)
             return "pick " + item.name;
     }
-    for (std::size_t i = 0; i < view.pieces.size(); ++i) {
-        if (view.pieces[i].at == at)
+    for (std::size_t i = 0; i < view.Pieces().size(); ++i) {
+        if (view.Pieces()[i].at == at)
             return "piece " + std::to_string(i + 1);
     }
     for (const SeenDialog& dialog : view.dialogs) {
@@ -156,7 +156,7 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
         // A combination: one half is in hand, the other lies ready (taken, it joins the half in hand).
         SeenCafe view;
         view.primary = "0200";
-        view.items = {Client("client01", "0203", 5), Cook("worker02", "0200", "idle"),
+        view.Items() = {Client("client01", "0203", 5), Cook("worker02", "0200", "idle"),
                       Cook("worker03", "0300", "ready", 500)};
         cases.push_back({"the missing half is fetched", view, "pick table03", "pick table03"});
     }
@@ -165,13 +165,13 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
         SeenCafe view;
         view.primary = "0100";
         view.secondary = "0200";
-        view.items = {Client("client01", "0100", 2), Client("client02", "0200", 6), VipSmile("client02")};
+        view.Items() = {Client("client01", "0100", 2), Client("client02", "0200", 6), VipSmile("client02")};
         cases.push_back({"the VIP is served first", view, "pick client_place02", "pick client_place02"});
     }
     {
         // The order is known and its cook is idle: the skilled player starts the cook before the next order.
         SeenCafe view;
-        view.items = {Client("client01", "0300", 5), Client("client02", "ready", 4),
+        view.Items() = {Client("client01", "0300", 5), Client("client02", "ready", 4),
                       Cook("worker03", "0300", "idle")};
         cases.push_back({"cooks before orders", view, "pick table03", "pick client_place02"});
     }
@@ -180,7 +180,7 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
         SeenCafe view;
         view.primary = "0100";
         view.secondary = "0300";
-        view.items = {Client("client01", "0200", 5), Cook("worker02", "0200", "ready"),
+        view.Items() = {Client("client01", "0200", 5), Cook("worker02", "0200", "ready"),
                       Place("trash_bin", {900, 500}, "trash")};
         cases.push_back({"useless hands are emptied", view, "pick trash_bin", "pick trash_bin"});
     }
@@ -188,14 +188,14 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
         // A half in hand joins only what is taken from a cook, so a combination with a machine's half starts
         // from the machine: a cook's half taken first would lie in hand for nothing.
         SeenCafe view;
-        view.items = {Client("client01", "1213", 5), Cook("worker12", "1200", "ready", 250),
+        view.Items() = {Client("client01", "1213", 5), Cook("worker12", "1200", "ready", 250),
                       Machine("material13", "1300", true, {900, 300})};
         cases.push_back({"the machine's half comes first", view, "pick material13", "pick material13"});
         // The machine's half is in hand beside a cook's: the cook is started, and what it makes will join the
         // machine's half. Neither is thrown away (the bin would take the machine's half, to be fetched anew).
         view.primary = "1200";
         view.secondary = "1300";
-        view.items = {Client("client01", "1213", 5), Cook("worker12", "1200", "idle"),
+        view.Items() = {Client("client01", "1213", 5), Cook("worker12", "1200", "idle"),
                       Machine("material13", "1300", true, {900, 300}), Place("trash_bin", {100, 500}, "trash")};
         cases.push_back({"the half a cook's joins is kept", view, "pick table12", "pick table12"});
     }
@@ -205,7 +205,7 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
         SeenCafe view;
         view.primary = "1200";
         view.secondary = "0200";
-        view.items = {Client("client01", "0214", 5), Cook("worker02", "0200", "working"),
+        view.Items() = {Client("client01", "0214", 5), Cook("worker02", "0200", "working"),
                       Cook("worker03", "0300", "ready", 500), Client("client02", "0300", 4),
                       Machine("material14", "1400", true, {900, 300}), Place("trash_bin", {100, 500}, "trash")};
         cases.push_back({"a half nothing joins is thrown away", view, "pick trash_bin", "pick trash_bin"});
@@ -215,23 +215,23 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
         view.secondary = "0200";
         SeenItem broken = Cook("worker03", "0300", "working", 500);
         broken.text = "broken";
-        view.items = {Client("client01", "0203", 5), broken, Place("trash_bin", {100, 500}, "trash"),
+        view.Items() = {Client("client01", "0203", 5), broken, Place("trash_bin", {100, 500}, "trash"),
                       Machine("wash_stand", "wash", true, {800, 300})};
         cases.push_back({"full hands free one for the brush", view, "pick trash_bin", "pick trash_bin"});
         // While that cook works, the partner is on its way: nothing is lost, the player waits.
-        view.items[1] = Cook("worker03", "0300", "working", 500);
+        view.Items()[1] = Cook("worker03", "0300", "working", 500);
         cases.push_back({"full hands wait for a working cook", view, "nothing", "nothing"});
     }
     {
         // The tutorial's text points at the left counter; its dialog with a button is pressed.
         SeenCafe view;
-        view.items = {Client("client01", "0100", 6), Cook("worker01", "0100", "idle")};
+        view.Items() = {Client("client01", "0100", 6), Cook("worker01", "0100", "idle")};
         view.dialogs = {{"tutorial2", false, {}}, {"tutorial3", false, {}}};
         cases.push_back({"a dialog's pointer is followed", view, "pick table01", "pick table01"});
         view.dialogs = {{"tutorial9", true, {512, 400}}};
         cases.push_back({"a dialog's button is pressed", view, "press tutorial9", "press tutorial9"});
         view.dialogs = {{"tutorial21a", false, {}}, {"tutorial22", false, {}}};
-        view.pieces = Row({{2, false}, {2, false}, {1, false}, {1, true}, {2, false}});
+        view.Pieces() = Row({{2, false}, {2, false}, {1, false}, {1, true}, {2, false}});
         cases.push_back({"the glowing piece is clicked", view, "piece 4", "piece 4"});
     }
     {
@@ -239,8 +239,8 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
         // player; the casual one takes the first run it sees.
         SeenCafe view;
         view.heroineBusy = true;
-        view.items = {Client("client01", "ready", 3)};
-        view.pieces = Row({{2, true}, {2, true}, {4, true}, {2, true}, {0, true}, {0, true}, {3, true}, {0, true}});
+        view.Items() = {Client("client01", "ready", 3)};
+        view.Pieces() = Row({{2, true}, {2, true}, {4, true}, {2, true}, {0, true}, {0, true}, {3, true}, {0, true}});
         cases.push_back({"runs while she walks", view, "piece 7", "piece 3"});
         view.piecesMoving = true;
         cases.push_back({"no run while the row slides", view, "nothing", "nothing"});
@@ -258,7 +258,7 @@ TEST(PlayerCafeBotTest, ChoosesFromWhatTheScreenShows)
 TEST(PlayerCafeBotTest, LeavesARefusedPlaceAloneForAWhile)
 {
     SeenCafe view;
-    view.items = {Client("client01", "ready", 2), Client("client02", "ready", 5)};
+    view.Items() = {Client("client01", "ready", 2), Client("client02", "ready", 5)};
     view = WithPlaces(view);
     PlayerCafeBot bot(PlayerStyle::Skilled(), 3);
     const std::optional<CafeClick> click = FirstClickOf(bot, view);
@@ -291,7 +291,7 @@ TEST(PlayerCafeBotTest, RemembersAnOrderWhileTheScandalShows)
         view.primary = "1213";
         view.secondary = "1400";
         view.heroineBusy = true;
-        view.items = {Client("client01", "1400", 1), Place("trash_bin", {100, 500}, "trash")};
+        view.Items() = {Client("client01", "1400", 1), Place("trash_bin", {100, 500}, "trash")};
         view = WithPlaces(view);
         PlayerCafeBot bot(style, 3);
         for (int step = 0; step < 20; ++step) {
@@ -299,7 +299,7 @@ TEST(PlayerCafeBotTest, RemembersAnOrderWhileTheScandalShows)
             EXPECT_FALSE(bot.Decide(view));
         }
         view.heroineBusy = false;
-        view.items[0].text = "scandal";
+        view.Items()[0].text = "scandal";
         std::vector<std::string> clicks;
         for (int step = 20; step < 400 && clicks.empty(); ++step) {
             view.step = step;
@@ -318,10 +318,10 @@ TEST(PlayerCafeBotTest, ClicksLandInThePlaceMeantOneAStep)
         SCOPED_TRACE(style.name);
         for (const int reach : {0, 3, 40}) {
             SeenCafe view;
-            view.items = {Client("client01", "ready", 3)};
+            view.Items() = {Client("client01", "ready", 3)};
             view = WithPlaces(view);
-            view.items.back().reach = reach;
-            const Plix::Point middle = view.items.back().aim;
+            view.Items().back().reach = reach;
+            const Plix::Point middle = view.Items().back().aim;
             std::vector<Plix::Point> points;
             for (std::uint32_t seed = 1; seed <= 20; ++seed) {
                 PlayerCafeBot bot(style, seed);
@@ -337,9 +337,9 @@ TEST(PlayerCafeBotTest, ClicksLandInThePlaceMeantOneAStep)
     }
 
     SeenCafe view;
-    view.items = {Client("client01", "ready", 3)};
+    view.Items() = {Client("client01", "ready", 3)};
     view = WithPlaces(view);
-    view.pieces = Row({{0, true}, {0, true}, {1, true}, {0, true}});
+    view.Pieces() = Row({{0, true}, {0, true}, {1, true}, {0, true}});
     // Over seeds, the two reactions run out in the same step now and then: neither click is lost.
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         SeenCafe seen = view;
@@ -352,7 +352,7 @@ TEST(PlayerCafeBotTest, ClicksLandInThePlaceMeantOneAStep)
                 clicks.push_back(hit);
                 // The piece clicked, the row rests without a run.
                 if (hit == "piece 3")
-                    seen.pieces = Row({{0, true}, {0, true}, {0, true}});
+                    seen.Pieces() = Row({{0, true}, {0, true}, {0, true}});
             }
         }
         std::sort(clicks.begin(), clicks.end());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "harness/cafe_bot.h"
 #include "harness/cafe_harness.h"
 #include "harness/place_aims.h"
+#include "harness/player_cafe_bot.h"
 #include "tests/harness/cafe_fixture.h"
 
 namespace {
@@ -109,29 +112,102 @@ TEST(SeenCafeTest, APlaceIsAimedAtWhereAClickReachesIt)
     EXPECT_EQ(clicks.back(), "click 50 730 on tray01");
 }
 
-// A look made over an earlier one shows what a fresh look shows, step after step and after the load of another
-// level, whose items take the place of the last ones.
-TEST(SeenCafeTest, ALookMadeOverAnEarlierOneShowsWhatAFreshOneShows)
+// The bot's look, made over the last and its items and row only when read, shows at every step what a whole fresh
+// look shows, through the loads of other levels whose items take the place of the last ones; equal numbers stand
+// for equal items and bubbles, and a copy taken before they were read holds those of its own step.
+TEST(SeenCafeTest, ALookMadeAsItIsReadShowsWhatAWholeLookShows)
 {
     CafeFixture fixture;
     CafeHarness harness(fixture.Path(), 1);
     PlaceAims aims;
-    SeenCafe over;
-    const auto names = [](const SeenCafe& view) {
+    CafeLook look(harness.Board(), aims);
+    const auto bubbles = [](const std::vector<SeenItem>& items) {
         std::vector<std::string> list;
-        for (const SeenItem& item : view.items)
-            list.push_back(item.name);
+        for (const SeenItem& item : items) {
+            if (item.kind == "client")
+                list.push_back(item.name + (item.active ? " on " : " off ") + item.text);
+        }
         return list;
     };
-    for (int level : {2, 4, 2}) {
+    // What each number stood for when first seen.
+    std::map<std::uint64_t, std::vector<SeenItem>> byVersion;
+    std::map<std::uint64_t, std::vector<std::string>> byBubbles;
+    int read = 0;
+    for (int level : {1, 3, 1}) {
         ASSERT_TRUE(harness.Load(level)) << harness.GetError();
-        for (int i = 0; i < 200 && !harness.LevelEnded(); ++i) {
+        std::optional<SeenCafe> early;
+        std::vector<SeenItem> earlyItems;
+        std::vector<SeenPiece> earlyPieces;
+        for (int i = 0; i < 1500 && !harness.LevelEnded(); ++i) {
             harness.Step();
-            SeeCafe(harness.Board(), harness.Steps(), aims, over);
-            const SeenCafe fresh = harness.See();
-            ASSERT_EQ(names(over), names(fresh)) << "level " << level << ", step " << i;
-            ASSERT_EQ(over.madeFrom.size(), over.items.size());
+            const SeenCafe& lazy = look.See(harness.Steps());
+            const SeenCafe whole = harness.See();
+            SCOPED_TRACE("level " + std::to_string(level) + ", step " + std::to_string(i));
+            ASSERT_EQ(lazy.primary, whole.primary);
+            ASSERT_EQ(lazy.heroineAt, whole.heroineAt);
+            ASSERT_EQ(lazy.piecesMoving, whole.piecesMoving);
+            ASSERT_EQ(lazy.dialogs, whole.dialogs);
+            const std::vector<std::string> shown = bubbles(whole.Items());
+            const auto bubblesSeen = byBubbles.emplace(lazy.BubblesVersion(), shown).first;
+            ASSERT_EQ(bubblesSeen->second, shown);
+            if (i == 100) {
+                // Copied unread; read after the board has moved on.
+                early = lazy;
+                earlyItems = whole.Items();
+                earlyPieces = whole.Pieces();
+                continue;
+            }
+            if (i == 150) {
+                ASSERT_EQ(early->Items(), earlyItems);
+                ASSERT_EQ(early->Pieces(), earlyPieces);
+            }
+            // Read at irregular steps: now every step, now in long strides.
+            if (i % 50 > 20 && i % 7 != 0)
+                continue;
+            ++read;
+            ASSERT_EQ(lazy.Pieces(), whole.Pieces());
+            ASSERT_EQ(lazy.Items(), whole.Items());
+            const auto itemsSeen = byVersion.emplace(lazy.ItemsVersion(), lazy.Items()).first;
+            ASSERT_EQ(itemsSeen->second, lazy.Items());
         }
+    }
+    // The items stood still over some reads and changed over others.
+    EXPECT_LT(byVersion.size(), static_cast<std::size_t>(read));
+    EXPECT_GT(byVersion.size(), 3u);
+    EXPECT_GT(byBubbles.size(), 3u);
+}
+
+// The bot shown the look made as it reads plays a day as when shown a whole fresh look every step, which carries
+// new numbers each time and so keeps nothing from step to step: the tutorial's day (its dialogs and the
+// mini-game's row) and a day of plain service.
+TEST(SeenCafeTest, TheBotPlaysTheSameOverTheLookMadeAsItIsRead)
+{
+    const struct {
+        int day;
+        PlayerStyle style;
+    } cases[] = {{1, PlayerStyle::Skilled()}, {1, PlayerStyle::Casual()}, {3, PlayerStyle::Skilled()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("day " + std::to_string(c.day) + ", " + c.style.name);
+        std::vector<std::string> traces;
+        for (const bool whole : {false, true}) {
+            CafeFixture fixture;
+            CafeHarness harness(fixture.Path(), 4);
+            ASSERT_TRUE(harness.Load(c.day)) << harness.GetError();
+            PlayerCafeBot bot(c.style, 4);
+            if (whole) {
+                for (int i = 0; i < 60000 && !harness.LevelEnded(); ++i) {
+                    if (const std::optional<CafeClick> click = bot.Decide(harness.See()))
+                        harness.Apply(*click);
+                    harness.Step();
+                }
+            } else {
+                harness.RunBot(bot, 60000);
+            }
+            ASSERT_TRUE(harness.LevelEnded());
+            EXPECT_GT(harness.Events("click").size(), 5u);
+            traces.push_back(harness.TraceText());
+        }
+        EXPECT_EQ(traces[0], traces[1]);
     }
 }
 
