@@ -382,6 +382,9 @@ void KCItemPart::UpdateTrail(float fade)
     } else {
         std::erase_if(mGhosts, [](const TrailGhost& ghost) { return !(ghost.alpha > 0.0f); });
     }
+    // An empty trail is in order at once: its walker passes over it until the next ghost.
+    if (mGhosts.empty())
+        mGhostsInOrder = true;
 }
 
 void KCItemPart::Update()
