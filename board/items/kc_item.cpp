@@ -156,48 +156,52 @@ bool KCItem::IsStill() const
     return std::ranges::all_of(mParts, [](const auto& part) { return part->IsStill(); });
 }
 
-void KCItem::UpdateShown(float dt)
+std::uint32_t KCItem::EffectActivity() const
+{
+    return mEffect->GetActivity();
+}
+
+void KCItem::UpdateParts(float dt)
 {
     // A part may call back into the item (OnAnimEnd), and may hide it; the list itself does not change during an
     // update. Most parts have nothing running, and most running animations only move on to a frame they show
     // already: both are passed over here without their update's call. A part starts to work only through what
     // wakes the item, or through the item's effect (which counts what it does).
-    const std::uint32_t effectActivity = mEffect ? mEffect->GetActivity() : 0;
-    if (!mPartsStill || effectActivity != mEffectActivity) {
-        bool working = false;
-        for (std::size_t i = 0; i < mParts.size(); ++i) {
-            KCItemPart& part = *mParts[i];
-            if (!part.IsVisible() || !part.HasRunningWork())
-                continue;
-            working = true;
-            if (!(mVisible && part.Coast(dt)))
-                part.Update();
-        }
-        mPartsStill = !working;
-        mEffectActivity = mEffect ? mEffect->GetActivity() : 0;
+    bool working = false;
+    for (std::size_t i = 0; i < mParts.size(); ++i) {
+        KCItemPart& part = *mParts[i];
+        if (!part.IsVisible() || !part.HasRunningWork())
+            continue;
+        working = true;
+        if (!(mVisible && part.Coast(dt)))
+            part.Update();
     }
+    mPartsStill = !working;
+    mEffectActivity = mEffect ? mEffect->GetActivity() : 0;
+}
 
-    if (mRestartArmed) {
-        mRestartTimer -= dt;
-        if (mRestartTimer < 0.0f) {
-            if (const IdleAnimRow* row = FindIdleRow(mRestartAnim)) {
-                const int stopFrame = row->stopFrame;
-                const std::string anim = mRestartAnim;
-                PlayAnim(anim);
-                SetPartsFrame(stopFrame);
-                SetPartsPaused(false);
-                mRestartArmed = false;
-            }
+void KCItem::CountRestart(float dt)
+{
+    mRestartTimer -= dt;
+    if (mRestartTimer < 0.0f) {
+        if (const IdleAnimRow* row = FindIdleRow(mRestartAnim)) {
+            const int stopFrame = row->stopFrame;
+            const std::string anim = mRestartAnim;
+            PlayAnim(anim);
+            SetPartsFrame(stopFrame);
+            SetPartsPaused(false);
+            mRestartArmed = false;
         }
     }
+}
 
-    if (mTimerSeconds > 0.0f) {
-        const DebugSettings* debug = DebugSettings::Get();
-        mTimerSeconds -= debug && debug->BossSlowSpeed ? dt * 0.1f : dt;
-        if (mTimerSeconds <= kCountdownSlack) {
-            mTimerSeconds = 0.0f;
-            OnTimer(mTimerCode);
-        }
+void KCItem::CountTimer(float dt)
+{
+    const DebugSettings* debug = DebugSettings::Get();
+    mTimerSeconds -= debug && debug->BossSlowSpeed ? dt * 0.1f : dt;
+    if (mTimerSeconds <= kCountdownSlack) {
+        mTimerSeconds = 0.0f;
+        OnTimer(mTimerCode);
     }
 }
 

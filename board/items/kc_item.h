@@ -190,8 +190,22 @@ protected:
     int mTimerCode = 0;
 
 private:
-    // The parts, the idle restart and the timer of a placed, visible item.
-    void UpdateShown(float dt);
+    // The parts, the idle restart and the timer of a placed, visible item. Most items' parts stand still most
+    // steps, and most have no restart or timer counting: the tests are made here, the work out of line.
+    void UpdateShown(float dt)
+    {
+        const std::uint32_t effectActivity = mEffect ? EffectActivity() : 0;
+        if (!mPartsStill || effectActivity != mEffectActivity)
+            UpdateParts(dt);
+        if (mRestartArmed)
+            CountRestart(dt);
+        if (mTimerSeconds > 0.0f)
+            CountTimer(dt);
+    }
+    void UpdateParts(float dt);
+    void CountRestart(float dt);
+    void CountTimer(float dt);
+    std::uint32_t EffectActivity() const;
     // The next update would change nothing (see IsAsleep).
     bool IsStill() const;
 
