@@ -19,6 +19,10 @@ namespace {
 // Subtracting 10 ms steps in float leaves crumbs of a few hundred nanoseconds: a countdown of 0.5 s would end
 // a step late. What is left below this is taken as run out.
 constexpr float kCountdownSlack = 1e-5f;
+// The parts of an item coast unvisited for at most this many steps in a row, so that the steps owed stay few;
+// items with more parts than this are always visited.
+constexpr int kMaxCoastAhead = 1000;
+constexpr std::size_t kMaxCoastParts = 0xFFFF;
 
 }  // namespace
 
@@ -163,6 +167,7 @@ std::uint32_t KCItem::EffectActivity() const
 
 void KCItem::UpdateParts(float dt)
 {
+    StopCoasting();
     // A part may call back into the item (OnAnimEnd), and may hide it; the list itself does not change during an
     // update. Most parts have nothing running, and most running animations only move on to a frame they show
     // already: both are passed over here without their update's call. A part starts to work only through what
@@ -178,6 +183,39 @@ void KCItem::UpdateParts(float dt)
     }
     mPartsStill = !working;
     mEffectActivity = mEffect ? mEffect->GetActivity() : 0;
+    if (!working || !mVisible || mParts.size() > kMaxCoastParts)
+        return;
+    // The steps ahead that every part at work coasts: nothing else can start, stop or change them until the item
+    // is woken, and then the steps are paid first.
+    int ahead = kMaxCoastAhead;
+    for (std::size_t i = 0; i < mParts.size() && ahead > 0; ++i) {
+        const KCItemPart& part = *mParts[i];
+        if (!part.IsVisible() || !part.HasRunningWork())
+            continue;
+        ahead = std::min(ahead, part.CoastSteps(dt, ahead));
+        mCoastParts.push_back(static_cast<std::uint16_t>(i));
+    }
+    if (ahead > 0) {
+        mCoastAhead = ahead;
+        mCoastDt = dt;
+    } else {
+        mCoastParts.clear();
+    }
+}
+
+void KCItem::PayCoastOwed()
+{
+    const int owed = mCoastOwed;
+    mCoastOwed = 0;
+    for (const std::uint16_t i : mCoastParts)
+        mParts[i]->CoastCounted(mCoastDt, owed);
+}
+
+void KCItem::StopCoasting()
+{
+    CatchUpCoasting();
+    mCoastAhead = 0;
+    mCoastParts.clear();
 }
 
 void KCItem::CountRestart(float dt)

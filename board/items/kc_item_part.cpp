@@ -166,6 +166,12 @@ void KCItemPart::SetVisible(bool visible)
     mOwner->Wake();
 }
 
+const KCAnimController* KCItemPart::GetAnimation() const
+{
+    mOwner->CatchUpCoasting();
+    return mAnim.get();
+}
+
 KCAnimController* KCItemPart::AnimationToChange()
 {
     mOwner->Wake();
