@@ -364,8 +364,9 @@ void KCItemPart::AddTrailGhost(std::uint32_t tint)
 {
     if (!mAnim)
         return;
+    // A ghost a step per part while a trail runs: the record is looked up once.
     const AnmRecord* record = mAnim->GetCurrentRecord();
-    const AnmFrame* frame = mAnim->GetCurrentFrame();
+    const AnmFrame* frame = record ? mAnim->GetFrameOf(*record) : nullptr;
     if (!record || !frame)
         return;
     if (!mGhosts.empty() && !(mGhosts.back().alpha <= kGhostAlpha))

@@ -425,9 +425,13 @@ const AnmRecord* KCAnimController::GetCurrentRecord() const
 
 const AnmFrame* KCAnimController::GetCurrentFrame() const
 {
-    if (!GetCurrentRecord())
-        return nullptr;
-    const AnmFrameInfo* info = GetCurrentInfo();
+    const AnmRecord* record = GetCurrentRecord();
+    return record ? GetFrameOf(*record) : nullptr;
+}
+
+const AnmFrame* KCAnimController::GetFrameOf(const AnmRecord& record) const
+{
+    const AnmFrameInfo* info = &mFile->infos[static_cast<std::size_t>(record.info)];
     if (info->frames.empty())
         return nullptr;
     // A kept phase can leave an index of a longer record behind until the next update.

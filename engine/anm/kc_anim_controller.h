@@ -102,6 +102,8 @@ public:
     // Both only while playing or held, else null.
     const AnmRecord* GetCurrentRecord() const;
     const AnmFrame* GetCurrentFrame() const;
+    // The frame of a record got by GetCurrentRecord (not null), as GetCurrentFrame gives it.
+    const AnmFrame* GetFrameOf(const AnmRecord& record) const;
     // The current record's frame info, or null.
     const AnmFrameInfo* GetCurrentInfo() const;
     // frame count / fps of the current record; 0 when its fps is 0 or nothing was played.
