@@ -19,6 +19,10 @@ namespace {
 // Subtracting 10 ms steps in float leaves crumbs of a few hundred nanoseconds: a countdown of 0.5 s would end
 // a step late. What is left below this is taken as run out.
 constexpr float kCountdownSlack = 1e-5f;
+// The parts of an item coast unvisited for at most this many steps in a row, so that the steps owed stay few;
+// items with more parts than this are always visited.
+constexpr int kMaxCoastAhead = 1000;
+constexpr std::size_t kMaxCoastParts = 0xFFFF;
 
 }  // namespace
 
@@ -156,48 +160,86 @@ bool KCItem::IsStill() const
     return std::ranges::all_of(mParts, [](const auto& part) { return part->IsStill(); });
 }
 
-void KCItem::UpdateShown(float dt)
+std::uint32_t KCItem::EffectActivity() const
 {
+    return mEffect->GetActivity();
+}
+
+void KCItem::UpdateParts(float dt)
+{
+    StopCoasting();
     // A part may call back into the item (OnAnimEnd), and may hide it; the list itself does not change during an
     // update. Most parts have nothing running, and most running animations only move on to a frame they show
     // already: both are passed over here without their update's call. A part starts to work only through what
     // wakes the item, or through the item's effect (which counts what it does).
-    const std::uint32_t effectActivity = mEffect ? mEffect->GetActivity() : 0;
-    if (!mPartsStill || effectActivity != mEffectActivity) {
-        bool working = false;
-        for (std::size_t i = 0; i < mParts.size(); ++i) {
-            KCItemPart& part = *mParts[i];
-            if (!part.IsVisible() || !part.HasRunningWork())
-                continue;
-            working = true;
-            if (!(mVisible && part.Coast(dt)))
-                part.Update();
-        }
-        mPartsStill = !working;
-        mEffectActivity = mEffect ? mEffect->GetActivity() : 0;
+    bool working = false;
+    for (std::size_t i = 0; i < mParts.size(); ++i) {
+        KCItemPart& part = *mParts[i];
+        if (!part.IsVisible() || !part.HasRunningWork())
+            continue;
+        working = true;
+        if (!(mVisible && part.Coast(dt)))
+            part.Update();
     }
+    mPartsStill = !working;
+    mEffectActivity = mEffect ? mEffect->GetActivity() : 0;
+    if (!working || !mVisible || mParts.size() > kMaxCoastParts)
+        return;
+    // The steps ahead that every part at work coasts: nothing else can start, stop or change them until the item
+    // is woken, and then the steps are paid first.
+    int ahead = kMaxCoastAhead;
+    for (std::size_t i = 0; i < mParts.size() && ahead > 0; ++i) {
+        const KCItemPart& part = *mParts[i];
+        if (!part.IsVisible() || !part.HasRunningWork())
+            continue;
+        ahead = std::min(ahead, part.CoastSteps(dt, ahead));
+        mCoastParts.push_back(static_cast<std::uint16_t>(i));
+    }
+    if (ahead > 0) {
+        mCoastAhead = ahead;
+        mCoastDt = dt;
+    } else {
+        mCoastParts.clear();
+    }
+}
 
-    if (mRestartArmed) {
-        mRestartTimer -= dt;
-        if (mRestartTimer < 0.0f) {
-            if (const IdleAnimRow* row = FindIdleRow(mRestartAnim)) {
-                const int stopFrame = row->stopFrame;
-                const std::string anim = mRestartAnim;
-                PlayAnim(anim);
-                SetPartsFrame(stopFrame);
-                SetPartsPaused(false);
-                mRestartArmed = false;
-            }
+void KCItem::PayCoastOwed()
+{
+    const int owed = mCoastOwed;
+    mCoastOwed = 0;
+    for (const std::uint16_t i : mCoastParts)
+        mParts[i]->CoastCounted(mCoastDt, owed);
+}
+
+void KCItem::StopCoasting()
+{
+    CatchUpCoasting();
+    mCoastAhead = 0;
+    mCoastParts.clear();
+}
+
+void KCItem::CountRestart(float dt)
+{
+    mRestartTimer -= dt;
+    if (mRestartTimer < 0.0f) {
+        if (const IdleAnimRow* row = FindIdleRow(mRestartAnim)) {
+            const int stopFrame = row->stopFrame;
+            const std::string anim = mRestartAnim;
+            PlayAnim(anim);
+            SetPartsFrame(stopFrame);
+            SetPartsPaused(false);
+            mRestartArmed = false;
         }
     }
+}
 
-    if (mTimerSeconds > 0.0f) {
-        const DebugSettings* debug = DebugSettings::Get();
-        mTimerSeconds -= debug && debug->BossSlowSpeed ? dt * 0.1f : dt;
-        if (mTimerSeconds <= kCountdownSlack) {
-            mTimerSeconds = 0.0f;
-            OnTimer(mTimerCode);
-        }
+void KCItem::CountTimer(float dt)
+{
+    const DebugSettings* debug = DebugSettings::Get();
+    mTimerSeconds -= debug && debug->BossSlowSpeed ? dt * 0.1f : dt;
+    if (mTimerSeconds <= kCountdownSlack) {
+        mTimerSeconds = 0.0f;
+        OnTimer(mTimerCode);
     }
 }
 

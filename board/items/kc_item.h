@@ -75,6 +75,15 @@ public:
     {
         mAsleep = false;
         mPartsStill = false;
+        if (mCoastAhead != 0 || mCoastOwed != 0)
+            StopCoasting();
+    }
+    // Gives the parts the steps the item coasted without visiting them (see UpdateShown), so that they stand as
+    // if visited every step. Whatever can change or read a part's animation wakes the item, or asks for this.
+    void CatchUpCoasting()
+    {
+        if (mCoastOwed != 0)
+            PayCoastOwed();
     }
     // Back into the walk for what its own rules read elsewhere (SleepWhileStill); its parts stand as they were.
     void WakeRules() { mAsleep = false; }
@@ -199,8 +208,32 @@ protected:
     int mTimerCode = 0;
 
 private:
-    // The parts, the idle restart and the timer of a placed, visible item.
-    void UpdateShown(float dt);
+    // The parts, the idle restart and the timer of a placed, visible item. Most items' parts stand still most
+    // steps, and most have no restart or timer counting: the tests are made here, the work out of line.
+    void UpdateShown(float dt)
+    {
+        const std::uint32_t effectActivity = mEffect ? EffectActivity() : 0;
+        if (!mPartsStill || effectActivity != mEffectActivity) {
+            // While every working part only coasts, the steps are counted here and given to the parts when
+            // something wakes the item, reads its parts, or the count runs out (see UpdateParts).
+            if (mCoastAhead > 0 && dt == mCoastDt && effectActivity == mEffectActivity) {
+                --mCoastAhead;
+                ++mCoastOwed;
+            } else {
+                UpdateParts(dt);
+            }
+        }
+        if (mRestartArmed)
+            CountRestart(dt);
+        if (mTimerSeconds > 0.0f)
+            CountTimer(dt);
+    }
+    void UpdateParts(float dt);
+    void PayCoastOwed();
+    void StopCoasting();
+    void CountRestart(float dt);
+    void CountTimer(float dt);
+    std::uint32_t EffectActivity() const;
     // The next update would change nothing (see IsAsleep).
     bool IsStill() const;
 
@@ -210,6 +243,13 @@ private:
     // leaves the walk out then; the idle restart and the timer still count down.
     bool mPartsStill = false;
     std::uint32_t mEffectActivity = 0;
+    // After a walk of the parts in which every shown part at work had an animation that only coasts: how many
+    // steps of mCoastDt each of them still coasts (the least of them), the steps taken so far without visiting
+    // them, and which parts they are (by index).
+    int mCoastAhead = 0;
+    int mCoastOwed = 0;
+    float mCoastDt = 0.0f;
+    std::vector<std::uint16_t> mCoastParts;
     // UpdatesPartsOnly, asked at the first update (-1 until then).
     int mMaySleep = -1;
 };

@@ -166,6 +166,12 @@ void KCItemPart::SetVisible(bool visible)
     mOwner->Wake();
 }
 
+const KCAnimController* KCItemPart::GetAnimation() const
+{
+    mOwner->CatchUpCoasting();
+    return mAnim.get();
+}
+
 KCAnimController* KCItemPart::AnimationToChange()
 {
     mOwner->Wake();
@@ -358,8 +364,9 @@ void KCItemPart::AddTrailGhost(std::uint32_t tint)
 {
     if (!mAnim)
         return;
+    // A ghost a step per part while a trail runs: the record is looked up once.
     const AnmRecord* record = mAnim->GetCurrentRecord();
-    const AnmFrame* frame = mAnim->GetCurrentFrame();
+    const AnmFrame* frame = record ? mAnim->GetFrameOf(*record) : nullptr;
     if (!record || !frame)
         return;
     if (!mGhosts.empty() && !(mGhosts.back().alpha <= kGhostAlpha))
@@ -382,6 +389,9 @@ void KCItemPart::UpdateTrail(float fade)
     } else {
         std::erase_if(mGhosts, [](const TrailGhost& ghost) { return !(ghost.alpha > 0.0f); });
     }
+    // An empty trail is in order at once: its walker passes over it until the next ghost.
+    if (mGhosts.empty())
+        mGhostsInOrder = true;
 }
 
 void KCItemPart::Update()

@@ -129,6 +129,10 @@ public:
     // Update's step of a shown part without an effect whose animation only moves on (KCAnimController::Coast);
     // false, with nothing changed, when Update has to run.
     bool Coast(float dt) { return !mEffect && mAnim && mAnim->Coast(dt); }
+    // How many of Coast's steps of dt in a row, up to most, would succeed from here.
+    int CoastSteps(float dt, int most) const { return !mEffect && mAnim ? mAnim->CoastSteps(dt, most) : 0; }
+    // Takes steps that CoastSteps counted.
+    void CoastCounted(float dt, int steps) { mAnim->CoastCounted(dt, steps); }
     void Draw(Plix::Graphics& g);
     // One frame of image at position: tint, alpha, scaling about the scale point, mirroring (the part's and the
     // frame's own, which undo each other) and the hover highlight. mirrorWidth is the width within which a
@@ -143,7 +147,8 @@ public:
     void RecordNameInto(std::string_view anim, std::string& out) const;
 
     KCItem* GetOwner() const { return mOwner; }
-    const KCAnimController* GetAnimation() const { return mAnim.get(); }
+    // As it stands now: the steps its item coasted without visiting the part are taken first.
+    const KCAnimController* GetAnimation() const;
     // The animation for a caller that changes it: the item wakes.
     KCAnimController* AnimationToChange();
     const KCEffect* GetEffect() const { return mEffect.get(); }

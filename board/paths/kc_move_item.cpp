@@ -189,6 +189,15 @@ void KCMoveItem::MarkDrawOrderDirty()
     mWorld.MarkDrawOrderDirty();
 }
 
+const std::string& KCMoveItem::FacingFor(Plix::Point direction)
+{
+    if (mFacing.empty() || direction != mFacingDirection) {
+        mFacing = OrientationFor(direction, mFacing);
+        mFacingDirection = direction;
+    }
+    return mFacing;
+}
+
 void KCMoveItem::Update()
 {
     KCItem::Update();
@@ -199,7 +208,9 @@ void KCMoveItem::Update()
         Plix::Point position = mPosition;
         Plix::Point direction{0, 0};
         mMoving = mWalker->Step(dt, position, direction);
-        const std::string orientation = OrientationFor(direction, mOrientationName);
+        // A step without a direction keeps the orientation.
+        const std::string& orientation =
+            direction == Plix::Point{0, 0} ? mOrientationName : FacingFor(direction);
         if (orientation != mOrientationName) {
             mOrientationName = orientation;
             SetOrientation(orientation.c_str(), true);
@@ -235,14 +246,22 @@ void KCMoveItem::Update()
         MarkDrawOrderDirty();
     }
     OnPostUpdate();
-    for (auto& part : mParts)
-        part->UpdateTrail(mTrailFade * dt);
+    if (mGhostsMayStand) {
+        const float fade = mTrailFade * dt;
+        bool standing = false;
+        for (auto& part : mParts) {
+            part->UpdateTrail(fade);
+            standing = standing || !part->GetGhosts().empty();
+        }
+        mGhostsMayStand = standing;
+    }
     if (mTrailOn) {
         mTrailTimer += dt;
         if (mTrailTimer >= mTrailInterval) {
             for (auto& part : mParts)
                 part->AddTrailGhost(mGhostColor);
             mTrailTimer = 0;
+            mGhostsMayStand = true;
         }
     }
 }

@@ -64,6 +64,9 @@ protected:
     // Each part's depth line becomes (x - 20, y), (x, y), (x + 20, y) at the item's position.
     void UpdateDepthLines();
     void MarkDrawOrderDirty();
+    // OrientationFor a direction that is not (0, 0): worked out again only when the direction changes (a walk's
+    // direction stays along each of its segments).
+    const std::string& FacingFor(Plix::Point direction);
 
     std::string mCurrentPoint;
     std::string mStartPoint;
@@ -78,4 +81,10 @@ protected:
     uint32_t mGhostColor = 0;
     std::deque<KCPickItem*> mTasks;
     KCPickItem* mCompanion = nullptr;
+    // The direction FacingFor last worked out, and its orientation (empty: none yet).
+    Plix::Point mFacingDirection;
+    std::string mFacing;
+    // Whether a part may still hold a ghost of the trail: false once every part's trail was seen empty, until the
+    // next ghost.
+    bool mGhostsMayStand = true;
 };

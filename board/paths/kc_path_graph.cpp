@@ -38,6 +38,7 @@ constexpr DirectionStep kDirections[] = {
 
 void KCPathGraph::Clear()
 {
+    Changed();
     mPoints.clear();
     mEdges.clear();
     mPath.clear();
@@ -92,6 +93,7 @@ void KCPathGraph::Merge(const KCPathGraph& other)
 {
     if (!mComposable || &other == this)
         return;
+    Changed();
     for (const auto& [name, point] : other.mPoints)
         mPoints.try_emplace(name, point);
     for (const PathEdge& edge : other.mEdges) {
@@ -105,8 +107,10 @@ void KCPathGraph::Merge(const KCPathGraph& other)
 
 void KCPathGraph::AddPoint(int32_t x, int32_t y, const std::string& name, const std::string& direction)
 {
-    if (mComposable)
-        mPoints[name] = PathPoint{x, y, name, direction};
+    if (!mComposable)
+        return;
+    Changed();
+    mPoints[name] = PathPoint{x, y, name, direction};
 }
 
 bool KCPathGraph::GetPoint(const std::string& name, int32_t& x, int32_t& y) const
@@ -119,62 +123,62 @@ bool KCPathGraph::GetPoint(const std::string& name, int32_t& x, int32_t& y) cons
     return true;
 }
 
+const KCPathGraph::SearchGraph& KCPathGraph::Searchable()
+{
+    if (mSearch.valid)
+        return mSearch;
+    SearchGraph& graph = mSearch;
+    graph.index.clear();
+    graph.points.clear();
+    graph.edges.clear();
+    graph.points.reserve(mPoints.size());
+    for (const auto& entry : mPoints) {
+        graph.index.emplace(entry.first, static_cast<int>(graph.points.size()));
+        graph.points.push_back(entry.second);
+    }
+    graph.touching.assign(graph.points.size(), {});
+    for (const PathEdge& edge : mEdges) {
+        const auto a = graph.index.find(edge.p1);
+        const auto b = graph.index.find(edge.p2);
+        // An edge naming a point the graph lacks is left out of the search; the rest still walks.
+        if (a == graph.index.end()) {
+            LogMessage("ERROR: Edge refer to undefined point. FromPointStr='%s'", edge.p1.c_str());
+            continue;
+        }
+        if (b == graph.index.end()) {
+            LogMessage("ERROR: Edge refer to undefined point. ToPointStr='%s'", edge.p2.c_str());
+            continue;
+        }
+        const PathPoint& pa = graph.points[static_cast<std::size_t>(a->second)];
+        const PathPoint& pb = graph.points[static_cast<std::size_t>(b->second)];
+        const float dx = static_cast<float>(pa.x) - static_cast<float>(pb.x);
+        const float dy = static_cast<float>(pa.y) - static_cast<float>(pb.y);
+        const int e = static_cast<int>(graph.edges.size());
+        graph.edges.push_back({a->second, b->second, std::sqrt(dx * dx + dy * dy)});
+        graph.touching[static_cast<std::size_t>(a->second)].push_back(e);
+        if (b->second != a->second)
+            graph.touching[static_cast<std::size_t>(b->second)].push_back(e);
+    }
+    graph.valid = true;
+    return graph;
+}
+
 bool KCPathGraph::FindPath(const std::string& from, const std::string& to)
 {
     mPath.clear();
-    const auto startPoint = mPoints.find(from);
-    if (startPoint == mPoints.end() || !mPoints.count(to))
+    const SearchGraph& graph = Searchable();
+    const auto startAt = graph.index.find(from);
+    const auto targetAt = graph.index.find(to);
+    if (startAt == graph.index.end() || targetAt == graph.index.end())
         return false;
-
-    // Points by index in name order (the map's order), edges by the indices of their ends.
-    std::vector<const PathPoint*> points;
-    points.reserve(mPoints.size());
-    for (const auto& entry : mPoints)
-        points.push_back(&entry.second);
-    auto indexOf = [&](const std::string& name) -> int {
-        const auto at = mPoints.find(name);
-        return at == mPoints.end() ? -1 : static_cast<int>(std::distance(mPoints.begin(), at));
-    };
-    struct Edge {
-        int a;
-        int b;
-        float length;
-    };
-    std::vector<Edge> edges;
-    edges.reserve(mEdges.size());
-    // Which edges touch each point, in edge order.
-    std::vector<std::vector<int>> touching(points.size());
-    {
-        std::map<std::string, int> index;
-        int i = 0;
-        for (const auto& entry : mPoints)
-            index.emplace(entry.first, i++);
-        for (const PathEdge& edge : mEdges) {
-            const auto a = index.find(edge.p1);
-            const auto b = index.find(edge.p2);
-            // An edge naming a point the graph lacks is left out of the search; the rest still walks.
-            if (a == index.end()) {
-                LogMessage("ERROR: Edge refer to undefined point. FromPointStr='%s'", edge.p1.c_str());
-                continue;
-            }
-            if (b == index.end()) {
-                LogMessage("ERROR: Edge refer to undefined point. ToPointStr='%s'", edge.p2.c_str());
-                continue;
-            }
-            const float dx = static_cast<float>(points[a->second]->x) - static_cast<float>(points[b->second]->x);
-            const float dy = static_cast<float>(points[a->second]->y) - static_cast<float>(points[b->second]->y);
-            const int e = static_cast<int>(edges.size());
-            edges.push_back({a->second, b->second, std::sqrt(dx * dx + dy * dy)});
-            touching[a->second].push_back(e);
-            if (b->second != a->second)
-                touching[b->second].push_back(e);
-        }
-    }
+    const std::vector<PathPoint>& points = graph.points;
+    const std::vector<SearchEdge>& edges = graph.edges;
+    const std::vector<std::vector<int>>& touching = graph.touching;
 
     constexpr int kUnreached = -1;
     constexpr int kSelf = -2;
-    const int start = indexOf(from);
-    const int target = indexOf(to);
+    const int start = startAt->second;
+    const int target = targetAt->second;
     std::vector<float> cost(points.size(), 0.0f);
     std::vector<int> predecessor(points.size(), kUnreached);
     predecessor[start] = kSelf;
@@ -185,11 +189,12 @@ bool KCPathGraph::FindPath(const std::string& from, const std::string& to)
     // is reached twice on one route and the search ends.
     std::vector<int> frontier{start};
     std::vector<char> queued(points.size(), 0);
+    std::vector<int> next;
     while (!frontier.empty()) {
-        std::vector<int> next;
+        next.clear();
         for (const int point : frontier) {
             for (const int e : touching[point]) {
-                const Edge& edge = edges[e];
+                const SearchEdge& edge = edges[e];
                 const int other = edge.a == point ? edge.b : edge.a;
                 if (other == start)
                     continue;
@@ -221,8 +226,8 @@ bool KCPathGraph::FindPath(const std::string& from, const std::string& to)
         return false;
     std::reverse(route.begin(), route.end());
     for (std::size_t i = 0; i + 1 < route.size(); ++i) {
-        const PathPoint& a = *points[route[i]];
-        const PathPoint& b = *points[route[i + 1]];
+        const PathPoint& a = points[route[i]];
+        const PathPoint& b = points[route[i + 1]];
         const float dx = static_cast<float>(a.x) - static_cast<float>(b.x);
         const float dy = static_cast<float>(a.y) - static_cast<float>(b.y);
         mPath.push_back(PathSegment{a.x, a.y, b.x, b.y, std::sqrt(dx * dx + dy * dy), b.direction});

@@ -62,8 +62,27 @@ public:
     const std::vector<PathSegment>& GetPath() const { return mPath; }
 
 private:
+    // The graph as the search walks it, made at the first search after a change of points or edges: points by
+    // index in name order (the map's order), edges by the indices of their ends.
+    struct SearchEdge {
+        int a;
+        int b;
+        float length;
+    };
+    struct SearchGraph {
+        bool valid = false;
+        std::map<std::string, int, std::less<>> index;
+        std::vector<PathPoint> points;
+        std::vector<SearchEdge> edges;
+        // Which edges touch each point, in edge order.
+        std::vector<std::vector<int>> touching;
+    };
+    const SearchGraph& Searchable();
+    void Changed() { mSearch.valid = false; }
+
     std::map<std::string, PathPoint> mPoints;
     std::vector<PathEdge> mEdges;
     std::vector<PathSegment> mPath;
     bool mComposable = false;
+    SearchGraph mSearch;
 };

@@ -82,7 +82,10 @@ void KCBoss::SetHands(const std::string& primary, const std::string& secondary)
 
 bool KCBoss::IsSpeedUpgradeBought() const
 {
-    return mCafe.Rules().HasUpgrade("boss", "speed");
+    // Asked at every step of a walk.
+    static const std::string kObject = "boss";
+    static const std::string kKind = "speed";
+    return mCafe.Rules().HasUpgrade(kObject, kKind);
 }
 
 void KCBoss::SetMoveAnim(int mode)
@@ -399,8 +402,10 @@ void KCBoss::ShowHand(int firstPart, const std::string& p, std::string_view anim
     KCItemPart* item = mHandParts[firstPart + 1];
     if (p.empty()) {
         for (int n : {firstPart, firstPart + 1}) {
-            if (mHandParts[n])
-                mHandParts[n]->Show(false);
+            // A hidden part without an effect stays as it is: hiding it again would only wake her parts.
+            KCItemPart* part = mHandParts[n];
+            if (part && (part->GetEffect() || part->IsVisible()))
+                part->Show(false);
             mHandRecords[n].clear();
         }
         return;
@@ -469,9 +474,10 @@ bool KCBoss::IsHandAsShown(int firstPart, const std::string& p, std::string_view
 
 void KCBoss::OnPostUpdate()
 {
-    const std::string anim = GetCurrentAnim();
-    ShowHand(0, product, HandAnim(anim, true));
-    ShowHand(2, mSecondary, HandAnim(anim, false));
+    // A copy: what the hands' plays start may change the pose's name.
+    mPoseAnim.assign(GetCurrentAnim());
+    ShowHand(0, product, HandAnim(mPoseAnim, true));
+    ShowHand(2, mSecondary, HandAnim(mPoseAnim, false));
     if (mBodyPart) {
         for (int n : {2, 3, 0, 1})
             if (mHandParts[n])

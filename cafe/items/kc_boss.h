@@ -96,6 +96,8 @@ private:
     // Room for a hand part's animation and record names, made every update.
     std::string mHandAnim;
     std::string mHandRecord;
+    // The pose's animation the hands follow, copied every update.
+    std::string mPoseAnim;
     // What the last full ShowHand of each hand (by its first part / 2) was asked and left.
     struct HandShown {
         bool valid = false;

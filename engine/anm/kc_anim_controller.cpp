@@ -335,15 +335,16 @@ void KCAnimController::Update(float dt, bool* done)
     // The private effect has the one timer: while it stands still its update walks the effect's timers for
     // nothing, for most parts of the board every step.
     if (timer->IsRunning() && !timer->IsFinished()) {
+        float step = dt;
         if (mPositionDriven) {
             const double length = timer->GetFtime();
-            double step = static_cast<double>(mPositionFraction) * length - timer->GetPosition();
-            if (step < 0.0)
-                step += length;
-            mEffect->Update(static_cast<float>(step));
-        } else if (!AdvanceFrames(dt)) {
-            mEffect->Update(dt);
+            double toFraction = static_cast<double>(mPositionFraction) * length - timer->GetPosition();
+            if (toFraction < 0.0)
+                toFraction += length;
+            step = static_cast<float>(toFraction);
         }
+        if (!AdvanceFrames(step))
+            mEffect->Update(step);
     }
     if (mPendingHold >= 0 && mDone) {
         const AnmFrameInfo* info = GetCurrentInfo();
@@ -424,9 +425,13 @@ const AnmRecord* KCAnimController::GetCurrentRecord() const
 
 const AnmFrame* KCAnimController::GetCurrentFrame() const
 {
-    if (!GetCurrentRecord())
-        return nullptr;
-    const AnmFrameInfo* info = GetCurrentInfo();
+    const AnmRecord* record = GetCurrentRecord();
+    return record ? GetFrameOf(*record) : nullptr;
+}
+
+const AnmFrame* KCAnimController::GetFrameOf(const AnmRecord& record) const
+{
+    const AnmFrameInfo* info = &mFile->infos[static_cast<std::size_t>(record.info)];
     if (info->frames.empty())
         return nullptr;
     // A kept phase can leave an index of a longer record behind until the next update.

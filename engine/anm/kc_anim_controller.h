@@ -85,6 +85,13 @@ public:
     // Update's step of an animation whose frame stays and that reaches no end or hold point in it: the timer's
     // position moves and nothing else. False, with nothing changed, when the step needs Update.
     bool Coast(float dt) { return mState == kPlaying && !mPositionDriven && !mDone && mTimer->Coast(dt); }
+    // How many of Coast's steps of dt in a row, up to most, would succeed from here.
+    int CoastSteps(float dt, int most) const
+    {
+        return mState == kPlaying && !mPositionDriven && !mDone ? mTimer->CoastSteps(dt, most) : 0;
+    }
+    // Takes steps that CoastSteps counted.
+    void CoastCounted(float dt, int steps) { mTimer->CoastCounted(dt, steps); }
     // Whether Update would change anything: a playing animation whose timer runs (the done flag is only ever set
     // inside Update). A part whose animation does not advance and nothing else of which runs is still.
     bool IsAdvancing() const
@@ -95,6 +102,8 @@ public:
     // Both only while playing or held, else null.
     const AnmRecord* GetCurrentRecord() const;
     const AnmFrame* GetCurrentFrame() const;
+    // The frame of a record got by GetCurrentRecord (not null), as GetCurrentFrame gives it.
+    const AnmFrame* GetFrameOf(const AnmRecord& record) const;
     // The current record's frame info, or null.
     const AnmFrameInfo* GetCurrentInfo() const;
     // frame count / fps of the current record; 0 when its fps is 0 or nothing was played.

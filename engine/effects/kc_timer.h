@@ -75,6 +75,23 @@ public:
         mPosition = to;
         return true;
     }
+    // How many steps of dt in a row, up to most, Coast would take from here (the same sums in the same order).
+    int CoastSteps(double dt, int most) const
+    {
+        if (!(dt >= 0.0))
+            return 0;
+        double to = mPosition;
+        int steps = 0;
+        while (steps < most && (to += dt) < mCoastLimit)
+            ++steps;
+        return steps;
+    }
+    // Takes steps of Coast that CoastSteps counted (the same sums), without asking again.
+    void CoastCounted(double dt, int steps)
+    {
+        for (int i = 0; i < steps; ++i)
+            mPosition += dt;
+    }
     // Evaluates the active controls over the interval and runs the calls it touched.
     void RunControls(double from, double to);
 

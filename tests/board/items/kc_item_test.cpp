@@ -176,6 +176,74 @@ TEST_F(ItemBehaviourTest, AnAwakeItemPassesOverItsStillPartsUntilOneCanMove) {
     }
 }
 
+// Parts whose animations only coast are not visited step by step: their item counts the steps and gives them to
+// the parts when it is woken, its parts are read, or the count runs out. Played beside an item that visits its
+// parts every step (a part with an effect never coasts), the frames, positions, states and ends come out the
+// same, read at every step or only now and then, and also when a hold or a play keeping the phase comes in the
+// middle of the steps counted.
+TEST_F(ItemBehaviourTest, PartsCoastingUnvisitedStandAsPartsVisitedEveryStep) {
+    // Each record also turned right, at another rate, to be played on keeping its phase.
+    const auto turnable = [](const std::string& part, const char* anim, const char* mode, int fps, int frames) {
+        return Record(part + anim, mode, fps, frames) + Record(part + "r" + anim, mode, fps + 5, frames);
+    };
+    WriteAnm("fan", turnable("fan", "spin", "loop", 10, 8) + turnable("fan", "once", "forward", 11, 20) +
+                        turnable("fan", "slow", "loop", 3, 4));
+    WriteAnm("blade", turnable("blade", "spin", "loop", 7, 5) + turnable("blade", "once", "forward", 11, 20) +
+                          turnable("blade", "slow", "loop", 12, 30));
+    CreateScene(R"(<object class="probe" name="lazy"><part name="fan"/><part name="blade"/></object>)"
+                R"(<object class="probe" name="ref"><part name="fan"/><part name="blade"/>)"
+                R"(<part name="pin" effect="fancy_show"/></object>)");
+    struct Case {
+        const char* anim;
+        float dt;
+        int steps;
+        int readEvery;  // the lazy item's parts are read every this many steps
+        int holdAt;     // the step at which both hold at frame 2 (-1: never)
+        int turnAt;     // the step at which both play on in another orientation, keeping the phase (-1: never)
+    };
+    const Case cases[] = {{"spin", 0.01f, 400, 1, -1, -1},  {"spin", 0.01f, 400, 37, -1, 150},
+                          {"once", 0.01f, 300, 23, -1, -1}, {"slow", 0.01f, 900, 101, 500, 260},
+                          {"spin", 0.016f, 300, 9, 120, -1}, {"slow", 0.0f, 20, 5, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.anim << " " << c.dt << " read every " << c.readEvery);
+        ProbeItem* lazy = Probe("lazy");
+        ProbeItem* ref = Probe("ref");
+        World().Clock().SetStep(c.dt);
+        for (ProbeItem* item : {lazy, ref}) {
+            item->SetPlaced(true);
+            item->SetVisible(true);
+            item->SetOrientation("", true);
+            item->SetAnimation(c.anim, true);
+            item->ends.clear();
+            item->step = 0;
+        }
+        const auto state = [](ProbeItem* item) {
+            std::vector<double> seen;
+            for (const char* name : {"fan", "blade"}) {
+                const KCAnimController* anim = item->FindPart(name)->GetAnimation();
+                seen.insert(seen.end(), {static_cast<double>(anim->GetFrameIndex()),
+                                         static_cast<double>(anim->GetState()), anim->GetTimer()->GetPosition()});
+            }
+            return seen;
+        };
+        for (int i = 0; i < c.steps; ++i) {
+            for (ProbeItem* item : {lazy, ref}) {
+                if (i == c.holdAt)
+                    item->SetPartsFrame(2);
+                if (i == c.turnAt)
+                    item->SetOrientation("r", true);
+                ++item->step;
+            }
+            lazy->Update();
+            ref->Update();
+            if ((i + 1) % c.readEvery == 0 || i == c.turnAt + 1 || i == c.holdAt + 1)
+                ASSERT_EQ(state(lazy), state(ref)) << "step " << i;
+        }
+        EXPECT_EQ(state(lazy), state(ref));
+        EXPECT_EQ(lazy->ends, ref->ends);
+    }
+}
+
 TEST_F(ItemBehaviourTest, CountdownFiresOnceWhenItsTimeIsUsedUp) {
     struct Case {
         float seconds;

@@ -133,6 +133,15 @@ TEST_F(WalkingTest, WalksToATaskAndVisitsItThenVisitsAgainWithoutWalking)
     EXPECT_EQ(boss_->timers, (std::vector<int>{KCMoveItem::kArrivalTimerCode, KCMoveItem::kArrivalTimerCode}));
     EXPECT_TRUE(boss_->GetTasks().empty());
     EXPECT_FALSE(boss_->GetParts().empty());
+
+    // Back and forth: each walk turns her its own way, also into a direction she faced before.
+    for (const auto& [point, orientation] : {std::pair{"door", "l"}, std::pair{"oven", "r"}, std::pair{"door", "l"}}) {
+        ASSERT_TRUE(boss_->WalkTo(point, 100.0f)) << point;
+        Step(1);
+        EXPECT_EQ(boss_->GetOrientation(), orientation) << point;
+        Step(201);
+        EXPECT_FALSE(boss_->IsMoving()) << point;
+    }
 }
 
 TEST_F(WalkingTest, ARightClickKeepsTheFirstTaskOnly)
@@ -232,6 +241,16 @@ TEST_F(WalkingTest, TheTrailLeavesAGhostPerIntervalAndFadesAfterItStops)
     EXPECT_LT(body.GetGhosts().size(), alive);
     EXPECT_FALSE(body.GetGhosts().empty());
     Step(70);
+    EXPECT_TRUE(body.GetGhosts().empty());
+
+    // Switched on again after its last ghost went, the trail leaves and fades ghosts as before.
+    boss_->SetTrail(true, 100, 0.1f);
+    Step(11);
+    EXPECT_EQ(body.GetGhosts().size(), 1u);
+    boss_->SetTrail(false, 0, 0);
+    Step(69);
+    EXPECT_EQ(body.GetGhosts().size(), 1u);
+    Step(2);
     EXPECT_TRUE(body.GetGhosts().empty());
 }
 

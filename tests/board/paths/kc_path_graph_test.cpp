@@ -152,6 +152,43 @@ TEST(PathGraph, ComposingKeepsWhatIsPresent)
     EXPECT_FALSE(working.IsComposable());
 }
 
+TEST(PathGraph, ASearchAfterAChangeWalksTheChangedGraph)
+{
+    // The search keeps the graph it walks between searches: every change of points or edges must reach it.
+    KCPathGraph scene = GraphDocument(GraphXml(Point("A", 0, 0) + Point("B", 100, 0) + Point("C", 100, 100),
+                                               Edge("A", "B") + Edge("B", "C")))
+                            .Graph();
+    KCPathGraph shortcut = GraphDocument(GraphXml(Point("D", 50, 50), Edge("A", "D") + Edge("D", "C"))).Graph();
+    KCPathGraph working;
+    working.Assign(scene);
+    ASSERT_TRUE(working.FindPath("A", "C"));
+    EXPECT_THAT(Route(working), ElementsAre("A", "B", "C"));
+
+    working.Merge(shortcut);
+    ASSERT_TRUE(working.FindPath("A", "C"));
+    EXPECT_THAT(Route(working), ElementsAre("A", "D", "C"));
+
+    // The shortcut's point moved far away: the way round is shorter again.
+    working.AddPoint(-900, 900, "D", "");
+    ASSERT_TRUE(working.FindPath("A", "C"));
+    EXPECT_THAT(Route(working), ElementsAre("A", "B", "C"));
+
+    // A copy searches its own points, whatever the original does afterwards.
+    KCPathGraph copy = working;
+    working.Assign(scene);
+    working.AddPoint(100, 0, "C", "");
+    ASSERT_TRUE(copy.FindPath("A", "C"));
+    EXPECT_EQ(copy.GetPath().back().endY, 100);
+    ASSERT_TRUE(working.FindPath("A", "C"));
+    EXPECT_EQ(working.GetPath().back().endY, 0);
+
+    ASSERT_TRUE(scene.FindPath("A", "B"));
+    scene.Load(XmlNode());
+    EXPECT_FALSE(scene.FindPath("A", "B"));
+    working.Clear();
+    EXPECT_FALSE(working.FindPath("A", "B"));
+}
+
 TEST(PathGraph, ZeroLengthEdgesAndDanglingEdgesStillEnd)
 {
     // Three points at one place joined every way (self loops too), a dangling edge, then the way out.

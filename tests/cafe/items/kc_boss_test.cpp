@@ -393,6 +393,16 @@ TEST_F(HeroineTest, HandPartsChangedBetweenUpdatesAreShownAgain)
     boss->SetHands("0300", "");
     boss->OnPostUpdate();
     EXPECT_EQ(product->GetCurrentAnim(), "0300boss_idle_full");
+
+    // An empty hand's parts stay hidden, also when something showed them between updates.
+    boss->SetHands("", "");
+    boss->OnPostUpdate();
+    EXPECT_FALSE(plate->IsVisible());
+    EXPECT_FALSE(product->IsVisible());
+    product->Show(true);
+    boss->OnPostUpdate();
+    EXPECT_FALSE(product->IsVisible());
+    EXPECT_FALSE(plate->IsVisible());
 }
 
 // A configuration without her perses/pers record.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,20 @@ TEST_F(AnimControllerTest, PositionDrivenModeMovesToThePointOfTheRun) {
     anim.SetPositionFraction(7.0f);  // held to the end of the run
     Run(1);
     EXPECT_NEAR(anim.GetTimer()->GetPosition(), 0.0, 1e-6);
+
+    // A one-shot driven to its end reports it once and stops there; standing still changes nothing.
+    LoadText(Record("fill", "forward", 10, 11));
+    ASSERT_TRUE(anim.PlayByName("fill", false));
+    anim.SetPositionDriven(true);
+    for (const auto& [fraction, frame] : {std::pair{0.3f, 3}, std::pair{0.3f, 3}, std::pair{0.95f, 9}}) {
+        anim.SetPositionFraction(fraction);
+        EXPECT_EQ(Run(1), (Steps{{frame, false}})) << fraction;
+    }
+    anim.SetPositionFraction(1.0f);
+    const Steps atEnd = Run(3);
+    EXPECT_EQ(std::count(atEnd.begin(), atEnd.end(), std::pair{10, true}), 1);
+    EXPECT_EQ(std::count(atEnd.begin(), atEnd.end(), std::pair{10, false}), 2);
+    EXPECT_TRUE(anim.GetTimer()->IsFinished());
 }
 
 TEST_F(AnimControllerTest, LoadReadsTheArchiveAndKeepsWhatItHadOnFailure) {
