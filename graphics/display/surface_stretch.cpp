@@ -100,6 +100,9 @@ struct RowWalk {
 };
 
 constexpr size_t kBlockWords = simd::kNearestBlockWords;
+// A packed source's band of rows on the stack: each band is drawn through the row kernels on its own, so a band
+// of a few rows (a wide source, or one halved, which reads every other row) pays their set-up again and again.
+constexpr size_t kBandWords = 4 * kBlockWords;
 
 // The words a nearest stretch samples, handed to draw(words, walk) for runs of destination rows: the source's
 // own, or a packed source's rows read into a band of rows on the stack, walk.pitch words a row from the first
@@ -114,8 +117,8 @@ void ForEachBand(const MemoryImage& source, const detail::NativePixels& pixels, 
     const size_t pitch = static_cast<size_t>(whole.pitch);
     const size_t first = whole.Sampled(whole.i0), last = whole.Sampled(whole.i1 - 1);
     const size_t sampledRows = std::max(first, last) - std::min(first, last) + 1;
-    const size_t bandRows = std::clamp<size_t>(kBlockWords / pitch, 1, sampledRows);
-    simd::ScratchArray<uint32_t, kBlockWords> bandScratch(bandRows * pitch);
+    const size_t bandRows = std::clamp<size_t>(kBandWords / pitch, 1, sampledRows);
+    simd::ScratchArray<uint32_t, kBandWords> bandScratch(bandRows * pitch);
     uint32_t* const band = bandScratch.data();
     uint32_t hint = RunTable::kNoHint;
     for (int64_t i = whole.i0; i < whole.i1;) {

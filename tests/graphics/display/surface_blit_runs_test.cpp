@@ -232,7 +232,7 @@ TEST(SurfaceBlitRuns, RandomAlphaMasksDrawAsSinglePixelRunsDo) {
 // The readers that sample a packed source's pixels rather than walk its runs (the nearest stretch at any scale,
 // the unkeyed copy, the keyed copy onto 16 bits) read its rows as they go, their clear columns as 0: the same
 // bytes as from the dense source, no unpacked copy of the picture or its part, and the packed words stay.
-// Sources narrow, wide (a stretch's band of rows holds two of them) and wider than a band; draws at their own
+// Sources narrow, wide (a stretch's band of rows holds seven of them) and wider than a band; draws at their own
 // size (opaque-tinted, as a meter is drawn, and faded), larger and smaller by whole and by fractional factors,
 // mirrored, additive, a part inside, off every edge of the surface and cut by a clip on every side.
 TEST(SurfaceBlitRuns, PackedSourcesStretchAndCopyAsDenseOnesDo) {
@@ -241,15 +241,16 @@ TEST(SurfaceBlitRuns, PackedSourcesStretchAndCopyAsDenseOnesDo) {
     struct Shape {
         int w, h;
     };
-    for (const Shape shape : {Shape{57, 6}, Shape{700, 11}, Shape{2100, 2}}) {
+    for (const Shape shape : {Shape{57, 6}, Shape{1100, 9}, Shape{8300, 2}}) {
         const int w = shape.w, h = shape.h;
         // The wide sources go through the same row code at every vector level and on both 16-bit layouts: the
-        // scalar and the best level, 8888 and 565, are enough for them.
+        // scalar and the best level are enough for them, on 8888 and 565 (the widest, whose surfaces are large,
+        // on 8888 alone).
         const bool narrow = w < 100;
         std::vector<Level> levels = testing_support::CpuLevels();
         if (!narrow && levels.size() > 2) levels.erase(levels.begin() + 1, levels.end() - 1);
         std::vector<Layout> layouts(std::begin(kLayouts), std::end(kLayouts));
-        if (!narrow) layouts.pop_back();
+        if (!narrow) layouts.resize(w > 2000 ? 1 : 2);
         const int sw = 2 * w + 4, sh = 2 * h + 4;
         SourcePair sources(w, h, FromPattern(RandomPattern(random, static_cast<size_t>(w) * h, ".#%", std::string(20, '.')), random));
         struct Case {
@@ -278,7 +279,7 @@ TEST(SurfaceBlitRuns, PackedSourcesStretchAndCopyAsDenseOnesDo) {
             {"additive, tinted, mirrored, smaller", all, Rect(1, 1, w - 7, h), surfaceClip, tintedFaded,
              DrawModeAdditive, true},
             {"a part inside", Rect(17, 2, 23, 3), Rect(-5, 3, 50, 7), surfaceClip, Color::White, DrawModeNormal, false},
-            {"a part inside, mirrored", Rect(30, 1, 20, h - 2), Rect(9, 0, 15, 9), surfaceClip, Color(90, 90, 90, 255),
+            {"a part inside, mirrored", Rect(30, 1, 20, std::max(1, h - 2)), Rect(9, 0, 15, 9), surfaceClip, Color(90, 90, 90, 255),
              DrawModeNormal, true},
             {"off the left edge", all, Rect(-w / 3, 2, w + 5, h + 3), surfaceClip, Color::White, DrawModeNormal, false},
             {"off the right edge, mirrored", all, Rect(sw - w / 2, 1, w + 7, h + 2), surfaceClip, faded,
