@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "graphics/display/surface_target.h"
 #include "graphics/software/memory_image.h"
@@ -72,40 +71,15 @@ public:
         }
         return Unpacked(source, format);
     }
-    // One word a pixel in every case, for a reader that samples pixels rather than walk runs: a packed source's
-    // words of the part it reads unpacked into a copy of the part alone held by this object (its rows Pitch words
-    // apart, from column FirstColumn and row FirstRow on; the words of any other source as they are, from row 0
-    // and column 0, a row source.width words).
-    static NativePixels Dense(MemoryImage& source, const SurfaceFormat& format, const Rect& part) {
-        if (!source.PackedNativeAlpha(&format.Display())) {
-            return Unpacked(source, format);
-        }
-        NativePixels n;
-        n.owned_ = std::shared_ptr<const uint32_t[]>(source.DenseNativeAlpha(part));
-        n.direct_ = n.owned_.get();
-        n.firstRow_ = static_cast<size_t>(part.y);
-        n.firstColumn_ = static_cast<size_t>(part.x);
-        n.pitch_ = static_cast<size_t>(part.width);
-        return n;
-    }
-    static NativePixels Dense(MemoryImage& source, const SurfaceFormat& format) {
-        return Dense(source, format, Rect(0, 0, source.width, source.height));
-    }
     bool Valid() const { return direct_ || (palette_ && indices_); }
     bool Palettized() const { return indices_ != nullptr; }
     bool Packed() const { return packed_; }
-    size_t FirstRow() const { return firstRow_; }
-    size_t FirstColumn() const { return firstColumn_; }
-    size_t Pitch() const { return pitch_; }
-    // The index of the source's pixel (x, y).
-    size_t Index(size_t x, size_t y) const { return (y - firstRow_) * pitch_ + (x - firstColumn_); }
     const uint32_t* Direct() const { return direct_; }
     uint32_t operator[](size_t i) const { return direct_ ? direct_[i] : palette_[indices_[i]]; }
 
 private:
     static NativePixels Unpacked(MemoryImage& source, const SurfaceFormat& format) {
         NativePixels n;
-        n.pitch_ = static_cast<size_t>(std::max(source.width, 0));
         const uint32_t* cache = source.BuildNativeAlpha(&format.Display());
         if (source.mPalette) {
             // The cache then holds one word per palette entry.
@@ -123,10 +97,6 @@ private:
     const uint32_t* palette_ = nullptr;
     const uint8_t* indices_ = nullptr;
     bool packed_ = false;
-    size_t firstRow_ = 0;
-    size_t firstColumn_ = 0;
-    size_t pitch_ = 0;
-    std::shared_ptr<const uint32_t[]> owned_;
 };
 
 // For every row of the placement, the runs of the table from the first source pixel on, each cut to what is

@@ -9,6 +9,7 @@
 #include "graphics/display/surface_pixels.h"
 #include "graphics/software/simd/pixel_kernels.h"
 #include "graphics/software/simd/pixel_math.h"
+#include "graphics/software/simd/scratch_array.h"
 #include "rasterizer/simd/simd_dispatch.h"
 #include "rasterizer/simd/simd_level.h"
 
@@ -424,11 +425,7 @@ void BlitCopy(const SurfaceTarget& target, const SurfaceFormat& format, MemoryIm
     }
     source.CommitBits();
     const bool keyed = target.bitsPerPixel == 32 && skipTransparent;
-    // Only the keyed copy walks runs: the word-by-word copies read a packed source's words of the rectangle
-    // unpacked.
-    const detail::NativePixels pixels =
-        keyed ? detail::NativePixels::Of(source, format)
-              : detail::NativePixels::Dense(source, format, Rect(place.srcX, place.srcY, place.width, place.height));
+    const detail::NativePixels pixels = detail::NativePixels::Of(source, format);
     if (!pixels.Valid()) {
         return;
     }
@@ -440,12 +437,27 @@ void BlitCopy(const SurfaceTarget& target, const SurfaceFormat& format, MemoryIm
             return;
         }
     }
+    // The word-by-word copies read a packed source's rows one at a time, its clear columns as 0; an unkeyed copy
+    // onto 32 bits reads them straight into the surface.
+    const bool straight = pixels.Packed() && target.bitsPerPixel == 32 && !skipTransparent;
+    simd::ScratchArray<uint32_t, 1024> rowScratch(pixels.Packed() && !straight ? static_cast<size_t>(place.width) : 0);
+    uint32_t hint = RunTable::kNoHint;
+    const auto sourceRow = [&](int j) -> const uint32_t* {
+        if (!pixels.Packed()) {
+            return pixels.Direct() + place.SourceIndex(source.width, j);
+        }
+        source.ReadNativeAlphaRow(place.srcY + j, place.srcX, place.width, rowScratch.data(), hint);
+        return rowScratch.data();
+    };
     if (target.bitsPerPixel == 32 && pixels.Direct()) {
         // Rows of words: copied whole, or word by word where the transparent ones stay out.
         for (int j = 0; j < place.height; ++j) {
-            const uint32_t* from = pixels.Direct() + pixels.Index(static_cast<size_t>(place.srcX),
-                                                                  static_cast<size_t>(place.srcY + j));
             uint32_t* to = target.Row32(place.destY + j) + place.destX;
+            if (straight) {
+                source.ReadNativeAlphaRow(place.srcY + j, place.srcX, place.width, to, hint);
+                continue;
+            }
+            const uint32_t* from = sourceRow(j);
             if (!skipTransparent) {
                 std::memcpy(to, from, static_cast<size_t>(place.width) * 4);
                 continue;
@@ -457,9 +469,10 @@ void BlitCopy(const SurfaceTarget& target, const SurfaceFormat& format, MemoryIm
         return;
     }
     for (int j = 0; j < place.height; ++j) {
-        const size_t row = pixels.Index(static_cast<size_t>(place.srcX), static_cast<size_t>(place.srcY + j));
+        const uint32_t* from = pixels.Direct() ? sourceRow(j) : nullptr;
+        const size_t row = place.SourceIndex(source.width, j);
         for (int i = 0; i < place.width; ++i) {
-            const uint32_t p = pixels[row + static_cast<size_t>(i)];
+            const uint32_t p = from ? from[i] : pixels[row + static_cast<size_t>(i)];
             if (skipTransparent && (p >> 24) == 0) {
                 continue;
             }

@@ -93,21 +93,62 @@ struct RowWalk {
     int64_t i0, i1;
     int64_t top, left;
 
-    size_t SourceRow(int64_t i) const {
-        return (static_cast<size_t>(std::clamp<int64_t>((v0 + dv * i) >> 16, 0, sourceHeight - 1)) - firstRow) *
-               static_cast<size_t>(pitch);
+    size_t Sampled(int64_t i) const {
+        return static_cast<size_t>(std::clamp<int64_t>((v0 + dv * i) >> 16, 0, sourceHeight - 1));
     }
+    size_t SourceRow(int64_t i) const { return (Sampled(i) - firstRow) * static_cast<size_t>(pitch); }
 };
 
 constexpr size_t kBlockWords = simd::kNearestBlockWords;
+// A packed source's band of rows on the stack: each band is drawn through the row kernels on its own, so a band
+// of a few rows (a wide source, or one halved, which reads every other row) pays their set-up again and again.
+constexpr size_t kBandWords = 4 * kBlockWords;
+
+// The words a nearest stretch samples, handed to draw(words, walk) for runs of destination rows: the source's
+// own, or a packed source's rows read into a band of rows on the stack, walk.pitch words a row from the first
+// sampled column on. A packed source's rows are read only where a destination row samples them, each once.
+template <typename Draw>
+void ForEachBand(const MemoryImage& source, const detail::NativePixels& pixels, const RowWalk& whole,
+                 size_t firstColumn, Draw draw) {
+    if (!pixels.Packed()) {
+        draw(pixels.Direct(), whole);
+        return;
+    }
+    const size_t pitch = static_cast<size_t>(whole.pitch);
+    const size_t first = whole.Sampled(whole.i0), last = whole.Sampled(whole.i1 - 1);
+    const size_t sampledRows = std::max(first, last) - std::min(first, last) + 1;
+    const size_t bandRows = std::clamp<size_t>(kBandWords / pitch, 1, sampledRows);
+    simd::ScratchArray<uint32_t, kBandWords> bandScratch(bandRows * pitch);
+    uint32_t* const band = bandScratch.data();
+    uint32_t hint = RunTable::kNoHint;
+    for (int64_t i = whole.i0; i < whole.i1;) {
+        RowWalk walk = whole;
+        walk.firstRow = whole.Sampled(i);
+        walk.i0 = i;
+        size_t read = SIZE_MAX;
+        // (A walk that ran backwards, which no clipped part gives, would take one row a band.)
+        for (size_t row; i < whole.i1 && (row = whole.Sampled(i)) >= walk.firstRow && row < walk.firstRow + bandRows;
+             ++i) {
+            if (row != read) {
+                source.ReadNativeAlphaRow(static_cast<int>(row), static_cast<int>(firstColumn), whole.pitch,
+                                          band + (row - walk.firstRow) * pitch, hint);
+                read = row;
+            }
+        }
+        walk.i1 = i;
+        draw(static_cast<const uint32_t*>(band), walk);
+    }
+}
 
 // The vector rows of the nearest stretch, through simd::BlendNearestRows: blend(d, samples, count) for every
 // destination row, with the row's samples in the order of the destination's addresses (columns[n] is the source
-// column of address n). A 16-bit surface's pixels are widened to words for the kernel and their low halves
+// column of address n, counted in the walk's rows of words). The words are direct, or the source's palette
+// entries through pixels. A 16-bit surface's pixels are widened to words for the kernel and their low halves
 // stored back.
 template <typename Blend>
-void BlendRows(simd::Level level, const SurfaceTarget& target, const detail::NativePixels& pixels,
-               const uint32_t* columns, size_t count, const RowWalk& walk, Blend blend) {
+void BlendRows(simd::Level level, const SurfaceTarget& target, const uint32_t* direct,
+               const detail::NativePixels& pixels, const uint32_t* columns, size_t count, const RowWalk& walk,
+               Blend blend) {
     const bool wide = target.bitsPerPixel == 32;
     simd::ScratchArray<uint32_t, kBlockWords> widenedScratch(wide ? 0 : count);
     uint32_t* const widened = widenedScratch.data();
@@ -126,7 +167,7 @@ void BlendRows(simd::Level level, const SurfaceTarget& target, const detail::Nat
     };
 
     simd::BlendNearestRows(
-        level, pixels.Direct(), static_cast<uint32_t>(walk.pitch),
+        level, direct, static_cast<uint32_t>(walk.pitch),
         [&](size_t offset) { return pixels[offset]; }, columns, count, static_cast<size_t>(walk.i1 - walk.i0),
         [&](size_t i) { return walk.SourceRow(walk.i0 + static_cast<int64_t>(i)); }, count * (wide ? 4 : 2),
         [&](size_t i) -> const void* {
@@ -164,19 +205,20 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
     const auto sampleIndex = [](int64_t fixed, int32_t size) {
         return static_cast<size_t>(std::clamp<int64_t>(fixed >> 16, 0, size - 1));
     };
-    // The source's part the samples come from (each walk is monotonic): all of it a packed source unpacks for
-    // this draw, its rows read from firstRow on and its columns from firstColumn on.
-    const size_t rowA = sampleIndex(v0 + dv * i0, source.height), rowB = sampleIndex(v0 + dv * (i1 - 1), source.height);
-    const size_t colA = sampleIndex(u0 + du * j0, source.width), colB = sampleIndex(u0 + du * (j1 - 1), source.width);
-    const Rect sampled(static_cast<int>(std::min(colA, colB)), static_cast<int>(std::min(rowA, rowB)),
-                       static_cast<int>(std::max(colA, colB) - std::min(colA, colB) + 1),
-                       static_cast<int>(std::max(rowA, rowB) - std::min(rowA, rowB) + 1));
-    const detail::NativePixels pixels = detail::NativePixels::Dense(source, format, sampled);
+    // A packed source is read row by row (ForEachBand), from its first sampled column to its last: each walk is
+    // monotonic, so the ends of the clipped rectangle's columns bound them. Any other source's rows are read
+    // whole, where they lie.
+    const detail::NativePixels pixels = detail::NativePixels::Of(source, format);
     if (!pixels.Valid()) {
         return;
     }
-    const size_t firstRow = pixels.FirstRow(), firstColumn = pixels.FirstColumn();
-    const int32_t pitch = static_cast<int32_t>(pixels.Pitch());
+    size_t firstColumn = 0;
+    int32_t pitch = source.width;
+    if (pixels.Packed()) {
+        const size_t colA = sampleIndex(u0 + du * j0, source.width), colB = sampleIndex(u0 + du * (j1 - 1), source.width);
+        firstColumn = std::min(colA, colB);
+        pitch = static_cast<int32_t>(std::max(colA, colB) - firstColumn + 1);
+    }
 
     const ClampedColor c(color);
     const bool white = c.IsWhite();
@@ -244,8 +286,8 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
                                                    true};
         const bool addMasked = additive && !bytes && simd::surface_pixel::Fits(masked);
         if (!additive || bytes || addMasked) {
-            const RowWalk walk{pitch, source.height, firstRow, v0, dv, i0, i1, cd.y,
-                               mirrored ? firstX - static_cast<int64_t>(columnCount - 1) : firstX};
+            const RowWalk whole{pitch, source.height, 0, v0, dv, i0, i1, cd.y,
+                                mirrored ? firstX - static_cast<int64_t>(columnCount - 1) : firstX};
             // Source columns in the order of the destination's addresses: right to left when mirrored.
             simd::ScratchArray<uint32_t, kBlockWords> columnScratch(columnCount);
             uint32_t* const columns = columnScratch.data();
@@ -254,7 +296,11 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
             for (size_t n = 0; n < columnCount; ++n, u += step) {
                 columns[n] = static_cast<uint32_t>(sampleIndex(u, source.width) - firstColumn);
             }
-            const auto rows = [&](auto blend) { BlendRows(level, target, pixels, columns, columnCount, walk, blend); };
+            const auto rows = [&](auto blend) {
+                ForEachBand(source, pixels, whole, firstColumn, [&](const uint32_t* words, const RowWalk& walk) {
+                    BlendRows(level, target, words, pixels, columns, columnCount, walk, blend);
+                });
+            };
             const simd::surface_pixel::Tint tint{{m[0], m[1], m[2]}, {k[0], k[1], k[2]}, c.a};
             const uint32_t addFactors[3] = {white ? 256 : k[0], white ? 256 : k[1], white ? 256 : k[2]};
             if (addMasked) {
@@ -286,9 +332,10 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
         columns[static_cast<size_t>(j - j0)] = sampleIndex(u0 + du * j, source.width) - firstColumn;
     }
     const ptrdiff_t step = mirrored ? -1 : 1;
-    const auto rows = [&](auto rowOf, auto sample) {
-        for (int64_t i = i0; i < i1; ++i) {
-            const size_t row = (sampleIndex(v0 + dv * i, source.height) - firstRow) * static_cast<size_t>(pitch);
+    const RowWalk whole{pitch, source.height, 0, v0, dv, i0, i1, cd.y, firstX};
+    const auto rows = [&](const RowWalk& walk, auto rowOf, auto sample) {
+        for (int64_t i = walk.i0; i < walk.i1; ++i) {
+            const size_t row = walk.SourceRow(i);
             auto* first = rowOf(static_cast<int32_t>(cd.y + i)) + firstX;
             for (size_t n = 0; n < columnCount; ++n) {
                 auto& d = first[static_cast<ptrdiff_t>(n) * step];
@@ -301,18 +348,20 @@ void StretchNearest(const SurfaceTarget& target, const SurfaceFormat& format, Me
             }
         }
     };
-    const auto pick = [&](auto sample) {
+    const auto pick = [&](const RowWalk& walk, auto sample) {
         if (target.bitsPerPixel == 16) {
-            rows([&](int32_t y) { return target.Row16(y); }, sample);
+            rows(walk, [&](int32_t y) { return target.Row16(y); }, sample);
         } else {
-            rows([&](int32_t y) { return target.Row32(y); }, sample);
+            rows(walk, [&](int32_t y) { return target.Row32(y); }, sample);
         }
     };
-    if (pixels.Direct()) {
-        pick([words = pixels.Direct()](size_t index) { return words[index]; });
-    } else {
-        pick([&](size_t index) { return pixels[index]; });
-    }
+    ForEachBand(source, pixels, whole, firstColumn, [&](const uint32_t* words, const RowWalk& walk) {
+        if (words) {
+            pick(walk, [words](size_t index) { return words[index]; });
+        } else {
+            pick(walk, [&](size_t index) { return pixels[index]; });
+        }
+    });
 }
 
 void StretchFiltered(const SurfaceTarget& target, const SurfaceFormat& format, MemoryImage& source,

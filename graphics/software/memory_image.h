@@ -56,9 +56,13 @@ public:
     // The premultiplied words of row y from column x on, count of them, into out: what a per-pixel NativeAlpha
     // holds there, a packed one's clear runs read as 0. Needs a per-pixel or a packed NativeAlpha.
     void ReadNativeAlphaRow(int y, int x, int count, uint32_t* out) const;
-    // A packed image's words, one a pixel, as a per-pixel NativeAlpha would hold them: a copy for a reader that
-    // does not walk the runs, made on demand and not held. Counted process-wide (DenseCopies). Of a part (inside
-    // the image): the part's words alone, row after row.
+    // The same for a reader of rows one after another from one column: hint as for RunTable::Stretches, kept
+    // from row to row (start with RunTable::kNoHint).
+    void ReadNativeAlphaRow(int y, int x, int count, uint32_t* out, uint32_t& hint) const;
+    // A packed image's words, one a pixel, as a per-pixel NativeAlpha would hold them: made on demand and not
+    // held (the draws read a packed image's rows as they go, ReadNativeAlphaRow; this is for a reader that wants
+    // the words one a pixel for good). Counted process-wide (DenseCopies). Of a part (inside the image): the
+    // part's words alone, row after row.
     std::unique_ptr<uint32_t[]> DenseNativeAlpha() const { return DenseNativeAlpha(Rect(0, 0, width, height)); }
     std::unique_ptr<uint32_t[]> DenseNativeAlpha(const Rect& part) const;
     static uint64_t DenseCopies();

@@ -253,6 +253,11 @@ size_t MemoryImage::NativeAlphaWords() const {
 }
 
 void MemoryImage::ReadNativeAlphaRow(int y, int x, int count, uint32_t* out) const {
+    uint32_t hint = RunTable::kNoHint;
+    ReadNativeAlphaRow(y, x, count, out, hint);
+}
+
+void MemoryImage::ReadNativeAlphaRow(int y, int x, int count, uint32_t* out, uint32_t& hint) const {
     const size_t n = static_cast<size_t>(std::max(count, 0));
     if (!mNativeAlphaPacked) {
         std::copy_n(NativeAlpha + static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x), n, out);
@@ -260,7 +265,6 @@ void MemoryImage::ReadNativeAlphaRow(int y, int x, int count, uint32_t* out) con
     }
     // The clear columns left out read as 0.
     std::fill_n(out, n, 0u);
-    uint32_t hint = RunTable::kNoHint;
     RLAlpha->Stretches(y, static_cast<uint32_t>(x), static_cast<uint32_t>(n), hint,
                        [&](uint32_t at, uint32_t word, uint32_t length, RunCursor) {
                            std::copy_n(NativeAlpha + word, length, out + at);
@@ -274,8 +278,10 @@ std::atomic<uint64_t> gDenseCopies{0};
 std::unique_ptr<uint32_t[]> MemoryImage::DenseNativeAlpha(const Rect& part) const {
     const size_t count = PixelCount(std::max(part.width, 0), std::max(part.height, 0));
     std::unique_ptr<uint32_t[]> dense(new uint32_t[std::max<size_t>(count, 1)]);
+    uint32_t hint = RunTable::kNoHint;
     for (int y = 0; y < part.height; ++y) {
-        ReadNativeAlphaRow(part.y + y, part.x, part.width, dense.get() + static_cast<size_t>(y) * static_cast<size_t>(part.width));
+        ReadNativeAlphaRow(part.y + y, part.x, part.width, dense.get() + static_cast<size_t>(y) * static_cast<size_t>(part.width),
+                           hint);
     }
     gDenseCopies.fetch_add(1, std::memory_order_relaxed);
     // Told to the developer, so that a measure of the game can count the draws that take this road.

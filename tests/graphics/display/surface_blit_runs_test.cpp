@@ -230,73 +230,125 @@ TEST(SurfaceBlitRuns, RandomAlphaMasksDrawAsSinglePixelRunsDo) {
 }
 
 // The readers that sample a packed source's pixels rather than walk its runs (the nearest stretch at any scale,
-// the unkeyed copy, the keyed copy onto 16 bits) read the words of the part they draw unpacked, in a copy made
-// for the draw: the same bytes as from the dense source, and the packed words stay.
+// the unkeyed copy, the keyed copy onto 16 bits) read its rows as they go, their clear columns as 0: the same
+// bytes as from the dense source, no unpacked copy of the picture or its part, and the packed words stay.
+// Sources narrow, wide (a stretch's band of rows holds seven of them) and wider than a band; draws at their own
+// size (opaque-tinted, as a meter is drawn, and faded), larger and smaller by whole and by fractional factors,
+// mirrored, additive, a part inside, off every edge of the surface and cut by a clip on every side.
 TEST(SurfaceBlitRuns, PackedSourcesStretchAndCopyAsDenseOnesDo) {
     const testing_support::LevelRestore restoreLevel;
     std::mt19937 random(0x5A3D);
-    const int w = 57, h = 6;
-    SourcePair sources(w, h, FromPattern(RandomPattern(random, static_cast<size_t>(w) * h, ".#%", std::string(20, '.')), random));
-    struct Case {
-        const char* name;
-        Rect src;
-        Rect dest;
-        Color color;
-        int mode;
-        bool mirrored;
+    struct Shape {
+        int w, h;
     };
-    const Rect all(0, 0, w, h);
-    const Case cases[] = {
-        {"twice as large", all, Rect(-3, 1, 2 * w, 2 * h), Color::White, DrawModeNormal, false},
-        {"half as large, tinted", all, Rect(4, 0, w / 2, h / 2), Color(200, 90, 30, 160), DrawModeNormal, false},
-        {"mirrored", all, Rect(2, 2, w + 9, h + 1), Color::White, DrawModeNormal, true},
-        {"additive", all, Rect(0, 0, w + 20, h), Color(255, 255, 255, 200), DrawModeAdditive, false},
-        {"a part inside", Rect(17, 2, 23, 3), Rect(-5, 3, 50, 7), Color::White, DrawModeNormal, false},
-        {"a part inside, mirrored", Rect(30, 1, 20, 4), Rect(9, 0, 15, 9), Color(90, 90, 90, 255), DrawModeNormal, true},
-    };
-    for (Level level : testing_support::CpuLevels()) {
-        simd::ForceLevel(level);
-        for (Layout layout : kLayouts) {
-            const Surface format(layout, 1, 1);
-            const auto packed = sources.Packed(format.Format(), level == Level::Scalar);
-            const auto drawn = [&](const auto& draw) {
-                Surface s(layout, 2 * w + 4, 2 * h + 4);
-                std::mt19937 fill(7);
-                for (int j = 0; j < s.Height(); ++j)
-                    for (int i = 0; i < s.Width(); ++i) s.Set(i, j, static_cast<uint32_t>(fill()));
-                draw(s);
-                s.ExpectGuardIntact();
-                std::vector<std::vector<uint32_t>> rows;
-                for (int j = 0; j < s.Height(); ++j) rows.push_back(s.Row(j));
-                return rows;
-            };
-            for (const Case& c : cases) {
-                SCOPED_TRACE(testing::Message() << simd::LevelName(level) << ", " << Name(layout) << ", " << c.name);
-                const auto stretch = [&](Plix::MemoryImage& source) {
-                    return drawn([&](Surface& s) {
-                        DoubleRect part;
-                        Rect clipped;
-                        if (surface::ClipStretchRects(c.src, Rect(0, 0, s.Width(), s.Height()), c.dest, part, clipped,
-                                                      c.mirrored)) {
-                            surface::StretchNearest(s.Target(), s.Format(), source, clipped, part, c.color, c.mode,
-                                                    c.mirrored);
-                        }
-                    });
+    for (const Shape shape : {Shape{57, 6}, Shape{1100, 9}, Shape{8300, 2}}) {
+        const int w = shape.w, h = shape.h;
+        // The wide sources go through the same row code at every vector level and on both 16-bit layouts: the
+        // scalar and the best level are enough for them, on 8888 and 565 (the widest, whose surfaces are large,
+        // on 8888 alone).
+        const bool narrow = w < 100;
+        std::vector<Level> levels = testing_support::CpuLevels();
+        if (!narrow && levels.size() > 2) levels.erase(levels.begin() + 1, levels.end() - 1);
+        std::vector<Layout> layouts(std::begin(kLayouts), std::end(kLayouts));
+        if (!narrow) layouts.resize(w > 2000 ? 1 : 2);
+        const int sw = 2 * w + 4, sh = 2 * h + 4;
+        SourcePair sources(w, h, FromPattern(RandomPattern(random, static_cast<size_t>(w) * h, ".#%", std::string(20, '.')), random));
+        struct Case {
+            const char* name;
+            Rect src;
+            Rect dest;
+            Rect clip;  // empty: the surface
+            Color color;
+            int mode;
+            bool mirrored;
+        };
+        const Rect all(0, 0, w, h), surfaceClip;
+        const Color opaqueTint(40, 200, 90, 255), faded(255, 255, 255, 128), tintedFaded(200, 90, 30, 160);
+        const Case cases[] = {
+            {"own size, opaque tint", all, Rect(2, 1, w, h), surfaceClip, opaqueTint, DrawModeNormal, false},
+            {"own size, faded", all, Rect(3, 2, w, h), surfaceClip, faded, DrawModeNormal, false},
+            {"twice as large", all, Rect(-3, 1, 2 * w, 2 * h), surfaceClip, Color::White, DrawModeNormal, false},
+            {"larger by a fraction, tinted and faded", all, Rect(1, 2, w * 137 / 100, h * 3 / 2), surfaceClip,
+             tintedFaded, DrawModeNormal, false},
+            {"half as large, tinted", all, Rect(4, 0, w / 2, std::max(1, h / 2)), surfaceClip, tintedFaded,
+             DrawModeNormal, false},
+            {"smaller by a fraction, mirrored, opaque tint", all, Rect(3, 3, w * 73 / 100, std::max(1, h * 3 / 4)),
+             surfaceClip, opaqueTint, DrawModeNormal, true},
+            {"mirrored", all, Rect(2, 2, w + 9, h + 1), surfaceClip, Color::White, DrawModeNormal, true},
+            {"additive", all, Rect(0, 0, w + 20, h), surfaceClip, Color(255, 255, 255, 200), DrawModeAdditive, false},
+            {"additive, tinted, mirrored, smaller", all, Rect(1, 1, w - 7, h), surfaceClip, tintedFaded,
+             DrawModeAdditive, true},
+            {"a part inside", Rect(17, 2, 23, 3), Rect(-5, 3, 50, 7), surfaceClip, Color::White, DrawModeNormal, false},
+            {"a part inside, mirrored", Rect(30, 1, 20, std::max(1, h - 2)), Rect(9, 0, 15, 9), surfaceClip, Color(90, 90, 90, 255),
+             DrawModeNormal, true},
+            {"off the left edge", all, Rect(-w / 3, 2, w + 5, h + 3), surfaceClip, Color::White, DrawModeNormal, false},
+            {"off the right edge, mirrored", all, Rect(sw - w / 2, 1, w + 7, h + 2), surfaceClip, faded,
+             DrawModeNormal, true},
+            {"off the top", all, Rect(3, -h / 2 - 1, w, 2 * h), surfaceClip, opaqueTint, DrawModeNormal, false},
+            {"off the bottom", all, Rect(5, sh - h, w + 1, 2 * h), surfaceClip, Color::White, DrawModeNormal, false},
+            {"cut by a clip on every side", all, Rect(0, 0, 2 * w, 2 * h), Rect(3, 2, 2 * w - 7, 2 * h - 5),
+             Color::White, DrawModeNormal, false},
+            {"cut by a clip on every side, mirrored, smaller", all, Rect(1, 1, w * 2 / 3, h), Rect(4, 2, w / 2, h - 2),
+             tintedFaded, DrawModeNormal, true},
+        };
+        for (Level level : levels) {
+            simd::ForceLevel(level);
+            for (Layout layout : layouts) {
+                const Surface format(layout, 1, 1);
+                const auto packed = sources.Packed(format.Format(), level == Level::Scalar);
+                const auto drawn = [&](const auto& draw) {
+                    Surface s(layout, sw, sh);
+                    std::mt19937 fill(7);
+                    for (int j = 0; j < s.Height(); ++j)
+                        for (int i = 0; i < s.Width(); ++i) s.Set(i, j, static_cast<uint32_t>(fill()));
+                    draw(s);
+                    s.ExpectGuardIntact();
+                    std::vector<std::vector<uint32_t>> rows;
+                    for (int j = 0; j < s.Height(); ++j) rows.push_back(s.Row(j));
+                    return rows;
                 };
-                const uint64_t copies = Plix::MemoryImage::DenseCopies();
-                ASSERT_EQ(stretch(*sources.real), stretch(*packed));
-                EXPECT_EQ(Plix::MemoryImage::DenseCopies(), copies + 1);
-            }
-            for (bool keyed : {false, true}) {
-                SCOPED_TRACE(testing::Message() << simd::LevelName(level) << ", " << Name(layout) << (keyed ? ", keyed" : ", unkeyed"));
-                const auto copy = [&](Plix::MemoryImage& source) {
-                    return drawn([&](Surface& s) {
-                        surface::BlitCopy(s.Target(), s.Format(), source, 3, 2, Rect(1, 2, w - 1, h - 3), keyed);
-                    });
+                for (const Case& c : cases) {
+                    SCOPED_TRACE(testing::Message() << w << " x " << h << ", " << simd::LevelName(level) << ", "
+                                                    << Name(layout) << ", " << c.name);
+                    const auto stretch = [&](Plix::MemoryImage& source) {
+                        return drawn([&](Surface& s) {
+                            DoubleRect part;
+                            Rect clipped;
+                            const Rect clip = c.clip.width > 0 ? c.clip : Rect(0, 0, s.Width(), s.Height());
+                            if (surface::ClipStretchRects(c.src, clip, c.dest, part, clipped, c.mirrored)) {
+                                surface::StretchNearest(s.Target(), s.Format(), source, clipped, part, c.color,
+                                                        c.mode, c.mirrored);
+                            }
+                        });
+                    };
+                    const auto dense = stretch(*sources.real);
+                    const uint64_t copies = Plix::MemoryImage::DenseCopies();
+                    ASSERT_EQ(dense, stretch(*packed));
+                    EXPECT_EQ(Plix::MemoryImage::DenseCopies(), copies);
+                }
+                struct Copy {
+                    int x, y;
+                    Rect part;
                 };
-                ASSERT_EQ(copy(*sources.real), copy(*packed));
+                for (const Copy at : {Copy{3, 2, Rect(1, 2, w - 1, h - 3)}, Copy{-2, -1, Rect(5, 0, w - 5, h)},
+                                      Copy{sw - w / 2, sh - h + 1, all}}) {
+                    for (bool keyed : {false, true}) {
+                        SCOPED_TRACE(testing::Message() << w << " x " << h << ", " << simd::LevelName(level) << ", "
+                                                        << Name(layout) << (keyed ? ", keyed" : ", unkeyed")
+                                                        << " copy at " << at.x << ", " << at.y);
+                        const auto copy = [&](Plix::MemoryImage& source) {
+                            return drawn([&](Surface& s) {
+                                surface::BlitCopy(s.Target(), s.Format(), source, at.x, at.y, at.part, keyed);
+                            });
+                        };
+                        const auto dense = copy(*sources.real);
+                        const uint64_t copies = Plix::MemoryImage::DenseCopies();
+                        ASSERT_EQ(dense, copy(*packed));
+                        EXPECT_EQ(Plix::MemoryImage::DenseCopies(), copies);
+                    }
+                }
+                EXPECT_TRUE(packed->NativeAlphaPacked());
             }
-            EXPECT_TRUE(packed->NativeAlphaPacked());
         }
     }
 }
