@@ -144,6 +144,13 @@ private:
     uint32_t hoverChanges = 0;
     // Inside a batch: overWidget is what a walk of the tree would find under the pointer now.
     bool overKnown = false;
+    // Inside a batch: the pointer in the coordinates of pointerNode, the parent of the widget last asked about
+    // (MayBeUnderPointer); a look forgets it.
+    const WidgetContainer* pointerNode = nullptr;
+    int pointerNodeX = 0;
+    int pointerNodeY = 0;
+    // The pointer in the coordinates of the node, as the walk holds it; false when the walk could not hold it so.
+    bool PointerIn(const WidgetContainer& node, int& px, int& py) const;
     // What a look at the pointer depends on apart from the counted fields of the widgets (HitChanges).
     struct LookState {
         Widget* over = nullptr;

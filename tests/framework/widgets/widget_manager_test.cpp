@@ -171,6 +171,9 @@ TEST_F(WidgetManagerInput, MovesInABatchFindWhatAWalkAfterEachMoveFinds) {
         {"moves far from the pointer",
          280, 20,
          {{"a", 100, 0}, {"b", 130, 0}, {"panel", 0, 200}, {"framed", 0, 0}}},
+        {"the row moves between its pieces' moves, away from the pointer, then under it",
+         45, 210,
+         {{"a", 10, 0}, {"row", 0, 150}, {"b", 35, 60}, {"a", 40, 55}, {"row", 0, 100}, {"b", 35, 110}}},
     };
     const auto play = [](const Case& c, bool batched) {
         Log heard;
