@@ -154,24 +154,28 @@ const Plix::Matrix3x3& KCCandyWidget::GetTransform()
         // Most widgets neither turn nor scale. The turn by 0 and the scale by 1 are the identity, and their product
         // with a translation (which holds no negative zero) is that translation to the bit: they are left out, and
         // a widget that is only moved takes its parent's transform times a translation, written out.
-        Plix::Matrix3x3 local;
-        local.Translate(static_cast<float>(mBaseRect.x + mOffset[0] - mScalePoint[0]),
-                        static_cast<float>(mBaseRect.y + mOffset[1] - mScalePoint[1]));
+        const float tx = static_cast<float>(mBaseRect.x + mOffset[0] - mScalePoint[0]);
+        const float ty = static_cast<float>(mBaseRect.y + mOffset[1] - mScalePoint[1]);
         const bool plain = mAngle == 0.0f && mScale == 1.0f;
-        if (!plain) {
-            local.RotateDegrees(mAngle);
-            local.Scale(mScale, mScale);
-        }
-        const bool moved = plain && mScalePoint[0] == 0 && mScalePoint[1] == 0;
-        if (!moved) {
-            local.Translate(static_cast<float>(mScalePoint[0]), static_cast<float>(mScalePoint[1]));
-        }
-        if (!mParent) {
-            mScreenTransform = local;
-        } else if (moved) {
-            mScreenTransform = mParent->GetTransform().MultiplyTranslation(local.m[0][2], local.m[1][2]);
+        if (plain && mScalePoint[0] == 0 && mScalePoint[1] == 0) {
+            // The identity translated by an int's float holds it as it is (0 + x is x but for x = -0, which no
+            // int gives).
+            if (mParent) {
+                mScreenTransform = mParent->GetTransform().MultiplyTranslation(tx, ty);
+            } else {
+                mScreenTransform.LoadIdentity();
+                mScreenTransform.m[0][2] = tx;
+                mScreenTransform.m[1][2] = ty;
+            }
         } else {
-            mScreenTransform = mParent->GetTransform().Multiply(local);
+            Plix::Matrix3x3 local;
+            local.Translate(tx, ty);
+            if (!plain) {
+                local.RotateDegrees(mAngle);
+                local.Scale(mScale, mScale);
+            }
+            local.Translate(static_cast<float>(mScalePoint[0]), static_cast<float>(mScalePoint[1]));
+            mScreenTransform = mParent ? mParent->GetTransform().Multiply(local) : local;
         }
         mTransformDirty = false;
     }

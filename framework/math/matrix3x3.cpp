@@ -51,9 +51,13 @@ Matrix3x3 Matrix3x3::MultiplyTranslation(float tx, float ty) const {
 }
 
 bool Matrix3x3::IsTranslation() const {
-    const auto positiveZero = [](float v) { return std::bit_cast<uint32_t>(v) == 0; };
-    return m[0][0] == 1.0f && m[1][1] == 1.0f && m[2][2] == 1.0f && positiveZero(m[0][1]) && positiveZero(m[1][0]) &&
-           positiveZero(m[2][0]) && positiveZero(m[2][1]) && std::isfinite(m[0][2]) && std::isfinite(m[1][2]);
+    // Compared as bits: a zero must be a positive one, and a finite value's exponent is not all ones.
+    const auto bits = [this](int i, int j) { return std::bit_cast<uint32_t>(m[i][j]); };
+    constexpr uint32_t kOne = 0x3F800000u;
+    constexpr uint32_t kExponent = 0x7F800000u;
+    return ((bits(0, 0) ^ kOne) | bits(0, 1) | bits(1, 0) | (bits(1, 1) ^ kOne) | bits(2, 0) | bits(2, 1) |
+            (bits(2, 2) ^ kOne)) == 0 &&
+           (bits(0, 2) & kExponent) != kExponent && (bits(1, 2) & kExponent) != kExponent;
 }
 
 Vector2 Matrix3x3::TransformPoint(const Vector2& p) const {

@@ -143,12 +143,13 @@ TEST_F(CandyWidgetTest, AWidgetOnlyMovedHasTheGeneralProductsTransformAndBounds)
         child->SetScalePointX(c.spx);
         child->MarkTransformDirty();
 
+        // T(p) · T(x + ox − p), the identity translated, times the parent's transform.
         Plix::Matrix3x3 local;
-        local.m[0][2] = static_cast<float>(c.x + c.ox - c.spx);
-        local.m[1][2] = static_cast<float>(c.y + c.oy);
-        Plix::Matrix3x3 back;
-        back.m[0][2] = static_cast<float>(c.spx);
-        const Plix::Matrix3x3 expected = parent.GetTransform().Multiply(back.Multiply(local));
+        local.Translate(static_cast<float>(c.x + c.ox - c.spx), static_cast<float>(c.y + c.oy));
+        if (c.spx != 0) {
+            local.Translate(static_cast<float>(c.spx), 0);
+        }
+        const Plix::Matrix3x3 expected = parent.GetTransform().Multiply(local);
         const Plix::Matrix3x3 transform = child->GetTransform();
         EXPECT_TRUE(SameBits(transform, expected));
 
