@@ -554,6 +554,7 @@ void WidgetManager::KeepLook(uint64_t count) {
 void WidgetManager::RecheckMouseOver() {
     overKnown = false;
     pointerNode = nullptr;
+    markedNode = nullptr;  // a look may run the widgets' own code
     if (downWidget) {
         if (overWidget && GetWidgetAt(lastMouseX, lastMouseY, nullptr, nullptr) != downWidget) {
             Widget* left = overWidget;
@@ -635,7 +636,17 @@ bool WidgetManager::MayBeUnderPointer(const Widget& widget) {
 void WidgetManager::RecheckMouseOverAfterMove(const Widget& widget, bool pointerWasOn) {
     if (pointerWasOn || MayBeUnderPointer(widget)) {
         RecheckMouseOver();
+        return;
     }
+    // Only a batch knows the pointer lies away: the move marked the chain of its parent inside one.
+    markedNode = widget.parent;
+    markedCount = HitChanges::Count();
+}
+
+bool WidgetManager::ParentChainMarked(const Widget& widget) const {
+    // Below the top a chain's marks are flags that only a draw clears; the top's marks depend on the places of
+    // the widgets there, which a change since would have counted.
+    return markedNode && widget.parent == markedNode && markedNode->parent && markedCount == HitChanges::Count();
 }
 
 WidgetManager::MoveBatch::MoveBatch(WidgetManager* manager) : mManager(manager) {
@@ -653,6 +664,7 @@ WidgetManager::MoveBatch::~MoveBatch() {
         }
         mManager->overKnown = false;
         mManager->pointerNode = nullptr;
+        mManager->markedNode = nullptr;
     }
 }
 
