@@ -376,7 +376,10 @@ bool KCMiniGame::AddPieceOfType(int type, bool clickable, bool atLeft)
     ShowPicture(piece.effect, mImages[kEffect][type]);
 
     piece.x = atLeft ? 0.0f : static_cast<float>(width);
-    piece.button->Move(static_cast<int>(piece.x), kRowY);
+    {
+        const Plix::WidgetManager::MoveBatch batch(manager);
+        piece.button->Move(static_cast<int>(piece.x), kRowY);
+    }
     if (atLeft)
         mRow.insert(mRow.begin(), piece);
     else
@@ -394,9 +397,12 @@ bool KCMiniGame::RemovePieceAt(std::size_t index, Leave mode, bool fly)
 {
     if (index >= mRow.size())
         return true;
-    for (std::size_t i = 0; i <= index; ++i) {
-        const Piece& passed = mRow[i];
-        passed.effect->Move(passed.button->x + kEffectDX, passed.button->y + kEffectDY);
+    {
+        const Plix::WidgetManager::MoveBatch batch(manager);
+        for (std::size_t i = 0; i <= index; ++i) {
+            const Piece& passed = mRow[i];
+            passed.effect->Move(passed.button->x + kEffectDX, passed.button->y + kEffectDY);
+        }
     }
     const Piece piece = mRow[index];
     mRow.erase(mRow.begin() + static_cast<std::ptrdiff_t>(index));
@@ -644,9 +650,12 @@ void KCMiniGame::UpdateFlights()
         group.time += step;
         const bool landed = !(flyTime > 0.0f) || group.time >= flyTime;
         const float t = landed ? 1.0f : group.time / flyTime;
-        for (const Flight& flight : group.flights)
-            flight.widget->Move(HoldCoordinate(Lerp(t, flight.startX, flight.endX)),
-                                HoldCoordinate(Lerp(t, flight.startY, flight.endY)));
+        {
+            const Plix::WidgetManager::MoveBatch batch(manager);
+            for (const Flight& flight : group.flights)
+                flight.widget->Move(HoldCoordinate(Lerp(t, flight.startX, flight.endX)),
+                                    HoldCoordinate(Lerp(t, flight.startY, flight.endY)));
+        }
         if (!landed) {
             ++i;
             continue;

@@ -152,19 +152,31 @@ const Plix::Matrix3x3& KCCandyWidget::GetTransform()
     if (mTransformDirty) {
         // Points go through the right-most factor first: T(p) · S(s) · R(a) · T(x + ox − p).
         // Most widgets neither turn nor scale. The turn by 0 and the scale by 1 are the identity, and their product
-        // with a translation (which holds no negative zero) is that translation to the bit: they are left out.
-        Plix::Matrix3x3 local;
-        local.Translate(static_cast<float>(mBaseRect.x + mOffset[0] - mScalePoint[0]),
-                        static_cast<float>(mBaseRect.y + mOffset[1] - mScalePoint[1]));
+        // with a translation (which holds no negative zero) is that translation to the bit: they are left out, and
+        // a widget that is only moved takes its parent's transform times a translation, written out.
+        const float tx = static_cast<float>(mBaseRect.x + mOffset[0] - mScalePoint[0]);
+        const float ty = static_cast<float>(mBaseRect.y + mOffset[1] - mScalePoint[1]);
         const bool plain = mAngle == 0.0f && mScale == 1.0f;
-        if (!plain) {
-            local.RotateDegrees(mAngle);
-            local.Scale(mScale, mScale);
-        }
-        if (!plain || mScalePoint[0] != 0 || mScalePoint[1] != 0) {
+        if (plain && mScalePoint[0] == 0 && mScalePoint[1] == 0) {
+            // The identity translated by an int's float holds it as it is (0 + x is x but for x = -0, which no
+            // int gives).
+            if (mParent) {
+                mScreenTransform = mParent->GetTransform().MultiplyTranslation(tx, ty);
+            } else {
+                mScreenTransform.LoadIdentity();
+                mScreenTransform.m[0][2] = tx;
+                mScreenTransform.m[1][2] = ty;
+            }
+        } else {
+            Plix::Matrix3x3 local;
+            local.Translate(tx, ty);
+            if (!plain) {
+                local.RotateDegrees(mAngle);
+                local.Scale(mScale, mScale);
+            }
             local.Translate(static_cast<float>(mScalePoint[0]), static_cast<float>(mScalePoint[1]));
+            mScreenTransform = mParent ? mParent->GetTransform().Multiply(local) : local;
         }
-        mScreenTransform = mParent ? mParent->GetTransform().Multiply(local) : local;
         mTransformDirty = false;
     }
     return mScreenTransform;
@@ -174,14 +186,27 @@ Rect KCCandyWidget::GetBoundsForTransform(const Plix::Matrix3x3& matrix)
 {
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
-    const Plix::Vector2 corners[4] = {{0, 0}, {0, h}, {w, 0}, {w, h}};
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (int i = 0; i < 4; ++i) {
-        const Plix::Vector2 p = matrix.TransformPoint(corners[i]);
-        minX = i == 0 ? p.x : std::min(minX, p.x);
-        minY = i == 0 ? p.y : std::min(minY, p.y);
-        maxX = i == 0 ? p.x : std::max(maxX, p.x);
-        maxY = i == 0 ? p.y : std::max(maxY, p.y);
+    if (matrix.IsTranslation()) {
+        // A corner (x, y) goes to (x + 0·y + tx, 0·x + y + ty), and x + 0·y is x for sizes (never a negative
+        // zero): the corners' two columns and two rows, as the general walk below finds them.
+        const float x0 = 0.0f + matrix.m[0][2];
+        const float x1 = w + matrix.m[0][2];
+        const float y0 = 0.0f + matrix.m[1][2];
+        const float y1 = h + matrix.m[1][2];
+        minX = std::min(x0, x1);
+        maxX = std::max(x0, x1);
+        minY = std::min(y0, y1);
+        maxY = std::max(y0, y1);
+    } else {
+        const Plix::Vector2 corners[4] = {{0, 0}, {0, h}, {w, 0}, {w, h}};
+        for (int i = 0; i < 4; ++i) {
+            const Plix::Vector2 p = matrix.TransformPoint(corners[i]);
+            minX = i == 0 ? p.x : std::min(minX, p.x);
+            minY = i == 0 ? p.y : std::min(minY, p.y);
+            maxX = i == 0 ? p.x : std::max(maxX, p.x);
+            maxY = i == 0 ? p.y : std::max(maxY, p.y);
+        }
     }
     // Sizes and scales from a file can put the corners beyond int range: they are held where the rectangle
     // arithmetic stays exact.
@@ -234,14 +259,6 @@ void KCCandyWidget::Resize(int newX, int newY, int newWidth, int newHeight)
     MarkTransformDirty();
     mBaseRect = Rect(newX, newY, newWidth, newHeight);
     Plix::Widget::Resize(newX, newY, newWidth, newHeight);
-}
-
-void KCCandyWidget::Move(int newX, int newY)
-{
-    MarkTransformDirty();
-    mBaseRect.x = newX;
-    mBaseRect.y = newY;
-    Plix::Widget::Move(newX, newY);
 }
 
 // --- update and draw ---------------------------------------------------------------------------------------------

@@ -54,8 +54,8 @@ public:
     // The pictures in layer order; subclasses set the drawing colour first (ApplyOpacity).
     void Draw(Plix::Graphics& g) override;
     void SetVisible(bool visible) override;
+    // A move (Plix::Widget::Move) comes here too.
     void Resize(int newX, int newY, int newWidth, int newHeight) override;
-    void Move(int newX, int newY) override;
     void OnMouseEnter() override;
     void OnMouseLeave() override;
     // A child leaving the tree (or deleted) is forgotten by name and by the effects too.

@@ -21,6 +21,12 @@ public:
     void LoadIdentity();
     // this x right
     Matrix3x3 Multiply(const Matrix3x3& right) const;
+    // this x T(tx, ty), T the identity with tx, ty in its last column: the bits of Multiply with that matrix, the
+    // zeros' signs included, without the products by T's ones and, when this is a translation too, its zeros.
+    Matrix3x3 MultiplyTranslation(float tx, float ty) const;
+    // The identity apart from a finite m[0][2] and m[1][2], every zero a positive one: what translations of the
+    // identity by finite amounts are.
+    bool IsTranslation() const;
     Vector2 TransformPoint(const Vector2& point) const;
     Vector3 TransformVector(const Vector3& v) const;
     void Assign(const Matrix3x3& other) { *this = other; }

@@ -143,7 +143,11 @@ void Widget::Resize(int newX, int newY, int newWidth, int newHeight) {
         return;
     }
     const bool pointerWasOn = !manager || manager->MayBeUnderPointer(*this);
-    MarkDirtyFull();  // the old area
+    if (manager && manager->ParentChainMarked(*this)) {
+        dirty = true;  // what MarkDirtyFull marks below the parent's chain
+    } else {
+        MarkDirtyFull();  // the old area
+    }
     x = newX;
     y = newY;
     width = newWidth;

@@ -512,6 +512,7 @@ void WidgetManager::SetMousePosition(int mx, int my) {
     const int oldY = lastMouseY;
     lastMouseX = mx;
     lastMouseY = my;
+    pointerNode = nullptr;
     int localX = 0;
     int localY = 0;
     Widget* hit = GetWidgetAt(mx, my, &localX, &localY);
@@ -552,6 +553,8 @@ void WidgetManager::KeepLook(uint64_t count) {
 
 void WidgetManager::RecheckMouseOver() {
     overKnown = false;
+    pointerNode = nullptr;
+    markedNode = nullptr;  // a look may run the widgets' own code
     if (downWidget) {
         if (overWidget && GetWidgetAt(lastMouseX, lastMouseY, nullptr, nullptr) != downWidget) {
             Widget* left = overWidget;
@@ -590,34 +593,60 @@ bool WidgetManager::SubtreeMayTake(const Widget& widget, int px, int py) {
     return false;
 }
 
-bool WidgetManager::MayBeUnderPointer(const Widget& widget) {
-    if (!overKnown || widget.manager != this) {
-        return true;
-    }
-    // The pointer in the coordinates of the widget's parent. The walk holds the point to the int range at each
-    // level; while no offset on the way can take it out of the range, the plain difference is what it holds.
+bool WidgetManager::PointerIn(const WidgetContainer& node, int& px, int& py) const {
+    // The walk holds the point to the int range at each level; while no offset on the way can take it out of the
+    // range, the plain difference is what it holds.
     int64_t offsetX = 0;
     int64_t offsetY = 0;
     int64_t reach = std::max(std::abs(int64_t{lastMouseX}), std::abs(int64_t{lastMouseY}));
-    const WidgetContainer* node = widget.parent;
-    for (; node && node != this; node = node->parent) {
-        offsetX += node->x;
-        offsetY += node->y;
-        reach += std::max(std::abs(int64_t{node->x}), std::abs(int64_t{node->y}));
+    const WidgetContainer* at = &node;
+    for (; at && at != this; at = at->parent) {
+        offsetX += at->x;
+        offsetY += at->y;
+        reach += std::max(std::abs(int64_t{at->x}), std::abs(int64_t{at->y}));
         if (reach > INT32_MAX) {
-            return true;
+            return false;
         }
     }
-    if (node != this) {
+    if (at != this) {
+        return false;
+    }
+    px = static_cast<int>(lastMouseX - offsetX);
+    py = static_cast<int>(lastMouseY - offsetY);
+    return true;
+}
+
+bool WidgetManager::MayBeUnderPointer(const Widget& widget) {
+    if (!overKnown || widget.manager != this || !widget.parent) {
         return true;
     }
-    return SubtreeMayTake(widget, static_cast<int>(lastMouseX - offsetX), static_cast<int>(lastMouseY - offsetY));
+    // A batch moves the pieces of one row after another: their parent's place is looked up once. It holds while
+    // the moves are of its children: every move asks here first, and a move of the node or of a node above it
+    // asks about a widget of another parent.
+    if (widget.parent != pointerNode) {
+        pointerNode = nullptr;
+        if (!PointerIn(*widget.parent, pointerNodeX, pointerNodeY)) {
+            return true;
+        }
+        pointerNode = widget.parent;
+    }
+    return SubtreeMayTake(widget, pointerNodeX, pointerNodeY);
 }
 
 void WidgetManager::RecheckMouseOverAfterMove(const Widget& widget, bool pointerWasOn) {
     if (pointerWasOn || MayBeUnderPointer(widget)) {
         RecheckMouseOver();
+        return;
     }
+    // Only a batch knows the pointer lies away: the move marked the chain of its parent inside one.
+    markedNode = widget.parent;
+    markedCount = HitChanges::Count();
+}
+
+bool WidgetManager::ParentChainMarked(const Widget& widget) const {
+    // Below the top a chain's marks are flags that only a draw clears; the top's marks depend on the places of
+    // the widgets there, which a change since would have counted.
+    return markedNode && widget.parent == markedNode && markedNode->parent && markedCount == HitChanges::Count();
 }
 
 WidgetManager::MoveBatch::MoveBatch(WidgetManager* manager) : mManager(manager) {
@@ -634,6 +663,8 @@ WidgetManager::MoveBatch::~MoveBatch() {
             mManager->KeepLook(HitChanges::Count());
         }
         mManager->overKnown = false;
+        mManager->pointerNode = nullptr;
+        mManager->markedNode = nullptr;
     }
 }
 

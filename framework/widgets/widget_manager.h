@@ -93,10 +93,15 @@ public:
     // After the widget moved or changed size: the widget under the pointer is found again, unless a batch of
     // moves knows it and the widget lay away from the pointer before (pointerWasOn false) and after the move.
     void RecheckMouseOverAfterMove(const Widget& widget, bool pointerWasOn);
+    // Whether a move of the widget, inside a batch, finds the marks for the draw that its parent's chain takes
+    // from a move (MarkDirtyFull) made already by the batch's last move, of a sibling, with nothing changed since:
+    // marking them again would mark nothing more. Never for a widget at the top, whose own place decides them.
+    bool ParentChainMarked(const Widget& widget) const;
 
     // While one lives, the caller moves widgets (Move, Resize) and changes nothing else that decides which widget
-    // lies under the pointer: a move far from the pointer then leaves the widget under it as the last look found
-    // it, without another walk of the whole tree. Batches nest. A batch begun while the last look still holds
+    // lies under the pointer, nor draws nor makes a widget more or less opaque: a move far from the pointer then
+    // leaves the widget under it as the last look found it, without another walk of the whole tree, and the moves
+    // of one parent's children mark the parent's chain for the draw once. Batches nest. A batch begun while the last look still holds
     // (nothing that decides the hit test changed since) starts from it, else its first move near enough walks.
     class MoveBatch {
     public:
@@ -144,6 +149,16 @@ private:
     uint32_t hoverChanges = 0;
     // Inside a batch: overWidget is what a walk of the tree would find under the pointer now.
     bool overKnown = false;
+    // Inside a batch: the pointer in the coordinates of pointerNode, the parent of the widget last asked about
+    // (MayBeUnderPointer); a look forgets it.
+    const WidgetContainer* pointerNode = nullptr;
+    int pointerNodeX = 0;
+    int pointerNodeY = 0;
+    // Inside a batch: the parent whose chain the last move marked, and the count of changes after that move.
+    const WidgetContainer* markedNode = nullptr;
+    uint64_t markedCount = 0;
+    // The pointer in the coordinates of the node, as the walk holds it; false when the walk could not hold it so.
+    bool PointerIn(const WidgetContainer& node, int& px, int& py) const;
     // What a look at the pointer depends on apart from the counted fields of the widgets (HitChanges).
     struct LookState {
         Widget* over = nullptr;

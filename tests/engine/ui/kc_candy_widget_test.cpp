@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,6 +105,81 @@ TEST_F(CandyWidgetTest, ScreenRectangleComposesAlongTheParentChainAndIsClippedTo
         parent.MarkTransformDirty();
         EXPECT_EQ(child->GetScreenRect(), c.expected);
     }
+}
+
+// The same bits, zeros' signs included.
+bool SameBits(const Plix::Matrix3x3& a, const Plix::Matrix3x3& b)
+{
+    return std::memcmp(a.m, b.m, sizeof a.m) == 0;
+}
+
+TEST_F(CandyWidgetTest, AWidgetOnlyMovedHasTheGeneralProductsTransformAndBounds)
+{
+    // Parents that turn, scale or only move; children moved, offset, or turned about a point.
+    const struct {
+        float parentAngle, parentScale;
+        int parentX, parentY;
+        int x, y, w, h, ox, oy, spx;
+    } cases[] = {
+        {0, 1, 0, 0, 17, 715, 48, 48, 0, 0, 0},        {0, 1, 10, -20, -3, 5, 10, 10, -4, 6, 0},
+        {0, 2, 3, 4, 7, 9, 0, 12, 0, 0, 0},            {30, 1, 100, 50, 5, 6, 20, 10, 1, 1, 0},
+        {0, 0.5f, 1, 1, 3, 3, 7, 7, 0, 0, 0},          {0, 1, 0, 0, 16777215, -16777217, 3, 3, 2, 2, 0},
+        {0, 1, 0, 0, 40, 40, 10, 10, 0, 0, 5},         {45, 3, -7, 2, -100, 200, 1, 1, 0, 0, 0},
+        {0, 1, 2000000000, 0, 2000000000, 9, 5, 5, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "child at " << c.x << ", " << c.y << " under a parent turned "
+                                        << c.parentAngle << ", scaled " << c.parentScale);
+        KCCandyWidget parent(nullptr);
+        auto* child = new KCCandyWidget(&parent);
+        parent.AddChild("child", child);
+        parent.Resize(c.parentX, c.parentY, 1024, 768);
+        parent.mAngle = c.parentAngle;
+        parent.SetScale(c.parentScale);
+        parent.MarkTransformDirty();
+        child->Resize(c.x, c.y, c.w, c.h);
+        child->SetOffsetX(c.ox);
+        child->SetOffsetY(c.oy);
+        child->SetScalePointX(c.spx);
+        child->MarkTransformDirty();
+
+        // T(p) · T(x + ox − p), the identity translated, times the parent's transform.
+        Plix::Matrix3x3 local;
+        local.Translate(static_cast<float>(c.x + c.ox - c.spx), static_cast<float>(c.y + c.oy));
+        if (c.spx != 0) {
+            local.Translate(static_cast<float>(c.spx), 0);
+        }
+        const Plix::Matrix3x3 expected = parent.GetTransform().Multiply(local);
+        const Plix::Matrix3x3 transform = child->GetTransform();
+        EXPECT_TRUE(SameBits(transform, expected));
+
+        // The bounds of a translation against the general walk over the corners: the same mapping of points
+        // with a negative zero where TransformPoint does not look, which no translation holds.
+        Plix::Matrix3x3 general = transform;
+        general.m[2][0] = -0.0f;
+        EXPECT_EQ(child->GetScreenRect(), child->GetBoundsForTransform(general));
+    }
+
+    // Translations by amounts that round, are far beyond the screen or the int range, or are zeros of either sign,
+    // of widgets of every kind of size.
+    KCCandyWidget parent(nullptr);
+    parent.Resize(0, 0, 1 << 30, 1 << 30);
+    auto* child = new KCCandyWidget(&parent);
+    parent.AddChild("child", child);
+    const float amounts[] = {0.0f, -0.0f, 0.3f, -0.7f, 2.5f, -1e-30f, 1000.49f, 16777217.0f, -3e9f, 1e38f, 3e38f};
+    const int sizes[] = {0, 1, 48, -5, 2000000000};
+    for (const float tx : amounts)
+        for (const float ty : amounts)
+            for (std::size_t i = 0; i < std::size(sizes); ++i) {
+                child->Resize(0, 0, sizes[i], sizes[(i + 2) % std::size(sizes)]);
+                Plix::Matrix3x3 translation;
+                translation.m[0][2] = tx;
+                translation.m[1][2] = ty;
+                Plix::Matrix3x3 general = translation;
+                general.m[2][1] = -0.0f;
+                EXPECT_EQ(child->GetBoundsForTransform(translation), child->GetBoundsForTransform(general))
+                    << "by " << tx << ", " << ty << ", size " << child->width << " x " << child->height;
+            }
 }
 
 TEST_F(CandyWidgetTest, WithoutParentTheTransformIsThePositionAndRotationTurnsAboutTheScalePoint)

@@ -147,7 +147,7 @@ TEST_F(WidgetManagerInput, HitTestOverFarPositionsAndSizesNeverOverflows) {
 }
 
 // Widgets moved inside a batch of moves: after each move the widget under the pointer, and what the widgets hear
-// of it, are what a walk of the whole tree after each move gives.
+// of it, are what a walk of the whole tree after each move gives; and the moves mark what unbatched ones mark.
 TEST_F(WidgetManagerInput, MovesInABatchFindWhatAWalkAfterEachMoveFinds) {
     struct Step {
         const char* widget;
@@ -171,6 +171,12 @@ TEST_F(WidgetManagerInput, MovesInABatchFindWhatAWalkAfterEachMoveFinds) {
         {"moves far from the pointer",
          280, 20,
          {{"a", 100, 0}, {"b", 130, 0}, {"panel", 0, 200}, {"framed", 0, 0}}},
+        {"a widget at the top moves twice far from the pointer, the first time onto the row",
+         280, 20,
+         {{"panel", 100, 110}, {"panel", 250, 250}}},
+        {"the row moves between its pieces' moves, away from the pointer, then under it",
+         45, 210,
+         {{"a", 10, 0}, {"row", 0, 150}, {"b", 35, 60}, {"a", 40, 55}, {"row", 0, 100}, {"b", 35, 110}}},
     };
     const auto play = [](const Case& c, bool batched) {
         Log heard;
@@ -190,8 +196,22 @@ TEST_F(WidgetManagerInput, MovesInABatchFindWhatAWalkAfterEachMoveFinds) {
         add("hidden", 60, 0, 20, 20, row)->SetVisible(false);
         add("framed", 100, 0, 20, 20, row)->insets = {5, 5, 5, 5};
         add("tail", -100, -100, 10, 10, add("panel", 200, 200, 20, 20, &root));
+        add("cover", 250, 90, 40, 20, &root);
+        add("glass", 0, 130, 30, 30, &root)->hasAlpha = true;
         root.HandleMouseMove(c.pointerX, c.pointerY);
         heard.clear();
+        // As after a draw: what each move marks for the next one is heard as well.
+        root.dirty = false;
+        for (const auto& widget : widgets) {
+            widget->dirty = false;
+        }
+        const auto marked = [&] {
+            std::string names = root.dirty ? "marked root" : "marked";
+            for (const auto& widget : widgets) {
+                names += widget->dirty ? " " + widget->Name() : "";
+            }
+            return names;
+        };
         {
             std::optional<Plix::WidgetManager::MoveBatch> batch;
             if (batched) {
@@ -205,6 +225,7 @@ TEST_F(WidgetManagerInput, MovesInABatchFindWhatAWalkAfterEachMoveFinds) {
                 }
                 const auto* over = static_cast<const RecordingWidget*>(root.overWidget);
                 heard.push_back("over " + (over ? over->Name() : std::string("none")));
+                heard.push_back(marked());
             }
         }
         const Log result = heard;
