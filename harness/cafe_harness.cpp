@@ -86,7 +86,9 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix
     }
     // No window, no settings, no display: the engine's services that play needs (sounds by name, text
     // variables, the widget tree the board's dialogs live in) work without them.
-    mEngine = std::make_unique<KCEngine>(std::move(services), mContentDir, mSound.get());
+    // The engine plays into the silent library, and is given no maker of a library of its own: so the program
+    // links no sound library at all.
+    mEngine = std::make_unique<KCEngine>(std::move(services), mContentDir, mSound.get(), nullptr);
     mEngine->mActive = true;
     mEngine->GetSoundManager()->SetPlayListener([this](const std::string& name) {
         if (name.rfind("channel ", 0) == 0) {
