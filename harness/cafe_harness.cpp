@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "board/depth/kc_z_order.h"
 #include "board/items/kc_item.h"
 #include "board/items/kc_pick_item.h"
 #include "board/world/board_world.h"
@@ -110,6 +111,8 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix
     mEngine->GetTextureRegistry()->Load(uiRoot);
     mServices = std::make_unique<EngineCafeServices>(*mEngine);
     mBoard = std::make_unique<HarnessBoard>(&mShell, mServices.get(), &mRandom);
+    // Nothing here draws the board: the items' depth order, which only drawing reads, is left to a first draw.
+    mBoard->World().ZOrder().SetBuildWhenDrawn(true);
     mScreen = &CafeScreen::Attach(*mBoard, mEngine.get(), uiRoot);
     mBoard->listener = [this](const std::string& event) { Note(event); };
     mShell.listener = [this](const std::string& line) { Note("shell " + line); };
