@@ -132,15 +132,16 @@ TEST_F(ZOrderTest, ACycleDropsItsPartsAndEverythingAfterThem)
 
 class MovingPartsTest : public ZOrderTest {
 protected:
-    void SetUp() override
+    void SetUp() override { RegisterScene(order); }
+    void RegisterScene(KCZOrder& sorter)
     {
-        order.AddPart(wall.get(), false);
-        order.AddPart(counter.get(), false);
-        order.AddPart(onCounter.get(), false);
-        order.AddPart(heroine.get(), true);
-        order.AddPart(helper.get(), true);
-        order.AddOverPart(over.get());
-        order.Build();
+        sorter.AddPart(wall.get(), false);
+        sorter.AddPart(counter.get(), false);
+        sorter.AddPart(onCounter.get(), false);
+        sorter.AddPart(heroine.get(), true);
+        sorter.AddPart(helper.get(), true);
+        sorter.AddOverPart(over.get());
+        sorter.Build();
     }
     void Stand(TestDepthPart& part, int x, int y)
     {
@@ -190,16 +191,7 @@ TEST_F(MovingPartsTest, AnOrderBuiltWhenDrawnDrawsTheSame)
 {
     KCZOrder deferred;
     deferred.SetBuildWhenDrawn(true);
-    const auto registerAll = [&](KCZOrder& sorter) {
-        sorter.AddPart(wall.get(), false);
-        sorter.AddPart(counter.get(), false);
-        sorter.AddPart(onCounter.get(), false);
-        sorter.AddPart(heroine.get(), true);
-        sorter.AddPart(helper.get(), true);
-        sorter.AddOverPart(over.get());
-        sorter.Build();
-    };
-    registerAll(deferred);
+    RegisterScene(deferred);
     EXPECT_THAT(deferred.GetStaticOrder(), IsEmpty()) << "nothing computed before the first draw";
     for (const auto [x, y] : {std::pair{200, 350}, std::pair{250, 450}, std::pair{600, 200}}) {
         Stand(*heroine, x, y);
@@ -214,7 +206,7 @@ TEST_F(MovingPartsTest, AnOrderBuiltWhenDrawnDrawsTheSame)
     counter->MoveTo({100, 50}, {250, 50}, {400, 50});
     for (KCZOrder* sorter : {&order, &deferred}) {
         sorter->Clear();
-        registerAll(*sorter);
+        RegisterScene(*sorter);
     }
     EXPECT_EQ(PartNames(deferred.GetDrawList(true)), PartNames(order.GetDrawList(true)));
     EXPECT_EQ(PartNames(deferred.GetStaticOrder()), PartNames(order.GetStaticOrder()));
