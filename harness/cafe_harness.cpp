@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "board/depth/kc_z_order.h"
 #include "board/items/kc_item.h"
 #include "board/items/kc_pick_item.h"
 #include "board/world/board_world.h"
@@ -85,7 +86,9 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix
     }
     // No window, no settings, no display: the engine's services that play needs (sounds by name, text
     // variables, the widget tree the board's dialogs live in) work without them.
-    mEngine = std::make_unique<KCEngine>(std::move(services), mContentDir, mSound.get());
+    // The engine plays into the silent library, and is given no maker of a library of its own: so the program
+    // links no sound library at all.
+    mEngine = std::make_unique<KCEngine>(std::move(services), mContentDir, mSound.get(), nullptr);
     mEngine->mActive = true;
     mEngine->GetSoundManager()->SetPlayListener([this](const std::string& name) {
         if (name.rfind("channel ", 0) == 0) {
@@ -107,6 +110,8 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix
     mEngine->GetTextureRegistry()->Load(uiRoot);
     mServices = std::make_unique<EngineCafeServices>(*mEngine);
     mBoard = std::make_unique<HarnessBoard>(&mShell, mServices.get(), &mRandom);
+    // Nothing here draws the board: the items' depth order, which only drawing reads, is left to a first draw.
+    mBoard->World().ZOrder().SetBuildWhenDrawn(true);
     mScreen = &CafeScreen::Attach(*mBoard, mEngine.get(), uiRoot);
     mBoard->listener = [this](const std::string& event) { Note(event); };
     mShell.listener = [this](const std::string& line) { Note("shell " + line); };

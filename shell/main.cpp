@@ -14,6 +14,7 @@
 #include "graphics/fonts/sys_font_factory.h"
 #include "graphics/resources/graphics_dev_tools.h"
 #include "platform/files/paths.h"
+#include "platform/sound/sdl_music_backend.h"
 #include "platform/system/debug_output.h"
 #include "platform/system/heap.h"
 #include "platform/system/signals.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     Plix::SysFontFactory fonts;
     services.fonts = &fonts;
     services.makeDisplay = MakeGameDisplay;
+    services.makeMusicLibrary = [] { return std::make_unique<plat::SdlMusicBackend>(); };
     Plix::GraphicsDevTools devTools;
     Plix::SetDevImageTools(&devTools);
 

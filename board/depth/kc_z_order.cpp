@@ -63,6 +63,7 @@ void KCZOrder::Clear()
     mBackChildren.clear();
     mFrontChildren.clear();
     mDrawList.clear();
+    mBuildPending = false;
 }
 
 void KCZOrder::AddPart(KCDepthPart* part, bool movable)
@@ -142,6 +143,13 @@ void KCZOrder::FillGrid()
 }
 
 void KCZOrder::Build()
+{
+    mBuildPending = mBuildWhenDrawn;
+    if (!mBuildPending)
+        BuildNow();
+}
+
+void KCZOrder::BuildNow()
 {
     mStaticOrder.clear();
     mFamilies.clear();
@@ -341,6 +349,10 @@ void KCZOrder::WalkRelations()
 
 const std::vector<KCDepthPart*>& KCZOrder::GetDrawList(bool dirty)
 {
+    if (mBuildPending) {
+        mBuildPending = false;
+        BuildNow();
+    }
     if (!dirty && !mDrawList.empty())
         return mDrawList;
     mDrawList = mStaticOrder;

@@ -38,6 +38,11 @@ public:
     void AddOverPart(KCDepthPart* part);
     // Computes the static order from the registered parts; once per level, after every registration.
     void Build();
+    // Build only notes that the order is wanted and the first GetDrawList after it computes it: for a program
+    // that never draws (the headless harness), which so never pays for the grid and the relations. The game
+    // builds as the level loads, off the main thread. What the accessors below read is then that of the last
+    // order computed.
+    void SetBuildWhenDrawn(bool deferred) { mBuildWhenDrawn = deferred; }
     // The parts to draw, back to front; rebuilt when dirty or when empty.
     const std::vector<KCDepthPart*>& GetDrawList(bool dirty);
     // Draws child directly after / before the moving part parent at the next rebuild of the draw list only.
@@ -68,6 +73,7 @@ public:
     const std::vector<KCDepthPart*>& GetOverParts() const { return mOverParts; }
 
 private:
+    void BuildNow();
     void FillGrid();
     void BuildFamilies();
     void BuildRelations();
@@ -114,4 +120,6 @@ private:
     std::vector<std::pair<KCDepthPart*, KCDepthPart*>> mBackChildren;   // (parent, child)
     std::vector<std::pair<KCDepthPart*, KCDepthPart*>> mFrontChildren;  // (parent, child)
     std::vector<KCDepthPart*> mDrawList;
+    bool mBuildWhenDrawn = false;
+    bool mBuildPending = false;
 };

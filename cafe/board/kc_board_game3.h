@@ -145,6 +145,7 @@ protected:
     void OnLevelLoadFailed() override;
 
 private:
+    bool MakesLevelPictures() const;
     // The developer keys, under the developer switch only (which the game never turns on): N ends the day with
     // 10,000 more in the till, F8 offers the upgrade kind the settings name, F9 and F10 start the mini-game
     // bonuses 1 and 2, F11 ends the tutorial. Whether the key was one of them.

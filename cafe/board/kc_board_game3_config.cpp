@@ -338,12 +338,19 @@ std::vector<std::string> KCBoard_Game3::ClientPictureNames(
     return names;
 }
 
+// An application that makes no display images (the headless harness) has no pictures to decode ahead: no
+// workers are started for them, and the lists of their names are not made.
+bool KCBoard_Game3::MakesLevelPictures() const
+{
+    return Plix::gPlixApp && Plix::gPlixApp->LoadsDisplayImages();
+}
+
 void KCBoard_Game3::OnLevelLoadStarting()
 {
     // The interface's pictures of the level's start, taken here on the main thread, go to the level's workers at
     // once: they decode while the loader reads the level's files.
     mLevelPictures.reset();
-    if (Plix::gPlixApp) {
+    if (MakesLevelPictures()) {
         mLevelPictures = std::make_unique<PicturePreloader>(Plix::gPlixApp);
         mLevelPictures->LoadAhead(mCafe.View().PicturesOfTheStart(mLoadArgs.survival));
     }
@@ -362,7 +369,7 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
     mPicturesWithTheLoad.clear();
     mPicturesAhead.clear();
     // Made as the load screen showed (OnLevelLoadStarting), or here for a level loaded at once.
-    if (!mLevelPictures && Plix::gPlixApp)
+    if (!mLevelPictures && MakesLevelPictures())
         mLevelPictures = std::make_unique<PicturePreloader>(Plix::gPlixApp);
     // The parts' animations, each read once: the items made next share the same files.
     AnmLibrary& library = World().Animations();
@@ -409,6 +416,9 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
                 return true;
             const AnmFile* file = animations(part.c_str());
             if (!file)
+                return true;
+            // Without the level's pictures only the animations are read (the items made next share them).
+            if (!mLevelPictures)
                 return true;
             std::vector<std::string> pictures;
             if (!skin.empty())

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <map>
 
 #include "graphics/imagefiles/pak_file_closer.h"
 #include "platform/files/file_io.h"
@@ -114,10 +113,10 @@ bool ParseInfo(const AnmBlob& blob, std::size_t at, AnmFrameInfo& info, std::uin
     if (static_cast<std::uint64_t>(info.frameCount) > framesLeft)
         return Fail(error, "frame arrays repeated beyond reason");
     framesLeft -= static_cast<std::uint64_t>(info.frameCount);
-    info.frames.resize(static_cast<std::size_t>(info.frameCount));
-    for (AnmFrame& frame : info.frames) {
-        frame = {blob.Int(frames), blob.Int(frames + 4), blob.Int(frames + 8),
-                 blob.Int(frames + 12), blob.Int(frames + 16), blob.Int(frames + 20)};
+    info.frames.reserve(static_cast<std::size_t>(info.frameCount));
+    for (int i = 0; i < info.frameCount; ++i) {
+        AnmFrame& frame = info.frames.emplace_back(AnmFrame{blob.Int(frames), blob.Int(frames + 4), blob.Int(frames + 8),
+                                                            blob.Int(frames + 12), blob.Int(frames + 16), blob.Int(frames + 20)});
         // A negative width stands for the mirrored frame of that width.
         if (frame.w < 0 && frame.w != std::numeric_limits<std::int32_t>::min()) {
             frame.w = -frame.w;
@@ -158,8 +157,9 @@ bool ParseAnmFile(const std::uint8_t* data, std::size_t size, AnmFile& out, std:
     AnmFile file;
     file.base = base;
     file.records.resize(static_cast<std::size_t>(count));
-    // Records that point at one frame info share it here too.
-    std::map<std::size_t, int> infoIndex;
+    // Records that point at one frame info share it here too. The infos seen, by offset: files lay them out in
+    // record order, so a new one is nearly always appended.
+    std::vector<std::pair<std::size_t, int>> infoIndex;
     std::uint64_t framesLeft = kFrameReuseLimit * (blob.Size() / kAnmFrameSize);
     for (AnmRecord& record : file.records) {
         if (!blob.Name(records, record.image) || !blob.Name(records + 68, record.name))
@@ -168,8 +168,12 @@ bool ParseAnmFile(const std::uint8_t* data, std::size_t size, AnmFile& out, std:
         std::size_t info = 0;
         if (!blob.Resolve(blob.Pointer(records + 136), kAnmFrameInfoSize, info))
             return Fail(error, "frame info outside the file");
-        const auto [found, added] = infoIndex.emplace(info, static_cast<int>(file.infos.size()));
-        if (added) {
+        auto found = infoIndex.empty() || infoIndex.back().first < info
+                         ? infoIndex.end()
+                         : std::lower_bound(infoIndex.begin(), infoIndex.end(), std::pair(info, 0),
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (found == infoIndex.end() || found->first != info) {
+            found = infoIndex.insert(found, {info, static_cast<int>(file.infos.size())});
             file.infos.emplace_back();
             if (!ParseInfo(blob, info, file.infos.back(), framesLeft, error))
                 return false;
@@ -215,7 +219,10 @@ void AnmFile::IndexNames()
     for (std::size_t i = 0; i < records.size(); ++i)
         byName[i] = static_cast<int>(i);
     const auto name = [this](int i) -> const std::string& { return records[static_cast<std::size_t>(i)].name; };
-    std::stable_sort(byName.begin(), byName.end(), [&](int a, int b) { return name(a) < name(b); });
+    // Files mostly hold their records in name order already.
+    const auto before = [&](int a, int b) { return name(a) < name(b); };
+    if (!std::is_sorted(byName.begin(), byName.end(), before))
+        std::stable_sort(byName.begin(), byName.end(), before);
     // A name given twice finds its first record, as a walk would.
     byName.erase(std::unique(byName.begin(), byName.end(), [&](int a, int b) { return name(a) == name(b); }),
                  byName.end());

@@ -37,7 +37,8 @@
 
 KCEngine* gKCEngine = nullptr;
 
-KCEngine::KCEngine(Plix::AppServices services, const std::string& contentDir, plat::SoundBackend* soundBackend)
+KCEngine::KCEngine(Plix::AppServices services, const std::string& contentDir, plat::SoundBackend* soundBackend,
+                   SoundLibraryMaker makeSound)
     : Plix::PlixAppBase(std::move(services))
 {
     // Content names are relative to the content folder; the framework's Init enters it again.
@@ -63,8 +64,8 @@ KCEngine::KCEngine(Plix::AppServices services, const std::string& contentDir, pl
     mHeight = kHeight;
 
     mCursorManager = std::make_unique<KCCursorManager>(this);
-    if (!soundBackend) {
-        mOwnSoundBackend = MakeEngineSoundBackend();
+    if (!soundBackend && makeSound) {
+        mOwnSoundBackend = makeSound();
         soundBackend = mOwnSoundBackend.get();
     }
     mSoundDevice = std::make_unique<SoundDevice>(soundBackend);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/engine_sound_backend.h"
 #include "framework/app/plix_app_base.h"
 
 class KCCursorManager;
@@ -39,9 +40,13 @@ public:
 
     // contentDir: the folder that holds the archives and loose content, entered as the current directory;
     // empty: the program's own folder. soundBackend: what plays the sound and music (it must outlive the
-    // engine); null: the engine's own.
+    // engine); null: the engine's own, made by makeSound (none: the engine has no sound). makeSound is a default
+    // argument so that the mixer is linked by the callers that leave it, not by every program with an engine: a
+    // headless program that plays through its own library passes null and links neither the mixer nor the
+    // libraries it loads.
+    using SoundLibraryMaker = std::unique_ptr<plat::SoundBackend> (*)();
     explicit KCEngine(Plix::AppServices services = {}, const std::string& contentDir = {},
-                      plat::SoundBackend* soundBackend = nullptr);
+                      plat::SoundBackend* soundBackend = nullptr, SoundLibraryMaker makeSound = MakeEngineSoundBackend);
     ~KCEngine() override;
 
     void Init() override;

@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -20,7 +21,17 @@ pugi::xml_attribute Find(XmlNode node, std::string_view name)
     const pugi::xml_node element = Element(node);
     if (!element || name.empty())
         return pugi::xml_attribute();
-    // Names are compared whole: the model's own look-up takes a terminated name.
+    // The model's own look-up takes a terminated name: a short one is copied out for it (a name with a NUL
+    // inside matches no attribute). Names are compared whole either way.
+    constexpr std::size_t kShortName = 64;
+    if (name.size() < kShortName) {
+        if (name.find('\0') != std::string_view::npos)
+            return pugi::xml_attribute();
+        char terminated[kShortName];
+        std::memcpy(terminated, name.data(), name.size());
+        terminated[name.size()] = '\0';
+        return element.attribute(terminated);
+    }
     for (pugi::xml_attribute attribute : element.attributes()) {
         if (name == attribute.name())
             return attribute;
@@ -28,7 +39,17 @@ pugi::xml_attribute Find(XmlNode node, std::string_view name)
     return pugi::xml_attribute();
 }
 
-std::string Narrow(std::u16string_view name) { return Plix::WStringToString(std::u16string(name)); }
+// Attribute names are ASCII: those are narrowed a unit to a byte, without the full conversion.
+std::string Narrow(std::u16string_view name)
+{
+    std::string narrow(name.size(), '\0');
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] >= 0x80)
+            return Plix::WStringToString(std::u16string(name));
+        narrow[i] = static_cast<char>(name[i]);
+    }
+    return narrow;
+}
 
 pugi::xml_attribute Find(XmlNode node, std::u16string_view name) { return Find(node, Narrow(name)); }
 

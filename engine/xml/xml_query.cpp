@@ -7,6 +7,7 @@
 #include "engine/app/utf8_cut.h"
 #include "engine/xml/xml_access.h"
 #include "engine/xml/xml_model.h"
+#include "engine/xml/xml_simple_path.h"
 #include "framework/text/string_convert.h"
 #include "framework/text/string_format.h"
 
@@ -14,6 +15,7 @@ using xml_detail::Element;
 using xml_detail::Handle;
 using xml_detail::ModelAttribute;
 using xml_detail::ModelNode;
+using xml_detail::XmlSimplePath;
 
 namespace {
 
@@ -33,13 +35,23 @@ XmlNode FoundHandle(const pugi::xpath_node& found)
     return Handle(found.node());
 }
 
-// Runs the query with its variables bound; nothing when it cannot run. Malformed query text and unbound
-// variables throw inside the document model, and a query must never take the program down.
-std::optional<pugi::xpath_node_set> Run(XmlNode node, std::string_view query, XmlVars vars)
+// The nodes the query selects, in document order (with first, at most the first of them); nothing when it cannot
+// run. Malformed query text and unbound variables throw inside the document model, and a query must never take
+// the program down.
+std::optional<std::vector<pugi::xpath_node>> Run(XmlNode node, std::string_view query, XmlVars vars,
+                                                 bool first = false)
 {
     if (!node)
         return std::nullopt;
     try {
+        std::vector<pugi::xpath_node> nodes;
+        if (!node.IsAttribute()) {
+            XmlSimplePath simple;
+            if (simple.Parse(query, vars)) {
+                simple.Select(ModelNode(node), first, nodes);
+                return nodes;
+            }
+        }
         pugi::xpath_variable_set bound;
         for (const XmlVar& var : vars) {
             if (!bound.set(std::string(var.name).c_str(), std::string(var.value).c_str()))
@@ -50,7 +62,8 @@ std::optional<pugi::xpath_node_set> Run(XmlNode node, std::string_view query, Xm
             return std::nullopt;
         pugi::xpath_node_set found = compiled.evaluate_node_set(Context(node));
         found.sort();
-        return found;
+        nodes.assign(found.begin(), first && !found.empty() ? found.begin() + 1 : found.end());
+        return nodes;
     } catch (const pugi::xpath_exception&) {
         return std::nullopt;
     } catch (const std::bad_alloc&) {
@@ -154,7 +167,7 @@ bool NodeString(XmlNode handle, int what, std::string& out)
 
 XmlNode XmlSelectNode(XmlNode node, std::string_view query, XmlVars vars)
 {
-    const std::optional<pugi::xpath_node_set> found = Run(node, query, vars);
+    const std::optional<std::vector<pugi::xpath_node>> found = Run(node, query, vars, true);
     if (!found || found->empty())
         return {};
     return FoundHandle((*found)[0]);
@@ -163,7 +176,7 @@ XmlNode XmlSelectNode(XmlNode node, std::string_view query, XmlVars vars)
 std::vector<XmlNode> XmlSelectNodes(XmlNode node, std::string_view query, XmlVars vars)
 {
     std::vector<XmlNode> nodes;
-    if (const std::optional<pugi::xpath_node_set> found = Run(node, query, vars)) {
+    if (const std::optional<std::vector<pugi::xpath_node>> found = Run(node, query, vars)) {
         nodes.reserve(found->size());
         for (const pugi::xpath_node& each : *found)
             nodes.push_back(FoundHandle(each));
@@ -173,13 +186,13 @@ std::vector<XmlNode> XmlSelectNodes(XmlNode node, std::string_view query, XmlVar
 
 int XmlCountNodes(XmlNode node, std::string_view query, XmlVars vars)
 {
-    const std::optional<pugi::xpath_node_set> found = Run(node, query, vars);
+    const std::optional<std::vector<pugi::xpath_node>> found = Run(node, query, vars);
     return found ? static_cast<int>(found->size()) : 0;
 }
 
 int XmlHoldNodes(XmlNode node, std::string_view query, int most)
 {
-    const std::optional<pugi::xpath_node_set> found = Run(node, query, {});
+    const std::optional<std::vector<pugi::xpath_node>> found = Run(node, query, {});
     const std::size_t kept = static_cast<std::size_t>(std::max(most, 0));
     if (!found || found->size() <= kept)
         return 0;
@@ -208,7 +221,7 @@ int XmlCountChildren(XmlNode node, int nodeType)
 
 bool XmlForEachNode(XmlNode node, std::string_view query, const XmlNodeCallback& callback, XmlVars vars)
 {
-    const std::optional<pugi::xpath_node_set> found = Run(node, query, vars);
+    const std::optional<std::vector<pugi::xpath_node>> found = Run(node, query, vars);
     if (!found)
         return false;
     for (const pugi::xpath_node& each : *found) {

@@ -19,7 +19,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "platform/files/paths.h"
 #include "platform/files/settings_store.h"
-#include "platform/sound/sdl_music_backend.h"
+#include "platform/sound/music_backend.h"
 #include "platform/system/clipboard.h"
 #include "platform/system/clock.h"
 #include "platform/system/instance.h"
@@ -438,7 +438,10 @@ void PlixAppBase::OnAlreadyRunning() {
 MusicInterface* PlixAppBase::CreateMusicInterface() {
     if (mSilentMusic) return new MusicInterface();
     // Without an audio device the library backend loads nothing and the player stays silent.
-    if (mUseFModMusic) return new FModMusicInterface(std::make_unique<plat::SdlMusicBackend>());
+    if (mUseFModMusic) {
+        if (!mServices.makeMusicLibrary) return new MusicInterface();
+        return new FModMusicInterface(mServices.makeMusicLibrary());
+    }
     return new BassMusicInterface();
 }
 

@@ -35,6 +35,7 @@ class CursorBackend;
 class Events;
 class Instance;
 class MessageBox;
+class MusicBackend;
 class PseudoWindow;
 class SettingsStore;
 struct SettingsWrite;
@@ -82,6 +83,9 @@ struct AppServices {
     FontFactory* fonts = nullptr;
     // Makes the display for the application (called once, by the first CreateMainWindow).
     std::function<std::unique_ptr<Display>(PlixAppBase& app)> makeDisplay;
+    // Makes the sound library of the full music player (mUseFModMusic), once for each player made; none: that
+    // player is silent. A program that never plays music this way need not link the library.
+    std::function<std::unique_ptr<plat::MusicBackend>()> makeMusicLibrary;
     // Ends the process; tests replace it (it must not return: throw instead).
     std::function<void(int code)> exitProcess;
     // How the worker threads pause (real time, so that a test's clock is moved only by the main thread).

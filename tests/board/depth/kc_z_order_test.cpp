@@ -132,15 +132,16 @@ TEST_F(ZOrderTest, ACycleDropsItsPartsAndEverythingAfterThem)
 
 class MovingPartsTest : public ZOrderTest {
 protected:
-    void SetUp() override
+    void SetUp() override { RegisterScene(order); }
+    void RegisterScene(KCZOrder& sorter)
     {
-        order.AddPart(wall.get(), false);
-        order.AddPart(counter.get(), false);
-        order.AddPart(onCounter.get(), false);
-        order.AddPart(heroine.get(), true);
-        order.AddPart(helper.get(), true);
-        order.AddOverPart(over.get());
-        order.Build();
+        sorter.AddPart(wall.get(), false);
+        sorter.AddPart(counter.get(), false);
+        sorter.AddPart(onCounter.get(), false);
+        sorter.AddPart(heroine.get(), true);
+        sorter.AddPart(helper.get(), true);
+        sorter.AddOverPart(over.get());
+        sorter.Build();
     }
     void Stand(TestDepthPart& part, int x, int y)
     {
@@ -182,6 +183,34 @@ TEST_F(MovingPartsTest, MovingPartsFollowTheirNearestLineAndItsFamily)
     heroine->MoveTo({-5000, 200}, {600, 200}, {1000, 200});
     Stand(*helper, 200, 40);
     EXPECT_THAT(PartNames(order.GetDrawList(true)), ElementsAre("Wall", "Heroine", "Counter", "Cup", "Helper", "Over"));
+}
+
+// An order built when first drawn draws what one built at once draws, and a level cleared and registered again
+// draws its own order, not the last one's.
+TEST_F(MovingPartsTest, AnOrderBuiltWhenDrawnDrawsTheSame)
+{
+    KCZOrder deferred;
+    deferred.SetBuildWhenDrawn(true);
+    RegisterScene(deferred);
+    EXPECT_THAT(deferred.GetStaticOrder(), IsEmpty()) << "nothing computed before the first draw";
+    for (const auto [x, y] : {std::pair{200, 350}, std::pair{250, 450}, std::pair{600, 200}}) {
+        Stand(*heroine, x, y);
+        Stand(*helper, 250, 400);
+        deferred.AddFrontChild(heroine.get(), &product);
+        order.AddFrontChild(heroine.get(), &product);
+        EXPECT_EQ(PartNames(deferred.GetDrawList(true)), PartNames(order.GetDrawList(true)));
+    }
+    EXPECT_EQ(PartNames(deferred.GetStaticOrder()), PartNames(order.GetStaticOrder()));
+
+    // The next level: the counter's line moves above the wall's.
+    counter->MoveTo({100, 50}, {250, 50}, {400, 50});
+    for (KCZOrder* sorter : {&order, &deferred}) {
+        sorter->Clear();
+        RegisterScene(*sorter);
+    }
+    EXPECT_EQ(PartNames(deferred.GetDrawList(true)), PartNames(order.GetDrawList(true)));
+    EXPECT_EQ(PartNames(deferred.GetStaticOrder()), PartNames(order.GetStaticOrder()));
+    EXPECT_THAT(PartNames(deferred.GetStaticOrder()), ElementsAre("Counter", "Cup", "Wall"));
 }
 
 // Naive reference over random layouts: relations from each line's row in each column, placement by reachability

@@ -295,6 +295,40 @@ TEST_F(CafeBoardTest, TheDaysPicturesAreDecodedAheadOfTheirUseOffTheMainThread)
     EXPECT_FALSE(decoded("tex/stove_plain.png"));
 }
 
+// An application that makes no display images (the headless harness) has nothing to decode ahead: its days load
+// without the picture workers, and no shared picture is asked for.
+TEST_F(CafeBoardTest, WithoutDisplayImagesNothingIsDecodedAhead)
+{
+    Write("scene.xml", R"(<root><objects>
+        <object class="pickable" name="counter" rgn="0 0 10 0 10 10 0 10"><part name="stove"/></object>
+      </objects></root>)");
+    AnmFile file;
+    std::string bytes;
+    ASSERT_TRUE(AnmTool::ParseAnmText("record stoveidle\nimage tex/stove.png\nframe 0 0 4 4 -2 -4\n", &file) &&
+                AnmTool::EncodeAnm(file, &bytes));
+    Write("anm/stove.anm", bytes);
+    WriteLevel("l001.xml", "", "");
+    const auto asked = [this] {
+        std::lock_guard<plat::RecursiveMutex> lock(engine_->DisplayLock());
+        return engine_->SharedImages().count({"TEX/STOVE.PNG", std::string()});
+    };
+    ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
+    board_->WaitForLevelPictures();
+    EXPECT_EQ(asked(), 1u) << "with display images the scene's picture is taken ahead";
+
+    board_->Shutdown();
+    board_.reset();
+    Plix::AppServices services = fakes_.Services();
+    services.images = nullptr;
+    engine_ = fakes_.MakeEngine(dir_.path(), std::move(services));
+    services_ = std::make_unique<EngineCafeServices>(*engine_);
+    board_ = std::make_unique<cafetest::TestCafeBoard>(&shell_, services_.get());
+    screen_ = &CafeScreen::Attach(*board_, engine_.get(), enginetest::Root(*ui_));
+    ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
+    board_->WaitForLevelPictures();
+    EXPECT_EQ(asked(), 0u);
+}
+
 // An item of a visual upgrade is decoded in its upgraded skin only on a day that may show that skin: one that
 // offers visual upgrades (bought at its end, in front of the room), or once its upgrade is bought.
 TEST_F(CafeBoardTest, AnUpgradedSkinIsDecodedOnlyOnDaysThatMayShowIt)

@@ -56,6 +56,21 @@ TEST(AnmFile, RecordsMayShareOneFrameInfo) {
     ASSERT_TRUE(Parse(bytes, file));
     EXPECT_EQ(file.records[0].info, file.records[1].info);
     EXPECT_EQ(file.infos[file.records[1].info].fps, 16);
+
+    // Infos pointed at out of their order: each is read once, where it is first pointed at.
+    std::string four = AnmBytes("record a\nfps 1\nrecord b\nfps 2\nrecord c\nfps 3\nrecord d\nfps 4\n");
+    std::uint32_t info[3];
+    for (int i = 0; i < 3; ++i)
+        info[i] = Get32(four, RecordAt(i) + 136);
+    for (const auto [record, pointed] : {std::pair{0, 2}, {1, 0}, {2, 2}, {3, 1}})
+        Put32(four, RecordAt(record) + 136, info[pointed]);
+    ASSERT_TRUE(Parse(four, file));
+    ASSERT_EQ(file.infos.size(), 3u);
+    EXPECT_EQ(file.infos[0].fps, 3);
+    EXPECT_EQ(file.infos[1].fps, 1);
+    EXPECT_EQ(file.infos[2].fps, 2);
+    for (const auto [record, index] : {std::pair{0, 0}, {1, 1}, {2, 0}, {3, 2}})
+        EXPECT_EQ(file.records[static_cast<std::size_t>(record)].info, index) << record;
 }
 
 // The name index finds what a walk of the records finds: the first of a name given twice, nothing for a prefix
@@ -72,6 +87,14 @@ TEST(AnmFile, TheNameIndexFindsTheFirstRecordOfAName) {
         for (const auto& [name, index] : cases)
             EXPECT_EQ(file.FindRecord(name), index) << '"' << name << '"' << (indexed ? " indexed" : " walked");
     }
+    // Records already in name order, as files mostly hold them.
+    AnmFile sorted;
+    for (const char* name : {"", "a", "idle", "idle", "walk", "walk01"})
+        sorted.records.push_back(AnmRecord{"", name, 0, 0});
+    sorted.IndexNames();
+    const std::pair<const char*, int> sortedCases[] = {{"", 0}, {"a", 1}, {"idle", 2}, {"walk", 4}, {"walk0", -1}};
+    for (const auto& [name, index] : sortedCases)
+        EXPECT_EQ(sorted.FindRecord(name), index) << '"' << name << '"';
 }
 
 // Every damaged file is refused whole, with a reason, and without reading outside the bytes given.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -316,6 +317,72 @@ TEST(XmlAccess, QueriesSelectInDocumentOrderWithBoundNames)
     EXPECT_EQ(XmlCountNodes(root, "element[@name=$n]", {{"bad name!", "menu"}}), 0);
     EXPECT_EQ(XmlCountNodes(XmlNode(), "sounds/sound"), 0);
     EXPECT_FALSE(XmlForEachNode(XmlNode(), "sounds/sound", [](XmlNode) { return true; }));
+}
+
+// Paths of names with attribute tests are walked without XPath. Each query here runs both ways: as written,
+// and spelled with an explicit axis, which only XPath reads; the two must select the same nodes in the same order.
+TEST(XmlAccess, PlainPathsSelectWhatXPathSelects)
+{
+    const auto document = ParseXml(R"(<root>
+  <objects id="o1">
+    <object name="x" id="1"><object name="x" id="1a"/></object>
+    text<!-- c --><group><object name="x" id="2"/><objects id="o2"><object name="y" id="3"/></objects></group>
+    <object name="y" id="4" kind=""/><objectsx id="5"/><object name="xx" id="6"/>
+  </objects>
+  <objects id="o3"><object name="x" id="7" xmlns="x"/></objects>
+  <element name="menu" type="kcbutton" id="e1"><texture id="normal"/><texture id="hover"/></element>
+  <element name="menu" type="kcdialog" id="e2"><texture id="normal"/></element>
+  <element type="kcdialog" name="menu2" id="e3"/>
+  <element name="menu" name="other" type="kcdialog" id="e4"/>
+</root>)");
+    const XmlNode root = Root(*document);
+    using Ids_ = std::vector<std::string>;
+    // The nodes of the query, after checking that the spelling with an axis selects the same.
+    const auto both = [&](const std::string& query, XmlVars vars) {
+        SCOPED_TRACE(query);
+        const std::string spelled = query.starts_with(".//") ? "descendant::" + query.substr(3) : "child::" + query;
+        const Ids_ ids = Ids(XmlSelectNodes(root, query, vars));
+        EXPECT_EQ(ids, Ids(XmlSelectNodes(root, spelled, vars)));
+        EXPECT_EQ(XmlSelectNode(root, query, vars), XmlSelectNode(root, spelled, vars));
+        EXPECT_EQ(XmlCountNodes(root, query, vars), XmlCountNodes(root, spelled, vars));
+        int walked = 0;
+        EXPECT_EQ(XmlForEachNode(root, query, [&](XmlNode) { return ++walked < 2; }, vars),
+                  XmlForEachNode(root, spelled, [](XmlNode) { return true; }, vars));
+        EXPECT_EQ(walked, std::min<int>(2, static_cast<int>(ids.size())));
+        return ids;
+    };
+    EXPECT_EQ(both("objects/object", {}), (Ids_{"1", "4", "6", "7"}));
+    EXPECT_EQ(both("objects", {}), (Ids_{"o1", "o3"}));
+    EXPECT_EQ(both("objects//object", {}), (Ids_{"1", "1a", "2", "3", "4", "6", "7"}));
+    EXPECT_EQ(both(".//object", {}), (Ids_{"1", "1a", "2", "3", "4", "6", "7"}));
+    EXPECT_EQ(both(".//objects/object", {}), (Ids_{"1", "3", "4", "6", "7"}));
+    EXPECT_EQ(both("objects//object[@name=$n]", {{"n", "x"}}), (Ids_{"1", "1a", "2", "7"}));
+    EXPECT_EQ(both("objects/object[@name='y']", {}), (Ids_{"4"}));
+    EXPECT_EQ(both("objects/object[@kind=\"\"]", {}), (Ids_{"4"}));
+    EXPECT_EQ(both("objects/group/objects/object", {}), (Ids_{"3"}));
+    EXPECT_EQ(both("element[@name=$n and @type='kcdialog']", {{"n", "menu"}}), (Ids_{"e2", "e4"}));
+    EXPECT_EQ(both("element[@name=$n]", {{"n", "other"}}), (Ids_{})) << "of a name written twice, the first counts";
+    EXPECT_EQ(both("element[@type=$t and @name=$n]", {{"n", "menu"}, {"t", "kcbutton"}}), (Ids_{"e1"}));
+    EXPECT_EQ(both("element[@name=$n]", {{"n", "menu"}, {"n", "menu2"}}), (Ids_{"e3"})) << "the last binding holds";
+    EXPECT_EQ(both("element/texture[@id=$id]", {{"id", "normal"}}), (Ids_{"normal", "normal"}));
+    EXPECT_EQ(both("element[@name=$n]/texture", {{"n", "menu"}}), (Ids_{"normal", "hover", "normal"}));
+    EXPECT_EQ(both("root", {}), (Ids_{}));
+    // Namespace declarations are no attributes to XPath; queries that cannot run select nothing either way.
+    EXPECT_EQ(both("objects/object[@xmlns='x']", {}), (Ids_{}));
+    EXPECT_EQ(both("element[@name=$missing]", {{"n", "menu"}}), (Ids_{}));
+    EXPECT_EQ(both("element[@name=$n]", {{"", "menu"}, {"n", "menu"}}), (Ids_{}));
+    EXPECT_EQ(both("element[@name=$n]", {{"n", std::string_view("menu\0x", 6)}}), (Ids_{"e1", "e2", "e4"}));
+    EXPECT_EQ(both("element[@name=$n", {{"n", "menu"}}), (Ids_{}));
+    EXPECT_EQ(both(std::string("element\0[@name='menu']", 22), {}), (Ids_{"e1", "e2", "e3", "e4"}));
+    // Attribute names are compared whole, however long.
+    const std::string longName(70, 'a');
+    const auto longDocument = ParseXml("<root " + longName + "=\"1\" id=\"2\"/>");
+    const XmlNode longRoot = Root(*longDocument);
+    EXPECT_EQ(Attr(longRoot, longName.c_str()), "1");
+    EXPECT_EQ(Attr(longRoot, (longName + "a").c_str()), "<absent>");
+    std::string got;
+    EXPECT_FALSE(XmlReadString(longRoot, std::string_view("id\0", 3), got));
+    EXPECT_TRUE(XmlReadString(longRoot, std::string_view("id", 2), got));
 }
 
 // Holding a count keeps the first nodes in document order and removes the rest, nested ones included (a node

@@ -71,7 +71,16 @@ TEST(SdlMusic, TheApplicationChoosesItsPlayerAndWithoutADeviceStaysSilent) {
     testing_support::TempDir data;
     const std::string savedData = Plix::GetAppDataDir();
     Plix::SetAppDataDir(data.path());
-    Plix::PlixAppBase app{Plix::AppServices()};
+    {
+        Plix::PlixAppBase withoutLibrary{Plix::AppServices()};
+        withoutLibrary.mUseFModMusic = true;
+        std::unique_ptr<Plix::MusicInterface> music(withoutLibrary.CreateMusicInterface());
+        EXPECT_EQ(dynamic_cast<Plix::BassMusicInterface*>(music.get()), nullptr);
+        EXPECT_EQ(dynamic_cast<Plix::FModMusicInterface*>(music.get()), nullptr) << "no library: silence";
+    }
+    Plix::AppServices services;
+    services.makeMusicLibrary = [] { return std::make_unique<plat::SdlMusicBackend>(); };
+    Plix::PlixAppBase app{std::move(services)};
     std::unique_ptr<Plix::MusicInterface> music(app.CreateMusicInterface());
     EXPECT_NE(dynamic_cast<Plix::BassMusicInterface*>(music.get()), nullptr) << "the default player";
     app.mSilentMusic = true;
