@@ -293,10 +293,15 @@ void WidgetContainer::MarkChildDirtyFull(Widget* child) {
 }
 
 void WidgetContainer::MarkDirtyFull() {
-    if (parent) {
-        parent->MarkChildDirtyFull(AsWidget(this));
+    WidgetContainer* node = this;
+    while (node->parent && node->parent->parent) {
+        node->dirty = true;
+        node = node->parent;
+    }
+    if (node->parent) {
+        node->parent->MarkChildDirtyFull(AsWidget(node));
     } else {
-        dirty = true;
+        node->dirty = true;
     }
 }
 

@@ -49,8 +49,9 @@ public:
     virtual Point GetAbsolutePosition() const;
     virtual void MarkChildDirty(Widget* child);
     virtual void MarkDirty();
-    virtual void MarkChildDirtyFull(Widget* child);
-    virtual void MarkDirtyFull();
+    // Below the top level a full mark marks the way up; the top level also marks the siblings the child lay over.
+    void MarkChildDirtyFull(Widget* child);
+    void MarkDirtyFull();
     virtual void OnAddedToManager(WidgetManager* manager);
     virtual void OnRemovedFromManager(WidgetManager* manager);
     virtual void Update();
