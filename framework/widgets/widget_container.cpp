@@ -155,21 +155,22 @@ void WidgetContainer::InsertByPriority(ChildList::iterator p, Widget* widget) {
     while (p != children.end() && (*p)->zPriority < z) {
         ++p;
     }
-    if (p != children.end() && (p == children.begin() || (*p)->zPriority == z)) {
-        children.insert(p, widget);
-        return;
+    if (p == children.end() || (p != children.begin() && (*p)->zPriority != z)) {
+        for (;;) {
+            if (p == children.begin()) {
+                break;
+            }
+            --p;
+            if ((*p)->zPriority <= z) {
+                ++p;
+                break;
+            }
+        }
     }
-    for (;;) {
-        if (p == children.begin()) {
-            children.push_front(widget);
-            return;
-        }
-        --p;
-        if ((*p)->zPriority > z) {
-            continue;
-        }
-        children.insert(std::next(p), widget);
-        return;
+    widget->placeInParent = children.insert(p, widget);
+    uint32_t order = 0;
+    for (Widget* child : children) {
+        child->childOrder = order++;
     }
 }
 
@@ -367,6 +368,8 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
 }
 
 bool WidgetContainer::UpdateChildren(TraversalFlags& tf, bool sameHidden) {
+    const bool walking = walkingChildren;
+    walkingChildren = true;
     const bool hidden = tf.hidden;
     bool idle = true;
     const uint32_t step = manager->updateCount;
@@ -392,6 +395,7 @@ bool WidgetContainer::UpdateChildren(TraversalFlags& tf, bool sameHidden) {
         UpdateChildrenFrom(tf, hidden, idle);
     }
     tf.hidden = hidden;
+    walkingChildren = walking;
     return idle;
 }
 
@@ -474,10 +478,22 @@ void WidgetContainer::UpdateChildrenFrom(TraversalFlags& tf, bool hidden, bool& 
 }
 
 void WidgetContainer::LeaveRest() {
-    if (parent) {
-        parent->awakeKnown = false;
-        parent->SettlePass(false);
+    if (!parent) {
+        return;
     }
+    parent->SettlePass(false);
+    if (!parent->awakeKnown) {
+        return;
+    }
+    if (parent->walkingChildren) {
+        parent->awakeKnown = false;
+        return;
+    }
+    // Outside the parent's walk over its children the list holds with this child in its place.
+    std::vector<ChildList::iterator>& awake = parent->awakeChildren;
+    const auto place = std::upper_bound(awake.begin(), awake.end(), childOrder,
+                                        [](uint32_t order, ChildList::iterator at) { return order < (*at)->childOrder; });
+    awake.insert(place, placeInParent);
 }
 
 void WidgetContainer::SettlePass(bool below) {

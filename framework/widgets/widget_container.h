@@ -107,6 +107,13 @@ public:
     bool childrenIdle = false;
     bool walkHidden = false;
     bool inWalk = false;  // the walk is inside the node's subtree
+    bool walkingChildren = false;  // the node's walk over its children is under way
+    // The node's place among its siblings: its position from the back (numbered again as the children change) and
+    // its entry in the parent's children. Woken outside its parent's walk over the children, a child joins the
+    // parent's list of children at work in that place; woken during the walk, the walk goes on over every child
+    // from its cursor.
+    uint32_t childOrder = 0;
+    ChildList::iterator placeInParent;
     // The children at work after the node's last walk over them, in order (awakeKnown: the list still holds):
     // a walk over a list it holds goes from one to the next and leaves the resting ones between them alone.
     std::vector<ChildList::iterator> awakeChildren;

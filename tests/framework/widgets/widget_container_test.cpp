@@ -385,6 +385,83 @@ TEST_F(WidgetTree, TheWalkOverChildrenAtWorkUpdatesEachOnceAStepInOrder) {
     }
 }
 
+TEST_F(WidgetTree, ChildrenWokenOutsideTheWalkOverThemJoinItInTheirPlace) {
+    // row holds a, b, c, d, e; a and d at work. e is sent to the back first, so the places differ from the order
+    // the children were added in: e, a, b, c, d.
+    struct Tree {
+        RecordingWidget *top, *row, *a, *b, *c, *d, *e, *after;
+    };
+    const auto build = [&] {
+        Tree t{Make("top"), Make("row"), Make("a"), Make("b"), Make("c"), Make("d"), Make("e"), Make("after")};
+        t.b->idle = t.c->idle = t.e->idle = true;
+        for (RecordingWidget* w : {t.a, t.b, t.c, t.d, t.e}) {
+            t.row->AddChild(w);
+        }
+        t.row->SendChildToBack(t.e);
+        t.top->AddChild(t.row);
+        t.top->AddChild(t.after);
+        manager.AddChild(t.top);
+        manager.MarkTreeDirty();
+        return t;
+    };
+    const struct {
+        const char* name;
+        RecordingWidget* Tree::*actor;  // null: between the steps
+        std::function<void(Tree&)> action;
+        Log step;  // the step of the action (between steps: the step after it)
+        Log next;
+    } cases[] = {
+        {"between steps, the later first", nullptr,
+         [](Tree& t) {
+             t.c->WakeUpdate();
+             t.e->WakeUpdate();
+         },
+         {"top:Update", "row:Update", "e:Update", "a:Update", "c:Update", "d:Update", "after:Update"},
+         {"top:Update", "row:Update", "a:Update", "d:Update", "after:Update"}},
+        {"by their parent's update", &Tree::row,
+         [](Tree& t) {
+             t.c->WakeUpdate();
+             t.b->WakeUpdate();
+             t.e->WakeUpdate();
+         },
+         {"top:Update", "row:Update", "e:Update", "a:Update", "b:Update", "c:Update", "d:Update", "after:Update"},
+         {"top:Update", "row:Update", "a:Update", "d:Update", "after:Update"}},
+        {"after their parent's walk in the same step", &Tree::after, [](Tree& t) { t.b->WakeUpdate(); },
+         {"top:Update", "row:Update", "a:Update", "d:Update", "after:Update"},
+         {"top:Update", "row:Update", "a:Update", "b:Update", "d:Update", "after:Update"}},
+        {"hidden between steps", nullptr,
+         [](Tree& t) {
+             t.c->SetVisible(false);
+             t.e->SetVisible(false);
+         },
+         {"top:Update", "row:Update", "e:Update", "a:Update", "c:Update", "d:Update", "after:Update"},
+         {"top:Update", "row:Update", "a:Update", "d:Update", "after:Update"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t = build();
+        manager.UpdateFrame();
+        manager.UpdateFrame();
+        bool once = true;
+        if (c.actor) {
+            (t.*c.actor)->onUpdate = [&] {
+                if (std::exchange(once, false)) {
+                    c.action(t);
+                }
+            };
+        } else {
+            c.action(t);
+        }
+        log.clear();
+        manager.UpdateFrame();
+        EXPECT_EQ(log, c.step);
+        log.clear();
+        manager.UpdateFrame();
+        EXPECT_EQ(log, c.next);
+        manager.RemoveAllChildren(false, true);
+    }
+}
+
 TEST_F(WidgetTree, AModalBaseInsideALeftOutSubtreeStillSplitsBehindFromFront) {
     // The widgets behind the modal base are marked dirty on each update, those in front are not.
     for (const bool holderIdle : {true, false}) {
