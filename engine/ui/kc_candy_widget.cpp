@@ -302,9 +302,18 @@ bool KCCandyWidget::UpdateRests() const
     return true;
 }
 
+bool KCCandyWidget::IsOfExactly(const std::type_info& type) const
+{
+    if (&type != mAskedClass) {
+        mAskedClass = &type;
+        mOfAskedClass = typeid(*this) == type;
+    }
+    return mOfAskedClass;
+}
+
 bool KCCandyWidget::UpdateIsIdle() const
 {
-    return typeid(*this) == typeid(KCCandyWidget) && UpdateRests();
+    return IsOfExactly(typeid(KCCandyWidget)) && UpdateRests();
 }
 
 void KCCandyWidget::RenderParticles(Plix::Graphics& g)

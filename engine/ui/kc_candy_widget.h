@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -163,6 +164,9 @@ protected:
     // What makes this base's update idle: no effect (its timers and particles run, shown or not), no animated
     // picture, the transform already given to the pictures, the widget already marked dirty.
     bool UpdateRests() const;
+    // Whether the widget is of exactly the class given, not of one derived from it (which may do more in its
+    // update). The answer for the class last asked is kept: a widget's class does not change once it is built.
+    bool IsOfExactly(const std::type_info& type) const;
     // The transform's inputs were written behind its back: the next update marks the subtree's transforms.
     void TransformInputsWritten()
     {
@@ -200,4 +204,6 @@ protected:
     bool mTransformInputsWritten = false;
     // The effect's activity count when the update last looked.
     uint32_t mEffectActivity = 0;
+    mutable const std::type_info* mAskedClass = nullptr;
+    mutable bool mOfAskedClass = false;
 };

@@ -214,7 +214,7 @@ void KCText::UpdateBackgrounds()
 
 bool KCText::UpdateIsIdle() const
 {
-    if (typeid(*this) != typeid(KCText) || disabled || !UpdateRests()) {
+    if (!IsOfExactly(typeid(KCText)) || disabled || !UpdateRests()) {
         return false;
     }
     // Shown, a text expands its source again when it is new or a variable it reads may have changed: only one
