@@ -345,8 +345,10 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
         bool idle = false;
         if ((flags & WidgetFlagUpdate) && manager->updateCount != lastManagerUpdate) {
             lastManagerUpdate = manager->updateCount;
+            coasting = true;
             Update();
             idle = (tf.hidden || dirty) && UpdateIsIdle();
+            coasting = coasting && !idle && children.empty() && UpdateCoasts();
         }
         if (childrenIdle && sameHidden) {
             // A node with work of its own whose children rest as they did: the modal base among them is passed.
@@ -365,6 +367,26 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
     }
     tf.frontFlags = savedFront;
     tf.behindFlags = savedBehind;
+}
+
+void WidgetContainer::WalkChild(Widget& child, TraversalFlags& tf) {
+    if (child.coasting) {
+        child.CoastTree(tf);
+    } else {
+        child.UpdateTree(tf);
+    }
+}
+
+void WidgetContainer::CoastTree(const TraversalFlags& tf) {
+    const int flags = flagsMod.Apply(tf.Effective());
+    if (flags & WidgetFlagMarkDirty) {
+        MarkDirty();
+    }
+    walkHidden = tf.hidden;
+    if ((flags & WidgetFlagUpdate) && manager->updateCount != lastManagerUpdate) {
+        lastManagerUpdate = manager->updateCount;
+        CoastUpdate();
+    }
 }
 
 bool WidgetContainer::UpdateChildren(TraversalFlags& tf, bool sameHidden) {
@@ -409,7 +431,7 @@ bool WidgetContainer::UpdateAwakeChildren(TraversalFlags& tf, bool& idle) {
         updateCursor = at;
         cursorMoved = false;
         tf.hidden = hidden || !child->visible;
-        child->UpdateTree(tf);
+        WalkChild(*child, tf);
         if (!awakeKnown || passStep != step) {
             // A child woke, the list changed or what was left alone was marked: the walk goes on over every
             // child from the cursor, as the full walk would.
@@ -462,7 +484,7 @@ void WidgetContainer::UpdateChildrenFrom(TraversalFlags& tf, bool hidden, bool& 
         updateCursor = at;
         cursorMoved = false;
         tf.hidden = childHidden;
-        child->UpdateTree(tf);
+        WalkChild(*child, tf);
         // A child taken away on the way (perhaps deleted) is not looked at again.
         if (cursorMoved) {
             idle = false;

@@ -462,6 +462,52 @@ TEST_F(WidgetTree, ChildrenWokenOutsideTheWalkOverThemJoinItInTheirPlace) {
     }
 }
 
+TEST_F(WidgetTree, ACoastingLeafTakesItsCoastingUpdateInItsPlaceUntilSomethingWakesIt) {
+    // top holds a (coasting), b (at work), c (coasting, hidden) and d (coasting, holding nothing yet).
+    auto* top = Make("top");
+    auto* a = Make("a");
+    auto* b = Make("b");
+    auto* c = Make("c");
+    auto* d = Make("d");
+    a->coasts = c->coasts = d->coasts = true;
+    c->visible = false;
+    for (auto* w : {a, b, c, d}) {
+        top->AddChild(w);
+    }
+    manager.AddChild(top);
+    manager.MarkTreeDirty();
+    const auto step = [&] {
+        log.clear();
+        manager.UpdateFrame();
+        return log;
+    };
+    EXPECT_EQ(step(), (Log{"top:Update", "a:Update", "b:Update", "c:Update", "d:Update"}));
+    EXPECT_EQ(step(), (Log{"top:Update", "a:Coast", "b:Update", "c:Coast", "d:Coast"}));
+
+    // The flags decide as they decide over a whole update.
+    top->flagsMod.remove = Plix::WidgetFlagUpdate;
+    a->flagsMod.add = Plix::WidgetFlagMarkDirty;
+    ClearDirty(manager);
+    EXPECT_EQ(step(), (Log{}));
+    EXPECT_TRUE(a->dirty);
+    top->flagsMod = {};
+    a->flagsMod = {};
+
+    // A wake, a draw's taking the mark or a child added gives one whole update, after which the question is asked
+    // again.
+    a->WakeUpdate();
+    c->MarkDrawn();
+    auto* e = Make("e");
+    d->AddChild(e);
+    EXPECT_EQ(step(), (Log{"top:Update", "a:Update", "b:Update", "c:Update", "d:Update", "e:Update"}));
+    a->coasts = false;
+    a->WakeUpdate();
+    EXPECT_EQ(step(), (Log{"top:Update", "a:Update", "b:Update", "c:Coast", "d:Update", "e:Update"}));
+    EXPECT_EQ(step(), (Log{"top:Update", "a:Update", "b:Update", "c:Coast", "d:Update", "e:Update"}))
+        << "a node with children does not coast";
+    manager.RemoveAllChildren(false, true);
+}
+
 TEST_F(WidgetTree, AModalBaseInsideALeftOutSubtreeStillSplitsBehindFromFront) {
     // The widgets behind the modal base are marked dirty on each update, those in front are not.
     for (const bool holderIdle : {true, false}) {
