@@ -44,6 +44,35 @@ protected:
         }
     }
 
+    // Each case on a tree of its own: two steps, then its action, in the update of its actor (the widget the member
+    // names) or, without one, before the next step; then the log of that step and of the one after.
+    template <class Build, class Cases>
+    void PlayActions(const Build& build, const Cases& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto t = build();
+            manager.UpdateFrame();
+            manager.UpdateFrame();
+            bool once = true;
+            if (c.actor) {
+                (t.*c.actor)->onUpdate = [&] {
+                    if (std::exchange(once, false)) {
+                        c.action(t);
+                    }
+                };
+            } else {
+                c.action(t);
+            }
+            log.clear();
+            manager.UpdateFrame();
+            EXPECT_EQ(log, c.step);
+            log.clear();
+            manager.UpdateFrame();
+            EXPECT_EQ(log, c.next);
+            manager.RemoveAllChildren(false, true);
+        }
+    }
+
     Log log;
     FakeHost host;
     Plix::WidgetManager manager;
@@ -364,25 +393,7 @@ TEST_F(WidgetTree, TheWalkOverChildrenAtWorkUpdatesEachOnceAStepInOrder) {
          {"top:Update", "mover:Update", "row:Update", "a:Update", "b:Update", "c:Update", "d:Update",
           "e:Update"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Tree t = build();
-        manager.UpdateFrame();
-        manager.UpdateFrame();
-        bool once = true;
-        (t.*c.actor)->onUpdate = [&] {
-            if (std::exchange(once, false)) {
-                c.action(t);
-            }
-        };
-        log.clear();
-        manager.UpdateFrame();
-        EXPECT_EQ(log, c.step);
-        log.clear();
-        manager.UpdateFrame();
-        EXPECT_EQ(log, c.next);
-        manager.RemoveAllChildren(false, true);
-    }
+    PlayActions(build, cases);
 }
 
 TEST_F(WidgetTree, ChildrenWokenOutsideTheWalkOverThemJoinItInTheirPlace) {
@@ -437,29 +448,7 @@ TEST_F(WidgetTree, ChildrenWokenOutsideTheWalkOverThemJoinItInTheirPlace) {
          {"top:Update", "row:Update", "e:Update", "a:Update", "c:Update", "d:Update", "after:Update"},
          {"top:Update", "row:Update", "a:Update", "d:Update", "after:Update"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Tree t = build();
-        manager.UpdateFrame();
-        manager.UpdateFrame();
-        bool once = true;
-        if (c.actor) {
-            (t.*c.actor)->onUpdate = [&] {
-                if (std::exchange(once, false)) {
-                    c.action(t);
-                }
-            };
-        } else {
-            c.action(t);
-        }
-        log.clear();
-        manager.UpdateFrame();
-        EXPECT_EQ(log, c.step);
-        log.clear();
-        manager.UpdateFrame();
-        EXPECT_EQ(log, c.next);
-        manager.RemoveAllChildren(false, true);
-    }
+    PlayActions(build, cases);
 }
 
 TEST_F(WidgetTree, ACoastingLeafTakesItsCoastingUpdateInItsPlaceUntilSomethingWakesIt) {
