@@ -306,9 +306,14 @@ void KCCandyWidget::Update()
     MarkDirty();
 }
 
+bool KCCandyWidget::UpdateRestsButFrames() const
+{
+    return !mEffect && !mTransformInputsWritten && !mTransformDirty && !mRectDirty && dirty;
+}
+
 bool KCCandyWidget::UpdateRests() const
 {
-    if (mEffect || mTransformDirty || mRectDirty || !dirty) {
+    if (!UpdateRestsButFrames()) {
         return false;
     }
     for (const auto& [layer, texture] : mTextures) {
@@ -319,9 +324,37 @@ bool KCCandyWidget::UpdateRests() const
     return true;
 }
 
+bool KCCandyWidget::IsOfExactly(const std::type_info& type) const
+{
+    if (&type != mAskedClass) {
+        mAskedClass = &type;
+        mOfAskedClass = typeid(*this) == type;
+    }
+    return mOfAskedClass;
+}
+
 bool KCCandyWidget::UpdateIsIdle() const
 {
-    return typeid(*this) == typeid(KCCandyWidget) && UpdateRests();
+    return IsOfExactly(typeid(KCCandyWidget)) && UpdateRests();
+}
+
+bool KCCandyWidget::UpdateCoasts() const
+{
+    return IsOfExactly(typeid(KCCandyWidget)) && UpdateRestsButFrames();
+}
+
+void KCCandyWidget::CoastUpdate()
+{
+    // With no effect, the transform handed on and the mark made, the update only runs the frames on.
+    if (!UpdateRestsButFrames()) {
+        KCCandyWidget::Update();
+        return;
+    }
+    Plix::Widget::Update();
+    const float dt = UpdateStepSeconds();
+    for (auto& [layer, texture] : mTextures) {
+        texture->Update(dt);
+    }
 }
 
 void KCCandyWidget::RenderParticles(Plix::Graphics& g)

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     void Update() override;
     // Only a plain widget answers: a class of its own may do more in its update.
     bool UpdateIsIdle() const override;
+    // A plain widget whose update runs only its pictures' frames coasts.
+    bool UpdateCoasts() const override;
+    void CoastUpdate() override;
     // The pictures in layer order; subclasses set the drawing colour first (ApplyOpacity).
     void Draw(Plix::Graphics& g) override;
     void SetVisible(bool visible) override;
@@ -163,6 +167,11 @@ protected:
     // What makes this base's update idle: no effect (its timers and particles run, shown or not), no animated
     // picture, the transform already given to the pictures, the widget already marked dirty.
     bool UpdateRests() const;
+    // The same but for the pictures' frames, which the update runs on: its other work is done.
+    bool UpdateRestsButFrames() const;
+    // Whether the widget is of exactly the class given, not of one derived from it (which may do more in its
+    // update). The answer for the class last asked is kept: a widget's class does not change once it is built.
+    bool IsOfExactly(const std::type_info& type) const;
     // The transform's inputs were written behind its back: the next update marks the subtree's transforms.
     void TransformInputsWritten()
     {
@@ -200,4 +209,6 @@ protected:
     bool mTransformInputsWritten = false;
     // The effect's activity count when the update last looked.
     uint32_t mEffectActivity = 0;
+    mutable const std::type_info* mAskedClass = nullptr;
+    mutable bool mOfAskedClass = false;
 };

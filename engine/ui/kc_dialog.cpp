@@ -35,7 +35,7 @@ KCDialog::~KCDialog()
 bool KCDialog::UpdateIsIdle() const
 {
     // A screen of its own may do more in its update.
-    return typeid(*this) == typeid(KCDialog) && UpdateRests();
+    return IsOfExactly(typeid(KCDialog)) && UpdateRests();
 }
 
 void KCDialog::Draw(Plix::Graphics& g)

@@ -212,14 +212,35 @@ void KCText::UpdateBackgrounds()
     }
 }
 
-bool KCText::UpdateIsIdle() const
+bool KCText::ExpansionRests() const
 {
-    if (typeid(*this) != typeid(KCText) || disabled || !UpdateRests()) {
-        return false;
-    }
     // Shown, a text expands its source again when it is new or a variable it reads may have changed: only one
     // expanded already and reading none rests.
     return mSourceText.empty() || (mExpansionValid && mVarCache.empty()) || !IsVisibleInTree();
+}
+
+bool KCText::UpdateIsIdle() const
+{
+    return IsOfExactly(typeid(KCText)) && !disabled && UpdateRests() && ExpansionRests();
+}
+
+bool KCText::UpdateCoasts() const
+{
+    return IsOfExactly(typeid(KCText)) && UpdateRestsButFrames() && ExpansionRests();
+}
+
+void KCText::CoastUpdate()
+{
+    if (!mSourceText.empty() && IsVisibleInTree()) {
+        // Shown since, or reading variables: the whole update.
+        if (!mExpansionValid || !mVarCache.empty()) {
+            Update();
+            return;
+        }
+        mVisibleLength = static_cast<int>(mExpandedText.size());
+    }
+    UpdateBackgrounds();
+    KCCandyWidget::CoastUpdate();
 }
 
 void KCText::Update()

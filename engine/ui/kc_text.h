@@ -39,6 +39,10 @@ public:
     void Update() override;
     // Hidden, its text is not expanded; enabled, its backgrounds do not depend on the pictures' frames.
     bool UpdateIsIdle() const override;
+    // Its pictures' frames run while the rest of the update changes nothing (whether enabled or not: the coasting
+    // update sets the backgrounds too).
+    bool UpdateCoasts() const override;
+    void CoastUpdate() override;
     void Draw(Plix::Graphics& g) override;
     void SetDisabled(bool disable) override;
     // The base, then the cached image goes.
@@ -92,6 +96,8 @@ private:
     void SetExpandedText(std::u16string expanded);
     // Whether a variable the text uses changed since the last expansion.
     bool VariablesChanged();
+    // The update would neither expand the text nor tell its effect of a change.
+    bool ExpansionRests() const;
     void UpdateBackgrounds();
 
     KCEngine* mEngine;

@@ -28,7 +28,7 @@ void KCTutorialDialog::LoadXml(XmlNode element)
 
 bool KCTutorialDialog::UpdateIsIdle() const
 {
-    return typeid(*this) == typeid(KCTutorialDialog) && UpdateRests();
+    return IsOfExactly(typeid(KCTutorialDialog)) && UpdateRests();
 }
 
 void KCTutorialDialog::OnMouseRelease(int mx, int my)

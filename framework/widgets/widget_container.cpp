@@ -155,21 +155,22 @@ void WidgetContainer::InsertByPriority(ChildList::iterator p, Widget* widget) {
     while (p != children.end() && (*p)->zPriority < z) {
         ++p;
     }
-    if (p != children.end() && (p == children.begin() || (*p)->zPriority == z)) {
-        children.insert(p, widget);
-        return;
+    if (p == children.end() || (p != children.begin() && (*p)->zPriority != z)) {
+        for (;;) {
+            if (p == children.begin()) {
+                break;
+            }
+            --p;
+            if ((*p)->zPriority <= z) {
+                ++p;
+                break;
+            }
+        }
     }
-    for (;;) {
-        if (p == children.begin()) {
-            children.push_front(widget);
-            return;
-        }
-        --p;
-        if ((*p)->zPriority > z) {
-            continue;
-        }
-        children.insert(std::next(p), widget);
-        return;
+    widget->placeInParent = children.insert(p, widget);
+    uint32_t order = 0;
+    for (Widget* child : children) {
+        child->childOrder = order++;
     }
 }
 
@@ -293,10 +294,15 @@ void WidgetContainer::MarkChildDirtyFull(Widget* child) {
 }
 
 void WidgetContainer::MarkDirtyFull() {
-    if (parent) {
-        parent->MarkChildDirtyFull(AsWidget(this));
+    WidgetContainer* node = this;
+    while (node->parent && node->parent->parent) {
+        node->dirty = true;
+        node = node->parent;
+    }
+    if (node->parent) {
+        node->parent->MarkChildDirtyFull(AsWidget(node));
     } else {
-        dirty = true;
+        node->dirty = true;
     }
 }
 
@@ -339,8 +345,10 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
         bool idle = false;
         if ((flags & WidgetFlagUpdate) && manager->updateCount != lastManagerUpdate) {
             lastManagerUpdate = manager->updateCount;
+            coasting = true;
             Update();
             idle = (tf.hidden || dirty) && UpdateIsIdle();
+            coasting = coasting && !idle && children.empty() && UpdateCoasts();
         }
         if (childrenIdle && sameHidden) {
             // A node with work of its own whose children rest as they did: the modal base among them is passed.
@@ -361,7 +369,29 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
     tf.behindFlags = savedBehind;
 }
 
+void WidgetContainer::WalkChild(Widget& child, TraversalFlags& tf) {
+    if (child.coasting) {
+        child.CoastTree(tf);
+    } else {
+        child.UpdateTree(tf);
+    }
+}
+
+void WidgetContainer::CoastTree(const TraversalFlags& tf) {
+    const int flags = flagsMod.Apply(tf.Effective());
+    if (flags & WidgetFlagMarkDirty) {
+        MarkDirty();
+    }
+    walkHidden = tf.hidden;
+    if ((flags & WidgetFlagUpdate) && manager->updateCount != lastManagerUpdate) {
+        lastManagerUpdate = manager->updateCount;
+        CoastUpdate();
+    }
+}
+
 bool WidgetContainer::UpdateChildren(TraversalFlags& tf, bool sameHidden) {
+    const bool walking = walkingChildren;
+    walkingChildren = true;
     const bool hidden = tf.hidden;
     bool idle = true;
     const uint32_t step = manager->updateCount;
@@ -387,6 +417,7 @@ bool WidgetContainer::UpdateChildren(TraversalFlags& tf, bool sameHidden) {
         UpdateChildrenFrom(tf, hidden, idle);
     }
     tf.hidden = hidden;
+    walkingChildren = walking;
     return idle;
 }
 
@@ -400,7 +431,7 @@ bool WidgetContainer::UpdateAwakeChildren(TraversalFlags& tf, bool& idle) {
         updateCursor = at;
         cursorMoved = false;
         tf.hidden = hidden || !child->visible;
-        child->UpdateTree(tf);
+        WalkChild(*child, tf);
         if (!awakeKnown || passStep != step) {
             // A child woke, the list changed or what was left alone was marked: the walk goes on over every
             // child from the cursor, as the full walk would.
@@ -453,7 +484,7 @@ void WidgetContainer::UpdateChildrenFrom(TraversalFlags& tf, bool hidden, bool& 
         updateCursor = at;
         cursorMoved = false;
         tf.hidden = childHidden;
-        child->UpdateTree(tf);
+        WalkChild(*child, tf);
         // A child taken away on the way (perhaps deleted) is not looked at again.
         if (cursorMoved) {
             idle = false;
@@ -469,10 +500,22 @@ void WidgetContainer::UpdateChildrenFrom(TraversalFlags& tf, bool hidden, bool& 
 }
 
 void WidgetContainer::LeaveRest() {
-    if (parent) {
-        parent->awakeKnown = false;
-        parent->SettlePass(false);
+    if (!parent) {
+        return;
     }
+    parent->SettlePass(false);
+    if (!parent->awakeKnown) {
+        return;
+    }
+    if (parent->walkingChildren) {
+        parent->awakeKnown = false;
+        return;
+    }
+    // Outside the parent's walk over its children the list holds with this child in its place.
+    std::vector<ChildList::iterator>& awake = parent->awakeChildren;
+    const auto place = std::upper_bound(awake.begin(), awake.end(), childOrder,
+                                        [](uint32_t order, ChildList::iterator at) { return order < (*at)->childOrder; });
+    awake.insert(place, placeInParent);
 }
 
 void WidgetContainer::SettlePass(bool below) {

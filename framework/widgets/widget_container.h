@@ -49,8 +49,9 @@ public:
     virtual Point GetAbsolutePosition() const;
     virtual void MarkChildDirty(Widget* child);
     virtual void MarkDirty();
-    virtual void MarkChildDirtyFull(Widget* child);
-    virtual void MarkDirtyFull();
+    // Below the top level a full mark marks the way up; the top level also marks the siblings the child lay over.
+    void MarkChildDirtyFull(Widget* child);
+    void MarkDirtyFull();
     virtual void OnAddedToManager(WidgetManager* manager);
     virtual void OnRemovedFromManager(WidgetManager* manager);
     virtual void Update();
@@ -59,12 +60,19 @@ public:
     // of its own (a timer, an animation) answers false. A shown node counts as idle only while it is marked dirty
     // (what its update would mark is marked already); the draw that clears the mark wakes it.
     virtual bool UpdateIsIdle() const { return false; }
+    // Asked right after an Update that was not idle, of a node without children: whether its next updates, as long
+    // as nothing wakes it, may be CoastUpdate, a cheaper update of the same outcome (a picture whose frames run on
+    // while nothing else about it changes). Such a node coasts: the walk passes it with that update alone.
+    virtual bool UpdateCoasts() const { return false; }
+    // What Update does, cheaper for a node that coasts; it wakes, adds and removes nothing.
+    virtual void CoastUpdate() { Update(); }
     // The node may have work again: it and every enclosing subtree are walked by the next update.
     void WakeUpdate() {
         if (updateIdle && !inWalk) {
             LeaveRest();
         }
         updateIdle = false;
+        coasting = false;
         // Idle children imply an idle child, and an idle node idle children: the first node found with neither
         // has every enclosing one woken already.
         for (WidgetContainer* node = parent; node && (node->childrenIdle || node->updateIdle); node = node->parent) {
@@ -73,11 +81,13 @@ public:
             }
             node->childrenIdle = false;
             node->updateIdle = false;
+            node->coasting = false;
         }
     }
-    // The draw took the node's mark: an idle node is woken, so that its next update marks it again.
+    // The draw took the node's mark: an idle or coasting node is woken, so that its next update marks it again.
     void MarkDrawn() {
         dirty = false;
+        coasting = false;
         if (updateIdle) {
             WakeUpdate();
         }
@@ -106,6 +116,14 @@ public:
     bool childrenIdle = false;
     bool walkHidden = false;
     bool inWalk = false;  // the walk is inside the node's subtree
+    bool coasting = false;  // see UpdateCoasts; held true during the node's update, which a wake clears
+    bool walkingChildren = false;  // the node's walk over its children is under way
+    // The node's place among its siblings: its position from the back (numbered again as the children change) and
+    // its entry in the parent's children. Woken outside its parent's walk over the children, a child joins the
+    // parent's list of children at work in that place; woken during the walk, the walk goes on over every child
+    // from its cursor.
+    uint32_t childOrder = 0;
+    ChildList::iterator placeInParent;
     // The children at work after the node's last walk over them, in order (awakeKnown: the list still holds):
     // a walk over a list it holds goes from one to the next and leaves the resting ones between them alone.
     std::vector<ChildList::iterator> awakeChildren;
@@ -144,6 +162,11 @@ protected:
     // them; with below, in the whole subtree walked in this step (its nodes may be walked once more with other
     // inherited visibility).
     void SettlePass(bool below);
+    // UpdateTree of a coasting node: the same flags, CoastUpdate in place of Update; what the walk leaves behind is
+    // as it was (a node at work, without children).
+    void CoastTree(const TraversalFlags& tf);
+    // A child's walk: CoastTree for a coasting child, else UpdateTree.
+    static void WalkChild(Widget& child, TraversalFlags& tf);
     // The walk over the children; true when every child's subtree is idle. sameHidden: the node lies as hidden,
     // or as shown, as at its last walk.
     bool UpdateChildren(TraversalFlags& tf, bool sameHidden);

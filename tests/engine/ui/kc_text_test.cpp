@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/effects/kc_effect.h"
 #include "engine/fonts/kc_font.h"
 #include "engine/text/kc_text_vars.h"
 #include "engine/text/loc_table.h"
 #include "engine/textures/kc_texture.h"
+#include "framework/widgets/widget_manager.h"
 #include "tests/engine/ui/engine_widget_test_support.h"
 
 namespace kc_text_test {
@@ -400,6 +403,112 @@ TEST_F(TextTest, ReadsItsAttributes)
 
     EXPECT_EQ(Load("<kctext label='missing'/>")->GetText(), u"$missing");
     EXPECT_EQ(Load("<kctext/>")->GetText(), u"");
+}
+
+TEST_F(TextTest, AnimatedPicturesRunOnInTheWalkAsTheirWholeUpdateRunsThem)
+{
+    // The same widgets twice: walked by a manager, which lets a widget whose update only runs its pictures' frames
+    // coast, and given the whole update at every step. Both go through the same changes; their pictures and texts
+    // must agree at every step.
+    const auto animated = [this](int fps, int count, bool oneShot) {
+        auto* texture = new KCTexture;
+        for (int i = 0; i < count; ++i) {
+            texture->mFrames.push_back(engine->GetTextureRegistry()->Find(i % 2 ? "red" : "blue"));
+        }
+        texture->mFps = fps;
+        texture->mFrameCount = count;
+        texture->mOneShot = oneShot;
+        return texture;
+    };
+    struct World {
+        KCCandyWidget parent{nullptr};  // hidden, as every new widget
+        KCText* text = nullptr;
+        KCCandyWidget* plain = nullptr;
+    };
+    const auto build = [&](World& w) {
+        w.text = new KCText(&w.parent);
+        w.plain = new KCCandyWidget(&w.parent);
+        w.parent.AddChild("text", w.text);
+        w.parent.AddChild("plain", w.plain);
+        w.parent.Resize(0, 0, 100, 100);
+        for (KCCandyWidget* child : {static_cast<KCCandyWidget*>(w.text), w.plain}) {
+            child->Resize(10, 10, 40, 20);
+            child->SetVisible(true);
+        }
+        w.text->AddTexture(0, animated(12, 10, true));
+        w.text->AddTexture(1, animated(25, 3, false));  // the disabled look
+        w.text->AddTexture(2, animated(7, 4, false));
+        w.plain->AddTexture(0, animated(30, 5, false));
+        w.plain->AddTexture(1, animated(12, 6, true));
+    };
+    World walked;
+    World whole;
+    build(walked);
+    build(whole);
+    Plix::WidgetManager manager(nullptr);
+    manager.AddChild(&walked.parent);
+
+    const struct {
+        int step;
+        std::function<void(World&)> change;
+    } changes[] = {
+        {30, [](World& w) { w.text->SetText(u"ab"); }},
+        {45, [](World& w) { w.parent.SetVisible(true); }},
+        {60, [](World& w) { w.text->SetVisibleLength(1); }},
+        {75, [](World& w) { w.text->RestartTextures(), w.plain->RestartTextures(); }},
+        {90, [](World& w) { w.text->ResetTextureFrames(); }},
+        {100, [](World& w) { w.text->MarkDrawn(), w.plain->MarkDrawn(); }},
+        {105, [](World& w) { w.text->dirty = w.plain->dirty = false; }},  // the mark taken by no draw
+        {110, [](World& w) { w.text->SetDisabled(true); }},
+        {125, [](World& w) { w.plain->Move(3, 4); }},
+        {140, [](World& w) { w.text->GetTexture(2, 0)->mFps = 0; }},
+        {150, [](World& w) { w.parent.SetVisible(false); }},
+        {160, [](World& w) { w.text->SetText(u"%day%"); }},
+        {170, [](World& w) { w.parent.SetVisible(true); }},
+        {180, [&](World&) { Vars().Set("day", u"2"); }},
+    };
+    Vars().Set("day", u"1");
+    int coasted = 0;
+    for (int step = 0; step < 200; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        for (const auto& c : changes) {
+            if (c.step == step) {
+                c.change(walked);
+                c.change(whole);
+            }
+        }
+        manager.UpdateFrame();
+        whole.parent.Update();
+        whole.text->Update();
+        whole.plain->Update();
+        coasted += walked.text->coasting && walked.plain->coasting;
+
+        for (const auto& [one, other] : {std::pair<KCCandyWidget*, KCCandyWidget*>{walked.text, whole.text},
+                                         std::pair<KCCandyWidget*, KCCandyWidget*>{walked.plain, whole.plain}}) {
+            EXPECT_EQ(one->dirty, other->dirty);
+            for (int layer = 0; layer < 3; ++layer) {
+                const KCTexture* a = one->GetTexture(layer, 0);
+                const KCTexture* b = other->GetTexture(layer, 0);
+                if (!a || !b) {
+                    EXPECT_EQ(a, b);
+                    continue;
+                }
+                EXPECT_EQ(a->mCurrentFrame, b->mCurrentFrame) << "layer " << layer;
+                EXPECT_EQ(a->mTime, b->mTime) << "layer " << layer;
+                EXPECT_EQ(a->mPlaying, b->mPlaying) << "layer " << layer;
+                EXPECT_EQ(a->mVisible, b->mVisible) << "layer " << layer;
+                EXPECT_EQ(a->mTransform.m[0][2], b->mTransform.m[0][2]) << "layer " << layer;
+            }
+        }
+        EXPECT_EQ(walked.text->GetExpandedText(), whole.text->GetExpandedText());
+        EXPECT_EQ(walked.text->GetVisibleLength(), whole.text->GetVisibleLength());
+        if (testing::Test::HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_EQ(whole.text->GetExpandedText(), u"2");
+    EXPECT_GT(coasted, 100) << "most steps coast";
+    manager.RemoveAllChildren(false, false);
 }
 
 }  // namespace

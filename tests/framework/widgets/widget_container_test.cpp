@@ -44,6 +44,35 @@ protected:
         }
     }
 
+    // Each case on a tree of its own: two steps, then its action, in the update of its actor (the widget the member
+    // names) or, without one, before the next step; then the log of that step and of the one after.
+    template <class Build, class Cases>
+    void PlayActions(const Build& build, const Cases& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto t = build();
+            manager.UpdateFrame();
+            manager.UpdateFrame();
+            bool once = true;
+            if (c.actor) {
+                (t.*c.actor)->onUpdate = [&] {
+                    if (std::exchange(once, false)) {
+                        c.action(t);
+                    }
+                };
+            } else {
+                c.action(t);
+            }
+            log.clear();
+            manager.UpdateFrame();
+            EXPECT_EQ(log, c.step);
+            log.clear();
+            manager.UpdateFrame();
+            EXPECT_EQ(log, c.next);
+            manager.RemoveAllChildren(false, true);
+        }
+    }
+
     Log log;
     FakeHost host;
     Plix::WidgetManager manager;
@@ -364,25 +393,108 @@ TEST_F(WidgetTree, TheWalkOverChildrenAtWorkUpdatesEachOnceAStepInOrder) {
          {"top:Update", "mover:Update", "row:Update", "a:Update", "b:Update", "c:Update", "d:Update",
           "e:Update"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Tree t = build();
-        manager.UpdateFrame();
-        manager.UpdateFrame();
-        bool once = true;
-        (t.*c.actor)->onUpdate = [&] {
-            if (std::exchange(once, false)) {
-                c.action(t);
-            }
-        };
-        log.clear();
-        manager.UpdateFrame();
-        EXPECT_EQ(log, c.step);
-        log.clear();
-        manager.UpdateFrame();
-        EXPECT_EQ(log, c.next);
-        manager.RemoveAllChildren(false, true);
+    PlayActions(build, cases);
+}
+
+TEST_F(WidgetTree, ChildrenWokenOutsideTheWalkOverThemJoinItInTheirPlace) {
+    // row holds a, b, c, d, e; a and d at work. e is sent to the back first, so the places differ from the order
+    // the children were added in: e, a, b, c, d.
+    struct Tree {
+        RecordingWidget *top, *row, *a, *b, *c, *d, *e, *after;
+    };
+    const auto build = [&] {
+        Tree t{Make("top"), Make("row"), Make("a"), Make("b"), Make("c"), Make("d"), Make("e"), Make("after")};
+        t.b->idle = t.c->idle = t.e->idle = true;
+        for (RecordingWidget* w : {t.a, t.b, t.c, t.d, t.e}) {
+            t.row->AddChild(w);
+        }
+        t.row->SendChildToBack(t.e);
+        t.top->AddChild(t.row);
+        t.top->AddChild(t.after);
+        manager.AddChild(t.top);
+        manager.MarkTreeDirty();
+        return t;
+    };
+    const struct {
+        const char* name;
+        RecordingWidget* Tree::*actor;  // null: between the steps
+        std::function<void(Tree&)> action;
+        Log step;  // the step of the action (between steps: the step after it)
+        Log next;
+    } cases[] = {
+        {"between steps, the later first", nullptr,
+         [](Tree& t) {
+             t.c->WakeUpdate();
+             t.e->WakeUpdate();
+         },
+         {"top:Update", "row:Update", "e:Update", "a:Update", "c:Update", "d:Update", "after:Update"},
+         {"top:Update", "row:Update", "a:Update", "d:Update", "after:Update"}},
+        {"by their parent's update", &Tree::row,
+         [](Tree& t) {
+             t.c->WakeUpdate();
+             t.b->WakeUpdate();
+             t.e->WakeUpdate();
+         },
+         {"top:Update", "row:Update", "e:Update", "a:Update", "b:Update", "c:Update", "d:Update", "after:Update"},
+         {"top:Update", "row:Update", "a:Update", "d:Update", "after:Update"}},
+        {"after their parent's walk in the same step", &Tree::after, [](Tree& t) { t.b->WakeUpdate(); },
+         {"top:Update", "row:Update", "a:Update", "d:Update", "after:Update"},
+         {"top:Update", "row:Update", "a:Update", "b:Update", "d:Update", "after:Update"}},
+        {"hidden between steps", nullptr,
+         [](Tree& t) {
+             t.c->SetVisible(false);
+             t.e->SetVisible(false);
+         },
+         {"top:Update", "row:Update", "e:Update", "a:Update", "c:Update", "d:Update", "after:Update"},
+         {"top:Update", "row:Update", "a:Update", "d:Update", "after:Update"}},
+    };
+    PlayActions(build, cases);
+}
+
+TEST_F(WidgetTree, ACoastingLeafTakesItsCoastingUpdateInItsPlaceUntilSomethingWakesIt) {
+    // top holds a (coasting), b (at work), c (coasting, hidden) and d (coasting, holding nothing yet).
+    auto* top = Make("top");
+    auto* a = Make("a");
+    auto* b = Make("b");
+    auto* c = Make("c");
+    auto* d = Make("d");
+    a->coasts = c->coasts = d->coasts = true;
+    c->visible = false;
+    for (auto* w : {a, b, c, d}) {
+        top->AddChild(w);
     }
+    manager.AddChild(top);
+    manager.MarkTreeDirty();
+    const auto step = [&] {
+        log.clear();
+        manager.UpdateFrame();
+        return log;
+    };
+    EXPECT_EQ(step(), (Log{"top:Update", "a:Update", "b:Update", "c:Update", "d:Update"}));
+    EXPECT_EQ(step(), (Log{"top:Update", "a:Coast", "b:Update", "c:Coast", "d:Coast"}));
+
+    // The flags decide as they decide over a whole update.
+    top->flagsMod.remove = Plix::WidgetFlagUpdate;
+    a->flagsMod.add = Plix::WidgetFlagMarkDirty;
+    ClearDirty(manager);
+    EXPECT_EQ(step(), (Log{}));
+    EXPECT_TRUE(a->dirty);
+    top->flagsMod = {};
+    a->flagsMod = {};
+
+    // A wake, a draw's taking the mark or a child added gives one whole update, after which the question is asked
+    // again.
+    a->WakeUpdate();
+    c->MarkDrawn();
+    auto* e = Make("e");
+    d->AddChild(e);
+    EXPECT_EQ(step(), (Log{"top:Update", "a:Update", "b:Update", "c:Update", "d:Update", "e:Update"}));
+    a->coasts = false;
+    a->WakeUpdate();
+    EXPECT_EQ(step(), (Log{"top:Update", "a:Update", "b:Update", "c:Coast", "d:Update", "e:Update"}));
+    EXPECT_EQ(step(), (Log{"top:Update", "a:Update", "b:Update", "c:Coast", "d:Update", "e:Update"}))
+        << "a node with children does not coast";
+    manager.RemoveAllChildren(false, true);
 }
 
 TEST_F(WidgetTree, AModalBaseInsideALeftOutSubtreeStillSplitsBehindFromFront) {

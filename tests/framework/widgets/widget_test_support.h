@@ -182,6 +182,11 @@ public:
         }
     }
     bool UpdateIsIdle() const override { return idle; }
+    bool UpdateCoasts() const override { return coasts; }
+    void CoastUpdate() override {
+        Plix::Widget::Update();
+        Add("Coast");
+    }
     void UpdatePartial(float) override { Add("UpdatePartial"); }
     void Draw(Plix::Graphics& g) override {
         Add("Draw at " + std::to_string(static_cast<int>(g.mTransX)) + "," +
@@ -235,6 +240,7 @@ public:
     int asked = 0;  // how often a hit test asked AcceptsPoint
     std::function<void()> onUpdate;
     bool idle = false;  // what UpdateIsIdle answers
+    bool coasts = false;  // what UpdateCoasts answers
     std::function<void(Plix::Graphics&)> onDraw;
 
 private:
