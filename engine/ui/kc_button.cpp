@@ -179,7 +179,7 @@ void KCButton::SetDisabled(bool disable)
 
 bool KCButton::UpdateIsIdle() const
 {
-    if (typeid(*this) != typeid(KCButton) || isDown || isOver || mLit || !UpdateRests()) {
+    if (!IsOfExactly(typeid(KCButton)) || isDown || isOver || mLit || !UpdateRests()) {
         return false;
     }
     const KCTexture* over = GetTexture(kLayerOver, 0);
