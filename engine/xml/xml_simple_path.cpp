@@ -1,6 +1,8 @@
 #include "engine/xml/xml_simple_path.h"
 
+#include <cstddef>
 #include <cstring>
+#include <optional>
 
 namespace xml_detail {
 
