@@ -1,6 +1,7 @@
 // Any bytes as an engine XML document: loading must succeed or fail cleanly, and on a loaded document every
 // query, walk and attribute reader must answer without faults, each element's attribute values also serving
-// as bound query variables. A plain decimal value reads as the nearest float.
+// as bound query variables. A plain decimal value reads as the nearest float. The plain paths the access
+// functions walk without XPath must select what XPath selects for the same path spelled with an explicit axis.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,22 @@ bool IsPlainDecimal(std::string_view text)
             return false;
     }
     return digits;
+}
+
+// From the element's parent, the element's own name with a test of one of its attributes, both ways.
+void PlainPathsAsXPath(XmlNode element, const std::string& attribute, const std::string& value)
+{
+    std::string tag;
+    if (!XmlGetNodeString(element, kXmlStringName, tag))
+        std::abort();
+    const XmlNode parent = XmlSelectNode(element, "..");
+    const std::string test = tag + "[@" + attribute + "=$v]";
+    const std::pair<std::string, std::string> ways[] = {{test, "child::" + test},
+                                                        {".//" + test, "descendant::" + test}};
+    for (const auto& [plain, spelled] : ways) {
+        if (XmlSelectNodes(parent, plain, {{"v", value}}) != XmlSelectNodes(parent, spelled, {{"v", value}}))
+            std::abort();
+    }
 }
 
 void ReadEverything(XmlNode element)
@@ -76,6 +93,7 @@ void ReadEverything(XmlNode element)
         XmlGetAttrFlagsW(element, wide, mask, wideFlags);
         // The value as a bound name: any text at all must be safe there.
         XmlCountNodes(element, "//*[@*=$v] | ..", {{"v", s}});
+        PlainPathsAsXPath(element, name, s);
     }
     std::string text;
     std::u16string wideText;
