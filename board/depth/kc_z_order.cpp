@@ -62,6 +62,7 @@ void KCZOrder::Clear()
     mOverParts.clear();
     mBackChildren.clear();
     mFrontChildren.clear();
+    ++mChildrenRound;
     mDrawList.clear();
     mBuildPending = false;
 }
@@ -370,6 +371,7 @@ const std::vector<KCDepthPart*>& KCZOrder::GetDrawList(bool dirty)
     mDrawList.insert(mDrawList.end(), mOverParts.begin(), mOverParts.end());
     mBackChildren.clear();
     mFrontChildren.clear();
+    ++mChildrenRound;
     return mDrawList;
 }
 

@@ -49,6 +49,9 @@ public:
     // A pair is registered once.
     void AddFrontChild(KCDepthPart* parent, KCDepthPart* child);
     void AddBackChild(KCDepthPart* parent, KCDepthPart* child);
+    // Counts the rebuilds of the draw list (and the clears) that forgot the children: a caller that registers the
+    // same children every step registers them again only when this moved on since.
+    std::uint64_t GetChildrenRound() const { return mChildrenRound; }
 
     // The result of the last Build.
     const std::vector<KCDepthPart*>& GetStaticOrder() const { return mStaticOrder; }
@@ -122,4 +125,5 @@ private:
     std::vector<KCDepthPart*> mDrawList;
     bool mBuildWhenDrawn = false;
     bool mBuildPending = false;
+    std::uint64_t mChildrenRound = 0;
 };

@@ -7,6 +7,13 @@
 #include "board/items/kc_item.h"
 
 class KCPathWalker;
+
+// The walkers' shortcuts: the heroine's hands checked against counted changes of her pose and orientation rather
+// than by their names, and handed to the depth sorter once for each of its rebuilds. Off, every step does all of
+// it; the tests play both.
+namespace WalkerShortcuts {
+inline bool enabled = true;
+}  // namespace WalkerShortcuts
 class KCPickItem;
 struct KCCharacterInfo;
 

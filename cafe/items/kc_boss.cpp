@@ -54,6 +54,17 @@ const char* MachineSound(const std::string& name)
     return nullptr;
 }
 
+// Her names (products, orientations, skins) are a few letters: compared in place, without a call.
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // The animation a hand's parts follow: the both-hands animations split into each hand's own.
 std::string_view HandAnim(std::string_view anim, bool primary)
 {
@@ -401,13 +412,13 @@ void KCBoss::ShowHand(int firstPart, const std::string& p, std::string_view anim
     KCItemPart* plate = mHandParts[firstPart];
     KCItemPart* item = mHandParts[firstPart + 1];
     if (p.empty()) {
-        for (int n : {firstPart, firstPart + 1}) {
-            // A hidden part without an effect stays as it is: hiding it again would only wake her parts.
-            KCItemPart* part = mHandParts[n];
-            if (part && (part->GetEffect() || part->IsVisible()))
-                part->Show(false);
-            mHandRecords[n].clear();
-        }
+        // A hidden part without an effect stays as it is: hiding it again would only wake her parts.
+        if (plate && (plate->GetEffect() || plate->IsVisible()))
+            HidePart(plate);
+        mHandRecords[firstPart].clear();
+        if (item && (item->GetEffect() || item->IsVisible()))
+            HidePart(item);
+        mHandRecords[firstPart + 1].clear();
         return;
     }
     // A carried product is shown again every update, mostly as it stands.
@@ -417,6 +428,7 @@ void KCBoss::ShowHand(int firstPart, const std::string& p, std::string_view anim
     shown.valid = false;
     // p may be one of her hands, which what the plays start may change.
     shown.product = p;
+    shown.brush = shown.product == Product::kBrush;
     const std::string orient = GetOrientation();
     if (plate) {
         plate->Show(true);
@@ -437,9 +449,19 @@ void KCBoss::ShowHand(int firstPart, const std::string& p, std::string_view anim
         plate->Show(false);
     // Shown again as it stands now, the hand would change nothing: unless what the plays started changed its
     // parts, or a record did not play.
-    shown.valid = p == shown.product && HandPartsStand(firstPart, p, true);
+    shown.valid = p == shown.product && HandPartsStand(firstPart, true);
     shown.anim.assign(anim);
     shown.orient = orient;
+    // Her pose's name is this round's; her orientation was (NoteOrientation), but the plays may have turned her.
+    shown.poseRound = mPoseRound;
+    shown.orientRound = mOrientRound;
+    NoteOrientation();
+}
+
+void KCBoss::HidePart(KCItemPart* part)
+{
+    part->Show(false);
+    NoteOrientation();
 }
 
 void KCBoss::NoteHandPart(HandShown& shown, int i, const KCItemPart& part)
@@ -449,39 +471,69 @@ void KCBoss::NoteHandPart(HandShown& shown, int i, const KCItemPart& part)
     shown.mirror[i] = part.IsMirrored();
 }
 
-bool KCBoss::HandPartsStand(int firstPart, const std::string& p, bool withoutEffects) const
+bool KCBoss::HandPartsStand(int firstPart, bool withoutEffects) const
 {
     const HandShown& shown = mHandShown[firstPart / 2];
     for (int i = 0; i < 2; ++i) {
         const KCItemPart* part = mHandParts[firstPart + i];
         if (!part)
             continue;
-        const bool visible = i == 1 || p != Product::kBrush;
+        const bool visible = i == 1 || !shown.brush;
         if ((withoutEffects && part->GetEffect()) || mHandRecords[firstPart + i].empty() ||
-            part->IsVisible() != visible || part->GetSkin() != shown.skin[i] ||
-            part->GetOrientation() != shown.partOrient[i] || part->IsMirrored() != shown.mirror[i])
+            part->IsVisible() != visible || part->IsMirrored() != shown.mirror[i] ||
+            !SameName(part->GetSkin(), shown.skin[i]) || !SameName(part->GetOrientation(), shown.partOrient[i]))
             return false;
     }
     return true;
 }
 
-bool KCBoss::IsHandAsShown(int firstPart, const std::string& p, std::string_view anim) const
+bool KCBoss::IsHandAsShown(int firstPart, const std::string& p, std::string_view anim)
 {
-    const HandShown& shown = mHandShown[firstPart / 2];
-    return shown.valid && shown.product == p && shown.anim == anim && shown.orient == GetOrientation() &&
-           HandPartsStand(firstPart, p, false);
+    HandShown& shown = mHandShown[firstPart / 2];
+    if (!shown.valid || !SameName(shown.product, p))
+        return false;
+    // A name found equal in this round of the pose or of her orientation stays so for the round.
+    const bool rounds = WalkerShortcuts::enabled;
+    if (!rounds || shown.poseRound != mPoseRound) {
+        if (shown.anim != anim)
+            return false;
+        shown.poseRound = mPoseRound;
+    }
+    if (!rounds || shown.orientRound != mOrientRound) {
+        if (!SameName(shown.orient, GetOrientation()))
+            return false;
+        shown.orientRound = mOrientRound;
+    }
+    return HandPartsStand(firstPart, false);
+}
+
+void KCBoss::NoteOrientation()
+{
+    if (!WalkerShortcuts::enabled || !SameName(mPoseOrient, GetOrientation())) {
+        mPoseOrient = GetOrientation();
+        ++mOrientRound;
+    }
 }
 
 void KCBoss::OnPostUpdate()
 {
     // A copy: what the hands' plays start may change the pose's name.
-    mPoseAnim.assign(GetCurrentAnim());
+    const std::string& pose = GetCurrentAnim();
+    if (!WalkerShortcuts::enabled || mPoseAnim != pose) {
+        mPoseAnim.assign(pose);
+        ++mPoseRound;
+    }
+    NoteOrientation();
     ShowHand(0, product, HandAnim(mPoseAnim, true));
     ShowHand(2, mSecondary, HandAnim(mPoseAnim, false));
-    if (mBodyPart) {
+    // The sorter keeps the children until its next rebuild of the draw list: handed to it again before that, they
+    // would change nothing.
+    KCZOrder& sorter = mWorld.ZOrder();
+    if (mBodyPart && (!WalkerShortcuts::enabled || mFrontChildrenRound != sorter.GetChildrenRound())) {
         for (int n : {2, 3, 0, 1})
             if (mHandParts[n])
-                mWorld.ZOrder().AddFrontChild(mBodyPart, mHandParts[n]);
+                sorter.AddFrontChild(mBodyPart, mHandParts[n]);
+        mFrontChildrenRound = sorter.GetChildrenRound();
     }
     mWorld.MarkDrawOrderDirty();
 }
@@ -495,6 +547,7 @@ void KCBoss::LoadCharacter()
     for (HandShown& shown : mHandShown)
         shown.valid = false;
     mBodyPart = nullptr;
+    mFrontChildrenRound = kNoRound;
     KCMoveItem::LoadCharacter();
     int hands = 0;
     for (const auto& part : mParts) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,7 +73,11 @@ private:
     // Whether ShowHand would leave every part of the hand as it stands: the same product, animation and
     // orientation as its last full run, which left its parts (without effects) as it set them, and they stand
     // so still: shown, skinned, turned and with the records it played.
-    bool IsHandAsShown(int firstPart, const std::string& p, std::string_view anim) const;
+    bool IsHandAsShown(int firstPart, const std::string& p, std::string_view anim);
+    // A change of her orientation since the last note counts a round (see mOrientRound).
+    void NoteOrientation();
+    // Hides a hand part, whose effect may turn her.
+    void HidePart(KCItemPart* part);
     // Plays what + anim on the hand part n, unless its record already plays.
     void PlayHandPart(int n, std::string_view what, std::string_view anim);
 
@@ -96,14 +101,26 @@ private:
     // Room for a hand part's animation and record names, made every update.
     std::string mHandAnim;
     std::string mHandRecord;
-    // The pose's animation the hands follow, copied every update.
+    // The pose's animation the hands follow and her orientation, copied when they change; each change counts a
+    // round, so that a hand shown in this round of both compares no names.
+    static constexpr std::uint64_t kNoRound = ~std::uint64_t{0};
     std::string mPoseAnim;
+    std::string mPoseOrient;
+    std::uint64_t mPoseRound = 0;
+    std::uint64_t mOrientRound = 0;
+    // The sorter's round of children in which her hands were last handed to it (see KCZOrder::GetChildrenRound).
+    std::uint64_t mFrontChildrenRound = kNoRound;
     // What the last full ShowHand of each hand (by its first part / 2) was asked and left.
     struct HandShown {
         bool valid = false;
         std::string product;
+        // Whether the product is the brush, under which no plate shows.
+        bool brush = false;
         std::string anim;
         std::string orient;
+        // The rounds in which anim and orient were last found to be the pose's and hers.
+        std::uint64_t poseRound = kNoRound;
+        std::uint64_t orientRound = kNoRound;
         // Per part of the hand.
         std::string skin[2];
         std::string partOrient[2];
@@ -111,9 +128,9 @@ private:
     };
     HandShown mHandShown[kHandParts / 2];
     static void NoteHandPart(HandShown& shown, int i, const KCItemPart& part);
-    // Whether the hand's parts stand as its last full ShowHand (asked for p) noted them: shown as p wants, with
-    // the records it played, skinned and turned as noted (and, withoutEffects, none driven by an effect).
-    bool HandPartsStand(int firstPart, const std::string& p, bool withoutEffects) const;
+    // Whether the hand's parts stand as its last full ShowHand noted them: shown as its product wants, with the
+    // records it played, skinned and turned as noted (and, withoutEffects, none driven by an effect).
+    bool HandPartsStand(int firstPart, bool withoutEffects) const;
     // Her parameters when the configuration has none for her.
     PersParams mNoParams;
 };

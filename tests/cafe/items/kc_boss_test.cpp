@@ -405,6 +405,61 @@ TEST_F(HeroineTest, HandPartsChangedBetweenUpdatesAreShownAgain)
     EXPECT_FALSE(plate->IsVisible());
 }
 
+// Her hands shown only where something changed them show what showing them in full every update shows: played
+// both ways over changes of her pose and orientation that leave the hands' parts alone, a pose changed and
+// changed back, a part changed directly, hands filled and emptied.
+class HeroinePlay : public HeroineFixture {
+public:
+    void TestBody() override {}
+    KCBoss& Heroine() { return *boss; }
+};
+
+TEST(HeroineHands, ShownWhereChangedAsWhenShownInFullEveryUpdate)
+{
+    const struct {
+        const char* what;
+        std::function<void(KCBoss&)> change;
+    } changes[] = {
+        {"both hands", [](KCBoss& b) { b.SetHands("0100", "0300"), b.SetMoveAnim(0); }},
+        {"steady", [](KCBoss&) {}},
+        {"pose only", [](KCBoss& b) { b.SetAnimation("boss_move_full_second", false); }},
+        {"orientation only", [](KCBoss& b) { b.SetOrientation("mb", false); }},
+        {"steady", [](KCBoss&) {}},
+        {"pose back", [](KCBoss& b) { b.SetAnimation("boss_idle_full_second", false); }},
+        {"orientation back", [](KCBoss& b) { b.SetOrientation("b", false); }},
+        {"pose there and back", [](KCBoss& b) {
+             b.SetAnimation("boss_move_full_second", false);
+             b.SetAnimation("boss_idle_full_second", false);
+         }},
+        {"a part skinned", [](KCBoss& b) { b.GetHandPart(3)->SetSkin("gold"); }},
+        {"secondary emptied", [](KCBoss& b) { b.SetHands("0100", ""); }},
+        {"brush", [](KCBoss& b) { b.SetHands("wash", "0300"); }},
+        {"steady", [](KCBoss&) {}},
+    };
+    std::vector<std::string> shown[2];
+    for (const bool shortcuts : {true, false}) {
+        WalkerShortcuts::enabled = shortcuts;
+        HeroinePlay play;
+        KCBoss& boss = play.Heroine();
+        for (const auto& c : changes) {
+            c.change(boss);
+            boss.OnPostUpdate();
+            std::string line = c.what;
+            for (int n = 0; n < KCBoss::kHandParts; ++n) {
+                const KCItemPart* part = boss.GetHandPart(n);
+                line += std::string(" | ") + (part->IsVisible() ? "shown " : "hidden ") + part->GetSkin() + ' ' +
+                        part->GetOrientation() + (part->IsMirrored() ? "m " : " ");
+                line += part->GetCurrentAnim();
+            }
+            shown[shortcuts].push_back(line);
+        }
+        WalkerShortcuts::enabled = true;
+    }
+    EXPECT_EQ(shown[true], shown[false]);
+    EXPECT_NE(shown[true][2], shown[true][1]) << "the pose's change shows in her hands";
+    EXPECT_NE(shown[true][3], shown[true][2]) << "the orientation's change shows in her hands";
+}
+
 // A configuration without her perses/pers record.
 class HeroineWithoutParams : public HeroineFixture {
 protected:

@@ -1,0 +1,108 @@
+// Days of the game's own pack played twice by the same player on the same seed: once with the walkers' shortcuts
+// (the heroine's hands checked against counted changes of her pose and orientation, handed to the depth sorter
+// once for each of its rebuilds) and once with every step doing all of it. After every step the heroine must stand
+// as in the other play: her place, pose, orientation and hands, and each part's look and animation; and the draw
+// list the sorter rebuilds every so many steps must be the same, her hands in it.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/depth/kc_z_order.h"
+#include "board/items/kc_item_part.h"
+#include "board/paths/kc_move_item.h"
+#include "board/world/board_world.h"
+#include "cafe/items/kc_boss.h"
+#include "engine/anm/kc_anim_controller.h"
+#include "harness/cafe_harness.h"
+#include "harness/player_cafe_bot.h"
+#include "harness/staged_pack.h"
+#include "tests/support/build_paths.h"
+#include "tests/support/temp_dir.h"
+
+namespace walkertest {
+
+// What the heroine shows after a step, in one line.
+std::string DescribeHeroine(const KCBoss& boss)
+{
+    std::ostringstream out;
+    out << boss.GetPosition().x << ',' << boss.GetPosition().y << ' ' << boss.GetOrientation() << ' '
+        << boss.GetCurrentAnim() << " [" << boss.GetPrimary() << '|' << boss.GetSecondary() << ']' << boss.IsMoving();
+    for (const auto& part : boss.GetParts()) {
+        out << " | " << part->GetPartName() << ' ' << part->IsVisible() << ' ' << part->GetSkin() << ' '
+            << part->GetOrientation() << part->IsMirrored() << ' ' << part->GetCurrentAnim() << " g"
+            << part->GetGhosts().size();
+        if (const KCAnimController* anim = part->GetAnimation())
+            out << " rec" << anim->GetCurrentIndex() << " f" << anim->GetFrameIndex() << " s" << anim->GetState();
+    }
+    return out.str();
+}
+
+std::string DescribeDrawList(const std::vector<KCDepthPart*>& drawList)
+{
+    std::string names;
+    for (const KCDepthPart* part : drawList)
+        names += part->GetItemName() + ':' + part->GetPartName() + ' ';
+    return names;
+}
+
+struct WalkerPlay {
+    int day;
+    bool survival;
+    const char* player;
+    std::uint32_t seed;
+};
+
+// The day played to its end: after each step the heroine's line; every drawEvery steps the draw list as well.
+std::vector<std::string> PlayHeroine(const std::string& pack, const WalkerPlay& play, bool shortcuts, int drawEvery)
+{
+    WalkerShortcuts::enabled = shortcuts;
+    std::vector<std::string> steps;
+    CafeHarness harness(pack, play.seed);
+    EXPECT_TRUE(harness.Load(play.day, play.survival)) << harness.GetError();
+    PlayerStyle style;
+    EXPECT_TRUE(PlayerStyle::ByName(play.player, style));
+    PlayerCafeBot bot(style, play.seed);
+    BoardWorld& world = harness.Board().World();
+    const KCBoss* boss = GetHeroine(world);
+    EXPECT_NE(boss, nullptr);
+    for (int i = 0; boss && i < 40000 && !harness.LevelEnded(); ++i) {
+        harness.RunBot(bot, 1);
+        std::string line = DescribeHeroine(*boss);
+        if (i % drawEvery == 0)
+            line += '\n' + DescribeDrawList(world.ZOrder().GetDrawList(world.TakeDrawOrderDirty()));
+        steps.push_back(std::move(line));
+    }
+    WalkerShortcuts::enabled = true;
+    return steps;
+}
+
+TEST(WalkerShortcuts, TheHeroineStandsAsWhenEveryStepDoesAllOfIt)
+{
+    testing_support::TempDir scratch;
+    const std::string pack =
+        LinkStagedPack(std::filesystem::path(testing_support::toolsDir()).parent_path(), scratch.path());
+    if (pack.empty())
+        GTEST_SKIP() << "the content was not built in this tree";
+    // A day of each café (day 59 with her red trail), a survival day; drawn at odd intervals.
+    const WalkerPlay plays[] = {{5, false, "skilled", 3}, {15, false, "casual", 1}, {59, false, "skilled", 3},
+                          {2, true, "casual", 2}};
+    int drawEvery = 7;
+    for (const WalkerPlay& play : plays) {
+        SCOPED_TRACE(testing::Message() << "day " << play.day << (play.survival ? " survival " : " ") << play.player
+                                        << " seed " << play.seed);
+        const std::vector<std::string> quick = PlayHeroine(pack, play, true, drawEvery);
+        const std::vector<std::string> full = PlayHeroine(pack, play, false, drawEvery);
+        ASSERT_EQ(quick.size(), full.size());
+        ASSERT_GT(quick.size(), 1000u);
+        for (std::size_t i = 0; i < quick.size(); ++i)
+            ASSERT_EQ(quick[i], full[i]) << "after step " << i;
+        drawEvery += 6;
+    }
+}
+
+}  // namespace walkertest
