@@ -21,8 +21,8 @@
 #include "engine/effects/kc_effect.h"
 #include "engine/effects/kc_timer.h"
 #include "harness/cafe_harness.h"
-#include "harness/player_cafe_bot.h"
 #include "harness/staged_pack.h"
+#include "tests/harness/bot_play.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -62,32 +62,20 @@ std::string Describe(const KCItem& item)
     return out.str();
 }
 
-struct Play {
-    int day;
-    bool survival;
-    const char* player;
-    std::uint32_t seed;
-};
+using Play = cafetest::BotPlay;
 
 // The day played to its end (at most maxSteps): after each step, every indicator's line.
 std::vector<std::string> PlayDay(const std::string& pack, const Play& play, bool shortcuts, int maxSteps)
 {
     StatusShortcuts::enabled = shortcuts;
-    std::vector<std::string> steps;
-    CafeHarness harness(pack, play.seed);
-    EXPECT_TRUE(harness.Load(play.day, play.survival)) << harness.GetError();
-    PlayerStyle style;
-    EXPECT_TRUE(PlayerStyle::ByName(play.player, style));
-    PlayerCafeBot bot(style, play.seed);
-    for (int i = 0; i < maxSteps && !harness.LevelEnded(); ++i) {
-        harness.RunBot(bot, 1);
+    std::vector<std::string> steps = cafetest::PlayByBot(pack, play, maxSteps, [](CafeHarness& harness, int) {
         std::string line;
         for (const auto& item : harness.Board().World().Items())
             if (dynamic_cast<const KCStatus_Bubble*>(item.get()) || dynamic_cast<const KCStatus_HP_Client*>(item.get()) ||
                 dynamic_cast<const KCStatus_HP_Worker*>(item.get()))
                 line += Describe(*item) + '\n';
-        steps.push_back(std::move(line));
-    }
+        return line;
+    });
     StatusShortcuts::enabled = true;
     return steps;
 }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -19,8 +18,8 @@
 #include "cafe/items/kc_boss.h"
 #include "engine/anm/kc_anim_controller.h"
 #include "harness/cafe_harness.h"
-#include "harness/player_cafe_bot.h"
 #include "harness/staged_pack.h"
+#include "tests/harness/bot_play.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -50,33 +49,20 @@ std::string DescribeDrawList(const std::vector<KCDepthPart*>& drawList)
     return names;
 }
 
-struct WalkerPlay {
-    int day;
-    bool survival;
-    const char* player;
-    std::uint32_t seed;
-};
-
 // The day played to its end: after each step the heroine's line; every drawEvery steps the draw list as well.
-std::vector<std::string> PlayHeroine(const std::string& pack, const WalkerPlay& play, bool shortcuts, int drawEvery)
+std::vector<std::string> PlayHeroine(const std::string& pack, const cafetest::BotPlay& play, bool shortcuts,
+                                     int drawEvery)
 {
     WalkerShortcuts::enabled = shortcuts;
-    std::vector<std::string> steps;
-    CafeHarness harness(pack, play.seed);
-    EXPECT_TRUE(harness.Load(play.day, play.survival)) << harness.GetError();
-    PlayerStyle style;
-    EXPECT_TRUE(PlayerStyle::ByName(play.player, style));
-    PlayerCafeBot bot(style, play.seed);
-    BoardWorld& world = harness.Board().World();
-    const KCBoss* boss = GetHeroine(world);
-    EXPECT_NE(boss, nullptr);
-    for (int i = 0; boss && i < 40000 && !harness.LevelEnded(); ++i) {
-        harness.RunBot(bot, 1);
-        std::string line = DescribeHeroine(*boss);
+    std::vector<std::string> steps = cafetest::PlayByBot(pack, play, 40000, [drawEvery](CafeHarness& harness, int i) {
+        BoardWorld& world = harness.Board().World();
+        const KCBoss* boss = GetHeroine(world);
+        EXPECT_NE(boss, nullptr);
+        std::string line = boss ? DescribeHeroine(*boss) : std::string();
         if (i % drawEvery == 0)
             line += '\n' + DescribeDrawList(world.ZOrder().GetDrawList(world.TakeDrawOrderDirty()));
-        steps.push_back(std::move(line));
-    }
+        return line;
+    });
     WalkerShortcuts::enabled = true;
     return steps;
 }
@@ -89,10 +75,10 @@ TEST(WalkerShortcuts, TheHeroineStandsAsWhenEveryStepDoesAllOfIt)
     if (pack.empty())
         GTEST_SKIP() << "the content was not built in this tree";
     // A day of each café (day 59 with her red trail), a survival day; drawn at odd intervals.
-    const WalkerPlay plays[] = {{5, false, "skilled", 3}, {15, false, "casual", 1}, {59, false, "skilled", 3},
+    const cafetest::BotPlay plays[] = {{5, false, "skilled", 3}, {15, false, "casual", 1}, {59, false, "skilled", 3},
                           {2, true, "casual", 2}};
     int drawEvery = 7;
-    for (const WalkerPlay& play : plays) {
+    for (const cafetest::BotPlay& play : plays) {
         SCOPED_TRACE(testing::Message() << "day " << play.day << (play.survival ? " survival " : " ") << play.player
                                         << " seed " << play.seed);
         const std::vector<std::string> quick = PlayHeroine(pack, play, true, drawEvery);
