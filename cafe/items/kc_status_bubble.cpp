@@ -36,7 +36,7 @@ void KCStatus_Bubble::ApplyLevelPlacement(XmlNode object)
     mBubblePart = FindPart("status_bubble");
     mProductionPart = FindPart("status_production");
     mReadKeyed = false;
-    BindStatusSource(mCafe.State(), *this, mSourceItem, mSource);
+    BindStatusSource(mCafe.State(), *this, KIStatSrc::kReadsState, mSourceItem, mSource);
     // Asked every step: the name and the source's class are settled here.
     mWorkerSource = NameStartsWith("status_bubble_worker") ? dynamic_cast<KCWorker*>(mSourceItem) : nullptr;
 }

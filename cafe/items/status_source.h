@@ -30,7 +30,9 @@ KCItem* FindStatusSource(const CafeState& cafe, const std::string& indicatorName
 
 // Binds a placed indicator to its source and moves it there (its own offsets stay). Without a source the
 // indicator is left hidden and unplaced, with a log line, so that nothing ever updates or draws it; false then.
-bool BindStatusSource(const CafeState& cafe, KCItem& indicator, KCItem*& sourceItem, KIStatSrc*& source);
+// reads: what else it reads (KIStatSrc::Reads).
+bool BindStatusSource(const CafeState& cafe, KCItem& indicator, unsigned reads, KCItem*& sourceItem,
+                      KIStatSrc*& source);
 
 // Wakes the indicators of every client and worker (the board's freeze changes what the meters show).
 void WakeStatusFollowers(const CafeState& cafe);

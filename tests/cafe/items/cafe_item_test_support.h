@@ -88,6 +88,23 @@ private:
     T mValue;
 };
 
+// A stand-in source's value: a write wakes the meters whose show it may change, as the real sources' writes do.
+class WrittenValue {
+public:
+    WrittenValue(const KIStatSrc& source, float value) : mSource(source), mValue(value) {}
+    WrittenValue& operator=(float value)
+    {
+        mValue = value;
+        mSource.ValueWritten(value);
+        return *this;
+    }
+    operator float() const { return mValue; }
+
+private:
+    const KIStatSrc& mSource;
+    float mValue;
+};
+
 // A client as the indicators read it.
 class FakeClient : public KCClient {
 public:
@@ -124,7 +141,7 @@ public:
     void OnServed() override {}
 
     Woken<bool> active{*this, true};
-    Woken<float> value{*this, 100.0f};
+    WrittenValue value{*this, 100.0f};
     Woken<std::string> text{*this, "ready"};
     Woken<bool> hasText{*this, true};
     Woken<std::string> icon{*this, "client"};
@@ -155,7 +172,7 @@ public:
     bool GetStatusKey(std::uint64_t*) override { return false; }
 
     Woken<bool> active{*this, true};
-    Woken<float> value{*this, 100.0f};
+    WrittenValue value{*this, 100.0f};
     Woken<std::string> text{*this, "working"};
     Woken<std::string> icon{*this, "worker"};
 };
