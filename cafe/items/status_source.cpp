@@ -97,6 +97,13 @@ void KIStatSrc::WatchValue(const KCItem* follower, float low, float high)
     }
 }
 
+void KIStatSrc::WakeHandReaders() const
+{
+    for (const Follower& follower : mFollowers)
+        if (follower.reads & kReadsHands)
+            follower.item->WakeRules();
+}
+
 bool MaySleepOverSource(const KCItem* sourceItem)
 {
     return StatusShortcuts::enabled && sourceItem && !sourceItem->IsMovable();
@@ -108,6 +115,14 @@ void WakeStatusFollowers(const CafeState& cafe)
         client->WakeFollowers();
     for (const auto& [name, worker] : cafe.workersByName)
         worker->WakeFollowers();
+}
+
+void WakeHandReaders(const CafeState& cafe)
+{
+    for (const auto& [name, client] : cafe.clientsByName)
+        client->WakeHandReaders();
+    for (const auto& [name, worker] : cafe.workersByName)
+        worker->WakeHandReaders();
 }
 
 void FollowStatusSource(KCItem& indicator, const KCItem* sourceItem)

@@ -36,6 +36,8 @@ bool BindStatusSource(const CafeState& cafe, KCItem& indicator, unsigned reads, 
 
 // Wakes the indicators of every client and worker (the board's freeze changes what the meters show).
 void WakeStatusFollowers(const CafeState& cafe);
+// Wakes the indicators that compare the heroine's hands: called wherever her hands may change.
+void WakeHandReaders(const CafeState& cafe);
 
 // Whether an indicator may sleep while its reads of the source stand: the shortcuts are on and the source stays
 // where it is (the indicator follows it there every step).
