@@ -4,7 +4,9 @@
 // scenes from text), an effect that shows which messages an item or part was sent, and small stand-ins for the
 // clients, workers and the heroine that the items read.
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,6 +106,20 @@ private:
     const KIStatSrc& mSource;
     float mValue;
 };
+
+// From four floats above limit down to four below it one float at a time, then back up: a meter's value written
+// across one of its limits.
+inline std::vector<float> ValuesAcross(float limit)
+{
+    std::vector<float> values;
+    float v = limit;
+    for (int i = 0; i < 4; ++i)
+        v = std::nextafter(v, std::numeric_limits<float>::infinity());
+    for (int i = 0; i < 9; ++i, v = std::nextafter(v, -std::numeric_limits<float>::infinity()))
+        values.push_back(v);
+    values.insert(values.end(), values.rbegin() + 1, values.rend());
+    return values;
+}
 
 // A client as the indicators read it.
 class FakeClient : public KCClient {

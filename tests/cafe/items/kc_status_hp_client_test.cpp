@@ -1,6 +1,5 @@
-#include <cmath>
+#include <ios>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -184,17 +183,10 @@ TEST_F(HpClientTest, AsleepWithinItsBandItShowsEachPatienceAsIfItHadReadIt)
     int writes = 0;
     for (const float limit : {90.0f, 80.0f, 70.0f, 55.0f, 40.0f, 10.0f}) {
         SCOPED_TRACE(testing::Message() << "limit " << limit);
-        std::vector<float> values;
-        float v = limit;
-        for (int i = 0; i < 4; ++i)
-            v = std::nextafter(v, 1000.0f);
-        for (int i = 0; i < 9; ++i, v = std::nextafter(v, -1000.0f))
-            values.push_back(v);
-        values.insert(values.end(), values.rbegin() + 1, values.rend());
         Read(limit + 1.0f);
         TakeMessages(meter);
         float last = limit + 1.0f;
-        for (const float p : values) {
+        for (const float p : cafetest::ValuesAcross(limit)) {
             SCOPED_TRACE(testing::Message() << "patience " << std::hexfloat << p);
             client.value = p;
             asleep += meter->IsAsleep() ? 1 : 0;

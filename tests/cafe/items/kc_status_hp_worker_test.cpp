@@ -1,4 +1,4 @@
-#include <cmath>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -203,17 +203,10 @@ TEST_F(HpWorkerTest, AcrossEveryLimitItShowsEachTidinessAsIfItHadReadIt)
     int writes = 0;
     for (const float limit : limits) {
         SCOPED_TRACE(testing::Message() << "limit " << limit);
-        std::vector<float> values;
-        float v = limit;
-        for (int i = 0; i < 4; ++i)
-            v = std::nextafter(v, 1000.0f);
-        for (int i = 0; i < 9; ++i, v = std::nextafter(v, -1000.0f))
-            values.push_back(v);
-        values.insert(values.end(), values.rbegin() + 1, values.rend());
         Read(limit + 1.0f);
         TakeMessages(meter);
         float last = limit + 1.0f;
-        for (const float t : values) {
+        for (const float t : cafetest::ValuesAcross(limit)) {
             SCOPED_TRACE(testing::Message() << "tidiness " << std::hexfloat << t);
             worker.value = t;
             asleep += meter->IsAsleep() ? 1 : 0;
