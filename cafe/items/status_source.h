@@ -19,7 +19,9 @@ inline constexpr std::uint32_t kFrozen = 0xFF47D6FF;
 
 // The indicators' shortcuts: a bubble asks its source's text and icon again only when the source's key changed
 // (KIStatSrc::GetStatusKey), a patience meter leaves its show alone while the patience stays between the limits
-// its band was worked out from. Off, every indicator reads and shows all of it every step; the tests play both.
+// its band was worked out from, and indicators sleep while what they read stands (a meter while its value stays
+// within what it shows the same for). Off, every indicator reads and shows all of it every step; the tests play
+// both.
 namespace StatusShortcuts {
 inline bool enabled = true;
 }  // namespace StatusShortcuts
