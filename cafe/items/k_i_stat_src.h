@@ -28,11 +28,26 @@ public:
     // answers, and a bubble need not ask them again. False when the source has no such number (then it is asked).
     virtual bool GetStatusKey(std::uint64_t* /*out*/) { return false; }
 
+    // What an indicator reads besides the source's state, text and icon.
+    enum Reads : unsigned {
+        kReadsState = 0,
+        // The heroine's hands (a bubble lights up while she carries its product).
+        kReadsHands = 1,
+        // The value (a meter).
+        kReadsValue = 2,
+    };
     // The indicators bound to the source. They may sleep out of the items' walk while what they read of it
-    // stands: every change of its state, patience or tidiness wakes them (status_source.cpp).
-    // Binding again (a placement read twice) adds nothing.
-    void AddFollower(KCItem* follower);
+    // stands: every change of its state wakes them, a write of its value the meters whose show it changes, a
+    // change of the heroine's hands the bubbles (status_source.cpp). Binding again (a placement read twice) adds
+    // nothing.
+    void AddFollower(KCItem* follower, unsigned reads);
     void WakeFollowers() const;
+    // The value was written: wakes the followers that read it, except those that show the same for it (WatchValue).
+    void ValueWritten(float value) const;
+    // The follower, going to sleep, shows the same for every value in [low, high]: a write within it leaves it
+    // asleep. An empty range (low > high, or a limit that is not a number) wakes it at every write.
+    void WatchValue(const KCItem* follower, float low, float high);
+    void WakeHandReaders() const;
 
 protected:
     // A key of a few flags (below 1 << 5) and a text of at most seven characters; false for a longer text.
@@ -48,5 +63,12 @@ protected:
     }
 
 private:
-    std::vector<KCItem*> mFollowers;
+    struct Follower {
+        KCItem* item;
+        unsigned reads;
+        // The values a write of which leaves it asleep (WatchValue).
+        float low;
+        float high;
+    };
+    std::vector<Follower> mFollowers;
 };

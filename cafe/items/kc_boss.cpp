@@ -10,6 +10,7 @@
 #include "cafe/board/rush_bonus.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/items/status_source.h"
 #include "cafe/items/tuning_value.h"
 #include "cafe/products/product_codes.h"
 #include "cafe/world/cafe_rules.h"
@@ -89,6 +90,7 @@ void KCBoss::SetHands(const std::string& primary, const std::string& secondary)
 {
     product = primary;
     mSecondary = secondary;
+    WakeHandReaders(mCafe.State());
 }
 
 bool KCBoss::IsSpeedUpgradeBought() const
@@ -163,6 +165,7 @@ void KCBoss::Activate(bool on)
         for (const char* anim : kIdleAnims)
             SetAnimState(anim, mParams->idleStopFrame, mParams->idleRestartMin, mParams->idleRestartMax);
         product.clear();
+        WakeHandReaders(mCafe.State());
         mOrderPending = false;
         mDeliveryPending = false;
         mPendingPlace = nullptr;
@@ -188,6 +191,7 @@ void KCBoss::ReleaseImages()
 {
     KCMoveItem::ReleaseImages();
     product.clear();
+    WakeHandReaders(mCafe.State());
 }
 
 void KCBoss::Update()
@@ -236,8 +240,11 @@ std::string* KCBoss::FreeHand()
 
 bool KCBoss::Interact(KCItem* target, bool test)
 {
-    if (!test)
+    if (!test) {
         mCafe.State().tutorial.ApplyRule(TutorialKey::HeroineUsedItem);
+        // What she does now may change her hands.
+        WakeHandReaders(mCafe.State());
+    }
     bool accepted = false;
     if (target) {
         const std::string& name = target->GetName();

@@ -270,7 +270,6 @@ float KCClient::ChangePatience(float delta)
     if (std::isnan(delta))
         delta = 0.0f;
     const float old = mPatience;
-    WakeFollowers();
     if (delta < 0.0f && !mCafe.State().tutorial.IsActionAllowed(TutorialAction::PatienceFalls))
         delta = 0.0f;
     if (IsBoardFrozen()) {
@@ -289,6 +288,7 @@ float KCClient::ChangePatience(float delta)
         mPatience = 0.0f;
         mHappy = false;
     }
+    ValueWritten(mPatience);
     if (old < mPatience) {
         const ClientTuning& t = mCafe.State().clientTuning;
         for (const float limit : {t.redLevel, t.yellowLevel, t.greenLevel}) {
@@ -518,6 +518,7 @@ void KCClient::RestartOrders()
 {
     mNextOrder = 0;
     product.clear();
+    WakeFollowers();
 }
 
 void KCClient::Pay()

@@ -36,7 +36,7 @@ void KCStatus_Bubble::ApplyLevelPlacement(XmlNode object)
     mBubblePart = FindPart("status_bubble");
     mProductionPart = FindPart("status_production");
     mReadKeyed = false;
-    BindStatusSource(mCafe.State(), *this, mSourceItem, mSource);
+    BindStatusSource(mCafe.State(), *this, KIStatSrc::kReadsHands, mSourceItem, mSource);
     // Asked every step: the name and the source's class are settled here.
     mWorkerSource = NameStartsWith("status_bubble_worker") ? dynamic_cast<KCWorker*>(mSourceItem) : nullptr;
 }
@@ -77,8 +77,8 @@ void KCStatus_Bubble::Update()
         return;
     }
 
-    if (mWorkerSource)
-        ShowWorkProgress();
+    // A worker's progress moves every step while it works.
+    const bool progressStands = !mWorkerSource || ShowWorkProgress();
 
     if (scandal) {
         if (!mShake) {
@@ -99,6 +99,9 @@ void KCStatus_Bubble::Update()
         Refresh(text);
     }
     FollowHeroine(text);
+    // Shown as it reads, it sleeps until its source's state or the heroine's hands change (they wake it).
+    if (progressStands && MaySleepOverSource(mSourceItem))
+        SleepWhileStill();
 }
 
 void KCStatus_Bubble::ReadSource()
@@ -114,17 +117,17 @@ void KCStatus_Bubble::ReadSource()
     mReadScandal = mReadText == kBubbleScandal;
 }
 
-void KCStatus_Bubble::ShowWorkProgress()
+bool KCStatus_Bubble::ShowWorkProgress()
 {
     const KCAnimController* shown = mProductionPart ? mProductionPart->GetAnimation() : nullptr;
     if (!shown)
-        return;
+        return true;
     const float progress = mWorkerSource->GetWorkProgress();
     if (progress == -1.0f) {
         // Asked to change, the part would wake its item: left alone when it stands as asked.
         if (shown->IsPositionDriven() || !StatusShortcuts::enabled)
             mProductionPart->AnimationToChange()->SetPositionDriven(false);
-        return;
+        return true;
     }
     KCAnimController* anim = mProductionPart->AnimationToChange();
     // Written so that a progress that is not a number shows the least progress rather than reaching the
@@ -136,6 +139,7 @@ void KCStatus_Bubble::ShowWorkProgress()
         fraction = 1.0f;
     anim->SetPositionDriven(true);
     anim->SetPositionFraction(fraction);
+    return false;
 }
 
 void KCStatus_Bubble::FollowHeroine(const std::string& text)

@@ -36,7 +36,8 @@ private:
     void ReadSource();
     // The last text (unless a scandal), the icon on the bubble part and text on the production part.
     void Refresh(const std::string& text);
-    void ShowWorkProgress();
+    // Whether the progress stands (the worker does not work): it need not be shown again while it does not.
+    bool ShowWorkProgress();
     void FollowHeroine(const std::string& text);
 
     KCItem* mSourceItem = nullptr;

@@ -39,7 +39,7 @@ void KCStatus_HP_Client::ApplyLevelPlacement(XmlNode object)
     for (KCItemPart* part : {mMeterPart, mBackPart, mSmilePart})
         if (part)
             part->PreloadImages();
-    BindStatusSource(mCafe.State(), *this, mClientItem, mSource);
+    BindStatusSource(mCafe.State(), *this, KIStatSrc::kReadsValue, mClientItem, mSource);
     mClient = dynamic_cast<const KCClient*>(mClientItem);
 }
 
@@ -63,17 +63,31 @@ void KCStatus_HP_Client::Update()
         }
         const float shown = mLastValue;
         ShowPatience(patience);
-        // A waiting client's patience moves every step, and a freeze ends on the clock: awake through either.
-        if (mBandFrozen || !(patience == shown))
+        // A freeze ends on the clock: awake through it.
+        if (mBandFrozen || !MaySleepOverSource(mClientItem))
             return;
-    } else if (mShown) {
+        if (mBandKnown) {
+            // A waiting client's patience moves every step: it sleeps while it stays within the band, which shows
+            // the same for all of it.
+            mSource->WatchValue(this, mBandLow, std::nextafter(mBandHigh, -std::numeric_limits<float>::infinity()));
+        } else if (patience == shown) {
+            mSource->WatchValue(this, 1.0f, 0.0f);
+        } else {
+            return;
+        }
+        SleepWhileStill();
+        return;
+    }
+    if (mShown) {
         mShown = false;
         Show(false);
     }
-    // With the same state and patience it would show the same: it sleeps until the client's state, patience or
-    // visit changes or a freeze starts (they wake it).
-    if (MaySleepOverSource(mClientItem))
+    // Without a patience to show it sleeps until the client's state or visit changes, its patience is written or a
+    // freeze starts (they wake it).
+    if (MaySleepOverSource(mClientItem)) {
+        mSource->WatchValue(this, 1.0f, 0.0f);
         SleepWhileStill();
+    }
 }
 
 void KCStatus_HP_Client::ShowPatience(float p)

@@ -1,6 +1,8 @@
 #include "cafe/items/kc_status_hp_worker.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 #include "board/items/kc_item_part.h"
@@ -32,7 +34,7 @@ void KCStatus_HP_Worker::ApplyLevelPlacement(XmlNode object)
     for (KCItemPart* part : {mMeterPart, mBackPart})
         if (part)
             part->PreloadImages();
-    if (BindStatusSource(mCafe.State(), *this, mWorkerItem, mSource))
+    if (BindStatusSource(mCafe.State(), *this, KIStatSrc::kReadsValue, mWorkerItem, mSource))
         SetVisible(true);
 }
 
@@ -61,11 +63,70 @@ void KCStatus_HP_Worker::Update()
         return;
     const float shown = mLastValue;
     ShowTidiness(tidiness);
-    // Shown again with the same tidiness it would show the same: it sleeps until the worker's tidiness changes or
-    // a freeze starts (they wake it). A working worker's tidiness moves every step, and a freeze ends on the
-    // clock: awake through either.
-    if (tidiness == shown && MaySleepOverSource(mWorkerItem) && !IsBoardFrozen())
-        SleepWhileStill();
+    // A freeze ends on the clock: awake through it.
+    if (!MaySleepOverSource(mWorkerItem) || IsBoardFrozen())
+        return;
+    // A working or resting worker's tidiness moves every step: the meter sleeps while it stays within the values
+    // that show as this one, until a write leaves them or a freeze starts (they wake it).
+    float low = 0.0f;
+    float high = 0.0f;
+    if (SameShowRange(tidiness, low, high))
+        mSource->WatchValue(this, low, high);
+    else if (tidiness == shown)
+        mSource->WatchValue(this, 1.0f, 0.0f);
+    else
+        return;
+    SleepWhileStill();
+}
+
+bool KCStatus_HP_Worker::SameShowRange(float t, float& low, float& high) const
+{
+    if (std::isnan(t))
+        return false;
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const auto up = [](float v, int steps) {
+        while (steps-- > 0)
+            v = std::nextafter(v, kInfinity);
+        return v;
+    };
+    const auto down = [](float v, int steps) {
+        while (steps-- > 0)
+            v = std::nextafter(v, -kInfinity);
+        return v;
+    };
+    // The points rise with the tidiness: every value between two that show the same points shows them too. The
+    // edges of a point lie near multiples of 8.333333 as the division rounds them: a guess a few steps inside
+    // each, kept when it shows the points and holds t between (t itself always does).
+    const int points = PointsFor(t);
+    low = -kInfinity;
+    high = kInfinity;
+    if (points > 0) {
+        const float guess = up(static_cast<float>(points - 1) * kValuePerPoint, 2);
+        low = guess <= t && PointsFor(guess) == points ? guess : t;
+    }
+    if (points < kMaxPoints) {
+        const float guess = points == 0 ? 0.0f : down(static_cast<float>(points) * kValuePerPoint, 2);
+        high = guess >= t && PointsFor(guess) == points ? guess : t;
+    }
+    // The colour's limits and the blinking's: the same answer on one side of each. A limit that is not a number
+    // answers the same for every value.
+    const WorkerTuning& tuning = mCafe.State().workerTuning;
+    for (const float limit : {tuning.greenLevel, tuning.yellowLevel}) {
+        if (std::isnan(limit))
+            continue;
+        if (t > limit)
+            low = std::max(low, up(limit, 1));
+        else
+            high = std::min(high, limit);
+    }
+    const float r = tuning.redLevel;
+    if (!std::isnan(r)) {
+        if (t <= r)
+            high = std::min(high, r);
+        else
+            low = std::max(low, up(r, 1));
+    }
+    return true;
 }
 
 void KCStatus_HP_Worker::ShowTidiness(float t)

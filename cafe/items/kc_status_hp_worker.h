@@ -35,6 +35,9 @@ protected:
 
 private:
     void ShowTidiness(float tidiness);
+    // The tidiness values around t that show as t does (the same points, colour and blinking), both limits
+    // included; false when t is not a number.
+    bool SameShowRange(float t, float& low, float& high) const;
 
     KCItem* mWorkerItem = nullptr;
     KIStatSrc* mSource = nullptr;

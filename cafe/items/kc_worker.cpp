@@ -82,11 +82,11 @@ float KCWorker::ChangeTidiness(float delta)
 {
     if (std::isnan(delta))
         return mTidiness;
-    WakeFollowers();
     if (delta > 0.0f)
         mTidiness = std::min(mTidiness + delta, kFullTidiness);
     else if (!IsBoardFrozen() && mCafe.State().tutorial.IsActionAllowed(TutorialAction::TidinessFalls))
         mTidiness = std::max(mTidiness + delta, 0.0f);
+    ValueWritten(mTidiness);
     ApplySoilingTint();
     return mTidiness;
 }

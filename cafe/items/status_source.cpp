@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "board/items/kc_item.h"
@@ -47,7 +48,8 @@ KCItem* FindStatusSource(const CafeState& cafe, const std::string& indicatorName
     return nullptr;
 }
 
-bool BindStatusSource(const CafeState& cafe, KCItem& indicator, KCItem*& sourceItem, KIStatSrc*& source)
+bool BindStatusSource(const CafeState& cafe, KCItem& indicator, unsigned reads, KCItem*& sourceItem,
+                      KIStatSrc*& source)
 {
     sourceItem = FindStatusSource(cafe, indicator.GetName());
     source = dynamic_cast<KIStatSrc*>(sourceItem);
@@ -58,21 +60,48 @@ bool BindStatusSource(const CafeState& cafe, KCItem& indicator, KCItem*& sourceI
         indicator.SetPlaced(false);
         return false;
     }
-    source->AddFollower(&indicator);
+    source->AddFollower(&indicator, reads);
     FollowStatusSource(indicator, sourceItem);
     return true;
 }
 
-void KIStatSrc::AddFollower(KCItem* follower)
+void KIStatSrc::AddFollower(KCItem* follower, unsigned reads)
 {
-    if (std::find(mFollowers.begin(), mFollowers.end(), follower) == mFollowers.end())
-        mFollowers.push_back(follower);
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const auto found = std::ranges::find(mFollowers, follower, &Follower::item);
+    if (found != mFollowers.end())
+        found->reads = reads;
+    else
+        mFollowers.push_back({follower, reads, kInfinity, -kInfinity});
 }
 
 void KIStatSrc::WakeFollowers() const
 {
-    for (KCItem* follower : mFollowers)
-        follower->WakeRules();
+    for (const Follower& follower : mFollowers)
+        follower.item->WakeRules();
+}
+
+void KIStatSrc::ValueWritten(float value) const
+{
+    for (const Follower& follower : mFollowers)
+        if ((follower.reads & kReadsValue) && !(value >= follower.low && value <= follower.high))
+            follower.item->WakeRules();
+}
+
+void KIStatSrc::WatchValue(const KCItem* follower, float low, float high)
+{
+    const auto found = std::ranges::find(mFollowers, follower, &Follower::item);
+    if (found != mFollowers.end()) {
+        found->low = low;
+        found->high = high;
+    }
+}
+
+void KIStatSrc::WakeHandReaders() const
+{
+    for (const Follower& follower : mFollowers)
+        if (follower.reads & kReadsHands)
+            follower.item->WakeRules();
 }
 
 bool MaySleepOverSource(const KCItem* sourceItem)
@@ -86,6 +115,14 @@ void WakeStatusFollowers(const CafeState& cafe)
         client->WakeFollowers();
     for (const auto& [name, worker] : cafe.workersByName)
         worker->WakeFollowers();
+}
+
+void WakeHandReaders(const CafeState& cafe)
+{
+    for (const auto& [name, client] : cafe.clientsByName)
+        client->WakeHandReaders();
+    for (const auto& [name, worker] : cafe.workersByName)
+        worker->WakeHandReaders();
 }
 
 void FollowStatusSource(KCItem& indicator, const KCItem* sourceItem)

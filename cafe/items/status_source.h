@@ -19,7 +19,9 @@ inline constexpr std::uint32_t kFrozen = 0xFF47D6FF;
 
 // The indicators' shortcuts: a bubble asks its source's text and icon again only when the source's key changed
 // (KIStatSrc::GetStatusKey), a patience meter leaves its show alone while the patience stays between the limits
-// its band was worked out from. Off, every indicator reads and shows all of it every step; the tests play both.
+// its band was worked out from, and indicators sleep while what they read stands (a meter while its value stays
+// within what it shows the same for). Off, every indicator reads and shows all of it every step; the tests play
+// both.
 namespace StatusShortcuts {
 inline bool enabled = true;
 }  // namespace StatusShortcuts
@@ -30,10 +32,14 @@ KCItem* FindStatusSource(const CafeState& cafe, const std::string& indicatorName
 
 // Binds a placed indicator to its source and moves it there (its own offsets stay). Without a source the
 // indicator is left hidden and unplaced, with a log line, so that nothing ever updates or draws it; false then.
-bool BindStatusSource(const CafeState& cafe, KCItem& indicator, KCItem*& sourceItem, KIStatSrc*& source);
+// reads: what else it reads (KIStatSrc::Reads).
+bool BindStatusSource(const CafeState& cafe, KCItem& indicator, unsigned reads, KCItem*& sourceItem,
+                      KIStatSrc*& source);
 
 // Wakes the indicators of every client and worker (the board's freeze changes what the meters show).
 void WakeStatusFollowers(const CafeState& cafe);
+// Wakes the indicators that compare the heroine's hands: called wherever her hands may change.
+void WakeHandReaders(const CafeState& cafe);
 
 // Whether an indicator may sleep while its reads of the source stand: the shortcuts are on and the source stays
 // where it is (the indicator follows it there every step).

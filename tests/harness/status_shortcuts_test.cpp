@@ -1,8 +1,9 @@
 // Days of the game's own pack played twice by the same player on the same seed: once with the indicators'
 // shortcuts (a bubble asking its source again only when the source's key changed, a patience meter leaving its
-// show alone within its band) and once with every indicator reading and showing all of it every step. After every
-// step each bubble and meter must stand as the other play's: its flags, its parts' records, frames, timers, tints
-// and effects, and what the rules and the bots read of it.
+// show alone within its band, bubbles asleep while shown until their source or the heroine's hands change, meters
+// asleep while their value stays within what they show the same for) and once with every indicator reading and
+// showing all of it every step. After every step each bubble and meter must stand as the other play's: its flags,
+// its parts' records, frames, timers, tints and effects, and what the rules and the bots read of it.
 
 #include <gtest/gtest.h>
 

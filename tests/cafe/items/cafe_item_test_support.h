@@ -4,7 +4,9 @@
 // scenes from text), an effect that shows which messages an item or part was sent, and small stand-ins for the
 // clients, workers and the heroine that the items read.
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +90,37 @@ private:
     T mValue;
 };
 
+// A stand-in source's value: a write wakes the meters whose show it may change, as the real sources' writes do.
+class WrittenValue {
+public:
+    WrittenValue(const KIStatSrc& source, float value) : mSource(source), mValue(value) {}
+    WrittenValue& operator=(float value)
+    {
+        mValue = value;
+        mSource.ValueWritten(value);
+        return *this;
+    }
+    operator float() const { return mValue; }
+
+private:
+    const KIStatSrc& mSource;
+    float mValue;
+};
+
+// From four floats above limit down to four below it one float at a time, then back up: a meter's value written
+// across one of its limits.
+inline std::vector<float> ValuesAcross(float limit)
+{
+    std::vector<float> values;
+    float v = limit;
+    for (int i = 0; i < 4; ++i)
+        v = std::nextafter(v, std::numeric_limits<float>::infinity());
+    for (int i = 0; i < 9; ++i, v = std::nextafter(v, -std::numeric_limits<float>::infinity()))
+        values.push_back(v);
+    values.insert(values.end(), values.rbegin() + 1, values.rend());
+    return values;
+}
+
 // A client as the indicators read it.
 class FakeClient : public KCClient {
 public:
@@ -124,7 +157,7 @@ public:
     void OnServed() override {}
 
     Woken<bool> active{*this, true};
-    Woken<float> value{*this, 100.0f};
+    WrittenValue value{*this, 100.0f};
     Woken<std::string> text{*this, "ready"};
     Woken<bool> hasText{*this, true};
     Woken<std::string> icon{*this, "client"};
@@ -155,7 +188,7 @@ public:
     bool GetStatusKey(std::uint64_t*) override { return false; }
 
     Woken<bool> active{*this, true};
-    Woken<float> value{*this, 100.0f};
+    WrittenValue value{*this, 100.0f};
     Woken<std::string> text{*this, "working"};
     Woken<std::string> icon{*this, "worker"};
 };

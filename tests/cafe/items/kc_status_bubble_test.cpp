@@ -206,4 +206,27 @@ TEST_F(BubbleTest, ASourceWithoutTextHidesIt)
     EXPECT_FALSE(bubble->IsVisible());
 }
 
+// Shown as it reads, it leaves the walk until its source's text or the heroine's hands change (they wake it).
+TEST_F(BubbleTest, ShownItSleepsUntilItsSourceOrTheHeroinesHandsChange)
+{
+    ShowWith("0100");
+    Step();
+    EXPECT_TRUE(bubble->IsAsleep());
+    heroine.SetHands("0200", "");
+    EXPECT_FALSE(bubble->IsAsleep()) << "a change of her hands wakes it";
+    Step();
+    EXPECT_FALSE(bubble->IsHighlighted());
+    EXPECT_TRUE(bubble->IsAsleep());
+    heroine.SetHands("0200", "0100");
+    Step();
+    EXPECT_TRUE(bubble->IsHighlighted());
+    TakeMessages(bubble);
+    Step();
+    EXPECT_TRUE(bubble->IsAsleep());
+    client.text = "think";
+    EXPECT_FALSE(bubble->IsAsleep()) << "a change of its source wakes it";
+    Step();
+    EXPECT_FALSE(bubble->IsVisible());
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include <ios>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -168,6 +169,52 @@ TEST_F(HpClientTest, ItIsShownOnlyWhileItsClientIsActive)
     Read(50.0f);
     EXPECT_TRUE(meter->IsVisible());
     EXPECT_EQ(meter->GetLastPoints(), 2);
+}
+
+// A waiting client's patience falls every step: the meter sleeps while it stays within its band and shows every
+// patience as the rules say, one float at a time across each limit, falling and rising; a freeze keeps it awake.
+TEST_F(HpClientTest, AsleepWithinItsBandItShowsEachPatienceAsIfItHadReadIt)
+{
+    const auto pointsOf = [](float p) {
+        return p >= 90.0f ? 6 : p >= 80.0f ? 5 : p >= 70.0f ? 4 : p >= 55.0f ? 3 : p >= 40.0f ? 2 : p >= 10.0f ? 1 : 0;
+    };
+    const auto faceOf = [](float p) { return p >= 70.0f ? "greenidle" : p >= 40.0f ? "yellowidle" : "redidle"; };
+    int asleep = 0;
+    int writes = 0;
+    for (const float limit : {90.0f, 80.0f, 70.0f, 55.0f, 40.0f, 10.0f}) {
+        SCOPED_TRACE(testing::Message() << "limit " << limit);
+        Read(limit + 1.0f);
+        TakeMessages(meter);
+        float last = limit + 1.0f;
+        for (const float p : cafetest::ValuesAcross(limit)) {
+            SCOPED_TRACE(testing::Message() << "patience " << std::hexfloat << p);
+            client.value = p;
+            asleep += meter->IsAsleep() ? 1 : 0;
+            ++writes;
+            Step();
+            EXPECT_EQ(meter->GetLastPoints(), pointsOf(p));
+            EXPECT_EQ(meter->GetLastIcon(), faceOf(p));
+            Messages blink;
+            if (last >= 10.0f && p < 10.0f)
+                blink.push_back("on_blink_hp");
+            if (last < 10.0f && p >= 10.0f)
+                blink.push_back("off_blink_hp");
+            EXPECT_EQ(TakeMessages(meter), blink);
+            last = p;
+        }
+    }
+    EXPECT_GT(asleep * 2, writes) << "most writes stay within the band";
+
+    FreezableHpClient::frozen = true;
+    WakeStatusFollowers(state);
+    Read(50.0f);
+    EXPECT_EQ(meter->GetMeterColor(), StatusColor::kFrozen);
+    Step();
+    EXPECT_FALSE(meter->IsAsleep()) << "a freeze ends on the clock";
+    FreezableHpClient::frozen = false;
+    Step();
+    EXPECT_EQ(meter->GetMeterColor(), StatusColor::kYellow);
+    EXPECT_TRUE(meter->IsAsleep());
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <ios>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -139,22 +141,41 @@ TEST_F(HpWorkerTest, ItBlinksWhileTheTidinessIsAtOrBelowTheRedLimit)
     }
 }
 
-// Out of the walk while nothing it reads changes; the worker's tidiness and a freeze's start wake it, and a
-// tidiness that moved or a freeze (which ends on the clock) keep it awake.
-TEST_F(HpWorkerTest, SleepsWhileItsTidinessStandsAndWakesWhenItChanges)
+// Out of the walk while what it shows stands: a write of the tidiness within the values that show the same leaves
+// it asleep, one beyond them or a freeze's start wakes it, and a freeze (which ends on the clock) keeps it awake.
+TEST_F(HpWorkerTest, SleepsWhileItsTidinessShowsTheSameAndWakesWhenItWouldNot)
 {
     Read(50.0f);
     TakeMessages(meter);
     Step();
-    EXPECT_TRUE(meter->IsAsleep());
-    worker.value = 45.0f;
-    EXPECT_FALSE(meter->IsAsleep());
-    Step();
-    EXPECT_EQ(meter->GetLastPoints(), 6);
-    EXPECT_EQ(meter->GetMeterColor(), StatusColor::kYellow);
-    EXPECT_FALSE(meter->IsAsleep());
-    Step();
-    EXPECT_TRUE(meter->IsAsleep());
+    ASSERT_TRUE(meter->IsAsleep());
+    struct Case {
+        float tidiness;
+        bool wakes;
+        int points;
+        std::uint32_t colour;
+    };
+    // From 50: six points, yellow, not blinking.
+    const Case cases[] = {
+        {45.0f, false, 6, StatusColor::kYellow}, {42.0f, false, 6, StatusColor::kYellow},
+        {41.0f, true, 5, StatusColor::kYellow},  {35.0f, false, 5, StatusColor::kYellow},
+        {30.0f, true, 4, StatusColor::kRed},     {29.0f, false, 4, StatusColor::kRed},
+        {10.0f, true, 2, StatusColor::kRed},     {9.0f, false, 2, StatusColor::kRed},
+        {60.0f, true, 8, StatusColor::kYellow},  {100.0f, true, 12, StatusColor::kGreen},
+        {95.0f, false, 12, StatusColor::kGreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tidiness " << c.tidiness);
+        worker.value = c.tidiness;
+        EXPECT_EQ(meter->IsAsleep(), !c.wakes);
+        Step();
+        EXPECT_EQ(meter->GetLastPoints(), c.points);
+        EXPECT_EQ(meter->GetMeterColor(), c.colour);
+        // Once its blinking's messages are taken, the probe effect stands still too.
+        TakeMessages(meter);
+        Step();
+        EXPECT_TRUE(meter->IsAsleep());
+    }
 
     FreezableHpWorker::frozen = true;
     WakeStatusFollowers(state);
@@ -163,8 +184,46 @@ TEST_F(HpWorkerTest, SleepsWhileItsTidinessStandsAndWakesWhenItChanges)
     EXPECT_FALSE(meter->IsAsleep());
     FreezableHpWorker::frozen = false;
     Step();
-    EXPECT_EQ(meter->GetMeterColor(), StatusColor::kYellow);
+    EXPECT_EQ(meter->GetMeterColor(), StatusColor::kGreen);
     EXPECT_TRUE(meter->IsAsleep());
+}
+
+// Asleep between its writes, it shows every tidiness as the rules say, one float at a time across each limit of
+// the points, the colours and the blinking, falling and rising.
+TEST_F(HpWorkerTest, AcrossEveryLimitItShowsEachTidinessAsIfItHadReadIt)
+{
+    World().ActivateItems();
+    std::vector<float> limits = {60.0f, 30.0f, 10.0f, 0.0f};
+    for (int k = 1; k < KCStatus_HP_Worker::kMaxPoints; ++k)
+        limits.push_back(static_cast<float>(k) * KCStatus_HP_Worker::kValuePerPoint);
+    const auto colourOf = [](float t) {
+        return t > 60.0f ? StatusColor::kGreen : t > 30.0f ? StatusColor::kYellow : StatusColor::kRed;
+    };
+    int asleep = 0;
+    int writes = 0;
+    for (const float limit : limits) {
+        SCOPED_TRACE(testing::Message() << "limit " << limit);
+        Read(limit + 1.0f);
+        TakeMessages(meter);
+        float last = limit + 1.0f;
+        for (const float t : cafetest::ValuesAcross(limit)) {
+            SCOPED_TRACE(testing::Message() << "tidiness " << std::hexfloat << t);
+            worker.value = t;
+            asleep += meter->IsAsleep() ? 1 : 0;
+            ++writes;
+            Step();
+            EXPECT_EQ(meter->GetLastPoints(), KCStatus_HP_Worker::PointsFor(t));
+            EXPECT_EQ(meter->GetMeterColor(), colourOf(t));
+            Messages blink;
+            if (last > 10.0f && t <= 10.0f)
+                blink.push_back("on_blink_hp");
+            if (last <= 10.0f && t > 10.0f)
+                blink.push_back("off_blink_hp");
+            EXPECT_EQ(TakeMessages(meter), blink);
+            last = t;
+        }
+    }
+    EXPECT_GT(asleep * 2, writes) << "most writes stay within what it shows";
 }
 
 }  // namespace
