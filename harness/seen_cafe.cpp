@@ -381,7 +381,11 @@ inline bool Unchanged(const Probe& probe, std::string& scratch)
     if (item->ShownChanges() != probe.changes || item->IsPlaced() != probe.placed ||
         item->IsVisible() != probe.visible)
         return false;
-    return probe.productOf == Probe::Product::None || SameText(probe.product, ProbedProduct(probe, scratch));
+    if (probe.productOf == Probe::Product::None)
+        return true;
+    // Most items hold no product.
+    const std::string_view product = ProbedProduct(probe, scratch);
+    return product.size() == probe.product.size() && (product.empty() || SameText(probe.product, product));
 }
 
 // Reads the item into its probe and its reading (all that SeeItem reads of it, for it or for the item it tells
@@ -441,7 +445,20 @@ struct SeenBubble {
     bool shown = false;
     bool active = false;
     std::string text;
+    // The bubble when it was read: whether it stood on the board and showed, and its count of changes.
+    bool read = false;
+    bool bubblePlaced = false;
+    bool bubbleVisible = false;
+    std::uint32_t changes = 0;
 };
+
+// Whether the client's bubble reads as when it was last seen (then it shows what it showed).
+inline bool BubbleStands(const SeenBubble& seen)
+{
+    const KCItem* bubble = seen.bubble;
+    return seen.read && (!bubble || (bubble->ShownChanges() == seen.changes && bubble->IsPlaced() == seen.bubblePlaced &&
+                                     bubble->IsVisible() == seen.bubbleVisible));
+}
 
 // The numbers of the looks' items and bubbles: one count for the process, so that no two contents share one.
 std::uint64_t NextVersion()
@@ -756,6 +773,14 @@ void CafeLook::SeeBubbles()
     known.newWorld = false;
     for (SeenBubble& seen : known.bubbles) {
         const bool shown = seen.client->IsPlaced() && seen.client->IsVisible();
+        if (shown == seen.shown && BubbleStands(seen))
+            continue;
+        if (const KCItem* bubble = seen.bubble) {
+            seen.bubblePlaced = bubble->IsPlaced();
+            seen.bubbleVisible = bubble->IsVisible();
+            seen.changes = bubble->ShownChanges();
+        }
+        seen.read = true;
         bool active = false;
         const std::string_view text = SeeBubble(Placed<KCStatus_Bubble>(seen.bubble), active);
         if (shown != seen.shown || active != seen.active || !SameText(text, seen.text)) {
