@@ -804,11 +804,14 @@ void CafeLook::MakeItems()
     // Every item reads as when the items were last made: they would be made the same. A player waiting for a click
     // to be due sees a board that mostly stands still.
     const bool fresh = known.read && known.readAims == mAims.Generation() && made.mItemsVersion != 0;
-    std::size_t unchanged = 0;
-    while (fresh && unchanged < known.probes.size() && Unchanged(known.probes[unchanged], known.scratch))
-        ++unchanged;
-    if (fresh && unchanged == known.probes.size())
+    const Probe* const first = known.probes.data();
+    const Probe* const end = first + known.probes.size();
+    const Probe* probe = first;
+    while (fresh && probe != end && Unchanged(*probe, known.scratch))
+        ++probe;
+    if (fresh && probe == end)
         return;
+    const std::size_t unchanged = static_cast<std::size_t>(probe - first);
     // Something moved: what moved is read again, and may still read the same.
     bool same = fresh;
     for (std::size_t i = unchanged; i < known.probes.size(); ++i)
