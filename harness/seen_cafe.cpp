@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,8 +113,36 @@ const KCItem* FindIndicator(const BoardWorld& world, const char* prefix, const s
     return indicator && ClassLookOf(indicator).look == look ? indicator : nullptr;
 }
 
+// What of a world item decides how it looks, and how the items it tells about look (a client's or worker's bubble
+// and meter read their indicators), as the look last read it, whether the item shows or not: what the item counts
+// among its changes (KCItem::ShownChanges), read again only when the count moved.
+struct Reading {
+    // A bubble or a patience meter up, a bubble in a scandal, a machine's product there to take.
+    bool shown = false;
+    bool shaking = false;
+    bool ready = false;
+    // What a meter shows.
+    int points = 0;
+    Plix::Point position;
+    // A bubble's picture, a patience meter's face.
+    std::string text;
+};
+
+// What of a world item is looked at every time the items are asked for: the item's count of changes when its
+// reading was made, and what it does not count (whether it is placed and shown, its product), as last read.
+struct Probe {
+    enum class Product : std::uint8_t { None, Worker, Item };
+
+    KCItem* item = nullptr;
+    std::uint32_t changes = 0;
+    bool placed = false;
+    bool visible = false;
+    Product productOf = Product::None;
+    std::string product;
+};
+
 // What of an item stays while its world keeps its items: its class's look and its indicators (their names never
-// change; whether they stand on the board is asked each time).
+// change; whether they stand on the board is asked each time); and what was last read of it.
 struct KnownItem {
     bool known = false;
     ClassLook look;
@@ -123,6 +152,7 @@ struct KnownItem {
     std::uint64_t aimGeneration = 0;
     bool clickable = false;
     PlaceAim aim;
+    Reading reading;
 };
 
 // Works out what is known of the item, the first time it is seen in its world's generation.
@@ -146,13 +176,35 @@ inline KnownItem& Know(const BoardWorld& world, std::vector<KnownItem>& known, s
     return entry;
 }
 
-// Texts of the look are a few letters long: compared in place, not through a call.
+template <class Word>
+inline Word LoadWord(const char* at)
+{
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Texts of the look are a few letters long: compared in place, not through a call, a word at a time (the last word
+// of a text may overlap the one before it).
 inline bool SameText(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
+    const std::size_t size = a.size();
+    if (size != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i])
+    const char* p = a.data();
+    const char* q = b.data();
+    if (size >= 8) {
+        for (std::size_t i = 0; i + 8 < size; i += 8) {
+            if (LoadWord<std::uint64_t>(p + i) != LoadWord<std::uint64_t>(q + i))
+                return false;
+        }
+        return LoadWord<std::uint64_t>(p + size - 8) == LoadWord<std::uint64_t>(q + size - 8);
+    }
+    if (size >= 4)
+        return LoadWord<std::uint32_t>(p) == LoadWord<std::uint32_t>(q) &&
+               LoadWord<std::uint32_t>(p + size - 4) == LoadWord<std::uint32_t>(q + size - 4);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (p[i] != q[i])
             return false;
     }
     return true;
@@ -206,6 +258,16 @@ inline std::string_view SeeBubble(const KCStatus_Bubble* bubble, bool& active)
     if (bubble->IsShaking())
         return "scandal";
     return bubble->GetLastText();
+}
+
+// The product of the worker's station, read in place where it has its own; else as the worker hands it out, by copy
+// into scratch.
+inline std::string_view WorkerProduct(KCWorker* worker, std::string& scratch)
+{
+    if (const WorkerConfig* config = worker->GetConfig())
+        return config->product;
+    static_cast<KIStatSrc*>(worker)->GetProduct(&scratch);
+    return scratch;
 }
 
 // Fills seen with the item as it shows now. Unless again (seen holds the look of the same item made before), seen
@@ -266,15 +328,7 @@ void SeeItem(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims&
         set.Text(seen.text, text);
         const auto* meter = Placed<KCStatus_HP_Worker>(known.meter);
         setPoints(meter && meter->IsVisible(), meter ? meter->GetLastPoints() : -1, KCStatus_HP_Worker::kMaxPoints);
-        // The product of the worker's station, read in place where it has its own; else as the worker hands
-        // it out, by copy.
-        auto* worker = static_cast<KCWorker*>(item);
-        if (const WorkerConfig* config = worker->GetConfig()) {
-            set.Text(seen.product, config->product);
-        } else {
-            static_cast<KIStatSrc*>(worker)->GetProduct(&scratch);
-            set.Text(seen.product, scratch);
-        }
+        set.Text(seen.product, WorkerProduct(static_cast<KCWorker*>(item), scratch));
         break;
     }
     case Look::Bubble:
@@ -303,6 +357,87 @@ void SeeItem(const BoardWorld& world, KCItem* item, KnownItem& known, PlaceAims&
     }
 }
 
+// Texts read into a probe or a reading.
+inline void NoteText(std::string& field, std::string_view value, bool& same)
+{
+    if (!SameText(field, value)) {
+        field.assign(value.data(), value.size());
+        same = false;
+    }
+}
+
+// The product the probe reads: a worker's, or another item's.
+inline std::string_view ProbedProduct(const Probe& probe, std::string& scratch)
+{
+    if (probe.productOf == Probe::Product::Worker)
+        return WorkerProduct(static_cast<KCWorker*>(probe.item), scratch);
+    return probe.item->product;
+}
+
+// Whether the item reads as its probe, so that nothing SeeItem reads of it changed.
+inline bool Unchanged(const Probe& probe, std::string& scratch)
+{
+    const KCItem* item = probe.item;
+    if (item->ShownChanges() != probe.changes || item->IsPlaced() != probe.placed ||
+        item->IsVisible() != probe.visible)
+        return false;
+    if (probe.productOf == Probe::Product::None)
+        return true;
+    // Most items hold no product.
+    const std::string_view product = ProbedProduct(probe, scratch);
+    return product.size() == probe.product.size() && (product.empty() || SameText(probe.product, product));
+}
+
+// Reads the item into its probe and its reading (all that SeeItem reads of it, for it or for the item it tells
+// about); whether it read as before. Unless fresh (they hold what was read of this item), all of it is read and
+// reads as changed.
+inline bool Read(const ClassLook& look, bool fresh, Probe& probe, Reading& reading, std::string& scratch)
+{
+    bool same = fresh;
+    const auto note = [&same](auto& field, const auto& value) {
+        if (!(field == value)) {
+            field = value;
+            same = false;
+        }
+    };
+    KCItem* item = probe.item;
+    note(probe.placed, item->IsPlaced());
+    note(probe.visible, item->IsVisible());
+    if (probe.productOf != Probe::Product::None)
+        NoteText(probe.product, ProbedProduct(probe, scratch), same);
+    if (fresh && item->ShownChanges() == probe.changes)
+        return same;
+    probe.changes = item->ShownChanges();
+    note(reading.position, item->GetPosition());
+    switch (look.look) {
+    case Look::Client:
+    case Look::Worker:
+        break;
+    case Look::Bubble: {
+        const auto* bubble = static_cast<const KCStatus_Bubble*>(item);
+        note(reading.shown, bubble->IsShown());
+        note(reading.shaking, bubble->IsShaking());
+        NoteText(reading.text, bubble->GetLastText(), same);
+        break;
+    }
+    case Look::ClientMeter: {
+        const auto* meter = static_cast<const KCStatus_HP_Client*>(item);
+        note(reading.shown, meter->IsShown());
+        note(reading.points, meter->GetLastPoints());
+        NoteText(reading.text, meter->GetLastIcon(), same);
+        break;
+    }
+    case Look::WorkerMeter:
+        note(reading.points, static_cast<const KCStatus_HP_Worker*>(item)->GetLastPoints());
+        break;
+    case Look::Other:
+        if (look.supply)
+            note(reading.ready, static_cast<const KCPeriodItem*>(item)->IsReady());
+        break;
+    }
+    return same;
+}
+
 // A client's bubble as the look last saw it.
 struct SeenBubble {
     const KCItem* client = nullptr;
@@ -310,7 +445,20 @@ struct SeenBubble {
     bool shown = false;
     bool active = false;
     std::string text;
+    // The bubble when it was read: whether it stood on the board and showed, and its count of changes.
+    bool read = false;
+    bool bubblePlaced = false;
+    bool bubbleVisible = false;
+    std::uint32_t changes = 0;
 };
+
+// Whether the client's bubble reads as when it was last seen (then it shows what it showed).
+inline bool BubbleStands(const SeenBubble& seen)
+{
+    const KCItem* bubble = seen.bubble;
+    return seen.read && (!bubble || (bubble->ShownChanges() == seen.changes && bubble->IsPlaced() == seen.bubblePlaced &&
+                                     bubble->IsVisible() == seen.bubbleVisible));
+}
 
 // The numbers of the looks' items and bubbles: one count for the process, so that no two contents share one.
 std::uint64_t NextVersion()
@@ -452,6 +600,11 @@ struct CafeLook::Known {
     const KCBoss* heroine = nullptr;
     // Set when the world's items changed, until the bubbles are seen.
     bool newWorld = false;
+    // The items' probes, by the index of the world's items; they and the items' readings hold what was read when
+    // the items were last made, with the aims of that generation.
+    std::vector<Probe> probes;
+    bool read = false;
+    std::uint64_t readAims = 0;
     std::string scratch;
     DialogsSeen dialogs;
     PiecesSeen pieces;
@@ -594,10 +747,18 @@ void CafeLook::KnowWorld()
     known.any = true;
     known.generation = world.ItemsGeneration();
     known.items.assign(world.Items().size(), KnownItem{});
+    known.probes.assign(world.Items().size(), Probe{});
+    known.read = false;
     known.madeFrom.clear();
     known.bubbles.clear();
     for (std::size_t i = 0; i < world.Items().size(); ++i) {
         const KnownItem& item = Know(world, known.items, i, world.Items()[i].get());
+        Probe& probe = known.probes[i];
+        probe.item = world.Items()[i].get();
+        if (item.look.look == Look::Worker)
+            probe.productOf = Probe::Product::Worker;
+        else if (item.look.look == Look::Other)
+            probe.productOf = Probe::Product::Item;
         if (item.look.look == Look::Client)
             known.bubbles.push_back({world.Items()[i].get(), item.bubble, false, false, {}});
     }
@@ -612,6 +773,14 @@ void CafeLook::SeeBubbles()
     known.newWorld = false;
     for (SeenBubble& seen : known.bubbles) {
         const bool shown = seen.client->IsPlaced() && seen.client->IsVisible();
+        if (shown == seen.shown && BubbleStands(seen))
+            continue;
+        if (const KCItem* bubble = seen.bubble) {
+            seen.bubblePlaced = bubble->IsPlaced();
+            seen.bubbleVisible = bubble->IsVisible();
+            seen.changes = bubble->ShownChanges();
+        }
+        seen.read = true;
         bool active = false;
         const std::string_view text = SeeBubble(Placed<KCStatus_Bubble>(seen.bubble), active);
         if (shown != seen.shown || active != seen.active || !SameText(text, seen.text)) {
@@ -631,8 +800,27 @@ void CafeLook::MakeItems()
     made.mItemsDue = false;
     const BoardWorld& world = mBoard.World();
     Known& known = *mKnown;
-    // The items' looks are made over those of the last time (their strings keep their room).
     mAims.Refresh(world);
+    // Every item reads as when the items were last made: they would be made the same. A player waiting for a click
+    // to be due sees a board that mostly stands still.
+    const bool fresh = known.read && known.readAims == mAims.Generation() && made.mItemsVersion != 0;
+    const Probe* const first = known.probes.data();
+    const Probe* const end = first + known.probes.size();
+    const Probe* probe = first;
+    while (fresh && probe != end && Unchanged(*probe, known.scratch))
+        ++probe;
+    if (fresh && probe == end)
+        return;
+    const std::size_t unchanged = static_cast<std::size_t>(probe - first);
+    // Something moved: what moved is read again, and may still read the same.
+    bool same = fresh;
+    for (std::size_t i = unchanged; i < known.probes.size(); ++i)
+        same = Read(known.items[i].look, fresh, known.probes[i], known.items[i].reading, known.scratch) && same;
+    known.read = true;
+    known.readAims = mAims.Generation();
+    if (same)
+        return;
+    // The items' looks are made over those of the last time (their strings keep their room).
     std::vector<SeenItem>& items = made.mItems;
     Setter set;
     std::size_t shown = 0;

@@ -106,6 +106,7 @@ void KCItem::Load(XmlNode object)
         mOrient = XmlReadText(object, "orient", kMaxAttrText);
     XmlGetAttrInt(object, u"pos_x", mPosition.x);
     XmlGetAttrInt(object, u"pos_y", mPosition.y);
+    NoteShownChange();
     XmlGetAttrInt(object, u"offs_x", mOffset.x);
     XmlGetAttrInt(object, u"offs_y", mOffset.y);
 

@@ -140,7 +140,13 @@ public:
     void SetTimer(float seconds, int code);
     bool IsTimerRunning() const { return mTimerSeconds != 0.0f; }
     // The position is only drawn: it wakes nothing.
-    void SetPosition(Plix::Point point) { mPosition = point; }
+    void SetPosition(Plix::Point point)
+    {
+        if (!(point == mPosition)) {
+            mPosition = point;
+            NoteShownChange();
+        }
+    }
     Plix::Point GetPosition() const { return mPosition; }
     Plix::Point GetOffset() const { return mOffset; }
     // position + offset + partOffset.
@@ -169,6 +175,11 @@ public:
     // The product code the item holds or wants (café items).
     std::string product;
 
+    // Moves whenever the item's position changes, and whatever its class shows of itself (a bubble's picture, a
+    // meter's points): who keeps what it last saw of the item reads those again only when the count moved. Whether
+    // the item is placed and shown and its product are not counted (effects and others write them in place).
+    std::uint32_t ShownChanges() const { return mShownChanges; }
+
 protected:
     const IdleAnimRow* FindIdleRow(const std::string& anim) const;
     // Whether this class's update is the base's alone, so that the item may sleep (see IsAsleep). A class whose
@@ -186,6 +197,8 @@ protected:
     {
         return typeid(*this) == typeid(T);
     }
+    // What the class shows of itself changed (see ShownChanges).
+    void NoteShownChange() { ++mShownChanges; }
 
     BoardWorld& mWorld;
     std::string mName;
@@ -206,6 +219,7 @@ protected:
     Plix::Point mOffset;
     float mTimerSeconds = 0.0f;
     int mTimerCode = 0;
+    std::uint32_t mShownChanges = 0;
 
 private:
     // The parts, the idle restart and the timer of a placed, visible item. Most items' parts stand still most

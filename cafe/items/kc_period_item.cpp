@@ -109,6 +109,7 @@ void KCPeriodItem::SetState(int state)
         SetAnimation("ready", false);
     }
     mState = state;
+    NoteShownChange();
     mChangingState = false;
 }
 

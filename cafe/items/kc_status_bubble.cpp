@@ -27,6 +27,7 @@ void KCStatus_Bubble::Activate(bool on)
     mShown = false;
     mShake = false;
     mHighlight = false;
+    NoteShownChange();
     SetVisible(false);
 }
 
@@ -71,6 +72,7 @@ void KCStatus_Bubble::Update()
         SendMessage("shake_stop");
         mShake = false;
         mHighlight = false;
+        NoteShownChange();
         Show(false);
         // Hidden, it comes back in a later frame with the new text; highlighting it now would only flash the
         // old product's highlight on the new picture.
@@ -167,6 +169,7 @@ void KCStatus_Bubble::Refresh(const std::string& text)
 {
     if (text != kBubbleScandal)
         mLastText = text;
+    NoteShownChange();
     if (!mSource)
         return;
     std::string icon;

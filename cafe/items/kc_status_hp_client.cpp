@@ -26,6 +26,7 @@ void KCStatus_HP_Client::Activate(bool on)
         mBackPart->PlayAnimation("idle", false);
     mLastPoints = -1;
     mLastIcon.clear();
+    NoteShownChange();
     mLastValue = 100.0f;
     mBandKnown = false;
 }
@@ -59,6 +60,7 @@ void KCStatus_HP_Client::Update()
     if (mSource->IsActive() && mSource->GetValue(&patience)) {
         if (!mShown) {
             mShown = true;
+            NoteShownChange();
             Show(true);
         }
         const float shown = mLastValue;
@@ -80,6 +82,7 @@ void KCStatus_HP_Client::Update()
     }
     if (mShown) {
         mShown = false;
+        NoteShownChange();
         Show(false);
     }
     // Without a patience to show it sleeps until the client's state or visit changes, its patience is written or a
@@ -141,6 +144,7 @@ void KCStatus_HP_Client::ShowPatience(float p)
 
     if (points != mLastPoints) {
         mLastPoints = points;
+        NoteShownChange();
         char anim[32];
         std::snprintf(anim, sizeof anim, "point0%didle", points);
         if (mMeterPart)
@@ -156,6 +160,7 @@ void KCStatus_HP_Client::ShowPatience(float p)
         if (mSmilePart)
             mSmilePart->PlayAnimation(smile.c_str(), false);
         mLastIcon = smile;
+        NoteShownChange();
     }
     mLastValue = p;
     mBandFrozen = frozen;

@@ -24,6 +24,7 @@ void KCStatus_HP_Worker::Activate(bool on)
     if (mSource->GetValue(&value))
         mLastValue = value;
     mLastPoints = -1;
+    NoteShownChange();
 }
 
 void KCStatus_HP_Worker::ApplyLevelPlacement(XmlNode object)
@@ -158,6 +159,7 @@ void KCStatus_HP_Worker::ShowTidiness(float t)
     mLastValue = t;
     if (points != mLastPoints) {
         mLastPoints = points;
+        NoteShownChange();
         char anim[32];
         std::snprintf(anim, sizeof anim, "point%02didle", points);
         mMeterPart->PlayAnimation(anim, false);

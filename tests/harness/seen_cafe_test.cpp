@@ -113,8 +113,9 @@ TEST(SeenCafeTest, APlaceIsAimedAtWhereAClickReachesIt)
 }
 
 // The bot's look, made over the last and its items and row only when read, shows at every step what a whole fresh
-// look shows, through the loads of other levels whose items take the place of the last ones; equal numbers stand
-// for equal items and bubbles, and a copy taken before they were read holds those of its own step.
+// look shows, through the loads of other levels whose items take the place of the last ones (day 2's client waits
+// into a scandal); equal numbers stand for equal items and bubbles, and a copy taken before they were read holds
+// those of its own step.
 TEST(SeenCafeTest, ALookMadeAsItIsReadShowsWhatAWholeLookShows)
 {
     CafeFixture fixture;
@@ -133,12 +134,12 @@ TEST(SeenCafeTest, ALookMadeAsItIsReadShowsWhatAWholeLookShows)
     std::map<std::uint64_t, std::vector<SeenItem>> byVersion;
     std::map<std::uint64_t, std::vector<std::string>> byBubbles;
     int read = 0;
-    for (int level : {1, 3, 1}) {
+    for (int level : {1, 3, 2, 1}) {
         ASSERT_TRUE(harness.Load(level)) << harness.GetError();
         std::optional<SeenCafe> early;
         std::vector<SeenItem> earlyItems;
         std::vector<SeenPiece> earlyPieces;
-        for (int i = 0; i < 1500 && !harness.LevelEnded(); ++i) {
+        for (int i = 0; i < (level == 2 ? 6000 : 1500) && !harness.LevelEnded(); ++i) {
             harness.Step();
             const SeenCafe& lazy = look.See(harness.Steps());
             const SeenCafe whole = harness.See();
