@@ -364,6 +364,8 @@ void KCItemPart::AddTrailGhost(std::uint32_t tint)
 {
     if (!mAnim)
         return;
+    // The frame of the steps its item coasted without visiting the part.
+    mOwner->CatchUpCoasting();
     // A ghost a step per part while a trail runs: the record is looked up once.
     const AnmRecord* record = mAnim->GetCurrentRecord();
     const AnmFrame* frame = record ? mAnim->GetFrameOf(*record) : nullptr;
@@ -451,6 +453,8 @@ void KCItemPart::RebuildTextImage()
 
 void KCItemPart::Draw(Plix::Graphics& g)
 {
+    // The frame of the steps its item coasted without visiting the part.
+    mOwner->CatchUpCoasting();
     if (IsShown()) {
         if (!mGhosts.empty()) {
             const float alpha = mAlpha;

@@ -365,7 +365,7 @@ void KCAnimController::Update(float dt, bool* done)
         timer->SetCoastLimit(CoastLimit());
 }
 
-double KCAnimController::CoastLimit() const
+double KCAnimController::CoastLimit()
 {
     constexpr double kNone = -std::numeric_limits<double>::infinity();
     const KCTimer& timer = *mTimer;
@@ -381,25 +381,20 @@ double KCAnimController::CoastLimit() const
     const double position = timer.GetPosition();
     if (!(e > s) || !std::isfinite(s) || !std::isfinite(e) || !(position > s))
         return kNone;
-    // Inside the range a step shows the frame of its end's progress, which never falls as the position grows:
-    // while both ends of the step show the frame shown now, the call writes what stands.
-    const auto frameAt = [&](double at) {
-        int frame = 0;
-        SetFrameAt(*info, static_cast<float>(std::min((at - s) / (e - s), 1.0)), frame);
-        return frame;
-    };
-    if (frameAt(position) != mFrameIndex)
+    // Inside the range, past its start and short of its end, a step's only call is the range's, with the
+    // progress at the step's end: it sets the frame that progress shows (FollowPosition). The frame shown now is
+    // that of the position, as the last step left it; the range's end is the end of the run (or its wrap), where
+    // its last call is made.
+    mCoastInfo = info;
+    mCoastStart = s;
+    mCoastSpan = e - s;
+    const int shown = mFrameIndex;
+    FollowPosition();
+    if (mFrameIndex != shown) {
+        mFrameIndex = shown;
         return kNone;
-    // The range's end is the end of the run (or its wrap), where its last call is made.
-    double limit = std::min(e, static_cast<double>(timer.GetFtime()));
-    if (mFrameIndex < info->frameCount - 1) {
-        // The next frame's start, a little early so that rounding cannot put it later; checked.
-        const double next = s + (e - s) * (static_cast<double>(mFrameIndex + 1) / (info->frameCount - 1)) *
-                                    (1.0 - 1e-6);
-        if (frameAt(next) != mFrameIndex)
-            return kNone;
-        limit = std::min(limit, next);
     }
+    double limit = std::min(e, static_cast<double>(timer.GetFtime()));
     // A point ahead is called when a step reaches it; one behind is not met again before the run ends.
     for (const int id : {kEndControl, kGotoControl}) {
         const TimerControl* point = timer.GetControl(id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -82,16 +83,28 @@ public:
     // position-driven mode); *done becomes true once when a one-shot animation has reached its end or a hold frame
     // was reached, and is left alone while not playing.
     void Update(float dt, bool* done);
-    // Update's step of an animation whose frame stays and that reaches no end or hold point in it: the timer's
-    // position moves and nothing else. False, with nothing changed, when the step needs Update.
-    bool Coast(float dt) { return mState == kPlaying && !mPositionDriven && !mDone && mTimer->Coast(dt); }
+    // Update's step of an animation that stays inside its frame range and reaches no end, wrap or hold point in
+    // it: the timer's position moves and the frame follows it, as the range's call would set it, and nothing
+    // else. False, with nothing changed, when the step needs Update.
+    bool Coast(float dt)
+    {
+        if (mState != kPlaying || mPositionDriven || mDone || !mTimer->Coast(dt))
+            return false;
+        FollowPosition();
+        return true;
+    }
     // How many of Coast's steps of dt in a row, up to most, would succeed from here.
     int CoastSteps(float dt, int most) const
     {
         return mState == kPlaying && !mPositionDriven && !mDone ? mTimer->CoastSteps(dt, most) : 0;
     }
-    // Takes steps that CoastSteps counted.
-    void CoastCounted(float dt, int steps) { mTimer->CoastCounted(dt, steps); }
+    // Takes steps that CoastSteps counted: the frame is the one the last of them shows.
+    void CoastCounted(float dt, int steps)
+    {
+        mTimer->CoastCounted(dt, steps);
+        if (steps > 0)
+            FollowPosition();
+    }
     // Whether Update would change anything: a playing animation whose timer runs (the done flag is only ever set
     // inside Update). A part whose animation does not advance and nothing else of which runs is still.
     bool IsAdvancing() const
@@ -135,9 +148,15 @@ private:
     // Advances the timer by dt with the controls' effects applied here; false when only the effect's own update
     // can (a step longer than the record).
     bool AdvanceFrames(float dt);
-    // Where a forward step stops changing only the timer's position (see KCTimer::Coast): the next frame's
-    // start, the end of the run or a point ahead; minus infinity when any step may change more.
-    double CoastLimit() const;
+    // Where forward steps stop being Coast's (see KCTimer::Coast): the end of the frame range or of the run, or
+    // a point ahead; minus infinity when any step may change more. Notes the range for FollowPosition.
+    double CoastLimit();
+    // The frame the range's call shows at the timer's position, while a coast limit stands.
+    void FollowPosition()
+    {
+        SetFrameAt(*mCoastInfo, static_cast<float>(std::min((mTimer->GetPosition() - mCoastStart) / mCoastSpan, 1.0)),
+                   mFrameIndex);
+    }
 
     bool NamesRecord(int index) const;
     // Playing index afresh would change nothing (see PlayByName).
@@ -165,6 +184,11 @@ private:
     KCTimer* mTimer = nullptr;
     bool mDone = false;
     int mPendingHold = -1;
+    // The frame range of the record played and its frames, as CoastLimit last found them: what a coasting step
+    // shows (read only while the timer's coast limit stands, which any change of the run forgets).
+    const AnmFrameInfo* mCoastInfo = nullptr;
+    double mCoastStart = 0.0;
+    double mCoastSpan = 1.0;
     bool mPositionDriven = false;
     float mPositionFraction = 0.0f;
 };

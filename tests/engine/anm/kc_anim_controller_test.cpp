@@ -352,9 +352,10 @@ TEST_F(AnimControllerTest, CoastingStepsShowWhatTheFullStepsShow) {
         int steps;
         int holdAt;     // the step at which the run is to hold ...
         int holdFrame;  // ... at this frame (-1: never)
-    } cases[] = {{"loop", 0.01f, 300, -1, -1}, {"once", 0.01f, 250, -1, -1}, {"odd", 0.01f, 400, 30, 13},
-                 {"short", 0.016f, 200, 100, 0}, {"loop", 0.1f, 40, -1, -1}, {"back", 0.01f, 100, -1, -1},
-                 {"odd", 0.0f, 5, -1, -1}};
+        int mostFull;   // at most this many steps are not coasted (-1: not counted)
+    } cases[] = {{"loop", 0.01f, 300, -1, -1, 8},  {"once", 0.01f, 250, -1, -1, -1}, {"odd", 0.01f, 400, 30, 13, -1},
+                 {"odd", 0.01f, 400, -1, -1, 4},   {"short", 0.016f, 200, 100, 0, -1}, {"loop", 0.1f, 40, -1, -1, -1},
+                 {"back", 0.01f, 100, -1, -1, -1}, {"odd", 0.0f, 5, -1, -1, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.dt));
         RecordingOwner refOwner;
@@ -384,8 +385,8 @@ TEST_F(AnimControllerTest, CoastingStepsShowWhatTheFullStepsShow) {
             ASSERT_EQ(anim.GetTimer()->GetPosition(), ref.GetTimer()->GetPosition()) << i;
             ASSERT_EQ(anim.GetTimer()->IsFinished(), ref.GetTimer()->IsFinished()) << i;
         }
-        if (c.dt == 0.01f && c.holdAt < 0 && std::string(c.name) != "back")
-            EXPECT_GT(coasted, c.steps / 2) << "most steps of a run stay within a frame";
+        if (c.mostFull >= 0)
+            EXPECT_LE(c.steps - coasted, c.mostFull) << "a loop's steps coast from frame to frame up to its wrap";
     }
 }
 
