@@ -334,6 +334,7 @@ void KCAnimController::Update(float dt, bool* done)
     KCTimer* timer = GetTimer();
     // The private effect has the one timer: while it stands still its update walks the effect's timers for
     // nothing, for most parts of the board every step.
+    bool coasted = false;
     if (timer->IsRunning() && !timer->IsFinished()) {
         float step = dt;
         if (mPositionDriven) {
@@ -342,8 +343,13 @@ void KCAnimController::Update(float dt, bool* done)
             if (toFraction < 0.0)
                 toFraction += length;
             step = static_cast<float>(toFraction);
+            // A position set every step mostly moves on a little within the range: a coasting step, of the
+            // length the position asks for (the steps of the game's length coast before they get here).
+            coasted = timer->Coast(step);
         }
-        if (!AdvanceFrames(step))
+        if (coasted)
+            FollowPosition();
+        else if (!AdvanceFrames(step))
             mEffect->Update(step);
     }
     if (mPendingHold >= 0 && mDone) {
@@ -361,7 +367,8 @@ void KCAnimController::Update(float dt, bool* done)
     if (done)
         *done = mDone;
     mDone = false;
-    if (mState == kPlaying)
+    // A coasting step leaves the limit standing.
+    if (mState == kPlaying && !coasted)
         timer->SetCoastLimit(CoastLimit());
 }
 
@@ -369,7 +376,7 @@ double KCAnimController::CoastLimit()
 {
     constexpr double kNone = -std::numeric_limits<double>::infinity();
     const KCTimer& timer = *mTimer;
-    if (mPositionDriven || !timer.IsRunning() || timer.IsFinished() || timer.GetDirection() != KCTimer::kForward ||
+    if (!timer.IsRunning() || timer.IsFinished() || timer.GetDirection() != KCTimer::kForward ||
         (timer.GetType() != KCTimer::kUsual && timer.GetType() != KCTimer::kCycle))
         return kNone;
     const TimerControl* range = timer.GetControl(kFrameControl);

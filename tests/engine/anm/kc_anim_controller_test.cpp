@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,55 @@ TEST_F(AnimControllerTest, PositionDrivenModeMovesToThePointOfTheRun) {
     EXPECT_EQ(std::count(atEnd.begin(), atEnd.end(), std::pair{10, true}), 1);
     EXPECT_EQ(std::count(atEnd.begin(), atEnd.end(), std::pair{10, false}), 2);
     EXPECT_TRUE(anim.GetTimer()->IsFinished());
+}
+
+// A run driven by a position set every step coasts while the position moves on within the range; the same
+// positions with every step taken in full (the reference forgets its shortcut first) show the same.
+TEST_F(AnimControllerTest, PositionDrivenStepsShowWhatTheFullStepsShow) {
+    const std::string records = Record("ring", "loop", 12, 24) + Record("fill", "forward", 10, 11);
+    struct Case {
+        const char* name;
+        std::function<float(int)> fraction;  // the position asked for before step i
+        int leastCoasting;                   // of 300 steps, at least this many leave the run coasting
+    };
+    const Case cases[] = {
+        {"ring", [](int i) { return std::fmod(0.0057f * static_cast<float>(i), 1.0f); }, 290},  // a cook's work
+        {"ring", [](int i) { return i < 50 ? 0.4f : i < 60 ? 0.2f : 0.9f; }, 290},  // still, back, ahead, still
+        {"fill", [](int i) { return std::min(0.013f * static_cast<float>(i), 1.0f); }, 70},  // to the end, held
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingOwner refOwner;
+        KCAnimController ref(&refOwner);
+        LoadText(records);
+        const std::string bytes = AnmBytes(records);
+        ASSERT_TRUE(ref.LoadBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), "ref"));
+        int coasting = 0;
+        for (KCAnimController* each : {&anim, &ref}) {
+            ASSERT_TRUE(each->PlayByName(c.name, false));
+            each->SetPositionDriven(true);
+        }
+        owner.ends.clear();
+        for (int i = 0; i < 300; ++i) {
+            anim.SetPositionFraction(c.fraction(i));
+            ref.SetPositionFraction(c.fraction(i));
+            bool done = false;
+            anim.Update(0.01f, &done);
+            bool refDone = false;
+            ref.GetTimer()->SetPosition(ref.GetTimer()->GetPosition());
+            ref.Update(0.01f, &refDone);
+            ASSERT_EQ(anim.GetFrameIndex(), ref.GetFrameIndex()) << i;
+            ASSERT_EQ(done, refDone) << i;
+            ASSERT_EQ(anim.GetState(), ref.GetState()) << i;
+            ASSERT_EQ(anim.GetTimer()->GetPosition(), ref.GetTimer()->GetPosition()) << i;
+            ASSERT_EQ(anim.GetTimer()->IsFinished(), ref.GetTimer()->IsFinished()) << i;
+            // A step of no length coasts only while a limit stands, and changes nothing.
+            if (anim.GetTimer()->Coast(0.0))
+                ++coasting;
+        }
+        EXPECT_EQ(refOwner.ends, owner.ends);
+        EXPECT_GE(coasting, c.leastCoasting);
+    }
 }
 
 TEST_F(AnimControllerTest, LoadReadsTheArchiveAndKeepsWhatItHadOnFailure) {
