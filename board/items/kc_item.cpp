@@ -410,12 +410,6 @@ void KCItem::SetTimer(float seconds, int code)
     mTimerCode = code;
 }
 
-Plix::Point KCItem::GetPartPos(Plix::Point partOffset) const
-{
-    return {ClampToInt(std::int64_t{mPosition.x} + mOffset.x + partOffset.x),
-            ClampToInt(std::int64_t{mPosition.y} + mOffset.y + partOffset.y)};
-}
-
 bool KCItem::NameStartsWith(const char* text) const
 {
     return text && std::string_view(mName).starts_with(text);

@@ -70,11 +70,6 @@ KCTimer* KCAnimController::GetTimer() const
     return mTimer;
 }
 
-bool KCAnimController::NamesRecord(int index) const
-{
-    return mFile && index >= 0 && static_cast<std::size_t>(index) < mFile->records.size();
-}
-
 bool KCAnimController::Load(std::string_view name)
 {
     return Take(ReadForPlay(name));
@@ -418,27 +413,10 @@ const AnmFrameInfo* KCAnimController::GetCurrentInfo() const
     return &mFile->infos[static_cast<std::size_t>(mFile->records[static_cast<std::size_t>(mCurrentIndex)].info)];
 }
 
-const AnmRecord* KCAnimController::GetCurrentRecord() const
-{
-    if ((mState != kPlaying && mState != kHeld) || !NamesRecord(mCurrentIndex))
-        return nullptr;
-    return &mFile->records[static_cast<std::size_t>(mCurrentIndex)];
-}
-
 const AnmFrame* KCAnimController::GetCurrentFrame() const
 {
     const AnmRecord* record = GetCurrentRecord();
     return record ? GetFrameOf(*record) : nullptr;
-}
-
-const AnmFrame* KCAnimController::GetFrameOf(const AnmRecord& record) const
-{
-    const AnmFrameInfo* info = &mFile->infos[static_cast<std::size_t>(record.info)];
-    if (info->frames.empty())
-        return nullptr;
-    // A kept phase can leave an index of a longer record behind until the next update.
-    const int last = static_cast<int>(info->frames.size()) - 1;
-    return &info->frames[static_cast<std::size_t>(std::clamp(mFrameIndex, 0, last))];
 }
 
 float KCAnimController::GetDuration() const

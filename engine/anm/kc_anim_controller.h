@@ -113,10 +113,23 @@ public:
     }
 
     // Both only while playing or held, else null.
-    const AnmRecord* GetCurrentRecord() const;
+    const AnmRecord* GetCurrentRecord() const
+    {
+        if ((mState != kPlaying && mState != kHeld) || !NamesRecord(mCurrentIndex))
+            return nullptr;
+        return &mFile->records[static_cast<std::size_t>(mCurrentIndex)];
+    }
     const AnmFrame* GetCurrentFrame() const;
     // The frame of a record got by GetCurrentRecord (not null), as GetCurrentFrame gives it.
-    const AnmFrame* GetFrameOf(const AnmRecord& record) const;
+    const AnmFrame* GetFrameOf(const AnmRecord& record) const
+    {
+        const AnmFrameInfo& info = mFile->infos[static_cast<std::size_t>(record.info)];
+        if (info.frames.empty())
+            return nullptr;
+        // A kept phase can leave an index of a longer record behind until the next update.
+        const int last = static_cast<int>(info.frames.size()) - 1;
+        return &info.frames[static_cast<std::size_t>(std::clamp(mFrameIndex, 0, last))];
+    }
     // The current record's frame info, or null.
     const AnmFrameInfo* GetCurrentInfo() const;
     // frame count / fps of the current record; 0 when its fps is 0 or nothing was played.
@@ -158,7 +171,10 @@ private:
                    mFrameIndex);
     }
 
-    bool NamesRecord(int index) const;
+    bool NamesRecord(int index) const
+    {
+        return mFile && index >= 0 && static_cast<std::size_t>(index) < mFile->records.size();
+    }
     // Playing index afresh would change nothing (see PlayByName).
     bool IsStillReplay(int index) const;
     // A file as every controller plays it: a single frame never runs, whatever rate the file gives it.
