@@ -170,8 +170,8 @@ void KCItem::UpdateParts(float dt)
 {
     StopCoasting();
     // A part may call back into the item (OnAnimEnd), and may hide it; the list itself does not change during an
-    // update. Most parts have nothing running, and most running animations only move on to a frame they show
-    // already: both are passed over here without their update's call. A part starts to work only through what
+    // update. Most parts have nothing running, and most running animations only move on within their frame
+    // range: both are passed over here without their update's call. A part starts to work only through what
     // wakes the item, or through the item's effect (which counts what it does).
     bool working = false;
     for (std::size_t i = 0; i < mParts.size(); ++i) {
@@ -409,12 +409,6 @@ void KCItem::SetTimer(float seconds, int code)
     Wake();
     mTimerSeconds = seconds;
     mTimerCode = code;
-}
-
-Plix::Point KCItem::GetPartPos(Plix::Point partOffset) const
-{
-    return {ClampToInt(std::int64_t{mPosition.x} + mOffset.x + partOffset.x),
-            ClampToInt(std::int64_t{mPosition.y} + mOffset.y + partOffset.y)};
 }
 
 bool KCItem::NameStartsWith(const char* text) const

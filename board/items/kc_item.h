@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "board/items/item_math.h"
 #include "board/items/kc_i_upgrade.h"
 #include "engine/effects/kc_i_effect.h"
 #include "engine/effects/part_property_table.h"
@@ -150,7 +151,11 @@ public:
     Plix::Point GetPosition() const { return mPosition; }
     Plix::Point GetOffset() const { return mOffset; }
     // position + offset + partOffset.
-    Plix::Point GetPartPos(Plix::Point partOffset) const;
+    Plix::Point GetPartPos(Plix::Point partOffset) const
+    {
+        return {ClampToInt(std::int64_t{mPosition.x} + mOffset.x + partOffset.x),
+                ClampToInt(std::int64_t{mPosition.y} + mOffset.y + partOffset.y)};
+    }
     bool NameStartsWith(const char* text) const;
     // Hands the parts to the sorter ("held_items" parts excepted).
     void RegisterZOrder(KCZOrder& sorter);

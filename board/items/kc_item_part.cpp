@@ -364,34 +364,14 @@ void KCItemPart::AddTrailGhost(std::uint32_t tint)
 {
     if (!mAnim)
         return;
+    // The frame of the steps its item coasted without visiting the part.
+    mOwner->CatchUpCoasting();
     // A ghost a step per part while a trail runs: the record is looked up once.
     const AnmRecord* record = mAnim->GetCurrentRecord();
     const AnmFrame* frame = record ? mAnim->GetFrameOf(*record) : nullptr;
     if (!record || !frame)
         return;
-    if (!mGhosts.empty() && !(mGhosts.back().alpha <= kGhostAlpha))
-        mGhostsInOrder = false;
-    mGhosts.push_back({record, frame, GetDrawPos(), kGhostAlpha, tint});
-}
-
-void KCItemPart::UpdateTrail(float fade)
-{
-    if (mGhosts.empty()) {
-        mGhostsInOrder = true;
-        return;
-    }
-    for (TrailGhost& ghost : mGhosts)
-        ghost.alpha -= fade;
-    // In order, the first ghost still seen stands at or below every later one.
-    if (mGhostsInOrder) {
-        while (!mGhosts.empty() && !(mGhosts.front().alpha > 0.0f))
-            mGhosts.pop_front();
-    } else {
-        std::erase_if(mGhosts, [](const TrailGhost& ghost) { return !(ghost.alpha > 0.0f); });
-    }
-    // An empty trail is in order at once: its walker passes over it until the next ghost.
-    if (mGhosts.empty())
-        mGhostsInOrder = true;
+    mGhosts.Add({record, frame, GetDrawPos(), GhostTrail::kStartAlpha, tint});
 }
 
 void KCItemPart::Update()
@@ -420,13 +400,6 @@ bool KCItemPart::IsStill() const
     return !IsShown() || !HasRunningWork();
 }
 
-Plix::Point KCItemPart::GetDrawPos() const
-{
-    const Plix::Point base = mOwner->GetPartPos(mOffset);
-    return {ClampToInt(std::int64_t{base.x} + mEffectOffset[0]),
-            ClampToInt(std::int64_t{base.y} + mEffectOffset[1])};
-}
-
 void KCItemPart::RebuildTextImage()
 {
     mTextImage.reset();
@@ -451,10 +424,13 @@ void KCItemPart::RebuildTextImage()
 
 void KCItemPart::Draw(Plix::Graphics& g)
 {
+    // The frame of the steps its item coasted without visiting the part.
+    mOwner->CatchUpCoasting();
     if (IsShown()) {
         if (!mGhosts.empty()) {
             const float alpha = mAlpha;
-            for (const TrailGhost& ghost : mGhosts) {
+            for (std::size_t i = 0; i < mGhosts.size(); ++i) {
+                const TrailGhost ghost = mGhosts[i];
                 const std::uint32_t tint = mTint;
                 mAlpha = ghost.alpha / 255.0f;
                 mTint = ghost.tint;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +8,8 @@
 #include <vector>
 
 #include "board/depth/kc_depth_part.h"
+#include "board/items/ghost_trail.h"
+#include "board/items/kc_item.h"
 #include "engine/anm/kc_anim_controller.h"
 #include "engine/anm/kc_anim_owner.h"
 #include "engine/effects/kc_i_effect.h"
@@ -31,23 +32,12 @@ class KCItem;
 struct AnmFrame;
 struct AnmRecord;
 
-// A fading copy of a frame left behind by a running item.
-struct TrailGhost {
-    // Not owned: a record of the part's animation file and one of its frames, valid as long as the file.
-    const AnmRecord* record = nullptr;
-    const AnmFrame* frame = nullptr;
-    Plix::Point position;               // where it was drawn when taken
-    float alpha = 70.0f;                // 0..255
-    std::uint32_t tint = 0;             // ARGB; 0 = none
-};
-
 // One drawable, animated layer of an item: plays the records of "anm/<name>.anm" chosen by the item's skin, its
 // orientation and an animation name; can be mirrored, tinted, faded, scaled and offset by its effect, show
 // wrapped text in place of its animation, and leave ghosts behind. Carries the depth line the sorter orders it
 // by. Made and loaded on the level-loader thread; everything else on the main thread.
 class KCItemPart : public KCIEffect, public KCDepthPart, public KCAnimOwner {
 public:
-    static constexpr float kGhostAlpha = 70.0f;
     // A part of this name leaves its orientation out of record names and is never mirrored.
     static constexpr const char* kPlainName = "checkmark";
     static constexpr int kMaxRecordName = 259;
@@ -118,7 +108,7 @@ public:
     void SetText(std::u16string text, int width, int height);
     void AddTrailGhost(std::uint32_t tint);
     // Every ghost fades by fade (0..255 scale); faded ones go.
-    void UpdateTrail(float fade);
+    void UpdateTrail(float fade) { mGhosts.Fade(fade); }
 
     void Update();
     // Whether Update would change nothing: hidden, or nothing of it runs.
@@ -140,7 +130,12 @@ public:
     void DrawFrame(Plix::Graphics& g, Plix::Point position, Plix::Image* image, int mirrorWidth,
                    const AnmFrame& frame);
     // item position + item offset + part offset + effect offset.
-    Plix::Point GetDrawPos() const;
+    Plix::Point GetDrawPos() const
+    {
+        const Plix::Point base = mOwner->GetPartPos(mOffset);
+        return {ClampToInt(std::int64_t{base.x} + mEffectOffset[0]),
+                ClampToInt(std::int64_t{base.y} + mEffectOffset[1])};
+    }
     // The record name for anim in the current skin and orientation.
     std::string RecordName(std::string_view anim) const;
     // The same into out, whose room it reuses (asked every step).
@@ -166,7 +161,7 @@ public:
     // Moves the part within its item (a popup placed at another item's anchor); the effect's offset adds to it.
     void SetOffset(Plix::Point offset) { mOffset = offset; }
     // Oldest first.
-    const std::deque<TrailGhost>& GetGhosts() const { return mGhosts; }
+    const GhostTrail& GetGhosts() const { return mGhosts; }
     bool HasText() const { return mHasText; }
     Plix::MemoryImage* GetTextImage() const { return mTextImage.get(); }
     void SetTint(std::uint32_t argb) { mTint = argb; }
@@ -207,11 +202,7 @@ private:
     Plix::Font* mOutlineFont = nullptr;
     std::uint32_t mTextColor = 0;
     std::uint32_t mOutlineTextColor = 0;
-    std::deque<TrailGhost> mGhosts;
-    // No ghost stands above a later one: every ghost starts at the same alpha and all fade alike, so the faded
-    // ones are the oldest. Only a ghost taken while an older one stood brighter than a new one (a fade below 0)
-    // breaks the order, until the trail is empty again.
-    bool mGhostsInOrder = true;
+    GhostTrail mGhosts;
     std::uint32_t mTint = 0;
     std::string mName;
     std::string mCurrentAnim;

@@ -70,11 +70,6 @@ KCTimer* KCAnimController::GetTimer() const
     return mTimer;
 }
 
-bool KCAnimController::NamesRecord(int index) const
-{
-    return mFile && index >= 0 && static_cast<std::size_t>(index) < mFile->records.size();
-}
-
 bool KCAnimController::Load(std::string_view name)
 {
     return Take(ReadForPlay(name));
@@ -334,6 +329,7 @@ void KCAnimController::Update(float dt, bool* done)
     KCTimer* timer = GetTimer();
     // The private effect has the one timer: while it stands still its update walks the effect's timers for
     // nothing, for most parts of the board every step.
+    bool coasted = false;
     if (timer->IsRunning() && !timer->IsFinished()) {
         float step = dt;
         if (mPositionDriven) {
@@ -342,8 +338,13 @@ void KCAnimController::Update(float dt, bool* done)
             if (toFraction < 0.0)
                 toFraction += length;
             step = static_cast<float>(toFraction);
+            // A position set every step mostly moves on a little within the range: a coasting step, of the
+            // length the position asks for (the steps of the game's length coast before they get here).
+            coasted = timer->Coast(step);
         }
-        if (!AdvanceFrames(step))
+        if (coasted)
+            FollowPosition();
+        else if (!AdvanceFrames(step))
             mEffect->Update(step);
     }
     if (mPendingHold >= 0 && mDone) {
@@ -361,15 +362,16 @@ void KCAnimController::Update(float dt, bool* done)
     if (done)
         *done = mDone;
     mDone = false;
-    if (mState == kPlaying)
+    // A coasting step leaves the limit standing.
+    if (mState == kPlaying && !coasted)
         timer->SetCoastLimit(CoastLimit());
 }
 
-double KCAnimController::CoastLimit() const
+double KCAnimController::CoastLimit()
 {
     constexpr double kNone = -std::numeric_limits<double>::infinity();
     const KCTimer& timer = *mTimer;
-    if (mPositionDriven || !timer.IsRunning() || timer.IsFinished() || timer.GetDirection() != KCTimer::kForward ||
+    if (!timer.IsRunning() || timer.IsFinished() || timer.GetDirection() != KCTimer::kForward ||
         (timer.GetType() != KCTimer::kUsual && timer.GetType() != KCTimer::kCycle))
         return kNone;
     const TimerControl* range = timer.GetControl(kFrameControl);
@@ -381,25 +383,20 @@ double KCAnimController::CoastLimit() const
     const double position = timer.GetPosition();
     if (!(e > s) || !std::isfinite(s) || !std::isfinite(e) || !(position > s))
         return kNone;
-    // Inside the range a step shows the frame of its end's progress, which never falls as the position grows:
-    // while both ends of the step show the frame shown now, the call writes what stands.
-    const auto frameAt = [&](double at) {
-        int frame = 0;
-        SetFrameAt(*info, static_cast<float>(std::min((at - s) / (e - s), 1.0)), frame);
-        return frame;
-    };
-    if (frameAt(position) != mFrameIndex)
+    // Inside the range, past its start and short of its end, a step's only call is the range's, with the
+    // progress at the step's end: it sets the frame that progress shows (FollowPosition). The frame shown now is
+    // that of the position, as the last step left it; the range's end is the end of the run (or its wrap), where
+    // its last call is made.
+    mCoastInfo = info;
+    mCoastStart = s;
+    mCoastSpan = e - s;
+    const int shown = mFrameIndex;
+    FollowPosition();
+    if (mFrameIndex != shown) {
+        mFrameIndex = shown;
         return kNone;
-    // The range's end is the end of the run (or its wrap), where its last call is made.
-    double limit = std::min(e, static_cast<double>(timer.GetFtime()));
-    if (mFrameIndex < info->frameCount - 1) {
-        // The next frame's start, a little early so that rounding cannot put it later; checked.
-        const double next = s + (e - s) * (static_cast<double>(mFrameIndex + 1) / (info->frameCount - 1)) *
-                                    (1.0 - 1e-6);
-        if (frameAt(next) != mFrameIndex)
-            return kNone;
-        limit = std::min(limit, next);
     }
+    double limit = std::min(e, static_cast<double>(timer.GetFtime()));
     // A point ahead is called when a step reaches it; one behind is not met again before the run ends.
     for (const int id : {kEndControl, kGotoControl}) {
         const TimerControl* point = timer.GetControl(id);
@@ -416,27 +413,10 @@ const AnmFrameInfo* KCAnimController::GetCurrentInfo() const
     return &mFile->infos[static_cast<std::size_t>(mFile->records[static_cast<std::size_t>(mCurrentIndex)].info)];
 }
 
-const AnmRecord* KCAnimController::GetCurrentRecord() const
-{
-    if ((mState != kPlaying && mState != kHeld) || !NamesRecord(mCurrentIndex))
-        return nullptr;
-    return &mFile->records[static_cast<std::size_t>(mCurrentIndex)];
-}
-
 const AnmFrame* KCAnimController::GetCurrentFrame() const
 {
     const AnmRecord* record = GetCurrentRecord();
     return record ? GetFrameOf(*record) : nullptr;
-}
-
-const AnmFrame* KCAnimController::GetFrameOf(const AnmRecord& record) const
-{
-    const AnmFrameInfo* info = &mFile->infos[static_cast<std::size_t>(record.info)];
-    if (info->frames.empty())
-        return nullptr;
-    // A kept phase can leave an index of a longer record behind until the next update.
-    const int last = static_cast<int>(info->frames.size()) - 1;
-    return &info->frames[static_cast<std::size_t>(std::clamp(mFrameIndex, 0, last))];
 }
 
 float KCAnimController::GetDuration() const

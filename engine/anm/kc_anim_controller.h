@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -82,16 +83,28 @@ public:
     // position-driven mode); *done becomes true once when a one-shot animation has reached its end or a hold frame
     // was reached, and is left alone while not playing.
     void Update(float dt, bool* done);
-    // Update's step of an animation whose frame stays and that reaches no end or hold point in it: the timer's
-    // position moves and nothing else. False, with nothing changed, when the step needs Update.
-    bool Coast(float dt) { return mState == kPlaying && !mPositionDriven && !mDone && mTimer->Coast(dt); }
+    // Update's step of an animation that stays inside its frame range and reaches no end, wrap or hold point in
+    // it: the timer's position moves and the frame follows it, as the range's call would set it, and nothing
+    // else. False, with nothing changed, when the step needs Update.
+    bool Coast(float dt)
+    {
+        if (mState != kPlaying || mPositionDriven || mDone || !mTimer->Coast(dt))
+            return false;
+        FollowPosition();
+        return true;
+    }
     // How many of Coast's steps of dt in a row, up to most, would succeed from here.
     int CoastSteps(float dt, int most) const
     {
         return mState == kPlaying && !mPositionDriven && !mDone ? mTimer->CoastSteps(dt, most) : 0;
     }
-    // Takes steps that CoastSteps counted.
-    void CoastCounted(float dt, int steps) { mTimer->CoastCounted(dt, steps); }
+    // Takes steps that CoastSteps counted: the frame is the one the last of them shows.
+    void CoastCounted(float dt, int steps)
+    {
+        mTimer->CoastCounted(dt, steps);
+        if (steps > 0)
+            FollowPosition();
+    }
     // Whether Update would change anything: a playing animation whose timer runs (the done flag is only ever set
     // inside Update). A part whose animation does not advance and nothing else of which runs is still.
     bool IsAdvancing() const
@@ -100,10 +113,23 @@ public:
     }
 
     // Both only while playing or held, else null.
-    const AnmRecord* GetCurrentRecord() const;
+    const AnmRecord* GetCurrentRecord() const
+    {
+        if ((mState != kPlaying && mState != kHeld) || !NamesRecord(mCurrentIndex))
+            return nullptr;
+        return &mFile->records[static_cast<std::size_t>(mCurrentIndex)];
+    }
     const AnmFrame* GetCurrentFrame() const;
     // The frame of a record got by GetCurrentRecord (not null), as GetCurrentFrame gives it.
-    const AnmFrame* GetFrameOf(const AnmRecord& record) const;
+    const AnmFrame* GetFrameOf(const AnmRecord& record) const
+    {
+        const AnmFrameInfo& info = mFile->infos[static_cast<std::size_t>(record.info)];
+        if (info.frames.empty())
+            return nullptr;
+        // A kept phase can leave an index of a longer record behind until the next update.
+        const int last = static_cast<int>(info.frames.size()) - 1;
+        return &info.frames[static_cast<std::size_t>(std::clamp(mFrameIndex, 0, last))];
+    }
     // The current record's frame info, or null.
     const AnmFrameInfo* GetCurrentInfo() const;
     // frame count / fps of the current record; 0 when its fps is 0 or nothing was played.
@@ -135,11 +161,20 @@ private:
     // Advances the timer by dt with the controls' effects applied here; false when only the effect's own update
     // can (a step longer than the record).
     bool AdvanceFrames(float dt);
-    // Where a forward step stops changing only the timer's position (see KCTimer::Coast): the next frame's
-    // start, the end of the run or a point ahead; minus infinity when any step may change more.
-    double CoastLimit() const;
+    // Where forward steps stop being Coast's (see KCTimer::Coast): the end of the frame range or of the run, or
+    // a point ahead; minus infinity when any step may change more. Notes the range for FollowPosition.
+    double CoastLimit();
+    // The frame the range's call shows at the timer's position, while a coast limit stands.
+    void FollowPosition()
+    {
+        SetFrameAt(*mCoastInfo, static_cast<float>(std::min((mTimer->GetPosition() - mCoastStart) / mCoastSpan, 1.0)),
+                   mFrameIndex);
+    }
 
-    bool NamesRecord(int index) const;
+    bool NamesRecord(int index) const
+    {
+        return mFile && index >= 0 && static_cast<std::size_t>(index) < mFile->records.size();
+    }
     // Playing index afresh would change nothing (see PlayByName).
     bool IsStillReplay(int index) const;
     // A file as every controller plays it: a single frame never runs, whatever rate the file gives it.
@@ -165,6 +200,11 @@ private:
     KCTimer* mTimer = nullptr;
     bool mDone = false;
     int mPendingHold = -1;
+    // The frame range of the record played and its frames, as CoastLimit last found them: what a coasting step
+    // shows (read only while the timer's coast limit stands, which any change of the run forgets).
+    const AnmFrameInfo* mCoastInfo = nullptr;
+    double mCoastStart = 0.0;
+    double mCoastSpan = 1.0;
     bool mPositionDriven = false;
     float mPositionFraction = 0.0f;
 };

@@ -1,5 +1,6 @@
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -464,6 +465,32 @@ TEST_F(AnimatedPartTest, TextTakesThePlaceOfTheAnimation) {
     legs->Draw(g);
     ASSERT_EQ(screen.draws.size(), 1u);
     EXPECT_EQ(screen.draws[0].source.width, 4) << "back to the animation";
+}
+
+// An item counts the steps its parts coast without visiting them, and their frames move on meanwhile: a draw and
+// a trail's ghost show the frame the part has reached, as its animation read afresh gives it.
+TEST_F(AnimatedPartTest, ADrawAndAGhostShowTheFrameACoastingPartReached) {
+    World().Clock().SetStep(0.01f);
+    std::set<int> drawnFrames;
+    for (int i = 1; i <= 120; ++i) {
+        boss->Update();
+        if (i % 7 == 0) {
+            DrawLog screen;
+            Plix::Graphics g(&screen);
+            legs->Draw(g);
+            ASSERT_EQ(screen.draws.size(), 1u);
+            const int drawn = screen.draws[0].source.x / 4;
+            EXPECT_EQ(drawn, legs->GetAnimation()->GetFrameIndex()) << "drawn after step " << i;
+            drawnFrames.insert(drawn);
+        }
+        if (i % 11 == 0) {
+            legs->AddTrailGhost(0);
+            EXPECT_EQ(legs->GetGhosts().back().frame->x / 4, legs->GetAnimation()->GetFrameIndex())
+                << "taken after step " << i;
+            legs->UpdateTrail(255.0f);
+        }
+    }
+    EXPECT_EQ(drawnFrames.size(), 3u) << "the frames the run shows before its end were drawn";
 }
 
 TEST_F(AnimatedPartTest, PausedPartsHoldTheirFrame) {

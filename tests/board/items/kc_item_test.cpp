@@ -79,11 +79,10 @@ TEST_F(ItemBehaviourTest, AStillItemSleepsUntilSomethingCanMoveIt) {
     auto* hand = static_cast<WakerItem*>(FindItem("hand"));
     KCItem* fan = FindItem("fan");
     KCItemPart* blade = fan->FindPart("fan");
-    const KCAnimController* anim = blade->GetAnimation();
     fan->SetVisible(true);
     World().UpdateItems();
     ASSERT_FALSE(fan->IsAsleep()) << "its animation runs";
-    const auto position = [&] { return anim->GetTimer()->GetPosition(); };
+    const auto position = [&] { return blade->GetAnimation()->GetTimer()->GetPosition(); };
     ASSERT_GT(position(), 0.0);
 
     const auto pause = [&] {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -252,6 +254,55 @@ TEST_F(AnimControllerTest, PositionDrivenModeMovesToThePointOfTheRun) {
     EXPECT_TRUE(anim.GetTimer()->IsFinished());
 }
 
+// A run driven by a position set every step coasts while the position moves on within the range; the same
+// positions with every step taken in full (the reference forgets its shortcut first) show the same.
+TEST_F(AnimControllerTest, PositionDrivenStepsShowWhatTheFullStepsShow) {
+    const std::string records = Record("ring", "loop", 12, 24) + Record("fill", "forward", 10, 11);
+    struct Case {
+        const char* name;
+        std::function<float(int)> fraction;  // the position asked for before step i
+        int leastCoasting;                   // of 300 steps, at least this many leave the run coasting
+    };
+    const Case cases[] = {
+        {"ring", [](int i) { return std::fmod(0.0057f * static_cast<float>(i), 1.0f); }, 290},  // a cook's work
+        {"ring", [](int i) { return i < 50 ? 0.4f : i < 60 ? 0.2f : 0.9f; }, 290},  // still, back, ahead, still
+        {"fill", [](int i) { return std::min(0.013f * static_cast<float>(i), 1.0f); }, 70},  // to the end, held
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingOwner refOwner;
+        KCAnimController ref(&refOwner);
+        LoadText(records);
+        const std::string bytes = AnmBytes(records);
+        ASSERT_TRUE(ref.LoadBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), "ref"));
+        int coasting = 0;
+        for (KCAnimController* each : {&anim, &ref}) {
+            ASSERT_TRUE(each->PlayByName(c.name, false));
+            each->SetPositionDriven(true);
+        }
+        owner.ends.clear();
+        for (int i = 0; i < 300; ++i) {
+            anim.SetPositionFraction(c.fraction(i));
+            ref.SetPositionFraction(c.fraction(i));
+            bool done = false;
+            anim.Update(0.01f, &done);
+            bool refDone = false;
+            ref.GetTimer()->SetPosition(ref.GetTimer()->GetPosition());
+            ref.Update(0.01f, &refDone);
+            ASSERT_EQ(anim.GetFrameIndex(), ref.GetFrameIndex()) << i;
+            ASSERT_EQ(done, refDone) << i;
+            ASSERT_EQ(anim.GetState(), ref.GetState()) << i;
+            ASSERT_EQ(anim.GetTimer()->GetPosition(), ref.GetTimer()->GetPosition()) << i;
+            ASSERT_EQ(anim.GetTimer()->IsFinished(), ref.GetTimer()->IsFinished()) << i;
+            // A step of no length coasts only while a limit stands, and changes nothing.
+            if (anim.GetTimer()->Coast(0.0))
+                ++coasting;
+        }
+        EXPECT_EQ(refOwner.ends, owner.ends);
+        EXPECT_GE(coasting, c.leastCoasting);
+    }
+}
+
 TEST_F(AnimControllerTest, LoadReadsTheArchiveAndKeepsWhatItHadOnFailure) {
     testing_support::TempDir dir;
     pak_test::CurrentDir here(dir.path());
@@ -352,9 +403,10 @@ TEST_F(AnimControllerTest, CoastingStepsShowWhatTheFullStepsShow) {
         int steps;
         int holdAt;     // the step at which the run is to hold ...
         int holdFrame;  // ... at this frame (-1: never)
-    } cases[] = {{"loop", 0.01f, 300, -1, -1}, {"once", 0.01f, 250, -1, -1}, {"odd", 0.01f, 400, 30, 13},
-                 {"short", 0.016f, 200, 100, 0}, {"loop", 0.1f, 40, -1, -1}, {"back", 0.01f, 100, -1, -1},
-                 {"odd", 0.0f, 5, -1, -1}};
+        int mostFull;   // at most this many steps are not coasted (-1: not counted)
+    } cases[] = {{"loop", 0.01f, 300, -1, -1, 8},  {"once", 0.01f, 250, -1, -1, -1}, {"odd", 0.01f, 400, 30, 13, -1},
+                 {"odd", 0.01f, 400, -1, -1, 4},   {"short", 0.016f, 200, 100, 0, -1}, {"loop", 0.1f, 40, -1, -1, -1},
+                 {"back", 0.01f, 100, -1, -1, -1}, {"odd", 0.0f, 5, -1, -1, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.dt));
         RecordingOwner refOwner;
@@ -384,8 +436,8 @@ TEST_F(AnimControllerTest, CoastingStepsShowWhatTheFullStepsShow) {
             ASSERT_EQ(anim.GetTimer()->GetPosition(), ref.GetTimer()->GetPosition()) << i;
             ASSERT_EQ(anim.GetTimer()->IsFinished(), ref.GetTimer()->IsFinished()) << i;
         }
-        if (c.dt == 0.01f && c.holdAt < 0 && std::string(c.name) != "back")
-            EXPECT_GT(coasted, c.steps / 2) << "most steps of a run stay within a frame";
+        if (c.mostFull >= 0)
+            EXPECT_LE(c.steps - coasted, c.mostFull) << "a loop's steps coast from frame to frame up to its wrap";
     }
 }
 
