@@ -483,13 +483,14 @@ TEST_F(CandyWidgetTest, ContentOffsetShiftsWhatIsDrawnInsideTheUnshiftedParent)
     EXPECT_EQ(child->GetTexture(0, 0)->mClipRect, Rect(40, 0, 20, 10));
 }
 
+// A class of its own may do anything in its update.
+struct OwnClass : KCCandyWidget {
+    using KCCandyWidget::KCCandyWidget;
+    void Update() override { KCCandyWidget::Update(); }
+};
+
 TEST_F(CandyWidgetTest, AHiddenWidgetIsLeftOutOfTheWalkOnlyWhileItsUpdateWouldChangeNothing)
 {
-    // A class of its own may do anything in its update.
-    struct OwnClass : KCCandyWidget {
-        using KCCandyWidget::KCCandyWidget;
-        void Update() override { KCCandyWidget::Update(); }
-    };
     const struct {
         const char* name;
         std::function<KCCandyWidget*(KCCandyWidget* parent)> make;
@@ -542,11 +543,6 @@ TEST_F(CandyWidgetTest, AHiddenWidgetIsLeftOutOfTheWalkOnlyWhileItsUpdateWouldCh
 
 TEST_F(CandyWidgetTest, AMoveOfALeafAtRestHandsItsPicturesWhatItsUpdateWould)
 {
-    // A class of its own may place more in its update: it is woken by the move.
-    struct OwnClass : KCCandyWidget {
-        using KCCandyWidget::KCCandyWidget;
-        void Update() override { KCCandyWidget::Update(); }
-    };
     const struct {
         const char* name;
         std::function<KCCandyWidget*(KCCandyWidget* parent)> make;
@@ -560,6 +556,7 @@ TEST_F(CandyWidgetTest, AMoveOfALeafAtRestHandsItsPicturesWhatItsUpdateWould)
          true},
         // Its update hands on a shifted transform's bounds, never marked taken: it is walked every step.
         {"with its content shifted", [](KCCandyWidget* p) { return new KCButton(p); }, 0, 1, 7, false},
+        // It may place more in its update: it is woken by the move.
         {"of a class of its own", [](KCCandyWidget* p) { return new OwnClass(p); }, 0, 2, 0, false},
     };
     // Slides, a jump, two moves in one step, a move back to where it stood and one off the parent.
