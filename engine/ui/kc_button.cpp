@@ -186,15 +186,25 @@ bool KCButton::UpdateIsIdle() const
     return disabled || !over || over->mCurrentFrame == 0;
 }
 
+bool KCButton::UpdateIgnoresMoves() const
+{
+    // The state's pictures follow the pointer's enters and leaves, which wake the button themselves.
+    return IsOfExactly(typeid(KCButton));
+}
+
 void KCButton::Update()
 {
     KCCandyWidget::Update();
 
-    KCTexture* textures[4];
-    for (int layer = kLayerNormal; layer <= kLayerDisabled; ++layer) {
-        textures[layer] = GetTexture(layer, 0);
-        if (textures[layer]) {
-            textures[layer]->mVisible = false;
+    // The first picture of each state layer (GetTexture(layer, 0)), in one walk over the layers in order.
+    KCTexture* textures[4] = {};
+    for (const auto& [layer, texture] : mTextures) {
+        if (layer > kLayerDisabled) {
+            break;
+        }
+        if (layer >= kLayerNormal && !textures[layer]) {
+            textures[layer] = texture.get();
+            texture->mVisible = false;
         }
     }
     KCTexture* normal = textures[kLayerNormal];

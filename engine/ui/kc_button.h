@@ -77,6 +77,7 @@ public:
     void Update() override;
     // Resting (not held, hovered or lit) and without a hover animation to rewind once its picture comes.
     bool UpdateIsIdle() const override;
+    bool UpdateIgnoresMoves() const override;
     // Lit, an enabled button shows its hovered look without the pointer on it: a button pointed out to the player.
     void SetLit(bool lit)
     {

@@ -256,9 +256,47 @@ void KCCandyWidget::SetContentOffset(int dx, int dy)
 
 void KCCandyWidget::Resize(int newX, int newY, int newWidth, int newHeight)
 {
-    MarkTransformDirty();
+    // The pictures of a leaf hold its transform while nothing is marked: a move hands them the new one itself,
+    // as the update would (which only hands it on, when it has nothing else to do about a move). The sliding
+    // pieces of a row so move without waking.
+    const bool handNow = children.empty() && newWidth == width && newHeight == height && !mTransformDirty &&
+                         !mRectDirty && !mTransformInputsWritten;
+    if (handNow) {
+        mTransformDirty = true;
+        mRectDirty = true;
+    } else {
+        MarkTransformDirty();
+    }
     mBaseRect = Rect(newX, newY, newWidth, newHeight);
     Plix::Widget::Resize(newX, newY, newWidth, newHeight);
+    if (handNow) {
+        HandTransformToPictures();
+        if (!UpdateIgnoresMoves()) {
+            WakeUpdate();
+        }
+    }
+}
+
+bool KCCandyWidget::UpdateIgnoresMoves() const
+{
+    return IsOfExactly(typeid(KCCandyWidget));
+}
+
+void KCCandyWidget::HandTransformToPictures()
+{
+    Plix::Matrix3x3 matrix = GetTransform();
+    Rect rect;
+    if (mContentOffset[0] != 0 || mContentOffset[1] != 0) {
+        matrix.Translate(static_cast<float>(mContentOffset[0]), static_cast<float>(mContentOffset[1]));
+        rect = GetBoundsForTransform(matrix);
+    } else {
+        rect = GetScreenRect();
+    }
+    rect = rect.Intersection(WholeScreen());
+    for (auto& [layer, texture] : mTextures) {
+        texture->SetTransform(matrix);
+        texture->SetClipRect(rect);
+    }
 }
 
 // --- update and draw ---------------------------------------------------------------------------------------------
@@ -281,19 +319,7 @@ void KCCandyWidget::Update()
     }
     Plix::Widget::Update();
     if (mTransformDirty || mRectDirty) {
-        Plix::Matrix3x3 matrix = GetTransform();
-        Rect rect;
-        if (mContentOffset[0] != 0 || mContentOffset[1] != 0) {
-            matrix.Translate(static_cast<float>(mContentOffset[0]), static_cast<float>(mContentOffset[1]));
-            rect = GetBoundsForTransform(matrix);
-        } else {
-            rect = GetScreenRect();
-        }
-        rect = rect.Intersection(WholeScreen());
-        for (auto& [layer, texture] : mTextures) {
-            texture->SetTransform(matrix);
-            texture->SetClipRect(rect);
-        }
+        HandTransformToPictures();
     }
     for (auto& [layer, texture] : mTextures) {
         texture->Update(dt);

@@ -58,7 +58,9 @@ public:
     // The pictures in layer order; subclasses set the drawing colour first (ApplyOpacity).
     void Draw(Plix::Graphics& g) override;
     void SetVisible(bool visible) override;
-    // A move (Plix::Widget::Move) comes here too.
+    // A move (Plix::Widget::Move) comes here too. A widget without children whose pictures hold its transform
+    // takes a move's new transform at once (HandTransformToPictures), and stays asleep when its update has
+    // nothing else to do about a move (UpdateIgnoresMoves).
     void Resize(int newX, int newY, int newWidth, int newHeight) override;
     void OnMouseEnter() override;
     void OnMouseLeave() override;
@@ -169,6 +171,11 @@ protected:
     bool UpdateRests() const;
     // The same but for the pictures' frames, which the update runs on: its other work is done.
     bool UpdateRestsButFrames() const;
+    // Whether the update, apart from handing the transform to the pictures, does the same after a move as
+    // without it: only a plain widget answers, a class of its own may place more in its update.
+    virtual bool UpdateIgnoresMoves() const;
+    // The transform and the clipped rectangle, recomputed where marked, handed to the pictures.
+    void HandTransformToPictures();
     // Whether the widget is of exactly the class given, not of one derived from it (which may do more in its
     // update). The answer for the class last asked is kept: a widget's class does not change once it is built.
     bool IsOfExactly(const std::type_info& type) const;

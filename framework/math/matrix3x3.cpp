@@ -6,21 +6,6 @@
 
 namespace Plix {
 
-Matrix3x3::Matrix3x3(bool loadIdentity) {
-    if (loadIdentity)
-        LoadIdentity();
-    else
-        for (auto& row : m)
-            for (float& v : row)
-                v = 0.0f;
-}
-
-void Matrix3x3::LoadIdentity() {
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            m[i][j] = i == j ? 1.0f : 0.0f;
-}
-
 Matrix3x3 Matrix3x3::Multiply(const Matrix3x3& right) const {
     Matrix3x3 result(false);
     for (int i = 0; i < 3; ++i)
@@ -31,33 +16,14 @@ Matrix3x3 Matrix3x3::Multiply(const Matrix3x3& right) const {
 
 // The products by T's ones are left out (x * 1 is x to the bit); those by its zeros stay, in the order Multiply
 // adds them, since they decide the sign of a zero sum and turn an infinity into NaN.
-Matrix3x3 Matrix3x3::MultiplyTranslation(float tx, float ty) const {
+Matrix3x3 Matrix3x3::MultiplyAnyByTranslation(float tx, float ty) const {
     Matrix3x3 result(false);
-    if (IsTranslation() && std::isfinite(tx) && std::isfinite(ty)) {
-        // Every product by a zero is a zero whose sign the sums take no notice of, but in the last column.
-        result.m[0][0] = 1.0f;
-        result.m[1][1] = 1.0f;
-        result.m[2][2] = 1.0f;
-        result.m[0][2] = (tx + 0.0f * ty) + m[0][2];
-        result.m[1][2] = (0.0f * tx + ty) + m[1][2];
-        return result;
-    }
     for (int i = 0; i < 3; ++i) {
         result.m[i][0] = (m[i][0] + m[i][1] * 0.0f) + m[i][2] * 0.0f;
         result.m[i][1] = (m[i][0] * 0.0f + m[i][1]) + m[i][2] * 0.0f;
         result.m[i][2] = (m[i][0] * tx + m[i][1] * ty) + m[i][2];
     }
     return result;
-}
-
-bool Matrix3x3::IsTranslation() const {
-    // Compared as bits: a zero must be a positive one, and a finite value's exponent is not all ones.
-    const auto bits = [this](int i, int j) { return std::bit_cast<uint32_t>(m[i][j]); };
-    constexpr uint32_t kOne = 0x3F800000u;
-    constexpr uint32_t kExponent = 0x7F800000u;
-    return ((bits(0, 0) ^ kOne) | bits(0, 1) | bits(1, 0) | (bits(1, 1) ^ kOne) | bits(2, 0) | bits(2, 1) |
-            (bits(2, 2) ^ kOne)) == 0 &&
-           (bits(0, 2) & kExponent) != kExponent && (bits(1, 2) & kExponent) != kExponent;
 }
 
 Vector2 Matrix3x3::TransformPoint(const Vector2& p) const {

@@ -583,6 +583,9 @@ bool WidgetManager::SubtreeMayTake(const Widget& widget, int px, int py) {
         py < int64_t{inner.y} + inner.height) {
         return true;
     }
+    if (widget.children.empty()) {
+        return false;  // most widgets moved: the pieces of a row
+    }
     const int childX = WidgetManagerHeldInt(int64_t{px} - widget.x);
     const int childY = WidgetManagerHeldInt(int64_t{py} - widget.y);
     for (const Widget* child : widget.children) {

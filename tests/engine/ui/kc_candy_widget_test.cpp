@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/effects/effect_constants.h"
 #include "engine/effects/effect_file.h"
@@ -13,6 +15,7 @@
 #include "engine/textures/kc_image_desc.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
+#include "engine/ui/kc_button.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget_manager.h"
 #include "graphics/software/memory_image.h"
@@ -480,13 +483,14 @@ TEST_F(CandyWidgetTest, ContentOffsetShiftsWhatIsDrawnInsideTheUnshiftedParent)
     EXPECT_EQ(child->GetTexture(0, 0)->mClipRect, Rect(40, 0, 20, 10));
 }
 
+// A class of its own may do anything in its update.
+struct OwnClass : KCCandyWidget {
+    using KCCandyWidget::KCCandyWidget;
+    void Update() override { KCCandyWidget::Update(); }
+};
+
 TEST_F(CandyWidgetTest, AHiddenWidgetIsLeftOutOfTheWalkOnlyWhileItsUpdateWouldChangeNothing)
 {
-    // A class of its own may do anything in its update.
-    struct OwnClass : KCCandyWidget {
-        using KCCandyWidget::KCCandyWidget;
-        void Update() override { KCCandyWidget::Update(); }
-    };
     const struct {
         const char* name;
         std::function<KCCandyWidget*(KCCandyWidget* parent)> make;
@@ -534,6 +538,73 @@ TEST_F(CandyWidgetTest, AHiddenWidgetIsLeftOutOfTheWalkOnlyWhileItsUpdateWouldCh
         manager.UpdateFrame();
         EXPECT_EQ(child->GetTexture(0, 0)->mTransform.m[0][2], 30.0f);
         EXPECT_EQ(child->GetTexture(0, 0)->mClipRect, Rect(30, 5, 10, 10));
+    }
+}
+
+TEST_F(CandyWidgetTest, AMoveOfALeafAtRestHandsItsPicturesWhatItsUpdateWould)
+{
+    const struct {
+        const char* name;
+        std::function<KCCandyWidget*(KCCandyWidget* parent)> make;
+        float parentAngle, parentScale;
+        int contentDX;
+        bool sleeps;  // left out of the walk after the move, else updated once a step
+    } cases[] = {
+        {"plain, under a parent only moved", [](KCCandyWidget* p) { return new KCCandyWidget(p); }, 0, 1, 0, true},
+        {"a button", [](KCCandyWidget* p) { return new KCButton(p); }, 0, 1, 0, true},
+        {"under a parent turned and scaled", [](KCCandyWidget* p) { return new KCCandyWidget(p); }, 30, 1.5f, 0,
+         true},
+        // Its update hands on a shifted transform's bounds, never marked taken: it is walked every step.
+        {"with its content shifted", [](KCCandyWidget* p) { return new KCButton(p); }, 0, 1, 7, false},
+        // It may place more in its update: it is woken by the move.
+        {"of a class of its own", [](KCCandyWidget* p) { return new OwnClass(p); }, 0, 2, 0, false},
+    };
+    // Slides, a jump, two moves in one step, a move back to where it stood and one off the parent.
+    const std::vector<std::vector<std::pair<int, int>>> steps = {
+        {{97, 40}}, {{94, 40}}, {{-3, 41}, {200, 41}}, {{200, 41}}, {{5, 5}}, {{5000, -70}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same tree twice: one's moves take the shortcut, the other's are marked for the update first.
+        struct Tree {
+            Plix::WidgetManager manager{nullptr};
+            KCCandyWidget dialog{nullptr};
+            KCCandyWidget* child = nullptr;
+        } trees[2];
+        for (Tree& t : trees) {
+            t.dialog.Resize(13, 21, 300, 200);
+            t.dialog.mAngle = c.parentAngle;
+            t.dialog.SetScale(c.parentScale);
+            t.dialog.SetVisible(true);
+            t.child = c.make(&t.dialog);
+            t.dialog.AddChild("child", t.child);
+            t.child->SetVisible(true);
+            t.child->Resize(100, 40, 10, 12);
+            t.child->SetContentOffset(c.contentDX, 0);
+            t.child->AddTexture(0, Picture("red"));
+            t.child->AddTexture(2, Picture("blue"));
+            t.manager.AddChild(&t.dialog);
+            t.manager.UpdateFrame();
+            t.manager.UpdateFrame();
+        }
+        for (const auto& moves : steps) {
+            const uint32_t before = trees[0].child->updateCount;
+            for (const auto& [x, y] : moves) {
+                trees[0].child->Move(x, y);
+                trees[1].child->MarkTransformDirty();
+                trees[1].child->Move(x, y);
+            }
+            for (Tree& t : trees) {
+                t.manager.UpdateFrame();
+            }
+            EXPECT_EQ(trees[0].child->updateCount - before, c.sleeps ? 0u : 1u);
+            for (const int layer : {0, 2}) {
+                const KCTexture* shortcut = trees[0].child->GetTexture(layer, 0);
+                const KCTexture* marked = trees[1].child->GetTexture(layer, 0);
+                EXPECT_TRUE(SameBits(shortcut->mTransform, marked->mTransform));
+                EXPECT_EQ(shortcut->mClipRect, marked->mClipRect);
+            }
+            EXPECT_EQ(trees[0].child->GetScreenRect(), trees[1].child->GetScreenRect());
+        }
     }
 }
 
