@@ -59,6 +59,7 @@ void Widget::SetVisible(bool show) {
     if (visible == show) {
         return;
     }
+    PayCoastOwed();
     visible = show;
     WakeUpdate();
     SettlePass(true);  // the subtree lies otherwise now: this step's walk may meet its nodes once more
@@ -119,6 +120,7 @@ void Widget::SetDisabled(bool disable) {
     if (disabled == disable) {
         return;
     }
+    PayCoastOwed();  // owed steps ran while it was as it was
     disabled = disable;
     WakeUpdate();
     if (disable && manager) {

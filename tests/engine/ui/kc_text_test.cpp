@@ -12,6 +12,7 @@
 #include "engine/text/kc_text_vars.h"
 #include "engine/text/loc_table.h"
 #include "engine/textures/kc_texture.h"
+#include "framework/app/plix_app_base.h"
 #include "framework/widgets/widget_manager.h"
 #include "tests/engine/ui/engine_widget_test_support.h"
 
@@ -508,6 +509,117 @@ TEST_F(TextTest, AnimatedPicturesRunOnInTheWalkAsTheirWholeUpdateRunsThem)
     }
     EXPECT_EQ(whole.text->GetExpandedText(), u"2");
     EXPECT_GT(coasted, 100) << "most steps coast";
+    manager.RemoveAllChildren(false, false);
+}
+
+TEST_F(TextTest, HiddenPicturesOweTheirCoastingStepsAndPayThemAsTheirWholeUpdateRunsThem)
+{
+    // A hidden text and picture of their own, walked (their coasting steps owed until something reads or changes
+    // their pictures) and given the whole update at every step; both go through the same changes.
+    const auto animated = [this](int fps, int count, bool oneShot) {
+        auto* texture = new KCTexture;
+        for (int i = 0; i < count; ++i) {
+            texture->mFrames.push_back(engine->GetTextureRegistry()->Find(i % 2 ? "red" : "blue"));
+        }
+        texture->mFps = fps;
+        texture->mFrameCount = count;
+        texture->mOneShot = oneShot;
+        return texture;
+    };
+    struct World {
+        KCCandyWidget parent{nullptr};
+        KCText* text = nullptr;
+        KCCandyWidget* plain = nullptr;
+    };
+    const auto build = [&](World& w) {
+        w.text = new KCText(&w.parent);
+        w.plain = new KCCandyWidget(&w.parent);
+        w.parent.AddChild("text", w.text);
+        w.parent.AddChild("plain", w.plain);
+        w.parent.Resize(0, 0, 100, 100);
+        w.parent.SetVisible(true);
+        w.text->Resize(10, 10, 40, 20);
+        w.plain->Resize(10, 10, 40, 20);
+        w.text->AddTexture(0, animated(12, 10, true));
+        w.text->AddTexture(1, animated(25, 3, false));  // the disabled look
+        w.text->AddTexture(2, animated(7, 4, false));
+        w.plain->AddTexture(0, animated(30, 5, false));
+        w.plain->AddTexture(1, animated(12, 6, true));
+    };
+    World walked;
+    World whole;
+    build(walked);
+    build(whole);
+    Plix::WidgetManager manager(nullptr);
+    manager.AddChild(&walked.parent);
+    ASSERT_NE(Plix::gPlixApp, nullptr);
+    const int frameMs = Plix::gPlixApp->mFrameTime;
+
+    const struct {
+        int step;
+        std::function<void(World&)> change;
+        bool look = true;  // the pictures compared right after the change
+    } changes[] = {
+        {40, [](World& w) { w.text->IsAnyTexturePlaying(); }},  // a read alone
+        {55, [](World& w) { w.text->SetDisabled(true); }},
+        {70, [](World& w) { w.text->RestartTextures(), w.plain->RestartTextures(); }},
+        {90, [](World& w) { w.plain->ResetTextureFrames(); }},
+        {100, [&](World& w) { w.plain->AddTexture(2, animated(9, 3, false)); }},
+        {110, [](World&) { Plix::gPlixApp->mFrameTime = 17; }, false},
+        {130, [](World& w) { w.text->GetTexture(2, 0)->mFps = 5; }},
+        {140, [](World& w) { w.text->SetDisabled(false); }},
+        {150, [](World& w) { w.text->SetVisible(true), w.plain->SetVisible(true); }},
+        {165, [](World& w) { w.text->SetVisible(false), w.plain->SetVisible(false); }},
+        {170, [&](World&) { Plix::gPlixApp->mFrameTime = frameMs; }, false},
+        {180, [](World& w) { w.plain->ClearTextures(); }},
+    };
+    // Read now and then: a read pays what is owed. Right after a change too, before the step that follows it.
+    const auto compare = [&] {
+        for (const auto& [one, other] : {std::pair<KCCandyWidget*, KCCandyWidget*>{walked.text, whole.text},
+                                         std::pair<KCCandyWidget*, KCCandyWidget*>{walked.plain, whole.plain}}) {
+            for (int layer = 0; layer < 3; ++layer) {
+                const KCTexture* a = one->GetTexture(layer, 0);
+                const KCTexture* b = other->GetTexture(layer, 0);
+                if (!a || !b) {
+                    EXPECT_EQ(a, b);
+                    continue;
+                }
+                EXPECT_EQ(a->mCurrentFrame, b->mCurrentFrame) << "layer " << layer;
+                EXPECT_EQ(a->mTime, b->mTime) << "layer " << layer;
+                EXPECT_EQ(a->mPlaying, b->mPlaying) << "layer " << layer;
+                EXPECT_EQ(a->mVisible, b->mVisible) << "layer " << layer;
+            }
+        }
+    };
+    int owing = 0;
+    for (int step = 0; step < 240 && !testing::Test::HasFailure(); ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        for (const auto& c : changes) {
+            if (c.step == step) {
+                c.change(walked);
+                c.change(whole);
+                if (c.look) {
+                    compare();
+                }
+            }
+        }
+        const uint32_t counted[] = {walked.text->updateCount, walked.plain->updateCount};
+        manager.UpdateFrame();
+        whole.parent.Update();
+        whole.text->Update();
+        whole.plain->Update();
+        owing += walked.text->coastOwed > 1 && walked.plain->coastOwed > 1;
+        if (walked.text->coasting && walked.plain->coasting) {
+            EXPECT_EQ(walked.text->updateCount, counted[0] + 1) << "an owed step counts as an update all the same";
+            EXPECT_EQ(walked.plain->updateCount, counted[1] + 1) << "an owed step counts as an update all the same";
+        }
+        if (step % 37 == 36) {
+            compare();
+        }
+    }
+    compare();
+    Plix::gPlixApp->mFrameTime = frameMs;
+    EXPECT_GT(owing, 100) << "most steps are owed";
     manager.RemoveAllChildren(false, false);
 }
 
