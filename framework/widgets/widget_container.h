@@ -68,9 +68,9 @@ public:
     virtual void CoastUpdate() { Update(); }
     // Asked as a node starts to coast: whether its coasting updates may be owed rather than run, as long as it
     // coasts. An owed step is counted where the walk passes the node (its count of updates made); what it would
-    // have done to the node is done before anything reads or changes the node (PayCoastOwed), through
-    // PayCoastSteps. The steps must change nothing but the node's own state, and no reader may reach that state
-    // without paying first.
+    // have done to the node is done (PayCoastOwed, through PayCoastSteps) before the node's next whole update and
+    // before anything reads that work or changes what it depends on. The steps must change nothing but the node's
+    // own state, and no reader may reach that state without paying first.
     virtual bool CoastDefers() const { return false; }
     // The work of that many coasting updates at that frame length, less their count.
     virtual void PayCoastSteps(uint32_t /*steps*/, int /*frameMs*/) {}
@@ -81,7 +81,6 @@ public:
     }
     // The node may have work again: it and every enclosing subtree are walked by the next update.
     void WakeUpdate() {
-        PayCoastOwed();
         if (updateIdle && !inWalk) {
             LeaveRest();
         }
