@@ -56,7 +56,7 @@ public:
     bool UpdateCoasts() const override;
     void CoastUpdate() override;
     // Hidden itself, its coasting steps are owed: they run its pictures' frames, which are read only through the
-    // picture calls below (each pays first) and its draw.
+    // picture calls below (each pays first) and its draw. Shown since, it still owes them as hidden steps.
     bool CoastDefers() const override { return !visible; }
     void PayCoastSteps(uint32_t steps, int frameMs) override;
     // The pictures in layer order; subclasses set the drawing colour first (ApplyOpacity).

@@ -59,7 +59,6 @@ void Widget::SetVisible(bool show) {
     if (visible == show) {
         return;
     }
-    PayCoastOwed();
     visible = show;
     WakeUpdate();
     SettlePass(true);  // the subtree lies otherwise now: this step's walk may meet its nodes once more
