@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <typeinfo>
 
 #include "cafe/comix/comix_image_ref.h"
 #include "cafe/comix/comix_values.h"
@@ -329,6 +330,11 @@ void KCComix::Update()
     const ComixEpisode& current = *mEpisodes[static_cast<std::size_t>(mCurrent)];
     if (mTime > current.start + current.finishDelay + current.duration)
         NextEpisode();
+}
+
+bool KCComix::UpdateIsIdle() const
+{
+    return IsOfExactly(typeid(KCComix)) && !visible && UpdateRests();
 }
 
 void KCComix::NextEpisode()

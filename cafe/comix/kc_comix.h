@@ -75,6 +75,8 @@ public:
     // The dialog's description, then the whole screen whatever the description says of its size.
     void LoadXml(XmlNode element) override;
     void Update() override;
+    // Hidden, its update is the dialog's alone.
+    bool UpdateIsIdle() const override;
     void Draw(Plix::Graphics& g) override;
     void OnMouseButtonDown(int mx, int my, int button, int clickCount) override;
     void OnButtonRelease(intptr_t id) override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <typeinfo>
 
 #include "cafe/board/cafe_texts.h"
 #include "cafe/world/cafe_rules.h"
@@ -259,6 +260,11 @@ void KCBoard_Debriefing::Update()
     KCDialog::Update();
     if (visible && mAwardsBound)
         RevealStep();
+}
+
+bool KCBoard_Debriefing::UpdateIsIdle() const
+{
+    return IsOfExactly(typeid(KCBoard_Debriefing)) && !visible && UpdateRests();
 }
 
 // Each earned award in turn after its delay, then in hard mode the hard mode's mark after one more.

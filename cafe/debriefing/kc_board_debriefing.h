@@ -47,6 +47,8 @@ public:
 
     // The reveal, while visible.
     void Update() override;
+    // Hidden, its update is the dialog's alone.
+    bool UpdateIsIdle() const override;
     void OnButton(intptr_t id) override;
     // Judges the awards, sets the texts and pauses the board.
     void OnShow() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 
 #include "cafe/upgrades/cafe_upgrades.h"
 #include "cafe/world/cafe_rules.h"
@@ -77,6 +78,11 @@ void KCBoard_Upgrade::ShowKind(int kind)
     mShowKind = kind;
     Show();
     mShowKind = 0;
+}
+
+bool KCBoard_Upgrade::UpdateIsIdle() const
+{
+    return IsOfExactly(typeid(KCBoard_Upgrade)) && UpdateRests();
 }
 
 void KCBoard_Upgrade::OnShow()

@@ -33,6 +33,8 @@ public:
     // The trays as found, in the order they were built.
     std::size_t GetTrayCount() const { return mTrays.size(); }
 
+    // Its update is the dialog's.
+    bool UpdateIsIdle() const override;
     void OnShow() override;
     void OnHide() override;
     void OnButton(intptr_t id) override;

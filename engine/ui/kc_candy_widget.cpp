@@ -284,6 +284,7 @@ bool KCCandyWidget::UpdateIgnoresMoves() const
 
 void KCCandyWidget::HandTransformToPictures()
 {
+    PayPicturesOwed();  // the steps owed ran under the transform the pictures had
     Plix::Matrix3x3 matrix = GetTransform();
     Rect rect;
     if (mContentOffset[0] != 0 || mContentOffset[1] != 0) {
@@ -383,6 +384,17 @@ void KCCandyWidget::CoastUpdate()
     }
 }
 
+void KCCandyWidget::PayCoastSteps(uint32_t steps, int frameMs)
+{
+    // Each picture's frames run on their own: picture by picture is step by step.
+    const float dt = static_cast<float>(frameMs) / 1000.0f;
+    for (auto& [layer, texture] : mTextures) {
+        for (uint32_t i = 0; i < steps; ++i) {
+            texture->Update(dt);
+        }
+    }
+}
+
 void KCCandyWidget::RenderParticles(Plix::Graphics& g)
 {
     if (mEffect) {
@@ -397,6 +409,7 @@ void KCCandyWidget::RenderParticles(Plix::Graphics& g)
 
 void KCCandyWidget::DrawTextures(Plix::Graphics& g)
 {
+    PayCoastOwed();
     const bool smooth = mSmooth && !g.GetLinearBlend();
     if (smooth) {
         g.SetLinearBlend(true);
@@ -561,6 +574,7 @@ void KCCandyWidget::Deactivate()
 
 void KCCandyWidget::ForEachPicture(const std::function<void(ImageHandle&)>& visit)
 {
+    PayCoastOwed();
     for (auto& [layer, texture] : mTextures) {
         for (ImageHandle& frame : texture->mFrames) {
             visit(frame);
@@ -628,7 +642,7 @@ void KCCandyWidget::OnMouseLeave()
 
 // --- pictures ----------------------------------------------------------------------------------------------------
 
-KCTexture* KCCandyWidget::GetTexture(int layer, int n) const
+KCTexture* KCCandyWidget::FindTexture(int layer, int n) const
 {
     if (n < 0) {
         return nullptr;
@@ -649,6 +663,7 @@ KCTexture* KCCandyWidget::GetTexture(int layer, int n) const
 void KCCandyWidget::AddTexture(int layer, KCTexture* texture)
 {
     if (texture) {
+        PayCoastOwed();  // the steps owed are not the new picture's
         const auto after = std::upper_bound(mTextures.begin(), mTextures.end(), layer,
                                             [](int l, const LayerTexture& entry) { return l < entry.first; });
         mTextures.emplace(after, layer, std::unique_ptr<KCTexture>(texture));
@@ -658,12 +673,14 @@ void KCCandyWidget::AddTexture(int layer, KCTexture* texture)
 
 void KCCandyWidget::ClearTextures()
 {
+    PayCoastOwed();
     mTextures.clear();
     WakeUpdate();
 }
 
 void KCCandyWidget::ResetTextureFrames()
 {
+    PayCoastOwed();
     for (auto& [layer, texture] : mTextures) {
         texture->mCurrentFrame = 0;
     }
@@ -671,6 +688,11 @@ void KCCandyWidget::ResetTextureFrames()
 
 void KCCandyWidget::RestartTextures()
 {
+    // A restart sets all a picture's frames change: of the steps owed, only what one step does besides them counts.
+    if (coastOwed > 1) {
+        coastOwed = 1;
+    }
+    PayCoastOwed();
     for (auto& [layer, texture] : mTextures) {
         texture->Restart();
     }
@@ -678,6 +700,7 @@ void KCCandyWidget::RestartTextures()
 
 bool KCCandyWidget::IsAnyTexturePlaying() const
 {
+    PayPicturesOwed();
     for (const auto& [layer, texture] : mTextures) {
         if (texture->IsPlaying()) {
             return true;

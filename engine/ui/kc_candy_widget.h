@@ -55,6 +55,10 @@ public:
     // A plain widget whose update runs only its pictures' frames coasts.
     bool UpdateCoasts() const override;
     void CoastUpdate() override;
+    // Hidden itself, its coasting steps are owed: they run its pictures' frames, which are read only through the
+    // picture calls below (each pays first) and its draw. Shown since, it still owes them as hidden steps.
+    bool CoastDefers() const override { return !visible; }
+    void PayCoastSteps(uint32_t steps, int frameMs) override;
     // The pictures in layer order; subclasses set the drawing colour first (ApplyOpacity).
     void Draw(Plix::Graphics& g) override;
     void SetVisible(bool visible) override;
@@ -118,7 +122,11 @@ public:
     void SetContentOffset(int dx, int dy);
 
     // The n-th picture (from 0) of exactly that layer, or null.
-    KCTexture* GetTexture(int layer, int n) const;
+    KCTexture* GetTexture(int layer, int n) const
+    {
+        PayPicturesOwed();
+        return FindTexture(layer, n);
+    }
     // Takes ownership; null is ignored.
     void AddTexture(int layer, KCTexture* texture);
     void ClearTextures();
@@ -176,6 +184,15 @@ protected:
     virtual bool UpdateIgnoresMoves() const;
     // The transform and the clipped rectangle, recomputed where marked, handed to the pictures.
     void HandTransformToPictures();
+
+    // The pictures' readers are const, the coasting steps owed to the pictures are not (a widget is never const).
+    void PayPicturesOwed() const
+    {
+        if (coastOwed != 0) [[unlikely]] {
+            const_cast<KCCandyWidget*>(this)->PayCoastOwedNow();
+        }
+    }
+    KCTexture* FindTexture(int layer, int n) const;
     // Whether the widget is of exactly the class given, not of one derived from it (which may do more in its
     // update). The answer for the class last asked is kept: a widget's class does not change once it is built.
     bool IsOfExactly(const std::type_info& type) const;

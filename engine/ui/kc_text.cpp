@@ -243,6 +243,12 @@ void KCText::CoastUpdate()
     KCCandyWidget::CoastUpdate();
 }
 
+void KCText::PayCoastSteps(uint32_t steps, int frameMs)
+{
+    UpdateBackgrounds();
+    KCCandyWidget::PayCoastSteps(steps, frameMs);
+}
+
 void KCText::Update()
 {
     if (IsVisibleInTree() && !mSourceText.empty()) {

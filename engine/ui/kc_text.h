@@ -43,6 +43,9 @@ public:
     // update sets the backgrounds too).
     bool UpdateCoasts() const override;
     void CoastUpdate() override;
+    // Hidden itself, a coasting step sets the backgrounds and runs the frames: the backgrounds come out the same
+    // however many steps ran, as long as it is enabled or disabled as it was (a change pays first).
+    void PayCoastSteps(uint32_t steps, int frameMs) override;
     void Draw(Plix::Graphics& g) override;
     void SetDisabled(bool disable) override;
     // The base, then the cached image goes.

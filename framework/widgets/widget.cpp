@@ -119,6 +119,7 @@ void Widget::SetDisabled(bool disable) {
     if (disabled == disable) {
         return;
     }
+    PayCoastOwed();  // owed steps ran while it was as it was
     disabled = disable;
     WakeUpdate();
     if (disable && manager) {

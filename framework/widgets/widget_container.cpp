@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "framework/app/plix_app_base.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
@@ -346,9 +347,11 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
         if ((flags & WidgetFlagUpdate) && manager->updateCount != lastManagerUpdate) {
             lastManagerUpdate = manager->updateCount;
             coasting = true;
+            PayCoastOwed();
             Update();
             idle = (tf.hidden || dirty) && UpdateIsIdle();
             coasting = coasting && !idle && children.empty() && UpdateCoasts();
+            coastDefers = coasting && CoastDefers();
         }
         if (childrenIdle && sameHidden) {
             // A node with work of its own whose children rest as they did: the modal base among them is passed.
@@ -385,7 +388,18 @@ void WidgetContainer::CoastTree(const TraversalFlags& tf) {
     walkHidden = tf.hidden;
     if ((flags & WidgetFlagUpdate) && manager->updateCount != lastManagerUpdate) {
         lastManagerUpdate = manager->updateCount;
-        CoastUpdate();
+        if (!coastDefers) {
+            PayCoastOwed();
+            CoastUpdate();
+            return;
+        }
+        const int frameMs = FrameTimeMs();
+        if (frameMs != coastOwedMs) {
+            PayCoastOwed();
+            coastOwedMs = frameMs;
+        }
+        ++coastOwed;
+        ++updateCount;  // as the update it stands for would count itself
     }
 }
 
@@ -564,6 +578,12 @@ void WidgetContainer::PassModalBaseWithin(const WidgetContainer& subtree, Traver
             return;
         }
     }
+}
+
+void WidgetContainer::PayCoastOwedNow() {
+    const uint32_t steps = coastOwed;
+    coastOwed = 0;  // whatever the steps wake finds them paid
+    PayCoastSteps(steps, coastOwedMs);
 }
 
 void WidgetContainer::UpdatePartial(float) {}

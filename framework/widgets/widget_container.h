@@ -66,6 +66,19 @@ public:
     virtual bool UpdateCoasts() const { return false; }
     // What Update does, cheaper for a node that coasts; it wakes, adds and removes nothing.
     virtual void CoastUpdate() { Update(); }
+    // Asked as a node starts to coast: whether its coasting updates may be owed rather than run, as long as it
+    // coasts. An owed step is counted where the walk passes the node (its count of updates made); what it would
+    // have done to the node is done (PayCoastOwed, through PayCoastSteps) before the node's next whole update and
+    // before anything reads that work or changes what it depends on. The steps must change nothing but the node's
+    // own state, and no reader may reach that state without paying first.
+    virtual bool CoastDefers() const { return false; }
+    // The work of that many coasting updates at that frame length, less their count.
+    virtual void PayCoastSteps(uint32_t /*steps*/, int /*frameMs*/) {}
+    void PayCoastOwed() {
+        if (coastOwed != 0) [[unlikely]] {
+            PayCoastOwedNow();
+        }
+    }
     // The node may have work again: it and every enclosing subtree are walked by the next update.
     void WakeUpdate() {
         if (updateIdle && !inWalk) {
@@ -117,6 +130,10 @@ public:
     bool walkHidden = false;
     bool inWalk = false;  // the walk is inside the node's subtree
     bool coasting = false;  // see UpdateCoasts; held true during the node's update, which a wake clears
+    bool coastDefers = false;  // see CoastDefers, asked as the node started to coast
+    // The coasting steps owed and the frame length they passed at (all of them: a new length pays first).
+    uint32_t coastOwed = 0;
+    int32_t coastOwedMs = 0;
     bool walkingChildren = false;  // the node's walk over its children is under way
     // The node's place among its siblings: its position from the back (numbered again as the children change) and
     // its entry in the parent's children. Woken outside its parent's walk over the children, a child joins the
@@ -177,6 +194,8 @@ protected:
     void UpdateChildrenFrom(TraversalFlags& tf, bool hidden, bool& idle);
     // A walk that leaves the subtree out passes the modal base when it lies within (the subtree's root included).
     void PassModalBaseWithin(const WidgetContainer& subtree, TraversalFlags& tf) const;
+    // PayCoastOwed's work, out of the way of its callers.
+    void PayCoastOwedNow();
     // Detaches a widget and its whole subtree from its manager.
     static void DetachFromManager(Widget* widget);
 };

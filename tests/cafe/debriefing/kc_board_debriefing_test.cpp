@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ui/kc_text.h"
+#include "framework/widgets/widget_manager.h"
 #include "tests/cafe/debriefing/debriefing_test_support.h"
 
 namespace {
@@ -187,6 +188,41 @@ TEST_F(DebriefingShowTest, AwardsAreRevealedOneASecond)
         EXPECT_EQ(Visible("santa"), c.hard);
         Dialog().Hide();
     }
+}
+
+// Hidden, the dialog is left out of the update's walk; shown, the walk reveals the awards at the times the
+// dialog's own steps do, and hidden again it drops out once more.
+TEST_F(DebriefingShowTest, HiddenItRestsOutOfTheWalkAndShownItRevealsAsItsSteps)
+{
+    Plix::WidgetManager manager(nullptr);
+    manager.AddChild(board.get());
+    KCBoard_Debriefing& dialog = Dialog();
+    for (int i = 0; i < 3; ++i)
+        manager.UpdateFrame();
+    const uint32_t resting = dialog.updateCount;
+    for (int i = 0; i < 50; ++i)
+        manager.UpdateFrame();
+    EXPECT_EQ(dialog.updateCount, resting);
+
+    board->Played(5, 0, true);
+    Earn({Award::Flash, Award::Expert});
+    trace.clear();
+    dialog.Show();
+    std::vector<std::string> reveals;
+    for (int ms = StepMs(); ms <= 6000; ms += StepMs()) {
+        manager.UpdateFrame();
+        for (; trace.size() > 1; trace.erase(trace.begin() + 1))
+            reveals.push_back(trace[1].substr(7) + "@" + std::to_string(ms));
+    }
+    EXPECT_EQ(reveals, (std::vector<std::string>{"flash@2000", "expert@3000", "santa@4000"}));
+
+    dialog.Hide();
+    manager.UpdateFrame();
+    const uint32_t hidden = dialog.updateCount;
+    for (int i = 0; i < 5; ++i)
+        manager.UpdateFrame();
+    EXPECT_EQ(dialog.updateCount, hidden);
+    manager.RemoveChild(board.get());
 }
 
 // Hovering an icon names its award and says whether it was earned; leaving blanks both texts. Each dialog

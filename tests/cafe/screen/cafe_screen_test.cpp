@@ -54,5 +54,34 @@ TEST_F(CafeBoardTest, TheScreenOwnsTheDialogsAndIsTheWorldsView)
     board_ = std::make_unique<TestCafeBoard>(&shell_);  // the fixture's tear-down wants one
 }
 
+// The screens that wait hidden (the debriefings, the upgrade picker, the cutscene player) are left out of the update's
+// walk; each shown is updated by the next walk again.
+TEST_F(CafeBoardTest, HiddenScreensRestOutOfTheWalkUntilShown)
+{
+    CafeScreen& screen = *screen_;
+    Plix::WidgetManager manager(nullptr);
+    manager.AddChild(board_.get());
+    board_->SetVisible(true);
+    screen.SetVisible(true);
+    KCCandyWidget* const waiting[] = {screen.GetDebriefing(false), screen.GetDebriefing(true),
+                                      screen.GetUpgradePicker(), screen.GetComix()};
+    for (int i = 0; i < 3; ++i)
+        manager.UpdateFrame();
+    for (KCCandyWidget* dialog : waiting) {
+        SCOPED_TRACE(dialog->GetName());
+        ASSERT_FALSE(dialog->visible);
+        const uint32_t resting = dialog->updateCount;
+        for (int i = 0; i < 5; ++i)
+            manager.UpdateFrame();
+        EXPECT_EQ(dialog->updateCount, resting);
+        dialog->SetVisible(true);
+        manager.UpdateFrame();
+        EXPECT_EQ(dialog->updateCount, resting + 1);
+        dialog->SetVisible(false);
+        manager.UpdateFrame();
+    }
+    manager.RemoveChild(board_.get());
+}
+
 }  // namespace
 }  // namespace cafetest

@@ -12,6 +12,7 @@
 #include "engine/text/kc_text_vars.h"
 #include "engine/text/loc_table.h"
 #include "engine/textures/kc_texture.h"
+#include "framework/app/plix_app_base.h"
 #include "framework/widgets/widget_manager.h"
 #include "tests/engine/ui/engine_widget_test_support.h"
 
@@ -405,12 +406,17 @@ TEST_F(TextTest, ReadsItsAttributes)
     EXPECT_EQ(Load("<kctext/>")->GetText(), u"");
 }
 
-TEST_F(TextTest, AnimatedPicturesRunOnInTheWalkAsTheirWholeUpdateRunsThem)
-{
-    // The same widgets twice: walked by a manager, which lets a widget whose update only runs its pictures' frames
-    // coast, and given the whole update at every step. Both go through the same changes; their pictures and texts
-    // must agree at every step.
-    const auto animated = [this](int fps, int count, bool oneShot) {
+// Animated pictures in a hidden parent: a text (its layer 1 the disabled look) and a plain picture.
+class TextPicturesTest : public TextTest {
+protected:
+    struct World {
+        KCCandyWidget parent{nullptr};  // hidden, as every new widget
+        KCText* text = nullptr;
+        KCCandyWidget* plain = nullptr;
+    };
+
+    KCTexture* Animated(int fps, int count, bool oneShot)
+    {
         auto* texture = new KCTexture;
         for (int i = 0; i < count; ++i) {
             texture->mFrames.push_back(engine->GetTextureRegistry()->Find(i % 2 ? "red" : "blue"));
@@ -419,34 +425,71 @@ TEST_F(TextTest, AnimatedPicturesRunOnInTheWalkAsTheirWholeUpdateRunsThem)
         texture->mFrameCount = count;
         texture->mOneShot = oneShot;
         return texture;
-    };
-    struct World {
-        KCCandyWidget parent{nullptr};  // hidden, as every new widget
-        KCText* text = nullptr;
-        KCCandyWidget* plain = nullptr;
-    };
-    const auto build = [&](World& w) {
+    }
+    // hiddenPictures: the parent shown and the pictures hidden themselves; else the other way round.
+    void Build(World& w, bool hiddenPictures)
+    {
         w.text = new KCText(&w.parent);
         w.plain = new KCCandyWidget(&w.parent);
         w.parent.AddChild("text", w.text);
         w.parent.AddChild("plain", w.plain);
         w.parent.Resize(0, 0, 100, 100);
+        w.parent.SetVisible(hiddenPictures);
         for (KCCandyWidget* child : {static_cast<KCCandyWidget*>(w.text), w.plain}) {
             child->Resize(10, 10, 40, 20);
-            child->SetVisible(true);
+            child->SetVisible(!hiddenPictures);
         }
-        w.text->AddTexture(0, animated(12, 10, true));
-        w.text->AddTexture(1, animated(25, 3, false));  // the disabled look
-        w.text->AddTexture(2, animated(7, 4, false));
-        w.plain->AddTexture(0, animated(30, 5, false));
-        w.plain->AddTexture(1, animated(12, 6, true));
-    };
+        w.text->AddTexture(0, Animated(12, 10, true));
+        w.text->AddTexture(1, Animated(25, 3, false));  // the disabled look
+        w.text->AddTexture(2, Animated(7, 4, false));
+        w.plain->AddTexture(0, Animated(30, 5, false));
+        w.plain->AddTexture(1, Animated(12, 6, true));
+    }
+    // The same widgets twice: walked by the manager, and given their whole update by the test.
+    void BuildBoth(bool hiddenPictures)
+    {
+        Build(walked, hiddenPictures);
+        Build(whole, hiddenPictures);
+        manager.AddChild(&walked.parent);
+    }
+    // Every picture's frame, time, play and visibility alike in both (a read: it pays what is owed); with
+    // transforms, the marks and the pictures' places too.
+    static void ExpectAlike(World& one, World& other, bool transforms)
+    {
+        for (const auto& [a, b] : {std::pair<KCCandyWidget*, KCCandyWidget*>{one.text, other.text},
+                                   std::pair<KCCandyWidget*, KCCandyWidget*>{one.plain, other.plain}}) {
+            if (transforms) {
+                EXPECT_EQ(a->dirty, b->dirty);
+            }
+            for (int layer = 0; layer < 3; ++layer) {
+                const KCTexture* x = a->GetTexture(layer, 0);
+                const KCTexture* y = b->GetTexture(layer, 0);
+                if (!x || !y) {
+                    EXPECT_EQ(x, y);
+                    continue;
+                }
+                EXPECT_EQ(x->mCurrentFrame, y->mCurrentFrame) << "layer " << layer;
+                EXPECT_EQ(x->mTime, y->mTime) << "layer " << layer;
+                EXPECT_EQ(x->mPlaying, y->mPlaying) << "layer " << layer;
+                EXPECT_EQ(x->mVisible, y->mVisible) << "layer " << layer;
+                if (transforms) {
+                    EXPECT_EQ(x->mTransform.m[0][2], y->mTransform.m[0][2]) << "layer " << layer;
+                }
+            }
+        }
+    }
+
     World walked;
     World whole;
-    build(walked);
-    build(whole);
-    Plix::WidgetManager manager(nullptr);
-    manager.AddChild(&walked.parent);
+    Plix::WidgetManager manager{nullptr};
+};
+
+TEST_F(TextPicturesTest, AnimatedPicturesRunOnInTheWalkAsTheirWholeUpdateRunsThem)
+{
+    // The same widgets twice: walked by a manager, which lets a widget whose update only runs its pictures' frames
+    // coast, and given the whole update at every step. Both go through the same changes; their pictures and texts
+    // must agree at every step.
+    BuildBoth(false);
 
     const struct {
         int step;
@@ -483,23 +526,7 @@ TEST_F(TextTest, AnimatedPicturesRunOnInTheWalkAsTheirWholeUpdateRunsThem)
         whole.plain->Update();
         coasted += walked.text->coasting && walked.plain->coasting;
 
-        for (const auto& [one, other] : {std::pair<KCCandyWidget*, KCCandyWidget*>{walked.text, whole.text},
-                                         std::pair<KCCandyWidget*, KCCandyWidget*>{walked.plain, whole.plain}}) {
-            EXPECT_EQ(one->dirty, other->dirty);
-            for (int layer = 0; layer < 3; ++layer) {
-                const KCTexture* a = one->GetTexture(layer, 0);
-                const KCTexture* b = other->GetTexture(layer, 0);
-                if (!a || !b) {
-                    EXPECT_EQ(a, b);
-                    continue;
-                }
-                EXPECT_EQ(a->mCurrentFrame, b->mCurrentFrame) << "layer " << layer;
-                EXPECT_EQ(a->mTime, b->mTime) << "layer " << layer;
-                EXPECT_EQ(a->mPlaying, b->mPlaying) << "layer " << layer;
-                EXPECT_EQ(a->mVisible, b->mVisible) << "layer " << layer;
-                EXPECT_EQ(a->mTransform.m[0][2], b->mTransform.m[0][2]) << "layer " << layer;
-            }
-        }
+        ExpectAlike(walked, whole, true);
         EXPECT_EQ(walked.text->GetExpandedText(), whole.text->GetExpandedText());
         EXPECT_EQ(walked.text->GetVisibleLength(), whole.text->GetVisibleLength());
         if (testing::Test::HasFailure()) {
@@ -508,6 +535,66 @@ TEST_F(TextTest, AnimatedPicturesRunOnInTheWalkAsTheirWholeUpdateRunsThem)
     }
     EXPECT_EQ(whole.text->GetExpandedText(), u"2");
     EXPECT_GT(coasted, 100) << "most steps coast";
+    manager.RemoveAllChildren(false, false);
+}
+
+TEST_F(TextPicturesTest, HiddenPicturesOweTheirCoastingStepsAndPayThemAsTheirWholeUpdateRunsThem)
+{
+    // A hidden text and picture of their own, walked (their coasting steps owed until something reads or changes
+    // their pictures) and given the whole update at every step; both go through the same changes.
+    BuildBoth(true);
+    ASSERT_NE(Plix::gPlixApp, nullptr);
+    const int frameMs = Plix::gPlixApp->mFrameTime;
+
+    const struct {
+        int step;
+        std::function<void(World&)> change;
+        bool look = true;  // the pictures compared right after the change
+    } changes[] = {
+        {40, [](World& w) { w.text->IsAnyTexturePlaying(); }},  // a read alone
+        {55, [](World& w) { w.text->SetDisabled(true); }},
+        {70, [](World& w) { w.text->RestartTextures(), w.plain->RestartTextures(); }},
+        {90, [](World& w) { w.plain->ResetTextureFrames(); }},
+        {100, [&](World& w) { w.plain->AddTexture(2, Animated(9, 3, false)); }},
+        {110, [](World&) { Plix::gPlixApp->mFrameTime = 17; }, false},
+        {130, [](World& w) { w.text->GetTexture(2, 0)->mFps = 5; }},
+        {140, [](World& w) { w.text->SetDisabled(false); }},
+        {150, [](World& w) { w.text->SetVisible(true), w.plain->SetVisible(true); }},
+        {165, [](World& w) { w.text->SetVisible(false), w.plain->SetVisible(false); }},
+        {170, [&](World&) { Plix::gPlixApp->mFrameTime = frameMs; }, false},
+        {180, [](World& w) { w.plain->ClearTextures(); }},
+    };
+    // Read now and then: a read pays what is owed. Right after a change too, before the step that follows it.
+    const auto compare = [&] { ExpectAlike(walked, whole, false); };
+    int owing = 0;
+    for (int step = 0; step < 240 && !testing::Test::HasFailure(); ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        for (const auto& c : changes) {
+            if (c.step == step) {
+                c.change(walked);
+                c.change(whole);
+                if (c.look) {
+                    compare();
+                }
+            }
+        }
+        const uint32_t counted[] = {walked.text->updateCount, walked.plain->updateCount};
+        manager.UpdateFrame();
+        whole.parent.Update();
+        whole.text->Update();
+        whole.plain->Update();
+        owing += walked.text->coastOwed > 1 && walked.plain->coastOwed > 1;
+        if (walked.text->coasting && walked.plain->coasting) {
+            EXPECT_EQ(walked.text->updateCount, counted[0] + 1) << "an owed step counts as an update all the same";
+            EXPECT_EQ(walked.plain->updateCount, counted[1] + 1) << "an owed step counts as an update all the same";
+        }
+        if (step % 37 == 36) {
+            compare();
+        }
+    }
+    compare();
+    Plix::gPlixApp->mFrameTime = frameMs;
+    EXPECT_GT(owing, 100) << "most steps are owed";
     manager.RemoveAllChildren(false, false);
 }
 
