@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/effects/effect_function_table.h"
+#include "engine/effects/kc_i_effect.h"
 #include "engine/particles/particle_system_set.h"
 #include "engine/xml/xml_access.h"
 
@@ -96,12 +97,26 @@ bool KCEffect::HasRunningTimer() const
     return false;
 }
 
+void KCEffect::MayRun()
+{
+    if (mOwner)
+        mOwner->EffectMayRun();
+}
+
+void KCEffect::ParticlesAdded()
+{
+    mParticles = true;
+    MayRun();
+}
+
 bool KCEffect::SendMessage(std::string_view name)
 {
     const auto [first, last] = mMessages.equal_range(name);
     if (first == last)
         return false;
     ++mActivity;
+    // The count moved: the owner's next update learns of it, whatever the message did.
+    MayRun();
     const std::shared_ptr<bool> alive = mAlive;
     for (auto it = first; it != last; ++it) {
         const EffectMessage& message = it->second;

@@ -308,7 +308,7 @@ void KCCandyWidget::Update()
 
 bool KCCandyWidget::UpdateRestsButFrames() const
 {
-    return !mEffect && !mTransformInputsWritten && !mTransformDirty && !mRectDirty && dirty;
+    return (!mEffect || mEffect->IsQuiet()) && !mTransformInputsWritten && !mTransformDirty && !mRectDirty && dirty;
 }
 
 bool KCCandyWidget::UpdateRests() const
@@ -345,7 +345,7 @@ bool KCCandyWidget::UpdateCoasts() const
 
 void KCCandyWidget::CoastUpdate()
 {
-    // With no effect, the transform handed on and the mark made, the update only runs the frames on.
+    // With no effect at work, the transform handed on and the mark made, the update only runs the frames on.
     if (!UpdateRestsButFrames()) {
         KCCandyWidget::Update();
         return;
