@@ -308,7 +308,8 @@ void KCCandyWidget::Update()
 
 bool KCCandyWidget::UpdateRestsButFrames() const
 {
-    return (!mEffect || mEffect->IsQuiet()) && !mTransformInputsWritten && !mTransformDirty && !mRectDirty && dirty;
+    // The effect asked last: most widgets have none, and the others rest only once marked.
+    return !mTransformInputsWritten && !mTransformDirty && !mRectDirty && dirty && (!mEffect || mEffect->IsQuiet());
 }
 
 bool KCCandyWidget::UpdateRests() const
