@@ -71,8 +71,10 @@ void KCEffect::Load(XmlNode effect)
 
 void KCEffect::Update(float dt)
 {
-    if (!*mAlive)
+    if (!*mAlive || !mMayRun)
         return;
+    // Set again by every timer still at work after its advance, and by a call that sets one running.
+    mMayRun = false;
     // Held from the first timer that runs (most effects have none running, and the copy is an atomic count).
     std::shared_ptr<bool> alive;
     // Timers are only added, never removed while the effect lives, so the walk survives a call adding one.
@@ -85,6 +87,8 @@ void KCEffect::Update(float dt)
             timer->Advance(dt);
             if (!*alive)
                 return;
+            if (timer->IsRunning() && !timer->IsFinished())
+                mMayRun = true;
         }
     }
 }
@@ -97,8 +101,14 @@ bool KCEffect::HasRunningTimer() const
     return false;
 }
 
+bool KCEffect::IsQuiet() const
+{
+    return !mParticles && (!mMayRun || !HasRunningTimer());
+}
+
 void KCEffect::MayRun()
 {
+    mMayRun = true;
     if (mOwner)
         mOwner->EffectMayRun();
 }
