@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/effects/effect_function_table.h"
+#include "engine/effects/kc_i_effect.h"
 #include "engine/particles/particle_system_set.h"
 #include "engine/xml/xml_access.h"
 
@@ -70,8 +71,10 @@ void KCEffect::Load(XmlNode effect)
 
 void KCEffect::Update(float dt)
 {
-    if (!*mAlive)
+    if (!*mAlive || !mMayRun)
         return;
+    // Set again by every timer still at work after its advance, and by a call that sets one running.
+    mMayRun = false;
     // Held from the first timer that runs (most effects have none running, and the copy is an atomic count).
     std::shared_ptr<bool> alive;
     // Timers are only added, never removed while the effect lives, so the walk survives a call adding one.
@@ -84,6 +87,8 @@ void KCEffect::Update(float dt)
             timer->Advance(dt);
             if (!*alive)
                 return;
+            if (timer->IsRunning() && !timer->IsFinished())
+                mMayRun = true;
         }
     }
 }
@@ -96,12 +101,32 @@ bool KCEffect::HasRunningTimer() const
     return false;
 }
 
+bool KCEffect::IsQuiet() const
+{
+    return !mParticles && (!mMayRun || !HasRunningTimer());
+}
+
+void KCEffect::MayRun()
+{
+    mMayRun = true;
+    if (mOwner)
+        mOwner->EffectMayRun();
+}
+
+void KCEffect::ParticlesAdded()
+{
+    mParticles = true;
+    MayRun();
+}
+
 bool KCEffect::SendMessage(std::string_view name)
 {
     const auto [first, last] = mMessages.equal_range(name);
     if (first == last)
         return false;
     ++mActivity;
+    // The count moved: the owner's next update learns of it, whatever the message did.
+    MayRun();
     const std::shared_ptr<bool> alive = mAlive;
     for (auto it = first; it != last; ++it) {
         const EffectMessage& message = it->second;

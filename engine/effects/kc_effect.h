@@ -69,6 +69,13 @@ public:
 
     // Whether Update would advance a timer.
     bool HasRunningTimer() const;
+    // Neither a timer to advance nor particles of its own to move: the effect's update would do nothing, until its
+    // owner hears EffectMayRun.
+    bool IsQuiet() const;
+    // Tells the owner that the effect may have work again; the timers call it as they are set running or rewound.
+    void MayRun();
+    // A particle system of this effect was made: it moves at every update of the owner from now on.
+    void ParticlesAdded();
 
     // Counts the updates that advanced a timer and the messages sent: what the effect's functions move can only
     // have changed when this count did.
@@ -97,6 +104,10 @@ private:
     std::vector<std::pair<int, void*>> mBindings;
     KCIEffect* mOwner = nullptr;
     bool mGraphicsBound = false;
+    bool mParticles = false;
+    // False once an update found no timer at work, until a timer may run again (MayRun): the update of a quiet
+    // effect then walks no timers.
+    bool mMayRun = true;
     uint32_t mActivity = 0;
     std::multimap<std::string, EffectMessage, std::less<>> mMessages;
     // Cleared by the destructor; loops that call out hold a copy to learn that a call deleted the effect.

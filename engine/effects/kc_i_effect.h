@@ -14,4 +14,7 @@ public:
     virtual void SetOffsetX(int x) = 0;
     virtual void SetOffsetY(int y) = 0;
     virtual std::string GetName() const = 0;
+    // The effect may have work again (a timer set running or rewound, a message sent, particles made): a target
+    // that leaves a quiet effect unvisited takes it up again.
+    virtual void EffectMayRun() {}
 };

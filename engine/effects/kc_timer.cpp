@@ -7,6 +7,7 @@
 #include "engine/app/engine_log.h"
 #include "engine/effects/effect_function_table.h"
 #include "engine/effects/kc_callback_params.h"
+#include "engine/effects/kc_effect.h"
 #include "engine/xml/xml_access.h"
 #include "framework/text/string_convert.h"
 
@@ -142,6 +143,8 @@ void KCTimer::SetState(const TimerState& state)
     mRunning = state.running && mFtime > 0.0f;
     if (mDirection == kBackward)
         mPosition = mFtime;
+    if (mRunning && mOwner)
+        mOwner->MayRun();
 }
 
 void KCTimer::GetState(TimerState& state) const
@@ -160,12 +163,16 @@ void KCTimer::Rewind()
     ForgetCoastLimit();
     mPosition = mDirection == kBackward ? mFtime : 0.0;
     mFinished = false;
+    if (mRunning && mOwner)
+        mOwner->MayRun();
 }
 
 void KCTimer::SetRunning(bool running)
 {
     ForgetCoastLimit();
     mRunning = running;
+    if (running && !mFinished && mOwner)
+        mOwner->MayRun();
 }
 
 void KCTimer::AddControl(const TimerControl& control)

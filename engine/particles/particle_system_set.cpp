@@ -1,6 +1,7 @@
 #include "engine/particles/particle_system_set.h"
 
 #include "engine/app/kc_engine.h"
+#include "engine/effects/kc_effect.h"
 #include "engine/particles/kc_particle_system.h"
 
 ParticleSystemSet::ParticleSystemSet() = default;
@@ -40,6 +41,9 @@ bool RegisterParticleSystem(KCEffect* owner, KCParticleSystem* system) {
         return false;
     }
     set->Add(owner, system);
+    if (owner && system) {
+        owner->ParticlesAdded();
+    }
     return true;
 }
 

@@ -335,7 +335,8 @@ void KCCandyWidget::Update()
 
 bool KCCandyWidget::UpdateRestsButFrames() const
 {
-    return !mEffect && !mTransformInputsWritten && !mTransformDirty && !mRectDirty && dirty;
+    // The effect asked last: most widgets have none, and the others rest only once marked.
+    return !mTransformInputsWritten && !mTransformDirty && !mRectDirty && dirty && (!mEffect || mEffect->IsQuiet());
 }
 
 bool KCCandyWidget::UpdateRests() const
@@ -372,7 +373,7 @@ bool KCCandyWidget::UpdateCoasts() const
 
 void KCCandyWidget::CoastUpdate()
 {
-    // With no effect, the transform handed on and the mark made, the update only runs the frames on.
+    // With no effect at work, the transform handed on and the mark made, the update only runs the frames on.
     if (!UpdateRestsButFrames()) {
         KCCandyWidget::Update();
         return;

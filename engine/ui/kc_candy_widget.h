@@ -142,13 +142,22 @@ public:
 
     // KCIEffect. The setters store, and the widget's next update recomputes the transform, as it does after its
     // effect ran (which may write the offsets, scale points, scale and angle of the widget and its children).
-    void SetAlpha(float alpha) override { mAlpha = alpha; }
+    // A widget whose effect is quiet rests like one without: what is written from outside wakes it, and its
+    // update marks it again.
+    void SetAlpha(float alpha) override
+    {
+        if (alpha != mAlpha) {
+            mAlpha = alpha;
+            WakeUpdate();
+        }
+    }
     void SetScale(float scale) override { mScale = scale; TransformInputsWritten(); }
     void SetScalePointX(int x) override { mScalePoint[0] = x; TransformInputsWritten(); }
     void SetScalePointY(int y) override { mScalePoint[1] = y; TransformInputsWritten(); }
     void SetOffsetX(int x) override { mOffset[0] = x; TransformInputsWritten(); }
     void SetOffsetY(int y) override { mOffset[1] = y; TransformInputsWritten(); }
     std::string GetName() const override { return mName; }
+    void EffectMayRun() override { WakeUpdate(); }
 
     KCCandyWidget* GetParent() const { return mParent; }
     KCEffect* GetEffect() const { return mEffect.get(); }
@@ -174,7 +183,7 @@ protected:
     // Whether Activate decodes and holds the picture's frames: every picture by default, shown or not, so that one
     // shown later finds its frames decoded. The answer must not change while the widget is active.
     virtual bool HoldsWhileShown(const KCTexture& /*texture*/) const { return true; }
-    // What makes this base's update idle: no effect (its timers and particles run, shown or not), no animated
+    // What makes this base's update idle: no effect at work (its timers and particles run, shown or not), no animated
     // picture, the transform already given to the pictures, the widget already marked dirty.
     bool UpdateRests() const;
     // The same but for the pictures' frames, which the update runs on: its other work is done.

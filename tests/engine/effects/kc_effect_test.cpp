@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,7 @@ public:
     void SetOffsetX(int x) override { offsetX = x; }
     void SetOffsetY(int y) override { offsetY = y; }
     std::string GetName() const override { return "target"; }
+    void EffectMayRun() override { ++mayRun; }
 
     // Makes the named effect and targets itself with it.
     KCEffect& Use(const char* name)
@@ -50,6 +52,7 @@ public:
     int offsetX = 0;
     int offsetY = 0;
     bool dropEffectWhenHidden = false;
+    int mayRun = 0;
 };
 
 class EffectTest : public testing::Test {
@@ -205,6 +208,47 @@ TEST_F(EffectTest, AControlMayMessageItsOwnEffect)
     EXPECT_NEAR(target.alpha, 0.5f, 1e-6);
     effect.Update(0.1f);
     EXPECT_NEAR(target.alpha, 0.2f, 1e-6);
+}
+
+// An owner may leave a quiet effect unvisited: everything that can give the effect work again tells it so.
+TEST_F(EffectTest, AQuietEffectTellsItsOwnerOfWhatMayGiveItWork)
+{
+    KCEffect& effect = target.Use("back");
+    KCTimer& timer = *effect.GetTimer(0);
+    EXPECT_TRUE(effect.IsQuiet());
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool told;
+        bool quiet;
+    } steps[] = {
+        {"a message that starts the timer", [&] { effect.SendMessage("restart"); }, true, false},
+        {"the run to its end", [&] { effect.Update(2.0f); }, false, true},
+        {"set running while finished", [&] { timer.SetRunning(true); }, false, true},
+        {"rewound while running", [&] { timer.Rewind(); }, true, false},
+        {"stopped", [&] { timer.SetRunning(false); }, false, true},
+        {"rewound while stopped", [&] { timer.Rewind(); }, false, true},
+        {"set running", [&] { timer.SetRunning(true); }, true, false},
+        {"a state set stopped", [&] { timer.SetState(TimerState{}); }, false, true},
+        {"a state set running",
+         [&] {
+             TimerState state;
+             state.running = true;
+             timer.SetState(state);
+         },
+         true, false},
+        {"stopped again", [&] { timer.SetRunning(false); }, false, true},
+        {"a message that finds its timer idle", [&] { effect.SendMessage("restart"); }, true, false},
+        {"stopped once more", [&] { timer.SetRunning(false); }, false, true},
+        {"particles of its own", [&] { effect.ParticlesAdded(); }, true, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = target.mayRun;
+        step.act();
+        EXPECT_EQ(target.mayRun > before, step.told);
+        EXPECT_EQ(effect.IsQuiet(), step.quiet);
+    }
 }
 
 TEST(EffectFromTable, AddsTimersWithTheirControls)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/app/kc_engine.h"
+#include "engine/effects/kc_effect.h"
 #include "engine/particles/kc_particle_system.h"
 #include "engine/textures/kc_image_desc.h"
 #include "engine/textures/texture_registry.h"
@@ -104,7 +105,12 @@ TEST(ParticleSystemSet, RemoveOwnerDeletesOnlyThatEffectsSystemsAndFreesTheirPic
 
 // The engine makes its set; a system made for an effect registers there, and the effect's end removes it.
 TEST(ParticleSystemSet, SystemsOfAnEffectRegisterWithTheEngineAndGoWithTheEffect) {
-    Owners owners;
+    // Real effects: a registered system tells its effect that it now has particles to move.
+    struct {
+        KCEffect a{"a"}, b{"b"};
+        KCEffect* first() { return &a; }
+        KCEffect* second() { return &b; }
+    } owners;
     const ParticleDesc d = Desc(10, 1);
     EXPECT_FALSE(RegisterParticleSystem(owners.first(), nullptr)) << "no engine, no set";
     UnregisterParticleSystems(owners.first());
@@ -119,6 +125,7 @@ TEST(ParticleSystemSet, SystemsOfAnEffectRegisterWithTheEngineAndGoWithTheEffect
         new KCParticleSystem(&d, owners.first());
         new KCParticleSystem(&d, owners.second());
         EXPECT_EQ(set->Count(owners.first()), 2u);
+        EXPECT_FALSE(owners.first()->IsQuiet());
         EXPECT_EQ(mine->GetLimit(), 10) << "initialised from the description";
 
         UnregisterParticleSystems(owners.first());

@@ -497,10 +497,18 @@ TEST_F(CandyWidgetTest, AHiddenWidgetIsLeftOutOfTheWalkOnlyWhileItsUpdateWouldCh
         bool rests;
     } cases[] = {
         {"plain", [](KCCandyWidget* p) { return new KCCandyWidget(p); }, true},
-        {"with an effect (its timers run hidden)",
+        {"with an effect at rest",
          [](KCCandyWidget* p) {
              auto* w = new KCCandyWidget(p);
              w->SetEffect(CreateEffect("dialog"));
+             return w;
+         },
+         true},
+        {"with an effect at work (its timers run hidden)",
+         [](KCCandyWidget* p) {
+             auto* w = new KCCandyWidget(p);
+             w->SetEffect(CreateEffect("back"));
+             w->SendEffectMessage("restart");
              return w;
          },
          false},
@@ -527,6 +535,8 @@ TEST_F(CandyWidgetTest, AHiddenWidgetIsLeftOutOfTheWalkOnlyWhileItsUpdateWouldCh
         child->Resize(5, 5, 10, 10);
         child->AddTexture(0, Picture("red"));
         manager.AddChild(&dialog);
+        // The first walks take up what the set-up wrote.
+        manager.UpdateFrame();
         manager.UpdateFrame();
         const uint32_t before = child->updateCount;
         manager.UpdateFrame();
@@ -606,6 +616,78 @@ TEST_F(CandyWidgetTest, AMoveOfALeafAtRestHandsItsPicturesWhatItsUpdateWould)
             EXPECT_EQ(trees[0].child->GetScreenRect(), trees[1].child->GetScreenRect());
         }
     }
+}
+
+// A widget whose effect is quiet is left out of the walk; whatever may set the effect to work again takes it up,
+// and it plays as a widget that is never left out (a class of its own) does, step by step.
+TEST_F(CandyWidgetTest, AWidgetWithAQuietEffectRestsAndWakesAsTheEffectMayRun)
+{
+    struct NeverRests : KCCandyWidget {
+        using KCCandyWidget::KCCandyWidget;
+        void Update() override { KCCandyWidget::Update(); }
+    };
+    struct Tree {
+        Plix::WidgetManager manager{nullptr};
+        KCCandyWidget dialog{nullptr};
+        KCCandyWidget* child = nullptr;
+    };
+    const auto build = [this](Tree& tree, KCCandyWidget* child) {
+        tree.dialog.Resize(10, 0, 100, 100);
+        tree.child = child;
+        tree.dialog.AddChild("child", child);
+        child->SetVisible(true);
+        child->Resize(5, 5, 10, 10);
+        child->AddTexture(0, Picture("red"));
+        child->SetEffect(CreateEffect("slide"));
+        tree.manager.AddChild(&tree.dialog);
+    };
+    Tree resting;
+    Tree awake;
+    build(resting, new KCCandyWidget(&resting.dialog));
+    build(awake, new NeverRests(&awake.dialog));
+
+    const struct {
+        const char* name;
+        std::function<void(KCCandyWidget&)> act;
+    } steps[] = {
+        {"nothing", [](KCCandyWidget&) {}},
+        {"a message starts the timer", [](KCCandyWidget& w) { w.SendEffectMessage("go"); }},
+        {"a message that finds no timer at work", [](KCCandyWidget& w) { w.SendEffectMessage("go"); }},
+        {"the finished timer rewound", [](KCCandyWidget& w) { w.GetEffect()->GetTimer(0)->Rewind(); }},
+        {"the timer stopped, rewound and set running",
+         [](KCCandyWidget& w) {
+             KCTimer* timer = w.GetEffect()->GetTimer(0);
+             timer->SetRunning(false);
+             timer->Rewind();
+             timer->SetRunning(true);
+         }},
+        {"the alpha written from outside", [](KCCandyWidget& w) { w.SetAlpha(0.5f); }},
+        {"the offset written from outside", [](KCCandyWidget& w) { w.SetOffsetX(-7); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act(*resting.child);
+        step.act(*awake.child);
+        for (int i = 0; i < 15; ++i) {
+            resting.manager.UpdateFrame();
+            awake.manager.UpdateFrame();
+            SCOPED_TRACE(i);
+            KCCandyWidget& r = *resting.child;
+            KCCandyWidget& a = *awake.child;
+            EXPECT_EQ(r.GetOffsetX(), a.GetOffsetX());
+            EXPECT_EQ(r.GetAlpha(), a.GetAlpha());
+            EXPECT_EQ(r.GetEffect()->GetActivity(), a.GetEffect()->GetActivity());
+            EXPECT_EQ(r.GetEffect()->GetTimer(0)->IsFinished(), a.GetEffect()->GetTimer(0)->IsFinished());
+            EXPECT_EQ(r.GetTexture(0, 0)->mTransform.m[0][2], a.GetTexture(0, 0)->mTransform.m[0][2]);
+            EXPECT_EQ(r.GetTexture(0, 0)->mClipRect, a.GetTexture(0, 0)->mClipRect);
+            EXPECT_EQ(r.dirty, a.dirty);
+        }
+        // Whatever ran, the quiet effect leaves the widget out again.
+        const uint32_t before = resting.child->updateCount;
+        resting.manager.UpdateFrame();
+        EXPECT_EQ(resting.child->updateCount, before);
+    }
+    EXPECT_LT(resting.child->updateCount, awake.child->updateCount);
 }
 
 }  // namespace
