@@ -23,6 +23,11 @@ bool readWholeFile(const std::string& path, std::string* bytes, std::string* err
 // another kind of file (see openRegularFile).
 int readFileUpTo(const std::string& path, size_t maxBytes, std::string* bytes, std::string* error = nullptr);
 
+// Whether path names a regular file (links followed), found without opening it: 0, else the errno value that
+// readFileUpTo would give for it (ENOENT when there is no such file, EISDIR or EINVAL for a folder or another kind
+// of file), with *error (the reason only) saying why. A file that is there but may not be read counts as there.
+int statRegularFile(const std::string& path, std::string* error = nullptr);
+
 // Renames a file, replacing whatever file had the new name. False with *error (the reason only) on failure.
 bool renameReplacing(const std::string& from, const std::string& to, std::string* error = nullptr);
 
