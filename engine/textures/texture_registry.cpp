@@ -23,14 +23,16 @@ bool TextureRegistry::Register(const std::string& id, const std::string& file) {
     if (file.empty() || mDescs.count(id) != 0) {
         return false;
     }
-    std::string error;
-    PakFileHandle* handle = PakFileOpen(file, "r", &error);
-    if (!handle) {
-        // The texture is left out: whatever names it draws nothing.
-        plat::logFileFailure(file, error + "; texture \"" + id + "\" is left out");
-        return false;
+    // Ids share pictures (a briefing's backdrop serves a couple of dozen): each file is looked for once.
+    if (mFilesFound.count(file) == 0) {
+        std::string error;
+        if (!PakFileExists(file, &error)) {
+            // The texture is left out: whatever names it draws nothing.
+            plat::logFileFailure(file, error + "; texture \"" + id + "\" is left out");
+            return false;
+        }
+        mFilesFound.insert(file);
     }
-    PakFileClose(handle);
     mDescs.emplace(std::piecewise_construct, std::forward_as_tuple(id), std::forward_as_tuple(mEngine, file));
     return true;
 }

@@ -202,6 +202,23 @@ PakFileHandle* PakInterface::FOpen(std::string_view path, std::string_view mode)
     return PakStdio::Open(path, mode);
 }
 
+bool PakInterface::Exists(std::string_view path) const {
+    return entries_.count(NormalizePakPath(path)) != 0 || PakStdio::Exists(path);
+}
+
+int PakInterface::ReadAll(std::string_view path, size_t maxBytes, std::string& bytes) {
+    const auto found = entries_.find(NormalizePakPath(path));
+    if (found == entries_.end()) return PakStdio::ReadAll(path, maxBytes, bytes);
+    const PakEntry& entry = found->second;
+    if (entry.size > maxBytes) return EFBIG;
+    bytes.resize(static_cast<size_t>(entry.size));
+    const uint8_t* in = EntryBytes(entry);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(in[i] ^ kScramble);
+    // As FClose does: the reader holds what it read.
+    entry.archive->file->forget(entry.start, entry.size);
+    return 0;
+}
+
 int PakInterface::FClose(PakFileHandle* handle) {
     if (IsEntry(handle)) {
         // What was read is held by its reader now (a picture decoded, a text parsed): the archive's pages of it
