@@ -1,21 +1,36 @@
 #include "engine/textures/texture_registry.h"
 
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/xml/xml_access.h"
 #include "framework/pak/pak_file.h"
 #include "platform/files/file_io.h"
 
 bool TextureRegistry::Load(XmlNode root) {
-    XmlForEachNode(root, "texture", [this](XmlNode element) {
+    std::vector<std::pair<std::string, std::string>> textures;
+    XmlForEachNode(root, "texture", [&textures](XmlNode element) {
         std::string id;
         std::string file;
         // An element without either names nothing that could be drawn.
         if (XmlGetAttrString(element, u"id", id) && XmlGetAttrString(element, u"file", file)) {
-            Register(id, file);
+            textures.emplace_back(std::move(id), std::move(file));
         }
         return true;
     });
+    // The files are looked for together: one listing of a folder on disk finds all of its pictures. Those not
+    // found are looked for again by Register, which says why they are left out.
+    std::set<std::string> named;
+    for (const auto& texture : textures) {
+        if (!texture.second.empty() && mFilesFound.count(texture.second) == 0) named.insert(texture.second);
+    }
+    const std::vector<std::string> files(named.begin(), named.end());
+    const std::vector<bool> found = PakFilesExist(files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (found[i]) mFilesFound.insert(files[i]);
+    }
+    for (const auto& [id, file] : textures) Register(id, file);
     return true;
 }
 

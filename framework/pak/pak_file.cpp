@@ -61,6 +61,19 @@ bool PakFileExists(std::string_view path, std::string* error) {
     return found;
 }
 
+std::vector<bool> PakFilesExist(const std::vector<std::string>& paths) {
+    std::vector<bool> found(paths.size(), false);
+    PakInterfaceBase* pak = FindPakInterface();
+    if (!pak) {
+        PakStdio::FindAll(paths, found);
+    } else if (const auto* archives = dynamic_cast<const PakInterface*>(pak)) {
+        archives->FindAll(paths, found);
+    } else {
+        for (std::size_t i = 0; i < paths.size(); ++i) found[i] = PakFileExists(paths[i]);
+    }
+    return found;
+}
+
 int PakFileReadAll(std::string_view path, std::size_t maxBytes, std::string& bytes, std::string* error) {
     PakStdio::ClearLastOpenError();
     PakInterfaceBase* pak = FindPakInterface();

@@ -116,6 +116,8 @@ public:
 
     // Whether an entry or else a regular file on disk has the name, found without opening it.
     bool Exists(std::string_view path) const;
+    // Exists for each path not found yet (found[i] false): the files on disk of one folder through one listing.
+    void FindAll(const std::vector<std::string>& paths, std::vector<bool>& found) const;
     // The whole of an entry, or else of the file on disk (PakStdio::ReadAll), at most maxBytes of it: 0, or the
     // errno value of the failure (EFBIG when it is larger).
     int ReadAll(std::string_view path, size_t maxBytes, std::string& bytes);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/files/file_io.h"
 #include "platform/files/paths.h"
@@ -60,6 +62,24 @@ bool Exists(std::string_view path) {
         return false;
     tLastOpenError.clear();
     return true;
+}
+
+void FindAll(const std::vector<std::string>& paths, std::vector<bool>& found) {
+    // The regular files of each folder named, listed once.
+    std::map<std::string, std::vector<std::string>> listings;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (found[i]) continue;
+        std::string written = paths[i];
+        std::replace(written.begin(), written.end(), '\\', '/');
+        const std::size_t slash = written.rfind('/');
+        const std::string folder =
+            slash == std::string::npos ? std::string() : written.substr(0, slash == 0 ? 1 : slash);
+        const std::string_view name = std::string_view(written).substr(slash == std::string::npos ? 0 : slash + 1);
+        auto listing = listings.find(folder);
+        if (listing == listings.end()) listing = listings.emplace(folder, plat::regularFilesIn(folder)).first;
+        // Not there as written: perhaps in another letter case.
+        found[i] = std::binary_search(listing->second.begin(), listing->second.end(), name) || Exists(paths[i]);
+    }
 }
 
 int ReadAll(std::string_view path, std::size_t maxBytes, std::string& bytes) {

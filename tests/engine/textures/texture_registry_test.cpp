@@ -33,6 +33,7 @@ TEST_F(TextureRegistryTest, RegistersFilesThatOpenExactlyAndLoadsNothing) {
         "<texture id='btn' file='images/btn.png'/>"
         "<texture id='btn' file='images/other.png'/>"      // a duplicate id keeps the first file
         "<texture id='btn_again' file='images/btn.png'/>"  // ids may share a file
+        "<texture id='upper' file='Images\\BTN.png'/>"       // found in any letter case, as it opens
         "<texture id='gone_again' file='images/missing.png'/>"
         "<texture id='folder' file='images/folder.png'/>"  // a folder is not a picture
         "<texture id='bare' file='images/btn'/>"           // no extension: the file does not open as written
@@ -46,8 +47,9 @@ TEST_F(TextureRegistryTest, RegistersFilesThatOpenExactlyAndLoadsNothing) {
     testing::internal::CaptureStderr();
     EXPECT_TRUE(registry.Load(enginetest::Root(*document)));
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(registry.Size(), 3u);
+    EXPECT_EQ(registry.Size(), 4u);
     EXPECT_TRUE(registry.Has("btn"));
+    EXPECT_TRUE(registry.Has("upper"));
     EXPECT_TRUE(registry.Has("btn_again"));
     EXPECT_TRUE(registry.Has("broken"));
     for (const char* id : {"bare", "gone", "gone_again", "folder", "nofile", "empty", "nested", ""}) {

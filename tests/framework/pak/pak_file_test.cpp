@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,13 @@ std::string ReadWithShims(const std::string& path) {
     return out;
 }
 
+// The look at many files together answers as the look at each.
+void ExpectFoundTogetherAsEach(const std::vector<std::string>& paths) {
+    const std::vector<bool> together = PakFilesExist(paths);
+    ASSERT_EQ(together.size(), paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(together[i], PakFileExists(paths[i])) << paths[i];
+}
+
 // A whole-file read past its limit fails as too large and leaves the bytes alone, from an archive and from disk.
 void ExpectTooLarge(const std::string& path, size_t size) {
     std::string bytes = "untouched";
@@ -83,6 +91,12 @@ TEST(PakFile, ShimsReadArchivesWhenPublishedAndDiskOtherwise) {
     EXPECT_EQ(ReadWithShims("cfg"), "<none>");  // a folder is not a file
     EXPECT_EQ(ReadWithShims("cfg/loc.xml/x"), "<none>");
     ExpectTooLarge("Cfg/loc.xml", 7);
+    dir.write("cfg/more.xml", "<more/>");
+    dir.makeFolder("cfg/folder.xml");
+    const std::vector<std::string> names = {"cfg/loc.xml", "CFG\\LOC.xml", "cfg/none.xml", "cfg",     "cfg/",
+                                            "wide.txt",    "cfg/more.xml", "Cfg/more.xml", "cfg/folder.xml",
+                                            "none/x.xml",  "cfg/loc.xml/x", "Sounds/A.ogg", ""};
+    ExpectFoundTogetherAsEach(names);
     PakFileHandle* h = PakFileOpen("WIDE.TXT", "rb");
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(PakFileGetWChar(h), 0x41);
@@ -96,6 +110,8 @@ TEST(PakFile, ShimsReadArchivesWhenPublishedAndDiskOtherwise) {
         ASSERT_TRUE(pak.AddPakFile(pak_test::WritePak(dir, "data.pak", {{"sounds\\a.ogg", "archive", 0}})));
         EXPECT_EQ(ReadWithShims("Sounds/A.ogg"), "archive");
         ExpectTooLarge("sounds\\a.ogg", 7);
+        ExpectFoundTogetherAsEach(names);
+        EXPECT_TRUE(PakFilesExist(names)[11]) << "an archive entry";
         ExpectTooLarge("cfg/LOC.xml", 7);
         EXPECT_EQ(ReadWithShims("cfg\\loc.xml"), "<disk/>");
         EXPECT_EQ(ReadWithShims("CFG\\Loc.XML"), "<disk/>");

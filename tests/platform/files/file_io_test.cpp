@@ -273,6 +273,27 @@ TEST(ReadFileUpTo, ReadsToTheEndWhateverSizeTheFileReports) {
     EXPECT_EQ(bytes, "untouched");
 }
 
+TEST(RegularFilesIn, ListsTheRegularFilesLinksFollowed) {
+    TempDir dir;
+    dir.write("pictures/b.png", "b");
+    dir.write("pictures/a.png", "a");
+    dir.makeFolder("pictures/folder.png");
+    testing_support::MakeNamedPipe(dir.file("pictures/pipe.png"));
+    ASSERT_EQ(::symlink("a.png", dir.file("pictures/link.png").c_str()), 0);
+    ASSERT_EQ(::symlink("folder.png", dir.file("pictures/folder_link.png").c_str()), 0);
+    ASSERT_EQ(::symlink("missing.png", dir.file("pictures/dangling.png").c_str()), 0);
+    const std::vector<std::string> names = plat::regularFilesIn(dir.file("pictures"));
+    EXPECT_EQ(names, (std::vector<std::string>{"a.png", "b.png", "link.png"}));
+    // Each name listed is one statRegularFile finds, and each other name is not.
+    for (const char* name :
+         {"a.png", "b.png", "folder.png", "pipe.png", "link.png", "folder_link.png", "dangling.png"}) {
+        const bool listed = std::find(names.begin(), names.end(), name) != names.end();
+        EXPECT_EQ(plat::statRegularFile(dir.file("pictures/") + name) == 0, listed) << name;
+    }
+    EXPECT_TRUE(plat::regularFilesIn(dir.file("missing")).empty());
+    EXPECT_TRUE(plat::regularFilesIn(dir.file("pictures/a.png")).empty());
+}
+
 TEST(RenameReplacing, ReplacesTheTargetAndReportsFailure) {
     TempDir dir;
     const std::string from = dir.write("new", "new");
