@@ -1,5 +1,6 @@
 #include "engine/textures/texture_registry.h"
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -21,11 +22,12 @@ bool TextureRegistry::Load(XmlNode root) {
     });
     // The files are looked for together: one listing of a folder on disk finds all of its pictures. Those not
     // found are looked for again by Register, which says why they are left out.
-    std::set<std::string> named;
+    std::vector<std::string> files;
     for (const auto& texture : textures) {
-        if (!texture.second.empty() && mFilesFound.count(texture.second) == 0) named.insert(texture.second);
+        if (!texture.second.empty() && mFilesFound.count(texture.second) == 0) files.push_back(texture.second);
     }
-    const std::vector<std::string> files(named.begin(), named.end());
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
     const std::vector<bool> found = PakFilesExist(files);
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (found[i]) mFilesFound.insert(files[i]);

@@ -203,18 +203,18 @@ PakFileHandle* PakInterface::FOpen(std::string_view path, std::string_view mode)
 }
 
 bool PakInterface::Exists(std::string_view path) const {
-    return entries_.count(NormalizePakPath(path)) != 0 || PakStdio::Exists(path);
+    return (!entries_.empty() && entries_.count(NormalizePakPath(path)) != 0) || PakStdio::Exists(path);
 }
 
 void PakInterface::FindAll(const std::vector<std::string>& paths, std::vector<bool>& found) const {
-    for (std::size_t i = 0; i < paths.size(); ++i) {
+    for (std::size_t i = 0; i < paths.size() && !entries_.empty(); ++i) {
         if (!found[i]) found[i] = entries_.count(NormalizePakPath(paths[i])) != 0;
     }
     PakStdio::FindAll(paths, found);
 }
 
 int PakInterface::ReadAll(std::string_view path, size_t maxBytes, std::string& bytes) {
-    const auto found = entries_.find(NormalizePakPath(path));
+    const auto found = entries_.empty() ? entries_.end() : entries_.find(NormalizePakPath(path));
     if (found == entries_.end()) return PakStdio::ReadAll(path, maxBytes, bytes);
     const PakEntry& entry = found->second;
     if (entry.size > maxBytes) return EFBIG;
