@@ -202,13 +202,25 @@ PakFileHandle* PakInterface::FOpen(std::string_view path, std::string_view mode)
     return PakStdio::Open(path, mode);
 }
 
+namespace {
+// An entry looked for is let go as a close of it would let it go: the archive's batched releases of pages (the
+// span between the entries released) keep the process's memory as it was when such looks opened and closed.
+bool LookedFor(const PakInterface::EntryMap& entries, std::string_view path) {
+    if (entries.empty()) return false;
+    const auto found = entries.find(NormalizePakPath(path));
+    if (found == entries.end()) return false;
+    found->second.archive->file->forget(found->second.start, found->second.size);
+    return true;
+}
+}  // namespace
+
 bool PakInterface::Exists(std::string_view path) const {
-    return (!entries_.empty() && entries_.count(NormalizePakPath(path)) != 0) || PakStdio::Exists(path);
+    return LookedFor(entries_, path) || PakStdio::Exists(path);
 }
 
 void PakInterface::FindAll(const std::vector<std::string>& paths, std::vector<bool>& found) const {
-    for (std::size_t i = 0; i < paths.size() && !entries_.empty(); ++i) {
-        if (!found[i]) found[i] = entries_.count(NormalizePakPath(paths[i])) != 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!found[i]) found[i] = LookedFor(entries_, paths[i]);
     }
     PakStdio::FindAll(paths, found);
 }
