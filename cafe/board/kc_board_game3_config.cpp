@@ -440,6 +440,10 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
         queueNew();
         return true;
     });
+    // The guests' pictures are named only to be decoded ahead: without the level's pictures their animation files
+    // are read by the guests made next.
+    if (!mLevelPictures)
+        return;
     static constexpr const char* kPersons[ClientVisit::kMaxPersons] = {"person1", "person2", "person3", "person4"};
     struct Visit {
         float time = 0.0f;
@@ -462,8 +466,6 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
     std::stable_sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) { return a.time < b.time; });
     XmlForEachNode(level, "events_queue/stages/stage/time_point_template",
                    [&](XmlNode element) { return read(element, "time_min"); });
-    if (!mLevelPictures)
-        return;
     for (const Visit& visit : visits) {
         std::vector<std::string>& into = visit.time <= kDecodedWithTheLoad && !mSurvival ? now : mPicturesAhead;
         into.insert(into.end(), visit.pictures.begin(), visit.pictures.end());

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
-#include "graphics/imagefiles/pak_file_closer.h"
+#include "framework/pak/pak_file.h"
 #include "platform/files/file_io.h"
 
 namespace {
@@ -68,21 +69,10 @@ constexpr std::size_t kMaxAnmFileBytes = std::size_t{16} << 20;
 bool ReadWholePakFile(const std::string& path, std::string& bytes)
 {
     std::string error;
-    const ImageLib::PakFilePtr file(PakFileOpen(path, "rb", &error));
-    if (!file) {
-        plat::logFileFailure(path, error);
-        return false;
-    }
-    bytes.clear();
-    char chunk[65536];
-    while (const std::size_t got = PakFileRead(chunk, 1, sizeof chunk, file.get())) {
-        if (bytes.size() + got > kMaxAnmFileBytes) {
-            plat::logFileFailure(path, "too large for an animation file");
-            return false;
-        }
-        bytes.append(chunk, got);
-    }
-    return true;
+    const int failure = PakFileReadAll(path, kMaxAnmFileBytes, bytes, &error);
+    if (failure != 0)
+        plat::logFileFailure(path, failure == EFBIG ? std::string("too large for an animation file") : error);
+    return failure == 0;
 }
 
 bool Fail(std::string* error, const char* message)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/textures/image_handle.h"
@@ -23,8 +24,8 @@ public:
 
     // Every "texture" child of root with an "id" and a "file" is registered (below). Always true.
     bool Load(XmlNode root);
-    // Registers the id for the file, loading nothing. The file must open through the archives exactly as
-    // written (extension included); one that does not is not registered. An id already present keeps its
+    // Registers the id for the file, loading nothing. The file must be found through the archives exactly as
+    // written (extension included; PakFileExists); one that is not is not registered. An id already present keeps its
     // first file. True when the id was entered.
     bool Register(const std::string& id, const std::string& file);
     // An unlocked handle on the id's picture, or an empty handle for an id that is not registered.
@@ -35,4 +36,6 @@ public:
 private:
     Plix::PlixAppBase* mEngine;
     std::map<std::string, KCImageDesc> mDescs;
+    // The files found for the ids registered so far.
+    std::set<std::string> mFilesFound;
 };

@@ -1,11 +1,12 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "engine/xml/xml_access.h"
 #include "engine/xml/xml_model.h"
-#include "graphics/imagefiles/pak_file_closer.h"
+#include "framework/pak/pak_file.h"
 #include "platform/files/file_io.h"
 #include "platform/text/utf_convert.h"
 
@@ -17,21 +18,10 @@ constexpr std::size_t kMaxDocumentBytes = std::size_t{64} << 20;
 // The whole file through the archive layer; false with *error saying why.
 bool ReadWholePakFile(std::string_view path, std::string& bytes, std::string& error)
 {
-    const ImageLib::PakFilePtr file(PakFileOpen(path, "rb", &error));
-    if (!file)
-        return false;
-    bytes.clear();
-    char chunk[65536];
-    while (true) {
-        const std::size_t got = PakFileRead(chunk, 1, sizeof chunk, file.get());
-        if (got == 0)
-            return true;
-        if (bytes.size() + got > kMaxDocumentBytes) {
-            error = "too large for an XML document (more than " + std::to_string(kMaxDocumentBytes >> 20) + " MiB)";
-            return false;
-        }
-        bytes.append(chunk, got);
-    }
+    const int failure = PakFileReadAll(path, kMaxDocumentBytes, bytes, &error);
+    if (failure == EFBIG)
+        error = "too large for an XML document (more than " + std::to_string(kMaxDocumentBytes >> 20) + " MiB)";
+    return failure == 0;
 }
 
 // UTF-16 text after its mark, up to the first zero character; an odd last byte is ignored.

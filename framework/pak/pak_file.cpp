@@ -1,6 +1,8 @@
 #include "framework/pak/pak_file.h"
 
 #include <atomic>
+#include <cerrno>
+#include <string>
 
 #include "framework/pak/pak_stdio.h"
 
@@ -39,6 +41,69 @@ PakFileHandle* PakFileOpen(std::string_view path, std::string_view mode, std::st
         *error = PakStdio::LastOpenError().empty() ? std::string("cannot be opened") : PakStdio::LastOpenError();
     }
     return handle;
+}
+
+bool PakFileExists(std::string_view path, std::string* error) {
+    PakStdio::ClearLastOpenError();
+    PakInterfaceBase* pak = FindPakInterface();
+    bool found = false;
+    if (!pak) {
+        found = PakStdio::Exists(path);
+    } else if (const auto* archives = dynamic_cast<const PakInterface*>(pak)) {
+        found = archives->Exists(path);
+    } else if (PakFileHandle* handle = pak->FOpen(path, "rb")) {
+        pak->FClose(handle);
+        found = true;
+    }
+    if (!found && error) {
+        *error = PakStdio::LastOpenError().empty() ? std::string("cannot be opened") : PakStdio::LastOpenError();
+    }
+    return found;
+}
+
+std::vector<bool> PakFilesExist(const std::vector<std::string>& paths) {
+    std::vector<bool> found(paths.size(), false);
+    PakInterfaceBase* pak = FindPakInterface();
+    if (!pak) {
+        PakStdio::FindAll(paths, found);
+    } else if (const auto* archives = dynamic_cast<const PakInterface*>(pak)) {
+        archives->FindAll(paths, found);
+    } else {
+        for (std::size_t i = 0; i < paths.size(); ++i) found[i] = PakFileExists(paths[i]);
+    }
+    return found;
+}
+
+int PakFileReadAll(std::string_view path, std::size_t maxBytes, std::string& bytes, std::string* error) {
+    PakStdio::ClearLastOpenError();
+    PakInterfaceBase* pak = FindPakInterface();
+    int err = 0;
+    if (!pak) {
+        err = PakStdio::ReadAll(path, maxBytes, bytes);
+    } else if (auto* archives = dynamic_cast<PakInterface*>(pak)) {
+        err = archives->ReadAll(path, maxBytes, bytes);
+    } else if (PakFileHandle* handle = pak->FOpen(path, "rb")) {
+        std::string read;
+        char chunk[65536];
+        while (const std::size_t got = pak->FRead(chunk, 1, sizeof chunk, handle)) {
+            if (read.size() + got > maxBytes) {
+                err = EFBIG;
+                break;
+            }
+            read.append(chunk, got);
+        }
+        pak->FClose(handle);
+        if (err == 0) bytes.swap(read);
+    } else {
+        err = EIO;
+    }
+    if (err != 0 && error) {
+        if (err == EFBIG)
+            *error = "larger than " + std::to_string(maxBytes) + " bytes";
+        else
+            *error = PakStdio::LastOpenError().empty() ? std::string("cannot be opened") : PakStdio::LastOpenError();
+    }
+    return err;
 }
 
 int PakFileClose(PakFileHandle* handle) {

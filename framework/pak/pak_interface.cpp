@@ -202,6 +202,42 @@ PakFileHandle* PakInterface::FOpen(std::string_view path, std::string_view mode)
     return PakStdio::Open(path, mode);
 }
 
+namespace {
+// An entry looked for is let go as a close of it would let it go: the archive's batched releases of pages (the
+// span between the entries released) keep the process's memory as it was when such looks opened and closed.
+bool LookedFor(const PakInterface::EntryMap& entries, std::string_view path) {
+    if (entries.empty()) return false;
+    const auto found = entries.find(NormalizePakPath(path));
+    if (found == entries.end()) return false;
+    found->second.archive->file->forget(found->second.start, found->second.size);
+    return true;
+}
+}  // namespace
+
+bool PakInterface::Exists(std::string_view path) const {
+    return LookedFor(entries_, path) || PakStdio::Exists(path);
+}
+
+void PakInterface::FindAll(const std::vector<std::string>& paths, std::vector<bool>& found) const {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!found[i]) found[i] = LookedFor(entries_, paths[i]);
+    }
+    PakStdio::FindAll(paths, found);
+}
+
+int PakInterface::ReadAll(std::string_view path, size_t maxBytes, std::string& bytes) {
+    const auto found = entries_.empty() ? entries_.end() : entries_.find(NormalizePakPath(path));
+    if (found == entries_.end()) return PakStdio::ReadAll(path, maxBytes, bytes);
+    const PakEntry& entry = found->second;
+    if (entry.size > maxBytes) return EFBIG;
+    bytes.resize(static_cast<size_t>(entry.size));
+    const uint8_t* in = EntryBytes(entry);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(in[i] ^ kScramble);
+    // As FClose does: the reader holds what it read.
+    entry.archive->file->forget(entry.start, entry.size);
+    return 0;
+}
+
 int PakInterface::FClose(PakFileHandle* handle) {
     if (IsEntry(handle)) {
         // What was read is held by its reader now (a picture decoded, a text parsed): the archive's pages of it

@@ -114,6 +114,13 @@ public:
     int FindNext(PakFindHandle* find, PakFindData* out) override;
     int FindEnd(PakFindHandle* find) override;
 
+    // Whether an entry or else a regular file on disk has the name, found without opening it.
+    bool Exists(std::string_view path) const;
+    // Exists for each path not found yet (found[i] false): the files on disk of one folder through one listing.
+    void FindAll(const std::vector<std::string>& paths, std::vector<bool>& found) const;
+    // The whole of an entry, or else of the file on disk (PakStdio::ReadAll), at most maxBytes of it: 0, or the
+    // errno value of the failure (EFBIG when it is larger).
+    int ReadAll(std::string_view path, size_t maxBytes, std::string& bytes);
     const EntryMap& Entries() const { return entries_; }
     // Lets the archives' mapped pages leave the process's memory (plat::MappedFile::forgetAll); later reads map
     // what they read again.

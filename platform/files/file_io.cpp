@@ -1,5 +1,6 @@
 #include "platform/files/file_io.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -143,8 +144,8 @@ bool setReason(std::string* error, const std::string& reason) {
 // open(2) of a regular file only, with flags for the access and creation wanted. O_NONBLOCK keeps the open itself
 // from waiting on a named pipe without a writer (or a device that waits for a line), O_NOCTTY keeps a terminal
 // from becoming ours; the descriptor blocks again once it is known to be a regular file, where blocking never
-// waits for anyone.
-int openRegularWith(const std::string& path, int flags, std::string* error) {
+// waits for anyone. *size (when given) gets the size the file reports.
+int openRegularWith(const std::string& path, int flags, std::string* error, off_t* size = nullptr) {
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int err = errno;
@@ -174,14 +175,15 @@ int openRegularWith(const std::string& path, int flags, std::string* error) {
         errno = folder ? EISDIR : EINVAL;
         return -1;
     }
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+    // The status flags are the ones asked for: F_SETFL changes only O_NONBLOCK among them (and keeps O_APPEND).
+    if (::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
         const int err = errno;
         setReason(error, errnoText(err));
         ::close(fd);
         errno = err;
         return -1;
     }
+    if (size) *size = st.st_size;
     return fd;
 }
 
@@ -303,23 +305,32 @@ void logFileFailure(std::string_view path, std::string_view reason) {
 
 namespace {
 
-// Reads an open file to its end, at most maxBytes: the size it reports is only a hint (files under /proc report
-// 0, and a file may grow while it is read). 0, or the errno of the failure (EFBIG past the limit).
-int readOpenFile(int fd, size_t maxBytes, std::string& out) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return errno;
-    if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes) return EFBIG;
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
+// Reads an open file to its end, at most maxBytes, straight into out. The size the file reported when it was
+// opened is only a hint (files under /proc report 0, and a file may grow while it is read): the buffer holds
+// that size and a byte more, so that a file of the size it reports is read whole by one read and its end seen by
+// the next. 0, or the errno of the failure (EFBIG past the limit).
+int readOpenFile(int fd, off_t sizeHint, size_t maxBytes, std::string& out) {
+    const size_t hint = sizeHint > 0 ? static_cast<size_t>(sizeHint) : 0;
+    if (hint > maxBytes) return EFBIG;
+    const size_t limit = maxBytes == std::numeric_limits<size_t>::max() ? maxBytes : maxBytes + 1;
+    size_t used = 0;
+    out.resize(std::min(std::max<size_t>(hint + 1, 4096), limit));
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) return 0;
+        if (used == out.size()) {
+            if (used > maxBytes) return EFBIG;
+            out.resize(std::min(used > limit / 2 ? limit : used * 2, limit));
+        }
+        const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+        if (n == 0) {
+            out.resize(used);
+            return 0;
+        }
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
-        if (out.size() + static_cast<size_t>(n) > maxBytes) return EFBIG;
-        out.append(buf, static_cast<size_t>(n));
+        used += static_cast<size_t>(n);
+        if (used > maxBytes) return EFBIG;
     }
 }
 
@@ -327,13 +338,14 @@ int readOpenFile(int fd, size_t maxBytes, std::string& out) {
 
 bool readWholeFile(const std::string& path, std::string* bytes, std::string* error) {
     std::string reason;
-    const int fd = openRegularFile(path, &reason);
+    off_t size = 0;
+    const int fd = openRegularWith(path, O_RDONLY, &reason, &size);
     if (fd < 0) {
         if (error) *error = "cannot open " + path + ": " + reason;
         return false;
     }
     std::string out;
-    const int err = readOpenFile(fd, std::numeric_limits<size_t>::max(), out);
+    const int err = readOpenFile(fd, size, std::numeric_limits<size_t>::max(), out);
     ::close(fd);
     if (err != 0) {
         fail(error, "cannot read", path, err);
@@ -344,10 +356,11 @@ bool readWholeFile(const std::string& path, std::string* bytes, std::string* err
 }
 
 int readFileUpTo(const std::string& path, size_t maxBytes, std::string* bytes, std::string* error) {
-    const int fd = openRegularFile(path, error);
+    off_t size = 0;
+    const int fd = openRegularWith(path, O_RDONLY, error, &size);
     if (fd < 0) return errno != 0 ? errno : EIO;
     std::string out;
-    const int err = readOpenFile(fd, maxBytes, out);
+    const int err = readOpenFile(fd, size, maxBytes, out);
     ::close(fd);
     if (err != 0) {
         setReason(error, errnoText(err));
@@ -355,6 +368,41 @@ int readFileUpTo(const std::string& path, size_t maxBytes, std::string* bytes, s
     }
     bytes->swap(out);
     return 0;
+}
+
+int statRegularFile(const std::string& path, std::string* error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        setReason(error, errnoText(err));
+        return err;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        setReason(error, folder ? errnoText(EISDIR)
+                                : std::string("not a regular file: it is ") + fileKindName(st.st_mode));
+        return folder ? EISDIR : EINVAL;
+    }
+    return 0;
+}
+
+std::vector<std::string> regularFilesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!folder) return names;
+    const int dirFd = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        bool regular = entry->d_type == DT_REG;
+        // A link, or a file system that does not say: the file's own kind decides.
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular = ::fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular) names.emplace_back(entry->d_name);
+    }
+    ::closedir(folder);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool renameReplacing(const std::string& from, const std::string& to, std::string* error) {

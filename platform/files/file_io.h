@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -22,6 +23,15 @@ bool readWholeFile(const std::string& path, std::string* bytes, std::string* err
 // EFBIG when the file holds more than maxBytes (found before reading it whole), EISDIR or EINVAL for a folder or
 // another kind of file (see openRegularFile).
 int readFileUpTo(const std::string& path, size_t maxBytes, std::string* bytes, std::string* error = nullptr);
+
+// Whether path names a regular file (links followed), found without opening it: 0, else the errno value that
+// readFileUpTo would give for it (ENOENT when there is no such file, EISDIR or EINVAL for a folder or another kind
+// of file), with *error (the reason only) saying why. A file that is there but may not be read counts as there.
+int statRegularFile(const std::string& path, std::string* error = nullptr);
+
+// The names of the regular files (links followed) in a folder, in byte order: what statRegularFile would find
+// there, looked at through one listing of the folder. Empty when the folder cannot be read.
+std::vector<std::string> regularFilesIn(const std::string& dir);
 
 // Renames a file, replacing whatever file had the new name. False with *error (the reason only) on failure.
 bool renameReplacing(const std::string& from, const std::string& to, std::string* error = nullptr);

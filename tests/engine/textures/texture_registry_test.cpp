@@ -27,10 +27,15 @@ protected:
 };
 
 TEST_F(TextureRegistryTest, RegistersFilesThatOpenExactlyAndLoadsNothing) {
+    dir.write("images/folder.png/inside.png", "x");
     auto document = enginetest::ParseXml(
         "<root>"
         "<texture id='btn' file='images/btn.png'/>"
         "<texture id='btn' file='images/other.png'/>"      // a duplicate id keeps the first file
+        "<texture id='btn_again' file='images/btn.png'/>"  // ids may share a file
+        "<texture id='upper' file='Images\\BTN.png'/>"       // found in any letter case, as it opens
+        "<texture id='gone_again' file='images/missing.png'/>"
+        "<texture id='folder' file='images/folder.png'/>"  // a folder is not a picture
         "<texture id='bare' file='images/btn'/>"           // no extension: the file does not open as written
         "<texture id='gone' file='images/missing.png'/>"
         "<texture file='images/other.png'/>"               // no id
@@ -39,13 +44,24 @@ TEST_F(TextureRegistryTest, RegistersFilesThatOpenExactlyAndLoadsNothing) {
         "<texture id='broken' file='images/broken.png'/>"  // opens, so it is registered; it just never loads
         "<element type='kcdialog' name='x'><texture id='nested' file='images/btn.png'/></element>"
         "</root>");
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(registry.Load(enginetest::Root(*document)));
-    EXPECT_EQ(registry.Size(), 2u);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(registry.Size(), 4u);
     EXPECT_TRUE(registry.Has("btn"));
+    EXPECT_TRUE(registry.Has("upper"));
+    EXPECT_TRUE(registry.Has("btn_again"));
     EXPECT_TRUE(registry.Has("broken"));
-    for (const char* id : {"bare", "gone", "nofile", "empty", "nested", ""}) {
+    for (const char* id : {"bare", "gone", "gone_again", "folder", "nofile", "empty", "nested", ""}) {
         EXPECT_FALSE(registry.Has(id)) << id;
     }
+    // Each id left out says so, with the reason.
+    for (const char* line : {"file images/missing.png: No such file or directory; texture \"gone\" is left out\n",
+                             "file images/missing.png: No such file or directory; texture \"gone_again\" is left out\n",
+                             "file images/folder.png: Is a directory; texture \"folder\" is left out\n"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << log;
+    }
+    EXPECT_EQ(registry.Find("btn_again").GetDesc()->GetFile(), "images/btn.png");
     ImageHandle btn = registry.Find("btn");
     ASSERT_FALSE(btn.IsEmpty());
     EXPECT_EQ(btn.GetDesc()->GetFile(), "images/btn.png");

@@ -1,7 +1,9 @@
 #include "framework/pak/pak_file.h"
 
+#include <cerrno>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,9 +16,23 @@ namespace {
 
 using testing_support::TempDir;
 
+// What an open and reads give; the whole-file read and the look that opens nothing must give the same answers
+// (and, on a failure, the reason the open gave).
 std::string ReadWithShims(const std::string& path) {
-    PakFileHandle* h = PakFileOpen(path, "rb");
-    if (!h) return "<none>";
+    std::string openError;
+    PakFileHandle* h = PakFileOpen(path, "rb", &openError);
+    std::string whole = "untouched";
+    std::string readError;
+    const int readFailure = PakFileReadAll(path, 1 << 20, whole, &readError);
+    std::string lookError;
+    EXPECT_EQ(PakFileExists(path, &lookError), h != nullptr) << path;
+    if (!h) {
+        EXPECT_NE(readFailure, 0) << path;
+        EXPECT_EQ(whole, "untouched") << path;
+        EXPECT_EQ(readError, openError) << path;
+        EXPECT_EQ(lookError, openError) << path;
+        return "<none>";
+    }
     std::string out;
     char chunk[5];
     size_t got;
@@ -24,7 +40,27 @@ std::string ReadWithShims(const std::string& path) {
     EXPECT_NE(PakFileEof(h), 0);
     EXPECT_EQ(PakFileTell(h), static_cast<int64_t>(out.size()));
     PakFileClose(h);
+    EXPECT_EQ(readFailure, 0) << path << ": " << readError;
+    EXPECT_EQ(whole, out) << path;
     return out;
+}
+
+// The look at many files together answers as the look at each.
+void ExpectFoundTogetherAsEach(const std::vector<std::string>& paths) {
+    const std::vector<bool> together = PakFilesExist(paths);
+    ASSERT_EQ(together.size(), paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(together[i], PakFileExists(paths[i])) << paths[i];
+}
+
+// A whole-file read past its limit fails as too large and leaves the bytes alone, from an archive and from disk.
+void ExpectTooLarge(const std::string& path, size_t size) {
+    std::string bytes = "untouched";
+    std::string error;
+    EXPECT_EQ(PakFileReadAll(path, size - 1, bytes, &error), EFBIG) << path;
+    EXPECT_EQ(bytes, "untouched") << path;
+    EXPECT_FALSE(error.empty()) << path;
+    EXPECT_EQ(PakFileReadAll(path, size, bytes, &error), 0) << path;
+    EXPECT_EQ(bytes.size(), size) << path;
 }
 
 TEST(PakFile, TheFirstInterfacePublishesItselfUntilItGoes) {
@@ -53,6 +89,14 @@ TEST(PakFile, ShimsReadArchivesWhenPublishedAndDiskOtherwise) {
     EXPECT_EQ(ReadWithShims("CFG\\Loc.XML"), "<disk/>");
     EXPECT_EQ(ReadWithShims("cfg\\none.xml"), "<none>");
     EXPECT_EQ(ReadWithShims("cfg"), "<none>");  // a folder is not a file
+    EXPECT_EQ(ReadWithShims("cfg/loc.xml/x"), "<none>");
+    ExpectTooLarge("Cfg/loc.xml", 7);
+    dir.write("cfg/more.xml", "<more/>");
+    dir.makeFolder("cfg/folder.xml");
+    const std::vector<std::string> names = {"cfg/loc.xml", "CFG\\LOC.xml", "cfg/none.xml", "cfg",     "cfg/",
+                                            "wide.txt",    "cfg/more.xml", "Cfg/more.xml", "cfg/folder.xml",
+                                            "none/x.xml",  "cfg/loc.xml/x", "Sounds/A.ogg", ""};
+    ExpectFoundTogetherAsEach(names);
     PakFileHandle* h = PakFileOpen("WIDE.TXT", "rb");
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(PakFileGetWChar(h), 0x41);
@@ -65,6 +109,10 @@ TEST(PakFile, ShimsReadArchivesWhenPublishedAndDiskOtherwise) {
         PakInterface pak;
         ASSERT_TRUE(pak.AddPakFile(pak_test::WritePak(dir, "data.pak", {{"sounds\\a.ogg", "archive", 0}})));
         EXPECT_EQ(ReadWithShims("Sounds/A.ogg"), "archive");
+        ExpectTooLarge("sounds\\a.ogg", 7);
+        ExpectFoundTogetherAsEach(names);
+        EXPECT_TRUE(PakFilesExist(names)[11]) << "an archive entry";
+        ExpectTooLarge("cfg/LOC.xml", 7);
         EXPECT_EQ(ReadWithShims("cfg\\loc.xml"), "<disk/>");
         EXPECT_EQ(ReadWithShims("CFG\\Loc.XML"), "<disk/>");
         EXPECT_EQ(ReadWithShims("cfg"), "<none>");

@@ -239,7 +239,59 @@ TEST(ReadFileUpTo, ReadsWithinTheLimitAndTellsEveryFailureApart) {
         EXPECT_EQ(plat::readFileUpTo(c.path, c.limit, &bytes, &error), c.err) << c.path;
         EXPECT_EQ(bytes, "untouched") << c.path;
         EXPECT_FALSE(error.empty()) << c.path;
+        // The look that opens nothing tells the same kinds of file apart, with the same reasons.
+        std::string lookError;
+        EXPECT_EQ(plat::statRegularFile(c.path, &lookError), c.err == EFBIG ? 0 : c.err) << c.path;
+        if (c.err != EFBIG) {
+            EXPECT_EQ(lookError, error) << c.path;
+        }
     }
+    EXPECT_EQ(plat::statRegularFile(path), 0);
+}
+
+// A file is read whole whatever size it reports: its own, none (files under /proc), or one it outgrows.
+TEST(ReadFileUpTo, ReadsToTheEndWhateverSizeTheFileReports) {
+    TempDir dir;
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{200000}}) {
+        std::string written(size, '\0');
+        for (size_t i = 0; i < size; ++i) written[i] = static_cast<char>('a' + i % 26);
+        const std::string path = dir.write("f" + std::to_string(size), written);
+        std::string bytes;
+        EXPECT_EQ(plat::readFileUpTo(path, size, &bytes), 0) << size;
+        EXPECT_TRUE(bytes == written) << size;
+        if (size > 0) {
+            EXPECT_EQ(plat::readFileUpTo(path, size - 1, &bytes), EFBIG) << size;
+        }
+    }
+    // /proc reports no size; its maps of a test program run past the first buffer.
+    std::string maps;
+    ASSERT_EQ(plat::readFileUpTo("/proc/self/maps", size_t{1} << 24, &maps), 0);
+    ASSERT_GT(maps.size(), 4096u);
+    EXPECT_EQ(maps.back(), '\n');
+    std::string bytes = "untouched";
+    EXPECT_EQ(plat::readFileUpTo("/proc/self/maps", 5000, &bytes), EFBIG);
+    EXPECT_EQ(bytes, "untouched");
+}
+
+TEST(RegularFilesIn, ListsTheRegularFilesLinksFollowed) {
+    TempDir dir;
+    dir.write("pictures/b.png", "b");
+    dir.write("pictures/a.png", "a");
+    dir.makeFolder("pictures/folder.png");
+    testing_support::MakeNamedPipe(dir.file("pictures/pipe.png"));
+    ASSERT_EQ(::symlink("a.png", dir.file("pictures/link.png").c_str()), 0);
+    ASSERT_EQ(::symlink("folder.png", dir.file("pictures/folder_link.png").c_str()), 0);
+    ASSERT_EQ(::symlink("missing.png", dir.file("pictures/dangling.png").c_str()), 0);
+    const std::vector<std::string> names = plat::regularFilesIn(dir.file("pictures"));
+    EXPECT_EQ(names, (std::vector<std::string>{"a.png", "b.png", "link.png"}));
+    // Each name listed is one statRegularFile finds, and each other name is not.
+    for (const char* name :
+         {"a.png", "b.png", "folder.png", "pipe.png", "link.png", "folder_link.png", "dangling.png"}) {
+        const bool listed = std::find(names.begin(), names.end(), name) != names.end();
+        EXPECT_EQ(plat::statRegularFile(dir.file("pictures/") + name) == 0, listed) << name;
+    }
+    EXPECT_TRUE(plat::regularFilesIn(dir.file("missing")).empty());
+    EXPECT_TRUE(plat::regularFilesIn(dir.file("pictures/a.png")).empty());
 }
 
 TEST(RenameReplacing, ReplacesTheTargetAndReportsFailure) {
