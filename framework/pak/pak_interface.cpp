@@ -91,6 +91,16 @@ bool IsArchiveReadMode(std::string_view mode) {
     return lower == "r" || lower == "rb" || lower == "rt";
 }
 
+// Copies n bytes of an entry's stored bytes to out, unscrambled.
+void CopyUnscrambled(const uint8_t* in, size_t n, void* out) {
+    auto* to = static_cast<uint8_t*>(out);
+    for (size_t i = 0; i < n; ++i) to[i] = in[i] ^ kScramble;
+}
+
+// What was read of an entry is held by its reader now (a picture decoded, a text parsed): the archive's pages of
+// it need not stay in the process's memory.
+void LetGo(const PakEntry& entry) { entry.archive->file->forget(entry.start, entry.size); }
+
 // Takes the next byte of an entry, unscrambled; false at the end.
 bool NextByte(PakFileHandle* handle, uint8_t* byte) {
     const PakEntry& entry = *handle->entry;
@@ -209,7 +219,7 @@ bool LookedFor(const PakInterface::EntryMap& entries, std::string_view path) {
     if (entries.empty()) return false;
     const auto found = entries.find(NormalizePakPath(path));
     if (found == entries.end()) return false;
-    found->second.archive->file->forget(found->second.start, found->second.size);
+    LetGo(found->second);
     return true;
 }
 }  // namespace
@@ -231,19 +241,14 @@ int PakInterface::ReadAll(std::string_view path, size_t maxBytes, std::string& b
     const PakEntry& entry = found->second;
     if (entry.size > maxBytes) return EFBIG;
     bytes.resize(static_cast<size_t>(entry.size));
-    const uint8_t* in = EntryBytes(entry);
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(in[i] ^ kScramble);
-    // As FClose does: the reader holds what it read.
-    entry.archive->file->forget(entry.start, entry.size);
+    CopyUnscrambled(EntryBytes(entry), bytes.size(), bytes.data());
+    LetGo(entry);
     return 0;
 }
 
 int PakInterface::FClose(PakFileHandle* handle) {
     if (IsEntry(handle)) {
-        // What was read is held by its reader now (a picture decoded, a text parsed): the archive's pages of it
-        // need not stay in the process's memory.
-        const PakEntry& entry = *handle->entry;
-        entry.archive->file->forget(entry.start, entry.size);
+        LetGo(*handle->entry);
         delete handle;
         return 0;
     }
@@ -279,9 +284,7 @@ size_t PakInterface::FRead(void* buffer, size_t elementSize, size_t count, PakFi
     const auto remaining = static_cast<size_t>(EntrySize(entry) - handle->position);
     // elementSize * count may not fit in size_t; in that case it is more than what remains anyway.
     const size_t wanted = count > remaining / elementSize ? remaining : elementSize * count;
-    auto* out = static_cast<uint8_t*>(buffer);
-    const uint8_t* in = EntryBytes(entry) + handle->position;
-    for (size_t i = 0; i < wanted; ++i) out[i] = in[i] ^ kScramble;
+    CopyUnscrambled(EntryBytes(entry) + handle->position, wanted, buffer);
     handle->position += static_cast<int64_t>(wanted);
     return wanted / elementSize;
 }
