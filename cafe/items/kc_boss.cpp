@@ -55,17 +55,6 @@ const char* MachineSound(const std::string& name)
     return nullptr;
 }
 
-// Her names (products, orientations, skins) are a few letters: compared in place, without a call.
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
 // The animation a hand's parts follow: the both-hands animations split into each hand's own.
 std::string_view HandAnim(std::string_view anim, bool primary)
 {
@@ -488,7 +477,7 @@ bool KCBoss::HandPartsStand(int firstPart, bool withoutEffects) const
         const bool visible = i == 1 || !shown.brush;
         if ((withoutEffects && part->GetEffect()) || mHandRecords[firstPart + i].empty() ||
             part->IsVisible() != visible || part->IsMirrored() != shown.mirror[i] ||
-            !SameName(part->GetSkin(), shown.skin[i]) || !SameName(part->GetOrientation(), shown.partOrient[i]))
+            part->GetSkin() != shown.skin[i] || part->GetOrientation() != shown.partOrient[i])
             return false;
     }
     return true;
@@ -497,7 +486,7 @@ bool KCBoss::HandPartsStand(int firstPart, bool withoutEffects) const
 bool KCBoss::IsHandAsShown(int firstPart, const std::string& p, std::string_view anim)
 {
     HandShown& shown = mHandShown[firstPart / 2];
-    if (!shown.valid || !SameName(shown.product, p))
+    if (!shown.valid || shown.product != p)
         return false;
     // A name found equal in this round of the pose or of her orientation stays so for the round.
     const bool rounds = WalkerShortcuts::enabled;
@@ -507,7 +496,7 @@ bool KCBoss::IsHandAsShown(int firstPart, const std::string& p, std::string_view
         shown.poseRound = mPoseRound;
     }
     if (!rounds || shown.orientRound != mOrientRound) {
-        if (!SameName(shown.orient, GetOrientation()))
+        if (shown.orient != GetOrientation())
             return false;
         shown.orientRound = mOrientRound;
     }
@@ -516,7 +505,7 @@ bool KCBoss::IsHandAsShown(int firstPart, const std::string& p, std::string_view
 
 void KCBoss::NoteOrientation()
 {
-    if (!WalkerShortcuts::enabled || !SameName(mPoseOrient, GetOrientation())) {
+    if (!WalkerShortcuts::enabled || mPoseOrient != GetOrientation()) {
         mPoseOrient = GetOrientation();
         ++mOrientRound;
     }
