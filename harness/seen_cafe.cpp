@@ -388,6 +388,17 @@ inline bool Unchanged(const Probe& probe, std::string& scratch)
     return product.size() == probe.product.size() && (product.empty() || SameText(probe.product, product));
 }
 
+// Whether the probes' products read as before.
+inline bool ProductsStand(const std::vector<const Probe*>& probes, std::string& scratch)
+{
+    for (const Probe* probe : probes) {
+        const std::string_view product = ProbedProduct(*probe, scratch);
+        if (product.size() != probe->product.size() || (!product.empty() && !SameText(probe->product, product)))
+            return false;
+    }
+    return true;
+}
+
 // Reads the item into its probe and its reading (all that SeeItem reads of it, for it or for the item it tells
 // about); whether it read as before. Unless fresh (they hold what was read of this item), all of it is read and
 // reads as changed.
@@ -603,7 +614,13 @@ struct CafeLook::Known {
     // The items' probes, by the index of the world's items; they and the items' readings hold what was read when
     // the items were last made, with the aims of that generation.
     std::vector<Probe> probes;
+    // Those of them that read a product (the items' count leaves products out).
+    std::vector<const Probe*> productProbes;
     bool read = false;
+    // The count of every item's shown changes when the probes last read as the items (KCItem::AnyShownChanges),
+    // and when the bubbles were last seen.
+    std::uint64_t readAnyChanges = 0;
+    std::uint64_t bubblesAnyChanges = 0;
     std::uint64_t readAims = 0;
     std::string scratch;
     DialogsSeen dialogs;
@@ -749,6 +766,7 @@ void CafeLook::KnowWorld()
     known.items.assign(world.Items().size(), KnownItem{});
     known.probes.assign(world.Items().size(), Probe{});
     known.read = false;
+    known.productProbes.clear();
     known.madeFrom.clear();
     known.bubbles.clear();
     for (std::size_t i = 0; i < world.Items().size(); ++i) {
@@ -759,6 +777,8 @@ void CafeLook::KnowWorld()
             probe.productOf = Probe::Product::Worker;
         else if (item.look.look == Look::Other)
             probe.productOf = Probe::Product::Item;
+        if (probe.productOf != Probe::Product::None)
+            known.productProbes.push_back(&probe);
         if (item.look.look == Look::Client)
             known.bubbles.push_back({world.Items()[i].get(), item.bubble, false, false, {}});
     }
@@ -769,6 +789,11 @@ void CafeLook::KnowWorld()
 void CafeLook::SeeBubbles()
 {
     Known& known = *mKnown;
+    // No item's count, placed or shown flag moved since the bubbles were last seen: they show what they showed.
+    const std::uint64_t anyChanges = KCItem::AnyShownChanges();
+    if (!known.newWorld && anyChanges == known.bubblesAnyChanges && mView.mLater.mBubblesVersion != 0)
+        return;
+    known.bubblesAnyChanges = anyChanges;
     bool changed = known.newWorld;
     known.newWorld = false;
     for (SeenBubble& seen : known.bubbles) {
@@ -804,11 +829,16 @@ void CafeLook::MakeItems()
     // Every item reads as when the items were last made: they would be made the same. A player waiting for a click
     // to be due sees a board that mostly stands still.
     const bool fresh = known.read && known.readAims == mAims.Generation() && made.mItemsVersion != 0;
+    // While no item's count, placed or shown flag moved, only the products are read.
+    const std::uint64_t anyChanges = KCItem::AnyShownChanges();
+    if (fresh && anyChanges == known.readAnyChanges && ProductsStand(known.productProbes, known.scratch))
+        return;
     const Probe* const first = known.probes.data();
     const Probe* const end = first + known.probes.size();
     const Probe* probe = first;
     while (fresh && probe != end && Unchanged(*probe, known.scratch))
         ++probe;
+    known.readAnyChanges = anyChanges;
     if (fresh && probe == end)
         return;
     const std::size_t unchanged = static_cast<std::size_t>(probe - first);
