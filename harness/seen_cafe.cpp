@@ -617,9 +617,10 @@ struct CafeLook::Known {
     // Those of them that read a product (the items' count leaves products out).
     std::vector<const Probe*> productProbes;
     bool read = false;
-    // The count of every item's shown changes when the probes last read as the items (KCItem::AnyShownChanges),
-    // and when the bubbles were last seen.
+    // The counts of every item's shown changes and moves when the probes last read as the items
+    // (KCItem::AnyShownChanges, AnyMoves), and the first when the bubbles were last seen (they do not move).
     std::uint64_t readAnyChanges = 0;
+    std::uint64_t readAnyMoves = 0;
     std::uint64_t bubblesAnyChanges = 0;
     std::uint64_t readAims = 0;
     std::string scratch;
@@ -789,7 +790,8 @@ void CafeLook::KnowWorld()
 void CafeLook::SeeBubbles()
 {
     Known& known = *mKnown;
-    // No item's count, placed or shown flag moved since the bubbles were last seen: they show what they showed.
+    // No item's count (but for moves), placed or shown flag moved since the bubbles were last seen: they show what
+    // they showed.
     const std::uint64_t anyChanges = KCItem::AnyShownChanges();
     if (!known.newWorld && anyChanges == known.bubblesAnyChanges && mView.mLater.mBubblesVersion != 0)
         return;
@@ -831,7 +833,9 @@ void CafeLook::MakeItems()
     const bool fresh = known.read && known.readAims == mAims.Generation() && made.mItemsVersion != 0;
     // While no item's count, placed or shown flag moved, only the products are read.
     const std::uint64_t anyChanges = KCItem::AnyShownChanges();
-    if (fresh && anyChanges == known.readAnyChanges && ProductsStand(known.productProbes, known.scratch))
+    const std::uint64_t anyMoves = KCItem::AnyMoves();
+    if (fresh && anyChanges == known.readAnyChanges && anyMoves == known.readAnyMoves &&
+        ProductsStand(known.productProbes, known.scratch))
         return;
     const Probe* const first = known.probes.data();
     const Probe* const end = first + known.probes.size();
@@ -839,6 +843,7 @@ void CafeLook::MakeItems()
     while (fresh && probe != end && Unchanged(*probe, known.scratch))
         ++probe;
     known.readAnyChanges = anyChanges;
+    known.readAnyMoves = anyMoves;
     if (fresh && probe == end)
         return;
     const std::size_t unchanged = static_cast<std::size_t>(probe - first);

@@ -146,7 +146,8 @@ public:
     {
         if (!(point == mPosition)) {
             mPosition = point;
-            NoteShownChange();
+            ++mShownChanges;
+            sAnyMoves.fetch_add(1, std::memory_order_relaxed);
         }
     }
     Plix::Point GetPosition() const { return mPosition; }
@@ -188,8 +189,10 @@ public:
     // the item is placed and shown and its product are not counted (effects and others write them in place).
     std::uint32_t ShownChanges() const { return mShownChanges; }
     // The count of those changes over every item of the process, and of the changes to whether an item is placed
-    // and shown: while it stands, no item's count, placed or shown flag moved (its product is still not counted).
+    // and shown, but for positions, which the other counts: while both stand, no item's count, placed or shown flag
+    // moved (its product is still not counted).
     static std::uint64_t AnyShownChanges() { return sAnyShownChanges.load(std::memory_order_relaxed); }
+    static std::uint64_t AnyMoves() { return sAnyMoves.load(std::memory_order_relaxed); }
 
 protected:
     const IdleAnimRow* FindIdleRow(const std::string& anim) const;
@@ -238,6 +241,7 @@ protected:
     int mTimerCode = 0;
     std::uint32_t mShownChanges = 0;
     static inline std::atomic<std::uint64_t> sAnyShownChanges{0};
+    static inline std::atomic<std::uint64_t> sAnyMoves{0};
 
 private:
     // The parts, the idle restart and the timer of a placed, visible item. Most items' parts stand still most
