@@ -508,36 +508,22 @@ void SeeDialogs(const KBoard_Hud* hud, DialogsSeen& seen, SeenCafe& view)
     }
 }
 
-// What the mini-game's row showed, and what it followed from: the row's pieces (button, type, place) and the
-// count of the widgets' changes, which decide the rest (whether a button shows and takes clicks, where it stands).
+// What the mini-game's row showed, and what it followed from: the row's count of changes to its pieces (buttons,
+// types, places) and the count of the widgets' changes, which decide the rest (whether a button shows and takes
+// clicks, where it stands).
 struct PiecesSeen {
-    struct Piece {
-        const KCCandyWidget* button = nullptr;
-        int type = 0;
-        float x = 0.0f;
-    };
     bool valid = false;
     std::uint64_t hitChanges = 0;
     const KCMiniGame* row = nullptr;
-    std::vector<Piece> pieces;
+    std::uint64_t rowChanges = 0;
     bool moving = false;
 };
 
-// Whether the row's pieces are those seen with the same count of widget changes.
+// Whether the row's pieces are those seen with the same counts of changes.
 bool SameRow(const KCMiniGame* row, std::uint64_t hitChanges, const PiecesSeen& seen)
 {
-    if (!seen.valid || seen.hitChanges != hitChanges || seen.row != row)
-        return false;
-    const int count = row ? row->GetPieceCount() : 0;
-    if (static_cast<std::size_t>(count) != seen.pieces.size())
-        return false;
-    for (int i = 0; i < count; ++i) {
-        const PiecesSeen::Piece& piece = seen.pieces[static_cast<std::size_t>(i)];
-        if (row->GetPieceButton(i) != piece.button || row->GetPieceType(i) != piece.type ||
-            !(row->GetPieceX(i) == piece.x))
-            return false;
-    }
-    return true;
+    return seen.valid && seen.hitChanges == hitChanges && seen.row == row &&
+           (!row || row->RowChanges() == seen.rowChanges);
 }
 
 // Whether the row still slides: a piece rests against the one before it (the first against the left end).
@@ -561,9 +547,9 @@ void SeePieces(const KCMiniGame* row, PiecesSeen& seen, std::vector<SeenPiece>& 
     seen.valid = true;
     seen.hitChanges = Plix::HitChanges::Count();
     seen.row = row;
+    seen.rowChanges = row ? row->RowChanges() : 0;
     seen.moving = false;
     const int count = row ? row->GetPieceCount() : 0;
-    seen.pieces.resize(static_cast<std::size_t>(count));
     pieces.resize(static_cast<std::size_t>(count));
     float restX = static_cast<float>(KCMiniGame::kLeftX);
     // The pieces share their parent: whether it shows, and where it stands on screen, are asked once.
@@ -573,11 +559,11 @@ void SeePieces(const KCMiniGame* row, PiecesSeen& seen, std::vector<SeenPiece>& 
     Plix::Point holderAt{};
     std::size_t shown = 0;
     for (int i = 0; i < count; ++i) {
-        PiecesSeen::Piece& piece = seen.pieces[static_cast<std::size_t>(i)];
         const KCCandyWidget* button = row->GetPieceButton(i);
-        piece = {button, row->GetPieceType(i), row->GetPieceX(i)};
         if (!button)
             continue;
+        const int type = row->GetPieceType(i);
+        const float x = row->GetPieceX(i);
         if (button->GetParent() != parent) {
             parent = button->GetParent();
             parentShown = !parent || parent->IsVisibleInTree();
@@ -586,10 +572,10 @@ void SeePieces(const KCMiniGame* row, PiecesSeen& seen, std::vector<SeenPiece>& 
             holder = button->parent;
             holderAt = holder ? PositionOnScreen(*holder) : Plix::Point{};
         }
-        pieces[shown++] = {piece.type, !button->disabled && button->visible && parentShown,
+        pieces[shown++] = {type, !button->disabled && button->visible && parentShown,
                            MiddleOnScreen(*button, holderAt)};
         // A piece rests against the one before it (the first against the left end).
-        if (piece.x != restX)
+        if (x != restX)
             seen.moving = true;
         restX = static_cast<float>(button->x + button->width);
     }

@@ -214,6 +214,40 @@ TEST(SeenCafeTest, ALookSeesAPlaceHiddenOrUnplacedAlone)
     EXPECT_TRUE(same());
 }
 
+// A piece slides from the right end to rest: at the last step it may move less than a pixel, its button standing
+// (its place is cut to whole pixels). The look keeps whether the row slides while neither the widgets nor the row
+// changed: the row counts every move of a piece, and the look sees the piece rest when a whole look does, at speeds
+// whose last steps fall short of a pixel or not.
+TEST(SeenCafeTest, ALookSeesTheRowComeToRest)
+{
+    for (const char* speed : {"300", "330"}) {
+        SCOPED_TRACE(std::string("speed ") + speed);
+        CafeFixture fixture;
+        ASSERT_TRUE(fixture.Edit("cfg/l002.xml", R"(speed="300")", std::string("speed=\"") + speed + "\""));
+        CafeHarness harness(fixture.Path(), 1);
+        ASSERT_TRUE(harness.Load(2)) << harness.GetError();
+        const KCMiniGame* row = harness.Screen().GetMiniGame();
+        ASSERT_TRUE(harness.Screen().GetMiniGame()->AddPieceOfType(0, true, false));
+        PlaceAims aims;
+        CafeLook look(harness.Board(), aims);
+        bool slid = false;
+        bool rested = false;
+        for (int i = 0; i < 2000 && !rested && !harness.LevelEnded(); ++i) {
+            const float x = row->GetPieceX(0);
+            const std::uint64_t changes = row->RowChanges();
+            harness.Step();
+            ASSERT_EQ(row->RowChanges() != changes, row->GetPieceX(0) != x) << "step " << i;
+            const SeenCafe& lazy = look.See(harness.Steps());
+            PlaceAims freshAims;
+            const SeenCafe whole = SeeCafe(harness.Board(), harness.Steps(), freshAims);
+            ASSERT_EQ(lazy.piecesMoving, whole.piecesMoving) << "step " << i;
+            slid = slid || whole.piecesMoving;
+            rested = slid && !whole.piecesMoving;
+        }
+        EXPECT_TRUE(rested);
+    }
+}
+
 // The bot shown the look made as it reads plays a day as when shown a whole fresh look every step, which carries
 // new numbers each time and so keeps nothing from step to step: the tutorial's day (its dialogs and the
 // mini-game's row) and a day of plain service.
