@@ -186,7 +186,7 @@ inline Word LoadWord(const char* at)
 
 // Texts of the look are a few letters long: compared in place, not through a call, a word at a time (the last word
 // of a text may overlap the one before it).
-inline bool SameText(std::string_view a, std::string_view b)
+[[gnu::always_inline]] inline bool SameText(std::string_view a, std::string_view b)
 {
     const std::size_t size = a.size();
     if (size != b.size())
