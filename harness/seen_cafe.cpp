@@ -713,7 +713,10 @@ const SeenCafe& CafeLook::See(int step)
     view.secondary.clear();
     view.heroineBusy = false;
     view.heroineAt = {};
-    KnowWorld();
+    // The world's items are known while their generation lasts (asked at every look: in place).
+    if (const BoardWorld& world = mBoard.World(); !mKnown->any || mKnown->generation != world.ItemsGeneration() ||
+                                                  mKnown->items.size() != world.Items().size())
+        KnowWorld();
     if (const KCBoss* heroine = mKnown->heroine) {
         view.primary = heroine->GetPrimary();
         view.secondary = heroine->GetSecondary();
@@ -746,8 +749,6 @@ void CafeLook::KnowWorld()
 {
     const BoardWorld& world = mBoard.World();
     Known& known = *mKnown;
-    if (known.any && known.generation == world.ItemsGeneration() && known.items.size() == world.Items().size())
-        return;
     known.any = true;
     known.generation = world.ItemsGeneration();
     known.items.assign(world.Items().size(), KnownItem{});
