@@ -171,7 +171,7 @@ private:
     friend class SeenLater;
     struct Known;
 
-    // What is known of the world's items, worked out again when they are made anew.
+    // What is known of the world's items, worked out again when they are made anew (See asks whether they were).
     void KnowWorld();
     void SeeBubbles();
     void MakeItems();

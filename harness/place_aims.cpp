@@ -115,8 +115,14 @@ void PlaceAims::Refresh(const BoardWorld& world)
 {
     // A world's places come with its items and leave with them (they are listed as they load and unload): while
     // its generation of items lasts, only whether each takes clicks can change, and that is compared in place.
+    // Whether a place takes clicks follows what the items count among their shown changes (whether it is placed
+    // and shown; their moves are counted apart): while that count stands, the comparison is left out.
     const auto& places = world.PickItems();
+    const std::uint64_t changes = KCItem::AnyShownChanges();
     bool same = mWorldGeneration == world.ItemsGeneration() && mTaking.size() == places.size();
+    if (same && changes == mTakingChanges)
+        return;
+    mTakingChanges = changes;
     for (std::size_t i = 0; same && i < mTaking.size(); ++i)
         same = mTaking[i].second == mTaking[i].first->IsPickable(true);
     if (same)

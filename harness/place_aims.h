@@ -43,6 +43,8 @@ private:
     // hold while these do.
     std::uint64_t mWorldGeneration = 0;
     std::vector<std::pair<const KCPickItem*, bool>> mTaking;
+    // The items' count of shown changes when the places were last compared (KCItem::AnyShownChanges).
+    std::uint64_t mTakingChanges = 0;
     // The aims worked out so far; none for a place no point of which reaches it.
     std::map<const KCPickItem*, std::optional<PlaceAim>> mAims;
 };

@@ -186,7 +186,7 @@ inline Word LoadWord(const char* at)
 
 // Texts of the look are a few letters long: compared in place, not through a call, a word at a time (the last word
 // of a text may overlap the one before it).
-inline bool SameText(std::string_view a, std::string_view b)
+[[gnu::always_inline]] inline bool SameText(std::string_view a, std::string_view b)
 {
     const std::size_t size = a.size();
     if (size != b.size())
@@ -388,6 +388,17 @@ inline bool Unchanged(const Probe& probe, std::string& scratch)
     return product.size() == probe.product.size() && (product.empty() || SameText(probe.product, product));
 }
 
+// Whether the probes' products read as before.
+inline bool ProductsStand(const std::vector<const Probe*>& probes, std::string& scratch)
+{
+    for (const Probe* probe : probes) {
+        const std::string_view product = ProbedProduct(*probe, scratch);
+        if (product.size() != probe->product.size() || (!product.empty() && !SameText(probe->product, product)))
+            return false;
+    }
+    return true;
+}
+
 // Reads the item into its probe and its reading (all that SeeItem reads of it, for it or for the item it tells
 // about); whether it read as before. Unless fresh (they hold what was read of this item), all of it is read and
 // reads as changed.
@@ -497,36 +508,22 @@ void SeeDialogs(const KBoard_Hud* hud, DialogsSeen& seen, SeenCafe& view)
     }
 }
 
-// What the mini-game's row showed, and what it followed from: the row's pieces (button, type, place) and the
-// count of the widgets' changes, which decide the rest (whether a button shows and takes clicks, where it stands).
+// What the mini-game's row showed, and what it followed from: the row's count of changes to its pieces (buttons,
+// types, places) and the count of the widgets' changes, which decide the rest (whether a button shows and takes
+// clicks, where it stands).
 struct PiecesSeen {
-    struct Piece {
-        const KCCandyWidget* button = nullptr;
-        int type = 0;
-        float x = 0.0f;
-    };
     bool valid = false;
     std::uint64_t hitChanges = 0;
     const KCMiniGame* row = nullptr;
-    std::vector<Piece> pieces;
+    std::uint64_t rowChanges = 0;
     bool moving = false;
 };
 
-// Whether the row's pieces are those seen with the same count of widget changes.
+// Whether the row's pieces are those seen with the same counts of changes.
 bool SameRow(const KCMiniGame* row, std::uint64_t hitChanges, const PiecesSeen& seen)
 {
-    if (!seen.valid || seen.hitChanges != hitChanges || seen.row != row)
-        return false;
-    const int count = row ? row->GetPieceCount() : 0;
-    if (static_cast<std::size_t>(count) != seen.pieces.size())
-        return false;
-    for (int i = 0; i < count; ++i) {
-        const PiecesSeen::Piece& piece = seen.pieces[static_cast<std::size_t>(i)];
-        if (row->GetPieceButton(i) != piece.button || row->GetPieceType(i) != piece.type ||
-            !(row->GetPieceX(i) == piece.x))
-            return false;
-    }
-    return true;
+    return seen.valid && seen.hitChanges == hitChanges && seen.row == row &&
+           (!row || row->RowChanges() == seen.rowChanges);
 }
 
 // Whether the row still slides: a piece rests against the one before it (the first against the left end).
@@ -550,9 +547,9 @@ void SeePieces(const KCMiniGame* row, PiecesSeen& seen, std::vector<SeenPiece>& 
     seen.valid = true;
     seen.hitChanges = Plix::HitChanges::Count();
     seen.row = row;
+    seen.rowChanges = row ? row->RowChanges() : 0;
     seen.moving = false;
     const int count = row ? row->GetPieceCount() : 0;
-    seen.pieces.resize(static_cast<std::size_t>(count));
     pieces.resize(static_cast<std::size_t>(count));
     float restX = static_cast<float>(KCMiniGame::kLeftX);
     // The pieces share their parent: whether it shows, and where it stands on screen, are asked once.
@@ -562,11 +559,11 @@ void SeePieces(const KCMiniGame* row, PiecesSeen& seen, std::vector<SeenPiece>& 
     Plix::Point holderAt{};
     std::size_t shown = 0;
     for (int i = 0; i < count; ++i) {
-        PiecesSeen::Piece& piece = seen.pieces[static_cast<std::size_t>(i)];
         const KCCandyWidget* button = row->GetPieceButton(i);
-        piece = {button, row->GetPieceType(i), row->GetPieceX(i)};
         if (!button)
             continue;
+        const int type = row->GetPieceType(i);
+        const float x = row->GetPieceX(i);
         if (button->GetParent() != parent) {
             parent = button->GetParent();
             parentShown = !parent || parent->IsVisibleInTree();
@@ -575,10 +572,10 @@ void SeePieces(const KCMiniGame* row, PiecesSeen& seen, std::vector<SeenPiece>& 
             holder = button->parent;
             holderAt = holder ? PositionOnScreen(*holder) : Plix::Point{};
         }
-        pieces[shown++] = {piece.type, !button->disabled && button->visible && parentShown,
+        pieces[shown++] = {type, !button->disabled && button->visible && parentShown,
                            MiddleOnScreen(*button, holderAt)};
         // A piece rests against the one before it (the first against the left end).
-        if (piece.x != restX)
+        if (x != restX)
             seen.moving = true;
         restX = static_cast<float>(button->x + button->width);
     }
@@ -603,7 +600,14 @@ struct CafeLook::Known {
     // The items' probes, by the index of the world's items; they and the items' readings hold what was read when
     // the items were last made, with the aims of that generation.
     std::vector<Probe> probes;
+    // Those of them that read a product (the items' count leaves products out).
+    std::vector<const Probe*> productProbes;
     bool read = false;
+    // The counts of every item's shown changes and moves when the probes last read as the items
+    // (KCItem::AnyShownChanges, AnyMoves), and the first when the bubbles were last seen (they do not move).
+    std::uint64_t readAnyChanges = 0;
+    std::uint64_t readAnyMoves = 0;
+    std::uint64_t bubblesAnyChanges = 0;
     std::uint64_t readAims = 0;
     std::string scratch;
     DialogsSeen dialogs;
@@ -709,7 +713,10 @@ const SeenCafe& CafeLook::See(int step)
     view.secondary.clear();
     view.heroineBusy = false;
     view.heroineAt = {};
-    KnowWorld();
+    // The world's items are known while their generation lasts (asked at every look: in place).
+    if (const BoardWorld& world = mBoard.World(); !mKnown->any || mKnown->generation != world.ItemsGeneration() ||
+                                                  mKnown->items.size() != world.Items().size())
+        KnowWorld();
     if (const KCBoss* heroine = mKnown->heroine) {
         view.primary = heroine->GetPrimary();
         view.secondary = heroine->GetSecondary();
@@ -742,13 +749,12 @@ void CafeLook::KnowWorld()
 {
     const BoardWorld& world = mBoard.World();
     Known& known = *mKnown;
-    if (known.any && known.generation == world.ItemsGeneration() && known.items.size() == world.Items().size())
-        return;
     known.any = true;
     known.generation = world.ItemsGeneration();
     known.items.assign(world.Items().size(), KnownItem{});
     known.probes.assign(world.Items().size(), Probe{});
     known.read = false;
+    known.productProbes.clear();
     known.madeFrom.clear();
     known.bubbles.clear();
     for (std::size_t i = 0; i < world.Items().size(); ++i) {
@@ -759,6 +765,8 @@ void CafeLook::KnowWorld()
             probe.productOf = Probe::Product::Worker;
         else if (item.look.look == Look::Other)
             probe.productOf = Probe::Product::Item;
+        if (probe.productOf != Probe::Product::None)
+            known.productProbes.push_back(&probe);
         if (item.look.look == Look::Client)
             known.bubbles.push_back({world.Items()[i].get(), item.bubble, false, false, {}});
     }
@@ -769,6 +777,12 @@ void CafeLook::KnowWorld()
 void CafeLook::SeeBubbles()
 {
     Known& known = *mKnown;
+    // No item's count (but for moves), placed or shown flag moved since the bubbles were last seen: they show what
+    // they showed.
+    const std::uint64_t anyChanges = KCItem::AnyShownChanges();
+    if (!known.newWorld && anyChanges == known.bubblesAnyChanges && mView.mLater.mBubblesVersion != 0)
+        return;
+    known.bubblesAnyChanges = anyChanges;
     bool changed = known.newWorld;
     known.newWorld = false;
     for (SeenBubble& seen : known.bubbles) {
@@ -804,11 +818,19 @@ void CafeLook::MakeItems()
     // Every item reads as when the items were last made: they would be made the same. A player waiting for a click
     // to be due sees a board that mostly stands still.
     const bool fresh = known.read && known.readAims == mAims.Generation() && made.mItemsVersion != 0;
+    // While no item's count, placed or shown flag moved, only the products are read.
+    const std::uint64_t anyChanges = KCItem::AnyShownChanges();
+    const std::uint64_t anyMoves = KCItem::AnyMoves();
+    if (fresh && anyChanges == known.readAnyChanges && anyMoves == known.readAnyMoves &&
+        ProductsStand(known.productProbes, known.scratch))
+        return;
     const Probe* const first = known.probes.data();
     const Probe* const end = first + known.probes.size();
     const Probe* probe = first;
     while (fresh && probe != end && Unchanged(*probe, known.scratch))
         ++probe;
+    known.readAnyChanges = anyChanges;
+    known.readAnyMoves = anyMoves;
     if (fresh && probe == end)
         return;
     const std::size_t unchanged = static_cast<std::size_t>(probe - first);

@@ -40,6 +40,8 @@ GameClock& KCItem::Clock() const
 
 void KCItem::SetVisible(bool visible)
 {
+    if (visible != mVisible)
+        NoteAnyShownChange();
     mVisible = visible;
     mHovered = false;
     Wake();
@@ -84,12 +86,12 @@ void KCItem::ApplyLevelPlacement(XmlNode object)
     if (!anim.empty())
         SetAnimation(anim.c_str(), false);
     bool stop = false;
-    if (XmlGetAttrBool(object, u"stop", stop) && stop) {
+    const bool placed = !(XmlGetAttrBool(object, u"stop", stop) && stop);
+    if (!placed)
         SetVisible(false);
-        mPlaced = false;
-    } else {
-        mPlaced = true;
-    }
+    if (placed != mPlaced)
+        NoteAnyShownChange();
+    mPlaced = placed;
 }
 
 void KCItem::ReleaseImages()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -145,7 +146,8 @@ public:
     {
         if (!(point == mPosition)) {
             mPosition = point;
-            NoteShownChange();
+            ++mShownChanges;
+            sAnyMoves.fetch_add(1, std::memory_order_relaxed);
         }
     }
     Plix::Point GetPosition() const { return mPosition; }
@@ -164,6 +166,8 @@ public:
     bool IsPlaced() const { return mPlaced; }
     void SetPlaced(bool placed)
     {
+        if (placed != mPlaced)
+            NoteAnyShownChange();
         mPlaced = placed;
         Wake();
     }
@@ -184,6 +188,11 @@ public:
     // meter's points): who keeps what it last saw of the item reads those again only when the count moved. Whether
     // the item is placed and shown and its product are not counted (effects and others write them in place).
     std::uint32_t ShownChanges() const { return mShownChanges; }
+    // The count of those changes over every item of the process, and of the changes to whether an item is placed
+    // and shown, but for positions, which the other counts: while both stand, no item's count, placed or shown flag
+    // moved (its product is still not counted).
+    static std::uint64_t AnyShownChanges() { return sAnyShownChanges.load(std::memory_order_relaxed); }
+    static std::uint64_t AnyMoves() { return sAnyMoves.load(std::memory_order_relaxed); }
 
 protected:
     const IdleAnimRow* FindIdleRow(const std::string& anim) const;
@@ -203,7 +212,13 @@ protected:
         return typeid(*this) == typeid(T);
     }
     // What the class shows of itself changed (see ShownChanges).
-    void NoteShownChange() { ++mShownChanges; }
+    void NoteShownChange()
+    {
+        ++mShownChanges;
+        NoteAnyShownChange();
+    }
+    // Items load on a loading thread: the count is kept atomic, its order does not matter.
+    static void NoteAnyShownChange() { sAnyShownChanges.fetch_add(1, std::memory_order_relaxed); }
 
     BoardWorld& mWorld;
     std::string mName;
@@ -225,6 +240,8 @@ protected:
     float mTimerSeconds = 0.0f;
     int mTimerCode = 0;
     std::uint32_t mShownChanges = 0;
+    static inline std::atomic<std::uint64_t> sAnyShownChanges{0};
+    static inline std::atomic<std::uint64_t> sAnyMoves{0};
 
 private:
     // The parts, the idle restart and the timer of a placed, visible item. Most items' parts stand still most

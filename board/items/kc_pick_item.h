@@ -25,7 +25,8 @@ public:
 
     virtual void AddPickCount() { ++mPickCount; }
     virtual void ResetPickCount() { mPickCount = 0; }
-    // Placed, visible and hit.
+    // Placed, visible and hit. A class that answers from more counts what else it reads among its shown changes
+    // (NoteShownChange): who keeps which places take clicks asks again only when the items' count moved.
     virtual bool IsPickable(bool hit) const { return mPlaced && mVisible && hit; }
 
     // On: the checkmark parts are found, hidden and set to "idle".

@@ -167,6 +167,7 @@ void KCMiniGame::RemoveChild(Plix::Widget* widget)
         if (it->effect != widget)
             mFreeEffects.push_back(it->effect);
         it = mRow.erase(it);
+        ++mRowChanges;
     }
     KCDialog::RemoveChild(widget);
 }
@@ -384,6 +385,7 @@ bool KCMiniGame::AddPieceOfType(int type, bool clickable, bool atLeft)
         mRow.insert(mRow.begin(), piece);
     else
         mRow.push_back(piece);
+    ++mRowChanges;
     piece.button->Show();
     if (mPendingEnable > 0 && static_cast<int>(mRow.size()) >= mPendingEnable) {
         LightUp(mRow[static_cast<std::size_t>(mPendingEnable - 1)]);
@@ -406,6 +408,7 @@ bool KCMiniGame::RemovePieceAt(std::size_t index, Leave mode, bool fly)
     }
     const Piece piece = mRow[index];
     mRow.erase(mRow.begin() + static_cast<std::ptrdiff_t>(index));
+    ++mRowChanges;
 
     // A button whose effect lacks the message would stay on screen as a dead piece: it is hidden at once (a
     // flying one when it lands).
@@ -564,6 +567,8 @@ void KCMiniGame::MoveRow(std::size_t& first, std::size_t& length)
         }
         target = static_cast<float>(piece.button->x + piece.button->width);
     }
+    if (moved)
+        ++mRowChanges;
     first = runFirst;
     length = runLength >= 3 ? runLength : 0;
 }

@@ -83,6 +83,9 @@ public:
     float GetPieceX(int index) const { return HasPiece(index) ? PieceAt(index).x : 0.0f; }
     // The type of the n-th piece from the left (from 0), or -1.
     int GetPieceType(int index) const { return HasPiece(index) ? PieceAt(index).type : -1; }
+    // Moves whenever a piece joins or leaves the row or moves along it: while it stands, so do the pieces' buttons,
+    // types and places.
+    std::uint64_t RowChanges() const { return mRowChanges; }
     std::size_t GetFlyGroupCount() const { return mFlyGroups.size(); }
     const std::deque<KCCandyWidget*>& GetCoinAnims() const { return mCoinAnims; }
 
@@ -144,6 +147,7 @@ private:
 
     CafeWorld& mCafe;
     std::vector<Piece> mRow;  // leftmost first
+    std::uint64_t mRowChanges = 0;
     bool HasPiece(int index) const { return index >= 0 && index < static_cast<int>(mRow.size()); }
     const Piece& PieceAt(int index) const { return mRow[static_cast<std::size_t>(index)]; }
     std::deque<KCCandyWidget*> mFreeButtons;

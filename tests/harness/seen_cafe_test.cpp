@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/items/kc_item.h"
 #include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/k_i_stat_src.h"
@@ -142,7 +143,9 @@ TEST(SeenCafeTest, ALookMadeAsItIsReadShowsWhatAWholeLookShows)
         for (int i = 0; i < (level == 2 ? 6000 : 1500) && !harness.LevelEnded(); ++i) {
             harness.Step();
             const SeenCafe& lazy = look.See(harness.Steps());
-            const SeenCafe whole = harness.See();
+            // Aims worked out afresh: nothing kept from step to step.
+            PlaceAims freshAims;
+            const SeenCafe whole = SeeCafe(harness.Board(), harness.Steps(), freshAims);
             SCOPED_TRACE("level " + std::to_string(level) + ", step " + std::to_string(i));
             ASSERT_EQ(lazy.primary, whole.primary);
             ASSERT_EQ(lazy.heroineAt, whole.heroineAt);
@@ -176,6 +179,73 @@ TEST(SeenCafeTest, ALookMadeAsItIsReadShowsWhatAWholeLookShows)
     EXPECT_LT(byVersion.size(), static_cast<std::size_t>(read));
     EXPECT_GT(byVersion.size(), 3u);
     EXPECT_GT(byBubbles.size(), 3u);
+}
+
+// A place hidden, shown, unplaced and placed again between two looks of one step, nothing else changing: the look
+// sees it at once, and the places' aims with it (the table, widened, lies over the counter place).
+TEST(SeenCafeTest, ALookSeesAPlaceHiddenOrUnplacedAlone)
+{
+    CafeFixture fixture;
+    ASSERT_TRUE(fixture.Edit("cfg/scene_min.xml", R"(rgn="250 340 350 340 350 395 250 395")",
+                             R"(rgn="250 340 520 340 520 395 250 395")"));
+    CafeHarness harness(fixture.Path(), 1);
+    ASSERT_TRUE(harness.Load(2)) << harness.GetError();
+    for (int i = 0; i < 200; ++i)
+        harness.Step();
+    KCItem* table = harness.Item("table01");
+    ASSERT_TRUE(table && table->IsPlaced() && table->IsVisible());
+    PlaceAims aims;
+    CafeLook look(harness.Board(), aims);
+    const auto same = [&] {
+        const SeenCafe& lazy = look.See(harness.Steps());
+        PlaceAims freshAims;
+        const SeenCafe whole = SeeCafe(harness.Board(), harness.Steps(), freshAims);
+        EXPECT_EQ(lazy.Items(), whole.Items());
+        return lazy.Find("table01") != nullptr;
+    };
+    EXPECT_TRUE(same());
+    table->SetVisible(false);
+    EXPECT_FALSE(same());
+    table->SetVisible(true);
+    EXPECT_TRUE(same());
+    table->SetPlaced(false);
+    EXPECT_FALSE(same());
+    table->SetPlaced(true);
+    EXPECT_TRUE(same());
+}
+
+// A piece slides from the right end to rest: at the last step it may move less than a pixel, its button standing
+// (its place is cut to whole pixels). The look keeps whether the row slides while neither the widgets nor the row
+// changed: the row counts every move of a piece, and the look sees the piece rest when a whole look does, at speeds
+// whose last steps fall short of a pixel or not.
+TEST(SeenCafeTest, ALookSeesTheRowComeToRest)
+{
+    for (const char* speed : {"300", "330"}) {
+        SCOPED_TRACE(std::string("speed ") + speed);
+        CafeFixture fixture;
+        ASSERT_TRUE(fixture.Edit("cfg/l002.xml", R"(speed="300")", std::string("speed=\"") + speed + "\""));
+        CafeHarness harness(fixture.Path(), 1);
+        ASSERT_TRUE(harness.Load(2)) << harness.GetError();
+        const KCMiniGame* row = harness.Screen().GetMiniGame();
+        ASSERT_TRUE(harness.Screen().GetMiniGame()->AddPieceOfType(0, true, false));
+        PlaceAims aims;
+        CafeLook look(harness.Board(), aims);
+        bool slid = false;
+        bool rested = false;
+        for (int i = 0; i < 2000 && !rested && !harness.LevelEnded(); ++i) {
+            const float x = row->GetPieceX(0);
+            const std::uint64_t changes = row->RowChanges();
+            harness.Step();
+            ASSERT_EQ(row->RowChanges() != changes, row->GetPieceX(0) != x) << "step " << i;
+            const SeenCafe& lazy = look.See(harness.Steps());
+            PlaceAims freshAims;
+            const SeenCafe whole = SeeCafe(harness.Board(), harness.Steps(), freshAims);
+            ASSERT_EQ(lazy.piecesMoving, whole.piecesMoving) << "step " << i;
+            slid = slid || whole.piecesMoving;
+            rested = slid && !whole.piecesMoving;
+        }
+        EXPECT_TRUE(rested);
+    }
 }
 
 // The bot shown the look made as it reads plays a day as when shown a whole fresh look every step, which carries
