@@ -13,6 +13,7 @@
 #include "cafe/items/status_source.h"
 #include "cafe/items/tuning_value.h"
 #include "cafe/products/product_codes.h"
+#include "cafe/upgrades/cafe_upgrades.h"
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_state.h"
@@ -84,10 +85,19 @@ void KCBoss::SetHands(const std::string& primary, const std::string& secondary)
 
 bool KCBoss::IsSpeedUpgradeBought() const
 {
-    // Asked at every step of a walk.
     static const std::string kObject = "boss";
     static const std::string kKind = "speed";
-    return mCafe.Rules().HasUpgrade(kObject, kKind);
+    if (!WalkerShortcuts::enabled)
+        return mCafe.Rules().HasUpgrade(kObject, kKind);
+    // Asked at every step of a walk: the entry is looked up by name again only when the lists were read again;
+    // whether it is bought is asked each time (the profile's and survival's flags change from outside).
+    CafeUpgrades& upgrades = mCafe.Rules().GetUpgrades();
+    if (!mSpeedEntryFound || mSpeedEntryLists != upgrades.GetListsRead()) {
+        mSpeedEntry = upgrades.FindUpgrade(kObject, kKind);
+        mSpeedEntryLists = upgrades.GetListsRead();
+        mSpeedEntryFound = true;
+    }
+    return mSpeedEntry && upgrades.IsBought(*mSpeedEntry);
 }
 
 void KCBoss::SetMoveAnim(int mode)

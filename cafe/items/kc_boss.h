@@ -12,6 +12,7 @@ class CafeWorld;
 class KCItemPart;
 class SoundChannel;
 struct CafeState;
+struct UpgradeEntry;
 
 // The heroine ("boss"): the walking item the player steers. She carries products in two hands (the primary hand is
 // her product, the secondary a string of her own), takes them from machines and workers, joins them, serves them,
@@ -133,6 +134,10 @@ private:
     bool HandPartsStand(int firstPart, bool withoutEffects) const;
     // Her parameters when the configuration has none for her.
     PersParams mNoParams;
+    // Her speed's upgrade entry (null: none), as found when the upgrade lists had been read so many times.
+    mutable const UpgradeEntry* mSpeedEntry = nullptr;
+    mutable std::uint64_t mSpeedEntryLists = 0;
+    mutable bool mSpeedEntryFound = false;
 };
 
 // perses/pers below the configuration root into the café's state.
