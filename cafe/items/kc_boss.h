@@ -69,8 +69,10 @@ private:
     // The hand that takes a product from a station: the primary when free, else the secondary, else none.
     std::string* FreeHand();
     void UpdateTrail();
-    // One hand's two parts (the plate, then the product p) following the animation anim.
+    // One hand's two parts (the plate, then the product p, not empty) following the animation anim.
     void ShowHand(int firstPart, const std::string& p, std::string_view anim);
+    // One empty hand's two parts hidden, their records forgotten.
+    void HideHand(int firstPart);
     // Whether ShowHand would leave every part of the hand as it stands: the same product, animation and
     // orientation as its last full run, which left its parts (without effects) as it set them, and they stand
     // so still: shown, skinned, turned and with the records it played.
