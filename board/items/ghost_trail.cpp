@@ -41,6 +41,7 @@ void GhostTrail::clear()
     mHead = 0;
     mCount = 0;
     mOwnAlphas = 0;
+    mLookUp = {};
 }
 
 void GhostTrail::TakeOwnAlphas()

@@ -7,6 +7,7 @@
 
 #include "framework/draw/point.h"
 
+struct AnmFile;
 struct AnmFrame;
 struct AnmRecord;
 
@@ -64,6 +65,17 @@ public:
     }
     void clear();
 
+    // What the part's last ghost showed, and what it was found by: a file of animations, a record index and a
+    // frame index, while the record played or was held (a file null: none). Forgotten with the ghosts.
+    struct LookUp {
+        const AnmFile* file = nullptr;
+        int index = 0;
+        int frameIndex = 0;
+        const AnmRecord* record = nullptr;
+        const AnmFrame* frame = nullptr;
+    };
+    LookUp& LastLookUp() { return mLookUp; }
+
 private:
     struct Slot {
         const AnmRecord* record;
@@ -109,4 +121,5 @@ private:
     float mAmount = 0.0f;
     // The alpha of a ghost after n fades by mAmount, from kStartAlpha: the first ones, as far as asked.
     std::vector<float> mAlphaByAge{kStartAlpha};
+    LookUp mLookUp;
 };
