@@ -65,8 +65,9 @@ public:
     }
     void clear();
 
-    // What the part's last ghost showed, and what it was found by: a file of animations, a record index and a
-    // frame index, while the record played or was held (a file null: none). Forgotten with the ghosts.
+    // What the part's last ghost was taken of, and what that was found by: the animation's file, record index and
+    // frame index while the record played or was held. Forgotten with the ghosts; as first made it holds no
+    // record, which is what an animation without a file shows too.
     struct LookUp {
         const AnmFile* file = nullptr;
         int index = 0;

@@ -136,7 +136,8 @@ TEST_F(UpgradeTest, TheHeroinesSpeedUpgradeIsAnsweredAsTheBoardAnswers)
         using KCBoss::KCBoss;
     };
     ProbeBoss boss(board.GetCafeWorld());
-    const std::string withSpeed = "<upgrade>" + Functional("bonus", "money") + Functional("boss", "speed") + "</upgrade>";
+    const std::string withSpeed =
+        "<upgrade>" + Functional("bonus", "money") + Functional("boss", "speed") + "</upgrade>";
     const std::string withoutSpeed = "<upgrade>" + Functional("bonus", "money") + "</upgrade>";
     const std::string speedFirst =
         "<upgrade>" + Functional("boss", "speed") + Functional("cook2", "speed") + Functional("bonus", "money") +
