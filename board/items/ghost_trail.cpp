@@ -14,6 +14,7 @@ void GhostTrail::Grow()
     for (std::size_t i = 0; i < mCount; ++i)
         slots[i] = At(i);
     mSlots = std::move(slots);
+    mMask = mSlots.size() - 1;
     mHead = 0;
 }
 
@@ -40,6 +41,7 @@ void GhostTrail::clear()
     mHead = 0;
     mCount = 0;
     mOwnAlphas = 0;
+    mLookUp = {};
 }
 
 void GhostTrail::TakeOwnAlphas()

@@ -7,6 +7,7 @@
 
 #include "framework/draw/point.h"
 
+struct AnmFile;
 struct AnmFrame;
 struct AnmRecord;
 
@@ -41,7 +42,7 @@ public:
     // A new ghost at kStartAlpha (the ghost's own alpha is not read).
     void Add(const TrailGhost& ghost)
     {
-        if (mCount == mSlots.size())
+        if (mCount == mMask + 1)
             Grow();
         At(mCount) = {ghost.record, ghost.frame, ghost.position, ghost.tint, kStartAlpha, mFades};
         ++mCount;
@@ -64,6 +65,18 @@ public:
     }
     void clear();
 
+    // What the part's last ghost was taken of, and what that was found by: the animation's file, record index and
+    // frame index while the record played or was held. Forgotten with the ghosts; as first made it holds no
+    // record, which is what an animation without a file shows too.
+    struct LookUp {
+        const AnmFile* file = nullptr;
+        int index = 0;
+        int frameIndex = 0;
+        const AnmRecord* record = nullptr;
+        const AnmFrame* frame = nullptr;
+    };
+    LookUp& LastLookUp() { return mLookUp; }
+
 private:
     struct Slot {
         const AnmRecord* record;
@@ -76,8 +89,8 @@ private:
         std::int64_t taken;
     };
 
-    Slot& At(std::size_t i) { return mSlots[(mHead + i) & (mSlots.size() - 1)]; }
-    const Slot& At(std::size_t i) const { return mSlots[(mHead + i) & (mSlots.size() - 1)]; }
+    Slot& At(std::size_t i) { return mSlots[(mHead + i) & mMask]; }
+    const Slot& At(std::size_t i) const { return mSlots[(mHead + i) & mMask]; }
     // The same bits: a NaN is the same NaN, and 0 and -0 differ.
     bool IsAmount(float amount) const { return std::bit_cast<std::uint32_t>(amount) == std::bit_cast<std::uint32_t>(mAmount); }
     // For a ghost from mOwnAlphas on.
@@ -85,7 +98,7 @@ private:
     float AlphaAt(std::size_t i) const { return i < mOwnAlphas ? At(i).alpha : AlphaByAge(i); }
     void DropFront(std::size_t n)
     {
-        mHead = (mHead + n) & (mSlots.size() - 1);
+        mHead = (mHead + n) & mMask;
         mCount -= n;
         mOwnAlphas -= n < mOwnAlphas ? n : mOwnAlphas;
     }
@@ -97,8 +110,10 @@ private:
     // Drops every ghost whose alpha is not above 0, keeping the order of the rest.
     void DropFaded();
 
-    // A ring of a power of two slots (or none).
+    // A ring of a power of two slots (or none), and the mask of an index into it: the count less one (all ones
+    // without slots, so that an empty ring is full).
     std::vector<Slot> mSlots;
+    std::size_t mMask = ~std::size_t{0};
     std::size_t mHead = 0;
     std::size_t mCount = 0;
     // The first mOwnAlphas ghosts hold their own alphas; the rest were all taken since the amount became mAmount.
@@ -107,4 +122,5 @@ private:
     float mAmount = 0.0f;
     // The alpha of a ghost after n fades by mAmount, from kStartAlpha: the first ones, as far as asked.
     std::vector<float> mAlphaByAge{kStartAlpha};
+    LookUp mLookUp;
 };

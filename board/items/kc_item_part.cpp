@@ -360,15 +360,29 @@ void KCItemPart::SetFonts(Plix::Font* font, Plix::Font* outlineFont)
     mTextDirty = true;
 }
 
-void KCItemPart::AddTrailGhost(std::uint32_t tint)
+void KCItemPart::AddTrailGhost(std::uint32_t tint, bool reuseLookUp)
 {
     if (!mAnim)
         return;
     // The frame of the steps its item coasted without visiting the part.
     mOwner->CatchUpCoasting();
-    // A ghost a step per part while a trail runs: the record is looked up once.
-    const AnmRecord* record = mAnim->GetCurrentRecord();
-    const AnmFrame* frame = record ? mAnim->GetFrameOf(*record) : nullptr;
+    // A ghost a step per part while a trail runs, and a frame shows for several steps: its record and frame are
+    // looked up again only when the animation's file, record or frame changed.
+    const KCAnimController::State state = mAnim->GetState();
+    const bool shown = state == KCAnimController::kPlaying || state == KCAnimController::kHeld;
+    GhostTrail::LookUp& last = mGhosts.LastLookUp();
+    const AnmRecord* record;
+    const AnmFrame* frame;
+    if (reuseLookUp && shown && last.file == mAnim->GetFile() && last.index == mAnim->GetCurrentIndex() &&
+        last.frameIndex == mAnim->GetFrameIndex()) {
+        record = last.record;
+        frame = last.frame;
+    } else {
+        record = mAnim->GetCurrentRecord();
+        frame = record ? mAnim->GetFrameOf(*record) : nullptr;
+        if (shown)
+            last = {mAnim->GetFile(), mAnim->GetCurrentIndex(), mAnim->GetFrameIndex(), record, frame};
+    }
     if (!record || !frame)
         return;
     mGhosts.Add({record, frame, GetDrawPos(), GhostTrail::kStartAlpha, tint});

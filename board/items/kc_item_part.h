@@ -106,7 +106,9 @@ public:
     void SendMessage(const std::string& message);
     // Text shown in place of the animation, wrapped into a width x height image; empty: back to the animation.
     void SetText(std::u16string text, int width, int height);
-    void AddTrailGhost(std::uint32_t tint);
+    // A ghost of the frame the part shows, where it shows it (none while no record plays). reuseLookUp: the record
+    // and frame of the last ghost serve again while the animation stands on the same file, record and frame.
+    void AddTrailGhost(std::uint32_t tint, bool reuseLookUp = true);
     // Every ghost fades by fade (0..255 scale); faded ones go.
     void UpdateTrail(float fade) { mGhosts.Fade(fade); }
 

@@ -259,7 +259,7 @@ void KCMoveItem::Update()
         mTrailTimer += dt;
         if (mTrailTimer >= mTrailInterval) {
             for (auto& part : mParts)
-                part->AddTrailGhost(mGhostColor);
+                part->AddTrailGhost(mGhostColor, WalkerShortcuts::enabled);
             mTrailTimer = 0;
             mGhostsMayStand = true;
         }

@@ -9,8 +9,9 @@
 class KCPathWalker;
 
 // The walkers' shortcuts: the heroine's hands checked against counted changes of her pose and orientation rather
-// than by their names, and handed to the depth sorter once for each of its rebuilds. Off, every step does all of
-// it; the tests play both.
+// than by their names, and handed to the depth sorter once for each of its rebuilds; her speed's upgrade entry kept
+// while the upgrade lists stand; a trail's ghost taking the last one's record and frame while its part stands on
+// them. Off, every step does all of it; the tests play both.
 namespace WalkerShortcuts {
 inline bool enabled = true;
 }  // namespace WalkerShortcuts

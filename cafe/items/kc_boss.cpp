@@ -13,6 +13,7 @@
 #include "cafe/items/status_source.h"
 #include "cafe/items/tuning_value.h"
 #include "cafe/products/product_codes.h"
+#include "cafe/upgrades/cafe_upgrades.h"
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_state.h"
@@ -84,10 +85,19 @@ void KCBoss::SetHands(const std::string& primary, const std::string& secondary)
 
 bool KCBoss::IsSpeedUpgradeBought() const
 {
-    // Asked at every step of a walk.
     static const std::string kObject = "boss";
     static const std::string kKind = "speed";
-    return mCafe.Rules().HasUpgrade(kObject, kKind);
+    if (!WalkerShortcuts::enabled)
+        return mCafe.Rules().HasUpgrade(kObject, kKind);
+    // Asked at every step of a walk: the entry is looked up by name again only when the lists were read again;
+    // whether it is bought is asked each time (the profile's and survival's flags change from outside).
+    CafeUpgrades& upgrades = mCafe.Rules().GetUpgrades();
+    if (!mSpeedEntryFound || mSpeedEntryLists != upgrades.GetListsRead()) {
+        mSpeedEntry = upgrades.FindUpgrade(kObject, kKind);
+        mSpeedEntryLists = upgrades.GetListsRead();
+        mSpeedEntryFound = true;
+    }
+    return mSpeedEntry && upgrades.IsBought(*mSpeedEntry);
 }
 
 void KCBoss::SetMoveAnim(int mode)
@@ -403,20 +413,21 @@ void KCBoss::PlayHandPart(int n, std::string_view what, std::string_view anim)
     mHandRecords[n] = part->PlayAnimation(name.c_str(), false) ? record : std::string();
 }
 
+void KCBoss::HideHand(int firstPart)
+{
+    // A hidden part without an effect stays as it is: hiding it again would only wake her parts.
+    for (int n : {firstPart, firstPart + 1}) {
+        KCItemPart* part = mHandParts[n];
+        if (part && (part->GetEffect() || part->IsVisible()))
+            HidePart(part);
+        mHandRecords[n].clear();
+    }
+}
+
 void KCBoss::ShowHand(int firstPart, const std::string& p, std::string_view anim)
 {
     KCItemPart* plate = mHandParts[firstPart];
     KCItemPart* item = mHandParts[firstPart + 1];
-    if (p.empty()) {
-        // A hidden part without an effect stays as it is: hiding it again would only wake her parts.
-        if (plate && (plate->GetEffect() || plate->IsVisible()))
-            HidePart(plate);
-        mHandRecords[firstPart].clear();
-        if (item && (item->GetEffect() || item->IsVisible()))
-            HidePart(item);
-        mHandRecords[firstPart + 1].clear();
-        return;
-    }
     // A carried product is shown again every update, mostly as it stands.
     if (IsHandAsShown(firstPart, p, anim))
         return;
@@ -520,8 +531,15 @@ void KCBoss::OnPostUpdate()
         ++mPoseRound;
     }
     NoteOrientation();
-    ShowHand(0, product, HandAnim(mPoseAnim, true));
-    ShowHand(2, mSecondary, HandAnim(mPoseAnim, false));
+    // An empty hand is hidden every update, mostly as it stands.
+    if (product.empty())
+        HideHand(0);
+    else
+        ShowHand(0, product, HandAnim(mPoseAnim, true));
+    if (mSecondary.empty())
+        HideHand(2);
+    else
+        ShowHand(2, mSecondary, HandAnim(mPoseAnim, false));
     // The sorter keeps the children until its next rebuild of the draw list: handed to it again before that, they
     // would change nothing.
     KCZOrder& sorter = mWorld.ZOrder();

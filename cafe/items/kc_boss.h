@@ -12,6 +12,7 @@ class CafeWorld;
 class KCItemPart;
 class SoundChannel;
 struct CafeState;
+struct UpgradeEntry;
 
 // The heroine ("boss"): the walking item the player steers. She carries products in two hands (the primary hand is
 // her product, the secondary a string of her own), takes them from machines and workers, joins them, serves them,
@@ -68,8 +69,10 @@ private:
     // The hand that takes a product from a station: the primary when free, else the secondary, else none.
     std::string* FreeHand();
     void UpdateTrail();
-    // One hand's two parts (the plate, then the product p) following the animation anim.
+    // One hand's two parts (the plate, then the product p, not empty) following the animation anim.
     void ShowHand(int firstPart, const std::string& p, std::string_view anim);
+    // One empty hand's two parts hidden, their records forgotten.
+    void HideHand(int firstPart);
     // Whether ShowHand would leave every part of the hand as it stands: the same product, animation and
     // orientation as its last full run, which left its parts (without effects) as it set them, and they stand
     // so still: shown, skinned, turned and with the records it played.
@@ -133,6 +136,10 @@ private:
     bool HandPartsStand(int firstPart, bool withoutEffects) const;
     // Her parameters when the configuration has none for her.
     PersParams mNoParams;
+    // Her speed's upgrade entry (null: none), as found when the upgrade lists had been read so many times.
+    mutable const UpgradeEntry* mSpeedEntry = nullptr;
+    mutable std::uint64_t mSpeedEntryLists = 0;
+    mutable bool mSpeedEntryFound = false;
 };
 
 // perses/pers below the configuration root into the café's state.

@@ -54,6 +54,7 @@ CafeUpgrades::CafeUpgrades(KCBoard_Game3& board, std::span<uint8_t, UpgradeSlots
 
 void CafeUpgrades::ReadUpgradeLists(XmlNode root)
 {
+    ++mListsRead;
     mFunctional.clear();
     mVisual.clear();
     const struct {

@@ -33,6 +33,8 @@ public:
     void ReadUpgradeLists(XmlNode root);
     const std::vector<UpgradeEntry>& GetFunctional() const { return mFunctional; }
     const std::vector<UpgradeEntry>& GetVisual() const { return mVisual; }
+    // How many times the lists were read: an entry found before stands where it was while this stays.
+    std::uint64_t GetListsRead() const { return mListsRead; }
 
     // At level load, for the level's café and skins: every entry bound to its slot; the items of each bought
     // visual entry offered in this café take the upgraded skin (no message). The worker configurations must be
@@ -76,6 +78,7 @@ private:
     std::span<uint8_t, UpgradeSlots::kCount> mSurvivalStates;
     std::vector<UpgradeEntry> mFunctional;
     std::vector<UpgradeEntry> mVisual;
+    std::uint64_t mListsRead = 0;
     int mCafe = 0;
     std::string mUpgradeSkin;
     std::string mDefaultSkin;

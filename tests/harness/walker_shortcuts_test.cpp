@@ -1,11 +1,14 @@
 // Days of the game's own pack played twice by the same player on the same seed: once with the walkers' shortcuts
 // (the heroine's hands checked against counted changes of her pose and orientation, handed to the depth sorter
-// once for each of its rebuilds) and once with every step doing all of it. After every step the heroine must stand
-// as in the other play: her place, pose, orientation and hands, and each part's look and animation; and the draw
-// list the sorter rebuilds every so many steps must be the same, her hands in it.
+// once for each of its rebuilds; her trail faded and taken in one walk of her parts) and once with every step doing
+// all of it. After every step the heroine must stand as in the other play: her place, pose, orientation and hands,
+// each part's look and animation and its trail's newest ghost and oldest fade; and the draw list the sorter
+// rebuilds every so many steps must be the same, her hands in it.
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -37,6 +40,14 @@ std::string DescribeHeroine(const KCBoss& boss)
             << part->GetGhosts().size();
         if (const KCAnimController* anim = part->GetAnimation())
             out << " rec" << anim->GetCurrentIndex() << " f" << anim->GetFrameIndex() << " s" << anim->GetState();
+        const GhostTrail& ghosts = part->GetGhosts();
+        if (!ghosts.empty()) {
+            // The newest ghost as taken; the oldest's fade (all fade by the same rule).
+            const TrailGhost newest = ghosts.back();
+            out << " ghost " << newest.record->name << ' ' << newest.frame->x << ',' << newest.frame->y << " at "
+                << newest.position.x << ',' << newest.position.y << " tint " << newest.tint << " oldest alpha "
+                << std::bit_cast<std::uint32_t>(ghosts.front().alpha);
+        }
     }
     return out.str();
 }

@@ -1,10 +1,12 @@
 #include "cafe/upgrades/cafe_upgrades.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cafe/items/kc_boss.h"
 #include "tests/cafe/upgrades/upgrade_test_support.h"
 
 namespace upgradetest {
@@ -122,6 +124,53 @@ TEST_F(UpgradeTest, CareerFlagsLiveInTheProfileSurvivalFlagsOnTheBoard)
     board.Enter(16, false);
     EXPECT_EQ(shell.Bought(), std::vector<int>{7});
     EXPECT_FALSE(board.HasUpgrade("bar", "oak"));
+}
+
+// The heroine keeps her speed's entry while the lists stand and asks its flag every time: through buying and
+// un-buying, the profile written behind the board's back, survival's own flags and the lists read again (the entry
+// gone, then back at another place), she answers as the board's look-up by name does.
+TEST_F(UpgradeTest, TheHeroinesSpeedUpgradeIsAnsweredAsTheBoardAnswers)
+{
+    struct ProbeBoss : KCBoss {
+        using KCBoss::IsSpeedUpgradeBought;
+        using KCBoss::KCBoss;
+    };
+    ProbeBoss boss(board.GetCafeWorld());
+    const std::string withSpeed =
+        "<upgrade>" + Functional("bonus", "money") + Functional("boss", "speed") + "</upgrade>";
+    const std::string withoutSpeed = "<upgrade>" + Functional("bonus", "money") + "</upgrade>";
+    const std::string speedFirst =
+        "<upgrade>" + Functional("boss", "speed") + Functional("cook2", "speed") + Functional("bonus", "money") +
+        "</upgrade>";
+    const struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"configured", [&] { Configure(SevenWorkers() + withSpeed); Bind(1); }},
+        {"bought", [&] { upgrades().ApplyUpgrade(Entry("boss", "speed"), true); }},
+        {"un-bought", [&] { upgrades().ApplyUpgrade(Entry("boss", "speed"), false); }},
+        {"the profile written directly", [&] { shell.flags[12] = true; }},
+        {"survival's own flags", [&] { board.Enter(3, true); }},
+        {"bought in survival", [&] { upgrades().ApplyUpgrade(Entry("boss", "speed"), true); }},
+        {"back to the career", [&] { board.Enter(3, false); }},
+        {"the lists read without her entry", [&] { Configure(SevenWorkers() + withoutSpeed); Bind(1); }},
+        {"the lists read with her entry first", [&] { Configure(SevenWorkers() + speedFirst); Bind(1); }},
+        {"the profile's flag cleared", [&] { shell.flags[12] = false; }},
+    };
+    bool answers[2] = {false, false};
+    int bought = 0;
+    for (const Step& step : steps) {
+        step.change();
+        for (const bool shortcuts : {true, false}) {
+            WalkerShortcuts::enabled = shortcuts;
+            answers[shortcuts] = boss.IsSpeedUpgradeBought();
+        }
+        WalkerShortcuts::enabled = true;
+        EXPECT_EQ(answers[true], board.HasUpgrade("boss", "speed")) << step.what;
+        EXPECT_EQ(answers[false], answers[true]) << step.what;
+        bought += answers[true] ? 1 : 0;
+    }
+    EXPECT_EQ(bought, 5) << "bought, in the profile, in survival, back in the career, read again";
 }
 
 // Offered: entries of the kind that are not bought, in the café's range and whose worker is in the level and
