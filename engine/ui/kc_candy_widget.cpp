@@ -235,6 +235,7 @@ Rect KCCandyWidget::GetClippedScreenRect(const Rect* rect)
 
 void KCCandyWidget::MarkTransformDirty()
 {
+    PayHandOverOwed();  // what the pictures were owed is what the held transform says until now
     mTransformDirty = true;
     mRectDirty = true;
     WakeUpdate();
@@ -256,11 +257,15 @@ void KCCandyWidget::SetContentOffset(int dx, int dy)
 
 void KCCandyWidget::Resize(int newX, int newY, int newWidth, int newHeight)
 {
-    // The pictures of a leaf hold its transform while nothing is marked: a move hands them the new one itself,
+    // The pictures of a leaf hold its transform while nothing is marked: a move gives them the new one itself,
     // as the update would (which only hands it on, when it has nothing else to do about a move). The sliding
-    // pieces of a row so move without waking.
+    // pieces of a row so move without waking. The widget works the new transform and rectangle out at once; its
+    // pictures are owed them until they are read (most moves of a row are followed by more before a draw).
     const bool handNow = children.empty() && newWidth == width && newHeight == height && !mTransformDirty &&
                          !mRectDirty && !mTransformInputsWritten;
+    if (mParent && (newX != x || newY != y || newWidth != width || newHeight != height)) {
+        ++mParent->mChildPlaceChanges;
+    }
     if (handNow) {
         mTransformDirty = true;
         mRectDirty = true;
@@ -270,7 +275,12 @@ void KCCandyWidget::Resize(int newX, int newY, int newWidth, int newHeight)
     mBaseRect = Rect(newX, newY, newWidth, newHeight);
     Plix::Widget::Resize(newX, newY, newWidth, newHeight);
     if (handNow) {
-        HandTransformToPictures();
+        if (mContentOffset[0] != 0 || mContentOffset[1] != 0 || mTextures.empty()) {
+            HandTransformToPictures();
+        } else {
+            GetScreenRect();  // the transform too
+            mHandOverOwed = true;
+        }
         if (!UpdateIgnoresMoves()) {
             WakeUpdate();
         }
@@ -294,8 +304,19 @@ void KCCandyWidget::HandTransformToPictures()
         rect = GetScreenRect();
     }
     rect = rect.Intersection(WholeScreen());
+    mHandOverOwed = false;
     for (auto& [layer, texture] : mTextures) {
         texture->SetTransform(matrix);
+        texture->SetClipRect(rect);
+    }
+}
+
+void KCCandyWidget::HandOverHeld()
+{
+    mHandOverOwed = false;
+    const Rect rect = mScreenRect.Intersection(WholeScreen());
+    for (auto& [layer, texture] : mTextures) {
+        texture->SetTransform(mScreenTransform);
         texture->SetClipRect(rect);
     }
 }
@@ -410,7 +431,7 @@ void KCCandyWidget::RenderParticles(Plix::Graphics& g)
 
 void KCCandyWidget::DrawTextures(Plix::Graphics& g)
 {
-    PayCoastOwed();
+    PayPicturesOwed();
     const bool smooth = mSmooth && !g.GetLinearBlend();
     if (smooth) {
         g.SetLinearBlend(true);
@@ -664,7 +685,7 @@ KCTexture* KCCandyWidget::FindTexture(int layer, int n) const
 void KCCandyWidget::AddTexture(int layer, KCTexture* texture)
 {
     if (texture) {
-        PayCoastOwed();  // the steps owed are not the new picture's
+        PayPicturesOwed();  // the steps and the hand-over owed are not the new picture's
         const auto after = std::upper_bound(mTextures.begin(), mTextures.end(), layer,
                                             [](int l, const LayerTexture& entry) { return l < entry.first; });
         mTextures.emplace(after, layer, std::unique_ptr<KCTexture>(texture));
@@ -676,6 +697,7 @@ void KCCandyWidget::ClearTextures()
 {
     PayCoastOwed();
     mTextures.clear();
+    mHandOverOwed = false;
     WakeUpdate();
 }
 

@@ -618,6 +618,82 @@ TEST_F(CandyWidgetTest, AMoveOfALeafAtRestHandsItsPicturesWhatItsUpdateWould)
     }
 }
 
+// A moved leaf's pictures are owed its new transform until something reads them. Whatever happens between the
+// move and the read, they show what they would had they been handed it at the move: one tree's pictures are read
+// right after every move, the other's only once the step's events are through.
+TEST_F(CandyWidgetTest, PicturesOwedAMoveShowWhatTheMoveHandedThemWhateverCameBetween)
+{
+    const struct {
+        const char* name;
+        std::function<void(KCCandyWidget& dialog, KCCandyWidget& child)> between;
+    } cases[] = {
+        {"nothing", [](KCCandyWidget&, KCCandyWidget&) {}},
+        {"the parent moved, then the child's transform asked",
+         [](KCCandyWidget& dialog, KCCandyWidget& child) {
+             dialog.Move(40, 9);
+             child.GetScreenRect();
+         }},
+        {"the parent turned and scaled",
+         [](KCCandyWidget& dialog, KCCandyWidget& child) {
+             dialog.mAngle = 20;
+             dialog.SetScale(1.5f);
+             dialog.MarkTransformDirty();
+             child.GetScreenRect();
+         }},
+        {"the child's offset written", [](KCCandyWidget&, KCCandyWidget& child) { child.SetOffsetX(6); }},
+        {"its content shifted", [](KCCandyWidget&, KCCandyWidget& child) { child.SetContentOffset(-5, 2); }},
+        {"a picture added", [this](KCCandyWidget&, KCCandyWidget& child) { child.AddTexture(1, Picture("red")); }},
+        {"moved again", [](KCCandyWidget&, KCCandyWidget& child) { child.Move(child.x + 3, child.y); }},
+        {"resized", [](KCCandyWidget&, KCCandyWidget& child) { child.Resize(child.x, child.y, 30, 12); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Tree {
+            Plix::WidgetManager manager{nullptr};
+            KCCandyWidget dialog{nullptr};
+            KCButton* child = nullptr;
+        } trees[2];
+        for (Tree& t : trees) {
+            t.dialog.Resize(13, 21, 300, 200);
+            t.dialog.SetVisible(true);
+            t.child = new KCButton(&t.dialog);
+            t.dialog.AddChild("child", t.child);
+            t.child->SetVisible(true);
+            t.child->Resize(100, 40, 10, 12);
+            t.child->AddTexture(0, Picture("red"));
+            t.child->AddTexture(2, Picture("blue"));
+            t.manager.AddChild(&t.dialog);
+            t.manager.UpdateFrame();
+            t.manager.UpdateFrame();
+        }
+        const auto same = [&trees](const char* when) {
+            SCOPED_TRACE(when);
+            for (const int layer : {0, 1, 2}) {
+                const KCTexture* late = trees[0].child->GetTexture(layer, 0);
+                const KCTexture* early = trees[1].child->GetTexture(layer, 0);
+                ASSERT_EQ(late == nullptr, early == nullptr);
+                if (late) {
+                    EXPECT_TRUE(SameBits(late->mTransform, early->mTransform)) << "layer " << layer;
+                    EXPECT_EQ(late->mClipRect, early->mClipRect) << "layer " << layer;
+                }
+            }
+        };
+        for (const int x : {97, 94, -4, 290}) {
+            for (Tree& t : trees) {
+                t.child->Move(x, 40);
+            }
+            trees[1].child->GetTexture(0, 0);  // read at once
+            c.between(trees[0].dialog, *trees[0].child);
+            c.between(trees[1].dialog, *trees[1].child);
+            same("before the update");
+            for (Tree& t : trees) {
+                t.manager.UpdateFrame();
+            }
+            same("after the update");
+        }
+    }
+}
+
 // A widget whose effect is quiet is left out of the walk; whatever may set the effect to work again takes it up,
 // and it plays as a widget that is never left out (a class of its own) does, step by step.
 TEST_F(CandyWidgetTest, AWidgetWithAQuietEffectRestsAndWakesAsTheEffectMayRun)
