@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
 
 #include "engine/app/engine_math.h"
@@ -178,6 +179,7 @@ const Plix::Matrix3x3& KCCandyWidget::GetTransform()
             mScreenTransform = mParent ? mParent->GetTransform().Multiply(local) : local;
         }
         mTransformDirty = false;
+        mWhole = Whole::Unknown;
     }
     return mScreenTransform;
 }
@@ -278,13 +280,54 @@ void KCCandyWidget::Resize(int newX, int newY, int newWidth, int newHeight)
         if (mContentOffset[0] != 0 || mContentOffset[1] != 0 || mTextures.empty()) {
             HandTransformToPictures();
         } else {
-            GetScreenRect();  // the transform too
+            if (!PlaceByWholeTranslation()) {
+                GetScreenRect();  // the transform too
+            }
             mHandOverOwed = true;
         }
         if (!UpdateIgnoresMoves()) {
             WakeUpdate();
         }
     }
+}
+
+bool KCCandyWidget::PlaceByWholeTranslation()
+{
+    if (!mParent || mAngle != 0.0f || mScale != 1.0f || mScalePoint[0] != 0 || mScalePoint[1] != 0 || width < 0 ||
+        height < 0) {
+        return false;
+    }
+    const Plix::Matrix3x3& up = mParent->GetTransform();
+    if (mParent->mWhole == Whole::Unknown) {
+        mParent->mWhole = up.IsWholeTranslation(mParent->mWholeX, mParent->mWholeY) ? Whole::Yes : Whole::No;
+    }
+    if (mParent->mWhole != Whole::Yes) {
+        return false;
+    }
+    const int upX = mParent->mWholeX;
+    const int upY = mParent->mWholeY;
+    // The same sums as GetTransform's, in 64 bits: a position near the int range is left to the general way.
+    const int64_t left = int64_t{mBaseRect.x} + mOffset[0] + upX;
+    const int64_t top = int64_t{mBaseRect.y} + mOffset[1] + upY;
+    constexpr int64_t kExact = int64_t{1} << 24;
+    const auto exact = [](int64_t v) { return v > -kExact && v < kExact; };
+    if (!exact(int64_t{mBaseRect.x} + mOffset[0]) || !exact(int64_t{mBaseRect.y} + mOffset[1]) || !exact(left) ||
+        !exact(top) || !exact(width) || !exact(height) || !exact(left + width) || !exact(top + height)) {
+        return false;
+    }
+    if (mWhole != Whole::Yes) {
+        mScreenTransform.LoadIdentity();  // else every entry but the last column's is the identity's already
+    }
+    mScreenTransform.m[0][2] = static_cast<float>(left);
+    mScreenTransform.m[1][2] = static_cast<float>(top);
+    mTransformDirty = false;
+    mWhole = Whole::Yes;
+    mWholeX = static_cast<int>(left);
+    mWholeY = static_cast<int>(top);
+    mScreenRect = Rect(static_cast<int>(left), static_cast<int>(top), width, height).Intersection(
+        mParent->GetScreenRect());
+    mRectDirty = false;
+    return true;
 }
 
 bool KCCandyWidget::UpdateIgnoresMoves() const

@@ -196,6 +196,11 @@ protected:
     virtual bool UpdateIgnoresMoves() const;
     // The transform and the clipped rectangle, recomputed where marked, handed to the pictures.
     void HandTransformToPictures();
+    // Both marked: the transform and the rectangle worked out for a widget that neither turns, scales nor has a
+    // scale point, under a parent translated by whole numbers, in whole numbers, when every sum stays below 2^24
+    // (where the float sums of GetTransform and GetBoundsForTransform are exact and give the same). False, and
+    // nothing done, otherwise.
+    bool PlaceByWholeTranslation();
 
     // The pictures' readers are const, the coasting steps and the hand-over owed to the pictures are not (a widget
     // is never const).
@@ -254,6 +259,12 @@ protected:
     Rect mScreenRect;
     bool mTransformDirty = true;
     bool mRectDirty = true;
+    // Whether the transform held above is a translation by whole numbers (Plix::Matrix3x3::IsWholeTranslation), and
+    // by how much: asked once each time the transform is worked out, by the children it places.
+    enum class Whole : uint8_t { Unknown, Yes, No };
+    Whole mWhole = Whole::Unknown;
+    int mWholeX = 0;
+    int mWholeY = 0;
     // The pictures owe the transform and the rectangle held above (neither marked, no content offset).
     bool mHandOverOwed = false;
     uint32_t mChildPlaceChanges = 0;
