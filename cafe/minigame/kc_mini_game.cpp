@@ -141,8 +141,12 @@ void KCMiniGame::AddChild(const std::string& name, KCCandyWidget* child)
     KCDialog::AddChild(name, child);
     if (!child)
         return;
-    if (name.starts_with("tray"))
+    if (name.starts_with("tray")) {
         mFreeButtons.push_back(child);
+        // The row passes its pieces at rest only while it counts their moves: as moves of its own children.
+        if (child->GetParent() != this)
+            mForeignButtons = true;
+    }
     else if (name.starts_with("effect_elem"))
         mFreeEffects.push_back(child);
     else if (name.starts_with("coin_anim"))
@@ -168,6 +172,8 @@ void KCMiniGame::RemoveChild(Plix::Widget* widget)
             mFreeEffects.push_back(it->effect);
         it = mRow.erase(it);
         ++mRowChanges;
+
+        mRest = {};
     }
     KCDialog::RemoveChild(widget);
 }
@@ -386,6 +392,8 @@ bool KCMiniGame::AddPieceOfType(int type, bool clickable, bool atLeft)
     else
         mRow.push_back(piece);
     ++mRowChanges;
+
+    mRest = {};
     piece.button->Show();
     if (mPendingEnable > 0 && static_cast<int>(mRow.size()) >= mPendingEnable) {
         LightUp(mRow[static_cast<std::size_t>(mPendingEnable - 1)]);
@@ -409,6 +417,8 @@ bool KCMiniGame::RemovePieceAt(std::size_t index, Leave mode, bool fly)
     const Piece piece = mRow[index];
     mRow.erase(mRow.begin() + static_cast<std::ptrdiff_t>(index));
     ++mRowChanges;
+
+    mRest = {};
 
     // A button whose effect lacks the message would stay on screen as a dead piece: it is hidden at once (a
     // flying one when it lands).
@@ -539,16 +549,26 @@ void KCMiniGame::Update()
 void KCMiniGame::MoveRow(std::size_t& first, std::size_t& length)
 {
     const float step = mSpeed * mCafe.Board().Clock().Step();
-    float target = static_cast<float>(kLeftX);
+    // The pieces at rest at the left, as the last step left them, are passed while neither the row nor any of
+    // this dialog's children has changed place since: they would not move, and the run among them stands.
+    Rest rest;
+    if (!mForeignButtons && mRest.count <= mRow.size() && mRest.childPlaceChanges == GetChildPlaceChanges())
+        rest = mRest;
+    // What is kept stands only for this step's start: a step that stops at a run keeps no stale prefix.
+    mRest = rest;
+    float target = rest.target;
     bool moved = false;
-    std::size_t runFirst = 0;
-    std::size_t runLength = 0;
-    int runType = -1;
+    std::size_t runFirst = rest.runFirst;
+    std::size_t runLength = rest.runLength;
+    int runType = rest.runType;
     // The pieces move and nothing else changes meanwhile: a piece far from the pointer leaves it where it was.
     const Plix::WidgetManager::MoveBatch batch(manager);
-    for (std::size_t i = 0; i < mRow.size(); ++i) {
+    std::size_t i = rest.count;
+    for (; i < mRow.size(); ++i) {
         Piece& piece = mRow[i];
         if (piece.x != target) {
+            if (!moved)
+                mRest = {i, target, runFirst, runLength, runType, 0};
             piece.x = piece.x > target ? std::max(target, piece.x - step) : std::min(target, piece.x + step);
             piece.button->Move(HoldCoordinate(piece.x), kRowY);
             moved = true;
@@ -569,6 +589,10 @@ void KCMiniGame::MoveRow(std::size_t& first, std::size_t& length)
     }
     if (moved)
         ++mRowChanges;
+
+    if (!moved && i == mRow.size())
+        mRest = {i, target, runFirst, runLength, runType, 0};
+    mRest.childPlaceChanges = GetChildPlaceChanges();
     first = runFirst;
     length = runLength >= 3 ? runLength : 0;
 }
@@ -648,6 +672,8 @@ void KCMiniGame::TaskIconPosition(int type, float& x, float& y) const
 
 void KCMiniGame::UpdateFlights()
 {
+    if (mFlyGroups.empty())
+        return;
     const float step = UpdateStep();
     const float flyTime = GetEffectConstants().Match3EffectFlyTime;
     for (std::size_t i = 0; i < mFlyGroups.size();) {

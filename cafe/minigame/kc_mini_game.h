@@ -121,6 +121,17 @@ private:
         std::vector<Flight> flights;
     };
 
+    // The pieces at rest at the left of the row after its last move (the first count), what the next one rests
+    // against, the run among them so far and the count of this dialog's children's place changes then.
+    struct Rest {
+        std::size_t count = 0;
+        float target = static_cast<float>(kLeftX);
+        std::size_t runFirst = 0;
+        std::size_t runLength = 0;
+        int runType = -1;
+        uint32_t childPlaceChanges = 0;
+    };
+
     // Picture kinds per type.
     enum Picture { kPiece = 0, kSecond = 1, kEffect = 2, kPictures = 3 };
 
@@ -148,6 +159,9 @@ private:
     CafeWorld& mCafe;
     std::vector<Piece> mRow;  // leftmost first
     std::uint64_t mRowChanges = 0;
+
+    Rest mRest;  // forgotten at every change of mRow
+    bool mForeignButtons = false;  // a piece button not made as this dialog's child
     bool HasPiece(int index) const { return index >= 0 && index < static_cast<int>(mRow.size()); }
     const Piece& PieceAt(int index) const { return mRow[static_cast<std::size_t>(index)]; }
     std::deque<KCCandyWidget*> mFreeButtons;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
 
 #include "engine/app/engine_math.h"
@@ -178,6 +179,7 @@ const Plix::Matrix3x3& KCCandyWidget::GetTransform()
             mScreenTransform = mParent ? mParent->GetTransform().Multiply(local) : local;
         }
         mTransformDirty = false;
+        mWhole = Whole::Unknown;
     }
     return mScreenTransform;
 }
@@ -235,6 +237,7 @@ Rect KCCandyWidget::GetClippedScreenRect(const Rect* rect)
 
 void KCCandyWidget::MarkTransformDirty()
 {
+    PayHandOverOwed();  // what the pictures were owed is what the held transform says until now
     mTransformDirty = true;
     mRectDirty = true;
     WakeUpdate();
@@ -256,11 +259,15 @@ void KCCandyWidget::SetContentOffset(int dx, int dy)
 
 void KCCandyWidget::Resize(int newX, int newY, int newWidth, int newHeight)
 {
-    // The pictures of a leaf hold its transform while nothing is marked: a move hands them the new one itself,
+    // The pictures of a leaf hold its transform while nothing is marked: a move gives them the new one itself,
     // as the update would (which only hands it on, when it has nothing else to do about a move). The sliding
-    // pieces of a row so move without waking.
+    // pieces of a row so move without waking. The widget works the new transform and rectangle out at once; its
+    // pictures are owed them until they are read (most moves of a row are followed by more before a draw).
     const bool handNow = children.empty() && newWidth == width && newHeight == height && !mTransformDirty &&
                          !mRectDirty && !mTransformInputsWritten;
+    if (mParent && (newX != x || newY != y || newWidth != width || newHeight != height)) {
+        ++mParent->mChildPlaceChanges;
+    }
     if (handNow) {
         mTransformDirty = true;
         mRectDirty = true;
@@ -270,11 +277,57 @@ void KCCandyWidget::Resize(int newX, int newY, int newWidth, int newHeight)
     mBaseRect = Rect(newX, newY, newWidth, newHeight);
     Plix::Widget::Resize(newX, newY, newWidth, newHeight);
     if (handNow) {
-        HandTransformToPictures();
+        if (mContentOffset[0] != 0 || mContentOffset[1] != 0 || mTextures.empty()) {
+            HandTransformToPictures();
+        } else {
+            if (!PlaceByWholeTranslation()) {
+                GetScreenRect();  // the transform too
+            }
+            mHandOverOwed = true;
+        }
         if (!UpdateIgnoresMoves()) {
             WakeUpdate();
         }
     }
+}
+
+bool KCCandyWidget::PlaceByWholeTranslation()
+{
+    if (!mParent || mAngle != 0.0f || mScale != 1.0f || mScalePoint[0] != 0 || mScalePoint[1] != 0 || width < 0 ||
+        height < 0) {
+        return false;
+    }
+    const Plix::Matrix3x3& up = mParent->GetTransform();
+    if (mParent->mWhole == Whole::Unknown) {
+        mParent->mWhole = up.IsWholeTranslation(mParent->mWholeX, mParent->mWholeY) ? Whole::Yes : Whole::No;
+    }
+    if (mParent->mWhole != Whole::Yes) {
+        return false;
+    }
+    const int upX = mParent->mWholeX;
+    const int upY = mParent->mWholeY;
+    // The same sums as GetTransform's, in 64 bits: a position near the int range is left to the general way.
+    const int64_t left = int64_t{mBaseRect.x} + mOffset[0] + upX;
+    const int64_t top = int64_t{mBaseRect.y} + mOffset[1] + upY;
+    constexpr int64_t kExact = int64_t{1} << 24;
+    const auto exact = [](int64_t v) { return v > -kExact && v < kExact; };
+    if (!exact(int64_t{mBaseRect.x} + mOffset[0]) || !exact(int64_t{mBaseRect.y} + mOffset[1]) || !exact(left) ||
+        !exact(top) || !exact(width) || !exact(height) || !exact(left + width) || !exact(top + height)) {
+        return false;
+    }
+    if (mWhole != Whole::Yes) {
+        mScreenTransform.LoadIdentity();  // else every entry but the last column's is the identity's already
+    }
+    mScreenTransform.m[0][2] = static_cast<float>(left);
+    mScreenTransform.m[1][2] = static_cast<float>(top);
+    mTransformDirty = false;
+    mWhole = Whole::Yes;
+    mWholeX = static_cast<int>(left);
+    mWholeY = static_cast<int>(top);
+    mScreenRect = Rect(static_cast<int>(left), static_cast<int>(top), width, height).Intersection(
+        mParent->GetScreenRect());
+    mRectDirty = false;
+    return true;
 }
 
 bool KCCandyWidget::UpdateIgnoresMoves() const
@@ -294,8 +347,19 @@ void KCCandyWidget::HandTransformToPictures()
         rect = GetScreenRect();
     }
     rect = rect.Intersection(WholeScreen());
+    mHandOverOwed = false;
     for (auto& [layer, texture] : mTextures) {
         texture->SetTransform(matrix);
+        texture->SetClipRect(rect);
+    }
+}
+
+void KCCandyWidget::HandOverHeld()
+{
+    mHandOverOwed = false;
+    const Rect rect = mScreenRect.Intersection(WholeScreen());
+    for (auto& [layer, texture] : mTextures) {
+        texture->SetTransform(mScreenTransform);
         texture->SetClipRect(rect);
     }
 }
@@ -410,7 +474,7 @@ void KCCandyWidget::RenderParticles(Plix::Graphics& g)
 
 void KCCandyWidget::DrawTextures(Plix::Graphics& g)
 {
-    PayCoastOwed();
+    PayPicturesOwed();
     const bool smooth = mSmooth && !g.GetLinearBlend();
     if (smooth) {
         g.SetLinearBlend(true);
@@ -664,7 +728,7 @@ KCTexture* KCCandyWidget::FindTexture(int layer, int n) const
 void KCCandyWidget::AddTexture(int layer, KCTexture* texture)
 {
     if (texture) {
-        PayCoastOwed();  // the steps owed are not the new picture's
+        PayPicturesOwed();  // the steps and the hand-over owed are not the new picture's
         const auto after = std::upper_bound(mTextures.begin(), mTextures.end(), layer,
                                             [](int l, const LayerTexture& entry) { return l < entry.first; });
         mTextures.emplace(after, layer, std::unique_ptr<KCTexture>(texture));
@@ -676,6 +740,7 @@ void KCCandyWidget::ClearTextures()
 {
     PayCoastOwed();
     mTextures.clear();
+    mHandOverOwed = false;
     WakeUpdate();
 }
 

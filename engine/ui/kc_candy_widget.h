@@ -160,6 +160,9 @@ public:
     void EffectMayRun() override { WakeUpdate(); }
 
     KCCandyWidget* GetParent() const { return mParent; }
+    // Counts the moves and resizes of its children (those made with it as their parent) that changed their
+    // rectangles: a holder of children that only it moves knows by the count whether anything else did.
+    uint32_t GetChildPlaceChanges() const { return mChildPlaceChanges; }
     KCEffect* GetEffect() const { return mEffect.get(); }
     float GetAlpha() const { return mAlpha; }
     float GetScale() const { return mScale; }
@@ -193,14 +196,31 @@ protected:
     virtual bool UpdateIgnoresMoves() const;
     // The transform and the clipped rectangle, recomputed where marked, handed to the pictures.
     void HandTransformToPictures();
+    // Both marked: the transform and the rectangle worked out for a widget that neither turns, scales nor has a
+    // scale point, under a parent translated by whole numbers, in whole numbers, when every sum stays below 2^24
+    // (where the float sums of GetTransform and GetBoundsForTransform are exact and give the same). False, and
+    // nothing done, otherwise.
+    bool PlaceByWholeTranslation();
 
-    // The pictures' readers are const, the coasting steps owed to the pictures are not (a widget is never const).
+    // The pictures' readers are const, the coasting steps and the hand-over owed to the pictures are not (a widget
+    // is never const).
     void PayPicturesOwed() const
     {
         if (coastOwed != 0) [[unlikely]] {
             const_cast<KCCandyWidget*>(this)->PayCoastOwedNow();
         }
+        PayHandOverOwed();
     }
+    // A moved leaf's pictures take the transform and rectangle it holds when something may read them (a draw, a
+    // picture handed out) or before anything changes them (a mark, a picture added), not at every move.
+    void PayHandOverOwed() const
+    {
+        if (mHandOverOwed) [[unlikely]] {
+            const_cast<KCCandyWidget*>(this)->HandOverHeld();
+        }
+    }
+    // The held transform and rectangle (clipped to the screen) given to every picture.
+    void HandOverHeld();
     KCTexture* FindTexture(int layer, int n) const;
     // Whether the widget is of exactly the class given, not of one derived from it (which may do more in its
     // update). The answer for the class last asked is kept: a widget's class does not change once it is built.
@@ -239,6 +259,15 @@ protected:
     Rect mScreenRect;
     bool mTransformDirty = true;
     bool mRectDirty = true;
+    // Whether the transform held above is a translation by whole numbers (Plix::Matrix3x3::IsWholeTranslation), and
+    // by how much: asked once each time the transform is worked out, by the children it places.
+    enum class Whole : uint8_t { Unknown, Yes, No };
+    Whole mWhole = Whole::Unknown;
+    int mWholeX = 0;
+    int mWholeY = 0;
+    // The pictures owe the transform and the rectangle held above (neither marked, no content offset).
+    bool mHandOverOwed = false;
+    uint32_t mChildPlaceChanges = 0;
     bool mTransformInputsWritten = false;
     // The effect's activity count when the update last looked.
     uint32_t mEffectActivity = 0;

@@ -61,6 +61,16 @@ public:
                 (bits(2, 2) ^ kOne)) == 0 &&
                (bits(0, 2) & kExponent) != kExponent && (bits(1, 2) & kExponent) != kExponent;
     }
+    // A translation by whole numbers below 2^24 in size, as ints: the float sums of such numbers are exact.
+    bool IsWholeTranslation(int& x, int& y) const {
+        constexpr float kExact = 16777216.0f;  // 2^24
+        if (!IsTranslation() || !(std::fabs(m[0][2]) < kExact) || !(std::fabs(m[1][2]) < kExact)) {
+            return false;
+        }
+        x = static_cast<int>(m[0][2]);
+        y = static_cast<int>(m[1][2]);
+        return static_cast<float>(x) == m[0][2] && static_cast<float>(y) == m[1][2];
+    }
     Vector2 TransformPoint(const Vector2& point) const;
     Vector3 TransformVector(const Vector3& v) const;
     void Assign(const Matrix3x3& other) { *this = other; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -171,6 +172,57 @@ TEST_F(MiniGameTest, AMovingRunIsNotConsumed)
     Step();
     EXPECT_EQ(Traced("minigame run happy 3"), 1);
     EXPECT_EQ(game->GetRowTypes(), (Types{kHappy, kCoin, kCoin}));
+}
+
+// The row passes the pieces at rest at its left while nothing among the dialog's children has moved since its
+// last step. The same play twice: once as the row plays it, once with another child of the dialog nudged before
+// every step, so that the row walks all its pieces each time; the pieces stand the same after every step. The play
+// has arrivals at both ends, a click, a run, and a resting piece's button moved from outside (the pieces behind
+// it follow it).
+TEST_F(MiniGameTest, PiecesAtRestPassedByTheRowStandAsWalkedOnes)
+{
+    LoadParams(R"(bonus_coin="1" speed="1000")");
+    KCCandyWidget* nudged = game->GetCoinAnims().back();
+    const auto play = [&](bool nudge) {
+        std::vector<std::string> seen;
+        const auto steps = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                if (nudge)
+                    nudged->Move(nudged->x == 0 ? 1 : 0, 0);
+                Step();
+                std::string line;
+                for (int k = 0; k < game->GetPieceCount(); ++k)
+                    line += std::to_string(game->GetPieceType(k)) + "@" + std::to_string(game->GetPieceX(k)) + "/" +
+                            std::to_string(game->GetPieceButton(k)->x) + " ";
+                seen.push_back(line);
+            }
+        };
+        for (int type : {kHappy, kClean, kSpeed, kClean, kIce, kHappy})
+            game->AddPieceOfType(type, true, false);
+        steps(120);
+        Click(1);
+        steps(12);
+        KCCandyWidget* pushed = game->GetPieceButton(2);
+        pushed->Move(pushed->x + 7, pushed->y);
+        steps(12);
+        EXPECT_EQ(game->GetPieceButton(3)->x, pushed->x + kButtonWidth);
+        game->AddPieceOfType(kSpeed, true, true);
+        steps(8);
+        game->AddPieceOfType(kSpeed, true, false);
+        steps(120);
+        game->AddPieceOfType(kSpeed, true, false);
+        game->AddPieceOfType(kSpeed, true, false);
+        steps(120);
+        for (const std::string& line : trace)
+            seen.push_back(line);
+        static_cast<TutorialMiniGame&>(*game).Reset();
+        trace.clear();
+        return seen;
+    };
+    const std::vector<std::string> passed = play(false);
+    const std::vector<std::string> walked = play(true);
+    EXPECT_EQ(passed, walked);
+    EXPECT_NE(std::find(walked.begin(), walked.end(), "minigame run speed 3"), walked.end());
 }
 
 // A 19th piece pushes the leftmost out into the waiting queue (the last pushed out waits first); when the row has

@@ -54,6 +54,33 @@ protected:
     }
     int Locks(const std::string& id) { return registry.Find(id).GetDesc()->GetLockCount(); }
 
+    // A shown dialog at (13, 21) in a manager of its own, holding one shown leaf at (100, 40) with a red picture in
+    // layer 0 and a blue one in layer 2; shape (null: nothing) sets it up further before two walks bring the leaf to
+    // rest.
+    struct LeafTree {
+        Plix::WidgetManager manager{nullptr};
+        KCCandyWidget dialog{nullptr};
+        KCCandyWidget* child = nullptr;
+    };
+    void BuildLeafTree(LeafTree& t, const std::function<KCCandyWidget*(KCCandyWidget* parent)>& make,
+                       const std::function<void(LeafTree&)>& shape)
+    {
+        t.dialog.Resize(13, 21, 300, 200);
+        t.dialog.SetVisible(true);
+        t.child = make(&t.dialog);
+        t.dialog.AddChild("child", t.child);
+        t.child->SetVisible(true);
+        t.child->Resize(100, 40, 10, 12);
+        if (shape) {
+            shape(t);
+        }
+        t.child->AddTexture(0, Picture("red"));
+        t.child->AddTexture(2, Picture("blue"));
+        t.manager.AddChild(&t.dialog);
+        t.manager.UpdateFrame();
+        t.manager.UpdateFrame();
+    }
+
     // A widget loaded from the attributes of one element.
     std::unique_ptr<KCCandyWidget> Load(const std::string& element, KCCandyWidget* parent = nullptr)
     {
@@ -575,26 +602,13 @@ TEST_F(CandyWidgetTest, AMoveOfALeafAtRestHandsItsPicturesWhatItsUpdateWould)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // The same tree twice: one's moves take the shortcut, the other's are marked for the update first.
-        struct Tree {
-            Plix::WidgetManager manager{nullptr};
-            KCCandyWidget dialog{nullptr};
-            KCCandyWidget* child = nullptr;
-        } trees[2];
-        for (Tree& t : trees) {
-            t.dialog.Resize(13, 21, 300, 200);
-            t.dialog.mAngle = c.parentAngle;
-            t.dialog.SetScale(c.parentScale);
-            t.dialog.SetVisible(true);
-            t.child = c.make(&t.dialog);
-            t.dialog.AddChild("child", t.child);
-            t.child->SetVisible(true);
-            t.child->Resize(100, 40, 10, 12);
-            t.child->SetContentOffset(c.contentDX, 0);
-            t.child->AddTexture(0, Picture("red"));
-            t.child->AddTexture(2, Picture("blue"));
-            t.manager.AddChild(&t.dialog);
-            t.manager.UpdateFrame();
-            t.manager.UpdateFrame();
+        LeafTree trees[2];
+        for (LeafTree& t : trees) {
+            BuildLeafTree(t, c.make, [&c](LeafTree& shaped) {
+                shaped.dialog.mAngle = c.parentAngle;
+                shaped.dialog.SetScale(c.parentScale);
+                shaped.child->SetContentOffset(c.contentDX, 0);
+            });
         }
         for (const auto& moves : steps) {
             const uint32_t before = trees[0].child->updateCount;
@@ -603,7 +617,7 @@ TEST_F(CandyWidgetTest, AMoveOfALeafAtRestHandsItsPicturesWhatItsUpdateWould)
                 trees[1].child->MarkTransformDirty();
                 trees[1].child->Move(x, y);
             }
-            for (Tree& t : trees) {
+            for (LeafTree& t : trees) {
                 t.manager.UpdateFrame();
             }
             EXPECT_EQ(trees[0].child->updateCount - before, c.sleeps ? 0u : 1u);
@@ -614,6 +628,124 @@ TEST_F(CandyWidgetTest, AMoveOfALeafAtRestHandsItsPicturesWhatItsUpdateWould)
                 EXPECT_EQ(shortcut->mClipRect, marked->mClipRect);
             }
             EXPECT_EQ(trees[0].child->GetScreenRect(), trees[1].child->GetScreenRect());
+        }
+    }
+}
+
+// A leaf under a parent translated by whole numbers is placed by integer sums while every sum stays below 2^24,
+// else by the float arithmetic of the general way; the two trees (one moved at rest, the other marked first and so
+// placed the general way) agree to the bit about the edges of that range, with offsets, and under a turned parent.
+TEST_F(CandyWidgetTest, ALeafMovedUnderAWholeTranslationIsPlacedAsTheGeneralWayPlacesIt)
+{
+    constexpr int kEdge = 1 << 24;
+    const struct {
+        const char* name;
+        int parentX, parentY;
+        float parentAngle;
+        int width, offsetX;
+        std::vector<std::pair<int, int>> moves;
+    } cases[] = {
+        {"slides in the middle", 13, 21, 0, 10, 0, {{97, 40}, {94, 40}, {91, 40}, {-5, -7}}},
+        {"about the edge of exact sums", kEdge - 100, -kEdge + 50, 0, 10,
+         0, {{80, -40}, {95, -55}, {99, -49}, {100, -51}, {101, -60}, {-3, 0}}},
+        {"a parent beyond the edge", kEdge + 1, 3, 0, 10, 0, {{0, 0}, {7, 1}, {-kEdge, 2}}},
+        {"a width at the edge", 0, 0, 0, kEdge, 0, {{1, 1}, {-1, 1}}},
+        {"with an offset of its own", 30, -21, 0, 13, kEdge - 90,
+         {{50, 5}, {60, 5}, {101, 5}, {103, 5}, {106, 5}, {109, 5}}},
+        {"under a turned parent", 13, 21, 90, 10, 0, {{97, 40}, {94, 40}}},
+        {"far out, where positions are held", 1 << 27, 1 << 27, 0, 10, 0, {{1 << 27, 0}, {(1 << 27) + 3, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Tree {
+            KCCandyWidget dialog{nullptr};
+            KCCandyWidget* child = nullptr;
+        } trees[2];
+        for (Tree& t : trees) {
+            t.dialog.Resize(c.parentX, c.parentY, 3000, 2000);
+            t.dialog.mAngle = c.parentAngle;
+            t.dialog.MarkTransformDirty();
+            t.child = new KCCandyWidget(&t.dialog);
+            t.dialog.AddChild("child", t.child);
+            t.child->Resize(5, 5, c.width, 12);
+            t.child->SetOffsetX(c.offsetX);
+            t.child->AddTexture(0, Picture("red"));
+            t.child->Update();  // takes the offset up, hands the transform on: at rest
+        }
+        for (const auto& [x, y] : c.moves) {
+            SCOPED_TRACE(x);
+            trees[0].child->Move(x, y);
+            trees[1].child->MarkTransformDirty();
+            trees[1].child->Move(x, y);
+            trees[1].child->Update();
+            EXPECT_TRUE(SameBits(trees[0].child->GetTransform(), trees[1].child->GetTransform()));
+            EXPECT_EQ(trees[0].child->GetScreenRect(), trees[1].child->GetScreenRect());
+            const KCTexture* moved = trees[0].child->GetTexture(0, 0);
+            const KCTexture* marked = trees[1].child->GetTexture(0, 0);
+            EXPECT_TRUE(SameBits(moved->mTransform, marked->mTransform));
+            EXPECT_EQ(moved->mClipRect, marked->mClipRect);
+        }
+    }
+}
+
+// A moved leaf's pictures are owed its new transform until something reads them. Whatever happens between the
+// move and the read, they show what they would had they been handed it at the move: one tree's pictures are read
+// right after every move, the other's only once the step's events are through.
+TEST_F(CandyWidgetTest, PicturesOwedAMoveShowWhatTheMoveHandedThemWhateverCameBetween)
+{
+    const struct {
+        const char* name;
+        std::function<void(KCCandyWidget& dialog, KCCandyWidget& child)> between;
+    } cases[] = {
+        {"nothing", [](KCCandyWidget&, KCCandyWidget&) {}},
+        {"the parent moved, then the child's transform asked",
+         [](KCCandyWidget& dialog, KCCandyWidget& child) {
+             dialog.Move(40, 9);
+             child.GetScreenRect();
+         }},
+        {"the parent turned and scaled",
+         [](KCCandyWidget& dialog, KCCandyWidget& child) {
+             dialog.mAngle = 20;
+             dialog.SetScale(1.5f);
+             dialog.MarkTransformDirty();
+             child.GetScreenRect();
+         }},
+        {"the child's offset written", [](KCCandyWidget&, KCCandyWidget& child) { child.SetOffsetX(6); }},
+        {"its content shifted", [](KCCandyWidget&, KCCandyWidget& child) { child.SetContentOffset(-5, 2); }},
+        {"a picture added", [this](KCCandyWidget&, KCCandyWidget& child) { child.AddTexture(1, Picture("red")); }},
+        {"moved again", [](KCCandyWidget&, KCCandyWidget& child) { child.Move(child.x + 3, child.y); }},
+        {"resized", [](KCCandyWidget&, KCCandyWidget& child) { child.Resize(child.x, child.y, 30, 12); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LeafTree trees[2];
+        for (LeafTree& t : trees) {
+            BuildLeafTree(t, [](KCCandyWidget* p) { return new KCButton(p); }, nullptr);
+        }
+        const auto same = [&trees](const char* when) {
+            SCOPED_TRACE(when);
+            for (const int layer : {0, 1, 2}) {
+                const KCTexture* late = trees[0].child->GetTexture(layer, 0);
+                const KCTexture* early = trees[1].child->GetTexture(layer, 0);
+                ASSERT_EQ(late == nullptr, early == nullptr);
+                if (late) {
+                    EXPECT_TRUE(SameBits(late->mTransform, early->mTransform)) << "layer " << layer;
+                    EXPECT_EQ(late->mClipRect, early->mClipRect) << "layer " << layer;
+                }
+            }
+        };
+        for (const int x : {97, 94, -4, 290}) {
+            for (LeafTree& t : trees) {
+                t.child->Move(x, 40);
+            }
+            trees[1].child->GetTexture(0, 0);  // read at once
+            c.between(trees[0].dialog, *trees[0].child);
+            c.between(trees[1].dialog, *trees[1].child);
+            same("before the update");
+            for (LeafTree& t : trees) {
+                t.manager.UpdateFrame();
+            }
+            same("after the update");
         }
     }
 }
