@@ -43,7 +43,13 @@ public:
     void AddFollower(KCItem* follower, unsigned reads);
     void WakeFollowers() const;
     // The value was written: wakes the followers that read it, except those that show the same for it (WatchValue).
-    void ValueWritten(float value) const;
+    // Written every step by a waiting client or a working cook, mostly within what every follower shows the same
+    // for.
+    void ValueWritten(float value) const
+    {
+        if (!(value >= mQuietLow && value <= mQuietHigh))
+            WakeValueReaders(value);
+    }
     // The follower, going to sleep, shows the same for every value in [low, high]: a write within it leaves it
     // asleep. An empty range (low > high, or a limit that is not a number) wakes it at every write.
     void WatchValue(const KCItem* follower, float low, float high);
@@ -70,5 +76,11 @@ private:
         float low;
         float high;
     };
+    void WakeValueReaders(float value) const;
+    // The values within every follower's range of WatchValue (empty while any has none).
+    void NoteQuietRange();
+
     std::vector<Follower> mFollowers;
+    float mQuietLow = 0.0f;
+    float mQuietHigh = -1.0f;
 };
