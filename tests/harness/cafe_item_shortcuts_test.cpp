@@ -1,6 +1,6 @@
 // Days of the game's own pack played twice by the same player on the same seed: once with the café items' own
-// shortcuts (a waiting client's patience falling by itself above its quiet floor) and once with every step taking
-// the whole of the rules. After every step each client and cook
+// shortcuts (a waiting client's patience falling by itself above its quiet floor, a cook's soiling tint written only
+// when it changes) and once with every step taking the whole of the rules. After every step each client and cook
 // must stand as in the other play: its state, its patience or tidiness to the bit, its timers, its parts, the tint
 // of its table's soiling, and whether its indicators sleep.
 
