@@ -54,6 +54,9 @@ public:
     // asleep. An empty range (low > high, or a limit that is not a number) wakes it at every write.
     void WatchValue(const KCItem* follower, float low, float high);
     void WakeHandReaders() const;
+    // Counts the calls of WakeFollowers and WakeHandReaders: a follower that runs anyway learns by it whether what it
+    // reads may have changed since it last looked.
+    std::uint32_t FollowerWakes() const { return mFollowerWakes; }
 
 protected:
     // A key of a few flags (below 1 << 5) and a text of at most seven characters; false for a longer text.
@@ -83,4 +86,5 @@ private:
     std::vector<Follower> mFollowers;
     float mQuietLow = 0.0f;
     float mQuietHigh = -1.0f;
+    mutable std::uint32_t mFollowerWakes = 0;
 };

@@ -97,6 +97,7 @@ void KIStatSrc::NoteQuietRange()
 
 void KIStatSrc::WakeFollowers() const
 {
+    ++mFollowerWakes;
     for (const Follower& follower : mFollowers)
         follower.item->WakeRules();
 }
@@ -120,6 +121,7 @@ void KIStatSrc::WatchValue(const KCItem* follower, float low, float high)
 
 void KIStatSrc::WakeHandReaders() const
 {
+    ++mFollowerWakes;
     for (const Follower& follower : mFollowers)
         if (follower.reads & kReadsHands)
             follower.item->WakeRules();
