@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,10 +20,7 @@
 #include "cafe/items/kc_worker.h"
 #include "engine/anm/kc_anim_controller.h"
 #include "harness/cafe_harness.h"
-#include "harness/staged_pack.h"
 #include "tests/harness/bot_play.h"
-#include "tests/support/build_paths.h"
-#include "tests/support/temp_dir.h"
 
 namespace cafeitemtest {
 
@@ -86,25 +82,7 @@ std::vector<std::string> PlayDay(const std::string& pack, const cafetest::BotPla
 
 TEST(CafeItemShortcuts, ClientsAndCooksStandAsWithTheWholeRulesEveryStep)
 {
-    testing_support::TempDir scratch;
-    const std::string pack =
-        LinkStagedPack(std::filesystem::path(testing_support::toolsDir()).parent_path(), scratch.path());
-    if (pack.empty())
-        GTEST_SKIP() << "the content was not built in this tree";
-    // The tutorial's day (patience and tidiness held by its steps), a day of each café, a survival day; scandals,
-    // freezes, families, broken and washed cooks among them.
-    const cafetest::BotPlay plays[] = {{1, false, "skilled", 3}, {5, false, "casual", 1}, {15, false, "skilled", 2},
-                                       {35, false, "casual", 3}, {59, false, "skilled", 3}, {2, true, "casual", 2}};
-    for (const cafetest::BotPlay& play : plays) {
-        SCOPED_TRACE(testing::Message() << "day " << play.day << (play.survival ? " survival " : " ") << play.player
-                                        << " seed " << play.seed);
-        const std::vector<std::string> quick = PlayDay(pack, play, true);
-        const std::vector<std::string> full = PlayDay(pack, play, false);
-        ASSERT_EQ(quick.size(), full.size());
-        ASSERT_GT(quick.size(), 1000u);
-        for (std::size_t i = 0; i < quick.size(); ++i)
-            ASSERT_EQ(quick[i], full[i]) << "after step " << i;
-    }
+    cafetest::ExpectSameBothWays(PlayDay);
 }
 
 }  // namespace cafeitemtest
