@@ -43,11 +43,20 @@ public:
     void AddFollower(KCItem* follower, unsigned reads);
     void WakeFollowers() const;
     // The value was written: wakes the followers that read it, except those that show the same for it (WatchValue).
-    void ValueWritten(float value) const;
+    // Written every step by a waiting client or a working cook, mostly within what every follower shows the same
+    // for.
+    void ValueWritten(float value) const
+    {
+        if (!(value >= mQuietLow && value <= mQuietHigh))
+            WakeValueReaders(value);
+    }
     // The follower, going to sleep, shows the same for every value in [low, high]: a write within it leaves it
     // asleep. An empty range (low > high, or a limit that is not a number) wakes it at every write.
     void WatchValue(const KCItem* follower, float low, float high);
     void WakeHandReaders() const;
+    // Counts the calls of WakeFollowers and WakeHandReaders: a follower that runs anyway learns by it whether what it
+    // reads may have changed since it last looked.
+    std::uint32_t FollowerWakes() const { return mFollowerWakes; }
 
 protected:
     // A key of a few flags (below 1 << 5) and a text of at most seven characters; false for a longer text.
@@ -70,5 +79,12 @@ private:
         float low;
         float high;
     };
+    void WakeValueReaders(float value) const;
+    // The values within every follower's range of WatchValue (empty while any has none).
+    void NoteQuietRange();
+
     std::vector<Follower> mFollowers;
+    float mQuietLow = 0.0f;
+    float mQuietHigh = -1.0f;
+    mutable std::uint32_t mFollowerWakes = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "board/items/kc_item_part.h"
 #include "board/world/board_world.h"
+#include "cafe/items/cafe_item_shortcuts.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_stations.h"
 #include "cafe/items/tuning_value.h"
@@ -241,6 +242,7 @@ void KCClient::SetState(ClientState state)
     else if (from != ClientState::Free && state == ClientState::Free)
         mCafe.Trace("leave %s %s", mName.c_str(), mHappy ? "happy" : "unhappy");
     mState = state;
+    ForgetQuietFloor();
     WakeFollowers();
 }
 
@@ -270,6 +272,7 @@ float KCClient::ChangePatience(float delta)
     if (std::isnan(delta))
         delta = 0.0f;
     const float old = mPatience;
+    ForgetQuietFloor();
     if (delta < 0.0f && !mCafe.State().tutorial.IsActionAllowed(TutorialAction::PatienceFalls))
         delta = 0.0f;
     if (IsBoardFrozen()) {
@@ -307,6 +310,7 @@ bool KCClient::Spawn(const ClientVisitPtr& visit, float patience)
         return false;
     mVip = visit->vip;
     mPatience = ClampPatience(patience);
+    ForgetQuietFloor();
     WakeFollowers();
     const std::string& first = visit->persons[0];
     if (first.empty())
@@ -326,6 +330,7 @@ void KCClient::Activate(bool on)
         // Hiding a placed client puts it into its free list; it shows only while it serves a visit.
         SetVisible(false);
         mState = ClientState::Free;
+        ForgetQuietFloor();
         WakeFollowers();
         mPlace = FindPlace();
         CollectShadows();
@@ -343,26 +348,9 @@ void KCClient::Update()
     if (mState == ClientState::Waiting) {
         if (mHappy) {
             const ClientSkinConfig& config = Config();
-            const ClientTuning& t = mCafe.State().clientTuning;
-            const float old = mPatience;
-            ChangePatience(-config.patienceSpeed * mWorld.Clock().Step());
-            for (const float limit : {t.redLevel, t.yellowLevel, t.greenLevel}) {
-                if (old > limit && limit >= mPatience) {
-                    SetState(ClientState::Waiting);
-                    break;
-                }
-            }
-            if (mPatience <= config.scandalLevel && !mScandalPause.IsPending()) {
-                mScandalPause.Start(config.scandalPause);
-                mCafe.Trace("scandal %s", mName.c_str());
-                ChangeAllClientsPatience(mCafe.State(), 2, t.scandalEffect, this);
-                mScandalShown.Start(t.scandalBubbleTime);
-                WakeFollowers();
-                if (mState == ClientState::Waiting && GetCurrentAnim() != "scandal") {
-                    SetAnimation("scandal", true);
-                    PlaySound(names::sound::kClientScandal);
-                }
-            }
+            const float delta = -config.patienceSpeed * mWorld.Clock().Step();
+            if (!FallQuietly(delta))
+                FallThroughBands(config, delta);
         } else {
             mCafe.State().tasks.noClientLost = false;
             Pay();
@@ -370,6 +358,62 @@ void KCClient::Update()
         }
     }
     KCItem::Update();
+}
+
+void KCClient::FallThroughBands(const ClientSkinConfig& config, float delta)
+{
+    const ClientTuning& t = mCafe.State().clientTuning;
+    const float old = mPatience;
+    ChangePatience(delta);
+    for (const float limit : {t.redLevel, t.yellowLevel, t.greenLevel}) {
+        if (old > limit && limit >= mPatience) {
+            SetState(ClientState::Waiting);
+            break;
+        }
+    }
+    if (mPatience <= config.scandalLevel && !mScandalPause.IsPending()) {
+        mScandalPause.Start(config.scandalPause);
+        mCafe.Trace("scandal %s", mName.c_str());
+        ChangeAllClientsPatience(mCafe.State(), 2, t.scandalEffect, this);
+        mScandalShown.Start(t.scandalBubbleTime);
+        WakeFollowers();
+        if (mState == ClientState::Waiting && GetCurrentAnim() != "scandal") {
+            SetAnimation("scandal", true);
+            PlaySound(names::sound::kClientScandal);
+        }
+    }
+    if (mState == ClientState::Waiting && mHappy)
+        NoteQuietFloor();
+}
+
+bool KCClient::FallQuietly(float delta)
+{
+    // Not a number, no fall or a rise take ChangePatience's own way, as does a fall to the floor or below it.
+    if (!CafeItemShortcuts::enabled || !(delta < 0.0f))
+        return false;
+    const float next = mPatience + delta;
+    if (!(next > mQuietFloor) || IsBoardFrozen() ||
+        !mCafe.State().tutorial.IsActionAllowed(TutorialAction::PatienceFalls))
+        return false;
+    mPatience = next;
+    ValueWritten(mPatience);
+    return true;
+}
+
+void KCClient::NoteQuietFloor()
+{
+    // A fall that stays above every band limit below the patience crosses none of them (the limits above it it
+    // cannot cross falling), stays above the scandal level and above 0. A limit that is not a number is never
+    // crossed, as in the bands' own tests.
+    const ClientTuning& t = mCafe.State().clientTuning;
+    float floor = 0.0f;
+    for (const float limit : {t.redLevel, t.yellowLevel, t.greenLevel})
+        if (limit < mPatience && limit > floor)
+            floor = limit;
+    const float scandal = Config().scandalLevel;
+    if (scandal > floor)
+        floor = scandal;
+    mQuietFloor = floor;
 }
 
 bool KCClient::Interact(KCItem* other, bool test)
@@ -589,6 +633,7 @@ void KCClient::ShowArrival()
     const ClientSkinConfig& config = Config();
     if (config.overridden)
         mPatience = ClampPatience(config.startPatience);
+    ForgetQuietFloor();
     WakeFollowers();
     for (const char* anim : {"idle_green", "idle_yellow", "discontent"})
         SetAnimState(anim, config.idleStopFrame, config.idleRestartMin, config.idleRestartMax);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <limits>
 #include <string>
 
 #include "board/items/kc_item.h"
@@ -108,7 +109,11 @@ protected:
     // The next product of the visit becomes the wanted product.
     void TakeNextOrder();
     // The skin's tuning, refreshed.
-    void RefreshConfig() { mConfig = SkinConfigFor(mSkin); }
+    void RefreshConfig()
+    {
+        mConfig = SkinConfigFor(mSkin);
+        ForgetQuietFloor();
+    }
     const ClientSkinConfig& Config() const { return mConfig ? *mConfig : *SkinConfigFor(mSkin); }
     // The band animation of a waiting client: green, yellow or discontent.
     const char* BandAnim() const;
@@ -128,6 +133,16 @@ protected:
     static int LossOf(int lossMoney);
     // Out of the active clients and the free lists.
     void LeaveRegistries();
+    // A waiting client's fall of patience while it stays above the quiet floor: the patience and its meters, and
+    // nothing else. False, with nothing changed, when the step needs the whole of ChangePatience and the bands.
+    bool FallQuietly(float delta);
+    // A waiting client's fall of patience in full: the band it enters shows, a fall to the scandal level starts a
+    // scandal.
+    void FallThroughBands(const ClientSkinConfig& config, float delta);
+    // The highest patience at which a fall from the patience now may change more than the patience: the bands'
+    // limits below it, the scandal level and 0.
+    void NoteQuietFloor();
+    void ForgetQuietFloor() { mQuietFloor = kNoQuietFloor; }
     // Out of the given free list, then at its end, resting for the café's client pause.
     void ReturnToFreeList(std::deque<KCClient*>& list);
 
@@ -145,6 +160,10 @@ protected:
     Deadline mScandalShown{Clock(), true};
     bool mVip = false;
     Deadline mRestTimer{Clock(), true};
+    // See NoteQuietFloor: infinite while not worked out, and whenever the patience, the state or the tuning
+    // changed otherwise than by a quiet fall.
+    static constexpr float kNoQuietFloor = std::numeric_limits<float>::infinity();
+    float mQuietFloor = kNoQuietFloor;
 };
 
 // --- the café's clients ---

@@ -24,6 +24,7 @@ void KCStatus_Bubble::Activate(bool on)
     if (!on)
         return;
     mReadKeyed = false;
+    mProgressOnly = false;
     mShown = false;
     mShake = false;
     mHighlight = false;
@@ -37,6 +38,7 @@ void KCStatus_Bubble::ApplyLevelPlacement(XmlNode object)
     mBubblePart = FindPart("status_bubble");
     mProductionPart = FindPart("status_production");
     mReadKeyed = false;
+    mProgressOnly = false;
     BindStatusSource(mCafe.State(), *this, KIStatSrc::kReadsHands, mSourceItem, mSource);
     // Asked every step: the name and the source's class are settled here.
     mWorkerSource = NameStartsWith("status_bubble_worker") ? dynamic_cast<KCWorker*>(mSourceItem) : nullptr;
@@ -48,6 +50,17 @@ void KCStatus_Bubble::Update()
     if (!mPlaced || !mSource)
         return;
     FollowStatusSource(*this, mSourceItem);
+    if (mProgressOnly && mSource->FollowerWakes() == mSeenWakes && mVisible && mShown &&
+        mWorld.Heroine() == mHeroineItem && StatusShortcuts::enabled) {
+        // What the rest of the step reads stands: it would find the same and change nothing.
+        if (ShowWorkProgress()) {
+            mProgressOnly = false;
+            if (MaySleepOverSource(mSourceItem))
+                SleepWhileStill();
+        }
+        return;
+    }
+    mProgressOnly = false;
 
     ReadSource();
     const std::string& text = mReadText;
@@ -104,6 +117,8 @@ void KCStatus_Bubble::Update()
     // Shown as it reads, it sleeps until its source's state or the heroine's hands change (they wake it).
     if (progressStands && MaySleepOverSource(mSourceItem))
         SleepWhileStill();
+    mProgressOnly = !progressStands && mReadKeyed;
+    mSeenWakes = mSource->FollowerWakes();
 }
 
 void KCStatus_Bubble::ReadSource()

@@ -59,4 +59,9 @@ private:
     std::string mLastText;
     bool mHighlight = false;
     bool mShake = false;
+    // A working cook's bubble whose last step found all as it shows but the progress, and its source's count of
+    // wakes then: while the count stands (its state and the heroine's hands as they were), a step only moves the
+    // progress on (StatusShortcuts).
+    bool mProgressOnly = false;
+    std::uint32_t mSeenWakes = 0;
 };

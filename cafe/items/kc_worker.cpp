@@ -6,6 +6,7 @@
 
 #include "board/items/kc_item_part.h"
 #include "board/world/board_world.h"
+#include "cafe/items/cafe_item_shortcuts.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/tuning_value.h"
 #include "cafe/products/product_codes.h"
@@ -102,6 +103,10 @@ std::uint32_t KCWorker::SoilingTint(float tidiness)
 void KCWorker::ApplySoilingTint()
 {
     const std::uint32_t tint = SoilingTint(mTidiness);
+    // Only the cook tints its soiling parts: a tint they already have is not written again.
+    if (tint == mSoilingTint && CafeItemShortcuts::enabled)
+        return;
+    mSoilingTint = tint;
     for (KCItemPart* part : mSoilingParts)
         if (part)
             part->SetTint(tint);
@@ -124,6 +129,7 @@ void KCWorker::ApplyLevelPlacement(XmlNode object)
     mTable = nullptr;
     for (KCItemPart*& part : mSoilingParts)
         part = nullptr;
+    mSoilingTint = kNoSoilingTint;
     mCleaningPart = nullptr;
     if (mName.starts_with(kWorkerPrefix)) {
         const std::string rest = mName.substr(kWorkerPrefix.size());

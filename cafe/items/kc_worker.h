@@ -91,6 +91,9 @@ private:
     bool mLookEnded = false;
     KCItem* mTable = nullptr;
     KCItemPart* mSoilingParts[3] = {nullptr, nullptr, nullptr};
+    // The tint the soiling parts were last given; none (SoilingTint's colour is always white) after new parts.
+    static constexpr std::uint32_t kNoSoilingTint = 0;
+    std::uint32_t mSoilingTint = kNoSoilingTint;
     KCItemPart* mCleaningPart = nullptr;
     KCItemPart* mSpeedMark = nullptr;
     bool mTidinessBought = false;

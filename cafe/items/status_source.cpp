@@ -73,15 +73,36 @@ void KIStatSrc::AddFollower(KCItem* follower, unsigned reads)
         found->reads = reads;
     else
         mFollowers.push_back({follower, reads, kInfinity, -kInfinity});
+    NoteQuietRange();
+}
+
+void KIStatSrc::NoteQuietRange()
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    mQuietLow = -kInfinity;
+    mQuietHigh = kInfinity;
+    for (const Follower& follower : mFollowers) {
+        if (!(follower.reads & kReadsValue))
+            continue;
+        // A limit that is not a number leaves the follower's range empty: so does it the whole range.
+        if (!(follower.low <= follower.high)) {
+            mQuietLow = 0.0f;
+            mQuietHigh = -1.0f;
+            return;
+        }
+        mQuietLow = std::max(mQuietLow, follower.low);
+        mQuietHigh = std::min(mQuietHigh, follower.high);
+    }
 }
 
 void KIStatSrc::WakeFollowers() const
 {
+    ++mFollowerWakes;
     for (const Follower& follower : mFollowers)
         follower.item->WakeRules();
 }
 
-void KIStatSrc::ValueWritten(float value) const
+void KIStatSrc::WakeValueReaders(float value) const
 {
     for (const Follower& follower : mFollowers)
         if ((follower.reads & kReadsValue) && !(value >= follower.low && value <= follower.high))
@@ -94,11 +115,13 @@ void KIStatSrc::WatchValue(const KCItem* follower, float low, float high)
     if (found != mFollowers.end()) {
         found->low = low;
         found->high = high;
+        NoteQuietRange();
     }
 }
 
 void KIStatSrc::WakeHandReaders() const
 {
+    ++mFollowerWakes;
     for (const Follower& follower : mFollowers)
         if (follower.reads & kReadsHands)
             follower.item->WakeRules();

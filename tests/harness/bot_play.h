@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "harness/cafe_harness.h"
 #include "harness/player_cafe_bot.h"
+#include "harness/staged_pack.h"
+#include "tests/support/build_paths.h"
+#include "tests/support/temp_dir.h"
 
 namespace cafetest {
 
@@ -37,6 +41,34 @@ inline std::vector<std::string> PlayByBot(const std::string& pack, const BotPlay
         steps.push_back(describe(harness, i));
     }
     return steps;
+}
+
+// The days of the game's pack the both-ways tests play: the tutorial's day, a day of each café, a survival day;
+// scandals, freezes, VIPs, families, broken and washed cooks among them.
+inline constexpr BotPlay kBothWaysPlays[] = {{1, false, "skilled", 3}, {5, false, "casual", 1},
+                                             {15, false, "skilled", 2}, {35, false, "casual", 3},
+                                             {59, false, "skilled", 3}, {2, true, "casual", 2}};
+
+// Each of those days played by play(pack, day, shortcuts) with a shortcut and without it: the lines it gives after
+// every step must be the same.
+inline void ExpectSameBothWays(
+    const std::function<std::vector<std::string>(const std::string&, const BotPlay&, bool)>& play)
+{
+    testing_support::TempDir scratch;
+    const std::string pack =
+        LinkStagedPack(std::filesystem::path(testing_support::toolsDir()).parent_path(), scratch.path());
+    if (pack.empty())
+        GTEST_SKIP() << "the content was not built in this tree";
+    for (const BotPlay& day : kBothWaysPlays) {
+        SCOPED_TRACE(testing::Message() << "day " << day.day << (day.survival ? " survival " : " ") << day.player
+                                        << " seed " << day.seed);
+        const std::vector<std::string> quick = play(pack, day, true);
+        const std::vector<std::string> full = play(pack, day, false);
+        ASSERT_EQ(quick.size(), full.size());
+        ASSERT_GT(quick.size(), 1000u);
+        for (std::size_t i = 0; i < quick.size(); ++i)
+            ASSERT_EQ(quick[i], full[i]) << "after step " << i;
+    }
 }
 
 }  // namespace cafetest

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -22,10 +21,7 @@
 #include "engine/effects/kc_effect.h"
 #include "engine/effects/kc_timer.h"
 #include "harness/cafe_harness.h"
-#include "harness/staged_pack.h"
 #include "tests/harness/bot_play.h"
-#include "tests/support/build_paths.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -83,24 +79,9 @@ std::vector<std::string> PlayDay(const std::string& pack, const Play& play, bool
 
 TEST(StatusShortcuts, IndicatorsShowWhatTheyShowReadingEverythingEveryStep)
 {
-    testing_support::TempDir scratch;
-    const std::string pack =
-        LinkStagedPack(std::filesystem::path(testing_support::toolsDir()).parent_path(), scratch.path());
-    if (pack.empty())
-        GTEST_SKIP() << "the content was not built in this tree";
-    // The tutorial's day, a day of each café, a survival day; scandals, freezes, VIPs, broken cooks among them.
-    const Play plays[] = {{1, false, "skilled", 3}, {5, false, "casual", 1}, {15, false, "skilled", 2},
-                          {35, false, "casual", 3}, {59, false, "skilled", 3}, {2, true, "casual", 2}};
-    for (const Play& play : plays) {
-        SCOPED_TRACE(testing::Message() << "day " << play.day << (play.survival ? " survival " : " ") << play.player
-                                        << " seed " << play.seed);
-        const std::vector<std::string> quick = PlayDay(pack, play, true, 40000);
-        const std::vector<std::string> full = PlayDay(pack, play, false, 40000);
-        ASSERT_EQ(quick.size(), full.size());
-        ASSERT_GT(quick.size(), 1000u);
-        for (std::size_t i = 0; i < quick.size(); ++i)
-            ASSERT_EQ(quick[i], full[i]) << "after step " << i;
-    }
+    cafetest::ExpectSameBothWays([](const std::string& pack, const Play& play, bool shortcuts) {
+        return PlayDay(pack, play, shortcuts, 40000);
+    });
 }
 
 }  // namespace

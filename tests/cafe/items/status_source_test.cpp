@@ -1,4 +1,6 @@
+#include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,63 @@ TEST_F(StatusSourceTest, IndicatorsFollowTheirSource)
     EXPECT_EQ(bubble->GetPosition(), (Plix::Point{11, 21}));
     EXPECT_EQ(bubble->GetOffset(), (Plix::Point{7, 0}));
     EXPECT_EQ(meter->GetPosition(), (Plix::Point{31, 41}));
+}
+
+// A write of the value wakes exactly the followers that read it and whose watched range it leaves: the source's
+// test of all the ranges at once answers as each follower's own would.
+TEST_F(StatusSourceTest, AWriteWakesTheValueReadersWhoseRangeItLeaves)
+{
+    CreateScene(R"(<object class="item" name="a"/><object class="item" name="b"/><object class="item" name="c"/>
+                   <object class="item" name="d"/>)");
+    PlaceAndActivate(R"(<object name="a"/><object name="b"/><object name="c"/><object name="d"/>)");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Watch {
+        const char* name;
+        unsigned reads;
+        float low;
+        float high;
+    };
+    struct Case {
+        std::vector<Watch> watches;
+        std::vector<float> writes;
+    };
+    const std::vector<float> writes = {50.0f, 30.0f, 29.999998f, 20.0f, 19.999998f, 10.0f, 0.0f, -0.0f, 100.0f,
+                                       nan,   inf,   -inf};
+    const Case cases[] = {
+        // Overlapping ranges, a hands reader with a range that must not count, and a meter that watches nothing.
+        {{{"a", KIStatSrc::kReadsValue, 20.0f, 30.0f},
+          {"b", KIStatSrc::kReadsValue, 10.0f, 50.0f},
+          {"c", KIStatSrc::kReadsHands, 29.0f, 29.5f},
+          {"d", KIStatSrc::kReadsValue, 1.0f, 0.0f}},
+         writes},
+        {{{"a", KIStatSrc::kReadsValue, 20.0f, 30.0f}, {"b", KIStatSrc::kReadsValue, 0.0f, 100.0f}}, writes},
+        // Ranges that do not meet, one with a limit that is not a number, one that takes every number.
+        {{{"a", KIStatSrc::kReadsValue, 0.0f, 10.0f}, {"b", KIStatSrc::kReadsValue, 20.0f, 30.0f}}, writes},
+        {{{"a", KIStatSrc::kReadsValue, nan, 30.0f}, {"b", KIStatSrc::kReadsValue, 0.0f, 100.0f}}, writes},
+        {{{"a", KIStatSrc::kReadsValue, -inf, inf}}, writes},
+        // Nothing reads the value.
+        {{{"c", KIStatSrc::kReadsState, 1.0f, 0.0f}}, writes},
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        cafetest::FakeClient source(cafeWorld, "source");
+        for (const Watch& watch : cases[n].watches) {
+            source.AddFollower(FindItem(watch.name), watch.reads);
+            source.WatchValue(FindItem(watch.name), watch.low, watch.high);
+        }
+        for (const float value : cases[n].writes) {
+            SCOPED_TRACE(testing::Message() << "case " << n << " value " << value);
+            Step();
+            for (const Watch& watch : cases[n].watches)
+                ASSERT_TRUE(FindItem(watch.name)->IsAsleep()) << watch.name;
+            source.ValueWritten(value);
+            for (const Watch& watch : cases[n].watches) {
+                const bool reads = (watch.reads & KIStatSrc::kReadsValue) != 0;
+                const bool within = value >= watch.low && value <= watch.high;
+                EXPECT_EQ(FindItem(watch.name)->IsAsleep(), !reads || within) << watch.name;
+            }
+        }
+    }
 }
 
 }  // namespace

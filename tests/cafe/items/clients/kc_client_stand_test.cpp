@@ -2,11 +2,14 @@
 #include "cafe/items/kc_client_stand.h"
 #include "cafe/world/engine_cafe_services.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <gtest/gtest.h>
 
+#include "cafe/items/cafe_item_shortcuts.h"
 #include "engine/audio/sound_library.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/audio/sound_sample.h"
@@ -458,6 +461,75 @@ TEST_F(StandClientTest, AVisitSoundsItsArrivalDecisionPaymentAndScandal)
     World().ReleaseQueuedImages();
     board.SetServices(nullptr);
     engine.reset();
+}
+
+// A scandal level between the bands (the game's own has it at the red limit), a second client that a scandal
+// costs patience, rises and falls from outside, a freeze: played with a waiting client's quiet falls and with the
+// whole of the rules every step, the clients hold and show the same after every step.
+class QuietFallPlay : public StandClientTest {
+public:
+    void TestBody() override {}
+
+    std::vector<std::string> Play(bool shortcuts)
+    {
+        CafeItemShortcuts::enabled = shortcuts;
+        RegisterCafeItemClass<FreezableClient>(cafeWorld, "client_freezable");
+        LoadConfig(R"(<cfg><clients patience_g_level="70" patience_y_level="40" patience_r_level="10"
+            scandal_effect="7" client_scandal_bubble_present="0.5">
+          <client name="a" client_patience_speed="10" client_decision_timeout="1" client_eating_time="2"
+            client_money01_g="30" client_money01_y="20" client_money01_r="10" client_losses_money="10"
+            client_scandal_level="-1" client_scandal_timeout="3" client_bonus_time_effect="0"/>
+          <client name="rowdy" client_patience_speed="7.3" client_scandal_level="55" client_scandal_timeout="2"/>
+        </clients></cfg>)");
+        CreateScene(R"(<object class="pickable" name="client_place03"/>
+                       <object class="client_freezable" name="client03"><part name="client_stand_up"/></object>)");
+        Place(R"(<object name="client_place03"/><object name="client03"/>)");
+        KCClient* other = Arrive("a", {"0100"}, 90.0f);
+        KCClient* rowdy = FindClientByName(state, "client03");
+        rowdy->Activate(true);
+        state.freeStandClients = {rowdy};
+        EXPECT_TRUE(SpawnStandClient(state, MakeVisit("client", {"rowdy"}, {"0100"}), 100.0f));
+        std::vector<std::string> lines;
+        for (int i = 0; i < 400; ++i) {
+            if (i == 30)
+                ChangeAllClientsPatience(state, 1, 12.0f, nullptr);
+            if (i == 45)
+                ChangeAllClientsPatience(state, 2, 3.0f, other);
+            FreezableClient::frozen = i >= 60 && i < 70;
+            Step(0.1f);
+            std::string line = std::to_string(i) + " " + std::to_string(board.GetMoney());
+            for (KCClient* client : {rowdy, other}) {
+                std::string text;
+                client->GetText(&text);
+                line += " | " + std::to_string(static_cast<int>(client->GetState())) +
+                        std::to_string(client->IsHappy()) + ' ' + std::to_string(std::bit_cast<std::uint32_t>(
+                                                                      client->GetPatience())) +
+                        ' ' + client->GetCurrentAnim() + ' ' + text;
+            }
+            lines.push_back(line + " | " + (trace.empty() ? "" : trace.back()));
+        }
+        FreezableClient::frozen = false;
+        CafeItemShortcuts::enabled = true;
+        return lines;
+    }
+};
+
+TEST(QuietFalls, AWaitingClientStandsAsWithTheWholeRulesEveryStep)
+{
+    const std::vector<std::string> quick = QuietFallPlay().Play(true);
+    const std::vector<std::string> full = QuietFallPlay().Play(false);
+    ASSERT_EQ(quick.size(), full.size());
+    for (std::size_t i = 0; i < quick.size(); ++i)
+        ASSERT_EQ(quick[i], full[i]);
+    // The script met what it was written for.
+    const std::string all = [&] {
+        std::string joined;
+        for (const std::string& line : full)
+            joined += line + '\n';
+        return joined;
+    }();
+    EXPECT_NE(all.find("scandal client03"), std::string::npos);
+    EXPECT_NE(all.find("leave client03 unhappy"), std::string::npos);
 }
 
 }  // namespace
