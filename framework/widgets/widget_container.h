@@ -190,6 +190,9 @@ protected:
     // The walk over the list of children at work; false when the list stopped holding on the way (the walk goes
     // on over every child from the cursor).
     bool UpdateAwakeChildren(TraversalFlags& tf, bool& idle);
+    // What CoastTree does for a node whose steps are owed, past the modal base, in a walk over a list: false, having
+    // done nothing, where CoastTree would mark the node or pay first.
+    bool OweCoastStep(int frontFlags, bool hidden, uint32_t step, int frameMs);
     // The walk over every child from the cursor on, collecting those at work.
     void UpdateChildrenFrom(TraversalFlags& tf, bool hidden, bool& idle);
     // A walk that leaves the subtree out passes the modal base when it lies within (the subtree's root included).

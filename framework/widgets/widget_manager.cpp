@@ -575,6 +575,9 @@ void WidgetManager::RecheckMouseOver() {
 }
 
 bool WidgetManager::SubtreeMayTake(const Widget& widget, int px, int py) {
+    if (widget.children.empty()) {
+        return LeafMayTake(widget, px, py);  // most widgets moved: the pieces of a row
+    }
     if (!widget.visible) {
         return false;
     }
@@ -582,9 +585,6 @@ bool WidgetManager::SubtreeMayTake(const Widget& widget, int px, int py) {
     if (px >= inner.x && px < int64_t{inner.x} + inner.width && py >= inner.y &&
         py < int64_t{inner.y} + inner.height) {
         return true;
-    }
-    if (widget.children.empty()) {
-        return false;  // most widgets moved: the pieces of a row
     }
     const int childX = WidgetManagerHeldInt(int64_t{px} - widget.x);
     const int childY = WidgetManagerHeldInt(int64_t{py} - widget.y);
@@ -619,7 +619,7 @@ bool WidgetManager::PointerIn(const WidgetContainer& node, int& px, int& py) con
     return true;
 }
 
-bool WidgetManager::MayBeUnderPointer(const Widget& widget) {
+bool WidgetManager::MayBeUnderPointerLooked(const Widget& widget) {
     if (!overKnown || widget.manager != this || !widget.parent) {
         return true;
     }

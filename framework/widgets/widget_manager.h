@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/draw/rect.h"
+#include "framework/widgets/widget.h"
 #include "framework/widgets/widget_container.h"
 #include "framework/widgets/widget_flags.h"
 
@@ -89,7 +90,14 @@ public:
     void RecheckMouseOver();
     // Whether the pointer may lie on the widget or anything below it where it stands now (true unless a batch of
     // moves knows the widget under the pointer). Asked before a move, handed to RecheckMouseOverAfterMove.
-    bool MayBeUnderPointer(const Widget& widget);
+    bool MayBeUnderPointer(const Widget& widget) {
+        // Inline for the pieces of a row, asked twice a move: a leaf of the node last found holding the pointer.
+        if (overKnown && pointerNode && widget.parent == pointerNode && widget.manager == this &&
+            widget.children.empty()) {
+            return LeafMayTake(widget, pointerNodeX, pointerNodeY);
+        }
+        return MayBeUnderPointerLooked(widget);
+    }
     // After the widget moved or changed size: the widget under the pointer is found again, unless a batch of
     // moves knows it and the widget lay away from the pointer before (pointerWasOn false) and after the move.
     void RecheckMouseOverAfterMove(const Widget& widget, bool pointerWasOn);
@@ -187,6 +195,17 @@ private:
     // Whether the point (in the container's coordinates, held as the walk holds it) falls in the inner rectangle
     // of the visible widget or of a visible widget below it: whether the walk could find the point there.
     static bool SubtreeMayTake(const Widget& widget, int px, int py);
+    // SubtreeMayTake of a widget without children.
+    static bool LeafMayTake(const Widget& widget, int px, int py) {
+        if (!widget.visible) {
+            return false;
+        }
+        const Rect inner = const_cast<Widget&>(widget).GetInnerRect();
+        return px >= inner.x && px < int64_t{inner.x} + inner.width && py >= inner.y &&
+               py < int64_t{inner.y} + inner.height;
+    }
+    // MayBeUnderPointer of any other widget, or after a look forgot the pointer's node.
+    bool MayBeUnderPointerLooked(const Widget& widget);
     void ReleaseButtons(Widget* widget, uint32_t buttons);
 };
 
