@@ -154,15 +154,15 @@ public:
     int32_t passFlags = 0;
     bool passInLoop = false;
     bool dirty = false;
-    // Counted: they decide which widget lies under the pointer (so do the children's order and flagsMod, which
-    // only this class and set-up write).
+    // Counted: they decide which widget lies under the pointer (so does the children's order, which only this
+    // class writes).
     HitInput<int32_t> x = 0;
     HitInput<int32_t> y = 0;
     HitInput<int32_t> width = 0;
     HitInput<int32_t> height = 0;
     bool hasAlpha = false;  // not opaque: what lies behind is redrawn with it
     bool clip = true;
-    WidgetFlagsMod flagsMod;
+    HitFlagsMod flagsMod;
     int32_t overlayPriority = 0;
     int32_t zPriority = 0;
 

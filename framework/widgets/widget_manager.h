@@ -92,6 +92,8 @@ public:
     // moves knows the widget under the pointer). Asked before a move, handed to RecheckMouseOverAfterMove.
     bool MayBeUnderPointer(const Widget& widget) {
         // Inline for the pieces of a row, asked twice a move: a leaf of the node last found holding the pointer.
+        moveCount = HitChanges::Count();
+        moveWidget = &widget;
         if (overKnown && pointerNode && widget.parent == pointerNode && widget.manager == this &&
             widget.children.empty()) {
             return LeafMayTake(widget, pointerNodeX, pointerNodeY);
@@ -182,6 +184,37 @@ private:
         }
     };
     LookState CurrentLookState() const;
+    // The last walk from the top for the widget under a point (before a disabled one is refused): what it found
+    // and where, at that count of changes and with the flags it began with. A walk at that point finds the same
+    // while they stand.
+    struct HitMemo {
+        bool known = false;
+        uint64_t count = 0;
+        int32_t x = 0;
+        int32_t y = 0;
+        Widget* base = nullptr;
+        int32_t flags = 0;
+        WidgetFlagsMod belowModal;
+        Widget* found = nullptr;
+        int32_t localX = 0;
+        int32_t localY = 0;
+    };
+    HitMemo hitMemo;
+    // The memo was made at the point, with the flags and modal base of now; held: at the count of now too.
+    bool MemoMatches(int mx, int my, int flags) const;
+    bool MemoHolds(int mx, int my, int flags) const {
+        return MemoMatches(mx, my, flags) && hitMemo.count == HitChanges::Count();
+    }
+    // Asked before a move (MayBeUnderPointer): the count of changes then, and the widget asked about.
+    uint64_t moveCount = 0;
+    const Widget* moveWidget = nullptr;
+    // After a move of a widget without children near the pointer, the memo held before it: carried over the move
+    // where what the walk would find now follows from what it found before, else forgotten.
+    void MemoAfterLeafMove(const Widget& widget);
+    // The flags the walk for the widget under the pointer hands the widget; 0 when it never reaches it.
+    int HitFlagsOf(const Widget& widget) const;
+    // Which of a and b that walk meets first: 1 a, 2 b, 0 not told (b below a, or not in one tree).
+    int MetFirst(const Widget& a, const Widget& b) const;
     // The last look found overWidget, at that count of changes and in that state; it holds while both stand.
     bool lookKnown = false;
     uint64_t lookCount = 0;
