@@ -435,7 +435,8 @@ bool WidgetContainer::UpdateChildren(TraversalFlags& tf, bool sameHidden) {
     return idle;
 }
 
-bool WidgetContainer::OweCoastStep(int frontFlags, bool hidden, uint32_t step, int frameMs) {
+[[gnu::always_inline]] inline bool WidgetContainer::OweCoastStep(int frontFlags, bool hidden, uint32_t step,
+                                                                  int frameMs) {
     const int flags = flagsMod.Apply(frontFlags);
     const bool updates = (flags & WidgetFlagUpdate) && lastManagerUpdate != step;
     // A mark to make, or owed steps to pay first at another frame length, take the walk's own way.
@@ -470,7 +471,10 @@ bool WidgetContainer::UpdateAwakeChildren(TraversalFlags& tf, bool& idle) {
             }
             if (child->OweCoastStep(tf.frontFlags, hidden, step, frameMs)) {
                 idle = false;
-                awakeChildren[kept++] = at;
+                if (kept != k) {
+                    awakeChildren[kept] = at;
+                }
+                ++kept;
                 continue;
             }
         }
