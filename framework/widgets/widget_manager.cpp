@@ -600,13 +600,16 @@ void WidgetManager::MemoAfterLeafMove(const Widget& widget) {
     const uint64_t count = HitChanges::Count();
     const int childX = WidgetManagerHeldInt(int64_t{px} - widget.x);
     const int childY = WidgetManagerHeldInt(int64_t{py} - widget.y);
-    const Rect inner = const_cast<Widget&>(widget).GetInnerRect();
-    const bool takes = (HitFlagsOf(widget) & WidgetFlagMouse) && widget.mouseVisible && px >= inner.x &&
-                       px < int64_t{inner.x} + inner.width && py >= inner.y && py < int64_t{inner.y} + inner.height &&
-                       const_cast<Widget&>(widget).AcceptsPoint(childX, childY);
+    // Asked as the walk asks it, only where the walk would reach the widget.
+    const auto takes = [&] {
+        const Rect inner = const_cast<Widget&>(widget).GetInnerRect();
+        return (HitFlagsOf(widget) & WidgetFlagMouse) && widget.mouseVisible && px >= inner.x &&
+               px < int64_t{inner.x} + inner.width && py >= inner.y && py < int64_t{inner.y} + inner.height &&
+               const_cast<Widget&>(widget).AcceptsPoint(childX, childY);
+    };
     Widget* now = before;
     if (before == &widget) {
-        if (!takes) {
+        if (!takes()) {
             return;  // what lies behind it is for a walk to find
         }
     } else {
@@ -614,7 +617,7 @@ void WidgetManager::MemoAfterLeafMove(const Widget& widget) {
         if (first == 0) {
             return;
         }
-        if (first == 1 && takes) {
+        if (first == 1 && takes()) {
             now = const_cast<Widget*>(&widget);
         }
     }
