@@ -3,10 +3,12 @@
 #include <atomic>
 #include <cstdint>
 
+#include "framework/widgets/widget_flags.h"
+
 namespace Plix {
 
 // The count of changes, anywhere in the process, to what decides which widget lies under the pointer: the
-// positions, sizes, visibility and enabled state of widgets and the children of every node. A look at the pointer
+// positions, sizes, insets, visibility, flag modifiers and enabled state of widgets and the children of every node. A look at the pointer
 // made while the count stood still finds what the last one found.
 class HitChanges {
 public:
@@ -40,6 +42,21 @@ public:
 
 private:
     T mValue{};
+};
+
+// A node's flag modifiers, each half counted as the fields above.
+struct HitFlagsMod {
+    HitInput<int32_t> add = 0;
+    HitInput<int32_t> remove = 0;
+    int Apply(int flags) const { return (flags | add) & ~remove; }
+};
+
+// A widget's insets (see Insets), each side counted.
+struct HitInsets {
+    HitInput<int32_t> left = 0;
+    HitInput<int32_t> top = 0;
+    HitInput<int32_t> right = 0;
+    HitInput<int32_t> bottom = 0;
 };
 
 }  // namespace Plix

@@ -7,7 +7,6 @@
 #include "framework/draw/color.h"
 #include "framework/draw/point.h"
 #include "framework/draw/rect.h"
-#include "framework/widgets/insets.h"
 #include "framework/widgets/widget_container.h"
 
 namespace Plix {
@@ -91,7 +90,7 @@ public:
     bool isOver = false;
     bool hasTransparency = false;
     std::vector<Color> colors;
-    Insets insets;
+    HitInsets insets;
     bool handCursor = false;
     bool wantsFocus = false;
     Widget* tabPrev = nullptr;

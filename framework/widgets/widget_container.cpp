@@ -435,13 +435,50 @@ bool WidgetContainer::UpdateChildren(TraversalFlags& tf, bool sameHidden) {
     return idle;
 }
 
+[[gnu::always_inline]] inline bool WidgetContainer::OweCoastStep(int frontFlags, bool hidden, uint32_t step,
+                                                                  int frameMs) {
+    const int flags = flagsMod.Apply(frontFlags);
+    const bool updates = (flags & WidgetFlagUpdate) && lastManagerUpdate != step;
+    // A mark to make, or owed steps to pay first at another frame length, take the walk's own way.
+    if ((flags & WidgetFlagMarkDirty) || (updates && frameMs != coastOwedMs)) [[unlikely]] {
+        return false;
+    }
+    walkHidden = hidden || !AsWidget(this)->visible;
+    if (updates) {
+        lastManagerUpdate = step;
+        ++coastOwed;
+        ++updateCount;
+    }
+    return true;
+}
+
 bool WidgetContainer::UpdateAwakeChildren(TraversalFlags& tf, bool& idle) {
     const bool hidden = tf.hidden;
     const uint32_t step = passStep;
+    // Read once for the children whose steps are owed, and again once a child's own code has run.
+    bool frameKnown = false;
+    int frameMs = 0;
     std::size_t kept = 0;
     for (std::size_t k = 0; k < awakeChildren.size(); ++k) {
         const ChildList::iterator at = awakeChildren[k];
         Widget* child = *at;
+        if (child->coasting && child->coastDefers) {
+            // Counting an owed step runs no code: nothing the walk holds can change on the way (a coasting node
+            // is never idle, so it stays in the list).
+            if (!frameKnown) {
+                frameMs = FrameTimeMs();
+                frameKnown = true;
+            }
+            if (child->OweCoastStep(tf.frontFlags, hidden, step, frameMs)) {
+                idle = false;
+                if (kept != k) {
+                    awakeChildren[kept] = at;
+                }
+                ++kept;
+                continue;
+            }
+        }
+        frameKnown = false;
         updateCursor = at;
         cursorMoved = false;
         tf.hidden = hidden || !child->visible;

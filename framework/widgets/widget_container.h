@@ -154,15 +154,15 @@ public:
     int32_t passFlags = 0;
     bool passInLoop = false;
     bool dirty = false;
-    // Counted: they decide which widget lies under the pointer (so do the children's order and flagsMod, which
-    // only this class and set-up write).
+    // Counted: they decide which widget lies under the pointer (so does the children's order, which only this
+    // class writes).
     HitInput<int32_t> x = 0;
     HitInput<int32_t> y = 0;
     HitInput<int32_t> width = 0;
     HitInput<int32_t> height = 0;
     bool hasAlpha = false;  // not opaque: what lies behind is redrawn with it
     bool clip = true;
-    WidgetFlagsMod flagsMod;
+    HitFlagsMod flagsMod;
     int32_t overlayPriority = 0;
     int32_t zPriority = 0;
 
@@ -190,6 +190,9 @@ protected:
     // The walk over the list of children at work; false when the list stopped holding on the way (the walk goes
     // on over every child from the cursor).
     bool UpdateAwakeChildren(TraversalFlags& tf, bool& idle);
+    // What CoastTree does for a node whose steps are owed, past the modal base, in a walk over a list: false, having
+    // done nothing, where CoastTree would mark the node or pay first.
+    bool OweCoastStep(int frontFlags, bool hidden, uint32_t step, int frameMs);
     // The walk over every child from the cursor on, collecting those at work.
     void UpdateChildrenFrom(TraversalFlags& tf, bool hidden, bool& idle);
     // A walk that leaves the subtree out passes the modal base when it lies within (the subtree's root included).

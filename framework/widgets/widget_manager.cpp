@@ -500,10 +500,134 @@ Widget* WidgetManager::FindWidgetAt(WidgetContainer& container, int px, int py, 
     return nullptr;
 }
 
+bool WidgetManager::MemoMatches(int mx, int my, int flags) const {
+    return hitMemo.known && hitMemo.x == mx && hitMemo.y == my &&
+           hitMemo.base == baseModalWidget && hitMemo.flags == flags &&
+           hitMemo.belowModal.add == belowModalFlagsMod.add && hitMemo.belowModal.remove == belowModalFlagsMod.remove;
+}
+
 Widget* WidgetManager::GetWidgetAt(int mx, int my, int* localX, int* localY) {
-    Widget* found = FindWidgetAt(*this, mx, my, CurrentFlags(), localX, localY);
+    const int flags = CurrentFlags();
+    if (!MemoHolds(mx, my, flags)) {
+        const uint64_t count = HitChanges::Count();
+        int foundX = 0;
+        int foundY = 0;
+        Widget* found = FindWidgetAt(*this, mx, my, flags, &foundX, &foundY);
+        // A widget's own answer on the way that changed what decides the walk leaves nothing to keep.
+        hitMemo = {count == HitChanges::Count(), count, mx, my, baseModalWidget, flags, belowModalFlagsMod,
+                   found, foundX, foundY};
+        if (!hitMemo.known) {
+            if (found) {
+                if (localX) {
+                    *localX = foundX;
+                }
+                if (localY) {
+                    *localY = foundY;
+                }
+            }
+            return found && found->disabled ? nullptr : found;
+        }
+    }
+    Widget* found = hitMemo.found;
+    if (found) {
+        if (localX) {
+            *localX = hitMemo.localX;
+        }
+        if (localY) {
+            *localY = hitMemo.localY;
+        }
+    }
     // A disabled widget swallows the point.
     return found && found->disabled ? nullptr : found;
+}
+
+int WidgetManager::HitFlagsOf(const Widget& widget) const {
+    const WidgetContainer* parent = widget.parent;
+    int inherited = 0;
+    if (parent == this) {
+        inherited = flagsMod.Apply(CurrentFlags());
+    } else {
+        const int above = HitFlagsOf(*static_cast<const Widget*>(parent));
+        if (!(above & WidgetFlagMouse)) {
+            return 0;  // the walk does not go in
+        }
+        inherited = parent->flagsMod.Apply(above);
+    }
+    if (!widget.visible) {
+        return 0;
+    }
+    int flags = widget.flagsMod.Apply(inherited);
+    // Siblings met after the base modal widget (those behind it) take the flags below it.
+    if (baseModalWidget && baseModalWidget->parent == parent && baseModalWidget->childOrder > widget.childOrder) {
+        flags = belowModalFlagsMod.Apply(flags);
+    }
+    return flags;
+}
+
+int WidgetManager::MetFirst(const Widget& a, const Widget& b) const {
+    // Children before their parent, front before back.
+    for (const WidgetContainer* node = a.parent; node; node = node->parent) {
+        if (node == &b) {
+            return 1;
+        }
+    }
+    for (const Widget* sideB = &b; sideB->parent; sideB = static_cast<const Widget*>(sideB->parent)) {
+        for (const Widget* sideA = &a; sideA->parent; sideA = static_cast<const Widget*>(sideA->parent)) {
+            if (sideA->parent == sideB->parent) {
+                return sideA->childOrder > sideB->childOrder ? 1 : 2;
+            }
+            if (sideA->parent == this) {
+                break;
+            }
+        }
+        if (sideB->parent == this) {
+            break;
+        }
+    }
+    return 0;
+}
+
+void WidgetManager::MemoAfterLeafMove(const Widget& widget) {
+    // Before the move the walk found hitMemo.found; only the widget's place and size changed since. Whatever the
+    // walk meets before the widget took the point neither then nor now.
+    Widget* before = hitMemo.found;
+    hitMemo.known = false;
+    int px = 0;
+    int py = 0;
+    if (!widget.children.empty() || widget.manager != this || !widget.parent || !PointerIn(*widget.parent, px, py)) {
+        return;
+    }
+    const uint64_t count = HitChanges::Count();
+    const int childX = WidgetManagerHeldInt(int64_t{px} - widget.x);
+    const int childY = WidgetManagerHeldInt(int64_t{py} - widget.y);
+    // Asked as the walk asks it, only where the walk would reach the widget.
+    const auto takes = [&] {
+        const Rect inner = const_cast<Widget&>(widget).GetInnerRect();
+        return (HitFlagsOf(widget) & WidgetFlagMouse) && widget.mouseVisible && px >= inner.x &&
+               px < int64_t{inner.x} + inner.width && py >= inner.y && py < int64_t{inner.y} + inner.height &&
+               const_cast<Widget&>(widget).AcceptsPoint(childX, childY);
+    };
+    Widget* now = before;
+    if (before == &widget) {
+        if (!takes()) {
+            return;  // what lies behind it is for a walk to find
+        }
+    } else {
+        const int first = before ? MetFirst(widget, *before) : 1;
+        if (first == 0) {
+            return;
+        }
+        if (first == 1 && takes()) {
+            now = const_cast<Widget*>(&widget);
+        }
+    }
+    if (now == &widget) {
+        hitMemo.localX = childX;
+        hitMemo.localY = childY;
+    }
+    hitMemo.found = now;
+    hitMemo.count = count;
+    hitMemo.known = count == HitChanges::Count();
 }
 
 void WidgetManager::SetMousePosition(int mx, int my) {
@@ -575,6 +699,9 @@ void WidgetManager::RecheckMouseOver() {
 }
 
 bool WidgetManager::SubtreeMayTake(const Widget& widget, int px, int py) {
+    if (widget.children.empty()) {
+        return LeafMayTake(widget, px, py);  // most widgets moved: the pieces of a row
+    }
     if (!widget.visible) {
         return false;
     }
@@ -582,9 +709,6 @@ bool WidgetManager::SubtreeMayTake(const Widget& widget, int px, int py) {
     if (px >= inner.x && px < int64_t{inner.x} + inner.width && py >= inner.y &&
         py < int64_t{inner.y} + inner.height) {
         return true;
-    }
-    if (widget.children.empty()) {
-        return false;  // most widgets moved: the pieces of a row
     }
     const int childX = WidgetManagerHeldInt(int64_t{px} - widget.x);
     const int childY = WidgetManagerHeldInt(int64_t{py} - widget.y);
@@ -619,7 +743,7 @@ bool WidgetManager::PointerIn(const WidgetContainer& node, int& px, int& py) con
     return true;
 }
 
-bool WidgetManager::MayBeUnderPointer(const Widget& widget) {
+bool WidgetManager::MayBeUnderPointerLooked(const Widget& widget) {
     if (!overKnown || widget.manager != this || !widget.parent) {
         return true;
     }
@@ -637,13 +761,23 @@ bool WidgetManager::MayBeUnderPointer(const Widget& widget) {
 }
 
 void WidgetManager::RecheckMouseOverAfterMove(const Widget& widget, bool pointerWasOn) {
+    // The walk's memo held right before the move (asked about then): only the widget's own fields changed since.
+    const bool memoBefore = moveWidget == &widget && hitMemo.count == moveCount &&
+                            MemoMatches(lastMouseX, lastMouseY, CurrentFlags());
     if (pointerWasOn || MayBeUnderPointer(widget)) {
+        if (memoBefore && overKnown) {
+            MemoAfterLeafMove(widget);
+        }
         RecheckMouseOver();
         return;
     }
-    // Only a batch knows the pointer lies away: the move marked the chain of its parent inside one.
+    // Only a batch knows the pointer lies away: the move marked the chain of its parent inside one. Nothing the
+    // walk would look at moved under the pointer: what it found stands.
     markedNode = widget.parent;
     markedCount = HitChanges::Count();
+    if (memoBefore) {
+        hitMemo.count = markedCount;
+    }
 }
 
 bool WidgetManager::ParentChainMarked(const Widget& widget) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/draw/rect.h"
+#include "framework/widgets/widget.h"
 #include "framework/widgets/widget_container.h"
 #include "framework/widgets/widget_flags.h"
 
@@ -89,7 +90,16 @@ public:
     void RecheckMouseOver();
     // Whether the pointer may lie on the widget or anything below it where it stands now (true unless a batch of
     // moves knows the widget under the pointer). Asked before a move, handed to RecheckMouseOverAfterMove.
-    bool MayBeUnderPointer(const Widget& widget);
+    bool MayBeUnderPointer(const Widget& widget) {
+        // Inline for the pieces of a row, asked twice a move: a leaf of the node last found holding the pointer.
+        moveCount = HitChanges::Count();
+        moveWidget = &widget;
+        if (overKnown && pointerNode && widget.parent == pointerNode && widget.manager == this &&
+            widget.children.empty()) {
+            return LeafMayTake(widget, pointerNodeX, pointerNodeY);
+        }
+        return MayBeUnderPointerLooked(widget);
+    }
     // After the widget moved or changed size: the widget under the pointer is found again, unless a batch of
     // moves knows it and the widget lay away from the pointer before (pointerWasOn false) and after the move.
     void RecheckMouseOverAfterMove(const Widget& widget, bool pointerWasOn);
@@ -174,6 +184,37 @@ private:
         }
     };
     LookState CurrentLookState() const;
+    // The last walk from the top for the widget under a point (before a disabled one is refused): what it found
+    // and where, at that count of changes and with the flags it began with. A walk at that point finds the same
+    // while they stand.
+    struct HitMemo {
+        bool known = false;
+        uint64_t count = 0;
+        int32_t x = 0;
+        int32_t y = 0;
+        Widget* base = nullptr;
+        int32_t flags = 0;
+        WidgetFlagsMod belowModal;
+        Widget* found = nullptr;
+        int32_t localX = 0;
+        int32_t localY = 0;
+    };
+    HitMemo hitMemo;
+    // The memo was made at the point, with the flags and modal base of now; held: at the count of now too.
+    bool MemoMatches(int mx, int my, int flags) const;
+    bool MemoHolds(int mx, int my, int flags) const {
+        return MemoMatches(mx, my, flags) && hitMemo.count == HitChanges::Count();
+    }
+    // Asked before a move (MayBeUnderPointer): the count of changes then, and the widget asked about.
+    uint64_t moveCount = 0;
+    const Widget* moveWidget = nullptr;
+    // After a move of a widget without children near the pointer, the memo held before it: carried over the move
+    // where what the walk would find now follows from what it found before, else forgotten.
+    void MemoAfterLeafMove(const Widget& widget);
+    // The flags the walk for the widget under the pointer hands the widget; 0 when it never reaches it.
+    int HitFlagsOf(const Widget& widget) const;
+    // Which of a and b that walk meets first: 1 a, 2 b, 0 not told (b below a, or not in one tree).
+    int MetFirst(const Widget& a, const Widget& b) const;
     // The last look found overWidget, at that count of changes and in that state; it holds while both stand.
     bool lookKnown = false;
     uint64_t lookCount = 0;
@@ -187,6 +228,17 @@ private:
     // Whether the point (in the container's coordinates, held as the walk holds it) falls in the inner rectangle
     // of the visible widget or of a visible widget below it: whether the walk could find the point there.
     static bool SubtreeMayTake(const Widget& widget, int px, int py);
+    // SubtreeMayTake of a widget without children.
+    static bool LeafMayTake(const Widget& widget, int px, int py) {
+        if (!widget.visible) {
+            return false;
+        }
+        const Rect inner = const_cast<Widget&>(widget).GetInnerRect();
+        return px >= inner.x && px < int64_t{inner.x} + inner.width && py >= inner.y &&
+               py < int64_t{inner.y} + inner.height;
+    }
+    // MayBeUnderPointer of any other widget, or after a look forgot the pointer's node.
+    bool MayBeUnderPointerLooked(const Widget& widget);
     void ReleaseButtons(Widget* widget, uint32_t buttons);
 };
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "framework/widgets/widget_container.h"
 #include "tests/framework/widgets/widget_test_support.h"
@@ -495,6 +498,80 @@ TEST_F(WidgetTree, ACoastingLeafTakesItsCoastingUpdateInItsPlaceUntilSomethingWa
     EXPECT_EQ(step(), (Log{"top:Update", "a:Update", "b:Update", "c:Coast", "d:Update", "e:Update"}))
         << "a node with children does not coast";
     manager.RemoveAllChildren(false, true);
+}
+
+TEST_F(WidgetTree, OwedCoastingStepsCountAlikeInTheListOfChildrenAtWorkAndInTheWholeWalk) {
+    // Two equal trees, each: top holds a (owing its steps), reader (at work), c (owing), z (resting). The first is
+    // walked as it comes, over its list of children at work; the second is sent over every child at every step.
+    // The reader pays what a and c owe at some steps, in its update (a lies behind it, c in front); other steps
+    // hide, mark, gate or wake them. Every log and every count must agree.
+    struct Tree {
+        Log log;
+        FakeHost host;
+        Plix::WidgetManager root{&host};
+        std::vector<std::unique_ptr<RecordingWidget>> widgets;
+        RecordingWidget *top, *a, *reader, *c, *z;
+        RecordingWidget* Add(const char* name, Plix::WidgetContainer* parent) {
+            widgets.push_back(std::make_unique<RecordingWidget>(log, name));
+            parent->AddChild(widgets.back().get());
+            return widgets.back().get();
+        }
+        Tree() {
+            top = Add("top", &root);
+            a = Add("a", top);
+            reader = Add("reader", top);
+            c = Add("c", top);
+            z = Add("z", top);
+            a->coasts = c->coasts = a->defers = c->defers = true;
+            z->idle = true;
+            root.MarkTreeDirty();
+        }
+        ~Tree() { root.RemoveAllChildren(false, true); }
+    };
+    Tree listed;
+    Tree whole;
+    const std::function<void(Tree&)> changes[] = {
+        nullptr, nullptr, nullptr, nullptr,
+        [](Tree& t) { t.reader->onUpdate = [&t] { t.a->PayCoastOwed(), t.c->PayCoastOwed(); }; },
+        [](Tree& t) { t.reader->onUpdate = nullptr; },
+        nullptr, nullptr,
+        [](Tree& t) { t.c->PayCoastOwed(); },
+        [](Tree& t) { t.a->flagsMod.add = Plix::WidgetFlagMarkDirty, t.a->dirty = false; },
+        [](Tree& t) { t.a->flagsMod = {}; },
+        [](Tree& t) { t.top->flagsMod.remove = Plix::WidgetFlagUpdate; },
+        [](Tree& t) { t.top->flagsMod = {}; },
+        nullptr,
+        [](Tree& t) { t.c->visible = false; },  // written straight, without a wake
+        nullptr,
+        [](Tree& t) { t.reader->onUpdate = [&t] { t.c->WakeUpdate(); }; },
+        [](Tree& t) { t.reader->onUpdate = [&t] { t.a->PayCoastOwed(); }; },
+        nullptr, nullptr,
+        [](Tree& t) { t.a->PayCoastOwed(), t.c->PayCoastOwed(); },
+    };
+    const auto counts = [](const Tree& t) {
+        std::string s;
+        for (const RecordingWidget* w : {t.a, t.c}) {
+            s += w->Name() + " owes " + std::to_string(w->coastOwed) + " counted " + std::to_string(w->updateCount) +
+                 " at " + std::to_string(w->lastManagerUpdate) + (w->walkHidden ? " hidden" : "") +
+                 (w->dirty ? " marked" : "") + (w->coasting ? " coasting" : "") + "; ";
+        }
+        return s;
+    };
+    int owedInList = 0;
+    for (std::size_t step = 0; step < std::size(changes); ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        if (changes[step]) {
+            changes[step](listed);
+            changes[step](whole);
+        }
+        owedInList += listed.top->awakeKnown && listed.a->coasting && listed.a->coastDefers;
+        whole.top->awakeKnown = false;
+        listed.root.UpdateFrame();
+        whole.root.UpdateFrame();
+        EXPECT_EQ(listed.log, whole.log);
+        EXPECT_EQ(counts(listed), counts(whole));
+    }
+    EXPECT_GT(owedInList, 10) << "most steps pass the owing children in the list";
 }
 
 TEST_F(WidgetTree, AModalBaseInsideALeftOutSubtreeStillSplitsBehindFromFront) {

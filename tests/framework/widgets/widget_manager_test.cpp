@@ -153,10 +153,12 @@ TEST_F(WidgetManagerInput, MovesInABatchFindWhatAWalkAfterEachMoveFinds) {
         const char* widget;
         int x, y;
     };
+    using Named = std::function<RecordingWidget*(const std::string&)>;
     struct Case {
         const char* what;
         int pointerX, pointerY;
         std::vector<Step> moves;
+        std::function<void(const Named&, Plix::WidgetManager&)> setup = nullptr;
     };
     const Case cases[] = {
         {"a piece slides under the pointer and on past it",
@@ -177,6 +179,27 @@ TEST_F(WidgetManagerInput, MovesInABatchFindWhatAWalkAfterEachMoveFinds) {
         {"the row moves between its pieces' moves, away from the pointer, then under it",
          45, 210,
          {{"a", 10, 0}, {"row", 0, 150}, {"b", 35, 60}, {"a", 40, 55}, {"row", 0, 100}, {"b", 35, 110}}},
+        {"pieces slide under the pointer a little at a time, one over the other, and on",
+         45, 110,
+         {{"a", 30, 0}, {"a", 35, 0}, {"a", 40, 0}, {"b", 35, 0}, {"a", 45, 0}, {"b", 60, 0}, {"a", 50, 0},
+          {"a", 70, 0}, {"b", 44, 2}, {"b", 46, -12}, {"b", 46, -8}}},
+        {"a piece that refuses the point, a disabled one and a mouse-invisible one slide under it",
+         45, 110,
+         {{"b", 90, 0}, {"a", 40, 0}, {"a", 42, 0}, {"b", 40, 0}, {"b", 41, 0}, {"a", 44, 0}, {"b", 90, 0},
+          {"a", 43, 0}, {"a", 0, 0}, {"framed", 36, -3}, {"framed", 37, -3}},
+         [](const Named& named, Plix::WidgetManager&) {
+             named("a")->accepts = false;
+             named("b")->disabled = true;
+             named("framed")->mouseVisible = false;
+         }},
+        {"pieces behind a modal base among them and the base itself",
+         45, 110,
+         {{"b", 90, 0}, {"a", 40, 0}, {"a", 42, 0}, {"b", 40, 0}, {"b", 41, 0}, {"b", 90, 0}, {"a", 43, 0},
+          {"framed", 36, -3}},
+         [](const Named& named, Plix::WidgetManager& root) { root.PushModal(named("b")); }},
+        {"a piece slides under the pointer in a row whose rectangle holds it not",
+         45, 160,
+         {{"a", 40, 50}, {"a", 42, 52}, {"b", 40, 55}, {"a", 44, 80}, {"b", 40, 45}}},
     };
     const auto play = [](const Case& c, bool batched) {
         Log heard;
@@ -198,6 +221,18 @@ TEST_F(WidgetManagerInput, MovesInABatchFindWhatAWalkAfterEachMoveFinds) {
         add("tail", -100, -100, 10, 10, add("panel", 200, 200, 20, 20, &root));
         add("cover", 250, 90, 40, 20, &root);
         add("glass", 0, 130, 30, 30, &root)->hasAlpha = true;
+        if (c.setup) {
+            c.setup(
+                [&](const std::string& name) {
+                    for (const auto& widget : widgets) {
+                        if (widget->Name() == name) {
+                            return widget.get();
+                        }
+                    }
+                    return static_cast<RecordingWidget*>(nullptr);
+                },
+                root);
+        }
         root.HandleMouseMove(c.pointerX, c.pointerY);
         heard.clear();
         // As after a draw: what each move marks for the next one is heard as well.
@@ -225,10 +260,19 @@ TEST_F(WidgetManagerInput, MovesInABatchFindWhatAWalkAfterEachMoveFinds) {
                 }
                 const auto* over = static_cast<const RecordingWidget*>(root.overWidget);
                 heard.push_back("over " + (over ? over->Name() : std::string("none")));
+                int lx = -1;
+                int ly = -1;
+                const auto* hit = static_cast<const RecordingWidget*>(
+                    root.GetWidgetAt(c.pointerX, c.pointerY, &lx, &ly));
+                heard.push_back("hit " + (hit ? hit->Name() : std::string("none")) + " " + std::to_string(lx) + "," +
+                                std::to_string(ly));
                 heard.push_back(marked());
             }
         }
         const Log result = heard;
+        if (!root.modalStack.empty()) {
+            root.PopModal(root.modalStack.back().widget);
+        }
         root.RemoveAllChildren(false, true);
         return result;
     };
@@ -255,12 +299,19 @@ TEST_F(WidgetManagerInput, TheWidgetUnderThePointerIsKeptUntilWhatDecidesItChang
         {"disabled by its field", [](Tree& t) { t.inner->disabled = true; }},
         {"mouse-invisible", [](Tree& t) { t.inner->mouseVisible = false; }},
         {"shrunk by its field", [](Tree& t) { t.inner->width = 1; }},
+        {"inset by its field", [](Tree& t) { t.inner->insets.left = 6; }},
+        {"its parent's flags without the mouse", [](Tree& t) { t.panel->flagsMod.remove = Plix::WidgetFlagMouse; }},
         {"a sibling brought in front", [](Tree& t) {
              t.side->Move(100, 100);
              t.side->parent->BringChildToFront(t.side);
          }},
         {"the panel sent to the back", [](Tree& t) { t.back->parent->BringChildToFront(t.back); }},
         {"a modal layer", [](Tree& t) { t.side->manager->PushModal(t.side); }},
+        {"the application's focus lost, taking the mouse flag",
+         [](Tree& t) {
+             t.side->manager->lostFocusFlagsMod.remove = Plix::WidgetFlagMouse;
+             t.side->manager->HandleAppFocusLost();
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,11 +327,11 @@ TEST_F(WidgetManagerInput, TheWidgetUnderThePointerIsKeptUntilWhatDecidesItChang
         }
         c.change(t);
         manager.RecheckMouseOver();
-        int found = 0, fy = 0;
-        Plix::Widget* walked = manager.GetWidgetAt(115, 115, &found, &fy);
-        EXPECT_EQ(manager.overWidget, walked);
+        int kx = 0, ky = 0;
+        Plix::Widget* kept = manager.GetWidgetAt(115, 115, &kx, &ky);
         if (std::string(c.what) == "nothing") {
-            EXPECT_EQ(t.back->asked + t.panel->asked + t.inner->asked + t.side->asked, 1) << "the check's own walk only";
+            EXPECT_EQ(t.back->asked + t.panel->asked + t.inner->asked + t.side->asked, 0)
+                << "the look and the walk before it both hold";
             // A batch moving a widget far from the pointer starts from the kept look: no walk at all.
             t.inner->asked = 0;
             {
@@ -290,7 +341,16 @@ TEST_F(WidgetManagerInput, TheWidgetUnderThePointerIsKeptUntilWhatDecidesItChang
             EXPECT_EQ(t.back->asked + t.panel->asked + t.inner->asked + t.side->asked, 0);
             EXPECT_EQ(manager.overWidget, t.inner);
         }
+        // The same question once more after a change that makes it walk.
+        Plix::HitChanges::Note();
+        int found = 0, fy = 0;
+        Plix::Widget* walked = manager.GetWidgetAt(115, 115, &found, &fy);
+        EXPECT_EQ(manager.overWidget, walked);
+        EXPECT_EQ(kept, walked);
+        EXPECT_EQ(std::make_pair(kx, ky), std::make_pair(found, fy));
         manager.PopModal(t.side);
+        manager.HandleAppFocusGained();
+        manager.lostFocusFlagsMod = {};
         manager.RemoveAllChildren(false, true);
         owned.clear();
     }

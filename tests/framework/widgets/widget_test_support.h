@@ -187,6 +187,10 @@ public:
         Plix::Widget::Update();
         Add("Coast");
     }
+    bool CoastDefers() const override { return defers; }
+    void PayCoastSteps(uint32_t steps, int frameMs) override {
+        Add("Pay " + std::to_string(steps) + " at " + std::to_string(frameMs));
+    }
     void UpdatePartial(float) override { Add("UpdatePartial"); }
     void Draw(Plix::Graphics& g) override {
         Add("Draw at " + std::to_string(static_cast<int>(g.mTransX)) + "," +
@@ -241,6 +245,7 @@ public:
     std::function<void()> onUpdate;
     bool idle = false;  // what UpdateIsIdle answers
     bool coasts = false;  // what UpdateCoasts answers
+    bool defers = false;  // what CoastDefers answers
     std::function<void(Plix::Graphics&)> onDraw;
 
 private:
