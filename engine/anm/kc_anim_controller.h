@@ -162,8 +162,9 @@ private:
     // can (a step longer than the record).
     bool AdvanceFrames(float dt);
     // Where forward steps stop being Coast's (see KCTimer::Coast): the end of the frame range or of the run, or
-    // a point ahead; minus infinity when any step may change more. Notes the range for FollowPosition.
-    double CoastLimit();
+    // a point ahead; minus infinity when any step may change more. Notes the range for FollowPosition. wraps
+    // tells whether a loop's steps may coast on round its end.
+    double CoastLimit(bool& wraps);
     // The frame the range's call shows at the timer's position, while a coast limit stands.
     void FollowPosition()
     {
