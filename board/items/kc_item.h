@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -186,7 +187,7 @@ public:
     std::uint32_t ShownChanges() const { return mShownChanges; }
 
 protected:
-    const IdleAnimRow* FindIdleRow(const std::string& anim) const;
+    const IdleAnimRow* FindIdleRow(std::string_view anim) const;
     // Whether this class's update is the base's alone, so that the item may sleep (see IsAsleep). A class whose
     // update is the base's answers for itself alone (IsExactly), as its subclasses may add rules of their own.
     virtual bool UpdatesPartsOnly() const { return IsExactly<KCItem>(); }
