@@ -333,11 +333,7 @@ void KCAnimController::Update(float dt, bool* done)
     if (timer->IsRunning() && !timer->IsFinished()) {
         float step = dt;
         if (mPositionDriven) {
-            const double length = timer->GetFtime();
-            double toFraction = static_cast<double>(mPositionFraction) * length - timer->GetPosition();
-            if (toFraction < 0.0)
-                toFraction += length;
-            step = static_cast<float>(toFraction);
+            step = StepToPosition();
             // A position set every step mostly moves on a little within the range: a coasting step, of the
             // length the position asks for (the steps of the game's length coast before they get here).
             coasted = timer->Coast(step);

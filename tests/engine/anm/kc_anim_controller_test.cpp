@@ -254,8 +254,9 @@ TEST_F(AnimControllerTest, PositionDrivenModeMovesToThePointOfTheRun) {
     EXPECT_TRUE(anim.GetTimer()->IsFinished());
 }
 
-// A run driven by a position set every step coasts while the position moves on within the range; the same
-// positions with every step taken in full (the reference forgets its shortcut first) show the same.
+// A run driven by a position set every step coasts while the position moves on within the range (or round a
+// loop's end); the same positions with every step taken in full (the reference forgets its shortcut first) show
+// the same.
 TEST_F(AnimControllerTest, PositionDrivenStepsShowWhatTheFullStepsShow) {
     const std::string records = Record("ring", "loop", 12, 24) + Record("fill", "forward", 10, 11);
     struct Case {
@@ -284,8 +285,11 @@ TEST_F(AnimControllerTest, PositionDrivenStepsShowWhatTheFullStepsShow) {
         for (int i = 0; i < 300; ++i) {
             anim.SetPositionFraction(c.fraction(i));
             ref.SetPositionFraction(c.fraction(i));
+            // As the items' walk takes it: a coasting step when it may, else the update (every other step here,
+            // so that the update's own coasting is played too).
             bool done = false;
-            anim.Update(0.01f, &done);
+            if (i % 2 != 0 || !anim.Coast(0.01f))
+                anim.Update(0.01f, &done);
             bool refDone = false;
             ref.GetTimer()->SetPosition(ref.GetTimer()->GetPosition());
             ref.Update(0.01f, &refDone);
