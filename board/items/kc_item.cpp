@@ -324,7 +324,7 @@ bool KCItem::RefreshAnimation(const char* anim, float* longest)
     return played;
 }
 
-const IdleAnimRow* KCItem::FindIdleRow(const std::string& anim) const
+const IdleAnimRow* KCItem::FindIdleRow(std::string_view anim) const
 {
     for (const IdleAnimRow& row : mIdleRows)
         if (row.anim == anim)
@@ -361,7 +361,7 @@ void KCItem::RemoveAnimState(const char* anim)
 
 void KCItem::ScheduleAnimRestart(const char* anim)
 {
-    const IdleAnimRow* row = FindIdleRow(anim ? anim : "");
+    const IdleAnimRow* row = FindIdleRow(anim ? std::string_view(anim) : std::string_view());
     if (!row)
         return;
     Wake();

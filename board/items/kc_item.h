@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -195,7 +196,7 @@ public:
     static std::uint64_t AnyMoves() { return sAnyMoves.load(std::memory_order_relaxed); }
 
 protected:
-    const IdleAnimRow* FindIdleRow(const std::string& anim) const;
+    const IdleAnimRow* FindIdleRow(std::string_view anim) const;
     // Whether this class's update is the base's alone, so that the item may sleep (see IsAsleep). A class whose
     // update is the base's answers for itself alone (IsExactly), as its subclasses may add rules of their own.
     virtual bool UpdatesPartsOnly() const { return IsExactly<KCItem>(); }

@@ -203,19 +203,52 @@ std::vector<std::string> AnmFile::PicturesOf(std::string_view recordPrefix, std:
     return pictures;
 }
 
+namespace {
+
+// The names of one file share long beginnings (part, skin, orientation) and differ in their middle and end: the
+// length and three words loaded from the beginning, middle and end tell them apart without a walk of every byte.
+std::size_t NameSlotHash(std::string_view name)
+{
+    const char* p = name.data();
+    const std::size_t n = name.size();
+    std::uint64_t first = 0, middle = 0, last = 0;
+    if (n >= 8) {
+        std::memcpy(&first, p, 8);
+        std::memcpy(&middle, p + n / 2 - 4, 8);
+        std::memcpy(&last, p + n - 8, 8);
+    } else if (n > 0) {
+        std::memcpy(&first, p, n);
+    }
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = (n * kMix) ^ first;
+    h = (h ^ (h >> 31)) * kMix ^ middle;
+    h = (h ^ (h >> 31)) * kMix ^ last;
+    h = (h ^ (h >> 29)) * kMix;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+}  // namespace
+
 void AnmFile::IndexNames()
 {
-    byName.resize(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i)
-        byName[i] = static_cast<int>(i);
-    const auto name = [this](int i) -> const std::string& { return records[static_cast<std::size_t>(i)].name; };
-    // Files mostly hold their records in name order already.
-    const auto before = [&](int a, int b) { return name(a) < name(b); };
-    if (!std::is_sorted(byName.begin(), byName.end(), before))
-        std::stable_sort(byName.begin(), byName.end(), before);
-    // A name given twice finds its first record, as a walk would.
-    byName.erase(std::unique(byName.begin(), byName.end(), [&](int a, int b) { return name(a) == name(b); }),
-                 byName.end());
+    // At most half full, so that a probe meets an empty slot soon.
+    std::size_t slots = 16;
+    while (slots < 2 * records.size())
+        slots *= 2;
+    byName.assign(slots, -1);
+    const std::size_t mask = slots - 1;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const std::string& name = records[r].name;
+        for (std::size_t i = NameSlotHash(name) & mask;; i = (i + 1) & mask) {
+            if (byName[i] < 0) {
+                byName[i] = static_cast<int>(r);
+                break;
+            }
+            // A name given twice finds its first record, as a walk would.
+            if (records[static_cast<std::size_t>(byName[i])].name == name)
+                break;
+        }
+    }
 }
 
 int AnmFile::FindRecord(std::string_view name) const
@@ -226,10 +259,10 @@ int AnmFile::FindRecord(std::string_view name) const
                 return static_cast<int>(i);
         return -1;
     }
-    const auto found = std::lower_bound(byName.begin(), byName.end(), name, [this](int i, std::string_view key) {
-        return std::string_view(records[static_cast<std::size_t>(i)].name) < key;
-    });
-    if (found == byName.end() || records[static_cast<std::size_t>(*found)].name != name)
-        return -1;
-    return *found;
+    const std::size_t mask = byName.size() - 1;
+    for (std::size_t i = NameSlotHash(name) & mask;; i = (i + 1) & mask) {
+        const int record = byName[i];
+        if (record < 0 || records[static_cast<std::size_t>(record)].name == name)
+            return record;
+    }
 }

@@ -59,10 +59,11 @@ struct AnmFile {
     std::uint32_t base = 0;
     std::vector<AnmRecord> records;
     std::vector<AnmFrameInfo> infos;
-    // The first record of each name, ordered by name (IndexNames); empty until indexed.
+    // The first record of each name in a table hashed by name, open addressed, -1 in an empty slot (IndexNames);
+    // empty until indexed.
     std::vector<int> byName;
 
-    // Orders byName for FindRecord: done once where a file is prepared for play.
+    // Fills byName for FindRecord: done once where a file is prepared for play.
     void IndexNames();
     // The first record named name, or -1: by byName when it is made, else by a walk of the records.
     int FindRecord(std::string_view name) const;

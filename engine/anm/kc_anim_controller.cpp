@@ -333,11 +333,7 @@ void KCAnimController::Update(float dt, bool* done)
     if (timer->IsRunning() && !timer->IsFinished()) {
         float step = dt;
         if (mPositionDriven) {
-            const double length = timer->GetFtime();
-            double toFraction = static_cast<double>(mPositionFraction) * length - timer->GetPosition();
-            if (toFraction < 0.0)
-                toFraction += length;
-            step = static_cast<float>(toFraction);
+            step = StepToPosition();
             // A position set every step mostly moves on a little within the range: a coasting step, of the
             // length the position asks for (the steps of the game's length coast before they get here).
             coasted = timer->Coast(step);
@@ -363,12 +359,16 @@ void KCAnimController::Update(float dt, bool* done)
         *done = mDone;
     mDone = false;
     // A coasting step leaves the limit standing.
-    if (mState == kPlaying && !coasted)
-        timer->SetCoastLimit(CoastLimit());
+    if (mState == kPlaying && !coasted) {
+        bool wraps = false;
+        const double limit = CoastLimit(wraps);
+        timer->SetCoastLimit(limit, wraps);
+    }
 }
 
-double KCAnimController::CoastLimit()
+double KCAnimController::CoastLimit(bool& wraps)
 {
+    wraps = false;
     constexpr double kNone = -std::numeric_limits<double>::infinity();
     const KCTimer& timer = *mTimer;
     if (!timer.IsRunning() || timer.IsFinished() || timer.GetDirection() != KCTimer::kForward ||
@@ -396,13 +396,22 @@ double KCAnimController::CoastLimit()
         mFrameIndex = shown;
         return kNone;
     }
-    double limit = std::min(e, static_cast<double>(timer.GetFtime()));
+    const double ftime = timer.GetFtime();
+    double limit = std::min(e, ftime);
     // A point ahead is called when a step reaches it; one behind is not met again before the run ends.
+    bool points = false;
     for (const int id : {kEndControl, kGotoControl}) {
         const TimerControl* point = timer.GetControl(id);
-        if (point && point->active && point->starttime >= position)
-            limit = std::min(limit, static_cast<double>(point->starttime));
+        if (point && point->active) {
+            points = true;
+            if (point->starttime >= position)
+                limit = std::min(limit, static_cast<double>(point->starttime));
+        }
     }
+    // A loop's step round its end calls the range for its end, then (entered again) for the progress it lands
+    // at, which shows the frame of that progress as a coasting step does; the range stays entered. A point would
+    // be met again on the next round.
+    wraps = timer.GetType() == KCTimer::kCycle && !points && range->inside && s == 0.0 && e == ftime;
     return limit;
 }
 

@@ -85,10 +85,11 @@ public:
     void Update(float dt, bool* done);
     // Update's step of an animation that stays inside its frame range and reaches no end, wrap or hold point in
     // it: the timer's position moves and the frame follows it, as the range's call would set it, and nothing
-    // else. False, with nothing changed, when the step needs Update.
+    // else. A run driven by its position takes the step to the position asked for, as Update does, whatever dt
+    // is. False, with nothing changed, when the step needs Update.
     bool Coast(float dt)
     {
-        if (mState != kPlaying || mPositionDriven || mDone || !mTimer->Coast(dt))
+        if (mState != kPlaying || mDone || !mTimer->Coast(mPositionDriven ? StepToPosition() : dt))
             return false;
         FollowPosition();
         return true;
@@ -156,14 +157,24 @@ private:
     static int AnimFrameCallback(CallBackArgs* args);
     static int AnimEndCallback(CallBackArgs* args);
     static int AnimGotoCallback(CallBackArgs* args);
+    // The step of a run driven by its position to the position asked for (forward, round the run's end).
+    float StepToPosition() const
+    {
+        const double length = mTimer->GetFtime();
+        double toFraction = static_cast<double>(mPositionFraction) * length - mTimer->GetPosition();
+        if (toFraction < 0.0)
+            toFraction += length;
+        return static_cast<float>(toFraction);
+    }
     // The frame a run's progress t (0..1) shows, as the frame range's function sets it.
     static void SetFrameAt(const AnmFrameInfo& info, float t, int& frame);
     // Advances the timer by dt with the controls' effects applied here; false when only the effect's own update
     // can (a step longer than the record).
     bool AdvanceFrames(float dt);
     // Where forward steps stop being Coast's (see KCTimer::Coast): the end of the frame range or of the run, or
-    // a point ahead; minus infinity when any step may change more. Notes the range for FollowPosition.
-    double CoastLimit();
+    // a point ahead; minus infinity when any step may change more. Notes the range for FollowPosition. wraps
+    // tells whether a loop's steps may coast on round its end.
+    double CoastLimit(bool& wraps);
     // The frame the range's call shows at the timer's position, while a coast limit stands.
     void FollowPosition()
     {

@@ -64,33 +64,51 @@ public:
     void Step(double dt);
     // A step that ends below the limit its owner set moves the position and nothing else: the owner found that
     // none of the calls such a step would make changes what their functions write (a frame already shown, no
-    // point ahead). Every other change of the timer forgets the limit; false, with nothing changed, when the
-    // step does not stay below it (Advance or AdvanceQuiet then).
-    void SetCoastLimit(double limit) { mCoastLimit = limit; }
+    // point ahead). With wraps allowed (a forward cycle whose only control is a range over the whole run, entered,
+    // and the limit its end), a step no longer than the run that reaches the end comes round as a full step would,
+    // the run's length taken off, as long as it lands past the start. Every other change of the timer forgets the
+    // limit; false, with nothing changed, when the step cannot coast (Advance or AdvanceQuiet then).
+    void SetCoastLimit(double limit, bool wraps = false)
+    {
+        mCoastLimit = limit;
+        mCoastWraps = wraps && mType == kCycle && mDirection == kForward && limit == mFtime;
+    }
     bool Coast(double dt)
     {
-        const double to = mPosition + dt;
-        if (!(dt >= 0.0) || !(to < mCoastLimit))
+        double to = mPosition + dt;
+        if (!(dt >= 0.0) || (!(to < mCoastLimit) && !CoastsRound(dt, to)))
             return false;
         mPosition = to;
         return true;
     }
-    // How many steps of dt in a row, up to most, Coast would take from here (the same sums in the same order).
+    // How many steps of dt in a row, up to most, Coast would take from here (the same sums in the same order),
+    // counted up to the first that comes round a wrap: a count seldom lasts longer before its owner is woken, and
+    // counting on would be wasted.
     int CoastSteps(double dt, int most) const
     {
         if (!(dt >= 0.0))
             return 0;
         double to = mPosition;
         int steps = 0;
-        while (steps < most && (to += dt) < mCoastLimit)
+        while (steps < most) {
+            if (!((to += dt) < mCoastLimit))
+                return CoastsRound(dt, to) ? steps + 1 : steps;
             ++steps;
+        }
         return steps;
     }
-    // Takes steps of Coast that CoastSteps counted (the same sums), without asking again.
+    // Takes steps of Coast that CoastSteps counted (the same sums), without asking again. Only the last of them
+    // can have come round.
     void CoastCounted(double dt, int steps)
     {
+        if (steps <= 0)
+            return;
+        double to = mPosition;
         for (int i = 0; i < steps; ++i)
-            mPosition += dt;
+            to += dt;
+        if (!(to < mCoastLimit))
+            to -= mFtime;
+        mPosition = to;
     }
     // Evaluates the active controls over the interval and runs the calls it touched.
     void RunControls(double from, double to);
@@ -108,7 +126,21 @@ public:
     KCEffect* GetOwner() const { return mOwner; }
 
 private:
-    void ForgetCoastLimit() { mCoastLimit = -std::numeric_limits<double>::infinity(); }
+    void ForgetCoastLimit()
+    {
+        mCoastLimit = -std::numeric_limits<double>::infinity();
+        mCoastWraps = false;
+    }
+    // Whether a step of dt that reached the limit (at `to`) comes round the run's end as Coast may take it; `to`
+    // is then where it lands.
+    bool CoastsRound(double dt, double& to) const
+    {
+        if (!mCoastWraps || !(dt <= mFtime))
+            return false;
+        to -= mFtime;
+        // Landing on the start, the full step leaves the range's last call, for its end, standing.
+        return to > 0.0 && to < mCoastLimit;
+    }
 
     // One queued call of an evaluation.
     struct PendingCall {
@@ -140,6 +172,7 @@ private:
     bool mAbort = false;
     // See Coast: below it, a forward step changes only the position.
     double mCoastLimit = -std::numeric_limits<double>::infinity();
+    bool mCoastWraps = false;
     std::list<TimerControl> mControls;
     std::vector<std::unique_ptr<KCCallBackParams>> mParamSets;
     std::vector<PendingCall> mSpareCalls;

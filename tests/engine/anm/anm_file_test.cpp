@@ -1,5 +1,6 @@
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,27 @@ TEST(AnmFile, TheNameIndexFindsTheFirstRecordOfAName) {
     const std::pair<const char*, int> sortedCases[] = {{"", 0}, {"a", 1}, {"idle", 2}, {"walk", 4}, {"walk0", -1}};
     for (const auto& [name, index] : sortedCases)
         EXPECT_EQ(sorted.FindRecord(name), index) << '"' << name << '"';
+
+    // A file of many long names alike but for a letter (the index reads only a few of their bytes), each asked
+    // for with and without the index, and names one letter off that it holds none of.
+    AnmFile many;
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        std::string name = "waiter_skin2_left_" + std::string(i % 7, 'x') + "carry_walk_" + std::to_string(i % 150);
+        name[5 + static_cast<std::size_t>(i % 5)] = static_cast<char>('a' + i / 150);
+        names.push_back(name);
+        many.records.push_back(AnmRecord{"", name, 0, 0});
+    }
+    std::vector<int> walked;
+    for (const std::string& name : names)
+        walked.push_back(many.FindRecord(name));
+    many.IndexNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(many.FindRecord(names[i]), walked[i]) << names[i];
+        std::string off = names[i];
+        off[11] = '#';
+        ASSERT_EQ(many.FindRecord(off), -1) << off;
+    }
 }
 
 // Every damaged file is refused whole, with a reason, and without reading outside the bytes given.

@@ -254,8 +254,9 @@ TEST_F(AnimControllerTest, PositionDrivenModeMovesToThePointOfTheRun) {
     EXPECT_TRUE(anim.GetTimer()->IsFinished());
 }
 
-// A run driven by a position set every step coasts while the position moves on within the range; the same
-// positions with every step taken in full (the reference forgets its shortcut first) show the same.
+// A run driven by a position set every step coasts while the position moves on within the range (or round a
+// loop's end); the same positions with every step taken in full (the reference forgets its shortcut first) show
+// the same.
 TEST_F(AnimControllerTest, PositionDrivenStepsShowWhatTheFullStepsShow) {
     const std::string records = Record("ring", "loop", 12, 24) + Record("fill", "forward", 10, 11);
     struct Case {
@@ -284,8 +285,11 @@ TEST_F(AnimControllerTest, PositionDrivenStepsShowWhatTheFullStepsShow) {
         for (int i = 0; i < 300; ++i) {
             anim.SetPositionFraction(c.fraction(i));
             ref.SetPositionFraction(c.fraction(i));
+            // As the items' walk takes it: a coasting step when it may, else the update (every other step here,
+            // so that the update's own coasting is played too).
             bool done = false;
-            anim.Update(0.01f, &done);
+            if (i % 2 != 0 || !anim.Coast(0.01f))
+                anim.Update(0.01f, &done);
             bool refDone = false;
             ref.GetTimer()->SetPosition(ref.GetTimer()->GetPosition());
             ref.Update(0.01f, &refDone);
@@ -390,13 +394,13 @@ TEST_F(AnimControllerTest, AStillRecordPlayedAgainStandsAsAFreshPlay) {
     EXPECT_TRUE(owner.ends.empty()) << "a still record never ran";
 }
 
-// A step that only moves the run on is taken without the controls' decisions (Coast); the same steps with every
-// decision taken (the reference forgets its shortcut before each) must show the same frames, report the same ends
-// and holds, and leave the timer at the same position to the bit.
+// A step that only moves the run on, within its frame range or round a loop's end, is taken without the controls'
+// decisions (Coast); the same steps with every decision taken (the reference forgets its shortcut before each)
+// must show the same frames, report the same ends and holds, and leave the timer at the same position to the bit.
 TEST_F(AnimControllerTest, CoastingStepsShowWhatTheFullStepsShow) {
     const std::string records = Record("loop", "loop", 12, 8) + Record("once", "forward", 10, 20) +
                                 Record("odd", "loop", 11, 20) + Record("short", "loop", 7, 3) +
-                                Record("back", "backward", 16, 8);
+                                Record("back", "backward", 16, 8) + Record("even", "loop", 4, 2);
     const struct {
         const char* name;
         float dt;
@@ -404,9 +408,11 @@ TEST_F(AnimControllerTest, CoastingStepsShowWhatTheFullStepsShow) {
         int holdAt;     // the step at which the run is to hold ...
         int holdFrame;  // ... at this frame (-1: never)
         int mostFull;   // at most this many steps are not coasted (-1: not counted)
-    } cases[] = {{"loop", 0.01f, 300, -1, -1, 8},  {"once", 0.01f, 250, -1, -1, -1}, {"odd", 0.01f, 400, 30, 13, -1},
-                 {"odd", 0.01f, 400, -1, -1, 4},   {"short", 0.016f, 200, 100, 0, -1}, {"loop", 0.1f, 40, -1, -1, -1},
-                 {"back", 0.01f, 100, -1, -1, -1}, {"odd", 0.0f, 5, -1, -1, -1}};
+    } cases[] = {{"loop", 0.01f, 300, -1, -1, 1},  {"once", 0.01f, 250, -1, -1, -1}, {"odd", 0.01f, 400, 30, 13, -1},
+                 {"odd", 0.01f, 400, -1, -1, 1},   {"short", 0.016f, 200, 100, 0, -1}, {"loop", 0.1f, 40, -1, -1, 1},
+                 {"short", 0.016f, 200, -1, -1, 1}, {"back", 0.01f, 100, -1, -1, -1}, {"odd", 0.0f, 5, -1, -1, -1},
+                 // steps that come round exactly onto the start, where a full step shows the last frame
+                 {"even", 0.125f, 40, -1, -1, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.dt));
         RecordingOwner refOwner;
@@ -437,7 +443,7 @@ TEST_F(AnimControllerTest, CoastingStepsShowWhatTheFullStepsShow) {
             ASSERT_EQ(anim.GetTimer()->IsFinished(), ref.GetTimer()->IsFinished()) << i;
         }
         if (c.mostFull >= 0)
-            EXPECT_LE(c.steps - coasted, c.mostFull) << "a loop's steps coast from frame to frame up to its wrap";
+            EXPECT_LE(c.steps - coasted, c.mostFull) << "a loop's steps coast from frame to frame and round its end";
     }
 }
 
