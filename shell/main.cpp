@@ -19,6 +19,7 @@
 #include "platform/system/heap.h"
 #include "platform/system/signals.h"
 #include "platform/system/threads.h"
+#include "platform/window/window_system.h"
 #include "shell/app/content_dir.h"
 #include "shell/app/game_display.h"
 #include "shell/app/game_screens.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
 
     Plix::DDImageFactory images;
     Plix::AppServices services;
+    services.windowSystem = &plat::sdlWindowSystem();
     services.images = &images;
     Plix::SysFontFactory fonts;
     services.fonts = &fonts;

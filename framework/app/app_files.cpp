@@ -10,6 +10,7 @@
 #include "framework/pak/pak_file.h"
 #include "platform/system/clipboard.h"
 #include "platform/text/utf_convert.h"
+#include "platform/window/window_system.h"
 
 namespace Plix {
 
@@ -101,26 +102,29 @@ void PlixAppBase::CopyToClipboard(const std::string& text) {
     if (mPlayingDemo || !OnMainThread()) {
         return;
     }
-    GetClipboard().setText(WellFormed(text));
+    if (plat::Clipboard* clipboard = GetClipboard()) {
+        clipboard->setText(WellFormed(text));
+    }
 }
 
 std::string PlixAppBase::GetClipboardText() {
     if (!OnMainThread()) {
         return {};
     }
-    std::string text = mPlayingDemo ? std::string() : WellFormed(GetClipboard().text());
+    plat::Clipboard* clipboard = mPlayingDemo ? nullptr : GetClipboard();
+    std::string text = clipboard ? WellFormed(clipboard->text()) : std::string();
     DemoSyncString(text);
     return text;
 }
 
-plat::Clipboard& PlixAppBase::GetClipboard() {
+plat::Clipboard* PlixAppBase::GetClipboard() {
     if (mServices.clipboard) {
-        return *mServices.clipboard;
+        return mServices.clipboard;
     }
-    if (!mOwnedClipboard) {
-        mOwnedClipboard = std::make_unique<plat::SdlClipboard>();
+    if (!mOwnedClipboard && mServices.windowSystem) {
+        mOwnedClipboard = mServices.windowSystem->makeClipboard();
     }
-    return *mOwnedClipboard;
+    return mOwnedClipboard.get();
 }
 
 }  // namespace Plix

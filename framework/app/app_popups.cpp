@@ -9,6 +9,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "platform/window/events.h"
 #include "platform/system/message_box.h"
+#include "platform/window/window_system.h"
 
 namespace Plix {
 
@@ -115,6 +116,13 @@ int PlixAppBase::RunPopupOnMainThread(std::function<int()> popup) {
     });
 }
 
+plat::MessageBox& PlixAppBase::MessageBoxService() {
+    if (mServices.messageBox) {
+        return *mServices.messageBox;
+    }
+    return mServices.windowSystem ? mServices.windowSystem->messageBox(MainWindowId()) : plat::defaultMessageBox();
+}
+
 int PlixAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16string& caption, uint32_t type) {
     if (!OnMainThread()) {
         return RunPopupOnMainThread([=, this] { return ShowMessageBoxW(text, caption, type); });
@@ -123,10 +131,7 @@ int PlixAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16strin
         LogScreensaverError(WStringToString(text));
         return plat::mb::IDOK;
     }
-    plat::MessageBox& box = mServices.messageBox ? *mServices.messageBox : plat::defaultMessageBox();
-    if (auto* sdlBox = dynamic_cast<plat::SdlMessageBox*>(&box)) {
-        sdlBox->setWindow(MainWindowId());
-    }
+    plat::MessageBox& box = MessageBoxService();
     EnterPopup();
     const int answer = box.show(text, caption, type);
     LeavePopup();
@@ -151,11 +156,7 @@ void PlixAppBase::ShowPopupW(const std::u16string& text) {
     }
     EnterPopup();
     if (!mShuttingDown.load(std::memory_order_acquire)) {
-        plat::MessageBox& box = mServices.messageBox ? *mServices.messageBox : plat::defaultMessageBox();
-        if (auto* sdlBox = dynamic_cast<plat::SdlMessageBox*>(&box)) {
-            sdlBox->setWindow(MainWindowId());
-        }
-        box.show(text, GetString("FATAL_ERROR", u"FATAL ERROR"), plat::mb::MB_ICONERROR);
+        MessageBoxService().show(text, GetString("FATAL_ERROR", u"FATAL ERROR"), plat::mb::MB_ICONERROR);
     }
     LeavePopup();
 }

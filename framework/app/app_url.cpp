@@ -3,6 +3,7 @@
 #include "framework/app/plix_app_base.h"
 #include "platform/system/clock.h"
 #include "platform/system/shell.h"
+#include "platform/window/window_system.h"
 
 namespace Plix {
 
@@ -15,7 +16,8 @@ bool PlixAppBase::OpenUrl(const std::string& url, bool quitAfter) {
     mOpenedUrl = url;
     mUrlOpenTime = mClock->nowMs();
     // Only web and mail addresses reach the browser; anything else (a program, a file) is refused.
-    if (GetShell().openUrl(url)) {
+    plat::Shell* shell = GetShell();
+    if (shell && shell->openUrl(url)) {
         return true;
     }
     OnUrlOpenFailed(url);
@@ -33,14 +35,14 @@ void PlixAppBase::OnUrlOpenSucceeded(const std::string&) {
 
 void PlixAppBase::OnUrlOpenFailed(const std::string&) { mUrlOpenPending = false; }
 
-plat::Shell& PlixAppBase::GetShell() {
+plat::Shell* PlixAppBase::GetShell() {
     if (mServices.shell) {
-        return *mServices.shell;
+        return mServices.shell;
     }
-    if (!mOwnedShell) {
-        mOwnedShell = std::make_unique<plat::SdlShell>();
+    if (!mOwnedShell && mServices.windowSystem) {
+        mOwnedShell = mServices.windowSystem->makeShell();
     }
-    return *mOwnedShell;
+    return mOwnedShell.get();
 }
 
 }  // namespace Plix

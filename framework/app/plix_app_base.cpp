@@ -30,6 +30,7 @@
 #include "platform/window/events.h"
 #include "platform/window/video.h"
 #include "platform/window/window.h"
+#include "platform/window/window_system.h"
 
 namespace Plix {
 
@@ -185,28 +186,35 @@ void PlixAppBase::Init() {
         return;
     }
 
-    if (!mVideo) {
-        mOwnedVideo = std::make_unique<plat::SdlVideo>();
+    plat::WindowSystem* windowSystem = mServices.windowSystem;
+    if (!mVideo && windowSystem) {
+        mOwnedVideo = windowSystem->makeVideo();
         mVideo = mOwnedVideo.get();
     }
-    if (!mVideo->init()) {
+    if (!mVideo || !mVideo->init()) {
         ShowMessageBoxW(GetString("APP_REQUIRES_DIRECTX",
                                   u"This application could not start the video system: " +
-                                      StringToWString(mVideo->lastError())),
+                                      StringToWString(mVideo ? mVideo->lastError() : "no window system")),
+                        GetString("YOU_NEED_DIRECTX", u"Could not initialise video"),
+                        plat::mb::MB_OK | plat::mb::MB_ICONERROR);
+        ExitApp(1);
+    }
+    if (!windowSystem && (!mEvents || !mWindow || !mSystem || !mServices.cursorBackend)) {
+        ShowMessageBoxW(u"This application has a video system but no window system for its other services.",
                         GetString("YOU_NEED_DIRECTX", u"Could not initialise video"),
                         plat::mb::MB_OK | plat::mb::MB_ICONERROR);
         ExitApp(1);
     }
     if (!mEvents) {
-        mOwnedEvents = std::make_unique<plat::Events>(*mClock, plat::makeSdlEventBackend());
+        mOwnedEvents = std::make_unique<plat::Events>(*mClock, windowSystem->makeEventBackend());
         mEvents = mOwnedEvents.get();
     }
     if (!mWindow) {
-        mOwnedWindow = std::make_unique<plat::SdlWindow>(*mEvents);
+        mOwnedWindow = windowSystem->makeWindow(*mEvents);
         mWindow = mOwnedWindow.get();
     }
     if (!mSystem) {
-        mOwnedSystem = std::make_unique<plat::SdlSystem>();
+        mOwnedSystem = windowSystem->makeSystem();
         mSystem = mOwnedSystem.get();
     }
 
@@ -262,7 +270,7 @@ void PlixAppBase::Init() {
     if (!mCursor) {
         plat::CursorBackend* backend = mServices.cursorBackend;
         if (!backend) {
-            mOwnedCursorBackend = std::make_unique<plat::SdlCursorBackend>();
+            mOwnedCursorBackend = mServices.windowSystem->makeCursorBackend();
             backend = mOwnedCursorBackend.get();
         }
         mOwnedCursor = std::make_unique<plat::Cursor>(*backend, *mEvents);

@@ -43,6 +43,7 @@ class Shell;
 class System;
 class Video;
 class Window;
+class WindowSystem;
 }  // namespace plat
 
 namespace Plix {
@@ -62,10 +63,14 @@ class WidgetManager;
 // The update step before the display's rate is known, and without an application.
 inline constexpr int kDefaultFrameTimeMs = 10;
 
-// The platform services the application runs on. Whatever is left null is made real by Init (SDL video,
-// window, events and cursors; the settings file; the instance socket; the system's message box). Tests hand in
-// fakes. The services must outlive the application.
+// The platform services the application runs on. Whatever is left null is made real by Init: the video system,
+// window, events, cursors, system, clipboard, shell and message boxes from the window system, the settings file
+// and the instance socket. Tests hand in fakes. The services must outlive the application.
 struct AppServices {
+    // The window system the application's window runs in (plat::sdlWindowSystem() for the game); none: a program
+    // without a window, which must not call Init unless it hands in the window's services itself. Message
+    // boxes then go to the process-wide box, and the clipboard and the browser are out of reach.
+    plat::WindowSystem* windowSystem = nullptr;
     plat::Clock* clock = nullptr;
     plat::Video* video = nullptr;
     plat::Events* events = nullptr;
@@ -695,9 +700,11 @@ protected:
     std::unique_ptr<plat::System> mOwnedSystem;
     std::unique_ptr<plat::PseudoWindow> mInvisibleWindow;
     bool mWindowsAttached = false;
-    // The injected services, or the real ones made on first use.
-    plat::Clipboard& GetClipboard();
-    plat::Shell& GetShell();
+    // The injected services, or the window system's made on first use; null without either.
+    plat::Clipboard* GetClipboard();
+    plat::Shell* GetShell();
+    // The injected box, or the window system's over the main window, or the process-wide one.
+    plat::MessageBox& MessageBoxService();
     std::unique_ptr<plat::Clipboard> mOwnedClipboard;
     std::unique_ptr<plat::Shell> mOwnedShell;
 

@@ -5,13 +5,7 @@
 namespace Plix {
 
 PresenterDisplay::PresenterDisplay(plat::Video& video, int width, int height, PresenterFactory factory)
-    : mVideo(video), mSurfaceWidth(width), mSurfaceHeight(height), mFactory(std::move(factory)) {
-    if (!mFactory) {
-        mFactory = [](plat::WindowId window, bool vsync, std::string* error) -> std::unique_ptr<plat::Presenter> {
-            return plat::SdlPresenter::create(window, vsync, error);
-        };
-    }
-}
+    : mVideo(video), mSurfaceWidth(width), mSurfaceHeight(height), mFactory(std::move(factory)) {}
 
 PresenterDisplay::~PresenterDisplay() = default;
 

@@ -20,8 +20,8 @@ public:
         std::function<std::unique_ptr<plat::Presenter>(plat::WindowId window, bool vsync, std::string* error)>;
 
     // The surface is width x height; video tells the refresh rate. The factory makes the presenter for a
-    // window (by default an SDL presenter).
-    PresenterDisplay(plat::Video& video, int width, int height, PresenterFactory factory = {});
+    // window (the window system's).
+    PresenterDisplay(plat::Video& video, int width, int height, PresenterFactory factory);
     ~PresenterDisplay() override;
 
     int Init(plat::WindowId window, bool windowed) override;

@@ -9,6 +9,7 @@
 #include "platform/window/events.h"
 #include "platform/window/video.h"
 #include "platform/window/window.h"
+#include "platform/window/window_system.h"
 
 namespace Plix {
 
@@ -76,7 +77,16 @@ void PlixAppBase::CreateMainWindow() {
         if (mServices.makeDisplay) {
             mDisplayInterface = mServices.makeDisplay(*this);
         } else {
-            mDisplayInterface = std::make_unique<PresenterDisplay>(*mVideo, mWidth, mHeight);
+            plat::WindowSystem* windowSystem = mServices.windowSystem;
+            mDisplayInterface = std::make_unique<PresenterDisplay>(
+                *mVideo, mWidth, mHeight,
+                [windowSystem](plat::WindowId window, bool vsync, std::string* error) -> std::unique_ptr<plat::Presenter> {
+                    if (!windowSystem) {
+                        if (error) *error = "no window system";
+                        return nullptr;
+                    }
+                    return windowSystem->makePresenter(window, vsync, error);
+                });
         }
         mDisplayInterface->ShareLock(mDisplayLock);
         bool stored3D = false;

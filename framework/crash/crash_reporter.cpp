@@ -11,12 +11,9 @@
 #include "framework/app/plix_app_base.h"
 #include "framework/crash/crash_upload_info.h"
 #include "framework/crash/http_crash_upload_service.h"
-#include "platform/crash/crash_box.h"
 #include "platform/crash/fixed_text.h"
-#include "platform/crash/system_info.h"
 #include "platform/files/file_io.h"
 #include "platform/files/paths.h"
-#include "platform/window/x11_session.h"
 
 namespace Plix {
 
@@ -59,14 +56,17 @@ CrashReportFields CrashReporter::UploadFields;
 bool CrashReporter::WindowEnabled = true;
 bool CrashReporter::AppPresent = false;
 std::string CrashReporter::ReportPath;
+std::string CrashReporter::ErrorTitle;
+std::string CrashReporter::ErrorText;
+std::string CrashReporter::UserText;
+std::string CrashReporter::UploadServer;
+bool CrashReporter::UploadEnabled = true;
+bool CrashReporter::CloseRequested = false;
 
 namespace {
 
 // Read by the crash handler on whatever thread crashed.
 std::atomic<PlixAppBase*> gApp{nullptr};
-constexpr const char* kHelperEnvironment = "QUILLORY_CRASH_HELPER";
-// How long the helper may take to resolve and write the report before the crashed process is let go.
-constexpr unsigned kHelperWorkSeconds = 20;
 
 bool parseHex(const std::string& text, uint64_t* value) {
     if (text.empty() || text.size() > 16) return false;
@@ -112,21 +112,6 @@ bool isHexWord(const std::string& text) {
 
 }  // namespace
 
-void CrashReporter::Install(const std::string& reportFolder) {
-    const char* helper = std::getenv(kHelperEnvironment);
-    if (helper && *helper) return;
-    plat::CrashHandlerSetup setup;
-    setup.names = sExceptionNames;
-    setup.nameCount = sExceptionNameCount;
-    setup.reportFolder = reportFolder;
-    setup.helperProgram = plat::executablePath();
-    setup.helperFlag = kHelperFlag;
-    setup.interactive = WindowEnabled && plat::crashWindowPossible();
-    plat::CrashHandler::setSystemText(GetSysInfo());
-    plat::CrashHandler::setCrashHook(&OnCrashSignal);
-    plat::CrashHandler::install(setup);
-}
-
 void CrashReporter::OnCrashSignal() {
     if (PlixAppBase* app = gApp.load()) app->mCrashed.store(true);
 }
@@ -165,25 +150,6 @@ void CrashReporter::SaveUploadInfo() {
     info.fields = UploadFields;
     plat::writeFileAtomic(path, FormatCrashUploadInfo(info));
 }
-
-bool CrashReporter::LoadUploadInfo(const std::string& reportPath) {
-    std::string text;
-    CrashUploadInfo info;
-    if (!plat::readWholeFile(CrashUploadInfoPath(reportPath), &text) || !ParseCrashUploadInfo(text, info)) {
-        return false;
-    }
-    UploadServer = info.server;
-    AttachmentPath = info.attachmentPath;
-    HasAttachment = !info.attachmentPath.empty();
-    UploadFields = info.fields;
-    // The helper lives only for this crash: the service stays until the process ends.
-    static std::unique_ptr<HttpCrashUploadService> service;
-    service = std::make_unique<HttpCrashUploadService>(std::move(info));
-    SetUploadService(service.get());
-    return true;
-}
-
-std::string CrashReporter::GetSysInfo() { return plat::crashSystemText(); }
 
 const char* CrashReporter::ExceptionName(uint32_t code) {
     for (const auto& name : sExceptionNames) {
@@ -262,36 +228,6 @@ bool CrashReporter::WriteToFile(const std::string& path, const std::string& repo
 
 bool CrashReporter::IsCrashHelperCommand(int argc, char** argv) {
     return argc >= 2 && argv[1] && std::strcmp(argv[1], kHelperFlag) == 0;
-}
-
-int CrashReporter::RunCrashHelper(int argc, char** argv) {
-    if (!IsCrashHelperCommand(argc, argv) || argc < 3) return 2;
-    const bool appPresent = argc >= 5 && std::strcmp(argv[4], "app") == 0;
-    // The crashed program's window would stand over the crash window (full screen, it covers everything).
-    if (argc >= 6) plat::x11::withdrawWindow(std::strtoull(argv[5], nullptr, 10));
-    return HandleException(argv[2], appPresent);
-}
-
-int CrashReporter::HandleException(const std::string& reportPath, bool appPresent) {
-    AppPresent = appPresent;
-    ReportPath = reportPath;
-    plat::limitProcessTime(kHelperWorkSeconds);
-    std::string raw;
-    if (!plat::readWholeFile(reportPath, &raw)) {
-        std::fprintf(stderr, "The crash report %s could not be read.\n", reportPath.c_str());
-        return 1;
-    }
-    if (!raw.empty() && raw.back() == '\n') raw.pop_back();
-    plat::Symbolizer symbols;
-    const std::string report =
-        SymbolizeReport(raw, [&](const std::string& path, uint64_t offset) { return symbols.lookup(path, offset); });
-    if (!WriteToFile(reportPath, report)) {
-        std::fprintf(stderr, "The resolved crash report could not be written to %s.\n", reportPath.c_str());
-    }
-    plat::limitProcessTime(0);
-    LoadUploadInfo(reportPath);
-    if (WindowEnabled) ShowCrashWindow(TitleFromReport(report), report);
-    return 0;
 }
 
 }  // namespace Plix

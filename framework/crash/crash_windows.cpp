@@ -12,12 +12,6 @@
 
 namespace Plix {
 
-std::string CrashReporter::ErrorTitle;
-std::string CrashReporter::ErrorText;
-std::string CrashReporter::UserText;
-std::string CrashReporter::UploadServer;
-bool CrashReporter::UploadEnabled = true;
-bool CrashReporter::CloseRequested = false;
 
 namespace {
 

@@ -6,9 +6,17 @@
 #include <utility>
 
 #include "platform/gl/probe_process.h"
+#include "platform/display/display_device.h"
 #include "platform/window/video.h"
 
 namespace Plix {
+
+D3DTestPlatform D3DTestPlatform::MakeSystemPlatform() {
+    static plat::SdlDisplayDevice system;
+    return ForDisplayDevice(system);
+}
+
+D3DTester::D3DTester() : D3DTester(D3DTestPlatform::MakeSystemPlatform()) {}
 
 namespace {
 

@@ -65,14 +65,7 @@ D3DTestPlatform D3DTestPlatform::ForDisplayDevice(plat::DisplayDevice& display) 
     return p;
 }
 
-D3DTestPlatform D3DTestPlatform::MakeSystemPlatform() {
-    static plat::SdlDisplayDevice system;
-    return ForDisplayDevice(system);
-}
-
 // --- D3DTester
-
-D3DTester::D3DTester() : D3DTester(D3DTestPlatform::MakeSystemPlatform()) {}
 
 D3DTester::D3DTester(D3DTestPlatform platform) : mPlatform(std::move(platform)) {}
 

@@ -52,13 +52,18 @@ private:
     Log log_;
 };
 
+// The line a box that is not shown leaves in the log: "message box "CAPTION": TEXT".
+std::string describeMessageBox(std::u16string_view text, std::u16string_view caption);
+
 // Whether QUILLORY_NONINTERACTIVE is set (to anything but "" or "0").
 bool nonInteractiveRequested();
 
-// The process-wide box: the one installed with setDefaultMessageBox, else a NonInteractiveMessageBox when
-// nonInteractiveRequested(), else an SdlMessageBox without a parent window. Not owned; pass null to go back
-// to the built-in choice.
+// The process-wide box: the one installed with setDefaultMessageBox, else a NonInteractiveMessageBox (a program
+// without a window system has no box to show). A window system's own box stands behind both (see
+// WindowSystem::messageBox). Not owned; pass null to go back to the built-in choice.
 MessageBox& defaultMessageBox();
+// The box installed with setDefaultMessageBox; null when none is.
+MessageBox* installedMessageBox();
 void setDefaultMessageBox(MessageBox* box);
 
 }  // namespace plat

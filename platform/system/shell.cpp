@@ -6,8 +6,6 @@
 #include "platform/files/paths.h"
 #include "platform/text/utf_convert.h"
 
-#include <SDL.h>
-
 namespace plat {
 
 namespace {
@@ -192,12 +190,6 @@ bool Shell::openFile(std::string_view path) {
         return false;
     }
     return openUrl(*url);
-}
-
-bool SdlShell::launchUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) == 0) return true;
-    debugOutput("shell: cannot open \"" + url + "\": " + SDL_GetError() + "\n");
-    return false;
 }
 
 }  // namespace plat

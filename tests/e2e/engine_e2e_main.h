@@ -12,6 +12,7 @@
 #include "graphics/display/dd_image_factory.h"
 #include "graphics/display/dd_interface.h"
 #include "graphics/fonts/sys_font_factory.h"
+#include "platform/window/window_system.h"
 #include "platform/display/display_device.h"
 #include "platform/system/threads.h"
 
@@ -30,6 +31,7 @@ int RunEngineApp(int argc, char** argv, const char* name, const char16_t* title,
     Plix::DDImageFactory images;
     Plix::SysFontFactory fonts;
     Plix::AppServices services;
+    services.windowSystem = &plat::sdlWindowSystem();
     services.images = &images;
     services.fonts = &fonts;
     services.makeDisplay = [](Plix::PlixAppBase& app) -> std::unique_ptr<Plix::Display> {

@@ -12,6 +12,7 @@
 #include "framework/app/plix_app_base.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/window/window_system.h"
 #include "platform/window/event.h"
 #include "platform/window/events.h"
 #include "platform/system/threads.h"
@@ -32,7 +33,7 @@ private:
 
 class SpineApp : public Plix::PlixAppBase {
 public:
-    explicit SpineApp(bool hang) : hang_(hang) {
+    explicit SpineApp(bool hang) : PlixAppBase({.windowSystem = &plat::sdlWindowSystem()}), hang_(hang) {
         mProductName = "SpineTest";
         mRegistryKey = "PlixTest\\Spine";
         mWindowTitle = u"Spine";

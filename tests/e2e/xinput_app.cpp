@@ -31,6 +31,7 @@
 #include "framework/widgets/dialog_button.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/window/window_system.h"
 #include "platform/system/clock.h"
 #include "platform/system/threads.h"
 #include "platform/window/video.h"
@@ -68,7 +69,7 @@ private:
 
 class XInputApp : public Plix::PlixAppBase {
 public:
-    XInputApp() {
+    XInputApp() : PlixAppBase({.windowSystem = &plat::sdlWindowSystem()}) {
         mProductName = "XInputTest";
         mRegistryKey = "PlixTest\\XInput";
         mWindowTitle = u"Plix xinput test";

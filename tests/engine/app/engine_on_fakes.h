@@ -12,6 +12,7 @@
 #include "engine/audio/sound_sample.h"
 #include "framework/app/plix_app_base.h"
 #include "graphics/software/software_image_factory.h"
+#include "platform/window/window_system.h"
 #include "tests/framework/app/app_test_support.h"
 #include "tests/support/fakes/recording_sound_backend.h"
 
@@ -35,6 +36,7 @@ struct EngineOnFakes {
         s.instance = &platform.instance;
         s.messageBox = &platform.messageBox;
         s.system = &platform.system;
+        s.windowSystem = &plat::sdlWindowSystem();
         s.exitProcess = [](int code) { throw apptest::AppExit{code}; };
         return s;
     }

@@ -11,6 +11,7 @@
 #include "platform/system/message_box.h"
 #include "platform/files/settings_store.h"
 #include "platform/system/system.h"
+#include "platform/window/window_system.h"
 #include "tests/framework/app/app_test_support.h"
 #include "tests/support/fakes/fake_instance.h"
 #include "tests/support/fakes/fake_system.h"
@@ -69,6 +70,7 @@ protected:
         s.instance = &instance;
         s.messageBox = &messageBox;
         s.system = &system;
+        s.windowSystem = &plat::sdlWindowSystem();
         s.exitProcess = [](int code) { throw apptest::AppExit{code}; };
         return s;
     }

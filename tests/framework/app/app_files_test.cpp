@@ -18,6 +18,7 @@
 #include "platform/system/threads.h"
 #include "platform/window/video.h"
 #include "platform/window/window_messages.h"
+#include "platform/window/window_system.h"
 #include "tests/framework/app/app_test_support.h"
 #include "tests/framework/pak/pak_test_util.h"
 #include "tests/support/fakes/fake_clipboard.h"
@@ -191,13 +192,42 @@ TEST(AppClipboard, RoundTripOnTheHeadlessDriver) {
     ASSERT_TRUE(video.init()) << video.lastError();
     {
         FakePlatform platform;
-        auto app = platform.make();  // no clipboard given: the system's
+        Plix::AppServices services = platform.services();
+        services.windowSystem = &plat::sdlWindowSystem();
+        auto app = platform.make(std::move(services));  // no clipboard given: the window system's
         app->CopyToClipboard("");
         EXPECT_EQ(app->GetClipboardText(), "");
         app->CopyToClipboard("cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e");
         EXPECT_EQ(app->GetClipboardText(), "cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e");
     }
     video.quit();
+}
+
+// A program without a window system (the headless tools): what only a window system offers is out of reach, and
+// a start that would need it ends with the box saying why instead of reaching a backend the program never linked.
+TEST(AppWithoutWindowSystem, HasNoClipboardNorBrowserAndRefusesToStartAWindow) {
+    FakePlatform platform;
+    auto app = platform.make();  // fakes for the window's services, none for the clipboard and the browser
+    app->CopyToClipboard("latte");
+    EXPECT_EQ(app->GetClipboardText(), "");
+    EXPECT_FALSE(app->OpenUrl("https://example.org/", false));
+
+    FakePlatform bare;
+    Plix::AppServices services;
+    services.messageBox = &bare.messageBox;
+    services.settings = &bare.settings;
+    services.instance = &bare.instance;
+    services.exitProcess = [](int code) { throw apptest::AppExit{code}; };
+    auto windowless = bare.make(std::move(services));
+    try {
+        windowless->Init();
+        FAIL() << "started without a video system";
+    } catch (const apptest::AppExit& exit) {
+        EXPECT_EQ(exit.code, 1);
+    }
+    const auto calls = bare.messageBox.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].text.find(u"no window system"), std::u16string::npos);
 }
 
 class UrlApp : public TestApp {

@@ -1,4 +1,5 @@
 #include "platform/system/message_box.h"
+#include "platform/window/window_system.h"
 
 #include "platform/system/threads.h"
 #include "tests/support/fakes/scripted_message_box.h"
@@ -74,12 +75,18 @@ TEST(DefaultMessageBox, NeverReachesARealBoxWhenRunWithoutAPerson) {
     EXPECT_NE(dynamic_cast<plat::NonInteractiveMessageBox*>(&plat::defaultMessageBox()), nullptr);
     EXPECT_EQ(plat::defaultMessageBox().show(u"text", u"caption", MB_YESNOCANCEL | MB_DEFBUTTON3), IDCANCEL);
 
-    setenv("QUILLORY_NONINTERACTIVE", "0", 1);
-    EXPECT_NE(dynamic_cast<plat::SdlMessageBox*>(&plat::defaultMessageBox()), nullptr);
+    EXPECT_NE(dynamic_cast<plat::NonInteractiveMessageBox*>(&plat::sdlWindowSystem().messageBox(0)), nullptr);
 
+    // With a person there, the window system shows its own box; a program without one still answers at once.
+    setenv("QUILLORY_NONINTERACTIVE", "0", 1);
+    EXPECT_NE(dynamic_cast<plat::SdlMessageBox*>(&plat::sdlWindowSystem().messageBox(0)), nullptr);
+    EXPECT_NE(dynamic_cast<plat::NonInteractiveMessageBox*>(&plat::defaultMessageBox()), nullptr);
+
+    // An installed box stands before both.
     plat::ScriptedMessageBox scripted;
     plat::setDefaultMessageBox(&scripted);
     EXPECT_EQ(&plat::defaultMessageBox(), &scripted);
+    EXPECT_EQ(&plat::sdlWindowSystem().messageBox(0), &scripted);
     plat::setDefaultMessageBox(nullptr);
 
     if (old) {
