@@ -120,6 +120,58 @@ bool ParseInfo(const AnmBlob& blob, std::size_t at, AnmFrameInfo& info, std::uin
     return true;
 }
 
+// The records' places in name order, records of one name in their order (what a stable sort by name gives).
+std::vector<int> PlacesByName(const std::vector<AnmRecord>& records)
+{
+    // A file's names share a long beginning (all of a file's 3,456 begin "held_items"): each is given the eight
+    // bytes after what they all share as a number in their order, which decides most comparisons at once; equal
+    // numbers compare the rest, then the record's place, so that a name given twice keeps its records' order.
+    std::size_t shared = records.empty() ? 0 : records[0].name.size();
+    for (const AnmRecord& record : records) {
+        const std::string_view first = std::string_view(records[0].name).substr(0, shared);
+        if (std::string_view(record.name).substr(0, shared) == first)
+            continue;
+        const std::size_t most = std::min(shared, record.name.size());
+        shared = static_cast<std::size_t>(
+            std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(most), record.name.begin()).first -
+            first.begin());
+    }
+    struct Keyed {
+        std::uint64_t key;
+        int index;
+    };
+    std::vector<Keyed> keyed(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::string& name = records[i].name;
+        unsigned char bytes[8] = {};
+        if (name.size() > shared)
+            std::memcpy(bytes, name.data() + shared, std::min<std::size_t>(8, name.size() - shared));
+        std::uint64_t key = 0;
+        for (const unsigned char byte : bytes)
+            key = key << 8 | byte;
+        keyed[i] = {key, static_cast<int>(i)};
+    }
+    const std::size_t decided = shared + 8;
+    std::sort(keyed.begin(), keyed.end(), [&records, decided](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        const std::string& x = records[static_cast<std::size_t>(a.index)].name;
+        const std::string& y = records[static_cast<std::size_t>(b.index)].name;
+        // Equal keys: names of no more than the decided length are equal (names hold no NUL).
+        if (x.size() > decided || y.size() > decided) {
+            const int order = std::string_view(x).substr(std::min(decided, x.size()))
+                                  .compare(std::string_view(y).substr(std::min(decided, y.size())));
+            if (order != 0)
+                return order < 0;
+        }
+        return a.index < b.index;
+    });
+    std::vector<int> places(keyed.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        places[i] = keyed[i].index;
+    return places;
+}
+
 } // namespace
 
 bool ParseAnmFile(const std::uint8_t* data, std::size_t size, AnmFile& out, std::string* error)
@@ -213,7 +265,7 @@ void AnmFile::IndexNames()
     // Files mostly hold their records in name order already.
     const auto before = [&](int a, int b) { return name(a) < name(b); };
     if (!std::is_sorted(byName.begin(), byName.end(), before))
-        std::stable_sort(byName.begin(), byName.end(), before);
+        byName = PlacesByName(records);
     // A name given twice finds its first record, as a walk would.
     byName.erase(std::unique(byName.begin(), byName.end(), [&](int a, int b) { return name(a) == name(b); }),
                  byName.end());

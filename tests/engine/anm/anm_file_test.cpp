@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,34 @@ TEST(AnmFile, TheNameIndexFindsTheFirstRecordOfAName) {
     const std::pair<const char*, int> sortedCases[] = {{"", 0}, {"a", 1}, {"idle", 2}, {"walk", 4}, {"walk0", -1}};
     for (const auto& [name, index] : sortedCases)
         EXPECT_EQ(sorted.FindRecord(name), index) << '"' << name << '"';
+}
+
+// The index is the order a stable sort by name gives, the first record of each name kept: for names that all
+// share a long beginning, that differ only past it, within and beyond eight bytes of it, that end where another
+// goes on, that repeat, and that hold bytes above 127.
+TEST(AnmFile, TheNameIndexIsTheNamesInOrderTheFirstOfEachKept) {
+    std::vector<std::string> names;
+    const char* tails[] = {"", "a", "b", "ab", "abcdefgh", "abcdefghi", "abcdefgha", "abcdefgh\xe9", "\xe9", "abcdefg",
+                           "zz", "abcdefghij", "abcdefghi"};
+    for (int round = 0; round < 3; ++round)
+        for (const char* tail : tails)
+            names.push_back(std::string("held_items") + tail + (round == 2 ? "x" : ""));
+    names.push_back("held_item");
+    for (const bool sharedOnly : {true, false}) {
+        AnmFile file;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (!sharedOnly || names[i].rfind("held_items", 0) == 0)
+                file.records.push_back(AnmRecord{"", names[(i * 7) % names.size()], 0, 0});
+        std::vector<int> expected(file.records.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            expected[i] = static_cast<int>(i);
+        const auto name = [&file](int i) -> const std::string& { return file.records[static_cast<std::size_t>(i)].name; };
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) { return name(a) < name(b); });
+        expected.erase(std::unique(expected.begin(), expected.end(), [&](int a, int b) { return name(a) == name(b); }),
+                       expected.end());
+        file.IndexNames();
+        EXPECT_EQ(file.byName, expected) << (sharedOnly ? "all sharing a beginning" : "one shorter name");
+    }
 }
 
 // Every damaged file is refused whole, with a reason, and without reading outside the bytes given.
