@@ -31,6 +31,7 @@
 #include "harness/shown_widgets.h"
 #include "harness/silent_sound_backend.h"
 #include "platform/files/paths.h"
+#include "platform/system/heap.h"
 
 namespace {
 
@@ -77,6 +78,13 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix
       mRandom(seed),
       mCosmeticRandom(seed ^ 0x5EEDC0DEu)
 {
+    // A harness that decodes no pictures plays day after day in one process (a tuning run, a benchmark): its heap
+    // keeps what a day let go for the next one, and grows in large pages. One that draws leaves the heap as the
+    // game has it.
+    if (!services.images) {
+        static const bool keptHeap = (plat::useKeptHeap(), true);
+        (void)keptHeap;
+    }
     SetEngineRandomSource(&mRandom);
     SetCosmeticRandomSource(&mCosmeticRandom);
     mSound = std::make_unique<SilentSoundBackend>();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <new>
 #include <unordered_set>
 
@@ -30,10 +29,11 @@ void LogPart(const char* format, const KCDepthPart* part)
 
 }  // namespace
 
-// The grid starts as zero pages: columns no line reaches never cost memory. An all-zero cell is {0, null}. The
-// lines of a level's first load reach most columns: in 2 MB pages the grid comes in with a few faults instead of
-// some thousands, on the loader's way.
-KCZOrder::KCZOrder() : mGrid(static_cast<uint32_t*>(std::calloc(kGridCells, sizeof(uint32_t))))
+// The grid starts as zero pages of its own mapping (whatever the heap keeps): columns no line reaches never cost
+// memory, and a board that is never drawn never writes it. An all-zero cell is {0, null}. The lines of a level's
+// first load reach most columns: in 2 MB pages the grid comes in with a few faults instead of some thousands, on
+// the loader's way.
+KCZOrder::KCZOrder() : mGrid(static_cast<uint32_t*>(plat::mapZeroedBlock(kGridCells * sizeof(uint32_t))))
 {
     if (!mGrid)
         throw std::bad_alloc();
@@ -41,6 +41,11 @@ KCZOrder::KCZOrder() : mGrid(static_cast<uint32_t*>(std::calloc(kGridCells, size
 }
 
 KCZOrder::~KCZOrder() = default;
+
+void KCZOrder::FreeGrid::operator()(uint32_t* cells) const
+{
+    plat::unmapZeroedBlock(cells, kGridCells * sizeof(uint32_t));
+}
 
 void KCZOrder::Clear()
 {

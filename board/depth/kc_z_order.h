@@ -105,7 +105,7 @@ private:
     CoverageCell Unpack(uint32_t cell) const { return CoverageCell{DistanceOf(cell), PartOf(cell)}; }
 
     struct FreeGrid {
-        void operator()(uint32_t* cells) const { std::free(cells); }
+        void operator()(uint32_t* cells) const;
     };
     std::unique_ptr<uint32_t[], FreeGrid> mGrid;
     int mTouchedBegin = kScreenWidth;  // the columns the lines have filled: [begin, end)

@@ -371,6 +371,10 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
     // Made as the load screen showed (OnLevelLoadStarting), or here for a level loaded at once.
     if (!mLevelPictures && MakesLevelPictures())
         mLevelPictures = std::make_unique<PicturePreloader>(Plix::gPlixApp);
+    // Without the level's pictures (the headless harness) there is nothing to name: the items made next read
+    // their parts' animations themselves.
+    if (!mLevelPictures)
+        return;
     // The parts' animations, each read once: the items made next share the same files.
     AnmLibrary& library = World().Animations();
     const PartAnimations animations = [&library](const char* part) { return library.Find(part); };
@@ -383,7 +387,7 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
     // Each object's pictures are queued as soon as they are known, behind the interface's.
     std::size_t queued = 0;
     const auto queueNew = [&] {
-        if (mLevelPictures && queued < now.size())
+        if (queued < now.size())
             mLevelPictures->LoadAhead(
                 std::vector<std::string>(now.begin() + static_cast<std::ptrdiff_t>(queued), now.end()));
         queued = now.size();
@@ -394,8 +398,8 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
     const bool offersVisual =
         UpgradeKindOf(XmlReadText(level, "upgrade", kMaxName)) == static_cast<int>(UpgradeKind::Visual);
     const std::map<std::string, bool> visualItems =
-        !mLevelPictures || mSurvival || offersVisual || upgradeSkin.empty() ? std::map<std::string, bool>()
-                                                                            : mUpgrades->VisualItems(GetCafe());
+        mSurvival || offersVisual || upgradeSkin.empty() ? std::map<std::string, bool>()
+                                                         : mUpgrades->VisualItems(GetCafe());
     XmlForEachNode(sceneRoot, "objects/object", [&](XmlNode object) {
         std::string skin;
         std::string unseenSkin;
@@ -417,9 +421,6 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
             const AnmFile* file = animations(part.c_str());
             if (!file)
                 return true;
-            // Without the level's pictures only the animations are read (the items made next share them).
-            if (!mLevelPictures)
-                return true;
             std::vector<std::string> pictures;
             if (!skin.empty())
                 pictures = file->PicturesOf(part + skin);
@@ -440,10 +441,7 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
         queueNew();
         return true;
     });
-    // The guests' pictures are named only to be decoded ahead: without the level's pictures their animation files
-    // are read by the guests made next.
-    if (!mLevelPictures)
-        return;
+    // The guests' pictures are named only to be decoded ahead.
     static constexpr const char* kPersons[ClientVisit::kMaxPersons] = {"person1", "person2", "person3", "person4"};
     struct Visit {
         float time = 0.0f;

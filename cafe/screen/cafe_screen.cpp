@@ -120,6 +120,9 @@ void CafeScreen::DecodeLevelPictures()
     // A cutscene that opens the day is decoded on a worker of its own behind the load, not as it starts.
     if (!mBoard.GetStartCutscene().empty())
         mComix->LoadAhead(mBoard.GetStartCutscene());
+    // A run without pictures (the café's headless tools) has nothing to decode: no workers are started.
+    if (!mEngine || !mEngine->LoadsDisplayImages())
+        return;
     // Two workers: the level's own pictures are being decoded on others meanwhile.
     if (!mDayPictures)
         mDayPictures = std::make_unique<PicturePreloader>(mEngine, 2);

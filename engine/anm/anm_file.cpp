@@ -44,7 +44,8 @@ public:
         const void* end = std::memchr(mData + offset, 0, kAnmNameField);
         if (!end)
             return false;
-        out.assign(reinterpret_cast<const char*>(mData + offset), static_cast<const std::uint8_t*>(end) - (mData + offset));
+        // Made whole and moved in: cheaper than an assignment's general path, ten thousand names a load.
+        out = std::string(reinterpret_cast<const char*>(mData + offset), static_cast<const std::uint8_t*>(end) - (mData + offset));
         return true;
     }
 

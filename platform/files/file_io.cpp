@@ -307,8 +307,8 @@ namespace {
 
 // Reads an open file to its end, at most maxBytes, straight into out. The size the file reported when it was
 // opened is only a hint (files under /proc report 0, and a file may grow while it is read): the buffer holds
-// that size and a byte more, so that a file of the size it reports is read whole by one read and its end seen by
-// the next. 0, or the errno of the failure (EFBIG past the limit).
+// that size and a byte more, so that a file of the size it reports is read whole by one read, and one that grew
+// past it is read on to its end. 0, or the errno of the failure (EFBIG past the limit).
 int readOpenFile(int fd, off_t sizeHint, size_t maxBytes, std::string& out) {
     const size_t hint = sizeHint > 0 ? static_cast<size_t>(sizeHint) : 0;
     if (hint > maxBytes) return EFBIG;
@@ -331,6 +331,12 @@ int readOpenFile(int fd, off_t sizeHint, size_t maxBytes, std::string& out) {
         }
         used += static_cast<size_t>(n);
         if (used > maxBytes) return EFBIG;
+        // Read to the size it reported, the file is whole as it stood: its end needs no read of its own (one that
+        // grew meanwhile filled the byte more and is read on).
+        if (hint != 0 && used == hint) {
+            out.resize(used);
+            return 0;
+        }
     }
 }
 

@@ -145,13 +145,18 @@ bool exists(const std::string& path) {
 }  // namespace
 
 std::string executablePath() {
-    std::vector<char> buf(256);
-    for (;;) {
-        const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
-        if (n < 0) return {};
-        if (static_cast<size_t>(n) < buf.size()) return std::string(buf.data(), static_cast<size_t>(n));
-        buf.resize(buf.size() * 2);
-    }
+    // The running program is the same file for the process's life: its link is read once (each read of it in /proc
+    // costs tens of microseconds, and every engine made asks for it more than once).
+    static const std::string path = [] {
+        std::vector<char> buf(256);
+        for (;;) {
+            const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+            if (n < 0) return std::string();
+            if (static_cast<size_t>(n) < buf.size()) return std::string(buf.data(), static_cast<size_t>(n));
+            buf.resize(buf.size() * 2);
+        }
+    }();
+    return path;
 }
 
 std::string executableDir() {

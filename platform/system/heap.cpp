@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace plat {
 
@@ -15,6 +16,11 @@ namespace {
 constexpr int kMappedBlockBytes = 256 * 1024;
 // Free memory at a heap's top beyond this is returned at once.
 constexpr int kTrimBytes = 1024 * 1024;
+// A kept heap: the stretch made ahead in large pages, and the size of a large page. Blocks up to the largest size the
+// allocator allows come from the heap.
+constexpr std::size_t kKeptHeapStretch = std::size_t{24} << 20;
+constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+constexpr int kKeptMappedBlockBytes = 32 << 20;
 // Below this a block spans too few pages for one call to beat their faults.
 constexpr std::size_t kSmallestMappedIn = 16 * 1024;
 
@@ -24,6 +30,34 @@ void useReturningHeap() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
     mallopt(M_TRIM_THRESHOLD, kTrimBytes);
+#endif
+}
+
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+namespace {
+void adviseBlock(void* block, std::size_t bytes, int advice);
+}  // namespace
+#endif
+
+void useKeptHeap() {
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, -1);
+    mallopt(M_MMAP_THRESHOLD, kKeptMappedBlockBytes);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // The heap grows by one block of the stretch's size, which is advised and freed: it stays the heap's top, from
+    // which the next blocks are cut. Its start shares a large page with what the heap held before, so that stretch
+    // up to the next large page is kept aside, never written: the blocks after it start on a large page.
+    if (void* stretch = std::malloc(kKeptHeapStretch)) {
+        adviseBlock(stretch, kKeptHeapStretch, MADV_HUGEPAGE);
+        const auto start = reinterpret_cast<std::uintptr_t>(stretch);
+        const std::uintptr_t head = (start + kLargePage - 1) / kLargePage * kLargePage - start;
+        std::free(stretch);
+        // Held for the process's life; the store is one the compiler may not drop with the allocation.
+        [[maybe_unused]] static void* volatile keptAside = nullptr;
+        if (head > 4 * sizeof(void*))
+            keptAside = std::malloc(head - 2 * sizeof(void*));
+    }
+#endif
 #endif
 }
 
@@ -65,6 +99,16 @@ void useLargePages(void* block, std::size_t bytes) {
     (void)block;
     (void)bytes;
 #endif
+}
+
+void* mapZeroedBlock(std::size_t bytes) {
+    if (bytes == 0) return nullptr;
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+void unmapZeroedBlock(void* block, std::size_t bytes) {
+    if (block) ::munmap(block, bytes);
 }
 
 void returnFreeHeap() {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,50 @@ size_t ResidentPages(const void* block, size_t bytes) {
     size_t count = 0;
     for (const unsigned char flag : resident) count += flag & 1;
     return count;
+}
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+TEST(Heap, AZeroedBlockIsZeroPagesUntilWrittenThoughTheHeapKeepsWhatWasWritten) {
+    plat::useKeptHeap();
+    const size_t bytes = size_t{3} << 20;
+    {
+        std::unique_ptr<unsigned char[]> written(new unsigned char[bytes]);
+        std::memset(written.get(), 0xA5, bytes);
+    }
+    auto* block = static_cast<unsigned char*>(plat::mapZeroedBlock(bytes));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(ResidentPages(block, bytes), 0u);
+    EXPECT_EQ(block[0], 0);
+    EXPECT_EQ(block[bytes - 1], 0);
+    block[bytes / 2] = 7;
+    EXPECT_EQ(block[bytes / 2], 7);
+    EXPECT_LT(ResidentPages(block, bytes), bytes / sysconf(_SC_PAGESIZE) / 2);
+    plat::unmapZeroedBlock(block, bytes);
+    EXPECT_EQ(plat::mapZeroedBlock(0), nullptr);
+    plat::unmapZeroedBlock(nullptr, bytes);
+}
+
+TEST(Heap, AKeptHeapServesTheNextRoundWithThePagesOfTheLast) {
+    plat::useKeptHeap();
+    // A round makes and writes blocks under and over the allocator's usual mapping threshold, 20 MB in all (more
+    // than an allocator that trims its heap keeps), then frees them all.
+    const auto round = [] {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (int i = 0; i < 80; ++i) {
+            const size_t bytes = i % 4 == 0 ? 768 * 1024 : 64 * 1024 + 16 * 1024 * (i % 3);
+            blocks.emplace_back(new char[bytes]);
+            std::memset(blocks.back().get(), i, bytes);
+        }
+    };
+    round();
+    const long before = MinorFaults();
+    round();
+    EXPECT_LT(MinorFaults() - before, 16);
 }
 
 TEST(Heap, MapsInALargeBlockAtOnceAndKeepsWhatEveryBlockHolds) {
