@@ -193,7 +193,7 @@ TEST_F(MovingPartsTest, AnOrderBuiltWhenDrawnDrawsTheSame)
     deferred.SetBuildWhenDrawn(true);
     RegisterScene(deferred);
     EXPECT_THAT(deferred.GetStaticOrder(), IsEmpty()) << "nothing computed before the first draw";
-    for (const auto [x, y] : {std::pair{200, 350}, std::pair{250, 450}, std::pair{600, 200}}) {
+    for (const auto& [x, y] : {std::pair{200, 350}, std::pair{250, 450}, std::pair{600, 200}}) {
         Stand(*heroine, x, y);
         Stand(*helper, 250, 400);
         deferred.AddFrontChild(heroine.get(), &product);

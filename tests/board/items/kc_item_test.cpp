@@ -235,8 +235,9 @@ TEST_F(ItemBehaviourTest, PartsCoastingUnvisitedStandAsPartsVisitedEveryStep) {
             }
             lazy->Update();
             ref->Update();
-            if ((i + 1) % c.readEvery == 0 || i == c.turnAt + 1 || i == c.holdAt + 1)
+            if ((i + 1) % c.readEvery == 0 || i == c.turnAt + 1 || i == c.holdAt + 1) {
                 ASSERT_EQ(state(lazy), state(ref)) << "step " << i;
+            }
         }
         EXPECT_EQ(state(lazy), state(ref));
         EXPECT_EQ(lazy->ends, ref->ends);

@@ -63,14 +63,14 @@ TEST(AnmFile, RecordsMayShareOneFrameInfo) {
     std::uint32_t info[3];
     for (int i = 0; i < 3; ++i)
         info[i] = Get32(four, RecordAt(i) + 136);
-    for (const auto [record, pointed] : {std::pair{0, 2}, {1, 0}, {2, 2}, {3, 1}})
+    for (const auto& [record, pointed] : {std::pair{0, 2}, {1, 0}, {2, 2}, {3, 1}})
         Put32(four, RecordAt(record) + 136, info[pointed]);
     ASSERT_TRUE(Parse(four, file));
     ASSERT_EQ(file.infos.size(), 3u);
     EXPECT_EQ(file.infos[0].fps, 3);
     EXPECT_EQ(file.infos[1].fps, 1);
     EXPECT_EQ(file.infos[2].fps, 2);
-    for (const auto [record, index] : {std::pair{0, 0}, {1, 1}, {2, 0}, {3, 2}})
+    for (const auto& [record, index] : {std::pair{0, 0}, {1, 1}, {2, 0}, {3, 2}})
         EXPECT_EQ(file.records[static_cast<std::size_t>(record)].info, index) << record;
 }
 

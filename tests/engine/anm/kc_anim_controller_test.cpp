@@ -442,8 +442,9 @@ TEST_F(AnimControllerTest, CoastingStepsShowWhatTheFullStepsShow) {
             ASSERT_EQ(anim.GetTimer()->GetPosition(), ref.GetTimer()->GetPosition()) << i;
             ASSERT_EQ(anim.GetTimer()->IsFinished(), ref.GetTimer()->IsFinished()) << i;
         }
-        if (c.mostFull >= 0)
+        if (c.mostFull >= 0) {
             EXPECT_LE(c.steps - coasted, c.mostFull) << "a loop's steps coast from frame to frame and round its end";
+        }
     }
 }
 
