@@ -22,16 +22,6 @@ std::unique_ptr<Presenter> SdlDisplayDevice::createPresenter(WindowId window, bo
     return SdlPresenter::create(window, vsync, error);
 }
 
-std::unique_ptr<GLWindowDevice> DisplayDevice::createGLDevice(WindowId, std::string* error) {
-    if (error) *error = "SDL_GL_CreateContext: no GL on this display device";
-    return nullptr;
-}
-
-std::unique_ptr<GLWindowDevice> DisplayDevice::createHiddenGLDevice(int32_t, int32_t, std::string* error) {
-    if (error) *error = "SDL_GL_CreateContext: no GL on this display device";
-    return nullptr;
-}
-
 std::unique_ptr<GLWindowDevice> SdlDisplayDevice::createGLDevice(WindowId window, std::string* error) {
     return SdlGLDevice::createForWindow(window, error);
 }
