@@ -81,10 +81,8 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix
     // A harness that decodes no pictures plays day after day in one process (a tuning run, a benchmark): its heap
     // keeps what a day let go for the next one, and grows in large pages. One that draws leaves the heap as the
     // game has it.
-    if (!services.images) {
-        static const bool keptHeap = (plat::useKeptHeap(), true);
-        (void)keptHeap;
-    }
+    if (!services.images)
+        plat::useKeptHeap();
     SetEngineRandomSource(&mRandom);
     SetCosmeticRandomSource(&mCosmeticRandom);
     mSound = std::make_unique<SilentSoundBackend>();

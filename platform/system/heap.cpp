@@ -39,7 +39,9 @@ void adviseBlock(void* block, std::size_t bytes, int advice);
 }  // namespace
 #endif
 
-void useKeptHeap() {
+namespace {
+
+void keepHeap() {
 #ifdef __GLIBC__
     mallopt(M_TRIM_THRESHOLD, -1);
     mallopt(M_MMAP_THRESHOLD, kKeptMappedBlockBytes);
@@ -59,6 +61,14 @@ void useKeptHeap() {
     }
 #endif
 #endif
+}
+
+}  // namespace
+
+void useKeptHeap() {
+    // Once a process: the stretch kept aside is held for the process's life.
+    static const bool kept = (keepHeap(), true);
+    (void)kept;
 }
 
 #if defined(__linux__) && defined(MADV_HUGEPAGE)

@@ -14,8 +14,8 @@ void useReturningHeap();
 // stretch faults in 2 MB pages, a few faults where each 4 KB page first written would have cost one (on a virtual
 // machine far more than what is written). The process's memory then does not shrink, and a large block the heap
 // can hold comes from it, written over: a block that must start as zero pages and is written only in places takes
-// mapZeroedBlock. Called once, before other threads run; the stretch stays an ordinary heap where the system
-// offers no large pages.
+// mapZeroedBlock. Its work is done once a process, at the first call, before other threads run; the stretch stays
+// an ordinary heap where the system offers no large pages.
 void useKeptHeap();
 
 // A zero-filled block of its own mapping, whatever the heap keeps: its pages cost memory only once written.

@@ -64,9 +64,12 @@ TEST(Heap, AKeptHeapServesTheNextRoundWithThePagesOfTheLast) {
         }
     };
     round();
-    const long before = MinorFaults();
+    [[maybe_unused]] const long before = MinorFaults();
     round();
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // Under a sanitizer its own allocator serves every block, and the C library's heap settings do not apply.
     EXPECT_LT(MinorFaults() - before, 16);
+#endif
 }
 
 TEST(Heap, MapsInALargeBlockAtOnceAndKeepsWhatEveryBlockHolds) {
