@@ -602,9 +602,7 @@ void WidgetManager::MemoAfterLeafMove(const Widget& widget) {
     const int childY = WidgetManagerHeldInt(int64_t{py} - widget.y);
     // Asked as the walk asks it, only where the walk would reach the widget.
     const auto takes = [&] {
-        const Rect inner = const_cast<Widget&>(widget).GetInnerRect();
-        return (HitFlagsOf(widget) & WidgetFlagMouse) && widget.mouseVisible && px >= inner.x &&
-               px < int64_t{inner.x} + inner.width && py >= inner.y && py < int64_t{inner.y} + inner.height &&
+        return (HitFlagsOf(widget) & WidgetFlagMouse) && widget.mouseVisible && LeafMayTake(widget, px, py) &&
                const_cast<Widget&>(widget).AcceptsPoint(childX, childY);
     };
     Widget* now = before;
@@ -699,16 +697,12 @@ void WidgetManager::RecheckMouseOver() {
 }
 
 bool WidgetManager::SubtreeMayTake(const Widget& widget, int px, int py) {
-    if (widget.children.empty()) {
-        return LeafMayTake(widget, px, py);  // most widgets moved: the pieces of a row
-    }
-    if (!widget.visible) {
-        return false;
-    }
-    const Rect inner = const_cast<Widget&>(widget).GetInnerRect();
-    if (px >= inner.x && px < int64_t{inner.x} + inner.width && py >= inner.y &&
-        py < int64_t{inner.y} + inner.height) {
+    // Most widgets moved have no children: the pieces of a row.
+    if (LeafMayTake(widget, px, py)) {
         return true;
+    }
+    if (widget.children.empty() || !widget.visible) {
+        return false;
     }
     const int childX = WidgetManagerHeldInt(int64_t{px} - widget.x);
     const int childY = WidgetManagerHeldInt(int64_t{py} - widget.y);

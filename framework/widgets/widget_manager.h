@@ -228,7 +228,8 @@ private:
     // Whether the point (in the container's coordinates, held as the walk holds it) falls in the inner rectangle
     // of the visible widget or of a visible widget below it: whether the walk could find the point there.
     static bool SubtreeMayTake(const Widget& widget, int px, int py);
-    // SubtreeMayTake of a widget without children.
+    // Whether the point falls in the visible widget's own inner rectangle (all SubtreeMayTake asks of a widget
+    // without children).
     static bool LeafMayTake(const Widget& widget, int px, int py) {
         if (!widget.visible) {
             return false;
