@@ -33,7 +33,11 @@ private:
 
 class SpineApp : public Plix::PlixAppBase {
 public:
-    explicit SpineApp(bool hang) : PlixAppBase({.windowSystem = &plat::sdlWindowSystem()}), hang_(hang) {
+    explicit SpineApp(bool hang) : PlixAppBase([] {
+          Plix::AppServices services;
+          services.windowSystem = &plat::sdlWindowSystem();
+          return services;
+      }()), hang_(hang) {
         mProductName = "SpineTest";
         mRegistryKey = "PlixTest\\Spine";
         mWindowTitle = u"Spine";

@@ -69,7 +69,11 @@ private:
 
 class XInputApp : public Plix::PlixAppBase {
 public:
-    XInputApp() : PlixAppBase({.windowSystem = &plat::sdlWindowSystem()}) {
+    XInputApp() : PlixAppBase([] {
+          Plix::AppServices services;
+          services.windowSystem = &plat::sdlWindowSystem();
+          return services;
+      }()) {
         mProductName = "XInputTest";
         mRegistryKey = "PlixTest\\XInput";
         mWindowTitle = u"Plix xinput test";
