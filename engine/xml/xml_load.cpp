@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/xml/xml_access.h"
+#include "engine/xml/xml_attribute_index.h"
 #include "engine/xml/xml_model.h"
 #include "framework/pak/pak_file.h"
 #include "platform/files/file_io.h"
@@ -73,6 +74,7 @@ bool XmlCreateDocument(std::unique_ptr<XmlDocument>& document)
 bool XmlLoadBytes(std::string_view bytes, XmlDocument& document, std::string* error)
 {
     pugi::xml_document& model = document.Model();
+    xml_detail::XmlAttributeIndex::DocumentsChanged();
     model.reset();
     const std::string text = DocumentText(bytes);
     // Comments and processing instructions stay in the tree, as nodes a caller may count; whitespace-only text
@@ -98,6 +100,7 @@ bool XmlLoadFile(std::string_view path, XmlDocument& document)
     std::string bytes;
     std::string error;
     if (!ReadWholePakFile(path, bytes, error) || !XmlLoadBytes(bytes, document, &error)) {
+        xml_detail::XmlAttributeIndex::DocumentsChanged();
         document.Model().reset();
         // What the file describes goes missing: say which file and why, once.
         plat::logFileFailure(path, error);

@@ -6,6 +6,7 @@
 
 #include "engine/app/utf8_cut.h"
 #include "engine/xml/xml_access.h"
+#include "engine/xml/xml_attribute_index.h"
 #include "engine/xml/xml_model.h"
 #include "engine/xml/xml_simple_path.h"
 #include "framework/text/string_convert.h"
@@ -197,6 +198,7 @@ int XmlHoldNodes(XmlNode node, std::string_view query, int most)
     if (!found || found->size() <= kept)
         return 0;
     int removed = 0;
+    xml_detail::XmlAttributeIndex::DocumentsChanged();
     // From the last: a node that lies inside another selected one goes before its ancestor, whose removal
     // would free it.
     for (std::size_t i = found->size(); i-- > kept;) {
@@ -289,6 +291,7 @@ bool XmlSetAttrFormat(XmlNode element, std::u16string_view name, const char* for
     va_end(args);
     CutUtf8(value, kMaxFormattedAttribute);
 
+    xml_detail::XmlAttributeIndex::DocumentsChanged();
     pugi::xml_attribute attribute = target.attribute(attributeName.c_str());
     if (!attribute)
         attribute = target.append_attribute(attributeName.c_str());
@@ -303,6 +306,7 @@ XmlNode XmlAddChildElement(XmlNode parent, std::u16string_view tag, XmlNode befo
     const std::string tagName = Plix::WStringToString(std::u16string(tag));
     if (tagName.empty())
         return {};
+    xml_detail::XmlAttributeIndex::DocumentsChanged();
     pugi::xml_node added;
     if (before) {
         // Only a child of the parent can be inserted before.
