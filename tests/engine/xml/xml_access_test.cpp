@@ -351,6 +351,32 @@ std::vector<std::string> Ids(const std::vector<XmlNode>& nodes)
     return ids;
 }
 
+// A document read again and again is shared while its file's bytes stay the same, and made anew when they change.
+TEST(XmlAccess, ASharedDocumentIsReadAgainOnlyWhenItsFileChanged)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.write("cfg/ui.xml", "<root a=\"1\"/>");
+    const std::shared_ptr<const XmlDocument> first = XmlOpenSharedDocument(path);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(XmlOpenSharedDocument(path), first);
+    EXPECT_EQ(Attr(Root(*first), "a"), "1");
+
+    dir.write("cfg/ui.xml", "<root a=\"2\"/>");
+    const std::shared_ptr<const XmlDocument> second = XmlOpenSharedDocument(path);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Attr(Root(*second), "a"), "2");
+    EXPECT_EQ(Attr(Root(*first), "a"), "1") << "a holder of the old document keeps it";
+
+    dir.write("cfg/ui.xml", "<root><unclosed></root>");
+    EXPECT_FALSE(XmlOpenSharedDocument(path));
+    EXPECT_FALSE(XmlOpenSharedDocument(dir.file("cfg/missing.xml")));
+    dir.write("cfg/ui.xml", "<root a=\"2\"/>");
+    const std::shared_ptr<const XmlDocument> third = XmlOpenSharedDocument(path);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(Attr(Root(*third), "a"), "2");
+}
+
 TEST(XmlAccess, QueriesSelectInDocumentOrderWithBoundNames)
 {
     const auto document = ParseXml(kQueryDocument);
