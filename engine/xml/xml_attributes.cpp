@@ -22,17 +22,37 @@ Found Find(XmlNode node, std::string_view name)
     return xml_detail::XmlAttributeIndex::Find(node, name);
 }
 
-// Attribute names are ASCII: those are narrowed a unit to a byte, without the full conversion.
-std::string Narrow(std::u16string_view name)
-{
-    std::string narrow(name.size(), '\0');
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] >= 0x80)
-            return Plix::WStringToString(std::u16string(name));
-        narrow[i] = static_cast<char>(name[i]);
+// Attribute names are ASCII: those are narrowed a unit to a byte, short ones in place, without the full
+// conversion.
+class Narrow {
+public:
+    explicit Narrow(std::u16string_view name)
+    {
+        bool ascii = true;
+        for (char16_t unit : name)
+            ascii = ascii && unit < 0x80;
+        if (!ascii) {
+            mLong = Plix::WStringToString(std::u16string(name));
+            mView = mLong;
+        } else if (name.size() <= sizeof mShort) {
+            for (std::size_t i = 0; i < name.size(); ++i)
+                mShort[i] = static_cast<char>(name[i]);
+            mView = std::string_view(mShort, name.size());
+        } else {
+            mLong.assign(name.begin(), name.end());
+            mView = mLong;
+        }
     }
-    return narrow;
-}
+    Narrow(const Narrow&) = delete;
+    Narrow& operator=(const Narrow&) = delete;
+
+    operator std::string_view() const { return mView; }
+
+private:
+    char mShort[64];
+    std::string mLong;
+    std::string_view mView;
+};
 
 Found Find(XmlNode node, std::u16string_view name) { return Find(node, Narrow(name)); }
 
