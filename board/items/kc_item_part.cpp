@@ -52,7 +52,6 @@ KCItemPart::KCItemPart(KCItem& owner) : mOwner(&owner)
 KCItemPart::~KCItemPart()
 {
     ReleaseImages();
-    mGhosts.clear();
 }
 
 PartPropertyEntry KCItemPart::MakeEntry()
@@ -154,7 +153,8 @@ void KCItemPart::Load(XmlNode element)
     }
 
     // Ghosts point into the old file's records.
-    mGhosts.clear();
+    if (mTrail)
+        mTrail->ClearLane(mLane);
     mAnim = std::make_unique<KCAnimController>(this);
     if (!mAnim->Take(mOwner->World().Animations().Share(mName)))
         mAnim.reset();
@@ -360,9 +360,9 @@ void KCItemPart::SetFonts(Plix::Font* font, Plix::Font* outlineFont)
     mTextDirty = true;
 }
 
-void KCItemPart::AddTrailGhost(std::uint32_t tint, bool reuseLookUp)
+void KCItemPart::AddTrailGhost(bool reuseLookUp)
 {
-    if (!mAnim)
+    if (!mAnim || !mTrail)
         return;
     // The frame of the steps its item coasted without visiting the part.
     mOwner->CatchUpCoasting();
@@ -370,7 +370,7 @@ void KCItemPart::AddTrailGhost(std::uint32_t tint, bool reuseLookUp)
     // looked up again only when the animation's file, record or frame changed.
     const KCAnimController::State state = mAnim->GetState();
     const bool shown = state == KCAnimController::kPlaying || state == KCAnimController::kHeld;
-    GhostTrail::LookUp& last = mGhosts.LastLookUp();
+    GhostTrail::LookUp& last = mTrail->LastLookUp(mLane);
     const AnmRecord* record;
     const AnmFrame* frame;
     if (reuseLookUp && shown && last.file == mAnim->GetFile() && last.index == mAnim->GetCurrentIndex() &&
@@ -385,7 +385,7 @@ void KCItemPart::AddTrailGhost(std::uint32_t tint, bool reuseLookUp)
     }
     if (!record || !frame)
         return;
-    mGhosts.Add({record, frame, GetDrawPos(), GhostTrail::kStartAlpha, tint});
+    mTrail->Take(mLane, record, frame, GetDrawPos());
 }
 
 void KCItemPart::Update()
@@ -441,17 +441,16 @@ void KCItemPart::Draw(Plix::Graphics& g)
     // The frame of the steps its item coasted without visiting the part.
     mOwner->CatchUpCoasting();
     if (IsShown()) {
-        if (!mGhosts.empty()) {
+        if (mTrail) {
             const float alpha = mAlpha;
-            for (std::size_t i = 0; i < mGhosts.size(); ++i) {
-                const TrailGhost ghost = mGhosts[i];
+            mTrail->GetLane(mLane).ForEach([&](const TrailGhost& ghost) {
                 const std::uint32_t tint = mTint;
                 mAlpha = ghost.alpha / 255.0f;
                 mTint = ghost.tint;
                 Plix::Image* image = mAnim ? mAnim->GetImage(ghost.record) : nullptr;
                 DrawFrame(g, ghost.position, image, ghost.record->mirrorWidth, *ghost.frame);
                 mTint = tint;
-            }
+            });
             mAlpha = alpha;
         }
         const KCAnimController::State state = mAnim ? mAnim->GetState() : KCAnimController::kIdle;
