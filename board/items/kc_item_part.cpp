@@ -110,6 +110,7 @@ void KCItemPart::Load(XmlNode element)
     int mirror = 0;
     XmlGetAttrInt(element, u"mirror", mirror);
     mMirror = mirror != 0;
+    ++mLookChanges;
     // A given orientation decides the mirroring, whatever "mirror" said.
     const std::string orient = XmlReadText(element, "orient", kMaxAttrText);
     if (!orient.empty())
@@ -194,6 +195,7 @@ bool KCItemPart::IsShown() const
 void KCItemPart::SetSkin(const char* skin)
 {
     mNamesPlayed = false;
+    ++mLookChanges;
     const std::string name = skin ? skin : "";
     const auto exchange = mSkinExchange.find(name);
     mSkin = exchange != mSkinExchange.end() ? exchange->second : name;
@@ -203,6 +205,7 @@ void KCItemPart::SetOrientation(const char* orient, bool replay)
 {
     if (orient && *orient) {
         mNamesPlayed = false;
+        ++mLookChanges;
         const std::string value = orient;
         mMirror = value[0] == 'm';
         mOrient = mMirror ? value.substr(1) : value;

@@ -158,6 +158,9 @@ public:
     const std::string& GetSkin() const { return mSkin; }
     const std::string& GetOrientation() const { return mOrient; }
     bool IsMirrored() const { return mMirror; }
+    // Counts the calls that may change the skin, the orientation or the mirroring: while it stands, so do they,
+    // unless the part's effect wrote them through its bound values.
+    std::uint64_t GetLookChanges() const { return mLookChanges; }
     bool IsPlainName() const { return mPlainName; }
     bool IsVisible() const { return mVisible; }
     bool IsZOver() const { return mZOver; }
@@ -221,6 +224,7 @@ private:
     Plix::Point mOffset;
     Plix::Point mOrderPoints[kOrderPoints];
     bool mMirror = false;
+    std::uint64_t mLookChanges = 0;
 };
 
 // A part of the world named "item:part" or "item:part$n" (n from 1): the n-th part of that name of the item. Null,

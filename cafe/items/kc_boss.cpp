@@ -476,6 +476,7 @@ void KCBoss::NoteHandPart(HandShown& shown, int i, const KCItemPart& part)
     shown.skin[i] = part.GetSkin();
     shown.partOrient[i] = part.GetOrientation();
     shown.mirror[i] = part.IsMirrored();
+    shown.lookChanges[i] = part.GetLookChanges();
 }
 
 bool KCBoss::HandPartsStand(int firstPart, bool withoutEffects) const
@@ -487,8 +488,13 @@ bool KCBoss::HandPartsStand(int firstPart, bool withoutEffects) const
             continue;
         const bool visible = i == 1 || !shown.brush;
         if ((withoutEffects && part->GetEffect()) || mHandRecords[firstPart + i].empty() ||
-            part->IsVisible() != visible || part->IsMirrored() != shown.mirror[i] ||
-            part->GetSkin() != shown.skin[i] || part->GetOrientation() != shown.partOrient[i])
+            part->IsVisible() != visible)
+            return false;
+        // Without an effect to write them, the skin, orientation and mirroring stand while nothing set them.
+        if (WalkerShortcuts::enabled && !part->GetEffect() && part->GetLookChanges() == shown.lookChanges[i])
+            continue;
+        if (part->IsMirrored() != shown.mirror[i] || part->GetSkin() != shown.skin[i] ||
+            part->GetOrientation() != shown.partOrient[i])
             return false;
     }
     return true;

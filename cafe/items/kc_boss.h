@@ -128,6 +128,8 @@ private:
         std::string skin[2];
         std::string partOrient[2];
         bool mirror[2] = {false, false};
+        // The parts' counts of calls that set those (KCItemPart::GetLookChanges).
+        std::uint64_t lookChanges[2] = {0, 0};
     };
     HandShown mHandShown[kHandParts / 2];
     static void NoteHandPart(HandShown& shown, int i, const KCItemPart& part);
