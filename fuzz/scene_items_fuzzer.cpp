@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto& item = world.Items()[n];
             item->SetAnimation("idle", true);
             item->SetTimer(0.05f, step);
-            trails[n].AddStep(0xFF808080);
+            trails[n].AddStep(0xFF808080, item->GetPartBase());
             for (const auto& part : item->GetParts()) {
                 part->GetZParent();
                 part->AddTrailGhost();

@@ -25,7 +25,8 @@ TrailGhost GhostTrail::Lane::back() const
 TrailGhost GhostTrail::GhostAt(std::size_t i, std::size_t lane) const
 {
     const LaneGhost& ghost = GhostOf(i, lane);
-    return {ghost.record, ghost.frame, ghost.position, AlphaAt(i), At(i).tint};
+    const Step& step = At(i);
+    return {ghost.record, ghost.frame, PartDrawPoint(step.base, ghost.offset, ghost.effectOffset), AlphaAt(i), step.tint};
 }
 
 void GhostTrail::Grow()

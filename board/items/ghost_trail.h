@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/items/item_math.h"
 #include "framework/draw/point.h"
 
 struct AnmFile;
@@ -41,22 +42,26 @@ public:
     // Whether no step stands (a step may stand whose lanes all hold none).
     bool empty() const { return mCount == 0; }
 
-    // A new step at kStartAlpha with tint; its lanes hold no ghost until Take fills them.
-    void AddStep(std::uint32_t tint)
+    // A new step at kStartAlpha with tint, its item's parts based at base; its lanes hold no ghost until Take
+    // fills them.
+    void AddStep(std::uint32_t tint, PartBase base)
     {
         if (mCount == mMask + 1)
             Grow();
         const std::size_t slot = (mHead + mCount) & mMask;
-        mSteps[slot] = {mFades, kStartAlpha, tint};
+        mSteps[slot] = {mFades, kStartAlpha, tint, base};
         LaneGhost* ghosts = mGhosts.data() + slot * mLanes;
         for (std::size_t lane = 0; lane < mLanes; ++lane)
             ghosts[lane].record = nullptr;
         ++mCount;
     }
-    // The ghost of lane in the newest step (there is one).
-    void Take(std::size_t lane, const AnmRecord* record, const AnmFrame* frame, Plix::Point position)
+    // The ghost of lane in the newest step (there is one): a part's frame, drawn at the step's base with the
+    // part's offset and its effect's (PartDrawPoint).
+    void Take(std::size_t lane, const AnmRecord* record, const AnmFrame* frame, Plix::Point offset,
+              const int effectOffset[2])
     {
-        mGhosts[((mHead + mCount - 1) & mMask) * mLanes + lane] = {record, frame, position};
+        mGhosts[((mHead + mCount - 1) & mMask) * mLanes + lane] = {record, frame, offset,
+                                                                    {effectOffset[0], effectOffset[1]}};
     }
     void Fade(float amount)
     {
@@ -122,11 +127,13 @@ private:
         // Its own alpha, for the steps ahead of mOwnAlphas only.
         float alpha;
         std::uint32_t tint;
+        PartBase base;
     };
     struct LaneGhost {
         const AnmRecord* record;  // null: none in this step
         const AnmFrame* frame;
-        Plix::Point position;
+        Plix::Point offset;
+        int effectOffset[2];
     };
 
     std::size_t Slot(std::size_t i) const { return (mHead + i) & mMask; }

@@ -153,11 +153,12 @@ public:
     }
     Plix::Point GetPosition() const { return mPosition; }
     Plix::Point GetOffset() const { return mOffset; }
+    PartBase GetPartBase() const { return {std::int64_t{mPosition.x} + mOffset.x, std::int64_t{mPosition.y} + mOffset.y}; }
     // position + offset + partOffset.
     Plix::Point GetPartPos(Plix::Point partOffset) const
     {
-        return {ClampToInt(std::int64_t{mPosition.x} + mOffset.x + partOffset.x),
-                ClampToInt(std::int64_t{mPosition.y} + mOffset.y + partOffset.y)};
+        const PartBase base = GetPartBase();
+        return {ClampToInt(base.x + partOffset.x), ClampToInt(base.y + partOffset.y)};
     }
     bool NameStartsWith(const char* text) const;
     // Hands the parts to the sorter ("held_items" parts excepted).

@@ -388,7 +388,8 @@ void KCItemPart::AddTrailGhost(bool reuseLookUp)
     }
     if (!record || !frame)
         return;
-    mTrail->Take(mLane, record, frame, GetDrawPos());
+    // Its place is worked out when the ghost is read, from the step's base of its item.
+    mTrail->Take(mLane, record, frame, mOffset, mEffectOffset);
 }
 
 void KCItemPart::Update()

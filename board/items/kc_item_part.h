@@ -138,12 +138,7 @@ public:
     void DrawFrame(Plix::Graphics& g, Plix::Point position, Plix::Image* image, int mirrorWidth,
                    const AnmFrame& frame);
     // item position + item offset + part offset + effect offset.
-    Plix::Point GetDrawPos() const
-    {
-        const Plix::Point base = mOwner->GetPartPos(mOffset);
-        return {ClampToInt(std::int64_t{base.x} + mEffectOffset[0]),
-                ClampToInt(std::int64_t{base.y} + mEffectOffset[1])};
-    }
+    Plix::Point GetDrawPos() const { return PartDrawPoint(mOwner->GetPartBase(), mOffset, mEffectOffset); }
     // The record name for anim in the current skin and orientation.
     std::string RecordName(std::string_view anim) const;
     // The same into out, whose room it reuses (asked every step).

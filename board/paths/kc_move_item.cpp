@@ -282,7 +282,7 @@ void KCMoveItem::Update()
         mTrailTimer += dt;
         if (mTrailTimer >= mTrailInterval) {
             for (GhostTrail& trail : mTrails)
-                trail.AddStep(mGhostColor);
+                trail.AddStep(mGhostColor, GetPartBase());
             for (auto& part : mParts)
                 part->AddTrailGhost(WalkerShortcuts::enabled);
             mTrailTimer = 0;

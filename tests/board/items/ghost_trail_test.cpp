@@ -31,6 +31,7 @@ struct PlainTrail {
 
 const AnmRecord kRecord{};
 const AnmFrame kFrame{};
+const int kNoOffset[2] = {0, 0};
 
 std::vector<TrailGhost> GhostsOf(const GhostTrail::Lane& lane)
 {
@@ -73,13 +74,13 @@ TEST(GhostTrailTest, EachLaneStandsAsItsGhostsFadedOnTheirOwn) {
         for (int i = 0; i < c.steps; ++i) {
             if (i % c.takeEvery == 0 && !(i >= c.pauseFrom && i < c.pauseTo)) {
                 const auto tint = static_cast<std::uint32_t>(i);
-                trail.AddStep(tint);
+                trail.AddStep(tint, {i * 10, -i});
                 for (std::size_t lane = 0; lane < kLanes; ++lane) {
                     if (!takes[lane](i))
                         continue;
-                    const int x = i * 10 + static_cast<int>(lane);
-                    trail.Take(lane, &kRecord, &kFrame, {x, -i});
-                    plain[lane].Add(tint, x);
+                    const int effectOffset[2] = {static_cast<int>(lane), 0};
+                    trail.Take(lane, &kRecord, &kFrame, {}, effectOffset);
+                    plain[lane].Add(tint, i * 10 + static_cast<int>(lane));
                 }
             }
             if (i % 41 == 40) {
@@ -119,8 +120,8 @@ TEST(GhostTrailTest, EachLaneStandsAsItsGhostsFadedOnTheirOwn) {
 TEST(GhostTrailTest, AClearedTrailStartsAfresh) {
     GhostTrail trail(2);
     for (int i = 0; i < 20; ++i) {
-        trail.AddStep(1);
-        trail.Take(0, &kRecord, &kFrame, {});
+        trail.AddStep(1, {});
+        trail.Take(0, &kRecord, &kFrame, {}, kNoOffset);
         trail.Fade(4.0f);
     }
     ASSERT_EQ(trail.GetLane(0).size(), 17u) << "70 - 18 x 4 is gone";
@@ -129,8 +130,8 @@ TEST(GhostTrailTest, AClearedTrailStartsAfresh) {
     trail.clear();
     EXPECT_TRUE(trail.empty());
     EXPECT_EQ(trail.LastLookUp(1).index, 0);
-    trail.AddStep(2);
-    trail.Take(1, &kRecord, &kFrame, {});
+    trail.AddStep(2, {});
+    trail.Take(1, &kRecord, &kFrame, {}, kNoOffset);
     EXPECT_TRUE(trail.GetLane(0).empty());
     EXPECT_EQ(trail.GetLane(1).front().alpha, GhostTrail::kStartAlpha);
     trail.Fade(4.0f);

@@ -367,7 +367,7 @@ protected:
     // The part's ghosts go into a trail of its own, as a walker's parts go into its trail.
     void TakeGhost(std::uint32_t tint) {
         legs->JoinTrail(&trail, 0);
-        trail.AddStep(tint);
+        trail.AddStep(tint, boss->GetPartBase());
         legs->AddTrailGhost();
     }
     enginetest::PictureApp app;
@@ -412,7 +412,9 @@ TEST_F(AnimatedPartTest, ImagesOfTheSkinAreLoadedAheadAndReleasedThroughTheQueue
 
 TEST_F(AnimatedPartTest, GhostsFadeOutAndDrawWhereTheyWereTaken) {
     TakeGhost(0xFF00FF00);
+    // Neither the item's move nor the part's new offset moves the ghost.
     boss->SetPosition({50, 20});
+    legs->SetOffset({5, 0});
     DrawLog screen;
     Plix::Graphics g(&screen);
     legs->Draw(g);
@@ -420,7 +422,7 @@ TEST_F(AnimatedPartTest, GhostsFadeOutAndDrawWhereTheyWereTaken) {
     EXPECT_EQ(screen.draws[0].dest.x, 11 + 1) << "taken at 10 + 1, drawn at the frame's offset";
     EXPECT_EQ(screen.draws[0].tint.green, 255);
     EXPECT_EQ(screen.draws[0].tint.alpha, static_cast<int>(255.0f * (70.0f / 255.0f)));
-    EXPECT_EQ(screen.draws[1].dest.x, 51 + 1);
+    EXPECT_EQ(screen.draws[1].dest.x, 55 + 1);
     EXPECT_EQ(screen.draws[1].tint, Color::White);
 
     for (int i = 1; i <= 7; ++i) {
