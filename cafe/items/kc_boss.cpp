@@ -528,6 +528,53 @@ void KCBoss::NoteOrientation()
     }
 }
 
+bool KCBoss::IsHandHidden(int firstPart) const
+{
+    for (int n : {firstPart, firstPart + 1}) {
+        const KCItemPart* part = mHandParts[n];
+        if ((part && (part->GetEffect() || part->IsVisible())) || !mHandRecords[n].empty())
+            return false;
+    }
+    return true;
+}
+
+void KCBoss::NoteHandsLeft()
+{
+    HandsLeft& left = mHandsLeft;
+    // Would the hands' showing leave everything as it stands, were it asked again with nothing changed? A play
+    // may have changed another hand's parts after that hand was shown.
+    left.valid = WalkerShortcuts::enabled &&
+                 (product.empty() ? IsHandHidden(0) : IsHandAsShown(0, product, HandAnim(mPoseAnim, true))) &&
+                 (mSecondary.empty() ? IsHandHidden(2) : IsHandAsShown(2, mSecondary, HandAnim(mPoseAnim, false)));
+    if (!left.valid)
+        return;
+    left.poseRound = mPoseRound;
+    left.orientRound = mOrientRound;
+    left.primary = product;
+    left.secondary = mSecondary;
+    for (int n = 0; n < kHandParts; ++n) {
+        if (const KCItemPart* part = mHandParts[n]) {
+            left.visible[n] = part->IsVisible();
+            left.lookChanges[n] = part->GetLookChanges();
+        }
+    }
+}
+
+bool KCBoss::HandsStandAsLeft() const
+{
+    const HandsLeft& left = mHandsLeft;
+    if (!WalkerShortcuts::enabled || !left.valid || left.poseRound != mPoseRound || left.orientRound != mOrientRound ||
+        left.primary != product || left.secondary != mSecondary)
+        return false;
+    for (int n = 0; n < kHandParts; ++n) {
+        const KCItemPart* part = mHandParts[n];
+        if (part && (part->GetEffect() || part->IsVisible() != left.visible[n] ||
+                     part->GetLookChanges() != left.lookChanges[n]))
+            return false;
+    }
+    return true;
+}
+
 void KCBoss::OnPostUpdate()
 {
     // A copy: what the hands' plays start may change the pose's name.
@@ -537,15 +584,18 @@ void KCBoss::OnPostUpdate()
         ++mPoseRound;
     }
     NoteOrientation();
-    // An empty hand is hidden every update, mostly as it stands.
-    if (product.empty())
-        HideHand(0);
-    else
-        ShowHand(0, product, HandAnim(mPoseAnim, true));
-    if (mSecondary.empty())
-        HideHand(2);
-    else
-        ShowHand(2, mSecondary, HandAnim(mPoseAnim, false));
+    // An empty hand is hidden every update, a held one shown, mostly as they stand.
+    if (!HandsStandAsLeft()) {
+        if (product.empty())
+            HideHand(0);
+        else
+            ShowHand(0, product, HandAnim(mPoseAnim, true));
+        if (mSecondary.empty())
+            HideHand(2);
+        else
+            ShowHand(2, mSecondary, HandAnim(mPoseAnim, false));
+        NoteHandsLeft();
+    }
     // The sorter keeps the children until its next rebuild of the draw list: handed to it again before that, they
     // would change nothing.
     KCZOrder& sorter = mWorld.ZOrder();
@@ -566,6 +616,7 @@ void KCBoss::LoadCharacter()
         record.clear();
     for (HandShown& shown : mHandShown)
         shown.valid = false;
+    mHandsLeft.valid = false;
     mBodyPart = nullptr;
     mFrontChildrenRound = kNoRound;
     KCMoveItem::LoadCharacter();

@@ -132,6 +132,24 @@ private:
         std::uint64_t lookChanges[2] = {0, 0};
     };
     HandShown mHandShown[kHandParts / 2];
+    // What the last full showing of both hands left, when asked again with nothing changed it would leave them so
+    // (valid): the rounds of her pose and orientation, the hands' products, and each part's visibility and count of
+    // look changes (none of them with an effect).
+    struct HandsLeft {
+        bool valid = false;
+        std::uint64_t poseRound = kNoRound;
+        std::uint64_t orientRound = kNoRound;
+        std::string primary;
+        std::string secondary;
+        bool visible[kHandParts] = {false, false, false, false};
+        std::uint64_t lookChanges[kHandParts] = {0, 0, 0, 0};
+    };
+    HandsLeft mHandsLeft;
+    // Whether an empty hand's parts stand hidden as HideHand leaves them, without effects.
+    bool IsHandHidden(int firstPart) const;
+    void NoteHandsLeft();
+    // Whether the hands stand as their last full showing left them (see HandsLeft).
+    bool HandsStandAsLeft() const;
     static void NoteHandPart(HandShown& shown, int i, const KCItemPart& part);
     // Whether the hand's parts stand as its last full ShowHand noted them: shown as its product wants, with the
     // records it played, skinned and turned as noted (and, withoutEffects, none driven by an effect).
