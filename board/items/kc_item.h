@@ -175,6 +175,8 @@ public:
     }
     const std::string& GetSkin() const { return mSkin; }
     const std::string& GetOrientation() const { return mOrient; }
+    // Counts the settings of the orientation: while it stands, so does the orientation.
+    std::uint64_t GetOrientationSets() const { return mOrientationSets; }
     const std::string& GetCurrentAnim() const { return mCurrentAnim; }
     const std::vector<std::unique_ptr<KCItemPart>>& GetParts() const { return mParts; }
     const std::vector<IdleAnimRow>& GetIdleRows() const { return mIdleRows; }
@@ -229,6 +231,7 @@ protected:
     bool mHovered = false;
     std::string mSkin;
     std::string mOrient;
+    std::uint64_t mOrientationSets = 0;
     std::string mCurrentAnim;
     std::vector<std::unique_ptr<KCItemPart>> mParts;
     std::vector<IdleAnimRow> mIdleRows;

@@ -522,6 +522,10 @@ bool KCBoss::IsHandAsShown(int firstPart, const std::string& p, std::string_view
 
 void KCBoss::NoteOrientation()
 {
+    // Asked several times a step: her orientation's name is compared only when it was set since the last note.
+    if (WalkerShortcuts::enabled && mOrientationSetsNoted == GetOrientationSets())
+        return;
+    mOrientationSetsNoted = GetOrientationSets();
     if (!WalkerShortcuts::enabled || mPoseOrient != GetOrientation()) {
         mPoseOrient = GetOrientation();
         ++mOrientRound;

@@ -111,6 +111,8 @@ private:
     std::string mPoseOrient;
     std::uint64_t mPoseRound = 0;
     std::uint64_t mOrientRound = 0;
+    // Her count of orientation settings at the last NoteOrientation.
+    std::uint64_t mOrientationSetsNoted = kNoRound;
     // The sorter's round of children in which her hands were last handed to it (see KCZOrder::GetChildrenRound).
     std::uint64_t mFrontChildrenRound = kNoRound;
     // What the last full ShowHand of each hand (by its first part / 2) was asked and left.
