@@ -17,7 +17,7 @@ TrailGhost GhostTrail::Lane::front() const
 TrailGhost GhostTrail::Lane::back() const
 {
     std::size_t i = mTrail->mCount - 1;
-    while (!mTrail->GhostOf(i, mLane).record)
+    while (!mTrail->HasGhost(i, mLane))
         --i;
     return mTrail->GhostAt(i, mLane);
 }
@@ -73,7 +73,7 @@ void GhostTrail::clear()
 void GhostTrail::ClearLane(std::size_t lane)
 {
     for (std::size_t i = 0; i < mCount; ++i)
-        mGhosts[Slot(i) * mLanes + lane].record = nullptr;
+        mGhosts[Slot(i) * mLanes + lane].serial = 0;
     mLookUps[lane] = {};
 }
 
@@ -90,7 +90,7 @@ void GhostTrail::DropFaded()
         // By age alone, the faded steps are the oldest: a fade by a positive amount never raises an alpha, one
         // by 0 or less never takes it to 0 from above it, and a NaN fades every step that has been faded.
         while (mCount != 0 && !(AlphaByAge(0) > 0.0f))
-            DropFront(1);
+            DropOldest();
         return;
     }
     // Steps with alphas of their own may have been brightened and faded in any order.

@@ -48,20 +48,16 @@ public:
     {
         if (mCount == mMask + 1)
             Grow();
-        const std::size_t slot = (mHead + mCount) & mMask;
-        mSteps[slot] = {mFades, kStartAlpha, tint, base};
-        LaneGhost* ghosts = mGhosts.data() + slot * mLanes;
-        for (std::size_t lane = 0; lane < mLanes; ++lane)
-            ghosts[lane].record = nullptr;
+        mSteps[(mHead + mCount) & mMask] = {mFades, kStartAlpha, tint, base, ++mSerial};
         ++mCount;
     }
-    // The ghost of lane in the newest step (there is one): a part's frame, drawn at the step's base with the
-    // part's offset and its effect's (PartDrawPoint).
+    // The ghost of lane in the newest step, which the last AddStep made: a part's frame, drawn at the step's base
+    // with the part's offset and its effect's (PartDrawPoint).
     void Take(std::size_t lane, const AnmRecord* record, const AnmFrame* frame, Plix::Point offset,
               const int effectOffset[2])
     {
         mGhosts[((mHead + mCount - 1) & mMask) * mLanes + lane] = {record, frame, offset,
-                                                                    {effectOffset[0], effectOffset[1]}};
+                                                                    {effectOffset[0], effectOffset[1]}, mSerial};
     }
     void Fade(float amount)
     {
@@ -77,7 +73,7 @@ public:
         if (static_cast<std::size_t>(mFades - At(0).taken) == mAlphaByAge.size())
             mAlphaByAge.push_back(mAlphaByAge.back() - amount);
         while (mCount != 0 && !(AlphaByAge(0) > 0.0f))
-            DropFront(1);
+            DropOldest();
     }
     // Every step and look-up forgotten.
     void clear();
@@ -128,22 +124,27 @@ private:
         float alpha;
         std::uint32_t tint;
         PartBase base;
+        // Its number among the steps taken, from 1.
+        std::uint64_t serial;
     };
     struct LaneGhost {
-        const AnmRecord* record;  // null: none in this step
+        const AnmRecord* record;
         const AnmFrame* frame;
         Plix::Point offset;
         int effectOffset[2];
+        // The serial of the step it was taken in: a lane holds a ghost in a step only when they match (0: none).
+        std::uint64_t serial;
     };
 
     std::size_t Slot(std::size_t i) const { return (mHead + i) & mMask; }
     Step& At(std::size_t i) { return mSteps[Slot(i)]; }
     const Step& At(std::size_t i) const { return mSteps[Slot(i)]; }
     const LaneGhost& GhostOf(std::size_t i, std::size_t lane) const { return mGhosts[Slot(i) * mLanes + lane]; }
+    bool HasGhost(std::size_t i, std::size_t lane) const { return GhostOf(i, lane).serial == At(i).serial; }
     // The first step from i on that holds a ghost in lane; mCount when none does.
     std::size_t NextInLane(std::size_t lane, std::size_t i) const
     {
-        while (i < mCount && !GhostOf(i, lane).record)
+        while (i < mCount && !HasGhost(i, lane))
             ++i;
         return i;
     }
@@ -153,11 +154,11 @@ private:
     // For a step from mOwnAlphas on.
     float AlphaByAge(std::size_t i) const { return mAlphaByAge[static_cast<std::size_t>(mFades - At(i).taken)]; }
     float AlphaAt(std::size_t i) const { return i < mOwnAlphas ? At(i).alpha : AlphaByAge(i); }
-    void DropFront(std::size_t n)
+    // The oldest step goes; only while no step holds its own alpha.
+    void DropOldest()
     {
-        mHead = (mHead + n) & mMask;
-        mCount -= n;
-        mOwnAlphas -= n < mOwnAlphas ? n : mOwnAlphas;
+        mHead = (mHead + 1) & mMask;
+        --mCount;
     }
     void Grow();
     // A fade by another amount, or while some steps hold their own alphas.
@@ -179,6 +180,7 @@ private:
     // The first mOwnAlphas steps hold their own alphas; the rest were all taken since the amount became mAmount.
     std::size_t mOwnAlphas = 0;
     std::int64_t mFades = 0;
+    std::uint64_t mSerial = 0;
     float mAmount = 0.0f;
     // The alpha of a step after n fades by mAmount, from kStartAlpha: the first ones, as far as asked.
     std::vector<float> mAlphaByAge{kStartAlpha};

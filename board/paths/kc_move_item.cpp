@@ -189,17 +189,6 @@ bool KCMoveItem::WalkTo(const std::string& point, float speed)
     return true;
 }
 
-void KCMoveItem::SetTrail(bool on, float fade, float interval)
-{
-    if (on) {
-        if (!mTrailOn)
-            mTrailTimer = 0;
-        mTrailFade = fade;
-        mTrailInterval = interval;
-    }
-    mTrailOn = on;
-}
-
 void KCMoveItem::UpdateDepthLines()
 {
     const Plix::Point at = mPosition;

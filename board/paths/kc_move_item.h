@@ -62,7 +62,17 @@ public:
     // Starts walking to the point; false when the item is not placed, already there (or walking there), has no
     // walker or speed, or no path leads there.
     bool WalkTo(const std::string& point, float speed);
-    void SetTrail(bool on, float fade, float interval);
+    // Asked every step by the heroine.
+    void SetTrail(bool on, float fade, float interval)
+    {
+        if (on) {
+            if (!mTrailOn)
+                mTrailTimer = 0;
+            mTrailFade = fade;
+            mTrailInterval = interval;
+        }
+        mTrailOn = on;
+    }
     void SetGhostColor(uint32_t argb) { mGhostColor = argb; }
 
     // The orientation of a walking direction (screen pixels, y down): eight sectors, straight ones a sixteenth

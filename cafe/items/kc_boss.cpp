@@ -29,6 +29,9 @@ namespace {
 
 constexpr const char* kBodyPart = "boss";
 constexpr const char* kHandPartName = "held_items";
+// Her speed's upgrade, asked at every step of a walk.
+const std::string kSpeedUpgradeObject = "boss";
+const std::string kSpeedUpgradeKind = "speed";
 constexpr const char* kEmptyPlate = "0000";
 constexpr int kLevelWithRedTrail = 59;
 constexpr float kTrailFade = 500.0f;
@@ -85,15 +88,13 @@ void KCBoss::SetHands(const std::string& primary, const std::string& secondary)
 
 bool KCBoss::IsSpeedUpgradeBought() const
 {
-    static const std::string kObject = "boss";
-    static const std::string kKind = "speed";
     if (!WalkerShortcuts::enabled)
-        return mCafe.Rules().HasUpgrade(kObject, kKind);
+        return mCafe.Rules().HasUpgrade(kSpeedUpgradeObject, kSpeedUpgradeKind);
     // Asked at every step of a walk: the entry is looked up by name again only when the lists were read again;
     // whether it is bought is asked each time (the profile's and survival's flags change from outside).
     CafeUpgrades& upgrades = mCafe.Rules().GetUpgrades();
     if (!mSpeedEntryFound || mSpeedEntryLists != upgrades.GetListsRead()) {
-        mSpeedEntry = upgrades.FindUpgrade(kObject, kKind);
+        mSpeedEntry = upgrades.FindUpgrade(kSpeedUpgradeObject, kSpeedUpgradeKind);
         mSpeedEntryLists = upgrades.GetListsRead();
         mSpeedEntryFound = true;
     }
