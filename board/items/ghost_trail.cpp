@@ -2,19 +2,45 @@
 
 #include <algorithm>
 
-TrailGhost GhostTrail::operator[](std::size_t i) const
+std::size_t GhostTrail::Lane::size() const
 {
-    const Slot& slot = At(i);
-    return {slot.record, slot.frame, slot.position, AlphaAt(i), slot.tint};
+    std::size_t n = 0;
+    ForEach([&n](const TrailGhost&) { ++n; });
+    return n;
+}
+
+TrailGhost GhostTrail::Lane::front() const
+{
+    return mTrail->GhostAt(mTrail->NextInLane(mLane, 0), mLane);
+}
+
+TrailGhost GhostTrail::Lane::back() const
+{
+    std::size_t i = mTrail->mCount - 1;
+    while (!mTrail->HasGhost(i, mLane))
+        --i;
+    return mTrail->GhostAt(i, mLane);
+}
+
+TrailGhost GhostTrail::GhostAt(std::size_t i, std::size_t lane) const
+{
+    const LaneGhost& ghost = GhostOf(i, lane);
+    const Step& step = At(i);
+    return {ghost.record, ghost.frame, PartDrawPoint(step.base, ghost.offset, ghost.effectOffset), AlphaAt(i), step.tint};
 }
 
 void GhostTrail::Grow()
 {
-    std::vector<Slot> slots(std::max<std::size_t>(8, mSlots.size() * 2));
-    for (std::size_t i = 0; i < mCount; ++i)
-        slots[i] = At(i);
-    mSlots = std::move(slots);
-    mMask = mSlots.size() - 1;
+    const std::size_t size = std::max<std::size_t>(8, mSteps.size() * 2);
+    std::vector<Step> steps(size);
+    std::vector<LaneGhost> ghosts(size * mLanes);
+    for (std::size_t i = 0; i < mCount; ++i) {
+        steps[i] = At(i);
+        std::copy_n(mGhosts.data() + Slot(i) * mLanes, mLanes, ghosts.data() + i * mLanes);
+    }
+    mSteps = std::move(steps);
+    mGhosts = std::move(ghosts);
+    mMask = size - 1;
     mHead = 0;
 }
 
@@ -41,7 +67,14 @@ void GhostTrail::clear()
     mHead = 0;
     mCount = 0;
     mOwnAlphas = 0;
-    mLookUp = {};
+    std::fill(mLookUps.begin(), mLookUps.end(), LookUp{});
+}
+
+void GhostTrail::ClearLane(std::size_t lane)
+{
+    for (std::size_t i = 0; i < mCount; ++i)
+        mGhosts[Slot(i) * mLanes + lane].serial = 0;
+    mLookUps[lane] = {};
 }
 
 void GhostTrail::TakeOwnAlphas()
@@ -54,13 +87,13 @@ void GhostTrail::TakeOwnAlphas()
 void GhostTrail::DropFaded()
 {
     if (mOwnAlphas == 0) {
-        // By age alone, the faded ghosts are the oldest: a fade by a positive amount never raises an alpha, one
-        // by 0 or less never takes it to 0 from above it, and a NaN fades every ghost that has been faded.
+        // By age alone, the faded steps are the oldest: a fade by a positive amount never raises an alpha, one
+        // by 0 or less never takes it to 0 from above it, and a NaN fades every step that has been faded.
         while (mCount != 0 && !(AlphaByAge(0) > 0.0f))
-            DropFront(1);
+            DropOldest();
         return;
     }
-    // Ghosts with alphas of their own may have been brightened and faded in any order.
+    // Steps with alphas of their own may have been brightened and faded in any order.
     std::size_t kept = 0;
     std::size_t ownKept = 0;
     for (std::size_t i = 0; i < mCount; ++i) {
@@ -68,8 +101,10 @@ void GhostTrail::DropFaded()
             continue;
         if (i < mOwnAlphas)
             ++ownKept;
-        if (kept != i)
+        if (kept != i) {
             At(kept) = At(i);
+            std::copy_n(mGhosts.data() + Slot(i) * mLanes, mLanes, mGhosts.data() + Slot(kept) * mLanes);
+        }
         ++kept;
     }
     mCount = kept;

@@ -104,8 +104,10 @@ void KCItem::Load(XmlNode object)
 {
     Wake();
     mName = XmlReadText(object, "name", kMaxAttrText);
-    if (XmlGetAttrNode(object, u"orient"))
+    if (XmlGetAttrNode(object, u"orient")) {
         mOrient = XmlReadText(object, "orient", kMaxAttrText);
+        ++mOrientationSets;
+    }
     XmlGetAttrInt(object, u"pos_x", mPosition.x);
     XmlGetAttrInt(object, u"pos_y", mPosition.y);
     NoteShownChange();
@@ -282,6 +284,7 @@ void KCItem::SetSkin(const char* skin, bool applyToParts)
 void KCItem::SetOrientation(const char* orient, bool applyToParts)
 {
     mOrient = orient ? orient : "";
+    ++mOrientationSets;
     if (applyToParts)
         for (auto& part : mParts)
             part->SetOrientation(mOrient.c_str(), true);

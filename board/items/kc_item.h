@@ -153,11 +153,12 @@ public:
     }
     Plix::Point GetPosition() const { return mPosition; }
     Plix::Point GetOffset() const { return mOffset; }
+    PartBase GetPartBase() const { return {std::int64_t{mPosition.x} + mOffset.x, std::int64_t{mPosition.y} + mOffset.y}; }
     // position + offset + partOffset.
     Plix::Point GetPartPos(Plix::Point partOffset) const
     {
-        return {ClampToInt(std::int64_t{mPosition.x} + mOffset.x + partOffset.x),
-                ClampToInt(std::int64_t{mPosition.y} + mOffset.y + partOffset.y)};
+        const PartBase base = GetPartBase();
+        return {ClampToInt(base.x + partOffset.x), ClampToInt(base.y + partOffset.y)};
     }
     bool NameStartsWith(const char* text) const;
     // Hands the parts to the sorter ("held_items" parts excepted).
@@ -174,6 +175,8 @@ public:
     }
     const std::string& GetSkin() const { return mSkin; }
     const std::string& GetOrientation() const { return mOrient; }
+    // Counts the settings of the orientation: while it stands, so does the orientation.
+    std::uint64_t GetOrientationSets() const { return mOrientationSets; }
     const std::string& GetCurrentAnim() const { return mCurrentAnim; }
     const std::vector<std::unique_ptr<KCItemPart>>& GetParts() const { return mParts; }
     const std::vector<IdleAnimRow>& GetIdleRows() const { return mIdleRows; }
@@ -228,6 +231,7 @@ protected:
     bool mHovered = false;
     std::string mSkin;
     std::string mOrient;
+    std::uint64_t mOrientationSets = 0;
     std::string mCurrentAnim;
     std::vector<std::unique_ptr<KCItemPart>> mParts;
     std::vector<IdleAnimRow> mIdleRows;

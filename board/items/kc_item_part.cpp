@@ -52,7 +52,6 @@ KCItemPart::KCItemPart(KCItem& owner) : mOwner(&owner)
 KCItemPart::~KCItemPart()
 {
     ReleaseImages();
-    mGhosts.clear();
 }
 
 PartPropertyEntry KCItemPart::MakeEntry()
@@ -111,6 +110,7 @@ void KCItemPart::Load(XmlNode element)
     int mirror = 0;
     XmlGetAttrInt(element, u"mirror", mirror);
     mMirror = mirror != 0;
+    ++mLookChanges;
     // A given orientation decides the mirroring, whatever "mirror" said.
     const std::string orient = XmlReadText(element, "orient", kMaxAttrText);
     if (!orient.empty())
@@ -154,7 +154,8 @@ void KCItemPart::Load(XmlNode element)
     }
 
     // Ghosts point into the old file's records.
-    mGhosts.clear();
+    if (mTrail)
+        mTrail->ClearLane(mLane);
     mAnim = std::make_unique<KCAnimController>(this);
     if (!mAnim->Take(mOwner->World().Animations().Share(mName)))
         mAnim.reset();
@@ -194,6 +195,7 @@ bool KCItemPart::IsShown() const
 void KCItemPart::SetSkin(const char* skin)
 {
     mNamesPlayed = false;
+    ++mLookChanges;
     const std::string name = skin ? skin : "";
     const auto exchange = mSkinExchange.find(name);
     mSkin = exchange != mSkinExchange.end() ? exchange->second : name;
@@ -203,6 +205,7 @@ void KCItemPart::SetOrientation(const char* orient, bool replay)
 {
     if (orient && *orient) {
         mNamesPlayed = false;
+        ++mLookChanges;
         const std::string value = orient;
         mMirror = value[0] == 'm';
         mOrient = mMirror ? value.substr(1) : value;
@@ -360,9 +363,9 @@ void KCItemPart::SetFonts(Plix::Font* font, Plix::Font* outlineFont)
     mTextDirty = true;
 }
 
-void KCItemPart::AddTrailGhost(std::uint32_t tint, bool reuseLookUp)
+void KCItemPart::AddTrailGhost(bool reuseLookUp)
 {
-    if (!mAnim)
+    if (!mAnim || !mTrail)
         return;
     // The frame of the steps its item coasted without visiting the part.
     mOwner->CatchUpCoasting();
@@ -370,7 +373,7 @@ void KCItemPart::AddTrailGhost(std::uint32_t tint, bool reuseLookUp)
     // looked up again only when the animation's file, record or frame changed.
     const KCAnimController::State state = mAnim->GetState();
     const bool shown = state == KCAnimController::kPlaying || state == KCAnimController::kHeld;
-    GhostTrail::LookUp& last = mGhosts.LastLookUp();
+    GhostTrail::LookUp& last = mTrail->LastLookUp(mLane);
     const AnmRecord* record;
     const AnmFrame* frame;
     if (reuseLookUp && shown && last.file == mAnim->GetFile() && last.index == mAnim->GetCurrentIndex() &&
@@ -385,7 +388,8 @@ void KCItemPart::AddTrailGhost(std::uint32_t tint, bool reuseLookUp)
     }
     if (!record || !frame)
         return;
-    mGhosts.Add({record, frame, GetDrawPos(), GhostTrail::kStartAlpha, tint});
+    // Its place is worked out when the ghost is read, from the step's base of its item.
+    mTrail->Take(mLane, record, frame, mOffset, mEffectOffset);
 }
 
 void KCItemPart::Update()
@@ -441,17 +445,16 @@ void KCItemPart::Draw(Plix::Graphics& g)
     // The frame of the steps its item coasted without visiting the part.
     mOwner->CatchUpCoasting();
     if (IsShown()) {
-        if (!mGhosts.empty()) {
+        if (mTrail) {
             const float alpha = mAlpha;
-            for (std::size_t i = 0; i < mGhosts.size(); ++i) {
-                const TrailGhost ghost = mGhosts[i];
+            mTrail->GetLane(mLane).ForEach([&](const TrailGhost& ghost) {
                 const std::uint32_t tint = mTint;
                 mAlpha = ghost.alpha / 255.0f;
                 mTint = ghost.tint;
                 Plix::Image* image = mAnim ? mAnim->GetImage(ghost.record) : nullptr;
                 DrawFrame(g, ghost.position, image, ghost.record->mirrorWidth, *ghost.frame);
                 mTint = tint;
-            }
+            });
             mAlpha = alpha;
         }
         const KCAnimController::State state = mAnim ? mAnim->GetState() : KCAnimController::kIdle;

@@ -106,11 +106,17 @@ public:
     void SendMessage(const std::string& message);
     // Text shown in place of the animation, wrapped into a width x height image; empty: back to the animation.
     void SetText(std::u16string text, int width, int height);
-    // A ghost of the frame the part shows, where it shows it (none while no record plays). reuseLookUp: the record
-    // and frame of the last ghost serve again while the animation stands on the same file, record and frame.
-    void AddTrailGhost(std::uint32_t tint, bool reuseLookUp = true);
-    // Every ghost fades by fade (0..255 scale); faded ones go.
-    void UpdateTrail(float fade) { mGhosts.Fade(fade); }
+    // The trail the part leaves its ghosts in, as its lane there (null: none); the trail is its item's and
+    // outlives the part's use of it.
+    void JoinTrail(GhostTrail* trail, std::size_t lane)
+    {
+        mTrail = trail;
+        mLane = lane;
+    }
+    // Its lane's ghost in the trail's newest step: the frame the part shows, where it shows it (none while no
+    // record plays). reuseLookUp: the record and frame of the last ghost serve again while the animation stands
+    // on the same file, record and frame.
+    void AddTrailGhost(bool reuseLookUp = true);
 
     void Update();
     // Whether Update would change nothing: hidden, or nothing of it runs.
@@ -132,12 +138,7 @@ public:
     void DrawFrame(Plix::Graphics& g, Plix::Point position, Plix::Image* image, int mirrorWidth,
                    const AnmFrame& frame);
     // item position + item offset + part offset + effect offset.
-    Plix::Point GetDrawPos() const
-    {
-        const Plix::Point base = mOwner->GetPartPos(mOffset);
-        return {ClampToInt(std::int64_t{base.x} + mEffectOffset[0]),
-                ClampToInt(std::int64_t{base.y} + mEffectOffset[1])};
-    }
+    Plix::Point GetDrawPos() const { return PartDrawPoint(mOwner->GetPartBase(), mOffset, mEffectOffset); }
     // The record name for anim in the current skin and orientation.
     std::string RecordName(std::string_view anim) const;
     // The same into out, whose room it reuses (asked every step).
@@ -152,6 +153,9 @@ public:
     const std::string& GetSkin() const { return mSkin; }
     const std::string& GetOrientation() const { return mOrient; }
     bool IsMirrored() const { return mMirror; }
+    // Counts the calls that may change the skin, the orientation or the mirroring: while it stands, so do they,
+    // unless the part's effect wrote them through its bound values.
+    std::uint64_t GetLookChanges() const { return mLookChanges; }
     bool IsPlainName() const { return mPlainName; }
     bool IsVisible() const { return mVisible; }
     bool IsZOver() const { return mZOver; }
@@ -163,7 +167,7 @@ public:
     // Moves the part within its item (a popup placed at another item's anchor); the effect's offset adds to it.
     void SetOffset(Plix::Point offset) { mOffset = offset; }
     // Oldest first.
-    const GhostTrail& GetGhosts() const { return mGhosts; }
+    GhostTrail::Lane GetGhosts() const { return mTrail ? mTrail->GetLane(mLane) : GhostTrail::Lane(); }
     bool HasText() const { return mHasText; }
     Plix::MemoryImage* GetTextImage() const { return mTextImage.get(); }
     void SetTint(std::uint32_t argb) { mTint = argb; }
@@ -204,7 +208,8 @@ private:
     Plix::Font* mOutlineFont = nullptr;
     std::uint32_t mTextColor = 0;
     std::uint32_t mOutlineTextColor = 0;
-    GhostTrail mGhosts;
+    GhostTrail* mTrail = nullptr;
+    std::size_t mLane = 0;
     std::uint32_t mTint = 0;
     std::string mName;
     std::string mCurrentAnim;
@@ -214,6 +219,7 @@ private:
     Plix::Point mOffset;
     Plix::Point mOrderPoints[kOrderPoints];
     bool mMirror = false;
+    std::uint64_t mLookChanges = 0;
 };
 
 // A part of the world named "item:part" or "item:part$n" (n from 1): the n-th part of that name of the item. Null,

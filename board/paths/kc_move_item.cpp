@@ -66,6 +66,29 @@ void KCMoveItem::Load(XmlNode object)
     KCItem::Load(object);
     mStartPoint = XmlReadText(object, "start_point", 127);
     mCurrentPoint = mStartPoint;
+    JoinTrails();
+}
+
+void KCMoveItem::Unload()
+{
+    for (auto& part : mParts)
+        part->JoinTrail(nullptr, 0);
+    mTrails.clear();
+    KCItem::Unload();
+}
+
+void KCMoveItem::JoinTrails()
+{
+    mTrails.clear();
+    if (WalkerShortcuts::enabled) {
+        mTrails.emplace_back(mParts.size());
+        for (std::size_t i = 0; i < mParts.size(); ++i)
+            mParts[i]->JoinTrail(&mTrails[0], i);
+        return;
+    }
+    mTrails.resize(mParts.size());
+    for (std::size_t i = 0; i < mParts.size(); ++i)
+        mParts[i]->JoinTrail(&mTrails[i], 0);
 }
 
 void KCMoveItem::LoadCharacter()
@@ -166,17 +189,6 @@ bool KCMoveItem::WalkTo(const std::string& point, float speed)
     return true;
 }
 
-void KCMoveItem::SetTrail(bool on, float fade, float interval)
-{
-    if (on) {
-        if (!mTrailOn)
-            mTrailTimer = 0;
-        mTrailFade = fade;
-        mTrailInterval = interval;
-    }
-    mTrailOn = on;
-}
-
 void KCMoveItem::UpdateDepthLines()
 {
     const Plix::Point at = mPosition;
@@ -249,17 +261,19 @@ void KCMoveItem::Update()
     if (mGhostsMayStand) {
         const float fade = mTrailFade * dt;
         bool standing = false;
-        for (auto& part : mParts) {
-            part->UpdateTrail(fade);
-            standing = standing || !part->GetGhosts().empty();
+        for (GhostTrail& trail : mTrails) {
+            trail.Fade(fade);
+            standing = standing || !trail.empty();
         }
         mGhostsMayStand = standing;
     }
     if (mTrailOn) {
         mTrailTimer += dt;
         if (mTrailTimer >= mTrailInterval) {
+            for (GhostTrail& trail : mTrails)
+                trail.AddStep(mGhostColor, GetPartBase());
             for (auto& part : mParts)
-                part->AddTrailGhost(mGhostColor, WalkerShortcuts::enabled);
+                part->AddTrailGhost(WalkerShortcuts::enabled);
             mTrailTimer = 0;
             mGhostsMayStand = true;
         }

@@ -3,15 +3,20 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
+#include "board/items/ghost_trail.h"
 #include "board/items/kc_item.h"
 
 class KCPathWalker;
 
-// The walkers' shortcuts: the heroine's hands checked against counted changes of her pose and orientation rather
-// than by their names, and handed to the depth sorter once for each of its rebuilds; her speed's upgrade entry kept
+// The walkers' shortcuts: the heroine's hands checked against counted changes of her pose and orientation and of
+// their parts' looks rather than by their names, and handed to the depth sorter once for each of its rebuilds; her
+// speed's upgrade entry kept
 // while the upgrade lists stand; a trail's ghost taking the last one's record and frame while its part stands on
-// them. Off, every step does all of it; the tests play both.
+// them; one trail for all the parts, a lane each, its steps faded once. Off, every step does all of it, and each
+// part has a trail of its own; the tests play both (a walker made while they are off keeps its parts' own
+// trails).
 namespace WalkerShortcuts {
 inline bool enabled = true;
 }  // namespace WalkerShortcuts
@@ -34,8 +39,10 @@ public:
     bool IsMovable() const override { return true; }
     bool IsMoving() const override { return mMoving; }
     bool IsBusy() const override { return mMoving || IsTimerRunning(); }
-    // The item, then its start point.
+    // The item, then its start point; the parts join the trail.
     void Load(XmlNode object) override;
+    // The parts leave the trail first.
+    void Unload() override;
     void Update() override;
 
     virtual void LoadCharacter();
@@ -55,7 +62,17 @@ public:
     // Starts walking to the point; false when the item is not placed, already there (or walking there), has no
     // walker or speed, or no path leads there.
     bool WalkTo(const std::string& point, float speed);
-    void SetTrail(bool on, float fade, float interval);
+    // Asked every step by the heroine.
+    void SetTrail(bool on, float fade, float interval)
+    {
+        if (on) {
+            if (!mTrailOn)
+                mTrailTimer = 0;
+            mTrailFade = fade;
+            mTrailInterval = interval;
+        }
+        mTrailOn = on;
+    }
     void SetGhostColor(uint32_t argb) { mGhostColor = argb; }
 
     // The orientation of a walking direction (screen pixels, y down): eight sectors, straight ones a sixteenth
@@ -92,7 +109,12 @@ protected:
     // The direction FacingFor last worked out, and its orientation (empty: none yet).
     Plix::Point mFacingDirection;
     std::string mFacing;
-    // Whether a part may still hold a ghost of the trail: false once every part's trail was seen empty, until the
-    // next ghost.
+    // Where the parts leave their ghosts: one trail with a lane for each part, or (without the walkers' shortcuts)
+    // a trail for each. Made with the parts, never grown while they point into it.
+    std::vector<GhostTrail> mTrails;
+    // Whether a ghost of the trail may still stand: false once every trail was seen empty, until the next step.
     bool mGhostsMayStand = true;
+
+private:
+    void JoinTrails();
 };

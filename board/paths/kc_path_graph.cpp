@@ -179,17 +179,21 @@ bool KCPathGraph::FindPath(const std::string& from, const std::string& to)
     constexpr int kSelf = -2;
     const int start = startAt->second;
     const int target = targetAt->second;
-    std::vector<float> cost(points.size(), 0.0f);
-    std::vector<int> predecessor(points.size(), kUnreached);
+    std::vector<float>& cost = mRoom.cost;
+    std::vector<int>& predecessor = mRoom.predecessor;
+    cost.assign(points.size(), 0.0f);
+    predecessor.assign(points.size(), kUnreached);
     predecessor[start] = kSelf;
 
     // Relaxation frontier by frontier, each in name order. Equal costs replace the predecessor (the route relaxed
     // last decides), but only when the edge adds to the cost: otherwise two points joined by an edge of no
     // length would take each other as predecessor without end. Costs then only grow along a route, so no point
     // is reached twice on one route and the search ends.
-    std::vector<int> frontier{start};
-    std::vector<char> queued(points.size(), 0);
-    std::vector<int> next;
+    std::vector<int>& frontier = mRoom.frontier;
+    std::vector<char>& queued = mRoom.queued;
+    std::vector<int>& next = mRoom.next;
+    frontier.assign(1, start);
+    queued.assign(points.size(), 0);
     while (!frontier.empty()) {
         next.clear();
         for (const int point : frontier) {
@@ -219,7 +223,8 @@ bool KCPathGraph::FindPath(const std::string& from, const std::string& to)
 
     if (predecessor[target] == kUnreached)
         return false;
-    std::vector<int> route;
+    std::vector<int>& route = mRoom.route;
+    route.clear();
     for (int at = target; at != kSelf && route.size() <= points.size(); at = predecessor[at])
         route.push_back(at);
     if (route.back() != start || route.size() < 2)

@@ -85,4 +85,15 @@ private:
     std::vector<PathSegment> mPath;
     bool mComposable = false;
     SearchGraph mSearch;
+    // The search's working lists, kept with their room from one search to the next (a walker searches at every
+    // task).
+    struct SearchRoom {
+        std::vector<float> cost;
+        std::vector<int> predecessor;
+        std::vector<char> queued;
+        std::vector<int> frontier;
+        std::vector<int> next;
+        std::vector<int> route;
+    };
+    SearchRoom mRoom;
 };

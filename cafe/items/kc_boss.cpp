@@ -29,6 +29,9 @@ namespace {
 
 constexpr const char* kBodyPart = "boss";
 constexpr const char* kHandPartName = "held_items";
+// Her speed's upgrade, asked at every step of a walk.
+const std::string kSpeedUpgradeObject = "boss";
+const std::string kSpeedUpgradeKind = "speed";
 constexpr const char* kEmptyPlate = "0000";
 constexpr int kLevelWithRedTrail = 59;
 constexpr float kTrailFade = 500.0f;
@@ -85,15 +88,13 @@ void KCBoss::SetHands(const std::string& primary, const std::string& secondary)
 
 bool KCBoss::IsSpeedUpgradeBought() const
 {
-    static const std::string kObject = "boss";
-    static const std::string kKind = "speed";
     if (!WalkerShortcuts::enabled)
-        return mCafe.Rules().HasUpgrade(kObject, kKind);
+        return mCafe.Rules().HasUpgrade(kSpeedUpgradeObject, kSpeedUpgradeKind);
     // Asked at every step of a walk: the entry is looked up by name again only when the lists were read again;
     // whether it is bought is asked each time (the profile's and survival's flags change from outside).
     CafeUpgrades& upgrades = mCafe.Rules().GetUpgrades();
     if (!mSpeedEntryFound || mSpeedEntryLists != upgrades.GetListsRead()) {
-        mSpeedEntry = upgrades.FindUpgrade(kObject, kKind);
+        mSpeedEntry = upgrades.FindUpgrade(kSpeedUpgradeObject, kSpeedUpgradeKind);
         mSpeedEntryLists = upgrades.GetListsRead();
         mSpeedEntryFound = true;
     }
@@ -476,6 +477,7 @@ void KCBoss::NoteHandPart(HandShown& shown, int i, const KCItemPart& part)
     shown.skin[i] = part.GetSkin();
     shown.partOrient[i] = part.GetOrientation();
     shown.mirror[i] = part.IsMirrored();
+    shown.lookChanges[i] = part.GetLookChanges();
 }
 
 bool KCBoss::HandPartsStand(int firstPart, bool withoutEffects) const
@@ -487,8 +489,13 @@ bool KCBoss::HandPartsStand(int firstPart, bool withoutEffects) const
             continue;
         const bool visible = i == 1 || !shown.brush;
         if ((withoutEffects && part->GetEffect()) || mHandRecords[firstPart + i].empty() ||
-            part->IsVisible() != visible || part->IsMirrored() != shown.mirror[i] ||
-            part->GetSkin() != shown.skin[i] || part->GetOrientation() != shown.partOrient[i])
+            part->IsVisible() != visible)
+            return false;
+        // Without an effect to write them, the skin, orientation and mirroring stand while nothing set them.
+        if (WalkerShortcuts::enabled && !part->GetEffect() && part->GetLookChanges() == shown.lookChanges[i])
+            continue;
+        if (part->IsMirrored() != shown.mirror[i] || part->GetSkin() != shown.skin[i] ||
+            part->GetOrientation() != shown.partOrient[i])
             return false;
     }
     return true;
@@ -516,10 +523,61 @@ bool KCBoss::IsHandAsShown(int firstPart, const std::string& p, std::string_view
 
 void KCBoss::NoteOrientation()
 {
+    // Asked several times a step: her orientation's name is compared only when it was set since the last note.
+    if (WalkerShortcuts::enabled && mOrientationSetsNoted == GetOrientationSets())
+        return;
+    mOrientationSetsNoted = GetOrientationSets();
     if (!WalkerShortcuts::enabled || mPoseOrient != GetOrientation()) {
         mPoseOrient = GetOrientation();
         ++mOrientRound;
     }
+}
+
+bool KCBoss::IsHandHidden(int firstPart) const
+{
+    for (int n : {firstPart, firstPart + 1}) {
+        const KCItemPart* part = mHandParts[n];
+        if ((part && (part->GetEffect() || part->IsVisible())) || !mHandRecords[n].empty())
+            return false;
+    }
+    return true;
+}
+
+void KCBoss::NoteHandsLeft()
+{
+    HandsLeft& left = mHandsLeft;
+    // Would the hands' showing leave everything as it stands, were it asked again with nothing changed? A play
+    // may have changed another hand's parts after that hand was shown.
+    left.valid = WalkerShortcuts::enabled &&
+                 (product.empty() ? IsHandHidden(0) : IsHandAsShown(0, product, HandAnim(mPoseAnim, true))) &&
+                 (mSecondary.empty() ? IsHandHidden(2) : IsHandAsShown(2, mSecondary, HandAnim(mPoseAnim, false)));
+    if (!left.valid)
+        return;
+    left.poseRound = mPoseRound;
+    left.orientRound = mOrientRound;
+    left.primary = product;
+    left.secondary = mSecondary;
+    for (int n = 0; n < kHandParts; ++n) {
+        if (const KCItemPart* part = mHandParts[n]) {
+            left.visible[n] = part->IsVisible();
+            left.lookChanges[n] = part->GetLookChanges();
+        }
+    }
+}
+
+bool KCBoss::HandsStandAsLeft() const
+{
+    const HandsLeft& left = mHandsLeft;
+    if (!WalkerShortcuts::enabled || !left.valid || left.poseRound != mPoseRound || left.orientRound != mOrientRound ||
+        left.primary != product || left.secondary != mSecondary)
+        return false;
+    for (int n = 0; n < kHandParts; ++n) {
+        const KCItemPart* part = mHandParts[n];
+        if (part && (part->GetEffect() || part->IsVisible() != left.visible[n] ||
+                     part->GetLookChanges() != left.lookChanges[n]))
+            return false;
+    }
+    return true;
 }
 
 void KCBoss::OnPostUpdate()
@@ -531,15 +589,18 @@ void KCBoss::OnPostUpdate()
         ++mPoseRound;
     }
     NoteOrientation();
-    // An empty hand is hidden every update, mostly as it stands.
-    if (product.empty())
-        HideHand(0);
-    else
-        ShowHand(0, product, HandAnim(mPoseAnim, true));
-    if (mSecondary.empty())
-        HideHand(2);
-    else
-        ShowHand(2, mSecondary, HandAnim(mPoseAnim, false));
+    // An empty hand is hidden every update, a held one shown, mostly as they stand.
+    if (!HandsStandAsLeft()) {
+        if (product.empty())
+            HideHand(0);
+        else
+            ShowHand(0, product, HandAnim(mPoseAnim, true));
+        if (mSecondary.empty())
+            HideHand(2);
+        else
+            ShowHand(2, mSecondary, HandAnim(mPoseAnim, false));
+        NoteHandsLeft();
+    }
     // The sorter keeps the children until its next rebuild of the draw list: handed to it again before that, they
     // would change nothing.
     KCZOrder& sorter = mWorld.ZOrder();
@@ -560,6 +621,7 @@ void KCBoss::LoadCharacter()
         record.clear();
     for (HandShown& shown : mHandShown)
         shown.valid = false;
+    mHandsLeft.valid = false;
     mBodyPart = nullptr;
     mFrontChildrenRound = kNoRound;
     KCMoveItem::LoadCharacter();

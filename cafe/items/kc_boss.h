@@ -111,6 +111,8 @@ private:
     std::string mPoseOrient;
     std::uint64_t mPoseRound = 0;
     std::uint64_t mOrientRound = 0;
+    // Her count of orientation settings at the last NoteOrientation.
+    std::uint64_t mOrientationSetsNoted = kNoRound;
     // The sorter's round of children in which her hands were last handed to it (see KCZOrder::GetChildrenRound).
     std::uint64_t mFrontChildrenRound = kNoRound;
     // What the last full ShowHand of each hand (by its first part / 2) was asked and left.
@@ -128,8 +130,28 @@ private:
         std::string skin[2];
         std::string partOrient[2];
         bool mirror[2] = {false, false};
+        // The parts' counts of calls that set those (KCItemPart::GetLookChanges).
+        std::uint64_t lookChanges[2] = {0, 0};
     };
     HandShown mHandShown[kHandParts / 2];
+    // What the last full showing of both hands left, when asked again with nothing changed it would leave them so
+    // (valid): the rounds of her pose and orientation, the hands' products, and each part's visibility and count of
+    // look changes (none of them with an effect).
+    struct HandsLeft {
+        bool valid = false;
+        std::uint64_t poseRound = kNoRound;
+        std::uint64_t orientRound = kNoRound;
+        std::string primary;
+        std::string secondary;
+        bool visible[kHandParts] = {false, false, false, false};
+        std::uint64_t lookChanges[kHandParts] = {0, 0, 0, 0};
+    };
+    HandsLeft mHandsLeft;
+    // Whether an empty hand's parts stand hidden as HideHand leaves them, without effects.
+    bool IsHandHidden(int firstPart) const;
+    void NoteHandsLeft();
+    // Whether the hands stand as their last full showing left them (see HandsLeft).
+    bool HandsStandAsLeft() const;
     static void NoteHandPart(HandShown& shown, int i, const KCItemPart& part);
     // Whether the hand's parts stand as its last full ShowHand noted them: shown as its product wants, with the
     // records it played, skinned and turned as noted (and, withoutEffects, none driven by an effect).

@@ -1,9 +1,9 @@
 // Days of the game's own pack played twice by the same player on the same seed: once with the walkers' shortcuts
 // (the heroine's hands checked against counted changes of her pose and orientation, handed to the depth sorter
-// once for each of its rebuilds; her trail faded and taken in one walk of her parts) and once with every step doing
-// all of it. After every step the heroine must stand as in the other play: her place, pose, orientation and hands,
-// each part's look and animation and its trail's newest ghost and oldest fade; and the draw list the sorter
-// rebuilds every so many steps must be the same, her hands in it.
+// once for each of its rebuilds; her parts' ghosts in one trail, a lane each) and once with every step doing all
+// of it (each part with a trail of its own). After every step the heroine must stand as in the other play: her
+// place, pose, orientation and hands, each part's look and animation, its trail's count of ghosts, newest ghost and
+// oldest fade; and the draw list the sorter rebuilds every so many steps must be the same, her hands in it.
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ std::string DescribeHeroine(const KCBoss& boss)
             << part->GetGhosts().size();
         if (const KCAnimController* anim = part->GetAnimation())
             out << " rec" << anim->GetCurrentIndex() << " f" << anim->GetFrameIndex() << " s" << anim->GetState();
-        const GhostTrail& ghosts = part->GetGhosts();
+        const GhostTrail::Lane ghosts = part->GetGhosts();
         if (!ghosts.empty()) {
             // The newest ghost as taken; the oldest's fade (all fade by the same rule).
             const TrailGhost newest = ghosts.back();

@@ -364,9 +364,16 @@ protected:
         World().DestroyItems();
         World().ReleaseQueuedImages();
     }
+    // The part's ghosts go into a trail of its own, as a walker's parts go into its trail.
+    void TakeGhost(std::uint32_t tint) {
+        legs->JoinTrail(&trail, 0);
+        trail.AddStep(tint, boss->GetPartBase());
+        legs->AddTrailGhost();
+    }
     enginetest::PictureApp app;
     KCItem* boss = nullptr;
     KCItemPart* legs = nullptr;
+    GhostTrail trail;
 };
 
 
@@ -404,8 +411,10 @@ TEST_F(AnimatedPartTest, ImagesOfTheSkinAreLoadedAheadAndReleasedThroughTheQueue
 }
 
 TEST_F(AnimatedPartTest, GhostsFadeOutAndDrawWhereTheyWereTaken) {
-    legs->AddTrailGhost(0xFF00FF00);
+    TakeGhost(0xFF00FF00);
+    // Neither the item's move nor the part's new offset moves the ghost.
     boss->SetPosition({50, 20});
+    legs->SetOffset({5, 0});
     DrawLog screen;
     Plix::Graphics g(&screen);
     legs->Draw(g);
@@ -413,11 +422,11 @@ TEST_F(AnimatedPartTest, GhostsFadeOutAndDrawWhereTheyWereTaken) {
     EXPECT_EQ(screen.draws[0].dest.x, 11 + 1) << "taken at 10 + 1, drawn at the frame's offset";
     EXPECT_EQ(screen.draws[0].tint.green, 255);
     EXPECT_EQ(screen.draws[0].tint.alpha, static_cast<int>(255.0f * (70.0f / 255.0f)));
-    EXPECT_EQ(screen.draws[1].dest.x, 51 + 1);
+    EXPECT_EQ(screen.draws[1].dest.x, 55 + 1);
     EXPECT_EQ(screen.draws[1].tint, Color::White);
 
     for (int i = 1; i <= 7; ++i) {
-        legs->UpdateTrail(10.0f);
+        trail.Fade(10.0f);
         EXPECT_EQ(legs->GetGhosts().size(), i < 7 ? 1u : 0u) << "after " << i << " updates";
     }
 }
@@ -426,19 +435,19 @@ TEST_F(AnimatedPartTest, GhostsFadeOutAndDrawWhereTheyWereTaken) {
 // one before an older one after a fade that brightened them.
 TEST_F(AnimatedPartTest, FadedGhostsGoWhereverTheyStand) {
     for (int i = 0; i < 3; ++i) {
-        legs->AddTrailGhost(0);
-        legs->UpdateTrail(30.0f);
+        TakeGhost(0);
+        trail.Fade(30.0f);
     }
     EXPECT_EQ(legs->GetGhosts().size(), 2u) << "70 - 3 x 30 is gone, the younger ones stay";
-    legs->UpdateTrail(30.0f);
+    trail.Fade(30.0f);
     EXPECT_EQ(legs->GetGhosts().size(), 1u);
-    legs->UpdateTrail(30.0f);
+    trail.Fade(30.0f);
     EXPECT_TRUE(legs->GetGhosts().empty());
 
-    legs->AddTrailGhost(0);
-    legs->UpdateTrail(-50.0f);  // 120
-    legs->AddTrailGhost(0xFF0000FF);  // 70, after a brighter one
-    legs->UpdateTrail(100.0f);  // 20 and -30
+    TakeGhost(0);
+    trail.Fade(-50.0f);  // 120
+    TakeGhost(0xFF0000FF);  // 70, after a brighter one
+    trail.Fade(100.0f);  // 20 and -30
     ASSERT_EQ(legs->GetGhosts().size(), 1u);
     EXPECT_EQ(legs->GetGhosts().front().tint, 0u) << "the younger one faded first";
     EXPECT_FLOAT_EQ(legs->GetGhosts().front().alpha, 20.0f);
@@ -484,10 +493,10 @@ TEST_F(AnimatedPartTest, ADrawAndAGhostShowTheFrameACoastingPartReached) {
             drawnFrames.insert(drawn);
         }
         if (i % 11 == 0) {
-            legs->AddTrailGhost(0);
+            TakeGhost(0);
             EXPECT_EQ(legs->GetGhosts().back().frame->x / 4, legs->GetAnimation()->GetFrameIndex())
                 << "taken after step " << i;
-            legs->UpdateTrail(255.0f);
+            trail.Fade(255.0f);
         }
     }
     EXPECT_EQ(drawnFrames.size(), 3u) << "the frames the run shows before its end were drawn";

@@ -254,4 +254,20 @@ TEST_F(WalkingTest, TheTrailLeavesAGhostPerIntervalAndFadesAfterItStops)
     EXPECT_TRUE(body.GetGhosts().empty());
 }
 
+TEST_F(WalkingTest, EachGhostStandsWhereItsPartWasWhenTaken)
+{
+    // A ghost every step of a walk: the newest where the part draws now, the older ones behind it.
+    boss_->SetAnimation("idle", true);
+    boss_->SetTrail(true, 100, 0.0f);
+    boss_->AddTask(At("oven"));
+    const KCItemPart& body = *boss_->GetParts()[0];
+    for (int i = 0; i < 60; ++i) {
+        Step(1);
+        ASSERT_FALSE(body.GetGhosts().empty());
+        EXPECT_EQ(body.GetGhosts().back().position, body.GetDrawPos()) << "after step " << i;
+    }
+    EXPECT_TRUE(boss_->IsMoving());
+    EXPECT_LT(body.GetGhosts().front().position.x, body.GetGhosts().back().position.x);
+}
+
 }  // namespace
