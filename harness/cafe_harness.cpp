@@ -150,7 +150,7 @@ void CafeHarness::InstallListeners()
 {
     // The café's state is rebuilt by its resets: the listener goes back in whenever it is gone.
     CafeState& state = mBoard->GetState();
-    if (!state.trace)
+    if (!state.trace && mKeepTrace)
         state.trace = [this](const std::string& event) { Note(event); };
 }
 
@@ -458,8 +458,20 @@ std::string CafeHarness::TextVar(const std::string& name) const
     return vars ? Plix::WStringToString(vars->Get(name)) : std::string();
 }
 
+void CafeHarness::KeepTrace(bool keep)
+{
+    mKeepTrace = keep;
+    if (!mBoard)
+        return;
+    if (!keep)
+        mBoard->GetState().trace = nullptr;
+    InstallListeners();
+}
+
 void CafeHarness::Note(const std::string& event)
 {
+    if (!mKeepTrace)
+        return;
     char prefix[kTracePrefix + 8];
     std::snprintf(prefix, sizeof prefix, "%6d %8.2f ", mSteps, static_cast<double>(LevelTime()));
     mTrace.push_back(prefix + event);
