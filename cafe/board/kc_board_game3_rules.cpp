@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <string_view>
 
 #include "board/items/kc_pick_item.h"
 #include "board/level/career_layout.h"
@@ -84,11 +85,12 @@ namespace {
 
 // The clients a visit of the type comes as: standing ones for "client", those at a table for "family"; null for
 // any other type.
-std::deque<KCClient*>* FreeClientsFor(CafeState& cafe, const std::string& type)
+std::deque<KCClient*>* FreeClientsFor(CafeState& cafe, std::string_view type)
 {
-    if (type == "client")
+    using namespace std::string_view_literals;
+    if (type == "client"sv)
         return &cafe.freeStandClients;
-    if (type == "family")
+    if (type == "family"sv)
         return &cafe.freeSitClients;
     return nullptr;
 }
