@@ -472,9 +472,11 @@ void CafeHarness::Note(const std::string& event)
 {
     if (!mKeepTrace)
         return;
-    char prefix[kTracePrefix + 8];
-    std::snprintf(prefix, sizeof prefix, "%6d %8.2f ", mSteps, static_cast<double>(LevelTime()));
-    mTrace.push_back(prefix + event);
+    const std::string_view columns = mColumns.Format(mSteps, static_cast<double>(LevelTime()));
+    std::string line;
+    line.reserve(columns.size() + event.size());
+    line.append(columns).append(event);
+    mTrace.push_back(std::move(line));
     if (mEcho)
         mEcho(mTrace.back());
 }

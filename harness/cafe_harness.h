@@ -11,6 +11,7 @@
 #include "harness/harness_random.h"
 #include "harness/place_aims.h"
 #include "harness/recording_cafe_shell.h"
+#include "harness/trace_columns.h"
 
 namespace Plix {
 class Widget;
@@ -184,6 +185,7 @@ private:
     std::vector<std::string> mTrace;
     std::function<void(const std::string&)> mEcho;
     bool mKeepTrace = true;
+    TraceColumns mColumns;
     std::string mWatchedCutscene;
     PlaceAims mAims;
     // The bot's look: each step's is made over the last.
