@@ -60,6 +60,8 @@ void PlayDay(benchmark::State& state)
         const std::clock_t cpuStart = std::clock();
         const Clock::time_point start = Clock::now();
         CafeHarness harness(content, seed);
+        // Nobody reads the trace here.
+        harness.KeepTrace(false);
         if (!harness.IsReady() || !harness.Load(day)) {
             state.SkipWithError(harness.GetError().c_str());
             return;

@@ -154,7 +154,7 @@ void CafeHarness::InstallListeners()
 {
     // The café's state is rebuilt by its resets: the listener goes back in whenever it is gone.
     CafeState& state = mBoard->GetState();
-    if (!state.trace)
+    if (!state.trace && mKeepTrace)
         state.trace = [this](const std::string& event) { Note(event); };
 }
 
@@ -462,11 +462,25 @@ std::string CafeHarness::TextVar(const std::string& name) const
     return vars ? Plix::WStringToString(vars->Get(name)) : std::string();
 }
 
+void CafeHarness::KeepTrace(bool keep)
+{
+    mKeepTrace = keep;
+    if (!mBoard)
+        return;
+    if (!keep)
+        mBoard->GetState().trace = nullptr;
+    InstallListeners();
+}
+
 void CafeHarness::Note(const std::string& event)
 {
-    char prefix[kTracePrefix + 8];
-    std::snprintf(prefix, sizeof prefix, "%6d %8.2f ", mSteps, static_cast<double>(LevelTime()));
-    mTrace.push_back(prefix + event);
+    if (!mKeepTrace)
+        return;
+    const std::string_view columns = mColumns.Format(mSteps, static_cast<double>(LevelTime()));
+    std::string line;
+    line.reserve(columns.size() + event.size());
+    line.append(columns).append(event);
+    mTrace.push_back(std::move(line));
     if (mEcho)
         mEcho(mTrace.back());
 }

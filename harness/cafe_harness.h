@@ -11,6 +11,7 @@
 #include "harness/harness_random.h"
 #include "harness/place_aims.h"
 #include "harness/recording_cafe_shell.h"
+#include "harness/trace_columns.h"
 
 namespace Plix {
 class Widget;
@@ -144,6 +145,11 @@ public:
     std::vector<std::string> Events(const std::string& prefix = {}) const;
     // Each trace line is also handed here as it is made (cafe_sim prints them).
     void SetTraceEcho(std::function<void(const std::string& line)> echo) { mEcho = std::move(echo); }
+    // Whether trace lines are made at all (they are by default). A caller that neither reads the trace nor has it
+    // echoed (a quiet run, a benchmark) turns them off: the café's events are then not even formatted, and the
+    // trace stays empty.
+    void KeepTrace(bool keep);
+    bool KeepsTrace() const { return mKeepTrace; }
     // A line of the caller's own in the trace.
     void Note(const std::string& event);
     HarnessRandom& Random() { return mRandom; }
@@ -178,6 +184,8 @@ private:
     std::vector<std::string> mChannels;
     std::vector<std::string> mTrace;
     std::function<void(const std::string&)> mEcho;
+    bool mKeepTrace = true;
+    TraceColumns mColumns;
     std::string mWatchedCutscene;
     PlaceAims mAims;
     // The bot's look: each step's is made over the last.

@@ -480,10 +480,14 @@ std::uint64_t NextVersion()
 
 // What the tutorial's dialogs showed, and what it followed from: the list of the HUD's dialogs and the count of
 // changes to the widgets' visibility, places, sizes and children, which decide all that a dialog shows here (its
-// name stays).
+// name stays). While every dialog's own flag is clear none shows, however the widgets move, until a visibility
+// changes somewhere: that count alone is kept to then (the row slides on most steps, the tutorial's dialogs are
+// hidden on most days).
 struct DialogsSeen {
     bool valid = false;
     std::uint64_t hitChanges = 0;
+    std::uint64_t visibilityChanges = 0;
+    bool allHidden = false;
     const KCDialog* const* list = nullptr;
     std::size_t count = 0;
 };
@@ -494,13 +498,18 @@ void SeeDialogs(const KBoard_Hud* hud, DialogsSeen& seen, SeenCafe& view)
     const std::uint64_t hitChanges = Plix::HitChanges::Count();
     const KCDialog* const* list = dialogs ? dialogs->data() : nullptr;
     const std::size_t count = dialogs ? dialogs->size() : 0;
-    if (seen.valid && seen.hitChanges == hitChanges && seen.list == list && seen.count == count)
+    const std::uint64_t visibilityChanges = Plix::VisibilityChanges::Count();
+    if (seen.valid && seen.list == list && seen.count == count &&
+        (seen.hitChanges == hitChanges || (seen.allHidden && seen.visibilityChanges == visibilityChanges)))
         return;
-    seen = {true, hitChanges, list, count};
+    seen = {true, hitChanges, visibilityChanges, true, list, count};
     view.dialogs.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const KCDialog* dialog = list[i];
-        if (!dialog->visible || !dialog->IsVisibleInTree())
+        if (!dialog->visible)
+            continue;
+        seen.allHidden = false;
+        if (!dialog->IsVisibleInTree())
             continue;
         const KCButton* button = FindShownButton(*dialog);
         view.dialogs.push_back({dialog->GetName(), button != nullptr,

@@ -301,10 +301,13 @@ void KCBoard_Game::UpdateEvents()
 
 void KCBoard_Game::SpawnDueEvent(int kind)
 {
-    if (ClientVisitPtr visit = mEventQueue.PeekDue(kind)) {
-        if (SpawnClient(visit))
-            mEventQueue.Pop(kind);
-    }
+    const ClientVisitPtr* due = mEventQueue.DueFront(kind);
+    if (!due || !MayPlace(**due))
+        return;
+    // Held while it spawns: what the spawn sets off may change the queue.
+    const ClientVisitPtr visit = *due;
+    if (SpawnClient(visit))
+        mEventQueue.Pop(kind);
 }
 
 // --- money and days ---

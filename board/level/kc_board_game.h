@@ -154,6 +154,9 @@ protected:
     virtual void OnSurvivalDayDone() = 0;
     // True when the client was placed: only then is its arrival taken off the queue.
     virtual bool SpawnClient(const ClientVisitPtr& visit) = 0;
+    // False only where SpawnClient would refuse the visit now and change nothing: a due visit may wait many
+    // steps for a place, and is then not offered at each.
+    virtual bool MayPlace(const ClientVisit& /*visit*/) const { return true; }
     virtual void OnPause() = 0;
     virtual void OnResume() = 0;
     // Spawns the due arrivals: one kind offered by weight in survival; in career at most one of each kind.

@@ -130,8 +130,14 @@ const ClientVisitPtr* KCEventQueue::Front(int kind) const
 
 ClientVisitPtr KCEventQueue::PeekDue(int kind) const
 {
+    const ClientVisitPtr* due = DueFront(kind);
+    return due ? *due : nullptr;
+}
+
+const ClientVisitPtr* KCEventQueue::DueFront(int kind) const
+{
     const ClientVisitPtr* front = Front(kind);
-    return front && (*front)->time <= mClock ? *front : nullptr;
+    return front && (*front)->time <= mClock ? front : nullptr;
 }
 
 bool KCEventQueue::IsKindDone(int kind) const

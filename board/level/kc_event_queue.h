@@ -46,6 +46,8 @@ public:
 
     // The kind's next arrival when it is due, else null.
     ClientVisitPtr PeekDue(int kind) const;
+    // The same in place in the queue (valid until the queue changes).
+    const ClientVisitPtr* DueFront(int kind) const;
     bool IsKindDone(int kind) const;
     bool IsEmpty() const { return IsKindDone(kClient) && IsKindDone(kFamily); }
     // Issues the kind's next arrival (fixed list) or replaces it with a newly drawn one (generator).

@@ -140,6 +140,7 @@ protected:
     void CheckGoals() override;
     void OnSurvivalDayDone() override;
     bool SpawnClient(const ClientVisitPtr& visit) override;
+    bool MayPlace(const ClientVisit& visit) const override;
     void OnPause() override {}
     void OnResume() override;
     void OnLevelLoadFailed() override;

@@ -2,11 +2,14 @@
 // goals, survival lives and stages, the mini-game's bonuses, the end test, the result and its recording.
 
 #include <algorithm>
+#include <deque>
+#include <string_view>
 
 #include "board/items/kc_pick_item.h"
 #include "board/level/career_layout.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/board/mini_game_bonus.h"
+#include "cafe/items/cafe_item_shortcuts.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
@@ -78,19 +81,40 @@ void KCBoard_Game3::UpdateLevelRules()
 
 // --- arrivals and picks ---
 
+namespace {
+
+// The clients a visit of the type comes as: standing ones for "client", those at a table for "family"; null for
+// any other type.
+std::deque<KCClient*>* FreeClientsFor(CafeState& cafe, std::string_view type)
+{
+    using namespace std::string_view_literals;
+    if (type == "client"sv)
+        return &cafe.freeStandClients;
+    if (type == "family"sv)
+        return &cafe.freeSitClients;
+    return nullptr;
+}
+
+}  // namespace
+
 bool KCBoard_Game3::SpawnClient(const ClientVisitPtr& visit)
 {
     CafeState& cafe = mCafe.State();
     if (!visit || !cafe.tutorial.IsActionAllowed(TutorialAction::ClientsArrive))
         return false;
-    bool placed = false;
-    if (visit->type == "client")
-        placed = SpawnStandClient(cafe, visit, 100.0f);
-    else if (visit->type == "family")
-        placed = SpawnSitClient(cafe, visit, 100.0f);
-    if (placed)
-        cafe.tutorial.ApplyRule(TutorialKey::ClientPlaced);
-    return placed;
+    std::deque<KCClient*>* clients = FreeClientsFor(cafe, visit->type);
+    if (!clients || !KCClient::SpawnFromFreeListOf(*clients, visit, 100.0f))
+        return false;
+    cafe.tutorial.ApplyRule(TutorialKey::ClientPlaced);
+    return true;
+}
+
+bool KCBoard_Game3::MayPlace(const ClientVisit& visit) const
+{
+    if (!CafeItemShortcuts::enabled)
+        return true;
+    const std::deque<KCClient*>* clients = FreeClientsFor(mCafe.State(), visit.type);
+    return clients && KCClient::Offers(*clients);
 }
 
 void KCBoard_Game3::GamePick(KCPickItem* item)

@@ -162,7 +162,7 @@ KCClient* FindClientByName(const CafeState& cafe, const std::string& name)
 bool KCClient::SpawnFromFreeListOf(std::deque<KCClient*>& list, const ClientVisitPtr& visit, float patience)
 {
     // Only the front is offered: while it rests, the places behind it wait too.
-    if (!visit || list.empty() || list.front()->IsResting())
+    if (!visit || !Offers(list))
         return false;
     KCClient* client = list.front();
     if (client->GetState() != ClientState::Free) {

@@ -85,6 +85,9 @@ public:
     const ClientSkinConfig* SkinConfigFor(const std::string& skin) const;
     // Takes the front of a free list for a visit; false when it is empty or its front still rests.
     static bool SpawnFromFreeListOf(std::deque<KCClient*>& list, const ClientVisitPtr& visit, float patience);
+    // Whether the list offers a client to a visit now (its front, unless it rests); if not, SpawnFromFreeListOf
+    // refuses the visit and changes nothing.
+    static bool Offers(const std::deque<KCClient*>& list) { return !list.empty() && !list.front()->IsResting(); }
 
 protected:
     // Keeps a state change from starting another of the same kind while it runs: the nested change is ignored.

@@ -191,11 +191,9 @@ void TutorialController::Apply(const TutorialStep& step)
         step.callback(*this);
 }
 
-bool TutorialController::IsActionAllowed(TutorialAction action) const
+bool TutorialController::IsActionLocked(TutorialAction action) const
 {
-    if (!mTable)
-        return true;
-    return (mLockedActions & (Bit(TutorialAction::Everything) | Bit(action))) == 0;
+    return (mLockedActions & (Bit(TutorialAction::Everything) | Bit(action))) != 0;
 }
 
 bool TutorialController::IsObjectAllowed(const std::string& name) const

@@ -80,7 +80,8 @@ public:
     // the HUD lacks is not started, for nothing else would unlock the game.
     void StartBonusTutorial(int type);
     void ApplyRule(TutorialKey key);
-    bool IsActionAllowed(TutorialAction action) const;
+    // Asked by the clients and the cooks at every step: without a tutorial, in place.
+    bool IsActionAllowed(TutorialAction action) const { return !mTable || !IsActionLocked(action); }
     bool IsObjectAllowed(const std::string& name) const;
     // The next scripted mini-game piece type, or -1.
     int NextScriptedValue();
@@ -125,6 +126,7 @@ private:
     void Apply(const TutorialStep& step);
     bool Matches(const TutorialStep& step, TutorialKey key) const;
     static std::uint32_t Bit(TutorialAction action);
+    bool IsActionLocked(TutorialAction action) const;
 
     const TutorialTable* mTable = nullptr;
     int mStepIndex = 0;

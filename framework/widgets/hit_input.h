@@ -7,21 +7,31 @@
 
 namespace Plix {
 
-// The count of changes, anywhere in the process, to what decides which widget lies under the pointer: the
-// positions, sizes, insets, visibility, flag modifiers and enabled state of widgets and the children of every node. A look at the pointer
-// made while the count stood still finds what the last one found.
-class HitChanges {
+// A count of changes anywhere in the process, one for each kind (Kind names it). Widgets may be built on a loading
+// thread: the count is kept atomic, its order does not matter.
+template <class Kind>
+class ChangeCount {
 public:
     static uint64_t Count() { return sCount.load(std::memory_order_relaxed); }
-    // Widgets may be built on a loading thread: the count is kept atomic, its order does not matter.
     static void Note() { sCount.fetch_add(1, std::memory_order_relaxed); }
 
 private:
     static inline std::atomic<uint64_t> sCount{0};
 };
 
-// A field of a widget that decides the hit test: it reads as its value, and a write that changes it is counted.
-template <class T>
+// The count of changes to what decides which widget lies under the pointer: the positions, sizes, insets,
+// visibility, flag modifiers and enabled state of widgets and the children of every node. A look at the pointer
+// made while the count stood still finds what the last one found.
+class HitChanges : public ChangeCount<HitChanges> {};
+
+// The count of changes to whether a widget is visible: a share of the changes above that moves far less often (a
+// widget that slides changes the other count at every step). While it stands, a widget whose own flag was clear
+// is still hidden.
+class VisibilityChanges : public ChangeCount<VisibilityChanges> {};
+
+// A field of a widget that decides the hit test: it reads as its value, and a write that changes it is counted
+// (a visibility flag among the visibility changes too).
+template <class T, bool kVisibility = false>
 class HitInput {
 public:
     HitInput() = default;
@@ -34,6 +44,8 @@ public:
         if (mValue != value) {
             mValue = value;
             HitChanges::Note();
+            if constexpr (kVisibility)
+                VisibilityChanges::Note();
         }
         return *this;
     }
@@ -43,6 +55,9 @@ public:
 private:
     T mValue{};
 };
+
+// A widget's own visibility.
+using HitVisibility = HitInput<bool, true>;
 
 // A node's flag modifiers, each half counted as the fields above.
 struct HitFlagsMod {

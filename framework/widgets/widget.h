@@ -82,7 +82,7 @@ public:
     virtual Rect GetInnerRect();
 
     // Counted, as the position: they decide which widget lies under the pointer.
-    HitInput<bool> visible = true;
+    HitVisibility visible = true;
     HitInput<bool> mouseVisible = true;
     HitInput<bool> disabled = false;
     bool hasFocus = false;

@@ -11,10 +11,12 @@
 #include "cafe/comix/kc_comix.h"
 #include "cafe/minigame/kc_mini_game.h"
 #include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
 #include "harness/cafe_harness.h"
 #include "harness/harness_board.h"
+#include "harness/player_cafe_bot.h"
 #include "platform/files/paths.h"
 #include "tests/harness/cafe_fixture.h"
 
@@ -242,6 +244,35 @@ TEST(CafeHarnessTest, TheSameSeedAndScriptGiveTheSameTrace)
     };
     const std::string first = play(5);
     EXPECT_EQ(play(5), first);
+}
+
+// A run that keeps no trace (a quiet cafe_sim, the benchmark) plays the same day step for step, and the café is
+// given no listener to format its events for, not even after the level's load rebuilds its state.
+TEST(CafeHarnessTest, ATraceNotKeptIsNotMadeAndPlayGoesOnAsWithIt)
+{
+    const auto play = [](bool keep) {
+        CafeFixture fixture;
+        CafeHarness harness(fixture.Path(), 5);
+        harness.KeepTrace(keep);
+        EXPECT_TRUE(harness.Load(1)) << harness.GetError();
+        PlayerCafeBot bot(PlayerStyle::Skilled(), 5);
+        std::vector<std::string> steps;
+        for (int i = 0; i < 60000 && !harness.LevelEnded(); ++i) {
+            harness.RunBot(bot, 1);
+            EXPECT_EQ(static_cast<bool>(harness.Board().GetState().trace), keep) << "step " << i;
+            steps.push_back(std::to_string(harness.Steps()) + " " + std::to_string(harness.Money()) + " " +
+                            std::to_string(harness.LevelTime()) + " " + std::to_string(harness.Sounds().size()) +
+                            " " + std::to_string(harness.Shell().results.size()));
+        }
+        EXPECT_TRUE(harness.LevelEnded());
+        EXPECT_EQ(harness.Trace().empty(), !keep);
+        return steps;
+    };
+    const std::vector<std::string> kept = play(true);
+    const std::vector<std::string> unkept = play(false);
+    ASSERT_EQ(kept.size(), unkept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        ASSERT_EQ(kept[i], unkept[i]) << "step " << i;
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Days of the game's own pack played twice by the same player on the same seed: once with the café items' own
 // shortcuts (a waiting client's patience falling by itself above its quiet floor, a cook's soiling tint written only
-// when it changes) and once with every step taking the whole of the rules. After every step each client and cook
-// must stand as in the other play: its state, its patience or tidiness to the bit, its timers, its parts, the tint
-// of its table's soiling, and whether its indicators sleep.
+// when it changes, a due visit not offered while no client is free for it) and once with every step taking the
+// whole of the rules. After every step each client and cook must stand as in the other play: its state, its
+// patience or tidiness to the bit, its timers, its parts, the tint of its table's soiling, and whether its
+// indicators sleep; and the visits issued and the free clients' lists must be the same.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_status_indicators.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/world/cafe_state.h"
 #include "engine/anm/kc_anim_controller.h"
 #include "harness/cafe_harness.h"
 #include "tests/harness/bot_play.h"
@@ -71,7 +74,16 @@ std::vector<std::string> PlayDay(const std::string& pack, const cafetest::BotPla
 {
     CafeItemShortcuts::enabled = shortcuts;
     std::vector<std::string> steps = cafetest::PlayByBot(pack, play, 40000, [](CafeHarness& harness, int) {
-        std::string line = std::to_string(harness.Board().GetMoney()) + '\n';
+        KCBoard_Game3& board = harness.Board();
+        const KCEventQueue& queue = board.GetEventQueue();
+        const CafeState& cafe = board.GetState();
+        std::string line = std::to_string(board.GetMoney()) + " visits " +
+                           std::to_string(queue.GetIssuedCount(KCEventQueue::kClient)) + ' ' +
+                           std::to_string(queue.GetIssuedCount(KCEventQueue::kFamily)) + " free";
+        for (const std::deque<KCClient*>* clients : {&cafe.freeStandClients, &cafe.freeSitClients})
+            for (const KCClient* client : *clients)
+                line += ' ' + client->Name();
+        line += '\n';
         for (const auto& item : harness.Board().World().Items())
             line += Describe(*item);
         return line;

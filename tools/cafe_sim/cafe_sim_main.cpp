@@ -224,7 +224,9 @@ int main(int argc, char** argv)
     }
 
     CafeHarness harness(options.content, options.seed);
-    if (!options.quiet)
+    if (options.quiet)
+        harness.KeepTrace(false);
+    else
         harness.SetTraceEcho([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     if (!harness.IsReady())
         Finish(Fail(kExitNoContent, harness.GetError()));

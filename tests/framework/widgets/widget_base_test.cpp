@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
+#include "framework/widgets/hit_input.h"
 #include "framework/widgets/widget.h"
 #include "tests/framework/widgets/widget_test_support.h"
 
@@ -31,6 +33,28 @@ TEST(WidgetBase, ClickCodesMapToButtonAndCount) {
         up.replace(up.find("Down"), 4, "Up");
         EXPECT_EQ(log, (Log{c.down, "w:Release 3,4", up})) << c.code;
     }
+}
+
+// Whether a widget shows is counted apart from its other hit inputs: a look that saw a set of widgets hidden
+// keeps that while widgets only move.
+TEST(WidgetBase, VisibilityChangesAreCountedApartFromMoves) {
+    Log log;
+    RecordingWidget w(log, "w");
+    const auto counts = [] {
+        return std::make_pair(Plix::HitChanges::Count(), Plix::VisibilityChanges::Count());
+    };
+    auto before = counts();
+    w.x = w.x + 5;
+    w.disabled = !w.disabled;
+    EXPECT_GT(counts().first, before.first);
+    EXPECT_EQ(counts().second, before.second);
+    before = counts();
+    w.visible = !w.visible;
+    EXPECT_GT(counts().first, before.first);
+    EXPECT_GT(counts().second, before.second);
+    before = counts();
+    w.visible = static_cast<bool>(w.visible);
+    EXPECT_EQ(counts(), before) << "the same value written again";
 }
 
 TEST(WidgetBase, ColourTableGrowsWithOpaqueBlackAndIgnoresBadIndices) {

@@ -64,6 +64,13 @@ inline ClientVisitPtr MakeVisit(const std::string& type, std::vector<std::string
     return visit;
 }
 
+// The café board with its two questions about a due visit open to the tests.
+class ArrivalsBoard : public KCBoard_Game3 {
+public:
+    using KCBoard_Game3::MayPlace;
+    using KCBoard_Game3::SpawnClient;
+};
+
 class ClientTest : public itemtest::ItemTest {
 protected:
     ClientTest()
@@ -134,7 +141,7 @@ protected:
         EXPECT_FALSE(client->Interact(World().Heroine(), false));
     }
 
-    KCBoard_Game3 board;
+    ArrivalsBoard board;
     CafeWorld& cafeWorld = board.GetCafeWorld();
     CafeState& state = board.GetState();
     std::unique_ptr<XmlDocument> config;

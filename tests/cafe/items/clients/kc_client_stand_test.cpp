@@ -127,6 +127,49 @@ TEST_F(StandClientTest, TheFrontFreePlaceStillRestingBlocksEveryArrival)
     EXPECT_EQ(second->GetState(), ClientState::Free);
 }
 
+// A due visit is not offered to the board while no client is free for it; wherever it is not offered, the spawn
+// would have refused it and changed nothing. A client still serving a visit at the front of the list is offered,
+// as the spawn takes it off the list for the places behind it.
+TEST_F(StandClientTest, ADueVisitIsOfferedWhereverItsSpawnWouldDoSomething)
+{
+    const auto offer = [&](const char* type, bool offered, bool placed) {
+        SCOPED_TRACE(type);
+        const std::deque<KCClient*> stand = state.freeStandClients;
+        const std::deque<KCClient*> sit = state.freeSitClients;
+        const std::vector<KCClient*> active = state.activeClients;
+        const ClientVisitPtr visit = MakeVisit(type, {"calm"}, {"0100"});
+        const bool mayPlace = board.MayPlace(*visit);
+        EXPECT_EQ(mayPlace, offered);
+        EXPECT_EQ(board.SpawnClient(visit), placed);
+        if (!mayPlace) {
+            EXPECT_EQ(state.freeStandClients, stand);
+            EXPECT_EQ(state.freeSitClients, sit);
+            EXPECT_EQ(state.activeClients, active);
+        }
+    };
+    offer("visitor", false, false);
+    KCClient* first = Arrive("calm", {"0100"}, 100.0f);
+    offer("client", true, true);
+    offer("client", false, false);  // both places taken
+    // The first leaves while its place rests; the second is hidden while it still serves its visit.
+    state.bonus.clientPause = 5.0f;
+    first->SetState(ClientState::Free);
+    state.bonus.clientPause = 0.0f;
+    offer("client", false, false);
+    KCClient* second = Stand("client02");
+    second->SetVisible(false);
+    ASSERT_EQ(state.freeStandClients, (std::deque<KCClient*>{first, second}));
+    Step(1.0f, 5);
+    offer("client", true, true);
+    ASSERT_EQ(state.freeStandClients, (std::deque<KCClient*>{second}));
+    offer("client", true, false);
+    EXPECT_TRUE(state.freeStandClients.empty()) << "taken off until it leaves";
+    offer("client", false, false);
+    // The family's table.
+    offer("family", true, true);
+    offer("family", false, false);
+}
+
 // Leaving hides a client, and its effect may hide it once more.
 TEST_F(StandClientTest, HidingTwiceLeavesOneFreeListEntry)
 {
