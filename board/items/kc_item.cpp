@@ -26,7 +26,7 @@ constexpr std::size_t kMaxCoastParts = 0xFFFF;
 
 }  // namespace
 
-KCItem::KCItem(BoardWorld& world) : mWorld(world)
+KCItem::KCItem(BoardWorld& world) : mWorld(world), mClock(world.Clock())
 {
     mPartTable.placed = &mPlaced;
 }
@@ -139,13 +139,13 @@ void KCItem::Unload()
     mEffect.reset();
 }
 
-void KCItem::Update()
+void KCItem::UpdateEffect(float dt)
 {
-    const float dt = mWorld.Clock().Step();
-    if (mEffect)
-        mEffect->Update(dt);
-    if (mPlaced && mVisible)
-        UpdateShown(dt);
+    mEffect->Update(dt);
+}
+
+void KCItem::SleepIfStill()
+{
     if (mMaySleep < 0)
         mMaySleep = UpdatesPartsOnly() ? 1 : 0;
     if (mMaySleep && IsStill())
