@@ -1,16 +1,20 @@
 // The board's depth sorting and path finding on a busy café: 58 static items of one depth line and four parts
 // hanging on it (290 parts) with 10 parts of walking items, and a walking graph of 60 points. Rows, in
 // microseconds per call:
-//   ZOrder/Build          the grid filled from the registered lines and the static order (relations and walk;
-//                         once per level)
-//   ZOrder/Register       the whole per-level work: clearing the 1024 x 768 grid, registering every part and
-//                         Build
+//   ZOrder/Build          the coverage map made from the registered lines and the static order (relations and
+//                         walk; once per level)
+//   ZOrder/Register       the whole per-level work: clearing, registering every part and Build
 //   ZOrder/DrawList       a dirty rebuild of the draw list (every frame in which something walked)
+//   ZOrder/DrawListBusy   the same with 18 walkers of five parts each, 40 to 160 pixels wide (a full café)
+//   ZOrder/DrawListCold   DrawListBusy with the caches filled by other work before each rebuild, as a frame's
+//                         drawing leaves them (32 MB written between rebuilds, outside the timing)
 //   Path/FindPath         shortest paths between 16 fixed pairs of points, per path
 // There is no outside peer for these: nothing else on this machine orders parts by depth lines or walks these
 // graphs. The goal they serve is a whole busy café frame at 60 frames a second, within 16.7 ms (board_frame_bench
 // measures that frame).
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <random>
 #include <string>
@@ -47,7 +51,8 @@ struct Cafe {
     std::vector<std::unique_ptr<Part>> parts;
     std::vector<std::pair<Part*, bool>> registrations;  // part, movable
 
-    Cafe()
+    // walkers walking items of partsEach parts; busy ones are of several widths.
+    explicit Cafe(int walkers = 5, int partsEach = 2)
     {
         std::mt19937 random(2024);
         auto jitter = [&](int range) { return static_cast<int>(random() % (2 * range + 1)) - range; };
@@ -60,11 +65,12 @@ struct Cafe {
             for (int hanging = 0; hanging < 4; ++hanging)
                 Add("part", {}, {}, {}, line, false);
         }
-        // Walkers, two parts each, between the rows.
-        for (int walker = 0; walker < 5; ++walker) {
-            const int x = 100 + walker * 180, y = 160 + walker * 110;
-            for (int part = 0; part < 2; ++part)
-                Add("walker", {x - 20, y}, {x, y}, {x + 20, y}, nullptr, true);
+        // Walkers between the rows.
+        for (int walker = 0; walker < walkers; ++walker) {
+            const int x = 100 + (walker * 180) % 900, y = 160 + (walker * 110) % 600;
+            const int half = partsEach > 2 ? 20 + static_cast<int>(random() % 60) : 20;
+            for (int part = 0; part < partsEach; ++part)
+                Add("walker", {x - half, y}, {x, y}, {x + half, y}, nullptr, true);
         }
     }
 
@@ -118,6 +124,34 @@ void ZOrder_DrawList(benchmark::State& state)
     state.counters["drawn_parts"] = static_cast<double>(order->GetDrawList(false).size());
 }
 BENCHMARK(ZOrder_DrawList)->Unit(benchmark::kMicrosecond);
+
+void ZOrder_DrawListBusy(benchmark::State& state)
+{
+    const Cafe cafe(18, 5);
+    auto order = std::make_unique<KCZOrder>();
+    cafe.Register(*order);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(order->GetDrawList(true).data());
+    state.counters["drawn_parts"] = static_cast<double>(order->GetDrawList(false).size());
+}
+BENCHMARK(ZOrder_DrawListBusy)->Unit(benchmark::kMicrosecond);
+
+void ZOrder_DrawListCold(benchmark::State& state)
+{
+    const Cafe cafe(18, 5);
+    auto order = std::make_unique<KCZOrder>();
+    cafe.Register(*order);
+    std::vector<unsigned char> other(std::size_t{32} << 20);
+    unsigned char round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(other.begin(), other.end(), ++round);
+        benchmark::DoNotOptimize(other.data());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(order->GetDrawList(true).data());
+    }
+}
+BENCHMARK(ZOrder_DrawListCold)->Unit(benchmark::kMicrosecond);
 
 void Path_FindPath(benchmark::State& state)
 {

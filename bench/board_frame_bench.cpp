@@ -66,6 +66,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "graphics/display/dd_image_factory.h"
 #include "graphics/display/dd_interface.h"
+#include "graphics/fonts/sys_font_factory.h"
 #include "graphics/imagefiles/image_lib_image.h"
 #include "graphics/imagefiles/image_readers.h"
 #include "platform/display/display_device.h"
@@ -325,6 +326,7 @@ public:
 
         Plix::AppServices services;
         services.images = &images_;
+        services.fonts = &fonts_;
         engine_ = std::make_unique<FrameBenchEngine>(std::move(services), folder_, &sound_);
         window_ = SDL_CreateWindow("bench", 0, 0, kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
         if (!window_ || !engine_->AttachDisplay(SDL_GetWindowID(window_), depth))
@@ -495,6 +497,7 @@ private:
 
     int depth_;
     Plix::DDImageFactory images_;
+    Plix::SysFontFactory fonts_;
     plat::RecordingSoundBackend sound_;
     std::unique_ptr<FrameBenchEngine> engine_;
     std::unique_ptr<BenchBoard> board_;

@@ -20,6 +20,7 @@
 #include "framework/app/plix_app_base.h"
 #include "framework/draw/graphics.h"
 #include "fuzz/scratch_dir.h"
+#include "graphics/fonts/sys_font_factory.h"
 #include "graphics/imagefiles/image_lib_image.h"
 #include "graphics/imagefiles/image_readers.h"
 #include "graphics/software/memory_image.h"
@@ -88,7 +89,8 @@ void Run(const std::string& bytes, FuzzApp& app) {
     const XmlNode root = XmlSelectNode(document.Node(), "root");
     TextureRegistry registry(&app);
     registry.Load(root);
-    KCFont fonts(&app);
+    Plix::SysFontFactory sysFonts(&app);
+    KCFont fonts(&app, &sysFonts);
     fonts.Load(root);
     (void)fonts.GetFont("ui");
 

@@ -16,6 +16,7 @@
 #include "cafe/world/engine_cafe_services.h"
 #include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_random.h"
+#include "engine/anm/anm_library.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/text/kc_text_vars.h"
@@ -83,6 +84,9 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix
     // game has it.
     if (!services.images)
         plat::useKeptHeap();
+    // Harnesses played one after another read the same animation files and dialogs again and again: what an
+    // earlier one parsed is shared while the files' bytes stay the same (the dialogs' document below as well).
+    AnmLibrary::KeepParsedFiles(true);
     SetEngineRandomSource(&mRandom);
     SetCosmeticRandomSource(&mCosmeticRandom);
     mSound = std::make_unique<SilentSoundBackend>();
@@ -105,7 +109,7 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix
         Note("sound " + name);
     });
 
-    mUi = XmlOpenDocument(KCEngine::kUiFile);
+    mUi = XmlOpenSharedDocument(KCEngine::kUiFile);
     const XmlNode uiRoot = mUi ? XmlSelectNode(mUi->Node(), "root") : XmlNode();
     if (!uiRoot) {
         mError = std::string(KCEngine::kUiFile) + " missing or without its root element in " + contentDir;

@@ -167,7 +167,7 @@ private:
     std::unique_ptr<SilentSoundBackend> mSound;
     std::unique_ptr<KCEngine> mEngine;
     std::unique_ptr<EngineCafeServices> mServices;
-    std::unique_ptr<XmlDocument> mUi;
+    std::shared_ptr<const XmlDocument> mUi;
     std::unique_ptr<HarnessBoard> mBoard;
     CafeScreen* mScreen = nullptr;
     bool mReady = false;

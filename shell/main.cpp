@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     Plix::CrashReporter::SetApplication(app.get());
     app->Init();
     Plix::CrashReporter::RefreshCrashInfo();
-    if (DebugSettings* debug = DebugSettings::Get()) debug->CreateFonts();
+    if (DebugSettings* debug = DebugSettings::Get()) debug->CreateFonts(fonts);
     Quillory::CrashOnPurposeIfAsked();
     app->Run();
     const int exitCode = app->GetExitCode();

@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <new>
 #include <unordered_set>
 
 #include "board/depth/kc_z_order_line.h"
 #include "board/depth/kc_z_order_lint.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
-#include "platform/system/heap.h"
 
 namespace {
-
-constexpr std::size_t kGridCells = static_cast<std::size_t>(KCZOrder::kScreenWidth) * KCZOrder::kScreenHeight;
 
 bool AutoDump()
 {
@@ -29,33 +25,22 @@ void LogPart(const char* format, const KCDepthPart* part)
 
 }  // namespace
 
-// The grid starts as zero pages of its own mapping (whatever the heap keeps): columns no line reaches never cost
-// memory, and a board that is never drawn never writes it. An all-zero cell is {0, null}. The lines of a level's
-// first load reach most columns: in 2 MB pages the grid comes in with a few faults instead of some thousands, on
-// the loader's way.
-KCZOrder::KCZOrder() : mGrid(static_cast<uint32_t*>(plat::mapZeroedBlock(kGridCells * sizeof(uint32_t))))
-{
-    if (!mGrid)
-        throw std::bad_alloc();
-    plat::useLargePages(mGrid.get(), kGridCells * sizeof(uint32_t));
-}
+KCZOrder::KCZOrder() : mColumnRuns(kScreenWidth + 1, 0) {}
 
 KCZOrder::~KCZOrder() = default;
 
-void KCZOrder::FreeGrid::operator()(uint32_t* cells) const
+KCZOrder::CoverageCell KCZOrder::GetCell(int x, int y) const
 {
-    plat::unmapZeroedBlock(cells, kGridCells * sizeof(uint32_t));
+    const uint32_t* run = RunAt(x, y);
+    if (!run)
+        return {};
+    return CoverageCell{y - RowOf(*run) + 1, PartOf(*run)};
 }
 
 void KCZOrder::Clear()
 {
-    // Only the columns some line reached hold anything.
-    if (mTouchedEnd > mTouchedBegin) {
-        std::fill(mGrid.get() + static_cast<std::size_t>(mTouchedBegin) * kScreenHeight,
-                  mGrid.get() + static_cast<std::size_t>(mTouchedEnd) * kScreenHeight, 0u);
-    }
-    mTouchedBegin = kScreenWidth;
-    mTouchedEnd = 0;
+    std::fill(mColumnRuns.begin(), mColumnRuns.end(), 0u);
+    mRuns.clear();
     mLineParts.clear();
     mHanging.clear();
     mOffScreen.clear();
@@ -100,11 +85,11 @@ void KCZOrder::AddOverPart(KCDepthPart* part)
         mOverParts.push_back(part);
 }
 
-void KCZOrder::FillGrid()
+void KCZOrder::BuildRuns()
 {
     // A cell's nearest line above is the lowest row at or above it that a line covers in its column; of two lines
-    // on one row the earlier registered keeps it. So each column is written once, top to bottom, from its lines'
-    // rows sorted: the cells of line parts bucketed by column (in registration order), each bucket sorted by row.
+    // on one row the earlier registered keeps it. So each column's runs come from its lines' rows sorted: the
+    // cells of line parts bucketed by column (in registration order), each bucket sorted by row.
     const std::size_t parts = std::min(mLineParts.size(), kMaxGridParts);
     std::vector<KCZOrderLine> lines;
     lines.reserve(parts);
@@ -116,36 +101,26 @@ void KCZOrder::FillGrid()
             line.ForEachCell(segment, [&](int x, int) { ++begins[static_cast<std::size_t>(x) + 1]; });
     for (int x = 0; x < kScreenWidth; ++x)
         begins[x + 1] += begins[x];
-    // A mark is a cell's row above its line's number: sorting the marks sorts by row, then by registration.
-    std::vector<uint64_t> marks(begins[kScreenWidth]);
+    // A mark is a run of one cell's line: sorting the marks sorts by row, then by registration.
+    std::vector<uint32_t> marks(begins[kScreenWidth]);
     std::vector<uint32_t> next(begins.begin(), begins.end() - 1);
     for (std::size_t i = 0; i < lines.size(); ++i)
         for (int segment = 0; segment < 2; ++segment)
-            lines[i].ForEachCell(segment, [&](int x, int y) {
-                marks[next[static_cast<std::size_t>(x)]++] = uint64_t(static_cast<uint32_t>(y)) << 32 | (i + 1);
-            });
+            lines[i].ForEachCell(segment, [&](int x, int y) { marks[next[static_cast<std::size_t>(x)]++] = Run(y, i + 1); });
+    mRuns.clear();
+    mRuns.reserve(marks.size());
     for (int x = 0; x < kScreenWidth; ++x) {
+        mColumnRuns[static_cast<std::size_t>(x)] = static_cast<uint32_t>(mRuns.size());
         const auto first = marks.begin() + begins[x];
         const auto last = marks.begin() + begins[x + 1];
-        if (first == last)
-            continue;
-        mTouchedBegin = std::min(mTouchedBegin, x);
-        mTouchedEnd = std::max(mTouchedEnd, x + 1);
         std::sort(first, last);
-        uint32_t* column = mGrid.get() + static_cast<std::size_t>(x) * kScreenHeight;
-        for (auto mark = first; mark != last;) {
-            const int y = static_cast<int>(*mark >> 32);
-            const std::size_t number = static_cast<uint32_t>(*mark);
-            // The later lines on this row lose to the first.
-            auto below = mark + 1;
-            while (below != last && static_cast<int>(*below >> 32) == y)
-                ++below;
-            const int end = below != last ? static_cast<int>(*below >> 32) : kScreenHeight;
-            for (int k = y; k < end; ++k)
-                column[k] = Pack(k - y + 1, number);
-            mark = below;
+        // The later lines on a row lose to the first.
+        for (auto mark = first; mark != last; ++mark) {
+            if (mRuns.size() == mColumnRuns[static_cast<std::size_t>(x)] || RowOf(mRuns.back()) != RowOf(*mark))
+                mRuns.push_back(*mark);
         }
     }
+    mColumnRuns[kScreenWidth] = static_cast<uint32_t>(mRuns.size());
 }
 
 void KCZOrder::Build()
@@ -162,8 +137,10 @@ void KCZOrder::BuildNow()
     mFamilyTops.clear();
     mRelations.clear();
     mDrawList.clear();
+    std::fill(mColumnRuns.begin(), mColumnRuns.end(), 0u);
+    mRuns.clear();
     if (!mLineParts.empty()) {
-        FillGrid();
+        BuildRuns();
         BuildFamilies();
         BuildRelations();
         WalkRelations();
@@ -261,14 +238,16 @@ void KCZOrder::BuildRelations()
         std::unordered_set<KCDepthPart*>& after = found[part];
         for (int segment = 0; segment < 2; ++segment) {
             line.ForEachCell(segment, [&](int x, int y) {
-                const uint32_t* column = mGrid.get() + static_cast<std::size_t>(x) * kScreenHeight;
-                if (PartOf(column[y]) != part)
+                const uint32_t* run = RunAt(x, y);
+                if (!run || PartOf(*run) != part)
                     return;
-                for (int k = y + 1; k < kScreenHeight; ++k) {
-                    KCDepthPart* below = PartOf(column[k]);
+                // The first cell below that another part owns starts the next run of another part.
+                const uint32_t* end = mRuns.data() + mColumnRuns[static_cast<std::size_t>(x) + 1];
+                for (++run; run != end; ++run) {
+                    KCDepthPart* below = PartOf(*run);
                     if (below == part)
                         continue;
-                    if (below && after.insert(below).second)
+                    if (after.insert(below).second)
                         mRelations.emplace_back(part, below);
                     break;
                 }
@@ -385,17 +364,22 @@ void KCZOrder::PlaceMovingPart(KCDepthPart* part)
     // The nearest line above the part's own line: the cell of smallest distance along it, the later on ties, a
     // cell with no line above winning over all.
     const KCZOrderLine line = KCZOrderLine::Of(*part);
+    bool found = false;
+    int32_t nearest = 0;  // the candidate's distance (0: no line above)
     const uint32_t* candidate = nullptr;
-    const auto cellAt = [this](int x, int y) { return &mGrid[static_cast<std::size_t>(x) * kScreenHeight + y]; };
+    const auto consider = [&](int x, int y) {
+        const uint32_t* run = RunAt(x, y);
+        const int32_t distance = run ? y - RowOf(*run) + 1 : 0;
+        if (!found || distance <= nearest) {
+            found = true;
+            nearest = distance;
+            candidate = run;
+        }
+    };
     if (KCZOrderLine::OnScreen(line.points[1]))
-        candidate = cellAt(line.points[1].x, line.points[1].y);
-    for (int segment = 0; segment < 2; ++segment) {
-        line.ForEachCell(segment, [&](int x, int y) {
-            const uint32_t* cell = cellAt(x, y);
-            if (!candidate || DistanceOf(*cell) <= DistanceOf(*candidate))
-                candidate = cell;
-        });
-    }
+        consider(line.points[1].x, line.points[1].y);
+    for (int segment = 0; segment < 2; ++segment)
+        line.ForEachCell(segment, consider);
 
     std::vector<KCDepthPart*> group;
     for (const auto& [parent, child] : mBackChildren) {

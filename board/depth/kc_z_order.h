@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -11,8 +13,8 @@
 
 // The depth sorter: orders the board's parts back to front on the 1024 x 768 screen.
 //
-// Static parts with three on-screen order points are line parts: their depth lines fill a coverage grid that
-// records, for every screen cell, the nearest line above it. Build fills the grid and derives "drawn before"
+// Static parts with three on-screen order points are line parts: their depth lines make a coverage map that
+// tells, for every screen cell, the nearest line above it. Build makes the map and derives "drawn before"
 // relations from it once per level and walks them to the static order. Parts hanging on another part (GetZParent) are drawn
 // directly after the top-level part of their family. GetDrawList slots the moving parts into a copy of the
 // static order next to the nearest line above them and appends the parts that are always on top.
@@ -29,7 +31,7 @@ public:
     KCZOrder(const KCZOrder&) = delete;
     KCZOrder& operator=(const KCZOrder&) = delete;
 
-    // Empties the grid, every list and every registration (between levels).
+    // Empties the map, every list and every registration (between levels).
     void Clear();
     // Registers a part: a movable one is placed anew at every rebuild of the draw list; a static one with three
     // on-screen order points is a line part, or a hanging part when it has a z-parent; any other is never drawn.
@@ -39,7 +41,7 @@ public:
     // Computes the static order from the registered parts; once per level, after every registration.
     void Build();
     // Build only notes that the order is wanted and the first GetDrawList after it computes it: for a program
-    // that never draws (the headless harness), which so never pays for the grid and the relations. The game
+    // that never draws (the headless harness), which so never pays for the map and the relations. The game
     // builds as the level loads, off the main thread. What the accessors below read is then that of the last
     // order computed.
     void SetBuildWhenDrawn(bool deferred) { mBuildWhenDrawn = deferred; }
@@ -62,7 +64,7 @@ public:
         int32_t distance = 0;
         KCDepthPart* part = nullptr;
     };
-    CoverageCell GetCell(int x, int y) const { return Unpack(mGrid[static_cast<std::size_t>(x) * kScreenHeight + y]); }
+    CoverageCell GetCell(int x, int y) const;
 
     // The relations "first drawn before second" the last Build found, in the order found.
     const std::vector<std::pair<KCDepthPart*, KCDepthPart*>>& GetRelations() const { return mRelations; }
@@ -77,39 +79,40 @@ public:
 
 private:
     void BuildNow();
-    void FillGrid();
+    void BuildRuns();
     void BuildFamilies();
     void BuildRelations();
     void WalkRelations();
     void AppendWithFamily(KCDepthPart* part);
     void PlaceMovingPart(KCDepthPart* part);
 
-    // A cell is held in one word, a quarter of a distance and a pointer: the distance in the low bits (it never
-    // exceeds the screen's height) and above it the line part's number (its place in mLineParts plus one; 0
-    // for none). The whole grid is 3 MB, read on every frame a guest moves.
-    static constexpr int kDistanceBits = 10;
-    static_assert(kScreenHeight < (1 << kDistanceBits));
-    static constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
-    static constexpr std::size_t kMaxGridParts = (std::size_t{1} << (32 - kDistanceBits)) - 1;
-    static uint32_t Pack(int32_t distance, std::size_t number)
+    // The nearest line above a cell is that of the lowest row at or above it where a line starts its run down
+    // the column: each column is a short list of such runs, top to bottom, so that a moving part's line, read
+    // across the columns, reads a few words a column next to the last (a grid of every cell, read across, would
+    // read a page a column). A run is one word: its row in the high bits, above the line part's number (its
+    // place in mLineParts plus one).
+    static constexpr int kRowBits = 10;
+    static_assert(kScreenHeight < (1 << kRowBits));
+    static constexpr int kNumberBits = 32 - kRowBits;
+    static constexpr std::size_t kMaxGridParts = (std::size_t{1} << kNumberBits) - 1;
+    static uint32_t Run(int row, std::size_t number)
     {
-        return static_cast<uint32_t>(number) << kDistanceBits | static_cast<uint32_t>(distance);
+        return static_cast<uint32_t>(row) << kNumberBits | static_cast<uint32_t>(number);
     }
-    static int32_t DistanceOf(uint32_t cell) { return static_cast<int32_t>(cell & kDistanceMask); }
-    static std::size_t NumberOf(uint32_t cell) { return cell >> kDistanceBits; }
-    KCDepthPart* PartOf(uint32_t cell) const
+    static int RowOf(uint32_t run) { return static_cast<int>(run >> kNumberBits); }
+    static std::size_t NumberOf(uint32_t run) { return run & kMaxGridParts; }
+    KCDepthPart* PartOf(uint32_t run) const { return mLineParts[NumberOf(run) - 1]; }
+    // The run covering a cell on the screen, or null where no line lies at or above it.
+    const uint32_t* RunAt(int x, int y) const
     {
-        const std::size_t number = NumberOf(cell);
-        return number != 0 ? mLineParts[number - 1] : nullptr;
+        const uint32_t* first = mRuns.data() + mColumnRuns[static_cast<std::size_t>(x)];
+        const uint32_t* last = mRuns.data() + mColumnRuns[static_cast<std::size_t>(x) + 1];
+        const uint32_t* after = std::upper_bound(first, last, Run(y, kMaxGridParts));
+        return after != first ? after - 1 : nullptr;
     }
-    CoverageCell Unpack(uint32_t cell) const { return CoverageCell{DistanceOf(cell), PartOf(cell)}; }
-
-    struct FreeGrid {
-        void operator()(uint32_t* cells) const;
-    };
-    std::unique_ptr<uint32_t[], FreeGrid> mGrid;
-    int mTouchedBegin = kScreenWidth;  // the columns the lines have filled: [begin, end)
-    int mTouchedEnd = 0;
+    // Column x's runs are mRuns[mColumnRuns[x] .. mColumnRuns[x + 1]).
+    std::vector<uint32_t> mColumnRuns;
+    std::vector<uint32_t> mRuns;
     std::vector<KCDepthPart*> mLineParts;
     std::vector<std::pair<KCDepthPart*, KCDepthPart*>> mHanging;  // (part, z-parent)
     // Top-level part -> the parts hanging on it directly or through other hanging parts, in attachment order.

@@ -67,6 +67,11 @@ constexpr std::size_t kMaxAnmPath = 259;
 // Animation files hold a few hundred records; anything far larger is not one of ours.
 constexpr std::size_t kMaxAnmFileBytes = std::size_t{16} << 20;
 
+std::string AnmPath(std::string_view part)
+{
+    return "anm/" + std::string(part) + ".anm";
+}
+
 bool ReadWholePakFile(const std::string& path, std::string& bytes)
 {
     std::string error;
@@ -179,13 +184,22 @@ bool ParseAnmFile(const std::uint8_t* data, std::size_t size, AnmFile& out, std:
 bool ReadAnmFile(std::string_view part, AnmFile& out)
 {
     out = AnmFile{};
-    const std::string path = "anm/" + std::string(part) + ".anm";
     std::string bytes;
-    if (path.size() > kMaxAnmPath || !ReadWholePakFile(path, bytes))
-        return false;
+    return ReadAnmBytes(part, bytes) && ParseAnmBytes(part, bytes, out);
+}
+
+bool ReadAnmBytes(std::string_view part, std::string& bytes)
+{
+    bytes.clear();
+    const std::string path = AnmPath(part);
+    return path.size() <= kMaxAnmPath && ReadWholePakFile(path, bytes);
+}
+
+bool ParseAnmBytes(std::string_view part, std::string_view bytes, AnmFile& out)
+{
     std::string error;
     if (!ParseAnmFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), out, &error)) {
-        plat::logFileFailure(path, error);
+        plat::logFileFailure(AnmPath(part), error);
         return false;
     }
     return true;

@@ -80,3 +80,6 @@ bool ParseAnmFile(const std::uint8_t* data, std::size_t size, AnmFile& out, std:
 // Reads and parses a part's animations, "anm/<part>.anm", through the archive layer. False (with a log line
 // naming the file) when it cannot be read or is damaged.
 bool ReadAnmFile(std::string_view part, AnmFile& out);
+// The two halves of ReadAnmFile: the part's file's bytes, and their parse; each false with the same log line.
+bool ReadAnmBytes(std::string_view part, std::string& bytes);
+bool ParseAnmBytes(std::string_view part, std::string_view bytes, AnmFile& out);

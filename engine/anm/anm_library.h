@@ -19,6 +19,11 @@ public:
     // Lets every file go (a load is over).
     void Clear() { mFiles.clear(); }
 
+    // A process that plays day after day (the headless harness) keeps, while this is on, the files its loads
+    // parse for the loads after: a file read again with the same bytes is shared, not parsed again (a file whose
+    // bytes changed is parsed anew). Off, the kept files go. The game keeps nothing: a day's files go with the day.
+    static void KeepParsedFiles(bool keep);
+
 private:
     // Null for a file that could not be read, so that it is not read again.
     std::map<std::string, std::shared_ptr<const AnmFile>, std::less<>> mFiles;

@@ -47,6 +47,8 @@ public:
     // The file "anm/<name>.anm" read as every controller plays it, to be shared; null (and a log line for a
     // damaged file) when it cannot be read.
     static std::shared_ptr<const AnmFile> ReadForPlay(std::string_view name);
+    // A file as every controller plays it: a single frame never runs, whatever rate the file gives it.
+    static void PrepareForPlay(AnmFile& file);
 
     // The first record with exactly this animation name, or -1.
     int FindIndex(std::string_view name) const;
@@ -188,8 +190,6 @@ private:
     }
     // Playing index afresh would change nothing (see PlayByName).
     bool IsStillReplay(int index) const;
-    // A file as every controller plays it: a single frame never runs, whatever rate the file gives it.
-    static void PrepareForPlay(AnmFile& file);
     // The numbered variants of name found so far, or null when it was never asked for.
     const std::vector<int>* FindVariants(std::string_view name) const;
     // The same, looking them up on the first ask: name01, name02, ... up to the first missing one.

@@ -3,10 +3,10 @@
 #include "engine/xml/xml_access.h"
 #include "framework/draw/color.h"
 #include "framework/draw/font.h"
+#include "framework/draw/font_factory.h"
 #include "framework/draw/graphics.h"
 #include "framework/text/string_convert.h"
 #include "framework/text/string_format.h"
-#include "graphics/fonts/sys_font.h"
 #include "platform/window/virtual_keys.h"
 
 namespace {
@@ -98,13 +98,13 @@ void DebugSettings::LoadUserSettings()
         DbgUpgradeType = upgradeType;
 }
 
-void DebugSettings::CreateFonts()
+void DebugSettings::CreateFonts(Plix::FontFactory& fonts)
 {
     if (!Master)
         return;
-    DebugFonts[0] = std::make_unique<Plix::SysFont>("Courier New", 12, true);
-    DebugFonts[1] = std::make_unique<Plix::SysFont>("Arial", 10);
-    DebugFonts[2] = std::make_unique<Plix::SysFont>("Arial", 14, true);
+    DebugFonts[0] = fonts.MakeSysFont("Courier New", 12, 0, true, false, false);
+    DebugFonts[1] = fonts.MakeSysFont("Arial", 10, 0, false, false, false);
+    DebugFonts[2] = fonts.MakeSysFont("Arial", 14, 0, true, false, false);
 }
 
 void DebugSettings::DeleteFonts()

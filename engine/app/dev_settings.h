@@ -9,6 +9,7 @@
 
 namespace Plix {
 class Font;
+class FontFactory;
 class Graphics;
 }  // namespace Plix
 
@@ -39,8 +40,8 @@ public:
     // Reads usersettings.xml beside the program: with the master on only, each switch from the attribute of its
     // own name on the "usersettings" element (bools as ints != 0, absent ones unchanged).
     void LoadUserSettings();
-    // The overlay's fonts, with the master on only.
-    void CreateFonts();
+    // The overlay's fonts, made by the program's font factory, with the master on only.
+    void CreateFonts(Plix::FontFactory& fonts);
     void DeleteFonts();
     // Developer keys (virtual-key codes). Nothing happens while the master is off.
     void OnKeyUp(uint32_t key);

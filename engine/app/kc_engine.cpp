@@ -72,7 +72,7 @@ KCEngine::KCEngine(Plix::AppServices services, const std::string& contentDir, pl
     mSoundManager = std::make_unique<SoundManager>();
     mMusic = std::make_unique<KCMusic>();
     mTextures = std::make_unique<TextureRegistry>(this);
-    mFonts = std::make_unique<KCFont>(this);
+    mFonts = std::make_unique<KCFont>(this, GetFontFactory());
     mLocTable = std::make_unique<LocTable>();
     mTextVars = std::make_unique<KCTextVars>();
     mParticleSystems = std::make_unique<ParticleSystemSet>();

@@ -4,10 +4,11 @@
 
 #include "engine/xml/xml_access.h"
 #include "framework/draw/font.h"
+#include "framework/draw/font_factory.h"
 #include "graphics/fonts/image_font.h"
-#include "graphics/fonts/sys_font.h"
 
-KCFont::KCFont(Plix::PlixAppBase* engine) : mEngine(engine) {}
+KCFont::KCFont(Plix::PlixAppBase* engine, Plix::FontFactory* systemFonts)
+    : mEngine(engine), mSystemFonts(systemFonts) {}
 
 KCFont::~KCFont() = default;
 
@@ -37,7 +38,9 @@ void KCFont::LoadFontElement(XmlNode element) {
         XmlGetAttrBool(element, u"bold", bold);
         XmlGetAttrBool(element, u"italic", italic);
         XmlGetAttrBool(element, u"underline", underline);
-        font = std::make_unique<Plix::SysFont>(mEngine, face, size, 0, bold, italic, underline);
+        if (mSystemFonts) {
+            font = mSystemFonts->MakeSysFont(face, size, 0, bold, italic, underline);
+        }
     } else if (type == "Image") {
         float scale = 1.0f;
         XmlGetAttrFloat(element, u"scale", scale);

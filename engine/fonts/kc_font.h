@@ -8,6 +8,7 @@
 
 namespace Plix {
 class Font;
+class FontFactory;
 class PlixAppBase;
 }  // namespace Plix
 
@@ -18,17 +19,20 @@ public:
     // Size of a system font whose element gives none.
     static constexpr int kDefaultSize = 12;
 
-    // engine: the application the fonts belong to (image fonts load their pictures through it).
-    explicit KCFont(Plix::PlixAppBase* engine);
+    // engine: the application the fonts belong to (image fonts load their pictures through it). systemFonts:
+    // what makes the system fonts; without one none are made, so that a program that draws no text (the
+    // headless tools) links neither the system fonts nor the libraries behind them.
+    explicit KCFont(Plix::PlixAppBase* engine, Plix::FontFactory* systemFonts = nullptr);
     virtual ~KCFont();
     KCFont(const KCFont&) = delete;
     KCFont& operator=(const KCFont&) = delete;
 
     // Every "font" child of root: type "System" makes a system font from "face", "size", "bold", "italic"
-    // and "underline"; type "Image" an image font from the description file "face", scaled by "scale" (1)
-    // and prepared for drawing. Each element stands alone: an attribute it lacks takes its default, never the
-    // previous element's value. An element without "name" or "face", or of another type, makes nothing. A
-    // later font of the same name takes the name over. Always true.
+    // and "underline" through the system fonts' factory (none without one, nor when it opens no font); type
+    // "Image" an image font from the description file "face", scaled by "scale" (1) and prepared for drawing.
+    // Each element stands alone: an attribute it lacks takes its default, never the previous element's value.
+    // An element without "name" or "face", or of another type, makes nothing. A later font of the same name
+    // takes the name over. Always true.
     bool Load(XmlNode root);
 
     // The font of the name, or null; a name never loaded is entered with no font.
@@ -40,6 +44,7 @@ private:
     void LoadFontElement(XmlNode element);
 
     Plix::PlixAppBase* mEngine;
+    Plix::FontFactory* mSystemFonts;
     std::map<std::string, std::unique_ptr<Plix::Font>> mFonts;
 };
 

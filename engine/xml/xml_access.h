@@ -58,6 +58,10 @@ bool XmlLoadFile(std::string_view path, XmlDocument& document);
 bool XmlLoadBytes(std::string_view bytes, XmlDocument& document, std::string* error = nullptr);
 // Create + load; null when the file does not load (logged as by XmlLoadFile).
 std::unique_ptr<XmlDocument> XmlOpenDocument(std::string_view path);
+// The same for a document only read, never written, that a process reads again and again (the headless harness's
+// dialogs, once a play): while the file's bytes stay what they were, the document made from them last time is
+// shared rather than parsed anew. It is kept for the rest of the process.
+std::shared_ptr<const XmlDocument> XmlOpenSharedDocument(std::string_view path);
 // The top-level element of that name of a document read from path. A null handle when there is no document (its
 // failure was logged when it was read) or when the document has no such element, which is logged here: one line
 // naming the file and the element it lacks.

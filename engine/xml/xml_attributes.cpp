@@ -6,52 +6,55 @@
 
 #include "engine/app/utf8_cut.h"
 #include "engine/xml/xml_access.h"
+#include "engine/xml/xml_attribute_index.h"
 #include "engine/xml/xml_model.h"
 #include "framework/text/string_convert.h"
-
-using xml_detail::Element;
 
 namespace {
 
 // XmlGetAttrBool compares only values shorter than this with "true"; longer ones go to the int rule.
 constexpr std::size_t kBoolBufferLength = 16;
 
-pugi::xml_attribute Find(XmlNode node, std::string_view name)
+using Found = xml_detail::XmlAttributeIndex::Found;
+
+Found Find(XmlNode node, std::string_view name)
 {
-    const pugi::xml_node element = Element(node);
-    if (!element || name.empty())
-        return pugi::xml_attribute();
-    // The model's own look-up takes a terminated name: a short one is copied out for it (a name with a NUL
-    // inside matches no attribute). Names are compared whole either way.
-    constexpr std::size_t kShortName = 64;
-    if (name.size() < kShortName) {
-        if (name.find('\0') != std::string_view::npos)
-            return pugi::xml_attribute();
-        char terminated[kShortName];
-        std::memcpy(terminated, name.data(), name.size());
-        terminated[name.size()] = '\0';
-        return element.attribute(terminated);
-    }
-    for (pugi::xml_attribute attribute : element.attributes()) {
-        if (name == attribute.name())
-            return attribute;
-    }
-    return pugi::xml_attribute();
+    return xml_detail::XmlAttributeIndex::Find(node, name);
 }
 
-// Attribute names are ASCII: those are narrowed a unit to a byte, without the full conversion.
-std::string Narrow(std::u16string_view name)
-{
-    std::string narrow(name.size(), '\0');
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] >= 0x80)
-            return Plix::WStringToString(std::u16string(name));
-        narrow[i] = static_cast<char>(name[i]);
+// Attribute names are ASCII: those are narrowed a unit to a byte, short ones in place, without the full
+// conversion.
+class Narrow {
+public:
+    explicit Narrow(std::u16string_view name)
+    {
+        bool ascii = true;
+        for (char16_t unit : name)
+            ascii = ascii && unit < 0x80;
+        if (!ascii) {
+            mLong = Plix::WStringToString(std::u16string(name));
+            mView = mLong;
+        } else if (name.size() <= sizeof mShort) {
+            for (std::size_t i = 0; i < name.size(); ++i)
+                mShort[i] = static_cast<char>(name[i]);
+            mView = std::string_view(mShort, name.size());
+        } else {
+            mLong.assign(name.begin(), name.end());
+            mView = mLong;
+        }
     }
-    return narrow;
-}
+    Narrow(const Narrow&) = delete;
+    Narrow& operator=(const Narrow&) = delete;
 
-pugi::xml_attribute Find(XmlNode node, std::u16string_view name) { return Find(node, Narrow(name)); }
+    operator std::string_view() const { return mView; }
+
+private:
+    char mShort[64];
+    std::string mLong;
+    std::string_view mView;
+};
+
+Found Find(XmlNode node, std::u16string_view name) { return Find(node, Narrow(name)); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -120,10 +123,10 @@ bool ConsumeChar(std::string_view& text, char c)
 
 XmlNode XmlGetAttrNode(XmlNode node, std::u16string_view name)
 {
-    const pugi::xml_attribute attribute = Find(node, name);
+    const Found attribute = Find(node, name);
     if (!attribute)
         return {};
-    return xml_detail::Handle(xml_detail::ModelNode(node), attribute);
+    return XmlNode(node.NodeRecord(), attribute.record);
 }
 
 // The readers by wide name that differ from their narrow twins only in the name's type hand on to them.
@@ -134,7 +137,7 @@ bool XmlGetAttrString(XmlNode node, std::u16string_view name, std::string& out)
 
 bool XmlGetAttrWString(XmlNode node, std::u16string_view name, std::u16string& out, std::size_t count)
 {
-    const pugi::xml_attribute attribute = Find(node, name);
+    const Found attribute = Find(node, name);
     if (!attribute)
         return false;
     std::u16string value = Plix::StringToWString(attribute.value());
@@ -159,7 +162,7 @@ bool XmlGetAttrInt32(XmlNode node, std::u16string_view name, int32_t& out)
 
 bool XmlGetAttrFixed(XmlNode node, std::u16string_view name, int& intPart, double& fraction, double& powerOfTen)
 {
-    const pugi::xml_attribute attribute = Find(node, name);
+    const Found attribute = Find(node, name);
     if (!attribute)
         return false;
     xml_detail::SplitDecimal(attribute.value(), intPart, fraction, powerOfTen);
@@ -173,7 +176,7 @@ bool XmlGetAttrFloat(XmlNode node, std::u16string_view name, float& out)
 
 bool XmlGetAttrBool(XmlNode node, std::u16string_view name, bool& out)
 {
-    const pugi::xml_attribute attribute = Find(node, name);
+    const Found attribute = Find(node, name);
     if (!attribute)
         return false;
     const std::u16string value = Plix::StringToWString(attribute.value());
@@ -191,7 +194,7 @@ bool XmlGetAttrFlags(XmlNode node, std::u16string_view name, int& mask, std::spa
 {
     if (table.empty())
         return false;
-    const pugi::xml_attribute attribute = Find(node, name);
+    const Found attribute = Find(node, name);
     if (!attribute)
         return false;
     mask = 0;
@@ -202,7 +205,7 @@ bool XmlGetAttrFlagsW(XmlNode node, std::u16string_view name, int& mask, std::sp
 {
     if (table.empty())
         return false;
-    const pugi::xml_attribute attribute = Find(node, name);
+    const Found attribute = Find(node, name);
     if (!attribute)
         return false;
     mask = 0;
@@ -214,7 +217,7 @@ bool XmlGetAttrFlagsW(XmlNode node, std::u16string_view name, int& mask, std::sp
 
 bool XmlReadInt(XmlNode node, std::string_view name, int& out)
 {
-    const pugi::xml_attribute attribute = Find(node, name);
+    const Found attribute = Find(node, name);
     if (!attribute)
         return false;
     out = ParseDecimalInt(attribute.value());
@@ -223,7 +226,7 @@ bool XmlReadInt(XmlNode node, std::string_view name, int& out)
 
 bool XmlReadFloat(XmlNode node, std::string_view name, float& out)
 {
-    const pugi::xml_attribute attribute = Find(node, name);
+    const Found attribute = Find(node, name);
     if (!attribute)
         return false;
     out = ParseDecimalFloat(attribute.value());
@@ -241,7 +244,7 @@ bool XmlReadBool(XmlNode node, std::string_view name, bool& out)
 
 bool XmlReadString(XmlNode node, std::string_view name, std::string& out)
 {
-    const pugi::xml_attribute attribute = Find(node, name);
+    const Found attribute = Find(node, name);
     if (!attribute)
         return false;
     out = attribute.value();

@@ -1,10 +1,14 @@
 #include "engine/xml/xml_document.h"
 
+#include "engine/xml/xml_attribute_index.h"
 #include "engine/xml/xml_model.h"
 
 XmlDocument::XmlDocument() : document_(std::make_unique<pugi::xml_document>()) {}
 
-XmlDocument::~XmlDocument() = default;
+XmlDocument::~XmlDocument()
+{
+    xml_detail::XmlAttributeIndex::DocumentsChanged();
+}
 
 XmlNode XmlDocument::Node() const { return xml_detail::Handle(*document_); }
 

@@ -2,9 +2,13 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "engine/xml/xml_access.h"
+#include "engine/xml/xml_attribute_index.h"
 #include "engine/xml/xml_model.h"
 #include "framework/pak/pak_file.h"
 #include "platform/files/file_io.h"
@@ -73,6 +77,7 @@ bool XmlCreateDocument(std::unique_ptr<XmlDocument>& document)
 bool XmlLoadBytes(std::string_view bytes, XmlDocument& document, std::string* error)
 {
     pugi::xml_document& model = document.Model();
+    xml_detail::XmlAttributeIndex::DocumentsChanged();
     model.reset();
     const std::string text = DocumentText(bytes);
     // Comments and processing instructions stay in the tree, as nodes a caller may count; whitespace-only text
@@ -93,17 +98,30 @@ bool XmlLoadBytes(std::string_view bytes, XmlDocument& document, std::string* er
     return true;
 }
 
-bool XmlLoadFile(std::string_view path, XmlDocument& document)
+namespace {
+
+// Parses what was read from path (read: whether it was) into the document; on failure empties it and says which
+// file and why, once.
+bool LoadRead(std::string_view path, bool read, std::string_view bytes, std::string& error, XmlDocument& document)
 {
-    std::string bytes;
-    std::string error;
-    if (!ReadWholePakFile(path, bytes, error) || !XmlLoadBytes(bytes, document, &error)) {
+    if (!read || !XmlLoadBytes(bytes, document, &error)) {
+        xml_detail::XmlAttributeIndex::DocumentsChanged();
         document.Model().reset();
-        // What the file describes goes missing: say which file and why, once.
+        // What the file describes goes missing.
         plat::logFileFailure(path, error);
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool XmlLoadFile(std::string_view path, XmlDocument& document)
+{
+    std::string bytes;
+    std::string error;
+    const bool read = ReadWholePakFile(path, bytes, error);
+    return LoadRead(path, read, bytes, error, document);
 }
 
 std::unique_ptr<XmlDocument> XmlOpenDocument(std::string_view path)
@@ -114,6 +132,35 @@ std::unique_ptr<XmlDocument> XmlOpenDocument(std::string_view path)
     if (!XmlLoadFile(path, *document))
         return nullptr;
     return document;
+}
+
+std::shared_ptr<const XmlDocument> XmlOpenSharedDocument(std::string_view path)
+{
+    // The documents read so far, by path, with the bytes each was made from.
+    struct Shared {
+        std::string bytes;
+        std::shared_ptr<const XmlDocument> document;
+    };
+    static std::mutex lock;
+    static std::map<std::string, Shared, std::less<>> shared;
+
+    std::string bytes;
+    std::string error;
+    const bool read = ReadWholePakFile(path, bytes, error);
+    if (read) {
+        const std::lock_guard<std::mutex> guard(lock);
+        const auto found = shared.find(path);
+        if (found != shared.end() && found->second.bytes == bytes)
+            return found->second.document;
+    }
+    std::unique_ptr<XmlDocument> document;
+    if (!XmlCreateDocument(document) || !LoadRead(path, read, bytes, error, *document))
+        return nullptr;
+    const std::lock_guard<std::mutex> guard(lock);
+    Shared& entry = shared[std::string(path)];
+    entry.bytes = std::move(bytes);
+    entry.document = std::move(document);
+    return entry.document;
 }
 
 XmlNode XmlDocumentElement(const XmlDocument* document, std::string_view path, std::string_view name)

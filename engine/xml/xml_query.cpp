@@ -6,6 +6,7 @@
 
 #include "engine/app/utf8_cut.h"
 #include "engine/xml/xml_access.h"
+#include "engine/xml/xml_attribute_index.h"
 #include "engine/xml/xml_model.h"
 #include "engine/xml/xml_simple_path.h"
 #include "framework/text/string_convert.h"
@@ -35,40 +36,50 @@ XmlNode FoundHandle(const pugi::xpath_node& found)
     return Handle(found.node());
 }
 
-// The nodes the query selects, in document order (with first, at most the first of them); nothing when it cannot
-// run. Malformed query text and unbound variables throw inside the document model, and a query must never take
-// the program down.
-std::optional<std::vector<pugi::xpath_node>> Run(XmlNode node, std::string_view query, XmlVars vars,
-                                                 bool first = false)
+// Fills nodes with what the query selects, in document order (with first, at most the first of them); false, and
+// nothing, when it cannot run. Malformed query text and unbound variables throw inside the document model, and a
+// query must never take the program down.
+bool Run(XmlNode node, std::string_view query, XmlVars vars, std::vector<pugi::xpath_node>& nodes, bool first)
 {
+    nodes.clear();
     if (!node)
-        return std::nullopt;
+        return false;
     try {
-        std::vector<pugi::xpath_node> nodes;
         if (!node.IsAttribute()) {
             XmlSimplePath simple;
             if (simple.Parse(query, vars)) {
                 simple.Select(ModelNode(node), first, nodes);
-                return nodes;
+                return true;
             }
         }
         pugi::xpath_variable_set bound;
         for (const XmlVar& var : vars) {
             if (!bound.set(std::string(var.name).c_str(), std::string(var.value).c_str()))
-                return std::nullopt;
+                return false;
         }
         const pugi::xpath_query compiled(std::string(query).c_str(), &bound);
         if (compiled.return_type() != pugi::xpath_type_node_set)
-            return std::nullopt;
+            return false;
         pugi::xpath_node_set found = compiled.evaluate_node_set(Context(node));
         found.sort();
         nodes.assign(found.begin(), first && !found.empty() ? found.begin() + 1 : found.end());
-        return nodes;
+        return true;
     } catch (const pugi::xpath_exception&) {
-        return std::nullopt;
+        nodes.clear();
+        return false;
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        nodes.clear();
+        return false;
     }
+}
+
+// The same in a vector of its own; nothing when the query cannot run.
+std::optional<std::vector<pugi::xpath_node>> Run(XmlNode node, std::string_view query, XmlVars vars)
+{
+    std::vector<pugi::xpath_node> nodes;
+    if (!Run(node, query, vars, nodes, false))
+        return std::nullopt;
+    return nodes;
 }
 
 bool Matches(pugi::xml_node child, int nodeType) { return Handle(child).Type() == nodeType; }
@@ -167,10 +178,11 @@ bool NodeString(XmlNode handle, int what, std::string& out)
 
 XmlNode XmlSelectNode(XmlNode node, std::string_view query, XmlVars vars)
 {
-    const std::optional<std::vector<pugi::xpath_node>> found = Run(node, query, vars, true);
-    if (!found || found->empty())
+    // Asked thousands of times a load: the node found goes through a vector the thread keeps.
+    thread_local std::vector<pugi::xpath_node> found;
+    if (!Run(node, query, vars, found, true) || found.empty())
         return {};
-    return FoundHandle((*found)[0]);
+    return FoundHandle(found[0]);
 }
 
 std::vector<XmlNode> XmlSelectNodes(XmlNode node, std::string_view query, XmlVars vars)
@@ -197,6 +209,7 @@ int XmlHoldNodes(XmlNode node, std::string_view query, int most)
     if (!found || found->size() <= kept)
         return 0;
     int removed = 0;
+    xml_detail::XmlAttributeIndex::DocumentsChanged();
     // From the last: a node that lies inside another selected one goes before its ancestor, whose removal
     // would free it.
     for (std::size_t i = found->size(); i-- > kept;) {
@@ -289,6 +302,7 @@ bool XmlSetAttrFormat(XmlNode element, std::u16string_view name, const char* for
     va_end(args);
     CutUtf8(value, kMaxFormattedAttribute);
 
+    xml_detail::XmlAttributeIndex::DocumentsChanged();
     pugi::xml_attribute attribute = target.attribute(attributeName.c_str());
     if (!attribute)
         attribute = target.append_attribute(attributeName.c_str());
@@ -303,6 +317,7 @@ XmlNode XmlAddChildElement(XmlNode parent, std::u16string_view tag, XmlNode befo
     const std::string tagName = Plix::WStringToString(std::u16string(tag));
     if (tagName.empty())
         return {};
+    xml_detail::XmlAttributeIndex::DocumentsChanged();
     pugi::xml_node added;
     if (before) {
         // Only a child of the parent can be inserted before.

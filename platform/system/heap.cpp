@@ -111,16 +111,6 @@ void useLargePages(void* block, std::size_t bytes) {
 #endif
 }
 
-void* mapZeroedBlock(std::size_t bytes) {
-    if (bytes == 0) return nullptr;
-    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
-}
-
-void unmapZeroedBlock(void* block, std::size_t bytes) {
-    if (block) ::munmap(block, bytes);
-}
-
 void returnFreeHeap() {
 #ifdef __GLIBC__
     malloc_trim(0);

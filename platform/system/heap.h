@@ -13,15 +13,9 @@ void useReturningHeap();
 // a new engine): what it frees stays in its heap for the next round, large blocks included, and the heap's next
 // stretch faults in 2 MB pages, a few faults where each 4 KB page first written would have cost one (on a virtual
 // machine far more than what is written). The process's memory then does not shrink, and a large block the heap
-// can hold comes from it, written over: a block that must start as zero pages and is written only in places takes
-// mapZeroedBlock. Its work is done once a process, at the first call, before other threads run; the stretch stays
+// can hold comes from it, written over. Its work is done once a process, at the first call, before other threads run; the stretch stays
 // an ordinary heap where the system offers no large pages.
 void useKeptHeap();
-
-// A zero-filled block of its own mapping, whatever the heap keeps: its pages cost memory only once written.
-// Null when the system refuses it. Given back with unmapZeroedBlock and the same size.
-void* mapZeroedBlock(std::size_t bytes);
-void unmapZeroedBlock(void* block, std::size_t bytes);
 
 // Maps in at once the pages of a block just allocated that its caller is about to write whole (a picture being
 // decoded): one call for the block, in 2 MB pages where it spans them, instead of a fault for each 4 KB page as

@@ -17,6 +17,7 @@
 #include "engine/fonts/kc_font.h"
 #include "engine/xml/xml_access.h"
 #include "engine/xml/xml_document.h"
+#include "framework/draw/font_factory.h"
 #include "framework/text/string_convert.h"
 #include "graphics/fonts/sys_font.h"
 #include "tools/text_fit/text_fit.h"
@@ -51,6 +52,17 @@ std::string Unescape(const std::string& text)
     return out;
 }
 
+// The system fonts as the game makes them, also one that matched no installed face: such a font is reported as
+// such below rather than taken for a font the file does not declare.
+class OpenedSysFonts : public Plix::FontFactory {
+public:
+    std::unique_ptr<Plix::Font> MakeSysFont(const std::string& face, int pointSize, int charSet, bool bold,
+                                            bool italic, bool underline) override
+    {
+        return std::make_unique<Plix::SysFont>(nullptr, face, pointSize, charSet, bold, italic, underline);
+    }
+};
+
 bool ParseInt(const std::string& text, int& out)
 {
     const char* end = text.data() + text.size();
@@ -71,7 +83,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "text_fit: %s does not load\n", argv[1]);
         return 1;
     }
-    KCFont fonts(nullptr);
+    OpenedSysFonts sysFonts;
+    KCFont fonts(nullptr, &sysFonts);
     fonts.Load(XmlDocumentElement(document.get(), "", "root"));
 
     std::string line;

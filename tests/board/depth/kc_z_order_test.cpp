@@ -374,6 +374,42 @@ TEST(ZOrderReference, RandomLayoutsMatchANaiveReading)
         for (const auto& [member, top] : topOf)
             expectedHanging += expectedPlaced.count(top);
         ASSERT_EQ(hanging, expectedHanging);
+
+        // A moving part goes after the line nearest above it (and that line's family): of the cells of its middle
+        // point and of its segments in the given order, the one of least distance, the later on ties, one with
+        // no line above winning over all. Behind nothing it ends the list; behind a dropped line it is not drawn.
+        Plix::Point m[3];
+        for (Plix::Point& point : m)
+            point = {static_cast<int>(random() % width), static_cast<int>(random() % 768)};
+        TestDepthPart mover("M", m[0], m[1], m[2]);
+        order->AddPart(&mover, true);
+        std::map<int, int> moverRows;
+        std::vector<std::pair<int, int>> cells{{m[1].x, m[1].y}};
+        for (int segment = 0; segment < 2; ++segment) {
+            moverRows.clear();
+            CoverSegment(m[segment], m[segment + 1], moverRows);
+            cells.insert(cells.end(), moverRows.begin(), moverRows.end());
+        }
+        int above = -1, nearest = -1;
+        for (const auto& [x, y] : cells) {
+            const auto [index, distance] = owner(x, y);
+            if (nearest < 0 || distance <= nearest) {
+                nearest = distance;
+                above = distance == 0 ? -1 : index;
+            }
+        }
+        const std::vector<KCDepthPart*>& drawn = order->GetDrawList(true);
+        const auto at = std::find(drawn.begin(), drawn.end(), &mover);
+        if (above < 0) {
+            ASSERT_EQ(at, drawn.end() - 1);
+        } else if (!position.count(lines[above].part)) {
+            ASSERT_EQ(at, drawn.end());
+        } else {
+            std::size_t want = position[lines[above].part] + 1;
+            while (want < result.size() && result[want]->GetZParent())
+                ++want;
+            ASSERT_EQ(at - drawn.begin(), static_cast<std::ptrdiff_t>(want));
+        }
     }
     // The layouts exercise cycles as well as clean orders.
     EXPECT_GT(cyclic, 10);

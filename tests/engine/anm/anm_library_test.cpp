@@ -66,4 +66,60 @@ TEST(AnmLibraryTest, ReadsEachFileOnceForEveryControllerThatPlaysIt) {
     EXPECT_EQ(second.GetImage(&stranger), nullptr);
 }
 
+// Kept across loads, a file is parsed once while its bytes stay the same, and what a load is handed is what a
+// fresh read would give it.
+TEST(AnmLibraryTest, KeptFilesAreSharedAcrossLoadsWhileTheirBytesStayTheSame) {
+    testing_support::TempDir dir;
+    pak_test::CurrentDir here(dir.path());
+    struct Keeping {
+        Keeping() { AnmLibrary::KeepParsedFiles(true); }
+        ~Keeping() { AnmLibrary::KeepParsedFiles(false); }
+    } keeping;
+    const auto expectAsRead = [](const std::shared_ptr<const AnmFile>& kept, const char* part) {
+        const std::shared_ptr<const AnmFile> read = KCAnimController::ReadForPlay(part);
+        ASSERT_NE(kept, nullptr);
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(kept->records.size(), read->records.size());
+        for (std::size_t i = 0; i < read->records.size(); ++i) {
+            EXPECT_EQ(kept->records[i].name, read->records[i].name);
+            EXPECT_EQ(kept->records[i].image, read->records[i].image);
+            EXPECT_EQ(kept->records[i].info, read->records[i].info);
+            EXPECT_EQ(kept->records[i].mirrorWidth, read->records[i].mirrorWidth);
+        }
+        EXPECT_EQ(kept->infos, read->infos);
+        EXPECT_EQ(kept->byName, read->byName);
+    };
+    dir.write("anm/cook.anm", AnmBytes(Record("walk", 10, 3) + Record("still", 12, 1)));
+
+    std::shared_ptr<const AnmFile> first;
+    {
+        AnmLibrary load;
+        first = load.Share("cook");
+        expectAsRead(first, "cook");
+    }
+    AnmLibrary again;
+    EXPECT_EQ(again.Share("cook"), first) << "the same bytes: shared";
+
+    dir.write("anm/cook.anm", AnmBytes(Record("other", 8, 2)));
+    AnmLibrary changed;
+    const std::shared_ptr<const AnmFile> second = changed.Share("cook");
+    EXPECT_NE(second, first);
+    expectAsRead(second, "cook");
+    EXPECT_EQ(second->records[0].name, "other");
+
+    // Damaged or gone: nothing, at every load that asks, as without keeping.
+    dir.write("anm/cook.anm", "ANM!");
+    for (int load = 0; load < 2; ++load)
+        EXPECT_EQ(AnmLibrary().Share("cook"), nullptr);
+    EXPECT_EQ(AnmLibrary().Share("missing"), nullptr);
+
+    // Off: every load parses its own.
+    dir.write("anm/cook.anm", AnmBytes(Record("walk", 10, 3)));
+    const std::shared_ptr<const AnmFile> kept = AnmLibrary().Share("cook");
+    AnmLibrary::KeepParsedFiles(false);
+    const std::shared_ptr<const AnmFile> own = AnmLibrary().Share("cook");
+    EXPECT_NE(own, kept);
+    expectAsRead(own, "cook");
+}
+
 }  // namespace

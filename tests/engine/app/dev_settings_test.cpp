@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/app/dev_settings.h"
+#include "framework/draw/font.h"
+#include "framework/draw/font_factory.h"
 #include "platform/files/paths.h"
 #include "platform/window/virtual_keys.h"
 #include "tests/support/temp_dir.h"
@@ -10,6 +13,20 @@
 namespace {
 
 constexpr uint32_t kF1 = plat::vk::VK_F1;
+
+// Logs the system fonts asked of it, each one an empty font.
+class LoggingFonts : public Plix::FontFactory {
+public:
+    struct NoInk : Plix::Font {
+        std::unique_ptr<Plix::Font> Clone() const override { return std::make_unique<NoInk>(); }
+    };
+    std::unique_ptr<Plix::Font> MakeSysFont(const std::string& face, int size, int, bool bold, bool, bool) override
+    {
+        made.push_back(face + " " + std::to_string(size) + (bold ? " bold" : ""));
+        return std::make_unique<NoInk>();
+    }
+    std::vector<std::string> made;
+};
 
 // Runs a test inside a program folder that holds a usersettings.xml switching everything on.
 class DebugSettingsTest : public ::testing::Test {
@@ -46,7 +63,8 @@ TEST_F(DebugSettingsTest, OnlyTheDefaultsAreReachable)
 {
     EXPECT_FALSE(DebugSettings::IsDebugEnabled());
     settings_.LoadUserSettings();
-    settings_.CreateFonts();
+    LoggingFonts fonts;
+    settings_.CreateFonts(fonts);
     PressAllKeys();
 
     EXPECT_FALSE(settings_.Master);
@@ -63,6 +81,7 @@ TEST_F(DebugSettingsTest, OnlyTheDefaultsAreReachable)
     EXPECT_EQ(settings_.MenuSelection, 0);
     EXPECT_EQ(actions_, 0);
     EXPECT_EQ(settings_.DebugFonts[0], nullptr);
+    EXPECT_TRUE(fonts.made.empty());
     ASSERT_EQ(settings_.MenuEntries.size(), 9u);
     EXPECT_STREQ(settings_.MenuEntries[0].label, "Draw Outlines");
     EXPECT_STREQ(settings_.MenuEntries[8].label, "Join Log");
@@ -81,6 +100,10 @@ TEST_F(DebugSettingsTest, TheMasterSwitchOpensEveryGate)
     EXPECT_FALSE(settings_.HardMode);  // absent: unchanged
     EXPECT_EQ(settings_.DbgScene, 17);
     EXPECT_EQ(settings_.DbgUpgradeType, "Func");
+    LoggingFonts fonts;
+    settings_.CreateFonts(fonts);
+    EXPECT_EQ(fonts.made, (std::vector<std::string>{"Courier New 12 bold", "Arial 10", "Arial 14 bold"}));
+    EXPECT_NE(settings_.DebugFonts[2], nullptr);
 
     folder_.write("usersettings.xml", "<usersettings DbgUpgradeType=\"Other\"/>");
     settings_.LoadUserSettings();

@@ -26,6 +26,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "graphics/display/dd_image_factory.h"
 #include "graphics/display/dd_interface.h"
+#include "graphics/fonts/sys_font_factory.h"
 #include "graphics/software/memory_image.h"
 #include "platform/display/display_device.h"
 #include "tests/engine/app/engine_on_fakes.h"
@@ -108,6 +109,7 @@ protected:
     {
         Plix::AppServices s = fakes.HostServices();
         s.images = &images;
+        s.fonts = &fonts;
         s.makeDisplay = [](Plix::PlixAppBase& app) -> std::unique_ptr<Plix::Display> {
             return std::make_unique<Plix::DDInterface>(&app, std::make_unique<plat::SdlDisplayDevice>());
         };
@@ -125,6 +127,7 @@ protected:
     testing_support::TempDir content;
     enginetest::EngineOnFakes fakes;
     Plix::DDImageFactory images;
+    Plix::SysFontFactory fonts;
 };
 
 TEST_F(EngineAppTest, StartsReadsItsDocumentsOnTheLoaderAndShowsItsCursorOnTheMainThread)

@@ -4,6 +4,7 @@
 
 #include "graphics/fonts/image_font.h"
 #include "graphics/fonts/sys_font.h"
+#include "graphics/fonts/sys_font_factory.h"
 #include "framework/text/string_convert.h"
 #include "tests/engine/textures/engine_content.h"
 #include "tests/framework/pak/pak_test_util.h"
@@ -40,7 +41,8 @@ TEST(KCFont, MakesSystemAndImageFontsByNameEachElementStandingAlone) {
         "<font name='twice' type='System' face='DejaVu Sans' size='10'/>"
         "<font name='twice' type='System' face='DejaVu Sans' size='40'/>"
         "</root>");
-    KCFont fonts(&app);
+    Plix::SysFontFactory sysFonts(&app);
+    KCFont fonts(&app, &sysFonts);
     EXPECT_TRUE(fonts.Load(enginetest::Root(*document)));
 
     auto* title = dynamic_cast<Plix::SysFont*>(fonts.GetFont("title"));
@@ -72,6 +74,25 @@ TEST(KCFont, MakesSystemAndImageFontsByNameEachElementStandingAlone) {
     for (const char* name : {"vector", "lower", "faceless", "", "never_loaded"}) {
         EXPECT_EQ(fonts.GetFont(name), nullptr) << name;
     }
+}
+
+// Without a factory of system fonts (the headless tools) no system font is made, and the image fonts as ever.
+TEST(KCFont, MakesNoSystemFontWithoutAFactory) {
+    testing_support::TempDir dir;
+    pak_test::CurrentDir here(dir.path());
+    fonttest::WriteFontFile(dir, "fonts/cafe.txt", kCafeFont);
+    fonttest::WriteGlyphPicture(dir, "fonts/glyphs.png");
+    enginetest::PictureApp app;
+    auto document = enginetest::ParseXml(
+        "<root>"
+        "<font name='title' type='System' face='DejaVu Sans' size='18'/>"
+        "<font name='cafe' type='Image' face='fonts/cafe.txt'/>"
+        "</root>");
+    KCFont fonts(&app);
+    EXPECT_TRUE(fonts.Load(enginetest::Root(*document)));
+    EXPECT_EQ(fonts.GetFont("title"), nullptr);
+    EXPECT_NE(dynamic_cast<Plix::ImageFont*>(fonts.GetFont("cafe")), nullptr);
+    EXPECT_TRUE(app.popups.empty());
 }
 
 }  // namespace

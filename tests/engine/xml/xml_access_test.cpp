@@ -124,6 +124,69 @@ TEST(XmlAccess, NumberAndBoolReadersFollowTheirRules)
     EXPECT_EQ(power, 1000.0);
 }
 
+// Reads of one element in a row are answered from a table of its attributes: what they answer must follow the
+// document through every change, on elements of any number of attributes, with names alike in length or beginning.
+TEST(XmlAccess, AttributeReadsFollowTheDocumentThroughItsChanges)
+{
+    std::string many = "<root";
+    for (int i = 1; i <= 40; ++i)
+        many += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    many += "><first ab=\"1\" ac=\"2\" a=\"3\"/><second ab=\"4\" abc=\"5\"/></root>";
+    auto document = ParseXml(many);
+    const XmlNode root = Root(*document);
+    const XmlNode first = XmlSelectNode(root, "first");
+    const XmlNode second = XmlSelectNode(root, "second");
+    struct Case {
+        XmlNode node;
+        std::string name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {root, "a1", "1"}, {root, "a32", "32"}, {root, "a33", "33"}, {root, "a40", "40"}, {root, "a41", "<absent>"},
+        {first, "ab", "1"}, {second, "ab", "4"}, {first, "ac", "2"}, {second, "ac", "<absent>"},
+        {first, "a", "3"}, {second, "a", "<absent>"}, {second, "abc", "5"}, {first, "abc", "<absent>"},
+        {first, std::string("ab\0", 3), "<absent>"}, {first, std::string("a\0", 2), "<absent>"},
+        {root, "a40", "40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string value = "<absent>";
+        XmlReadString(c.node, c.name, value);
+        EXPECT_EQ(value, c.value);
+    }
+    EXPECT_EQ(Attr(XmlGetAttrNode(first, u"ab"), "ab"), "<absent>");
+
+    // Written: an attribute added and one changed are read at once.
+    EXPECT_EQ(Attr(first, "ab"), "1");
+    ASSERT_TRUE(XmlSetAttrFormat(first, u"ab", "%d", 9));
+    ASSERT_TRUE(XmlSetAttrFormat(first, u"new", "%s", "yes"));
+    EXPECT_EQ(Attr(first, "ab"), "9");
+    EXPECT_EQ(Attr(first, "new"), "yes");
+
+    // Loaded again and made anew: the elements may stand where the old ones stood, holding other attributes.
+    // (Loaded in turn a few times: the model places a document's nodes where the last load placed them.)
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(XmlLoadBytes("<root a1=\"1\" a2=\"2\"/>", *document));
+        EXPECT_EQ(Attr(Root(*document), "a2"), "2");
+        ASSERT_TRUE(XmlLoadBytes("<root zz=\"new\" a1=\"one\"/>", *document));
+        EXPECT_EQ(Attr(Root(*document), "a1"), "one");
+        EXPECT_EQ(Attr(Root(*document), "a2"), "<absent>");
+    }
+    document.reset();
+    document = ParseXml("<root b=\"y\"/>");
+    EXPECT_EQ(Attr(Root(*document), "a2"), "<absent>");
+    EXPECT_EQ(Attr(Root(*document), "b"), "y");
+
+    // Removed and inserted: a new element in a removed one's place has none of its attributes.
+    document = ParseXml("<root><x v=\"1\"/><x v=\"2\"/></root>");
+    const XmlNode kept = Root(*document);
+    EXPECT_EQ(Attr(XmlSelectNodes(kept, "x").back(), "v"), "2");
+    EXPECT_EQ(XmlHoldNodes(kept, "x", 1), 1);
+    const XmlNode added = XmlAddChildElement(kept, u"x");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(Attr(added, "v"), "<absent>");
+}
+
 // The float reader rounds once, from every digit written, to the nearest float; its odd inputs read as before.
 TEST(XmlAccess, FloatsReadToTheNearestFloat)
 {
@@ -286,6 +349,32 @@ std::vector<std::string> Ids(const std::vector<XmlNode>& nodes)
     for (XmlNode node : nodes)
         ids.push_back(Attr(node, "id") == "<absent>" ? Attr(node, "name") : Attr(node, "id"));
     return ids;
+}
+
+// A document read again and again is shared while its file's bytes stay the same, and made anew when they change.
+TEST(XmlAccess, ASharedDocumentIsReadAgainOnlyWhenItsFileChanged)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.write("cfg/ui.xml", "<root a=\"1\"/>");
+    const std::shared_ptr<const XmlDocument> first = XmlOpenSharedDocument(path);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(XmlOpenSharedDocument(path), first);
+    EXPECT_EQ(Attr(Root(*first), "a"), "1");
+
+    dir.write("cfg/ui.xml", "<root a=\"2\"/>");
+    const std::shared_ptr<const XmlDocument> second = XmlOpenSharedDocument(path);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Attr(Root(*second), "a"), "2");
+    EXPECT_EQ(Attr(Root(*first), "a"), "1") << "a holder of the old document keeps it";
+
+    dir.write("cfg/ui.xml", "<root><unclosed></root>");
+    EXPECT_FALSE(XmlOpenSharedDocument(path));
+    EXPECT_FALSE(XmlOpenSharedDocument(dir.file("cfg/missing.xml")));
+    dir.write("cfg/ui.xml", "<root a=\"2\"/>");
+    const std::shared_ptr<const XmlDocument> third = XmlOpenSharedDocument(path);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(Attr(Root(*third), "a"), "2");
 }
 
 TEST(XmlAccess, QueriesSelectInDocumentOrderWithBoundNames)

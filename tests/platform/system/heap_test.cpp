@@ -31,26 +31,6 @@ long MinorFaults() {
     return usage.ru_minflt;
 }
 
-TEST(Heap, AZeroedBlockIsZeroPagesUntilWrittenThoughTheHeapKeepsWhatWasWritten) {
-    plat::useKeptHeap();
-    const size_t bytes = size_t{3} << 20;
-    {
-        std::unique_ptr<unsigned char[]> written(new unsigned char[bytes]);
-        std::memset(written.get(), 0xA5, bytes);
-    }
-    auto* block = static_cast<unsigned char*>(plat::mapZeroedBlock(bytes));
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(ResidentPages(block, bytes), 0u);
-    EXPECT_EQ(block[0], 0);
-    EXPECT_EQ(block[bytes - 1], 0);
-    block[bytes / 2] = 7;
-    EXPECT_EQ(block[bytes / 2], 7);
-    EXPECT_LT(ResidentPages(block, bytes), bytes / sysconf(_SC_PAGESIZE) / 2);
-    plat::unmapZeroedBlock(block, bytes);
-    EXPECT_EQ(plat::mapZeroedBlock(0), nullptr);
-    plat::unmapZeroedBlock(nullptr, bytes);
-}
-
 TEST(Heap, AKeptHeapServesTheNextRoundWithThePagesOfTheLast) {
     plat::useKeptHeap();
     // A round makes and writes blocks under and over the allocator's usual mapping threshold, 20 MB in all (more
