@@ -26,7 +26,7 @@ constexpr std::size_t kMaxCoastParts = 0xFFFF;
 
 }  // namespace
 
-KCItem::KCItem(BoardWorld& world) : mWorld(world)
+KCItem::KCItem(BoardWorld& world) : mWorld(world), mClock(world.Clock())
 {
     mPartTable.placed = &mPlaced;
 }
@@ -141,13 +141,13 @@ void KCItem::Unload()
     mEffect.reset();
 }
 
-void KCItem::Update()
+void KCItem::UpdateEffect(float dt)
 {
-    const float dt = mWorld.Clock().Step();
-    if (mEffect)
-        mEffect->Update(dt);
-    if (mPlaced && mVisible)
-        UpdateShown(dt);
+    mEffect->Update(dt);
+}
+
+void KCItem::SleepIfStill()
+{
     if (mMaySleep < 0)
         mMaySleep = UpdatesPartsOnly() ? 1 : 0;
     if (mMaySleep && IsStill())
@@ -178,17 +178,19 @@ void KCItem::UpdateParts(float dt)
     // range: both are passed over here without their update's call. A part starts to work only through what
     // wakes the item, or through the item's effect (which counts what it does).
     bool working = false;
+    bool countable = true;
     for (std::size_t i = 0; i < mParts.size(); ++i) {
         KCItemPart& part = *mParts[i];
         if (!part.IsVisible() || !part.HasRunningWork())
             continue;
         working = true;
+        countable = countable && part.MayCountAhead();
         if (!(mVisible && part.Coast(dt)))
             part.Update();
     }
     mPartsStill = !working;
     mEffectActivity = mEffect ? mEffect->GetActivity() : 0;
-    if (!working || !mVisible || mParts.size() > kMaxCoastParts)
+    if (!working || !countable || !mVisible || mParts.size() > kMaxCoastParts)
         return;
     // The steps ahead that every part at work coasts: nothing else can start, stop or change them until the item
     // is woken, and then the steps are paid first.

@@ -10,6 +10,7 @@
 
 #include "board/items/item_math.h"
 #include "board/items/kc_i_upgrade.h"
+#include "board/world/game_clock.h"
 #include "engine/effects/kc_i_effect.h"
 #include "engine/effects/part_property_table.h"
 #include "engine/xml/xml_node.h"
@@ -19,7 +20,6 @@
 inline constexpr std::size_t kMaxAttrText = 127;
 
 class BoardWorld;
-class GameClock;
 class KCEffect;
 class KCItemPart;
 class KCZOrder;
@@ -111,8 +111,18 @@ public:
     virtual void Load(XmlNode object);
     // Deletes the parts and the effect.
     virtual void Unload();
-    // One board step.
-    virtual void Update();
+    // One board step. Every class's update begins with this one: the tests are made here, inline in each, the
+    // work out of line.
+    virtual void Update()
+    {
+        const float dt = mClock.Step();
+        if (mEffect)
+            UpdateEffect(dt);
+        if (mPlaced && mVisible)
+            UpdateShown(dt);
+        if (mMaySleep != 0)
+            SleepIfStill();
+    }
     // The heroine's visit: first asked with test true, then carried out with test false. The base lets the
     // owner of a place item answer (the world's FindPlaceOwner); without one, false.
     virtual bool Interact(KCItem* other, bool test);
@@ -225,6 +235,8 @@ protected:
     static void NoteAnyShownChange() { sAnyShownChanges.fetch_add(1, std::memory_order_relaxed); }
 
     BoardWorld& mWorld;
+    // Its world's clock, which every update reads.
+    const GameClock& mClock;
     std::string mName;
     bool mVisible = false;
     bool mPlaced = false;
@@ -269,6 +281,10 @@ private:
         if (mTimerSeconds > 0.0f)
             CountTimer(dt);
     }
+    void UpdateEffect(float dt);
+    // For a class whose update is this one's alone (asked at the first update): asleep when the next update would
+    // change nothing.
+    void SleepIfStill();
     void UpdateParts(float dt);
     void PayCoastOwed();
     void StopCoasting();

@@ -128,7 +128,10 @@ public:
     // false, with nothing changed, when Update has to run.
     bool Coast(float dt) { return !mEffect && mAnim && mAnim->Coast(dt); }
     // How many of Coast's steps of dt in a row, up to most, would succeed from here.
-    int CoastSteps(float dt, int most) const { return !mEffect && mAnim ? mAnim->CoastSteps(dt, most) : 0; }
+    int CoastSteps(float dt, int most) const { return MayCountAhead() ? mAnim->CoastSteps(dt, most) : 0; }
+    // Whether CoastSteps can be more than 0 at all: not for a part with an effect or a run driven by its position
+    // (set anew every step), whatever its state.
+    bool MayCountAhead() const { return !mEffect && mAnim && !mAnim->IsPositionDriven(); }
     // Takes steps that CoastSteps counted.
     void CoastCounted(float dt, int steps) { mAnim->CoastCounted(dt, steps); }
     void Draw(Plix::Graphics& g);

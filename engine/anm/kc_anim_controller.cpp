@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <limits>
 
@@ -123,6 +122,7 @@ void KCAnimController::Adopt(std::shared_ptr<const AnmFile> file)
     mLoadedKeys.clear();
     // Variant lists and the last record found hold indices into the file they were found in.
     mVariants.clear();
+    mLastVariants = nullptr;
     mLastFound = -1;
     mNamedIndex = -1;
     CancelGoto();
@@ -152,15 +152,49 @@ int KCAnimController::FindIndex(std::string_view name) const
     return found;
 }
 
-int KCAnimController::PickVariant(std::string_view name) const
+const std::vector<int>* KCAnimController::FindVariants(std::string_view name) const
 {
+    if (mLastVariants && mLastVariants->first == name)
+        return &mLastVariants->second;
     const auto found = mVariants.find(name);
-    if (found == mVariants.end() || found->second.empty())
+    if (found == mVariants.end())
+        return nullptr;
+    mLastVariants = &*found;
+    return &found->second;
+}
+
+const std::vector<int>& KCAnimController::Variants(std::string_view name)
+{
+    if (const std::vector<int>* known = FindVariants(name))
+        return *known;
+    std::vector<int> list;
+    std::string numbered(name);
+    numbered += "00";
+    for (char n = '1'; n <= '9'; ++n) {
+        numbered.back() = n;
+        const int variant = FindIndex(numbered);
+        if (variant < 0)
+            break;
+        list.push_back(variant);
+    }
+    const auto added = mVariants.emplace(std::string(name), std::move(list)).first;
+    mLastVariants = &*added;
+    return added->second;
+}
+
+int KCAnimController::PickFrom(const std::vector<int>& list)
+{
+    if (list.empty())
         return -1;
-    const std::vector<int>& list = found->second;
     if (list.size() == 1)
         return list[0];
     return list[static_cast<std::size_t>(CosmeticRandom()) % list.size()];
+}
+
+int KCAnimController::PickVariant(std::string_view name) const
+{
+    const std::vector<int>* list = FindVariants(name);
+    return list ? PickFrom(*list) : -1;
 }
 
 void KCAnimController::PlayVariant(std::string_view name)
@@ -178,19 +212,7 @@ bool KCAnimController::PlayByName(std::string_view name, bool keepPhase)
         return false;
     int index = FindIndex(name);
     if (index < 0) {
-        if (mVariants.find(name) == mVariants.end()) {
-            std::vector<int> list;
-            for (int n = 1; n <= 9; ++n) {
-                char suffix[4];
-                std::snprintf(suffix, sizeof suffix, "%02d", n);
-                const int variant = FindIndex(std::string(name) + suffix);
-                if (variant < 0)
-                    break;
-                list.push_back(variant);
-            }
-            mVariants.emplace(std::string(name), std::move(list));
-        }
-        index = PickVariant(name);
+        index = PickFrom(Variants(name));
         if (index < 0)
             return false;
         mNamedIndex = -1;

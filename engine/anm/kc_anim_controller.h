@@ -190,6 +190,12 @@ private:
     }
     // Playing index afresh would change nothing (see PlayByName).
     bool IsStillReplay(int index) const;
+    // The numbered variants of name found so far, or null when it was never asked for.
+    const std::vector<int>* FindVariants(std::string_view name) const;
+    // The same, looking them up on the first ask: name01, name02, ... up to the first missing one.
+    const std::vector<int>& Variants(std::string_view name);
+    // A random one of them, or -1 for none.
+    static int PickFrom(const std::vector<int>& list);
     // Takes a parsed file in place of the current one (see Load).
     void Adopt(std::shared_ptr<const AnmFile> file);
 
@@ -201,6 +207,8 @@ private:
     std::vector<std::string> mLoadedKeys;
     int mCurrentIndex = -1;
     std::map<std::string, std::vector<int>, std::less<>> mVariants;
+    // The entry of mVariants found last (parts play the same few names over and over), or null.
+    mutable const std::pair<const std::string, std::vector<int>>* mLastVariants = nullptr;
     mutable int mLastFound = -1;
     // The record the last PlayByName found by its exact name, or -1 (after a variant, or a new file).
     int mNamedIndex = -1;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <list>
 #include <memory>
@@ -86,16 +90,28 @@ public:
     // counting on would be wasted.
     int CoastSteps(double dt, int most) const
     {
-        if (!(dt >= 0.0))
+        if (!(dt >= 0.0) || most <= 0)
             return 0;
-        double to = mPosition;
-        int steps = 0;
-        while (steps < most) {
-            if (!((to += dt) < mCoastLimit))
-                return CoastsRound(dt, to) ? steps + 1 : steps;
-            ++steps;
+        if (!AddsExactly(mPosition, dt, most))
+            return CoastStepsOneByOne(dt, most);
+        // The sums are position + i * dt, rising with i: the steps below the limit are counted at once (a guess
+        // from the quotient, put right by the sums themselves).
+        const auto to = [&](int i) { return mPosition + static_cast<double>(i) * dt; };
+        int below = most;
+        if (dt > 0.0 && to(most) >= mCoastLimit) {
+            const double guess = std::floor((mCoastLimit - mPosition) / dt);
+            below = guess > 0.0 ? static_cast<int>(std::min(guess, static_cast<double>(most))) : 0;
+            while (below > 0 && !(to(below) < mCoastLimit))
+                --below;
+            while (below < most && to(below + 1) < mCoastLimit)
+                ++below;
+        } else if (!(to(1) < mCoastLimit)) {
+            below = 0;
         }
-        return steps;
+        if (below == most)
+            return most;
+        double next = to(below + 1);
+        return CoastsRound(dt, next) ? below + 1 : below;
     }
     // Takes steps of Coast that CoastSteps counted (the same sums), without asking again. Only the last of them
     // can have come round.
@@ -104,8 +120,12 @@ public:
         if (steps <= 0)
             return;
         double to = mPosition;
-        for (int i = 0; i < steps; ++i)
-            to += dt;
+        if (AddsExactly(to, dt, steps)) {
+            to += static_cast<double>(steps) * dt;
+        } else {
+            for (int i = 0; i < steps; ++i)
+                to += dt;
+        }
         if (!(to < mCoastLimit))
             to -= mFtime;
         mPosition = to;
@@ -130,6 +150,43 @@ private:
     {
         mCoastLimit = -std::numeric_limits<double>::infinity();
         mCoastWraps = false;
+    }
+    // Whether from + dt + dt + ... (up to `steps` of dt, dt >= 0) adds without rounding, so that the sum of i steps
+    // is from + i * dt: both whole multiples of dt's lowest bit, and every sum short of 2^52 of them. The game's
+    // steps are floats and its positions sums of them from 0, well inside that.
+    static bool AddsExactly(double from, double dt, int steps)
+    {
+        if (dt == 0.0)
+            return true;
+        const int low = LowestBit(dt);
+        if (low == kNoLowestBit || !(from >= 0.0) || (from != 0.0 && LowestBit(from) < low) || low > 900)
+            return false;
+        // 2^(52 + low), made from its bits; a sum below half of 2^(53 + low) keeps its last bit.
+        const double room = std::bit_cast<double>(static_cast<std::uint64_t>(52 + low + 1023) << 52);
+        return from + (static_cast<double>(steps) + 1.0) * dt < room;
+    }
+    // The exponent of the lowest set bit of a positive normal double (kNoLowestBit for anything else).
+    static constexpr int kNoLowestBit = -100000;
+    static int LowestBit(double value)
+    {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+        const int exponent = static_cast<int>(bits >> 52 & 0x7FF);
+        if (exponent == 0 || exponent == 0x7FF || (bits >> 63) != 0)
+            return kNoLowestBit;
+        const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+        return exponent - 1075 + std::countr_zero(mantissa);
+    }
+    // CoastSteps by the sums one at a time, for steps that may round.
+    int CoastStepsOneByOne(double dt, int most) const
+    {
+        double to = mPosition;
+        int steps = 0;
+        while (steps < most) {
+            if (!((to += dt) < mCoastLimit))
+                return CoastsRound(dt, to) ? steps + 1 : steps;
+            ++steps;
+        }
+        return steps;
     }
     // Whether a step of dt that reached the limit (at `to`) comes round the run's end as Coast may take it; `to`
     // is then where it lands.

@@ -115,7 +115,7 @@ TEST_F(AnimControllerTest, SingleFramesAndZeroRatesNeverRun) {
 TEST_F(AnimControllerTest, NumberedVariantsArePickedAtRandomUpToTheFirstGap) {
     LoadText(Record("walk01", "loop", 10, 2) + Record("walk02", "loop", 10, 2) + Record("idle01", "loop", 10, 2) +
              Record("idle03", "loop", 10, 2));
-    ScriptedRandom draws({0, 1, 0, 1});
+    ScriptedRandom draws({0, 1, 0, 1, 1, 0, 2});
     ScopedCosmeticRandomSource scoped(&draws);
     enginetest::NoPlayDraws noPlay;
     ASSERT_TRUE(anim.PlayByName("walk", false));
@@ -127,9 +127,24 @@ TEST_F(AnimControllerTest, NumberedVariantsArePickedAtRandomUpToTheFirstGap) {
         ASSERT_TRUE(anim.PlayByName("idle", false));
         EXPECT_EQ(anim.GetCurrentRecord()->name, "idle01");
     }
+    // Asked again after another name, the variants are the same.
+    ASSERT_TRUE(anim.PlayByName("walk", false));
+    EXPECT_EQ(anim.GetCurrentRecord()->name, "walk01");
+    anim.PlayVariant("walk");
+    EXPECT_EQ(anim.GetCurrentRecord()->name, "walk02");
+    // A new file has variants of its own.
+    LoadText(Record("run", "loop", 10, 2) + Record("walk01", "loop", 10, 2) + Record("walk02", "loop", 10, 2) +
+             Record("walk03", "loop", 10, 2));
+    ASSERT_TRUE(anim.PlayByName("walk", false));
+    EXPECT_EQ(anim.GetCurrentRecord()->name, "walk02");
+    ASSERT_TRUE(anim.PlayByName("walk", false));
+    EXPECT_EQ(anim.GetCurrentRecord()->name, "walk01");
+    ASSERT_TRUE(anim.PlayByName("walk", false));
+    EXPECT_EQ(anim.GetCurrentRecord()->name, "walk03");
+    ASSERT_TRUE(anim.PlayByName("run", false));
     // An exact name wins over variants; an unknown one changes nothing.
     ASSERT_TRUE(anim.PlayByName("walk02", false));
-    EXPECT_FALSE(anim.PlayByName("run", false));
+    EXPECT_FALSE(anim.PlayByName("idle", false));
     EXPECT_FALSE(anim.PlayByName("", false));
     EXPECT_EQ(anim.GetCurrentRecord()->name, "walk02");
     EXPECT_EQ(anim.GetState(), KCAnimController::kPlaying);

@@ -326,3 +326,53 @@ TEST(KCCallBackParams, ValuesReplaceAndConvert)
 }
 
 }  // namespace
+
+namespace {
+
+// Steps counted ahead (CoastSteps) and taken at once (CoastCounted) come out as Coast's steps taken one at a time:
+// the same count and the same position to the bit, for positions and steps whose sums add exactly (a game's float
+// steps from the start of a run) and for those that round (a phase kept from elsewhere, steps that are no float),
+// with limits met inside the count, at its last step and beyond it, and loops that come round their end (a count
+// stops at the first step that comes round).
+TEST(KCTimer, StepsCountedAheadAreCoastsStepByStep)
+{
+    const struct {
+        double start;
+        double dt;
+        double limit;  // -1: the run's end, coming round it
+        int most;
+    } cases[] = {
+        {0.0, 0.01f, 0.5, 1000},           {0.0, 0.01f, 0.5, 50},          {0.0, 0.01f, 0.5, 49},
+        {0.25, 0.016f, 0.9, 1000},         {0.0, 1.0f / 60.0f, 2.75, 1000}, {0.1, 0.01f, 0.5, 1000},
+        {1.0 / 3.0, 0.01f, 0.6, 1000},     {0.0, 0.1, 0.7, 1000},           {0.2, 0.0f, 0.5, 1000},
+        {0.2, 0.0f, 0.1, 1000},            {0.6, 0.01f, 0.5, 1000},         {0.0, 0.01f, 0.01f, 1000},
+        {0.0, 0.125f, 1.0, 1000},          {0.5, 0.125f, -1.0, 1000},       {0.03, 0.01f, -1.0, 1000},
+        {0.0, 0.07f, -1.0, 1000},          {0.0, 1e-300, 0.5, 1000},        {0.0, 0.01f, 1e30, 1000},
+        {0.0, 0.01f, -HUGE_VAL, 1000},     {0.0, 3.0f, -1.0, 1000},         {1e17, 0.01f, 2e17, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " + " << c.dt << " * n < " << c.limit << " up to " << c.most);
+        const TimerCase setup{"", KCTimer::kCycle, F, 1.0f, 0.0, {}, {}, "", 0, false};
+        const std::unique_ptr<KCTimer> counted = MakeTimer(setup);
+        const std::unique_ptr<KCTimer> stepped = MakeTimer(setup);
+        for (KCTimer* timer : {counted.get(), stepped.get()}) {
+            timer->SetPosition(c.start);
+            if (c.limit < 0.0 && c.limit != -HUGE_VAL)
+                timer->SetCoastLimit(timer->GetFtime(), true);
+            else
+                timer->SetCoastLimit(c.limit);
+        }
+        // A count ends with the first step that comes round.
+        int steps = 0;
+        for (double before = c.start; steps < c.most && stepped->Coast(c.dt); before = stepped->GetPosition()) {
+            ++steps;
+            if (stepped->GetPosition() < before)
+                break;
+        }
+        EXPECT_EQ(counted->CoastSteps(c.dt, c.most), steps);
+        counted->CoastCounted(c.dt, steps);
+        EXPECT_EQ(counted->GetPosition(), stepped->GetPosition());
+    }
+}
+
+}  // namespace
