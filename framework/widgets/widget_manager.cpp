@@ -755,9 +755,7 @@ bool WidgetManager::MayBeUnderPointerLooked(const Widget& widget) {
 }
 
 void WidgetManager::RecheckMouseOverAfterMove(const Widget& widget, bool pointerWasOn) {
-    // The walk's memo held right before the move (asked about then): only the widget's own fields changed since.
-    const bool memoBefore = moveWidget == &widget && hitMemo.count == moveCount &&
-                            MemoMatches(lastMouseX, lastMouseY, CurrentFlags());
+    const bool memoBefore = MemoHeldBeforeMove(widget);
     if (pointerWasOn || MayBeUnderPointer(widget)) {
         if (memoBefore && overKnown) {
             MemoAfterLeafMove(widget);
@@ -765,6 +763,10 @@ void WidgetManager::RecheckMouseOverAfterMove(const Widget& widget, bool pointer
         RecheckMouseOver();
         return;
     }
+    NoteMoveOffPointer(widget, memoBefore);
+}
+
+void WidgetManager::NoteMoveOffPointer(const Widget& widget, bool memoBefore) {
     // Only a batch knows the pointer lies away: the move marked the chain of its parent inside one. Nothing the
     // walk would look at moved under the pointer: what it found stands.
     markedNode = widget.parent;
