@@ -205,6 +205,8 @@ protected:
     // placed by whole numbers (left, top: its new place) under a parent held as a translation by whole numbers,
     // with an update that ignores moves: then the slide, off the pointer, only places it anew.
     bool SlideHeld(int newX, int64_t& left, int64_t& top) const;
+    // Resize's general way (looked: a slide the pointer refused, so that the framework's move looks at once).
+    void ResizeGeneral(int newX, int newY, int newWidth, int newHeight, bool looked);
     // No turn, scale or scale point, and a size of no negative side: what placing by whole numbers asks of the widget.
     bool IsPlainPlacement() const;
     // The sums of a placement by whole numbers at (baseX, baseY) under a parent translated by (upX, upY): false

@@ -783,20 +783,25 @@ bool WidgetManager::ParentChainMarked(const Widget& widget) const {
 }
 
 WidgetManager::MoveBatch::MoveBatch(WidgetManager* manager) : mManager(manager) {
-    if (mManager && ++mManager->moveBatches == 1 && !mManager->downWidget && mManager->mouseInWindow &&
-        mManager->LookHolds()) {
-        mManager->overKnown = true;
+    if (mManager && ++mManager->moveBatches == 1) {
+        if (!mManager->downWidget && mManager->mouseInWindow && mManager->LookHolds()) {
+            mManager->overKnown = true;
+        } else {
+            mManager->pointerNode = nullptr;  // kept by the last batch only while nothing changed since
+        }
     }
 }
 
 WidgetManager::MoveBatch::~MoveBatch() {
     if (mManager && --mManager->moveBatches == 0) {
         // The batch kept overWidget as a walk would find it: the next batch starts from there.
+        // So does the pointer's place in the node last asked about, which holds as long as that look.
         if (mManager->overKnown) {
             mManager->KeepLook(HitChanges::Count());
+        } else {
+            mManager->pointerNode = nullptr;
         }
         mManager->overKnown = false;
-        mManager->pointerNode = nullptr;
         mManager->markedNode = nullptr;
     }
 }

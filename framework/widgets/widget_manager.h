@@ -187,7 +187,8 @@ private:
     // Inside a batch: overWidget is what a walk of the tree would find under the pointer now.
     bool overKnown = false;
     // Inside a batch: the pointer in the coordinates of pointerNode, the parent of the widget last asked about
-    // (MayBeUnderPointer); a look forgets it.
+    // (MayBeUnderPointer); a look forgets it. A batch that kept the look hands it to the next one, which keeps it
+    // while that look holds (nothing counted changed since).
     const WidgetContainer* pointerNode = nullptr;
     int pointerNodeX = 0;
     int pointerNodeY = 0;
