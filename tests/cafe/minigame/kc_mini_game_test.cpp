@@ -198,26 +198,12 @@ TEST_F(MiniGameTest, PiecesAtRestPassedByTheRowStandAsWalkedOnes)
                 seen.push_back(line);
             }
         };
-        for (int type : {kHappy, kClean, kSpeed, kClean, kIce, kHappy})
-            game->AddPieceOfType(type, true, false);
-        steps(120);
-        Click(1);
-        steps(12);
-        KCCandyWidget* pushed = game->GetPieceButton(2);
-        pushed->Move(pushed->x + 7, pushed->y);
-        steps(12);
-        EXPECT_EQ(game->GetPieceButton(3)->x, pushed->x + kButtonWidth);
-        game->AddPieceOfType(kSpeed, true, true);
-        steps(8);
-        game->AddPieceOfType(kSpeed, true, false);
-        steps(120);
-        game->AddPieceOfType(kSpeed, true, false);
-        game->AddPieceOfType(kSpeed, true, false);
-        steps(120);
-        for (const std::string& line : trace)
-            seen.push_back(line);
-        static_cast<TutorialMiniGame&>(*game).Reset();
-        trace.clear();
+        PlayArrivalsAndAClick(steps, [&] {
+            KCCandyWidget* pushed = game->GetPieceButton(2);
+            pushed->Move(pushed->x + 7, pushed->y);
+            steps(12);
+            EXPECT_EQ(game->GetPieceButton(3)->x, pushed->x + kButtonWidth);
+        }, seen);
         return seen;
     };
     const std::vector<std::string> passed = play(false);
@@ -257,20 +243,7 @@ TEST_F(MiniGameTest, PiecesSlidingOffThePointerStandAsPiecesMovedTheGeneralWay)
                 seen.push_back(line);
             }
         };
-        for (int type : {kHappy, kClean, kSpeed, kClean, kIce, kHappy})
-            game->AddPieceOfType(type, true, false);
-        steps(120);
-        Click(1);
-        steps(12);
-        game->AddPieceOfType(kSpeed, true, true);
-        steps(8);
-        for (int i = 0; i < 3; ++i)
-            game->AddPieceOfType(kSpeed, true, false);
-        steps(120);
-        for (const std::string& line : trace)
-            seen.push_back(line);
-        static_cast<TutorialMiniGame&>(*game).Reset();
-        trace.clear();
+        PlayArrivalsAndAClick(steps, [] {}, seen);
         manager.HandleMouseExit();
         return seen;
     };
