@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "board/world/board_world.h"
@@ -523,7 +524,8 @@ void KCMiniGame::Reset()
 
 void KCMiniGame::Update()
 {
-    KCDialog::Update();
+    // The dialog's own update, by the shorter way of the same outcome while it rests but for its pictures' frames.
+    KCCandyWidget::CoastUpdate();
     UpdateFlights();
     if (!mCafe.State().tutorial.IsActionAllowed(TutorialAction::MiniGame))
         return;
@@ -562,7 +564,8 @@ void KCMiniGame::MoveRow(std::size_t& first, std::size_t& length)
     std::size_t runLength = rest.runLength;
     int runType = rest.runType;
     // The pieces move and nothing else changes meanwhile: a piece far from the pointer leaves it where it was.
-    const Plix::WidgetManager::MoveBatch batch(manager);
+    // The batch begins with the first move: most steps of a row at rest move nothing.
+    std::optional<Plix::WidgetManager::MoveBatch> batch;
     std::size_t i = rest.count;
     for (; i < mRow.size(); ++i) {
         Piece& piece = mRow[i];
@@ -570,6 +573,8 @@ void KCMiniGame::MoveRow(std::size_t& first, std::size_t& length)
             if (!moved)
                 mRest = {i, target, runFirst, runLength, runType, 0};
             piece.x = piece.x > target ? std::max(target, piece.x - step) : std::min(target, piece.x + step);
+            if (!batch)
+                batch.emplace(manager);
             piece.button->Move(HoldCoordinate(piece.x), kRowY);
             moved = true;
         }

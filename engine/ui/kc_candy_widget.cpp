@@ -257,7 +257,81 @@ void KCCandyWidget::SetContentOffset(int dx, int dy)
     MarkTransformDirty();
 }
 
+namespace {
+
+// Sums at most this far from 0 are exact in a float: there a translation by whole numbers gives what the float
+// arithmetic of the general way gives.
+constexpr int64_t kExactSum = int64_t{1} << 24;
+
+bool IsExactSum(int64_t v)
+{
+    return v > -kExactSum && v < kExactSum;
+}
+
+}  // namespace
+
+[[gnu::always_inline]] inline bool KCCandyWidget::IsPlainPlacement() const
+{
+    return mAngle == 0.0f && mScale == 1.0f && mScalePoint[0] == 0 && mScalePoint[1] == 0 && width >= 0 &&
+           height >= 0;
+}
+
+[[gnu::always_inline]] inline bool KCCandyWidget::WholeSums(int baseX, int baseY, int upX, int upY, int64_t& left,
+                                                             int64_t& top) const
+{
+    // The same sums as GetTransform's, in 64 bits: a position near the int range is left to the general way.
+    const int64_t ownX = int64_t{baseX} + mOffset[0];
+    const int64_t ownY = int64_t{baseY} + mOffset[1];
+    left = ownX + upX;
+    top = ownY + upY;
+    return IsExactSum(ownX) && IsExactSum(ownY) && IsExactSum(left) && IsExactSum(top) && IsExactSum(width) &&
+           IsExactSum(height) && IsExactSum(left + width) && IsExactSum(top + height);
+}
+
+[[gnu::always_inline]] inline void KCCandyWidget::PlaceWhole(int64_t left, int64_t top, const Rect& upRect)
+{
+    if (mWhole != Whole::Yes) {
+        mScreenTransform.LoadIdentity();  // else every entry but the last column's is the identity's already
+    }
+    mScreenTransform.m[0][2] = static_cast<float>(left);
+    mScreenTransform.m[1][2] = static_cast<float>(top);
+    mTransformDirty = false;
+    mWhole = Whole::Yes;
+    mWholeX = static_cast<int>(left);
+    mWholeY = static_cast<int>(top);
+    mScreenRect = Rect(static_cast<int>(left), static_cast<int>(top), width, height).Intersection(upRect);
+    mRectDirty = false;
+}
+
+[[gnu::always_inline]] inline bool KCCandyWidget::SlideHeld(int newX, int64_t& left, int64_t& top) const
+{
+    // Everything the general way asks before it places a leaf by whole numbers and hands the place to its
+    // pictures alone, asked of fields: none of it can change during the framework's move off the pointer.
+    return mParent && children.empty() && !mTransformDirty && !mRectDirty && !mTransformInputsWritten &&
+           mWhole == Whole::Yes && !mTextures.empty() && mContentOffset[0] == 0 && mContentOffset[1] == 0 &&
+           IsPlainPlacement() && !mParent->mTransformDirty && !mParent->mRectDirty && mParent->mWhole == Whole::Yes &&
+           UpdateIgnoresMoves() && WholeSums(newX, y, mParent->mWholeX, mParent->mWholeY, left, top);
+}
+
 void KCCandyWidget::Resize(int newX, int newY, int newWidth, int newHeight)
+{
+    // A slide of a leaf whose pictures hold its place, by whole numbers, off the pointer: the outcome of the
+    // general way below by a shorter one. One the pointer refuses has been looked at already.
+    int64_t left = 0;
+    int64_t top = 0;
+    const bool held = newY == y && newWidth == width && newHeight == height && newX != x &&
+                      SlideHeld(newX, left, top);
+    if (held && SlideOffPointer(newX)) {
+        ++mParent->mChildPlaceChanges;
+        mBaseRect = Rect(newX, newY, newWidth, newHeight);
+        PlaceWhole(left, top, mParent->mScreenRect);
+        mHandOverOwed = true;
+        return;
+    }
+    ResizeGeneral(newX, newY, newWidth, newHeight, held);
+}
+
+void KCCandyWidget::ResizeGeneral(int newX, int newY, int newWidth, int newHeight, bool looked)
 {
     // The pictures of a leaf hold its transform while nothing is marked: a move gives them the new one itself,
     // as the update would (which only hands it on, when it has nothing else to do about a move). The sliding
@@ -275,7 +349,11 @@ void KCCandyWidget::Resize(int newX, int newY, int newWidth, int newHeight)
         MarkTransformDirty();
     }
     mBaseRect = Rect(newX, newY, newWidth, newHeight);
-    Plix::Widget::Resize(newX, newY, newWidth, newHeight);
+    if (looked) {
+        Plix::Widget::ResizeLooked(newX, newY, newWidth, newHeight);
+    } else {
+        Plix::Widget::Resize(newX, newY, newWidth, newHeight);
+    }
     if (handNow) {
         if (mContentOffset[0] != 0 || mContentOffset[1] != 0 || mTextures.empty()) {
             HandTransformToPictures();
@@ -293,40 +371,20 @@ void KCCandyWidget::Resize(int newX, int newY, int newWidth, int newHeight)
 
 bool KCCandyWidget::PlaceByWholeTranslation()
 {
-    if (!mParent || mAngle != 0.0f || mScale != 1.0f || mScalePoint[0] != 0 || mScalePoint[1] != 0 || width < 0 ||
-        height < 0) {
+    if (!mParent || !IsPlainPlacement()) {
         return false;
     }
     const Plix::Matrix3x3& up = mParent->GetTransform();
     if (mParent->mWhole == Whole::Unknown) {
         mParent->mWhole = up.IsWholeTranslation(mParent->mWholeX, mParent->mWholeY) ? Whole::Yes : Whole::No;
     }
-    if (mParent->mWhole != Whole::Yes) {
+    int64_t left = 0;
+    int64_t top = 0;
+    if (mParent->mWhole != Whole::Yes ||
+        !WholeSums(mBaseRect.x, mBaseRect.y, mParent->mWholeX, mParent->mWholeY, left, top)) {
         return false;
     }
-    const int upX = mParent->mWholeX;
-    const int upY = mParent->mWholeY;
-    // The same sums as GetTransform's, in 64 bits: a position near the int range is left to the general way.
-    const int64_t left = int64_t{mBaseRect.x} + mOffset[0] + upX;
-    const int64_t top = int64_t{mBaseRect.y} + mOffset[1] + upY;
-    constexpr int64_t kExact = int64_t{1} << 24;
-    const auto exact = [](int64_t v) { return v > -kExact && v < kExact; };
-    if (!exact(int64_t{mBaseRect.x} + mOffset[0]) || !exact(int64_t{mBaseRect.y} + mOffset[1]) || !exact(left) ||
-        !exact(top) || !exact(width) || !exact(height) || !exact(left + width) || !exact(top + height)) {
-        return false;
-    }
-    if (mWhole != Whole::Yes) {
-        mScreenTransform.LoadIdentity();  // else every entry but the last column's is the identity's already
-    }
-    mScreenTransform.m[0][2] = static_cast<float>(left);
-    mScreenTransform.m[1][2] = static_cast<float>(top);
-    mTransformDirty = false;
-    mWhole = Whole::Yes;
-    mWholeX = static_cast<int>(left);
-    mWholeY = static_cast<int>(top);
-    mScreenRect = Rect(static_cast<int>(left), static_cast<int>(top), width, height).Intersection(
-        mParent->GetScreenRect());
-    mRectDirty = false;
+    PlaceWhole(left, top, mParent->GetScreenRect());
     return true;
 }
 

@@ -201,6 +201,19 @@ protected:
     // (where the float sums of GetTransform and GetBoundsForTransform are exact and give the same). False, and
     // nothing done, otherwise.
     bool PlaceByWholeTranslation();
+    // Whether a slide to newX (only x changes) of this widget finds it a leaf whose pictures hold its transform,
+    // placed by whole numbers (left, top: its new place) under a parent held as a translation by whole numbers,
+    // with an update that ignores moves: then the slide, off the pointer, only places it anew.
+    bool SlideHeld(int newX, int64_t& left, int64_t& top) const;
+    // Resize's general way (looked: a slide the pointer refused, so that the framework's move looks at once).
+    void ResizeGeneral(int newX, int newY, int newWidth, int newHeight, bool looked);
+    // No turn, scale or scale point, and a size of no negative side: what placing by whole numbers asks of the widget.
+    bool IsPlainPlacement() const;
+    // The sums of a placement by whole numbers at (baseX, baseY) under a parent translated by (upX, upY): false
+    // where one leaves the range in which the float sums of the general way are exact.
+    bool WholeSums(int baseX, int baseY, int upX, int upY, int64_t& left, int64_t& top) const;
+    // The transform and the rectangle of that placement, clipped to the parent's rectangle.
+    void PlaceWhole(int64_t left, int64_t top, const Rect& upRect);
 
     // The pictures' readers are const, the coasting steps and the hand-over owed to the pictures are not (a widget
     // is never const).

@@ -13,7 +13,7 @@ namespace rect_detail {
 // Shared by both rectangle types, written here: every moved widget clips its bounds twice. An overlap of exactly
 // zero width or height is kept; only a negative one is empty.
 template <typename R, typename Wide>
-R Intersect(const R& a, const R& b) {
+[[gnu::always_inline]] inline R Intersect(const R& a, const R& b) {
     const Wide left = std::max<Wide>(a.x, b.x);
     const Wide right = std::min<Wide>(Wide(a.x) + a.width, Wide(b.x) + b.width);
     const Wide w = right - left;

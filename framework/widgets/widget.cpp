@@ -143,6 +143,13 @@ void Widget::Resize(int newX, int newY, int newWidth, int newHeight) {
     if (x == newX && y == newY && width == newWidth && height == newHeight) {
         return;
     }
+    if (newY == y && newWidth == width && newHeight == height && SlideOffPointer(newX)) {
+        return;
+    }
+    ResizeLooked(newX, newY, newWidth, newHeight);
+}
+
+void Widget::ResizeLooked(int newX, int newY, int newWidth, int newHeight) {
     const bool pointerWasOn = !manager || manager->MayBeUnderPointer(*this);
     if (manager && manager->ParentChainMarked(*this)) {
         dirty = true;  // what MarkDirtyFull marks below the parent's chain
@@ -157,6 +164,22 @@ void Widget::Resize(int newX, int newY, int newWidth, int newHeight) {
     if (manager) {
         manager->RecheckMouseOverAfterMove(*this, pointerWasOn);
     }
+}
+
+bool Widget::SlideOffPointer(int newX) {
+    // The pointer lies off the widget before and after the slide: nothing under it changes.
+    if (!manager || !manager->SlideStaysOffPointer(*this, newX)) {
+        return false;
+    }
+    if (manager->ParentChainMarked(*this)) {
+        dirty = true;
+    } else {
+        MarkDirtyFull();
+    }
+    x = newX;
+    MarkDirty();
+    manager->NoteSlideOffPointer(*this);
+    return true;
 }
 
 void Widget::Move(int newX, int newY) { Resize(newX, newY, width, height); }

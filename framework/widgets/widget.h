@@ -41,6 +41,13 @@ public:
     virtual void ResizeToRect(const Rect& rect);
     virtual void Resize(int newX, int newY, int newWidth, int newHeight);
     virtual void Move(int newX, int newY);
+    // Resize's work for a move along the widget's rows (only x changes) inside a batch of moves that finds the
+    // pointer off the widget before and after (WidgetManager::SlideStaysOffPointer); false, and nothing done,
+    // otherwise.
+    bool SlideOffPointer(int newX);
+    // Resize's work for a change of place or size, the pointer looked at before and after (the way of every change
+    // but such a slide).
+    void ResizeLooked(int newX, int newY, int newWidth, int newHeight);
     virtual bool WantsFocus();
     virtual void DrawOverlayLayer(Graphics& g, int priority);
     virtual void DrawOverlay(Graphics& g);

@@ -755,9 +755,7 @@ bool WidgetManager::MayBeUnderPointerLooked(const Widget& widget) {
 }
 
 void WidgetManager::RecheckMouseOverAfterMove(const Widget& widget, bool pointerWasOn) {
-    // The walk's memo held right before the move (asked about then): only the widget's own fields changed since.
-    const bool memoBefore = moveWidget == &widget && hitMemo.count == moveCount &&
-                            MemoMatches(lastMouseX, lastMouseY, CurrentFlags());
+    const bool memoBefore = MemoHeldBeforeMove(widget);
     if (pointerWasOn || MayBeUnderPointer(widget)) {
         if (memoBefore && overKnown) {
             MemoAfterLeafMove(widget);
@@ -765,6 +763,10 @@ void WidgetManager::RecheckMouseOverAfterMove(const Widget& widget, bool pointer
         RecheckMouseOver();
         return;
     }
+    NoteMoveOffPointer(widget, memoBefore);
+}
+
+void WidgetManager::NoteMoveOffPointer(const Widget& widget, bool memoBefore) {
     // Only a batch knows the pointer lies away: the move marked the chain of its parent inside one. Nothing the
     // walk would look at moved under the pointer: what it found stands.
     markedNode = widget.parent;
@@ -781,20 +783,25 @@ bool WidgetManager::ParentChainMarked(const Widget& widget) const {
 }
 
 WidgetManager::MoveBatch::MoveBatch(WidgetManager* manager) : mManager(manager) {
-    if (mManager && ++mManager->moveBatches == 1 && !mManager->downWidget && mManager->mouseInWindow &&
-        mManager->LookHolds()) {
-        mManager->overKnown = true;
+    if (mManager && ++mManager->moveBatches == 1) {
+        if (!mManager->downWidget && mManager->mouseInWindow && mManager->LookHolds()) {
+            mManager->overKnown = true;
+        } else {
+            mManager->pointerNode = nullptr;  // kept by the last batch only while nothing changed since
+        }
     }
 }
 
 WidgetManager::MoveBatch::~MoveBatch() {
     if (mManager && --mManager->moveBatches == 0) {
         // The batch kept overWidget as a walk would find it: the next batch starts from there.
+        // So does the pointer's place in the node last asked about, which holds as long as that look.
         if (mManager->overKnown) {
             mManager->KeepLook(HitChanges::Count());
+        } else {
+            mManager->pointerNode = nullptr;
         }
         mManager->overKnown = false;
-        mManager->pointerNode = nullptr;
         mManager->markedNode = nullptr;
     }
 }

@@ -103,6 +103,33 @@ public:
     // After the widget moved or changed size: the widget under the pointer is found again, unless a batch of
     // moves knows it and the widget lay away from the pointer before (pointerWasOn false) and after the move.
     void RecheckMouseOverAfterMove(const Widget& widget, bool pointerWasOn);
+    // Asked in place of MayBeUnderPointer before a slide of the widget to newX along its rows (its y, size and
+    // insets kept): whether a batch that knows the widget under the pointer finds the pointer off the inner
+    // rectangle of the widget, a leaf, both where it lies and where it slides to (the rectangle moves with it).
+    // Then NoteSlideOffPointer notes the slide in place of RecheckMouseOverAfterMove.
+    bool SlideStaysOffPointer(const Widget& widget, int newX) {
+        moveCount = HitChanges::Count();
+        moveWidget = &widget;
+        if (!overKnown || widget.manager != this || !widget.parent || !widget.children.empty()) {
+            return false;
+        }
+        // The first slide of a batch looks the parent's place up (and the widget's own at once).
+        if (widget.parent != pointerNode && MayBeUnderPointerLooked(widget)) {
+            return false;
+        }
+        if (!widget.visible) {
+            return true;
+        }
+        const Rect inner = const_cast<Widget&>(widget).GetInnerRect();
+        if (pointerNodeY < inner.y || pointerNodeY >= int64_t{inner.y} + inner.height) {
+            return true;
+        }
+        const int64_t from = inner.x;
+        const int64_t to = from + (int64_t{newX} - widget.x);
+        return (pointerNodeX < from || pointerNodeX >= from + inner.width) &&
+               (pointerNodeX < to || pointerNodeX >= to + inner.width);
+    }
+    void NoteSlideOffPointer(const Widget& widget) { NoteMoveOffPointer(widget, MemoHeldBeforeMove(widget)); }
     // Whether a move of the widget, inside a batch, finds the marks for the draw that its parent's chain takes
     // from a move (MarkDirtyFull) made already by the batch's last move, of a sibling, with nothing changed since:
     // marking them again would mark nothing more. Never for a widget at the top, whose own place decides them.
@@ -160,7 +187,8 @@ private:
     // Inside a batch: overWidget is what a walk of the tree would find under the pointer now.
     bool overKnown = false;
     // Inside a batch: the pointer in the coordinates of pointerNode, the parent of the widget last asked about
-    // (MayBeUnderPointer); a look forgets it.
+    // (MayBeUnderPointer); a look forgets it. A batch that kept the look hands it to the next one, which keeps it
+    // while that look holds (nothing counted changed since).
     const WidgetContainer* pointerNode = nullptr;
     int pointerNodeX = 0;
     int pointerNodeY = 0;
@@ -240,6 +268,13 @@ private:
     }
     // MayBeUnderPointer of any other widget, or after a look forgot the pointer's node.
     bool MayBeUnderPointerLooked(const Widget& widget);
+    // The walk's memo held right before the move of the widget (asked about then): only its own fields changed since.
+    bool MemoHeldBeforeMove(const Widget& widget) const {
+        return moveWidget == &widget && hitMemo.count == moveCount && MemoMatches(lastMouseX, lastMouseY, CurrentFlags());
+    }
+    // A move inside a batch, away from the pointer before and after: it marked the chain of the widget's parent, and
+    // what the walk found stands.
+    void NoteMoveOffPointer(const Widget& widget, bool memoBefore);
     void ReleaseButtons(Widget* widget, uint32_t buttons);
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cafe/tutorial/tutorial_controller.h"
+#include "framework/widgets/widget_manager.h"
 #include "tests/cafe/minigame/minigame_fixture.h"
 
 namespace minigametest {
@@ -197,32 +198,71 @@ TEST_F(MiniGameTest, PiecesAtRestPassedByTheRowStandAsWalkedOnes)
                 seen.push_back(line);
             }
         };
-        for (int type : {kHappy, kClean, kSpeed, kClean, kIce, kHappy})
-            game->AddPieceOfType(type, true, false);
-        steps(120);
-        Click(1);
-        steps(12);
-        KCCandyWidget* pushed = game->GetPieceButton(2);
-        pushed->Move(pushed->x + 7, pushed->y);
-        steps(12);
-        EXPECT_EQ(game->GetPieceButton(3)->x, pushed->x + kButtonWidth);
-        game->AddPieceOfType(kSpeed, true, true);
-        steps(8);
-        game->AddPieceOfType(kSpeed, true, false);
-        steps(120);
-        game->AddPieceOfType(kSpeed, true, false);
-        game->AddPieceOfType(kSpeed, true, false);
-        steps(120);
-        for (const std::string& line : trace)
-            seen.push_back(line);
-        static_cast<TutorialMiniGame&>(*game).Reset();
-        trace.clear();
+        PlayArrivalsAndAClick(steps, [&] {
+            KCCandyWidget* pushed = game->GetPieceButton(2);
+            pushed->Move(pushed->x + 7, pushed->y);
+            steps(12);
+            EXPECT_EQ(game->GetPieceButton(3)->x, pushed->x + kButtonWidth);
+        }, seen);
         return seen;
     };
     const std::vector<std::string> passed = play(false);
     const std::vector<std::string> walked = play(true);
     EXPECT_EQ(passed, walked);
     EXPECT_NE(std::find(walked.begin(), walked.end(), "minigame run speed 3"), walked.end());
+}
+
+// Pieces that slide off the pointer take a shorter way than other moves: the same play, the board in a manager
+// of its own, once with the pointer outside the window (every move the general way), once with it off the row,
+// once on the row's path; the pieces stand and are placed the same after every step, and the traces agree.
+TEST_F(MiniGameTest, PiecesSlidingOffThePointerStandAsPiecesMovedTheGeneralWay)
+{
+    LoadParams(R"(bonus_coin="1" speed="1000")");
+    Plix::WidgetManager manager(nullptr);
+    for (KCCandyWidget* shown : std::initializer_list<KCCandyWidget*>{&board, hud, game})
+        shown->SetVisible(true);
+    manager.AddChild(&board);
+    const auto play = [&](bool inWindow, int pointerX, int pointerY) {
+        if (inWindow)
+            manager.HandleMouseMove(pointerX, pointerY);
+        std::vector<std::string> seen;
+        const auto steps = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                Step();
+                std::string line;
+                for (int k = 0; k < game->GetPieceCount(); ++k) {
+                    KCCandyWidget* button = game->GetPieceButton(k);
+                    const Rect rect = button->GetScreenRect();
+                    const Plix::Matrix3x3& m = button->GetTransform();
+                    line += std::to_string(game->GetPieceType(k)) + "@" + std::to_string(game->GetPieceX(k)) + "/" +
+                            std::to_string(button->x) + " [" + std::to_string(rect.x) + "," + std::to_string(rect.y) +
+                            "," + std::to_string(rect.width) + "," + std::to_string(rect.height) + "] " +
+                            std::to_string(m.m[0][2]) + "," + std::to_string(m.m[1][2]) +
+                            (manager.overWidget == button ? " under the pointer " : " ");
+                }
+                seen.push_back(line);
+            }
+        };
+        PlayArrivalsAndAClick(steps, [] {}, seen);
+        manager.HandleMouseExit();
+        return seen;
+    };
+    const std::vector<std::string> general = play(false, 0, 0);
+    EXPECT_EQ(play(true, 300, 100), general) << "off the row";
+    const Point row = game->GetAbsolutePosition();
+    const std::vector<std::string> onPath = play(true, row.x + 150, row.y + KCMiniGame::kRowY + 10);
+    EXPECT_EQ(onPath.size(), general.size());
+    for (std::size_t i = 0; i < onPath.size() && i < general.size(); ++i) {
+        std::string line = onPath[i];
+        for (std::size_t at; (at = line.find(" under the pointer ")) != std::string::npos;)
+            line.replace(at, 19, " ");
+        EXPECT_EQ(line, general[i]) << "on the row's path, step " << i;
+    }
+    EXPECT_NE(std::find_if(onPath.begin(), onPath.end(),
+                           [](const std::string& line) { return line.find("under the pointer") != std::string::npos; }),
+              onPath.end());
+    EXPECT_NE(std::find(general.begin(), general.end(), "minigame run speed 3"), general.end());
+    manager.RemoveAllChildren(false, true);
 }
 
 // A 19th piece pushes the leftmost out into the waiting queue (the last pushed out waits first); when the row has

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +181,30 @@ protected:
         auto* button = dynamic_cast<KCButton*>(game->GetPieceButton(index));
         ASSERT_NE(button, nullptr);
         game->OnButton(button->GetId());
+    }
+    // A play of the row's both-ways tests: six arrivals at the right, a click, what between does, an arrival at
+    // the left and three more at the right, each followed by steps; then the traces are added to what was seen and
+    // the row is reset for the next play.
+    void PlayArrivalsAndAClick(const std::function<void(int)>& steps, const std::function<void()>& between,
+                               std::vector<std::string>& seen)
+    {
+        for (int type : {kHappy, kClean, kSpeed, kClean, kIce, kHappy})
+            game->AddPieceOfType(type, true, false);
+        steps(120);
+        Click(1);
+        steps(12);
+        between();
+        game->AddPieceOfType(kSpeed, true, true);
+        steps(8);
+        game->AddPieceOfType(kSpeed, true, false);
+        steps(120);
+        game->AddPieceOfType(kSpeed, true, false);
+        game->AddPieceOfType(kSpeed, true, false);
+        steps(120);
+        for (const std::string& line : trace)
+            seen.push_back(line);
+        static_cast<TutorialMiniGame&>(*game).Reset();
+        trace.clear();
     }
     // The piece's button shows its glow without the pointer.
     bool Lit(int index) const

@@ -598,36 +598,59 @@ TEST_F(CandyWidgetTest, AMoveOfALeafAtRestHandsItsPicturesWhatItsUpdateWould)
     };
     // Slides, a jump, two moves in one step, a move back to where it stood and one off the parent.
     const std::vector<std::vector<std::pair<int, int>>> steps = {
-        {{97, 40}}, {{94, 40}}, {{-3, 41}, {200, 41}}, {{200, 41}}, {{5, 5}}, {{5000, -70}}};
+        {{97, 40}}, {{94, 40}}, {{91, 40}}, {{-3, 41}, {200, 41}}, {{200, 41}}, {{5, 5}}, {{5000, -70}}};
+    // Outside the window, or in it (the moves then in a batch of moves, which slides off the pointer take by a
+    // shorter way still): off the leaf's rows, on them off its path, on its path.
+    // The leaf's enters and leaves of the pointer wake it.
+    const struct {
+        const char* name;
+        bool inWindow;
+        int x, y;
+        bool wakes;
+    } pointers[] = {{"outside", false, 0, 0, false}, {"off its rows", true, 109, 30, false},
+                    {"off its path", true, 20, 66, false}, {"on its path", true, 109, 66, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        // The same tree twice: one's moves take the shortcut, the other's are marked for the update first.
-        LeafTree trees[2];
-        for (LeafTree& t : trees) {
-            BuildLeafTree(t, c.make, [&c](LeafTree& shaped) {
-                shaped.dialog.mAngle = c.parentAngle;
-                shaped.dialog.SetScale(c.parentScale);
-                shaped.child->SetContentOffset(c.contentDX, 0);
-            });
-        }
-        for (const auto& moves : steps) {
-            const uint32_t before = trees[0].child->updateCount;
-            for (const auto& [x, y] : moves) {
-                trees[0].child->Move(x, y);
-                trees[1].child->MarkTransformDirty();
-                trees[1].child->Move(x, y);
-            }
+        for (const auto& pointer : pointers) {
+            SCOPED_TRACE(std::string(c.name) + ", the pointer " + pointer.name);
+            // The same tree twice: one's moves take the shortcut, the other's are marked for the update first.
+            LeafTree trees[2];
             for (LeafTree& t : trees) {
-                t.manager.UpdateFrame();
+                BuildLeafTree(t, c.make, [&c](LeafTree& shaped) {
+                    shaped.dialog.mAngle = c.parentAngle;
+                    shaped.dialog.SetScale(c.parentScale);
+                    shaped.child->SetContentOffset(c.contentDX, 0);
+                });
+                if (pointer.inWindow) {
+                    t.manager.HandleMouseMove(pointer.x, pointer.y);
+                }
             }
-            EXPECT_EQ(trees[0].child->updateCount - before, c.sleeps ? 0u : 1u);
-            for (const int layer : {0, 2}) {
-                const KCTexture* shortcut = trees[0].child->GetTexture(layer, 0);
-                const KCTexture* marked = trees[1].child->GetTexture(layer, 0);
-                EXPECT_TRUE(SameBits(shortcut->mTransform, marked->mTransform));
-                EXPECT_EQ(shortcut->mClipRect, marked->mClipRect);
+            for (const auto& moves : steps) {
+                const uint32_t before = trees[0].child->updateCount;
+                {
+                    const Plix::WidgetManager::MoveBatch batch(&trees[0].manager);
+                    for (const auto& [x, y] : moves) {
+                        trees[0].child->Move(x, y);
+                        trees[1].child->MarkTransformDirty();
+                        trees[1].child->Move(x, y);
+                    }
+                }
+                EXPECT_EQ(trees[0].dialog.GetChildPlaceChanges(), trees[1].dialog.GetChildPlaceChanges());
+                EXPECT_EQ(trees[0].child->dirty, trees[1].child->dirty);
+                EXPECT_EQ(trees[0].manager.overWidget == trees[0].child, trees[1].manager.overWidget == trees[1].child);
+                for (LeafTree& t : trees) {
+                    t.manager.UpdateFrame();
+                }
+                if (!pointer.wakes) {
+                    EXPECT_EQ(trees[0].child->updateCount - before, c.sleeps ? 0u : 1u);
+                }
+                for (const int layer : {0, 2}) {
+                    const KCTexture* shortcut = trees[0].child->GetTexture(layer, 0);
+                    const KCTexture* marked = trees[1].child->GetTexture(layer, 0);
+                    EXPECT_TRUE(SameBits(shortcut->mTransform, marked->mTransform));
+                    EXPECT_EQ(shortcut->mClipRect, marked->mClipRect);
+                }
+                EXPECT_EQ(trees[0].child->GetScreenRect(), trees[1].child->GetScreenRect());
             }
-            EXPECT_EQ(trees[0].child->GetScreenRect(), trees[1].child->GetScreenRect());
         }
     }
 }

@@ -200,6 +200,17 @@ TEST_F(WidgetManagerInput, MovesInABatchFindWhatAWalkAfterEachMoveFinds) {
         {"a piece slides under the pointer in a row whose rectangle holds it not",
          45, 160,
          {{"a", 40, 50}, {"a", 42, 52}, {"b", 40, 55}, {"a", 44, 80}, {"b", 40, 45}}},
+        {"pieces slide along their rows past the pointer's column, the pointer below them in the row",
+         45, 125,
+         {{"a", 30, 0}, {"a", 40, 0}, {"a", 50, 0}, {"b", 35, 0}, {"b", 60, 0}, {"hidden", 40, 0}}},
+        {"a framed piece slides under the pointer lying in its frame's rows, then in its inner rows",
+         112, 102,
+         {{"framed", 105, 0}, {"framed", 110, 0}, {"framed", 90, 0}, {"framed", 91, -8}, {"framed", 95, -8},
+          {"framed", 100, -8}, {"framed", 107, -8}, {"framed", 113, -8}, {"framed", 125, -8}, {"framed", 93, -8}}},
+        {"pieces slide onto the pointer, near their bottom edge, from either side and jump over it",
+         45, 118,
+         {{"a", 26, 0}, {"a", 30, 0}, {"a", 46, 0}, {"a", 60, 0}, {"b", 25, 0}, {"b", 26, 0}, {"b", 70, 0},
+          {"b", 20, 0}}},
     };
     const auto play = [](const Case& c, bool batched) {
         Log heard;
