@@ -343,15 +343,24 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
         inWalk = true;
         const bool sameHidden = walkHidden == tf.hidden;
         walkHidden = tf.hidden;
+        ownIdle = ownIdle && sameHidden;  // answered as it lay then
         bool idle = false;
         if ((flags & WidgetFlagUpdate) && manager->updateCount != lastManagerUpdate) {
             lastManagerUpdate = manager->updateCount;
-            coasting = true;
-            PayCoastOwed();
-            Update();
-            idle = (tf.hidden || dirty) && UpdateIsIdle();
-            coasting = coasting && !idle && children.empty() && UpdateCoasts();
-            coastDefers = coasting && CoastDefers();
+            if (ownIdle) {
+                // Woken only by its children: its own update would change nothing (a screen that only holds them).
+                ++updateCount;
+                idle = true;
+            } else {
+                coasting = true;
+                ownIdle = true;
+                PayCoastOwed();
+                Update();
+                idle = (tf.hidden || dirty) && UpdateIsIdle();
+                ownIdle = ownIdle && idle;
+                coasting = coasting && !idle && children.empty() && UpdateCoasts();
+                coastDefers = coasting && CoastDefers();
+            }
         }
         if (childrenIdle && sameHidden) {
             // A node with work of its own whose children rest as they did: the modal base among them is passed.

@@ -85,6 +85,7 @@ public:
             LeaveRest();
         }
         updateIdle = false;
+        ownIdle = false;
         coasting = false;
         // Idle children imply an idle child, and an idle node idle children: the first node found with neither
         // has every enclosing one woken already.
@@ -100,6 +101,7 @@ public:
     // The draw took the node's mark: an idle or coasting node is woken, so that its next update marks it again.
     void MarkDrawn() {
         dirty = false;
+        ownIdle = false;
         coasting = false;
         if (updateIdle) {
             WakeUpdate();
@@ -128,6 +130,9 @@ public:
     bool updateIdle = false;
     bool childrenIdle = false;
     bool walkHidden = false;
+    // The node's own update answered idle (UpdateIsIdle) and nothing woke the node itself since: while it lies as
+    // hidden, or as shown, as then, the walk counts its update without running it, though its children work.
+    bool ownIdle = false;
     bool inWalk = false;  // the walk is inside the node's subtree
     bool coasting = false;  // see UpdateCoasts; held true during the node's update, which a wake clears
     bool coastDefers = false;  // see CoastDefers, asked as the node started to coast

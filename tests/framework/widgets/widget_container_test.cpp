@@ -239,7 +239,8 @@ TEST_F(WidgetTree, WidgetsBehindTheBaseModalWidgetGetTheBehindFlags) {
 
 TEST_F(WidgetTree, HiddenIdleSubtreesLeaveTheWalkUntilSomethingInThemWakes) {
     // top (shown) holds rest (hidden, idle: inner shown, deep hidden) and busy (hidden, with work of its own,
-    // over an idle child).
+    // over an idle child). An idle node walked for its children's sake leaves its own update out (top throughout,
+    // rest when only something inside it wakes).
     struct Tree {
         RecordingWidget *top, *rest, *inner, *deep, *busy, *child;
     };
@@ -262,20 +263,20 @@ TEST_F(WidgetTree, HiddenIdleSubtreesLeaveTheWalkUntilSomethingInThemWakes) {
         std::function<void(Tree&)> wake;
         Log walked;  // the update after the wake
     } cases[] = {
-        {"nothing", [](Tree&) {}, {"top:Update", "busy:Update"}},
+        {"nothing", [](Tree&) {}, {"busy:Update"}},
         {"a wake deep inside", [](Tree& t) { t.deep->WakeUpdate(); },
-         {"top:Update", "rest:Update", "deep:Update", "busy:Update"}},
+         {"deep:Update", "busy:Update"}},
         {"shown inside the hidden node", [](Tree& t) { t.deep->SetVisible(true); },
-         {"top:Update", "rest:Update", "deep:Update", "busy:Update"}},
+         {"deep:Update", "busy:Update"}},
         {"the hidden node shown, its hidden child resting", [](Tree& t) { t.rest->SetVisible(true); },
-         {"top:Update", "rest:Update", "inner:Update", "busy:Update"}},
+         {"rest:Update", "inner:Update", "busy:Update"}},
         {"disabled", [](Tree& t) { t.inner->SetDisabled(true); },
-         {"top:Update", "rest:Update", "inner:Update", "busy:Update"}},
+         {"inner:Update", "busy:Update"}},
         {"a child added", [&](Tree& t) { t.rest->AddChild(Make("new")); },
-         {"top:Update", "rest:Update", "new:Update", "busy:Update"}},
-        {"below the busy node", [](Tree& t) { t.child->WakeUpdate(); }, {"top:Update", "busy:Update", "child:Update"}},
+         {"new:Update", "busy:Update"}},
+        {"below the busy node", [](Tree& t) { t.child->WakeUpdate(); }, {"busy:Update", "child:Update"}},
         {"no longer idle", [](Tree& t) { t.child->idle = false, t.child->WakeUpdate(); },
-         {"top:Update", "busy:Update", "child:Update"}},
+         {"busy:Update", "child:Update"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,7 +287,7 @@ TEST_F(WidgetTree, HiddenIdleSubtreesLeaveTheWalkUntilSomethingInThemWakes) {
             << "the first walk goes everywhere";
         log.clear();
         manager.UpdateFrame();
-        EXPECT_EQ(log, (Log{"top:Update", "busy:Update"})) << "then only what shows or has work of its own";
+        EXPECT_EQ(log, (Log{"busy:Update"})) << "then only what has work of its own";
         c.wake(t);
         log.clear();
         manager.UpdateFrame();
@@ -340,6 +341,69 @@ TEST_F(WidgetTree, ShownIdleSubtreesRestOnlyWhileMarkedAndWakeWhenDrawn) {
     manager.UpdateFrame();
     EXPECT_EQ(log, (Log{"top:Update", "panel:Update", "leaf:Update"}));
     manager.RemoveAllChildren(false, true);
+}
+
+TEST_F(WidgetTree, AnIdleNodeOverChildrenAtWorkLeavesItsOwnUpdateOutUntilItselfWakes) {
+    // holder (shown, idle once marked) holds busy (at work); each case acts between steps, then the next step's log
+    // and the one after it. holder's count of updates keeps counting every step its update is left out.
+    struct Tree {
+        RecordingWidget *holder, *busy;
+    };
+    const auto build = [&] {
+        Tree t{Make("holder", 0, 0, 50, 50), Make("busy", 0, 0, 10, 10)};
+        t.holder->idle = true;
+        t.holder->AddChild(t.busy);
+        manager.AddChild(t.holder);
+        manager.MarkTreeDirty();
+        return t;
+    };
+    RecordingImage screen(200, 200);
+    const struct {
+        const char* name;
+        std::function<void(Tree&)> action;
+        Log step;
+        Log next;
+    } cases[] = {
+        {"nothing", [](Tree&) {}, {"busy:Update"}, {"busy:Update"}},
+        {"only its child woken", [](Tree& t) { t.busy->WakeUpdate(); }, {"busy:Update"}, {"busy:Update"}},
+        {"woken itself", [](Tree& t) { t.holder->WakeUpdate(); }, {"holder:Update", "busy:Update"}, {"busy:Update"}},
+        {"drawn: its update marks it again",
+         [&](Tree&) {
+             manager.drawImage = &screen;
+             manager.DrawScreen();
+             manager.drawImage = nullptr;
+         },
+         {"holder:Update", "busy:Update"},
+         {"holder:Update", "busy:Update"}},
+        {"hidden, then at rest hidden", [](Tree& t) { t.holder->visible = false; }, {"holder:Update", "busy:Update"},
+         {"busy:Update"}},
+        {"no longer idle, woken", [](Tree& t) { t.holder->idle = false, t.holder->WakeUpdate(); },
+         {"holder:Update", "busy:Update"}, {"holder:Update", "busy:Update"}},
+        {"woken by its own update",
+         [](Tree& t) {
+             t.holder->WakeUpdate();
+             t.holder->onUpdate = [&t] { t.holder->WakeUpdate(); };
+         },
+         {"holder:Update", "busy:Update"}, {"holder:Update", "busy:Update"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t = build();
+        manager.UpdateFrame();
+        log.clear();
+        manager.UpdateFrame();
+        EXPECT_EQ(log, (Log{"busy:Update"}));
+        c.action(t);
+        log.clear();
+        manager.UpdateFrame();
+        EXPECT_EQ(log, c.step);
+        log.clear();
+        manager.UpdateFrame();
+        EXPECT_EQ(log, c.next);
+        EXPECT_EQ(t.holder->updateCount, 4u) << "every step counted";
+        EXPECT_EQ(t.holder->lastManagerUpdate, manager.updateCount);
+        manager.RemoveAllChildren(false, true);
+    }
 }
 
 TEST_F(WidgetTree, TheWalkOverChildrenAtWorkUpdatesEachOnceAStepInOrder) {
