@@ -565,16 +565,18 @@ TEST_F(WidgetTree, ACoastingLeafTakesItsCoastingUpdateInItsPlaceUntilSomethingWa
 }
 
 TEST_F(WidgetTree, OwedCoastingStepsCountAlikeInTheListOfChildrenAtWorkAndInTheWholeWalk) {
-    // Two equal trees, each: top holds a (owing its steps), reader (at work), c (owing), z (resting). The first is
-    // walked as it comes, over its list of children at work; the second is sent over every child at every step.
-    // The reader pays what a and c owe at some steps, in its update (a lies behind it, c in front); other steps
-    // hide, mark, gate or wake them. Every log and every count must agree.
+    // Two equal trees, each: top holds a (owing its steps), reader (at work), c (owing), z (resting); shelf, after
+    // top, holds p and q (owing), later r (at work) too. The first is walked as it comes, over its lists of
+    // children at work, where the owing children that lead a list are counted at once; the second is sent over
+    // every child at every step. The reader pays what a, c and p owe at some steps, in its update (a lies behind
+    // it, c in front, p in the next node); other steps hide, mark, gate, wake or add. Every log and every count
+    // (the first tree's handed over first) must agree.
     struct Tree {
         Log log;
         FakeHost host;
         Plix::WidgetManager root{&host};
         std::vector<std::unique_ptr<RecordingWidget>> widgets;
-        RecordingWidget *top, *a, *reader, *c, *z;
+        RecordingWidget *top, *a, *reader, *c, *z, *shelf, *p, *q;
         RecordingWidget* Add(const char* name, Plix::WidgetContainer* parent) {
             widgets.push_back(std::make_unique<RecordingWidget>(log, name));
             parent->AddChild(widgets.back().get());
@@ -586,7 +588,11 @@ TEST_F(WidgetTree, OwedCoastingStepsCountAlikeInTheListOfChildrenAtWorkAndInTheW
             reader = Add("reader", top);
             c = Add("c", top);
             z = Add("z", top);
+            shelf = Add("shelf", &root);
+            p = Add("p", shelf);
+            q = Add("q", shelf);
             a->coasts = c->coasts = a->defers = c->defers = true;
+            p->coasts = q->coasts = p->defers = q->defers = true;
             z->idle = true;
             root.MarkTreeDirty();
         }
@@ -611,10 +617,37 @@ TEST_F(WidgetTree, OwedCoastingStepsCountAlikeInTheListOfChildrenAtWorkAndInTheW
         [](Tree& t) { t.reader->onUpdate = [&t] { t.a->PayCoastOwed(); }; },
         nullptr, nullptr,
         [](Tree& t) { t.a->PayCoastOwed(), t.c->PayCoastOwed(); },
+        [](Tree& t) { t.reader->onUpdate = [&t] { t.p->PayCoastOwed(); }; },
+        [](Tree& t) { t.reader->onUpdate = nullptr; },
+        nullptr, nullptr,
+        [](Tree& t) { t.q->WakeUpdate(); },
+        nullptr, nullptr, nullptr,
+        [](Tree& t) { t.p->flagsMod.remove = Plix::WidgetFlagUpdate; },
+        nullptr,
+        [](Tree& t) { t.p->flagsMod = {}; },
+        nullptr, nullptr,
+        [](Tree& t) { t.Add("r", t.shelf); },
+        nullptr, nullptr, nullptr,
+        [](Tree& t) { t.reader->onUpdate = [&t] { t.q->PayCoastOwed(); }; },
+        [](Tree& t) { t.reader->onUpdate = nullptr; },
+        nullptr, nullptr,
+        [](Tree& t) { t.q->SetVisible(false); },
+        nullptr, nullptr,
+        [](Tree& t) { t.shelf->flagsMod.remove = Plix::WidgetFlagUpdate; },
+        [](Tree& t) { t.shelf->flagsMod = {}; },
+        nullptr, nullptr,
+        [](Tree& t) {
+            t.root.lostFocusFlagsMod.add = Plix::WidgetFlagMarkDirty;
+            t.root.HandleAppFocusLost();
+            t.p->dirty = t.q->dirty = false;
+        },
+        [](Tree& t) { t.root.HandleAppFocusGained(); },
+        nullptr, nullptr,
+        [](Tree& t) { t.p->PayCoastOwed(), t.q->PayCoastOwed(); },
     };
     const auto counts = [](const Tree& t) {
         std::string s;
-        for (const RecordingWidget* w : {t.a, t.c}) {
+        for (const RecordingWidget* w : {t.a, t.c, t.p, t.q}) {
             s += w->Name() + " owes " + std::to_string(w->coastOwed) + " counted " + std::to_string(w->updateCount) +
                  " at " + std::to_string(w->lastManagerUpdate) + (w->walkHidden ? " hidden" : "") +
                  (w->dirty ? " marked" : "") + (w->coasting ? " coasting" : "") + "; ";
@@ -622,6 +655,7 @@ TEST_F(WidgetTree, OwedCoastingStepsCountAlikeInTheListOfChildrenAtWorkAndInTheW
         return s;
     };
     int owedInList = 0;
+    int counted = 0;
     for (std::size_t step = 0; step < std::size(changes); ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         if (changes[step]) {
@@ -629,13 +663,17 @@ TEST_F(WidgetTree, OwedCoastingStepsCountAlikeInTheListOfChildrenAtWorkAndInTheW
             changes[step](whole);
         }
         owedInList += listed.top->awakeKnown && listed.a->coasting && listed.a->coastDefers;
-        whole.top->awakeKnown = false;
+        whole.top->awakeKnown = whole.shelf->awakeKnown = false;
         listed.root.UpdateFrame();
         whole.root.UpdateFrame();
         EXPECT_EQ(listed.log, whole.log);
+        counted += listed.top->batchSteps != 0 && listed.shelf->batchSteps != 0;
+        listed.top->SettleOwedSteps();
+        listed.shelf->SettleOwedSteps();
         EXPECT_EQ(counts(listed), counts(whole));
     }
     EXPECT_GT(owedInList, 10) << "most steps pass the owing children in the list";
+    EXPECT_GT(counted, 10) << "most steps count them at once, at their parent";
 }
 
 TEST_F(WidgetTree, AModalBaseInsideALeftOutSubtreeStillSplitsBehindFromFront) {
