@@ -153,10 +153,10 @@ public:
     int32_t coastOwedMs = 0;
     // The first batchCount children in the list of children at work owe their coasting steps, and did at the last
     // step with the flags and the frame length of now (the list is walked only as hidden, or as shown, as at the
-    // last walk): no code runs between them and the walk's start, so the walk over the list counts each step once for all of them here (batchSteps since they were last
-    // handed over, batchStep the last one's step) until something touches one of them or the list (TakeOwedSteps,
-    // EndOwedBatch). inOwedBatch: a child so counted; each owes a step already, so that every reader of its steps
-    // pays, and takes them, first.
+    // last walk): no code runs between them and the walk's start, so the walk over the list counts each step once
+    // for all of them here (batchSteps since they were last handed over, batchStep the last one's step) until
+    // something touches one of them or the list (TakeOwedSteps, EndOwedBatch). inOwedBatch: a child so counted;
+    // each owes a step already, so that every reader of its steps pays, and takes them, first.
     bool owedBatch = false;
     bool inOwedBatch = false;
     std::size_t batchCount = 0;

@@ -344,8 +344,8 @@ TEST_F(WidgetTree, ShownIdleSubtreesRestOnlyWhileMarkedAndWakeWhenDrawn) {
 }
 
 TEST_F(WidgetTree, AnIdleNodeOverChildrenAtWorkLeavesItsOwnUpdateOutUntilItselfWakes) {
-    // holder (shown, idle once marked) holds busy (at work); each case acts between steps, then the next step's log
-    // and the one after it. holder's count of updates keeps counting every step its update is left out.
+    // holder (shown, idle once marked) holds busy (at work); each case acts between steps (after two, the second of
+    // which leaves holder's update out), then the next step's log and the one after it.
     struct Tree {
         RecordingWidget *holder, *busy;
     };
@@ -360,14 +360,16 @@ TEST_F(WidgetTree, AnIdleNodeOverChildrenAtWorkLeavesItsOwnUpdateOutUntilItselfW
     RecordingImage screen(200, 200);
     const struct {
         const char* name;
+        RecordingWidget* Tree::*actor;
         std::function<void(Tree&)> action;
         Log step;
         Log next;
     } cases[] = {
-        {"nothing", [](Tree&) {}, {"busy:Update"}, {"busy:Update"}},
-        {"only its child woken", [](Tree& t) { t.busy->WakeUpdate(); }, {"busy:Update"}, {"busy:Update"}},
-        {"woken itself", [](Tree& t) { t.holder->WakeUpdate(); }, {"holder:Update", "busy:Update"}, {"busy:Update"}},
-        {"drawn: its update marks it again",
+        {"nothing", nullptr, [](Tree&) {}, {"busy:Update"}, {"busy:Update"}},
+        {"only its child woken", nullptr, [](Tree& t) { t.busy->WakeUpdate(); }, {"busy:Update"}, {"busy:Update"}},
+        {"woken itself", nullptr, [](Tree& t) { t.holder->WakeUpdate(); }, {"holder:Update", "busy:Update"},
+         {"busy:Update"}},
+        {"drawn: its update marks it again", nullptr,
          [&](Tree&) {
              manager.drawImage = &screen;
              manager.DrawScreen();
@@ -375,35 +377,27 @@ TEST_F(WidgetTree, AnIdleNodeOverChildrenAtWorkLeavesItsOwnUpdateOutUntilItselfW
          },
          {"holder:Update", "busy:Update"},
          {"holder:Update", "busy:Update"}},
-        {"hidden, then at rest hidden", [](Tree& t) { t.holder->visible = false; }, {"holder:Update", "busy:Update"},
-         {"busy:Update"}},
-        {"no longer idle, woken", [](Tree& t) { t.holder->idle = false, t.holder->WakeUpdate(); },
+        {"hidden, then at rest hidden", nullptr, [](Tree& t) { t.holder->visible = false; },
+         {"holder:Update", "busy:Update"}, {"busy:Update"}},
+        {"no longer idle, woken", nullptr, [](Tree& t) { t.holder->idle = false, t.holder->WakeUpdate(); },
          {"holder:Update", "busy:Update"}, {"holder:Update", "busy:Update"}},
-        {"woken by its own update",
+        {"woken by its own update", nullptr,
          [](Tree& t) {
              t.holder->WakeUpdate();
              t.holder->onUpdate = [&t] { t.holder->WakeUpdate(); };
          },
          {"holder:Update", "busy:Update"}, {"holder:Update", "busy:Update"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Tree t = build();
+    PlayActions(build, cases);
+
+    // Left out, its update still counts as made in the step.
+    Tree t = build();
+    for (int step = 0; step < 4; ++step) {
         manager.UpdateFrame();
-        log.clear();
-        manager.UpdateFrame();
-        EXPECT_EQ(log, (Log{"busy:Update"}));
-        c.action(t);
-        log.clear();
-        manager.UpdateFrame();
-        EXPECT_EQ(log, c.step);
-        log.clear();
-        manager.UpdateFrame();
-        EXPECT_EQ(log, c.next);
-        EXPECT_EQ(t.holder->updateCount, 4u) << "every step counted";
-        EXPECT_EQ(t.holder->lastManagerUpdate, manager.updateCount);
-        manager.RemoveAllChildren(false, true);
     }
+    EXPECT_EQ(t.holder->updateCount, 4u);
+    EXPECT_EQ(t.holder->lastManagerUpdate, manager.updateCount);
+    manager.RemoveAllChildren(false, true);
 }
 
 TEST_F(WidgetTree, TheWalkOverChildrenAtWorkUpdatesEachOnceAStepInOrder) {
