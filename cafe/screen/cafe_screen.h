@@ -42,6 +42,9 @@ public:
     static CafeScreen* Of(KCBoard_Game3& board);
     ~CafeScreen() override;
 
+    // Its update is a plain widget's: it rests as one does, its dialogs at work or not.
+    bool UpdateIsIdle() const override { return UpdateRests(); }
+
     KCBoard_Game3& Board() const { return mBoard; }
     CafeWorld& World() const { return mCafe; }
     // Hands the pause menu (still the screen's own) to the application's widget manager as a top-level widget,

@@ -813,6 +813,7 @@ void KCCandyWidget::ResetTextureFrames()
 void KCCandyWidget::RestartTextures()
 {
     // A restart sets all a picture's frames change: of the steps owed, only what one step does besides them counts.
+    TakeOwedSteps();
     if (coastOwed > 1) {
         coastOwed = 1;
     }

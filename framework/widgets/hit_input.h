@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 #include "framework/widgets/widget_flags.h"
 
@@ -29,9 +30,12 @@ class HitChanges : public ChangeCount<HitChanges> {};
 // is still hidden.
 class VisibilityChanges : public ChangeCount<VisibilityChanges> {};
 
+// The count of changes to the flag modifiers of nodes: rare once a tree is built; they decide the update's walk too.
+class FlagChanges : public ChangeCount<FlagChanges> {};
+
 // A field of a widget that decides the hit test: it reads as its value, and a write that changes it is counted
-// (a visibility flag among the visibility changes too).
-template <class T, bool kVisibility = false>
+// (among the changes of its own kind too, Also, unless void).
+template <class T, class Also = void>
 class HitInput {
 public:
     HitInput() = default;
@@ -44,8 +48,8 @@ public:
         if (mValue != value) {
             mValue = value;
             HitChanges::Note();
-            if constexpr (kVisibility)
-                VisibilityChanges::Note();
+            if constexpr (!std::is_void_v<Also>)
+                Also::Note();
         }
         return *this;
     }
@@ -57,12 +61,12 @@ private:
 };
 
 // A widget's own visibility.
-using HitVisibility = HitInput<bool, true>;
+using HitVisibility = HitInput<bool, VisibilityChanges>;
 
 // A node's flag modifiers, each half counted as the fields above.
 struct HitFlagsMod {
-    HitInput<int32_t> add = 0;
-    HitInput<int32_t> remove = 0;
+    HitInput<int32_t, FlagChanges> add = 0;
+    HitInput<int32_t, FlagChanges> remove = 0;
     int Apply(int flags) const { return (flags | add) & ~remove; }
 };
 

@@ -34,6 +34,9 @@ int FirstMet(const WidgetContainer* node, const WidgetContainer* a, const Widget
 }  // namespace
 
 WidgetContainer::~WidgetContainer() {
+    if (owedBatch) {
+        EndOwedBatch();
+    }
     for (Widget* child : children) {
         child->parent = nullptr;
     }
@@ -101,6 +104,9 @@ bool WidgetContainer::EraseChild(Widget* child) {
     HitChanges::Note();
     // What this step's walk left alone is marked before the list changes; the child's subtree may be walked once
     // more elsewhere.
+    if (owedBatch) {
+        EndOwedBatch();
+    }
     SettlePass(false);
     awakeKnown = false;
     child->SettlePass(true);
@@ -150,6 +156,9 @@ void WidgetContainer::MarkTreeDirty() {
 // Keeps the list sorted by priority; among equal priorities the start position decides.
 void WidgetContainer::InsertByPriority(ChildList::iterator p, Widget* widget) {
     HitChanges::Note();
+    if (owedBatch) {
+        EndOwedBatch();
+    }
     SettlePass(false);
     awakeKnown = false;
     const int z = widget->zPriority;
@@ -343,15 +352,24 @@ void WidgetContainer::UpdateTree(TraversalFlags& tf) {
         inWalk = true;
         const bool sameHidden = walkHidden == tf.hidden;
         walkHidden = tf.hidden;
+        ownIdle = ownIdle && sameHidden;  // answered as it lay then
         bool idle = false;
         if ((flags & WidgetFlagUpdate) && manager->updateCount != lastManagerUpdate) {
             lastManagerUpdate = manager->updateCount;
-            coasting = true;
-            PayCoastOwed();
-            Update();
-            idle = (tf.hidden || dirty) && UpdateIsIdle();
-            coasting = coasting && !idle && children.empty() && UpdateCoasts();
-            coastDefers = coasting && CoastDefers();
+            if (ownIdle) {
+                // Woken only by its children: its own update would change nothing (a screen that only holds them).
+                ++updateCount;
+                idle = true;
+            } else {
+                coasting = true;
+                ownIdle = true;
+                PayCoastOwed();
+                Update();
+                idle = (tf.hidden || dirty) && UpdateIsIdle();
+                ownIdle = ownIdle && idle;
+                coasting = coasting && !idle && children.empty() && UpdateCoasts();
+                coastDefers = coasting && CoastDefers();
+            }
         }
         if (childrenIdle && sameHidden) {
             // A node with work of its own whose children rest as they did: the modal base among them is passed.
@@ -420,11 +438,17 @@ bool WidgetContainer::UpdateChildren(TraversalFlags& tf, bool sameHidden) {
         passFlags = tf.frontFlags;
         passInLoop = true;
         if (!UpdateAwakeChildren(tf, idle)) {
+            if (owedBatch) {
+                EndOwedBatch();  // before the walk from the cursor adds to the list
+            }
             awakeKnown = false;
             UpdateChildrenFrom(tf, hidden, idle);
         }
         passInLoop = false;
     } else {
+        if (owedBatch) {
+            EndOwedBatch();
+        }
         awakeChildren.clear();
         awakeKnown = true;  // a wake or a change on the way clears it
         updateCursor = children.begin();
@@ -455,11 +479,27 @@ bool WidgetContainer::UpdateChildren(TraversalFlags& tf, bool sameHidden) {
 bool WidgetContainer::UpdateAwakeChildren(TraversalFlags& tf, bool& idle) {
     const bool hidden = tf.hidden;
     const uint32_t step = passStep;
+    // The children of the batch lead the list: their step is counted before any child's code runs, as it would be
+    // child by child.
+    std::size_t first = 0;
+    if (owedBatch) {
+        if (FrameTimeMs() == batchMs && tf.frontFlags == batchFront && step != batchStep &&
+            FlagChanges::Count() == batchFlagChanges) {
+            // Nothing of theirs changed since their last step (a change ends the batch): each would be counted alike.
+            ++batchSteps;
+            batchStep = step;
+            idle = false;
+            first = batchCount;
+        } else {
+            EndOwedBatch();
+        }
+    }
     // Read once for the children whose steps are owed, and again once a child's own code has run.
     bool frameKnown = false;
     int frameMs = 0;
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < awakeChildren.size(); ++k) {
+    std::size_t leading = 0;  // the children owing from the list's start, none of whose code ran yet
+    std::size_t kept = first;
+    for (std::size_t k = first; k < awakeChildren.size(); ++k) {
         const ChildList::iterator at = awakeChildren[k];
         Widget* child = *at;
         if (child->coasting && child->coastDefers) {
@@ -474,6 +514,7 @@ bool WidgetContainer::UpdateAwakeChildren(TraversalFlags& tf, bool& idle) {
                 if (kept != k) {
                     awakeChildren[kept] = at;
                 }
+                leading += kept == leading;
                 ++kept;
                 continue;
             }
@@ -502,7 +543,56 @@ bool WidgetContainer::UpdateAwakeChildren(TraversalFlags& tf, bool& idle) {
     awakeChildren.resize(kept);
     updateCursor = children.end();
     cursorMoved = true;
+    if (first == 0 && leading != 0) {
+        BeginOwedBatch(tf, step, leading);
+    }
     return true;
+}
+
+void WidgetContainer::BeginOwedBatch(const TraversalFlags& tf, uint32_t step, std::size_t count) {
+    // Each must have owed the step just now, at one frame length, as the batch will count the next ones (and each
+    // must owe one, so that a reader of its steps takes the batch's first).
+    const int frameMs = (*awakeChildren.front())->coastOwedMs;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Widget* child = *awakeChildren[k];
+        if ((child->flagsMod.Apply(tf.frontFlags) & (WidgetFlagUpdate | WidgetFlagMarkDirty)) != WidgetFlagUpdate ||
+            !child->coasting || !child->coastDefers || child->lastManagerUpdate != step || child->coastOwed == 0 ||
+            child->coastOwedMs != frameMs) {
+            return;
+        }
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        (*awakeChildren[k])->inOwedBatch = true;
+    }
+    owedBatch = true;
+    batchCount = count;
+    batchSteps = 0;
+    batchStep = step;
+    batchMs = frameMs;
+    batchFront = tf.frontFlags;
+    batchFlagChanges = FlagChanges::Count();
+}
+
+void WidgetContainer::SettleOwedSteps() {
+    if (batchSteps == 0) {
+        return;
+    }
+    for (std::size_t k = 0; k < batchCount; ++k) {
+        Widget* child = *awakeChildren[k];
+        child->coastOwed += batchSteps;
+        child->updateCount += batchSteps;
+        child->lastManagerUpdate = batchStep;
+    }
+    batchSteps = 0;
+}
+
+void WidgetContainer::EndOwedBatch() {
+    SettleOwedSteps();
+    owedBatch = false;
+    for (std::size_t k = 0; k < batchCount; ++k) {
+        (*awakeChildren[k])->inOwedBatch = false;
+    }
+    batchCount = 0;
 }
 
 void WidgetContainer::UpdateChildrenFrom(TraversalFlags& tf, bool hidden, bool& idle) {
@@ -553,6 +643,9 @@ void WidgetContainer::UpdateChildrenFrom(TraversalFlags& tf, bool hidden, bool& 
 void WidgetContainer::LeaveRest() {
     if (!parent) {
         return;
+    }
+    if (parent->owedBatch) {
+        parent->EndOwedBatch();  // the list changes
     }
     parent->SettlePass(false);
     if (!parent->awakeKnown) {
@@ -618,6 +711,7 @@ void WidgetContainer::PassModalBaseWithin(const WidgetContainer& subtree, Traver
 }
 
 void WidgetContainer::PayCoastOwedNow() {
+    TakeOwedSteps();
     const uint32_t steps = coastOwed;
     coastOwed = 0;  // whatever the steps wake finds them paid
     PayCoastSteps(steps, coastOwedMs);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -79,12 +80,23 @@ public:
             PayCoastOwedNow();
         }
     }
+    // The steps its parent counted for it (see owedBatch) become its own count of steps owed, and the parent counts
+    // them child by child again: before anything reads or changes the count, or what the walk's count depends on.
+    void TakeOwedSteps() {
+        if (inOwedBatch) [[unlikely]] {
+            parent->EndOwedBatch();
+        }
+    }
+    // Hands the steps counted for the children at once to each of them; the count goes on at the parent.
+    void SettleOwedSteps();
     // The node may have work again: it and every enclosing subtree are walked by the next update.
     void WakeUpdate() {
+        TakeOwedSteps();  // it no longer coasts
         if (updateIdle && !inWalk) {
             LeaveRest();
         }
         updateIdle = false;
+        ownIdle = false;
         coasting = false;
         // Idle children imply an idle child, and an idle node idle children: the first node found with neither
         // has every enclosing one woken already.
@@ -99,7 +111,9 @@ public:
     }
     // The draw took the node's mark: an idle or coasting node is woken, so that its next update marks it again.
     void MarkDrawn() {
+        TakeOwedSteps();
         dirty = false;
+        ownIdle = false;
         coasting = false;
         if (updateIdle) {
             WakeUpdate();
@@ -128,12 +142,29 @@ public:
     bool updateIdle = false;
     bool childrenIdle = false;
     bool walkHidden = false;
+    // The node's own update answered idle (UpdateIsIdle) and nothing woke the node itself since: while it lies as
+    // hidden, or as shown, as then, the walk counts its update without running it, though its children work.
+    bool ownIdle = false;
     bool inWalk = false;  // the walk is inside the node's subtree
     bool coasting = false;  // see UpdateCoasts; held true during the node's update, which a wake clears
     bool coastDefers = false;  // see CoastDefers, asked as the node started to coast
     // The coasting steps owed and the frame length they passed at (all of them: a new length pays first).
     uint32_t coastOwed = 0;
     int32_t coastOwedMs = 0;
+    // The first batchCount children in the list of children at work owe their coasting steps, and did at the last
+    // step with the flags and the frame length of now (the list is walked only as hidden, or as shown, as at the
+    // last walk): no code runs between them and the walk's start, so the walk over the list counts each step once
+    // for all of them here (batchSteps since they were last handed over, batchStep the last one's step) until
+    // something touches one of them or the list (TakeOwedSteps, EndOwedBatch). inOwedBatch: a child so counted;
+    // each owes a step already, so that every reader of its steps pays, and takes them, first.
+    bool owedBatch = false;
+    bool inOwedBatch = false;
+    std::size_t batchCount = 0;
+    uint32_t batchSteps = 0;
+    uint32_t batchStep = 0;
+    int32_t batchMs = 0;
+    int32_t batchFront = 0;
+    uint64_t batchFlagChanges = 0;
     bool walkingChildren = false;  // the node's walk over its children is under way
     // The node's place among its siblings: its position from the back (numbered again as the children change) and
     // its entry in the parent's children. Woken outside its parent's walk over the children, a child joins the
@@ -199,6 +230,10 @@ protected:
     void PassModalBaseWithin(const WidgetContainer& subtree, TraversalFlags& tf) const;
     // PayCoastOwed's work, out of the way of its callers.
     void PayCoastOwedNow();
+    // Every child of the list owed its step just now, as a batch may count it: it starts counting.
+    void BeginOwedBatch(const TraversalFlags& tf, uint32_t step, std::size_t count);
+    // The batch's steps handed to its children, which are counted one by one again.
+    void EndOwedBatch();
     // Detaches a widget and its whole subtree from its manager.
     static void DetachFromManager(Widget* widget);
 };

@@ -580,6 +580,7 @@ TEST_F(TextPicturesTest, HiddenPicturesOweTheirCoastingStepsAndPayThemAsTheirWho
         }
         const uint32_t counted[] = {walked.text->updateCount, walked.plain->updateCount};
         manager.UpdateFrame();
+        walked.parent.SettleOwedSteps();  // the steps counted for both at once, handed to each
         whole.parent.Update();
         whole.text->Update();
         whole.plain->Update();

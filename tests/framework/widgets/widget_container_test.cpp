@@ -239,7 +239,8 @@ TEST_F(WidgetTree, WidgetsBehindTheBaseModalWidgetGetTheBehindFlags) {
 
 TEST_F(WidgetTree, HiddenIdleSubtreesLeaveTheWalkUntilSomethingInThemWakes) {
     // top (shown) holds rest (hidden, idle: inner shown, deep hidden) and busy (hidden, with work of its own,
-    // over an idle child).
+    // over an idle child). An idle node walked for its children's sake leaves its own update out (top throughout,
+    // rest when only something inside it wakes).
     struct Tree {
         RecordingWidget *top, *rest, *inner, *deep, *busy, *child;
     };
@@ -262,20 +263,20 @@ TEST_F(WidgetTree, HiddenIdleSubtreesLeaveTheWalkUntilSomethingInThemWakes) {
         std::function<void(Tree&)> wake;
         Log walked;  // the update after the wake
     } cases[] = {
-        {"nothing", [](Tree&) {}, {"top:Update", "busy:Update"}},
+        {"nothing", [](Tree&) {}, {"busy:Update"}},
         {"a wake deep inside", [](Tree& t) { t.deep->WakeUpdate(); },
-         {"top:Update", "rest:Update", "deep:Update", "busy:Update"}},
+         {"deep:Update", "busy:Update"}},
         {"shown inside the hidden node", [](Tree& t) { t.deep->SetVisible(true); },
-         {"top:Update", "rest:Update", "deep:Update", "busy:Update"}},
+         {"deep:Update", "busy:Update"}},
         {"the hidden node shown, its hidden child resting", [](Tree& t) { t.rest->SetVisible(true); },
-         {"top:Update", "rest:Update", "inner:Update", "busy:Update"}},
+         {"rest:Update", "inner:Update", "busy:Update"}},
         {"disabled", [](Tree& t) { t.inner->SetDisabled(true); },
-         {"top:Update", "rest:Update", "inner:Update", "busy:Update"}},
+         {"inner:Update", "busy:Update"}},
         {"a child added", [&](Tree& t) { t.rest->AddChild(Make("new")); },
-         {"top:Update", "rest:Update", "new:Update", "busy:Update"}},
-        {"below the busy node", [](Tree& t) { t.child->WakeUpdate(); }, {"top:Update", "busy:Update", "child:Update"}},
+         {"new:Update", "busy:Update"}},
+        {"below the busy node", [](Tree& t) { t.child->WakeUpdate(); }, {"busy:Update", "child:Update"}},
         {"no longer idle", [](Tree& t) { t.child->idle = false, t.child->WakeUpdate(); },
-         {"top:Update", "busy:Update", "child:Update"}},
+         {"busy:Update", "child:Update"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,7 +287,7 @@ TEST_F(WidgetTree, HiddenIdleSubtreesLeaveTheWalkUntilSomethingInThemWakes) {
             << "the first walk goes everywhere";
         log.clear();
         manager.UpdateFrame();
-        EXPECT_EQ(log, (Log{"top:Update", "busy:Update"})) << "then only what shows or has work of its own";
+        EXPECT_EQ(log, (Log{"busy:Update"})) << "then only what has work of its own";
         c.wake(t);
         log.clear();
         manager.UpdateFrame();
@@ -339,6 +340,63 @@ TEST_F(WidgetTree, ShownIdleSubtreesRestOnlyWhileMarkedAndWakeWhenDrawn) {
     log.clear();
     manager.UpdateFrame();
     EXPECT_EQ(log, (Log{"top:Update", "panel:Update", "leaf:Update"}));
+    manager.RemoveAllChildren(false, true);
+}
+
+TEST_F(WidgetTree, AnIdleNodeOverChildrenAtWorkLeavesItsOwnUpdateOutUntilItselfWakes) {
+    // holder (shown, idle once marked) holds busy (at work); each case acts between steps (after two, the second of
+    // which leaves holder's update out), then the next step's log and the one after it.
+    struct Tree {
+        RecordingWidget *holder, *busy;
+    };
+    const auto build = [&] {
+        Tree t{Make("holder", 0, 0, 50, 50), Make("busy", 0, 0, 10, 10)};
+        t.holder->idle = true;
+        t.holder->AddChild(t.busy);
+        manager.AddChild(t.holder);
+        manager.MarkTreeDirty();
+        return t;
+    };
+    RecordingImage screen(200, 200);
+    const struct {
+        const char* name;
+        RecordingWidget* Tree::*actor;
+        std::function<void(Tree&)> action;
+        Log step;
+        Log next;
+    } cases[] = {
+        {"nothing", nullptr, [](Tree&) {}, {"busy:Update"}, {"busy:Update"}},
+        {"only its child woken", nullptr, [](Tree& t) { t.busy->WakeUpdate(); }, {"busy:Update"}, {"busy:Update"}},
+        {"woken itself", nullptr, [](Tree& t) { t.holder->WakeUpdate(); }, {"holder:Update", "busy:Update"},
+         {"busy:Update"}},
+        {"drawn: its update marks it again", nullptr,
+         [&](Tree&) {
+             manager.drawImage = &screen;
+             manager.DrawScreen();
+             manager.drawImage = nullptr;
+         },
+         {"holder:Update", "busy:Update"},
+         {"holder:Update", "busy:Update"}},
+        {"hidden, then at rest hidden", nullptr, [](Tree& t) { t.holder->visible = false; },
+         {"holder:Update", "busy:Update"}, {"busy:Update"}},
+        {"no longer idle, woken", nullptr, [](Tree& t) { t.holder->idle = false, t.holder->WakeUpdate(); },
+         {"holder:Update", "busy:Update"}, {"holder:Update", "busy:Update"}},
+        {"woken by its own update", nullptr,
+         [](Tree& t) {
+             t.holder->WakeUpdate();
+             t.holder->onUpdate = [&t] { t.holder->WakeUpdate(); };
+         },
+         {"holder:Update", "busy:Update"}, {"holder:Update", "busy:Update"}},
+    };
+    PlayActions(build, cases);
+
+    // Left out, its update still counts as made in the step.
+    Tree t = build();
+    for (int step = 0; step < 4; ++step) {
+        manager.UpdateFrame();
+    }
+    EXPECT_EQ(t.holder->updateCount, 4u);
+    EXPECT_EQ(t.holder->lastManagerUpdate, manager.updateCount);
     manager.RemoveAllChildren(false, true);
 }
 
@@ -501,16 +559,18 @@ TEST_F(WidgetTree, ACoastingLeafTakesItsCoastingUpdateInItsPlaceUntilSomethingWa
 }
 
 TEST_F(WidgetTree, OwedCoastingStepsCountAlikeInTheListOfChildrenAtWorkAndInTheWholeWalk) {
-    // Two equal trees, each: top holds a (owing its steps), reader (at work), c (owing), z (resting). The first is
-    // walked as it comes, over its list of children at work; the second is sent over every child at every step.
-    // The reader pays what a and c owe at some steps, in its update (a lies behind it, c in front); other steps
-    // hide, mark, gate or wake them. Every log and every count must agree.
+    // Two equal trees, each: top holds a (owing its steps), reader (at work), c (owing), z (resting); shelf, after
+    // top, holds p and q (owing), later r (at work) too. The first is walked as it comes, over its lists of
+    // children at work, where the owing children that lead a list are counted at once; the second is sent over
+    // every child at every step. The reader pays what a, c and p owe at some steps, in its update (a lies behind
+    // it, c in front, p in the next node); other steps hide, mark, gate, wake or add. Every log and every count
+    // (the first tree's handed over first) must agree.
     struct Tree {
         Log log;
         FakeHost host;
         Plix::WidgetManager root{&host};
         std::vector<std::unique_ptr<RecordingWidget>> widgets;
-        RecordingWidget *top, *a, *reader, *c, *z;
+        RecordingWidget *top, *a, *reader, *c, *z, *shelf, *p, *q;
         RecordingWidget* Add(const char* name, Plix::WidgetContainer* parent) {
             widgets.push_back(std::make_unique<RecordingWidget>(log, name));
             parent->AddChild(widgets.back().get());
@@ -522,7 +582,11 @@ TEST_F(WidgetTree, OwedCoastingStepsCountAlikeInTheListOfChildrenAtWorkAndInTheW
             reader = Add("reader", top);
             c = Add("c", top);
             z = Add("z", top);
+            shelf = Add("shelf", &root);
+            p = Add("p", shelf);
+            q = Add("q", shelf);
             a->coasts = c->coasts = a->defers = c->defers = true;
+            p->coasts = q->coasts = p->defers = q->defers = true;
             z->idle = true;
             root.MarkTreeDirty();
         }
@@ -547,10 +611,37 @@ TEST_F(WidgetTree, OwedCoastingStepsCountAlikeInTheListOfChildrenAtWorkAndInTheW
         [](Tree& t) { t.reader->onUpdate = [&t] { t.a->PayCoastOwed(); }; },
         nullptr, nullptr,
         [](Tree& t) { t.a->PayCoastOwed(), t.c->PayCoastOwed(); },
+        [](Tree& t) { t.reader->onUpdate = [&t] { t.p->PayCoastOwed(); }; },
+        [](Tree& t) { t.reader->onUpdate = nullptr; },
+        nullptr, nullptr,
+        [](Tree& t) { t.q->WakeUpdate(); },
+        nullptr, nullptr, nullptr,
+        [](Tree& t) { t.p->flagsMod.remove = Plix::WidgetFlagUpdate; },
+        nullptr,
+        [](Tree& t) { t.p->flagsMod = {}; },
+        nullptr, nullptr,
+        [](Tree& t) { t.Add("r", t.shelf); },
+        nullptr, nullptr, nullptr,
+        [](Tree& t) { t.reader->onUpdate = [&t] { t.q->PayCoastOwed(); }; },
+        [](Tree& t) { t.reader->onUpdate = nullptr; },
+        nullptr, nullptr,
+        [](Tree& t) { t.q->SetVisible(false); },
+        nullptr, nullptr,
+        [](Tree& t) { t.shelf->flagsMod.remove = Plix::WidgetFlagUpdate; },
+        [](Tree& t) { t.shelf->flagsMod = {}; },
+        nullptr, nullptr,
+        [](Tree& t) {
+            t.root.lostFocusFlagsMod.add = Plix::WidgetFlagMarkDirty;
+            t.root.HandleAppFocusLost();
+            t.p->dirty = t.q->dirty = false;
+        },
+        [](Tree& t) { t.root.HandleAppFocusGained(); },
+        nullptr, nullptr,
+        [](Tree& t) { t.p->PayCoastOwed(), t.q->PayCoastOwed(); },
     };
     const auto counts = [](const Tree& t) {
         std::string s;
-        for (const RecordingWidget* w : {t.a, t.c}) {
+        for (const RecordingWidget* w : {t.a, t.c, t.p, t.q}) {
             s += w->Name() + " owes " + std::to_string(w->coastOwed) + " counted " + std::to_string(w->updateCount) +
                  " at " + std::to_string(w->lastManagerUpdate) + (w->walkHidden ? " hidden" : "") +
                  (w->dirty ? " marked" : "") + (w->coasting ? " coasting" : "") + "; ";
@@ -558,6 +649,7 @@ TEST_F(WidgetTree, OwedCoastingStepsCountAlikeInTheListOfChildrenAtWorkAndInTheW
         return s;
     };
     int owedInList = 0;
+    int counted = 0;
     for (std::size_t step = 0; step < std::size(changes); ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         if (changes[step]) {
@@ -565,13 +657,17 @@ TEST_F(WidgetTree, OwedCoastingStepsCountAlikeInTheListOfChildrenAtWorkAndInTheW
             changes[step](whole);
         }
         owedInList += listed.top->awakeKnown && listed.a->coasting && listed.a->coastDefers;
-        whole.top->awakeKnown = false;
+        whole.top->awakeKnown = whole.shelf->awakeKnown = false;
         listed.root.UpdateFrame();
         whole.root.UpdateFrame();
         EXPECT_EQ(listed.log, whole.log);
+        counted += listed.top->batchSteps != 0 && listed.shelf->batchSteps != 0;
+        listed.top->SettleOwedSteps();
+        listed.shelf->SettleOwedSteps();
         EXPECT_EQ(counts(listed), counts(whole));
     }
     EXPECT_GT(owedInList, 10) << "most steps pass the owing children in the list";
+    EXPECT_GT(counted, 10) << "most steps count them at once, at their parent";
 }
 
 TEST_F(WidgetTree, AModalBaseInsideALeftOutSubtreeStillSplitsBehindFromFront) {
