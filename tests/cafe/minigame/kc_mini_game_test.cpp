@@ -262,7 +262,7 @@ TEST_F(MiniGameTest, PiecesSlidingOffThePointerStandAsPiecesMovedTheGeneralWay)
                            [](const std::string& line) { return line.find("under the pointer") != std::string::npos; }),
               onPath.end());
     EXPECT_NE(std::find(general.begin(), general.end(), "minigame run speed 3"), general.end());
-    manager.RemoveAllChildren(false, true);
+    manager.RemoveChild(&board);
 }
 
 // A 19th piece pushes the leftmost out into the waiting queue (the last pushed out waits first); when the row has
