@@ -106,7 +106,9 @@ void KCZOrder::BuildRuns()
     std::vector<uint32_t> next(begins.begin(), begins.end() - 1);
     for (std::size_t i = 0; i < lines.size(); ++i)
         for (int segment = 0; segment < 2; ++segment)
-            lines[i].ForEachCell(segment, [&](int x, int y) { marks[next[static_cast<std::size_t>(x)]++] = Run(y, i + 1); });
+            lines[i].ForEachCell(segment, [&](int x, int y) {
+                marks[next[static_cast<std::size_t>(x)]++] = Run(y, i + 1);
+            });
     mRuns.clear();
     mRuns.reserve(marks.size());
     for (int x = 0; x < kScreenWidth; ++x) {
