@@ -4,10 +4,10 @@
 //   ZOrder/Build          the coverage map made from the registered lines and the static order (relations and
 //                         walk; once per level)
 //   ZOrder/Register       the whole per-level work: clearing, registering every part and Build
-//   ZOrder/DrawList       a dirty rebuild of the draw list (every frame in which something walked)
-//   ZOrder/DrawListBusy   the same with 18 walkers of five parts each, 40 to 160 pixels wide (a full café)
-//   ZOrder/DrawListCold   DrawListBusy with the caches filled by other work before each rebuild, as a frame's
-//                         drawing leaves them (32 MB written between rebuilds, outside the timing)
+//   ZOrder/DrawList       a dirty rebuild of the draw list (every frame in which something walked): five walkers
+//                         of two parts; 18 of five parts each, 40 to 160 pixels wide (a full café); and the full
+//                         café with the caches filled by other work before each rebuild, as a frame's drawing
+//                         leaves them (32 MB written between rebuilds, outside the timing; cold:1)
 //   Path/FindPath         shortest paths between 16 fixed pairs of points, per path
 // There is no outside peer for these: nothing else on this machine orders parts by depth lines or walks these
 // graphs. The goal they serve is a whole busy café frame at 60 frames a second, within 16.7 ms (board_frame_bench
@@ -114,44 +114,32 @@ void ZOrder_Register(benchmark::State& state)
 }
 BENCHMARK(ZOrder_Register)->Unit(benchmark::kMicrosecond);
 
+// Arguments: walkers, parts each, and whether the caches are filled by other work before each rebuild.
 void ZOrder_DrawList(benchmark::State& state)
 {
-    const Cafe cafe;
+    const Cafe cafe(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const bool cold = state.range(2) != 0;
     auto order = std::make_unique<KCZOrder>();
     cafe.Register(*order);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(order->GetDrawList(true).data());
-    state.counters["drawn_parts"] = static_cast<double>(order->GetDrawList(false).size());
-}
-BENCHMARK(ZOrder_DrawList)->Unit(benchmark::kMicrosecond);
-
-void ZOrder_DrawListBusy(benchmark::State& state)
-{
-    const Cafe cafe(18, 5);
-    auto order = std::make_unique<KCZOrder>();
-    cafe.Register(*order);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(order->GetDrawList(true).data());
-    state.counters["drawn_parts"] = static_cast<double>(order->GetDrawList(false).size());
-}
-BENCHMARK(ZOrder_DrawListBusy)->Unit(benchmark::kMicrosecond);
-
-void ZOrder_DrawListCold(benchmark::State& state)
-{
-    const Cafe cafe(18, 5);
-    auto order = std::make_unique<KCZOrder>();
-    cafe.Register(*order);
-    std::vector<unsigned char> other(std::size_t{32} << 20);
+    std::vector<unsigned char> other(cold ? std::size_t{32} << 20 : 0);
     unsigned char round = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        std::fill(other.begin(), other.end(), ++round);
-        benchmark::DoNotOptimize(other.data());
-        state.ResumeTiming();
+        if (cold) {
+            state.PauseTiming();
+            std::fill(other.begin(), other.end(), ++round);
+            benchmark::DoNotOptimize(other.data());
+            state.ResumeTiming();
+        }
         benchmark::DoNotOptimize(order->GetDrawList(true).data());
     }
+    state.counters["drawn_parts"] = static_cast<double>(order->GetDrawList(false).size());
 }
-BENCHMARK(ZOrder_DrawListCold)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ZOrder_DrawList)
+    ->ArgNames({"walkers", "parts", "cold"})
+    ->Args({5, 2, 0})
+    ->Args({18, 5, 0})
+    ->Args({18, 5, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void Path_FindPath(benchmark::State& state)
 {

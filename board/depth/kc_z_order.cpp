@@ -139,10 +139,8 @@ void KCZOrder::BuildNow()
     mFamilyTops.clear();
     mRelations.clear();
     mDrawList.clear();
-    std::fill(mColumnRuns.begin(), mColumnRuns.end(), 0u);
-    mRuns.clear();
+    BuildRuns();
     if (!mLineParts.empty()) {
-        BuildRuns();
         BuildFamilies();
         BuildRelations();
         WalkRelations();
