@@ -122,15 +122,11 @@ played() { grep -q "^play: $1" "$home/err"; }
 
 # A click the game was busy for is repeated.
 click_to() {
-    local path=$1 end
+    local path=$1
     shift
     for _ in 1 2 3; do
         click "$path"
-        end=$((SECONDS + 10))
-        while (( SECONDS < end )); do
-            "$@" && return 0
-            sleep 0.2
-        done
+        wait_for 10 "$@" && return 0
     done
     fail "nothing came of clicks on $path"
 }

@@ -10,7 +10,7 @@ anm="$2"
 source "$(dirname "$0")/xvfb_helper.sh"
 x_test board "window manager=wm.log"
 
-x_need import python3
+x_need python3
 
 # The counter's square covers (300, 300) to (339, 339), the shelf's (500, 200) to (539, 239).
 content="$home/content"
@@ -45,7 +45,7 @@ expect_line 20 "ready"
 x_find_window "Board test"
 
 orange=230,140,20 back=40,40,40
-wait_until 20 "both items drawn where the level puts them" x_screen_has "$wx" "$wy" \
+x_wait_screen 20 "both items drawn where the level puts them" "$wx" "$wy" \
     300,300=$orange 339,339=$orange 500,200=$orange 539,239=$orange \
     299,320=$back 340,320=$back 320,299=$back 320,340=$back 700,600=$back
 

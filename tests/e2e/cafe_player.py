@@ -27,6 +27,8 @@ import sys
 import time
 import xml.etree.ElementTree as ET
 
+from patience import patience
+
 SUPER = "super"
 BRUSH = "wash"
 # Seconds a click may take to show its effect: the heroine walks across the room first.
@@ -274,15 +276,22 @@ class Player:
         return None
 
 
+def xdotool(*args):
+    """xdotool's status, under a limit that stretches with the machine's load (patience.py)."""
+    try:
+        return subprocess.run(["xdotool"] + list(args), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              timeout=10 * patience()).returncode
+    except subprocess.TimeoutExpired:
+        return 1
+
+
 def click(window, x, y):
-    for args in (["mousemove", "--window", window, str(x), str(y)], ["click", "1"]):
-        subprocess.run(["timeout", "-s", "KILL", "5", "xdotool"] + args, check=False,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    xdotool("mousemove", "--window", window, str(x), str(y))
+    xdotool("click", "1")
 
 
 def window_alive(window):
-    return subprocess.run(["timeout", "-s", "KILL", "5", "xdotool", "getwindowname", window],
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+    return xdotool("getwindowname", window) == 0
 
 
 class Log:
@@ -335,7 +344,7 @@ def main(argv):
         if event.startswith(args.until):
             return 0
 
-    pending = None   # (place, signs, clicked at)
+    pending = None   # (place, signs, clicked at, seconds it may take)
     last_alive_check = begin
     while now - begin < args.seconds:
         time.sleep(0.05)
@@ -348,7 +357,7 @@ def main(argv):
                 return 0
             if pending and any(event.startswith(sign) for sign in pending[1]):
                 pending = None
-        if pending and now - pending[2] > CLICK_LIMIT:
+        if pending and now - pending[2] > pending[3]:
             if moves:
                 moves.write("%7.2f refused %s\n" % (now - begin, pending[0]))
             player.refused[pending[0]] = now + REFUSED_PAUSE
@@ -359,7 +368,8 @@ def main(argv):
                 place, signs = choice
                 x, y = room.at[place]
                 click(args.window, x, y)
-                pending = (place, signs, time.monotonic())
+                # A busy machine slows the game's frames and the walk with them.
+                pending = (place, signs, time.monotonic(), CLICK_LIMIT * patience())
                 if moves:
                     moves.write("%7.2f click %s at %d,%d (hands %s)\n" % (now - begin, place, x, y, cafe.hands))
         if now - last_alive_check > 5:

@@ -18,7 +18,7 @@ source "$(dirname "$0")/xvfb_helper.sh"
 source "$(dirname "$0")/cafe_flat_art.sh"
 x_test cafe_round "window manager=wm.log"
 
-x_need import python3
+x_need python3
 
 content="$home/content"
 cp -r "$fixture" "$content"
@@ -80,7 +80,7 @@ at_hold() {
     local name="$1" what="$2"
     shift 2
     expect_line 20 "hold $name"
-    wait_until 10 "$what" x_screen_has "$wx" "$wy" "$@"
+    x_wait_screen 10 "$what" "$wx" "$wy" "$@"
     touch "$content/go"
     expect_line 10 "resume $name"
 }
@@ -97,11 +97,11 @@ expect_line 10 "trace minigame run coin 3"
 expect_line 10 "money 20"
 # The coins fly to their task, which they complete; the coin bonus's tutorial holds the café meanwhile.
 expect_line 10 "trace task complete coin"
-wait_until 10 "the bonus tutorial over an empty row" x_screen_has "$wx" "$wy" \
+x_wait_screen 10 "the bonus tutorial over an empty row" "$wx" "$wy" \
     300,150=$tutorial 500,190=$button 42,740=$floor 92,740=$floor 142,740=$floor 192,740=$floor 900,30=$goal
 click 500 190
 expect_line 10 "trace tutorial key 11"
-wait_until 10 "the tutorial gone" x_screen_has "$wx" "$wy" 300,150=$floor 500,190=$floor
+x_wait_screen 10 "the tutorial gone" "$wx" "$wy" 300,150=$floor 500,190=$floor
 
 # The day by real clicks: the client's place, the cook's table, the product, the client.
 expect_line 20 "client waiting"
@@ -115,7 +115,7 @@ click 540 320
 expect_line 10 "money 50"
 # Past the expert goal the panel shows the expert set; the day's one visit has come: the clock's last face and
 # its alarm.
-wait_until 10 "the expert panel and the clock at its end" x_screen_has "$wx" "$wy" \
+x_wait_screen 10 "the expert panel and the clock at its end" "$wx" "$wy" \
     900,30=$expert 60,60=$face9 100,10=$alarm
 expect_line 20 "result 50 0 7"
 echo "cafe_round: the HUD, the row and its bonus are drawn and played by real clicks"

@@ -13,7 +13,7 @@ source "$(dirname "$0")/xvfb_helper.sh"
 source "$(dirname "$0")/cafe_flat_art.sh"
 x_test cafe "window manager=wm.log"
 
-x_need import python3
+x_need python3
 
 content="$home/content"
 cp -r "$fixture" "$content"
@@ -43,14 +43,14 @@ click() {
 # line at y 400, the client's at 300) and behind the counter (440).
 click 540 320
 expect_line 10 "order taken"
-wait_until 20 "the heroine between the client and the counter" x_screen_has "$wx" "$wy" \
+x_wait_screen 20 "the heroine between the client and the counter" "$wx" "$wy" \
     500,240=$client 500,280=$heroine 500,350=$heroine 500,395=$counter 500,430=$counter 300,250=$cook \
     700,600=$floor 600,270=$floor
 
 # The cook's table: she starts the cook and stands in front of it.
 click 260 350
 expect_line 10 "cook working"
-wait_until 20 "the heroine in front of the cook" x_screen_has "$wx" "$wy" \
+x_wait_screen 20 "the heroine in front of the cook" "$wx" "$wy" \
     300,240=$cook 300,300=$heroine 300,390=$heroine 500,240=$client 500,430=$counter 700,600=$floor
 
 # The product, then the client: served at green patience, it pays its green money and the day is won.

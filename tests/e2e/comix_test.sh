@@ -26,7 +26,7 @@ source "$here/xvfb_helper.sh"
 source "$here/cafe_flat_art.sh"
 x_test comix "window manager=wm.log" "screenshot check=shot.txt"
 
-x_need import python3
+x_need python3
 
 content="$home/content"
 cp -r "$cafe_fixture" "$content"
@@ -89,7 +89,7 @@ save=()
 shot() {
     local name="$1"
     shift
-    import -window root -depth 8 "$home/screen.ppm" 2>"$home/shot.txt" || return 1
+    x_shot "$home/screen.ppm" 2>"$home/shot.txt" || return 1
     python3 "$here/screen_pictures.py" check "$home/screen.ppm" "$wx" "$wy" "$fixture/screens/$name.png" \
         "${save[@]}" "$@" 2>"$home/shot.txt"
 }
@@ -151,7 +151,7 @@ expect_line 20 "playing 2"
 expect_line 10 "client waiting"
 click 540 320
 expect_line 10 "order taken"
-wait_until 20 "the day on the board" x_screen_has "$wx" "$wy" \
+x_wait_screen 20 "the day on the board" "$wx" "$wy" \
     500,240=$client 500,280=$heroine 500,430=$counter 300,250=$cook 700,600=$floor
 click 260 350
 expect_line 10 "cook working"
@@ -164,7 +164,7 @@ expect_line 10 "trace debriefing success awards.*"
 echo "comix: the day was played after its intro"
 
 # The success debriefing and its start button play the outro.
-wait_until 20 "the debriefing" x_screen_has "$wx" "$wy" 500,200=$debriefing 760,670=$button
+x_wait_screen 20 "the debriefing" "$wx" "$wy" 500,200=$debriefing 760,670=$button
 click 760 670
 expect_line 10 "trace comix outro finish"
 expect_line 10 "comix outro episode 0 at .*"

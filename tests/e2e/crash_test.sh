@@ -31,13 +31,9 @@ check_report() {
     grep -q '^Product: Quillory' "$report" || fail "no application text"
 }
 
-# wait_end SECONDS: the program must end within the time; its status goes to $status.
+# wait_end SECONDS: the program must end within the time (times the patience); its status goes to $status.
 wait_end() {
-    local deadline=$(( SECONDS + $1 ))
-    while kill -0 "$pid" 2>/dev/null; do
-        (( SECONDS < deadline )) || fail "the crashed program did not end"
-        sleep 0.05
-    done
+    wait_gone "$1" "$pid" || fail "the crashed program did not end"
     status=0
     wait "$pid" || status=$?
     pid=""
@@ -59,37 +55,35 @@ rm -f "$report"
 QUILLORY_TEST_CRASH="null-write-when:$home/crash-now" "$program" >"$home/out" 2>"$home/err" &
 pid=$!
 # game_windows: the ids of the game's top-level windows; window_state ID: IsViewable, IsUnMapped, ...
-game_windows() { timeout -s KILL 5 xwininfo -root -tree 2>/dev/null | awk '/"Quillory/ { print $1 }'; }
-window_state() { timeout -s KILL 5 xwininfo -id "$1" 2>/dev/null | awk '/Map State:/ { print $3 }'; }
-deadline=$(( SECONDS + 60 ))
+game_windows() { patient 5 xwininfo -root -tree 2>/dev/null | awk '/"Quillory/ { print $1 }'; }
+window_state() { patient 5 xwininfo -id "$1" 2>/dev/null | awk '/Map State:/ { print $3 }'; }
 shown=""
-until [[ -n "$shown" ]]; do
-    (( SECONDS < deadline )) || fail "the game's window never showed"
+game_shown() {
+    local game_window
     kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed"
     for game_window in $(game_windows); do
         [[ "$(window_state "$game_window")" == IsViewable ]] && shown=$game_window
     done
-    sleep 0.1
-done
-touch "$home/crash-now"
-window=""
-deadline=$(( SECONDS + 60 ))
-# The box's title is in the tree's listing (xdotool's search does not see the box's unmanaged window).
-find_window() {
-    timeout -s KILL 5 xwininfo -root -tree 2>/dev/null | awk '/"Fatal Error!"/ { print $1; exit }'
+    [[ -n "$shown" ]]
 }
-until window="$(find_window)" && [[ -n "$window" ]]; do
-    (( SECONDS < deadline )) || fail "no crash window"
+wait_until 60 "the game's window" game_shown
+touch "$home/crash-now"
+# The box's title is in the tree's listing (xdotool's search does not see the box's unmanaged window).
+window=""
+crash_window_shown() {
     kill -0 "$pid" 2>/dev/null || fail "the program ended without a crash window"
-    sleep 0.1
-done
+    window="$(patient 5 xwininfo -root -tree 2>/dev/null | awk '/"Fatal Error!"/ { print $1; exit }')"
+    [[ -n "$window" ]]
+}
+wait_until 60 "the crash window" crash_window_shown
 check_report
 kill -0 "$pid" 2>/dev/null || fail "the program did not wait for its crash window"
 # The game's own window has been taken off the screen, so that it covers nothing.
 [[ "$(window_state "$shown")" != IsViewable ]] || fail "the game's window still shows behind the crash window"
-timeout -s KILL 5 xdotool windowfocus "$window" || true
-sleep 0.2
-timeout -s KILL 5 xdotool key Return
+xdo windowfocus "$window" || true
+crash_window_focused() { [[ "$(xdo getwindowfocus 2>/dev/null)" == "$(( window ))" ]]; }
+wait_for 5 crash_window_focused || true
+xdo key Return
 wait_end 30
 (( status == 128 + 11 )) || fail "ended with status $status, not by SIGSEGV"
 echo "crash: the crash window's Close Now ends the crashed program"

@@ -4,6 +4,7 @@
 # per channel. Without the override the capability test refuses a software renderer and the 2-D road is used.
 set -euo pipefail
 app="$1"
+source "$(dirname "$0")/patience.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy QUILLORY_NONINTERACTIVE=1
@@ -13,7 +14,7 @@ export QUILLORY_DEBUG=1
 run() {  # driver, capture, extra environment...
     local driver="$1" capture="$2"
     shift 2
-    : | env SDL_VIDEODRIVER="$driver" "$@" timeout -s KILL 60 "$app" 32 window "$capture" 2> "$capture.log" > /dev/null
+    : | patient 60 env SDL_VIDEODRIVER="$driver" "$@" "$app" 32 window "$capture" 2> "$capture.log" > /dev/null
 }
 
 run dummy "$work/2d.ppm"

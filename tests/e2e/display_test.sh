@@ -9,7 +9,7 @@ app="$1"
 source "$(dirname "$0")/xvfb_helper.sh"
 x_test display
 
-x_need import python3
+x_need python3
 
 x_private_env
 export QUILLORY_NONINTERACTIVE=1
@@ -24,25 +24,13 @@ ready() {
     return 1
 }
 
-# show MODE DEPTH WM: one run of the program, checked against the screen.
-show() {
-    local mode="$1" depth="$2" wm="$3"
-    rm -f "$home/in" "$home/out" "$home/capture.ppm" "$home/screen.ppm"
-    mkfifo "$home/in"
-    "$app" "$depth" "$mode" "$home/capture.ppm" <"$home/in" >"$home/out" 2>"$home/err" &
-    pid=$!
-    exec 4>"$home/in"
-    wait_until 20 "the picture ($depth bits, $mode)" ready
-    read -r _ _ _ sx sy sw sh < <(grep -m1 '^ready ' "$home/out")
-    # Where the client area is, as the X server has it (the window manager's frame moves it).
-    wid="$(timeout -s KILL 5 xdotool search --sync --onlyvisible --name '^Display test$' | head -n 1)" || true
-    [[ -n "$wid" ]] || fail "no window"
-    eval "$(timeout -s KILL 5 xdotool getwindowgeometry --shell "$wid")"
-    x="$X" y="$Y"
-    # Let the server settle on the last frame, then take the whole screen.
-    sleep 0.3
-    import -window root -depth 8 "$home/screen.ppm" || fail "no screenshot"
-    python3 - "$home/screen.ppm" "$home/capture.ppm" "$x" "$y" "$mode-$wm" "$sx" "$sy" "$sw" "$sh" <<'PY' || fail "the screen differs from the capture ($depth bits, $mode, $wm)"
+# screen_matches MODE WM SX SY SW SH [report]: a screenshot of the whole screen holds the display's capture at the
+# window's client area ($wx, $wy), placed as the mode wants; with "report", what differs is told.
+screen_matches() {
+    x_window_place
+    x_shot "$home/screen.ppm" 2>/dev/null || return 1
+    python3 - "$home/screen.ppm" "$home/capture.ppm" "$wx" "$wy" "$1-$2" "$3" "$4" "$5" "$6" "${7:-quiet}" \
+        2>"$home/compare.err" <<'PY' && return 0
 import sys
 from ppm import read_ppm
 
@@ -75,6 +63,26 @@ assert min(first) >= 0xF8, ("first band", first)
 if mode == "full-wm":
     assert capture[(ch // 2 * cw + 10) * 3:(ch // 2 * cw + 10) * 3 + 3] == b"\0\0\0", "bar"
 PY
+    [[ "${7:-}" != report ]] || cat "$home/compare.err"
+    return 1
+}
+
+# show MODE DEPTH WM: one run of the program, checked against the screen.
+show() {
+    local mode="$1" depth="$2" wm="$3"
+    rm -f "$home/in" "$home/out" "$home/capture.ppm" "$home/screen.ppm"
+    mkfifo "$home/in"
+    "$app" "$depth" "$mode" "$home/capture.ppm" <"$home/in" >"$home/out" 2>"$home/err" &
+    pid=$!
+    exec 4>"$home/in"
+    wait_until 20 "the picture ($depth bits, $mode)" ready
+    read -r _ _ _ sx sy sw sh < <(grep -m1 '^ready ' "$home/out")
+    # Where the client area is, as the X server has it (the window manager's frame moves it).
+    x_find_window "Display test"
+    # The server shows the last frame a moment after it came: the whole screen is taken until it holds it.
+    wait_for 10 screen_matches "$mode" "$wm" "$sx" "$sy" "$sw" "$sh" ||
+        screen_matches "$mode" "$wm" "$sx" "$sy" "$sw" "$sh" report ||
+        fail "the screen differs from the capture ($depth bits, $mode, $wm)"
     exec 4>&-
     wait_until 10 "the program to end" eval '! kill -0 "$pid" 2>/dev/null'
     status=0

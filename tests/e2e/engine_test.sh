@@ -8,7 +8,7 @@ app="$1"
 source "$(dirname "$0")/xvfb_helper.sh"
 x_test engine
 
-x_need import python3
+x_need python3
 
 # The content: a 64 x 64 green picture, a 16 x 16 magenta cursor with its hot spot at (3, 5).
 content="$home/content"
@@ -40,7 +40,7 @@ x_find_window "Engine test"
 green=32,192,64 magenta=255,0,255 back=40,40,40
 # The texture and its edges; the cursor at the pointer less its hot spot (3, 5), and the background around it.
 check() {
-    x_screen_has "$wx" "$wy" 100,100=$green 163,163=$green 99,130=$back 164,130=$back \
+    x_wait_screen 10 "the texture and the engine's cursor at $mx,$my" "$wx" "$wy" 100,100=$green 163,163=$green 99,130=$back 164,130=$back \
         $(( mx - 3 )),$(( my - 5 ))=$magenta $(( mx + 12 )),$(( my + 10 ))=$magenta \
         $(( mx - 4 )),$my=$back $(( mx + 13 )),$my=$back $mx,$(( my - 6 ))=$back $mx,$(( my + 11 ))=$back \
         700,600=$back
@@ -48,8 +48,8 @@ check() {
 # The pointer into the window, then again elsewhere: the cursor follows and leaves no trace behind.
 for pos in "500 400" "600 300"; do
     read -r mx my <<<"$pos"
-    timeout -s KILL 5 xdotool mousemove --sync $(( wx + mx )) $(( wy + my )) || fail "cannot move the pointer"
-    wait_until 10 "the texture and the engine's cursor at $mx,$my" check
+    xdo mousemove --sync $(( wx + mx )) $(( wy + my )) || fail "cannot move the pointer"
+    check
 done
 x_screen_has "$wx" "$wy" 500,400=$back 505,405=$back 510,408=$back ||
     fail "the cursor left a trace at its first place"

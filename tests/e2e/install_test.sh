@@ -4,6 +4,7 @@
 # its install's data folder, finds that content, runs and ends cleanly on SIGTERM with its save file written.
 # Usage: install_test.sh BUILD_TREE PAK_TOOL FIXTURE_CONTENT
 set -euo pipefail
+source "$(dirname "$0")/patience.sh"
 build="$1"
 pak="$2"
 fixture="$3"
@@ -46,20 +47,13 @@ env -u QUILLORY_DATA_DIR XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/dat
     SDL_AUDIODRIVER=dummy QUILLORY_NONINTERACTIVE=1 QUILLORY_INSTANCE="e2e-install.$$" QUILLORY_DEBUG=1 \
     "$program" > "$home/out" 2> "$home/err" &
 pid=$!
-for _ in $(seq 1 300); do
-    grep -qs "^Resource Loading Time" "$home/err" && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
+loaded() { grep -qs "^Resource Loading Time" "$home/err" || { kill -0 "$pid" 2>/dev/null && return 1; }; }
+wait_for 30 loaded || true
 grep -q "^Quillory: content from $prefix/bin/../share/quillory\|^Quillory: content from $prefix/share/quillory" \
     "$home/err" || { cat "$home/err"; fail "the installed program did not find its content"; }
 grep -qs "^Resource Loading Time" "$home/err" || { cat "$home/err"; fail "the installed program did not load"; }
 kill -TERM "$pid"
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 10 s after SIGTERM"
+wait_gone 10 "$pid" || fail "still running 10 s (times the patience) after SIGTERM"
 status=0
 wait "$pid" || status=$?
 pid=""

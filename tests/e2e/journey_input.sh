@@ -53,27 +53,19 @@ click_to() {
     click_then "$1" "screen '$2'" shown "$2"
     sleep 1
 }
-# wait_for SECONDS COMMAND...: true once the command is, false after the time.
-wait_for() {
-    local end=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        (( SECONDS < end )) || return 1
-        sleep 0.2
-    done
-}
 wait_play() { wait_until "$1" "the event '$2'" played "$2"; }
 
 # click_until SECONDS EVENT ITEM: clicks the item once a second until the event is played (a client walks to her
 # place first, a product takes its time).
 click_until() {
-    local end=$((SECONDS + $1)) x y
+    local x y
     read -r x y <<< "$(item "$3")"
-    while ! played "$2"; do
-        (( SECONDS < end )) || fail "no '$2' after clicks on $3 at $x,$y"
-        click_at "$x" "$y"
-        sleep 1
-    done
+    wait_for "$1" _clicked_until "$2" "$x" "$y" || fail "no '$2' after clicks on $3 at $x,$y"
+}
+_clicked_until() {
+    played "$1" && return 0
+    click_at "$2" "$3"
+    wait_for 1 played "$1"
 }
 
 # first_evening: with the program started fresh (start_game), a new profile typed in, day 1 of the career played by

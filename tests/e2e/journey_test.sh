@@ -15,7 +15,7 @@ journey_arguments "$@"
 source "$here/journey_input.sh"
 x_test journey "window manager=wm.log" "first run errors=err.1"
 
-x_need xdotool import python3
+x_need xdotool convert python3
 [[ -f "$archives/data.pak" && -f "$archives/loc.pak" ]] || fail "no content archives in $archives"
 
 # The game's content as loose files, its day 1 replaced by the fixture's day with flat-colour people.
@@ -28,7 +28,10 @@ mkdir -p "$shots"
 keep_shots() {
     local kept
     kept="$(mktemp -d "${TMPDIR:-/tmp}/quillory-journey.XXXXXX")"
-    cp "$shots"/*.png "$kept/" 2>/dev/null || true
+    local raw
+    for raw in "$shots"/*.ppm; do
+        [[ -f "$raw" ]] && convert "$raw" "$kept/$(basename "${raw%.ppm}").png" 2>/dev/null || true
+    done
     echo "journey: screenshots kept in $kept"
 }
 # Every failure, the helper's waits included, keeps the screens first.
@@ -41,7 +44,7 @@ fail() {
 step_fail() { fail "$@"; }
 shot() {
     shot_count=$((shot_count + 1))
-    import -window root "$shots/$(printf '%02d' "$shot_count")-$1.png" 2>/dev/null || true
+    x_shot "$shots/$(printf '%02d' "$shot_count")-$1.ppm" 2>/dev/null || true
 }
 shot_count=0
 

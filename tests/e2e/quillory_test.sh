@@ -8,6 +8,7 @@
 # take that copy for itself already running.
 set -euo pipefail
 program="$1"
+source "$(dirname "$0")/patience.sh"
 home="$(mktemp -d)"
 pid=""
 holder=""
@@ -40,17 +41,13 @@ while os.getppid() == parent:
 ' > "$home/holder" &
 holder=$!
 disown "$holder"  # killed by id on the way out; no job notice
-for _ in $(seq 1 300); do
-    grep -q "^held" "$home/holder" && break
-    sleep 0.1
-done
-grep -q "^held" "$home/holder" || { echo "the instance name could not be held"; exit 1; }
+wait_until 30 "the instance name to be held" grep -q "^held" "$home/holder"
 
 # ask EXPECTED_STATUS ARGUMENT...: the program's answer to its arguments, before it reads or writes anything.
 ask() {
     local expected=$1 status=0
     shift
-    timeout -k 5 20 "$program" "$@" > "$home/out" 2> "$home/err" || status=$?
+    patient 20 "$program" "$@" > "$home/out" 2> "$home/err" || status=$?
     [[ "$status" -eq "$expected" ]] || { echo "$* ended with $status, not $expected"; cat "$home/err"; exit 1; }
     [[ ! -e "$XDG_DATA_HOME" && ! -e "$XDG_CONFIG_HOME" ]] || { echo "$* wrote files"; find "$home"; exit 1; }
 }
@@ -64,24 +61,17 @@ ask 2 -screensaver --fullscreen
 settings="$XDG_CONFIG_HOME/Tarvik Games/Quillory/settings.reg"
 "$program" > "$home/out" 2> "$home/err" &
 pid=$!
-for _ in $(seq 1 100); do
-    grep -qsiF '"InProgress"=dword:00000001' "$settings" && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-grep -qsiF '"InProgress"=dword:00000001' "$settings" || { echo "the run was not marked"; cat "$home/err"; exit 1; }
+marked() {
+    grep -qsiF '"InProgress"=dword:00000001' "$settings" && return 0
+    kill -0 "$pid" 2>/dev/null || { echo "ended before it marked its run"; cat "$home/err"; exit 1; }
+    return 1
+}
+wait_for 10 marked || { echo "the run was not marked"; cat "$home/err"; exit 1; }
 
 sleep 1
 kill -0 "$pid" 2>/dev/null || { echo "ended before it was asked to"; cat "$home/err"; exit 1; }
 kill -TERM "$pid"
-for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "still running 5 s after SIGTERM"
-    exit 1
-fi
+wait_gone 5 "$pid" || { echo "still running 5 s (times the patience) after SIGTERM"; exit 1; }
 status=0
 wait "$pid" || status=$?
 pid=""

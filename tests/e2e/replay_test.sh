@@ -31,9 +31,7 @@ pid=$!
 # passed the recording's last update.
 wait_until 120 "the playback's verdict" grep -q "^Demo playback: " "$home/out"
 verdict="$(grep "^Demo playback: " "$home/out" | head -n 1)"
-end=$((SECONDS + 20))
-while kill -0 "$pid" 2>/dev/null && (( SECONDS < end )); do sleep 0.2; done
-if kill -0 "$pid" 2>/dev/null; then
+if ! wait_gone 20 "$pid"; then
     fail "${verdict#Demo playback: }; and the game did not quit at the recording's end"
 fi
 status=0

@@ -3,6 +3,7 @@
 # then a run killed mid-way, then a start that must see the unclean end.
 set -euo pipefail
 app="$1"
+source "$(dirname "$0")/patience.sh"
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
@@ -11,7 +12,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUILLORY_NONINTERACTIVE=1
 export QUILLORY_INSTANCE="e2e-spine.$$"
 settings="$XDG_CONFIG_HOME/PlixTest/Spine/settings.reg"
 
-out="$(timeout -s KILL 60 "$app" run)"
+out="$(patient 60 "$app" run)"
 echo "$out"
 grep -q "loaded previous-run-clean=1" <<<"$out"
 grep -q "clicked=1 progress-monotonic=1 progress=1.00 finished-on-main=1 cursor-thread-ended=1" <<<"$out"
@@ -26,15 +27,11 @@ done
 "$app" hang > "$home/hang.out" &
 pid=$!
 trap 'kill -9 "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
-for _ in $(seq 1 300); do
-    grep -q "^loaded" "$home/hang.out" && break
-    sleep 0.1
-done
-grep -q "^loaded" "$home/hang.out"
+wait_until 30 "the hanging run to load" grep -q "^loaded" "$home/hang.out"
 kill -9 "$pid"
 wait "$pid" || true
 grep -qiF '"InProgress"=dword:00000001' "$settings"
 
-out="$(timeout -s KILL 60 "$app" run)"
+out="$(patient 60 "$app" run)"
 grep -q "loaded previous-run-clean=0" <<<"$out"
 echo "spine: ok"

@@ -11,7 +11,7 @@ app="$1"
 source "$(dirname "$0")/xvfb_helper.sh"
 x_test widgets "window manager=wm.log"
 
-x_need import python3
+x_need python3
 
 # The dialog at (200, 150), 400 x 300, in the engine's screen: the field at (220, 170) 200 x 40, the check box at
 # (220, 250) 32 x 32, the button at (220, 350) 120 x 40. Every picture is one plain colour of its widget's size.
@@ -72,12 +72,10 @@ expect_line 40 "ready"
 
 x_find_window "Widgets test"
 
-# A screenshot whose pixels (window coordinates) hold those colours.
-screen() { x_screen_has "$wx" "$wy" "$@"; }
 back=40,40,40 panel=40,60,160 field=240,240,240 off=128,128,128 on=32,192,64 button=230,140,20
 # The dialog's pixels and the background around it.
 dialog_points=(580,430 410,205 250,280 330,385)
-wait_until 20 "the dialog on the screen" screen 580,430=$panel 410,205=$field 250,280=$off 330,385=$button \
+x_wait_screen 20 "the dialog on the screen" "$wx" "$wy" 580,430=$panel 410,205=$field 250,280=$off 330,385=$button \
     199,300=$back 600,300=$back 400,149=$back 400,450=$back
 
 # Into the field: a click gives it the keyboard focus.
@@ -109,7 +107,7 @@ done
 xdo mousemove --window "$wid" --sync 236 266 || fail "xdotool could not move the pointer"
 xdo click 1 || fail "xdotool could not click"
 expect_line 20 "check 1"
-wait_until 20 "the checked box on the screen" screen 250,280=$on 580,430=$panel
+x_wait_screen 20 "the checked box on the screen" "$wx" "$wy" 250,280=$on 580,430=$panel
 
 xdo mousemove --window "$wid" --sync 280 370 || fail "xdotool could not move the pointer"
 xdo click 1 || fail "xdotool could not click"
@@ -117,7 +115,7 @@ expect_line 20 "button close"
 expect_line 20 "hidden"
 gone=()
 for p in "${dialog_points[@]}"; do gone+=("$p=$back"); done
-wait_until 20 "the background where the dialog was" screen "${gone[@]}"
+x_wait_screen 20 "the background where the dialog was" "$wx" "$wy" "${gone[@]}"
 [[ "$(grep -c '^button ' "$home/out")" -eq 1 ]] || fail "the button reported more than one click"
 [[ "$(grep -c '^check ' "$home/out")" -eq 1 ]] || fail "the check box changed more than once"
 echo "widgets: typing, copy and paste through the X clipboard, the check box and the hiding button work"

@@ -36,8 +36,7 @@ x_start_wm
 "$app" >"$home/out" 2>"$home/err" &
 pid=$!
 expect_line 20 "ready"
-wid="$(xdo search --sync --onlyvisible --name '^Plix xinput test$' | head -n 1)" || true
-[[ -n "$wid" ]] || fail "no window"
+x_find_window "Plix xinput test"
 geometry() {
     local WIDTH=0 HEIGHT=0 X=0 Y=0 SCREEN=0 WINDOW=0
     eval "$(xdo getwindowgeometry --shell "$wid")"

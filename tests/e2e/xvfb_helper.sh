@@ -12,26 +12,33 @@
 #                                 another test's program, is not taken for this program already running)
 #   x_start WxHxDEPTH             starts Xvfb on a free display number and exports DISPLAY
 #   x_start_wm                    starts a small window manager and waits until it answers
-#   wait_until SECONDS WHAT CMD…  runs CMD every 50 ms until it succeeds, fails after SECONDS
 #   x_stop PID                    asks a process to end, kills it if it does not within two seconds
 #   printed LINE                  the program under test printed exactly that line (pattern) to $home/out; fails
 #                                 at once when it has ended without it
 #   expect_line SECONDS LINE      waits until printed LINE
-#   xdo ARGS...                   xdotool under a timeout that kills
+#   xdo ARGS...                   xdotool under a timeout that kills (patient)
 #   x_png FILE W H R,G,B,A        writes a W x H PNG of one colour
 #   x_run_windowed PROGRAM ARGS...  the private environment (QUILLORY_NONINTERACTIVE=1), a 1280 x 1024 server larger
 #                                 than the game (so it runs in a window) with the window manager, then the program in
 #                                 the background: `pid`, output to $home/out and $home/err
-#   x_find_window TITLE           the program's window of exactly that title: its id in `wid`, its client area's
-#                                 position in `wx` and `wy`
+#   x_find_window TITLE           waits for the program's window of exactly that title: its id in `wid`, its
+#                                 client area's position in `wx` and `wy`
+#   x_window_place                the client area's position of window `wid` anew (a window manager moves it)
 #   x_focus_game                  waits until the game under test ($home/err) tells its main menu shown, then finds
 #                                 its window (`wid`, `wx`, `wy`) and gives it the focus
 #   x_end_session SECONDS         ends the program under test with SIGTERM and expects it to exit 0 within SECONDS
 #                                 after printing "ended" (its own way out)
-#   x_screen_has X0 Y0 X,Y=R,G,B...  takes a screenshot ($home/screen.ppm) whose pixels at (X0 + X, Y0 + Y) hold
-#                                 those colours, each channel within 2
+#   x_screen_has X0 Y0 X,Y=R,G,B...  the screen's pixels at (X0 + X, Y0 + Y) hold those colours, each channel
+#                                 within 2 (one look)
+#   x_wait_screen SECONDS WHAT X0 Y0 X,Y=R,G,B...  looks until they do (xscreen.py, one process); fails after
+#                                 SECONDS times the patience, or when the program under test ends
+#   x_shot FILE                   the whole screen as a binary PPM
 #
-# The scripts' inline Python imports the shared readers next to this file (ppm.py).
+# Its waits, and the scripts', are those of patience.sh (wait_until, wait_for, patient, wait_gone), whose limits
+# stretch with the machine's load. The scripts' inline Python imports the shared readers next to this file (ppm.py).
+
+_x_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$_x_here/patience.sh"
 
 xvfb="" wm="" pid="" home=""
 _x_test_name="" _x_test_logs=()
@@ -76,14 +83,10 @@ x_need() {
 }
 
 x_stop() {
-    local p="$1" i
+    local p="$1"
     [[ -n "$p" ]] || return 0
     kill -TERM "$p" 2>/dev/null || return 0
-    for (( i = 0; i < 40; ++i )); do
-        kill -0 "$p" 2>/dev/null || return 0
-        sleep 0.05
-    done
-    kill -9 "$p" 2>/dev/null || true
+    wait_gone 2 "$p" || kill -9 "$p" 2>/dev/null || true
 }
 
 # The window manager first: it is a client of the server. A server asked to end removes its socket and lock.
@@ -92,20 +95,6 @@ x_stop_all() {
     wm=""
     x_stop "$xvfb"
     xvfb=""
-}
-
-# wait_until SECONDS WHAT COMMAND...: until the command is true, failing after the time. QUILLORY_E2E_PATIENCE=N
-# (a whole number; ./check sets it for the sanitizer trees, whose programs run several times slower) makes every
-# such limit N times longer.
-wait_until() {
-    local patience="${QUILLORY_E2E_PATIENCE:-1}"
-    [[ "$patience" =~ ^[1-9][0-9]?$ ]] || patience=1
-    local deadline=$(( SECONDS + $1 * patience )) what="$2"
-    shift 2
-    until "$@"; do
-        (( SECONDS < deadline )) || fail "timed out waiting for $what"
-        sleep 0.05
-    done
 }
 
 x_private_env() {
@@ -137,7 +126,7 @@ x_start() {
     export DISPLAY=":$(tr -dc 0-9 < "$home/display")"
 }
 
-_x_wm_ready() { timeout -s KILL 5 xdotool get_num_desktops >/dev/null 2>&1; }
+_x_wm_ready() { patient 5 xdotool get_num_desktops >/dev/null 2>&1; }
 
 # Output of the window manager goes to $home/wm.log.
 x_start_wm() {
@@ -156,19 +145,22 @@ printed() {
 
 expect_line() { wait_until "$1" "'$2'" printed "$2"; }
 
-xdo() { timeout -s KILL 5 xdotool "$@"; }
+xdo() { patient 10 xdotool "$@"; }
 
 x_png() {
     python3 -c 'import sys; from ppm import write_png; write_png(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]),
 tuple(int(v) for v in sys.argv[4].split(",")))' "$@"
 }
 
-x_screen_has() {
-    import -window root -depth 8 "$home/screen.ppm" 2>/dev/null || return 1
-    python3 -c 'import sys; from ppm import has_colours
-sys.exit(0 if has_colours(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:]) else 1)' \
-        "$home/screen.ppm" "$@"
+x_screen_has() { python3 "$_x_here/xscreen.py" wait 0 0 "$@" 2>/dev/null; }
+
+x_wait_screen() {
+    local limit="$1" what="$2"
+    shift 2
+    python3 "$_x_here/xscreen.py" wait "$limit" "${pid:-0}" "$@" || fail "timed out waiting for $what"
 }
+
+x_shot() { python3 "$_x_here/xscreen.py" shot "$1"; }
 
 x_focus_game() {
     wait_until 60 "the main menu" grep -q "^Main menu shown" "$home/err"
@@ -178,7 +170,7 @@ x_focus_game() {
 
 x_end_session() {
     kill -TERM "$pid"
-    wait_until "$1" "the program to end" eval '! kill -0 "$pid" 2>/dev/null'
+    wait_gone "$1" "$pid" || fail "the program did not end within $1 s of SIGTERM (times the patience)"
     local status=0
     wait "$pid" || status=$?
     pid=""
@@ -195,9 +187,19 @@ x_run_windowed() {
     pid=$!
 }
 
+_x_window_found() {
+    wid="$(xdo search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)" || true
+    [[ -n "$wid" ]] && return 0
+    [[ -z "$pid" ]] || kill -0 "$pid" 2>/dev/null || fail "the program ended before its window '$1' showed"
+    return 1
+}
+
 x_find_window() {
-    wid="$(xdo search --sync --onlyvisible --name "^$1\$" | head -n 1)" || true
-    [[ -n "$wid" ]] || fail "no window"
+    wait_until 20 "the window '$1'" _x_window_found "$1"
+    x_window_place
+}
+
+x_window_place() {
     local X=0 Y=0 WIDTH=0 HEIGHT=0 SCREEN=0 WINDOW=0
     eval "$(xdo getwindowgeometry --shell "$wid")"
     wx="$X" wy="$Y"
