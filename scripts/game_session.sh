@@ -111,9 +111,14 @@ click_at() {
     xdo click 1 || fail "xdotool could not click"
 }
 
+# Each widget's place is looked up once a run.
+declare -A _places=()
 click() {
     local x y
-    read -r x y <<< "$(python3 "$e2e/ui_place.py" "$ui" "$1")" || fail "no widget '$1' in the interface"
+    if [[ -z "${_places[$1]:-}" ]]; then
+        _places[$1]="$(python3 "$e2e/ui_place.py" "$ui" "$1")" || fail "no widget '$1' in the interface"
+    fi
+    read -r x y <<< "${_places[$1]}"
     click_at "$x" "$y"
 }
 

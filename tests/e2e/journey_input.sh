@@ -17,16 +17,20 @@ click_at() {
     sleep 0.15
     xdo click 1 || fail "xdotool could not click"
 }
-# place PATH: the centre of a widget of the interface, by its dialog and names (see ui_place.py).
+# place PATH: `at` is the centre "X Y" of a widget of the interface, by its dialog and names (see ui_place.py),
+# looked up once a run.
+declare -A _places=()
 place() {
-    local at
-    at="$(python3 "$here/ui_place.py" "$content/cfg/ui.xml" "$1")" || fail "no widget '$1' in the interface"
-    echo "$at"
+    if [[ -z "${_places[$1]:-}" ]]; then
+        _places[$1]="$(python3 "$here/ui_place.py" "$content/cfg/ui.xml" "$1")" || fail "no widget '$1' in the interface"
+    fi
+    at="${_places[$1]}"
 }
 # click PATH: a click on that widget.
 click() {
-    local x y
-    read -r x y <<< "$(place "$1")"
+    local x y at
+    place "$1"
+    read -r x y <<< "$at"
     [[ -n "$x" && -n "$y" ]] || fail "no place for '$1'"
     click_at "$x" "$y"
 }

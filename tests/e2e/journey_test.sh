@@ -50,6 +50,8 @@ shot_count=0
 
 x_private_env
 export QUILLORY_NONINTERACTIVE=1 QUILLORY_DEBUG=1 QUILLORY_DATA_DIR="$content"
+# The splash's own tests are the shell's; here its logos are clicked away.
+x_skip_splash=1
 save="$XDG_DATA_HOME/Tarvik Games/Quillory/pref.dat"
 x_start 1280x1024x24
 x_start_wm

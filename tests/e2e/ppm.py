@@ -1,4 +1,4 @@
-"""The pictures of the end-to-end scripts: binary PPM files read (screenshots of `import`, the display's captures)
+"""The pictures of the end-to-end scripts: binary PPM files read (screenshots, the display's captures)
 and plain PNG files written (the content the programs load)."""
 
 import struct
@@ -36,16 +36,3 @@ def write_png(path, w, h, rgba):
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
                 + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
-
-def has_colours(path, x0, y0, specs):
-    """True when every 'x,y=r,g,b' of specs holds in the screenshot at (x0 + x, y0 + y), each channel within 2
-    (the display may round a channel by one)."""
-    w, _, px = read_ppm(path)
-    for spec in specs:
-        point, colour = spec.split("=")
-        x, y = (int(v) for v in point.split(","))
-        want = [int(v) for v in colour.split(",")]
-        i = ((y0 + y) * w + x0 + x) * 3
-        if any(abs(a - b) > 2 for a, b in zip(px[i:i + 3], want)):
-            return False
-    return True

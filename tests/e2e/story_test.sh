@@ -7,11 +7,11 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 shots="$(mktemp -d "${TMPDIR:-/tmp}/quillory-story.XXXXXX")"
-# Half a minute of play brings the first guests' money; the sanitized trees' programs run slower.
-patience="${QUILLORY_E2E_PATIENCE:-1}"
-[[ "$patience" =~ ^[1-9][0-9]?$ ]] || patience=1
+# A while of a day lasts until the first guest has paid, at most a minute (times the patience).
+source "$here/patience.sh"
+patience
 status=0
-"$here/../../scripts/play-story" --build "$1" --shots "$shots" --while $((30 * patience)) "$2" || status=$?
+"$here/../../scripts/play-story" --build "$1" --shots "$shots" --while $((60 * patience)) --paid "$2" || status=$?
 if (( status == 0 )); then
     rm -rf "$shots"
 else

@@ -25,7 +25,8 @@
 #                                 client area's position in `wx` and `wy`
 #   x_window_place                the client area's position of window `wid` anew (a window manager moves it)
 #   x_focus_game                  waits until the game under test ($home/err) tells its main menu shown, then finds
-#                                 its window (`wid`, `wx`, `wy`) and gives it the focus
+#                                 its window (`wid`, `wx`, `wy`) and gives it the focus; with x_skip_splash=1 the
+#                                 splash's logos are clicked away as a player in a hurry does (QUILLORY_DEBUG)
 #   x_end_session SECONDS         ends the program under test with SIGTERM and expects it to exit 0 within SECONDS
 #                                 after printing "ended" (its own way out)
 #   x_screen_has X0 Y0 X,Y=R,G,B...  the screen's pixels at (X0 + X, Y0 + Y) hold those colours, each channel
@@ -163,9 +164,23 @@ x_wait_screen() {
 x_shot() { python3 "$_x_here/xscreen.py" shot "$1"; }
 
 x_focus_game() {
-    wait_until 60 "the main menu" grep -q "^Main menu shown" "$home/err"
+    if [[ "${x_skip_splash:-0}" == 1 ]]; then
+        wait_until 60 "the main menu" _x_splash_clicked_away
+    else
+        wait_until 60 "the main menu" grep -q "^Main menu shown" "$home/err"
+    fi
     x_find_window Quillory
     xdo windowactivate --sync "$wid" 2>/dev/null || xdo windowfocus --sync "$wid" || fail "cannot focus the window"
+}
+
+# One look for the main menu; while the splash shows, a click on a corner the menu leaves bare moves it on.
+_x_splash_clicked_away() {
+    grep -q "^Main menu shown" "$home/err" && return 0
+    [[ -z "$pid" ]] || kill -0 "$pid" 2>/dev/null || fail "the program ended before its main menu showed"
+    grep -q "^screen: splash shown" "$home/err" && _x_window_found Quillory || return 1
+    xdo mousemove --window "$wid" 4 4 && xdo click 1
+    sleep 0.3
+    return 1
 }
 
 x_end_session() {
