@@ -5,14 +5,21 @@
 # Both archives are written beside the program (${CONTENT_PAK_DIR}).
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-find_program(RSVG_CONVERT rsvg-convert)
 find_program(SOX_PROGRAM sox)
 find_program(OGGENC_PROGRAM oggenc)
-foreach(tool RSVG_CONVERT SOX_PROGRAM OGGENC_PROGRAM)
+foreach(tool SOX_PROGRAM OGGENC_PROGRAM)
   if(NOT ${tool})
-    message(FATAL_ERROR "The content build needs ${tool} (librsvg2-bin, sox, vorbis-tools): scripts/install-deps")
+    message(FATAL_ERROR "The content build needs ${tool} (sox, vorbis-tools): scripts/install-deps")
   endif()
 endforeach()
+# The drawings are rendered by librsvg in the content build's Python (tools/content/render_pictures.py).
+execute_process(COMMAND ${Python3_EXECUTABLE} -c
+  "import cairo, gi; gi.require_version('Rsvg', '2.0'); from gi.repository import Rsvg"
+  RESULT_VARIABLE rsvg_status OUTPUT_QUIET ERROR_QUIET)
+if(NOT rsvg_status EQUAL 0)
+  message(FATAL_ERROR "The content build needs librsvg's Python binding for ${Python3_EXECUTABLE} "
+    "(python3-gi, python3-gi-cairo, gir1.2-rsvg-2.0): scripts/install-deps")
+endif()
 
 set(CONTENT_TOOLS ${PROJECT_SOURCE_DIR}/tools/content)
 set(CONTENT_SOURCE ${PROJECT_SOURCE_DIR}/content)
@@ -54,7 +61,7 @@ function(_content_pictures name pairs root)
   endforeach()
   file(CONFIGURE OUTPUT ${listing} CONTENT "${text}" @ONLY)
   add_custom_command(OUTPUT ${outputs}
-    COMMAND ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/render_pictures.py ${RSVG_CONVERT} ${listing}
+    COMMAND ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/render_pictures.py ${listing}
     DEPENDS ${svgs} ${listing} ${CONTENT_TOOLS}/render_pictures.py ${CONTENT_TOOLS}/content_cache.py
     COMMENT "Drawing the pictures of ${name}" VERBATIM)
 endfunction()
@@ -193,7 +200,7 @@ function(_content_atlases name pieces atlases)
   endforeach()
   file(CONFIGURE OUTPUT ${listing} CONTENT "${text}" @ONLY)
   add_custom_command(OUTPUT ${pngs}
-    COMMAND ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/render_pictures.py ${RSVG_CONVERT} ${listing}
+    COMMAND ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/render_pictures.py ${listing}
     DEPENDS ${svgs} ${listing} ${CONTENT_TOOLS}/render_pictures.py ${CONTENT_TOOLS}/content_cache.py
     COMMENT "Drawing the atlas pieces of ${name}" VERBATIM)
   foreach(atlas IN LISTS atlases)
