@@ -4,16 +4,9 @@ namespace Plix {
 
 namespace {
 
+// framework/app/command_line_options.txt, made into rows as the tree is configured.
 constexpr CommandLineOption kOptions[] = {
-    {"-screensaver", nullptr, "run as a screen saver: the first key or click ends it"},
-    {"-record", nullptr, "record the run as a demo (the file -demofile names)"},
-    {"-recnum", "N", "record into the next numbered demo, keeping the N newest (5)"},
-    {"-play", nullptr, "play the demo -demofile names back"},
-    {"-playnum", "N", "play the N-th newest numbered demo back (1)"},
-    {"-demofile", "PATH", "the demo file, in the game's data folder unless absolute"},
-    {"-demofast", nullptr, "play a demo back as fast as it goes, to its end"},
-    {"-changedir", "FOLDER", "run in that folder"},
-    {"-crash", nullptr, nullptr},
+#include "framework/command_line_options.inc"
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Asks the program for its usage and version and gives it a word it does not know: each ends at once, with its
-# answer on the right stream and status, and nothing written in the user's folders. Then starts the program on
+# answer on the right stream and status, and nothing written in the user's folders; ./play answers the same. Then starts the program on
 # the headless driver, waits for it to mark its run in the settings, ends the session with SIGTERM and
 # expects a clean exit with the settings written, and nothing said on standard error: developer diagnostics
 # wait for QUILLORY_DEBUG, and a normal run has no error to tell. The program's own instance name is held all
@@ -57,6 +57,19 @@ ask 0 --version
 grep -Eq "^quillory [0-9]+\.[0-9]+" "$home/out" && [[ ! -s "$home/err" ]] || { echo "no version"; exit 1; }
 ask 2 -screensaver --fullscreen
 [[ ! -s "$home/out" ]] && grep -q "unknown option '--fullscreen'" "$home/err" || { echo "no error"; exit 1; }
+# ./play answers these itself before it installs or builds anything: in the program's own words.
+play="$(cd "$(dirname "$0")/../.." && pwd)/play"
+for words in "--help" "-h -play" "--version" "-screensaver --fullscreen" "-recnum=3 -x" "''"; do
+    eval "set -- $words"
+    status=0 expected=0
+    "$program" "$@" > "$home/program.out" 2> "$home/program.err" || expected=$?
+    patient 5 "$play" "$@" > "$home/play.out" 2> "$home/play.err" || status=$?
+    [[ "$status" -eq "$expected" ]] && cmp -s "$home/play.out" "$home/program.out" &&
+        cmp -s "$home/play.err" "$home/program.err" ||
+        { echo "./play $words answers otherwise than the program:"; diff "$home/play.out" "$home/program.out";
+          diff "$home/play.err" "$home/program.err"; exit 1; }
+done
+rm -rf "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 
 settings="$XDG_CONFIG_HOME/Tarvik Games/Quillory/settings.reg"
 "$program" > "$home/out" 2> "$home/err" &
