@@ -996,9 +996,16 @@ def cafe_scene(n, w=300, h=220):
     return items
 
 
+# The photos drawn so far, for the names of their cuts (one picture may hold several photos).
+_photos = [0]
+
+
 def photo_frame(items, w, h, border):
-    """A photograph: the scene inside a white border."""
-    return [rect(0, 0, w, h, PAL["white"])] + [g(items, transform="translate(%s %s) scale(%s %s)" % (
+    """A photograph: the scene, drawn for 300 x 220 and cut to that box, inside a white border."""
+    _photos[0] += 1
+    cut = "photo%d" % _photos[0]
+    scene = [clip(cut, [rect(0, 0, 300, 220, "#000")]), g(items, clip=cut)]
+    return [rect(0, 0, w, h, PAL["white"])] + [g(scene, transform="translate(%s %s) scale(%s %s)" % (
         fmt(border), fmt(border), fmt((w - 2 * border) / 300.0), fmt((h - 2 * border) / 220.0)))] + [
         rect(border, border, w - 2 * border, h - 2 * border, "none", stroke=PAL["ink"], sw=1, opacity=0.4),
         rect(0.5, 0.5, w - 1, h - 1, "none", stroke="#c8b89c", sw=1)]
