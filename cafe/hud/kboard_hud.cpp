@@ -85,8 +85,8 @@ void ShowImage(KCCandyWidget* widget, const ImageHandle& image)
 KBoard_Hud::KBoard_Hud(CafeWorld& cafe, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot)
     : KCDialog(parent, engine), mCafe(cafe), mFreezeTimer(cafe.Board().Clock(), true)
 {
-    LoadFrames("hud_watch%02d", mClockFrames);
-    LoadFrames("hud_upgrade_%02d", mStageFrames);
+    LoadFrames(names::texture::kHudWatchN, mClockFrames);
+    LoadFrames(names::texture::kHudUpgradeN, mStageFrames);
     if (TextureRegistry* registry = mEngine ? mEngine->GetTextureRegistry() : nullptr)
         mSheet = registry->Find(names::texture::kAchievment);
     if (uiRoot)

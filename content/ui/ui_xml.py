@@ -20,6 +20,15 @@ from ui_kit import (BOOK_W, PAGE_W, PAGE_Y, SIZES, UI, book, book_screen, btn, c
 LAYOUT = tables.layout()
 # The drawing programs of content/art whose pictures the interface shows (those they draw into ui/).
 ART_PROGRAMS = ["ui/ui_art.py", "cafe1/pictures.py", "cafe2/pictures.py", "cafe3/garden_ui.py"]
+# The Garden Café's days and the pictures of what each brings (content/art/cafe3/garden_ui.py): the salad cook,
+# the new guests (the gardener, the cyclist, the grandpa), the juice press (and the garden lunch it makes), the
+# berries and the festival.
+GARDEN_BRIEFINGS = {36: "briefing_cafe3_salad", 37: "briefing_cafe3_guests", 38: "briefing_cafe3_juice",
+                    41: "briefing_cafe3_guests", 42: "briefing_cafe3_juice", 43: "briefing_cafe3_berries",
+                    44: "briefing_cafe3_guests", 46: "briefing_cafe3_guests", 48: "briefing_cafe3_berries",
+                    49: "briefing_cafe3_guests", 52: "briefing_cafe3_guests", 53: "briefing_cafe3_guests",
+                    56: "briefing_cafe3_festival", 57: "briefing_cafe3_festival", 58: "briefing_cafe3_festival",
+                    59: "briefing_cafe3_festival"}
 # Button sizes (ui_kit.BUTTONS): a wide button, a small one, a day of the calendar, a tab.
 WIDE_W, SMALL_W, TAB_W = 220, 130, 150
 # A button centred on a page.
@@ -55,10 +64,12 @@ def textures_fonts_cursors(ui):
     aliases = {"cafe_1": "cafe_photo_1", "cafe_2": "cafe_photo_2", "cafe_3": "cafe_photo_3",
                "cafe_01": "cafe_photo_1", "briefing_00": "cafe_photo_1", "ebriefing_01": "cafe_photo_1",
                "ebriefing_02": "cafe_photo_2", "ebriefing_03": "cafe_photo_3"}
-    # A played day's picture on the career map's right page: its café's briefing scene, so that the page does
-    # not show the café's photo from the left page again.
+    # A day's picture in its briefing and on the career map's right page: the Garden Café's days show the
+    # novelty their texts announce; a day without a picture of its own shows its café's briefing scene, so that
+    # the page does not show the café's photo from the left page again.
     for level in range(1, LAYOUT.last_level + 1):
-        aliases["briefing_%02d" % level] = "briefing_cafe_%d" % LAYOUT.cafe_and_day(level)[0]
+        scene = "briefing_cafe_%d" % LAYOUT.cafe_and_day(level)[0]
+        aliases["briefing_%02d" % level] = GARDEN_BRIEFINGS.get(level, scene)
     for alias, picture in sorted(aliases.items()):
         if alias not in ui.pictures():
             ui.texture(alias, "ui/%s.png" % picture)

@@ -3,15 +3,32 @@ content/tables/bound_names.txt (dialogs and the children the screens bind, textu
 streams, text variables, cursors and effect constants), the career's layout, and the lint's knowledge of the café:
 the animations each kind of part plays, the keys of the café's records, the items of the tutorial."""
 
+import re
+
 import tables
 
 LAYOUT = tables.layout()
 _NAMES = tables.Names(layout_=LAYOUT)
 
+
+
+def _optional(kind):
+    """The names of a section's patterns without a range (the code fills them with values of its own), as
+    regular expressions."""
+    out = []
+    for entry in _NAMES.section(kind):
+        if entry.optional:
+            for pattern in entry.patterns():
+                text = re.escape(pattern).replace("%02d", r"\d+").replace("%d", r"\d+").replace("%s", "[a-z0-9_]+")
+                out.append(re.compile(text + "$"))
+    return out
+
+
 TOP_DIALOGS = list(_NAMES.dialogs)
 # Children the code binds, as paths below each top-level dialog ("a/b": b inside a).
 BOUND = {name: _NAMES.bound(name) for name in _NAMES.dialogs}
 TEXTURES = _NAMES.expand(_NAMES.section("texture"))
+TEXTURES_COMPOSED = _optional("texture")
 CURSOR_MODES = _NAMES.expand(_NAMES.section("cursor"))
 LOC = _NAMES.expand(_NAMES.section("loc"))
 TEXT_VARIABLES = set(_NAMES.expand(_NAMES.section("text_variable")))
@@ -142,6 +159,9 @@ PLAIN_PARTS = {
     "status_hp_client_smile": SMILE_ANIMS,
     "cleaning": ["activation"], "cleaning_small": ["activation"], "client_money": ["activation"],
 }
+# The animations a station's code plays once on a part it shows and never hides again (a worker's wiping after a
+# wash, the money a guest leaves on the bar): part -> animation.
+PLAYED_ONCE_AND_LEFT = {"cleaning": "activation", "cleaning_small": "activation", "client_money": "activation"}
 TUTORIAL_ITEMS = (["table%02d" % n for n in (1, 2, 3)] + ["worker%02d" % n for n in (1, 2, 3)] +
                   ["client_place%02d" % n for n in (1, 2, 3)] + ["client%02d" % n for n in (1, 2, 3)] +
                   ["client_sit_place01", "client_sit_place02", "client_sit01", "client_sit02", "trash_bin",
