@@ -119,10 +119,12 @@ bool KCBoard_Game3::MayPlace(const ClientVisit& visit) const
 
 void KCBoard_Game3::GamePick(KCPickItem* item)
 {
-    const TutorialController& tutorial = mCafe.State().tutorial;
+    TutorialController& tutorial = mCafe.State().tutorial;
     if (tutorial.IsRunning()) {
-        if (!tutorial.IsObjectAllowed(item->GetName()))
+        if (!tutorial.IsObjectAllowed(item->GetName())) {
+            tutorial.RefusePick(item->GetName());
             return;
+        }
         KCBoss* heroine = GetHeroine(World());
         if (heroine && !heroine->GetTasks().empty() && heroine->GetTasks().front() == item)
             return;

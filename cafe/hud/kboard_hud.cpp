@@ -375,6 +375,14 @@ void KBoard_Hud::ShowTutorialDialog(const std::string& name, bool on)
     on ? it->second->Show() : it->second->Hide();
 }
 
+void KBoard_Hud::NudgeTutorialDialogs()
+{
+    // A dialog whose effect has no shake ignores the message.
+    for (KCDialog* dialog : mTutorialOrder)
+        if (dialog->visible)
+            dialog->SendEffectMessage(names::message::kOnnudge);
+}
+
 void KBoard_Hud::HideTutorialDialogs()
 {
     for (KCDialog* dialog : mTutorialOrder)

@@ -72,6 +72,8 @@ public:
     bool HasTutorialDialog(const std::string& name) const { return mTutorialDialogs.count(name) != 0; }
     const std::vector<KCDialog*>& GetTutorialDialogs() const { return mTutorialOrder; }
     void HideTutorialDialogs();
+    // The tutorial dialogs on screen are sent "onnudge" (their effect shakes them).
+    void NudgeTutorialDialogs();
     // The task of a piece type 0..4 (coin, happy, clean, speed, ice); null for any other type.
     const HudTaskRecord* GetTaskRecord(int type) const;
     // The clock frame shown last (-1: none yet), and how many clock and stage frames exist.

@@ -396,10 +396,11 @@ def hud(ui):
     for name in tutorials:
         label = "tut_" + name[len("tutorial"):].lstrip("_")
         if name == "tutorial20a":
-            # The rush's banner stays up while its steps come and go below it.
-            kids.append(dlg(name, 362, 110, 300, 50, kind="kctutorial", texture="ice", visible=0,
+            # The rush's banner stays up while its steps come and go: at the top, between the menu button and the
+            # day's task icons, clear of the cooks, their bubbles and the counters one clicks.
+            kids.append(dlg(name, 370, 8, 260, 50, kind="kctutorial", texture="ice", visible=0,
                             effect="dlg_fade", clickhide=0, children=[
-                                txt("text", 0, 0, 300, 50, font="title", label=label, valign="middle")]))
+                                txt("text", 0, 0, 260, 50, font="title", label=label, valign="middle")]))
             continue
         x, y = TUTORIAL_LEFT if name in TUTORIAL_ON_LEFT else TUTORIAL_RIGHT
         # The text keeps inside the note's stitched line, clear of its corner ornaments and of the button.
@@ -408,7 +409,7 @@ def hud(ui):
         if name in TUTORIAL_BUTTON_STEPS:
             children.append(btn("ok", 145, 100, size="small", label="tut_ok"))
         kids.append(dlg(name, x, y, 420, 150, kind="kctutorial", texture="tutorial_bg", visible=0,
-                        effect="dlg_fade", clickhide=0, children=children))
+                        effect="tutorial_note", clickhide=0, children=children))
     ui.top(dlg("hud", 0, 0, 1024, 768, visible=0, children=kids))
 
 
@@ -500,7 +501,7 @@ def comix_ui(ui):
     ui.font("comix_title", 22, bold=True, face="DejaVu Serif")
     # A click anywhere moves the cutscene on; the button skips it.
     ui.top(dlg("comix_ui", 0, 0, 1024, 768, visible=0, mouse=True, children=[
-        btn("skip", 884, 716, size="small", label="comix_skip")]))
+        btn("skip", 1024 - 10 - WIDE_W, 716, label="comix_skip")]))
 
 
 def build(out):

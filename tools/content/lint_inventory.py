@@ -72,6 +72,7 @@ SWAPPED_TEXTS = {
     "career_menu/career_dlg_fake/right_page/brief_debrief_fake": ["breif_l*", "breif_qq"],
     "main_menu/main_menu_dlg/left_page/greeting": ["mn01_greeting", "mn01_greeting_back"],
     "upgrade_menu/upgrade_dialog/upgrade_description": ["mn09_desc_*"],
+    "comix_ui/skip": ["comix_skip", "comix_done"],
     # The players' names, in their list and in the field they are typed in.
     "main_menu/select_profile/left_page/list": ["=" + LONGEST_NAME],
     "main_menu/create_profile/create_profile2/entername_text": ["=" + LONGEST_NAME],

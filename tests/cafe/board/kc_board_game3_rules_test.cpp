@@ -13,7 +13,10 @@
 #include "cafe/world/cafe_view.h"
 #include "engine/app/dev_settings.h"
 #include "engine/text/loc_table.h"
+#include "engine/audio/sound_library.h"
+#include "engine/audio/sound_manager.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
+#include "tests/cafe/tutorial/tutorial_test_support.h"
 
 namespace kc_board_game3_rules_test {
 
@@ -390,6 +393,40 @@ TEST_F(CafeRulesTest, EscapeOpensThePauseMenuOnlyWhenNoDialogIsUp)
         own->Hide();
     }
     EXPECT_EQ(board_->GetPauseCount(), 0);
+}
+
+// A click on what the lesson keeps locked is refused for the player to notice: a sound of its own, and the notes on
+// screen shake; a click on what the lesson asks for is taken with the board's ordinary click.
+TEST_F(CafeRulesTest, ALessonRefusesALockedClickForThePlayerToNotice)
+{
+    InitSquall();
+    fakes_.sound.SetFileReader(nullptr);
+    const std::unique_ptr<XmlDocument> sounds = enginetest::ParseXml(
+        R"(<root><sounds><sound name="click" path="click.wav"/><sound name="click_refused" path="no.wav"/>)"
+        R"(</sounds></root>)");
+    engine_->GetSoundManager()->Load(enginetest::Root(*sounds));
+    WriteLevel("l002.xml", "", R"(<params normal="30" expert="50"/>)");
+    Play(2);
+    tutorialtest::RecordingHud hud;
+    State().tutorial.SetHud(&hud);
+    using enum TutorialKey;
+    const TutorialTable locked{{TutorialStep(Delay).ShowDialogs("tutorial3").LockObjects("counter"),
+                                TutorialStep(ClientPaid)}};
+    const TutorialTable open{{TutorialStep(Delay).ShowDialogs("tutorial3"), TutorialStep(ClientPaid)}};
+
+    State().tutorial.Run(&locked);
+    board_->GamePickByName("counter");
+    EXPECT_EQ(fakes_.PlayedSounds(*engine_, "click_refused"), 1);
+    EXPECT_EQ(fakes_.PlayedSounds(*engine_, "click"), 0);
+    EXPECT_EQ(hud.nudged, (std::vector<std::set<std::string>>{{"tutorial3"}}));
+    EXPECT_NE(std::ranges::find(trace_, "tutorial refused counter"), trace_.end());
+
+    State().tutorial.Run(&open);
+    board_->GamePickByName("counter");
+    EXPECT_EQ(fakes_.PlayedSounds(*engine_, "click_refused"), 1);
+    EXPECT_EQ(fakes_.PlayedSounds(*engine_, "click"), 1);
+    EXPECT_EQ(hud.nudged.size(), 1u);
+    State().tutorial.SetHud(nullptr);
 }
 
 // The rules play a level to its result with no screen over the board: what they would show goes to a view that
