@@ -155,6 +155,8 @@ void KBoard_Hud::AddChild(const std::string& name, KCCandyWidget* child)
         keep(mFailSplash, "");
     } else if (name == names::ui::kSurvEndSplash) {
         keep(mSurvivalEndSplash, "");
+    } else if (name == names::ui::kSurvEndBtn) {
+        keep(mSurvivalEndButton, "");
     } else if (name == names::ui::kSkipTutorialDlg) {
         keep(mSkipDialog, "");
         if (child->FindChild(names::ui::kSkip))
@@ -252,6 +254,7 @@ void KBoard_Hud::SetMode(bool survival)
 {
     for (KCCandyWidget* splash : {mGoalSplash, mExpertSplash, mSuccessSplash, mFailSplash, mSurvivalEndSplash})
         SetPartVisible(splash, false);
+    SetPartVisible(mSurvivalEndButton, false);
     mSurvival = survival;
     mLastClockFrame = -1;
     mAlarmPending = true;
@@ -280,6 +283,7 @@ void KBoard_Hud::HideAll()
     SetPartVisible(mSurvivalPart, false);
     for (KCCandyWidget* splash : {mGoalSplash, mExpertSplash, mSuccessSplash, mFailSplash, mSurvivalEndSplash})
         MakeInvisibleWithChildren(splash);
+    SetPartVisible(mSurvivalEndButton, false);
     for (auto* set : {&mGoalSet, &mExpertSet})
         for (KCCandyWidget* part : *set)
             SetPartVisible(part, false);
@@ -315,7 +319,7 @@ std::vector<KCCandyWidget*> KBoard_Hud::LaterParts() const
 {
     std::vector<KCCandyWidget*> parts;
     for (KCCandyWidget* part : {mClosed, mGoalSplash, mExpertSplash, mSuccessSplash, mFailSplash, mSurvivalEndSplash,
-                                mUpgradeBack, mUpgradeButton})
+                                mSurvivalEndButton, mUpgradeBack, mUpgradeButton})
         if (part)
             parts.push_back(part);
     return parts;
@@ -338,6 +342,32 @@ void KBoard_Hud::ShowResultSplash(const std::string& name)
     splash->SetVisible(false);
     BringToFront(splash);
     ShowWithChildren(splash);
+}
+
+bool KBoard_Hud::ShowSurvivalEnd()
+{
+    if (!mSurvivalEndSplash || !mSurvivalEndButton)
+        return false;
+    // The level stopped and took the HUD with it: the page comes back as it stood, not stamped in again.
+    SetVisible(true);
+    mSurvivalEndSplash->SetVisible(true);
+    for (Plix::Widget* child : mSurvivalEndSplash->children)
+        child->SetVisible(true);
+    BringToFront(mSurvivalEndSplash);
+    mSurvivalEndButton->Show();
+    BringToFront(mSurvivalEndButton);
+    return true;
+}
+
+bool KBoard_Hud::IsSurvivalEndShown() const
+{
+    return visible && mSurvivalEndButton && mSurvivalEndButton->visible;
+}
+
+void KBoard_Hud::GoOnFromSurvivalEnd()
+{
+    SetPartVisible(mSurvivalEndButton, false);
+    mCafe.Rules().LeaveSurvivalEnd();
 }
 
 void KBoard_Hud::ShowGlobalClean()
@@ -567,6 +597,8 @@ void KBoard_Hud::OnButton(intptr_t id)
         mCafe.View().ShowUpgradePicker();
     } else if (is(mSkipButton)) {
         mCafe.State().tutorial.Skip();
+    } else if (is(mSurvivalEndButton)) {
+        GoOnFromSurvivalEnd();
     } else {
         KCDialog::OnButton(id);
     }

@@ -50,6 +50,12 @@ public:
     std::vector<KCCandyWidget*> LaterParts() const;
     // The splash of a level's end: "success_splash", "fail_splash" or "surv_end_splash".
     void ShowResultSplash(const std::string& name);
+    // Survival's end page once the level has stopped: its splash alone on the HUD, and the button that goes on to
+    // the high scores. False when the HUD lacks either.
+    bool ShowSurvivalEnd();
+    bool IsSurvivalEndShown() const;
+    // The page's button (or Escape): on to the high scores.
+    void GoOnFromSurvivalEnd();
     void ShowGlobalClean();
     void ShowFreeze(float seconds);
     void ShowUpgradeButton(bool on);
@@ -144,6 +150,7 @@ private:
     KCCandyWidget* mSuccessSplash = nullptr;
     KCCandyWidget* mFailSplash = nullptr;
     KCCandyWidget* mSurvivalEndSplash = nullptr;
+    KCCandyWidget* mSurvivalEndButton = nullptr;
     KCCandyWidget* mSkipDialog = nullptr;
     KCCandyWidget* mSkipButton = nullptr;
     KCCandyWidget* mLifePanel = nullptr;

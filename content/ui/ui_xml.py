@@ -241,8 +241,11 @@ def hiscores(ui):
             kids += [txt("line%d%d" % (table, r), 60, y, 250, 32, font="text", align="left", valign="middle"),
                      txt("score%d%d" % (table, r), 310, y, 110, 32, font="text", align="right", valign="middle")]
         return kids
+    # Under the survival table, after a game whose score did not enter it: that score.
+    survival = page(1, "mn06_survival") + [txt("own_score", 40, 626, 400, 30, font="small", align="left",
+                                               valign="middle", label="mn06_own_score", visible=0)]
     kids = [pic("pages", 0, PAGE_Y, BOOK_W, 727, texture="ice"),
-            book("hiscores_dlg", page(0, "mn06_career"), page(1, "mn06_survival")),
+            book("hiscores_dlg", page(0, "mn06_career"), survival),
             btn("close", PAGE_W + SMALL_MID, PAGE_Y + 660, size="small", label="mn06_close")]
     ui.top(book_screen("hiscores", kids))
 
@@ -347,12 +350,15 @@ def hud(ui):
                                 ("success_splash", "hud_success_splash", "splash_success"),
                                 ("fail_splash", "hud_fail_splash", "splash_fail"),
                                 ("surv_end_splash", "hud_surv_end_splash", "splash_end")):
-        effect = "splash_stamp" if name in ("goal_splash", "expert_splash") else "splash_hold"
+        # Survival's end page stays until the player goes on (its button, below the ribbon).
+        effect = "splash_stamp" if name in ("goal_splash", "expert_splash") else \
+            "splash_stay" if name == "surv_end_splash" else "splash_hold"
         # The splashes that tell more than a word or two (why the day was lost, what survival earned) in a
         # smaller font.
         font = "button" if name in ("fail_splash", "surv_end_splash") else "splash"
         kids.append(dlg(name, 252, 300, 520, 160, texture=ribbon, effect=effect, visible=0, children=[
             txt("text", 20, 16, 480, 128, font=font, label=label, valign="middle")]))
+    kids.append(btn("surv_end_btn", (1024 - WIDE_W) // 2, 466, label="hud_surv_scores", visible=0))
     # Under the goal panel, on the back wall: the floor below is the guests' and the mini-game's.
     kids.append(dlg("skip_tutorial_dlg", 794, 116, 220, 52, visible=0, effect="dlg_fade", children=[
         btn("skip", 0, 0, label="hud_skip_tutorial")]))

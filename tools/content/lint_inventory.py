@@ -96,7 +96,7 @@ for _page, _rows in (("left_page", "0"), ("right_page", "1")):
 VARIABLE_VALUES = {
     "money": "99999", "normal": "99999", "expert": "99999", "level_score": "99999", "level_score_fake": "99999",
     "debrief_money": "99999", "day": "99", "currentday": "99", "selectedday": "99", "cafe": "9",
-    "currentcafe": "9", "place": "10", "profile_name": LONGEST_NAME,
+    "currentcafe": "9", "place": "10", "profile_name": LONGEST_NAME, "own_score": "99999",
 }
 VARIABLE_TEXTS = {
     "fail_cause": ["mn00_debrief_fail_*"],
