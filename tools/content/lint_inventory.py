@@ -71,6 +71,9 @@ SWAPPED_TEXTS = {
     "career_menu/career_dlg/right_page/brief_debrief": ["breif_l*", "breif_qq"],
     "career_menu/career_dlg_fake/right_page/brief_debrief_fake": ["breif_l*", "breif_qq"],
     "main_menu/main_menu_dlg/left_page/greeting": ["mn01_greeting", "mn01_greeting_back"],
+    "main_menu/main_menu_dlg/left_page/motto": ["mn01_motto", "mn01_motto_done*"],
+    "debriefing_dialog/start": ["mn11_next", "mn11_finale"],
+    "debriefing_dialog/start_hard": ["mn11_next_hard", "mn11_finale"],
     "upgrade_menu/upgrade_dialog/upgrade_description": ["mn09_desc_*"],
     "comix_ui/skip": ["comix_skip", "comix_done"],
     # The players' names, in their list and in the field they are typed in.
@@ -97,6 +100,7 @@ VARIABLE_VALUES = {
     "money": "99999", "normal": "99999", "expert": "99999", "level_score": "99999", "level_score_fake": "99999",
     "debrief_money": "99999", "day": "99", "currentday": "99", "selectedday": "99", "cafe": "9",
     "currentcafe": "9", "place": "10", "profile_name": LONGEST_NAME, "own_score": "99999",
+    "career_score": "99999", "career_place": "14",
 }
 VARIABLE_TEXTS = {
     "fail_cause": ["mn00_debrief_fail_*"],
