@@ -255,6 +255,7 @@ void KBoard_Hud::SetMode(bool survival)
     for (KCCandyWidget* splash : {mGoalSplash, mExpertSplash, mSuccessSplash, mFailSplash, mSurvivalEndSplash})
         SetPartVisible(splash, false);
     SetPartVisible(mSurvivalEndButton, false);
+    SetPartVisible(mMenuButton, true);
     mSurvival = survival;
     mLastClockFrame = -1;
     mAlarmPending = true;
@@ -348,8 +349,10 @@ bool KBoard_Hud::ShowSurvivalEnd()
 {
     if (!mSurvivalEndSplash || !mSurvivalEndButton)
         return false;
-    // The level stopped and took the HUD with it: the page comes back as it stood, not stamped in again.
+    // The level stopped and took the HUD with it: the page comes back as it stood, not stamped in again, without
+    // the menu button of a level that no longer runs.
     SetVisible(true);
+    SetPartVisible(mMenuButton, false);
     mSurvivalEndSplash->SetVisible(true);
     for (Plix::Widget* child : mSurvivalEndSplash->children)
         child->SetVisible(true);

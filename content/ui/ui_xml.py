@@ -242,7 +242,7 @@ def hiscores(ui):
                      txt("score%d%d" % (table, r), 310, y, 110, 32, font="text", align="right", valign="middle")]
         return kids
     # Under the survival table, after a game whose score did not enter it: that score.
-    survival = page(1, "mn06_survival") + [txt("own_score", 40, 626, 400, 30, font="small", align="left",
+    survival = page(1, "mn06_survival") + [txt("own_score", 60, 626, 380, 30, font="small", align="left",
                                                valign="middle", label="mn06_own_score", visible=0)]
     kids = [pic("pages", 0, PAGE_Y, BOOK_W, 727, texture="ice"),
             book("hiscores_dlg", page(0, "mn06_career"), survival),

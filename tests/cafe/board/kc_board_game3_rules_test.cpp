@@ -413,6 +413,7 @@ TEST_F(CafeRulesTest, SurvivalsEndPageStaysUntilThePlayerGoesOn)
       <element type="kcdialog" name="hud">
         <element type="kcdialog" name="surv_end_splash" visible="0"><element type="kctext" name="text"/></element>
         <element type="kcbutton" name="surv_end_btn" visible="0"/>
+        <element type="kcbutton" name="menu_btn"/>
       </element>
       <element type="kcdialog" name="briefing_dialog"/>
     </root>)");
@@ -422,12 +423,15 @@ TEST_F(CafeRulesTest, SurvivalsEndPageStaysUntilThePlayerGoesOn)
     KBoard_Hud* hud = screen_->GetHud();
     auto* splash = hud->FindChild("surv_end_splash");
     auto* button = dynamic_cast<KCButton*>(hud->FindChild("surv_end_btn"));
+    auto* menu = hud->FindChild("menu_btn");
     ASSERT_NE(splash, nullptr);
     ASSERT_NE(button, nullptr);
+    ASSERT_NE(menu, nullptr);
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape);
         shell_.screens.clear();
         Play(1, true);
+        EXPECT_TRUE(menu->visible);
         for (int i = 0; i < 4; ++i)
             board_->LoseLife();
         Step(1);
@@ -439,6 +443,7 @@ TEST_F(CafeRulesTest, SurvivalsEndPageStaysUntilThePlayerGoesOn)
         EXPECT_TRUE(hud->visible);
         EXPECT_TRUE(splash->visible);
         EXPECT_TRUE(button->visible);
+        EXPECT_FALSE(menu->visible) << "no pause menu for a level that has stopped";
         EXPECT_TRUE(hud->IsSurvivalEndShown());
         EXPECT_TRUE(shell_.screens.empty());
         if (escape)
