@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks a built content pack before it is packed: every name the code or the content refers to exists, every
-level is complete and playable, texts fit their fields, file names are lower case with '/', every animation frame
-is cut to its alpha box and no two sprite pages are alike. Prints one line per
+picture and sound is one that something can show or play, every level is complete and playable, texts fit their
+fields, file names are lower case with '/', every animation frame is cut to its alpha box, an animation a station
+plays once on a part it leaves shown ends on nothing, and no two sprite pages are alike. Prints one line per
 problem ("where: what") and exits 1 when there is any, 0 when the pack is clean.
 
 usage: lint_content.py --anm ANM_TOOL --fit TEXT_FIT [--sim CAFE_SIM] DATA_DIR [LOC_DIR]
