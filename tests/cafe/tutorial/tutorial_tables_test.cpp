@@ -2,7 +2,6 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
-#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -118,8 +117,9 @@ std::map<std::string, std::set<std::string>> PlacesOfTheScene(XmlNode objects)
                 if (i < std::size(kOrdinals))
                     named.insert(kOrdinals[i]);
             } else {
-                for (const char* word : first ? std::initializer_list<const char*>{"front table", "near table"}
-                                              : std::initializer_list<const char*>{"back table", "far table"})
+                static const char* const kFront[] = {"front table", "near table"};
+                static const char* const kBack[] = {"back table", "far table"};
+                for (const char* word : first ? kFront : kBack)
                     named.insert(word);
             }
         }
