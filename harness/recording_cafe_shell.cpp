@@ -57,10 +57,10 @@ void RecordingCafeShell::ShowMenuBackdrop()
     Tell("screen menu");
 }
 
-void RecordingCafeShell::ShowHiScores()
+void RecordingCafeShell::ShowHiScores(int score, int row)
 {
     screens.push_back("hiscores");
-    Tell("screen hiscores");
+    Tell("screen hiscores " + std::to_string(score) + " row " + std::to_string(row));
 }
 
 void RecordingCafeShell::ShowSurvivalPicker()

@@ -47,9 +47,10 @@ public:
     virtual void MarkBonusTutorialSeen(int type) = 0;
 
     // Where a finished level leads: the menu backdrop behind the next screen, the survival high scores, the
-    // survival picker.
+    // survival picker. The high scores follow a survival game that scored the money, entered at that row (a row
+    // past the table when it did not enter): the row stands out, or the score shows under the table.
     virtual void ShowMenuBackdrop() = 0;
-    virtual void ShowHiScores() = 0;
+    virtual void ShowHiScores(int score, int row) = 0;
     virtual void ShowSurvivalPicker() = 0;
 
     // Where the debriefing leads. They do nothing unless the shell has the screens (a shell of tests or tools
@@ -84,6 +85,6 @@ public:
     bool HasSeenBonusTutorial(int) const override { return false; }
     void MarkBonusTutorialSeen(int) override {}
     void ShowMenuBackdrop() override {}
-    void ShowHiScores() override {}
+    void ShowHiScores(int, int) override {}
     void ShowSurvivalPicker() override {}
 };

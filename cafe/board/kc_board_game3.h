@@ -111,6 +111,7 @@ public:
     void Pause() override { KCBoard_Game::Pause(); }
     void Resume() override { KCBoard_Game::Resume(); }
     void FinishLevel() override;
+    void LeaveSurvivalEnd() override;
     void ContinueCareer(bool replay) override;
     void ReturnToMenu() override;
     void TakeKeys() override { KCBoard_Game::TakeKeys(); }
@@ -157,6 +158,8 @@ private:
     // The hard mode's opening: the earliest visits come at once when it ends.
     void PullOpeningVisits();
     LevelResult CareerResult() const;
+    // Survival's end: the score entered, the end page shown (or the high scores at once without one), saved.
+    void FinishSurvival();
     void ReadLevelParams(XmlNode level);
     void ReadStages(XmlNode level);
     void ReadLevelOverrides(XmlNode level);

@@ -119,10 +119,12 @@ bool KCBoard_Game3::MayPlace(const ClientVisit& visit) const
 
 void KCBoard_Game3::GamePick(KCPickItem* item)
 {
-    const TutorialController& tutorial = mCafe.State().tutorial;
+    TutorialController& tutorial = mCafe.State().tutorial;
     if (tutorial.IsRunning()) {
-        if (!tutorial.IsObjectAllowed(item->GetName()))
+        if (!tutorial.IsObjectAllowed(item->GetName())) {
+            tutorial.RefusePick(item->GetName());
             return;
+        }
         KCBoss* heroine = GetHeroine(World());
         if (heroine && !heroine->GetTasks().empty() && heroine->GetTasks().front() == item)
             return;
@@ -219,12 +221,9 @@ void KCBoard_Game3::ShowLevelResult()
     const char* cause = nullptr;
     if (mSurvival) {
         splash = names::ui::kSurvEndSplash;
-        // The money enters the high scores at once: the end page tells its place.
-        CafeServices& services = mCafe.Services();
-        mHiScoreRow = mShell->InsertHiScore(mMoney);
-        const bool placed = mHiScoreRow >= 0 && mHiScoreRow < kHiScoreRows;
-        services.SetTextInt("place", placed ? mHiScoreRow + 1 : 0);
-        services.SetText("surv_place", services.Text(placed ? "hud_surv_placed" : "hud_surv_unplaced"));
+        // Tables still eating pay while the board winds down: the score, and with it its place, is known only
+        // when the level is finished.
+        mCafe.Services().SetText(names::text_variable::kSurvPlace, u"");
     } else if (mVipLost) {
         splash = names::ui::kFailSplash;
         cause = names::loc::kMn00DebriefFailVip;
@@ -315,21 +314,42 @@ void KCBoard_Game3::OnLevelLoadFailed()
 void KCBoard_Game3::FinishLevel()
 {
     if (mSurvival) {
-        // After the end page, the high scores: the player's row among them, or the table to beat.
-        Hide();
-        mShell->ShowMenuBackdrop();
-        mCafe.Trace("level end survival money %d row %d", mMoney, mHiScoreRow);
-        mShell->ShowHiScores();
-    } else {
-        const LevelResult result = CareerResult();
-        LevelOutcome outcome{mLevel, mMoney, result, IsHardMode(), {}};
-        for (int award = 0; award < LevelOutcome::kAwards; ++award)
-            outcome.awards[award] = IsAwardEarned(award);
-        mShell->RecordLevelResult(outcome);
-        mCafe.Trace("level end result %d money %d", static_cast<int>(result), mMoney);
-        mCafe.View().ShowDebriefing(result == LevelResult::Expert || result == LevelResult::Goal);
+        FinishSurvival();
+        return;
     }
+    const LevelResult result = CareerResult();
+    LevelOutcome outcome{mLevel, mMoney, result, IsHardMode(), {}};
+    for (int award = 0; award < LevelOutcome::kAwards; ++award)
+        outcome.awards[award] = IsAwardEarned(award);
+    mShell->RecordLevelResult(outcome);
+    mCafe.Trace("level end result %d money %d", static_cast<int>(result), mMoney);
+    mCafe.View().ShowDebriefing(result == LevelResult::Expert || result == LevelResult::Goal);
     mShell->Save();
+}
+
+void KCBoard_Game3::FinishSurvival()
+{
+    // The money now is the score (tables still eating paid while the board wound down): it enters the high
+    // scores, and the end page tells its place.
+    CafeServices& services = mCafe.Services();
+    mHiScoreRow = mShell->InsertHiScore(mMoney);
+    const bool placed = mHiScoreRow >= 0 && mHiScoreRow < kHiScoreRows;
+    services.SetTextInt(names::text_variable::kPlace, placed ? mHiScoreRow + 1 : 0);
+    services.SetText(names::text_variable::kSurvPlace,
+                     services.Text(placed ? names::loc::kHudSurvPlaced : names::loc::kHudSurvUnplaced));
+    mCafe.Trace("level end survival money %d row %d", mMoney, mHiScoreRow);
+    mShell->Save();
+    // The end page stays until the player goes on; a view without one goes on at once.
+    if (!mCafe.View().ShowSurvivalEnd())
+        LeaveSurvivalEnd();
+}
+
+void KCBoard_Game3::LeaveSurvivalEnd()
+{
+    // The high scores: the player's row among them, or the table to beat with the score under it.
+    Hide();
+    mShell->ShowMenuBackdrop();
+    mShell->ShowHiScores(mMoney, mHiScoreRow);
 }
 
 // --- the mini-game's bonuses ---

@@ -9,14 +9,17 @@
 #include "cafe/comix/kc_comix_object_pic.h"
 #include "cafe/comix/kc_comix_object_sound.h"
 #include "cafe/comix/kc_comix_object_text.h"
+#include "cafe/board/cafe_texts.h"
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_view.h"
 #include "cafe/world/cafe_world.h"
+#include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/kc_music.h"
 #include "engine/textures/picture_preloader.h"
+#include "engine/ui/kc_button.h"
 #include "engine/xml/xml_access.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/draw/graphics.h"
@@ -93,6 +96,7 @@ bool KCComix::Load(const std::string& name)
         Parse(element);
     // The cutscene's objects hold what it shows from here on.
     ForgetAhead();
+    LabelButton();
     return static_cast<bool>(element);
 }
 
@@ -346,6 +350,8 @@ void KCComix::NextEpisode()
     ++mCurrent;
     if (mCurrent < GetEpisodeCount())
         StartEpisode(*mEpisodes[static_cast<std::size_t>(mCurrent)]);
+    else
+        LabelButton();
 }
 
 void KCComix::SkipEpisode()
@@ -411,6 +417,18 @@ void KCComix::OnMouseButtonDown(int mx, int my, int button, int clickCount)
 void KCComix::OnButtonRelease(intptr_t)
 {
     Finish();
+}
+
+void KCComix::LabelButton()
+{
+    // While episodes remain, the button skips the rest of the story (a click on the picture turns one page); once
+    // the story is told, it goes on.
+    const bool told = mCurrent >= GetEpisodeCount();
+    auto* button = dynamic_cast<KCButton*>(FindChild(names::ui::kSkip));
+    if (!button || told == mToldLabel)
+        return;
+    mToldLabel = told;
+    button->SetLabel(LocalisedText(mEngine, told ? names::loc::kComixDone : names::loc::kComixSkip));
 }
 
 void KCComix::OnShow()

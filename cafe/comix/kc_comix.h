@@ -111,6 +111,8 @@ private:
     void ResumeBoard();
     // What follows the end of a cutscene of that role once the player is out of the way.
     void EndRole(ComixRole role);
+    // The button's label: "skip the story" while episodes remain, "go on" once they are all told.
+    void LabelButton();
 
     std::string mComixName;
     ComixRole mRole = ComixRole::None;
@@ -128,6 +130,8 @@ private:
     long long mTextPixels = 0;
     CafeWorld* mCafe;
     bool mPausedBoard = false;
+    // The button shows the label for a story told (else the one for skipping it); the dialog's own is the latter.
+    bool mToldLabel = false;
     // The pictures of the cutscene named in mAheadName, decoded ahead of its play.
     std::unique_ptr<PicturePreloader> mAhead;
     std::string mAheadName;

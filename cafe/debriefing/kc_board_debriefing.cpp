@@ -6,10 +6,12 @@
 #include <string>
 #include <typeinfo>
 
+#include "board/level/career_layout.h"
 #include "cafe/board/cafe_texts.h"
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_view.h"
 #include "cafe/world/cafe_world.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
@@ -185,6 +187,10 @@ void KCBoard_Debriefing::OnShow()
         mStart->SetVisible(!mHard);
         mStartHard->SetVisible(mHard);
     }
+    // The career's last day goes on to its finale, not to another day.
+    const bool finale = !mFail && !rules.IsSurvival() && rules.GetLevel() >= career::kLastLevel;
+    LabelButton(mStart, finale ? names::loc::kMn11Finale : names::loc::kMn11Next);
+    LabelButton(mStartHard, finale ? names::loc::kMn11Finale : names::loc::kMn11NextHard);
     mRevealIndex = 0;
     for (const AwardIcons& icons : mAwards) {
         SetPartVisible(icons.active, false);
@@ -324,6 +330,12 @@ void KCBoard_Debriefing::OnButton(intptr_t id)
 }
 
 // --- helpers ---
+
+void KCBoard_Debriefing::LabelButton(KCCandyWidget* button, const char* id)
+{
+    if (auto* labelled = dynamic_cast<KCButton*>(button))
+        labelled->SetLabel(Localised(id));
+}
 
 void KCBoard_Debriefing::PlaySound(const char* name)
 {

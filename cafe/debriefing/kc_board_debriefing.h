@@ -67,6 +67,8 @@ private:
     void SetLevelTexts();
     void RevealStep();
     void PlaySound(const char* name);
+    // A button's caption, from the localised text of the id.
+    void LabelButton(KCCandyWidget* button, const char* id);
     std::u16string Localised(const std::string& id) const;
     void SetTextVar(const std::string& name, const std::u16string& value);
 

@@ -39,6 +39,11 @@ void HudTutorialView::HideAllDialogs()
         mHud.ShowTutorialDialog(name, false);
 }
 
+void HudTutorialView::NudgeShownDialogs()
+{
+    mHud.NudgeTutorialDialogs();
+}
+
 void HudTutorialView::ShowSkipPanel(bool on)
 {
     auto* panel = dynamic_cast<KCCandyWidget*>(mHud.FindNamed(names::ui::kSkipTutorialDlg));

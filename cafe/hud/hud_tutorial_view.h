@@ -13,6 +13,7 @@ public:
     void ShowDialog(const std::string& name, bool on) override;
     bool HasDialog(const std::string& name) override;
     void HideAllDialogs() override;
+    void NudgeShownDialogs() override;
     void ShowSkipPanel(bool on) override;
     void ShowOverlay(bool on) override;
     void SetOverlayAlpha(float alpha) override;

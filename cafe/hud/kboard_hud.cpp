@@ -85,8 +85,8 @@ void ShowImage(KCCandyWidget* widget, const ImageHandle& image)
 KBoard_Hud::KBoard_Hud(CafeWorld& cafe, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot)
     : KCDialog(parent, engine), mCafe(cafe), mFreezeTimer(cafe.Board().Clock(), true)
 {
-    LoadFrames("hud_watch%02d", mClockFrames);
-    LoadFrames("hud_upgrade_%02d", mStageFrames);
+    LoadFrames(names::texture::kHudWatchN, mClockFrames);
+    LoadFrames(names::texture::kHudUpgradeN, mStageFrames);
     if (TextureRegistry* registry = mEngine ? mEngine->GetTextureRegistry() : nullptr)
         mSheet = registry->Find(names::texture::kAchievment);
     if (uiRoot)
@@ -155,6 +155,8 @@ void KBoard_Hud::AddChild(const std::string& name, KCCandyWidget* child)
         keep(mFailSplash, "");
     } else if (name == names::ui::kSurvEndSplash) {
         keep(mSurvivalEndSplash, "");
+    } else if (name == names::ui::kSurvEndBtn) {
+        keep(mSurvivalEndButton, "");
     } else if (name == names::ui::kSkipTutorialDlg) {
         keep(mSkipDialog, "");
         if (child->FindChild(names::ui::kSkip))
@@ -252,6 +254,8 @@ void KBoard_Hud::SetMode(bool survival)
 {
     for (KCCandyWidget* splash : {mGoalSplash, mExpertSplash, mSuccessSplash, mFailSplash, mSurvivalEndSplash})
         SetPartVisible(splash, false);
+    SetPartVisible(mSurvivalEndButton, false);
+    SetPartVisible(mMenuButton, true);
     mSurvival = survival;
     mLastClockFrame = -1;
     mAlarmPending = true;
@@ -280,6 +284,7 @@ void KBoard_Hud::HideAll()
     SetPartVisible(mSurvivalPart, false);
     for (KCCandyWidget* splash : {mGoalSplash, mExpertSplash, mSuccessSplash, mFailSplash, mSurvivalEndSplash})
         MakeInvisibleWithChildren(splash);
+    SetPartVisible(mSurvivalEndButton, false);
     for (auto* set : {&mGoalSet, &mExpertSet})
         for (KCCandyWidget* part : *set)
             SetPartVisible(part, false);
@@ -315,7 +320,7 @@ std::vector<KCCandyWidget*> KBoard_Hud::LaterParts() const
 {
     std::vector<KCCandyWidget*> parts;
     for (KCCandyWidget* part : {mClosed, mGoalSplash, mExpertSplash, mSuccessSplash, mFailSplash, mSurvivalEndSplash,
-                                mUpgradeBack, mUpgradeButton})
+                                mSurvivalEndButton, mUpgradeBack, mUpgradeButton})
         if (part)
             parts.push_back(part);
     return parts;
@@ -338,6 +343,34 @@ void KBoard_Hud::ShowResultSplash(const std::string& name)
     splash->SetVisible(false);
     BringToFront(splash);
     ShowWithChildren(splash);
+}
+
+bool KBoard_Hud::ShowSurvivalEnd()
+{
+    if (!mSurvivalEndSplash || !mSurvivalEndButton)
+        return false;
+    // The level stopped and took the HUD with it: the page comes back as it stood, not stamped in again, without
+    // the menu button of a level that no longer runs.
+    SetVisible(true);
+    SetPartVisible(mMenuButton, false);
+    mSurvivalEndSplash->SetVisible(true);
+    for (Plix::Widget* child : mSurvivalEndSplash->children)
+        child->SetVisible(true);
+    BringToFront(mSurvivalEndSplash);
+    mSurvivalEndButton->Show();
+    BringToFront(mSurvivalEndButton);
+    return true;
+}
+
+bool KBoard_Hud::IsSurvivalEndShown() const
+{
+    return visible && mSurvivalEndButton && mSurvivalEndButton->visible;
+}
+
+void KBoard_Hud::GoOnFromSurvivalEnd()
+{
+    SetPartVisible(mSurvivalEndButton, false);
+    mCafe.Rules().LeaveSurvivalEnd();
 }
 
 void KBoard_Hud::ShowGlobalClean()
@@ -373,6 +406,14 @@ void KBoard_Hud::ShowTutorialDialog(const std::string& name, bool on)
     if (it == mTutorialDialogs.end())
         return;
     on ? it->second->Show() : it->second->Hide();
+}
+
+void KBoard_Hud::NudgeTutorialDialogs()
+{
+    // A dialog whose effect has no shake ignores the message.
+    for (KCDialog* dialog : mTutorialOrder)
+        if (dialog->visible)
+            dialog->SendEffectMessage(names::message::kOnnudge);
 }
 
 void KBoard_Hud::HideTutorialDialogs()
@@ -559,6 +600,8 @@ void KBoard_Hud::OnButton(intptr_t id)
         mCafe.View().ShowUpgradePicker();
     } else if (is(mSkipButton)) {
         mCafe.State().tutorial.Skip();
+    } else if (is(mSurvivalEndButton)) {
+        GoOnFromSurvivalEnd();
     } else {
         KCDialog::OnButton(id);
     }

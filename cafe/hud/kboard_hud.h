@@ -50,6 +50,12 @@ public:
     std::vector<KCCandyWidget*> LaterParts() const;
     // The splash of a level's end: "success_splash", "fail_splash" or "surv_end_splash".
     void ShowResultSplash(const std::string& name);
+    // Survival's end page once the level has stopped: its splash alone on the HUD, and the button that goes on to
+    // the high scores. False when the HUD lacks either.
+    bool ShowSurvivalEnd();
+    bool IsSurvivalEndShown() const;
+    // The page's button (or Escape): on to the high scores.
+    void GoOnFromSurvivalEnd();
     void ShowGlobalClean();
     void ShowFreeze(float seconds);
     void ShowUpgradeButton(bool on);
@@ -72,6 +78,8 @@ public:
     bool HasTutorialDialog(const std::string& name) const { return mTutorialDialogs.count(name) != 0; }
     const std::vector<KCDialog*>& GetTutorialDialogs() const { return mTutorialOrder; }
     void HideTutorialDialogs();
+    // The tutorial dialogs on screen are sent "onnudge" (their effect shakes them).
+    void NudgeTutorialDialogs();
     // The task of a piece type 0..4 (coin, happy, clean, speed, ice); null for any other type.
     const HudTaskRecord* GetTaskRecord(int type) const;
     // The clock frame shown last (-1: none yet), and how many clock and stage frames exist.
@@ -142,6 +150,7 @@ private:
     KCCandyWidget* mSuccessSplash = nullptr;
     KCCandyWidget* mFailSplash = nullptr;
     KCCandyWidget* mSurvivalEndSplash = nullptr;
+    KCCandyWidget* mSurvivalEndButton = nullptr;
     KCCandyWidget* mSkipDialog = nullptr;
     KCCandyWidget* mSkipButton = nullptr;
     KCCandyWidget* mLifePanel = nullptr;

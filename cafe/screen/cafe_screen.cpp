@@ -270,6 +270,11 @@ void CafeScreen::ShowDebriefing(bool success)
         mComix->LoadAhead(mBoard.GetFinishCutscene());
 }
 
+bool CafeScreen::ShowSurvivalEnd()
+{
+    return mHud->ShowSurvivalEnd();
+}
+
 void CafeScreen::AddRushPiece()
 {
     mMiniGame->AddRushPiece();
@@ -320,6 +325,11 @@ void CafeScreen::OnBoardKeyUp(int key)
 {
     if (key != kEscape)
         return;
+    // Survival's end page: Escape goes on, as its button does.
+    if (mHud->IsSurvivalEndShown()) {
+        mHud->GoOnFromSurvivalEnd();
+        return;
+    }
     KCDialog* const closable[] = {mPauseMenu.get(), mBriefing, mDebriefing, mDebriefingFail};
     bool anyShown = mUpgradePicker->visible || mComix->visible;
     for (KCDialog* dialog : closable)

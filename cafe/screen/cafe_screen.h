@@ -76,6 +76,7 @@ public:
     void ShowUpgradeButton(bool on) override;
     void ShowUpgradePicker() override;
     void ShowDebriefing(bool success) override;
+    bool ShowSurvivalEnd() override;
     void AddRushPiece() override;
     void ShowSmiles(float delay) override;
     void ShowGlobalClean() override;

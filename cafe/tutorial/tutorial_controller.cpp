@@ -3,8 +3,10 @@
 #include "board/world/board_world.h"
 #include "cafe/tutorial/tutorial_mini_game.h"
 #include "cafe/tutorial/tutorial_tables.h"
+#include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_view.h"
 #include "cafe/world/cafe_world.h"
+#include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 
@@ -108,6 +110,13 @@ void TutorialController::StartBonusTutorial(int type)
 void TutorialController::NotifyTutorialButton()
 {
     ApplyRule(TutorialKey::DialogButton);
+}
+
+void TutorialController::RefusePick(const std::string& name)
+{
+    mWorld.Trace("tutorial refused %s", name.c_str());
+    mWorld.Services().PlaySound(names::sound::kClickRefused);
+    GetHud().NudgeShownDialogs();
 }
 
 void TutorialController::ApplyRule(TutorialKey key)

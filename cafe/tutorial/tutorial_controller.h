@@ -97,6 +97,9 @@ public:
     void Skip();
     // A button of a tutorial dialog was pressed.
     void NotifyTutorialButton();
+    // A click on an object the table holds locked, which the board refuses: the player hears it refused and the
+    // notes on screen give a shake, so that the eye goes back to what they ask.
+    void RefusePick(const std::string& name);
     bool IsRunning() const { return mTable != nullptr; }
     int GetStepIndex() const { return mStepIndex; }
     const TutorialTable* GetTable() const { return mTable; }

@@ -13,6 +13,8 @@ public:
     virtual bool HasDialog(const std::string& name) = 0;
     // Every tutorial dialog of the HUD hidden.
     virtual void HideAllDialogs() = 0;
+    // The dialogs on screen give a little shake (a click the tutorial refused).
+    virtual void NudgeShownDialogs() = 0;
     // The panel with the skip button.
     virtual void ShowSkipPanel(bool on) = 0;
     // The overlay: shown or hidden, and its opacity (0..1).
@@ -26,6 +28,7 @@ public:
     void ShowDialog(const std::string&, bool) override {}
     bool HasDialog(const std::string&) override { return false; }
     void HideAllDialogs() override {}
+    void NudgeShownDialogs() override {}
     void ShowSkipPanel(bool) override {}
     void ShowOverlay(bool) override {}
     void SetOverlayAlpha(float) override {}

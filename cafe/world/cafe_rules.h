@@ -59,8 +59,10 @@ public:
     // Nested: a dialog that holds the level pauses it while it shows.
     virtual void Pause() = 0;
     virtual void Resume() = 0;
-    // The level's result is recorded and its debriefing (career) or the high scores (survival) follow.
+    // The level's result is recorded and its debriefing (career) or the survival's end page follows.
     virtual void FinishLevel() = 0;
+    // Survival: the end page was read; the high scores follow.
+    virtual void LeaveSurvivalEnd() = 0;
     // On through the career: the next level, or this one again on replay; after the last level, the menu.
     virtual void ContinueCareer(bool replay) = 0;
     // The level is left for the main menu.

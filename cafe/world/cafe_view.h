@@ -46,6 +46,9 @@ public:
     virtual void ShowUpgradePicker() = 0;
     // The career level's debriefing: the success dialog or the failure dialog.
     virtual void ShowDebriefing(bool success) = 0;
+    // Survival is over and its score entered: the end page stays until the player goes on to the high scores
+    // (the rules' LeaveSurvivalEnd). False when the view has no such page: the rules go on at once.
+    virtual bool ShowSurvivalEnd() = 0;
     // The rush gives the mini-game a piece.
     virtual void AddRushPiece() = 0;
     // The mini-game's bonuses as they show: the happy smiles after a delay, the clean sweep, the freeze.
@@ -86,6 +89,7 @@ public:
     void ShowUpgradeButton(bool) override {}
     void ShowUpgradePicker() override {}
     void ShowDebriefing(bool) override {}
+    bool ShowSurvivalEnd() override { return false; }
     void AddRushPiece() override {}
     void ShowSmiles(float) override {}
     void ShowGlobalClean() override {}

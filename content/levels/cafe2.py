@@ -8,9 +8,9 @@ the table's keys and the program's command line).
 
 The café opens a little easier than the Corner Café's last day and grows harder to its last; each new thing
 comes on a day of its own, every two or three days, and the day's texts announce it (content/text/en.txt: mnNN and
-breif_text_lNN). What a day's texts promise stands in its "featured" list, and the generator refuses a day whose
-visits do not bring it. The goals come from content/levels/goals.tsv, which tools/content/tune_levels.py --tune
-writes from what the player bots earn.
+breif_text_lNN). What a day's texts promise stands in its "featured" list; the generator brings it often enough
+and refuses a day that does not hold it. The goals come from content/levels/goals.tsv, which
+tools/content/tune_levels.py --tune writes from what the player bots earn.
 """
 
 import os
@@ -79,7 +79,8 @@ M12 = dict(M8, **{"0810": 1, "0910": 0.5})
 M15 = dict(M12, **{"0811": 1, "0206": 0.5})
 
 # One entry per day (the keys are day_generator's; the goals are in goals.tsv). featured: what the day's texts
-# promise, each of which its visits bring (a product code, or a guest).
+# promise, each of which its visits bring often and all day (a product code, or a guest), or that the day holds
+# against the days around it ("pairs", "messy").
 DAYS = {
     16: dict(machines=[], cooks=FIRST_COOKS, stand=18, stand_gap=(5, 7.5), families=3, family_gap=(22, 30),
              family_size=(2, 2), menu=M1, second=0.1, rounds=0.0, vips=[], patience=0.95, tidiness=1.0,
@@ -144,8 +145,8 @@ DAYS = {
              guests=["tourist", "tourist", "tourist", "sailor", "student", "artist"], featured=["tourist", "0811"]),
     31: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=23,
              stand_gap=(4, 6), families=6, family_gap=(13, 18), family_size=(3, 4), menu=M15, second=0.3,
-             rounds=0.4, vips=[], patience=0.8, tidiness=1.35, weights=WEIGHTS, tasks=(5, 4, 3, 3, 2),
-             upgrade="func", hard=(17, 2, 4), hard_patience=1.5, seed=524, featured=[]),
+             rounds=0.4, vips=[], patience=0.8, tidiness=1.6, weights=WEIGHTS, tasks=(5, 4, 3, 3, 2),
+             upgrade="func", hard=(17, 2, 4), hard_patience=1.5, seed=524, featured=["messy"]),
     32: dict(machines=["colamachine", "coffeemachine", "material02", "super_material"], stand=22,
              stand_gap=(4.2, 6), families=5, family_gap=(12, 17), family_size=(4, 4), menu=M15, second=0.3,
              rounds=0.4, vips=[], patience=0.65, tidiness=1.35, weights=WEIGHTS, tasks=(5, 4, 3, 3, 3),

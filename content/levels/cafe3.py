@@ -9,8 +9,9 @@ the table's keys and the program's command line).
 The career's last café opens a little easier than the Harbour Café's last day and climbs to the hardest days of
 the game; each new thing comes on a day of its own, every two or three days, and the day's texts announce it
 (content/text/en.txt: breif_lNN on the career map and breif_text_lNN in the briefing). What a day's texts promise
-stands in its "featured" list, and the generator refuses a day whose visits do not bring it. The goals come from
-content/levels/goals.tsv, which tools/content/tune_levels.py --tune writes from what the player bots earn.
+stands in its "featured" list; the generator brings it often enough and refuses a day that does not hold it. The
+goals come from content/levels/goals.tsv, which tools/content/tune_levels.py --tune writes from what the player bots
+earn.
 """
 
 import os
@@ -96,7 +97,8 @@ M44 = dict(M43, **{"1213": 2})
 M54 = dict(M48, **{"1213": 1, "0214": 1})
 
 # One entry per day (the keys are day_generator's; the goals are in goals.tsv). featured: what the day's texts
-# promise, each of which its visits bring (a product code, or a guest).
+# promise, each of which its visits bring often and all day (a product code, or a guest), or that the day holds
+# against the days around it ("pairs", "messy").
 DAYS = {
     36: dict(machines=[], cooks=FIRST_COOKS, stand=19, stand_gap=(5, 7), families=3, family_gap=(22, 30),
              family_size=(2, 2), menu=M36, second=0.1, rounds=0.0, vips=[], patience=0.9, tidiness=1.0,
@@ -170,15 +172,15 @@ DAYS = {
              featured=["grandpa"]),
     54: dict(machines=S50, stand=21, stand_gap=(4.2, 5.8), families=6, family_gap=(12, 17), family_size=(3, 4),
              menu=M54, second=0.35, rounds=0.45, vips=[], patience=0.72, tidiness=1.6, weights=WEIGHTS,
-             tasks=(6, 4, 4, 4, 3), upgrade=None, hard=(20, 2, 5), hard_patience=1.6, seed=354, featured=[]),
+             tasks=(6, 4, 4, 4, 3), upgrade=None, hard=(20, 2, 5), hard_patience=1.6, seed=354, featured=["messy"]),
     55: dict(machines=S50, stand=24, stand_gap=(4, 5.8), families=6, family_gap=(12, 16), family_size=(3, 4),
              menu=M48, second=0.35, rounds=0.45, vips=[], patience=0.8, tidiness=1.45, weights=WEIGHTS,
              tasks=(7, 4, 4, 4, 3), upgrade="func", hard=(20, 2, 5), hard_patience=1.6, seed=355,
              guests=["sailor", "fisher", "sailor", "fisher", "gardener", "cyclist"], featured=["sailor", "fisher"]),
     56: dict(machines=S50, stand=20, stand_gap=(4.4, 6), families=5, family_gap=(11, 16), family_size=(3, 4),
-             menu=M48, second=0.4, rounds=0.45, vips=[10, 20], patience=0.72, tidiness=1.45, weights=WEIGHTS,
-             tasks=(7, 5, 4, 4, 3), upgrade=None, hard=(21, 2, 5), hard_patience=1.6, seed=356,
-             featured=["grandpa"]),
+             menu=M48, second=0.45, rounds=0.45, vips=[10, 20], patience=0.72, tidiness=1.45, weights=WEIGHTS,
+             tasks=(7, 5, 4, 4, 3), upgrade=None, hard=(21, 2, 5), hard_patience=1.6, seed=756,
+             featured=["grandpa", "pairs"]),
     57: dict(machines=S50, stand=20, stand_gap=(3.9, 5.5), families=7, family_gap=(11, 15), family_size=(3, 3),
              menu=M48, second=0.4, rounds=0.5, vips=[], patience=0.7, tidiness=1.5, weights=WEIGHTS,
              tasks=(7, 5, 4, 5, 3), upgrade="vis", hard=(22, 2, 6), hard_patience=1.65, seed=357, featured=[]),

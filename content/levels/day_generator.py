@@ -37,9 +37,13 @@ Keys of a day (all required unless a default is named):
   stand_start         the time of the first drawn standing client (default 1.0)
   family_start        the first table's time: a base and a range added to it (default (0, 6, 12))
   onstart_comix, onfinish_comix   the cutscenes before and after the day (default none)
-  featured            what the day's texts promise (default none): product codes its guests order, guests
-                      who come and "vip" for a very important guest; a day whose visits do not bring each of
-                      them is refused
+  featured            what the day's texts promise (default none): product codes its guests order and guests
+                      who come, each at least FEATURED_VISITS times and in both halves of the day (where the draw
+                      brings one fewer times, the visits nearest to where it is missing order it, or come as that
+                      guest, instead); "vip" for a very important guest (the café's VIP guest, on a day of VIP
+                      visits, comes as often as they say); "pairs" for more guests ordering two things than on the
+                      café's day before; "messy" for cooks who soil at least a tenth faster than on the days
+                      either side. A day whose visits do not hold each promise is refused
 """
 
 import os
@@ -192,7 +196,85 @@ def visits(cafe, level, spec):
             products.append(draw.pick(spec["menu"]))
         out.append((round(time, 1), "family", persons, products, False))
         time += draw.between(*spec["family_gap"])
-    return out
+    return promote_featured(cafe, level, spec, out)
+
+
+# How often a featured product or guest comes at the least, and the halves of the day it comes in.
+FEATURED_VISITS = 3
+# How much faster the cooks of a messy day soil than on the days either side, at the least.
+MESSY = 1.1
+
+
+def featured_visits(thing, day_visits):
+    """The indices of the visits that bring the thing (a product ordered, or a guest among the persons)."""
+    return [i for i, (_, _, persons, products, _) in enumerate(day_visits) if thing in products or thing in persons]
+
+
+def day_middle(day_visits):
+    times = [v[0] for v in day_visits]
+    return (min(times) + max(times)) / 2.0
+
+
+def promote_featured(cafe, level, spec, day_visits):
+    """The day's visits with each featured product and guest brought at least FEATURED_VISITS times and in both
+    halves of the day. Where the draw brings one fewer times, a visit that does not bring it orders it in place of
+    its first order (a product on the day's menu), or comes as it: a guest of the day's bar stands in for the
+    first guest of a standing visit, a party of the day's tables with that guest sits down in place of a table's.
+    The visit is taken where the thing is missing: in a half of the day without it, else in the half with fewer,
+    the one furthest from the visits that bring it and from the day's ends. VIP visits are left as drawn, and so
+    is the café's VIP guest on a day of VIP visits. No draw is made."""
+    out = [(t, kind, list(persons), list(products), vip) for t, kind, persons, products, vip in day_visits]
+    if not out:
+        return out
+    at_bar = spec.get("guests") or [skin for skin in cafe.skins if cafe.stand_from.get(skin, 10 ** 6) <= level]
+    low, high = spec["family_size"]
+    times = [v[0] for v in out]
+    middle = day_middle(out)
+    for thing in spec.get("featured", []):
+        product = thing in spec["menu"]
+        if not product and thing == cafe.vip and spec["vips"]:
+            continue
+        parties = [party for since, party in cafe.parties if since <= level and low <= len(party) <= high and
+                   thing in party]
+
+        def can_bring(i):
+            t, kind, persons, products, vip = out[i]
+            if vip:
+                return False
+            if product:
+                return True
+            if kind == "client":
+                return thing in at_bar and not (cafe.apart and near_at_bar(out, i, thing))
+            return bool(parties)
+
+        while True:
+            hits = featured_visits(thing, out)
+            halves = [[i for i in hits if out[i][0] <= middle], [i for i in hits if out[i][0] > middle]]
+            if len(hits) >= FEATURED_VISITS and all(halves):
+                break
+            half = 0 if not halves[0] else 1 if not halves[1] else 0 if len(halves[0]) <= len(halves[1]) else 1
+            candidates = [i for i in range(len(out))
+                          if i not in hits and (out[i][0] <= middle) == (half == 0) and can_bring(i)]
+            if not candidates:
+                break
+            marks = [out[h][0] for h in hits] + [min(times), max(times)]
+            pick = max(candidates, key=lambda i: (min(abs(out[i][0] - m) for m in marks), -i))
+            t, kind, persons, products, vip = out[pick]
+            if product:
+                products[0] = thing
+            elif kind == "client":
+                persons[0] = thing
+            else:
+                same = [p for p in parties if len(p) == len(persons)]
+                persons[:] = list((same or parties)[0])
+    return [(t, kind, persons, products, vip) for t, kind, persons, products, vip in out]
+
+
+def near_at_bar(day_visits, index, guest):
+    """Whether the guest stands among the two at the bar before or after the standing visit."""
+    stand = [i for i, v in enumerate(day_visits) if v[1] == "client"]
+    k = stand.index(index)
+    return any(day_visits[i][2][0] == guest for i in stand[max(0, k - 2):k] + stand[k + 1:k + 3])
 
 
 def visit_xml(visit):
@@ -280,30 +362,58 @@ def read_goals(path=GOALS):
     return goals
 
 
-def check_featured(cafe, level, spec, day_visits):
-    """Refuses a day whose texts promise what its visits never bring, or whose VIPs are not among its visits."""
+def pairs_share(day_visits):
+    """The share of the visits that order two things."""
+    return sum(1 for v in day_visits if len(v[3]) > 1) / float(max(1, len(day_visits)))
+
+
+def check_featured(cafe, level, spec, day_visits, days=None):
+    """Refuses a day whose texts promise what its visits do not hold, or whose VIPs are not among its visits. days:
+    the café's table, for the promises made against the days around (default: none made)."""
+    def refuse(what):
+        raise SystemExit("%s: level %d promises %s" % (cafe.module, level, what))
+
     missing = [n for n in spec["vips"] if n > spec["stand"]]
     if missing:
         raise SystemExit("%s: level %d has VIP visits %s but only %d standing visits" %
                          (cafe.module, level, missing, spec["stand"]))
-    products = {p for _, _, _, ordered, _ in day_visits for p in ordered}
-    persons = {p for _, _, persons, _, _ in day_visits for p in persons}
-    if any(vip for _, _, _, _, vip in day_visits):
-        persons.add("vip")
+    middle = day_middle(day_visits) if day_visits else 0.0
     for thing in spec.get("featured", []):
-        if thing not in products and thing not in persons:
-            raise SystemExit("%s: level %d promises %s, which none of its visits brings" %
-                             (cafe.module, level, thing))
+        if thing == "vip" or (thing == cafe.vip and spec["vips"]):
+            if not any(vip for _, _, _, _, vip in day_visits):
+                refuse("%s, but no very important guest comes" % thing)
+        elif thing == "pairs":
+            before = (days or {}).get(level - 1)
+            if before is None:
+                refuse("more guests ordering two things, with no day before it in its table")
+            share, earlier = pairs_share(day_visits), pairs_share(visits(cafe, level - 1, before))
+            if share <= earlier:
+                refuse("more guests ordering two things, but %.0f %% do against %.0f %% the day before" %
+                       (100 * share, 100 * earlier))
+        elif thing == "messy":
+            around = [(days or {}).get(n) for n in (level - 1, level + 1)]
+            if any(d is None for d in around):
+                refuse("messier cooks, with no day on either side of it in its table")
+            if any(spec["tidiness"] < MESSY * d["tidiness"] for d in around):
+                refuse("messier cooks, but they soil %s times as fast against %s and %s on the days either side" %
+                       (num(spec["tidiness"]), num(around[0]["tidiness"]), num(around[1]["tidiness"])))
+        else:
+            hits = [day_visits[i][0] for i in featured_visits(thing, day_visits)]
+            if not hits:
+                refuse("%s, which none of its visits brings" % thing)
+            if len(hits) < FEATURED_VISITS or min(hits) > middle or max(hits) <= middle:
+                refuse("%s, which comes %d times (at %s): it must come %d times, in both halves of the day" %
+                       (thing, len(hits), ", ".join(num(t) for t in hits), FEATURED_VISITS))
 
 
-def career_level(cafe, level, spec):
+def career_level(cafe, level, spec, days=None):
     goals = read_goals()
     if level not in goals:
         raise SystemExit("%s: level %d has no goals in %s (tools/content/tune_levels.py --tune writes them)" %
                          (cafe.module, level, GOALS))
     goal, expert = goals[level]
     day_visits = visits(cafe, level, spec)
-    check_featured(cafe, level, spec, day_visits)
+    check_featured(cafe, level, spec, day_visits, days)
     attrs = "".join(' %s="%s"' % (key, spec[key]) for key in ("upgrade", "onstart_comix", "onfinish_comix")
                     if spec.get(key))
     out = ['<?xml version="1.0" encoding="utf-8"?>',
@@ -400,7 +510,7 @@ def write(cafe, days, survival, name):
         return survival[name]()
     if name.startswith("l") and name.endswith(".xml") and name[1:4].isdigit() and int(name[1:4]) in days:
         level = int(name[1:4])
-        return career_level(cafe, level, days[level])
+        return career_level(cafe, level, days[level], days)
     raise SystemExit("%s: no level %s" % (cafe.module, name))
 
 

@@ -20,6 +20,15 @@ from ui_kit import (BOOK_W, PAGE_W, PAGE_Y, SIZES, UI, book, book_screen, btn, c
 LAYOUT = tables.layout()
 # The drawing programs of content/art whose pictures the interface shows (those they draw into ui/).
 ART_PROGRAMS = ["ui/ui_art.py", "cafe1/pictures.py", "cafe2/pictures.py", "cafe3/garden_ui.py"]
+# The Garden Café's days and the pictures of what each brings (content/art/cafe3/garden_ui.py): the salad cook,
+# the new guests (the gardener, the cyclist, the grandpa), the juice press (and the garden lunch it makes), the
+# berries and the festival.
+GARDEN_BRIEFINGS = {36: "briefing_cafe3_salad", 37: "briefing_cafe3_guests", 38: "briefing_cafe3_juice",
+                    41: "briefing_cafe3_guests", 42: "briefing_cafe3_juice", 43: "briefing_cafe3_berries",
+                    44: "briefing_cafe3_guests", 46: "briefing_cafe3_guests", 48: "briefing_cafe3_berries",
+                    49: "briefing_cafe3_guests", 52: "briefing_cafe3_guests", 53: "briefing_cafe3_guests",
+                    56: "briefing_cafe3_festival", 57: "briefing_cafe3_festival", 58: "briefing_cafe3_festival",
+                    59: "briefing_cafe3_festival"}
 # Button sizes (ui_kit.BUTTONS): a wide button, a small one, a day of the calendar, a tab.
 WIDE_W, SMALL_W, TAB_W = 220, 130, 150
 # A button centred on a page.
@@ -55,10 +64,12 @@ def textures_fonts_cursors(ui):
     aliases = {"cafe_1": "cafe_photo_1", "cafe_2": "cafe_photo_2", "cafe_3": "cafe_photo_3",
                "cafe_01": "cafe_photo_1", "briefing_00": "cafe_photo_1", "ebriefing_01": "cafe_photo_1",
                "ebriefing_02": "cafe_photo_2", "ebriefing_03": "cafe_photo_3"}
-    # A played day's picture on the career map's right page: its café's briefing scene, so that the page does
-    # not show the café's photo from the left page again.
+    # A day's picture in its briefing and on the career map's right page: the Garden Café's days show the
+    # novelty their texts announce; a day without a picture of its own shows its café's briefing scene, so that
+    # the page does not show the café's photo from the left page again.
     for level in range(1, LAYOUT.last_level + 1):
-        aliases["briefing_%02d" % level] = "briefing_cafe_%d" % LAYOUT.cafe_and_day(level)[0]
+        scene = "briefing_cafe_%d" % LAYOUT.cafe_and_day(level)[0]
+        aliases["briefing_%02d" % level] = GARDEN_BRIEFINGS.get(level, scene)
     for alias, picture in sorted(aliases.items()):
         if alias not in ui.pictures():
             ui.texture(alias, "ui/%s.png" % picture)
@@ -230,8 +241,11 @@ def hiscores(ui):
             kids += [txt("line%d%d" % (table, r), 60, y, 250, 32, font="text", align="left", valign="middle"),
                      txt("score%d%d" % (table, r), 310, y, 110, 32, font="text", align="right", valign="middle")]
         return kids
+    # Under the survival table, after a game whose score did not enter it: that score.
+    survival = page(1, "mn06_survival") + [txt("own_score", 60, 626, 380, 30, font="small", align="left",
+                                               valign="middle", label="mn06_own_score", visible=0)]
     kids = [pic("pages", 0, PAGE_Y, BOOK_W, 727, texture="ice"),
-            book("hiscores_dlg", page(0, "mn06_career"), page(1, "mn06_survival")),
+            book("hiscores_dlg", page(0, "mn06_career"), survival),
             btn("close", PAGE_W + SMALL_MID, PAGE_Y + 660, size="small", label="mn06_close")]
     ui.top(book_screen("hiscores", kids))
 
@@ -336,12 +350,15 @@ def hud(ui):
                                 ("success_splash", "hud_success_splash", "splash_success"),
                                 ("fail_splash", "hud_fail_splash", "splash_fail"),
                                 ("surv_end_splash", "hud_surv_end_splash", "splash_end")):
-        effect = "splash_stamp" if name in ("goal_splash", "expert_splash") else "splash_hold"
+        # Survival's end page stays until the player goes on (its button, below the ribbon).
+        effect = "splash_stamp" if name in ("goal_splash", "expert_splash") else \
+            "splash_stay" if name == "surv_end_splash" else "splash_hold"
         # The splashes that tell more than a word or two (why the day was lost, what survival earned) in a
         # smaller font.
         font = "button" if name in ("fail_splash", "surv_end_splash") else "splash"
         kids.append(dlg(name, 252, 300, 520, 160, texture=ribbon, effect=effect, visible=0, children=[
             txt("text", 20, 16, 480, 128, font=font, label=label, valign="middle")]))
+    kids.append(btn("surv_end_btn", (1024 - WIDE_W) // 2, 466, label="hud_surv_scores", visible=0))
     # Under the goal panel, on the back wall: the floor below is the guests' and the mini-game's.
     kids.append(dlg("skip_tutorial_dlg", 794, 116, 220, 52, visible=0, effect="dlg_fade", children=[
         btn("skip", 0, 0, label="hud_skip_tutorial")]))
@@ -385,10 +402,11 @@ def hud(ui):
     for name in tutorials:
         label = "tut_" + name[len("tutorial"):].lstrip("_")
         if name == "tutorial20a":
-            # The rush's banner stays up while its steps come and go below it.
-            kids.append(dlg(name, 362, 110, 300, 50, kind="kctutorial", texture="ice", visible=0,
+            # The rush's banner stays up while its steps come and go: at the top, between the menu button and the
+            # day's task icons, clear of the cooks, their bubbles and the counters one clicks.
+            kids.append(dlg(name, 370, 8, 260, 50, kind="kctutorial", texture="ice", visible=0,
                             effect="dlg_fade", clickhide=0, children=[
-                                txt("text", 0, 0, 300, 50, font="title", label=label, valign="middle")]))
+                                txt("text", 0, 0, 260, 50, font="title", label=label, valign="middle")]))
             continue
         x, y = TUTORIAL_LEFT if name in TUTORIAL_ON_LEFT else TUTORIAL_RIGHT
         # The text keeps inside the note's stitched line, clear of its corner ornaments and of the button.
@@ -397,7 +415,7 @@ def hud(ui):
         if name in TUTORIAL_BUTTON_STEPS:
             children.append(btn("ok", 145, 100, size="small", label="tut_ok"))
         kids.append(dlg(name, x, y, 420, 150, kind="kctutorial", texture="tutorial_bg", visible=0,
-                        effect="dlg_fade", clickhide=0, children=children))
+                        effect="tutorial_note", clickhide=0, children=children))
     ui.top(dlg("hud", 0, 0, 1024, 768, visible=0, children=kids))
 
 
@@ -489,7 +507,7 @@ def comix_ui(ui):
     ui.font("comix_title", 22, bold=True, face="DejaVu Serif")
     # A click anywhere moves the cutscene on; the button skips it.
     ui.top(dlg("comix_ui", 0, 0, 1024, 768, visible=0, mouse=True, children=[
-        btn("skip", 884, 716, size="small", label="comix_skip")]))
+        btn("skip", 1024 - 10 - WIDE_W, 716, label="comix_skip")]))
 
 
 def build(out):

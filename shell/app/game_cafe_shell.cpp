@@ -9,6 +9,7 @@
 #include "shell/save/prefs_file.h"
 #include "shell/save/profile_record.h"
 #include "shell/screens/kc_board_career.h"
+#include "shell/screens/kc_board_hi_scores.h"
 
 static_assert(LevelOutcome::kAwards == ProfileRecord::kAwardKinds, "the café's awards are the profile's");
 
@@ -101,8 +102,10 @@ void GameCafeShell::ShowMenuBackdrop()
     mApp.GetNavigator().Show(ScreenSlot::MenuBackdrop);
 }
 
-void GameCafeShell::ShowHiScores()
+void GameCafeShell::ShowHiScores(int score, int row)
 {
+    if (KCBoard_HiScores* scores = mApp.GetHiScores())
+        scores->TellSurvivalScore(score, row);
     mApp.GetNavigator().Show(ScreenSlot::HiScores);
 }
 

@@ -26,7 +26,7 @@ public:
     bool HasSeenBonusTutorial(int type) const override;
     void MarkBonusTutorialSeen(int type) override;
     void ShowMenuBackdrop() override;
-    void ShowHiScores() override;
+    void ShowHiScores(int score, int row) override;
     void ShowSurvivalPicker() override;
     void ShowMainMenu() override;
     void SelectCareerLevel(int level) override;

@@ -1,10 +1,12 @@
 #include "shell/screens/kc_board_hi_scores.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_manager.h"
+#include "engine/text/kc_text_vars.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_text.h"
 #include "engine/ui/widget_parts.h"
@@ -67,9 +69,22 @@ void KCBoard_HiScores::FillRows()
     hi_score_rows::FillTable(mLeftPage, {ui::kLine0N, ui::kScore0N}, prefs.GetHiScoreTable(false), current);
 }
 
+void KCBoard_HiScores::TellSurvivalScore(int score, int row)
+{
+    mUnplacedScore = row >= 0 && row < HiScoreEntry::kRows ? -1 : std::max(score, 0);
+}
+
 void KCBoard_HiScores::OnShow()
 {
     FillRows();
+    // A survival game's score that did not enter the table shows under it, this once.
+    if (KCText* own = ChildAs<KCText>(mRightPage, ui::kOwnScore)) {
+        own->SetVisible(mUnplacedScore >= 0);
+        KCTextVars* vars = mApp ? mApp->GetTextVars() : nullptr;
+        if (mUnplacedScore >= 0 && vars)
+            vars->Set(names::text_variable::kOwnScore, hi_score_rows::Decimal(mUnplacedScore));
+    }
+    mUnplacedScore = -1;
     mApp->GetPageTurner().Turn(mBook, false, ScreenSlot::HiScores);
     if (Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr)
         manager->SetFocus(this);

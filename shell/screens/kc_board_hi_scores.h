@@ -12,11 +12,15 @@ class KCEngine3;
 // The high scores (ui.xml "hiscores"): the career table on the left page, the survival table on the right, 14
 // rows each, filled from the save file whenever the screen shows. The rows of the current profile's name are the
 // only enabled ones, so they stand out. Row widgets are found by name: "line0<r>"/"score0<r>" (career) and
-// "line1<r>"/"score1<r>" (survival), r = 0..13 without padding.
+// "line1<r>"/"score1<r>" (survival), r = 0..13 without padding. Shown after a survival game whose score did not
+// enter the table, the right page tells that score under the table ("own_score").
 class KCBoard_HiScores : public KCDialog, public BookScreen {
 public:
     KCBoard_HiScores(KCEngine3* app, XmlNode uiRoot);
 
+    // The next showing follows a survival game of that score, entered at that row (past the table when it did
+    // not enter): a score that did not enter shows under the table, that once.
+    void TellSurvivalScore(int score, int row);
     // Fills the rows, then turns to the page.
     void OnShow() override;
     // "close" turns back to the menu page.
@@ -37,4 +41,6 @@ private:
     KCCandyWidget* mBook = nullptr;  // "hiscores_dlg"
     KCCandyWidget* mLeftPage = nullptr;
     KCCandyWidget* mRightPage = nullptr;
+    // The score of a survival game that did not enter the table, for the next showing; -1: none.
+    int mUnplacedScore = -1;
 };

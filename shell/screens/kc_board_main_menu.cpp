@@ -65,6 +65,7 @@ void KCBoard_MainMenu::AddChild(const std::string& name, KCCandyWidget* child)
         mGirlPhoto = ChildAs(left, ui::kGirlPhoto);
         mUrlButton = ChildAs<KCButton>(left, ui::kUrlBtn);
         mGreeting = ChildAs<KCText>(left, ui::kGreeting);
+        mMotto = ChildAs<KCText>(left, ui::kMotto);
         // The web link shows only with both of its pictures.
         if (mUrlButton && !(mApp && mApp->FileExists("fsdata/logo_a.png") && mApp->FileExists("fsdata/logo_na.png")))
             mUrlButton->SetVisible(false);
@@ -124,6 +125,7 @@ void KCBoard_MainMenu::ForgetMenuPage()
     mGirlPhoto = nullptr;
     mUrlButton = nullptr;
     mGreeting = nullptr;
+    mMotto = nullptr;
 }
 
 void KCBoard_MainMenu::ForgetProfilePage()
@@ -182,6 +184,27 @@ void KCBoard_MainMenu::RefreshProfiles()
             returning = returning && !prefs.GetProfile().name.Equals(name);
         mGreeting->SetText(texts->Get(returning ? names::loc::kMn01GreetingBack : names::loc::kMn01Greeting));
     }
+    if (mMotto && texts)
+        mMotto->SetText(texts->Get(MottoFor(prefs)));
+}
+
+const char* KCBoard_MainMenu::MottoFor(const PrefsFile& prefs)
+{
+    const ProfileRecord& profile = prefs.GetProfile();
+    if (!prefs.IsProfileLoaded() || profile.progress < ProfileRecord::kDoneProgress)
+        return names::loc::kMn01Motto;
+    // The career is complete: where its score stands in the best scores, the row that holds the player's name.
+    const HiScoreTable& career = prefs.GetHiScoreTable(false);
+    int row = 0;
+    while (row < HiScoreEntry::kRows && !career[row].name.Equals(profile.name.Get()))
+        ++row;
+    const bool placed = row < HiScoreEntry::kRows;
+    const int32_t score = placed ? career[row].score : profile.CareerHighScore();
+    if (KCTextVars* vars = mApp ? mApp->GetTextVars() : nullptr) {
+        vars->SetInt(names::text_variable::kCareerScore, score);
+        vars->SetInt(names::text_variable::kCareerPlace, placed ? row + 1 : 0);
+    }
+    return placed ? names::loc::kMn01MottoDone : names::loc::kMn01MottoDoneUnplaced;
 }
 
 bool KCBoard_MainMenu::IsNameFree(const std::u16string& name)

@@ -9,6 +9,7 @@
 #include "shell/save/profile_record.h"
 
 class KCButton;
+class PrefsFile;
 class KCEditWidget;
 class KCEngine3;
 class KCList;
@@ -29,7 +30,8 @@ public:
     void TurnBackToMenuPage();
     // The profile list from the save file with the current profile's row selected, "delete" disabled below two
     // profiles, the text variable "profile_name" and the greeting: a welcome back to a player of an earlier
-    // visit, a plain hello to one whose profile was made in this run.
+    // visit, a plain hello to one whose profile was made in this run. Below it the motto, or for a player whose
+    // career is complete, that it is and where its score stands in the best scores.
     void RefreshProfiles();
     // No profile of the save file has exactly this name (refreshes the list first).
     bool IsNameFree(const std::u16string& name);
@@ -61,6 +63,9 @@ public:
     void OnTurnInEnd() override;
 
 private:
+    // The motto's text for the current profile (with the text variables "career_score" and "career_place" of a
+    // complete career set).
+    const char* MottoFor(const PrefsFile& prefs);
     // Creates a profile of the typed name. askWhenTaken: a taken name asks "userexist" (the create button)
     // rather than being passed over. While no profile is loaded the panel closes only once one is: a taken
     // name then selects that profile.
@@ -96,6 +101,8 @@ private:
     KCCandyWidget* mGirlPhoto = nullptr;
     KCButton* mUrlButton = nullptr;
     KCText* mGreeting = nullptr;
+    // Below the greeting: the house's motto, or once the career is complete, where its score stands.
+    KCText* mMotto = nullptr;
 
     // The profile page.
     KCButton* mProfileOpen = nullptr;

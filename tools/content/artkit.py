@@ -127,6 +127,10 @@ class Sheet:
     """Frames of equal size laid out in rows on one picture; every frame's drawing has its anchor (the draw
     offset's origin) at (ax, ay) inside the cell."""
 
+    # A frame with nothing to show: no cell at all, so that nothing a neighbouring cell's drawing spills over its
+    # edge can show in it.
+    EMPTY = (0, 0, 0, 0, 0, 0)
+
     def __init__(self, name, stage_path, cell_w, cell_h, ax, ay, columns=16):
         self.name = name
         self.stage_path = stage_path

@@ -104,6 +104,7 @@ def check_comix(lint, name, comix, streams):
         elif kind == "text":
             check_text(lint, what, obj, line_space, top_offset)
         elif kind == "sound":
+            lint.asked_sounds.add(obj.get("sound_id"))
             sound = lint.sounds.get(obj.get("sound_id"))
             if sound is None:
                 lint.problem(what, "sound %s not in cfg/cfg.xml" % obj.get("sound_id"))

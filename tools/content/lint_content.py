@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks a built content pack before it is packed: every name the code or the content refers to exists, every
-level is complete and playable, texts fit their fields, file names are lower case with '/', every animation frame
-is cut to its alpha box and no two sprite pages are alike. Prints one line per
+picture and sound is one that something can show or play, every level is complete and playable, texts fit their
+fields, file names are lower case with '/', every animation frame is cut to its alpha box, an animation a station
+plays once on a part it leaves shown ends on nothing, and no two sprite pages are alike. Prints one line per
 problem ("where: what") and exits 1 when there is any, 0 when the pack is clean.
 
 usage: lint_content.py --anm ANM_TOOL --fit TEXT_FIT [--sim CAFE_SIM] DATA_DIR [LOC_DIR]
@@ -45,6 +46,11 @@ class Lint:
         self.record_images = {}
         self.record_timing = {}   # (part, record) -> [fps, frames]
         self.record_boxes = {}    # (part, record) -> the box of its frames around the anchor (x0, y0, x1, y1)
+        self.record_ends = {}     # (part, record) -> (mode, whether its last frame shows nothing)
+        # The texture ids and sounds that something asks for: a widget, a cursor, the code (by name or by a name it
+        # composes), a cook, a cutscene.
+        self.asked_textures = set(inv.TEXTURES)
+        self.asked_sounds = set(inv.SOUNDS_UI + inv.SOUNDS_GAME)
 
     def problem(self, where, what):
         self.problems.append("%s: %s" % (where, what))
@@ -135,6 +141,7 @@ class Lint:
         modes = {}
         for element in root.findall("cursors"):
             modes[element.get("mode")] = element.get("image")
+            self.asked_textures.add(element.get("image"))
         for mode in inv.CURSOR_MODES:
             if mode not in modes:
                 self.problem("cfg/ui.xml", "no cursor for mode %s" % mode)
@@ -221,6 +228,7 @@ class Lint:
             if fps and fps != "0":
                 ids = ["%s%02d" % (ref, n) for n in range(int(texture.get("count", "1")))]
             for id_ in ids:
+                self.asked_textures.add(id_)
                 if id_ not in self.textures:
                     self.problem(where, "texture %s not declared" % id_)
         for attr in element.findall("textattr"):
@@ -239,6 +247,7 @@ class Lint:
                                swapped=element in self.swapped)
         for key in ("snd_hover", "snd_click"):
             sound = element.get(key)
+            self.asked_sounds.add(sound)
             if sound and sound not in self.sounds:
                 self.problem(where, "sound %s not in cfg/cfg.xml" % sound)
 
@@ -442,6 +451,7 @@ class Lint:
         for worker in root.findall("workers/worker"):
             self.workers[worker.get("name")] = worker
             loop = worker.get("snd_worker_begin")
+            self.asked_sounds.add(loop)
             if loop and (loop not in self.sounds or self.sounds[loop].get("loop") != "true"):
                 self.problem("cfg/cfg.xml", "worker %s: work sound %s must be a looping sound" %
                              (worker.get("name"), loop))
@@ -464,6 +474,7 @@ class Lint:
                         self.problem("cfg/cfg.xml", "upgrade %s %s: %s is 1, 2 or 3" %
                                      (entry.get("object"), entry.get("name"), key))
                 card = "%s_%s" % (entry.get("object"), entry.get("name"))
+                self.asked_textures.add("mn09_char_small_" + card)
                 if "mn09_char_small_" + card not in self.textures:
                     self.problem("cfg/ui.xml", "texture mn09_char_small_%s missing" % card)
                 self.need_loc("cfg/loc.xml", "mn09_desc_" + card)
@@ -487,13 +498,16 @@ class Lint:
                         record = line[len("record "):]
                         names.add(record)
                         self.record_timing[(part, record)] = [0, 0]
+                    elif line.startswith("mode ") and record is not None:
+                        self.record_ends[(part, record)] = (line.split()[1], False)
                     elif line.startswith("mirror ") and record is not None:
                         mirror = int(line.split()[1])
                     elif line.startswith("fps ") and record is not None:
                         self.record_timing[(part, record)][0] = int(line.split()[1])
                     elif line.startswith("frame ") and record is not None:
                         self.record_timing[(part, record)][1] += 1
-                        self.add_frame_box(part, record, line.split()[1:], mirror)
+                        empty = not self.add_frame_box(part, record, line.split()[1:], mirror)
+                        self.record_ends[(part, record)] = (self.record_ends.get((part, record), ("", 0))[0], empty)
                     elif line.startswith("image "):
                         image = line[len("image "):]
                         # A record with nothing to show names no picture (the sprite pages leave it out).
@@ -506,19 +520,50 @@ class Lint:
         return names
 
     def add_frame_box(self, part, record, words, mirror):
+        """Adds the frame to its record's box; false for a frame with nothing to show."""
         mirrored = words[6:] == ["mirrored"]
         try:
             _, _, w, h, dx, dy = (int(v) for v in (words[:6] if mirrored else words))
         except ValueError:
-            return
+            return True
         if w <= 0 or h <= 0:
-            return  # a frame with nothing to show (cut to 0 x 0 on the sprite pages)
+            return False  # a frame with nothing to show (cut to 0 x 0 on the sprite pages)
         if mirrored:
             dx = mirror - w - dx  # shown mirrored within the record's mirror width
         box = self.record_boxes.get((part, record))
         frame = (dx, dy, dx + w, dy + h)
         self.record_boxes[(part, record)] = frame if box is None else (
             min(box[0], frame[0]), min(box[1], frame[1]), max(box[2], frame[2]), max(box[3], frame[3]))
+        return True
+
+    def check_asked_for(self):
+        """Every texture and sound is there for something that asks for it. A texture id nothing names is still
+        asked for when another id that is asked for shows its picture (an alias); a picture made and packed that
+        nothing can show, or a sound nothing plays, is an error."""
+        asked = {id_ for id_ in self.textures
+                 if id_ in self.asked_textures or any(pattern.match(id_) for pattern in inv.TEXTURES_COMPOSED)}
+        shown = {self.textures[id_] for id_ in asked}
+        for id_, file in sorted(self.textures.items()):
+            if id_ in asked or file in shown:
+                continue
+            self.problem("cfg/ui.xml", "texture %s (%s): nothing asks for it" % (id_, file))
+        for name in sorted(self.sounds):
+            if name not in self.asked_sounds:
+                self.problem("cfg/cfg.xml", "sound %s: nothing plays it" % name)
+
+    def check_played_once(self):
+        """A station's part that the code shows, plays once and leaves shown keeps its last frame on screen for
+        the rest of the day: the animation must end on a frame with nothing to show."""
+        for part, anim in sorted(inv.PLAYED_ONCE_AND_LEFT.items()):
+            for record in sorted(self.anm_records(part) or ()):
+                if not record.endswith(anim):
+                    continue
+                mode, empty = self.record_ends.get((part, record), ("", False))
+                if mode != "forward":
+                    self.problem("anm/%s.anm" % part, "record %s is played once: its mode is forward" % record)
+                elif not empty:
+                    self.problem("anm/%s.anm" % part, "record %s is played once and its part stays shown: it "
+                                 "ends on a frame with nothing to show" % record)
 
     def check_sprite_pages(self):
         """Every frame is its alpha box on its page and no two pages are alike (the anm tool decodes them)."""
@@ -979,8 +1024,10 @@ def main(argv):
     lint.check_ui()
     lint.check_cfg()
     lint.check_levels()
+    lint.check_played_once()
     lint.check_sprite_pages()
     comix.check_comixes(lint)
+    lint.check_asked_for()
     lint.fit_texts()
     if sim:
         comix.play_comixes(lint, sim)

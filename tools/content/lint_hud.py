@@ -18,7 +18,7 @@ import xml.etree.ElementTree as ET
 ALWAYS = ["hud/right_part", "hud/menu_btn"] + ["minigame/tray%02d" % n for n in range(1, 19)]
 CAREER = ["hud/left_part"]
 SURVIVAL = ["hud/left_survival_part", "hud/survival_life"]
-FIRST_DAY = ["hud/skip_tutorial_dlg"]
+FIRST_DAY = ["hud/skip_tutorial_dlg", "hud/tutorial20a"]
 TASK_ICON = "hud/achievments/achiev_1"
 TASKS = 5
 # Indicators take their source item's position: the name after the prefix.

@@ -3,15 +3,32 @@ content/tables/bound_names.txt (dialogs and the children the screens bind, textu
 streams, text variables, cursors and effect constants), the career's layout, and the lint's knowledge of the café:
 the animations each kind of part plays, the keys of the café's records, the items of the tutorial."""
 
+import re
+
 import tables
 
 LAYOUT = tables.layout()
 _NAMES = tables.Names(layout_=LAYOUT)
 
+
+
+def _optional(kind):
+    """The names of a section's patterns without a range (the code fills them with values of its own), as
+    regular expressions."""
+    out = []
+    for entry in _NAMES.section(kind):
+        if entry.optional:
+            for pattern in entry.patterns():
+                text = re.escape(pattern).replace("%02d", r"\d+").replace("%d", r"\d+").replace("%s", "[a-z0-9_]+")
+                out.append(re.compile(text + "$"))
+    return out
+
+
 TOP_DIALOGS = list(_NAMES.dialogs)
 # Children the code binds, as paths below each top-level dialog ("a/b": b inside a).
 BOUND = {name: _NAMES.bound(name) for name in _NAMES.dialogs}
 TEXTURES = _NAMES.expand(_NAMES.section("texture"))
+TEXTURES_COMPOSED = _optional("texture")
 CURSOR_MODES = _NAMES.expand(_NAMES.section("cursor"))
 LOC = _NAMES.expand(_NAMES.section("loc"))
 TEXT_VARIABLES = set(_NAMES.expand(_NAMES.section("text_variable")))
@@ -54,7 +71,11 @@ SWAPPED_TEXTS = {
     "career_menu/career_dlg/right_page/brief_debrief": ["breif_l*", "breif_qq"],
     "career_menu/career_dlg_fake/right_page/brief_debrief_fake": ["breif_l*", "breif_qq"],
     "main_menu/main_menu_dlg/left_page/greeting": ["mn01_greeting", "mn01_greeting_back"],
+    "main_menu/main_menu_dlg/left_page/motto": ["mn01_motto", "mn01_motto_done*"],
+    "debriefing_dialog/start": ["mn11_next", "mn11_finale"],
+    "debriefing_dialog/start_hard": ["mn11_next_hard", "mn11_finale"],
     "upgrade_menu/upgrade_dialog/upgrade_description": ["mn09_desc_*"],
+    "comix_ui/skip": ["comix_skip", "comix_done"],
     # The players' names, in their list and in the field they are typed in.
     "main_menu/select_profile/left_page/list": ["=" + LONGEST_NAME],
     "main_menu/create_profile/create_profile2/entername_text": ["=" + LONGEST_NAME],
@@ -78,7 +99,8 @@ for _page, _rows in (("left_page", "0"), ("right_page", "1")):
 VARIABLE_VALUES = {
     "money": "99999", "normal": "99999", "expert": "99999", "level_score": "99999", "level_score_fake": "99999",
     "debrief_money": "99999", "day": "99", "currentday": "99", "selectedday": "99", "cafe": "9",
-    "currentcafe": "9", "place": "10", "profile_name": LONGEST_NAME,
+    "currentcafe": "9", "place": "10", "profile_name": LONGEST_NAME, "own_score": "99999",
+    "career_score": "99999", "career_place": "14",
 }
 VARIABLE_TEXTS = {
     "fail_cause": ["mn00_debrief_fail_*"],
@@ -142,6 +164,9 @@ PLAIN_PARTS = {
     "status_hp_client_smile": SMILE_ANIMS,
     "cleaning": ["activation"], "cleaning_small": ["activation"], "client_money": ["activation"],
 }
+# The animations a station's code plays once on a part it shows and never hides again (a worker's wiping after a
+# wash, the money a guest leaves on the bar): part -> animation.
+PLAYED_ONCE_AND_LEFT = {"cleaning": "activation", "cleaning_small": "activation", "client_money": "activation"}
 TUTORIAL_ITEMS = (["table%02d" % n for n in (1, 2, 3)] + ["worker%02d" % n for n in (1, 2, 3)] +
                   ["client_place%02d" % n for n in (1, 2, 3)] + ["client%02d" % n for n in (1, 2, 3)] +
                   ["client_sit_place01", "client_sit_place02", "client_sit01", "client_sit02", "trash_bin",

@@ -382,9 +382,6 @@ def help_pictures():
 def build():
     pic("cafe_photo_2", 300, 220, photo_frame(cafe_front(), 300, 220, 8))
     pic("cafe_small_2", 120, 90, photo_frame(cafe_front(), 120, 90, 4))
-    pic("briefing_cafe_2", 300, 220, photo_frame(inside() + [cook("fishcook", 90, 250, 1.15),
-                                                              cook("soupcook", 210, 250, 1.15, "cooking_idle", 0.5)] +
-                                                 counter_strip(), 300, 220, 8))
     # Survival: the café at its busiest hour, a clock over the door counting the rush.
     rush = inside() + [guest(s, x, 214, 0.8, st, t) for s, x, st, t in
                        (("sailor", 40, "idle_yellow", 0.2), ("fisher", 110, "idle_green", 0.5),

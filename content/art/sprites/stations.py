@@ -461,8 +461,12 @@ def build():
     for i in (1, 2):
         static(marks, "soiling_floor%02d" % i, floor_dirt(i))
         static(marks, "soiling_front%02d" % i, front_dirt(i))
+    # The wiping plays once and its part stays shown: it fades and ends on nothing, so the counter is left clean.
     for part, wide in (("cleaning", True), ("cleaning_small", False)):
         frames = [marks.add(cleaning(i / 11, wide), key=(part, i)) for i in range(12)]
+        frames += [marks.add([group(cleaning(1.0, wide), opacity=level)], key=(part, "fade", k))
+                   for k, level in enumerate((0.66, 0.33))]
+        frames.append(Sheet.EMPTY)
         anm(part).record(part + "activation", marks.stage_path, frames, fps=12, mode="forward")
     # Client places at the bar: the mat, the standing client's shadow, the money it leaves.
     static(marks, "bar", place_mat())
@@ -475,7 +479,7 @@ def build():
     frames += [frames[-1]] * 18
     frames += [marks.add([group(money(1), opacity=level)], key=("money_fade", k))
                for k, level in enumerate((0.8, 0.6, 0.4, 0.2))]
-    frames.append(marks.add([], key="empty"))
+    frames.append(Sheet.EMPTY)
     anm("client_money").record("client_moneyactivation", marks.stage_path, frames, fps=12, mode="forward")
     # The shadows of the clients sitting at a table.
     seat_shadow = marks.add([ellipse(0, 0, 20, 6, PAL["shadow"], opacity=0.2)], key="seat_shadow")

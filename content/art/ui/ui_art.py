@@ -479,7 +479,6 @@ def card(w, h, fill=UI["page"], edge=PAL["walnut"], accent=PAL["caramel"], r=18,
 def panels():
     pic("dlg_bg", 540, 300, card(540, 300))
     pic("panel_wide", 640, 420, card(640, 420))
-    pic("panel_small", 360, 200, card(360, 200))
     pic("panel_wide_small", 400, 240, card(400, 240))
     pic("panel_briefing", 640, 580, card(640, 580))
     pic("panel_upgrade", 480, 440, card(480, 440, accent=PAL["sage"]))
@@ -742,10 +741,6 @@ def hud():
                             path("M -8 -7 q 2 -4 6 -3", stroke=PAL["white"], sw=2.5, opacity=0.7 if on else 0.4)],
                            transform=tr(24 + i * 46, 21)))
         pic("lives_%d" % n, 140, 44, items)
-    for name, on in (("life_on", True), ("life_off", False)):
-        pic(name, 32, 32, [g([path(heart, fill=PAL["cherry"] if on else "#d8ccc0", stroke=PAL["ink"], sw=2.5),
-                              path("M -8 -7 q 2 -4 6 -3", stroke=PAL["white"], sw=2.5, opacity=0.7)],
-                             transform=tr(16, 15, s=0.95))])
     # The closed sign that hangs when the day is over.
     pic("closed_sign", 120, 50, [path("M 40 2 L 60 -6 L 80 2", stroke=PAL["ink"], sw=2),
                                  blur([rrect(6, 8, 110, 40, 8, "#000")], 2, opacity=0.4),
@@ -788,11 +783,10 @@ def hud():
                             line(-3.5, 2, 3.5, -2, PAL["white"], sw=0.8)], transform=tr(x, y, r=i * 17),
                            opacity=0.9))
         pic("frost_%d" % step, 200, 150, frost)
-    # Smiles of the happy bonus: a face popping up over the clients, then fading (12 frames), and the still one.
+    # Smiles of the happy bonus: a face popping up over the clients, then fading (12 frames).
     face = [circle(0, 0, 16, PAL["butter"], stroke=PAL["ink"], sw=2.5), circle(-5.5, -4, 2.2, PAL["ink"]),
             circle(5.5, -4, 2.2, PAL["ink"]), path("M -8 3 q 8 9 16 0", stroke=PAL["ink"], sw=2.5),
             circle(-10, 3, 3, PAL["rose"], opacity=0.7), circle(10, 3, 3, PAL["rose"], opacity=0.7)]
-    pic("smile_face", 40, 40, [g(face, transform=tr(20, 20))])
     for f in range(12):
         t = f / 11.0
         scale = 0.4 + 1.6 * min(1.0, t * 3) - 0.35 * max(0.0, t * 3 - 1) / 2
@@ -996,9 +990,16 @@ def cafe_scene(n, w=300, h=220):
     return items
 
 
+# The photos drawn so far, for the names of their cuts (one picture may hold several photos).
+_photos = [0]
+
+
 def photo_frame(items, w, h, border):
-    """A photograph: the scene inside a white border."""
-    return [rect(0, 0, w, h, PAL["white"])] + [g(items, transform="translate(%s %s) scale(%s %s)" % (
+    """A photograph: the scene, drawn for 300 x 220 and cut to that box, inside a white border."""
+    _photos[0] += 1
+    cut = "photo%d" % _photos[0]
+    scene = [clip(cut, [rect(0, 0, 300, 220, "#000")]), g(items, clip=cut)]
+    return [rect(0, 0, w, h, PAL["white"])] + [g(scene, transform="translate(%s %s) scale(%s %s)" % (
         fmt(border), fmt(border), fmt((w - 2 * border) / 300.0), fmt((h - 2 * border) / 220.0)))] + [
         rect(border, border, w - 2 * border, h - 2 * border, "none", stroke=PAL["ink"], sw=1, opacity=0.4),
         rect(0.5, 0.5, w - 1, h - 1, "none", stroke="#c8b89c", sw=1)]
@@ -1061,7 +1062,6 @@ def cafes():
     for n in (1,):
         pic("cafe_photo_%d" % n, 300, 220, photo_frame(cafe_scene(n), 300, 220, 8))
         pic("cafe_small_%d" % n, 120, 90, photo_frame(cafe_scene(n), 120, 90, 4))
-        pic("briefing_cafe_%d" % n, 300, 220, photo_frame(interior(n), 300, 220, 8))
         # Survival: the café at its busiest hour, a clock over the door counting the rush.
         rush = interior(n) + [blur([circle(150, 110, 64, "#fff6d8")], 8, opacity=0.8),
                               g(clock_face(8, 13, survival=True), transform=tr(110, 70))]

@@ -31,6 +31,8 @@ public:
     std::vector<std::string> questions;
     std::vector<std::string> upgradeMessages;
     std::vector<std::string> screens;
+    // The score and row each showing of the high scores was told.
+    std::vector<std::pair<int, int>> hiScoresShown;
     std::set<int> seenTutorials;
     // The career's upgrade slots that read as bought (buying through the board changes nothing here).
     std::set<int> boughtUpgrades;
@@ -61,7 +63,11 @@ public:
     bool HasSeenBonusTutorial(int type) const override { return seenTutorials.count(type) != 0; }
     void MarkBonusTutorialSeen(int type) override { seenTutorials.insert(type); }
     void ShowMenuBackdrop() override { screens.push_back("backdrop"); }
-    void ShowHiScores() override { screens.push_back("hiscores"); }
+    void ShowHiScores(int score, int row) override
+    {
+        screens.push_back("hiscores");
+        hiScoresShown.push_back({score, row});
+    }
     void ShowSurvivalPicker() override { screens.push_back("picker"); }
 };
 

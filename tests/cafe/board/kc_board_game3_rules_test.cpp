@@ -13,7 +13,11 @@
 #include "cafe/world/cafe_view.h"
 #include "engine/app/dev_settings.h"
 #include "engine/text/loc_table.h"
+#include "engine/ui/kc_button.h"
+#include "engine/audio/sound_library.h"
+#include "engine/audio/sound_manager.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
+#include "tests/cafe/tutorial/tutorial_test_support.h"
 
 namespace kc_board_game3_rules_test {
 
@@ -260,6 +264,7 @@ TEST_F(CafeRulesTest, SurvivalEndsOnTheFourthLostLifeAndEntersTheHighScore)
         shell_.hiScoreRow = row;
         shell_.screens.clear();
         shell_.hiScores.clear();
+        shell_.hiScoresShown.clear();
         Play(1, true);
         EXPECT_EQ(board_->GetLives(), 3);
         EXPECT_EQ(screen_->GetHud()->GetLivesShown(), 3);
@@ -274,17 +279,23 @@ TEST_F(CafeRulesTest, SurvivalEndsOnTheFourthLostLifeAndEntersTheHighScore)
         EXPECT_FALSE(board_->IsFinished());
         board_->LoseLife();
         EXPECT_EQ(screen_->GetHud()->GetLivesShown(), 0);
-        // The end page tells the money, the day and the place the money took in the high scores.
+        // The board winds down for a while, and a table that was eating when the last life went pays then: the
+        // score is what the money comes to at the end, on the end page, in the table and in the trace alike.
         Step(1);
-        EXPECT_EQ(shell_.hiScores, std::vector<int>{300});
-        EXPECT_EQ(TextVar("money"), u"300");
+        EXPECT_TRUE(board_->IsFinished());
+        EXPECT_TRUE(shell_.hiScores.empty());
+        EXPECT_EQ(TextVar("surv_place"), u"");
+        board_->AddMoney(25);
+        PlayToTheEnd();
+        EXPECT_EQ(shell_.hiScores, std::vector<int>{325});
+        EXPECT_EQ(TextVar("money"), u"325");
         EXPECT_EQ(TextVar("day"), u"4");
         EXPECT_EQ(TextVar("place"), row < 14 ? u"4" : u"0");
         EXPECT_EQ(TextVar("surv_place"), row < 14 ? u"$hud_surv_placed" : u"$hud_surv_unplaced");
-        PlayToTheEnd();
-        EXPECT_EQ(shell_.hiScores, std::vector<int>{300});
-        // Then the high scores, placed or not.
+        EXPECT_NE(std::ranges::find(trace_, "level end survival money 325 row " + std::to_string(row)), trace_.end());
+        // A HUD without the end page goes on at once to the high scores, placed or not, told the score.
         EXPECT_EQ(shell_.screens, (std::vector<std::string>{"backdrop", "hiscores"}));
+        EXPECT_EQ(shell_.hiScoresShown, (std::vector<std::pair<int, int>>{{325, row}}));
         EXPECT_TRUE(board_->GetQueuedUpgradeKinds().empty());
     }
 }
@@ -390,6 +401,92 @@ TEST_F(CafeRulesTest, EscapeOpensThePauseMenuOnlyWhenNoDialogIsUp)
         own->Hide();
     }
     EXPECT_EQ(board_->GetPauseCount(), 0);
+}
+
+// With a HUD that has the end page, survival's end stays on screen after the level has stopped until the player
+// goes on, by its button or by Escape; only then do the high scores come.
+TEST_F(CafeRulesTest, SurvivalsEndPageStaysUntilThePlayerGoesOn)
+{
+    board_->Shutdown();
+    board_.reset();
+    ui_ = enginetest::ParseXml(R"(<root>
+      <element type="kcdialog" name="hud">
+        <element type="kcdialog" name="surv_end_splash" visible="0"><element type="kctext" name="text"/></element>
+        <element type="kcbutton" name="surv_end_btn" visible="0"/>
+        <element type="kcbutton" name="menu_btn"/>
+      </element>
+      <element type="kcdialog" name="briefing_dialog"/>
+    </root>)");
+    board_ = std::make_unique<cafetest::TestCafeBoard>(&shell_, services_.get());
+    screen_ = &CafeScreen::Attach(*board_, engine_.get(), enginetest::Root(*ui_));
+    WriteLevel("e001.xml", "", "");
+    KBoard_Hud* hud = screen_->GetHud();
+    auto* splash = hud->FindChild("surv_end_splash");
+    auto* button = dynamic_cast<KCButton*>(hud->FindChild("surv_end_btn"));
+    auto* menu = hud->FindChild("menu_btn");
+    ASSERT_NE(splash, nullptr);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(menu, nullptr);
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape);
+        shell_.screens.clear();
+        Play(1, true);
+        EXPECT_TRUE(menu->visible);
+        for (int i = 0; i < 4; ++i)
+            board_->LoseLife();
+        Step(1);
+        EXPECT_TRUE(splash->visible);
+        EXPECT_FALSE(button->visible) << "the score is not known yet";
+        PlayToTheEnd();
+        Step(300);
+        EXPECT_FALSE(board_->IsPlaying());
+        EXPECT_TRUE(hud->visible);
+        EXPECT_TRUE(splash->visible);
+        EXPECT_TRUE(button->visible);
+        EXPECT_FALSE(menu->visible) << "no pause menu for a level that has stopped";
+        EXPECT_TRUE(hud->IsSurvivalEndShown());
+        EXPECT_TRUE(shell_.screens.empty());
+        if (escape)
+            board_->OnKeyUp(27);
+        else
+            hud->OnButton(button->GetId());
+        EXPECT_EQ(shell_.screens, (std::vector<std::string>{"backdrop", "hiscores"}));
+        EXPECT_FALSE(hud->IsSurvivalEndShown());
+    }
+}
+
+// A click on what the lesson keeps locked is refused for the player to notice: a sound of its own, and the notes on
+// screen shake; a click on what the lesson asks for is taken with the board's ordinary click.
+TEST_F(CafeRulesTest, ALessonRefusesALockedClickForThePlayerToNotice)
+{
+    InitSquall();
+    fakes_.sound.SetFileReader(nullptr);
+    const std::unique_ptr<XmlDocument> sounds = enginetest::ParseXml(
+        R"(<root><sounds><sound name="click" path="click.wav"/><sound name="click_refused" path="no.wav"/>)"
+        R"(</sounds></root>)");
+    engine_->GetSoundManager()->Load(enginetest::Root(*sounds));
+    WriteLevel("l002.xml", "", R"(<params normal="30" expert="50"/>)");
+    Play(2);
+    tutorialtest::RecordingHud hud;
+    State().tutorial.SetHud(&hud);
+    using enum TutorialKey;
+    const TutorialTable locked{{TutorialStep(Delay).ShowDialogs("tutorial3").LockObjects("counter"),
+                                TutorialStep(ClientPaid)}};
+    const TutorialTable open{{TutorialStep(Delay).ShowDialogs("tutorial3"), TutorialStep(ClientPaid)}};
+
+    State().tutorial.Run(&locked);
+    board_->GamePickByName("counter");
+    EXPECT_EQ(fakes_.PlayedSounds(*engine_, "click_refused"), 1);
+    EXPECT_EQ(fakes_.PlayedSounds(*engine_, "click"), 0);
+    EXPECT_EQ(hud.nudged, (std::vector<std::set<std::string>>{{"tutorial3"}}));
+    EXPECT_NE(std::ranges::find(trace_, "tutorial refused counter"), trace_.end());
+
+    State().tutorial.Run(&open);
+    board_->GamePickByName("counter");
+    EXPECT_EQ(fakes_.PlayedSounds(*engine_, "click_refused"), 1);
+    EXPECT_EQ(fakes_.PlayedSounds(*engine_, "click"), 1);
+    EXPECT_EQ(hud.nudged.size(), 1u);
+    State().tutorial.SetHud(nullptr);
 }
 
 // The rules play a level to its result with no screen over the board: what they would show goes to a view that

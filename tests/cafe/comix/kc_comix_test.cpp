@@ -6,6 +6,7 @@
 #include "cafe/comix/kc_comix_object_pic.h"
 #include "cafe/comix/kc_comix_object_text.h"
 #include "engine/text/loc_table.h"
+#include "engine/ui/kc_button.h"
 #include "graphics/software/memory_image.h"
 #include "tests/cafe/comix/comix_test_support.h"
 
@@ -68,6 +69,31 @@ TEST_F(ComixTest, AClickSkipsTheCurrentEpisode)
     comix_->OnMouseButtonDown(500, 300, 0, 1);  // nothing left to skip
     EXPECT_EQ(comix_->GetCurrentEpisode(), 2);
     EXPECT_FLOAT_EQ(Pic("b").Current().pos.x, 200.0f);
+}
+
+// The button skips the rest of the story while episodes remain (a click on the picture turns one page); once
+// they are all told, it goes on. The next cutscene starts with it skipping again.
+TEST_F(ComixTest, TheButtonSkipsTheStoryUntilItIsTold)
+{
+    engine_->GetLocTable()->Add("comix_skip", u"Skip story");
+    engine_->GetLocTable()->Add("comix_done", u"Go on");
+    const auto ui = enginetest::ParseXml(R"(<root><element type="kcdialog" name="comix_ui">
+        <element type="kcbutton" name="skip" x="0" y="0" width="130" height="40" label="comix_skip"/>
+      </element></root>)");
+    comix_->LoadByName(enginetest::Root(*ui), "comix_ui");
+    const auto* button = dynamic_cast<KCButton*>(comix_->FindChild("skip"));
+    ASSERT_NE(button, nullptr);
+    Write("cfg/comix.xml", std::string("<comixes>") + kTwoEpisodes + "</comixes>");
+    ASSERT_TRUE(comix_->Load("two"));
+    comix_->SetVisible(true);
+    EXPECT_EQ(button->GetLabel(), u"Skip story");
+    comix_->OnMouseButtonDown(500, 300, 0, 1);
+    EXPECT_EQ(button->GetLabel(), u"Skip story");
+    Step(200);  // the last episode runs out
+    EXPECT_EQ(comix_->GetCurrentEpisode(), 2);
+    EXPECT_EQ(button->GetLabel(), u"Go on");
+    ASSERT_TRUE(comix_->Load("two"));
+    EXPECT_EQ(button->GetLabel(), u"Skip story");
 }
 
 TEST_F(ComixTest, TimeStandsWhileHiddenInactiveOrAsking)

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "engine/ui/kc_button.h"
 #include "engine/ui/kc_text.h"
 #include "framework/widgets/widget_manager.h"
 #include "tests/cafe/debriefing/debriefing_test_support.h"
@@ -141,6 +143,27 @@ TEST_F(DebriefingShowTest, ButtonsAndTextsFollowTheLevel)
     Dialog(true).Show();
     EXPECT_EQ(TextVar("level_briefing"), u"Survive the corner café");
     EXPECT_EQ(TextVar("cafe"), u"two");
+}
+
+// The career's last day, won, goes on to the finale rather than to a next day; any other day, and the last one
+// shown again after a day before it, to the next day.
+TEST_F(DebriefingShowTest, TheLastDayGoesOnToTheFinale)
+{
+    LocTable& texts = *engine->GetLocTable();
+    texts.Add("mn11_next", u"Next day");
+    texts.Add("mn11_next_hard", u"Next hard day");
+    texts.Add("mn11_finale", u"To the finale");
+    const auto label = [&](const char* name) { return dynamic_cast<KCButton*>(Part(name))->GetLabel(); };
+    for (const auto& [level, start, startHard] :
+         {std::tuple{58, u"Next day", u"Next hard day"}, std::tuple{59, u"To the finale", u"To the finale"},
+          std::tuple{17, u"Next day", u"Next hard day"}}) {
+        SCOPED_TRACE(level);
+        board->Played(level, 120, false, false, level == 59 ? "ending" : "");
+        Dialog().Show();
+        EXPECT_EQ(label("start"), start);
+        EXPECT_EQ(label("start_hard"), startHard);
+        Dialog().Hide();
+    }
 }
 
 // The earned awards come up 2.0 s after the dialog shows, then one a second, each with its sound; in hard mode

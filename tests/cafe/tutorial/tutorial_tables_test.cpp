@@ -1,6 +1,12 @@
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +19,8 @@
 #include "engine/xml/xml_access.h"
 #include "engine/xml/xml_document.h"
 #include "tests/cafe/tutorial/tutorial_test_support.h"
+#include "tests/engine/textures/engine_content.h"
+#include "tests/support/build_paths.h"
 
 namespace tutorialtest {
 namespace {
@@ -65,6 +73,118 @@ TEST(TutorialTables, EveryIndexAndDialogOfEveryTableIsKnown)
     }
     EXPECT_EQ(MainTutorialTable().scriptedValues, (std::vector<int>{0, 2, 2, 1, 2, 0}));
     EXPECT_EQ(BonusTutorialTable(2), nullptr);
+}
+
+// The places a note may name, and what names each item a step may unlock, by where it stands in the first café:
+// the cooks' counters from left to right, the guests at the bar from left to right, the family tables by depth
+// (lower on screen is nearer), the wash stand.
+std::map<std::string, std::set<std::string>> PlacesOfTheScene(XmlNode objects)
+{
+    struct Item {
+        std::string name;
+        int x = 0;
+        int y = 0;
+    };
+    std::map<std::string, std::vector<Item>> rows;  // counters, bar, tables: each in the order of its place
+    std::map<std::string, std::set<std::string>> places;
+    for (XmlNode object : XmlSelectNodes(objects, "object")) {
+        std::string name;
+        Item item;
+        XmlReadString(object, "name", name);
+        XmlReadInt(object, "pos_x", item.x);
+        XmlReadInt(object, "pos_y", item.y);
+        item.name = name;
+        if (name.starts_with("table"))
+            rows["counter"].push_back(item);
+        else if (name.starts_with("client_place"))
+            rows["bar"].push_back(item);
+        else if (name.starts_with("client_sit_place"))
+            rows["table"].push_back(item);
+        else if (name == "wash_stand")
+            places[name].insert("wash stand");
+    }
+    for (auto& [row, items] : rows) {
+        std::ranges::sort(items, [&](const Item& a, const Item& b) { return row == "table" ? a.y > b.y : a.x < b.x; });
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            std::set<std::string>& named = places[items[i].name];
+            const bool first = i == 0;
+            const bool last = i + 1 == items.size();
+            if (row == "counter") {
+                named.insert(first ? "left counter" : last ? "right counter" : "middle counter");
+            } else if (row == "bar") {
+                named.insert("the bar");
+                static const char* const kOrdinals[] = {"first guest", "second guest", "third guest"};
+                if (i < std::size(kOrdinals))
+                    named.insert(kOrdinals[i]);
+            } else {
+                static const char* const kFront[] = {"front table", "near table"};
+                static const char* const kBack[] = {"back table", "far table"};
+                for (const char* word : first ? kFront : kBack)
+                    named.insert(word);
+            }
+        }
+    }
+    return places;
+}
+
+// A note that names a place names the place of what its step unlocks: "the left counter" is the left one of the
+// scene, "the front table" the table nearest the player. The notes are the game's English texts, the places the
+// first café's scene; a note's text is "tut_" and its dialog's name after "tutorial" (as content/ui/ui_xml.py
+// labels them).
+TEST(TutorialTables, EveryNoteNamesThePlaceOfWhatItsStepUnlocks)
+{
+    std::ifstream texts(testing_support::sourcePath("content/text/en.txt"));
+    ASSERT_TRUE(texts) << "content/text/en.txt";
+    std::map<std::string, std::string> loc;
+    for (std::string line; std::getline(texts, line);) {
+        const std::size_t tab = line.find('\t');
+        if (!line.starts_with("#") && tab != std::string::npos)
+            loc[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    std::ifstream sceneFile(testing_support::sourcePath("content/cfg/scene_cafe1.xml"));
+    ASSERT_TRUE(sceneFile) << "content/cfg/scene_cafe1.xml";
+    const std::string sceneText((std::istreambuf_iterator<char>(sceneFile)), std::istreambuf_iterator<char>());
+    const std::unique_ptr<XmlDocument> scene = enginetest::ParseXml(sceneText);
+    ASSERT_TRUE(scene);
+    const std::map<std::string, std::set<std::string>> places =
+        PlacesOfTheScene(XmlSelectNode(scene->Node(), "root/objects"));
+    ASSERT_EQ(places.at("client_sit_place02"), (std::set<std::string>{"front table", "near table"}));
+
+    const std::regex named(R"(\b(left counter|middle counter|right counter|front table|back table|far table|)"
+                           R"(near table|wash stand|the bar|first guest|second guest|third guest)\b)");
+    int notesNamingPlaces = 0;
+    for (const TutorialTable* table : {&MainTutorialTable(), BonusTutorialTable(0), BonusTutorialTable(1),
+                                       BonusTutorialTable(3), BonusTutorialTable(4)}) {
+        for (const TutorialStep& step : table->steps) {
+            std::vector<const TutorialStep*> records{&step};
+            for (const TutorialStep& alternative : step.alternatives)
+                records.push_back(&alternative);
+            for (const TutorialStep* record : records) {
+                std::set<std::string> unlocked;
+                for (const std::string& item : SplitTutorialList(record->unlockObjects))
+                    if (places.contains(item))
+                        unlocked.insert(places.at(item).begin(), places.at(item).end());
+                for (const std::string& dialog : SplitTutorialList(record->showDialogs)) {
+                    std::string id = "tut_" + dialog.substr(std::string("tutorial").size());
+                    if (id.starts_with("tut__"))
+                        id.erase(4, 1);
+                    ASSERT_TRUE(loc.contains(id)) << id;
+                    std::string text = loc.at(id);
+                    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+                    bool counted = false;
+                    for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it) {
+                        EXPECT_TRUE(unlocked.contains(it->str()))
+                            << id << " \"" << loc.at(id) << "\" names " << it->str()
+                            << ", which its step does not unlock";
+                        if (!counted)
+                            ++notesNamingPlaces;
+                        counted = true;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(notesNamingPlaces, 10) << "the lessons' notes are read";
 }
 
 using MainTutorialWalk = TutorialTest;

@@ -44,6 +44,7 @@ public:
     }
     bool HasDialog(const std::string& name) override { return std::ranges::find(dialogs, name) != dialogs.end(); }
     void HideAllDialogs() override { shown.clear(); }
+    void NudgeShownDialogs() override { nudged.push_back(shown); }
     void ShowSkipPanel(bool on) override { skipPanel = on; }
     void ShowOverlay(bool on) override { overlay.visible = on; }
     void SetOverlayAlpha(float alpha) override { overlay.alpha = alpha; }
@@ -52,6 +53,8 @@ public:
 
     std::vector<std::string> dialogs;
     std::set<std::string> shown;
+    // The dialogs on screen at each nudge.
+    std::vector<std::set<std::string>> nudged;
     bool skipPanel = false;
     struct Overlay {
         bool visible = false;

@@ -66,7 +66,7 @@ TEST_F(ShellAppTest, CafeShellShowsTheScreensItHasAndSkipsTheOthers)
     GameCafeShell& shell = app_->GetCafeShell();
     // No screen at all: nothing happens.
     shell.ShowMenuBackdrop();
-    shell.ShowHiScores();
+    shell.ShowHiScores(100, 3);
     shell.ShowSurvivalPicker();
     shell.ShowMainMenu();
     shell.SelectCareerLevel(20);
@@ -76,7 +76,7 @@ TEST_F(ShellAppTest, CafeShellShowsTheScreensItHasAndSkipsTheOthers)
     for (const ScreenSlot slot : {ScreenSlot::MenuBackdrop, ScreenSlot::MainMenu, ScreenSlot::HiScores,
                                   ScreenSlot::Survival})
         app_->AttachScreen(slot, std::make_unique<PlainScreen>(nullptr, app_.get()));
-    shell.ShowHiScores();
+    shell.ShowHiScores(100, 3);
     EXPECT_TRUE(app_->GetScreen(ScreenSlot::HiScores)->visible);
     shell.ShowSurvivalPicker();
     EXPECT_TRUE(app_->GetScreen(ScreenSlot::Survival)->visible);

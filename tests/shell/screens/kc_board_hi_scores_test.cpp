@@ -29,7 +29,8 @@ std::string HiScoresXml()
     const std::string book = Element("close", "kcbutton", 900, 700, 80, 40) +
                              Element("hiscores_dlg", "kcdialog", 37, 20, 950, 727,
                                      Element("left_page", "kcdialog", 0, 0, 475, 727, HiScoreRows('0')) +
-                                         Element("right_page", "kcdialog", 475, 0, 475, 727, HiScoreRows('1'))) +
+                                         Element("right_page", "kcdialog", 475, 0, 475, 727,
+                                                 HiScoreRows('1') + Element("own_score", "kctext", 40, 630, 400, 30))) +
                              Element("f_pages", "kctext", 0, 0, 10, 10) + Element("ice", "kctext", 0, 0, 10, 10);
     return "<root>" + Element("hiscores", "kcdialog", 0, 0, 1024, 768, book) + "</root>";
 }
@@ -106,6 +107,30 @@ TEST_F(HiScoresTest, BothTablesOfTheSaveFileWithThePlayersRowsSetApart)
     }
     EXPECT_EQ(PlayedSounds("window_open"), 1);
     EXPECT_EQ(app_->GetWidgetManager()->focusWidget, scores_);
+}
+
+// After a survival game whose score did not enter the table, the score shows under it, that once; a score that
+// entered stands out in its row and shows nothing more.
+TEST_F(HiScoresTest, ASurvivalScoreThatDidNotPlaceShowsUnderTheTable)
+{
+    KCCandyWidget* own = Part(scores_, "hiscores_dlg/right_page/own_score");
+    ASSERT_NE(own, nullptr);
+    const struct {
+        int score;
+        int row;
+        bool shown;
+    } cases[] = {{640, PrefsFile::kNotPlaced, true}, {640, 20, true}, {9100, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        scores_->TellSurvivalScore(c.score, c.row);
+        scores_->Show();
+        EXPECT_EQ(own->visible, c.shown);
+        if (c.shown)
+            EXPECT_EQ(app_->GetTextVars()->Get("own_score"), u"640");
+        // Opened again from the menu, the table alone.
+        scores_->Show();
+        EXPECT_FALSE(own->visible);
+    }
 }
 
 TEST_F(HiScoresTest, ARowThatEmptiesLosesTheScoreItShowed)

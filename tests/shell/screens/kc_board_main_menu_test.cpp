@@ -107,6 +107,45 @@ TEST_F(MainMenuTest, OnlyAReturningPlayerIsWelcomedBack)
     EXPECT_EQ(greeting(), u"Welcome back, %profile_name%!");
 }
 
+// Below the greeting, a player whose career is complete reads that it is, and where its score stands in the best
+// scores: the row that holds the player's name, or the score alone when none does; any other player the motto.
+TEST_F(MainMenuTest, ACompleteCareerIsToldWithThePlaceOfItsScore)
+{
+    app_->GetLocTable()->Add("mn01_motto", u"motto");
+    app_->GetLocTable()->Add("mn01_motto_done", u"done");
+    app_->GetLocTable()->Add("mn01_motto_done_unplaced", u"done, unplaced");
+    const auto motto = [&] { return Part<KCText>(menu_, {"main_menu_dlg", "left_page", "motto"})->GetText(); };
+    MakeProfiles({u"Ada"}, 0);
+    ProfileRecord& ada = Prefs().GetProfile();
+    for (int level = 1; level <= ProfileRecord::kLastLevel; ++level)
+        ada.bestScores[level] = 100;
+    HiScoreTable& career = Prefs().GetHiScoreTable(false);
+    for (int row = 0; row < HiScoreEntry::kRows; ++row) {
+        career[row].name.Set(u"Someone");
+        career[row].score = 90000 - row;
+    }
+    const struct {
+        int progress;
+        int adaRow;  // -1: none
+        const char16_t* text;
+        const char16_t* score;
+        const char16_t* place;
+    } cases[] = {{ProfileRecord::kLastLevel, 3, u"motto", nullptr, nullptr},
+                 {ProfileRecord::kDoneProgress, 3, u"done", u"89997", u"4"},
+                 {ProfileRecord::kDoneProgress, -1, u"done, unplaced", u"5900", u"0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progress);
+        ada.progress = c.progress;
+        career[3].name.Set(c.adaRow == 3 ? u"Ada" : u"Someone");
+        menu_->ShowMenuPage();
+        EXPECT_EQ(motto(), c.text);
+        if (c.score) {
+            EXPECT_EQ(app_->GetTextVars()->Get("career_score"), c.score);
+            EXPECT_EQ(app_->GetTextVars()->Get("career_place"), c.place);
+        }
+    }
+}
+
 TEST_F(MainMenuTest, ATakenNameOnAFirstRunSelectsThatProfileRatherThanPlayingUnsaved)
 {
     MakeProfiles({u"Ada", u"Bea"}, 1);

@@ -90,7 +90,8 @@ inline std::string MainMenuUi()
         Button("cancel", 10, 150) + Button("create", 60, 150) +
         R"(<element name="entername_text" type="kcedit" x="10" y="10" width="200" height="30" visible="1"/>)";
     return Dialog("main_menu", R"(width="1024" height="768")",
-                  BookPage("main_menu_dlg", "1", Picture("girl_photo") + Button("url_btn", 10, 10) + Picture("greeting"),
+                  BookPage("main_menu_dlg", "1", Picture("girl_photo") + Button("url_btn", 10, 10) + Picture("greeting") +
+                                                    Picture("motto"),
                            menuButtons + Picture("copyright")) +
                       Button("profile_open", 0, 740) + Button("profile_close", 50, 740) +
                       BookPage("select_profile", "0", profileRows, "") +

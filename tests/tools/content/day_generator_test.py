@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The day generator's rules without the game: guests at the bar keep apart from their doubles without changing
-the rest of the day, and a day whose briefing promises what its visits never bring is refused."""
+the rest of the day, what a day's briefing features comes often enough and all day long, and a day whose
+briefing promises what its visits do not hold is refused."""
 
 import os
 import sys
@@ -58,6 +59,52 @@ class DayGeneratorTest(unittest.TestCase):
         spec = day(vips=[], featured=["vip"])
         with self.assertRaises(SystemExit):
             dg.check_featured(cafe(True), 1, spec, dg.visits(cafe(True), 1, spec))
+
+    def test_a_featured_thing_comes_all_day(self):
+        # A product and a guest of the bar that the draw brings rarely: each comes at least three times, in both
+        # halves of the day, and nothing else of the day changes.
+        rare = dict(menu={"0100": 40, "0200": 40, "0300": 1}, guests=["student"] * 20 + ["clerk"] * 20 + ["tourist"],
+                    vips=[])
+        middle = dg.day_middle(dg.visits(cafe(False), 1, day(**rare)))
+
+        def spread(thing, visits):
+            times = [visits[i][0] for i in dg.featured_visits(thing, visits)]
+            return len(times) >= dg.FEATURED_VISITS and min(times) <= middle < max(times)
+
+        for featured in (["0300"], ["tourist"], ["0300", "tourist"]):
+            with self.subTest(featured=featured):
+                plain = dg.visits(cafe(False), 1, day(**rare))
+                spec = day(featured=featured, **rare)
+                promoted = dg.visits(cafe(False), 1, spec)
+                dg.check_featured(cafe(False), 1, spec, promoted)
+                for thing in featured:
+                    self.assertFalse(spread(thing, plain), thing)
+                    self.assertTrue(spread(thing, promoted), thing)
+                # The same visits at the same times; only those promoted order or look otherwise.
+                self.assertEqual([v[:2] for v in plain], [v[:2] for v in promoted])
+                self.assertLessEqual(sum(1 for a, b in zip(plain, promoted) if a != b),
+                                     dg.FEATURED_VISITS * len(featured))
+        # A VIP visit is left as drawn; a thing the day cannot bring is refused.
+        promoted = dg.visits(cafe(False), 1, day(menu=rare["menu"], featured=["0300"]))
+        self.assertTrue(all(v[2] == ["granny"] and "0300" not in v[3] for v in promoted if v[4]))
+        for featured in (["0700"], ["artist"]):
+            spec = day(featured=featured)
+            with self.assertRaises(SystemExit):
+                dg.check_featured(cafe(False), 1, spec, dg.visits(cafe(False), 1, spec))
+
+    def test_promises_against_the_days_around(self):
+        days = {1: day(second=0.0, rounds=0.0, tidiness=1.0), 2: day(second=0.6, rounds=0.6, tidiness=1.2),
+                3: day(second=0.0, rounds=0.0, tidiness=1.0)}
+        for level, featured, refused in ((2, "pairs", False), (3, "pairs", True), (1, "pairs", True),
+                                         (2, "messy", False), (3, "messy", True)):
+            with self.subTest(level=level, featured=featured):
+                spec = dict(days[level], featured=[featured])
+                visits = dg.visits(cafe(False), level, spec)
+                if refused:
+                    with self.assertRaises(SystemExit):
+                        dg.check_featured(cafe(False), level, spec, visits, days)
+                else:
+                    dg.check_featured(cafe(False), level, spec, visits, days)
 
 
 if __name__ == "__main__":

@@ -17,6 +17,9 @@ ANM = TEXT_FIT = None
 UI = """<root>
   <texture id="btn" file="ui/btn.png"/>
   <texture id="Big" file="UI/Big.png"/>
+  <texture id="lonely" file="ui/lonely.png"/>
+  <texture id="briefing_07" file="ui/day.png"/>
+  <texture id="day_scene" file="ui/day.png"/>
   <font name="button" type="System" face="DejaVu Sans" size="18" bold="1"/>
   <font name="text" type="System" face="DejaVu Sans" size="16" bold="0"/>
   <cursors mode="normal" image="btn" hot_spot_x="0" hot_spot_y="0"/>
@@ -87,7 +90,8 @@ EFFECTS = """<effects>
 """
 CFG = """<root>
   <music><stream name="level1"><track path="music/gone.ogg"/></stream></music>
-  <sounds><sound name="click" group="ui" path="snd/click.wav" loop="false"/></sounds>
+  <sounds><sound name="click" group="ui" path="snd/click.wav" loop="false"/>
+    <sound name="hum" group="game" path="snd/click.wav" loop="false"/></sounds>
   <level valBonusCoin3="1e3"/>
   <workers><worker name="cook" work_time="1" product="0100" product_type="0100"/></workers>
   <clients><client name="a" idle_stop_frame="0" idle_restart_time_min="1" idle_restart_time_max="2"
@@ -197,6 +201,22 @@ image
 frame 0 0 0 0 -3 -3
 """
 
+# A wash's wiping, played once on a part left shown, that ends on a picture; the money a guest leaves, which fades
+# to nothing.
+CLEANING_TEXT = """record cleaningactivation
+image tex/marks.png
+mode forward
+fps 12
+frame 4 0 4 4 0 0
+"""
+MONEY_TEXT = """record client_moneyactivation
+image tex/marks.png
+mode forward
+fps 12
+frame 4 0 4 4 0 0
+frame 0 0 0 0 -3 -3
+"""
+
 
 def png(width, height, opaque):
     """An RGBA picture, transparent but for the opaque (x, y) pixels."""
@@ -232,14 +252,15 @@ class LintContentTest(unittest.TestCase):
         files = {"cfg/ui.xml": UI, "cfg/loc.xml": LOC, "cfg/effect.xml": EFFECTS, "cfg/cfg.xml": CFG,
                  "cfg/scene.xml": SCENE, "cfg/scene_spare.xml": SPARE_SCENE, "cfg/l001.xml": LEVEL,
                  "cfg/l002.xml": LEVEL.replace("cfg/scene.xml", "cfg/scene_gone.xml"),
-                 "cfg/comix.xml": COMIX, "ui/btn.png": "", "UI/Big.png": "",
+                 "cfg/comix.xml": COMIX, "ui/btn.png": "", "UI/Big.png": "", "ui/lonely.png": "", "ui/day.png": "",
                  "snd/click.wav": "", "tex/marks.png": MARKS, "tex/marks_copy.png": MARKS}
         for path, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
             with open(os.path.join(root, path), "wb") as f:
                 f.write(text if isinstance(text, bytes) else text.encode("utf-8"))
         os.makedirs(os.path.join(root, "anm"))
-        for part, text in (("checkmark", ANM_TEXT), ("status_production", PRODUCTION_TEXT)):
+        for part, text in (("checkmark", ANM_TEXT), ("status_production", PRODUCTION_TEXT),
+                           ("cleaning", CLEANING_TEXT), ("client_money", MONEY_TEXT)):
             with open(os.path.join(root, part + ".txt"), "w") as f:
                 f.write(text)
             subprocess.run([ANM, "build", os.path.join(root, part + ".txt"), os.path.join(root, "anm/%s.anm" % part)],
@@ -269,6 +290,17 @@ class LintContentTest(unittest.TestCase):
                             "texture btn_missing not declared", "texture id pages_f missing", "no cursor for mode text",
                             "music stream main_menu missing", "file music/gone.ogg does not exist",
                             "sound client_spawn missing", "sound click: in-play sounds belong in group game")
+
+    def test_everything_is_asked_for(self):
+        # A picture nothing can show and a sound nothing plays; a day's picture (a name the code composes) and the
+        # scene it shows (an alias's picture) are asked for, and so is a sound the code plays.
+        self.assertReported("texture lonely (ui/lonely.png): nothing asks for it", "sound hum: nothing plays it")
+        for asked in ("texture briefing_07 (", "texture day_scene (", "sound click: nothing"):
+            self.assertNotIn(asked, self.report)
+
+    def test_played_once_ends_on_nothing(self):
+        self.assertReported("anm/cleaning.anm: record cleaningactivation is played once and its part stays shown")
+        self.assertNotIn("client_moneyactivation", self.report)
 
     def test_texts(self):
         self.assertReported("loc id no_such_text missing", "loc id currency missing",
