@@ -94,26 +94,50 @@ function(quillory_library name)
 endfunction()
 
 # quillory_test_code(<target>)
-# A target of test code (test programs, their doubles and helpers) compiles for speed of building: -Og keeps the
+# A target of test code (test programs and their helpers) compiles for speed of building: -Og keeps the
 # cases quick to run (a plain -O0 doubles the time of the pixel tests) at a third less compiling than -O2, and the
 # line tables are all a failure's stack needs. The code under test keeps the tree's own level.
 function(quillory_test_code target)
   target_compile_options(${target} PRIVATE -Og -g1)
+  # The undefined-behaviour sanitizer's check of dynamic types costs a quarter of the compile of test code (the
+  # test framework's classes), for casts the tests do not make; the code under test keeps it.
+  if(QUILLORY_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
+  endif()
 endfunction()
 
-# quillory_tests(<label> [SHARDS <n>] [DEPS <libs>...] [EXCLUDE <folders>...] [TSAN_FILTER <gtest filter>])
+# quillory_tests(<label> [SHARDS <n>] [DEPS <libs>...] [EXCLUDE <folders>...] [TSAN_SOURCES <sources>...])
 # One GoogleTest program from every .cpp below the calling folder but the EXCLUDE folders (relative to it: helper
 # programs the tests start), run by CTest as <n> shards (default 1): each
 # shard is one process running every n-th case, as <label>.shard_<i>_of_<n>. A failing shard names its failing
 # cases in its output; one case runs alone with the program's --gtest_filter=Suite.Case.
-# TSAN_FILTER: in the ThreadSanitizer tree the program runs only the cases of the filter, those whose code runs on
-# several threads; the sanitizer finds nothing in the rest, which the other two trees run, at ten times their cost.
+# TSAN_SOURCES (relative to the folder): the sources whose cases start threads, and the helpers they need. In the
+# ThreadSanitizer tree the program is made of these alone and its shards carry the label "threads" (the sanitizer finds nothing in the
+# other cases, which the other trees run, at ten times their cost); a program without them is not built there.
+# In the ordinary tree the test main fails a case that starts a thread from a source not listed.
 function(quillory_tests label)
-  cmake_parse_arguments(ARG "" "SHARDS;TSAN_FILTER" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;EXCLUDE;TSAN_SOURCES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(folder IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
   endforeach()
+  set(threaded "")
+  foreach(source IN LISTS ARG_TSAN_SOURCES)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE full)
+    if(NOT full IN_LIST sources)
+      message(FATAL_ERROR "quillory_tests(${label}): TSAN_SOURCES names ${source}, which is not one of its sources")
+    endif()
+    cmake_path(RELATIVE_PATH full BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+    list(APPEND threaded ${relative})
+  endforeach()
+  set(labels ${label})
+  if(QUILLORY_TSAN)
+    if(NOT ARG_TSAN_SOURCES)
+      return()
+    endif()
+    list(TRANSFORM threaded PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+    list(APPEND labels threads)
+  endif()
   if(NOT sources)
     return()
   endif()
@@ -125,17 +149,16 @@ function(quillory_tests label)
   quillory_target_sources(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillory_test_support GTest::gmock GTest::gtest)
   quillory_test_code(${target})
-  set(environment)
-  if(QUILLORY_TSAN AND ARG_TSAN_FILTER)
-    set(environment ENVIRONMENT "GTEST_FILTER=${ARG_TSAN_FILTER}")
-  endif()
-  quillory_add_shards(${label} LABEL ${label} SHARDS ${ARG_SHARDS} COMMAND ${target} --gtest_brief=1 ${environment})
+  string(JOIN ":" threaded_list ${threaded})
+  quillory_add_shards(${label} LABELS ${labels} SHARDS ${ARG_SHARDS} COMMAND ${target} --gtest_brief=1
+                      ENVIRONMENT "QUILLORY_TSAN_SOURCES=${threaded_list}")
 endfunction()
 
-# quillory_add_shards(<name> LABEL <label> SHARDS <n> COMMAND <program> <arguments>... [ENVIRONMENT <var=value>...])
+# quillory_add_shards(<name> LABELS <labels>... SHARDS <n> COMMAND <program> <arguments>...
+#                     [ENVIRONMENT <var=value>...])
 # The tests <name>.shard_<i>_of_<n>, each running the GoogleTest program on every n-th case.
 function(quillory_add_shards name)
-  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "COMMAND;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LABELS;COMMAND;ENVIRONMENT" ${ARGN})
   set(count ${ARG_SHARDS})
   math(EXPR last "${count} - 1")
   foreach(index RANGE ${last})
@@ -143,7 +166,7 @@ function(quillory_add_shards name)
     add_test(NAME ${test} COMMAND ${ARG_COMMAND})
     set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${index};${ARG_ENVIRONMENT}"
-      LABELS ${ARG_LABEL} TIMEOUT 600)
+      LABELS "${ARG_LABELS}" TIMEOUT 600)
   endforeach()
 endfunction()
 
@@ -159,7 +182,7 @@ function(quillory_scalar_run label)
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
-  quillory_add_shards(${label}.scalar_level LABEL ${label} SHARDS ${ARG_SHARDS}
+  quillory_add_shards(${label}.scalar_level LABELS ${label} SHARDS ${ARG_SHARDS}
                       COMMAND ${label}_tests --gtest_brief=1 ENVIRONMENT QUILLORY_SIMD=scalar)
 endfunction()
 

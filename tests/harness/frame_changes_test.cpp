@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cafe/board/kc_board_game3.h"
 #include "engine/app/kc_engine.h"
 #include "framework/draw/draw_list.h"
 #include "framework/draw/graphics.h"

@@ -4,10 +4,12 @@
 // code under test writes to the user's folders kept in a temporary folder removed at the end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/thread_watch.h"
 
 namespace {
 
@@ -29,5 +31,16 @@ int main(int argc, char** argv) {
     const testing_support::TempDir home;
     makeHeadless(home);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // The listeners own it.
+    testing_support::ThreadWatch* watch = testing_support::ThreadWatch::FromEnvironment();
+    if (watch)
+        testing::UnitTest::GetInstance()->listeners().Append(watch);
+    const int status = RUN_ALL_TESTS();
+    if (!watch || watch->Strays().empty())
+        return status;
+    std::fprintf(stderr, "These cases start threads, but their sources are not among the TSAN_SOURCES of their "
+                         "program's CMakeLists.txt, so ThreadSanitizer never runs them:\n");
+    for (const std::string& stray : watch->Strays())
+        std::fprintf(stderr, "  %s\n", stray.c_str());
+    return 1;
 }
