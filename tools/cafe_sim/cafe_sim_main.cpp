@@ -1,10 +1,15 @@
 // cafe_sim: plays one café level headless from a content folder, with a script of clicks or the greedy bot, and
-// prints what happened and the result. See Usage below.
+// prints what happened and the result; or many, one after another in one process (--batch). See Usage below.
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/comix/kc_comix.h"
@@ -25,6 +30,7 @@ constexpr int kDefaultMaxSteps = 360000;
 constexpr const char* kUsage = R"(usage: cafe_sim LEVEL --content DIR --seed N [--script FILE | --bot | --player STYLE]
                 [--survival] [--hard] [--max-steps N] [--quiet]
        cafe_sim LEVEL --content DIR --seed N --comix NAME [--max-steps N] [--quiet]
+       cafe_sim --batch FILE [--content DIR] [OPTION...]
 
 Plays café level LEVEL (cfg/lNNN.xml, or cfg/eNNN.xml with --survival) from the content folder DIR headless,
 in steps of 10 ms, with every random number drawn from a generator seeded with N. Prints the trace of the
@@ -60,10 +66,18 @@ Without --script or --bot nobody clicks.
                  cutscene that is not NAME is skipped by its button, as in play
   --max-steps N  give up after N updates (default 360000, one hour of game time)
   --quiet        print the result line only
+  --batch FILE   plays the runs listed in FILE ('-' for standard input) one after another in this process, each
+                 as it would play alone (the next run's start and load then cost a fraction of a process's): a
+                 run a line, the arguments of its command line separated by spaces ('#' starts a comment), the
+                 options given beside --batch before them. Each run prints what it would print alone, then
+                   end status=S
+                 with the exit status it would have ended with (its errors go to standard error as alone). The
+                 output is flushed after every run, so a program can hand in the runs one by one through a pipe.
 
 Exit status: 0 the level ended (the cutscene played to its end and its button ended it); 2 bad arguments;
 3 the content folder, its configuration, the level, the script or the cutscene could not be read; 4 the level
-(the cutscene) did not end within the steps allowed.
+(the cutscene) did not end within the steps allowed. With --batch: 0 once every line is read, 2 when FILE
+cannot be read.
 )";
 
 // Ends the process once everything is printed. The harness is not taken down: its teardown (the board's items,
@@ -202,20 +216,16 @@ int WatchCutscene(CafeHarness& harness, const Options& options)
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Plays one run (see Usage) and gives its exit status. A run alone ends the process as soon as it is done, without
+// taking the harness down: its teardown (the board's items, the dialogs, the engine) costs a fiftieth of a short
+// day's whole play, and the system takes it all back at once. A run of a batch takes it down for the next one.
+int Play(const Options& options, bool alone)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-    }
-    Options options;
-    if (const std::string error = ParseArguments(argc, argv, options); !error.empty())
-        return Fail(kExitBadArguments, error);
-
+    const auto done = [alone](int status) {
+        if (alone)
+            Finish(status);
+        return status;
+    };
     CafeScript script;
     if (!options.script.empty()) {
         std::string error;
@@ -229,12 +239,12 @@ int main(int argc, char** argv)
     else
         harness.SetTraceEcho([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     if (!harness.IsReady())
-        Finish(Fail(kExitNoContent, harness.GetError()));
+        return done(Fail(kExitNoContent, harness.GetError()));
     harness.WatchCutscene(options.comix);
     if (!harness.Load(options.level, options.survival, options.hard))
-        Finish(Fail(kExitNoContent, harness.GetError()));
+        return done(Fail(kExitNoContent, harness.GetError()));
     if (!options.comix.empty())
-        Finish(WatchCutscene(harness, options));
+        return done(WatchCutscene(harness, options));
 
     bool ended = false;
     if (options.bot) {
@@ -260,6 +270,67 @@ int main(int argc, char** argv)
     }
     std::fflush(stdout);
     if (!ended)
-        Finish(Fail(kExitNotEnded, "the level did not end within " + std::to_string(options.maxSteps) + " steps"));
-    Finish(0);
+        return done(Fail(kExitNotEnded, "the level did not end within " + std::to_string(options.maxSteps) + " steps"));
+    return done(0);
+}
+
+// The runs of --batch FILE, each line's arguments after the command line's others (args, without --batch).
+int PlayBatch(const std::string& file, const std::vector<std::string>& args)
+{
+    std::ifstream opened;
+    if (file != "-") {
+        opened.open(file);
+        if (!opened)
+            return Fail(kExitBadArguments, "--batch: cannot read " + file);
+    }
+    std::istream& in = file == "-" ? std::cin : opened;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> words = args;
+        std::istringstream split(line.substr(0, line.find('#')));
+        const std::size_t given = words.size();
+        for (std::string word; split >> word;)
+            words.push_back(std::move(word));
+        if (words.size() == given)
+            continue;
+        // The parser reads a command line: the program's name, then the words.
+        std::vector<char*> argv{const_cast<char*>("cafe_sim")};
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        Options options;
+        const std::string error = ParseArguments(static_cast<int>(argv.size()), argv.data(), options);
+        const int status = error.empty() ? Play(options, false) : Fail(kExitBadArguments, error);
+        std::fflush(stderr);
+        std::printf("end status=%d\n", status);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* batch = nullptr;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--batch") {
+            if (i + 1 >= argc)
+                return Fail(kExitBadArguments, "--batch needs a file, or - for standard input");
+            batch = argv[++i];
+            continue;
+        }
+        args.emplace_back(arg);
+    }
+    if (batch)
+        return PlayBatch(batch, args);
+    Options options;
+    if (const std::string error = ParseArguments(argc, argv, options); !error.empty())
+        return Fail(kExitBadArguments, error);
+    return Play(options, true);
 }
