@@ -1,12 +1,9 @@
 // cafe_sim: plays one café level headless from a content folder, with a script of clicks or the greedy bot, and
 // prints what happened and the result; or many, one after another in one process (--batch). See Usage below.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -274,24 +271,41 @@ int Play(const Options& options, bool alone)
     return done(0);
 }
 
-// The runs of --batch FILE, each line's arguments after the command line's others (args, without --batch).
+// Reads a line of the file without its end; false at the end of the file.
+bool ReadLine(std::FILE* file, std::string& line)
+{
+    line.clear();
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, file)) {
+        line += chunk;
+        if (line.back() == '\n') {
+            line.pop_back();
+            return true;
+        }
+    }
+    return !line.empty();
+}
+
+// The runs of --batch FILE, each line's arguments after the command line's others (args, without --batch). Read
+// with the C library's streams: the C++ ones would add their set-up to the start of every run alone.
 int PlayBatch(const std::string& file, const std::vector<std::string>& args)
 {
-    std::ifstream opened;
-    if (file != "-") {
-        opened.open(file);
-        if (!opened)
-            return Fail(kExitBadArguments, "--batch: cannot read " + file);
-    }
-    std::istream& in = file == "-" ? std::cin : opened;
+    std::FILE* in = file == "-" ? stdin : std::fopen(file.c_str(), "r");
+    if (!in)
+        return Fail(kExitBadArguments, "--batch: cannot read " + file);
     std::string line;
-    while (std::getline(in, line)) {
+    while (ReadLine(in, line)) {
         std::vector<std::string> words = args;
-        std::istringstream split(line.substr(0, line.find('#')));
-        const std::size_t given = words.size();
-        for (std::string word; split >> word;)
-            words.push_back(std::move(word));
-        if (words.size() == given)
+        const std::string_view runLine = std::string_view(line).substr(0, line.find('#'));
+        for (std::size_t at = 0; at < runLine.size();) {
+            const std::size_t start = runLine.find_first_not_of(" \t\r", at);
+            if (start == std::string_view::npos)
+                break;
+            const std::size_t end = std::min(runLine.find_first_of(" \t\r", start), runLine.size());
+            words.emplace_back(runLine.substr(start, end - start));
+            at = end;
+        }
+        if (words.size() == args.size())
             continue;
         // The parser reads a command line: the program's name, then the words.
         std::vector<char*> argv{const_cast<char*>("cafe_sim")};
@@ -304,6 +318,8 @@ int PlayBatch(const std::string& file, const std::vector<std::string>& args)
         std::printf("end status=%d\n", status);
         std::fflush(stdout);
     }
+    if (in != stdin)
+        std::fclose(in);
     return 0;
 }
 
