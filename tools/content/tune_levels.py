@@ -9,7 +9,8 @@ the goals from it.
 Every career level cfg/lNNN.xml of the pack (or those named by --levels) is played by the skilled and the casual
 player and once more by the skilled player in hard mode, over the tuning seeds (--seeds, a range A-B or a count N
 for 1-N; default 1-5) and, when given, over held-out seeds (--held-out) that the tuning never looks at; every
-survival café cfg/eNNN.xml (or those named by --survival; "none" for none) likewise, without hard mode.
+survival café cfg/eNNN.xml (or those named by --survival; "none" for none) likewise, without hard mode. The plays
+run in --jobs processes of CAFE_SIM (cafe_sim --batch -), each playing one after another.
 
 The marks of a day, on the tuning seeds and on the held-out seeds each: the casual player reaches the goal on at
 least 95 % of the seeds, the skilled player the expert goal on at least 95 %, the casual player the expert goal on
