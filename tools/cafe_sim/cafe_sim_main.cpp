@@ -213,9 +213,8 @@ int WatchCutscene(CafeHarness& harness, const Options& options)
     return 0;
 }
 
-// Plays one run (see Usage) and gives its exit status. A run alone ends the process as soon as it is done, without
-// taking the harness down: its teardown (the board's items, the dialogs, the engine) costs a fiftieth of a short
-// day's whole play, and the system takes it all back at once. A run of a batch takes it down for the next one.
+// Plays one run (see Usage) and gives its exit status. A run alone ends the process as soon as it is done (Finish,
+// its harness left standing); a run of a batch takes its harness down for the next one.
 int Play(const Options& options, bool alone)
 {
     const auto done = [alone](int status) {
@@ -278,7 +277,7 @@ bool ReadLine(std::FILE* file, std::string& line)
     char chunk[256];
     while (std::fgets(chunk, sizeof chunk, file)) {
         line += chunk;
-        if (line.back() == '\n') {
+        if (!line.empty() && line.back() == '\n') {
             line.pop_back();
             return true;
         }
