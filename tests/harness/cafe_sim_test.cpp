@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ TEST(CafeSimTest, BadArgumentsAreRefusedWithTheReason)
         {{"2", "--content", content, "--seed", "1", "--player", "expert"}, "--player needs"},
         {{"2", "--content", content, "--seed", "1", "--max-steps", "0"}, "--max-steps needs"},
         {{"2", "--content", content, "--seed", "1", "--fast"}, "unknown option --fast"},
+        {{"--batch"}, "--batch needs a file"},
+        {{"--batch", scratch.file("none.txt"), "--content", content}, "--batch: cannot read"},
     };
     for (const auto& c : cases) {
         const tooltest::RunResult run = RunTool("cafe_sim", scratch, c.args);
@@ -85,6 +88,51 @@ TEST(CafeSimTest, ALevelThatDoesNotEndInTimeSaysSo)
     EXPECT_NE(run.out.find("     0     0.00 pick client_place01\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("result level=2 money=0"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("steps=50\n"), std::string::npos) << run.out;
+}
+
+// --batch: every run of the list prints what it prints alone and ends with its status, whatever ran before it in
+// the process (a run that failed, another day, the same run again); comments and blank lines are no runs.
+TEST(CafeSimTest, ABatchPlaysEachRunAsItWouldPlayAlone)
+{
+    testing_support::TempDir scratch;
+    CafeFixture fixture;
+    scratch.write("clicks.txt", "0 pick client_place01\n");
+    const std::vector<std::string> runs = {
+        "2 --seed 3 --player skilled",
+        "3 --seed 5 --bot",
+        "8 --seed 1",
+        "2 --seed 1 --fast",
+        "2 --seed 3 --script " + scratch.file("clicks.txt") + " --max-steps 50",
+        "4 --seed 2 --player casual --quiet",
+        "2 --seed 3 --player skilled",
+    };
+    std::string list = "# the fixture's days\n\n";
+    for (const std::string& run : runs)
+        list += run + (run == runs[1] ? "  # the greedy player\n" : "\n");
+    scratch.write("runs.txt", list);
+    const tooltest::RunResult batch =
+        RunTool("cafe_sim", scratch, {"--batch", scratch.file("runs.txt"), "--content", fixture.Path()});
+    ASSERT_EQ(batch.status, 0) << batch.err;
+
+    std::istringstream out(batch.out);
+    for (const std::string& run : runs) {
+        std::vector<std::string> args;
+        std::istringstream words(run);
+        for (std::string word; words >> word;)
+            args.push_back(word);
+        args.insert(args.end(), {"--content", fixture.Path()});
+        const tooltest::RunResult alone = RunTool("cafe_sim", scratch, args);
+        std::string printed;
+        std::string line;
+        while (std::getline(out, line) && line.rfind("end status=", 0) != 0)
+            printed += line + "\n";
+        EXPECT_EQ(line, "end status=" + std::to_string(alone.status)) << run;
+        EXPECT_EQ(printed, alone.out) << run;
+    }
+    std::string rest;
+    EXPECT_FALSE(std::getline(out, rest)) << "more output than runs: " << rest;
+    for (const char* error : {"cfg/l008.xml", "unknown option --fast", "did not end within 50 steps"})
+        EXPECT_NE(batch.err.find(error), std::string::npos) << error;
 }
 
 // --comix: a start cutscene, or any other played as a finish cutscene, watched to its end with the counts of what

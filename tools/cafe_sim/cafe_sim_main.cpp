@@ -1,10 +1,12 @@
 // cafe_sim: plays one café level headless from a content folder, with a script of clicks or the greedy bot, and
-// prints what happened and the result. See Usage below.
+// prints what happened and the result; or many, one after another in one process (--batch). See Usage below.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/comix/kc_comix.h"
@@ -25,6 +27,7 @@ constexpr int kDefaultMaxSteps = 360000;
 constexpr const char* kUsage = R"(usage: cafe_sim LEVEL --content DIR --seed N [--script FILE | --bot | --player STYLE]
                 [--survival] [--hard] [--max-steps N] [--quiet]
        cafe_sim LEVEL --content DIR --seed N --comix NAME [--max-steps N] [--quiet]
+       cafe_sim --batch FILE [--content DIR] [OPTION...]
 
 Plays café level LEVEL (cfg/lNNN.xml, or cfg/eNNN.xml with --survival) from the content folder DIR headless,
 in steps of 10 ms, with every random number drawn from a generator seeded with N. Prints the trace of the
@@ -60,10 +63,18 @@ Without --script or --bot nobody clicks.
                  cutscene that is not NAME is skipped by its button, as in play
   --max-steps N  give up after N updates (default 360000, one hour of game time)
   --quiet        print the result line only
+  --batch FILE   plays the runs listed in FILE ('-' for standard input) one after another in this process, each
+                 as it would play alone (the next run's start and load then cost a fraction of a process's): a
+                 run a line, the arguments of its command line separated by spaces ('#' starts a comment), the
+                 options given beside --batch before them. Each run prints what it would print alone, then
+                   end status=S
+                 with the exit status it would have ended with (its errors go to standard error as alone). The
+                 output is flushed after every run, so a program can hand in the runs one by one through a pipe.
 
 Exit status: 0 the level ended (the cutscene played to its end and its button ended it); 2 bad arguments;
 3 the content folder, its configuration, the level, the script or the cutscene could not be read; 4 the level
-(the cutscene) did not end within the steps allowed.
+(the cutscene) did not end within the steps allowed. With --batch: 0 once every line is read, 2 when FILE
+cannot be read.
 )";
 
 // Ends the process once everything is printed. The harness is not taken down: its teardown (the board's items,
@@ -202,20 +213,15 @@ int WatchCutscene(CafeHarness& harness, const Options& options)
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Plays one run (see Usage) and gives its exit status. A run alone ends the process as soon as it is done (Finish,
+// its harness left standing); a run of a batch takes its harness down for the next one.
+int Play(const Options& options, bool alone)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-    }
-    Options options;
-    if (const std::string error = ParseArguments(argc, argv, options); !error.empty())
-        return Fail(kExitBadArguments, error);
-
+    const auto done = [alone](int status) {
+        if (alone)
+            Finish(status);
+        return status;
+    };
     CafeScript script;
     if (!options.script.empty()) {
         std::string error;
@@ -229,12 +235,12 @@ int main(int argc, char** argv)
     else
         harness.SetTraceEcho([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     if (!harness.IsReady())
-        Finish(Fail(kExitNoContent, harness.GetError()));
+        return done(Fail(kExitNoContent, harness.GetError()));
     harness.WatchCutscene(options.comix);
     if (!harness.Load(options.level, options.survival, options.hard))
-        Finish(Fail(kExitNoContent, harness.GetError()));
+        return done(Fail(kExitNoContent, harness.GetError()));
     if (!options.comix.empty())
-        Finish(WatchCutscene(harness, options));
+        return done(WatchCutscene(harness, options));
 
     bool ended = false;
     if (options.bot) {
@@ -260,6 +266,86 @@ int main(int argc, char** argv)
     }
     std::fflush(stdout);
     if (!ended)
-        Finish(Fail(kExitNotEnded, "the level did not end within " + std::to_string(options.maxSteps) + " steps"));
-    Finish(0);
+        return done(Fail(kExitNotEnded, "the level did not end within " + std::to_string(options.maxSteps) + " steps"));
+    return done(0);
+}
+
+// Reads a line of the file without its end; false at the end of the file.
+bool ReadLine(std::FILE* file, std::string& line)
+{
+    line.clear();
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, file)) {
+        line += chunk;
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+            return true;
+        }
+    }
+    return !line.empty();
+}
+
+// The runs of --batch FILE, each line's arguments after the command line's others (args, without --batch). Read
+// with the C library's streams: the C++ ones would add their set-up to the start of every run alone.
+int PlayBatch(const std::string& file, const std::vector<std::string>& args)
+{
+    std::FILE* in = file == "-" ? stdin : std::fopen(file.c_str(), "r");
+    if (!in)
+        return Fail(kExitBadArguments, "--batch: cannot read " + file);
+    std::string line;
+    while (ReadLine(in, line)) {
+        std::vector<std::string> words = args;
+        const std::string_view runLine = std::string_view(line).substr(0, line.find('#'));
+        for (std::size_t at = 0; at < runLine.size();) {
+            const std::size_t start = runLine.find_first_not_of(" \t\r", at);
+            if (start == std::string_view::npos)
+                break;
+            const std::size_t end = std::min(runLine.find_first_of(" \t\r", start), runLine.size());
+            words.emplace_back(runLine.substr(start, end - start));
+            at = end;
+        }
+        if (words.size() == args.size())
+            continue;
+        // The parser reads a command line: the program's name, then the words.
+        std::vector<char*> argv{const_cast<char*>("cafe_sim")};
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        Options options;
+        const std::string error = ParseArguments(static_cast<int>(argv.size()), argv.data(), options);
+        const int status = error.empty() ? Play(options, false) : Fail(kExitBadArguments, error);
+        std::fflush(stderr);
+        std::printf("end status=%d\n", status);
+        std::fflush(stdout);
+    }
+    if (in != stdin)
+        std::fclose(in);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* batch = nullptr;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--batch") {
+            if (i + 1 >= argc)
+                return Fail(kExitBadArguments, "--batch needs a file, or - for standard input");
+            batch = argv[++i];
+            continue;
+        }
+        args.emplace_back(arg);
+    }
+    if (batch)
+        return PlayBatch(batch, args);
+    Options options;
+    if (const std::string error = ParseArguments(argc, argv, options); !error.empty())
+        return Fail(kExitBadArguments, error);
+    return Play(options, true);
 }

@@ -9,7 +9,8 @@ the goals from it.
 Every career level cfg/lNNN.xml of the pack (or those named by --levels) is played by the skilled and the casual
 player and once more by the skilled player in hard mode, over the tuning seeds (--seeds, a range A-B or a count N
 for 1-N; default 1-5) and, when given, over held-out seeds (--held-out) that the tuning never looks at; every
-survival café cfg/eNNN.xml (or those named by --survival; "none" for none) likewise, without hard mode.
+survival café cfg/eNNN.xml (or those named by --survival; "none" for none) likewise, without hard mode. The plays
+run in --jobs processes of CAFE_SIM (cafe_sim --batch -), each playing one after another.
 
 The marks of a day, on the tuning seeds and on the held-out seeds each: the casual player reaches the goal on at
 least 95 % of the seeds, the skilled player the expert goal on at least 95 %, the casual player the expert goal on
@@ -45,6 +46,8 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
+import threading
 import xml.etree.ElementTree as ET
 
 BOTS = ["skilled", "casual"]
@@ -86,19 +89,76 @@ def seed_list(text, name):
     return parse_range(text, name)
 
 
-def run(sim, content, level, survival, bot, seed):
+class Sims:
+    """The cafe_sim processes of a run, one for each thread that plays: each plays the runs handed to it one after
+    another (cafe_sim --batch -), so that only its first run pays for the start of a process."""
+
+    def __init__(self, sim, content):
+        self.sim, self.content = sim, content
+        self.mine = threading.local()
+        self.lock = threading.Lock()
+        self.processes = []
+
+    def play(self, args):
+        """One run of cafe_sim with these arguments (the content's left out): its output, its exit status and what
+        it wrote on standard error."""
+        process = getattr(self.mine, "process", None)
+        if process is None:
+            # A file, not a pipe, takes standard error: nobody has to read it while the runs go on. It is read
+            # where it stands (pread), never by moving the offset the process writes at.
+            errors = tempfile.TemporaryFile()
+            process = subprocess.Popen([self.sim, "--batch", "-", "--content", self.content], stdin=subprocess.PIPE,
+                                       stdout=subprocess.PIPE, stderr=errors, text=True)
+            process.errors = errors
+            self.mine.process = process
+            with self.lock:
+                self.processes.append(process)
+        start = os.fstat(process.errors.fileno()).st_size
+        out, status = [], None
+        try:
+            process.stdin.write(" ".join(args) + "\n")
+            process.stdin.flush()
+            while True:
+                line = process.stdout.readline()
+                if not line:
+                    break
+                if line.startswith("end status="):
+                    status = int(line[len("end status="):])
+                    break
+                out.append(line)
+        except BrokenPipeError:
+            pass
+        if status is None:
+            # The process ended in the middle of the run: the next run starts another.
+            status = process.wait()
+            self.mine.process = None
+        end = os.fstat(process.errors.fileno()).st_size
+        return "".join(out), status, os.pread(process.errors.fileno(), end - start, start).decode(errors="replace")
+
+    def close(self):
+        """Ends the processes: each ends when its list of runs does."""
+        for process in self.processes:
+            try:
+                process.stdin.close()
+            except BrokenPipeError:
+                pass
+            process.wait()
+            process.stdout.close()
+            process.errors.close()
+
+
+def run(sims, level, survival, bot, seed):
     """One play: the money, the result code (career), clients served and lost, the days reached (survival)."""
     hard = bot == HARD
-    args = [sim, str(level), "--content", content, "--seed", str(seed), "--player", "skilled" if hard else bot,
-            "--max-steps", str(MAX_STEPS)]
+    args = [str(level), "--seed", str(seed), "--player", "skilled" if hard else bot, "--max-steps", str(MAX_STEPS)]
     if survival:
         args.append("--survival")
     if hard:
         args.append("--hard")
-    done = subprocess.run(args, capture_output=True, text=True)
-    out = {"money": None, "code": None, "served": 0, "lost": 0, "days": 1, "ended": done.returncode == 0,
+    stdout, status, stderr = sims.play(args)
+    out = {"money": None, "code": None, "served": 0, "lost": 0, "days": 1, "ended": status == 0,
            "seconds": 0.0}
-    for line in done.stdout.splitlines():
+    for line in stdout.splitlines():
         match = RESULT.match(line)
         if match:
             out["money"] = int(match.group(3))
@@ -117,7 +177,7 @@ def run(sim, content, level, survival, bot, seed):
             out["days"] = max(out["days"], int(text.split()[1]))
     if out["money"] is None:
         raise SystemExit("tune_levels: %s gave no result (status %d): %s" %
-                         (" ".join(args), done.returncode, done.stderr.strip()[-400:]))
+                         (" ".join([sims.sim] + args), status, stderr.strip()[-400:]))
     return out
 
 
@@ -331,27 +391,30 @@ def main(argv):
     kept = read_plays(options.plays)
     sums = {name: level_sum(options.content, name) for name in names + survival_names}
     jobs, results = {}, {}
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
-        for name in names + survival_names:
-            survival = name.startswith("e")
-            for bot in BOTS + ([] if survival else [HARD]):
-                for seed in tuning + held:
-                    key = play_key(name, sums[name], bot, seed)
-                    if key in kept:
-                        results[(name, bot, seed)] = kept[key]
-                        continue
-                    jobs[(name, bot, seed)] = pool.submit(run, options.sim, options.content, int(name[1:4]),
-                                                          survival, bot, seed)
-        for count, (key, job) in enumerate(jobs.items(), 1):
-            results[key] = job.result()
-            if options.plays:
-                name, bot, seed = key
-                kept[play_key(name, sums[name], bot, seed)] = results[key]
-            if count % 200 == 0:
-                print("tune_levels: %d of %d plays" % (count, len(jobs)), file=sys.stderr)
-                # A long run that is stopped keeps what it played.
+    sims = Sims(options.sim, options.content)
+    try:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
+            for name in names + survival_names:
+                survival = name.startswith("e")
+                for bot in BOTS + ([] if survival else [HARD]):
+                    for seed in tuning + held:
+                        key = play_key(name, sums[name], bot, seed)
+                        if key in kept:
+                            results[(name, bot, seed)] = kept[key]
+                            continue
+                        jobs[(name, bot, seed)] = pool.submit(run, sims, int(name[1:4]), survival, bot, seed)
+            for count, (key, job) in enumerate(jobs.items(), 1):
+                results[key] = job.result()
                 if options.plays:
-                    write_plays(options.plays[0], kept)
+                    name, bot, seed = key
+                    kept[play_key(name, sums[name], bot, seed)] = results[key]
+                if count % 200 == 0:
+                    print("tune_levels: %d of %d plays" % (count, len(jobs)), file=sys.stderr)
+                    # A long run that is stopped keeps what it played.
+                    if options.plays:
+                        write_plays(options.plays[0], kept)
+    finally:
+        sims.close()
     if options.plays:
         if options.prune:
             kept = {key: play for key, play in kept.items()

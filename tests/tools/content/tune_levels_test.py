@@ -72,10 +72,13 @@ class TuneLevelsTest(unittest.TestCase):
 
     def test_kept_plays_are_not_played_again(self):
         with tempfile.TemporaryDirectory() as tmp:
-            # A stand-in for the game's harness that counts its plays.
-            sim, count = os.path.join(tmp, "sim"), os.path.join(tmp, "count")
+            # A stand-in for the game's harness that plays the runs read on standard input (cafe_sim --batch -)
+            # and counts its plays and its starts.
+            sim, count, starts = (os.path.join(tmp, name) for name in ("sim", "count", "starts"))
             with open(sim, "w") as f:
-                f.write("#!/bin/sh\necho x >> %s\necho 'result level=1 money=500 code=1 steps=100'\n" % count)
+                f.write("#!/bin/sh\necho x >> %s\nwhile read run; do echo x >> %s\n"
+                        "echo 'result level=1 money=500 code=1 steps=100'; echo 'end status=0'; done\n"
+                        % (starts, count))
             os.chmod(sim, stat.S_IRWXU)
             os.makedirs(os.path.join(tmp, "cfg"))
             level = os.path.join(tmp, "cfg", "l001.xml")
@@ -95,6 +98,8 @@ class TuneLevelsTest(unittest.TestCase):
 
             write_level(450)
             self.assertEqual(played("a.json"), 6)  # two seeds, three plays each
+            # One process played them all.
+            self.assertEqual(os.path.getsize(starts) // 2, 1)
             self.assertEqual(played("a.json"), 0)
             # Kept plays are read from every file given and written into the first.
             self.assertEqual(played("b.json", "a.json"), 0)
@@ -112,6 +117,30 @@ class TuneLevelsTest(unittest.TestCase):
                 f.write("[1, 2")
             with self.assertRaises(SystemExit):
                 played("a.json")
+
+    def test_a_run_without_a_result_stops_the_tuning_with_its_error(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            os.makedirs(os.path.join(tmp, "cfg"))
+            with open(os.path.join(tmp, "cfg", "l001.xml"), "w") as f:
+                f.write('<level><params normal="400" expert="450"/></level>')
+            for name, script in (
+                    # One run plays, the next one's process ends in the middle of it.
+                    ("ends", "read run; echo 'result level=1 money=5 code=1 steps=1'; echo 'end status=0'\n"
+                             "read run; echo 'cafe_sim: out of memory' >&2; exit 3\n"),
+                    # The process lives on, but the run gives no result line.
+                    ("fails", "while read run; do echo 'cafe_sim: cfg/l001.xml could not be loaded' >&2; "
+                              "echo 'end status=3'; done\n")):
+                with self.subTest(name=name):
+                    sim = os.path.join(tmp, name)
+                    with open(sim, "w") as f:
+                        f.write("#!/bin/sh\n" + script)
+                    os.chmod(sim, stat.S_IRWXU)
+                    with self.assertRaises(SystemExit) as stopped:
+                        tl.main(["tune_levels", "--sim", sim, "--content", tmp, "--levels", "1", "--seeds", "2",
+                                 "--jobs", "1", "--out", os.path.join(tmp, "report.md")])
+                    self.assertIn("status 3", str(stopped.exception))
+                    self.assertIn("out of memory" if name == "ends" else "could not be loaded",
+                                  str(stopped.exception))
 
 
 if __name__ == "__main__":
