@@ -4,7 +4,8 @@
 # share (the standard library, SDL, GoogleTest) are parsed once a unit instead of once a file. The generated
 # units include the sources by their path from the source root, so that they read the same in every checkout
 # and the compiler cache serves a fresh clone from the builds of another. File-local names (anonymous
-# namespaces, statics) must therefore be unique within a folder.
+# namespaces, statics) must therefore be unique within a folder, and within a whole test program, whose units
+# take its sources across its folders (its files are small, and the test framework's headers cost the most).
 option(QUILLORY_UNITY "Compile the sources of each folder a few at a time as one unit" ON)
 set(QUILLORY_UNITY_BATCH 20 CACHE STRING "The most source files compiled as one unit")
 if(QUILLORY_UNITY)
@@ -13,12 +14,13 @@ if(QUILLORY_UNITY)
   add_compile_options(-Wno-subobject-linkage)
 endif()
 
-# quillory_target_sources(<target> <sources>... [ALONE <sources>...])
-# Adds the sources to the target: grouped into unity units by folder, or one by one without QUILLORY_UNITY.
+# quillory_target_sources(<target> <sources>... [ALONE <sources>...] [WHOLE_TARGET])
+# Adds the sources to the target: grouped into unity units by folder (WHOLE_TARGET: across its folders), or one by
+# one without QUILLORY_UNITY.
 # A source named under ALONE, one with its own compile options or definitions, and every file of a simd/ folder
 # (each builds the shared vector headers for one instruction set, which a unit can do once) is compiled on its own.
 function(quillory_target_sources target)
-  cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE_TARGET" "" "ALONE" ${ARGN})
   set(sources ${ARG_UNPARSED_ARGUMENTS})
   set(alone "")
   foreach(source IN LISTS ARG_ALONE)
@@ -41,7 +43,11 @@ function(quillory_target_sources target)
       target_sources(${target} PRIVATE ${source})
       continue()
     endif()
-    cmake_path(GET relative PARENT_PATH folder)
+    if(ARG_WHOLE_TARGET)
+      set(folder ${target})
+    else()
+      cmake_path(GET relative PARENT_PATH folder)
+    endif()
     string(MAKE_C_IDENTIFIER "${folder}" key)
     list(APPEND folder_${key} ${relative})
     list(APPEND folders ${key})
@@ -146,7 +152,7 @@ function(quillory_tests label)
   endif()
   set(target ${label}_tests)
   add_executable(${target} $<TARGET_OBJECTS:quillory_test_main>)
-  quillory_target_sources(${target} ${sources})
+  quillory_target_sources(${target} ${sources} WHOLE_TARGET)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillory_test_support GTest::gmock GTest::gtest)
   quillory_test_code(${target})
   string(JOIN ":" threaded_list ${threaded})

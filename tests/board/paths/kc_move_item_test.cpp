@@ -33,7 +33,7 @@ TEST(MoveItemTest, OrientationFollowsTheSixteenthSectors)
 }
 
 // A station that says yes or no to the walker, and counts the visits carried out.
-class Station : public KCPickItem {
+class WalkStation : public KCPickItem {
 public:
     using KCPickItem::KCPickItem;
     bool Interact(KCItem*, bool test) override
@@ -64,7 +64,7 @@ public:
 
 // The walker starts at the door; the stove's stand point is joined to the graph by the level, the far shelf's
 // is not joined at all.
-constexpr const char* kScene = R"(<root><objects>
+constexpr const char* kWalkScene = R"(<root><objects>
     <object class="test_walker" name="boss" start_point="door"><part name="body"/></object>
     <object class="test_station" name="stove" rgn="0 0 9 0 9 9"><point owner="boss" direction="r"/></object>
     <object class="test_station" name="oven" pos_x="100" rgn="0 0 9 0 9 9"><point owner="boss" offs_x="100"/></object>
@@ -73,7 +73,7 @@ constexpr const char* kScene = R"(<root><objects>
   <graphs><graph name="boss"><points><point name="door" x="0" y="0"/><point name="hall" x="100" y="0"/></points>
     <edges><edge p1="door" p2="hall"/></edges></graph></graphs></root>)";
 
-constexpr const char* kLevel = R"(<level doc="scene.xml">
+constexpr const char* kWalkLevel = R"(<level doc="scene.xml">
   <objects><object name="boss"/><object name="stove"/><object name="oven"/><object name="shelf"/></objects>
   <graphs><graph name="boss"><edges><edge p1="door" p2="stove"/><edge p1="hall" p2="oven"/></edges></graph></graphs>
 </level>)";
@@ -83,9 +83,9 @@ protected:
     WalkingTest()
     {
         board_.World().ItemClasses().Register<Walker>("test_walker");
-        board_.World().ItemClasses().Register<Station>("test_station");
-        content_.Write("scene.xml", kScene);
-        content_.Write("cfg/l001.xml", kLevel);
+        board_.World().ItemClasses().Register<WalkStation>("test_station");
+        content_.Write("scene.xml", kWalkScene);
+        content_.Write("cfg/l001.xml", kWalkLevel);
         content_.Write("anm/body.anm", anmtest::AnmBytes(itemtest::Record("bodybidle", "loop", 10, 2)));
         auto config = enginetest::ParseXml(R"(<root><perses><pers name="boss" move_speed="100"/></perses></root>)");
         LoadCharacters(XmlSelectNode(config->Node(), "root"));
@@ -99,7 +99,7 @@ protected:
         UnloadCharacters();
     }
 
-    Station* At(const char* name) { return static_cast<Station*>(board_.World().FindPickItem(name)); }
+    WalkStation* At(const char* name) { return static_cast<WalkStation*>(board_.World().FindPickItem(name)); }
     void Step(int n)
     {
         for (int i = 0; i < n; ++i)

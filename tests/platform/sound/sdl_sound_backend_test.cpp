@@ -2,6 +2,7 @@
 #include "platform/sound/sdl_sound_backend.h"
 
 #include "tests/support/ogg_file.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wave_file.h"
 
@@ -31,29 +32,9 @@ namespace {
 
 using plat::SdlSoundBackend;
 using plat::SoundBackend;
+using testing_support::ScopedEnv;
 
 constexpr int kRate = 44100;
-
-// Sets environment variables for the life of the object and puts the old values back after it. SDL reads its
-// driver variables when the audio system starts, so the object must outlive the backend that starts it.
-class ScopedEnv {
-public:
-    ScopedEnv(std::initializer_list<std::pair<const char*, std::string>> values) {
-        for (const auto& [name, value] : values) {
-            const char* old = std::getenv(name);
-            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-            setenv(name, value.c_str(), 1);
-        }
-    }
-    ~ScopedEnv() {
-        for (const auto& [name, value] : saved_) {
-            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 // A stereo (or mono) 16-bit WAVE file of a square wave that swings between +amplitude and -amplitude every 50
 // frames, the same on both sides.

@@ -50,9 +50,9 @@ TEST(SdlSystem, DebugOutputOnlyWhenAskedFor) {
 }
 
 // SDL's video system is started once for the whole test program (sdl_test_environment.cpp).
-class SdlVideo : public testing::Test {};
+class SdlDesktop : public testing::Test {};
 
-TEST_F(SdlVideo, ClipboardCarriesUtf8BothWays) {
+TEST_F(SdlDesktop, ClipboardCarriesUtf8BothWays) {
     plat::SdlClipboard clipboard;
     ASSERT_TRUE(clipboard.setText("Caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x98\x80"));
     EXPECT_EQ(clipboard.text(), "Caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x98\x80");
@@ -65,7 +65,7 @@ TEST_F(SdlVideo, ClipboardCarriesUtf8BothWays) {
     EXPECT_EQ(fake.text(), "x");
 }
 
-TEST_F(SdlVideo, ScreenSaverCanBeHeldOffAndAllowedAgain) {
+TEST_F(SdlDesktop, ScreenSaverCanBeHeldOffAndAllowedAgain) {
     plat::SdlSystem system;
     system.allowScreenSaver(false);
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
