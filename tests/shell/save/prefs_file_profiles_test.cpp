@@ -23,14 +23,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using prefs_test::FileBuilder;
+using prefs_test::NamesOf;
 using prefs_test::PrefsFixture;
 using prefs_test::U16;
-
-std::vector<std::u16string> NamesOf(const std::vector<ProfileRecord>& list) {
-    std::vector<std::u16string> names;
-    for (const ProfileRecord& p : list) names.push_back(p.name.Get());
-    return names;
-}
 
 TEST(PrefsFileProfiles, DeleteMovesTheCurrentProfileAlongAndNeverRevivesTheLast) {
     struct Case {
