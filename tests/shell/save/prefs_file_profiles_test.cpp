@@ -260,6 +260,24 @@ TEST(PrefsFileWriting, AFailedWriteLeavesTheOldFileByteForByte) {
     EXPECT_EQ(next.GetHiScoreTable(true)[row].name.Get(), u"A");
 }
 
+TEST(PrefsFileWriting, ALinkedSaveFileStaysALink) {
+    PrefsFixture f;
+    const std::string real = f.dir.write("elsewhere/real.dat", FileBuilder(0).AddRecord(u"A", 3).bytes());
+    fs::create_symlink(real, f.path);
+    ASSERT_TRUE(f.store.Load());
+    for (const int volume : {11, 12}) {
+        f.store.GetHeader().musicVolume = volume;
+        ASSERT_TRUE(f.store.Save());
+        EXPECT_TRUE(fs::is_symlink(f.path));
+        PrefsFile next;
+        f.Reopen(&next);
+        ASSERT_TRUE(next.Load());
+        EXPECT_EQ(next.GetHeader().musicVolume, volume);
+        EXPECT_EQ(next.GetProfile().name.Get(), u"A");
+    }
+    EXPECT_EQ(testing_support::readWholeFile(real), f.FileBytes());
+}
+
 TEST(PrefsFileWriting, WritesWaitForAnotherHolderOfTheLock) {
     PrefsFixture f;
     ASSERT_TRUE(f.store.Load());
