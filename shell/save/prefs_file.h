@@ -87,6 +87,8 @@ public:
     // Waits until the write SaveInBackground left to its worker is done (the store's end waits for it too): for a
     // way out of the program that does not reach the store's end.
     void WaitForBackgroundSave() { SettleBackgroundSave(); }
+    // Whether a write SaveInBackground left to its worker has not been waited for yet.
+    bool IsSavingInBackground() const { return mBackgroundSave.joinable(); }
     // Sends the volumes (both 0 when muted) and the screen mode to the settings target.
     void ApplySettings();
     // Header defaults (music 30, sound 60, full screen, not muted, no profile), then SetDefaultHiScores.
