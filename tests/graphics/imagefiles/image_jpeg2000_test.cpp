@@ -67,13 +67,6 @@ std::string InJp2(const std::string& jp2, const std::string& stream, uint32_t wi
     return out.substr(0, box) + Be32(8 + uint32_t(stream.size())) + "jp2c" + stream;
 }
 
-// The process's peak resident memory so far, in bytes.
-int64_t PeakResidentBytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return int64_t{usage.ru_maxrss} * 1024;
-}
-
 class Jpeg2000Reader : public testing::Test {
 protected:
     void SetUp() override {
