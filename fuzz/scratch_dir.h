@@ -1,7 +1,10 @@
 #pragma once
 
 // A scratch folder for the fuzz targets whose code under test takes file names: each input is written to a file
-// there first. Created once per process, removed at exit.
+// there first. Created once per process, removed at exit. It lives in memory where the system has a file system
+// in memory (/dev/shm): the targets whose code writes files whole (temporary file, flushes, rename) would
+// otherwise spend nearly all their time waiting for the disk, and run a tenth of the inputs or less. The files
+// behave the same there: names, links, renames and locks are the file system's as anywhere.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,15 +13,15 @@
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 namespace fuzz_support {
 
 class ScratchDir {
 public:
     ScratchDir() {
         std::random_device random;
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("quillory-fuzz-" + std::to_string(random()) + std::to_string(random())))
-                    .string();
+        path_ = (Base() / ("quillory-fuzz-" + std::to_string(random()) + std::to_string(random()))).string();
         std::filesystem::create_directories(path_);
     }
     ~ScratchDir() {
@@ -40,6 +43,13 @@ public:
     std::string File(const std::string& name) const { return path_ + "/" + name; }
 
 private:
+    static std::filesystem::path Base() {
+        const std::filesystem::path memory = "/dev/shm";
+        std::error_code ec;
+        if (std::filesystem::is_directory(memory, ec) && ::access(memory.c_str(), W_OK | X_OK) == 0) return memory;
+        return std::filesystem::temp_directory_path();
+    }
+
     std::string path_;
 };
 

@@ -20,8 +20,9 @@ constexpr std::size_t kMaxPath = 259;
 constexpr std::size_t kMaxName = 127;
 
 // What a café can show, with ample room: the first café's scene has 48 objects with 167 parts, 18 graph points
-// and 19 edges; its busiest day 48 placements and 27 arrivals, its survival 7 stages with 12 arrival templates.
-// A file beyond these is damaged or hostile: every item and arrival costs memory and time in each frame.
+// and 19 edges, its busiest scene 9 pair blocks; its busiest day 48 placements and 27 arrivals, its survival 7 stages
+// with 12 arrival templates. A file beyond these is damaged or hostile: every item, link and arrival costs memory,
+// and many are walked in each frame (an item's pairs on every hover).
 struct CountBound {
     const char* query;
     const char* what;
@@ -30,11 +31,20 @@ struct CountBound {
 constexpr CountBound kSceneBounds[] = {
     {"objects/object", "objects", 256},
     {"objects/object/part", "parts", 4096},
+    {"objects/object/part/exchange_skin", "skin exchanges", 4096},
+    {"objects/object/select_block", "pair blocks", 1024},
+    {"objects/object/picks", "pick links", 1024},
+    {"objects/object/point", "stand points", 1024},
     {".//point", "points", 2048},
     {".//edge", "edges", 4096},
 };
 constexpr CountBound kLevelBounds[] = {
-    {"objects/object", "objects", 256},
+    {"objects//object", "objects", 256},
+    {"stages/stage/object", "stage objects", 1024},
+    {"override_workers/worker", "worker overrides", 256},
+    {"override_clients/client", "client overrides", 256},
+    {"override_clients_hard/client", "hard client overrides", 256},
+    {".//point", "points", 2048},
     {"events_queue/time_point", "arrivals", 2048},
     {".//param", "params", 8192},
     {".//stage", "stages", 256},

@@ -423,6 +423,7 @@ void PlixAppBase::ExitApp(int code) {
     // The workers must not run into the static destructors: the cursor thread ends within a few
     // milliseconds of the flag. A loading thread may be stuck in a hook, so it is not waited for.
     mShuttingDown.store(true, std::memory_order_release);
+    OnExitProcess();
     if (std::this_thread::get_id() != mCursorThreadOwner.load()) {
         WaitForCursorThread();
     }

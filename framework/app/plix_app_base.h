@@ -149,6 +149,9 @@ public:
     virtual void LoadingThreadProc() {}
     virtual void OnLoadingFinished() {}
     virtual void OnShutdownStart() {}
+    // ExitApp is about to end the process where it stands, without Run's return or the application's end: the
+    // last moment to finish what must reach the disk (a save in flight). On the thread that calls ExitApp.
+    virtual void OnExitProcess() {}
     virtual void OnRunEnd() {}
     virtual void OnKeyUp(int key) { (void)key; }
     virtual void OnAppActivated() {}

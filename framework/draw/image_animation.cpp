@@ -1,6 +1,8 @@
 #include "framework/draw/image_animation.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 
 namespace Plix {
 
@@ -37,18 +39,20 @@ void ImageAnimation::SetUp(int count, int beginDelay, int endDelay) {
     if (endDelay > 0) {
         SetFrameDelay(frameCount - 1, endDelay);
     }
+    // Delays come from files: a sum past the largest int is held there.
+    int64_t total = 0;
     if (!perFrameDelays.empty()) {
         perFrameDelays.resize(static_cast<std::size_t>(frameCount), 0);
-        totalDuration = 0;
         for (int32_t& delay : perFrameDelays) {
             if (delay < 1) {
                 delay = frameDelay;
             }
-            totalDuration += delay;
+            total = std::min<int64_t>(total + delay, std::numeric_limits<int32_t>::max());
         }
     } else {
-        totalDuration = frameCount * frameDelay;
+        total = std::min<int64_t>(int64_t{frameCount} * frameDelay, std::numeric_limits<int32_t>::max());
     }
+    totalDuration = static_cast<int32_t>(total);
     if (!frameMap.empty()) {
         frameMap.resize(static_cast<std::size_t>(frameCount), 0);
     }

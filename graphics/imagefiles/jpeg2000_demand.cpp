@@ -18,10 +18,25 @@ constexpr uint64_t kBytesPerCodeBlock = 512;
 constexpr uint64_t kBytesPerPrecinct = 512;
 
 constexpr uint16_t kSoc = 0xFF4F, kSiz = 0xFF51, kCod = 0xFF52, kCoc = 0xFF53, kSot = 0xFF90, kSod = 0xFF93;
+constexpr uint16_t kEoc = 0xFFD9;
 constexpr uint32_t kMaxLevels = 32;        // decomposition levels a code stream may declare
 constexpr uint32_t kMaxSizComponents = 16384;
 
 uint32_t Be16(const uint8_t* p) { return uint32_t{p[0]} << 8 | p[1]; }
+
+// The marker segments the decoder reads by their length in a header. At any other marker it does not skip the
+// length but looks on, two bytes at a time, for the next of these, and takes the headers up again there (past an
+// end of code stream or a start of data, into what the walk below takes for coded data).
+bool DecoderReadsSegment(uint16_t marker) {
+    switch (marker) {
+        case 0xFF50: case 0xFF51: case 0xFF52: case 0xFF53: case 0xFF55: case 0xFF57: case 0xFF58: case 0xFF59:
+        case 0xFF5C: case 0xFF5D: case 0xFF5E: case 0xFF5F: case 0xFF60: case 0xFF61: case 0xFF63: case 0xFF64:
+        case 0xFF74: case 0xFF75: case 0xFF77: case 0xFF78: case 0xFF90: case 0xFF91:
+            return true;
+        default:
+            return false;
+    }
+}
 uint32_t Be32(const uint8_t* p) { return Be16(p) << 16 | Be16(p + 2); }
 
 uint64_t CeilDiv(uint64_t a, uint64_t b) { return (a + b - 1) / b; }
@@ -164,9 +179,41 @@ SegmentRead ReadSegment(const Source& in, uint64_t offset, Segment& segment) {
     return SegmentRead::Ok;
 }
 
+// Every COD and COC segment that can be read at any byte from offset to the end of the file, whatever lies
+// around it: where the decoder looks for markers two bytes at a time it may take up the headers again at any of
+// them. Bytes that do not make such a segment are passed over. Only the first bytes of a segment's body say
+// anything about its code-blocks and precincts; those are read from the same chunk of the file.
+void AddEveryCodingStyleFrom(const Source& in, uint64_t offset, size_t componentCount, CodingExtremes& styles) {
+    constexpr size_t kChunk = 64 * 1024;
+    // Marker, length, and the most of a body that the coding style is read from (COC: 2 bytes of component,
+    // style, 5 of parameters, 33 precinct sizes).
+    constexpr size_t kMostRead = 4 + 48;
+    std::vector<uint8_t> chunk(kChunk + kMostRead);
+    std::vector<uint8_t> body;
+    while (offset + 4 <= in.length()) {
+        const size_t size = static_cast<size_t>(std::min<uint64_t>(chunk.size(), in.length() - offset));
+        if (!in.Read(offset, chunk.data(), size)) return;
+        const size_t starts = offset + size == in.length() ? size : kChunk;
+        for (size_t i = 0; i < starts && i + 4 <= size; ++i) {
+            const uint16_t marker = static_cast<uint16_t>(Be16(&chunk[i]));
+            if (marker != kCod && marker != kCoc) continue;
+            const uint32_t length = Be16(&chunk[i + 2]);
+            // A segment the file cannot hold whole is no segment the decoder reads.
+            if (length < 2 || offset + i + 2 + length > in.length()) continue;
+            const size_t bodySize = std::min<size_t>(length - 2, std::min(kMostRead - 4, size - i - 4));
+            body.assign(chunk.begin() + static_cast<std::ptrdiff_t>(i + 4),
+                        chunk.begin() + static_cast<std::ptrdiff_t>(i + 4 + bodySize));
+            CodingExtremes candidate = styles;
+            if (AddCodingStyle(marker, body, componentCount, candidate)) styles = candidate;
+        }
+        offset += starts;
+    }
+}
+
 // Walks the code stream at offset: SIZ, the main header, then every tile-part header (found by the tile-part
 // lengths), collecting the coding styles. Data cut off by the end of the file ends the walk: what is not in
-// the file cannot ask the decoder for anything either.
+// the file cannot ask the decoder for anything either. From a marker the decoder does not read by its length,
+// where the walk and the decoder part ways, every coding style left in the file counts.
 bool ScanCodestream(const Source& in, uint64_t offset, Siz& siz, CodingExtremes& styles) {
     Segment segment;
     uint8_t soc[2];
@@ -188,10 +235,18 @@ bool ScanCodestream(const Source& in, uint64_t offset, Siz& siz, CodingExtremes&
             if (tilePartEnd == 0) return true;
             offset = tilePartEnd;
             inTilePart = false;
-            // Anything but another tile-part there (the end-of-code-stream marker, say) ends the walk.
+            // The end of the code stream, or of the file, ends the walk; another tile-part goes on.
             uint8_t next[2];
-            if (!in.Read(offset, next, 2) || Be16(next) != kSot) return true;
+            if (!in.Read(offset, next, 2) || Be16(next) == kEoc) return true;
+            if (Be16(next) != kSot) {
+                AddEveryCodingStyleFrom(in, offset, siz.components.size(), styles);
+                return true;
+            }
             continue;
+        }
+        if (!DecoderReadsSegment(segment.marker)) {
+            AddEveryCodingStyleFrom(in, offset, siz.components.size(), styles);
+            return true;
         }
         if (segment.marker == kSot) {
             if (inTilePart) return false;
@@ -203,8 +258,6 @@ bool ScanCodestream(const Source& in, uint64_t offset, Siz& siz, CodingExtremes&
             inTilePart = true;
         } else if (segment.marker == kCod || segment.marker == kCoc) {
             if (!AddCodingStyle(segment.marker, segment.body, siz.components.size(), styles)) return false;
-        } else if (segment.marker == 0xFFD9 && !inTilePart) {
-            return true;
         }
         offset += 2 + segment.length;
     }

@@ -23,7 +23,9 @@ struct Jpeg2000Demand {
 };
 
 // Reads the marker segments of the code stream (inside its "jp2c" box when jp2 is set) from the file, the
-// main header and every tile-part header, skipping the coded data; the file position is left anywhere.
+// main header and every tile-part header, skipping the coded data; from a marker the decoder does not skip by
+// its length (it looks on for one it knows, wherever that is), every coding style left in the file counts. The
+// file position is left anywhere.
 // Nothing when the headers are not a well-formed code stream.
 std::optional<Jpeg2000Demand> ForeseeJpeg2000Demand(PakFileHandle* file, bool jp2);
 

@@ -30,6 +30,9 @@ std::unique_ptr<ImageLib::Image> ReadLzpImage(std::string_view path) {
     // The accepted sizes keep the pixels' bytes within LZ4's int counts.
     const int rawSize = static_cast<int>(int64_t{width} * height * 4);
     if (blockSize == 0 || blockSize > static_cast<uint32_t>(LZ4_compressBound(rawSize))) return nullptr;
+    // Every byte of a block gives at most 255 bytes of pixels: a block too short to fill the picture is refused
+    // before the picture is allocated (a few bytes would otherwise claim the largest one).
+    if (uint64_t{blockSize} * 255 < static_cast<uint64_t>(rawSize)) return nullptr;
 
     std::unique_ptr<char[]> block(new (std::nothrow) char[blockSize + 1]);
     if (!block) return nullptr;

@@ -117,6 +117,42 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// How many links in a row are followed before the chain counts as a loop (the kernel's own limit).
+constexpr int kMaxLinkHops = 40;
+
+// The file path names once the links it is made of are followed, links to links too (a relative link read from
+// its own folder): the file a write through path must replace, or create when a link leads nowhere yet. Only the
+// last component is followed here; the folders on the way are the kernel's to follow. False with errno ELOOP for
+// a chain of links that does not end, or the errno of a link that cannot be read.
+bool followLinks(const std::string& path, std::string* target) {
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *target = std::move(current);
+            return true;
+        }
+        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t length = 0;
+        for (;;) {
+            length = ::readlink(current.c_str(), link.data(), link.size());
+            if (length < 0) return false;
+            if (static_cast<size_t>(length) < link.size()) break;
+            // The link grew since it was looked at.
+            link.resize(link.size() * 2);
+        }
+        link.resize(static_cast<size_t>(length));
+        if (link.empty()) {
+            errno = ENOENT;
+            return false;
+        }
+        const size_t slash = current.rfind('/');
+        current = link[0] == '/' || slash == std::string::npos ? link : current.substr(0, slash + 1) + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 void syncFolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
@@ -231,17 +267,24 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+    // A link stays a link: the file it leads to is replaced (the temporary file made beside that one, so that the
+    // rename stays inside one folder), never the link itself.
+    std::string target;
+    if (!followLinks(path, &target)) {
+        fail(error, "cannot follow the link", path, errno);
+        return false;
+    }
     std::string tempPath;
-    const int fd = createTempBeside(path, &tempPath);
+    const int fd = createTempBeside(target, &tempPath);
     if (fd < 0) {
         fail(error, "cannot create a temporary file for", path, errno);
         return false;
     }
 
     // A replaced file keeps its permissions.
-    struct stat target {};
-    if (::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
-        (void)::fchmod(fd, target.st_mode & 07777);
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        (void)::fchmod(fd, old.st_mode & 07777);
     }
 
     const char* step = nullptr;
@@ -256,7 +299,7 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
         step = "cannot write";
         err = errno;
     }
-    if (!step && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (!step && ::rename(tempPath.c_str(), target.c_str()) != 0) {
         step = "cannot replace";
         err = errno;
     }
@@ -265,7 +308,7 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
         fail(error, step, path, err);
         return false;
     }
-    syncFolderOf(path);
+    syncFolderOf(target);
     return true;
 }
 
@@ -436,8 +479,11 @@ int removeStaleTempFiles(const std::string& path) {
     constexpr time_t kGraceSeconds = 10;
     constexpr time_t kAbandonedSeconds = 24 * 60 * 60;
 
+    // The writes through a link leave theirs beside the file it leads to.
+    std::string target;
+    if (!followLinks(path, &target)) return 0;
     std::string dir;
-    const std::string prefix = tempNamePrefix(path, &dir);
+    const std::string prefix = tempNamePrefix(target, &dir);
     DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!folder) return 0;
     const int dirFd = ::dirfd(folder);

@@ -10,8 +10,9 @@ namespace plat {
 
 // Writes a whole file so that a reader sees either the old contents or the new, never a mix: the bytes go to
 // a temporary file in the same folder, are flushed to disk, and the temporary file is renamed over the
-// target (the folder is flushed too). On failure the old file is untouched, the temporary file is removed,
-// false is returned and *error (when given) says why.
+// target (the folder is flushed too). When path is a symbolic link, the file it leads to is the target (made when
+// the link leads nowhere yet) and the link stays. On failure the old file is untouched, the temporary file is
+// removed, false is returned and *error (when given) says why.
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // Reads a whole file into *bytes; false (and *error) when it cannot be read. Only regular files are read (see
@@ -58,7 +59,8 @@ void logFileFailure(std::string_view path, std::string_view reason);
 // new name.
 bool moveAside(const std::string& path, std::string* keptAs = nullptr);
 
-// Removes the temporary files that writeFileAtomic left beside path when its process died while writing. Only
+// Removes the temporary files that writeFileAtomic left beside path (beside the file a link leads to) when its
+// process died while writing. Only
 // stale ones go: a temporary file names the process that writes it, and it is removed when that process no
 // longer runs (and the file has not changed for a few seconds, for a writer whose process this one cannot see)
 // or when it has not changed for a day. Names of other files, and temporary files of other targets, are left

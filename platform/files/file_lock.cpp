@@ -25,6 +25,28 @@ std::string lockErrnoText(int err) {
     return strerror_r(err, buf, sizeof buf);
 }
 
+// How often a wait looks again at a lock that is held.
+constexpr auto kPollInterval = std::chrono::milliseconds(2);
+
+// Takes the exclusive flock of fd, looking again until the deadline: 0, or the errno that stopped it
+// (EWOULDBLOCK when the time ran out).
+int lockUntil(int fd, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        const int err = errno;
+        if (err == EINTR) continue;
+        if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return err;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+// The folder of the lock file, opened for the turn its waiters take; -1 when it cannot be.
+int openTurn(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 }  // namespace
 
 FileLock::~FileLock() { release(); }
@@ -51,7 +73,12 @@ bool FileLock::acquire(const std::string& path, int timeoutMs, FileLock* out, st
     // else owns may still be locked through a descriptor for reading.
     constexpr int kFlags = O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::open(path.c_str(), O_RDWR | kFlags, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | (kFlags & ~O_CREAT));
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        const int denied = errno;
+        fd = ::open(path.c_str(), O_RDONLY | (kFlags & ~O_CREAT));
+        // A lock file that is not there could not be made: why it could not is the reason to give.
+        if (fd < 0) errno = denied;
+    }
     if (fd < 0) return lockFailure(error, lockErrnoText(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -62,16 +89,18 @@ bool FileLock::acquire(const std::string& path, int timeoutMs, FileLock* out, st
                                                       : lockErrnoText(err));
     }
 
+    // Waiters take turns. Whoever wants the lock first takes the turn, a flock on the folder, and keeps it until it
+    // has the lock: a holder that lets go and comes straight back must wait for the turn, so the one waiting gets
+    // the lock next instead of losing every race to a busy holder. The turn is held only while waiting; where the
+    // folder cannot be locked (some network file systems), the lock is taken without turns.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
-        const int err = errno;
-        if (err == EINTR) continue;
-        if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-            ::close(fd);
-            return lockFailure(error, err == EWOULDBLOCK ? "another process holds the lock" : lockErrnoText(err));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const int turn = openTurn(path);
+    int err = turn >= 0 ? lockUntil(turn, deadline) : 0;
+    if (err != EWOULDBLOCK) err = lockUntil(fd, deadline);
+    if (turn >= 0) ::close(turn);
+    if (err != 0) {
+        ::close(fd);
+        return lockFailure(error, err == EWOULDBLOCK ? "another process holds the lock" : lockErrnoText(err));
     }
     out->fd_ = fd;
     return true;

@@ -18,8 +18,12 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     // Opens the lock file (creating it when missing) and takes the lock, waiting at most timeoutMs for another
-    // holder to let go, so that a holder that hangs cannot hang us too. False, with *error saying why (the reason
-    // only, without the path), when the file cannot be opened, is not a regular file, or the wait ran out.
+    // holder to let go, so that a holder that hangs cannot hang us too. Waiters take turns with holders that come
+    // back at once, so neither side can starve the other. False, with *error saying why (the reason only, without
+    // the path), when the file cannot be opened (or made), is not a regular file, or the wait ran out.
+    //
+    // The turns are taken on the lock file's folder, shared by the locks of one folder: a thread that holds one
+    // of them must not wait for another of the same folder.
     static bool acquire(const std::string& path, int timeoutMs, FileLock* out, std::string* error = nullptr);
 
     bool isHeld() const { return fd_ >= 0; }

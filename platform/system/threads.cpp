@@ -26,6 +26,20 @@ void setCurrentThreadName(const std::string& name) {
 
 std::atomic<std::thread::id> gMainThread{};
 
+// The nice value the process started with: every priority is set relative to it. On Linux the nice value belongs
+// to each thread, and "the process's" (getpriority of the process id) is only the main thread's own, which the
+// levels set on the main thread move; a level set relative to that would drift a step further each time.
+int startNice() {
+    static const int nice = [] {
+        errno = 0;
+        // The calling thread's: read while static objects are made, the main thread, before anyone changed it.
+        const int value = getpriority(PRIO_PROCESS, 0);
+        return value == -1 && errno != 0 ? 0 : value;
+    }();
+    return nice;
+}
+[[maybe_unused]] const int gStartNice = startNice();
+
 }  // namespace
 
 Thread::Thread(std::string name, std::function<void()> body) : name_(std::move(name)) {
@@ -61,19 +75,16 @@ void Thread::join() {
 
 void setCurrentThreadPriority(ThreadPriority priority) {
     // Under the normal time-sharing policy only the nice value can be changed, and on Linux it belongs to the
-    // thread. It is set relative to the process's own (the main thread's), so a game started with "nice"
-    // stays below normal throughout. Going below the current value needs privilege; a failure simply leaves
-    // the thread as it was.
+    // thread. It is set relative to the one the process started with, so a game started with "nice" stays below
+    // normal throughout and "Normal" brings a thread back to where it began. Going below the current value needs
+    // privilege; a failure simply leaves the thread as it was.
     int delta = 0;
     switch (priority) {
         case ThreadPriority::BelowNormal: delta = 5; break;
         case ThreadPriority::Normal: delta = 0; break;
         case ThreadPriority::AboveNormal: delta = -5; break;
     }
-    errno = 0;
-    const int base = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
-    if (base == -1 && errno != 0) return;
-    const int nice = std::clamp(base + delta, -20, 19);
+    const int nice = std::clamp(startNice() + delta, -20, 19);
     (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
 }
 
@@ -84,6 +95,7 @@ std::string currentThreadName() {
 }
 
 void markMainThread() {
+    (void)startNice();
     std::thread::id none{};
     gMainThread.compare_exchange_strong(none, std::this_thread::get_id(), std::memory_order_acq_rel);
 }

@@ -31,7 +31,9 @@ private:
     std::thread thread_;
 };
 
-// Best effort: raising the priority needs privileges a game does not have, so failures are ignored.
+// Sets the calling thread's priority, relative to the one the process started with (Normal is that one): the
+// same level gives the same priority however often it is set, on the main thread too. Best effort: raising the
+// priority needs privileges a game does not have, so failures are ignored.
 void setCurrentThreadPriority(ThreadPriority priority);
 
 // The name the system keeps for the calling thread.

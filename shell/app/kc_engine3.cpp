@@ -376,6 +376,14 @@ void KCEngine3::OnShutdownStart()
         mPrefs.Save();
 }
 
+void KCEngine3::OnExitProcess()
+{
+    KCEngine::OnExitProcess();
+    // The store is the main thread's.
+    if (OnMainThread())
+        mPrefs.WaitForBackgroundSave();
+}
+
 void KCEngine3::QuitAndLaunch()
 {
     mPrefs.Save();

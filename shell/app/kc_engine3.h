@@ -82,6 +82,9 @@ public:
     bool OpenShortcut(std::string_view shortcut, const std::string& file);
     // The session's end (SIGTERM, SIGHUP, logout, the window system gone) saves before the framework stops.
     void OnShutdownStart() override;
+    // A way out that ends the process where it stands (a display that cannot be set up again) waits for a save
+    // in flight.
+    void OnExitProcess() override;
     // The engine's step; with QUILLORY_DEBUG the moment the main menu first shows is told.
     bool StepApp(bool* updated = nullptr) override;
     // The page turn's step, then the framework's update of the screens.

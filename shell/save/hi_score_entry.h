@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "shell/save/prefs_name.h"
 
@@ -23,3 +24,8 @@ struct HiScoreEntry {
 
 // A table of 14 rows, best first.
 using HiScoreTable = std::array<HiScoreEntry, HiScoreEntry::kRows>;
+
+// Places a score under the name: a score ties above older equal ones, a name keeps one row (its lower row gives
+// way to the new one; a higher row stays, and the score does not enter). The row taken, 0..13, or kRows when the
+// table is unchanged (a score of 0 or less never enters).
+int PlaceHiScore(HiScoreTable* rows, const std::u16string& name, int32_t score);

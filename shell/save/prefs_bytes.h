@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,15 +22,23 @@ inline void WriteInt32(uint8_t* p, int32_t value) {
     p[3] = static_cast<uint8_t>(v >> 24);
 }
 
-// count UTF-16 units, each two bytes low first.
+// count UTF-16 units, each two bytes low first. A little-endian machine holds them that way already: a copy.
 inline void ReadUtf16(const uint8_t* p, char16_t* out, size_t count) {
-    for (size_t i = 0; i < count; ++i) out[i] = static_cast<char16_t>(p[2 * i] | p[2 * i + 1] << 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, p, 2 * count);
+    } else {
+        for (size_t i = 0; i < count; ++i) out[i] = static_cast<char16_t>(p[2 * i] | p[2 * i + 1] << 8);
+    }
 }
 
 inline void WriteUtf16(uint8_t* p, const char16_t* units, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        p[2 * i] = static_cast<uint8_t>(units[i] & 0xFF);
-        p[2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, units, 2 * count);
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            p[2 * i] = static_cast<uint8_t>(units[i] & 0xFF);
+            p[2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
+        }
     }
 }
 

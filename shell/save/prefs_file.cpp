@@ -9,12 +9,12 @@
 #include "engine/app/content_names.h"
 #include "engine/text/loc_table.h"
 #include "platform/files/file_io.h"
+#include "shell/save/prefs_merge.h"
 #include "shell/save/prefs_settings_target.h"
 
 namespace {
 
 constexpr size_t kRecordSize = ProfileRecord::kSize;
-constexpr size_t kTablesSize = PrefsFile::kProfilesOffset - PrefsFile::kSurvivalTableOffset;
 
 const uint8_t* Bytes(const std::string& text) { return reinterpret_cast<const uint8_t*>(text.data()); }
 uint8_t* Bytes(std::string& text) { return reinterpret_cast<uint8_t*>(text.data()); }
@@ -41,18 +41,28 @@ void PutRecord(std::string* records, int index, const ProfileRecord& record) {
     record.Write(Bytes(*records) + offset);
 }
 
-// The rows of both tables from the bytes of a file with a good header. Rows the file is too short for stay empty;
-// a row cut short gets the bytes that are there.
+// The rows of both tables from the bytes of a file with a good header. Rows the file is too short for stay empty,
+// and so does a row cut short: half a score is another number.
 void ParseTables(const std::string& file, HiScoreTable* survival, HiScoreTable* career) {
-    std::string area(kTablesSize, '\0');
-    if (file.size() > PrefsFile::kSurvivalTableOffset) {
-        const size_t available = std::min(kTablesSize, file.size() - PrefsFile::kSurvivalTableOffset);
-        std::memcpy(area.data(), file.data() + PrefsFile::kSurvivalTableOffset, available);
-    }
+    const auto rowAt = [&file](size_t offset) {
+        return file.size() >= offset + HiScoreEntry::kSize ? HiScoreEntry::Parse(Bytes(file) + offset)
+                                                           : HiScoreEntry{};
+    };
     for (int row = 0; row < HiScoreEntry::kRows; ++row) {
-        (*survival)[row] = HiScoreEntry::Parse(Bytes(area) + row * HiScoreEntry::kSize);
-        (*career)[row] = HiScoreEntry::Parse(Bytes(area) + (HiScoreEntry::kRows + row) * HiScoreEntry::kSize);
+        (*survival)[row] = rowAt(PrefsFile::kSurvivalTableOffset + row * HiScoreEntry::kSize);
+        (*career)[row] = rowAt(PrefsFile::kCareerTableOffset + row * HiScoreEntry::kSize);
     }
+}
+
+// Where the file keeps the profile named name, the record at hint first: another copy of the game may have
+// deleted records before it. -1 when no record has the name.
+int FindRecord(const std::string& records, int hint, const std::u16string& name) {
+    ProfileRecord record;
+    if (RecordAt(records, hint, &record) && record.name.Equals(name)) return hint;
+    for (int index = 0; index < WholeRecords(records); ++index) {
+        if (RecordAt(records, index, &record) && record.name.Equals(name)) return index;
+    }
+    return -1;
 }
 
 void ClearRecordProgress(ProfileRecord* record) {
@@ -128,11 +138,18 @@ PrefsFile::PrefsFile() = default;
 PrefsFile::~PrefsFile() { FinishBackgroundSave(); }
 
 void PrefsFile::SetPath(const std::string& path) {
-    FinishBackgroundSave();
+    SettleBackgroundSave();
     mPath = path;
 }
 
 void PrefsFile::FinishBackgroundSave() const { mBackgroundSave.join(); }
+
+void PrefsFile::SettleBackgroundSave() {
+    FinishBackgroundSave();
+    if (!mPendingSave) return;
+    if (mPendingSave->written->load(std::memory_order_acquire)) Know(mPendingSave->merged);
+    mPendingSave.reset();
+}
 
 PrefsFile::DiskFile PrefsFile::ReadDisk() const {
     FinishBackgroundSave();
@@ -190,13 +207,12 @@ bool PrefsFile::Usable(DiskFile& disk) {
         return false;
     }
     if (mUnreadable) {
-        // It can be read again: its high scores and its current profile stay, this run's settings and new
+        // It can be read again: its high scores and its current profile stay, this run's settings, scores and new
         // profile go in.
-        if (disk.kind == Kind::Good) {
-            ParseTables(disk.bytes, &mSurvival, &mCareer);
+        if (disk.kind == Kind::Good && !mProfileLoaded) {
             PrefsHeader header;
             PrefsHeader::Parse(Bytes(disk.bytes), disk.bytes.size(), &header);
-            if (!mProfileLoaded) mHeader.currentProfile = header.currentProfile;
+            mHeader.currentProfile = header.currentProfile;
         }
         plat::logFileFailure(mPath, "can be read again; progress is saved again");
         mUnreadable = false;
@@ -206,6 +222,7 @@ bool PrefsFile::Usable(DiskFile& disk) {
 }
 
 bool PrefsFile::Load() {
+    SettleBackgroundSave();
     mProfileLoaded = false;
     mUnreadable = false;
     mToldUnreadable = false;
@@ -232,12 +249,17 @@ bool PrefsFile::Load() {
     ++mProfileSerial;
     // A stale current index leaves an "unknown" record that the menu replaces with a new profile.
     if (!mProfileLoaded) InitProfile(u"");
+    mProfileBase = mProfile;
+    mHasProfileBase = mProfileLoaded;
+    mSurvivalBase = mSurvival;
+    mCareerBase = mCareer;
     ApplySettings();
     if (locked && !mUnreadable) SaveRead(disk);
     return true;
 }
 
 bool PrefsFile::Save() {
+    SettleBackgroundSave();
     if (mPath.empty()) return false;
     plat::FileLock lock;
     if (!LockFile(&lock)) return false;
@@ -246,55 +268,109 @@ bool PrefsFile::Save() {
 }
 
 bool PrefsFile::SaveInBackground() {
+    SettleBackgroundSave();
     if (mPath.empty()) return false;
     auto lock = std::make_shared<plat::FileLock>();
     if (!LockFile(lock.get())) return false;
     DiskFile disk = ReadDisk();
     if (!Usable(disk)) return false;
-    PrefsHeader header;
-    std::string bytes = ComposeSave(disk, &header);
-    if (header.currentProfile != mHeader.currentProfile) {
+    Merged merged = Merge(disk);
+    std::string bytes = Compose(merged);
+    if (merged.header.currentProfile != mHeader.currentProfile || merged.profileGone) {
         // The index is taken only once the file holds the record.
         if (!Write(bytes)) return false;
-        mHeader.currentProfile = header.currentProfile;
+        Take(merged);
+        Know(merged);
         return true;
     }
-    mBackgroundSave =
-        plat::Thread("save", [path = mPath, bytes = std::move(bytes), lock] { WriteWhole(path, bytes); });
+    // The player sees the merge at once; the store counts on the file holding it once the worker has written it.
+    Take(merged);
+    auto written = std::make_shared<std::atomic<bool>>(false);
+    mPendingSave = PendingSave{written, std::move(merged)};
+    mBackgroundSave = plat::Thread("save", [path = mPath, bytes = std::move(bytes), lock, written] {
+        written->store(WriteWhole(path, bytes), std::memory_order_release);
+    });
     return true;
 }
 
-std::string PrefsFile::ComposeSave(const DiskFile& disk, PrefsHeader* header) const {
-    std::string records = disk.kind == DiskFile::Kind::Good ? RecordsOf(disk.bytes) : std::string();
-    *header = mHeader;
-    if (mProfileLoaded) {
-        // A new profile, or one whose record has gone from the file, is added after the last whole record.
-        const int whole = WholeRecords(records);
-        if (header->currentProfile < 0 || header->currentProfile > whole) header->currentProfile = whole;
-        PutRecord(&records, header->currentProfile, mProfile);
+PrefsFile::Merged PrefsFile::Merge(const DiskFile& disk) const {
+    Merged merged;
+    merged.header = mHeader;
+    merged.profile = mProfile;
+    merged.loaded = mProfileLoaded;
+    merged.survival = mSurvival;
+    merged.career = mCareer;
+    const bool fileThere = disk.kind == DiskFile::Kind::Good;
+    if (fileThere) {
+        merged.records = RecordsOf(disk.bytes);
+        HiScoreTable survival{};
+        HiScoreTable career{};
+        ParseTables(disk.bytes, &survival, &career);
+        merged.survival = MergeHiScores(mSurvivalBase, mSurvival, survival);
+        merged.career = MergeHiScores(mCareerBase, mCareer, career);
     }
-    return Compose(*header, records);
+    if (!mProfileLoaded) return merged;
+    int32_t& index = merged.header.currentProfile;
+    if (index >= 0 && fileThere) {
+        // A profile the file holds: another copy of the game may have moved it, changed it or deleted it.
+        index = FindRecord(merged.records, index, mProfile.name.Get());
+        ProfileRecord theirs;
+        if (!RecordAt(merged.records, index, &theirs)) {
+            index = PrefsHeader::kNoProfile;
+            merged.loaded = false;
+            merged.profileGone = true;
+            InitRecord(&merged.profile, u"");
+            return merged;
+        }
+        merged.profile = MergeProfile(mHasProfileBase ? &mProfileBase : nullptr, mProfile, theirs);
+    } else {
+        // A new profile, or a file that has gone: added after the last whole record.
+        index = WholeRecords(merged.records);
+    }
+    PutRecord(&merged.records, index, merged.profile);
+    return merged;
+}
+
+void PrefsFile::Take(const Merged& merged) {
+    mHeader.currentProfile = merged.header.currentProfile;
+    mProfile = merged.profile;
+    mProfileLoaded = merged.loaded;
+    mSurvival = merged.survival;
+    mCareer = merged.career;
+    if (merged.profileGone) {
+        ++mProfileSerial;
+        mHasProfileBase = false;
+        plat::logFileFailure(mPath, "the current profile was deleted by another copy of the game");
+    }
+}
+
+void PrefsFile::Know(const Merged& merged) {
+    mProfileBase = merged.profile;
+    mHasProfileBase = merged.loaded;
+    mSurvivalBase = merged.survival;
+    mCareerBase = merged.career;
 }
 
 bool PrefsFile::SaveRead(DiskFile& disk) {
     if (!Usable(disk)) return false;
-    PrefsHeader header;
-    if (!Write(ComposeSave(disk, &header))) return false;
-    mHeader.currentProfile = header.currentProfile;
+    const Merged merged = Merge(disk);
+    if (!Write(Compose(merged))) return false;
+    Take(merged);
+    Know(merged);
     return true;
 }
 
 bool PrefsFile::Write(const std::string& bytes) const { return WriteWhole(mPath, bytes); }
 
-std::string PrefsFile::Compose(const PrefsHeader& header, const std::string& records) const {
+std::string PrefsFile::Compose(const Merged& merged) const {
     std::string file(kProfilesOffset, '\0');
     uint8_t* out = Bytes(file);
-    header.Write(out);
+    merged.header.Write(out);
     for (int row = 0; row < HiScoreEntry::kRows; ++row) {
-        mSurvival[row].Write(out + kSurvivalTableOffset + row * HiScoreEntry::kSize);
-        mCareer[row].Write(out + kCareerTableOffset + row * HiScoreEntry::kSize);
+        merged.survival[row].Write(out + kSurvivalTableOffset + row * HiScoreEntry::kSize);
+        merged.career[row].Write(out + kCareerTableOffset + row * HiScoreEntry::kSize);
     }
-    file += records;
+    file += merged.records;
     return file;
 }
 
@@ -316,7 +392,12 @@ void PrefsFile::SetDefaultHiScores() {
     FillDefaultTable(mLocTable, names::hiscore_table::kCareer, &mCareer);
 }
 
-void PrefsFile::InitProfile(const std::u16string& name) { InitRecord(&mProfile, name); }
+void PrefsFile::InitProfile(const std::u16string& name) {
+    SettleBackgroundSave();
+    InitRecord(&mProfile, name);
+    // Another profile's record now: nothing of the file's one is known.
+    mHasProfileBase = false;
+}
 
 void PrefsFile::ClearProgress() { ClearRecordProgress(&mProfile); }
 
@@ -331,6 +412,7 @@ bool PrefsFile::CreateProfile(const std::u16string& name, const std::function<vo
 }
 
 bool PrefsFile::LoadProfile(int index) {
+    SettleBackgroundSave();
     if (index < 0 || mPath.empty()) return false;
     plat::FileLock lock;
     if (!LockFile(&lock)) return false;
@@ -339,6 +421,8 @@ bool PrefsFile::LoadProfile(int index) {
     ProfileRecord record;
     if (!RecordAt(RecordsOf(disk.bytes), index, &record)) return false;
     mProfile = record;
+    mProfileBase = record;
+    mHasProfileBase = true;
     mProfileLoaded = true;
     ++mProfileSerial;
     mHeader.currentProfile = index;
@@ -349,35 +433,32 @@ bool PrefsFile::LoadProfile(int index) {
 bool PrefsFile::WriteProfile() { return mProfileLoaded && Save(); }
 
 bool PrefsFile::DeleteProfile(int index) {
+    SettleBackgroundSave();
     if (index < 0 || mPath.empty()) return false;
     plat::FileLock lock;
     if (!LockFile(&lock)) return false;
     DiskFile disk = ReadDisk();
     if (!Usable(disk)) return false;
-    std::string records = RecordsOf(disk.bytes);
-    if (index >= WholeRecords(records)) return false;
-    records.erase(static_cast<size_t>(index) * kRecordSize, kRecordSize);
+    if (index >= WholeRecords(RecordsOf(disk.bytes))) return false;
 
     // The new state is made aside and taken only once the file holds it.
-    PrefsHeader header = mHeader;
-    ProfileRecord profile = mProfile;
-    bool loaded = mProfileLoaded;
-    const bool currentGoes = header.currentProfile == index;
-    if (header.currentProfile >= index) {
-        header.currentProfile = header.currentProfile == index ? 0 : header.currentProfile - 1;
-        loaded = RecordAt(records, header.currentProfile, &profile);
-        if (!loaded) {
+    Merged merged = Merge(disk);
+    merged.records.erase(static_cast<size_t>(index) * kRecordSize, kRecordSize);
+    int32_t& current = merged.header.currentProfile;
+    const bool currentGoes = current == index;
+    if (current >= index) {
+        current = current == index ? 0 : current - 1;
+        merged.loaded = RecordAt(merged.records, current, &merged.profile);
+        if (!merged.loaded) {
             // The last profile is gone: none is current, and nothing brings the deleted one back.
-            header.currentProfile = PrefsHeader::kNoProfile;
-            InitRecord(&profile, u"");
+            current = PrefsHeader::kNoProfile;
+            InitRecord(&merged.profile, u"");
         }
     }
-    if (!Write(Compose(header, records))) return false;
-    mHeader.currentProfile = header.currentProfile;
-    mProfile = profile;
-    mProfileLoaded = loaded;
-    if (currentGoes)
-        ++mProfileSerial;
+    if (!Write(Compose(merged))) return false;
+    Take(merged);
+    Know(merged);
+    if (currentGoes) ++mProfileSerial;
     return true;
 }
 
@@ -395,32 +476,7 @@ std::vector<ProfileRecord> PrefsFile::ListProfiles() const {
 }
 
 int PrefsFile::InsertHiScore(bool survival, const std::u16string& name, int score) {
-    if (score <= 0) return kNotPlaced;
-    HiScoreTable& rows = GetHiScoreTable(survival);
-    HiScoreEntry entry;
-    entry.name.Set(name);
-    entry.score = score;
-    const std::u16string key = entry.name.Get();
-
-    // From the bottom: a new score goes above every score it equals.
-    int row = HiScoreEntry::kRows;
-    while (row > 0 && rows[row - 1].score <= score) --row;
-    if (row == HiScoreEntry::kRows) return kNotPlaced;
-    // A name keeps its better row.
-    for (int above = 0; above < row; ++above) {
-        if (rows[above].name.Equals(key)) return kNotPlaced;
-    }
-    // The name's row nearest the bottom gives way; without one, the last row drops out.
-    int last = HiScoreEntry::kRows - 1;
-    for (int below = HiScoreEntry::kRows - 1; below >= row; --below) {
-        if (rows[below].name.Equals(key)) {
-            last = below;
-            break;
-        }
-    }
-    for (int moved = last; moved > row; --moved) rows[moved] = rows[moved - 1];
-    rows[row] = entry;
-    return row;
+    return PlaceHiScore(&GetHiScoreTable(survival), name, score);
 }
 
 void PrefsFile::UnlockAll() {

@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +27,9 @@ class PrefsSettingsTarget;
 //
 // The file is never changed in place: every operation that writes takes an advisory lock on pref.dat.lock, reads
 // the file, changes it in memory and replaces it whole (temporary file, flush, rename, flush of the folder), so
-// that a crash or a power cut leaves the old file or the new one and never a torn profile. Bytes after the last
+// that a crash or a power cut leaves the old file or the new one and never a torn profile. What it writes is
+// merged with what it read (see prefs_merge.h): another copy of the game on the same file keeps the days it won,
+// the scores it entered and the profiles it created or deleted, and this store takes them in as well. Bytes after the last
 // whole record are kept at the end of the file as they were. A file that is not a save file of this game (too
 // short, another magic or version) or larger than 4 MiB is kept as pref.dat.bad and the store starts again from
 // its defaults; a file that exists but cannot be read is never replaced.
@@ -79,6 +84,11 @@ public:
     // was started or made; a failure of the worker's write goes to the diagnostic output, the old file
     // untouched.
     bool SaveInBackground();
+    // Waits until the write SaveInBackground left to its worker is done (the store's end waits for it too): for a
+    // way out of the program that does not reach the store's end.
+    void WaitForBackgroundSave() { SettleBackgroundSave(); }
+    // Whether a write SaveInBackground left to its worker has not been waited for yet.
+    bool IsSavingInBackground() const { return mBackgroundSave.joinable(); }
     // Sends the volumes (both 0 when muted) and the screen mode to the settings target.
     void ApplySettings();
     // Header defaults (music 30, sound 60, full screen, not muted, no profile), then SetDefaultHiScores.
@@ -119,9 +129,8 @@ public:
     HiScoreTable& GetHiScoreTable(bool survival) { return survival ? mSurvival : mCareer; }
     const HiScoreTable& GetHiScoreTable(bool survival) const { return survival ? mSurvival : mCareer; }
 
-    // Places a score under the name: a score ties above older equal ones, a name keeps one row (its lower row
-    // gives way to the new one; a higher row stays, and the score does not enter). The row taken, 0..13, or
-    // kNotPlaced (14) when the table is unchanged. Written by the next save.
+    // Places a score under the name (PlaceHiScore): the row taken, 0..13, or kNotPlaced (14) when the table is
+    // unchanged. Written by the next save.
     int InsertHiScore(bool survival, const std::u16string& name, int score);
 
     // Developer cheat: every career level open with scores, flags and awards (written by the next save).
@@ -133,21 +142,44 @@ public:
 
 private:
     struct DiskFile;
+    // What the store and the file hold together once a save has met the file: the header to write, the records,
+    // the current profile (its index in the header), and both tables.
+    struct Merged {
+        PrefsHeader header;
+        std::string records;
+        ProfileRecord profile;
+        bool loaded = false;
+        // The current profile was in the file and another copy of the game has deleted it.
+        bool profileGone = false;
+        HiScoreTable survival{};
+        HiScoreTable career{};
+    };
+    // What the last write of SaveInBackground will have put in the file, taken as known once it has.
+    struct PendingSave {
+        std::shared_ptr<std::atomic<bool>> written;
+        Merged merged;
+    };
 
     DiskFile ReadDisk() const;
     bool LockFile(plat::FileLock* lock) const;
     // Whether the file read can be used, after moving one that is not a save file out of the way. Notes an
-    // unreadable file (said once) and, when a file that could not be read can be read again, takes in its tables
-    // and current index.
+    // unreadable file (said once) and, when a file that could not be read can be read again, takes in its current
+    // index (its tables meet this run's in the merge).
     bool Usable(DiskFile& disk);
     // The write of a save whose file the caller has locked and read.
     bool SaveRead(DiskFile& disk);
-    // The bytes of a save of the file read; *header is the header they hold.
-    std::string ComposeSave(const DiskFile& disk, PrefsHeader* header) const;
+    // This store's header, current profile and tables merged with the file read.
+    Merged Merge(const DiskFile& disk) const;
+    // The store takes a merged state in.
+    void Take(const Merged& merged);
+    // What the file holds once the merged state is written: the base of the next merge.
+    void Know(const Merged& merged);
     bool Write(const std::string& bytes) const;
     // Waits for the write SaveInBackground left to its worker.
     void FinishBackgroundSave() const;
-    std::string Compose(const PrefsHeader& header, const std::string& records) const;
+    // The same, and what that write put in the file becomes what the store knows of the file.
+    void SettleBackgroundSave();
+    std::string Compose(const Merged& merged) const;
 
     std::string mPath;
     const LocTable* mLocTable = nullptr;
@@ -159,10 +191,17 @@ private:
     HiScoreTable mCareer{};
     ProfileRecord mProfile;
     bool mProfileLoaded = false;
+    // What the file held when this store last read or wrote it: the current profile's record (when it was in the
+    // file) and both tables. The merge tells this store's changes from another copy's by them.
+    ProfileRecord mProfileBase;
+    bool mHasProfileBase = false;
+    HiScoreTable mSurvivalBase{};
+    HiScoreTable mCareerBase{};
     uint32_t mProfileSerial = 0;
     // pref.dat exists but could not be read at the last try; said once.
     bool mUnreadable = false;
     bool mToldUnreadable = false;
     // The worker of the last SaveInBackground, joined before the file is used again.
     mutable plat::Thread mBackgroundSave;
+    std::optional<PendingSave> mPendingSave;
 };

@@ -165,6 +165,51 @@ TEST_F(BoardTest, AnOversizedSceneOrLevelIsHeldToWhatACafeCanShow)
         << log;
 }
 
+// Every list a scene's items or a level's café data keep is held too, each with a line naming its file.
+TEST_F(BoardTest, EveryListOfASceneOrLevelIsHeld)
+{
+    const auto repeat = [](int count, const std::string& element) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "<" + element + std::to_string(i) + "\"/>";
+        return text;
+    };
+    std::string nested;
+    for (int i = 0; i < 300; ++i)
+        nested += "<group><object name=\"n" + std::to_string(i) + "\"/></group>";
+    content_.Write("scenes/many.xml",
+                   "<root><objects><object class=\"pickable\" name=\"table\" rgn=\"0 0 9 0 9 9\">" +
+                       repeat(1030, "select_block pair_item=\"p") + repeat(1030, "picks pick=\"k") +
+                       repeat(1030, "point owner=\"boss\" direction=\"d") + "<part name=\"top\">" +
+                       repeat(4100, "exchange_skin from=\"f") + "</part></object></objects></root>");
+    content_.Write("cfg/l010.xml", "<level doc=\"scenes/many.xml\"><objects><object name=\"table\"/>" + nested +
+                                       "</objects><override_workers>" + repeat(260, "worker name=\"w") +
+                                       "</override_workers><override_clients>" + repeat(260, "client name=\"c") +
+                                       "</override_clients><override_clients_hard>" + repeat(260, "client name=\"h") +
+                                       "</override_clients_hard><stages><stage num=\"1\">" +
+                                       repeat(1030, "object name=\"s") + "</stage></stages><graphs><graph " +
+                                       "name=\"boss\"><points>" + repeat(2100, "point name=\"g") +
+                                       "</points></graph></graphs></level>");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(board_.LoadLevelNow(10, false, false));
+    const std::string log = testing::internal::GetCapturedStderr();
+    const char* const lines[] = {
+        "file scenes/many.xml: more than 1024 pair blocks: the last 6 are left out",
+        "file scenes/many.xml: more than 1024 pick links: the last 6 are left out",
+        "file scenes/many.xml: more than 1024 stand points: the last 6 are left out",
+        "file scenes/many.xml: more than 4096 skin exchanges: the last 4 are left out",
+        "file cfg/l010.xml: more than 256 objects: the last 45 are left out",
+        "file cfg/l010.xml: more than 1024 stage objects: the last 6 are left out",
+        "file cfg/l010.xml: more than 256 worker overrides: the last 4 are left out",
+        "file cfg/l010.xml: more than 256 client overrides: the last 4 are left out",
+        "file cfg/l010.xml: more than 256 hard client overrides: the last 4 are left out",
+        "file cfg/l010.xml: more than 2048 points: the last 52 are left out",
+    };
+    for (const char* line : lines)
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_NE(board_.World().FindItem("table"), nullptr);
+}
+
 TEST_F(BoardTest, TheLoaderThreadHandsTheLevelOver)
 {
     board_.StartLevel(1, false, false);

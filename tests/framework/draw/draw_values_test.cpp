@@ -106,6 +106,9 @@ TEST(DrawImageAnimation, SetUpBuildsSequenceAndDuration) {
         {Plix::ImageAnimation::KindPingPong, 10, 1, 0, 0, {}, {}, 1, 10},
         {Plix::ImageAnimation::KindLoop, 10, 3, 50, 80, {}, {50, 10, 80}, 3, 140},
         {Plix::ImageAnimation::KindLoop, 0, 0, 0, 0, {}, {}, 1, 1},
+        // Delays from a file that add up past the largest int are held there.
+        {Plix::ImageAnimation::KindLoop, 2147483647, 3, 0, 0, {}, {}, 3, 2147483647},
+        {Plix::ImageAnimation::KindLoop, 10, 3, 2147483647, 2, {}, {2147483647, 10, 2}, 3, 2147483647},
     };
     for (const Case& c : cases) {
         Plix::ImageAnimation animation;

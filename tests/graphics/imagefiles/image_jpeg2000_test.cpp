@@ -51,6 +51,12 @@ std::string WithTilePartSegment(const std::string& stream, const std::string& se
     return out;
 }
 
+// Bytes put into the main header just before the first tile-part.
+std::string BeforeFirstTilePart(const std::string& stream, const std::string& bytes) {
+    const size_t sot = stream.find("\xFF\x90");
+    return stream.substr(0, sot) + bytes + stream.substr(sot);
+}
+
 // A JP2 file whose image header and code-stream box are replaced (the code-stream box comes last).
 std::string InJp2(const std::string& jp2, const std::string& stream, uint32_t width, uint32_t height,
                   int components) {
@@ -59,13 +65,6 @@ std::string InJp2(const std::string& jp2, const std::string& stream, uint32_t wi
     out.replace(ihdr + 4, 10, Be32(height) + Be32(width) + Be16(components));
     const size_t box = out.find("jp2c") - 4;
     return out.substr(0, box) + Be32(8 + uint32_t(stream.size())) + "jp2c" + stream;
-}
-
-// The process's peak resident memory so far, in bytes.
-int64_t PeakResidentBytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return int64_t{usage.ru_maxrss} * 1024;
 }
 
 class Jpeg2000Reader : public testing::Test {
@@ -164,6 +163,14 @@ TEST_F(Jpeg2000Reader, FilesAskingForTooMuchMemoryAreRefusedCheaply) {
         {"single-sample code-blocks", WithMainCod(WithSiz(seed, 1024, 1024, 1024, 1), TinyBlocksCod(2))},
         {"single-sample code-blocks from a tile-part header",
          WithTilePartSegment(WithSiz(seed, 1024, 1024, 1024, 1), TinyBlocksCod(2))},
+        // The decoder does not skip a marker it does not know by its length, nor an end of code stream in the
+        // main header: it looks on for the next marker it knows, and finds the tile-part.
+        {"a tile-part header behind a marker the decoder does not know",
+         BeforeFirstTilePart(WithTilePartSegment(WithSiz(seed, 1024, 1024, 1024, 1), TinyBlocksCod(2)),
+                             std::string("\xFF\x56\xFF\xFF", 4))},
+        {"a tile-part header behind an end of code stream",
+         BeforeFirstTilePart(WithTilePartSegment(WithSiz(seed, 1024, 1024, 1024, 1), TinyBlocksCod(2)),
+                             std::string("\xFF\xD9", 2))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

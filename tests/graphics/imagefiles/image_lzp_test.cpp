@@ -92,6 +92,12 @@ TEST(LzpReader, DamagedFilesGiveNull) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ReadLzpImage(dir.write("bad.lzp", c.bytes)), nullptr);
     }
+
+    // LZ4 makes at most 255 bytes of one: a block of a few bytes cannot fill the largest picture, which is
+    // refused before its 256 MiB are allocated.
+    const int64_t peakBefore = PeakResidentBytes();
+    EXPECT_EQ(ReadLzpImage(dir.write("hungry.lzp", LzpHeader(8192, 8192, size) + block)), nullptr);
+    EXPECT_LT(PeakResidentBytes() - peakBefore, int64_t{32} << 20);
     ASSERT_NE(ReadLzpImage(dir.write("good.lzp", LzpHeader(2, 2, size) + block)), nullptr);
     EXPECT_EQ(ReadLzpImage(dir.file("missing.lzp")), nullptr);
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include "graphics/imagefiles/image_lib_image.h"
 #include "tests/graphics/imagefiles/package_files.h"
 
@@ -28,6 +30,13 @@ struct Pixels {
     int height = 0;
     std::vector<uint32_t> argb;  // alpha << 24 | red << 16 | green << 8 | blue, row by row from the top
 };
+
+// The process's peak resident memory so far, in bytes.
+inline int64_t PeakResidentBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return int64_t{usage.ru_maxrss} * 1024;
+}
 
 inline std::string Quote(const std::string& s) {
     std::string out = "'";

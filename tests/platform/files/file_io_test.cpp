@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -76,6 +77,51 @@ TEST(WriteFileAtomic, FailureKeepsWhatWasThereAndCleansUp) {
     EXPECT_FALSE(plat::writeFileAtomic(dir.file("missing/file.dat"), "data", &error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"target"});
+}
+
+// A file reached through a link is written where the link leads, and the link stays: a link to a link, a relative
+// link, and one that leads nowhere yet (its file is made).
+TEST(WriteFileAtomic, WritesThroughLinksAndKeepsThem) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // link name in "home", what it holds
+        std::string target;                                      // the file written, in the folder
+    };
+    const Case cases[] = {
+        {"absolute", {{"save.dat", "@/real/save.dat"}}, "real/save.dat"},
+        {"relative", {{"save.dat", "../real/save.dat"}}, "real/save.dat"},
+        {"a link to a link", {{"save.dat", "hop"}, {"hop", "../real/save.dat"}}, "real/save.dat"},
+        {"leading nowhere yet", {{"save.dat", "../real/new.dat"}}, "real/new.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.makeFolder("home");
+        dir.makeFolder("real");
+        if (c.target != "real/new.dat") dir.write(c.target, "old");
+        for (const auto& [name, to] : c.links) {
+            const std::string held = to[0] == '@' ? dir.path() + to.substr(1) : to;
+            fs::create_symlink(held, dir.file("home/" + name));
+        }
+        const std::string path = dir.file("home/save.dat");
+        std::string error;
+        for (const char* bytes : {"first", "second"}) {
+            ASSERT_TRUE(plat::writeFileAtomic(path, bytes, &error)) << error;
+            EXPECT_TRUE(fs::is_symlink(path));
+            EXPECT_EQ(testing_support::readWholeFile(dir.file(c.target)), bytes);
+        }
+        EXPECT_EQ(namesIn(dir.file("real")).size(), 1u);
+        EXPECT_EQ(namesIn(dir.file("home")).size(), c.links.size());
+    }
+
+    // A loop of links is refused, and nothing is left behind.
+    TempDir dir;
+    fs::create_symlink("b", dir.file("a"));
+    fs::create_symlink("a", dir.file("b"));
+    std::string error;
+    EXPECT_FALSE(plat::writeFileAtomic(dir.file("a"), "x", &error));
+    EXPECT_NE(error.find("link"), std::string::npos) << error;
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(ReadWholeFile, RoundTripsLargeBinaryContents) {

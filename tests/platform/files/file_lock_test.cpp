@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +72,64 @@ TEST(FileLock, AProcessThatDiesLetsGo) {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     EXPECT_TRUE(plat::FileLock::acquire(path, 0, &lock));
+}
+
+// Two copies of the game saving in a loop, each holding the lock for a while (a save's flushes) and coming straight
+// back for it: neither may lose every race to the other, whatever share a busy machine gives each.
+TEST(FileLock, TwoBusySaversEachGetTheirShare) {
+    TempDir dir;
+    const std::string path = dir.file("store.lock");
+    constexpr int kRounds = 60;
+    std::atomic<int> total{0};
+    struct Saver {
+        int saved = 0;
+        int dropped = 0;
+        std::thread thread;
+    };
+    Saver savers[2];
+    for (Saver& saver : savers) {
+        saver.thread = std::thread([&path, &total, &saver] {
+            while (total.load() < kRounds) {
+                plat::FileLock held;
+                if (!plat::FileLock::acquire(path, 10000, &held)) {
+                    ++saver.dropped;
+                    continue;
+                }
+                ++saver.saved;
+                ++total;
+                // Busy, as a save is: a sleep would wake the two on the same clock tick and hide the race.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+            }
+        });
+    }
+    for (Saver& saver : savers) saver.thread.join();
+    for (const Saver& saver : savers) {
+        EXPECT_GE(saver.saved, kRounds / 6) << savers[0].saved << " and " << savers[1].saved;
+        EXPECT_EQ(saver.dropped, 0);
+    }
+}
+
+// Where the lock file cannot be made, the reason given is why it could not, not that it is missing.
+TEST(FileLock, AFolderThatCannotBeWrittenIsTheReasonGiven) {
+    TempDir dir;
+    const std::string folder = dir.makeFolder("data", 0555);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A permission cannot stop root: the child gives its privileges up.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        plat::FileLock lock;
+        std::string error;
+        if (plat::FileLock::acquire(folder + "/store.lock", 0, &lock, &error)) _exit(3);
+        _exit(error == std::strerror(EACCES) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another reason, 2: cannot drop root, 3: locked";
 }
 
 TEST(FileLock, RefusesWhatIsNotARegularFileWithoutWaiting) {

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +87,37 @@ TEST(Thread, PriorityIsBestEffortAndPerThread) {
     }
     EXPECT_LE(afterRaise, lowered);
     EXPECT_EQ(currentThreadNice(), mainNice) << "only the calling thread may change";
+}
+
+// Levels set on the main thread (the one whose nice value the system calls the process's) stay where the process
+// started: "BelowNormal" twice is one step down, and with the privilege to raise, "AboveNormal" then "Normal"
+// comes back to the start, however often. Run in a child whose only thread is its main thread.
+TEST(Thread, PriorityLevelsOnTheMainThreadDoNotDrift) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (gettid() != getpid()) _exit(10);
+        const int start = currentThreadNice();
+        if (start > 14) _exit(0);  // no room below the lowest priority to see a step
+        rlimit limit{};
+        getrlimit(RLIMIT_NICE, &limit);
+        const bool mayRaise = geteuid() == 0 || 20 - static_cast<int>(limit.rlim_cur) <= start - 5;
+        for (int round = 1; round <= 3; ++round) {
+            plat::setCurrentThreadPriority(plat::ThreadPriority::BelowNormal);
+            plat::setCurrentThreadPriority(plat::ThreadPriority::BelowNormal);
+            if (currentThreadNice() != start + 5) _exit(round);
+            if (!mayRaise) continue;
+            plat::setCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
+            if (currentThreadNice() != std::max(start - 5, -20)) _exit(round + 3);
+            plat::setCurrentThreadPriority(plat::ThreadPriority::Normal);
+            if (currentThreadNice() != start) _exit(round + 6);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1-3: lowered twice, 4-6: raised, 7-9: back to normal, in that round";
 }
 
 TEST(MainThread, FirstMarkWinsAndOtherThreadsAreNotMain) {

@@ -312,6 +312,22 @@ TEST_F(KCEngine3RunTest, TheSaveFilesWindowedByteWinsAndFollowsTheSwitch)
     EXPECT_EQ(prefs.GetHeader().windowed, 1);
 }
 
+TEST_F(KCEngine3RunTest, AnEndForWantOfADisplayWaitsForTheSaveInFlight)
+{
+    StartGame();
+    Plix::FakeDisplay* display = fakes_.platform.display;
+    ASSERT_NE(display, nullptr);
+    PrefsFile& prefs = app_->GetPrefs();
+    prefs.GetHeader().musicVolume = 44;
+    ASSERT_TRUE(prefs.SaveInBackground());
+
+    // The display cannot be set up again: the game ends where it stands.
+    display->initResults = {1};
+    EXPECT_THROW(app_->ReapplyScreenMode(), apptest::AppExit);
+    EXPECT_FALSE(prefs.IsSavingInBackground());
+    EXPECT_EQ(MusicVolumeOnDisk(PrefsPath()), 44);
+}
+
 TEST_F(KCEngine3RunTest, FirstStartChoosesAWindowAndKeepsIt)
 {
     ASSERT_TRUE(testing_support::readWholeFile(PrefsPath()).empty()) << "no save file yet";

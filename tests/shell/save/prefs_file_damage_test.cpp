@@ -81,12 +81,22 @@ TEST(PrefsFileDamage, CutAndOutOfRangeValuesAreReadSafely) {
          [](const PrefsFile& s) {
              EXPECT_EQ(s.GetHiScoreTable(true)[0].name.Get(), u"Top");
              EXPECT_EQ(s.GetHiScoreTable(true)[0].score, 900);
-             // Row 1 got its name's first bytes only, row 2 nothing.
-             EXPECT_EQ(s.GetHiScoreTable(true)[1].name.Get(), u"Mid");
-             EXPECT_EQ(s.GetHiScoreTable(true)[1].score, 0);
-             EXPECT_TRUE(s.GetHiScoreTable(true)[2].name.Empty());
+             // Row 1 is cut inside its name: no half row.
+             EXPECT_EQ(s.GetHiScoreTable(true)[1], HiScoreEntry{});
+             EXPECT_EQ(s.GetHiScoreTable(true)[2], HiScoreEntry{});
              EXPECT_EQ(s.GetHiScoreTable(false)[13], HiScoreEntry{});
              EXPECT_FALSE(s.IsProfileLoaded());
+         }},
+        {"cut inside a score", FileBuilder(valid).Row(0, 1, u"Mid", 925900).Cut(40 + 260 + 258).bytes(),
+         [](const PrefsFile& s) {
+             EXPECT_EQ(s.GetHiScoreTable(true)[0].score, 900);
+             // Not a score made of half its bytes.
+             EXPECT_EQ(s.GetHiScoreTable(true)[1], HiScoreEntry{});
+         }},
+        {"cut inside the last career row", FileBuilder(valid).Cut(7320 - 1).bytes(),
+         [](const PrefsFile& s) {
+             EXPECT_EQ(s.GetHiScoreTable(true)[2].name.Get(), u"Low");
+             EXPECT_EQ(s.GetHiScoreTable(false)[13], HiScoreEntry{});
          }},
         {"cut inside the current record", FileBuilder(valid).Cut(second + 500).bytes(),
          [](const PrefsFile& s) {

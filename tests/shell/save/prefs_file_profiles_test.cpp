@@ -23,14 +23,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using prefs_test::FileBuilder;
+using prefs_test::NamesOf;
 using prefs_test::PrefsFixture;
 using prefs_test::U16;
-
-std::vector<std::u16string> NamesOf(const std::vector<ProfileRecord>& list) {
-    std::vector<std::u16string> names;
-    for (const ProfileRecord& p : list) names.push_back(p.name.Get());
-    return names;
-}
 
 TEST(PrefsFileProfiles, DeleteMovesTheCurrentProfileAlongAndNeverRevivesTheLast) {
     struct Case {
@@ -263,6 +258,24 @@ TEST(PrefsFileWriting, AFailedWriteLeavesTheOldFileByteForByte) {
     EXPECT_EQ(NamesOf(next.ListProfiles()), (std::vector<std::u16string>{u"A", u"B", u"C"}));
     EXPECT_EQ(next.GetHeader().musicVolume, 99);
     EXPECT_EQ(next.GetHiScoreTable(true)[row].name.Get(), u"A");
+}
+
+TEST(PrefsFileWriting, ALinkedSaveFileStaysALink) {
+    PrefsFixture f;
+    const std::string real = f.dir.write("elsewhere/real.dat", FileBuilder(0).AddRecord(u"A", 3).bytes());
+    fs::create_symlink(real, f.path);
+    ASSERT_TRUE(f.store.Load());
+    for (const int volume : {11, 12}) {
+        f.store.GetHeader().musicVolume = volume;
+        ASSERT_TRUE(f.store.Save());
+        EXPECT_TRUE(fs::is_symlink(f.path));
+        PrefsFile next;
+        f.Reopen(&next);
+        ASSERT_TRUE(next.Load());
+        EXPECT_EQ(next.GetHeader().musicVolume, volume);
+        EXPECT_EQ(next.GetProfile().name.Get(), u"A");
+    }
+    EXPECT_EQ(testing_support::readWholeFile(real), f.FileBytes());
 }
 
 TEST(PrefsFileWriting, WritesWaitForAnotherHolderOfTheLock) {

@@ -143,4 +143,11 @@ private:
 
 inline std::u16string U16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
+// The names of the records, in their order.
+inline std::vector<std::u16string> NamesOf(const std::vector<ProfileRecord>& list) {
+    std::vector<std::u16string> names;
+    for (const ProfileRecord& p : list) names.push_back(p.name.Get());
+    return names;
+}
+
 }  // namespace prefs_test
