@@ -97,6 +97,7 @@ bool PlixAppBase::Process(bool allowSleep) {
     if (mShutdownRequested.exchange(false, std::memory_order_acq_rel)) {
         Shutdown();
     }
+    TakeLate3DTestVerdict();
 
     const bool paced = mVSyncPaced && !mPlayingDemo && !mNothingPresented && !mVSyncBroken &&
                        (!mCurrentlyWindowed || (mWaitForVSync && !mSoftVSyncWindowed));

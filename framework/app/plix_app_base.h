@@ -279,6 +279,10 @@ public:
     void Set3DAccelerated(bool enable, bool reinitialise);
     bool Is3DAccelerated() const override;
     bool Is3DTestClean() const;
+    // The 3-D test that outlived the start (the window and the first screens came on the 2-D road meanwhile):
+    // its verdict is taken once it has come and the display set up again on the road it names, as the start
+    // would have, at a moment no load or nested loop depends on the display. The main loop asks at each step.
+    void TakeLate3DTestVerdict();
     bool LockDrawImage(Image& image) override;
     void UnlockDrawImage(Image& image) override;
 
@@ -661,8 +665,10 @@ public:
     bool mIs3DChanged = false;
     bool mAuto3DTest = true;
     bool mRequest3DTest = true;
-    int mMinVideoMemoryMB = 6;
-    int mRecVideoMemoryMB = 14;
+    static constexpr int kDefaultMinVideoMemoryMB = 6;
+    static constexpr int kDefaultRecVideoMemoryMB = 14;
+    int mMinVideoMemoryMB = kDefaultMinVideoMemoryMB;
+    int mRecVideoMemoryMB = kDefaultRecVideoMemoryMB;
     Rect mDisplayRect;
     bool mAllowMaximize = false;
 

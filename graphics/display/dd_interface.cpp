@@ -372,13 +372,36 @@ bool DDInterface::RunD3DTest(plat::WindowId window) {
                                   : std::make_unique<D3DTester>(D3DTestPlatform::ForDisplayDevice(mDevice));
     mD3DTester = mD3DTesterOwner.get();
     mD3DTester->SetVideoMemoryLimits(mApp ? mApp->mMinVideoMemoryMB : 6, mApp ? mApp->mRecVideoMemoryMB : 14);
-    mD3DTester->Run(window);
+    mWishBefore3DTest = mIs3D;
+    mD3DTester->Start(window);
+    if (mD3DTester->Pending()) {
+        // The window is not kept waiting for the verdict: the 2-D road until it comes (Take3DTestVerdict).
+        mIs3D = false;
+        plat::developerOutput("3-D test: under way; the 2-D road until it answers\n");
+        return true;
+    }
+    Take3DTestResults();
+    return true;
+}
 
+bool DDInterface::Is3DTestPending() const { return mD3DTester && mD3DTester->Pending(); }
+
+bool DDInterface::Take3DTestVerdict() {
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
+    if (!mD3DTester || !mD3DTester->TakeIfDone()) {
+        return false;
+    }
+    Take3DTestResults();
+    return mInitialized && mIs3D != (mGLDevice != nullptr);
+}
+
+void DDInterface::Take3DTestResults() {
     // Nothing is cached, so the results are never new and a stored choice survives them.
     mHas3DTester = true;
     m3DTestFailureReason = mD3DTester->mFailureReason;
     m3DTestWarning = mD3DTester->mWarning;
     m3DTestResultsNew = false;
+    mIs3D = mWishBefore3DTest;
     const bool automatic = !mApp || mApp->mAuto3DTest;
     if (!m3DTestFailureReason.empty()) {
         mIs3D = false;
@@ -396,7 +419,6 @@ bool DDInterface::RunD3DTest(plat::WindowId window) {
                                           m3DTestFailureReason.empty() ? "passed" : m3DTestFailureReason.c_str(),
                                           m3DTestWarning.empty() ? "" : "; warning: ", m3DTestWarning.c_str(),
                                           mIs3D ? "3-D" : "2-D"));
-    return true;
 }
 
 int32_t DDInterface::ClearSurface(plat::Surface* surface) { return surface ? surface->clear() : 0; }

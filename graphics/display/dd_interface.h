@@ -70,7 +70,10 @@ public:
     static std::string ResultToString(int result);
     void Cleanup();
     // Runs the 3-D capability test once; false when it did not run (already run, not asked, or no 3-D device).
+    // A test that runs elsewhere is only started: the display runs on the 2-D road until Take3DTestVerdict.
     bool RunD3DTest(plat::WindowId window);
+    bool Is3DTestPending() const override;
+    bool Take3DTestVerdict() override;
     // Every byte of the surface zero; 0 for a null surface.
     static int32_t ClearSurface(plat::Surface* surface);
 
@@ -142,6 +145,8 @@ protected:
     void DrawCursorImage(plat::Surface* target, int x, int y);
     void DebugLine(const char16_t* format, int width, int height, const AspectRatio& aspect);
     bool CursorWanted() const;
+    // The tester's results as the display's, and the 3-D wish they settle.
+    void Take3DTestResults();
     bool PresentDrawSurface(const Rect& cursor);
 
     std::unique_ptr<plat::DisplayDevice> mOwnedDevice;
@@ -160,6 +165,8 @@ protected:
     DDImage* mOldCursorImage = nullptr;
     DDImage* mNewCursorImage = nullptr;
     std::set<DDImage*> mDDImageSet;
+    // The 3-D wish when the test started (the stored choice), which its verdict settles.
+    bool mWishBefore3DTest = true;
     // The screen's depth as the display's "primary" has it (0 while there is none).
     int mPrimaryBits = 0;
     // 16-bit frames are widened into this before they are presented.
