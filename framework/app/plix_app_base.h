@@ -240,6 +240,9 @@ public:
     // main thread takes the load up without sleeping out the rest of its yield. The load runs on until
     // EndBackgroundLoad.
     void BackgroundLoadWorkDone() { mBackgroundLoadWorking.store(false, std::memory_order_release); }
+    // A loader's word (any thread) that it has made something the main thread takes up while the load goes on
+    // (the first screen): the loop's yield to the load ends at once.
+    void LoadHandedOver() { mLoadHandedOver.store(true, std::memory_order_release); }
     bool IsBackgroundLoadRunning() const { return mBackgroundLoad.load(std::memory_order_acquire); }
     virtual double GetLoadingProgress();
     virtual void ApplyCursor();
@@ -609,6 +612,7 @@ public:
     FrameProbe mFrameProbe;
     void SleepMs(uint32_t ms);
     void YieldToLoad(uint32_t ms);
+    std::atomic<bool> mLoadHandedOver{false};
     int mVSyncCheckUpdates = 0;
     uint32_t mVSyncCheckTime = 0;
     int mVSyncStrikes = 0;
