@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillory: cannot enter the content folder %s\n", contentDir.c_str());
         return 1;
     }
+    // First, so that its verdict comes while the window and the splash come up (the list files the test reads
+    // lie in the content folder, its current folder).
+    auto d3dTest = std::make_shared<std::unique_ptr<Plix::D3DTestChild>>(StartGameD3DTest());
     if (DebugSettings* debug = DebugSettings::Get()) debug->LoadUserSettings();
 
     Plix::DDImageFactory images;
@@ -59,7 +62,7 @@ int main(int argc, char** argv) {
     services.images = &images;
     Plix::SysFontFactory fonts;
     services.fonts = &fonts;
-    services.makeDisplay = MakeGameDisplay;
+    services.makeDisplay = [d3dTest](Plix::PlixAppBase& app) { return MakeGameDisplay(app, std::move(*d3dTest)); };
     services.makeMusicLibrary = [] { return std::make_unique<plat::SdlMusicBackend>(); };
     Plix::GraphicsDevTools devTools;
     Plix::SetDevImageTools(&devTools);

@@ -147,9 +147,11 @@ void KCEngine::LoadingThreadProc()
 {
     // Every effect is made after this: their controls read the parameters declared here.
     LoadCallbackParams();
+    // The interface first, and with it the first screen, which shows while the sounds and music load.
+    const bool ui = LoadUiDocument();
     // Without cfg/cfg.xml there is no music, no sound and no game tuning: the game still runs.
     LoadCfgDocument();
-    if (!LoadUiDocument()) {
+    if (!ui) {
         // Without the interface description there is no screen to show: say so and end cleanly.
         ShowPopupA(kUiConfigError);
         RequestShutdown();
@@ -249,8 +251,10 @@ bool KCEngine::LoadUiDocument()
     const XmlNode root = XmlDocumentElement(document.get(), kUiFile, "root");
     if (!root)
         return false;
-    // Textures first: fonts and cursors name their pictures by texture id.
+    // Textures first: fonts and cursors name their pictures by texture id. The first screen shows pictures only
+    // (no text, no cursor): it comes as soon as they are known.
     mTextures->Load(root);
+    MakeFirstScreen(root);
     mFonts->Load(root);
     mCursorManager->Load(root, mTextures.get());
     // The cursor stays hidden until the main thread has noticed the end of loading.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/audio/engine_sound_backend.h"
+#include "engine/xml/xml_node.h"
 #include "framework/app/plix_app_base.h"
 
 class KCCursorManager;
@@ -91,6 +92,10 @@ protected:
     // Reads one configuration document on the loading thread; false when it is missing or has no root.
     bool LoadCfgDocument();
     bool LoadUiDocument();
+    // On the loading thread, once the interface's pictures are known and before its fonts, its cursors, the
+    // sounds and the music load: the game may make the screen it shows first here (of pictures only), so that it
+    // shows while the rest loads.
+    virtual void MakeFirstScreen(XmlNode uiRoot) { (void)uiRoot; }
 
     // The hidden full-screen input blocker (a dialog), owned by the widget tree.
     Plix::Widget* mRootDialog = nullptr;

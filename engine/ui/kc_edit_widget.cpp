@@ -184,7 +184,7 @@ void KCEditWidget::ScrollToCaret(bool page)
     const int step = page ? 10 : 1;
     while (mCaret < mScroll) {
         mScroll = std::max(mScroll - step, 0);
-        MarkDirty();
+        Changed();
     }
     if (!NormalFont()) {
         return;
@@ -196,7 +196,7 @@ void KCEditWidget::ScrollToCaret(bool page)
             break;  // a field narrower than one glyph: the caret cannot be brought further into view
         }
         mScroll = next;
-        MarkDirty();
+        Changed();
     }
 }
 
@@ -424,7 +424,7 @@ void KCEditWidget::ProcessKey(int key, char16_t ch)
         mUndoCaret = oldCaret;
         mUndoAnchor = oldAnchor;
     }
-    MarkDirty();
+    Changed();
 }
 
 // --- mouse and focus ---------------------------------------------------------------------------------------------
@@ -449,7 +449,7 @@ void KCEditWidget::OnMouseButtonDown(int mx, int my, int, int clickCount)
         mWordSelectPending = true;
         SelectWord();
     }
-    MarkDirty();
+    Changed();
     ScrollToCaret(false);
 }
 
@@ -470,7 +470,7 @@ void KCEditWidget::OnMouseRelease(int mx, int my)
         mWordSelectPending = false;
         SelectWord();
     }
-    MarkDirty();
+    Changed();
 }
 
 void KCEditWidget::OnMouseDrag(int mx, int my)
@@ -479,7 +479,7 @@ void KCEditWidget::OnMouseDrag(int mx, int my)
         mAnchor = mCaret;
     }
     mCaret = CharIndexAt(mx, my);
-    MarkDirty();
+    Changed();
     ScrollToCaret(false);
 }
 
@@ -488,14 +488,14 @@ void KCEditWidget::OnFocusGained()
     Plix::Widget::OnFocusGained();
     mCaretPhase = true;
     mBlinkCounter = 0;
-    MarkDirty();
+    Changed();
 }
 
 void KCEditWidget::OnFocusLost()
 {
     Plix::Widget::OnFocusLost();
     mCaretPhase = false;
-    MarkDirty();
+    Changed();
 }
 
 // --- life cycle --------------------------------------------------------------------------------------------------
@@ -531,9 +531,9 @@ void KCEditWidget::DropImage()
     mImageValid = false;
 }
 
-void KCEditWidget::MarkDirty()
+void KCEditWidget::Changed()
 {
-    KCCandyWidget::MarkDirty();
+    MarkDirty();
     mImageValid = false;
 }
 
@@ -551,7 +551,7 @@ void KCEditWidget::Update()
         return;
     }
     if (++mBlinkCounter > kBlinkPeriod) {
-        MarkDirty();
+        Changed();
         mBlinkCounter = 0;
         mCaretPhase = !mCaretPhase;
     }

@@ -44,7 +44,6 @@ public:
     // elements (color, hcolor, font) and the "normal" and "disabled" background pictures.
     void LoadXml(XmlNode element);
 
-    void MarkDirty() override;
     void Update() override;
     void Draw(Plix::Graphics& g) override;
     void Resize(int newX, int newY, int newWidth, int newHeight) override;
@@ -104,6 +103,9 @@ private:
     std::u16string ClipboardLine() const;
     void DrawPasses(Plix::Graphics& g, const std::u16string& shown, const Color* colors);
     void DropImage();
+    // What the field shows changed (its text, caret, selection or focus): marked dirty, and its picture made
+    // again at the next draw. (Every update marks the widget dirty; that alone leaves the picture as it is.)
+    void Changed();
 
     std::u16string mText;
     Plix::Font* mFonts[NumPasses] = {nullptr, nullptr, nullptr};

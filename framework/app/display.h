@@ -56,6 +56,12 @@ public:
     virtual void SetVSync(bool) {}
     // The window lost what it showed (it was exposed): the next present shows the whole picture.
     virtual void InvalidateWindow() {}
+    // Whether the 3-D capability test an Init started still runs (elsewhere): the display runs on the 2-D road
+    // meanwhile.
+    virtual bool Is3DTestPending() const { return false; }
+    // Takes the test's verdict if it has come (never waits), settling the 3-D wish as Init would have; true
+    // when the display must be initialised again for the road the wish now names. Main thread.
+    virtual bool Take3DTestVerdict() { return false; }
 
     // The software cursor. SetCursorImage: true when the image changed. SetCursorPos is called by the cursor
     // thread: it records the position, which the next present draws (nothing is drawn from that thread).

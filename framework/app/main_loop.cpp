@@ -97,6 +97,7 @@ bool PlixAppBase::Process(bool allowSleep) {
     if (mShutdownRequested.exchange(false, std::memory_order_acq_rel)) {
         Shutdown();
     }
+    TakeLate3DTestVerdict();
 
     const bool paced = mVSyncPaced && !mPlayingDemo && !mNothingPresented && !mVSyncBroken &&
                        (!mCurrentlyWindowed || (mWaitForVSync && !mSoftVSyncWindowed));
@@ -234,18 +235,19 @@ void PlixAppBase::SleepMs(uint32_t ms) {
 }
 
 void PlixAppBase::YieldToLoad(uint32_t ms) {
-    if (mLoadingThreadRunning.load(std::memory_order_acquire)) {
-        SleepMs(ms);
-        return;
-    }
-    // A background load's worker may finish within the yield: in short sleeps, the loop goes on as soon as it
-    // has.
+    // The loader may finish within the yield: in short sleeps, the loop goes on as soon as it has (at the start,
+    // the screens it made are waited for).
+    const bool startUp = mLoadingThreadRunning.load(std::memory_order_acquire);
+    const auto working = [this, startUp] {
+        return startUp ? !mLoadingThreadDone.load(std::memory_order_acquire)
+                       : mBackgroundLoadWorking.load(std::memory_order_acquire);
+    };
     constexpr uint32_t kSlice = 4;
     do {
         const uint32_t slice = std::min(ms, kSlice);
         SleepMs(slice);
         ms -= slice;
-    } while (ms > 0 && mBackgroundLoadWorking.load(std::memory_order_acquire));
+    } while (ms > 0 && working() && !mLoadHandedOver.exchange(false, std::memory_order_acq_rel));
 }
 
 bool PlixAppBase::DoUpdateFrames() {

@@ -243,6 +243,9 @@ public:
     // main thread takes the load up without sleeping out the rest of its yield. The load runs on until
     // EndBackgroundLoad.
     void BackgroundLoadWorkDone() { mBackgroundLoadWorking.store(false, std::memory_order_release); }
+    // A loader's word (any thread) that it has made something the main thread takes up while the load goes on
+    // (the first screen): the loop's yield to the load ends at once.
+    void LoadHandedOver() { mLoadHandedOver.store(true, std::memory_order_release); }
     bool IsBackgroundLoadRunning() const { return mBackgroundLoad.load(std::memory_order_acquire); }
     virtual double GetLoadingProgress();
     virtual void ApplyCursor();
@@ -282,6 +285,10 @@ public:
     void Set3DAccelerated(bool enable, bool reinitialise);
     bool Is3DAccelerated() const override;
     bool Is3DTestClean() const;
+    // The 3-D test that outlived the start (the window and the first screens came on the 2-D road meanwhile):
+    // its verdict is taken once it has come and the display set up again on the road it names, as the start
+    // would have, at a moment no load or nested loop depends on the display. The main loop asks at each step.
+    void TakeLate3DTestVerdict();
     bool LockDrawImage(Image& image) override;
     void UnlockDrawImage(Image& image) override;
 
@@ -608,6 +615,7 @@ public:
     FrameProbe mFrameProbe;
     void SleepMs(uint32_t ms);
     void YieldToLoad(uint32_t ms);
+    std::atomic<bool> mLoadHandedOver{false};
     int mVSyncCheckUpdates = 0;
     uint32_t mVSyncCheckTime = 0;
     int mVSyncStrikes = 0;
@@ -664,8 +672,10 @@ public:
     bool mIs3DChanged = false;
     bool mAuto3DTest = true;
     bool mRequest3DTest = true;
-    int mMinVideoMemoryMB = 6;
-    int mRecVideoMemoryMB = 14;
+    static constexpr int kDefaultMinVideoMemoryMB = 6;
+    static constexpr int kDefaultRecVideoMemoryMB = 14;
+    int mMinVideoMemoryMB = kDefaultMinVideoMemoryMB;
+    int mRecVideoMemoryMB = kDefaultRecVideoMemoryMB;
     Rect mDisplayRect;
     bool mAllowMaximize = false;
 

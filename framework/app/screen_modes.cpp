@@ -195,6 +195,27 @@ void PlixAppBase::Set3DAccelerated(bool enable, bool reinitialise) {
     mWidgetManager->MarkTreeDirty();
 }
 
+void PlixAppBase::TakeLate3DTestVerdict() {
+    if (!mDisplayInterface || !mInitDone || mShuttingDown || mInSystemPopup || mStepDepth > 1 ||
+        !mLoadingFinished.load(std::memory_order_acquire) || IsBackgroundLoadRunning() ||
+        !mDisplayInterface->Is3DTestPending() || !mDisplayInterface->Take3DTestVerdict()) {
+        return;
+    }
+    const int r = InitDisplay();
+    if (r != Display::ResultOk) {
+        if (Is3DAccelerated()) {
+            // As at the start: 3-D failed, 2-D is tried, and only its failure ends the program.
+            Set3DAccelerated(false, true);
+            return;
+        }
+        ShowFatalPopup("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ", r);
+        ExitApp(1);
+    }
+    ReinitImages();
+    mWidgetManager->drawImage = mDisplayInterface->GetScreenImage();
+    mWidgetManager->MarkTreeDirty();
+}
+
 bool PlixAppBase::Is3DAccelerated() const { return mDisplayInterface && mDisplayInterface->mIs3D; }
 
 bool PlixAppBase::Is3DTestClean() const {

@@ -93,18 +93,35 @@ std::optional<D3DTestVerdict> DecodeD3DTestVerdict(std::string_view text) {
     return verdict;
 }
 
-D3DTestVerdict RunD3DTestInChild(const std::vector<std::string>& command, int minimumMB, int recommendedMB,
-                                 int timeoutMs) {
+D3DTestChild::D3DTestChild(const std::vector<std::string>& command, int minimumMB, int recommendedMB, int timeoutMs)
+    : mMinimumMB(minimumMB), mRecommendedMB(recommendedMB), mTimeoutMs(timeoutMs) {
     std::vector<std::string> argv = command;
     argv.push_back(kD3DTestHelperFlag);
     argv.push_back(std::to_string(minimumMB));
     argv.push_back(std::to_string(recommendedMB));
-    const plat::ProbeRun run = plat::runProbeProcess(argv, timeoutMs, kVerdictMaxBytes);
+    mProcess = std::make_unique<plat::ProbeProcess>(argv, timeoutMs, kVerdictMaxBytes);
+}
+
+D3DTestChild::~D3DTestChild() = default;
+
+std::optional<D3DTestVerdict> D3DTestChild::Poll() {
+    if (!mProcess->poll(0)) return std::nullopt;
+    return VerdictOfRun();
+}
+
+D3DTestVerdict D3DTestChild::Wait() {
+    while (!mProcess->poll(mTimeoutMs + 1000)) {
+    }
+    return VerdictOfRun();
+}
+
+D3DTestVerdict D3DTestChild::VerdictOfRun() const {
+    const plat::ProbeRun& run = mProcess->result();
     switch (run.end) {
     case plat::ProbeRun::End::NotStarted:
         return FailedVerdict("3-D test process not started: " + run.error);
     case plat::ProbeRun::End::TimedOut:
-        return FailedVerdict("3-D test process gave no answer within " + std::to_string(timeoutMs) + " ms");
+        return FailedVerdict("3-D test process gave no answer within " + std::to_string(mTimeoutMs) + " ms");
     case plat::ProbeRun::End::Signalled:
         return FailedVerdict("3-D test process ended by " + plat::probeSignalName(run.code));
     case plat::ProbeRun::End::Exited:
@@ -119,10 +136,21 @@ D3DTestVerdict RunD3DTestInChild(const std::vector<std::string>& command, int mi
     return *verdict;
 }
 
-D3DTestPlatform D3DTestPlatform::InChildProcess(std::vector<std::string> command, int timeoutMs) {
+D3DTestVerdict RunD3DTestInChild(const std::vector<std::string>& command, int minimumMB, int recommendedMB,
+                                 int timeoutMs) {
+    return D3DTestChild(command, minimumMB, recommendedMB, timeoutMs).Wait();
+}
+
+D3DTestPlatform D3DTestPlatform::InChildProcess(std::vector<std::string> command, int timeoutMs,
+                                                std::unique_ptr<D3DTestChild> started) {
     D3DTestPlatform p;
-    p.runElsewhere = [command = std::move(command), timeoutMs](int minimumMB, int recommendedMB) {
-        return RunD3DTestInChild(command, minimumMB, recommendedMB, timeoutMs);
+    // The child started ahead serves the first test that asks with its limits.
+    auto ahead = std::make_shared<std::unique_ptr<D3DTestChild>>(std::move(started));
+    p.startElsewhere = [command = std::move(command), timeoutMs, ahead](
+                           int minimumMB, int recommendedMB) -> std::unique_ptr<D3DTestUnderWay> {
+        std::unique_ptr<D3DTestChild> child = std::move(*ahead);
+        if (child && child->MinimumMB() == minimumMB && child->RecommendedMB() == recommendedMB) return child;
+        return std::make_unique<D3DTestChild>(command, minimumMB, recommendedMB, timeoutMs);
     };
     return p;
 }

@@ -6,12 +6,17 @@
 // re-run with the helper flag (IsD3DTestHelperCommand / RunD3DTestHelper in its entry), and
 // D3DTestPlatform::InChildProcess starts it and reads its answer.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "graphics/d3d/d3d_tester.h"
+
+namespace plat {
+class ProbeProcess;
+}
 
 namespace Plix {
 
@@ -30,9 +35,29 @@ std::string EncodeD3DTestVerdict(const D3DTestVerdict& verdict);
 // Nothing unless the text is one whole verdict, as EncodeD3DTestVerdict writes it, with nothing after it.
 std::optional<D3DTestVerdict> DecodeD3DTestVerdict(std::string_view text);
 
-// Runs command + {helper flag, minimum MB, recommended MB} and returns its verdict; a child that cannot be
-// started, prints no whole verdict, ends with a code other than 0, is ended by a signal or is still running
-// after timeoutMs gives a verdict whose failure reason says so.
+// The test run by command + {helper flag, minimum MB, recommended MB}, started at once; its verdict is taken
+// when it has come. A child that cannot be started, prints no whole verdict, ends with a code other than 0, is
+// ended by a signal or is still running timeoutMs after its start gives a verdict whose failure reason says so.
+// A child still running when this goes is ended. One thread at a time.
+class D3DTestChild final : public D3DTestUnderWay {
+public:
+    D3DTestChild(const std::vector<std::string>& command, int minimumMB, int recommendedMB, int timeoutMs);
+    ~D3DTestChild() override;
+    std::optional<D3DTestVerdict> Poll() override;
+    D3DTestVerdict Wait() override;
+    int MinimumMB() const { return mMinimumMB; }
+    int RecommendedMB() const { return mRecommendedMB; }
+
+private:
+    D3DTestVerdict VerdictOfRun() const;
+
+    std::unique_ptr<plat::ProbeProcess> mProcess;
+    int mMinimumMB;
+    int mRecommendedMB;
+    int mTimeoutMs;
+};
+
+// The same child's verdict, waited for.
 D3DTestVerdict RunD3DTestInChild(const std::vector<std::string>& command, int minimumMB, int recommendedMB,
                                  int timeoutMs);
 

@@ -115,14 +115,36 @@ void D3DTester::TakeVerdict(const D3DTestVerdict& verdict) {
 }
 
 void D3DTester::Run(uint32_t window) {
-    if (mPlatform.runElsewhere) {
+    Start(window);
+    if (mUnderWay) {
+        TakeVerdict(mUnderWay->Wait());
+        mUnderWay.reset();
+    }
+}
+
+void D3DTester::Start(uint32_t window) {
+    if (mPlatform.startElsewhere) {
         ReleaseObjects();
-        TakeVerdict(mPlatform.runElsewhere(mMinVideoMemory, mRecommendedVideoMemory));
+        mUnderWay = mPlatform.startElsewhere(mMinVideoMemory, mRecommendedVideoMemory);
+        if (!mUnderWay)
+            SetFailure("3-D test not started");
+        TakeIfDone();
         return;
     }
     if (RunChecks(window))
         RunRenderTests();
     ReleaseObjects();
+}
+
+bool D3DTester::TakeIfDone() {
+    if (!mUnderWay)
+        return false;
+    const std::optional<D3DTestVerdict> verdict = mUnderWay->Poll();
+    if (!verdict)
+        return false;
+    TakeVerdict(*verdict);
+    mUnderWay.reset();
+    return true;
 }
 
 bool D3DTester::RunChecks(uint32_t) {

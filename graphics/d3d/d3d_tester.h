@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,18 @@ struct D3DTestVerdict {
     bool operator==(const D3DTestVerdict&) const = default;
 };
 
+class D3DTestChild;
+
+// A capability test under way elsewhere (another process), while the program goes on.
+class D3DTestUnderWay {
+public:
+    virtual ~D3DTestUnderWay() = default;
+    // The verdict once the test has answered or failed; nothing while it runs. Never waits.
+    virtual std::optional<D3DTestVerdict> Poll() = 0;
+    // Waits for the verdict.
+    virtual D3DTestVerdict Wait() = 0;
+};
+
 // What the capability test asks of the system. The defaults (MakeSystemPlatform) make a hidden 100 x 100 GL
 // context on the running video driver, read the desktop through SDL and take the software override from
 // QUILLORY_ALLOW_SOFTWARE_GL=1.
@@ -50,9 +63,9 @@ struct D3DTestPlatform {
     std::function<plat::DesktopMode()> desktopMode;
     // Whether a software renderer may pass (tests on machines without a GPU); logged when it is used.
     bool allowSoftware = false;
-    // When set, the whole test runs elsewhere and Run only takes the verdict this gives (the other members are
-    // then unused).
-    std::function<D3DTestVerdict(int minimumMB, int recommendedMB)> runElsewhere;
+    // When set, the whole test runs elsewhere: this starts it, and the tester takes the verdict when it comes
+    // (the other members are then unused).
+    std::function<std::unique_ptr<D3DTestUnderWay>(int minimumMB, int recommendedMB)> startElsewhere;
 
     static D3DTestPlatform MakeSystemPlatform();
     // The same through a display device (its hidden GL device and desktop); the device must outlive the test.
@@ -60,8 +73,10 @@ struct D3DTestPlatform {
     // The test run by a child process (d3d_test_process.h): command is the program and its first arguments, to
     // which the helper flag and the video-memory limits are added. Whatever goes wrong there (no GL, an error
     // that ends the process, a crash, no answer within timeoutMs) is a failure of the test; the GL driver is
-    // never loaded into this process.
-    static D3DTestPlatform InChildProcess(std::vector<std::string> command, int timeoutMs);
+    // never loaded into this process. A child started ahead (with the same command) serves the first test that
+    // asks with its limits.
+    static D3DTestPlatform InChildProcess(std::vector<std::string> command, int timeoutMs,
+                                          std::unique_ptr<D3DTestChild> started = nullptr);
 };
 
 // Decides honestly whether this machine may draw through the 3-D road: hardware and driver checks, then five
@@ -78,9 +93,15 @@ public:
     virtual ~D3DTester();
 
     void SetVideoMemoryLimits(int minimumMB, int recommendedMB);
-    // RunChecks, then RunRenderTests when they passed, then ReleaseObjects; or the verdict of the platform's
-    // runElsewhere.
+    // RunChecks, then RunRenderTests when they passed, then ReleaseObjects; or the test started elsewhere and
+    // its verdict waited for.
     void Run(uint32_t window = 0);
+    // Runs the test as Run does, except that a test that runs elsewhere is only started: Pending() until
+    // TakeIfDone has taken its verdict.
+    void Start(uint32_t window = 0);
+    bool Pending() const { return mUnderWay != nullptr; }
+    // Takes the verdict of the test under way if it has come (never waits); true when it was taken now.
+    bool TakeIfDone();
     D3DTestVerdict Verdict() const;
     void TakeVerdict(const D3DTestVerdict& verdict);
     bool RunChecks(uint32_t window);
@@ -118,6 +139,8 @@ public:
     bool mDriverUnknown = false;
     // The folder holding the list files ("" = the current directory).
     std::string mListFolder;
+    // The test started elsewhere, until its verdict is taken.
+    std::unique_ptr<D3DTestUnderWay> mUnderWay;
 
 private:
     void ThrowOnDXError(int32_t result, const std::string& step);

@@ -34,13 +34,16 @@ uint32_t Widen(uint32_t v, int bits) { return (v << (8 - bits)) | (v >> (2 * bit
 
 }  // namespace
 
-void WidenToArgb(const plat::LockedPixels& lock, uint32_t* out) {
-    const int32_t w = lock.width;
+void WidenAreaToArgb(const plat::LockedPixels& lock, const Rect& area, uint32_t* out, int32_t outPitchWords) {
+    const Rect r = area.Intersection(Rect(0, 0, lock.width, lock.height));
+    if (!Visible(r)) {
+        return;
+    }
     if (lock.bitsPerPixel == 32) {
-        for (int32_t y = 0; y < lock.height; ++y) {
+        for (int32_t y = r.y; y < r.y + r.height; ++y) {
             const uint32_t* row = reinterpret_cast<const uint32_t*>(lock.pixels + ptrdiff_t(y) * lock.pitch);
-            uint32_t* o = out + ptrdiff_t(y) * w;
-            for (int32_t x = 0; x < w; ++x) o[x] = row[x] | 0xFF000000u;
+            uint32_t* o = out + ptrdiff_t(y) * outPitchWords;
+            for (int32_t x = r.x; x < r.x + r.width; ++x) o[x] = row[x] | 0xFF000000u;
         }
         return;
     }
@@ -62,11 +65,15 @@ void WidenToArgb(const plat::LockedPixels& lock, uint32_t* out) {
         return t;
     }();
     const uint32_t* table = is565 ? table565.data() : table555.data();
-    for (int32_t y = 0; y < lock.height; ++y) {
+    for (int32_t y = r.y; y < r.y + r.height; ++y) {
         const uint16_t* row = reinterpret_cast<const uint16_t*>(lock.pixels + ptrdiff_t(y) * lock.pitch);
-        uint32_t* o = out + ptrdiff_t(y) * w;
-        for (int32_t x = 0; x < w; ++x) o[x] = table[row[x]];
+        uint32_t* o = out + ptrdiff_t(y) * outPitchWords;
+        for (int32_t x = r.x; x < r.x + r.width; ++x) o[x] = table[row[x]];
     }
+}
+
+void WidenToArgb(const plat::LockedPixels& lock, uint32_t* out) {
+    WidenAreaToArgb(lock, Rect(0, 0, lock.width, lock.height), out, lock.width);
 }
 
 DDInterface::DDInterface(PlixAppBase* app, plat::DisplayDevice& device, int drawWidth, int drawHeight)
@@ -372,13 +379,36 @@ bool DDInterface::RunD3DTest(plat::WindowId window) {
                                   : std::make_unique<D3DTester>(D3DTestPlatform::ForDisplayDevice(mDevice));
     mD3DTester = mD3DTesterOwner.get();
     mD3DTester->SetVideoMemoryLimits(mApp ? mApp->mMinVideoMemoryMB : 6, mApp ? mApp->mRecVideoMemoryMB : 14);
-    mD3DTester->Run(window);
+    mWishBefore3DTest = mIs3D;
+    mD3DTester->Start(window);
+    if (mD3DTester->Pending()) {
+        // The window is not kept waiting for the verdict: the 2-D road until it comes (Take3DTestVerdict).
+        mIs3D = false;
+        plat::developerOutput("3-D test: under way; the 2-D road until it answers\n");
+        return true;
+    }
+    Take3DTestResults();
+    return true;
+}
 
+bool DDInterface::Is3DTestPending() const { return mD3DTester && mD3DTester->Pending(); }
+
+bool DDInterface::Take3DTestVerdict() {
+    std::lock_guard<plat::RecursiveMutex> lock(Lock());
+    if (!mD3DTester || !mD3DTester->TakeIfDone()) {
+        return false;
+    }
+    Take3DTestResults();
+    return mInitialized && mIs3D != (mGLDevice != nullptr);
+}
+
+void DDInterface::Take3DTestResults() {
     // Nothing is cached, so the results are never new and a stored choice survives them.
     mHas3DTester = true;
     m3DTestFailureReason = mD3DTester->mFailureReason;
     m3DTestWarning = mD3DTester->mWarning;
     m3DTestResultsNew = false;
+    mIs3D = mWishBefore3DTest;
     const bool automatic = !mApp || mApp->mAuto3DTest;
     if (!m3DTestFailureReason.empty()) {
         mIs3D = false;
@@ -396,7 +426,6 @@ bool DDInterface::RunD3DTest(plat::WindowId window) {
                                           m3DTestFailureReason.empty() ? "passed" : m3DTestFailureReason.c_str(),
                                           m3DTestWarning.empty() ? "" : "; warning: ", m3DTestWarning.c_str(),
                                           mIs3D ? "3-D" : "2-D"));
-    return true;
 }
 
 int32_t DDInterface::ClearSurface(plat::Surface* surface) { return surface ? surface->clear() : 0; }
@@ -424,9 +453,27 @@ void DDInterface::SetVSync(bool on) {
 bool DDInterface::CursorWanted() const { return !mApp || mApp->mDisplayCursorOption; }
 
 bool DDInterface::PresentDrawSurface(const Rect& cursor) {
-    // What changed since the last present: the frames' damage, and where the cursor was and is.
+    // What changed since the last present: the frames' damage, and where the cursor was and is when it moved.
     DrawList* list = mScreenImage ? mScreenImage->GetDrawList() : nullptr;
     const bool changesKnown = list && list->TakeUnpresented(mChanged) && !mPresentWhole;
+    Image* const cursorImage = GetCursorImage();
+    if (changesKnown) {
+        mPresentAreas.clear();
+        for (const Rect& r : mChanged) {
+            mPresentAreas.push_back({r.x, r.y, r.width, r.height});
+        }
+        if (!(cursor == mPresentedCursor) || cursorImage != mPresentedCursorImage) {
+            for (const Rect& r : {mPresentedCursor, cursor}) {
+                if (Visible(r)) {
+                    mPresentAreas.push_back({r.x, r.y, r.width, r.height});
+                }
+            }
+        }
+        if (mPresentAreas.empty() && !mPresenter->holdsAreas()) {
+            // Nothing to show: the window shows this frame already.
+            return true;
+        }
+    }
     plat::LockedPixels pixels;
     const bool locked = mDrawSurface->lock(pixels) == plat::surface_result::kOk;
     if (!locked) {
@@ -436,33 +483,33 @@ bool DDInterface::PresentDrawSurface(const Rect& cursor) {
         }
         pixels = mScreenImage->mLockDesc;
     }
-    bool ok;
-    if (pixels.bitsPerPixel == 32 && changesKnown) {
-        mPresentAreas.clear();
-        for (const Rect& r : mChanged) {
-            mPresentAreas.push_back({r.x, r.y, r.width, r.height});
-        }
-        for (const Rect& r : {mPresentedCursor, cursor}) {
-            if (Visible(r)) {
-                mPresentAreas.push_back({r.x, r.y, r.width, r.height});
+    const uint32_t* frame = reinterpret_cast<const uint32_t*>(pixels.pixels);
+    int32_t pitch = pixels.pitch;
+    bool whole = !changesKnown;
+    if (pixels.bitsPerPixel != 32) {
+        // The presenter takes 32-bit words: the frame is kept widened, and widened again where it changed.
+        const size_t words = size_t(pixels.width) * size_t(pixels.height);
+        whole = whole || mPresentBuffer.size() != words;
+        mPresentBuffer.resize(words);
+        if (whole) {
+            WidenToArgb(pixels, mPresentBuffer.data());
+        } else {
+            for (const plat::Rect& r : mPresentAreas) {
+                WidenAreaToArgb(pixels, Rect(r.x, r.y, r.width, r.height), mPresentBuffer.data(), pixels.width);
             }
         }
-        ok = mPresenter->presentAreas(reinterpret_cast<const uint32_t*>(pixels.pixels), pixels.width,
-                                      pixels.height, pixels.pitch, mPresentAreas.data(),
-                                      int32_t(mPresentAreas.size()));
-    } else if (pixels.bitsPerPixel == 32) {
-        ok = mPresenter->present(reinterpret_cast<const uint32_t*>(pixels.pixels), pixels.width, pixels.height,
-                                 pixels.pitch);
-    } else {
-        mPresentBuffer.resize(size_t(pixels.width) * size_t(pixels.height));
-        WidenToArgb(pixels, mPresentBuffer.data());
-        ok = mPresenter->present(mPresentBuffer.data(), pixels.width, pixels.height, pixels.width * 4);
+        frame = mPresentBuffer.data();
+        pitch = pixels.width * 4;
     }
+    const bool ok = whole ? mPresenter->present(frame, pixels.width, pixels.height, pitch)
+                          : mPresenter->presentAreas(frame, pixels.width, pixels.height, pitch, mPresentAreas.data(),
+                                                     int32_t(mPresentAreas.size()));
     if (locked) {
         mDrawSurface->unlock();
     }
     mPresentWhole = !ok;
     mPresentedCursor = ok ? cursor : Rect();
+    mPresentedCursorImage = ok ? cursorImage : nullptr;
     return ok;
 }
 

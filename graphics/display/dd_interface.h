@@ -70,7 +70,10 @@ public:
     static std::string ResultToString(int result);
     void Cleanup();
     // Runs the 3-D capability test once; false when it did not run (already run, not asked, or no 3-D device).
+    // A test that runs elsewhere is only started: the display runs on the 2-D road until Take3DTestVerdict.
     bool RunD3DTest(plat::WindowId window);
+    bool Is3DTestPending() const override;
+    bool Take3DTestVerdict() override;
     // Every byte of the surface zero; 0 for a null surface.
     static int32_t ClearSurface(plat::Surface* surface);
 
@@ -142,6 +145,8 @@ protected:
     void DrawCursorImage(plat::Surface* target, int x, int y);
     void DebugLine(const char16_t* format, int width, int height, const AspectRatio& aspect);
     bool CursorWanted() const;
+    // The tester's results as the display's, and the 3-D wish they settle.
+    void Take3DTestResults();
     bool PresentDrawSurface(const Rect& cursor);
 
     std::unique_ptr<plat::DisplayDevice> mOwnedDevice;
@@ -160,14 +165,18 @@ protected:
     DDImage* mOldCursorImage = nullptr;
     DDImage* mNewCursorImage = nullptr;
     std::set<DDImage*> mDDImageSet;
+    // The 3-D wish when the test started (the stored choice), which its verdict settles.
+    bool mWishBefore3DTest = true;
     // The screen's depth as the display's "primary" has it (0 while there is none).
     int mPrimaryBits = 0;
-    // 16-bit frames are widened into this before they are presented.
+    // 16-bit frames are widened into this before they are presented: whole, then where they changed.
     std::vector<uint32_t> mPresentBuffer;
     // The next present shows the whole frame (a new screen, a new presenter, the window exposed).
     bool mPresentWhole = true;
-    // Where the cursor was in the last presented frame (draw surface pixels; empty when it was not there).
+    // Where the cursor was in the last presented frame (draw surface pixels; empty when it was not there), and
+    // its picture.
     Rect mPresentedCursor;
+    Image* mPresentedCursorImage = nullptr;
     std::vector<Rect> mChanged;
     std::vector<plat::Rect> mPresentAreas;
     // The 3-D road's objects. The GL device goes last: the presenter and the texture sets use it.
@@ -188,5 +197,8 @@ protected:
 // Widens a locked 16-bit (565 or 555) or copies a 32-bit surface into opaque ARGB words, width x height, rows
 // without gaps: each channel's top bits repeated into its low bits, so that full intensity stays full.
 void WidenToArgb(const plat::LockedPixels& lock, uint32_t* out);
+// The same for the area of the surface alone (held to it), into the same place of out, whose rows are
+// outPitchWords apart.
+void WidenAreaToArgb(const plat::LockedPixels& lock, const Rect& area, uint32_t* out, int32_t outPitchWords);
 
 }  // namespace Plix

@@ -65,17 +65,20 @@ bool probeReap(pid_t pid, int ms, ProbeRun& run) {
 
 }  // namespace
 
-ProbeRun runProbeProcess(const std::vector<std::string>& argv, int timeoutMs, size_t maxBytes) {
-    ProbeRun run;
+ProbeProcess::ProbeProcess(const std::vector<std::string>& argv, int timeoutMs, size_t maxBytes)
+    : mMaxBytes(maxBytes) {
     const auto start = ProbeClock::now();
+    mStartNs = start.time_since_epoch().count();
+    mDeadlineNs = (start + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0)).time_since_epoch().count();
+    mOver = true;
     if (argv.empty()) {
-        run.error = "no command";
-        return run;
+        mRun.error = "no command";
+        return;
     }
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
-        run.error = std::string("pipe: ") + std::strerror(errno);
-        return run;
+        mRun.error = std::string("pipe: ") + std::strerror(errno);
+        return;
     }
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attr;
@@ -108,42 +111,78 @@ ProbeRun runProbeProcess(const std::vector<std::string>& argv, int timeoutMs, si
     ::close(fds[1]);
     if (spawned != 0) {
         ::close(fds[0]);
-        run.error = argv[0] + ": " + std::strerror(spawned);
-        return run;
+        mRun.error = argv[0] + ": " + std::strerror(spawned);
+        return;
     }
+    mPid = pid;
+    mOutput = fds[0];
+    mOver = false;
+}
 
-    const auto deadline = start + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
-    bool closed = false;
+ProbeProcess::~ProbeProcess() {
+    if (mOutput >= 0) ::close(mOutput);
+    if (!mOver && mPid > 0) killGroup();
+}
+
+void ProbeProcess::killGroup() {
+    ::kill(-mPid, SIGKILL);
+    ::kill(mPid, SIGKILL);
+    ProbeRun ended;
+    probeReap(mPid, kProbeReapGraceMs, ended);
+}
+
+void ProbeProcess::finish() {
+    if (mOutput >= 0) ::close(mOutput);
+    mOutput = -1;
+    mOver = true;
+    mRun.elapsedMs = probeMsSince(ProbeClock::time_point(ProbeClock::duration(mStartNs)));
+}
+
+bool ProbeProcess::poll(int waitMs) {
+    if (mOver) return true;
+    const auto deadline = ProbeClock::time_point(ProbeClock::duration(mDeadlineNs));
+    const auto until = std::min(deadline, ProbeClock::now() + std::chrono::milliseconds(std::max(waitMs, 0)));
     char buffer[4096];
-    while (!closed) {
-        const int left = probeMsLeft(deadline);
-        if (left == 0) break;
-        pollfd p{fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, left);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) {
-            closed = true;
-            break;
+    for (;;) {
+        if (ProbeClock::now() >= deadline) {
+            killGroup();
+            mRun.end = ProbeRun::End::TimedOut;
+            mRun.code = 0;
+            finish();
+            return true;
         }
-        const size_t room = maxBytes > run.output.size() ? maxBytes - run.output.size() : 0;
-        run.output.append(buffer, std::min(room, size_t(n)));
+        if (!mOutputClosed) {
+            pollfd p{mOutput, POLLIN, 0};
+            const int ready = ::poll(&p, 1, probeMsLeft(until));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready > 0) {
+                const ssize_t n = ::read(mOutput, buffer, sizeof buffer);
+                if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+                if (n > 0) {
+                    const size_t room = mMaxBytes > mRun.output.size() ? mMaxBytes - mRun.output.size() : 0;
+                    mRun.output.append(buffer, std::min(room, size_t(n)));
+                    continue;
+                }
+                // Output closed: the child is ending and gets the rest of the time to do so.
+                mOutputClosed = true;
+                ::close(mOutput);
+                mOutput = -1;
+            }
+        }
+        if (mOutputClosed && probeReap(mPid, 0, mRun)) {
+            finish();
+            return true;
+        }
+        if (ProbeClock::now() >= until && until < deadline) return false;
+        if (mOutputClosed) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ::close(fds[0]);
+}
 
-    // Output closed: the child is ending and gets the rest of the time to do so.
-    if (!(closed && probeReap(pid, probeMsLeft(deadline), run))) {
-        ::kill(-pid, SIGKILL);
-        ::kill(pid, SIGKILL);
-        ProbeRun ended;
-        probeReap(pid, kProbeReapGraceMs, ended);
-        run.end = ProbeRun::End::TimedOut;
-        run.code = 0;
+ProbeRun runProbeProcess(const std::vector<std::string>& argv, int timeoutMs, size_t maxBytes) {
+    ProbeProcess process(argv, timeoutMs, maxBytes);
+    while (!process.poll(std::max(timeoutMs, 0) + 1000)) {
     }
-    run.elapsedMs = probeMsSince(start);
-    return run;
+    return process.result();
 }
 
 std::string probeSignalName(int signal) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,42 @@ struct ProbeRun {
     long elapsedMs = 0;
 };
 
-// Runs argv (argv[0] is a path) as a child process and collects its answer: standard input from /dev/null,
-// standard output a pipe whose first maxBytes are kept (the rest is read and dropped, so that a chatty child
-// never blocks), standard error shared with this process, no other descriptor of ours inherited. The child and
-// whatever it starts run in a process group of their own; when it has not ended and closed its output within
-// timeoutMs, the whole group is killed and the run is TimedOut. Never waits much longer than timeoutMs, even
-// for a child stuck in the kernel (it is then left to the system). Any thread.
+// A probe process under way: argv (argv[0] is a path) run as a child whose answer is collected while the caller
+// goes on: standard input from /dev/null, standard output a pipe whose first maxBytes are kept (the rest is read
+// and dropped, so that a chatty child never blocks), standard error shared with this process, no other
+// descriptor of ours inherited. The child and whatever it starts run in a process group of their own; when it
+// has not ended and closed its output within timeoutMs of its start, the whole group is killed and the run is
+// TimedOut. One thread at a time.
+class ProbeProcess {
+public:
+    ProbeProcess(const std::vector<std::string>& argv, int timeoutMs, size_t maxBytes);
+    // A run still under way is ended (its group killed) and left to the system.
+    ~ProbeProcess();
+    ProbeProcess(const ProbeProcess&) = delete;
+    ProbeProcess& operator=(const ProbeProcess&) = delete;
+
+    // Takes what the child wrote and whether it ended, waiting at most waitMs (0: not at all); true once the run
+    // is over, and result() then says how. Never waits much beyond the deadline, even for a child stuck in the
+    // kernel (it is then left to the system).
+    bool poll(int waitMs);
+    bool over() const { return mOver; }
+    const ProbeRun& result() const { return mRun; }
+
+private:
+    void finish();
+    void killGroup();
+
+    ProbeRun mRun;
+    int mPid = -1;
+    int mOutput = -1;
+    size_t mMaxBytes = 0;
+    bool mOutputClosed = false;
+    bool mOver = false;
+    int64_t mStartNs = 0;
+    int64_t mDeadlineNs = 0;
+};
+
+// The same run, waited for: returns when it is over. Any thread.
 ProbeRun runProbeProcess(const std::vector<std::string>& argv, int timeoutMs, size_t maxBytes);
 
 // "SIGSEGV" for that signal's number; the number itself when it has no name.

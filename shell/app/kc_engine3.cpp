@@ -17,6 +17,7 @@
 #include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
+#include "engine/fonts/kc_cursor_manager.h"
 #include "engine/effects/effect_constants.h"
 #include "engine/text/loc_table.h"
 #include "engine/xml/xml_access.h"
@@ -232,8 +233,32 @@ void KCEngine3::LoadingThreadProc()
                                   ScreenSlot::Survival, ScreenSlot::Splash}) {
         if (mShuttingDown.load(std::memory_order_acquire))
             break;
+        if (slot == ScreenSlot::Splash && mSplashMadeAhead.load(std::memory_order_acquire))
+            continue;
         mMadeScreens[Index(slot)] = MakeScreen(slot, root);
     }
+}
+
+void KCEngine3::MakeFirstScreen(XmlNode uiRoot)
+{
+    // Straight into a level (the developers' start) shows no splash.
+    const DebugSettings* debug = DebugSettings::Get();
+    if (debug && DebugSettings::IsDebugEnabled() && debug->NoMainMenu)
+        return;
+    mMadeScreens[Index(ScreenSlot::Splash)] = MakeScreen(ScreenSlot::Splash, uiRoot);
+    if (mMadeScreens[Index(ScreenSlot::Splash)]) {
+        mSplashMadeAhead.store(true, std::memory_order_release);
+        LoadHandedOver();
+    }
+}
+
+void KCEngine3::ShowSplashAhead()
+{
+    if (mSplashShownAhead || !mSplashMadeAhead.load(std::memory_order_acquire))
+        return;
+    mSplashShownAhead = true;
+    if (KCCandyWidget* splash = AttachScreen(ScreenSlot::Splash, std::move(mMadeScreens[Index(ScreenSlot::Splash)])))
+        splash->Show();
 }
 
 void KCEngine3::OnLoadingFinished()
@@ -253,6 +278,12 @@ void KCEngine3::AttachScreens()
     for (const ScreenSlot slot : {ScreenSlot::MenuBackdrop, ScreenSlot::LoadScreen, ScreenSlot::MainMenu,
                                   ScreenSlot::Options, ScreenSlot::Help, ScreenSlot::HiScores, ScreenSlot::Career,
                                   ScreenSlot::Survival, ScreenSlot::Board, ScreenSlot::Splash}) {
+        if (slot == ScreenSlot::Splash && mSplashShownAhead) {
+            // Already in the tree: in front of the screens that joined after it.
+            if (KCCandyWidget* splash = GetScreen(slot))
+                GetWidgetManager()->BringChildToFront(splash);
+            continue;
+        }
         AttachScreen(slot, std::move(mMadeScreens[Index(slot)]));
         if (slot == ScreenSlot::Board) {
             if (CafeScreen* screen = GetCafeScreen())
@@ -303,6 +334,15 @@ void KCEngine3::ShowFirstScreen()
             career->SelectLevel(debug->DbgScene);
         return;
     }
+    if (KCBoard_Splash* splash = GetSplash(); splash && mSplashShownAhead) {
+        // It runs already: the cursor the engine has just shown stays hidden until it ends; had it ended, its
+        // hand-over waited for this.
+        if (splash->IsEnded())
+            mNavigator.ShowMainMenu();
+        else if (splash->visible)
+            GetCursorManager()->Hide();
+        return;
+    }
     if (KCCandyWidget* splash = GetScreen(ScreenSlot::Splash)) {
         splash->Show();
         return;
@@ -313,6 +353,7 @@ void KCEngine3::ShowFirstScreen()
 
 bool KCEngine3::StepApp(bool* updated)
 {
+    ShowSplashAhead();
     const bool running = KCEngine::StepApp(updated);
     if (!mMainMenuTold) {
         const KCCandyWidget* menu = GetScreen(ScreenSlot::MainMenu);

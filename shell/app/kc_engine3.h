@@ -137,6 +137,10 @@ private:
     // they do anything only under the developer switch, which the game never turns on.
     void BindDeveloperKeys(KCBoard_Game3& board);
     void ShowFirstScreen();
+    // The splash, made first on the loading thread (MakeFirstScreen), joins the tree and shows as soon as it is
+    // made: the rest loads behind it.
+    void MakeFirstScreen(XmlNode uiRoot) override;
+    void ShowSplashAhead();
 
     // Declared first, so that they go last: screens made and not yet attached may still hold them.
     PrefsFile mPrefs;
@@ -150,6 +154,9 @@ private:
     ModalDialogSet mMadeDialogs;
     // Set by the loading thread when the game cannot start: the close it asks for ends the program unasked.
     std::atomic<bool> mStartFailed{false};
+    // The splash was made ahead of the other screens (loading thread); it joined the tree (main thread).
+    std::atomic<bool> mSplashMadeAhead{false};
+    bool mSplashShownAhead = false;
     std::atomic<int> mExitCode{0};
     bool mMainMenuTold = false;
     // With developer output: which screens the diagnostics last told as shown.

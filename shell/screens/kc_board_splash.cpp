@@ -134,7 +134,8 @@ void KCBoard_Splash::HandOverToMenu()
     for (KCCandyWidget* logo : mLogos)
         if (KCTexture* picture = logo->AsDialog() ? logo->AsDialog()->GetBackgroundTexture() : nullptr)
             picture->UnlockFrames();
-    if (mApp)
+    // Shown ahead of the other screens and ended before they have loaded, the menu comes once they have.
+    if (mApp && mApp->mLoadingFinished.load(std::memory_order_acquire))
         mApp->GetNavigator().ShowMainMenu();
 }
 

@@ -35,6 +35,11 @@ start() {
     pid=$!
     # Slow under the sanitizers: the 3-D road's start-up test comes between the two.
     wait_until 60 "the run to be marked under way" _in_progress
+    # The window comes on the 2-D road; the 3-D road (and with it a new window of its own) once the capability
+    # test has answered.
+    if [[ -n "${QUILLORY_ALLOW_SOFTWARE_GL:-}" ]]; then
+        wait_until 60 "the 3-D road" grep -q '^3-D test: passed -> 3-D$' "$home/err"
+    fi
     wait_until 60 "the window" _window_shown
     # A moment of the main loop with the window up.
     sleep 0.5

@@ -366,6 +366,32 @@ TEST_F(EditWidgetTest, CaretBlinksAfter41UpdatesWhileFocused)
     EXPECT_FALSE(edit->GetCaretPhase());
 }
 
+// The field's picture of its text is made again when what it shows changes (a key, the caret's blink), not at
+// every update, which marks every widget dirty: a field at rest draws the same picture, and the frame's list of
+// draws finds nothing changed there.
+TEST_F(EditWidgetTest, ThePictureOfTheTextIsMadeAgainOnlyWhenWhatItShowsChanges)
+{
+    Type(u"ab");
+    // The version of the field's picture as the field draws it now.
+    const auto drawnVersion = [this] {
+        enginetest::RecordingImage screen;
+        Plix::Graphics g(&screen);
+        edit->Draw(g);
+        EXPECT_FALSE(screen.draws.empty());
+        return screen.draws.empty() ? 0u : screen.draws.back().source->contentVersion;
+    };
+    uint32_t version = drawnVersion();
+    for (int i = 0; i < 40; ++i) {
+        edit->Update();
+        EXPECT_EQ(drawnVersion(), version) << "update " << i;
+    }
+    edit->Update();  // the caret blinks
+    EXPECT_NE(drawnVersion(), version);
+    version = drawnVersion();
+    Type(u"c");
+    EXPECT_NE(drawnVersion(), version);
+}
+
 TEST_F(EditWidgetTest, DrawsBackgroundTextCaretAndSelection)
 {
     enginetest::WritePicture(dir, "bg.png", 4, 4, kGrey);

@@ -224,6 +224,57 @@ TEST(ScreenModes, SwitchingModesReinitialisesWithTheHooksInOrder) {
     EXPECT_EQ(platform.display->initCalls, inits + 2);
 }
 
+// A 3-D test that answers while the program starts: the window and its frames come on the 2-D road at once,
+// and the verdict is taken up once the start-up loading is done (not before, even when it has come), as the
+// start would have taken it. A 3-D road that then fails to start leaves the program on the 2-D road, as at the
+// start.
+TEST(ScreenModes, ALate3DVerdictSetsTheRoadUpOnceLoadingIsDone) {
+    struct Case {
+        const char* name;
+        bool verdict3D;
+        bool threeDFails;
+        bool ends3D;
+        int inits;
+    } const cases[] = {
+        {"a verdict for 3-D", true, false, true, 2},
+        {"a verdict for 2-D", false, false, false, 1},
+        {"a verdict for 3-D whose road fails", true, true, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform platform;
+        platform.configureDisplay = [&](Plix::FakeDisplay& d) {
+            d.lateVerdictAtMs = platform.clock.nowMs() + 200;
+            d.lateVerdict3D = c.verdict3D;
+            d.threeDFails = c.threeDFails;
+        };
+        auto app = platform.make();
+        app->alwaysRedraw = true;
+        ASSERT_EQ(Start(platform, *app), -1);
+        EXPECT_FALSE(app->Is3DAccelerated());
+        RunFor(*app, platform.clock, 1000);
+        Plix::FakeDisplay& display = *platform.display;
+        EXPECT_GT(display.presentCount, 0);
+        EXPECT_EQ(display.initCalls, 1);
+        EXPECT_EQ(display.verdictsTaken, 0);
+
+        app->StartLoadingThread();
+        for (int i = 0; i < 1000000 && !app->mLoadingFinished.load(); ++i) {
+            app->StepApp();
+        }
+        ASSERT_TRUE(app->mLoadingFinished.load());
+        RunFor(*app, platform.clock, 20);
+        EXPECT_EQ(display.verdictsTaken, 1);
+        EXPECT_EQ(display.initCalls, c.inits);
+        EXPECT_EQ(app->Is3DAccelerated(), c.ends3D);
+        // The road came from the test, not from a change during the run: nothing to ask about at the end.
+        EXPECT_EQ(app->mIs3DChanged, c.threeDFails);
+        const int presents = display.presentCount;
+        RunFor(*app, platform.clock, 100);
+        EXPECT_GT(display.presentCount, presents);
+    }
+}
+
 }  // namespace
 
 }  // namespace app_screen_modes_test

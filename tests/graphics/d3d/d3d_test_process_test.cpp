@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -128,34 +130,78 @@ public:
     int glDevices = 0;
 };
 
-TEST(D3DTestInChild, TheDisplayTakesTheChildsVerdictAndNeverOpensGLForIt) {
+// Steps the display's late verdict until it has come; whether the display then wants a new Init.
+bool AwaitVerdict(DDInterface& display) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (display.Is3DTestPending() && std::chrono::steady_clock::now() < end) {
+        if (display.Take3DTestVerdict()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(display.Is3DTestPending());
+    return false;
+}
+
+TEST(D3DTestInChild, TheDisplayStartsOn2DAndTakesTheChildsVerdictWhenItComesNeverOpeningGLForIt) {
     testing_support::TempDir dir;
     const std::string passedWithWarning = dir.write(
         "verdict", EncodeD3DTestVerdict({"", "Clip problem detected.", "Some Card", "/x/card_dri.so", 2020, false}));
+    const std::string passed = dir.write("passed", EncodeD3DTestVerdict(kChildPassed));
+    // The child that answers only when the test lets it: the display must be up while it still runs.
+    const std::string go = dir.file("go");
+    const std::string held = "while [ ! -e '" + go + "' ]; do sleep 0.02; done; ";
     struct Case {
         std::string script;
         std::string failure;
         std::string warning;
+        bool is3D;
     } const cases[] = {
-        {"kill -SEGV $$", "3-D test process ended by SIGSEGV", ""},
-        {"cat '" + passedWithWarning + "'", "", "Clip problem detected."},
+        {held + "kill -SEGV $$", "3-D test process ended by SIGSEGV", "", false},
+        {held + "cat '" + passedWithWarning + "'", "", "Clip problem detected.", false},
+        {held + "cat '" + passed + "'", "", "", true},
     };
     for (const Case& c : cases) {
+        std::remove(go.c_str());
         GLCountingDevice device;
         DDInterface display(nullptr, device, 64, 48);
         display.mMakeTester = [&](plat::DisplayDevice&) {
-            return std::make_unique<D3DTester>(D3DTestPlatform::InChildProcess(FakeTestChild(c.script), 2000));
+            return std::make_unique<D3DTester>(D3DTestPlatform::InChildProcess(FakeTestChild(c.script), 60000));
         };
         ASSERT_EQ(display.Init(7, true), Display::ResultOk) << display.mErrorString;
-        EXPECT_FALSE(display.mIs3D) << c.script;
+        // Up on the 2-D road, presenting, while the child has not answered.
+        EXPECT_TRUE(display.Is3DTestPending()) << c.script;
+        EXPECT_FALSE(display.mIs3D);
+        EXPECT_FALSE(display.mHas3DTester);
+        EXPECT_FALSE(display.Take3DTestVerdict());
+        EXPECT_TRUE(display.Redraw(nullptr));
+
+        dir.write("go", "");
+        // A verdict for 3-D asks for the display again; one for 2-D leaves it as it is.
+        EXPECT_EQ(AwaitVerdict(display), c.is3D) << c.script;
+        EXPECT_EQ(display.mIs3D, c.is3D) << c.script;
+        EXPECT_TRUE(display.mHas3DTester);
         EXPECT_EQ(display.m3DTestFailureReason, c.failure);
         EXPECT_EQ(display.m3DTestWarning, c.warning);
         EXPECT_EQ(device.glDevices, 0) << c.script;
-        EXPECT_EQ(display.mD3DTester->mDescription, c.failure.empty() ? "Some Card" : "");
+        // Init again (the application's answer to a verdict for 3-D) does not test again.
+        EXPECT_FALSE(display.RunD3DTest(7));
     }
     // The texture format the child's test settled on came along too.
-    EXPECT_FALSE(gD3DTestTexture8888);
+    EXPECT_TRUE(gD3DTestTexture8888);
     gD3DTestTexture8888 = true;
+}
+
+// A child started before the display serves its test when asked with its limits; otherwise the test starts a
+// child of its own.
+TEST(D3DTestInChild, AChildStartedAheadServesTheFirstTestWithItsLimits) {
+    testing_support::TempDir dir;
+    const std::string passed = dir.write("passed", EncodeD3DTestVerdict(kChildPassed));
+    for (const bool sameLimits : {true, false}) {
+        auto ahead = std::make_unique<D3DTestChild>(FakeTestChild("cat '" + passed + "'"), 6, 14, 60000);
+        D3DTester tester(D3DTestPlatform::InChildProcess(FakeTestChild("exit 3"), 60000, std::move(ahead)));
+        tester.SetVideoMemoryLimits(sameLimits ? 6 : 8, 14);
+        tester.Run();
+        EXPECT_EQ(tester.Verdict(), sameLimits ? kChildPassed : ChildFailure("3-D test process ended with code 3"));
+    }
 }
 
 }  // namespace

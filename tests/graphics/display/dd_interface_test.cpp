@@ -10,6 +10,7 @@
 
 #include "graphics/display/dd_image.h"
 #include "graphics/display/dx_result_names.h"
+#include "framework/draw/draw_list.h"
 #include "graphics/software/memory_image.h"
 #include "tests/support/fakes/fake_presenter.h"
 
@@ -162,6 +163,40 @@ TEST_F(DDInterfaceTest, PresentShowsTheDrawSurfaceAtBothDepths) {
         // (the 32-bit opaque fill lands one unit low on each channel).
         EXPECT_EQ(shown[size_t(5 * 64 + 10)], depth == 16 ? 0xFFFFFFFFu : 0xFFFEFEFEu);
         EXPECT_EQ(shown[0], depth == 16 ? 0xFF103452u : 0xFF113355u);
+    }
+}
+
+// Frames drawn through the screen's list of draws go to the window where they changed only, at 16 bits widened
+// there only, and not at all when nothing changed; the window holds the frame all the same.
+TEST_F(DDInterfaceTest, AFramePresentsWhatChangedOnlyAndNothingWhenNothingDid) {
+    for (int depth : {16, 32}) {
+        SCOPED_TRACE(depth);
+        ASSERT_NO_FATAL_FAILURE(Open(depth));
+        Plix::Image& screen = *display_->GetScreenImage();
+        Plix::DrawList& list = *screen.GetDrawList();
+        const auto frame = [&](int boxX) {
+            list.BeginFrame(screen, Rect(0, 0, 64, 48));
+            screen.FillRect(Rect(0, 0, 64, 48), Color(0x12, 0x34, 0x56), 0);
+            screen.FillRect(Rect(boxX, 10, 8, 8), Color(250, 200, 40), 0);
+            list.EndFrame();
+            return display_->Redraw(nullptr);
+        };
+        ASSERT_TRUE(frame(4));
+        const int presents = device_.presenter->presentCount();
+        EXPECT_TRUE(device_.presenter->lastAreas().empty());
+
+        ASSERT_TRUE(frame(30));
+        EXPECT_EQ(device_.presenter->presentCount(), presents + 1);
+        const std::vector<plat::Rect> areas = device_.presenter->lastAreas();
+        ASSERT_FALSE(areas.empty());
+        int covered = 0;
+        for (const plat::Rect& r : areas) covered += r.width * r.height;
+        EXPECT_LE(covered, 2 * 8 * 8);
+        EXPECT_EQ(Shown(device_.presenter->capture()), DrawSurfacePixels(*display_));
+
+        ASSERT_TRUE(frame(30));
+        EXPECT_EQ(device_.presenter->presentCount(), presents + 1);
+        EXPECT_EQ(Shown(device_.presenter->capture()), DrawSurfacePixels(*display_));
     }
 }
 

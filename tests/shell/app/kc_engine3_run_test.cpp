@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "cafe/world/cafe_state.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
+#include "engine/fonts/kc_cursor_manager.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/window/window_messages.h"
 #include "shell/app/game_screens.h"
@@ -22,6 +24,8 @@
 #include "shell/save/prefs_file.h"
 #include "shell/save/prefs_path.h"
 #include "shell/screens/kc_board_load_screen.h"
+#include "shell/screens/kc_board_options.h"
+#include "shell/screens/kc_board_splash.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/support/fakes/scripted_message_box.h"
 
@@ -110,6 +114,98 @@ TEST_F(KCEngine3RunTest, LoadingHandsTheScreensToTheTreeOnTheMainThreadWithTheSp
     EXPECT_EQ(at(app_->GetCafeScreen()->GetPauseMenu()), at(board) + 1);
     EXPECT_EQ(Front(), app_->GetScreen(ScreenSlot::Splash));
     EXPECT_FALSE(dialogs.backdrop->visible);
+}
+
+// Holds the making of the options screen, and so the loading, until released (at the latest as it goes).
+class HeldLoading {
+public:
+    explicit HeldLoading(KCEngine3& app)
+    {
+        app.SetScreenFactory(ScreenSlot::Options, [go = mGo](KCEngine3& engine, XmlNode root) {
+            go.wait();
+            return std::unique_ptr<KCCandyWidget>(std::make_unique<KCBoard_Options>(&engine, root));
+        });
+    }
+    ~HeldLoading() { Release(); }
+    HeldLoading(const HeldLoading&) = delete;
+    HeldLoading& operator=(const HeldLoading&) = delete;
+    void Release()
+    {
+        if (!mReleased)
+            mPromise.set_value();
+        mReleased = true;
+    }
+
+private:
+    std::promise<void> mPromise;
+    std::shared_future<void> mGo = mPromise.get_future().share();
+    bool mReleased = false;
+};
+
+// The splash is made first and shows while the other screens still load; the 3-D test, whose child answers two
+// seconds into the run, is waited for by nothing: its verdict comes during the splash and the display goes over
+// to the road it names.
+TEST_F(KCEngine3RunTest, TheSplashShowsWhileTheRestLoadsAndALate3DVerdictStillApplies)
+{
+    Plix::FakeDisplay* display = nullptr;
+    fakes_.platform.configureDisplay = [&](Plix::FakeDisplay& d) {
+        d.lateVerdictAtMs = fakes_.platform.clock.nowMs() + 2000;
+        d.lateVerdict3D = true;
+        display = &d;
+    };
+    RegisterGameScreens(*app_);
+    // The options screen holds the loading until the test lets it go on.
+    HeldLoading held(*app_);
+    app_->Init();
+    ASSERT_NE(display, nullptr);
+    app_->StartLoadingThread();
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    KCCandyWidget* splash = nullptr;
+    while (!(splash && splash->visible) && std::chrono::steady_clock::now() < end) {
+        app_->StepApp();
+        splash = app_->GetScreen(ScreenSlot::Splash);
+    }
+    ASSERT_TRUE(splash && splash->visible);
+    const int presents = display->presentCount;
+    for (int i = 0; i < 100 && display->presentCount == presents; ++i)
+        app_->StepApp();
+    EXPECT_GT(display->presentCount, presents);
+    EXPECT_FALSE(app_->mLoadingFinished.load());
+    EXPECT_FALSE(app_->Is3DAccelerated());
+    EXPECT_EQ(app_->GetScreen(ScreenSlot::MainMenu), nullptr);
+
+    held.Release();
+    ASSERT_TRUE(RunUntilLoaded());
+    // Still the splash in front, the cursor hidden while it runs.
+    EXPECT_EQ(Front(), splash);
+    EXPECT_FALSE(app_->GetCursorManager()->IsVisible());
+    apptest::RunFor(*app_, fakes_.platform.clock, 2100);
+    EXPECT_EQ(display->verdictsTaken, 1);
+    EXPECT_TRUE(app_->Is3DAccelerated());
+    EXPECT_EQ(display->initCalls, 2);
+    EXPECT_FALSE(app_->mIs3DChanged);
+    EXPECT_TRUE(splash->visible);
+}
+
+// Skipped before the other screens have loaded, the splash hands over to the menu once they have.
+TEST_F(KCEngine3RunTest, ASplashEndedBeforeTheScreensHaveLoadedHandsOverOnceTheyHave)
+{
+    RegisterGameScreens(*app_);
+    HeldLoading held(*app_);
+    app_->Init();
+    app_->StartLoadingThread();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!app_->GetSplash() && std::chrono::steady_clock::now() < end)
+        app_->StepApp();
+    ASSERT_NE(app_->GetSplash(), nullptr);
+    app_->GetSplash()->NextLogo();
+    ASSERT_TRUE(app_->GetSplash()->IsEnded());
+    EXPECT_FALSE(app_->mLoadingFinished.load());
+
+    held.Release();
+    ASSERT_TRUE(RunUntilLoaded());
+    EXPECT_EQ(Front(), app_->GetScreen(ScreenSlot::MainMenu));
 }
 
 TEST_F(KCEngine3RunTest, CloseIsIgnoredWhileLoadingAndDuringTheSplashThenAsksQuit)

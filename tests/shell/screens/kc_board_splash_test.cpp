@@ -61,6 +61,8 @@ protected:
         backdrop_ = static_cast<KCCandyWidget*>(
             app_->AttachScreen(ScreenSlot::MenuBackdrop, std::make_unique<KCBoard_Menu>(app_.get(), none)));
         menu_ = app_->AttachScreen(ScreenSlot::MainMenu, std::make_unique<KCBoard_MainMenu>(app_.get(), none));
+        // The other screens have loaded: the end hands over at once.
+        app_->mLoadingFinished.store(true);
     }
 
     // The splash from the description, in the widget tree and shown as the application shows it.

@@ -11,6 +11,9 @@ int FakeDisplay::Init(plat::WindowId, bool windowed) {
     ++initCalls;
     initWindowed.push_back(windowed);
     mErrorString.clear();
+    if (lateVerdictAtMs) {
+        mIs3D = false;
+    }
     if (mIs3D && threeDFails) {
         mErrorString = "Init3D: scripted failure";
         return Result3DFail;
@@ -35,6 +38,16 @@ int FakeDisplay::Init(plat::WindowId, bool windowed) {
     const plat::Rect shown = plat::letterboxRect({outputWidth, outputHeight}, {mSurfaceWidth, mSurfaceHeight});
     mPresentationRect = Rect(shown.x, shown.y, shown.width, shown.height);
     return ResultOk;
+}
+
+bool FakeDisplay::Take3DTestVerdict() {
+    if (!lateVerdictAtMs || int32_t(mClock.nowMs() - *lateVerdictAtMs) < 0) {
+        return false;
+    }
+    lateVerdictAtMs.reset();
+    ++verdictsTaken;
+    mIs3D = lateVerdict3D;
+    return lateVerdict3D;
 }
 
 bool FakeDisplay::Redraw(const Rect*) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/app/display.h"
@@ -36,6 +37,14 @@ public:
     int vblankHz = 0;
     // The next presents fail, one per call.
     int failPresents = 0;
+    // A 3-D test that answers late: while lateVerdictAtMs is set, Init runs on the 2-D road and the test is
+    // pending until the clock reaches that time; its verdict then sets the 3-D wish to lateVerdict3D.
+    std::optional<uint32_t> lateVerdictAtMs;
+    bool lateVerdict3D = false;
+    int verdictsTaken = 0;
+
+    bool Is3DTestPending() const override { return lateVerdictAtMs.has_value(); }
+    bool Take3DTestVerdict() override;
 
     int initCalls = 0;
     int presentCount = 0;

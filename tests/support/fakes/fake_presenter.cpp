@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/display/area_backlog.h"
+
 namespace plat {
 
 FakePresenter::FakePresenter(Size output) : output_(output) {}
@@ -25,7 +27,38 @@ bool FakePresenter::present(const uint32_t* pixels, int32_t width, int32_t heigh
     }
     lastRect_ = framePlacement(output_, {width, height});
     frames_.push_back(std::move(f));
+    lastAreas_.clear();
     return true;
+}
+
+bool FakePresenter::presentAreas(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes,
+                                 const Rect* areas, int32_t count) {
+    {
+        std::lock_guard lock(mutex_);
+        const bool kept = !frames_.empty() && frames_.back().width == width && frames_.back().height == height;
+        if (kept && failures_ == 0 && presentableFrame(pixels, width, height, pitchBytes)) {
+            ++presents_;
+            Frame f = frames_.back();
+            lastAreas_.assign(areas, areas + count);
+            for (int32_t i = 0; i < count; ++i) {
+                const Rect r = withinPicture(areas[i], {width, height});
+                for (int32_t y = r.y; y < r.y + r.height; ++y) {
+                    const auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
+                                                                        size_t(y) * size_t(pitchBytes));
+                    std::copy(row + r.x, row + r.x + r.width,
+                              f.pixels.begin() + ptrdiff_t(size_t(y) * size_t(width) + size_t(r.x)));
+                }
+            }
+            frames_.push_back(std::move(f));
+            return true;
+        }
+    }
+    return present(pixels, width, height, pitchBytes);
+}
+
+std::vector<Rect> FakePresenter::lastAreas() const {
+    std::lock_guard lock(mutex_);
+    return lastAreas_;
 }
 
 void FakePresenter::setVSync(bool on) {
