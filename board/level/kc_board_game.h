@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -204,4 +205,7 @@ private:
     // Written by the loader thread as its last act (release); read on the main thread (acquire).
     std::atomic<bool> mLoaderDone{false};
     std::atomic<bool> mLoadSucceeded{false};
+    // For the developer's figures: when the load started, on the steady clock and in the process's processor time.
+    std::chrono::steady_clock::time_point mLoadStartedAt;
+    uint64_t mLoadStartCpuNs = 0;
 };
