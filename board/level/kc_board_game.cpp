@@ -188,6 +188,18 @@ void KCBoard_Game::RestartLevel()
     StartLevel(mLevel, mSurvival, mHard);
 }
 
+void KCBoard_Game::PrepareLevelStart(int level, bool survival)
+{
+    if (gKCEngine)
+        gKCEngine->PrepareLoadScreen(ChapterOf(level, survival), level);
+}
+
+void KCBoard_Game::LetGoPreparedStart()
+{
+    if (gKCEngine)
+        gKCEngine->LetGoPreparedLoadScreen();
+}
+
 void KCBoard_Game::StopLevel()
 {
     if (!mRunning)

@@ -49,6 +49,11 @@ public:
     void StartLevel(int level, bool survival, bool hard);
     void StartNextLevel();
     void RestartLevel();
+    // A click may start this level next (the career map's day, the survival picker's café, the debriefing's way
+    // on, the pause menu's restart): the load screen it would show is made ready off the main thread, so that the
+    // click shows it at once. LetGoPreparedStart: nothing may start one now (the main menu, play going on).
+    void PrepareLevelStart(int level, bool survival);
+    void LetGoPreparedStart();
     void StopLevel();
     void EndLevel();
     // Nested: only the outer pair pauses and resumes the game's sounds and calls OnPause / OnResume. A Resume

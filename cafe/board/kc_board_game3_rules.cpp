@@ -415,15 +415,28 @@ void KCBoard_Game3::CountDownTask(int type)
     mCafe.View().RefreshTasks();
 }
 
+int KCBoard_Game3::ContinueLevel(bool replay) const
+{
+    if (mLevel >= career::kLastLevel && !replay)
+        return 0;
+    return std::clamp(replay ? mLevel : mLevel + 1, 1, career::kLastLevel);
+}
+
+void KCBoard_Game3::PrepareContinueCareer(bool replay)
+{
+    if (const int level = ContinueLevel(replay))
+        PrepareLevelStart(level, false);
+}
+
 void KCBoard_Game3::ContinueCareer(bool replay)
 {
-    if (mLevel >= career::kLastLevel && !replay) {
+    const int level = ContinueLevel(replay);
+    if (level == 0) {
         mCafe.Trace("career done");
         mShell->ClearCareerDay();
         ReturnToMenu();
         return;
     }
-    const int level = std::clamp(replay ? mLevel : mLevel + 1, 1, career::kLastLevel);
     mCafe.Trace("continue %d%s", level, mHard ? " hard" : "");
     mShell->SelectCareerLevel(level);
     StartLevel(level, false, mHard);
