@@ -200,6 +200,25 @@ void KCBoard_Game::LetGoPreparedStart()
         gKCEngine->LetGoPreparedLoadScreen();
 }
 
+void KCBoard_Game::ReleaseLevelPictures(bool shownToo)
+{
+    ReleaseHeldLevelPictures();
+    if (shownToo)
+        mWorld.ReleaseItemImages();
+    mWorld.ReleaseUnseenItemImages();
+    mWorld.ReleaseQueuedImages();
+}
+
+void KCBoard_Game::LeaveLevel()
+{
+    // A level on its way in is taken over by its load, not left.
+    if (mLoading)
+        return;
+    StopLevel();
+    UnloadLevel();
+    mWorld.ReleaseQueuedImages();
+}
+
 void KCBoard_Game::StopLevel()
 {
     if (!mRunning)

@@ -54,6 +54,14 @@ public:
     // click shows it at once. LetGoPreparedStart: nothing may start one now (the main menu, play going on).
     void PrepareLevelStart(int level, bool survival);
     void LetGoPreparedStart();
+    // The level is over and its scene stands still (its end's screens are about to come): the pictures of the
+    // items it does not show go now, and those the game held ahead for its day, so that what the end makes comes
+    // on top of what the scene shows alone. With shownToo (nothing of the scene is drawn any more: a cutscene
+    // over it) the pictures of every item go.
+    void ReleaseLevelPictures(bool shownToo);
+    // The level is left for the menus: stopped and unloaded, its pictures let go at once (not kept for the
+    // next level's load, which may be far off).
+    void LeaveLevel();
     void StopLevel();
     void EndLevel();
     // Nested: only the outer pair pauses and resumes the game's sounds and calls OnPause / OnResume. A Resume
@@ -147,6 +155,8 @@ protected:
     // Called before the level's items are made: the pictures the day will draw can start decoding on threads of
     // their own while the items are made and the level read.
     virtual void BeginLevelPictures(XmlNode /*sceneRoot*/, XmlNode /*level*/) {}
+    // The pictures the game holds for the level beside its items are to go (ReleaseLevelPictures).
+    virtual void ReleaseHeldLevelPictures() {}
     virtual void LoadLevelData(XmlNode sceneRoot, XmlNode level) = 0;
     virtual void UnloadLevelData() = 0;
     virtual void OnPick(KCPickItem* item) = 0;

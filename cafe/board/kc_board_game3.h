@@ -131,6 +131,7 @@ protected:
     void OnLevelLoadStarting() override;
     void WhileLevelLoads() override;
     void BeginLevelPictures(XmlNode sceneRoot, XmlNode level) override;
+    void ReleaseHeldLevelPictures() override;
     void LoadLevelData(XmlNode sceneRoot, XmlNode level) override;
     void UnloadLevelData() override;
     void OnPick(KCPickItem* item) override;

@@ -313,6 +313,9 @@ void KCBoard_Game3::OnLevelLoadFailed()
 
 void KCBoard_Game3::FinishLevel()
 {
+    // The day's guests and whatever else the still scene does not show are done with: their pictures go before
+    // the end's screens make theirs.
+    ReleaseLevelPictures(false);
     if (mSurvival) {
         FinishSurvival();
         return;
@@ -350,6 +353,7 @@ void KCBoard_Game3::LeaveSurvivalEnd()
     Hide();
     mShell->ShowMenuBackdrop();
     mShell->ShowHiScores(mMoney, mHiScoreRow);
+    LeaveLevel();
 }
 
 // --- the mini-game's bonuses ---
@@ -448,6 +452,6 @@ void KCBoard_Game3::ReturnToMenu()
     Hide();
     mShell->ShowMenuBackdrop();
     mShell->ShowMainMenu();
-    StopLevel();
+    LeaveLevel();
     mCafe.Services().StopSoundGroup(names::sound_group::kGame);
 }

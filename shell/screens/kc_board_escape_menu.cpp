@@ -146,8 +146,9 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         mBoard->Hide();
         if (mLinks.screen)
             pause_menu_ui::HideWhenShown(mLinks.screen->GetUpgradePicker());
-        // The level stops before the menu opens: the menu shows its own page only once no level runs.
-        mBoard->StopLevel();
+        // The level stops before the menu opens: the menu shows its own page only once no level runs. It goes
+        // with its pictures: the menu does not hold a day nobody plays.
+        mBoard->LeaveLevel();
         if (navigator)
             navigator->ShowMainMenu();
         if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
