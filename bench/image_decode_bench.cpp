@@ -6,8 +6,10 @@
 // (plasma plus noise) into a temporary folder, which is removed at exit. The game-png row decodes the game's own
 // 24 largest PNG pictures out of the archive of this build tree (shell/data.pak), as the game reads them; the
 // game-lzp row its 24 largest sprite pages (.lzp), against libpng's simplified reader on the same pages as PNG
-// (encoded at start-up, decoded from memory). The road/game-lzp row takes the same pages into the form the 2-D
-// road holds a sprite page in (premultiplied in place, its run table made beside it), as its loader does.
+// (encoded at start-up, decoded from memory; a page in the packed form is read back as its ARGB pixels). The
+// road/game-lzp row takes the same pages into the form the 2-D road holds a sprite page in, as its loader does: a
+// page in the packed form straight into place, one in the dense form premultiplied in place, its run table made
+// beside it and packed.
 //
 //   image_decode_bench                                  everything (about 15 s), then the summary table
 //   image_decode_bench --benchmark_filter=jpeg          one format, ours and the peer
@@ -38,6 +40,7 @@
 #include "framework/pak/pak_file.h"
 #include "framework/pak/pak_interface.h"
 #include "graphics/imagefiles/image_readers.h"
+#include "graphics/imagefiles/packed_page.h"
 #include "graphics/software/memory_image.h"
 
 namespace bench {
@@ -433,8 +436,7 @@ private:
     int64_t pixels_ = 0;
 };
 
-// The pages decoded, each premultiplied in place, given its run table and packed, as a sprite page is on the
-// 2-D road. runsMB: what the pages' run tables hold (a byte a pixel would be pixels / 1e6); wordsMB: what their
+// The pages taken into the form of a sprite page on the 2-D road, as its loader takes them. runsMB: what the pages' run tables hold (a byte a pixel would be pixels / 1e6); wordsMB: what their
 // premultiplied words hold (a word a pixel would be 4 pixels / 1e6).
 void RunGamePagesOnTheRoad(benchmark::State& state, const GamePictures& pictures) {
     double runBytes = 0, wordBytes = 0;
@@ -442,17 +444,22 @@ void RunGamePagesOnTheRoad(benchmark::State& state, const GamePictures& pictures
         runBytes = 0;
         wordBytes = 0;
         for (const std::string& name : pictures.Names()) {
-            std::unique_ptr<ImageLib::Image> decoded = pictures.Decode(name);
-            if (!decoded) {
-                state.SkipWithError("our reader refused a picture");
-                return;
-            }
             Plix::MemoryImage page(nullptr);
-            const int width = decoded->GetWidth(), height = decoded->GetHeight();
-            page.AdoptBits(decoded->TakeBits(), width, height, true);
-            page.ConvertToNativeAlpha();
-            page.BuildRLAlpha();
-            page.PackNativeAlpha();
+            // A page in the packed form goes into place as it is; one in the dense form is made so.
+            if (std::unique_ptr<ImageLib::PackedPage> packed = ImageLib::ReadPackedPage(name)) {
+                page.AdoptPackedPage(std::move(*packed));
+            } else {
+                std::unique_ptr<ImageLib::Image> decoded = pictures.Decode(name);
+                if (!decoded) {
+                    state.SkipWithError("our reader refused a picture");
+                    return;
+                }
+                const int width = decoded->GetWidth(), height = decoded->GetHeight();
+                page.AdoptBits(decoded->TakeBits(), width, height, true);
+                page.ConvertToNativeAlpha();
+                page.BuildRLAlpha();
+                page.PackNativeAlpha();
+            }
             const Plix::RunTable* runs = page.RLAlpha;
             benchmark::DoNotOptimize(runs);
             runBytes += static_cast<double>(runs->Bytes());

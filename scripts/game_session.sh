@@ -7,8 +7,9 @@
 #                                  1280 x 1024 X server with its window manager; the save file in $save
 #   start_game                     starts the program, waits for its main menu and focuses its window ($wid); its
 #                                  errors, each line stamped with the milliseconds since the start, go to
-#                                  $home/err.stamped, unstamped to $home/err; when it ends, its peak resident
-#                                  memory in kB (the kernel's figure, as GNU time -v reports it) to $home/peak
+#                                  $home/err.stamped, unstamped to $home/err; when it ends, its own peak
+#                                  resident memory in kB (the kernel's VmHWM of the game, as it tells it at its
+#                                  end; not its 3-D test child's, which GNU time -v would report) to $home/peak
 #   stop_game                      ends it as the desktop's session end does (it saves and quits)
 #   new_player NAME                types a new profile's name into the first start's question
 #   open_days N                    the save file's first profile may play days 1..N (the program is not running)
@@ -50,14 +51,20 @@ game_session() {
 }
 
 # The program's errors, each line stamped with the milliseconds since the program was started, the ending
-# signals passed on to it, and its peak resident memory written when it ends.
+# signals passed on to it, and its own peak resident memory written when it ends (its "Peak Memory" line; the
+# children's peak, which holds its 3-D test child's, only when it told none). The wall-clock time of its start, in
+# milliseconds, goes to $home/started: the stamp of a moment the script notes itself (a click) is
+# (EPOCHREALTIME in ms) - that.
 _stamp_errors() {
     exec python3 -u -c '
-import resource, signal, subprocess, sys, time
+import re, resource, signal, subprocess, sys, time
 start = time.monotonic()
-child = subprocess.Popen(sys.argv[4:], stderr=subprocess.PIPE)
+with open(sys.argv[4], "w") as started:
+    started.write("%d\n" % (time.time() * 1000))
+child = subprocess.Popen(sys.argv[5:], stderr=subprocess.PIPE)
 for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
     signal.signal(number, lambda n, f: child.send_signal(n))
+own_peak = None
 with open(sys.argv[1], "w") as plain, open(sys.argv[2], "w") as stamped:
     for line in iter(child.stderr.readline, b""):
         text = line.decode("utf-8", "replace")
@@ -65,11 +72,17 @@ with open(sys.argv[1], "w") as plain, open(sys.argv[2], "w") as stamped:
         stamped.flush()
         plain.write(text)
         plain.flush()
+        told = re.match(r"Peak Memory += (\d+) kB", text)
+        if told:
+            own_peak = int(told.group(1))
 code = child.wait()
 with open(sys.argv[3], "w") as peak:
-    peak.write("%d\n" % resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
-sys.exit(code)' "$home/err" "$home/err.stamped" "$home/peak" "$@"
+    peak.write("%d\n" % (own_peak if own_peak is not None else resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss))
+sys.exit(code)' "$home/err" "$home/err.stamped" "$home/peak" "$home/started" "$@"
 }
+
+# now_stamp: this moment as a stamp of the program's errors (milliseconds since it was started).
+now_stamp() { echo $(( ${EPOCHREALTIME/./} / 1000 - $(cat "$home/started") )); }
 
 start_game() {
     : > "$home/err"

@@ -19,6 +19,8 @@
 #include "engine/text/kc_text_vars.h"
 #include "engine/xml/xml_access.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/system/debug_output.h"
+#include "platform/system/process_stats.h"
 #include "rasterizer/triangle_fillers.h"
 
 KCBoard_Game::KCBoard_Game() : KCCandyWidget(nullptr)
@@ -69,6 +71,8 @@ bool KCBoard_Game::LoadConfig()
 
 void KCBoard_Game::StartLevel(int level, bool survival, bool hard)
 {
+    mLoadStartedAt = std::chrono::steady_clock::now();
+    mLoadStartCpuNs = plat::processCpuNs();
     WaitForLoader();
     // The level in progress goes here, on the main thread, which also draws and updates it: the loader then
     // finds nothing to unload.
@@ -141,6 +145,16 @@ void KCBoard_Game::OnLevelLoaded()
     mLoading = false;
     if (gKCEngine)
         gKCEngine->HideLoadScreen();
+    // The load's cost as the developer measures it: from the start to the day's first frame drawn behind the load
+    // screen, the processor time of every thread of the process over the same span.
+    if (plat::developerOutputWanted()) {
+        const double wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mLoadStartedAt).count();
+        char line[128];
+        std::snprintf(line, sizeof line, "day load: %.0f ms, processor time %.0f ms (all threads)\n", wallMs,
+                      double(plat::processCpuNs() - mLoadStartCpuNs) / 1e6);
+        plat::developerOutput(line);
+    }
 }
 
 void KCBoard_Game::ResetLevel()
@@ -172,6 +186,37 @@ void KCBoard_Game::StartNextLevel()
 void KCBoard_Game::RestartLevel()
 {
     StartLevel(mLevel, mSurvival, mHard);
+}
+
+void KCBoard_Game::PrepareLevelStart(int level, bool survival)
+{
+    if (gKCEngine)
+        gKCEngine->PrepareLoadScreen(ChapterOf(level, survival), level);
+}
+
+void KCBoard_Game::LetGoPreparedStart()
+{
+    if (gKCEngine)
+        gKCEngine->LetGoPreparedLoadScreen();
+}
+
+void KCBoard_Game::ReleaseLevelPictures(bool shownToo)
+{
+    ReleaseHeldLevelPictures();
+    if (shownToo)
+        mWorld.ReleaseItemImages();
+    mWorld.ReleaseUnseenItemImages();
+    mWorld.ReleaseQueuedImages();
+}
+
+void KCBoard_Game::LeaveLevel()
+{
+    // A level on its way in is taken over by its load, not left.
+    if (mLoading)
+        return;
+    StopLevel();
+    UnloadLevel();
+    mWorld.ReleaseQueuedImages();
 }
 
 void KCBoard_Game::StopLevel()

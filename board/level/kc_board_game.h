@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -48,6 +49,19 @@ public:
     void StartLevel(int level, bool survival, bool hard);
     void StartNextLevel();
     void RestartLevel();
+    // A click may start this level next (the career map's day, the survival picker's café, the debriefing's way
+    // on, the pause menu's restart): the load screen it would show is made ready off the main thread, so that the
+    // click shows it at once. LetGoPreparedStart: nothing may start one now (the main menu, play going on).
+    void PrepareLevelStart(int level, bool survival);
+    void LetGoPreparedStart();
+    // The level is over and its scene stands still (its end's screens are about to come): the pictures of the
+    // items it does not show go now, and those the game held ahead for its day, so that what the end makes comes
+    // on top of what the scene shows alone. With shownToo (nothing of the scene is drawn any more: a cutscene
+    // over it) the pictures of every item go.
+    void ReleaseLevelPictures(bool shownToo);
+    // The level is left for the menus: stopped and unloaded, its pictures let go at once (not kept for the
+    // next level's load, which may be far off).
+    void LeaveLevel();
     void StopLevel();
     void EndLevel();
     // Nested: only the outer pair pauses and resumes the game's sounds and calls OnPause / OnResume. A Resume
@@ -141,6 +155,8 @@ protected:
     // Called before the level's items are made: the pictures the day will draw can start decoding on threads of
     // their own while the items are made and the level read.
     virtual void BeginLevelPictures(XmlNode /*sceneRoot*/, XmlNode /*level*/) {}
+    // The pictures the game holds for the level beside its items are to go (ReleaseLevelPictures).
+    virtual void ReleaseHeldLevelPictures() {}
     virtual void LoadLevelData(XmlNode sceneRoot, XmlNode level) = 0;
     virtual void UnloadLevelData() = 0;
     virtual void OnPick(KCPickItem* item) = 0;
@@ -204,4 +220,7 @@ private:
     // Written by the loader thread as its last act (release); read on the main thread (acquire).
     std::atomic<bool> mLoaderDone{false};
     std::atomic<bool> mLoadSucceeded{false};
+    // For the developer's figures: when the load started, on the steady clock and in the process's processor time.
+    std::chrono::steady_clock::time_point mLoadStartedAt;
+    uint64_t mLoadStartCpuNs = 0;
 };

@@ -104,6 +104,13 @@ void BoardWorld::ReleaseItemImages()
             item->ReleaseImages();
 }
 
+void BoardWorld::ReleaseUnseenItemImages()
+{
+    for (const auto& item : mItems)
+        if (!item->IsPlaced() || !item->IsVisible())
+            item->ReleaseImages();
+}
+
 void BoardWorld::DestroyItems()
 {
     // Parts of one item may refer to parts of another (their z-parents): every item is unloaded before any is

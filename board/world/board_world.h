@@ -57,6 +57,8 @@ public:
     void DeactivateItems();
     void UpdateItems();
     void ReleaseItemImages();
+    // ReleaseImages() on the items the scene does not show (not placed, or hidden).
+    void ReleaseUnseenItemImages();
     // Unloads and deletes every item and empties the index, the slots and the clickable items. The only way
     // items are deleted.
     void DestroyItems();

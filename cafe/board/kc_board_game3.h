@@ -113,6 +113,7 @@ public:
     void FinishLevel() override;
     void LeaveSurvivalEnd() override;
     void ContinueCareer(bool replay) override;
+    void PrepareContinueCareer(bool replay) override;
     void ReturnToMenu() override;
     void TakeKeys() override { KCBoard_Game::TakeKeys(); }
 
@@ -130,6 +131,7 @@ protected:
     void OnLevelLoadStarting() override;
     void WhileLevelLoads() override;
     void BeginLevelPictures(XmlNode sceneRoot, XmlNode level) override;
+    void ReleaseHeldLevelPictures() override;
     void LoadLevelData(XmlNode sceneRoot, XmlNode level) override;
     void UnloadLevelData() override;
     void OnPick(KCPickItem* item) override;
@@ -148,6 +150,8 @@ protected:
 
 private:
     bool MakesLevelPictures() const;
+    // The level ContinueCareer(replay) starts; 0 after the career's last level won (the menu follows).
+    int ContinueLevel(bool replay) const;
     // The developer keys, under the developer switch only (which the game never turns on): N ends the day with
     // 10,000 more in the till, F8 offers the upgrade kind the settings name, F9 and F10 start the mini-game
     // bonuses 1 and 2, F11 ends the tutorial. Whether the key was one of them.

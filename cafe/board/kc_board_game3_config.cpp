@@ -472,6 +472,11 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
     mPicturesWithTheLoad = std::move(now);
 }
 
+void KCBoard_Game3::ReleaseHeldLevelPictures()
+{
+    mLevelPictures.reset();
+}
+
 void KCBoard_Game3::WaitForLevelPictures()
 {
     if (mLevelPictures)

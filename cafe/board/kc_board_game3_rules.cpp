@@ -313,6 +313,9 @@ void KCBoard_Game3::OnLevelLoadFailed()
 
 void KCBoard_Game3::FinishLevel()
 {
+    // The day's guests and whatever else the still scene does not show are done with: their pictures go before
+    // the end's screens make theirs.
+    ReleaseLevelPictures(false);
     if (mSurvival) {
         FinishSurvival();
         return;
@@ -350,6 +353,7 @@ void KCBoard_Game3::LeaveSurvivalEnd()
     Hide();
     mShell->ShowMenuBackdrop();
     mShell->ShowHiScores(mMoney, mHiScoreRow);
+    LeaveLevel();
 }
 
 // --- the mini-game's bonuses ---
@@ -415,15 +419,28 @@ void KCBoard_Game3::CountDownTask(int type)
     mCafe.View().RefreshTasks();
 }
 
+int KCBoard_Game3::ContinueLevel(bool replay) const
+{
+    if (mLevel >= career::kLastLevel && !replay)
+        return 0;
+    return std::clamp(replay ? mLevel : mLevel + 1, 1, career::kLastLevel);
+}
+
+void KCBoard_Game3::PrepareContinueCareer(bool replay)
+{
+    if (const int level = ContinueLevel(replay))
+        PrepareLevelStart(level, false);
+}
+
 void KCBoard_Game3::ContinueCareer(bool replay)
 {
-    if (mLevel >= career::kLastLevel && !replay) {
+    const int level = ContinueLevel(replay);
+    if (level == 0) {
         mCafe.Trace("career done");
         mShell->ClearCareerDay();
         ReturnToMenu();
         return;
     }
-    const int level = std::clamp(replay ? mLevel : mLevel + 1, 1, career::kLastLevel);
     mCafe.Trace("continue %d%s", level, mHard ? " hard" : "");
     mShell->SelectCareerLevel(level);
     StartLevel(level, false, mHard);
@@ -435,6 +452,6 @@ void KCBoard_Game3::ReturnToMenu()
     Hide();
     mShell->ShowMenuBackdrop();
     mShell->ShowMainMenu();
-    StopLevel();
+    LeaveLevel();
     mCafe.Services().StopSoundGroup(names::sound_group::kGame);
 }

@@ -214,6 +214,8 @@ void KCBoard_Debriefing::OnShow()
         mMenu->SetDisabled(!mFail && !rules.GetFinishCutscene().empty());
     mCafe.Trace("debriefing %s awards%s", mFail ? "fail" : "success",
               earnedNames.empty() ? " none" : earnedNames.c_str());
+    // The way on its first button leads: the next day after a won one, the same day again after a lost one.
+    rules.PrepareContinueCareer(mFail);
 }
 
 // The level's briefing, its café and its day as text variables.

@@ -307,6 +307,8 @@ bool CafeScreen::HidesScene() const
 
 void CafeScreen::PlayFinishCutscene(const std::string& name)
 {
+    // The cutscene covers the scene, and a level follows it: nothing of the day is drawn again.
+    mBoard.ReleaseLevelPictures(true);
     mComix->Play(name, ComixRole::Finish);
 }
 

@@ -65,6 +65,8 @@ public:
     virtual void LeaveSurvivalEnd() = 0;
     // On through the career: the next level, or this one again on replay; after the last level, the menu.
     virtual void ContinueCareer(bool replay) = 0;
+    // The level ContinueCareer(replay) would start: its load screen is made ready ahead of the click.
+    virtual void PrepareContinueCareer(bool replay) = 0;
     // The level is left for the main menu.
     virtual void ReturnToMenu() = 0;
     // The keys go back to the board (a dialog that held them goes).

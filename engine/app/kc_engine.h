@@ -63,6 +63,10 @@ public:
     // day has started (or the load failed).
     virtual void ShowLoadScreen(int chapter, int level) { (void)chapter; (void)level; }
     virtual void HideLoadScreen() {}
+    // Before a click may start a level: the load screen's picture for it is decoded ahead (off the main thread)
+    // and held until the load screen shows it, another is prepared or the prepared one is let go.
+    virtual void PrepareLoadScreen(int chapter, int level) { (void)chapter; (void)level; }
+    virtual void LetGoPreparedLoadScreen() {}
 
     // The root dialog in front of every screen and visible: it takes all mouse input. Unlock hides it again.
     void LockWidgets();

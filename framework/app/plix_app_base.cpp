@@ -24,6 +24,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/instance.h"
 #include "platform/system/message_box.h"
+#include "platform/system/process_stats.h"
 #include "platform/system/shell.h"
 #include "platform/system/system.h"
 #include "platform/window/cursor.h"
@@ -343,6 +344,9 @@ void PlixAppBase::Run() {
             mSystem->debugOutput(
                 StrFormat("Avg FPS       = %d\r\n", mDrawCount.load() * 1000 / (mDrawTime + mScreenBltTime)));
         }
+        // The process's own peak, not its children's (the 3-D test runs in one).
+        mSystem->debugOutput(StrFormat("Peak Memory   = %llu kB\r\n",
+                                       static_cast<unsigned long long>(plat::peakResidentKb())));
     }
     OnRunEnd();
     SaveSettings();

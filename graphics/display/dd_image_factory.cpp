@@ -4,9 +4,12 @@
 #include <string_view>
 
 #include "framework/app/plix_app_base.h"
+#include "framework/pak/pak_file.h"
+#include "framework/text/path_util.h"
 #include "graphics/display/dd_image.h"
 #include "graphics/display/dd_interface.h"
 #include "graphics/imagefiles/image_readers.h"
+#include "graphics/imagefiles/packed_page.h"
 #include "platform/text/ascii.h"
 
 namespace Plix {
@@ -37,6 +40,25 @@ bool OnTwoDimensionalRoad(PlixAppBase* app) {
     return !display->mIs3D;
 }
 
+// A sprite page the content build wrote in the packed form, taken into the form the 2-D road draws at once: its
+// words go straight to their place, no picture is unpacked whole and packed again. Null for a page in the dense
+// form, for one with an alpha picture beside it (its alpha merged, LoadImageFile), and for a damaged one, which
+// the ordinary road then reads (and refuses).
+std::unique_ptr<MemoryImage> LoadPackedPage(PlixAppBase* app, const std::string& path) {
+    const std::string dir = GetFileDir(path, true);
+    if (PakFileExists(dir + "_" + path.substr(dir.size()))) {
+        return nullptr;
+    }
+    std::unique_ptr<ImageLib::PackedPage> page = ImageLib::ReadPackedPage(path);
+    if (!page) {
+        return nullptr;
+    }
+    std::unique_ptr<MemoryImage> image = MakeImage(app);
+    image->filePath = path;
+    image->AdoptPackedPage(std::move(*page));
+    return image;
+}
+
 }  // namespace
 
 std::unique_ptr<Image> DDImageFactory::NewImage(PlixAppBase* app) { return MakeImage(app); }
@@ -48,6 +70,11 @@ std::unique_ptr<Image> DDImageFactory::NewImage(PlixAppBase* app, int width, int
 }
 
 std::unique_ptr<Image> DDImageFactory::LoadDisplayImage(PlixAppBase* app, const std::string& path, bool commit) {
+    if (IsSpritePage(path) && OnTwoDimensionalRoad(app)) {
+        if (std::unique_ptr<MemoryImage> page = LoadPackedPage(app, path)) {
+            return page;
+        }
+    }
     std::unique_ptr<ImageLib::Image> decoded = LoadImageFile(path, true);
     if (!decoded || !decoded->GetBits()) {
         return nullptr;

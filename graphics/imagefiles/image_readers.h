@@ -13,7 +13,8 @@ std::unique_ptr<ImageLib::Image> ReadJpegImage(std::string_view path);
 std::unique_ptr<ImageLib::Image> ReadPngImage(std::string_view path);
 std::unique_ptr<ImageLib::Image> ReadGifImage(std::string_view path);
 std::unique_ptr<ImageLib::Image> ReadJpeg2000Image(std::string_view path);
-// The content build's sprite pages (graphics/imagefiles/lzp_format.h).
+// The content build's sprite pages (graphics/imagefiles/lzp_format.h), in either form: a packed page's pixels come
+// back as UnpackPage gives them.
 std::unique_ptr<ImageLib::Image> ReadLzpImage(std::string_view path);
 
 // Loads path, with or without an extension, probing .tga, .jpg, .png, .gif, .j2k, .jp2 and .lzp in that order. With
@@ -24,4 +25,5 @@ std::unique_ptr<ImageLib::Image> LoadImageFile(std::string_view path, bool allow
 // existing file only once the new one is complete. False when the file cannot be written.
 bool WritePngImage(std::string_view path, const ImageLib::Image& image);
 bool WriteJpegImage(std::string_view path, const ImageLib::Image& image);
+// The dense form of .lzp (the packed one: WritePackedPage, graphics/imagefiles/packed_page.h).
 bool WriteLzpImage(std::string_view path, const ImageLib::Image& image);

@@ -6,6 +6,7 @@
 
 #include "graphics/imagefiles/image_readers.h"
 #include "graphics/imagefiles/lzp_format.h"
+#include "graphics/imagefiles/packed_page.h"
 #include "graphics/imagefiles/pak_file_closer.h"
 
 namespace {
@@ -22,6 +23,12 @@ std::unique_ptr<ImageLib::Image> ReadLzpImage(std::string_view path) {
 
     uint8_t header[LzpFormat::kHeaderSize];
     if (PakFileRead(header, 1, sizeof header, file.get()) != sizeof header) return nullptr;
+    if (std::memcmp(header, LzpFormat::kPackedMagic, sizeof LzpFormat::kPackedMagic) == 0) {
+        // A page in the packed form: its ARGB pixels from its premultiplied words.
+        file.reset();
+        const std::unique_ptr<ImageLib::PackedPage> page = ImageLib::ReadPackedPage(path);
+        return page ? ImageLib::UnpackPage(*page) : nullptr;
+    }
     if (std::memcmp(header, LzpFormat::kMagic, sizeof LzpFormat::kMagic) != 0) return nullptr;
     const uint32_t width = Le32(header + 4);
     const uint32_t height = Le32(header + 8);

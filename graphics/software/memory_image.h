@@ -11,6 +11,10 @@
 
 struct RasterVertex;
 
+namespace ImageLib {
+struct PackedPage;
+}
+
 namespace Plix {
 
 class NativeDisplay;
@@ -81,6 +85,11 @@ public:
     // SetBits without a copy: the image takes over pixels, an array of width x height + 1 words (the last
     // becomes the guard word).
     void AdoptBits(std::unique_ptr<uint32_t[]> pixels, int width, int height, bool commit = true);
+    // Takes a sprite page in the form the 2-D road draws it (graphics/imagefiles/packed_page.h): the image then
+    // holds what ConvertToNativeAlpha, BuildRLAlpha and PackNativeAlpha would leave of the page's ARGB pixels,
+    // without making them: its words, in the display's format (converted here from 32-bit ARGB when the display has
+    // another), and its run table, packed unless every run is kept. The page's arrays are taken over.
+    void AdoptPackedPage(ImageLib::PackedPage&& page);
     // Turns the ARGB bits, in place, into the premultiplied words of the display's format and lets the ARGB
     // bits go: the one form the 2-D road draws from, held once (the run table follows with the first blit, or
     // as a sprite page is decoded: DDImageFactory). The image counts as purged from then on, so that a display of another

@@ -9,6 +9,7 @@
 
 #include "framework/app/native_display.h"
 #include "framework/app/plix_app_base.h"
+#include "graphics/imagefiles/packed_page.h"
 #include "graphics/software/memory_image.h"
 #include "platform/system/debug_output.h"
 
@@ -56,6 +57,17 @@ void PremultiplyWords(uint32_t* words, size_t count, const NativeDisplay& f) {
         const uint32_t q = a + 1;
         words[i] = a == 0 ? 0u : a << 24 | (((c & 0xFF00FFu) * q >> 8) & 0xFF00FFu) | (((c & 0xFF00u) * q >> 8) & 0xFF00u);
     }
+}
+
+// The display's word of a premultiplied 32-bit ARGB word: each channel cut to the display's width, as Premultiplied
+// gives it from the ARGB pixel.
+uint32_t FromPremultipliedArgb(uint32_t p, const NativeDisplay& f) {
+    const auto channel = [p](int from, int32_t mask, int32_t shift, int32_t bits) {
+        const int width = std::clamp(static_cast<int>(bits), 0, 8);
+        return (((p >> from) & 0xFFu) >> (8 - width) << shift) & static_cast<uint32_t>(mask);
+    };
+    return (p & 0xFF000000u) | channel(16, f.mRedMask, f.mRedShift, f.mRedBits) |
+           channel(8, f.mGreenMask, f.mGreenShift, f.mGreenBits) | channel(0, f.mBlueMask, f.mBlueShift, f.mBlueBits);
 }
 
 int AlphaClass(uint32_t word) {
@@ -109,6 +121,46 @@ void MemoryImage::ConvertToNativeAlpha() {
     PremultiplyWords(mBits, PixelCount(width, height), format);
     NativeAlpha = mBits;
     mBits = nullptr;
+    mNativeAlphaPerPaletteEntry = false;
+    mNativeAlphaFormat = format;
+    mPurgeBits = true;
+}
+
+void MemoryImage::AdoptPackedPage(ImageLib::PackedPage&& page) {
+    const size_t count = PixelCount(page.width, page.height);
+    FreePalette();
+    FreeBits();
+    width = page.width;
+    height = page.height;
+    BitsChanged();
+    // What the alpha scan of the pixels would have found.
+    HasTrans = page.hasTransparency;
+    HasAlpha = page.hasAlpha;
+    mAlphaScanPending = false;
+    NativeDisplay format;
+    {
+        std::unique_lock<plat::RecursiveMutex> lock;
+        if (mApp) {
+            lock = std::unique_lock<plat::RecursiveMutex>(mApp->DisplayLock());
+        }
+        format = DisplayFormat();
+    }
+    uint32_t* words = page.words.get();
+    if (!IsArgbLayout(format)) {
+        for (size_t i = 0; i < page.wordCount; ++i) {
+            words[i] = FromPremultipliedArgb(words[i], format);
+        }
+    }
+    std::unique_ptr<RunTable> runs = RunTable::FromEnds(width, height, page.rows, page.ends);
+    if (page.wordCount != count) {
+        size_t run = 0;
+        size_t kept = 0;
+        runs = runs->Packed([&](int, uint32_t, uint32_t) { return page.kept[run++] != 0; }, kept);
+        mNativeAlphaPacked = true;
+        mPackedWords = kept;
+    }
+    NativeAlpha = page.words.release();
+    RLAlpha = runs.release();
     mNativeAlphaPerPaletteEntry = false;
     mNativeAlphaFormat = format;
     mPurgeBits = true;
@@ -192,6 +244,9 @@ const RunTable* MemoryImage::BuildRLAlpha() {
     RLAlpha = runs.release();
     return RLAlpha;
 }
+
+static_assert(MemoryImage::kShortestClearRunLeftOut == ImageLib::kShortestClearRunLeftOut,
+              "the content build's pages are packed as the display packs its pictures");
 
 void MemoryImage::PackNativeAlpha(uint32_t shortestLeftOut) {
     // Only words that alone hold the picture, one a pixel: the ARGB pixels or indices would be read instead.

@@ -479,6 +479,18 @@ void KCEngine3::ShowLoadScreen(int chapter, int level)
     }
 }
 
+void KCEngine3::PrepareLoadScreen(int chapter, int level)
+{
+    if (KCBoard_LoadScreen* loadScreen = GetLoadScreen())
+        loadScreen->Prepare(chapter, level);
+}
+
+void KCEngine3::LetGoPreparedLoadScreen()
+{
+    if (KCBoard_LoadScreen* loadScreen = GetLoadScreen())
+        loadScreen->LetGoPrepared();
+}
+
 void KCEngine3::HideLoadScreen()
 {
     // The load read, decoded and freed much on its threads: what their heaps hold free goes back to the system

@@ -73,6 +73,9 @@ public:
     // A shown load screen stays in front for one more frame, drawn and presented, then hides: the screens shown
     // meanwhile (the day's, once it has started) are drawn behind it first.
     void HideLoadScreen() override;
+    // The load screen's own preparation of its picture (KCBoard_LoadScreen::Prepare).
+    void PrepareLoadScreen(int chapter, int level) override;
+    void LetGoPreparedLoadScreen() override;
 
     // Saves, opens the web address of play.url (http and https only) and stops the framework. Another program
     // (fscommand/wgame.exe) is never started: a log line says so.

@@ -36,6 +36,8 @@ void Navigator::ShowMainMenu()
 {
     Show(ScreenSlot::MenuBackdrop);
     Show(ScreenSlot::MainMenu);
+    // From the menu no click starts a level.
+    mApp.LetGoPreparedLoadScreen();
 }
 
 void Navigator::Back(KCCandyWidget& from)
@@ -76,6 +78,12 @@ void Navigator::StartLevel(int level, bool survival, bool hard)
 {
     if (KCBoard_Game3* board = mApp.GetBoard())
         board->StartLevel(level, survival, hard);
+}
+
+void Navigator::PrepareLevel(int level, bool survival)
+{
+    if (KCBoard_Game3* board = mApp.GetBoard())
+        board->PrepareLevelStart(level, survival);
 }
 
 void Navigator::BringLevelToFront()

@@ -30,6 +30,8 @@ public:
     bool IsLevelPlaying() const;
     // Starts a level on the board (which shows the load screen first).
     void StartLevel(int level, bool survival, bool hard);
+    // The level a click may start next: its load screen is made ready ahead (KCBoard_Game::PrepareLevelStart).
+    void PrepareLevel(int level, bool survival);
     // The board in front of the other screens.
     void BringLevelToFront();
     // The hard mode the board starts its next career level in.

@@ -303,6 +303,9 @@ void KCBoard_Career::FillPage(bool animate, bool levelDone)
     }
     ShowImage(mRealPage.photoBriefing, mBriefingImage);
     Message(mRealPage.photoBriefing, names::message::kOnshow);
+    // The day the play button would start, shown to the player: its load screen is made ready for the click.
+    if (visible && !levelDone)
+        mApp->GetNavigator().PrepareLevel(level, false);
 }
 
 void KCBoard_Career::ShowLevelAwards(int level, bool copyPage)

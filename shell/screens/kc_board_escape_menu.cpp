@@ -75,6 +75,9 @@ void KCBoard_EscapeMenu::OnShow()
         sounds->Play(names::sound::kWindowOpen);
     if (Plix::WidgetManager* manager = mEngine ? mEngine->GetWidgetManager() : nullptr)
         manager->SetFocus(this);
+    // "restart" starts the level again: its load screen is made ready while the menu is open.
+    if (mBoard)
+        mBoard->PrepareLevelStart(mBoard->GetLevel(), mBoard->IsSurvival());
 }
 
 void KCBoard_EscapeMenu::OnHide()
@@ -86,6 +89,9 @@ void KCBoard_EscapeMenu::OnHide()
         mBoard->Resume();
         mBoard->GetCafeWorld().Trace("pause menu close");
     }
+    // Play goes on (a restart shows the load screen prepared for it).
+    if (mBoard && !mRestarting)
+        mBoard->LetGoPreparedStart();
 }
 
 void KCBoard_EscapeMenu::Activate()
@@ -118,7 +124,9 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
             return;
         mBoard->GetCafeWorld().Trace("restart level %d", mBoard->GetLevel());
         mBoard->SetLeaving(true);
+        mRestarting = true;
         Hide();
+        mRestarting = false;
         mBoard->RestartLevel();
         if (mLinks.screen)
             pause_menu_ui::HideWhenShown(mLinks.screen->GetUpgradePicker());
@@ -138,8 +146,9 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         mBoard->Hide();
         if (mLinks.screen)
             pause_menu_ui::HideWhenShown(mLinks.screen->GetUpgradePicker());
-        // The level stops before the menu opens: the menu shows its own page only once no level runs.
-        mBoard->StopLevel();
+        // The level stops before the menu opens: the menu shows its own page only once no level runs. It goes
+        // with its pictures: the menu does not hold a day nobody plays.
+        mBoard->LeaveLevel();
         if (navigator)
             navigator->ShowMainMenu();
         if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)

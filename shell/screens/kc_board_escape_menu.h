@@ -54,4 +54,6 @@ private:
     KCButton* mQuitButton = nullptr;
     // The board was paused by this menu and awaits its resume.
     bool mPausedBoard = false;
+    // Set while the menu hides for a restart: the load screen prepared for it is kept.
+    bool mRestarting = false;
 };

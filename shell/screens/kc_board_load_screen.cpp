@@ -9,6 +9,7 @@
 #include "engine/app/engine_log.h"
 #include "engine/textures/image_handle.h"
 #include "engine/textures/kc_texture.h"
+#include "engine/textures/picture_preloader.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/xml/xml_access.h"
 #include "shell/app/kc_engine3.h"
@@ -41,6 +42,45 @@ KCBoard_LoadScreen::KCBoard_LoadScreen(KCEngine3* app, XmlNode uiRoot) : KCDialo
     LoadByName(uiRoot, names::dialog::kLoadScreen);
 }
 
+// The worker's locks go before the textures whose pictures they hold.
+KCBoard_LoadScreen::~KCBoard_LoadScreen()
+{
+    mAhead.reset();
+}
+
+std::vector<ImageHandle> KCBoard_LoadScreen::FramesOf(int layer)
+{
+    std::vector<ImageHandle> frames;
+    for (int n = 0; KCTexture* texture = GetTexture(layer, n); ++n)
+        for (const ImageHandle& frame : texture->mFrames)
+            if (!frame.IsEmpty())
+                frames.push_back(frame);
+    return frames;
+}
+
+void KCBoard_LoadScreen::Prepare(int chapter, int level)
+{
+    const int layer = LoadScreenLayer(chapter, level);
+    if (layer == mPreparedLayer)
+        return;
+    LetGoPrepared();
+    if (layer < 0 || !mEngine || !mEngine->LoadsDisplayImages())
+        return;
+    if (!mAhead)
+        mAhead = std::make_unique<PicturePreloader>(mEngine, 1);
+    mPreparedLayer = layer;
+    mPrepared = FramesOf(layer);
+    mAhead->LoadAhead(mPrepared);
+}
+
+void KCBoard_LoadScreen::LetGoPrepared()
+{
+    if (mAhead)
+        mAhead->Clear();
+    mPreparedLayer = -1;
+    mPrepared.clear();
+}
+
 void KCBoard_LoadScreen::LoadXml(XmlNode element)
 {
     KCDialog::LoadXml(element);
@@ -68,6 +108,9 @@ void KCBoard_LoadScreen::LoadXml(XmlNode element)
 void KCBoard_LoadScreen::ShowFor(int chapter, int level)
 {
     const int shown = LoadScreenLayer(chapter, level);
+    // Decoded ahead: the show locks it as it stands (a decode still at work is waited for, not done again here).
+    if (shown == mPreparedLayer && mAhead)
+        mAhead->WaitFor(mPrepared);
     for (int layer = 0; layer < kLoadScreenLayers; ++layer)
         for (int n = 0; KCTexture* texture = GetTexture(layer, n); ++n) {
             const bool show = layer == shown;
@@ -81,6 +124,7 @@ void KCBoard_LoadScreen::ShowFor(int chapter, int level)
             texture->mVisible = show;
         }
     Show();
+    LetGoPrepared();
 }
 
 void KCBoard_LoadScreen::Activate()

@@ -1,18 +1,29 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "engine/textures/image_handle.h"
 #include "engine/ui/kc_dialog.h"
 
 class KCEngine3;
+class PicturePreloader;
 
 // The picture shown while a level loads (ui.xml "load_screen"): one of three layers by café, the pictures "normal"
 // (café 1), "normal2" (café 2) and "normal3" (café 3).
 class KCBoard_LoadScreen : public KCDialog {
 public:
     KCBoard_LoadScreen(KCEngine3* app, XmlNode uiRoot);
+    ~KCBoard_LoadScreen() override;
 
     // Shows the screen with the café's picture. chapter is the level's café (in survival the café, with the café
-    // as level); the first level of cafés 2 and 3 (16, 36) still shows the café before.
+    // as level); the first level of cafés 2 and 3 (16, 36) still shows the café before. The picture prepared for
+    // it is shown as it is (waited for if it is still being decoded), and no longer held by the preparation.
     void ShowFor(int chapter, int level);
+    // Decodes the picture ShowFor(chapter, level) would show on a worker of its own, and holds it until a show
+    // takes it, another is prepared (the one held before is let go) or LetGoPrepared. Main thread.
+    void Prepare(int chapter, int level);
+    void LetGoPrepared();
 
     // The dialog, then the pictures "normal2" and "normal3" as layers 1 and 2.
     void LoadXml(XmlNode element) override;
@@ -26,5 +37,12 @@ protected:
     bool HoldsWhileShown(const KCTexture& texture) const override;
 
 private:
+    // The picture frames of a layer.
+    std::vector<ImageHandle> FramesOf(int layer);
+
     bool mActive = false;
+    // The picture prepared for a show: its layer (-1: none) and its frames, held by the worker.
+    std::unique_ptr<PicturePreloader> mAhead;
+    int mPreparedLayer = -1;
+    std::vector<ImageHandle> mPrepared;
 };

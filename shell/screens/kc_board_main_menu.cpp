@@ -431,6 +431,9 @@ void KCBoard_MainMenu::TurnBackToMenuPage()
 {
     SetPartVisible(mProfilePage, false);
     TurnTo(mMenuPage, true);
+    // Back from the career map or the survival picker: no click starts a level from here.
+    if (mApp)
+        mApp->LetGoPreparedLoadScreen();
 }
 
 void KCBoard_MainMenu::OnPageTurnStart()

@@ -67,6 +67,9 @@ void KCBoard_Survival::RefreshCafes()
         if (i != selected)
             SetPartVisible(mCafeButtons[i], true);
     }
+    // The café the play button would start, shown to the player: its load screen is made ready for the click.
+    if (visible)
+        mApp->GetNavigator().PrepareLevel(mSelectedCafe, true);
 }
 
 void KCBoard_Survival::OnShow()

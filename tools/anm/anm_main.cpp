@@ -14,6 +14,7 @@
 #include "framework/text/path_util.h"
 #include "graphics/imagefiles/image_lib_image.h"
 #include "graphics/imagefiles/image_readers.h"
+#include "graphics/imagefiles/packed_page.h"
 #include "platform/files/file_io.h"
 #include "tools/anm/anm_text.h"
 #include "tools/anm/anm_writer.h"
@@ -86,14 +87,15 @@ bool ReadSheet(const std::string& path, AtlasTool::AtlasImage* image)
     return true;
 }
 
-// Pages are written as .lzp pictures, which decode at the speed of a copy: the day's load decodes them all.
+// Pages are written as .lzp pictures in the packed form, the one the 2-D road draws from: the day's load takes
+// them all into place as they are.
 bool WritePage(const std::string& path, const AtlasTool::AtlasImage& page)
 {
     ImageLib::Image image;
     if (!image.Allocate(page.width, page.height))
         return false;
     std::copy(page.pixels.begin(), page.pixels.end(), image.GetBits());
-    return WriteLzpImage(path, image);
+    return ImageLib::WritePackedPage(path, image);
 }
 
 // The page's name: its first sheet's, in the page's own form.

@@ -10,26 +10,8 @@ namespace {
 
 using namespace image_test;
 
-std::string LzpLe32(uint32_t value) {
-    std::string out;
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(value >> shift & 0xFF));
-    return out;
-}
-
 std::string LzpHeader(uint32_t width, uint32_t height, uint32_t blockSize) {
-    return std::string("LZP1") + LzpLe32(width) + LzpLe32(height) + LzpLe32(blockSize);
-}
-
-// An LZ4 block of literals only (fewer than 270 bytes): the token's high nibble 15, then the rest of the count.
-std::string LzpLiterals(const std::string& bytes) {
-    std::string block;
-    if (bytes.size() < 15) {
-        block.push_back(static_cast<char>(bytes.size() << 4));
-    } else {
-        block.push_back(static_cast<char>(0xF0));
-        block.push_back(static_cast<char>(bytes.size() - 15));
-    }
-    return block + bytes;
+    return std::string("LZP1") + Le32Bytes(width) + Le32Bytes(height) + Le32Bytes(blockSize);
 }
 
 // The file as the format gives it, built by hand: the pixels are the bytes B, G, R, A of each word, rows from
@@ -37,7 +19,7 @@ std::string LzpLiterals(const std::string& bytes) {
 TEST(LzpReader, ReadsTheFormatAndWhatTheWriterWrites) {
     testing_support::TempDir dir;
     const std::string pixels = "\x01\x02\x03\x04" "\x11\x12\x13\x14" "\x21\x22\x23\x24" "\x31\x32\x33\x34";
-    const std::string block = LzpLiterals(pixels);
+    const std::string block = Lz4Literals(pixels);
     auto image = ReadLzpImage(dir.write("hand.lzp", LzpHeader(2, 2, uint32_t(block.size())) + block));
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->GetWidth(), 2);
@@ -61,7 +43,7 @@ TEST(LzpReader, ReadsTheFormatAndWhatTheWriterWrites) {
 TEST(LzpReader, DamagedFilesGiveNull) {
     testing_support::TempDir dir;
     const std::string pixels(16, '\x7f');
-    const std::string block = LzpLiterals(pixels);
+    const std::string block = Lz4Literals(pixels);
     const uint32_t size = uint32_t(block.size());
     struct Case {
         const char* name;
@@ -70,7 +52,7 @@ TEST(LzpReader, DamagedFilesGiveNull) {
     const Case cases[] = {
         {"empty", ""},
         {"header cut short", LzpHeader(2, 2, size).substr(0, 15)},
-        {"another magic", "LZP2" + LzpHeader(2, 2, size).substr(4) + block},
+        {"another magic", "LZP3" + LzpHeader(2, 2, size).substr(4) + block},
         {"zero width", LzpHeader(0, 2, size) + block},
         {"wider than any picture", LzpHeader(20000, 1, size) + block},
         {"more pixels than any picture", LzpHeader(16384, 16384, size) + block},
@@ -78,13 +60,13 @@ TEST(LzpReader, DamagedFilesGiveNull) {
         {"block longer than the pixels could need", LzpHeader(2, 2, 1000) + block + std::string(1000 - size, '\0')},
         {"block cut short", LzpHeader(2, 2, size) + block.substr(0, block.size() - 1)},
         {"bytes after the block", LzpHeader(2, 2, size) + block + "x"},
-        {"block short of the pixels", LzpHeader(2, 2, size - 1) + LzpLiterals(pixels.substr(0, 15))},
+        {"block short of the pixels", LzpHeader(2, 2, size - 1) + Lz4Literals(pixels.substr(0, 15))},
         {"block past the pixels", LzpHeader(1, 2, size) + block},
         {"match before the start", [] {
              // Four literals, then a match reaching 40 bytes back.
              std::string b = "\x44" "abcd" "\x28";
              b += '\0';
-             b += LzpLiterals(std::string(5, 'x'));
+             b += Lz4Literals(std::string(5, 'x'));
              return LzpHeader(2, 2, uint32_t(b.size())) + b;
          }()},
     };

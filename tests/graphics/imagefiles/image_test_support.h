@@ -176,4 +176,23 @@ inline std::vector<std::string> FilesIn(const std::string& dir, const std::strin
     return out;
 }
 
+// A 32-bit value as its four little-endian bytes.
+inline std::string Le32Bytes(uint32_t value) {
+    std::string out;
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(value >> shift & 0xFF));
+    return out;
+}
+
+// An LZ4 block of literals only (fewer than 270 bytes): the token's high nibble 15, then the rest of the count.
+inline std::string Lz4Literals(const std::string& bytes) {
+    std::string block;
+    if (bytes.size() < 15) {
+        block.push_back(static_cast<char>(bytes.size() << 4));
+    } else {
+        block.push_back(static_cast<char>(0xF0));
+        block.push_back(static_cast<char>(bytes.size() - 15));
+    }
+    return block + bytes;
+}
+
 }  // namespace image_test

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "framework/math/matrix3x3.h"
+#include "graphics/imagefiles/image_lib_image.h"
+#include "graphics/imagefiles/packed_page.h"
 #include "tests/graphics/software/memory_image_test_support.h"
 #include "tests/support/run_lengths.h"
 
@@ -179,6 +181,74 @@ TEST(MemoryImagePacked, AnImageWithNothingToLeaveOutKeepsEveryWord) {
     coloured.PackNativeAlpha(1);
     EXPECT_FALSE(coloured.NativeAlphaPacked());
     EXPECT_EQ(coloured.NativeAlpha[5], 0x00000001u);
+}
+
+// Rows of random runs of clear, opaque and partly transparent pixels, as a page of figures side by side.
+std::vector<std::string> RandomPage(std::mt19937& random, int w, int h) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < h; ++y) {
+        std::string row;
+        while (static_cast<int>(row.size()) < w) {
+            const char kind = ".#%"[random() % 3];
+            row.append(std::min<size_t>(1 + random() % 20, static_cast<size_t>(w) - row.size()), kind);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Of each row, the stretches of stored columns a blit of the whole row walks: (column, word, count) each.
+std::vector<std::vector<uint32_t>> StretchesOf(const Plix::RunTable& table) {
+    std::vector<std::vector<uint32_t>> all;
+    for (int y = 0; y < table.Height(); ++y) {
+        uint32_t hint = Plix::RunTable::kNoHint;
+        std::vector<uint32_t> row;
+        table.Stretches(y, 0, static_cast<uint32_t>(table.Width()), hint,
+                        [&](uint32_t at, uint32_t word, uint32_t count, Plix::RunCursor) {
+                            row.insert(row.end(), {at, word, count});
+                        });
+        all.push_back(row);
+    }
+    return all;
+}
+
+// A sprite page the content build wrote in the packed form is held as the display's own packing holds the page
+// decoded whole: the same words in the same places, the same runs and stretches, the same pixels read back, in
+// each format the display may have; a page with nothing to leave out keeps a word a pixel.
+TEST(MemoryImagePacked, APageReadInThePackedFormIsHeldAsTheDisplayPacksIt) {
+    std::mt19937 random(0x2C51);
+    const std::vector<std::vector<std::string>> pages = {kPage, LongPage(), RandomPage(random, 300, 40),
+                                                         {"####", "#%%#", "####"}};
+    for (const std::vector<std::string>& rows : pages) {
+        const int w = static_cast<int>(rows[0].size()), h = static_cast<int>(rows.size());
+        const std::vector<uint32_t> pixels = FromRows(rows, random);
+        ImageLib::Image argb;
+        ASSERT_TRUE(argb.Allocate(w, h));
+        std::copy(pixels.begin(), pixels.end(), argb.GetBits());
+        const std::string file = ImageLib::EncodePackedPage(*ImageLib::PackPage(argb));
+        for (int format : {32, 16, 15}) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h << ", format " << format);
+            DisplayApp app(format);
+            MemoryImage packed(&app), read(&app);
+            Hold(packed, pixels, w, h, true, true);
+            std::unique_ptr<ImageLib::PackedPage> page =
+                ImageLib::DecodePackedPage(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+            ASSERT_NE(page, nullptr);
+            read.AdoptPackedPage(std::move(*page));
+            EXPECT_EQ(read.mBits, nullptr);
+            EXPECT_EQ(read.NativeAlphaPacked(), packed.NativeAlphaPacked());
+            ASSERT_EQ(read.NativeAlphaWords(), packed.NativeAlphaWords());
+            EXPECT_EQ(std::vector<uint32_t>(read.NativeAlpha, read.NativeAlpha + read.NativeAlphaWords()),
+                      std::vector<uint32_t>(packed.NativeAlpha, packed.NativeAlpha + packed.NativeAlphaWords()));
+            EXPECT_EQ(testing_support::RunLengths(*read.RLAlpha), testing_support::RunLengths(*packed.RLAlpha));
+            if (packed.NativeAlphaPacked()) {
+                EXPECT_EQ(StretchesOf(*read.RLAlpha), StretchesOf(*packed.RLAlpha));
+            }
+            EXPECT_EQ(read.HasTrans, packed.HasTrans);
+            EXPECT_EQ(read.HasAlpha, packed.HasAlpha);
+            EXPECT_EQ(Pixels(read), Pixels(packed));
+        }
+    }
 }
 
 // A page drawn through a matrix (turned, scaled) is read by the rasteriser as its ARGB pixels, never as its packed

@@ -10,6 +10,7 @@
 #include "engine/textures/kc_image_desc.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
+#include "platform/system/threads.h"
 #include "shell/screens/kc_board_load_screen.h"
 #include "tests/shell/shell_test_support.h"
 
@@ -111,6 +112,39 @@ TEST_F(LoadScreenTest, HoldsOnlyTheShownCafesPicture)
     EXPECT_EQ(locks(), (std::vector<int>{0, 0, 0}));
     screen.ShowFor(3, 59);
     EXPECT_EQ(locks(), (std::vector<int>{0, 0, 1}));
+}
+
+// The picture a click may show next is decoded ahead, off the main thread, and held by the preparation alone
+// until its show takes it (the show decodes nothing); preparing another lets the first go, and so does letting the
+// preparation go. A show of another café than the one prepared decodes its own, as without a preparation.
+TEST_F(LoadScreenTest, APreparedPictureIsDecodedAheadAndTakenByItsShow)
+{
+    plat::markMainThread();  // so that a decode here counts as the main thread's
+    KCBoard_LoadScreen& screen = Make(kThreeCafes);
+    const auto locks = [&screen] {
+        std::vector<int> counts;
+        for (int layer = 0; layer < 3; ++layer)
+            counts.push_back(screen.GetTexture(layer, 0)->mFrames.at(0).GetDesc()->GetLockCount());
+        return counts;
+    };
+    const int decodes = app_->MainThreadDecodes();
+    screen.Prepare(1, 3);
+    screen.Prepare(2, 17);
+    screen.Prepare(2, 20);  // the same picture: kept
+    screen.ShowFor(2, 17);
+    EXPECT_EQ(app_->MainThreadDecodes(), decodes);
+    EXPECT_EQ(locks(), (std::vector<int>{0, 1, 0})) << "the screen's own hold alone";
+    EXPECT_NE(screen.GetTexture(1, 0)->mFrames.at(0).GetDesc()->GetImage(), nullptr);
+
+    screen.Hide();
+    screen.Prepare(3, 40);
+    screen.LetGoPrepared();
+    EXPECT_EQ(locks(), (std::vector<int>{0, 0, 0}));
+
+    screen.Prepare(3, 40);
+    screen.ShowFor(1, 3);
+    EXPECT_EQ(app_->MainThreadDecodes(), decodes + 1);
+    EXPECT_EQ(locks(), (std::vector<int>{1, 0, 0}));
 }
 
 // A café whose picture is missing or not registered shows none; the others keep theirs.
