@@ -137,7 +137,7 @@ void KCBoard_Splash::HandOverToMenu()
         if (KCTexture* picture = logo->AsDialog() ? logo->AsDialog()->GetBackgroundTexture() : nullptr)
             picture->UnlockFrames();
     // Shown ahead of the other screens and ended before they have loaded, the menu comes once they have.
-    if (mEngine && mEngine->mLoadingFinished.load(std::memory_order_acquire))
+    if (mLinks.navigator && mEngine && mEngine->mLoadingFinished.load(std::memory_order_acquire))
         mLinks.navigator->ShowMainMenu();
 }
 
