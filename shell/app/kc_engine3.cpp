@@ -41,8 +41,6 @@
 #include "shell/screens/kc_board_splash.h"
 #include "shell/screens/kc_board_survival.h"
 
-KCEngine3* gKCEngine3 = nullptr;
-
 namespace {
 
 template <class Screen>
@@ -95,7 +93,6 @@ KCEngine3::KCEngine3(Plix::AppServices services, const std::string& contentDir, 
       mCafeShell(std::make_unique<GameCafeShell>(*this)),
       mCafeServices(std::make_unique<EngineCafeServices>(*this))
 {
-    gKCEngine3 = this;
 }
 
 KCEngine3::~KCEngine3()
@@ -123,8 +120,6 @@ KCEngine3::~KCEngine3()
     if (KCBoard_Game3* cafe = As<KCBoard_Game3>(mMadeScreens[Index(ScreenSlot::Board)].get()))
         cafe->Shutdown();
     mScreens.fill(nullptr);
-    if (gKCEngine3 == this)
-        gKCEngine3 = nullptr;
 }
 
 // --- screens ---
