@@ -93,7 +93,7 @@ void KCMoveItem::JoinTrails()
 
 void KCMoveItem::LoadCharacter()
 {
-    mCharacter = FindCharacter(mName);
+    mCharacter = mWorld.Characters().Find(mName);
 }
 
 float KCMoveItem::GetSpeed()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/depth/kc_z_order.h"
+#include "board/paths/kc_character_info.h"
 #include "board/world/game_clock.h"
 #include "board/world/item_class_table.h"
 #include "engine/anm/anm_library.h"
@@ -102,6 +103,10 @@ public:
     // board empties it once a level is loaded.
     AnmLibrary& Animations() { return mAnimations; }
 
+    // --- the walking characters' records: the game reads them with its configuration and a level may change
+    // them for its length ---
+    CharacterTable& Characters() { return mCharacters; }
+
     // --- what the game above the board answers; each is set before the first level loads ---
     // The item that owns a place item (the worker at a station, the client at a seat), or null. Unset: none.
     void SetPlaceOwnerFinder(std::function<KCItem*(KCItem* place)> finder) { mPlaceOwnerFinder = std::move(finder); }
@@ -121,6 +126,8 @@ private:
     GameClock mClock;
     ItemClassTable mClasses;
     AnmLibrary mAnimations;
+    // Before the items: the walkers hold their records.
+    CharacterTable mCharacters;
     KCZOrder mZOrder;
     bool mDrawOrderDirty = false;
     std::function<KCItem*(KCItem*)> mPlaceOwnerFinder;

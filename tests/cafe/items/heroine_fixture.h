@@ -146,7 +146,7 @@ protected:
         WriteAnimations();
         config_ = enginetest::ParseXml(config);
         const XmlNode root = XmlSelectNode(config_->Node(), "root");
-        LoadCharacters(root);
+        world.Characters().Load(root);
         LoadPersParams(board_.GetState(), root);
         LoadWorkerConfigs(board_.GetState(), root);
         LoadPeriodItemConfigs(board_.GetState(), root);
@@ -170,7 +170,6 @@ protected:
     ~HeroineFixture() override
     {
         World().DestroyItems();
-        UnloadCharacters();
     }
 
     BoardWorld& World() { return board_.World(); }
