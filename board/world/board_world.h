@@ -12,6 +12,7 @@
 #include "board/paths/kc_character_info.h"
 #include "board/world/game_clock.h"
 #include "board/world/item_class_table.h"
+#include "board/world/world_settings.h"
 #include "engine/anm/anm_library.h"
 #include "engine/xml/xml_node.h"
 
@@ -107,6 +108,10 @@ public:
     // them for its length ---
     CharacterTable& Characters() { return mCharacters; }
 
+    // --- how the world plays (the shortcuts, the animation files kept); set before a level loads ---
+    const WorldSettings& Settings() const { return mSettings; }
+    void SetSettings(const WorldSettings& settings);
+
     // --- what the game above the board answers; each is set before the first level loads ---
     // The item that owns a place item (the worker at a station, the client at a seat), or null. Unset: none.
     void SetPlaceOwnerFinder(std::function<KCItem*(KCItem* place)> finder) { mPlaceOwnerFinder = std::move(finder); }
@@ -122,6 +127,7 @@ public:
     void ReleaseQueuedImages();
 
 private:
+    WorldSettings mSettings;
     // Declared before the items, so that it outlives their deadlines.
     GameClock mClock;
     ItemClassTable mClasses;

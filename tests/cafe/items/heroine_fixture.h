@@ -137,9 +137,12 @@ public:
 
 class HeroineFixture : public ::testing::Test {
 protected:
-    explicit HeroineFixture(const char* config = kHeroineConfig, const char* level = kHeroineLevel)
+    // settings: the world's, before its items are made.
+    explicit HeroineFixture(const char* config = kHeroineConfig, const char* level = kHeroineLevel,
+                            const WorldSettings& settings = {})
     {
         BoardWorld& world = World();
+        world.SetSettings(settings);
         RegisterCafeItemClass<TestBoss>(board_.GetCafeWorld(), "test_boss");
         RegisterCafeItemClass<TestWorker>(board_.GetCafeWorld(), "test_worker");
         RegisterCafeItemClass<TestClient>(board_.GetCafeWorld(), "test_client");
