@@ -33,7 +33,8 @@ class KCPickItem;
 // the main thread reads them once the board has taken the loaded level over.
 class BoardWorld {
 public:
-    // The action id that stands for every action: while the tutorial does not allow it, everything is locked.
+    // The action id that stands for every action: while the tutorial does not allow it, everything is locked. The
+    // café's tutorial has it as TutorialAction::Everything (the compiler holds them equal).
     static constexpr int kEveryAction = 7;
 
     // The walking items' names: one walker each.
