@@ -26,8 +26,8 @@ public:
     void OnPick(KCPickItem* item) override { item->ResetPickCount(); }
     bool SpawnClient(const ClientVisitPtr& visit) override { return !visit->persons[0].empty(); }
     // The scene's bytes serve as the configuration too: its character records are read.
-    void LoadGameConfig(XmlNode root) override { LoadCharacters(root); }
-    void UnloadGameConfig() override { UnloadCharacters(); }
+    void LoadGameConfig(XmlNode root) override { World().Characters().Load(root); }
+    void UnloadGameConfig() override { World().Characters().Clear(); }
 };
 
 // The board reads its levels from the current directory: the scratch folder while an input runs. The fuzzer's

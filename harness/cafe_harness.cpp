@@ -16,7 +16,6 @@
 #include "cafe/world/engine_cafe_services.h"
 #include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_random.h"
-#include "engine/anm/anm_library.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/text/kc_text_vars.h"
@@ -84,9 +83,6 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix
     // game has it.
     if (!services.images)
         plat::useKeptHeap();
-    // Harnesses played one after another read the same animation files and dialogs again and again: what an
-    // earlier one parsed is shared while the files' bytes stay the same (the dialogs' document below as well).
-    AnmLibrary::KeepParsedFiles(true);
     SetEngineRandomSource(&mRandom);
     SetCosmeticRandomSource(&mCosmeticRandom);
     mSound = std::make_unique<SilentSoundBackend>();
@@ -120,6 +116,11 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix
     mEngine->GetTextureRegistry()->Load(uiRoot);
     mServices = std::make_unique<EngineCafeServices>(*mEngine);
     mBoard = std::make_unique<HarnessBoard>(&mShell, mServices.get(), &mRandom);
+    // Harnesses played one after another read the same animation files and dialogs again and again: what an
+    // earlier one parsed is shared while the files' bytes stay the same (the dialogs' document above as well).
+    WorldSettings settings = mBoard->World().Settings();
+    settings.keepParsedAnimations = true;
+    mBoard->World().SetSettings(settings);
     // Nothing here draws the board: the items' depth order, which only drawing reads, is left to a first draw.
     mBoard->World().ZOrder().SetBuildWhenDrawn(true);
     mScreen = &CafeScreen::Attach(*mBoard, mEngine.get(), uiRoot);

@@ -1,41 +1,23 @@
 #include "board/paths/kc_character_info.h"
 
-#include <map>
-#include <memory>
-
 #include "engine/xml/xml_access.h"
 
-namespace {
-
-std::map<std::string, std::unique_ptr<KCCharacterInfo>, std::less<>>& Characters()
-{
-    static std::map<std::string, std::unique_ptr<KCCharacterInfo>, std::less<>> characters;
-    return characters;
-}
-
-}  // namespace
-
-void LoadCharacters(XmlNode root)
+void CharacterTable::Load(XmlNode root)
 {
     float speed = 0;
-    XmlForEachNode(root, "perses/pers", [&speed](XmlNode element) {
+    XmlForEachNode(root, "perses/pers", [this, &speed](XmlNode element) {
         auto character = std::make_unique<KCCharacterInfo>();
         character->name = XmlReadText(element, "name", 127);
         XmlReadFloat(element, "move_speed", speed);
         character->move_speed = speed;
         const std::string name = character->name;
-        Characters().try_emplace(name, std::move(character));
+        mCharacters.try_emplace(name, std::move(character));
         return true;
     });
 }
 
-void UnloadCharacters()
+KCCharacterInfo* CharacterTable::Find(std::string_view name) const
 {
-    Characters().clear();
-}
-
-KCCharacterInfo* FindCharacter(const std::string& name)
-{
-    const auto found = Characters().find(name);
-    return found != Characters().end() ? found->second.get() : nullptr;
+    const auto found = mCharacters.find(name);
+    return found != mCharacters.end() ? found->second.get() : nullptr;
 }

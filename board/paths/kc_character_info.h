@@ -1,6 +1,9 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/xml/xml_node.h"
 
@@ -10,9 +13,17 @@ struct KCCharacterInfo {
     float move_speed = 0;
 };
 
-// Reads perses/pers below the configuration root into the registry (the first record of a name stays). As the
-// configuration has always been read, an element without move_speed takes the previous element's.
-void LoadCharacters(XmlNode root);
-void UnloadCharacters();
-// The record of that name, or null. Level overrides change its speed in place.
-KCCharacterInfo* FindCharacter(const std::string& name);
+// The walking characters' records of a world, read from the game's configuration. A record keeps its address
+// until the table is cleared: the walkers hold on to theirs.
+class CharacterTable {
+public:
+    // Reads perses/pers below the configuration root (the first record of a name stays). As the configuration
+    // has always been read, an element without move_speed takes the previous element's.
+    void Load(XmlNode root);
+    void Clear() { mCharacters.clear(); }
+    // The record of that name, or null. Level overrides change its speed in place.
+    KCCharacterInfo* Find(std::string_view name) const;
+
+private:
+    std::map<std::string, std::unique_ptr<KCCharacterInfo>, std::less<>> mCharacters;
+};

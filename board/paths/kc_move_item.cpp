@@ -80,7 +80,7 @@ void KCMoveItem::Unload()
 void KCMoveItem::JoinTrails()
 {
     mTrails.clear();
-    if (WalkerShortcuts::enabled) {
+    if (mWorld.Settings().walkerShortcuts) {
         mTrails.emplace_back(mParts.size());
         for (std::size_t i = 0; i < mParts.size(); ++i)
             mParts[i]->JoinTrail(&mTrails[0], i);
@@ -93,7 +93,7 @@ void KCMoveItem::JoinTrails()
 
 void KCMoveItem::LoadCharacter()
 {
-    mCharacter = FindCharacter(mName);
+    mCharacter = mWorld.Characters().Find(mName);
 }
 
 float KCMoveItem::GetSpeed()
@@ -273,7 +273,7 @@ void KCMoveItem::Update()
             for (GhostTrail& trail : mTrails)
                 trail.AddStep(mGhostColor, GetPartBase());
             for (auto& part : mParts)
-                part->AddTrailGhost(WalkerShortcuts::enabled);
+                part->AddTrailGhost(mWorld.Settings().walkerShortcuts);
             mTrailTimer = 0;
             mGhostsMayStand = true;
         }

@@ -10,16 +10,6 @@
 
 class KCPathWalker;
 
-// The walkers' shortcuts: the heroine's hands checked against counted changes of her pose and orientation and of
-// their parts' looks rather than by their names, and handed to the depth sorter once for each of its rebuilds; her
-// speed's upgrade entry kept
-// while the upgrade lists stand; a trail's ghost taking the last one's record and frame while its part stands on
-// them; one trail for all the parts, a lane each, its steps faded once. Off, every step does all of it, and each
-// part has a trail of its own; the tests play both (a walker made while they are off keeps its parts' own
-// trails).
-namespace WalkerShortcuts {
-inline bool enabled = true;
-}  // namespace WalkerShortcuts
 class KCPickItem;
 struct KCCharacterInfo;
 

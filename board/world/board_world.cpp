@@ -176,6 +176,12 @@ KCItem* BoardWorld::FindPlaceOwner(KCItem* place) const
     return mPlaceOwnerFinder ? mPlaceOwnerFinder(place) : nullptr;
 }
 
+void BoardWorld::SetSettings(const WorldSettings& settings)
+{
+    mSettings = settings;
+    mAnimations.KeepParsedFiles(settings.keepParsedAnimations);
+}
+
 void BoardWorld::SetActionGate(std::function<bool(int action)> isActionAllowed)
 {
     mActionGate = std::move(isActionAllowed);

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "board/depth/kc_z_order.h"
+#include "board/paths/kc_character_info.h"
 #include "board/world/game_clock.h"
 #include "board/world/item_class_table.h"
+#include "board/world/world_settings.h"
 #include "engine/anm/anm_library.h"
 #include "engine/xml/xml_node.h"
 
@@ -31,7 +33,8 @@ class KCPickItem;
 // the main thread reads them once the board has taken the loaded level over.
 class BoardWorld {
 public:
-    // The action id that stands for every action: while the tutorial does not allow it, everything is locked.
+    // The action id that stands for every action: while the tutorial does not allow it, everything is locked. The
+    // café's tutorial has it as TutorialAction::Everything (the compiler holds them equal).
     static constexpr int kEveryAction = 7;
 
     // The walking items' names: one walker each.
@@ -102,6 +105,14 @@ public:
     // board empties it once a level is loaded.
     AnmLibrary& Animations() { return mAnimations; }
 
+    // --- the walking characters' records: the game reads them with its configuration and a level may change
+    // them for its length ---
+    CharacterTable& Characters() { return mCharacters; }
+
+    // --- how the world plays (the shortcuts, the animation files kept); set before a level loads ---
+    const WorldSettings& Settings() const { return mSettings; }
+    void SetSettings(const WorldSettings& settings);
+
     // --- what the game above the board answers; each is set before the first level loads ---
     // The item that owns a place item (the worker at a station, the client at a seat), or null. Unset: none.
     void SetPlaceOwnerFinder(std::function<KCItem*(KCItem* place)> finder) { mPlaceOwnerFinder = std::move(finder); }
@@ -117,10 +128,13 @@ public:
     void ReleaseQueuedImages();
 
 private:
+    WorldSettings mSettings;
     // Declared before the items, so that it outlives their deadlines.
     GameClock mClock;
     ItemClassTable mClasses;
     AnmLibrary mAnimations;
+    // Before the items: the walkers hold their records.
+    CharacterTable mCharacters;
     KCZOrder mZOrder;
     bool mDrawOrderDirty = false;
     std::function<KCItem*(KCItem*)> mPlaceOwnerFinder;

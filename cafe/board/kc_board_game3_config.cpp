@@ -99,7 +99,7 @@ bool IsGuestPart(const std::string& part)
 void KCBoard_Game3::LoadGameConfig(XmlNode root)
 {
     CafeState& cafe = mCafe.State();
-    LoadCharacters(root);
+    World().Characters().Load(root);
     LoadWorkerConfigs(cafe, root);
     LoadClientConfigs(cafe, root);
     LoadPeriodItemConfigs(cafe, root);
@@ -113,7 +113,7 @@ void KCBoard_Game3::LoadGameConfig(XmlNode root)
 
 void KCBoard_Game3::UnloadGameConfig()
 {
-    UnloadCharacters();
+    World().Characters().Clear();
     CafeState& cafe = mCafe.State();
     cafe.workerConfigs.clear();
     cafe.clientSkins.clear();
@@ -274,7 +274,7 @@ void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
 
     float speed = 0.0f;
     if (ReadClampedFloat(level, "override_boss_speed", 0.0f, kMaxAmount, speed)) {
-        if (KCCharacterInfo* boss = FindCharacter("boss")) {
+        if (KCCharacterInfo* boss = World().Characters().Find("boss")) {
             if (!mBossSpeedOverridden) {
                 mBossSpeedOverridden = true;
                 mSavedBossSpeed = boss->move_speed;
@@ -306,7 +306,7 @@ void KCBoard_Game3::RestoreLevelOverrides()
         config.overridden = false;
     }
     if (mBossSpeedOverridden) {
-        if (KCCharacterInfo* boss = FindCharacter("boss"))
+        if (KCCharacterInfo* boss = World().Characters().Find("boss"))
             boss->move_speed = mSavedBossSpeed;
         mBossSpeedOverridden = false;
     }

@@ -9,7 +9,6 @@
 #include "board/level/career_layout.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/board/mini_game_bonus.h"
-#include "cafe/items/cafe_item_shortcuts.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
@@ -111,7 +110,7 @@ bool KCBoard_Game3::SpawnClient(const ClientVisitPtr& visit)
 
 bool KCBoard_Game3::MayPlace(const ClientVisit& visit) const
 {
-    if (!CafeItemShortcuts::enabled)
+    if (!mCafe.Board().Settings().itemShortcuts)
         return true;
     const std::deque<KCClient*>* clients = FreeClientsFor(mCafe.State(), visit.type);
     return clients && KCClient::Offers(*clients);

@@ -88,7 +88,7 @@ void KCBoss::SetHands(const std::string& primary, const std::string& secondary)
 
 bool KCBoss::IsSpeedUpgradeBought() const
 {
-    if (!WalkerShortcuts::enabled)
+    if (!mWorld.Settings().walkerShortcuts)
         return mCafe.Rules().HasUpgrade(kSpeedUpgradeObject, kSpeedUpgradeKind);
     // Asked at every step of a walk: the entry is looked up by name again only when the lists were read again;
     // whether it is bought is asked each time (the profile's and survival's flags change from outside).
@@ -492,7 +492,7 @@ bool KCBoss::HandPartsStand(int firstPart, bool withoutEffects) const
             part->IsVisible() != visible)
             return false;
         // Without an effect to write them, the skin, orientation and mirroring stand while nothing set them.
-        if (WalkerShortcuts::enabled && !part->GetEffect() && part->GetLookChanges() == shown.lookChanges[i])
+        if (mWorld.Settings().walkerShortcuts && !part->GetEffect() && part->GetLookChanges() == shown.lookChanges[i])
             continue;
         if (part->IsMirrored() != shown.mirror[i] || part->GetSkin() != shown.skin[i] ||
             part->GetOrientation() != shown.partOrient[i])
@@ -507,7 +507,7 @@ bool KCBoss::IsHandAsShown(int firstPart, const std::string& p, std::string_view
     if (!shown.valid || shown.product != p)
         return false;
     // A name found equal in this round of the pose or of her orientation stays so for the round.
-    const bool rounds = WalkerShortcuts::enabled;
+    const bool rounds = mWorld.Settings().walkerShortcuts;
     if (!rounds || shown.poseRound != mPoseRound) {
         if (shown.anim != anim)
             return false;
@@ -524,10 +524,10 @@ bool KCBoss::IsHandAsShown(int firstPart, const std::string& p, std::string_view
 void KCBoss::NoteOrientation()
 {
     // Asked several times a step: her orientation's name is compared only when it was set since the last note.
-    if (WalkerShortcuts::enabled && mOrientationSetsNoted == GetOrientationSets())
+    if (mWorld.Settings().walkerShortcuts && mOrientationSetsNoted == GetOrientationSets())
         return;
     mOrientationSetsNoted = GetOrientationSets();
-    if (!WalkerShortcuts::enabled || mPoseOrient != GetOrientation()) {
+    if (!mWorld.Settings().walkerShortcuts || mPoseOrient != GetOrientation()) {
         mPoseOrient = GetOrientation();
         ++mOrientRound;
     }
@@ -548,7 +548,7 @@ void KCBoss::NoteHandsLeft()
     HandsLeft& left = mHandsLeft;
     // Would the hands' showing leave everything as it stands, were it asked again with nothing changed? A play
     // may have changed another hand's parts after that hand was shown.
-    left.valid = WalkerShortcuts::enabled &&
+    left.valid = mWorld.Settings().walkerShortcuts &&
                  (product.empty() ? IsHandHidden(0) : IsHandAsShown(0, product, HandAnim(mPoseAnim, true))) &&
                  (mSecondary.empty() ? IsHandHidden(2) : IsHandAsShown(2, mSecondary, HandAnim(mPoseAnim, false)));
     if (!left.valid)
@@ -568,7 +568,7 @@ void KCBoss::NoteHandsLeft()
 bool KCBoss::HandsStandAsLeft() const
 {
     const HandsLeft& left = mHandsLeft;
-    if (!WalkerShortcuts::enabled || !left.valid || left.poseRound != mPoseRound || left.orientRound != mOrientRound ||
+    if (!mWorld.Settings().walkerShortcuts || !left.valid || left.poseRound != mPoseRound || left.orientRound != mOrientRound ||
         left.primary != product || left.secondary != mSecondary)
         return false;
     for (int n = 0; n < kHandParts; ++n) {
@@ -584,7 +584,7 @@ void KCBoss::OnPostUpdate()
 {
     // A copy: what the hands' plays start may change the pose's name.
     const std::string& pose = GetCurrentAnim();
-    if (!WalkerShortcuts::enabled || mPoseAnim != pose) {
+    if (!mWorld.Settings().walkerShortcuts || mPoseAnim != pose) {
         mPoseAnim.assign(pose);
         ++mPoseRound;
     }
@@ -604,7 +604,7 @@ void KCBoss::OnPostUpdate()
     // The sorter keeps the children until its next rebuild of the draw list: handed to it again before that, they
     // would change nothing.
     KCZOrder& sorter = mWorld.ZOrder();
-    if (mBodyPart && (!WalkerShortcuts::enabled || mFrontChildrenRound != sorter.GetChildrenRound())) {
+    if (mBodyPart && (!mWorld.Settings().walkerShortcuts || mFrontChildrenRound != sorter.GetChildrenRound())) {
         for (int n : {2, 3, 0, 1})
             if (mHandParts[n])
                 sorter.AddFrontChild(mBodyPart, mHandParts[n]);

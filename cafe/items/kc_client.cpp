@@ -7,7 +7,6 @@
 
 #include "board/items/kc_item_part.h"
 #include "board/world/board_world.h"
-#include "cafe/items/cafe_item_shortcuts.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_stations.h"
 #include "cafe/items/tuning_value.h"
@@ -389,7 +388,7 @@ void KCClient::FallThroughBands(const ClientSkinConfig& config, float delta)
 bool KCClient::FallQuietly(float delta)
 {
     // Not a number, no fall or a rise take ChangePatience's own way, as does a fall to the floor or below it.
-    if (!CafeItemShortcuts::enabled || !(delta < 0.0f))
+    if (!mWorld.Settings().itemShortcuts || !(delta < 0.0f))
         return false;
     const float next = mPatience + delta;
     if (!(next > mQuietFloor) || IsBoardFrozen() ||

@@ -51,7 +51,7 @@ void KCStatus_Bubble::Update()
         return;
     FollowStatusSource(*this, mSourceItem);
     if (mProgressOnly && mSource->FollowerWakes() == mSeenWakes && mVisible && mShown &&
-        mWorld.Heroine() == mHeroineItem && StatusShortcuts::enabled) {
+        mWorld.Heroine() == mHeroineItem && mWorld.Settings().statusShortcuts) {
         // What the rest of the step reads stands: it would find the same and change nothing.
         if (ShowWorkProgress()) {
             mProgressOnly = false;
@@ -124,7 +124,7 @@ void KCStatus_Bubble::Update()
 void KCStatus_Bubble::ReadSource()
 {
     std::uint64_t key = 0;
-    const bool keyed = StatusShortcuts::enabled && mSource->GetStatusKey(&key);
+    const bool keyed = mWorld.Settings().statusShortcuts && mSource->GetStatusKey(&key);
     if (keyed && mReadKeyed && key == mReadKey)
         return;
     mReadKeyed = keyed;
@@ -142,7 +142,7 @@ bool KCStatus_Bubble::ShowWorkProgress()
     const float progress = mWorkerSource->GetWorkProgress();
     if (progress == -1.0f) {
         // Asked to change, the part would wake its item: left alone when it stands as asked.
-        if (shown->IsPositionDriven() || !StatusShortcuts::enabled)
+        if (shown->IsPositionDriven() || !mWorld.Settings().statusShortcuts)
             mProductionPart->AnimationToChange()->SetPositionDriven(false);
         return true;
     }

@@ -32,7 +32,8 @@ public:
 
 private:
     CafeWorld& mCafe;
-    // The source's text and whether it is active, asked again only when its key changed (StatusShortcuts).
+    // The source's text and whether it is active, asked again only when its key changed
+    // (WorldSettings::statusShortcuts).
     void ReadSource();
     // The last text (unless a scandal), the icon on the bubble part and text on the production part.
     void Refresh(const std::string& text);
@@ -61,7 +62,7 @@ private:
     bool mShake = false;
     // A working cook's bubble whose last step found all as it shows but the progress, and its source's count of
     // wakes then: while the count stands (its state and the heroine's hands as they were), a step only moves the
-    // progress on (StatusShortcuts).
+    // progress on (WorldSettings::statusShortcuts).
     bool mProgressOnly = false;
     std::uint32_t mSeenWakes = 0;
 };

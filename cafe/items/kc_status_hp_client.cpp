@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "board/items/kc_item_part.h"
+#include "board/world/board_world.h"
 #include "cafe/items/k_i_stat_src.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/status_source.h"
@@ -101,7 +102,7 @@ void KCStatus_HP_Client::ShowPatience(float p)
     const float r = tuning.redLevel;
     const bool vip = mClient && mClient->IsVip();
     const bool frozen = IsBoardFrozen();
-    if (StatusShortcuts::enabled && mBandKnown && p >= mBandLow && p < mBandHigh && frozen == mBandFrozen &&
+    if (mWorld.Settings().statusShortcuts && mBandKnown && p >= mBandLow && p < mBandHigh && frozen == mBandFrozen &&
         vip == mBandVip && g == mBandTuning[0] && y == mBandTuning[1] && r == mBandTuning[2]) {
         // The last patience shown lies in the same band: no test below answers otherwise.
         if (mMeterPart)

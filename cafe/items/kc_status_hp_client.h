@@ -34,7 +34,8 @@ protected:
 
 private:
     void ShowPatience(float patience);
-    // The limits around the patience p between which every band test answers as for p (see StatusShortcuts).
+    // The limits around the patience p between which every band test answers as for p (see
+    // WorldSettings::statusShortcuts).
     void NoteBand(float p, const float (&limits)[6]);
 
     KCItem* mClientItem = nullptr;

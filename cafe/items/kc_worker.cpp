@@ -6,7 +6,6 @@
 
 #include "board/items/kc_item_part.h"
 #include "board/world/board_world.h"
-#include "cafe/items/cafe_item_shortcuts.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/tuning_value.h"
 #include "cafe/products/product_codes.h"
@@ -104,7 +103,7 @@ void KCWorker::ApplySoilingTint()
 {
     const std::uint32_t tint = SoilingTint(mTidiness);
     // Only the cook tints its soiling parts: a tint they already have is not written again.
-    if (tint == mSoilingTint && CafeItemShortcuts::enabled)
+    if (tint == mSoilingTint && mWorld.Settings().itemShortcuts)
         return;
     mSoilingTint = tint;
     for (KCItemPart* part : mSoilingParts)

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "board/items/kc_item.h"
+#include "board/world/board_world.h"
 #include "cafe/items/k_i_stat_src.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
@@ -129,7 +130,7 @@ void KIStatSrc::WakeHandReaders() const
 
 bool MaySleepOverSource(const KCItem* sourceItem)
 {
-    return StatusShortcuts::enabled && sourceItem && !sourceItem->IsMovable();
+    return sourceItem && sourceItem->World().Settings().statusShortcuts && !sourceItem->IsMovable();
 }
 
 void WakeStatusFollowers(const CafeState& cafe)

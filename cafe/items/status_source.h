@@ -17,15 +17,6 @@ inline constexpr std::uint32_t kRed = 0xFFFB2626;
 inline constexpr std::uint32_t kFrozen = 0xFF47D6FF;
 }  // namespace StatusColor
 
-// The indicators' shortcuts: a bubble asks its source's text and icon again only when the source's key changed
-// (KIStatSrc::GetStatusKey), a patience meter leaves its show alone while the patience stays between the limits
-// its band was worked out from, and indicators sleep while what they read stands (a meter while its value stays
-// within what it shows the same for). Off, every indicator reads and shows all of it every step; the tests play
-// both.
-namespace StatusShortcuts {
-inline bool enabled = true;
-}  // namespace StatusShortcuts
-
 // The source of an indicator by its name: status_bubble_worker02 -> worker02, status_bubble_client03 ->
 // client03, status_hp_client_sit01 -> client_sit01, status_hp_worker01 -> worker01; null when there is none.
 KCItem* FindStatusSource(const CafeState& cafe, const std::string& indicatorName);
@@ -41,8 +32,8 @@ void WakeStatusFollowers(const CafeState& cafe);
 // Wakes the indicators that compare the heroine's hands: called wherever her hands may change.
 void WakeHandReaders(const CafeState& cafe);
 
-// Whether an indicator may sleep while its reads of the source stand: the shortcuts are on and the source stays
-// where it is (the indicator follows it there every step).
+// Whether an indicator may sleep while its reads of the source stand: its world's indicator shortcuts are on
+// (WorldSettings::statusShortcuts) and the source stays where it is (the indicator follows it there every step).
 bool MaySleepOverSource(const KCItem* sourceItem);
 
 // The indicator stands where its source stands.

@@ -73,6 +73,10 @@ CafeScreen::CafeScreen(KCBoard_Game3& board, KCEngine* engine, XmlNode uiRoot, c
     mHud = AdoptChild(*this, names::dialog::kHud, std::move(hud));
     mMiniGame = AdoptChild(*mHud, names::dialog::kMinigame, std::move(miniGame));
     mHud->RaiseTutorialDialogs();
+    // The tutorial's dialogs report their buttons here; they go with the screen.
+    for (KCDialog* dialog : mHud->GetTutorialDialogs())
+        if (auto* tutorial = dynamic_cast<KCTutorialDialog*>(dialog))
+            tutorial->SetButtonSink(this);
     mHudTutorial = std::make_unique<HudTutorialView>(*mHud);
     mUpgradePicker = AdoptChild(*this, "upgrade", std::move(upgrade));
     mBriefing = AdoptChild(*this, "briefingdlg", std::move(briefing));
@@ -81,15 +85,12 @@ CafeScreen::CafeScreen(KCBoard_Game3& board, KCEngine* engine, XmlNode uiRoot, c
     mComix = AdoptChild(*this, "comix", std::move(comix));
 
     mCafe.SetView(this);
-    KCTutorialDialog::SetButtonSink(this);
 }
 
 CafeScreen::~CafeScreen()
 {
     // Its locks go before the dialogs whose pictures they hold.
     mDayPictures.reset();
-    if (KCTutorialDialog::GetButtonSink() == this)
-        KCTutorialDialog::SetButtonSink(nullptr);
     // The dialogs reach the café's world as they go: they go while this screen still shows it.
     RemoveAllChildren(true, false);
     mPauseMenu.reset();

@@ -10,6 +10,9 @@
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 
+// The board's world asks the tutorial's action gate about every action at once by this id.
+static_assert(BoardWorld::kEveryAction == static_cast<int>(TutorialAction::Everything));
+
 namespace {
 
 constexpr int kMainTutorialLevel = 1;

@@ -1,6 +1,5 @@
 #include "engine/anm/anm_library.h"
 
-#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -17,8 +16,6 @@ struct KeptFiles {
     std::mutex lock;
     std::map<std::string, File, std::less<>> files;
 };
-
-std::atomic<bool> gKeep{false};
 
 KeptFiles& Kept()
 {
@@ -58,18 +55,15 @@ std::shared_ptr<const AnmFile> AnmLibrary::Share(std::string_view part)
     auto found = mFiles.find(part);
     if (found == mFiles.end()) {
         std::shared_ptr<const AnmFile> file =
-            gKeep.load(std::memory_order_relaxed) ? ReadKept(part) : KCAnimController::ReadForPlay(part);
+            mKeep ? ReadKept(part) : KCAnimController::ReadForPlay(part);
         found = mFiles.emplace(std::string(part), std::move(file)).first;
     }
     return found->second;
 }
 
-void AnmLibrary::KeepParsedFiles(bool keep)
+void AnmLibrary::ForgetKeptFiles()
 {
-    gKeep.store(keep, std::memory_order_relaxed);
-    if (!keep) {
-        KeptFiles& kept = Kept();
-        const std::lock_guard<std::mutex> guard(kept.lock);
-        kept.files.clear();
-    }
+    KeptFiles& kept = Kept();
+    const std::lock_guard<std::mutex> guard(kept.lock);
+    kept.files.clear();
 }

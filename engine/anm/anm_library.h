@@ -19,12 +19,16 @@ public:
     // Lets every file go (a load is over).
     void Clear() { mFiles.clear(); }
 
-    // A process that plays day after day (the headless harness) keeps, while this is on, the files its loads
-    // parse for the loads after: a file read again with the same bytes is shared, not parsed again (a file whose
-    // bytes changed is parsed anew). Off, the kept files go. The game keeps nothing: a day's files go with the day.
-    static void KeepParsedFiles(bool keep);
+    // A process that plays day after day (the headless harness) keeps the files this library parses, and takes
+    // those that this or another library of the process kept: a file read again with the same bytes is shared,
+    // not parsed again (a file whose bytes changed is parsed anew). Off (the default), the library reads its own
+    // and keeps nothing. The game keeps nothing: a day's files go with the day.
+    void KeepParsedFiles(bool keep) { mKeep = keep; }
+    // Lets the files the process kept go (a test that kept some).
+    static void ForgetKeptFiles();
 
 private:
+    bool mKeep = false;
     // Null for a file that could not be read, so that it is not read again.
     std::map<std::string, std::shared_ptr<const AnmFile>, std::less<>> mFiles;
 };

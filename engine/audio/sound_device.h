@@ -20,6 +20,3 @@ public:
 private:
     plat::SoundBackend* mBackend;
 };
-
-// The process's sound device, or null.
-extern SoundDevice* gSoundDevice;

@@ -53,6 +53,8 @@ void SetSoundBackend(plat::SoundBackend* backend)
     gWorkerClockMs = 0;
 }
 
+plat::SoundBackend* SoundBackendInPlace() { return gBackend.load(std::memory_order_acquire); }
+
 int SoundDeviceCount() { return gDeviceCount; }
 
 void InitSquall()

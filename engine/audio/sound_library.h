@@ -37,5 +37,7 @@ void ForgetSoundFileAhead();
 // For the sound device only: the backend the library uses from now on (null: none; the library is closed and
 // its count starts again), the count of starts not yet released, and one release (the last one stops the library).
 void SetSoundBackend(plat::SoundBackend* backend);
+// The backend put in place last, whether the library is available or not.
+plat::SoundBackend* SoundBackendInPlace();
 int SoundDeviceCount();
 void ReleaseSoundLibrary();

@@ -4,22 +4,6 @@
 
 #include "engine/xml/xml_access.h"
 
-namespace {
-
-KCTutorialButtonSink* gTutorialButtonSink = nullptr;
-
-}  // namespace
-
-void KCTutorialDialog::SetButtonSink(KCTutorialButtonSink* sink)
-{
-    gTutorialButtonSink = sink;
-}
-
-KCTutorialButtonSink* KCTutorialDialog::GetButtonSink()
-{
-    return gTutorialButtonSink;
-}
-
 void KCTutorialDialog::LoadXml(XmlNode element)
 {
     KCDialog::LoadXml(element);
@@ -42,7 +26,7 @@ void KCTutorialDialog::OnMouseRelease(int mx, int my)
 void KCTutorialDialog::OnButtonRelease(intptr_t id)
 {
     (void)id;
-    if (gTutorialButtonSink) {
-        gTutorialButtonSink->NotifyTutorialButton();
+    if (mButtonSink) {
+        mButtonSink->NotifyTutorialButton();
     }
 }

@@ -4,7 +4,8 @@
 
 #include "engine/ui/kc_dialog.h"
 
-// Hears the buttons of every tutorial dialog. The game's tutorial sets one; the engine knows no more of it.
+// Hears the buttons of tutorial dialogs. The game's tutorial hands itself to its dialogs; the engine knows no more
+// of it.
 class KCTutorialButtonSink {
 public:
     virtual ~KCTutorialButtonSink() = default;
@@ -26,10 +27,12 @@ public:
 
     bool IsClickHide() const { return mClickHide; }
 
-    // Main thread only; null: tutorial buttons report nowhere. The sink must outlive its registration.
-    static void SetButtonSink(KCTutorialButtonSink* sink);
-    static KCTutorialButtonSink* GetButtonSink();
+    // Who hears this dialog's buttons; null (the default): they report nowhere. The sink must outlive the dialog
+    // or be taken back.
+    void SetButtonSink(KCTutorialButtonSink* sink) { mButtonSink = sink; }
+    KCTutorialButtonSink* GetButtonSink() const { return mButtonSink; }
 
 private:
     bool mClickHide = false;
+    KCTutorialButtonSink* mButtonSink = nullptr;
 };

@@ -13,7 +13,6 @@
 namespace Plix {
 
 std::atomic<int> HTTPTransfer::sNextTransferId{1};
-HTTPTransfer gHTTPTransfer;
 
 namespace {
 

@@ -122,7 +122,4 @@ private:
 
 void HTTPThreadEntry(HTTPTransfer* transfer);
 
-// The framework's one transfer, alive from static initialisation to exit.
-extern HTTPTransfer gHTTPTransfer;
-
 }  // namespace Plix

@@ -4,8 +4,6 @@
 
 namespace Plix {
 
-Stopwatch gStopwatch;
-
 Stopwatch::Stopwatch(plat::Clock* clock) : mClock(clock) {}
 
 plat::Clock& Stopwatch::TheClock() const { return mClock != nullptr ? *mClock : plat::systemClock(); }

@@ -27,7 +27,4 @@ private:
     bool mRunning = false;
 };
 
-// The framework's stopwatch, used by the developer frame-rate display.
-extern Stopwatch gStopwatch;
-
 }  // namespace Plix

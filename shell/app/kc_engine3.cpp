@@ -39,8 +39,6 @@
 #include "shell/screens/kc_board_splash.h"
 #include "shell/screens/kc_board_survival.h"
 
-KCEngine3* gKCEngine3 = nullptr;
-
 namespace {
 
 template <class Screen>
@@ -77,7 +75,6 @@ KCEngine3::KCEngine3(Plix::AppServices services, const std::string& contentDir, 
       mCafeShell(std::make_unique<GameCafeShell>(mPrefs, mNavigator, mScreens)),
       mCafeServices(std::make_unique<EngineCafeServices>(*this))
 {
-    gKCEngine3 = this;
 }
 
 KCEngine3::~KCEngine3()
@@ -105,8 +102,6 @@ KCEngine3::~KCEngine3()
     if (KCBoard_Game3* cafe = As<KCBoard_Game3>(mMadeScreens[Index(ScreenSlot::Board)].get()))
         cafe->Shutdown();
     mScreens.Clear();
-    if (gKCEngine3 == this)
-        gKCEngine3 = nullptr;
 }
 
 // --- screens ---

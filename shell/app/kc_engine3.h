@@ -45,7 +45,7 @@ using ScreenFactory = std::function<std::unique_ptr<KCCandyWidget>(KCEngine3& ap
 //
 // Which screen fills which slot is injected: each slot has a factory (RegisterGameScreens gives the game's own),
 // so the application stands, and is tested, with any screen missing. The widget tree owns the screens once they
-// are attached; the application keeps plain pointers to them. One exists; gKCEngine3 reaches it.
+// are attached; the application keeps plain pointers to them.
 class KCEngine3 : public KCEngine {
 public:
     explicit KCEngine3(Plix::AppServices services = {}, const std::string& contentDir = {},
@@ -174,5 +174,3 @@ private:
     plat::Thread mLoadCleanup;
 };
 
-// The game application of the process, or null (set by the constructor, cleared by the destructor).
-extern KCEngine3* gKCEngine3;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "board/world/board_world.h"
+#include "cafe/board/kc_board_game3.h"
 #include "harness/cafe_harness.h"
 #include "harness/player_cafe_bot.h"
 #include "harness/staged_pack.h"
@@ -27,11 +29,19 @@ struct BotPlay {
 };
 
 // The day played to its end (at most maxSteps): after each step (counted from 0), the line describe makes of it.
+// settle changes the harness's world settings before the day loads.
 inline std::vector<std::string> PlayByBot(const std::string& pack, const BotPlay& play, int maxSteps,
-                                          const std::function<std::string(CafeHarness&, int)>& describe)
+                                          const std::function<std::string(CafeHarness&, int)>& describe,
+                                          const std::function<void(WorldSettings&)>& settle = {})
 {
     std::vector<std::string> steps;
     CafeHarness harness(pack, play.seed);
+    if (settle) {
+        BoardWorld& world = harness.Board().World();
+        WorldSettings settings = world.Settings();
+        settle(settings);
+        world.SetSettings(settings);
+    }
     EXPECT_TRUE(harness.Load(play.day, play.survival)) << harness.GetError();
     PlayerStyle style;
     EXPECT_TRUE(PlayerStyle::ByName(play.player, style));

@@ -16,7 +16,6 @@
 #include "board/items/kc_item_part.h"
 #include "board/world/board_world.h"
 #include "cafe/board/kc_board_game3.h"
-#include "cafe/items/cafe_item_shortcuts.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_status_indicators.h"
 #include "cafe/items/kc_worker.h"
@@ -72,8 +71,7 @@ std::string Describe(const KCItem& item)
 
 std::vector<std::string> PlayDay(const std::string& pack, const cafetest::BotPlay& play, bool shortcuts)
 {
-    CafeItemShortcuts::enabled = shortcuts;
-    std::vector<std::string> steps = cafetest::PlayByBot(pack, play, 40000, [](CafeHarness& harness, int) {
+    return cafetest::PlayByBot(pack, play, 40000, [](CafeHarness& harness, int) {
         KCBoard_Game3& board = harness.Board();
         const KCEventQueue& queue = board.GetEventQueue();
         const CafeState& cafe = board.GetState();
@@ -87,9 +85,7 @@ std::vector<std::string> PlayDay(const std::string& pack, const cafetest::BotPla
         for (const auto& item : harness.Board().World().Items())
             line += Describe(*item);
         return line;
-    });
-    CafeItemShortcuts::enabled = true;
-    return steps;
+    }, [shortcuts](WorldSettings& settings) { settings.itemShortcuts = shortcuts; });
 }
 
 TEST(CafeItemShortcuts, ClientsAndCooksStandAsWithTheWholeRulesEveryStep)

@@ -64,17 +64,14 @@ using Play = cafetest::BotPlay;
 // The day played to its end (at most maxSteps): after each step, every indicator's line.
 std::vector<std::string> PlayDay(const std::string& pack, const Play& play, bool shortcuts, int maxSteps)
 {
-    StatusShortcuts::enabled = shortcuts;
-    std::vector<std::string> steps = cafetest::PlayByBot(pack, play, maxSteps, [](CafeHarness& harness, int) {
+    return cafetest::PlayByBot(pack, play, maxSteps, [](CafeHarness& harness, int) {
         std::string line;
         for (const auto& item : harness.Board().World().Items())
             if (dynamic_cast<const KCStatus_Bubble*>(item.get()) || dynamic_cast<const KCStatus_HP_Client*>(item.get()) ||
                 dynamic_cast<const KCStatus_HP_Worker*>(item.get()))
                 line += Describe(*item) + '\n';
         return line;
-    });
-    StatusShortcuts::enabled = true;
-    return steps;
+    }, [shortcuts](WorldSettings& settings) { settings.statusShortcuts = shortcuts; });
 }
 
 TEST(StatusShortcuts, IndicatorsShowWhatTheyShowReadingEverythingEveryStep)

@@ -64,8 +64,7 @@ std::string DescribeDrawList(const std::vector<KCDepthPart*>& drawList)
 std::vector<std::string> PlayHeroine(const std::string& pack, const cafetest::BotPlay& play, bool shortcuts,
                                      int drawEvery)
 {
-    WalkerShortcuts::enabled = shortcuts;
-    std::vector<std::string> steps = cafetest::PlayByBot(pack, play, 40000, [drawEvery](CafeHarness& harness, int i) {
+    return cafetest::PlayByBot(pack, play, 40000, [drawEvery](CafeHarness& harness, int i) {
         BoardWorld& world = harness.Board().World();
         const KCBoss* boss = GetHeroine(world);
         EXPECT_NE(boss, nullptr);
@@ -73,9 +72,7 @@ std::vector<std::string> PlayHeroine(const std::string& pack, const cafetest::Bo
         if (i % drawEvery == 0)
             line += '\n' + DescribeDrawList(world.ZOrder().GetDrawList(world.TakeDrawOrderDirty()));
         return line;
-    });
-    WalkerShortcuts::enabled = true;
-    return steps;
+    }, [shortcuts](WorldSettings& settings) { settings.walkerShortcuts = shortcuts; });
 }
 
 TEST(WalkerShortcuts, TheHeroineStandsAsWhenEveryStepDoesAllOfIt)

@@ -123,9 +123,9 @@ std::string PlayLevel(uint32_t seed)
         content.Write("anm/body.anm", anmtest::AnmBytes(itemtest::Record("bodybidle", "loop", 10, 2) +
                                                         itemtest::Record("bodytridle", "loop", 10, 2)));
         auto config = enginetest::ParseXml(R"(<root><perses><pers name="boss" move_speed="150"/></perses></root>)");
-        LoadCharacters(XmlSelectNode(config->Node(), "root"));
 
         RunBoard board;
+        board.World().Characters().Load(XmlSelectNode(config->Node(), "root"));
         board.World().ItemClasses().Register<Heroine>("run_heroine");
         board.World().ItemClasses().Register<Station>("run_station");
         EXPECT_TRUE(board.LoadLevelNow(1, true, false));
@@ -155,7 +155,6 @@ std::string PlayLevel(uint32_t seed)
         board.log << "served " << boss->served << "\n";
         trace = board.log.str();
         board.Shutdown();
-        UnloadCharacters();
     }
     SetEngineRandomSource(nullptr);
     return trace;

@@ -8,6 +8,7 @@
 #include "board/items/kc_item_part.h"
 #include "board/items/kc_pick_item.h"
 #include "board/paths/kc_character_info.h"
+#include "board/world/board_world.h"
 #include "engine/xml/xml_access.h"
 #include "tests/board/items/item_test_support.h"
 #include "tests/board/level/board_test_support.h"
@@ -88,7 +89,7 @@ protected:
         content_.Write("cfg/l001.xml", kWalkLevel);
         content_.Write("anm/body.anm", anmtest::AnmBytes(itemtest::Record("bodybidle", "loop", 10, 2)));
         auto config = enginetest::ParseXml(R"(<root><perses><pers name="boss" move_speed="100"/></perses></root>)");
-        LoadCharacters(XmlSelectNode(config->Node(), "root"));
+        board_.World().Characters().Load(XmlSelectNode(config->Node(), "root"));
         EXPECT_TRUE(board_.LoadLevelNow(1, false, false));
         boss_ = static_cast<Walker*>(board_.World().FindItem("boss"));
         boss_->LoadCharacter();
@@ -96,7 +97,6 @@ protected:
     ~WalkingTest() override
     {
         board_.Shutdown();
-        UnloadCharacters();
     }
 
     WalkStation* At(const char* name) { return static_cast<WalkStation*>(board_.World().FindPickItem(name)); }
@@ -214,13 +214,24 @@ TEST_F(WalkingTest, PlacedMidWalkTheItemStandsWhereItWasPlaced)
 
 TEST_F(WalkingTest, WithoutACharacterOrAWalkerTheItemStandsStill)
 {
-    UnloadCharacters();
+    board_.World().Characters().Clear();
     boss_->LoadCharacter();
     boss_->AddTask(At("oven"));
     Step(5);
     EXPECT_FALSE(boss_->IsMoving());
     EXPECT_TRUE(boss_->GetTasks().empty());
     EXPECT_EQ(boss_->GetPosition(), (Plix::Point{0, 0}));
+}
+
+// The records are the world's: a level that changes its heroine's speed changes no other world's.
+TEST_F(WalkingTest, EachWorldWalksByItsOwnCharacterRecords)
+{
+    BoardWorld other;
+    auto config = enginetest::ParseXml(R"(<root><perses><pers name="boss" move_speed="250"/></perses></root>)");
+    other.Characters().Load(XmlSelectNode(config->Node(), "root"));
+    board_.World().Characters().Find("boss")->move_speed = 400;
+    EXPECT_FLOAT_EQ(boss_->GetSpeed(), 400);
+    EXPECT_FLOAT_EQ(other.Characters().Find("boss")->move_speed, 250);
 }
 
 TEST_F(WalkingTest, TheTrailLeavesAGhostPerIntervalAndFadesAfterItStops)

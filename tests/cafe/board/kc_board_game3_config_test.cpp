@@ -103,11 +103,11 @@ TEST_F(CafeBoardTest, LevelOverridesLastUntilTheLevelIsUnloadedAndAreSavedOnce)
     EXPECT_FLOAT_EQ(cook.workTime, 6);
     EXPECT_FLOAT_EQ(cook.tidinessDown, 25);
     EXPECT_FLOAT_EQ(cook.startTidiness, 100);
-    EXPECT_FLOAT_EQ(FindCharacter("boss")->move_speed, 300);
+    EXPECT_FLOAT_EQ(board_->World().Characters().Find("boss")->move_speed, 300);
     EXPECT_EQ(cafe.clientSkins.count("ghost"), 0u);
 
     ASSERT_TRUE(board_->LoadLevelNow(2, false, false));
-    EXPECT_FLOAT_EQ(FindCharacter("boss")->move_speed, 400);
+    EXPECT_FLOAT_EQ(board_->World().Characters().Find("boss")->move_speed, 400);
     EXPECT_FLOAT_EQ(a.patienceSpeed, 5);
     EXPECT_EQ(a.moneyGreen, 30);
     EXPECT_EQ(a.moneyYellow, 20);
@@ -117,7 +117,7 @@ TEST_F(CafeBoardTest, LevelOverridesLastUntilTheLevelIsUnloadedAndAreSavedOnce)
     EXPECT_FLOAT_EQ(cook.tidinessUp, 5);
     EXPECT_FLOAT_EQ(cook.tidinessDown, 2);
     board_->UnloadLevel();
-    EXPECT_FLOAT_EQ(FindCharacter("boss")->move_speed, 200);
+    EXPECT_FLOAT_EQ(board_->World().Characters().Find("boss")->move_speed, 200);
 
     ASSERT_TRUE(board_->LoadLevelNow(1, false, true));
     EXPECT_EQ(cafe.clientSkins["b"].lossMoney, 99);

@@ -137,16 +137,19 @@ public:
 
 class HeroineFixture : public ::testing::Test {
 protected:
-    explicit HeroineFixture(const char* config = kHeroineConfig, const char* level = kHeroineLevel)
+    // settings: the world's, before its items are made.
+    explicit HeroineFixture(const char* config = kHeroineConfig, const char* level = kHeroineLevel,
+                            const WorldSettings& settings = {})
     {
         BoardWorld& world = World();
+        world.SetSettings(settings);
         RegisterCafeItemClass<TestBoss>(board_.GetCafeWorld(), "test_boss");
         RegisterCafeItemClass<TestWorker>(board_.GetCafeWorld(), "test_worker");
         RegisterCafeItemClass<TestClient>(board_.GetCafeWorld(), "test_client");
         WriteAnimations();
         config_ = enginetest::ParseXml(config);
         const XmlNode root = XmlSelectNode(config_->Node(), "root");
-        LoadCharacters(root);
+        world.Characters().Load(root);
         LoadPersParams(board_.GetState(), root);
         LoadWorkerConfigs(board_.GetState(), root);
         LoadPeriodItemConfigs(board_.GetState(), root);
@@ -170,7 +173,6 @@ protected:
     ~HeroineFixture() override
     {
         World().DestroyItems();
-        UnloadCharacters();
     }
 
     BoardWorld& World() { return board_.World(); }

@@ -410,6 +410,10 @@ TEST_F(HeroineTest, HandPartsChangedBetweenUpdatesAreShownAgain)
 // changed back, a part changed directly, hands filled and emptied.
 class HeroinePlay : public HeroineFixture {
 public:
+    explicit HeroinePlay(const WorldSettings& settings)
+        : HeroineFixture(heroinetest::kHeroineConfig, heroinetest::kHeroineLevel, settings)
+    {
+    }
     void TestBody() override {}
     KCBoss& Heroine() { return *boss; }
 };
@@ -438,8 +442,9 @@ TEST(HeroineHands, ShownWhereChangedAsWhenShownInFullEveryUpdate)
     };
     std::vector<std::string> shown[2];
     for (const bool shortcuts : {true, false}) {
-        WalkerShortcuts::enabled = shortcuts;
-        HeroinePlay play;
+        WorldSettings settings;
+        settings.walkerShortcuts = shortcuts;
+        HeroinePlay play(settings);
         KCBoss& boss = play.Heroine();
         for (const auto& c : changes) {
             c.change(boss);
@@ -453,7 +458,6 @@ TEST(HeroineHands, ShownWhereChangedAsWhenShownInFullEveryUpdate)
             }
             shown[shortcuts].push_back(line);
         }
-        WalkerShortcuts::enabled = true;
     }
     EXPECT_EQ(shown[true], shown[false]);
     EXPECT_NE(shown[true][2], shown[true][1]) << "the pose's change shows in her hands";

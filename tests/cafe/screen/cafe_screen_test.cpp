@@ -9,15 +9,14 @@
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/minigame/kc_mini_game.h"
 #include "cafe/world/cafe_view.h"
-#include "engine/ui/kc_tutorial_dialog.h"
 #include "framework/widgets/widget_manager.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
 
 namespace cafetest {
 namespace {
 
-// The screen hangs on its board, owns the dialogs, is the café world's view and hears the tutorial's buttons; it
-// goes with the board, taking its pause menu out of the application's tree.
+// The screen hangs on its board, owns the dialogs and is the café world's view; it goes with the board, taking its
+// pause menu out of the application's tree.
 TEST_F(CafeBoardTest, TheScreenOwnsTheDialogsAndIsTheWorldsView)
 {
     CafeScreen& screen = *screen_;
@@ -31,7 +30,6 @@ TEST_F(CafeBoardTest, TheScreenOwnsTheDialogsAndIsTheWorldsView)
     EXPECT_EQ(screen.FindChild("debriefing_dialog_fail"), screen.GetDebriefing(true));
     EXPECT_EQ(screen.FindChild("comix"), screen.GetComix());
     EXPECT_EQ(screen.GetTutorialMiniGame(), screen.GetMiniGame());
-    EXPECT_EQ(KCTutorialDialog::GetButtonSink(), static_cast<KCTutorialButtonSink*>(&screen));
     // A click the dialogs do not take goes through the screen to the board.
     EXPECT_FALSE(screen.mouseVisible);
 
@@ -49,7 +47,6 @@ TEST_F(CafeBoardTest, TheScreenOwnsTheDialogsAndIsTheWorldsView)
     ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
     ASSERT_FALSE(board_->World().Items().empty());
     board_.reset();
-    EXPECT_EQ(KCTutorialDialog::GetButtonSink(), nullptr);
     EXPECT_EQ(std::find(top.begin(), top.end(), pauseMenu), top.end());
     board_ = std::make_unique<TestCafeBoard>(&shell_);  // the fixture's tear-down wants one
 }

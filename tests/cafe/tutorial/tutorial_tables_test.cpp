@@ -337,7 +337,9 @@ TEST(TutorialOnTheBoardHud, ABonusTutorialNeedsItsDialogOnTheHud)
     KCCandyWidget* dialog = screen.GetHud()->FindChild("tutorial_bonus_coin");
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->visible);
-    KCTutorialDialog::GetButtonSink()->NotifyTutorialButton();  // the screen hears the dialog's button
+    auto* tutorialDialog = dynamic_cast<KCTutorialDialog*>(dialog);
+    ASSERT_NE(tutorialDialog, nullptr);
+    tutorialDialog->OnButtonRelease(0);  // the screen hears the dialog's button
     EXPECT_FALSE(dialog->visible);
     EXPECT_TRUE(state.tutorial.IsActionAllowed(TutorialAction::Everything));
 }

@@ -162,10 +162,12 @@ TEST_F(UpgradeTest, TheHeroinesSpeedUpgradeIsAnsweredAsTheBoardAnswers)
     for (const Step& step : steps) {
         step.change();
         for (const bool shortcuts : {true, false}) {
-            WalkerShortcuts::enabled = shortcuts;
+            WorldSettings settings;
+            settings.walkerShortcuts = shortcuts;
+            board.World().SetSettings(settings);
             answers[shortcuts] = boss.IsSpeedUpgradeBought();
         }
-        WalkerShortcuts::enabled = true;
+        board.World().SetSettings({});
         EXPECT_EQ(answers[true], board.HasUpgrade("boss", "speed")) << step.what;
         EXPECT_EQ(answers[false], answers[true]) << step.what;
         bought += answers[true] ? 1 : 0;

@@ -71,10 +71,15 @@ TEST(AnmLibraryTest, ReadsEachFileOnceForEveryControllerThatPlaysIt) {
 TEST(AnmLibraryTest, KeptFilesAreSharedAcrossLoadsWhileTheirBytesStayTheSame) {
     testing_support::TempDir dir;
     pak_test::CurrentDir here(dir.path());
-    struct Keeping {
-        Keeping() { AnmLibrary::KeepParsedFiles(true); }
-        ~Keeping() { AnmLibrary::KeepParsedFiles(false); }
-    } keeping;
+    struct Forgetting {
+        ~Forgetting() { AnmLibrary::ForgetKeptFiles(); }
+    } forgetting;
+    // A load's library that keeps what it parses.
+    const auto keeping = [] {
+        AnmLibrary library;
+        library.KeepParsedFiles(true);
+        return library;
+    };
     const auto expectAsRead = [](const std::shared_ptr<const AnmFile>& kept, const char* part) {
         const std::shared_ptr<const AnmFile> read = KCAnimController::ReadForPlay(part);
         ASSERT_NE(kept, nullptr);
@@ -93,16 +98,14 @@ TEST(AnmLibraryTest, KeptFilesAreSharedAcrossLoadsWhileTheirBytesStayTheSame) {
 
     std::shared_ptr<const AnmFile> first;
     {
-        AnmLibrary load;
+        AnmLibrary load = keeping();
         first = load.Share("cook");
         expectAsRead(first, "cook");
     }
-    AnmLibrary again;
-    EXPECT_EQ(again.Share("cook"), first) << "the same bytes: shared";
+    EXPECT_EQ(keeping().Share("cook"), first) << "the same bytes: shared";
 
     dir.write("anm/cook.anm", AnmBytes(Record("other", 8, 2)));
-    AnmLibrary changed;
-    const std::shared_ptr<const AnmFile> second = changed.Share("cook");
+    const std::shared_ptr<const AnmFile> second = keeping().Share("cook");
     EXPECT_NE(second, first);
     expectAsRead(second, "cook");
     EXPECT_EQ(second->records[0].name, "other");
@@ -110,16 +113,20 @@ TEST(AnmLibraryTest, KeptFilesAreSharedAcrossLoadsWhileTheirBytesStayTheSame) {
     // Damaged or gone: nothing, at every load that asks, as without keeping.
     dir.write("anm/cook.anm", "ANM!");
     for (int load = 0; load < 2; ++load)
-        EXPECT_EQ(AnmLibrary().Share("cook"), nullptr);
-    EXPECT_EQ(AnmLibrary().Share("missing"), nullptr);
+        EXPECT_EQ(keeping().Share("cook"), nullptr);
+    EXPECT_EQ(keeping().Share("missing"), nullptr);
 
-    // Off: every load parses its own.
+    // A library that does not keep parses its own, beside what the others kept; forgotten, nothing is shared.
     dir.write("anm/cook.anm", AnmBytes(Record("walk", 10, 3)));
-    const std::shared_ptr<const AnmFile> kept = AnmLibrary().Share("cook");
-    AnmLibrary::KeepParsedFiles(false);
+    const std::shared_ptr<const AnmFile> kept = keeping().Share("cook");
     const std::shared_ptr<const AnmFile> own = AnmLibrary().Share("cook");
     EXPECT_NE(own, kept);
     expectAsRead(own, "cook");
+    EXPECT_EQ(keeping().Share("cook"), kept);
+    AnmLibrary::ForgetKeptFiles();
+    const std::shared_ptr<const AnmFile> anew = keeping().Share("cook");
+    EXPECT_NE(anew, kept);
+    expectAsRead(anew, "cook");
 }
 
 }  // namespace

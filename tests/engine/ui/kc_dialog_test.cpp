@@ -245,10 +245,11 @@ TEST_F(DialogTest, NamesAreLookedUpAsTheyAreWritten)
 TEST_F(DialogTest, AClickOnANestedButtonReachesTheScreenAndATutorialButtonTheTutorial)
 {
     CountingSink sink;
-    KCTutorialDialog::SetButtonSink(&sink);
     ClickScreen* menu = AddScreen(kMenu, "menu");
     KCCandyWidget* panel = menu->FindChild("panel");
-    auto* tip = panel->FindChild("tip")->AsDialog();
+    auto* tip = dynamic_cast<KCTutorialDialog*>(panel->FindChild("tip"));
+    ASSERT_NE(tip, nullptr);
+    tip->SetButtonSink(&sink);
 
     Click(50 + 10 + 5, 60 + 10 + 5);
     EXPECT_EQ(menu->ids, std::vector<intptr_t>{reinterpret_cast<intptr_t>(panel->FindChild("btn"))});
@@ -257,7 +258,6 @@ TEST_F(DialogTest, AClickOnANestedButtonReachesTheScreenAndATutorialButtonTheTut
     EXPECT_EQ(sink.calls, 1);
     EXPECT_EQ(menu->ids.size(), 1u) << "the tutorial's button does not climb";
     EXPECT_TRUE(tip->visible) << "the release went to the button, not to the dialog";
-    KCTutorialDialog::SetButtonSink(nullptr);
 }
 
 TEST_F(DialogTest, AnUnhandledClickStopsAtAParentThatIsNoDialog)

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "cafe/items/cafe_item_shortcuts.h"
 #include "engine/audio/sound_library.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/audio/sound_sample.h"
@@ -515,7 +514,9 @@ public:
 
     std::vector<std::string> Play(bool shortcuts)
     {
-        CafeItemShortcuts::enabled = shortcuts;
+        WorldSettings settings;
+        settings.itemShortcuts = shortcuts;
+        board.World().SetSettings(settings);
         RegisterCafeItemClass<FreezableClient>(cafeWorld, "client_freezable");
         LoadConfig(R"(<cfg><clients patience_g_level="70" patience_y_level="40" patience_r_level="10"
             scandal_effect="7" client_scandal_bubble_present="0.5">
@@ -552,7 +553,6 @@ public:
             lines.push_back(line + " | " + (trace.empty() ? "" : trace.back()));
         }
         FreezableClient::frozen = false;
-        CafeItemShortcuts::enabled = true;
         return lines;
     }
 };
