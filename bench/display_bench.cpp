@@ -1,14 +1,23 @@
 // What a presented frame costs at 1024 x 768 in each screen format: the display's whole Redraw (the 16-bit
 // surface widened, the frame handed to SDL's software renderer on the headless driver), the widening alone,
 // and SDL's own pixel conversion of the same 16-bit frame as the peer of the widening.
+//
+// The Frame rows draw and present a frame whose draws change a little (a 32 x 32 square moved, as a cursor or
+// a walker: "small") or much (sixteen 96 x 96 squares moved: "busy") in a window of the frame's size and in one
+// of a 1920 x 1080 desktop (full screen, the frame scaled into it), each with only what changed presented
+// ("changes") and with the whole frame drawn and presented ("whole"), at 32 and 16 bits. Run under an X server
+// (SDL_VIDEODRIVER=x11, e.g. xvfb-run -s '-screen 0 1920x1080x24'), their real times hold the server's part of
+// a present too.
 #include <SDL.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/bench_start.h"
 #include "framework/draw/color.h"
+#include "framework/draw/draw_list.h"
 #include "framework/draw/image.h"
 #include "graphics/display/dd_interface.h"
 #include "platform/display/display_device.h"
@@ -24,8 +33,9 @@ struct Screen {
     plat::SdlDisplayDevice device;
     std::unique_ptr<Plix::DDInterface> display;
 
-    explicit Screen(int depth) {
-        window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+    explicit Screen(int depth, int windowWidth = kWidth, int windowHeight = kHeight, bool shown = false) {
+        window = SDL_CreateWindow("bench", 0, 0, windowWidth, windowHeight,
+                                  shown ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_HIDDEN);
         display = std::make_unique<Plix::DDInterface>(nullptr, device, kWidth, kHeight);
         display->mColorDepth = depth;
         if (!window || display->Init(SDL_GetWindowID(window), true) != Plix::Display::ResultOk) {
@@ -55,6 +65,50 @@ void Present(benchmark::State& state, int depth) {
     }
     for (auto _ : state) {
         if (!screen.display->Redraw(nullptr)) {
+            state.SkipWithError("present failed");
+            return;
+        }
+    }
+    SetRate(state);
+}
+
+// A frame drawn through the display's list of draws: a background of bands, then squares moved by a step each
+// frame; presented with the changes alone, or whole.
+void Frame(benchmark::State& state, int depth, int windowWidth, int windowHeight, int squares, int side,
+           bool changesOnly) {
+    Screen screen(depth, windowWidth, windowHeight, true);
+    if (!screen.display) {
+        state.SkipWithError("no display");
+        return;
+    }
+    screen.display->SetDrawChangesOnly(changesOnly);
+    Plix::Image* image = screen.display->GetScreenImage();
+    int step = 0;
+    const auto frame = [&] {
+        Plix::DrawList* list = image->GetDrawList();
+        if (list) list->BeginFrame(*image, Rect(0, 0, kWidth, kHeight));
+        for (int i = 0; i < 16; ++i) {
+            image->FillRect(Rect(i * 64, 0, 64, kHeight), Color(i * 16, 255 - i * 16, i * 8), 0);
+        }
+        for (int i = 0; i < squares; ++i) {
+            const int x = (i % 4) * 256 + (step * 3 + i * 17) % (256 - side);
+            const int y = (i / 4) * 192 + (step * 2 + i * 29) % (192 - side);
+            image->FillRect(Rect(x, y, side, side), Color(255, 255 - i * 12, 40), 0);
+        }
+        if (list) list->EndFrame();
+        ++step;
+        return screen.display->Redraw(nullptr);
+    };
+    // The window's first presents (it is mapped, the first picture goes whole) are not the steady state.
+    for (int i = 0; i < 20; ++i) {
+        SDL_PumpEvents();
+        if (!frame()) {
+            state.SkipWithError("present failed");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        if (!frame()) {
             state.SkipWithError("present failed");
             return;
         }
@@ -111,6 +165,23 @@ int main(int argc, char** argv) {
     };
     add("Present/1024x768/8888", [](benchmark::State& s) { Present(s, 32); });
     add("Present/1024x768/565", [](benchmark::State& s) { Present(s, 16); });
+    for (const int depth : {32, 16}) {
+        for (const bool full : {false, true}) {
+            for (const bool busy : {false, true}) {
+                for (const bool changes : {true, false}) {
+                    const std::string name = std::string("Frame/") + (full ? "fullscreen" : "window") + "/" +
+                                             (depth == 32 ? "8888" : "565") + "/" + (busy ? "busy" : "small") +
+                                             "/" + (changes ? "changes" : "whole");
+                    auto* b = benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) {
+                        Frame(s, depth, full ? 1920 : kWidth, full ? 1080 : kHeight, busy ? 16 : 1, busy ? 96 : 32,
+                              changes);
+                    });
+                    b->Unit(benchmark::kMillisecond)->UseRealTime();
+                    if (!minTimeGiven) b->MinTime(0.2);
+                }
+            }
+        }
+    }
     add("Widen565/1024x768/ours", WidenOurs);
     add("Widen565/1024x768/sdl", WidenSdl);
     benchmark::RunSpecifiedBenchmarks();

@@ -350,7 +350,12 @@ bool PlixAppBase::DrawDirtyStuff() {
     mNothingPresented = false;
     mDrawTime += int(mClock->nowMs() - now);
 
-    if (mWaitForVSync && mCurrentlyWindowed && mSoftVSyncWindowed && mDisplayInterface) {
+    // Presents spaced by the display's frame time: in a window, and in full screen too, whose presents here go to
+    // a window of the desktop's size and so do not wait for the vertical blank either (where a present does
+    // wait, the spacing is within the blank's). Not while the presents pace the updates: there the wait is
+    // theirs, and a wait of our own would speed the game up by the frame time's rounding.
+    const bool presentsPace = !mCurrentlyWindowed && mVSyncPaced && !mVSyncBroken;
+    if (mWaitForVSync && mSoftVSyncWindowed && mDisplayInterface && !presentsPace) {
         const int32_t since = TimeDiff(mClock->nowMs(), mLastPresentTime);
         if (since >= 0 && since < mDisplayInterface->mFrameTime) {
             SleepMs(uint32_t(mDisplayInterface->mFrameTime - since));

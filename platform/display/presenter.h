@@ -80,19 +80,24 @@ public:
 };
 
 // Each frame is copied once, into what SDL hands over: on a hardware GL, a streaming ARGB8888 texture of an
-// accelerated renderer (cleared around the picture only when it is letterboxed); where GL would be a software
-// rasteriser or there is none, the window's own surface, which the window system shows (black bars filled
-// around a letterboxed picture, which is scaled smoothly into it). On that surface, shown 1:1, presentAreas
-// copies and shows only the changed areas, as long as the surface is the one the last picture went into. On
+// accelerated renderer (cleared around the picture only when it is letterboxed; presentAreas updates only the
+// changed rectangles of it); where GL would be a software rasteriser or there is none, the window's own
+// surface, which the window system shows (black bars filled around a letterboxed picture, which is scaled
+// smoothly into it). On that surface presentAreas copies (or
+// scales) and shows only the changed areas, as long as the surface is the one the last picture went into. On
 // X11, a picture shown 1:1 goes instead into memory shared with the X server that the presenter keeps, and
 // presenting does not wait for the server (see x11::SharedFrame): areas presented while it is not ready are
 // held for the next present. The renderer may report itself reset (a lost device); present then returns false
 // once, and the next present rebuilds the texture.
 class SdlPresenter final : public Presenter {
 public:
+    // Which road a presenter takes: the one described above, or any renderer SDL can make (its software one
+    // included), which tests use to walk the accelerated road on machines without a GPU.
+    enum class Road { Automatic, AnyRenderer };
     // For an existing SdlWindow (by its id). Null (and *error set) when there is no such window or no renderer
     // can be made for it. The presenter must go before its window.
-    static std::unique_ptr<SdlPresenter> create(WindowId window, bool vsync, std::string* error = nullptr);
+    static std::unique_ptr<SdlPresenter> create(WindowId window, bool vsync, std::string* error = nullptr,
+                                                Road road = Road::Automatic);
     ~SdlPresenter() override;
     SdlPresenter(const SdlPresenter&) = delete;
     SdlPresenter& operator=(const SdlPresenter&) = delete;

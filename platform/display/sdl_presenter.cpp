@@ -1,6 +1,7 @@
 #include "platform/display/presenter.h"
 
 #include "platform/display/area_backlog.h"
+#include "platform/display/frame_scaler.h"
 #include "platform/display/x11_shared_frame.h"
 #include "platform/window/x11_session.h"
 
@@ -68,19 +69,21 @@ struct SdlPresenter::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     Size textureSize;
+    bool textureHolds = false;  // the texture holds the last picture presented: areas can go into it
     Rect placement;  // where the last picture went, in window coordinates
     bool lost = false;
     bool captureEnabled = false;
     bool glRenderer = false;  // draws through GL: its output is anchored at the bottom of the window
     bool vsync = false;
     Frame lastFrame;
-    // The window surface that holds the last picture 1:1, and where in it (null when none does): only into
-    // that surface can a picture go area by area.
+    // The window surface that holds the last picture (1:1, or scaled by scaler into keptTarget), and where in
+    // it (null when none does): only into that surface can a picture go area by area.
     SDL_Surface* keptSurface = nullptr;
     void* keptPixels = nullptr;
     Size keptSurfaceSize;
     Size keptPicture;
     Rect keptTarget;
+    FrameScaler scaler;
     // On X11, a picture shown 1:1 goes through memory shared with the server without waiting for its answer
     // (see x11::SharedFrame): the frame that holds the last picture when sharedHolds, the areas presented while
     // the server was not ready for them, and the size for which no such frame could be made.
@@ -107,6 +110,7 @@ struct SdlPresenter::Impl {
         if (texture) SDL_DestroyTexture(texture);
         texture = nullptr;
         textureSize = {};
+        textureHolds = false;
     }
 
     bool ensureTexture(Size size) {
@@ -160,11 +164,18 @@ struct SdlPresenter::Impl {
             }
         }
         const bool oneToOne = target.width == picture.width && target.height == picture.height;
-        if (oneToOne && holdsFrameWords(surface)) {
+        if (holdsFrameWords(surface)) {
             if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-            auto* to = static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(target.y) * surface->pitch + target.x * 4;
-            copyRows(reinterpret_cast<const uint8_t*>(pixels), pitchBytes, to, surface->pitch, picture.width,
-                     picture.height);
+            if (oneToOne) {
+                auto* to =
+                    static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(target.y) * surface->pitch + target.x * 4;
+                copyRows(reinterpret_cast<const uint8_t*>(pixels), pitchBytes, to, surface->pitch, picture.width,
+                         picture.height);
+            } else {
+                // Scaled by our own scaler, which can later scale the areas that change alone to the same pixels.
+                if (scaler.picture() != picture || scaler.target() != target) scaler.prepare(picture, target);
+                scaler.scaleArea(pixels, pitchBytes, static_cast<uint32_t*>(surface->pixels), surface->pitch, target);
+            }
             if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
             keptSurface = surface;
             keptPixels = surface->pixels;
@@ -172,22 +183,15 @@ struct SdlPresenter::Impl {
             keptPicture = picture;
             keptTarget = target;
         } else {
-            // Scaled (smoothly, as the accelerated road scales) or converted to the window's own format. The frame
-            // is only read.
-            const Uint32 format = holdsFrameWords(surface) ? surface->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+            // Converted to the window's own format (and scaled). The frame is only read.
             SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), picture.width,
-                                                                    picture.height, 32, pitchBytes, format);
+                                                                    picture.height, 32, pitchBytes,
+                                                                    SDL_PIXELFORMAT_ARGB8888);
             if (!frame) return false;
             SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
             SDL_Rect to{target.x, target.y, target.width, target.height};
-            int result;
-            if (oneToOne) {
-                result = SDL_BlitSurface(frame, nullptr, surface, &to);
-            } else if (holdsFrameWords(surface)) {
-                result = SDL_SoftStretchLinear(frame, nullptr, surface, &to);
-            } else {
-                result = SDL_BlitScaled(frame, nullptr, surface, &to);
-            }
+            const int result = oneToOne ? SDL_BlitSurface(frame, nullptr, surface, &to)
+                                        : SDL_BlitScaled(frame, nullptr, surface, &to);
             SDL_FreeSurface(frame);
             if (result != 0) return false;
         }
@@ -199,8 +203,8 @@ struct SdlPresenter::Impl {
         return true;
     }
 
-    // The changed areas alone, into the surface that holds the last picture; the whole picture when there is
-    // none (a new or resized surface, a scaled or converted picture).
+    // The changed areas alone (scaled as the whole picture is, when it is), into the surface that holds the last
+    // picture; the whole picture when there is none (a new or resized surface, a converted picture).
     bool presentAreasToSurface(const uint32_t* pixels, Size picture, int32_t pitchBytes, const Rect* areas,
                                int32_t count) {
         SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -214,11 +218,20 @@ struct SdlPresenter::Impl {
         std::vector<SDL_Rect> shown;
         shown.reserve(size_t(std::max(count, 0)));
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return presentToSurface(pixels, picture, pitchBytes);
+        const bool oneToOne = target.width == picture.width && target.height == picture.height;
         for (int32_t i = 0; i < count; ++i) {
             const Rect r = withinPicture(areas[i], picture);
             if (r.width == 0) continue;
-            copyArea(pixels, pitchBytes, r, surface->pixels, surface->pitch, {target.x, target.y});
-            shown.push_back({target.x + r.x, target.y + r.y, r.width, r.height});
+            if (oneToOne) {
+                copyArea(pixels, pitchBytes, r, surface->pixels, surface->pitch, {target.x, target.y});
+                shown.push_back({target.x + r.x, target.y + r.y, r.width, r.height});
+                continue;
+            }
+            // Scaled, an area reaches the output pixels that mix any of its pixels.
+            const Rect out = scaler.outputAreaOf(r);
+            if (out.width <= 0 || out.height <= 0) continue;
+            scaler.scaleArea(pixels, pitchBytes, static_cast<uint32_t*>(surface->pixels), surface->pitch, out);
+            shown.push_back({out.x, out.y, out.width, out.height});
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         if (captureEnabled) captureSurface(surface, visible);
@@ -305,6 +318,7 @@ struct SdlPresenter::Impl {
     }
 
     bool presentToRenderer(const uint32_t* pixels, Size picture, int32_t pitchBytes) {
+        textureHolds = false;
         if (!ensureTexture(picture)) return false;
         void* texels = nullptr;
         int texturePitch = 0;
@@ -312,7 +326,33 @@ struct SdlPresenter::Impl {
         copyRows(reinterpret_cast<const uint8_t*>(pixels), pitchBytes, static_cast<uint8_t*>(texels), texturePitch,
                  picture.width, picture.height);
         SDL_UnlockTexture(texture);
+        textureHolds = true;
+        return showTexture(picture);
+    }
 
+    // The changed areas alone into the texture that holds the last picture (each a rectangle update of it), which
+    // is then drawn as a whole; the whole picture when the texture does not hold the last one.
+    bool presentAreasToRenderer(const uint32_t* pixels, Size picture, int32_t pitchBytes, const Rect* areas,
+                                int32_t count) {
+        if (!texture || !textureHolds || textureSize != picture) return presentToRenderer(pixels, picture, pitchBytes);
+        for (int32_t i = 0; i < count; ++i) {
+            const Rect r = withinPicture(areas[i], picture);
+            if (r.width == 0) continue;
+            const SDL_Rect rect{r.x, r.y, r.width, r.height};
+            void* texels = nullptr;
+            int texturePitch = 0;
+            if (SDL_LockTexture(texture, &rect, &texels, &texturePitch) != 0) {
+                return presentToRenderer(pixels, picture, pitchBytes);
+            }
+            copyRows(reinterpret_cast<const uint8_t*>(pixels) + ptrdiff_t(r.y) * pitchBytes + ptrdiff_t(r.x) * 4,
+                     pitchBytes, static_cast<uint8_t*>(texels), texturePitch, r.width, r.height);
+            SDL_UnlockTexture(texture);
+        }
+        return showTexture(picture);
+    }
+
+    // The texture drawn into the output (scaled when letterboxed) and presented.
+    bool showTexture(Size picture) {
         Size output;
         if (SDL_GetRendererOutputSize(renderer, &output.width, &output.height) != 0) return false;
         Rect visible, target;
@@ -345,7 +385,7 @@ struct SdlPresenter::Impl {
 SdlPresenter::SdlPresenter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlPresenter::~SdlPresenter() = default;
 
-std::unique_ptr<SdlPresenter> SdlPresenter::create(WindowId windowId, bool vsync, std::string* error) {
+std::unique_ptr<SdlPresenter> SdlPresenter::create(WindowId windowId, bool vsync, std::string* error, Road road) {
     SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr;
     if (!window) {
         if (error) *error = "no window";
@@ -356,7 +396,13 @@ std::unique_ptr<SdlPresenter> SdlPresenter::create(WindowId windowId, bool vsync
     impl->vsync = vsync;
     // An accelerated renderer on a software GL only adds a second rasteriser (and its threads and memory) in
     // front of the window: there the frame goes into the window's own surface.
-    if (hasRenderNode()) {
+    if (road == Road::AnyRenderer) {
+        impl->renderer = SDL_CreateRenderer(window, -1, vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u);
+        if (!impl->renderer) {
+            if (error) *error = SDL_GetError();
+            return nullptr;
+        }
+    } else if (hasRenderNode()) {
         SDL_Renderer* renderer =
             SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u));
         if (renderer && isSoftwareGlRenderer(glRendererOf(renderer))) {
@@ -414,9 +460,14 @@ bool SdlPresenter::present(const uint32_t* pixels, int32_t width, int32_t height
 bool SdlPresenter::presentAreas(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes,
                                 const Rect* areas, int32_t count) {
     Impl& m = *impl_;
-    if (m.renderer || m.lost || !areas || count < 0) return present(pixels, width, height, pitchBytes);
+    if (m.lost || !areas || count < 0) return present(pixels, width, height, pitchBytes);
     if (!presentableFrame(pixels, width, height, pitchBytes)) return false;
     const Size picture{width, height};
+    if (m.renderer) {
+        if (!m.presentAreasToRenderer(pixels, picture, pitchBytes, areas, count)) return false;
+        m.notePlacement(picture);
+        return true;
+    }
     switch (m.presentShared(pixels, picture, pitchBytes, areas, count)) {
     case Impl::Shared::Shown:
         break;

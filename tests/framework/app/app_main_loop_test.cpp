@@ -209,6 +209,39 @@ INSTANTIATE_TEST_SUITE_P(Refresh, PacedTest,
                                            PacedCase{"NonBlockingDoubleSpeed", 100, 0, 2.0, false, 0, 0}),
                          [](const ::testing::TestParamInfo<PacedCase>& info) { return std::string(info.param.name); });
 
+// In full screen, presents that do not wait for the vertical blank are spaced by the refresh as in a window,
+// and the updates keep their pace: with the clock pacing them (the game's setting), and once the watchdog has
+// found that the presents cannot pace them.
+TEST(MainLoopPacing, FullScreenPresentsThatDoNotWaitAreSpacedByTheRefresh) {
+    for (const bool vsyncPaced : {false, true}) {
+        SCOPED_TRACE(vsyncPaced ? "paced by the presents" : "paced by the clock");
+        FakePlatform platform;
+        platform.configureDisplay = [](Plix::FakeDisplay& d) {
+            d.refreshHz = 60;
+            d.vblankHz = 0;
+        };
+        auto app = platform.make();
+        app->mVSyncPaced = vsyncPaced;
+        app->mWaitForVSync = true;
+        app->alwaysRedraw = true;
+        app->Init();
+        ASSERT_FALSE(app->mCurrentlyWindowed);
+        RunFor(*app, platform.clock, 4000, 40000);
+        const size_t from = platform.display->presentTimes.size();
+        const int before = app->mUpdateCount;
+        RunFor(*app, platform.clock, 1000, 20000);
+        const std::vector<uint32_t>& times = platform.display->presentTimes;
+        ASSERT_GT(times.size(), from + 30);
+        EXPECT_LE(times.size() - from, 63u);
+        for (size_t i = from + 1; i < times.size(); ++i) {
+            EXPECT_GE(int32_t(times[i] - times[i - 1]), 16) << "present " << i;
+        }
+        EXPECT_GE(app->mUpdateCount - before, 99);
+        EXPECT_LE(app->mUpdateCount - before, 101);
+        EXPECT_EQ(app->mVSyncBroken, vsyncPaced);
+    }
+}
+
 TEST_F(MainLoopTest, FirstUpdateAfterAPresentRunsAtOnceInPacedMode) {
     FakePlatform paced;
     paced.configureDisplay = [](Plix::FakeDisplay& d) { d.vblankHz = 100; };

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using plat::Rect;
@@ -75,15 +76,18 @@ std::vector<uint32_t> pattern(int w, int h, int pitchPixels) {
 class SdlPresenterTest : public testing::Test {
 protected:
     // SDL's video system is started once for the whole test program (sdl_test_environment.cpp).
-    void TearDown() override {
+    void TearDown() override { close(); }
+    void close() {
         presenter_.reset();
         if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
     }
-    void open(int w, int h) {
+    void open(int w, int h, plat::SdlPresenter::Road road = plat::SdlPresenter::Road::Automatic) {
+        close();
         window_ = SDL_CreateWindow("presenter test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         std::string error;
-        presenter_ = plat::SdlPresenter::create(SDL_GetWindowID(window_), false, &error);
+        presenter_ = plat::SdlPresenter::create(SDL_GetWindowID(window_), false, &error, road);
         ASSERT_NE(presenter_, nullptr) << error;
         presenter_->setCaptureEnabled(true);
     }
@@ -109,30 +113,36 @@ TEST_F(SdlPresenterTest, WindowOfThePicturesSizeShowsItOneToOne) {
     }
 }
 
+constexpr plat::SdlPresenter::Road kRoads[] = {plat::SdlPresenter::Road::Automatic,
+                                               plat::SdlPresenter::Road::AnyRenderer};
+
 TEST_F(SdlPresenterTest, AreasAreShownIntoTheLastPictureAndAWholePictureWhereThereIsNone) {
-    ASSERT_NO_FATAL_FAILURE(open(64, 48));
-    auto shown = [&](int x, int y) { return presenter_->capture().pixels.at(size_t(y) * 64 + size_t(x)) & 0xFFFFFF; };
-    std::vector<uint32_t> first(64 * 48, 0xFF102030);
-    // Nothing kept yet: the areas' present shows the whole picture.
-    const Rect corner{0, 0, 4, 4};
-    ASSERT_TRUE(presenter_->presentAreas(first.data(), 64, 48, 64 * 4, &corner, 1));
-    EXPECT_EQ(shown(40, 40), 0x102030u);
+    for (const plat::SdlPresenter::Road road : kRoads) {
+        SCOPED_TRACE(road == plat::SdlPresenter::Road::Automatic ? "window surface" : "renderer");
+        ASSERT_NO_FATAL_FAILURE(open(64, 48, road));
+        auto shown = [&](int x, int y) { return presenter_->capture().pixels.at(size_t(y) * 64 + size_t(x)) & 0xFFFFFF; };
+        std::vector<uint32_t> first(64 * 48, 0xFF102030);
+        // Nothing kept yet: the areas' present shows the whole picture.
+        const Rect corner{0, 0, 4, 4};
+        ASSERT_TRUE(presenter_->presentAreas(first.data(), 64, 48, 64 * 4, &corner, 1));
+        EXPECT_EQ(shown(40, 40), 0x102030u);
 
-    // The next picture differs everywhere, but only two areas (one reaching past the picture) are named.
-    std::vector<uint32_t> second(64 * 48, 0xFFA0B0C0);
-    const Rect areas[] = {{10, 5, 3, 2}, {60, 40, 20, 20}};
-    ASSERT_TRUE(presenter_->presentAreas(second.data(), 64, 48, 64 * 4, areas, 2));
-    EXPECT_EQ(shown(10, 5), 0xA0B0C0u);
-    EXPECT_EQ(shown(12, 6), 0xA0B0C0u);
-    EXPECT_EQ(shown(63, 47), 0xA0B0C0u);
-    EXPECT_EQ(shown(13, 5), 0x102030u);
-    EXPECT_EQ(shown(59, 47), 0x102030u);
-    EXPECT_EQ(presenter_->presentationRect(), (Rect{0, 0, 64, 48}));
+        // The next picture differs everywhere, but only two areas (one reaching past the picture) are named.
+        std::vector<uint32_t> second(64 * 48, 0xFFA0B0C0);
+        const Rect areas[] = {{10, 5, 3, 2}, {60, 40, 20, 20}};
+        ASSERT_TRUE(presenter_->presentAreas(second.data(), 64, 48, 64 * 4, areas, 2));
+        EXPECT_EQ(shown(10, 5), 0xA0B0C0u);
+        EXPECT_EQ(shown(12, 6), 0xA0B0C0u);
+        EXPECT_EQ(shown(63, 47), 0xA0B0C0u);
+        EXPECT_EQ(shown(13, 5), 0x102030u);
+        EXPECT_EQ(shown(59, 47), 0x102030u);
+        EXPECT_EQ(presenter_->presentationRect(), (Rect{0, 0, 64, 48}));
 
-    // A picture of another size has no last picture to go into: whole.
-    std::vector<uint32_t> small(32 * 24, 0xFF0000FF);
-    ASSERT_TRUE(presenter_->presentAreas(small.data(), 32, 24, 32 * 4, areas, 0));
-    EXPECT_EQ(presenter_->capture().pixels.at(size_t(30) * 64 + 40) & 0xFFFFFF, 0x0000FFu);
+        // A picture of another size has no last picture to go into: whole.
+        std::vector<uint32_t> small(32 * 24, 0xFF0000FF);
+        ASSERT_TRUE(presenter_->presentAreas(small.data(), 32, 24, 32 * 4, areas, 0));
+        EXPECT_EQ(presenter_->capture().pixels.at(size_t(30) * 64 + 40) & 0xFFFFFF, 0x0000FFu);
+    }
 }
 
 TEST_F(SdlPresenterTest, LargerOutputIsLetterboxedWithBlackBars) {
@@ -152,6 +162,46 @@ TEST_F(SdlPresenterTest, LargerOutputIsLetterboxedWithBlackBars) {
     EXPECT_EQ(at(100, 50), 0xFFFFFFu);
     EXPECT_EQ(at(35, 2), 0xFFFFFFu);
     EXPECT_EQ(at(164, 97), 0xFFFFFFu);
+}
+
+// Letterboxed, the areas that changed are scaled alone: the window then shows what a whole present of the new
+// picture shows, bars included, while the areas named cover every changed pixel.
+TEST_F(SdlPresenterTest, ScaledAreasShowWhatTheWholeScaledPictureShows) {
+    for (const plat::SdlPresenter::Road road : kRoads) {
+        SCOPED_TRACE(road == plat::SdlPresenter::Road::Automatic ? "window surface" : "renderer");
+        ASSERT_NO_FATAL_FAILURE(open(200, 100, road));
+        std::vector<uint32_t> before(64 * 48), after;
+        for (size_t i = 0; i < before.size(); ++i) before[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+        after = before;
+        const Rect areas[] = {{0, 0, 3, 2}, {20, 10, 9, 7}, {62, 40, 10, 10}, {30, 47, 1, 1}};
+        for (const Rect& a : areas) {
+            for (int y = a.y; y < std::min(a.y + a.height, 48); ++y) {
+                for (int x = a.x; x < std::min(a.x + a.width, 64); ++x) after[size_t(y) * 64 + size_t(x)] ^= 0x00FFFFFFu;
+            }
+        }
+        ASSERT_TRUE(presenter_->present(after.data(), 64, 48, 64 * 4));
+        const plat::Frame whole = presenter_->capture();
+        ASSERT_TRUE(presenter_->present(before.data(), 64, 48, 64 * 4));
+        ASSERT_NE(presenter_->capture().pixels, whole.pixels);
+        ASSERT_TRUE(presenter_->presentAreas(after.data(), 64, 48, 64 * 4, areas, 4));
+        const plat::Frame shown = presenter_->capture();
+        ASSERT_EQ(shown.width, whole.width);
+        ASSERT_EQ(shown.height, whole.height);
+        for (int y = 0; y < whole.height; ++y) {
+            for (int x = 0; x < whole.width; ++x) {
+                ASSERT_EQ(shown.pixels[size_t(y * whole.width + x)] & 0xFFFFFF, whole.pixels[size_t(y * whole.width + x)] & 0xFFFFFF)
+                    << x << "," << y;
+            }
+        }
+        EXPECT_EQ(presenter_->presentationRect(), (Rect{33, 0, 133, 100}));
+        // Only what is named is scaled again: a picture white everywhere, its top left pixel named, leaves the
+        // middle of the window as it was.
+        const std::vector<uint32_t> white(64 * 48, 0xFFFFFFFFu);
+        const Rect corner{0, 0, 1, 1};
+        ASSERT_TRUE(presenter_->presentAreas(white.data(), 64, 48, 64 * 4, &corner, 1));
+        EXPECT_EQ(presenter_->capture().pixels[50 * 200 + 100], shown.pixels[50 * 200 + 100]);
+        EXPECT_EQ(presenter_->capture().pixels[0 * 200 + 33] & 0xFFFFFF, 0xFFFFFFu);
+    }
 }
 
 TEST_F(SdlPresenterTest, LostRendererAndUnusableFramesReportFailure) {
