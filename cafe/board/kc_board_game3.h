@@ -13,12 +13,11 @@
 #include "cafe/board/level_params.h"
 #include "cafe/board/rush_bonus.h"
 #include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_world.h"
-#include "cafe/world/silent_cafe_services.h"
 #include "engine/textures/image_handle.h"
 
 struct AnmFile;
-class CafeServices;
 class CafeUpgrades;
 class EngineRandomSource;
 class PicturePreloader;
@@ -173,7 +172,6 @@ private:
 
     NullCafeShell mNullShell;
     CafeShell* mShell = nullptr;
-    SilentCafeServices mSilentServices;
     CafeWorld mCafe;
     // The heroine's walking speed as configured, while a level overrides it.
     bool mBossSpeedOverridden = false;

@@ -109,10 +109,10 @@ void KCBoard_Debriefing::BindAwards()
     if (mTitleText && mDescriptionText) {
         for (int i = 0; i < kAwards; ++i) {
             const AwardParts& parts = kAwardParts[i];
-            mDescriptionTasks[2 * i].Set(mTitleText, mDescriptionText, parts.titleId, parts.activeTextId);
-            mDescriptionTasks[2 * i + 1].Set(mTitleText, mDescriptionText, parts.titleId, parts.inactiveTextId);
+            mDescriptionTasks[2 * i].Set(mCafe.Services(), mTitleText, mDescriptionText, parts.titleId, parts.activeTextId);
+            mDescriptionTasks[2 * i + 1].Set(mCafe.Services(), mTitleText, mDescriptionText, parts.titleId, parts.inactiveTextId);
         }
-        mBlankDescriptionTask.Set(mTitleText, mDescriptionText, "", "");
+        mBlankDescriptionTask.Set(mCafe.Services(), mTitleText, mDescriptionText, "", "");
     }
 
     mAwardsBound = true;
@@ -285,7 +285,7 @@ void KCBoard_Debriefing::RevealStep()
         ++mRevealIndex;
         return;
     }
-    mRevealTimerMs -= Plix::FrameTimeMs();
+    mRevealTimerMs -= mCafe.Services().StepMs();
     if (mRevealTimerMs > 0)
         return;
     if (mRevealIndex == earned) {

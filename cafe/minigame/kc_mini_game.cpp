@@ -91,12 +91,6 @@ void ShowPicture(KCCandyWidget* widget, const ImageHandle& image)
     widget->AddTexture(0, added.release());
 }
 
-// The framework's update step in seconds: flights run on it, paused board or not.
-float UpdateStep()
-{
-    return static_cast<float>(Plix::FrameTimeMs()) / 1000.0f;
-}
-
 // The widget's position inside the ancestor (its own position when the ancestor is not above it).
 void PositionIn(const Plix::WidgetContainer* widget, const Plix::WidgetContainer* ancestor, int& x, int& y)
 {
@@ -679,7 +673,8 @@ void KCMiniGame::UpdateFlights()
 {
     if (mFlyGroups.empty())
         return;
-    const float step = UpdateStep();
+    // The application's update step in seconds: flights run on it, paused board or not.
+    const float step = static_cast<float>(mCafe.Services().StepMs()) / 1000.0f;
     const float flyTime = GetEffectConstants().Match3EffectFlyTime;
     for (std::size_t i = 0; i < mFlyGroups.size();) {
         FlyGroup& group = mFlyGroups[i];

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cafe/world/cafe_services.h"
 #include "engine/app/kc_engine.h"
 #include "engine/xml/xml_node.h"
 #include "platform/system/threads.h"
@@ -18,7 +19,6 @@
 #include "shell/save/prefs_file.h"
 
 class CafeScreen;
-class CafeServices;
 class GameCafeShell;
 class KCBoard_Career;
 class KCBoard_Game3;

@@ -10,6 +10,7 @@
 #include "board/items/kc_item.h"
 #include "board/items/kc_pick_item.h"
 #include "board/paths/kc_path_walker.h"
+#include "board/world/engine_board_services.h"
 #include "tests/board/level/board_test_support.h"
 #include "tests/engine/app/engine_on_fakes.h"
 
@@ -251,8 +252,10 @@ TEST(BoardLevelLoad, ALevelLoadIsABackgroundLoadOfItsOwn)
     enginetest::EngineOnFakes fakes;
     auto engine = fakes.MakeEngine(".");
     engine->mLoadingThreadDone.store(true);  // start-up loading is over
+    EngineBoardServices services(*engine);
     {
         TestBoard board;
+        board.World().SetServices(&services);
         engine->SetLevelLoadTarget(&board);
         board.StartLevel(2, false, false);
         EXPECT_TRUE(engine->IsBackgroundLoadRunning());
@@ -297,7 +300,9 @@ TEST(BoardLevelLoad, TheDayStartsBeforeTheLoadScreenHides)
     enginetest::EngineOnFakes fakes;
     auto engine = fakes.MakeEngine<LoadScreenEngine>(".");
     engine->mLoadingThreadDone.store(true);
+    EngineBoardServices services(*engine);
     TestBoard board;
+    board.World().SetServices(&services);
     engine->board = &board;
     engine->SetLevelLoadTarget(&board);
     const std::vector<std::pair<int, std::vector<std::string>>> cases = {
