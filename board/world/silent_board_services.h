@@ -10,7 +10,7 @@
 // The services of a level that nobody hears or sees (tools and tests): no sound or tune plays, no text, cursor or
 // load screen is shown, every text reads as missing, no picture is made, the window is active without a question,
 // and the update step and screen are the framework's defaults.
-class SilentBoardServices final : public BoardServices {
+class SilentBoardServices : public BoardServices {
 public:
     void PlaySound(const std::string&) override {}
     void PauseSoundGroup(const std::string&) override {}
