@@ -40,8 +40,8 @@ public:
     static constexpr int kUpgradeStates = 29;
 
     // shell: what records the results and answers the questions; null: a shell that does nothing. services: the
-    // engine's sounds and texts for the rules and items; null: silent ones. random: the source of play's draws;
-    // null: the process's. The board may be made on a loading thread.
+    // engine as the board, the rules, the items and the view use it (the world keeps them); null: silent ones.
+    // random: the source of play's draws; null: the process's. The board may be made on a loading thread.
     explicit KCBoard_Game3(CafeShell* shell = nullptr, CafeServices* services = nullptr,
                            EngineRandomSource* random = nullptr);
     ~KCBoard_Game3() override;

@@ -14,7 +14,6 @@
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
-#include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
 #include "engine/text/kc_text_vars.h"
 #include "engine/text/loc_table.h"
@@ -341,8 +340,7 @@ void KCBoard_Debriefing::LabelButton(KCCandyWidget* button, const char* id)
 
 void KCBoard_Debriefing::PlaySound(const char* name)
 {
-    if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
-        sounds->Play(name);
+    mCafe.Services().PlaySound(name);
 }
 
 std::u16string KCBoard_Debriefing::Localised(const std::string& id) const

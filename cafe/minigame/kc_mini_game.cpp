@@ -18,7 +18,6 @@
 #include "engine/app/engine_math.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
-#include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
@@ -723,8 +722,7 @@ void KCMiniGame::LandFlyGroup(const FlyGroup& group)
 
 void KCMiniGame::PlaySound(const char* name)
 {
-    if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
-        sounds->Play(name);
+    mCafe.Services().PlaySound(name);
 }
 
 // --- what the tests and the tools read -----------------------------------------------------------------------------
