@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "engine/app/engine_log.h"
-#include "shell/app/kc_engine3.h"
+#include "shell/app/career_map.h"
+#include "shell/app/navigator.h"
+#include "shell/app/screen_table.h"
 #include "shell/dialogs/modal_dialogs.h"
 #include "shell/save/career_record.h"
 #include "shell/save/prefs_file.h"
 #include "shell/save/profile_record.h"
-#include "shell/screens/kc_board_career.h"
 #include "shell/screens/kc_board_hi_scores.h"
 
 static_assert(LevelOutcome::kAwards == ProfileRecord::kAwardKinds, "the café's awards are the profile's");
@@ -20,11 +21,19 @@ constexpr const char* kLevelLoadFailedMessage = "noday";
 
 }  // namespace
 
-GameCafeShell::GameCafeShell(KCEngine3& app) : mApp(app) {}
+GameCafeShell::GameCafeShell(PrefsFile& prefs, Navigator& navigator, const ScreenTable& screens)
+    : mPrefs(prefs), mNavigator(navigator), mScreens(screens)
+{
+}
 
 ProfileRecord& GameCafeShell::Profile() const
 {
-    return mApp.GetPrefs().GetProfile();
+    return mPrefs.GetProfile();
+}
+
+CareerMap* GameCafeShell::Career() const
+{
+    return mScreens.As<CareerMap>(ScreenSlot::Career);
 }
 
 void GameCafeShell::RecordLevelResult(const LevelOutcome& outcome)
@@ -36,27 +45,27 @@ void GameCafeShell::RecordLevelResult(const LevelOutcome& outcome)
     end.expert = outcome.result == LevelResult::Expert;
     end.hard = outcome.hard;
     std::copy(outcome.awards.begin(), outcome.awards.end(), end.awards.begin());
-    const CareerRecord::Entry entry = CareerRecord(mApp.GetPrefs()).Record(end);
+    const CareerRecord::Entry entry = CareerRecord(mPrefs).Record(end);
     const int level = std::clamp(outcome.level, 1, ProfileRecord::kLastLevel);
     if (entry.newBest)
-        mApp.GetNavigator().Trace("career best %d score %d sum %d row %d", level, outcome.money,
+        mNavigator.Trace("career best %d score %d sum %d row %d", level, outcome.money,
                                   static_cast<int>(entry.sum), entry.row);
     if (entry.won)
-        mApp.GetNavigator().Trace("career won %d progress %d", level, entry.progress);
-    if (KCBoard_Career* career = mApp.GetCareer())
+        mNavigator.Trace("career won %d progress %d", level, entry.progress);
+    if (CareerMap* career = Career())
         career->ShowLevelResult(outcome.level, outcome.money);
 }
 
 int GameCafeShell::InsertHiScore(int money)
 {
-    PrefsFile& prefs = mApp.GetPrefs();
+    PrefsFile& prefs = mPrefs;
     return prefs.InsertHiScore(true, prefs.GetProfile().name.Get(), money);
 }
 
 void GameCafeShell::Save()
 {
     // At a day's end, on a frame the player sees: the disk's flushes go behind it.
-    mApp.GetPrefs().SaveInBackground();
+    mPrefs.SaveInBackground();
 }
 
 int GameCafeShell::AskConfirm(const std::string& id)
@@ -71,7 +80,7 @@ int GameCafeShell::AskUpgradeConfirm(const std::string& id)
 
 int GameCafeShell::GetCareerProgress() const
 {
-    return CareerRecord(mApp.GetPrefs()).Progress();
+    return CareerRecord(mPrefs).Progress();
 }
 
 bool GameCafeShell::IsCareerUpgradeBought(int index) const
@@ -99,29 +108,29 @@ void GameCafeShell::MarkBonusTutorialSeen(int type)
 
 void GameCafeShell::ShowMenuBackdrop()
 {
-    mApp.GetNavigator().Show(ScreenSlot::MenuBackdrop);
+    mNavigator.Show(ScreenSlot::MenuBackdrop);
 }
 
 void GameCafeShell::ShowHiScores(int score, int row)
 {
-    if (KCBoard_HiScores* scores = mApp.GetHiScores())
+    if (KCBoard_HiScores* scores = mScreens.As<KCBoard_HiScores>(ScreenSlot::HiScores))
         scores->TellSurvivalScore(score, row);
-    mApp.GetNavigator().Show(ScreenSlot::HiScores);
+    mNavigator.Show(ScreenSlot::HiScores);
 }
 
 void GameCafeShell::ShowSurvivalPicker()
 {
-    mApp.GetNavigator().Show(ScreenSlot::Survival);
+    mNavigator.Show(ScreenSlot::Survival);
 }
 
 void GameCafeShell::ShowMainMenu()
 {
-    mApp.GetNavigator().ShowMainMenu();
+    mNavigator.ShowMainMenu();
 }
 
 void GameCafeShell::SelectCareerLevel(int level)
 {
-    if (KCBoard_Career* career = mApp.GetCareer())
+    if (CareerMap* career = Career())
         career->SelectLevel(level);
 }
 
@@ -132,16 +141,16 @@ void GameCafeShell::OnLevelLoadFailed(int level, bool survival)
     ShowMenuBackdrop();
     if (survival) {
         ShowSurvivalPicker();
-    } else if (KCBoard_Career* career = mApp.GetCareer()) {
+    } else if (CareerMap* career = Career()) {
         // The map opens on the newest day it offers, not on the day that failed.
         career->ForgetDay();
-        career->Show();
+        mNavigator.Show(ScreenSlot::Career);
     }
     ::ShowMessageBox(kLevelLoadFailedMessage);
 }
 
 void GameCafeShell::ClearCareerDay()
 {
-    if (KCBoard_Career* career = mApp.GetCareer())
+    if (CareerMap* career = Career())
         career->ForgetDay();
 }

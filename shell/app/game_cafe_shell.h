@@ -4,7 +4,10 @@
 
 #include "cafe/board/cafe_shell.h"
 
-class KCEngine3;
+class CareerMap;
+class Navigator;
+class PrefsFile;
+class ScreenTable;
 struct ProfileRecord;
 
 // The café's view of the game around it: the career map records a level's result, the save file keeps the
@@ -12,7 +15,7 @@ struct ProfileRecord;
 // screens take over when a level is done. Screens the application lacks are skipped.
 class GameCafeShell : public CafeShell {
 public:
-    explicit GameCafeShell(KCEngine3& app);
+    GameCafeShell(PrefsFile& prefs, Navigator& navigator, const ScreenTable& screens);
 
     // The career rules keep the outcome in the profile; the career map shows the level's day with its result.
     void RecordLevelResult(const LevelOutcome& outcome) override;
@@ -34,8 +37,12 @@ public:
     void OnLevelLoadFailed(int level, bool survival) override;
 
 private:
-    // The current profile of the application's save file.
+    // The current profile of the save file.
     ProfileRecord& Profile() const;
+    // The career map in its slot, else null.
+    CareerMap* Career() const;
 
-    KCEngine3& mApp;
+    PrefsFile& mPrefs;
+    Navigator& mNavigator;
+    const ScreenTable& mScreens;
 };

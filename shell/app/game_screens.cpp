@@ -19,12 +19,12 @@
 
 namespace {
 
-// The factory of a screen made with (application, ui root).
+// The factory of a screen made with (the application's links for screens, ui root).
 template <class Screen>
 ScreenFactory MakeScreenOf()
 {
     return [](KCEngine3& app, XmlNode uiRoot) -> std::unique_ptr<KCCandyWidget> {
-        return std::make_unique<Screen>(&app, uiRoot);
+        return std::make_unique<Screen>(app.GetScreenLinks(), uiRoot);
     };
 }
 

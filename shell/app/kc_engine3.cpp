@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -26,9 +24,9 @@
 #include "platform/system/clock.h"
 #include "platform/system/debug_output.h"
 #include "platform/system/heap.h"
-#include "platform/system/shell.h"
 #include "platform/window/window.h"
 #include "shell/app/game_cafe_shell.h"
+#include "shell/app/web_shortcut.h"
 #include "shell/save/prefs_file.h"
 #include "shell/save/prefs_path.h"
 #include "shell/screens/kc_board_career.h"
@@ -72,27 +70,11 @@ bool ReadSmallFile(const std::string& path, std::size_t limit, std::string* byte
     return true;
 }
 
-// Only web addresses leave the game: a shortcut could name a mail program, a file or another program.
-bool IsWebAddress(const std::string& url)
-{
-    const auto startsWith = [&url](std::string_view scheme) {
-        if (url.size() < scheme.size())
-            return false;
-        for (std::size_t i = 0; i < scheme.size(); ++i) {
-            const char c = url[i];
-            if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != scheme[i])
-                return false;
-        }
-        return true;
-    };
-    return (startsWith("http://") || startsWith("https://")) && plat::isOpenableUrl(url);
-}
-
 }  // namespace
 
 KCEngine3::KCEngine3(Plix::AppServices services, const std::string& contentDir, plat::SoundBackend* soundBackend)
     : KCEngine(std::move(services), contentDir, soundBackend),
-      mCafeShell(std::make_unique<GameCafeShell>(*this)),
+      mCafeShell(std::make_unique<GameCafeShell>(mPrefs, mNavigator, mScreens)),
       mCafeServices(std::make_unique<EngineBoardServices>(*this))
 {
     gKCEngine3 = this;
@@ -113,7 +95,7 @@ KCEngine3::~KCEngine3()
         debug->ResetLevelTasks = nullptr;
         debug->ReloadEffectConsts = nullptr;
     }
-    if (KCCandyWidget* board = mScreens[Index(ScreenSlot::Board)]) {
+    if (KCCandyWidget* board = mScreens.Get(ScreenSlot::Board)) {
         std::unique_ptr<KCCandyWidget> owned(board);
         if (KCBoard_Game3* cafe = As<KCBoard_Game3>(board))
             cafe->Shutdown();
@@ -122,7 +104,7 @@ KCEngine3::~KCEngine3()
     }
     if (KCBoard_Game3* cafe = As<KCBoard_Game3>(mMadeScreens[Index(ScreenSlot::Board)].get()))
         cafe->Shutdown();
-    mScreens.fill(nullptr);
+    mScreens.Clear();
     if (gKCEngine3 == this)
         gKCEngine3 = nullptr;
 }
@@ -143,7 +125,7 @@ std::unique_ptr<KCCandyWidget> KCEngine3::MakeScreen(ScreenSlot slot, XmlNode ui
 KCCandyWidget* KCEngine3::AttachScreen(ScreenSlot slot, std::unique_ptr<KCCandyWidget> screen)
 {
     KCCandyWidget* const widget = screen.get();
-    mScreens[Index(slot)] = widget;
+    mScreens.Set(slot, widget);
     if (widget)
         GetWidgetManager()->AddChild(screen.release());
     return widget;
@@ -151,15 +133,16 @@ KCCandyWidget* KCEngine3::AttachScreen(ScreenSlot slot, std::unique_ptr<KCCandyW
 
 KCCandyWidget* KCEngine3::GetScreen(ScreenSlot slot) const
 {
-    return mScreens[Index(slot)];
+    return mScreens.Get(slot);
 }
 
-KCBoard_Game3* KCEngine3::GetBoard() const { return As<KCBoard_Game3>(GetScreen(ScreenSlot::Board)); }
-CafeScreen* KCEngine3::GetCafeScreen() const
+ScreenLinks KCEngine3::GetScreenLinks()
 {
-    KCBoard_Game3* board = GetBoard();
-    return board ? CafeScreen::Of(*board) : nullptr;
+    return ScreenLinks{this, &mNavigator, &mPageTurner, &mPrefs};
 }
+
+KCBoard_Game3* KCEngine3::GetBoard() const { return mScreens.GetBoard(); }
+CafeScreen* KCEngine3::GetCafeScreen() const { return mScreens.GetCafeScreen(); }
 KCBoard_Menu* KCEngine3::GetMenuBackdrop() const { return As<KCBoard_Menu>(GetScreen(ScreenSlot::MenuBackdrop)); }
 KCBoard_MainMenu* KCEngine3::GetMainMenu() const { return As<KCBoard_MainMenu>(GetScreen(ScreenSlot::MainMenu)); }
 KCBoard_Options* KCEngine3::GetOptions() const { return As<KCBoard_Options>(GetScreen(ScreenSlot::Options)); }
@@ -431,7 +414,7 @@ void KCEngine3::QuitAndLaunch()
 
     std::string shortcut;
     if (ReadSmallFile("play.url", kMaxUrlFileSize, &shortcut))
-        OpenShortcut(shortcut, "play.url");
+        OpenWebShortcut(*this, shortcut, "play.url");
     if (FileExists("fscommand/wgame.exe"))
         LogMessage("fscommand\\wgame.exe: another program is not started from the game");
 
@@ -446,17 +429,6 @@ void KCEngine3::SwitchScreenMode(bool windowed, bool want3D, bool force)
     else
         KCEngine::SwitchScreenMode(windowed, want3D, force);
     mPrefs.GetHeader().windowed = mWindowed ? 1 : 0;
-}
-
-bool KCEngine3::OpenShortcut(std::string_view shortcut, const std::string& file)
-{
-    const std::optional<std::string> url = plat::parseInternetShortcut(shortcut);
-    if (!url || !IsWebAddress(*url)) {
-        LogMessage("%s: no web address to open", file.c_str());
-        return false;
-    }
-    OpenUrl(*url, false);
-    return true;
 }
 
 // --- the load screen ---

@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "cafe/world/cafe_services.h"
 #include "engine/app/kc_engine.h"
@@ -13,7 +12,9 @@
 #include "platform/system/threads.h"
 #include "shell/app/navigator.h"
 #include "shell/app/page_turner.h"
+#include "shell/app/screen_links.h"
 #include "shell/app/screen_slot.h"
+#include "shell/app/screen_table.h"
 #include "shell/dialogs/modal_dialogs.h"
 #include "shell/save/engine_prefs_settings.h"
 #include "shell/save/prefs_file.h"
@@ -80,9 +81,6 @@ public:
     // Saves, opens the web address of play.url (http and https only) and stops the framework. Another program
     // (fscommand/wgame.exe) is never started: a log line says so.
     void QuitAndLaunch();
-    // Opens the address of an internet shortcut (the bytes of the .url file named) when it is a web address (http
-    // or https, nothing else leaves the game); anything else is logged and not opened.
-    bool OpenShortcut(std::string_view shortcut, const std::string& file);
     // The session's end (SIGTERM, SIGHUP, logout, the window system gone) saves before the framework stops.
     void OnShutdownStart() override;
     // A way out that ends the process where it stands (a display that cannot be set up again) waits for a save
@@ -106,6 +104,8 @@ public:
     KCCandyWidget* AttachScreen(ScreenSlot slot, std::unique_ptr<KCCandyWidget> screen);
     // The slot's screen once attached, else null.
     KCCandyWidget* GetScreen(ScreenSlot slot) const;
+    // What a screen the game makes is handed: the engine, the navigator, the page turner and the save file.
+    ScreenLinks GetScreenLinks();
     // The slot's screen when it is of the slot's class, else null.
     KCBoard_Game3* GetBoard() const;
     // The board's screen: the café's dialogs over the level.
@@ -147,8 +147,10 @@ private:
 
     // Declared first, so that they go last: screens made and not yet attached may still hold them.
     PrefsFile mPrefs;
-    Navigator mNavigator{*this};
-    PageTurner mPageTurner{*this};
+    // Attached screens; the widget tree owns them.
+    ScreenTable mScreens;
+    PageTurner mPageTurner{*this, mScreens};
+    Navigator mNavigator{*this, mScreens, mPageTurner};
     std::unique_ptr<GameCafeShell> mCafeShell;
     std::unique_ptr<CafeServices> mCafeServices;
     // Where the save file's settings take effect.
@@ -167,8 +169,6 @@ private:
     std::array<ScreenFactory, kScreenSlotCount> mScreenFactories;
     // Made on the loading thread, held here until the main thread attaches them.
     std::array<std::unique_ptr<KCCandyWidget>, kScreenSlotCount> mMadeScreens;
-    // Attached screens; the widget tree owns them.
-    std::array<KCCandyWidget*, kScreenSlotCount> mScreens{};
     // Hands back what the last load freed as its day starts (HideLoadScreen); joined before the next load and
     // as the application goes.
     plat::Thread mLoadCleanup;

@@ -6,30 +6,34 @@
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/screen/cafe_screen.h"
 #include "engine/app/content_names.h"
+#include "engine/app/kc_engine.h"
 #include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
-#include "shell/app/kc_engine3.h"
+#include "shell/app/menu_home.h"
 #include "shell/app/page_turner.h"
-#include "shell/screens/kc_board_escape_menu.h"
-#include "shell/screens/kc_board_main_menu.h"
+#include "shell/app/pause_menu_page.h"
+#include "shell/app/screen_table.h"
 
-Navigator::Navigator(KCEngine3& app) : mApp(app) {}
+Navigator::Navigator(KCEngine& engine, const ScreenTable& screens, PageTurner& pages)
+    : mEngine(engine), mScreens(screens), mPages(pages)
+{
+}
 
 KCCandyWidget* Navigator::Show(ScreenSlot slot)
 {
-    KCCandyWidget* screen = mApp.GetScreen(slot);
+    KCCandyWidget* screen = mScreens.Get(slot);
     ShowPart(screen);
     return screen;
 }
 
 void Navigator::Hide(ScreenSlot slot)
 {
-    HidePart(mApp.GetScreen(slot));
+    HidePart(mScreens.Get(slot));
 }
 
 void Navigator::SetVisible(ScreenSlot slot, bool visible)
 {
-    SetPartVisible(mApp.GetScreen(slot), visible);
+    SetPartVisible(mScreens.Get(slot), visible);
 }
 
 void Navigator::ShowMainMenu()
@@ -37,78 +41,79 @@ void Navigator::ShowMainMenu()
     Show(ScreenSlot::MenuBackdrop);
     Show(ScreenSlot::MainMenu);
     // From the menu no click starts a level.
-    mApp.LetGoPreparedLoadScreen();
+    mEngine.LetGoPreparedLoadScreen();
 }
 
 void Navigator::Back(KCCandyWidget& from)
 {
-    KCBoard_Game3* board = mApp.GetBoard();
+    KCBoard_Game3* board = mScreens.GetBoard();
     if (!board || !board->IsPlaying()) {
-        if (KCBoard_MainMenu* menu = mApp.GetMainMenu())
+        if (MenuHome* menu = mScreens.As<MenuHome>(ScreenSlot::MainMenu))
             menu->TurnBackToMenuPage();
         return;
     }
-    CafeScreen* screen = mApp.GetCafeScreen();
-    auto* pause = dynamic_cast<KCBoard_EscapeMenu*>(screen ? screen->GetPauseMenu() : nullptr);
+    CafeScreen* screen = mScreens.GetCafeScreen();
+    KCDialog* pauseMenu = screen ? screen->GetPauseMenu() : nullptr;
+    auto* pause = dynamic_cast<PauseMenuPage*>(pauseMenu);
     if (pause && pause->GetPage())
-        mApp.GetPageTurner().Turn(pause->GetPage(), true, std::nullopt);
+        mPages.Turn(pause->GetPage(), true, std::nullopt);
     else
         from.SetVisible(false);
     from.SendEffectMessage(names::message::kOnshiftleft);
     if (pause) {
-        pause->SendEffectMessage(names::message::kOnshiftleft);
+        pauseMenu->SendEffectMessage(names::message::kOnshiftleft);
         // The screen goes without hiding: the keys go back to the pause menu here.
-        if (Plix::WidgetManager* manager = mApp.GetWidgetManager())
-            manager->SetFocus(pause);
+        if (Plix::WidgetManager* manager = mEngine.GetWidgetManager())
+            manager->SetFocus(pauseMenu);
     }
 }
 
 bool Navigator::HasLevel() const
 {
-    return mApp.GetBoard() != nullptr;
+    return mScreens.GetBoard() != nullptr;
 }
 
 bool Navigator::IsLevelPlaying() const
 {
-    const KCBoard_Game3* board = mApp.GetBoard();
+    const KCBoard_Game3* board = mScreens.GetBoard();
     return board && board->IsPlaying();
 }
 
 void Navigator::StartLevel(int level, bool survival, bool hard)
 {
-    if (KCBoard_Game3* board = mApp.GetBoard())
+    if (KCBoard_Game3* board = mScreens.GetBoard())
         board->StartLevel(level, survival, hard);
 }
 
 void Navigator::PrepareLevel(int level, bool survival)
 {
-    if (KCBoard_Game3* board = mApp.GetBoard())
+    if (KCBoard_Game3* board = mScreens.GetBoard())
         board->PrepareLevelStart(level, survival);
 }
 
 void Navigator::BringLevelToFront()
 {
-    KCBoard_Game3* board = mApp.GetBoard();
-    if (Plix::WidgetManager* manager = mApp.GetWidgetManager(); board && manager)
+    KCBoard_Game3* board = mScreens.GetBoard();
+    if (Plix::WidgetManager* manager = mEngine.GetWidgetManager(); board && manager)
         manager->BringChildToFront(board);
 }
 
 void Navigator::SetHardMode(bool hard)
 {
-    if (KCBoard_Game3* board = mApp.GetBoard())
+    if (KCBoard_Game3* board = mScreens.GetBoard())
         board->SetHardMode(hard);
 }
 
 void Navigator::FocusLevel()
 {
-    KCBoard_Game3* board = mApp.GetBoard();
-    if (Plix::WidgetManager* manager = mApp.GetWidgetManager(); board && manager)
+    KCBoard_Game3* board = mScreens.GetBoard();
+    if (Plix::WidgetManager* manager = mEngine.GetWidgetManager(); board && manager)
         manager->SetFocus(board);
 }
 
 void Navigator::Trace(const char* format, ...) const
 {
-    KCBoard_Game3* board = mApp.GetBoard();
+    KCBoard_Game3* board = mScreens.GetBoard();
     if (!board)
         return;
     char line[512];

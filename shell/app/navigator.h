@@ -3,15 +3,17 @@
 #include "shell/app/screen_slot.h"
 
 class KCCandyWidget;
-class KCEngine3;
+class KCEngine;
+class PageTurner;
+class ScreenTable;
 
 // How the screens lead to one another and to the level behind them, so that no screen reaches into another:
 // showing a screen, going back from a book screen to where it was opened from, and the few things a screen asks of
 // the café board. A slot without its screen, or a game without a board, makes each step do nothing. The
-// application owns it.
+// application owns it, and the screens it shows are those of the application's table.
 class Navigator {
 public:
-    explicit Navigator(KCEngine3& app);
+    Navigator(KCEngine& engine, const ScreenTable& screens, PageTurner& pages);
 
     // The slot's screen shown (through its effect, so that its OnShow runs) or hidden; the screen, or null.
     KCCandyWidget* Show(ScreenSlot slot);
@@ -42,5 +44,7 @@ public:
     void Trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
 private:
-    KCEngine3& mApp;
+    KCEngine& mEngine;
+    const ScreenTable& mScreens;
+    PageTurner& mPages;
 };

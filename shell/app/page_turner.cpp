@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "engine/app/content_names.h"
+#include "engine/app/kc_engine.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/ui/kc_text.h"
 #include "engine/ui/widget_parts.h"
 #include "shell/app/book_screen.h"
-#include "shell/app/kc_engine3.h"
+#include "shell/app/screen_table.h"
 
 namespace {
 
@@ -45,11 +46,11 @@ void RestorePage(KCCandyWidget* page)
 
 }  // namespace
 
-PageTurner::PageTurner(KCEngine3& app) : mApp(app) {}
+PageTurner::PageTurner(KCEngine& engine, const ScreenTable& screens) : mEngine(engine), mScreens(screens) {}
 
 BookScreen* PageTurner::Book(ScreenSlot slot) const
 {
-    return dynamic_cast<BookScreen*>(mApp.GetScreen(slot));
+    return dynamic_cast<BookScreen*>(mScreens.Get(slot));
 }
 
 void PageTurner::Turn(KCCandyWidget* page, bool backwards, std::optional<ScreenSlot> target)
@@ -78,14 +79,14 @@ void PageTurner::Turn(KCCandyWidget* page, bool backwards, std::optional<ScreenS
     if (KCCandyWidget* sheet = ChildAs(book, ui::kFPages)) {
         book->BringChildToFront(sheet);
         const char* picture = backwards ? names::texture::kPagesB : names::texture::kPagesF;
-        TextureRegistry* registry = mApp.GetTextureRegistry();
+        TextureRegistry* registry = mEngine.GetTextureRegistry();
         KCText* sheetText = sheet->AsText();
         if (registry && sheetText && registry->Has(picture))
             sheetText->SetImageAll(registry->Find(picture));
     }
     page->SetVisible(false);
     if (target) {
-        SetPartVisible(mApp.GetScreen(*target), true);
+        SetPartVisible(mScreens.Get(*target), true);
         if (BookScreen* screen = Book(*target))
             screen->OnTurnInStart(book);
     }
@@ -104,7 +105,7 @@ void PageTurner::Update()
     KCCandyWidget* sheet = ChildAs(book, ui::kFPages);
     KCCandyWidget* cover = ChildAs(book, ui::kFCover);
     SetPartVisible(cover, true);
-    mElapsed += static_cast<float>(mApp.mFrameTime) / 1000.0f;
+    mElapsed += static_cast<float>(mEngine.mFrameTime) / 1000.0f;
     page->SetVisible(true);
     if (mElapsed >= kTurnSeconds) {
         EndTurn();
@@ -164,7 +165,7 @@ void PageTurner::EndTurn()
     const std::optional<ScreenSlot> target = mTarget;
     mTarget.reset();
     for (const ScreenSlot slot : kBookSlots)
-        SetPartVisible(mApp.GetScreen(slot), target == slot);
+        SetPartVisible(mScreens.Get(slot), target == slot);
     if (target) {
         if (BookScreen* screen = Book(*target))
             screen->OnTurnInEnd();

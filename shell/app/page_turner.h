@@ -6,7 +6,8 @@
 
 class BookScreen;
 class KCCandyWidget;
-class KCEngine3;
+class KCEngine;
+class ScreenTable;
 
 namespace Plix {
 class Widget;
@@ -23,7 +24,7 @@ public:
     static constexpr int kHalfPageWidth = 475;
     static constexpr int kPageHeight = 727;
 
-    explicit PageTurner(KCEngine3& app);
+    PageTurner(KCEngine& engine, const ScreenTable& screens);
 
     // Starts a turn that reveals page and makes target the book screen shown when it ends (none: every book screen
     // hides, as when the page is a level's pause menu). A turn already running starts over; without a page the
@@ -39,7 +40,8 @@ private:
     void EndTurn();
     BookScreen* Book(ScreenSlot slot) const;
 
-    KCEngine3& mApp;
+    KCEngine& mEngine;
+    const ScreenTable& mScreens;
     bool mTurning = false;
     bool mBackwards = false;
     KCCandyWidget* mPage = nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
+#include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
 #include "engine/text/kc_text_vars.h"
@@ -15,8 +16,9 @@
 #include "engine/ui/kc_check_box.h"
 #include "engine/ui/kc_text.h"
 #include "engine/ui/widget_parts.h"
-#include "shell/app/kc_engine3.h"
 #include "shell/app/level_files.h"
+#include "shell/app/navigator.h"
+#include "shell/app/page_turner.h"
 #include "shell/dialogs/modal_dialogs.h"
 #include "shell/save/prefs_file.h"
 
@@ -72,7 +74,8 @@ int Coordinate(float value, float fallback)
 }  // namespace career_map
 }  // namespace
 
-KCBoard_Career::KCBoard_Career(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
+KCBoard_Career::KCBoard_Career(const ScreenLinks& links, XmlNode uiRoot)
+    : KCDialog(nullptr, links.engine), mLinks(links)
 {
     LoadByName(uiRoot, names::dialog::kCareerMenu);
     if (mEngine)
@@ -94,7 +97,7 @@ void KCBoard_Career::TakeCafeLayout()
 
 CareerRecord KCBoard_Career::Record() const
 {
-    return CareerRecord(mApp->GetPrefs());
+    return CareerRecord(*mLinks.prefs);
 }
 
 int KCBoard_Career::Progress() const
@@ -122,14 +125,14 @@ void KCBoard_Career::SelectLevel(int level)
     mPageCafe = mCafeShown;
     TakeCafeLayout();
     mDay = level - mLevelOffset;
-    mDayProfile = mApp->GetPrefs().GetProfileSerial();
+    mDayProfile = mLinks.prefs->GetProfileSerial();
 }
 
 void KCBoard_Career::StartLevel(int level, bool hard)
 {
     SelectLevel(level);
     Hide();
-    Navigator& navigator = mApp->GetNavigator();
+    Navigator& navigator = *mLinks.navigator;
     if (!navigator.HasLevel())
         return;
     navigator.BringLevelToFront();
@@ -305,7 +308,7 @@ void KCBoard_Career::FillPage(bool animate, bool levelDone)
     Message(mRealPage.photoBriefing, names::message::kOnshow);
     // The day the play button would start, shown to the player: its load screen is made ready for the click.
     if (visible && !levelDone)
-        mApp->GetNavigator().PrepareLevel(level, false);
+        mLinks.navigator->PrepareLevel(level, false);
 }
 
 void KCBoard_Career::ShowLevelAwards(int level, bool copyPage)
@@ -419,17 +422,17 @@ void KCBoard_Career::HideCafeTabs()
 
 void KCBoard_Career::RefreshHardMode()
 {
-    const bool hard = mApp->GetPrefs().GetProfile().hardModeTicked != 0;
+    const bool hard = mLinks.prefs->GetProfile().hardModeTicked != 0;
     if (mHardModeBox)
         mHardModeBox->SetChecked(hard);
     SetPartVisible(mPlayButton, !hard);
     SetPartVisible(mPlayHardButton, hard);
-    mApp->GetNavigator().SetHardMode(hard);
+    mLinks.navigator->SetHardMode(hard);
 }
 
 void KCBoard_Career::TurnTo(KCCandyWidget* page, bool backwards)
 {
-    mApp->GetPageTurner().Turn(page, backwards, ScreenSlot::Career);
+    mLinks.pages->Turn(page, backwards, ScreenSlot::Career);
 }
 
 void KCBoard_Career::OnTurnInStep(KCCandyWidget* book)
@@ -459,7 +462,7 @@ void KCBoard_Career::OnShow()
 {
     HideCafeTabs();
     // Another profile than the one the day was chosen for opens on its own newest day.
-    const uint32_t profile = mApp->GetPrefs().GetProfileSerial();
+    const uint32_t profile = mLinks.prefs->GetProfileSerial();
     if (profile != mDayProfile)
         mDay = -1;
     mDayProfile = profile;
@@ -478,7 +481,7 @@ void KCBoard_Career::OnButton(intptr_t id)
 {
     using namespace career_map;
     if (IsPressed(mBackButton, id)) {
-        Navigator& navigator = mApp->GetNavigator();
+        Navigator& navigator = *mLinks.navigator;
         navigator.Hide(ScreenSlot::Board);
         navigator.Back(*this);
         HideCafeTabs();
@@ -488,8 +491,8 @@ void KCBoard_Career::OnButton(intptr_t id)
     } else if (IsPressed(mResetButton, id)) {
         if (::AskConfirm(names::question::kDelcareer) != 1)
             return;
-        mApp->GetPrefs().ClearProgress();
-        mApp->GetNavigator().Trace("career reset");
+        mLinks.prefs->ClearProgress();
+        mLinks.navigator->Trace("career reset");
         GoToNewestDay();
         ShowCafePage(true);
         FillPage(false, false);
@@ -512,14 +515,14 @@ void KCBoard_Career::OnButton(intptr_t id)
             SwitchCafe(newest);
         }
     } else if (IsPressed(mHardModeBox, id)) {
-        ProfileRecord& profile = mApp->GetPrefs().GetProfile();
+        ProfileRecord& profile = mLinks.prefs->GetProfile();
         const bool ticked = mHardModeBox->IsChecked();
         profile.hardModeTicked = ticked ? 1 : 0;
         if (ticked && profile.hardModeMessageShown == 0) {
             profile.hardModeMessageShown = 1;
             ShowMessageBox(names::notice::kHardMode);
         }
-        mApp->GetPrefs().Save();
+        mLinks.prefs->Save();
         RefreshHardMode();
     } else {
         for (int cafe = 1; cafe <= career::kCafes; ++cafe) {
@@ -626,7 +629,7 @@ void KCBoard_Career::AddChild(const std::string& name, KCCandyWidget* child)
 
 void KCBoard_Career::RemoveChild(Plix::Widget* widget)
 {
-    mApp->GetPageTurner().Forget(widget);
+    mLinks.pages->Forget(widget);
     if (widget == mRealPage.page)
         ForgetRealPage();
     if (widget == mCopyPage.page)

@@ -8,11 +8,12 @@
 #include "engine/textures/image_handle.h"
 #include "engine/ui/kc_dialog.h"
 #include "shell/app/book_screen.h"
+#include "shell/app/career_map.h"
+#include "shell/app/screen_links.h"
 #include "shell/save/career_record.h"
 
 class KCButton;
 class KCCheckBox;
-class KCEngine3;
 
 // The career book (ui.xml "career_menu"): the left page is the calendar of one café, the right page the selected
 // day's briefing, best score, awards and play buttons (normal or hard). The career's cafés and their days are the
@@ -21,12 +22,12 @@ class KCEngine3;
 // Switching café runs through a copy of the page ("career_dlg_fake") that stays on screen while the real page is
 // rebuilt underneath and revealed by the page turn. The map opens on the newest day of a profile it has not shown
 // before.
-class KCBoard_Career : public KCDialog, public BookScreen {
+class KCBoard_Career : public KCDialog, public BookScreen, public CareerMap {
 public:
     // Flash, clean, expert, match, mega.
     static constexpr int kAwards = 5;
 
-    KCBoard_Career(KCEngine3* app, XmlNode uiRoot);
+    KCBoard_Career(const ScreenLinks& links, XmlNode uiRoot);
     ~KCBoard_Career() override;
 
     // Plays a career level (held to 1..59), hard or not: the map takes its café and day, hides, and the board
@@ -34,11 +35,11 @@ public:
     void StartLevel(int level, bool hard);
     // A career level (held to 1..59) ended, its result recorded: the page shows its café with the level's day
     // selected (the debriefing's "continue" reads it), its marks told "onleveldone", and "debrief_money" is set.
-    void ShowLevelResult(int level, int money);
+    void ShowLevelResult(int level, int money) override;
     // The level's café and day become the selected ones, as the play buttons leave them; nothing starts.
-    void SelectLevel(int level);
+    void SelectLevel(int level) override;
     // Forgets the selected day: the next visit opens on the newest day.
-    void ForgetDay() { mDay = -1; }
+    void ForgetDay() override { mDay = -1; }
 
     // The café and day of the profile's newest level become the shown and selected ones; when that café's levels
     // are not in the content, the last day of the newest café whose levels are.
@@ -88,7 +89,6 @@ public:
 private:
     using DayParts = std::array<KCCandyWidget*, career::kMaxDays>;
 
-
     // The parts of one double page: the real one ("career_dlg") or its copy ("career_dlg_fake", which has no
     // buttons, hard-mode marks or check box).
     struct PageParts {
@@ -131,7 +131,7 @@ private:
     // The café tabs and their highlighted labels invisible.
     void HideCafeTabs();
 
-    KCEngine3* mApp;
+    ScreenLinks mLinks;
 
     PageParts mRealPage;
     PageParts mCopyPage;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/kc_dialog.h"
+#include "shell/app/pause_menu_page.h"
 
 class CafeScreen;
 class KCBoard_Game3;
@@ -21,12 +22,12 @@ struct PauseMenuLinks {
 // The pause menu of a level (ui.xml "escape_menu"), a top-level widget that the café board owns and opens on Esc
 // or from the HUD. The board stays paused while it is open. It offers resume, restart (asks "restlvl"), the
 // options, the help book, and leaving for the menu (asks "exitmenu"); Esc resumes.
-class KCBoard_EscapeMenu : public KCDialog {
+class KCBoard_EscapeMenu : public KCDialog, public PauseMenuPage {
 public:
     KCBoard_EscapeMenu(KCBoard_Game3* board, KCEngine* engine, XmlNode uiRoot, PauseMenuLinks links = {});
 
     // The menu's double page "escape_dlg", which the help book turns back to.
-    KCCandyWidget* GetPage() const { return mPage; }
+    KCCandyWidget* GetPage() const override { return mPage; }
 
     // Pauses the board and takes the focus.
     void OnShow() override;

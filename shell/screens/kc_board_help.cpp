@@ -4,12 +4,14 @@
 
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
+#include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_text.h"
 #include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
-#include "shell/app/kc_engine3.h"
+#include "shell/app/navigator.h"
+#include "shell/app/page_turner.h"
 
 namespace {
 
@@ -21,7 +23,8 @@ constexpr char16_t kHelpCopyright[] = u"\u00A9 Tarvik Games. All rights reserved
 }  // namespace help_ui
 }  // namespace
 
-KCBoard_Help::KCBoard_Help(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
+KCBoard_Help::KCBoard_Help(const ScreenLinks& links, XmlNode uiRoot)
+    : KCDialog(nullptr, links.engine), mLinks(links)
 {
     LoadByName(uiRoot, names::dialog::kHelp);
     const std::pair<const KCButton*, const char*> buttons[] = {
@@ -60,8 +63,8 @@ void KCBoard_Help::AddChild(const std::string& name, KCCandyWidget* child)
 
 void KCBoard_Help::RemoveChild(Plix::Widget* widget)
 {
-    if (mApp)
-        mApp->GetPageTurner().Forget(widget);
+    if (mLinks.pages)
+        mLinks.pages->Forget(widget);
     std::erase(mPages, widget);
     if (widget == mPrevButton)
         mPrevButton = nullptr;
@@ -77,8 +80,8 @@ void KCBoard_Help::ShowPage(int n)
     mCurrentPage = n;
     const int count = GetPageCount();
     const bool onPage = n >= 0 && n < count;
-    if (onPage && mApp)
-        mApp->GetPageTurner().Turn(mPages[n], mBackwards, ScreenSlot::Help);
+    if (onPage && mLinks.pages)
+        mLinks.pages->Turn(mPages[n], mBackwards, ScreenSlot::Help);
     if (mPrevButton)
         BringChildToFront(mPrevButton);
     if (mNextButton)
@@ -117,23 +120,23 @@ void KCBoard_Help::OnTurnInEnd()
 
 void KCBoard_Help::OnShow()
 {
-    if (!mApp || !mApp->GetNavigator().IsLevelPlaying())
+    if (!mLinks.navigator || !mLinks.navigator->IsLevelPlaying())
         HidePages();
     if (parent)
         parent->BringChildToFront(this);
-    if (Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr)
+    if (Plix::WidgetManager* manager = mEngine ? mEngine->GetWidgetManager() : nullptr)
         manager->SetFocus(this);
     mBackwards = false;
     ShowPage(0);
-    if (SoundManager* sounds = mApp ? mApp->GetSoundManager() : nullptr)
+    if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
         sounds->Play(names::sound::kWindowOpen);
 }
 
 void KCBoard_Help::OnHide()
 {
     // Only a level takes the keys back: over the menu the board is not there to hear them.
-    if (mApp && mApp->GetNavigator().IsLevelPlaying())
-        mApp->GetNavigator().FocusLevel();
+    if (mLinks.navigator && mLinks.navigator->IsLevelPlaying())
+        mLinks.navigator->FocusLevel();
 }
 
 void KCBoard_Help::OnButton(intptr_t id)
@@ -150,8 +153,8 @@ void KCBoard_Help::OnButton(intptr_t id)
         mBackwards = false;
         ShowPage(mCurrentPage + 1);
     } else if (is(mCloseButton)) {
-        if (mApp)
-            mApp->GetNavigator().Back(*this);
+        if (mLinks.navigator)
+            mLinks.navigator->Back(*this);
     } else {
         KCDialog::OnButton(id);
     }

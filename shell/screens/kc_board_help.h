@@ -6,16 +6,16 @@
 
 #include "engine/ui/kc_dialog.h"
 #include "shell/app/book_screen.h"
+#include "shell/app/screen_links.h"
 
 class KCButton;
-class KCEngine3;
 
 // The help book (ui.xml "help"): pages (every element whose name holds "page_", in the order they are built),
 // turned with the previous and next buttons by the page turn. Closing it goes back to the menu page, or during a
 // level back to the pause menu.
 class KCBoard_Help : public KCDialog, public BookScreen {
 public:
-    KCBoard_Help(KCEngine3* app, XmlNode uiRoot);
+    KCBoard_Help(const ScreenLinks& links, XmlNode uiRoot);
 
     // Turns to page n (from 0), then sets the page buttons: previous disabled on the first page, next on the last,
     // both without pages or outside them.
@@ -42,7 +42,7 @@ public:
 private:
     // Every page invisible.
     void HidePages();
-    KCEngine3* mApp;
+    ScreenLinks mLinks;
     KCButton* mPrevButton = nullptr;
     KCButton* mNextButton = nullptr;
     KCButton* mCloseButton = nullptr;

@@ -5,13 +5,15 @@
 
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
+#include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/text/kc_text_vars.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_text.h"
 #include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
-#include "shell/app/kc_engine3.h"
+#include "shell/app/navigator.h"
+#include "shell/app/page_turner.h"
 #include "shell/save/prefs_file.h"
 
 namespace {
@@ -52,7 +54,8 @@ void FillTable(KCCandyWidget* page, const RowParts& parts, const HiScoreTable& r
 }  // namespace hi_score_rows
 }  // namespace
 
-KCBoard_HiScores::KCBoard_HiScores(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
+KCBoard_HiScores::KCBoard_HiScores(const ScreenLinks& links, XmlNode uiRoot)
+    : KCDialog(nullptr, links.engine), mLinks(links)
 {
     LoadByName(uiRoot, names::dialog::kHiscores);
     if (!mBook)
@@ -61,7 +64,7 @@ KCBoard_HiScores::KCBoard_HiScores(KCEngine3* app, XmlNode uiRoot) : KCDialog(nu
 
 void KCBoard_HiScores::FillRows()
 {
-    const PrefsFile& prefs = mApp->GetPrefs();
+    const PrefsFile& prefs = *mLinks.prefs;
     // Without a profile nobody's rows stand out.
     const std::u16string player = prefs.GetProfile().name.Get();
     const std::u16string* current = prefs.IsProfileLoaded() ? &player : nullptr;
@@ -80,13 +83,13 @@ void KCBoard_HiScores::OnShow()
     // A survival game's score that did not enter the table shows under it, this once.
     if (KCText* own = ChildAs<KCText>(mRightPage, ui::kOwnScore)) {
         own->SetVisible(mUnplacedScore >= 0);
-        KCTextVars* vars = mApp ? mApp->GetTextVars() : nullptr;
+        KCTextVars* vars = mEngine ? mEngine->GetTextVars() : nullptr;
         if (mUnplacedScore >= 0 && vars)
             vars->Set(names::text_variable::kOwnScore, hi_score_rows::Decimal(mUnplacedScore));
     }
     mUnplacedScore = -1;
-    mApp->GetPageTurner().Turn(mBook, false, ScreenSlot::HiScores);
-    if (Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr)
+    mLinks.pages->Turn(mBook, false, ScreenSlot::HiScores);
+    if (Plix::WidgetManager* manager = mEngine ? mEngine->GetWidgetManager() : nullptr)
         manager->SetFocus(this);
     if (mEngine)
         mEngine->GetSoundManager()->Play(names::sound::kWindowOpen);
@@ -95,7 +98,7 @@ void KCBoard_HiScores::OnShow()
 void KCBoard_HiScores::OnButton(intptr_t id)
 {
     if (mCloseButton && mCloseButton->GetId() == id) {
-        mApp->GetNavigator().Back(*this);
+        mLinks.navigator->Back(*this);
         return;
     }
     KCDialog::OnButton(id);
@@ -123,7 +126,7 @@ void KCBoard_HiScores::AddChild(const std::string& name, KCCandyWidget* child)
 
 void KCBoard_HiScores::RemoveChild(Plix::Widget* widget)
 {
-    mApp->GetPageTurner().Forget(widget);
+    mLinks.pages->Forget(widget);
     if (widget == mCloseButton)
         mCloseButton = nullptr;
     if (widget == mBook) {

@@ -5,9 +5,9 @@
 
 #include "engine/ui/kc_dialog.h"
 #include "shell/app/book_screen.h"
+#include "shell/app/screen_links.h"
 
 class KCButton;
-class KCEngine3;
 
 // The high scores (ui.xml "hiscores"): the career table on the left page, the survival table on the right, 14
 // rows each, filled from the save file whenever the screen shows. The rows of the current profile's name are the
@@ -16,7 +16,7 @@ class KCEngine3;
 // enter the table, the right page tells that score under the table ("own_score").
 class KCBoard_HiScores : public KCDialog, public BookScreen {
 public:
-    KCBoard_HiScores(KCEngine3* app, XmlNode uiRoot);
+    KCBoard_HiScores(const ScreenLinks& links, XmlNode uiRoot);
 
     // The next showing follows a survival game of that score, entered at that row (past the table when it did
     // not enter): a score that did not enter shows under the table, that once.
@@ -36,7 +36,7 @@ public:
 private:
     void FillRows();
 
-    KCEngine3* mApp;
+    ScreenLinks mLinks;
     KCButton* mCloseButton = nullptr;
     KCCandyWidget* mBook = nullptr;  // "hiscores_dlg"
     KCCandyWidget* mLeftPage = nullptr;

@@ -7,12 +7,12 @@
 #include "board/level/career_layout.h"
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
+#include "engine/app/kc_engine.h"
 #include "engine/textures/image_handle.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/picture_preloader.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/xml/xml_access.h"
-#include "shell/app/kc_engine3.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ int LoadScreenLayer(int chapter, int level)
 
 }  // namespace
 
-KCBoard_LoadScreen::KCBoard_LoadScreen(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app)
+KCBoard_LoadScreen::KCBoard_LoadScreen(const ScreenLinks& links, XmlNode uiRoot)
+    : KCDialog(nullptr, links.engine)
 {
     LoadByName(uiRoot, names::dialog::kLoadScreen);
 }

@@ -5,15 +5,15 @@
 
 #include "engine/textures/image_handle.h"
 #include "engine/ui/kc_dialog.h"
+#include "shell/app/screen_links.h"
 
-class KCEngine3;
 class PicturePreloader;
 
 // The picture shown while a level loads (ui.xml "load_screen"): one of three layers by café, the pictures "normal"
 // (café 1), "normal2" (café 2) and "normal3" (café 3).
 class KCBoard_LoadScreen : public KCDialog {
 public:
-    KCBoard_LoadScreen(KCEngine3* app, XmlNode uiRoot);
+    KCBoard_LoadScreen(const ScreenLinks& links, XmlNode uiRoot);
     ~KCBoard_LoadScreen() override;
 
     // Shows the screen with the café's picture. chapter is the level's café (in survival the café, with the café

@@ -4,6 +4,7 @@
 
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
+#include "engine/app/kc_engine.h"
 #include "engine/audio/kc_music.h"
 #include "engine/text/kc_text_vars.h"
 #include "engine/text/loc_table.h"
@@ -15,7 +16,9 @@
 #include "framework/bits/buffer.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/window/virtual_keys.h"
-#include "shell/app/kc_engine3.h"
+#include "shell/app/navigator.h"
+#include "shell/app/page_turner.h"
+#include "shell/app/web_shortcut.h"
 #include "shell/dialogs/modal_dialogs.h"
 #include "shell/save/prefs_file.h"
 
@@ -34,7 +37,8 @@ bool Is(intptr_t id, const KCCandyWidget* button)
 }  // namespace main_menu_ui
 }  // namespace
 
-KCBoard_MainMenu::KCBoard_MainMenu(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
+KCBoard_MainMenu::KCBoard_MainMenu(const ScreenLinks& links, XmlNode uiRoot)
+    : KCDialog(nullptr, links.engine), mLinks(links)
 {
     LoadByName(uiRoot, names::dialog::kMainMenu);
 }
@@ -67,7 +71,8 @@ void KCBoard_MainMenu::AddChild(const std::string& name, KCCandyWidget* child)
         mGreeting = ChildAs<KCText>(left, ui::kGreeting);
         mMotto = ChildAs<KCText>(left, ui::kMotto);
         // The web link shows only with both of its pictures.
-        if (mUrlButton && !(mApp && mApp->FileExists("fsdata/logo_a.png") && mApp->FileExists("fsdata/logo_na.png")))
+        if (mUrlButton &&
+            !(mEngine && mEngine->FileExists("fsdata/logo_a.png") && mEngine->FileExists("fsdata/logo_na.png")))
             mUrlButton->SetVisible(false);
     } else if (name == ui::kProfileOpen) {
         mProfileOpen = dynamic_cast<KCButton*>(child);
@@ -98,8 +103,8 @@ void KCBoard_MainMenu::AddChild(const std::string& name, KCCandyWidget* child)
 void KCBoard_MainMenu::RemoveChild(Plix::Widget* widget)
 {
     // Only addresses are compared: the parts below a child that is being deleted are gone already.
-    if (mApp)
-        mApp->GetPageTurner().Forget(widget);
+    if (mLinks.pages)
+        mLinks.pages->Forget(widget);
     if (widget == mMenuPage)
         ForgetMenuPage();
     if (widget == mProfilePage)
@@ -146,9 +151,9 @@ void KCBoard_MainMenu::ForgetNamePanel()
 
 void KCBoard_MainMenu::OnShow()
 {
-    if (KCMusic* music = mApp ? mApp->GetMusic() : nullptr)
+    if (KCMusic* music = mEngine ? mEngine->GetMusic() : nullptr)
         music->Change(names::stream::kMainMenu);
-    if (mApp->GetPrefs().IsProfileLoaded())
+    if (mLinks.prefs->IsProfileLoaded())
         ShowMenuPage();
     else
         OpenNamePanel(true);
@@ -164,7 +169,7 @@ void KCBoard_MainMenu::Deactivate()
 
 void KCBoard_MainMenu::RefreshProfiles()
 {
-    PrefsFile& prefs = mApp->GetPrefs();
+    PrefsFile& prefs = *mLinks.prefs;
     mProfiles = prefs.ListProfiles();
     if (mProfileList) {
         mProfileList->Clear();
@@ -175,9 +180,9 @@ void KCBoard_MainMenu::RefreshProfiles()
         mProfileList->SetSelection(current);
         EnablePart(mProfileDelete, mProfiles.size() >= 2);
     }
-    if (KCTextVars* vars = mApp ? mApp->GetTextVars() : nullptr)
+    if (KCTextVars* vars = mEngine ? mEngine->GetTextVars() : nullptr)
         vars->Set(names::text_variable::kProfileName, prefs.GetProfile().name.Get());
-    const LocTable* texts = mApp ? mApp->GetLocTable() : nullptr;
+    const LocTable* texts = mEngine ? mEngine->GetLocTable() : nullptr;
     if (mGreeting && texts) {
         bool returning = prefs.IsProfileLoaded();
         for (const std::u16string& name : mNewProfiles)
@@ -200,7 +205,7 @@ const char* KCBoard_MainMenu::MottoFor(const PrefsFile& prefs)
         ++row;
     const bool placed = row < HiScoreEntry::kRows;
     const int32_t score = placed ? career[row].score : profile.CareerHighScore();
-    if (KCTextVars* vars = mApp ? mApp->GetTextVars() : nullptr) {
+    if (KCTextVars* vars = mEngine ? mEngine->GetTextVars() : nullptr) {
         vars->SetInt(names::text_variable::kCareerScore, score);
         vars->SetInt(names::text_variable::kCareerPlace, placed ? row + 1 : 0);
     }
@@ -220,7 +225,7 @@ bool KCBoard_MainMenu::IsNameFree(const std::u16string& name)
 void KCBoard_MainMenu::ShowMenuPage()
 {
     RefreshProfiles();
-    if (mApp && mApp->GetNavigator().IsLevelPlaying()) {
+    if (mLinks.navigator && mLinks.navigator->IsLevelPlaying()) {
         Hide();
         return;
     }
@@ -249,7 +254,7 @@ void KCBoard_MainMenu::OpenNamePanel(bool cancelDisabled)
         if (mNameField) {
             mNameField->SetText(u"", true);
             mNameField->mMaxLength = kMaxNameLength;
-            if (Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr)
+            if (Plix::WidgetManager* manager = mEngine ? mEngine->GetWidgetManager() : nullptr)
                 manager->SetFocus(mNameField);
         }
         mNamePanel->Show();
@@ -257,7 +262,7 @@ void KCBoard_MainMenu::OpenNamePanel(bool cancelDisabled)
             BringChildToFront(mNamePanel);
     }
     // Without a profile there is nothing to go back to.
-    EnablePart(mNameCancel, !cancelDisabled && mApp->GetPrefs().IsProfileLoaded());
+    EnablePart(mNameCancel, !cancelDisabled && mLinks.prefs->IsProfileLoaded());
 }
 
 void KCBoard_MainMenu::EnableProfileButtons(bool enable)
@@ -268,7 +273,7 @@ void KCBoard_MainMenu::EnableProfileButtons(bool enable)
 
 bool KCBoard_MainMenu::CanLeaveNamePanel() const
 {
-    return mApp->GetPrefs().IsProfileLoaded();
+    return mLinks.prefs->IsProfileLoaded();
 }
 
 void KCBoard_MainMenu::CancelNamePanel()
@@ -285,7 +290,7 @@ void KCBoard_MainMenu::OnButton(intptr_t id)
 {
     const auto is = [id](const KCCandyWidget* button) { return main_menu_ui::Is(id, button); };
     // Play needs a profile to keep it: without one the name panel comes first.
-    if ((is(mCareerButton) || is(mSurvivalButton)) && !mApp->GetPrefs().IsProfileLoaded()) {
+    if ((is(mCareerButton) || is(mSurvivalButton)) && !mLinks.prefs->IsProfileLoaded()) {
         OpenNamePanel(true);
         return;
     }
@@ -296,14 +301,14 @@ void KCBoard_MainMenu::OnButton(intptr_t id)
     };
     for (const auto& [button, slot] : screens) {
         if (is(button)) {
-            if (mApp)
-                mApp->GetNavigator().Show(slot);
+            if (mLinks.navigator)
+                mLinks.navigator->Show(slot);
             return;
         }
     }
     if (is(mQuitButton)) {
-        if (mApp)
-            mApp->Shutdown();
+        if (mEngine)
+            mEngine->Shutdown();
     } else if (is(mProfileOpen)) {
         OpenProfilePanel();
     } else if (is(mProfileClose)) {
@@ -346,7 +351,7 @@ void KCBoard_MainMenu::SelectProfile()
 {
     const int row = mProfileList ? mProfileList->GetSelection() : -1;
     if (row >= 0) {
-        PrefsFile& prefs = mApp->GetPrefs();
+        PrefsFile& prefs = *mLinks.prefs;
         prefs.Save();
         prefs.LoadProfile(row);
         RefreshProfiles();
@@ -357,7 +362,7 @@ void KCBoard_MainMenu::SelectProfile()
 
 void KCBoard_MainMenu::DeleteProfile()
 {
-    PrefsFile& prefs = mApp->GetPrefs();
+    PrefsFile& prefs = *mLinks.prefs;
     const int row = mProfileList ? mProfileList->GetSelection() : -1;
     // Counted in the file as it is now: the list on the page may be older than the last change to it.
     if (prefs.ListProfiles().size() < 2) {
@@ -375,7 +380,7 @@ void KCBoard_MainMenu::DeleteProfile()
 void KCBoard_MainMenu::ConfirmName(bool askWhenTaken)
 {
     const std::u16string name = mNameField ? mNameField->GetText() : std::u16string();
-    PrefsFile& prefs = mApp->GetPrefs();
+    PrefsFile& prefs = *mLinks.prefs;
     if (name.empty()) {
         if (AskConfirm(names::question::kUserexist) != 0)
             return;
@@ -412,19 +417,19 @@ void KCBoard_MainMenu::ConfirmName(bool askWhenTaken)
 void KCBoard_MainMenu::OpenWebsite()
 {
     Plix::Buffer file;
-    if (!mApp || !mApp->ReadBufferFromFile("website.url", file))
+    if (!mEngine || !mEngine->ReadBufferFromFile("website.url", file))
         return;
     const std::string_view bytes(reinterpret_cast<const char*>(file.Data()),
                                  static_cast<std::size_t>(file.ByteLength()));
-    mApp->OpenShortcut(bytes, "website.url");
+    OpenWebShortcut(*mEngine, bytes, "website.url");
 }
 
 // --- the page turn ---
 
 void KCBoard_MainMenu::TurnTo(KCCandyWidget* page, bool backwards)
 {
-    if (mApp)
-        mApp->GetPageTurner().Turn(page, backwards, ScreenSlot::MainMenu);
+    if (mLinks.pages)
+        mLinks.pages->Turn(page, backwards, ScreenSlot::MainMenu);
 }
 
 void KCBoard_MainMenu::TurnBackToMenuPage()
@@ -432,8 +437,8 @@ void KCBoard_MainMenu::TurnBackToMenuPage()
     SetPartVisible(mProfilePage, false);
     TurnTo(mMenuPage, true);
     // Back from the career map or the survival picker: no click starts a level from here.
-    if (mApp)
-        mApp->LetGoPreparedLoadScreen();
+    if (mEngine)
+        mEngine->LetGoPreparedLoadScreen();
 }
 
 void KCBoard_MainMenu::OnPageTurnStart()
@@ -443,8 +448,8 @@ void KCBoard_MainMenu::OnPageTurnStart()
 
 void KCBoard_MainMenu::OnTurnInStart(KCCandyWidget* book)
 {
-    if (mApp)
-        mApp->GetNavigator().SetVisible(ScreenSlot::MenuBackdrop, true);
+    if (mLinks.navigator)
+        mLinks.navigator->SetVisible(ScreenSlot::MenuBackdrop, true);
     BringPartToFront(book, ui::kIce);
     if (mProfileClose)
         BringChildToFront(mProfileClose);

@@ -6,28 +6,29 @@
 
 #include "engine/ui/kc_dialog.h"
 #include "shell/app/book_screen.h"
+#include "shell/app/menu_home.h"
+#include "shell/app/screen_links.h"
 #include "shell/save/profile_record.h"
 
 class KCButton;
 class PrefsFile;
 class KCEditWidget;
-class KCEngine3;
 class KCList;
 class KCText;
 
 // The book's menu page (ui.xml "main_menu"): the buttons to the career, survival, high scores, options, help and
 // quit; the profile page, where players select and delete their profiles; and the name panel, where they create
 // one. The other book screens come back to it by the page turn.
-class KCBoard_MainMenu : public KCDialog, public BookScreen {
+class KCBoard_MainMenu : public KCDialog, public BookScreen, public MenuHome {
 public:
     static constexpr int kMaxNameLength = 12;
 
-    KCBoard_MainMenu(KCEngine3* app, XmlNode uiRoot);
+    KCBoard_MainMenu(const ScreenLinks& links, XmlNode uiRoot);
     ~KCBoard_MainMenu() override;
 
     // The menu page turns back in (backwards), the profile page put away: the way back from the other book
     // screens.
-    void TurnBackToMenuPage();
+    void TurnBackToMenuPage() override;
     // The profile list from the save file with the current profile's row selected, "delete" disabled below two
     // profiles, the text variable "profile_name" and the greeting: a welcome back to a player of an earlier
     // visit, a plain hello to one whose profile was made in this run. Below it the motto, or for a player whose
@@ -87,7 +88,7 @@ private:
     void ForgetProfilePage();
     void ForgetNamePanel();
 
-    KCEngine3* mApp;
+    ScreenLinks mLinks;
 
     // The menu page and its buttons.
     KCCandyWidget* mMenuPage = nullptr;  // "main_menu_dlg"

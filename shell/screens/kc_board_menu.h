@@ -1,12 +1,11 @@
 #pragma once
 
 #include "engine/ui/kc_dialog.h"
-
-class KCEngine3;
+#include "shell/app/screen_links.h"
 
 // The backdrop behind every menu screen: the ui.xml dialogs "global_bkg" and then "menu_bg", loaded into one
 // widget. It does nothing of its own.
 class KCBoard_Menu : public KCDialog {
 public:
-    KCBoard_Menu(KCEngine3* app, XmlNode uiRoot);
+    KCBoard_Menu(const ScreenLinks& links, XmlNode uiRoot);
 };

@@ -4,6 +4,7 @@
 
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
+#include "engine/app/kc_engine.h"
 #include "engine/audio/kc_music.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
@@ -11,7 +12,7 @@
 #include "engine/ui/kc_slider.h"
 #include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
-#include "shell/app/kc_engine3.h"
+#include "shell/app/navigator.h"
 #include "shell/save/prefs_file.h"
 
 namespace {
@@ -27,7 +28,8 @@ int HeldVolume(int volume)
 }  // namespace options_ui
 }  // namespace
 
-KCBoard_Options::KCBoard_Options(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
+KCBoard_Options::KCBoard_Options(const ScreenLinks& links, XmlNode uiRoot)
+    : KCDialog(nullptr, links.engine), mLinks(links)
 {
     LoadByName(uiRoot, names::dialog::kOptions);
     const std::pair<const void*, const char*> parts[] = {
@@ -85,11 +87,11 @@ void KCBoard_Options::OnShow()
 {
     if (parent)
         parent->BringChildToFront(this);
-    if (Plix::WidgetManager* manager = mApp ? mApp->GetWidgetManager() : nullptr)
+    if (Plix::WidgetManager* manager = mEngine ? mEngine->GetWidgetManager() : nullptr)
         manager->SetFocus(this);
-    const PrefsHeader& header = mApp->GetPrefs().GetHeader();
+    const PrefsHeader& header = mLinks.prefs->GetHeader();
     if (mFullScreenBox)
-        mFullScreenBox->SetChecked(mApp && !mApp->mWindowed);
+        mFullScreenBox->SetChecked(mEngine && !mEngine->mWindowed);
     if (mMuteBox)
         mMuteBox->SetChecked(header.mute != 0);
     if (mSoundSlider)
@@ -97,21 +99,21 @@ void KCBoard_Options::OnShow()
     if (mMusicSlider)
         mMusicSlider->SetValue(options_ui::HeldVolume(header.musicVolume));
     RememberControls();
-    if (SoundManager* sounds = mApp ? mApp->GetSoundManager() : nullptr)
+    if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
         sounds->Play(names::sound::kWindowOpen);
 }
 
 void KCBoard_Options::OnHide()
 {
-    if (mApp && mApp->GetNavigator().IsLevelPlaying())
-        mApp->GetNavigator().FocusLevel();
+    if (mLinks.navigator && mLinks.navigator->IsLevelPlaying())
+        mLinks.navigator->FocusLevel();
 }
 
 void KCBoard_Options::Activate()
 {
     KCDialog::Activate();
-    const PrefsHeader& header = mApp->GetPrefs().GetHeader();
-    mReturnFullScreen = mApp && !mApp->mWindowed;
+    const PrefsHeader& header = mLinks.prefs->GetHeader();
+    mReturnFullScreen = mEngine && !mEngine->mWindowed;
     mReturnMute = header.mute != 0;
     mReturnSoundVolume = options_ui::HeldVolume(header.soundVolume);
     mReturnMusicVolume = options_ui::HeldVolume(header.musicVolume);
@@ -127,8 +129,8 @@ void KCBoard_Options::Update()
 
 void KCBoard_Options::RememberControls()
 {
-    const PrefsHeader& header = mApp->GetPrefs().GetHeader();
-    mReturnFullScreen = mFullScreenBox ? mFullScreenBox->IsChecked() : mApp && !mApp->mWindowed;
+    const PrefsHeader& header = mLinks.prefs->GetHeader();
+    mReturnFullScreen = mFullScreenBox ? mFullScreenBox->IsChecked() : mEngine && !mEngine->mWindowed;
     mReturnMute = mMuteBox ? mMuteBox->IsChecked() : header.mute != 0;
     mReturnSoundVolume = mSoundSlider ? mSoundSlider->GetValue() : options_ui::HeldVolume(header.soundVolume);
     mReturnMusicVolume = mMusicSlider ? mMusicSlider->GetValue() : options_ui::HeldVolume(header.musicVolume);
@@ -148,9 +150,9 @@ void KCBoard_Options::RestoreControls()
 
 void KCBoard_Options::PreviewVolumes()
 {
-    PrefsHeader& header = mApp->GetPrefs().GetHeader();
-    SoundManager* sounds = mApp ? mApp->GetSoundManager() : nullptr;
-    KCMusic* music = mApp ? mApp->GetMusic() : nullptr;
+    PrefsHeader& header = mLinks.prefs->GetHeader();
+    SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr;
+    KCMusic* music = mEngine ? mEngine->GetMusic() : nullptr;
     if (mMuteBox && mMuteBox->IsChecked() != (header.mute != 0)) {
         header.mute = mMuteBox->IsChecked() ? 1 : 0;
         const bool muted = header.mute != 0;
@@ -181,7 +183,7 @@ void KCBoard_Options::OnButton(intptr_t id)
         Hide();
     } else if (is(mApply)) {
         RememberControls();
-        PrefsFile& prefs = mApp->GetPrefs();
+        PrefsFile& prefs = *mLinks.prefs;
         PrefsHeader& header = prefs.GetHeader();
         if (mMusicSlider)
             header.musicVolume = options_ui::HeldVolume(mMusicSlider->GetValue());

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/ui/kc_dialog.h"
+#include "shell/app/screen_links.h"
 
 class KCButton;
 class KCCheckBox;
-class KCEngine3;
 class KCSlider;
 
 // The options dialog (ui.xml "options"), over the menu or over the pause menu: mute and full-screen boxes and the
@@ -17,7 +17,7 @@ class KCBoard_Options : public KCDialog {
 public:
     static constexpr int kMaxVolume = 100;
 
-    KCBoard_Options(KCEngine3* app, XmlNode uiRoot);
+    KCBoard_Options(const ScreenLinks& links, XmlNode uiRoot);
 
     // The mute box and the sliders go into the save file's header in memory and from there to the mixer (silence
     // while muted). The full-screen box waits for apply. Runs every update.
@@ -44,7 +44,7 @@ private:
     // The values the controls show become the ones cancel returns to.
     void RememberControls();
 
-    KCEngine3* mApp;
+    ScreenLinks mLinks;
     KCCheckBox* mMuteBox = nullptr;
     KCCheckBox* mFullScreenBox = nullptr;
     KCButton* mCancel = nullptr;

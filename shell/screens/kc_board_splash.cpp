@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "engine/app/content_names.h"
+#include "engine/app/kc_engine.h"
 #include "engine/fonts/kc_cursor_manager.h"
 #include "engine/textures/kc_texture.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget_manager.h"
-#include "shell/app/kc_engine3.h"
+#include "shell/app/navigator.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ bool IsSplashLogo(KCCandyWidget& child)
 
 }  // namespace
 
-KCBoard_Splash::KCBoard_Splash(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
+KCBoard_Splash::KCBoard_Splash(const ScreenLinks& links, XmlNode uiRoot)
+    : KCDialog(nullptr, links.engine), mLinks(links)
 {
     LoadByName(uiRoot, names::dialog::kSplash);
 }
@@ -135,8 +137,8 @@ void KCBoard_Splash::HandOverToMenu()
         if (KCTexture* picture = logo->AsDialog() ? logo->AsDialog()->GetBackgroundTexture() : nullptr)
             picture->UnlockFrames();
     // Shown ahead of the other screens and ended before they have loaded, the menu comes once they have.
-    if (mApp && mApp->mLoadingFinished.load(std::memory_order_acquire))
-        mApp->GetNavigator().ShowMainMenu();
+    if (mLinks.navigator && mEngine && mEngine->mLoadingFinished.load(std::memory_order_acquire))
+        mLinks.navigator->ShowMainMenu();
 }
 
 void KCBoard_Splash::Activate()
@@ -147,7 +149,7 @@ void KCBoard_Splash::Activate()
         return;
     }
     KCDialog::Activate();
-    if (KCCursorManager* cursor = mApp ? mApp->GetCursorManager() : nullptr)
+    if (KCCursorManager* cursor = mEngine ? mEngine->GetCursorManager() : nullptr)
         cursor->Hide();
     if (manager)
         manager->SetFocus(this);
@@ -156,7 +158,7 @@ void KCBoard_Splash::Activate()
 void KCBoard_Splash::Deactivate()
 {
     KCDialog::Deactivate();
-    if (KCCursorManager* cursor = mApp ? mApp->GetCursorManager() : nullptr)
+    if (KCCursorManager* cursor = mEngine ? mEngine->GetCursorManager() : nullptr)
         cursor->Show();
     if (manager && manager->focusWidget == this)
         manager->SetFocus(nullptr);

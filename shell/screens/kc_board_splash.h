@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "engine/ui/kc_dialog.h"
-
-class KCEngine3;
+#include "shell/app/screen_links.h"
 
 // The start-up logos (ui.xml "splash"): every child with a background picture is a logo. One after another each
 // fades in, holds and fades out, drawn stretched over black across the screen; a key or a click skips to the
@@ -21,7 +20,7 @@ public:
     static constexpr float kAlphaSteps[kPhases] = {0.01f, 0.0f, -0.01f};
     static constexpr float kStepSeconds = 0.01f;
 
-    KCBoard_Splash(KCEngine3* app, XmlNode uiRoot);
+    KCBoard_Splash(const ScreenLinks& links, XmlNode uiRoot);
 
     // The next logo from its start; past the last, the end.
     void NextLogo();
@@ -54,7 +53,7 @@ private:
     // The menu backdrop and the main menu show.
     void HandOverToMenu();
 
-    KCEngine3* mApp;
+    ScreenLinks mLinks;
     std::vector<KCCandyWidget*> mLogos;
     int mLogoIndex = 0;
     int mPhase = 0;

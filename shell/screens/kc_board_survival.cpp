@@ -4,11 +4,13 @@
 
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
+#include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/widget_parts.h"
-#include "shell/app/kc_engine3.h"
 #include "shell/app/level_files.h"
+#include "shell/app/navigator.h"
+#include "shell/app/page_turner.h"
 #include "shell/save/career_record.h"
 #include "shell/save/prefs_file.h"
 
@@ -27,7 +29,8 @@ bool IsPressed(const KCCandyWidget* widget, intptr_t id)
 }  // namespace survival_picker
 }  // namespace
 
-KCBoard_Survival::KCBoard_Survival(KCEngine3* app, XmlNode uiRoot) : KCDialog(nullptr, app), mApp(app)
+KCBoard_Survival::KCBoard_Survival(const ScreenLinks& links, XmlNode uiRoot)
+    : KCDialog(nullptr, links.engine), mLinks(links)
 {
     LoadByName(uiRoot, names::dialog::kSurvivalMenu);
     if (!mBook)
@@ -38,7 +41,7 @@ KCBoard_Survival::KCBoard_Survival(KCEngine3* app, XmlNode uiRoot) : KCDialog(nu
 void KCBoard_Survival::RefreshCafes()
 {
     using namespace survival_picker;
-    const CareerRecord career(mApp->GetPrefs());
+    const CareerRecord career(*mLinks.prefs);
     for (int i = 0; i < career::kCafes; ++i) {
         SetPartVisible(mSmallPhotos[i], i == 0);
         EnablePart(mSmallPhotos[i], i == 0);
@@ -69,7 +72,7 @@ void KCBoard_Survival::RefreshCafes()
     }
     // The café the play button would start, shown to the player: its load screen is made ready for the click.
     if (visible)
-        mApp->GetNavigator().PrepareLevel(mSelectedCafe, true);
+        mLinks.navigator->PrepareLevel(mSelectedCafe, true);
 }
 
 void KCBoard_Survival::OnShow()
@@ -77,7 +80,7 @@ void KCBoard_Survival::OnShow()
     RefreshCafes();
     if (mEngine)
         mEngine->GetSoundManager()->Play(names::sound::kBriefingShow);
-    mApp->GetPageTurner().Turn(mBook, false, ScreenSlot::Survival);
+    mLinks.pages->Turn(mBook, false, ScreenSlot::Survival);
 }
 
 void KCBoard_Survival::OnTurnInStart(KCCandyWidget* book)
@@ -88,7 +91,7 @@ void KCBoard_Survival::OnTurnInStart(KCCandyWidget* book)
 void KCBoard_Survival::OnButton(intptr_t id)
 {
     using namespace survival_picker;
-    Navigator& navigator = mApp->GetNavigator();
+    Navigator& navigator = *mLinks.navigator;
     if (IsPressed(mCancelButton, id)) {
         navigator.Back(*this);
         return;
@@ -139,7 +142,7 @@ void KCBoard_Survival::AddChild(const std::string& name, KCCandyWidget* child)
 
 void KCBoard_Survival::RemoveChild(Plix::Widget* widget)
 {
-    mApp->GetPageTurner().Forget(widget);
+    mLinks.pages->Forget(widget);
     if (widget == mBook) {
         mBook = nullptr;
         for (CafeParts* parts : {&mCafeButtons, &mCafeTexts, &mSmallPhotos, &mPhotos, &mHeads, &mDescriptions})

@@ -7,16 +7,16 @@
 #include "board/level/career_layout.h"
 #include "engine/ui/kc_dialog.h"
 #include "shell/app/book_screen.h"
+#include "shell/app/screen_links.h"
 
 class KCButton;
-class KCEngine3;
 
 // The survival picker (ui.xml "survival_menu"): one of the cafés the current profile has reached in the career
 // (a café from its first day on) is chosen and played in survival. The choice is kept between visits and falls
 // back to café 1 where the profile has not reached it.
 class KCBoard_Survival : public KCDialog, public BookScreen {
 public:
-    KCBoard_Survival(KCEngine3* app, XmlNode uiRoot);
+    KCBoard_Survival(const ScreenLinks& links, XmlNode uiRoot);
 
     // The tabs and small pictures of the cafés open to the current profile whose survival level is in the
     // content; the selected café's picture, heading, description and tab label.
@@ -38,7 +38,7 @@ public:
 private:
     using CafeParts = std::array<KCCandyWidget*, career::kCafes>;
 
-    KCEngine3* mApp;
+    ScreenLinks mLinks;
     KCCandyWidget* mBook = nullptr;  // "survival_dlg"
     CafeParts mCafeButtons{};
     CafeParts mCafeTexts{};

@@ -40,30 +40,40 @@ function(_content_add_data path)
   set_property(GLOBAL APPEND PROPERTY CONTENT_DATA_FILES ${path})
 endfunction()
 
-# The pictures of a drawing program: each SVG -> PNG at the drawing's own size, in one step that renders only what
-# the content cache does not hold (tools/content/render_pictures.py). pairs: "svg<TAB>stage path" items; the PNGs go
-# under root (the staging folder when they are packed as they are).
+# The pictures of a drawing program: each SVG -> PNG at the drawing's own size, rendering only what the content
+# cache does not hold (tools/content/render_pictures.py), in steps of at most CONTENT_PICTURES_PER_STEP pictures so
+# that a program with many (the guests' sheets) keeps every processor busy. pairs: "svg<TAB>stage path" items; the
+# PNGs go under root (the staging folder when they are packed as they are).
+set(CONTENT_PICTURES_PER_STEP 96)
 function(_content_pictures name pairs root)
-  set(listing ${CONTENT_WORK}/pictures/${name}.list)
-  set(text "")
-  set(svgs)
-  set(outputs)
-  foreach(pair IN LISTS pairs)
-    string(REPLACE "\t" ";" fields "${pair}")
-    list(GET fields 0 svg)
-    list(GET fields 1 stage_path)
-    string(APPEND text "${svg}\t${root}/${stage_path}\n")
-    list(APPEND svgs ${svg})
-    list(APPEND outputs ${root}/${stage_path})
-    if(root STREQUAL CONTENT_DATA)
-      _content_add_data(${stage_path})
-    endif()
-  endforeach()
-  file(CONFIGURE OUTPUT ${listing} CONTENT "${text}" @ONLY)
-  add_custom_command(OUTPUT ${outputs}
-    COMMAND ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/render_pictures.py ${listing}
-    DEPENDS ${svgs} ${listing} ${CONTENT_TOOLS}/render_pictures.py ${CONTENT_TOOLS}/content_cache.py
-    COMMENT "Drawing the pictures of ${name}" VERBATIM)
+  list(LENGTH pairs total)
+  set(step 0)
+  set(start 0)
+  while(start LESS total)
+    set(listing ${CONTENT_WORK}/pictures/${name}_${step}.list)
+    set(text "")
+    set(svgs)
+    set(outputs)
+    list(SUBLIST pairs ${start} ${CONTENT_PICTURES_PER_STEP} chunk)
+    foreach(pair IN LISTS chunk)
+      string(REPLACE "\t" ";" fields "${pair}")
+      list(GET fields 0 svg)
+      list(GET fields 1 stage_path)
+      string(APPEND text "${svg}\t${root}/${stage_path}\n")
+      list(APPEND svgs ${svg})
+      list(APPEND outputs ${root}/${stage_path})
+      if(root STREQUAL CONTENT_DATA)
+        _content_add_data(${stage_path})
+      endif()
+    endforeach()
+    file(CONFIGURE OUTPUT ${listing} CONTENT "${text}" @ONLY)
+    add_custom_command(OUTPUT ${outputs}
+      COMMAND ${Python3_EXECUTABLE} ${CONTENT_TOOLS}/render_pictures.py ${listing}
+      DEPENDS ${svgs} ${listing} ${CONTENT_TOOLS}/render_pictures.py ${CONTENT_TOOLS}/content_cache.py
+      COMMENT "Drawing the pictures of ${name} (part ${step})" VERBATIM)
+    math(EXPR step "${step} + 1")
+    math(EXPR start "${start} + ${CONTENT_PICTURES_PER_STEP}")
+  endwhile()
 endfunction()
 
 # The sprite pages of a drawing program that writes animations (anm pack, tools/anm/sprite_pages.h): its pictures

@@ -4,7 +4,8 @@
 Every folder of the house is a floor (platform, framework, rasterizer, graphics, engine, board, cafe, harness,
 shell); a file may include its own floor and those below it, never one above. Inside the café, its rules (world,
 board, items, products, tasks, tutorial, upgrades) include nothing of its view (screen, hud, minigame,
-debriefing, comix). Prints each include that points the wrong way and exits 1 when there is one.
+debriefing, comix). The shell's screens do not include the game application (shell/app/kc_engine3.h): what they use
+is handed in. Prints each include that points the wrong way and exits 1 when there is one.
 
 Usage: check_floors.py SOURCE_ROOT
 """
@@ -27,10 +28,17 @@ FLOORS = {
 }
 CAFE_RULES = {"world", "board", "items", "products", "tasks", "tutorial", "upgrades"}
 CAFE_VIEW = {"screen", "hud", "minigame", "debriefing", "comix"}
+# Within a floor: a folder with the headers it may not include.
+KEPT_APART = {
+    "shell/screens/": {"shell/app/kc_engine3.h"},
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
 def wrong_way(source: str, included: str) -> bool:
+    for folder, headers in KEPT_APART.items():
+        if source.startswith(folder) and included in headers:
+            return True
     floor = source.split("/")[0]
     target = included.split("/")[0]
     if target not in FLOORS or target == floor:

@@ -2,11 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/kc_dialog.h"
+#include "shell/app/career_map.h"
 #include "shell/app/game_cafe_shell.h"
+#include "shell/app/menu_home.h"
 #include "shell/save/prefs_file.h"
 #include "tests/shell/shell_test_support.h"
 
@@ -83,6 +86,57 @@ TEST_F(ShellAppTest, CafeShellShowsTheScreensItHasAndSkipsTheOthers)
     shell.ShowMainMenu();
     EXPECT_TRUE(app_->GetScreen(ScreenSlot::MenuBackdrop)->visible);
     EXPECT_TRUE(app_->GetScreen(ScreenSlot::MainMenu)->visible);
+}
+
+// A career map and a main menu of no screen class of the game: what they are told, in order.
+class StandInMap : public KCDialog, public CareerMap {
+public:
+    using KCDialog::KCDialog;
+    void ShowLevelResult(int level, int money) override
+    {
+        told.push_back("result " + std::to_string(level) + " " + std::to_string(money));
+    }
+    void SelectLevel(int level) override { told.push_back("select " + std::to_string(level)); }
+    void ForgetDay() override { told.push_back("forget"); }
+    std::vector<std::string> told;
+};
+
+class StandInMenu : public KCDialog, public MenuHome {
+public:
+    using KCDialog::KCDialog;
+    void TurnBackToMenuPage() override { ++turnedBack; }
+    int turnedBack = 0;
+};
+
+TEST_F(ShellAppTest, CafeShellAndNavigatorReachTheMapAndTheMenuByWhatTheyOffer)
+{
+    PrefsFile& prefs = app_->GetPrefs();
+    prefs.SetPath(dir_.file("pref.dat"));
+    prefs.SetSettingsTarget(nullptr);
+    prefs.SetLocTable(nullptr);
+    prefs.Load();
+    ASSERT_TRUE(prefs.CreateProfile(u"Mira"));
+    ScriptedQuestions questions;
+    auto* map = static_cast<StandInMap*>(
+        app_->AttachScreen(ScreenSlot::Career, std::make_unique<StandInMap>(nullptr, app_.get())));
+    auto* menu = static_cast<StandInMenu*>(
+        app_->AttachScreen(ScreenSlot::MainMenu, std::make_unique<StandInMenu>(nullptr, app_.get())));
+    map->SetVisible(false);
+
+    GameCafeShell& shell = app_->GetCafeShell();
+    shell.RecordLevelResult({3, 100, LevelResult::Goal});
+    shell.SelectCareerLevel(20);
+    shell.ClearCareerDay();
+    // A career day that failed to load: back to the map, on its newest day, with a message.
+    shell.OnLevelLoadFailed(7, false);
+    EXPECT_EQ(map->told, (std::vector<std::string>{"result 3 100", "select 20", "forget", "forget"}));
+    EXPECT_TRUE(map->visible);
+    ASSERT_EQ(questions.asked.size(), 1u);
+    EXPECT_EQ(questions.asked[0].id, "noday");
+
+    // Without a level, going back from a book screen turns the menu's page back in.
+    app_->GetNavigator().Back(*map);
+    EXPECT_EQ(menu->turnedBack, 1);
 }
 
 }  // namespace

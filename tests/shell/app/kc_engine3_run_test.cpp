@@ -123,7 +123,7 @@ public:
     {
         app.SetScreenFactory(ScreenSlot::Options, [go = mGo](KCEngine3& engine, XmlNode root) {
             go.wait();
-            return std::unique_ptr<KCCandyWidget>(std::make_unique<KCBoard_Options>(&engine, root));
+            return std::unique_ptr<KCCandyWidget>(std::make_unique<KCBoard_Options>(engine.GetScreenLinks(), root));
         });
     }
     ~HeldLoading() { Release(); }

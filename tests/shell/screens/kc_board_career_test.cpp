@@ -73,7 +73,7 @@ protected:
 
     KCBoard_Career* MakeCareer(const std::string& uiXml)
     {
-        auto career = std::make_unique<KCBoard_Career>(app_.get(), ParseUi(uiXml));
+        auto career = std::make_unique<KCBoard_Career>(app_->GetScreenLinks(), ParseUi(uiXml));
         return static_cast<KCBoard_Career*>(app_->AttachScreen(ScreenSlot::Career, std::move(career)));
     }
     // The map comes in as the main menu shows it, and its page turn ends.

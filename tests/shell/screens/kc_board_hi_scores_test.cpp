@@ -44,7 +44,7 @@ protected:
     }
     KCBoard_HiScores* MakeScores(const std::string& uiXml)
     {
-        auto scores = std::make_unique<KCBoard_HiScores>(app_.get(), ParseUi(uiXml));
+        auto scores = std::make_unique<KCBoard_HiScores>(app_->GetScreenLinks(), ParseUi(uiXml));
         return static_cast<KCBoard_HiScores*>(app_->AttachScreen(ScreenSlot::HiScores, std::move(scores)));
     }
     static void Row(HiScoreTable& table, int row, const std::u16string& name, int score)

@@ -31,7 +31,7 @@ protected:
     {
         const XmlNode ui = ParseUi(R"(<root><element type="kcdialog" name="load_screen" width="1024" height="768">)" +
                                    pictures + "</element></root>");
-        app_->AttachScreen(ScreenSlot::LoadScreen, std::make_unique<KCBoard_LoadScreen>(app_.get(), ui));
+        app_->AttachScreen(ScreenSlot::LoadScreen, std::make_unique<KCBoard_LoadScreen>(app_->GetScreenLinks(), ui));
         return *app_->GetLoadScreen();
     }
     // The layer whose picture shows, -1 for none; -2 when more than one shows.
@@ -160,7 +160,7 @@ TEST_F(LoadScreenTest, MissingPicturesShowNothing)
 
     // No description at all: an empty screen that still shows.
     app_->AttachScreen(ScreenSlot::LoadScreen,
-                       std::make_unique<KCBoard_LoadScreen>(app_.get(), ParseUi("<root/>")));
+                       std::make_unique<KCBoard_LoadScreen>(app_->GetScreenLinks(), ParseUi("<root/>")));
     app_->GetLoadScreen()->ShowFor(2, 20);
     EXPECT_TRUE(app_->GetLoadScreen()->visible);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/kc_text_vars.h"
+#include "engine/text/loc_table.h"
 #include "engine/ui/kc_edit_widget.h"
 #include "engine/ui/kc_list.h"
 #include "engine/ui/kc_text.h"
@@ -370,7 +371,7 @@ TEST_F(MainMenuTest, TheWebLinkNeedsBothPicturesAndOpensOnlyWebAddresses)
             dir_.write("fsdata/logo_a.png", "a");
         if (c.logoNa)
             dir_.write("fsdata/logo_na.png", "a");
-        KCBoard_MainMenu menu(app_.get(), Ui(GameUi()));
+        KCBoard_MainMenu menu(app_->GetScreenLinks(), Ui(GameUi()));
         EXPECT_EQ(Part<KCButton>(&menu, {"main_menu_dlg", "left_page", "url_btn"})->visible, c.shown)
             << c.logoA << c.logoNa;
     }
@@ -420,7 +421,7 @@ TEST_F(MainMenuTest, ATreeWithoutItsPartsStandsAndDoesNothing)
     for (const char* tree : trees) {
         SCOPED_TRACE(tree);
         auto* menu = static_cast<KCBoard_MainMenu*>(
-            app_->AttachScreen(ScreenSlot::MainMenu, std::make_unique<KCBoard_MainMenu>(app_.get(), Ui(tree))));
+            app_->AttachScreen(ScreenSlot::MainMenu, std::make_unique<KCBoard_MainMenu>(app_->GetScreenLinks(), Ui(tree))));
         menu->Show();
         menu->OpenProfilePanel();
         menu->OpenNamePanel(false);

@@ -125,7 +125,7 @@ TEST_F(OptionsTest, NothingIsPreviewedBeforeTheDialogOpensOrWithoutItsControls)
     for (const char* tree : trees) {
         SCOPED_TRACE(tree);
         auto* bare = static_cast<KCBoard_Options*>(
-            app_->AttachScreen(ScreenSlot::Options, std::make_unique<KCBoard_Options>(app_.get(), Ui(tree))));
+            app_->AttachScreen(ScreenSlot::Options, std::make_unique<KCBoard_Options>(app_->GetScreenLinks(), Ui(tree))));
         bare->Show();
         bare->Update();
         for (intptr_t id : {intptr_t{0}, Id(bare->FindChild("apply")), Id(bare->FindChild("cancel"))})

@@ -59,8 +59,8 @@ protected:
         app_->GetTextureRegistry()->Register("logo_blue", "logo_blue.png");
         const XmlNode none = ParseUi("<root/>");
         backdrop_ = static_cast<KCCandyWidget*>(
-            app_->AttachScreen(ScreenSlot::MenuBackdrop, std::make_unique<KCBoard_Menu>(app_.get(), none)));
-        menu_ = app_->AttachScreen(ScreenSlot::MainMenu, std::make_unique<KCBoard_MainMenu>(app_.get(), none));
+            app_->AttachScreen(ScreenSlot::MenuBackdrop, std::make_unique<KCBoard_Menu>(app_->GetScreenLinks(), none)));
+        menu_ = app_->AttachScreen(ScreenSlot::MainMenu, std::make_unique<KCBoard_MainMenu>(app_->GetScreenLinks(), none));
         // The other screens have loaded: the end hands over at once.
         app_->mLoadingFinished.store(true);
     }
@@ -68,7 +68,7 @@ protected:
     // The splash from the description, in the widget tree and shown as the application shows it.
     KCBoard_Splash& ShowSplash(const std::string& ui)
     {
-        app_->AttachScreen(ScreenSlot::Splash, std::make_unique<KCBoard_Splash>(app_.get(), ParseUi(ui)));
+        app_->AttachScreen(ScreenSlot::Splash, std::make_unique<KCBoard_Splash>(app_->GetScreenLinks(), ParseUi(ui)));
         KCBoard_Splash& splash = *app_->GetSplash();
         splash.Show();
         return splash;
@@ -93,7 +93,7 @@ protected:
 
 TEST_F(SplashTest, ChildrenWithPicturesBecomeHiddenLogos)
 {
-    KCBoard_Splash splash(app_.get(), ParseUi(kTwoLogos));
+    KCBoard_Splash splash(app_->GetScreenLinks(), ParseUi(kTwoLogos));
     ASSERT_EQ(splash.GetLogoCount(), 2u);
     for (const char* name : {"logo1", "blank", "lost", "caption", "logo2"}) {
         ASSERT_NE(splash.FindChild(name), nullptr) << name;

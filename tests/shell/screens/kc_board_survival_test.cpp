@@ -41,7 +41,7 @@ protected:
     }
     KCBoard_Survival* MakePicker(const std::string& uiXml)
     {
-        auto picker = std::make_unique<KCBoard_Survival>(app_.get(), ParseUi(uiXml));
+        auto picker = std::make_unique<KCBoard_Survival>(app_->GetScreenLinks(), ParseUi(uiXml));
         return static_cast<KCBoard_Survival*>(app_->AttachScreen(ScreenSlot::Survival, std::move(picker)));
     }
     bool Shows(const std::string& page, const std::string& part)

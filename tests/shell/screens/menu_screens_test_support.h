@@ -195,13 +195,13 @@ protected:
     // survival and high-score screens come from their own (absent) descriptions: they stand in as targets.
     void AttachMenus(XmlNode ui)
     {
-        app_->AttachScreen(ScreenSlot::MenuBackdrop, std::make_unique<KCBoard_Menu>(app_.get(), ui));
-        app_->AttachScreen(ScreenSlot::MainMenu, std::make_unique<KCBoard_MainMenu>(app_.get(), ui));
-        app_->AttachScreen(ScreenSlot::Options, std::make_unique<KCBoard_Options>(app_.get(), ui));
-        app_->AttachScreen(ScreenSlot::Help, std::make_unique<KCBoard_Help>(app_.get(), ui));
-        app_->AttachScreen(ScreenSlot::HiScores, std::make_unique<KCBoard_HiScores>(app_.get(), ui));
-        app_->AttachScreen(ScreenSlot::Career, std::make_unique<KCBoard_Career>(app_.get(), ui));
-        app_->AttachScreen(ScreenSlot::Survival, std::make_unique<KCBoard_Survival>(app_.get(), ui));
+        app_->AttachScreen(ScreenSlot::MenuBackdrop, std::make_unique<KCBoard_Menu>(app_->GetScreenLinks(), ui));
+        app_->AttachScreen(ScreenSlot::MainMenu, std::make_unique<KCBoard_MainMenu>(app_->GetScreenLinks(), ui));
+        app_->AttachScreen(ScreenSlot::Options, std::make_unique<KCBoard_Options>(app_->GetScreenLinks(), ui));
+        app_->AttachScreen(ScreenSlot::Help, std::make_unique<KCBoard_Help>(app_->GetScreenLinks(), ui));
+        app_->AttachScreen(ScreenSlot::HiScores, std::make_unique<KCBoard_HiScores>(app_->GetScreenLinks(), ui));
+        app_->AttachScreen(ScreenSlot::Career, std::make_unique<KCBoard_Career>(app_->GetScreenLinks(), ui));
+        app_->AttachScreen(ScreenSlot::Survival, std::make_unique<KCBoard_Survival>(app_->GetScreenLinks(), ui));
     }
 
     // The café board with the game's pause menu, in the tree, playing a one-item level with its briefing
