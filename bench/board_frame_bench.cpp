@@ -50,6 +50,7 @@
 #include "bench/median_rates.h"
 #include "board/level/kc_board_game.h"
 #include "board/paths/kc_move_item.h"
+#include "board/world/engine_board_services.h"
 #include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
@@ -455,7 +456,9 @@ private:
         floor->LoadByName(root, "floor");
         manager.AddChild(floor);
 
+        boardServices_ = std::make_unique<EngineBoardServices>(*engine_);
         board_ = std::make_unique<BenchBoard>();
+        board_->World().SetServices(boardServices_.get());
         board_->World().ItemClasses().Register<Circler>("bench_walker");
         manager.AddChild(board_.get());
 
@@ -500,6 +503,7 @@ private:
     Plix::SysFontFactory fonts_;
     plat::RecordingSoundBackend sound_;
     std::unique_ptr<FrameBenchEngine> engine_;
+    std::unique_ptr<EngineBoardServices> boardServices_;
     std::unique_ptr<BenchBoard> board_;
     std::vector<KCParticleSystem*> emitters_;  // owned by the engine's particle set
     SDL_Window* window_ = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/world/silent_board_services.h"
 #include "cafe/comix/atlas_pack.h"
 #include "cafe/comix/comix_image_ref.h"
 #include "engine/xml/xml_access.h"
@@ -17,13 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     XmlDocument document;
     XmlLoadBytes(std::string_view(reinterpret_cast<const char*>(data), size), document);
     const XmlNode root = XmlSelectNode(document.Node(), "atlas_content");
+    SilentBoardServices services;
     AtlasPack pack;
-    pack.Parse(root, "fuzz/pack");
+    pack.Parse(root, "fuzz/pack", services);
     for (XmlNode element : XmlSelectNodes(root, "image")) {
         std::string name;
         XmlReadString(element, "name", name);
         ComixImageRef ref;
-        ref.Resolve(&pack, name);
+        ref.Resolve(&pack, name, services);
         const Rect source = ref.GetSourceRect();
         if (source.width < 0 || source.height < 0 || ref.GetImage() != nullptr)
             __builtin_trap();

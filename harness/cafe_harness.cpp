@@ -9,11 +9,12 @@
 #include "board/items/kc_item.h"
 #include "board/items/kc_pick_item.h"
 #include "board/world/board_world.h"
+#include "board/world/engine_board_services.h"
 #include "cafe/comix/kc_comix.h"
 #include "cafe/minigame/kc_mini_game.h"
 #include "cafe/screen/cafe_screen.h"
 #include "cafe/world/cafe_state.h"
-#include "cafe/world/engine_cafe_services.h"
+#include "engine/anm/anm_library.h"
 #include "engine/app/cosmetic_random.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
@@ -114,7 +115,7 @@ CafeHarness::CafeHarness(const std::string& contentDir, std::uint32_t seed, Plix
     // The pictures the dialogs name, as the game's loading registers them before it builds the board (a run
     // without an image factory never loads them).
     mEngine->GetTextureRegistry()->Load(uiRoot);
-    mServices = std::make_unique<EngineCafeServices>(*mEngine);
+    mServices = std::make_unique<EngineBoardServices>(*mEngine);
     mBoard = std::make_unique<HarnessBoard>(&mShell, mServices.get(), &mRandom);
     // Harnesses played one after another read the same animation files and dialogs again and again: what an
     // earlier one parsed is shared while the files' bytes stay the same (the dialogs' document above as well).

@@ -21,7 +21,7 @@ class CafeBot;
 class CafeLook;
 class CafeScreen;
 struct SeenCafe;
-class EngineCafeServices;
+class EngineBoardServices;
 class HarnessBoard;
 class KCBoard_Game3;
 class KCEngine;
@@ -172,7 +172,7 @@ private:
     RecordingCafeShell mShell;
     std::unique_ptr<SilentSoundBackend> mSound;
     std::unique_ptr<KCEngine> mEngine;
-    std::unique_ptr<EngineCafeServices> mServices;
+    std::unique_ptr<EngineBoardServices> mServices;
     std::shared_ptr<const XmlDocument> mUi;
     std::unique_ptr<HarnessBoard> mBoard;
     CafeScreen* mScreen = nullptr;

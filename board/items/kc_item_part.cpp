@@ -7,16 +7,14 @@
 
 #include "board/items/item_math.h"
 #include "board/items/kc_item.h"
+#include "board/world/board_services.h"
 #include "board/world/board_world.h"
 #include "engine/anm/anm_file.h"
 #include "engine/anm/kc_anim_controller.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
-#include "engine/app/kc_engine.h"
 #include "engine/effects/effect_file.h"
 #include "engine/effects/kc_effect.h"
-#include "engine/fonts/kc_font.h"
-#include "engine/particles/particle_system_set.h"
 #include "engine/xml/xml_access.h"
 #include "framework/app/plix_app_base.h"
 #include "framework/app/shared_image.h"
@@ -99,9 +97,9 @@ void KCItemPart::Load(XmlNode element)
     const std::string effectName = XmlReadText(element, "effect", kMaxAttrText);
 
     if (XmlGetAttrNode(element, u"font"))
-        mFont = GetFont(XmlReadText(element, "font", kMaxAttrText));
+        mFont = mOwner->World().Services().FindFont(XmlReadText(element, "font", kMaxAttrText));
     if (XmlGetAttrNode(element, u"sub_font"))
-        mOutlineFont = GetFont(XmlReadText(element, "sub_font", kMaxAttrText));
+        mOutlineFont = mOwner->World().Services().FindFont(XmlReadText(element, "sub_font", kMaxAttrText));
 
     XmlGetAttrInt(element, u"offs_x", mOffset.x);
     XmlGetAttrInt(element, u"offs_y", mOffset.y);
@@ -399,9 +397,8 @@ void KCItemPart::Update()
     const float dt = mOwner->World().Clock().Step();
     if (mEffect) {
         mEffect->Update(dt);
-        if (mEffect && gKCEngine)
-            if (ParticleSystemSet* systems = gKCEngine->GetParticleSystems())
-                systems->Update(mEffect.get(), dt);
+        if (mEffect)
+            mOwner->World().Services().UpdateParticles(*mEffect, dt);
     }
     if (mAnim && mAnim->IsAdvancing()) {
         bool done = false;

@@ -11,31 +11,28 @@
 #include "board/items/kc_pick_item.h"
 #include "board/level/career_layout.h"
 #include "board/paths/kc_path_walker.h"
+#include "board/world/board_services.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
-#include "engine/audio/sound_manager.h"
-#include "engine/fonts/kc_cursor_manager.h"
-#include "engine/particles/particle_system_set.h"
-#include "engine/text/kc_text_vars.h"
 #include "engine/xml/xml_access.h"
-#include "framework/widgets/widget_manager.h"
 #include "platform/system/debug_output.h"
 #include "platform/system/process_stats.h"
 #include "rasterizer/triangle_fillers.h"
 
-KCBoard_Game::KCBoard_Game() : KCCandyWidget(nullptr)
+KCBoard_Game::KCBoard_Game(BoardServices* services) : KCCandyWidget(nullptr)
 {
     InitTriangleFillers();
+    mWorld.SetServices(services);
     mWorld.ItemClasses().Register<KCPickItem>("pickable");
-    Resize(0, 0, gKCEngine ? gKCEngine->mWidth : kScreenWidth, gKCEngine ? gKCEngine->mHeight : kScreenHeight);
+    Resize(0, 0, Services().ScreenWidth(), Services().ScreenHeight());
 }
 
 KCBoard_Game::~KCBoard_Game()
 {
     WaitForLoader();
     // A load nobody took up must not leave the main loop yielding to it.
-    if (mLoading && gKCEngine)
-        gKCEngine->EndBackgroundLoad();
+    if (mLoading)
+        Services().EndBackgroundLoad();
     // The widgets on the board and the level's items may hold deadlines of its world's clock: they go first.
     RemoveAllChildren(true, false);
     mWorld.DestroyItems();
@@ -82,15 +79,13 @@ void KCBoard_Game::StartLevel(int level, bool survival, bool hard)
     mLoading = true;
     mLoaderDone.store(false, std::memory_order_relaxed);
     Hide();
-    if (gKCEngine)
-        gKCEngine->BeginBackgroundLoad();
+    Services().BeginBackgroundLoad();
     // Raised first: the threads started from here on (the loader, the first picture workers) inherit it.
     plat::setCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
     OnLevelLoadStarting();
     mLoaderThread = plat::Thread("level loader", [this] { LevelLoaderThread(); });
     // The load screen shows its picture decoded here, on this thread: the loader reads the level meanwhile.
-    if (gKCEngine)
-        gKCEngine->ShowLoadScreen(ChapterOf(level, survival), level);
+    Services().ShowLoadScreen(ChapterOf(level, survival), level);
     WhileLevelLoads();
 }
 
@@ -101,8 +96,7 @@ void KCBoard_Game::LevelLoaderThread()
     // The release publishes everything the loader built to the main thread, which reads these with acquire.
     mLoaderDone.store(true, std::memory_order_release);
     // The main loop, yielding the processor to this thread, takes the level up at once.
-    if (gKCEngine)
-        gKCEngine->BackgroundLoadWorkDone();
+    Services().LoadWorkDone();
 }
 
 void KCBoard_Game::WaitForLoader()
@@ -129,12 +123,10 @@ void KCBoard_Game::OnLevelLoaded()
     if (!mLoaderDone.load(std::memory_order_acquire))
         return;
     WaitForLoader();
-    if (gKCEngine)
-        gKCEngine->EndBackgroundLoad();
+    Services().EndBackgroundLoad();
     plat::setCurrentThreadPriority(plat::ThreadPriority::Normal);
     if (!mLoadSucceeded.load(std::memory_order_relaxed)) {
-        if (gKCEngine)
-            gKCEngine->HideLoadScreen();
+        Services().HideLoadScreen();
         mLoading = false;
         LogMessage("ERROR: level %d could not be loaded", mLoadArgs.level);
         OnLevelLoadFailed();
@@ -143,8 +135,7 @@ void KCBoard_Game::OnLevelLoaded()
     // The day starts while the load screen still shows: what its start shows is first drawn behind it.
     ResetLevel();
     mLoading = false;
-    if (gKCEngine)
-        gKCEngine->HideLoadScreen();
+    Services().HideLoadScreen();
     // The load's cost as the developer measures it: from the start to the day's first frame drawn behind the load
     // screen, the processor time of every thread of the process over the same span.
     if (plat::developerOutputWanted()) {
@@ -168,8 +159,7 @@ void KCBoard_Game::ResetLevel()
     mWorld.ActivateItems();
     mPickQueue.clear();
     mEventQueue.Reset();
-    if (ParticleSystemSet* particles = gKCEngine ? gKCEngine->GetParticleSystems() : nullptr)
-        particles->ResetAll();
+    Services().ResetParticles();
     mMoney = 0;
     mPreviousDayTarget = 0;
     mStagesRemain = true;
@@ -190,14 +180,12 @@ void KCBoard_Game::RestartLevel()
 
 void KCBoard_Game::PrepareLevelStart(int level, bool survival)
 {
-    if (gKCEngine)
-        gKCEngine->PrepareLoadScreen(ChapterOf(level, survival), level);
+    Services().PrepareLoadScreen(ChapterOf(level, survival), level);
 }
 
 void KCBoard_Game::LetGoPreparedStart()
 {
-    if (gKCEngine)
-        gKCEngine->LetGoPreparedLoadScreen();
+    Services().LetGoPreparedLoadScreen();
 }
 
 void KCBoard_Game::ReleaseLevelPictures(bool shownToo)
@@ -267,8 +255,7 @@ void KCBoard_Game::Pause()
 {
     if (++mPauseCount != 1)
         return;
-    if (SoundManager* sounds = gKCEngine ? gKCEngine->GetSoundManager() : nullptr)
-        sounds->PauseGroup("game");
+    Services().PauseSoundGroup("game");
     OnPause();
 }
 
@@ -282,8 +269,7 @@ void KCBoard_Game::Resume()
     }
     if (--mPauseCount != 0)
         return;
-    if (SoundManager* sounds = gKCEngine ? gKCEngine->GetSoundManager() : nullptr)
-        sounds->ResumeGroup("game");
+    Services().ResumeSoundGroup("game");
     OnResume();
 }
 
@@ -291,7 +277,7 @@ bool KCBoard_Game::CanPlay() const
 {
     if (!mRunning || mPauseCount > 0 || !visible)
         return false;
-    if (gKCEngine && (!gKCEngine->mActive || gKCEngine->mQuestionOpen))
+    if (!Services().IsActive() || Services().IsQuestionOpen())
         return false;
     return true;
 }
@@ -366,8 +352,7 @@ int KCBoard_Game::AddMoney(int amount)
     if (mSurvival && mMoney >= mEventQueue.GetDayTarget())
         AdvanceSurvivalDay();
     CheckGoals();
-    if (KCTextVars* vars = gKCEngine ? gKCEngine->GetTextVars() : nullptr)
-        vars->SetInt("money", mMoney);
+    Services().SetTextInt("money", mMoney);
     return mMoney;
 }
 
@@ -386,8 +371,7 @@ void KCBoard_Game::AdvanceSurvivalDay()
         mStagesRemain = false;
     }
     mEventQueue.NextDay();
-    if (KCTextVars* vars = gKCEngine ? gKCEngine->GetTextVars() : nullptr)
-        vars->SetInt("normal", mEventQueue.GetDayTarget());
+    Services().SetTextInt("normal", mEventQueue.GetDayTarget());
     OnSurvivalDayDone();
 }
 
@@ -434,8 +418,7 @@ void KCBoard_Game::UpdateHover(int x, int y)
             taken = item;
     }
     mHovered = taken;
-    if (KCCursorManager* cursors = gKCEngine ? gKCEngine->GetCursorManager() : nullptr)
-        cursors->SetCursor(taken ? "active" : "normal");
+    Services().SetCursor(taken ? "active" : "normal");
 }
 
 void KCBoard_Game::PickAt(Plix::Point point)
@@ -450,8 +433,7 @@ void KCBoard_Game::GamePick(KCPickItem* item)
 {
     LogMessage("GamePick");
     item->AddPickCount();
-    if (SoundManager* sounds = gKCEngine ? gKCEngine->GetSoundManager() : nullptr)
-        sounds->Play("click");
+    Services().PlaySound("click");
     mPickQueue.push_back(item);
     LogMessage("KCBoard_Game::GamePick %d", static_cast<int>(mPickQueue.size()));
 }
@@ -496,13 +478,10 @@ void KCBoard_Game::OnShow()
 
 void KCBoard_Game::TakeKeys()
 {
-    if (Plix::WidgetManager* manager = gKCEngine ? gKCEngine->GetWidgetManager() : nullptr)
-        manager->SetFocus(this);
+    Services().TakeFocus(this);
 }
 
 void KCBoard_Game::OnHide()
 {
-    Plix::WidgetManager* manager = gKCEngine ? gKCEngine->GetWidgetManager() : nullptr;
-    if (manager && manager->focusWidget == this)
-        manager->SetFocus(nullptr);
+    Services().DropFocus(this);
 }

@@ -38,7 +38,9 @@ class KCBoard_Game : public KCCandyWidget, public LevelLoadTarget {
 public:
     static constexpr float kFinishWait = 2.0f;
 
-    KCBoard_Game();
+    // services: what the board asks of the engine (null: nothing is heard or shown; SetServices of the world
+    // may hand them in later).
+    explicit KCBoard_Game(BoardServices* services = nullptr);
     ~KCBoard_Game() override;
 
     // Reads cfg/cfg.xml and hands its root to LoadGameConfig (the start-up loading thread calls it). False when
@@ -125,6 +127,7 @@ public:
     const std::deque<KCPickItem*>& GetPickQueue() const { return mPickQueue; }
     KCEventQueue& GetEventQueue() { return mEventQueue; }
     BoardWorld& World() { return mWorld; }
+    BoardServices& Services() const { return mWorld.Services(); }
     const std::vector<KCSurvivalStage>& GetStages() const { return mStages; }
     bool StagesRemain() const { return mStagesRemain; }
 

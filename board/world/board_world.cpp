@@ -5,10 +5,11 @@
 #include "board/items/kc_item.h"
 #include "board/items/kc_pick_item.h"
 #include "board/paths/kc_path_walker.h"
+#include "board/world/silent_board_services.h"
 #include "engine/xml/xml_access.h"
 #include "framework/app/shared_image.h"
 
-BoardWorld::BoardWorld()
+BoardWorld::BoardWorld() : mSilentServices(std::make_unique<SilentBoardServices>()), mServices(mSilentServices.get())
 {
     for (const char* name : kWalkerNames)
         mWalkers.emplace(name, std::make_unique<KCPathWalker>(name));
@@ -17,6 +18,11 @@ BoardWorld::BoardWorld()
 BoardWorld::~BoardWorld()
 {
     DestroyItems();
+}
+
+void BoardWorld::SetServices(BoardServices* services)
+{
+    mServices = services ? services : mSilentServices.get();
 }
 
 // --- the level's items ---

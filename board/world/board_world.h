@@ -20,13 +20,14 @@ namespace Plix {
 class SharedImageHandle;
 }
 
+class BoardServices;
 class KCItem;
 class KCPathWalker;
 class KCPickItem;
 
 // Everything a level's items live in: the items and their index by name, the clickable items, the heroine and
-// bonus slots, the walkers, the depth sorter, the game clock with its step, the item classes, and what the game
-// above the board answers for them (the owner of a place, the tutorial's hold). The board owns one; every item
+// bonus slots, the walkers, the depth sorter, the game clock with its step, the item classes, the engine's
+// services, and what the game above the board answers for them (the owner of a place, the tutorial's hold). The board owns one; every item
 // is handed it when it is made and keeps it for its life. Tools and tests make their own.
 //
 // The items are made by CreateItems on the level-loader thread while no level plays and deleted by DestroyItems;
@@ -113,6 +114,11 @@ public:
     const WorldSettings& Settings() const { return mSettings; }
     void SetSettings(const WorldSettings& settings);
 
+    // --- the engine as the level uses it: the silent services until the game hands in its own ---
+    BoardServices& Services() const { return *mServices; }
+    // The services from now on; null: the silent ones. Set before the first level loads.
+    void SetServices(BoardServices* services);
+
     // --- what the game above the board answers; each is set before the first level loads ---
     // The item that owns a place item (the worker at a station, the client at a seat), or null. Unset: none.
     void SetPlaceOwnerFinder(std::function<KCItem*(KCItem* place)> finder) { mPlaceOwnerFinder = std::move(finder); }
@@ -128,6 +134,9 @@ public:
     void ReleaseQueuedImages();
 
 private:
+    // Declared first: the items may hold what the services made (sound channels).
+    std::unique_ptr<BoardServices> mSilentServices;
+    BoardServices* mServices;
     WorldSettings mSettings;
     // Declared before the items, so that it outlives their deadlines.
     GameClock mClock;

@@ -23,7 +23,7 @@ constexpr int FunctionKey(int n)
 }  // namespace
 
 KCBoard_Game3::KCBoard_Game3(CafeShell* shell, CafeServices* services, EngineRandomSource* random)
-    : mCafe(World(), services ? *services : mSilentServices, random ? *random : ProcessRandomSource(), *this)
+    : KCBoard_Game(services), mCafe(World(), random ? *random : ProcessRandomSource(), *this)
 {
     mShell = shell ? shell : &mNullShell;
     mUpgrades = std::make_unique<CafeUpgrades>(*this, mUpgradeStates);
@@ -50,7 +50,7 @@ void KCBoard_Game3::SetShell(CafeShell* shell)
 
 void KCBoard_Game3::SetServices(CafeServices* services)
 {
-    mCafe.SetServices(services ? *services : mSilentServices);
+    World().SetServices(services);
 }
 
 // --- numbering ---

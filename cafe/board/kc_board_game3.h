@@ -13,12 +13,11 @@
 #include "cafe/board/level_params.h"
 #include "cafe/board/rush_bonus.h"
 #include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_world.h"
-#include "cafe/world/silent_cafe_services.h"
 #include "engine/textures/image_handle.h"
 
 struct AnmFile;
-class CafeServices;
 class CafeUpgrades;
 class EngineRandomSource;
 class PicturePreloader;
@@ -41,8 +40,8 @@ public:
     static constexpr int kUpgradeStates = 29;
 
     // shell: what records the results and answers the questions; null: a shell that does nothing. services: the
-    // engine's sounds and texts for the rules and items; null: silent ones. random: the source of play's draws;
-    // null: the process's. The board may be made on a loading thread.
+    // engine as the board, the rules, the items and the view use it (the world keeps them); null: silent ones.
+    // random: the source of play's draws; null: the process's. The board may be made on a loading thread.
     explicit KCBoard_Game3(CafeShell* shell = nullptr, CafeServices* services = nullptr,
                            EngineRandomSource* random = nullptr);
     ~KCBoard_Game3() override;
@@ -173,7 +172,6 @@ private:
 
     NullCafeShell mNullShell;
     CafeShell* mShell = nullptr;
-    SilentCafeServices mSilentServices;
     CafeWorld mCafe;
     // The heroine's walking speed as configured, while a level overrides it.
     bool mBossSpeedOverridden = false;

@@ -18,16 +18,14 @@
 #include "cafe/items/kc_stations.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/upgrades/cafe_upgrades.h"
+#include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
 #include "engine/anm/anm_file.h"
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
-#include "engine/app/kc_engine.h"
-#include "engine/audio/kc_music.h"
 #include "engine/textures/picture_preloader.h"
 #include "engine/xml/xml_access.h"
-#include "framework/app/plix_app_base.h"
 #include "framework/app/shared_image.h"
 
 namespace {
@@ -342,7 +340,7 @@ std::vector<std::string> KCBoard_Game3::ClientPictureNames(
 // workers are started for them, and the lists of their names are not made.
 bool KCBoard_Game3::MakesLevelPictures() const
 {
-    return Plix::gPlixApp && Plix::gPlixApp->LoadsDisplayImages();
+    return Services().MakesPictures();
 }
 
 void KCBoard_Game3::OnLevelLoadStarting()
@@ -351,7 +349,7 @@ void KCBoard_Game3::OnLevelLoadStarting()
     // once: they decode while the loader reads the level's files.
     mLevelPictures.reset();
     if (MakesLevelPictures()) {
-        mLevelPictures = std::make_unique<PicturePreloader>(Plix::gPlixApp);
+        mLevelPictures = Services().MakePicturePreloader();
         mLevelPictures->LoadAhead(mCafe.View().PicturesOfTheStart(mLoadArgs.survival));
     }
 }
@@ -360,8 +358,7 @@ void KCBoard_Game3::WhileLevelLoads()
 {
     // The music the day starts with is read here, beside the loader, rather than as the day starts (the view
     // changes to it then; a day that opens with a cutscene lets it go).
-    if (KCMusic* music = gKCEngine ? gKCEngine->GetMusic() : nullptr)
-        music->ReadAhead(NameOf(names::stream::kLevelN, GetCafe(mLoadArgs.level, mLoadArgs.survival)));
+    Services().ReadMusicAhead(NameOf(names::stream::kLevelN, GetCafe(mLoadArgs.level, mLoadArgs.survival)));
 }
 
 void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
@@ -370,7 +367,7 @@ void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
     mPicturesAhead.clear();
     // Made as the load screen showed (OnLevelLoadStarting), or here for a level loaded at once.
     if (!mLevelPictures && MakesLevelPictures())
-        mLevelPictures = std::make_unique<PicturePreloader>(Plix::gPlixApp);
+        mLevelPictures = Services().MakePicturePreloader();
     // Without the level's pictures (the headless harness) there is nothing to name: the items made next read
     // their parts' animations themselves.
     if (!mLevelPictures)

@@ -43,7 +43,7 @@ void KCBoard_Game3::UpdateLevelTime()
         clock.SetStep(0.0f);
         return;
     }
-    const int stepMs = mCafe.Services().FrameTimeMs();
+    const int stepMs = mCafe.Services().StepMs();
     float step = static_cast<float>(stepMs / 1000.0);
     const HardModeParams& opening = mCafe.State().hardMode;
     if (mHard && opening.startDelay > mLevelTime && opening.startTimePassedMult > 0.0f)

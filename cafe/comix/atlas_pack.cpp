@@ -5,7 +5,7 @@
 
 #include "engine/app/engine_log.h"
 #include "engine/xml/xml_access.h"
-#include "framework/app/plix_app_base.h"
+#include "framework/app/shared_image.h"
 #include "framework/draw/image.h"
 
 namespace {
@@ -41,15 +41,15 @@ std::vector<std::string> AtlasPack::PageFiles(XmlNode root, const std::string& n
     return files;
 }
 
-void AtlasPack::Load(const std::string& name)
+void AtlasPack::Load(const std::string& name, CafeServices& services)
 {
     std::unique_ptr<XmlDocument> document = OpenDescription(name);
     if (!document)
         return;
-    Parse(XmlSelectNode(document->Node(), "atlas_content"), name);
+    Parse(XmlSelectNode(document->Node(), "atlas_content"), name, services);
 }
 
-void AtlasPack::Parse(XmlNode root, const std::string& name)
+void AtlasPack::Parse(XmlNode root, const std::string& name, CafeServices& services)
 {
     if (!root)
         return;
@@ -57,9 +57,9 @@ void AtlasPack::Parse(XmlNode root, const std::string& name)
     XmlReadInt(root, "atlas_count", count);
     if (count > kMaxPages)
         LogMessage("WARNING: atlas pack '%s' has %d pages; only %d are read", name.c_str(), count, kMaxPages);
-    for (const std::string& file : Plix::gPlixApp ? PageFiles(root, name) : std::vector<std::string>()) {
+    for (const std::string& file : PageFiles(root, name)) {
         Plix::SharedImageHandle page;
-        if (!Plix::gPlixApp->GetSharedImage(page, file, "").GetImage()) {
+        if (!services.TakeSharedImage(page, file)) {
             // The pages are numbered without gaps: the rest cannot be placed either.
             LogMessage("WARNING: atlas pack '%s' lacks page %d", name.c_str(), GetPageCount());
             break;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cafe/world/cafe_services.h"
 #include "engine/xml/xml_node.h"
 #include "framework/app/shared_image.h"
 #include "framework/draw/rect.h"
@@ -47,15 +48,15 @@ public:
     AtlasPack& operator=(const AtlasPack&) = delete;
 
     // Reads "<name>_atlaspack.xml"; without it the pack stays empty (every reference then loads its own file).
-    void Load(const std::string& name);
+    void Load(const std::string& name, CafeServices& services);
     // The description of the pack "<name>" (its root element), or an empty document.
     static std::unique_ptr<XmlDocument> OpenDescription(const std::string& name);
     // The page files that description names ("<name>_NN.png", at most kMaxPages), whether they exist or not.
     static std::vector<std::string> PageFiles(XmlNode root, const std::string& name);
     // The description's root element (atlas_content): the pages (0 .. atlas_count - 1, at most kMaxPages, up to
-    // the first that does not load) through the running application, then the entries; a later entry of a
+    // the first that does not load) as the services' shared pictures, then the entries; a later entry of a
     // name replaces the earlier one.
-    void Parse(XmlNode root, const std::string& name);
+    void Parse(XmlNode root, const std::string& name, CafeServices& services);
 
     // The entry of exactly that name, or null.
     AtlasEntry* Find(const std::string& name) const;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cafe/comix/atlas_pack.h"
-#include "framework/app/plix_app_base.h"
+#include "framework/app/shared_image.h"
 #include "framework/draw/image.h"
 
 ComixImageRef::ComixImageRef() = default;
@@ -21,7 +21,7 @@ std::string ComixImageRef::NormaliseName(std::string name)
     return name;
 }
 
-void ComixImageRef::Resolve(AtlasPack* pack, const std::string& file)
+void ComixImageRef::Resolve(AtlasPack* pack, const std::string& file, CafeServices& services)
 {
     Reset();
     const std::string name = NormaliseName(file);
@@ -32,8 +32,8 @@ void ComixImageRef::Resolve(AtlasPack* pack, const std::string& file)
             return;
         }
     }
-    if (!name.empty() && Plix::gPlixApp)
-        Plix::gPlixApp->GetSharedImage(mImage, name, "");
+    if (!name.empty())
+        services.TakeSharedImage(mImage, name);
 }
 
 void ComixImageRef::SetImage(std::unique_ptr<Plix::Image> image)

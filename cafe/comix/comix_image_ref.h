@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "cafe/world/cafe_services.h"
 #include "engine/app/engine_math.h"
 #include "framework/app/shared_image.h"
 #include "framework/draw/rect.h"
@@ -28,8 +29,8 @@ public:
     static std::string NormaliseName(std::string name);
 
     // The pack's entry of the normalised name when there is one, else the file loaded as an image of its own
-    // (through the running application; none: empty).
-    void Resolve(AtlasPack* pack, const std::string& file);
+    // (the services' shared picture; none: empty).
+    void Resolve(AtlasPack* pack, const std::string& file, CafeServices& services);
     // An image of its own (a rendered text); any earlier picture is let go.
     void SetImage(std::unique_ptr<Plix::Image> image);
     void Reset();

@@ -4,12 +4,14 @@
 #include <set>
 #include <typeinfo>
 
+#include "board/world/engine_board_services.h"
+#include "board/world/silent_board_services.h"
+#include "cafe/board/cafe_texts.h"
 #include "cafe/comix/comix_image_ref.h"
 #include "cafe/comix/comix_values.h"
 #include "cafe/comix/kc_comix_object_pic.h"
 #include "cafe/comix/kc_comix_object_sound.h"
 #include "cafe/comix/kc_comix_object_text.h"
-#include "cafe/board/cafe_texts.h"
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_view.h"
 #include "cafe/world/cafe_world.h"
@@ -17,11 +19,9 @@
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
-#include "engine/audio/kc_music.h"
 #include "engine/textures/picture_preloader.h"
 #include "engine/ui/kc_button.h"
 #include "engine/xml/xml_access.h"
-#include "framework/app/plix_app_base.h"
 #include "framework/draw/graphics.h"
 
 namespace {
@@ -60,7 +60,23 @@ XmlNode SelectComix(const std::unique_ptr<XmlDocument>& document, const std::str
 
 }  // namespace
 
-KCComix::KCComix(KCCandyWidget* parent, KCEngine* engine, CafeWorld* cafe) : KCDialog(parent, engine), mCafe(cafe)
+namespace {
+
+// The services a player of cutscenes alone sounds and decodes through.
+std::unique_ptr<CafeServices> ServicesAlone(KCEngine* engine)
+{
+    if (engine)
+        return std::make_unique<EngineBoardServices>(*engine);
+    return std::make_unique<SilentBoardServices>();
+}
+
+}  // namespace
+
+KCComix::KCComix(KCCandyWidget* parent, KCEngine* engine, CafeWorld* cafe)
+    : KCDialog(parent, engine),
+      mOwnServices(cafe ? nullptr : ServicesAlone(engine)),
+      mServices(cafe ? cafe->Services() : *mOwnServices),
+      mCafe(cafe)
 {
     Resize(0, 0, KCEngine::kWidth, KCEngine::kHeight);
 }
@@ -103,7 +119,7 @@ bool KCComix::Load(const std::string& name)
 void KCComix::LoadAhead(const std::string& name)
 {
     // A run without pictures (the café's headless tools) has nothing to decode.
-    if (!Plix::gPlixApp || !Plix::gPlixApp->LoadsDisplayImages())
+    if (!Services().MakesPictures())
         return;
     std::vector<std::string> pictures = PicturesOf(name);
     std::lock_guard<std::mutex> lock(mAheadMutex);
@@ -112,7 +128,7 @@ void KCComix::LoadAhead(const std::string& name)
     if (mAhead)
         mAhead->Clear();
     else
-        mAhead = std::make_unique<PicturePreloader>(Plix::gPlixApp, 1);
+        mAhead = Services().MakePicturePreloader(1);
     mAheadName = name;
     mAheadPictures = std::move(pictures);
     mAhead->LoadAhead(mAheadPictures);
@@ -167,7 +183,7 @@ void KCComix::Parse(XmlNode element)
     std::string atlas;
     if (XmlReadString(element, "atlaspack", atlas) && !atlas.empty()) {
         mAtlas = std::make_unique<AtlasPack>();
-        mAtlas->Load(atlas);
+        mAtlas->Load(atlas, Services());
     }
     int clear = 0;
     XmlReadInt(element, "zclearBack", clear);
@@ -318,10 +334,10 @@ void KCComix::StartEpisode(ComixEpisode& episode)
 void KCComix::Update()
 {
     KCDialog::Update();
-    if (!visible || (gKCEngine && gKCEngine->mQuestionOpen))
+    if (!visible || Services().IsQuestionOpen())
         return;
-    if (!Plix::gPlixApp || Plix::gPlixApp->mActive) {
-        const int stepMs = Plix::FrameTimeMs();
+    if (Services().IsActive()) {
+        const int stepMs = Services().StepMs();
         mTime += static_cast<float>(stepMs) / 1000.0f;
     }
     if (mCurrent >= GetEpisodeCount())
@@ -433,8 +449,7 @@ void KCComix::LabelButton()
 
 void KCComix::OnShow()
 {
-    if (KCMusic* music = gKCEngine ? gKCEngine->GetMusic() : nullptr)
-        music->Change("");
+    Services().ChangeMusic("");
     PauseBoard();
 }
 

@@ -10,6 +10,7 @@
 #include "cafe/comix/atlas_pack.h"
 #include "cafe/comix/kc_comix_actor.h"
 #include "cafe/comix/kc_comix_object.h"
+#include "cafe/world/cafe_services.h"
 #include "engine/ui/kc_dialog.h"
 
 class CafeWorld;
@@ -40,8 +41,9 @@ public:
     // What the rendered texts of one cutscene may take together, in pixels (four bytes each).
     static constexpr long long kMaxTextPixels = 16LL << 20;
 
-    // cafe: the café whose level the cutscenes belong to (they pause it, its trace hears of them, and a start or
-    // finish cutscene's end goes on with the level); null: a player of cutscenes alone.
+    // cafe: the café whose level the cutscenes belong to (they pause it, its trace hears of them, a start or
+    // finish cutscene's end goes on with the level, and they sound and decode through its services); null: a
+    // player of cutscenes alone, on the services of the engine (silent ones without an engine).
     KCComix(KCCandyWidget* parent, KCEngine* engine, CafeWorld* cafe = nullptr);
     ~KCComix() override;
 
@@ -87,6 +89,7 @@ public:
 
     // What objects and actors ask of the cutscene being loaded.
     AtlasPack* GetAtlas() const { return mAtlas.get(); }
+    CafeServices& Services() const { return mServices; }
     int GetDefaultTopOffset() const { return mDefaultTopOffset; }
     int GetDefaultLineSpace() const { return mDefaultLineSpace; }
     KCComixObject* FindObject(const std::string& name) const;
@@ -114,6 +117,9 @@ private:
     // The button's label: "skip the story" while episodes remain, "go on" once they are all told.
     void LabelButton();
 
+    // The player's own services when it plays alone; declared before the objects, which hold what they made.
+    std::unique_ptr<CafeServices> mOwnServices;
+    CafeServices& mServices;
     std::string mComixName;
     ComixRole mRole = ComixRole::None;
     bool mLoaded = false;

@@ -34,7 +34,7 @@ void KCComixObjectPic::Load(KCComix& comix, XmlNode element)
 {
     LoadPicAttrs(comix, element);
     if (XmlReadString(element, "mask", mMaskFile) && !mMaskFile.empty())
-        mMask.Resolve(comix.GetAtlas(), mMaskFile);
+        mMask.Resolve(comix.GetAtlas(), mMaskFile, comix.Services());
     ComixPicProps& p = mInitial;
     ReadComixValue(element, "centerposGlobal", p.centerposGlobal);
     if (p.centerposGlobal)
@@ -54,7 +54,7 @@ void KCComixObjectPic::Load(KCComix& comix, XmlNode element)
 void KCComixObjectPic::LoadPicAttrs(KCComix& comix, XmlNode element)
 {
     XmlReadString(element, "file", mFile);
-    mPicture.Resolve(comix.GetAtlas(), mFile);
+    mPicture.Resolve(comix.GetAtlas(), mFile, comix.Services());
     if (mPicture.IsEmpty())
         LogMessage("WARNING: Can not load %s", mFile.c_str());
     ReadComixValue(element, "pos", mInitial.pos);

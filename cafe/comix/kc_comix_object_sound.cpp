@@ -1,10 +1,8 @@
 #include "cafe/comix/kc_comix_object_sound.h"
 
-#include "engine/app/kc_engine.h"
-#include "engine/audio/kc_music.h"
+#include "cafe/comix/kc_comix.h"
 #include "engine/audio/music_track.h"
 #include "engine/audio/sound_channel.h"
-#include "engine/audio/sound_manager.h"
 #include "engine/audio/sound_volumes.h"
 #include "engine/xml/xml_access.h"
 
@@ -15,17 +13,13 @@ KCComixObjectSound::~KCComixObjectSound()
     Stop();
 }
 
-void KCComixObjectSound::Load(KCComix&, XmlNode element)
+void KCComixObjectSound::Load(KCComix& comix, XmlNode element)
 {
     XmlReadString(element, "sound_id", mSoundId);
-    if (!gKCEngine)
-        return;
-    if (mIsSound) {
-        if (SoundManager* sounds = gKCEngine->GetSoundManager())
-            mChannel = sounds->CreateChannel(mSoundId);
-    } else if (KCMusic* music = gKCEngine->GetMusic()) {
-        mTrack = music->FindSingleTrack(mSoundId);
-    }
+    if (mIsSound)
+        mChannel = comix.Services().MakeSoundChannel(mSoundId);
+    else
+        mTrack = comix.Services().FindMusicTrack(mSoundId);
 }
 
 void KCComixObjectSound::Stop()

@@ -6,9 +6,6 @@
 #include "cafe/comix/comix_values.h"
 #include "cafe/comix/kc_comix.h"
 #include "engine/app/engine_log.h"
-#include "engine/app/kc_engine.h"
-#include "engine/fonts/kc_font.h"
-#include "engine/text/loc_table.h"
 #include "engine/xml/xml_access.h"
 #include "framework/draw/font.h"
 #include "framework/draw/graphics.h"
@@ -35,13 +32,10 @@ void KCComixObjectText::LoadPicAttrs(KCComix& comix, XmlNode element)
 {
     std::string id;
     XmlReadString(element, "string_id", id);
-    if (const LocTable* texts = gKCEngine ? gKCEngine->GetLocTable() : nullptr)
-        mText = texts->Get(id);
-    else
-        mText = u"$" + std::u16string(id.begin(), id.end());
+    mText = comix.Services().Text(id);
     std::string fontName;
     XmlReadString(element, "font", fontName);
-    Plix::Font* font = gKCEngine && gKCEngine->GetFonts() ? gKCEngine->GetFonts()->GetFont(fontName) : nullptr;
+    Plix::Font* font = comix.Services().FindFont(fontName);
 
     PlixVector2 p1{0.0f, 0.0f};
     PlixVector2 p2{100.0f, 100.0f};

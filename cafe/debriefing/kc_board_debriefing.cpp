@@ -14,7 +14,6 @@
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
-#include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
 #include "engine/text/kc_text_vars.h"
 #include "engine/text/loc_table.h"
@@ -109,10 +108,10 @@ void KCBoard_Debriefing::BindAwards()
     if (mTitleText && mDescriptionText) {
         for (int i = 0; i < kAwards; ++i) {
             const AwardParts& parts = kAwardParts[i];
-            mDescriptionTasks[2 * i].Set(mTitleText, mDescriptionText, parts.titleId, parts.activeTextId);
-            mDescriptionTasks[2 * i + 1].Set(mTitleText, mDescriptionText, parts.titleId, parts.inactiveTextId);
+            mDescriptionTasks[2 * i].Set(mCafe.Services(), mTitleText, mDescriptionText, parts.titleId, parts.activeTextId);
+            mDescriptionTasks[2 * i + 1].Set(mCafe.Services(), mTitleText, mDescriptionText, parts.titleId, parts.inactiveTextId);
         }
-        mBlankDescriptionTask.Set(mTitleText, mDescriptionText, "", "");
+        mBlankDescriptionTask.Set(mCafe.Services(), mTitleText, mDescriptionText, "", "");
     }
 
     mAwardsBound = true;
@@ -285,7 +284,7 @@ void KCBoard_Debriefing::RevealStep()
         ++mRevealIndex;
         return;
     }
-    mRevealTimerMs -= Plix::FrameTimeMs();
+    mRevealTimerMs -= mCafe.Services().StepMs();
     if (mRevealTimerMs > 0)
         return;
     if (mRevealIndex == earned) {
@@ -341,8 +340,7 @@ void KCBoard_Debriefing::LabelButton(KCCandyWidget* button, const char* id)
 
 void KCBoard_Debriefing::PlaySound(const char* name)
 {
-    if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
-        sounds->Play(name);
+    mCafe.Services().PlaySound(name);
 }
 
 std::u16string KCBoard_Debriefing::Localised(const std::string& id) const

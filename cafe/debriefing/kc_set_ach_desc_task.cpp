@@ -2,13 +2,11 @@
 
 #include <utility>
 
-#include "engine/app/kc_engine.h"
-#include "engine/text/loc_table.h"
 #include "engine/ui/kc_text.h"
 
 namespace {
 
-void ShowLocalised(KCText* widget, const std::string& id)
+void ShowLocalised(CafeServices& services, KCText* widget, const std::string& id)
 {
     if (!widget)
         return;
@@ -16,15 +14,15 @@ void ShowLocalised(KCText* widget, const std::string& id)
         widget->SetText(u" ");
         return;
     }
-    const LocTable* texts = gKCEngine ? gKCEngine->GetLocTable() : nullptr;
-    widget->SetText(texts ? texts->Get(id) : u"$" + std::u16string(id.begin(), id.end()));
+    widget->SetText(services.Text(id));
 }
 
 }  // namespace
 
-void KCSetAchDescTask::Set(KCText* titleWidget, KCText* descriptionWidget, std::string titleId,
-                           std::string descriptionId)
+void KCSetAchDescTask::Set(CafeServices& services, KCText* titleWidget, KCText* descriptionWidget,
+                           std::string titleId, std::string descriptionId)
 {
+    mServices = &services;
     mTitle = titleWidget;
     mDescription = descriptionWidget;
     mTitleId = std::move(titleId);
@@ -41,6 +39,8 @@ void KCSetAchDescTask::Forget(const KCText* widget)
 
 void KCSetAchDescTask::Run()
 {
-    ShowLocalised(mTitle, mTitleId);
-    ShowLocalised(mDescription, mDescriptionId);
+    if (!mServices)
+        return;
+    ShowLocalised(*mServices, mTitle, mTitleId);
+    ShowLocalised(*mServices, mDescription, mDescriptionId);
 }

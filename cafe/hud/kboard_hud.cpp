@@ -13,7 +13,6 @@
 #include "cafe/world/cafe_world.h"
 #include "engine/app/content_names.h"
 #include "engine/app/kc_engine.h"
-#include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
@@ -244,8 +243,7 @@ const HudTaskRecord* KBoard_Hud::GetTaskRecord(int type) const
 
 void KBoard_Hud::PlaySound(const char* name)
 {
-    if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
-        sounds->Play(name);
+    mCafe.Services().PlaySound(name);
 }
 
 // --- what the board and the rules call ---

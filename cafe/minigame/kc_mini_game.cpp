@@ -18,7 +18,6 @@
 #include "engine/app/engine_math.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
-#include "engine/audio/sound_manager.h"
 #include "engine/effects/effect_constants.h"
 #include "engine/textures/kc_texture.h"
 #include "engine/textures/texture_registry.h"
@@ -89,12 +88,6 @@ void ShowPicture(KCCandyWidget* widget, const ImageHandle& image)
     added->ResetToImage(image);
     added->SetSrcRect(Rect(0, 0, widget->width, widget->height));
     widget->AddTexture(0, added.release());
-}
-
-// The framework's update step in seconds: flights run on it, paused board or not.
-float UpdateStep()
-{
-    return static_cast<float>(Plix::FrameTimeMs()) / 1000.0f;
 }
 
 // The widget's position inside the ancestor (its own position when the ancestor is not above it).
@@ -679,7 +672,8 @@ void KCMiniGame::UpdateFlights()
 {
     if (mFlyGroups.empty())
         return;
-    const float step = UpdateStep();
+    // The application's update step in seconds: flights run on it, paused board or not.
+    const float step = static_cast<float>(mCafe.Services().StepMs()) / 1000.0f;
     const float flyTime = GetEffectConstants().Match3EffectFlyTime;
     for (std::size_t i = 0; i < mFlyGroups.size();) {
         FlyGroup& group = mFlyGroups[i];
@@ -728,8 +722,7 @@ void KCMiniGame::LandFlyGroup(const FlyGroup& group)
 
 void KCMiniGame::PlaySound(const char* name)
 {
-    if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
-        sounds->Play(name);
+    mCafe.Services().PlaySound(name);
 }
 
 // --- what the tests and the tools read -----------------------------------------------------------------------------

@@ -16,7 +16,6 @@
 #include "cafe/world/cafe_world.h"
 #include "engine/app/content_names.h"
 #include "engine/app/kc_engine.h"
-#include "engine/audio/kc_music.h"
 #include "engine/textures/image_handle.h"
 #include "engine/textures/picture_preloader.h"
 #include "framework/widgets/widget_manager.h"
@@ -122,11 +121,11 @@ void CafeScreen::DecodeLevelPictures()
     if (!mBoard.GetStartCutscene().empty())
         mComix->LoadAhead(mBoard.GetStartCutscene());
     // A run without pictures (the café's headless tools) has nothing to decode: no workers are started.
-    if (!mEngine || !mEngine->LoadsDisplayImages())
+    if (!mCafe.Services().MakesPictures())
         return;
     // Two workers: the level's own pictures are being decoded on others meanwhile.
     if (!mDayPictures)
-        mDayPictures = std::make_unique<PicturePreloader>(mEngine, 2);
+        mDayPictures = mCafe.Services().MakePicturePreloader(2);
     // The HUD's pictures of the start come with the level's own (PicturesOfTheStart); the briefing's are decoded
     // here, before the load ends. What shows later (the HUD's later parts, the debriefings) is decoded once the
     // briefing is closed and play begins, when the briefing's own pictures have gone: held through the load as
@@ -197,8 +196,7 @@ void CafeScreen::BeginPlay()
     mHud->Show();
     mBriefing->Show();
     mBriefingShown = true;
-    if (KCMusic* music = mEngine ? mEngine->GetMusic() : nullptr)
-        music->Change(NameOf(names::stream::kLevelN, mBoard.GetCafe()));
+    mCafe.Services().ChangeMusic(NameOf(names::stream::kLevelN, mBoard.GetCafe()));
 }
 
 void CafeScreen::PlayResumed()

@@ -6,9 +6,8 @@
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
 
-CafeWorld::CafeWorld(BoardWorld& board, CafeServices& services, EngineRandomSource& random, CafeRules& rules)
+CafeWorld::CafeWorld(BoardWorld& board, EngineRandomSource& random, CafeRules& rules)
     : mBoard(board),
-      mServices(&services),
       mRandom(random),
       mRules(rules),
       mNoView(std::make_unique<NullCafeView>()),

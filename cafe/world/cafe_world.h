@@ -2,29 +2,29 @@
 
 #include <memory>
 
-class BoardWorld;
+#include "board/world/board_world.h"
+#include "cafe/world/cafe_services.h"
+
 class CafeRules;
-class CafeServices;
 class CafeView;
 class EngineRandomSource;
 struct CafeState;
 
 // Everything a café item or dialog lives in, handed to each when it is made: the board's world (the level's items,
-// clock and sorter), the café's state, the engine services the café uses, the random source of play, the rules of
-// the level and the café's view. The café board owns one; its screen becomes its view when it is made.
+// clock and sorter), the café's state, the engine services (the board world's), the random source of play, the
+// rules of the level and the café's view. The café board owns one; its screen becomes its view when it is made.
 class CafeWorld {
 public:
     // random: the source every draw of play comes from (arrivals, orders, idle choices).
-    CafeWorld(BoardWorld& board, CafeServices& services, EngineRandomSource& random, CafeRules& rules);
+    CafeWorld(BoardWorld& board, EngineRandomSource& random, CafeRules& rules);
     ~CafeWorld();
     CafeWorld(const CafeWorld&) = delete;
     CafeWorld& operator=(const CafeWorld&) = delete;
 
     BoardWorld& Board() const { return mBoard; }
     CafeState& State() const { return *mState; }
-    CafeServices& Services() const { return *mServices; }
-    // The services from now on (a test that makes its engine after the board).
-    void SetServices(CafeServices& services) { mServices = &services; }
+    // The board world's services: one engine for the level and the café around it.
+    CafeServices& Services() const { return mBoard.Services(); }
     EngineRandomSource& Random() const { return mRandom; }
     CafeRules& Rules() const { return mRules; }
     CafeView& View() const { return *mView; }
@@ -36,7 +36,6 @@ public:
 
 private:
     BoardWorld& mBoard;
-    CafeServices* mServices;
     EngineRandomSource& mRandom;
     CafeRules& mRules;
     std::unique_ptr<CafeView> mNoView;

@@ -8,15 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "board/world/engine_board_services.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/screen/cafe_screen.h"
 #include "cafe/world/cafe_state.h"
-#include "cafe/world/engine_cafe_services.h"
 #include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
-#include "engine/fonts/kc_cursor_manager.h"
 #include "engine/effects/effect_constants.h"
+#include "engine/fonts/kc_cursor_manager.h"
 #include "engine/text/loc_table.h"
 #include "engine/xml/xml_access.h"
 #include "framework/pak/pak_file.h"
@@ -73,7 +73,7 @@ bool ReadSmallFile(const std::string& path, std::size_t limit, std::string* byte
 KCEngine3::KCEngine3(Plix::AppServices services, const std::string& contentDir, plat::SoundBackend* soundBackend)
     : KCEngine(std::move(services), contentDir, soundBackend),
       mCafeShell(std::make_unique<GameCafeShell>(mPrefs, mNavigator, mScreens)),
-      mCafeServices(std::make_unique<EngineCafeServices>(*this))
+      mCafeServices(std::make_unique<EngineBoardServices>(*this))
 {
 }
 

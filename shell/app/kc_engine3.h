@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cafe/world/cafe_services.h"
 #include "engine/app/kc_engine.h"
 #include "engine/xml/xml_node.h"
 #include "platform/system/threads.h"
@@ -19,7 +20,6 @@
 #include "shell/save/prefs_file.h"
 
 class CafeScreen;
-class CafeServices;
 class GameCafeShell;
 class KCBoard_Career;
 class KCBoard_Game3;

@@ -16,6 +16,7 @@
 
 #include "board/items/kc_pick_item.h"
 #include "board/level/kc_board_game.h"
+#include "board/world/engine_board_services.h"
 #include "engine/app/kc_engine.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget.h"
@@ -70,6 +71,7 @@ public:
     {
         KCEngine::OnLoadingFinished();
         mBoard = std::make_unique<PlainBoard>();
+        mBoard->World().SetServices(&mServices);
         GetWidgetManager()->AddChild(mBoard.get());
         SetLevelLoadTarget(mBoard.get());
         mBoard->StartLevel(1, false, false);
@@ -94,6 +96,7 @@ public:
     }
 
 private:
+    EngineBoardServices mServices{*this};
     std::unique_ptr<PlainBoard> mBoard;
     KCPickItem* mHovered = nullptr;
     int mReadyAt = 0;

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "board/world/board_world.h"
+#include "board/world/engine_board_services.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/screen/cafe_screen.h"
-#include "cafe/world/engine_cafe_services.h"
 #include "engine/ui/kc_candy_widget.h"
 #include "engine/xml/xml_access.h"
 #include "engine/xml/xml_document.h"
@@ -58,7 +58,7 @@ void CafeE2eApp::OnLoadingFinished()
         if (line.rfind("result ", 0) == 0)
             Say(line);
     };
-    mServices = std::make_unique<EngineCafeServices>(*this);
+    mServices = std::make_unique<EngineBoardServices>(*this);
     mBoard = std::make_unique<KCBoard_Game3>(&mShell, mServices.get());
     mScreen = &CafeScreen::Attach(*mBoard, this, root);
     OnBoardMade();

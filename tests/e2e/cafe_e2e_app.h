@@ -27,7 +27,7 @@
 #include "harness/recording_cafe_shell.h"
 
 class CafeScreen;
-class EngineCafeServices;
+class EngineBoardServices;
 class XmlDocument;
 
 class CafeE2eApp : public KCEngine {
@@ -74,7 +74,7 @@ private:
     RecordingCafeShell mShell;
     std::unique_ptr<XmlDocument> mUi;
     std::unique_ptr<Floor> mFloor;
-    std::unique_ptr<EngineCafeServices> mServices;
+    std::unique_ptr<EngineBoardServices> mServices;
     std::unique_ptr<KCBoard_Game3> mBoard;
     CafeScreen* mScreen = nullptr;
     bool mPlaying = false;

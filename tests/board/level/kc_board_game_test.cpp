@@ -10,6 +10,8 @@
 #include "board/items/kc_item.h"
 #include "board/items/kc_pick_item.h"
 #include "board/paths/kc_path_walker.h"
+#include "board/world/engine_board_services.h"
+#include "board/world/silent_board_services.h"
 #include "tests/board/level/board_test_support.h"
 #include "tests/engine/app/engine_on_fakes.h"
 
@@ -251,8 +253,10 @@ TEST(BoardLevelLoad, ALevelLoadIsABackgroundLoadOfItsOwn)
     enginetest::EngineOnFakes fakes;
     auto engine = fakes.MakeEngine(".");
     engine->mLoadingThreadDone.store(true);  // start-up loading is over
+    EngineBoardServices services(*engine);
     {
         TestBoard board;
+        board.World().SetServices(&services);
         engine->SetLevelLoadTarget(&board);
         board.StartLevel(2, false, false);
         EXPECT_TRUE(engine->IsBackgroundLoadRunning());
@@ -297,7 +301,9 @@ TEST(BoardLevelLoad, TheDayStartsBeforeTheLoadScreenHides)
     enginetest::EngineOnFakes fakes;
     auto engine = fakes.MakeEngine<LoadScreenEngine>(".");
     engine->mLoadingThreadDone.store(true);
+    EngineBoardServices services(*engine);
     TestBoard board;
+    board.World().SetServices(&services);
     engine->board = &board;
     engine->SetLevelLoadTarget(&board);
     const std::vector<std::pair<int, std::vector<std::string>>> cases = {
@@ -361,6 +367,76 @@ TEST_F(BoardTest, PausesNestAndAStrayResumeIsIgnored)
     board_.Resume();
     EXPECT_TRUE(board_.CanPlay());
     EXPECT_EQ(board_.trace, (std::vector<std::string>{"OnPause", "OnResume"}));
+}
+
+// What the board asks of the engine, written down in the engine's place; the window's state is the test's.
+class RecordingServices : public SilentBoardServices {
+public:
+    void PlaySound(const std::string& name) override { calls.push_back("sound " + name); }
+    void PauseSoundGroup(const std::string& group) override { calls.push_back("pause " + group); }
+    void ResumeSoundGroup(const std::string& group) override { calls.push_back("resume " + group); }
+    void SetTextInt(const std::string& name, int value) override
+    {
+        calls.push_back(name + "=" + std::to_string(value));
+    }
+    void SetCursor(const std::string& name) override { calls.push_back("cursor " + name); }
+    void ResetParticles() override { calls.push_back("particles reset"); }
+    void TakeFocus(Plix::Widget*) override { calls.push_back("focus"); }
+    void LoadWorkDone() override { calls.push_back("load work done"); }
+    void EndBackgroundLoad() override { calls.push_back("load ended"); }
+    void HideLoadScreen() override { calls.push_back("load screen hidden"); }
+    bool IsActive() const override { return active; }
+    bool IsQuestionOpen() const override { return question; }
+
+    std::vector<std::string> calls;
+    bool active = true;
+    bool question = false;
+};
+
+class BoardServicesTest : public BoardTest {
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        board_.World().SetServices(&services_);
+    }
+    void TearDown() override
+    {
+        BoardTest::TearDown();
+        board_.World().SetServices(nullptr);
+    }
+
+    RecordingServices services_;
+};
+
+// The board reaches the engine only through its world's services: no application is needed, and the window and a
+// question dialog hold play as the services say.
+TEST_F(BoardServicesTest, TheBoardAsksTheEngineThroughItsWorldsServices)
+{
+    ASSERT_TRUE(board_.LoadLevelNow(1, false, false));
+    EXPECT_EQ(services_.calls, (std::vector<std::string>{"load work done", "load ended", "particles reset",
+                                                         "money=0", "focus", "load screen hidden"}));
+
+    services_.calls.clear();
+    board_.Pause();
+    board_.Resume();
+    board_.UpdateHover(150, 150);
+    board_.OnMouseButtonDown(150, 150, 0, 1);
+    board_.UpdateHover(900, 700);
+    board_.AddMoney(5);
+    EXPECT_EQ(services_.calls, (std::vector<std::string>{"pause game", "resume game", "cursor active", "sound click",
+                                                         "cursor normal", "money=5"}));
+
+    const struct {
+        bool active;
+        bool question;
+        bool canPlay;
+    } cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+    for (const auto& c : cases) {
+        services_.active = c.active;
+        services_.question = c.question;
+        EXPECT_EQ(board_.CanPlay(), c.canPlay) << c.active << c.question;
+    }
 }
 
 TEST_F(BoardTest, MoneyAndSurvivalDays)

@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "board/world/engine_board_services.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/screen/cafe_screen.h"
 #include "cafe/world/cafe_state.h"
-#include "cafe/world/engine_cafe_services.h"
 #include "engine/text/kc_text_vars.h"
 #include "engine/xml/xml_access.h"
 #include "tests/engine/app/engine_on_fakes.h"
@@ -114,7 +114,7 @@ protected:
         engine_ = fakes_.MakeEngine(dir_.path());
         engine_->mActive = true;
         ui_ = enginetest::ParseXml(kUiXml);
-        services_ = std::make_unique<EngineCafeServices>(*engine_);
+        services_ = std::make_unique<EngineBoardServices>(*engine_);
         board_ = std::make_unique<TestCafeBoard>(&shell_, services_.get());
         screen_ = &CafeScreen::Attach(*board_, engine_.get(), enginetest::Root(*ui_));
     }
@@ -151,7 +151,7 @@ protected:
     std::unique_ptr<KCEngine> engine_;
     std::unique_ptr<XmlDocument> ui_;
     RecordingShell shell_;
-    std::unique_ptr<EngineCafeServices> services_;
+    std::unique_ptr<EngineBoardServices> services_;
     std::unique_ptr<TestCafeBoard> board_;
     CafeScreen* screen_ = nullptr;
 };

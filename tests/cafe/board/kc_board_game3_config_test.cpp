@@ -321,7 +321,7 @@ TEST_F(CafeBoardTest, WithoutDisplayImagesNothingIsDecodedAhead)
     Plix::AppServices services = fakes_.Services();
     services.images = nullptr;
     engine_ = fakes_.MakeEngine(dir_.path(), std::move(services));
-    services_ = std::make_unique<EngineCafeServices>(*engine_);
+    services_ = std::make_unique<EngineBoardServices>(*engine_);
     board_ = std::make_unique<cafetest::TestCafeBoard>(&shell_, services_.get());
     screen_ = &CafeScreen::Attach(*board_, engine_.get(), enginetest::Root(*ui_));
     ASSERT_TRUE(board_->LoadLevelNow(1, false, false));

@@ -41,14 +41,14 @@ TEST_F(AtlasTest, PagesAreCappedAndStopAtTheFirstMissingOne)
 {
     comixtest::LogCapture log;
     AtlasPack pack;
-    pack.Load("packs/intro");
+    pack.Load("packs/intro", comix_->Services());
     EXPECT_EQ(pack.GetPageCount(), 1);
     EXPECT_EQ(pack.GetEntryCount(), 6u);
     EXPECT_TRUE(log.Has("WARNING: atlas pack 'packs/intro' has 100000000 pages; only 64 are read"));
     EXPECT_TRUE(log.Has("WARNING: atlas pack 'packs/intro' lacks page 1"));
 
     AtlasPack none;
-    none.Load("packs/missing");
+    none.Load("packs/missing", comix_->Services());
     EXPECT_EQ(none.GetPageCount(), 0);
     EXPECT_EQ(none.GetEntryCount(), 0u);
 }
@@ -56,7 +56,7 @@ TEST_F(AtlasTest, PagesAreCappedAndStopAtTheFirstMissingOne)
 TEST_F(AtlasTest, EntriesAndTheirRectanglesOnThePage)
 {
     AtlasPack pack;
-    pack.Load("packs/intro");
+    pack.Load("packs/intro", comix_->Services());
     const struct {
         const char* name;
         bool hasPage;
@@ -87,10 +87,10 @@ TEST_F(AtlasTest, EntriesAndTheirRectanglesOnThePage)
 TEST_F(AtlasTest, ReferencesResolveToEntriesOrFallBackToTheirFile)
 {
     AtlasPack pack;
-    pack.Load("packs/intro");
+    pack.Load("packs/intro", comix_->Services());
     ComixImageRef ref;
 
-    ref.Resolve(&pack, "Comix\\Intro\\BG.PNG");
+    ref.Resolve(&pack, "Comix\\Intro\\BG.PNG", comix_->Services());
     ASSERT_NE(ref.GetEntry(), nullptr);
     EXPECT_EQ(ref.GetEntry(), pack.Find("comix/intro/bg.png"));
     EXPECT_EQ(ref.GetEntry()->pack, &pack);
@@ -100,19 +100,19 @@ TEST_F(AtlasTest, ReferencesResolveToEntriesOrFallBackToTheirFile)
     EXPECT_EQ(ref.GetSourceRect(), Rect(0, 0, 32, 16));
     EXPECT_FLOAT_EQ(ref.GetDisplacement().x, 4.0f);
 
-    ref.Resolve(&pack, "COMIX/intro/Loose.png");
+    ref.Resolve(&pack, "COMIX/intro/Loose.png", comix_->Services());
     EXPECT_EQ(ref.GetEntry(), nullptr);
     ASSERT_NE(ref.GetImage(), nullptr);
     EXPECT_EQ(ref.GetWidth(), 12);
     EXPECT_EQ(ref.GetSourceRect(), Rect(0, 0, 12, 6));
     EXPECT_FLOAT_EQ(ref.GetDisplacement().x, 0.0f);
 
-    ref.Resolve(nullptr, "comix/intro/bg.png");  // no pack and no such file
+    ref.Resolve(nullptr, "comix/intro/bg.png", comix_->Services());  // no pack and no such file
     EXPECT_TRUE(ref.IsEmpty());
     EXPECT_EQ(ref.GetImage(), nullptr);
     EXPECT_EQ(ref.GetWidth(), 0);
 
-    ref.Resolve(&pack, "comix/intro/far.png");
+    ref.Resolve(&pack, "comix/intro/far.png", comix_->Services());
     EXPECT_FALSE(ref.IsEmpty());
     EXPECT_EQ(ref.GetImage(), nullptr);
     EXPECT_EQ(ref.GetSourceRect(), Rect());

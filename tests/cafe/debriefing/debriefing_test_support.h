@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "board/world/engine_board_services.h"
 #include "cafe/board/cafe_shell.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/screen/cafe_screen.h"
 #include "cafe/world/cafe_state.h"
-#include "cafe/world/engine_cafe_services.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_library.h"
@@ -129,7 +129,7 @@ protected:
             R"(</sounds></root>)");
         engine->GetSoundManager()->Load(enginetest::Root(*sounds));
         ui = enginetest::ParseXml(uiXml);
-        services = std::make_unique<EngineCafeServices>(*engine);
+        services = std::make_unique<EngineBoardServices>(*engine);
         board = std::make_unique<TestBoard>(&shell, services.get());
         screen = &CafeScreen::Attach(*board, engine.get(), enginetest::Root(*ui));
         board->GetState().trace = [this](const std::string& line) { trace.push_back(line); };
@@ -168,7 +168,7 @@ protected:
     std::unique_ptr<XmlDocument> sounds;
     std::unique_ptr<XmlDocument> ui;
     RecordingShell shell;
-    std::unique_ptr<EngineCafeServices> services;
+    std::unique_ptr<EngineBoardServices> services;
     std::unique_ptr<TestBoard> board;
     CafeScreen* screen = nullptr;
     std::vector<std::string> trace;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/world/engine_board_services.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/world/cafe_state.h"
 #include "engine/app/kc_engine.h"
@@ -49,12 +50,15 @@ protected:
             R"(<root><sounds><sound name="goal" path="goal.wav"/><sound name="expert" path="expert.wav"/>)"
             R"(</sounds></root>)");
         engine->GetSoundManager()->Load(enginetest::Root(*sounds));
+        services = std::make_unique<EngineBoardServices>(*engine);
+        board.SetServices(services.get());
         ui = enginetest::ParseXml(hudtest::HudUiXml());
         hud = std::make_unique<KBoard_Hud>(board.GetCafeWorld(), nullptr, engine.get(), enginetest::Root(*ui));
     }
     ~HudTest() override
     {
         hud.reset();
+        board.SetServices(nullptr);
         ResetEffectConstants();
     }
 
@@ -117,6 +121,7 @@ protected:
     pak_test::CurrentDir here{dir.path()};
     enginetest::EngineOnFakes fakes;
     std::unique_ptr<KCEngine> engine;
+    std::unique_ptr<EngineBoardServices> services;
     MoneyBoard board;
     CafeState& state = board.GetState();
     std::unique_ptr<XmlDocument> sounds;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "board/world/engine_board_services.h"
 #include "cafe/items/kc_item_bonus.h"
-#include "cafe/world/engine_cafe_services.h"
 #include "engine/text/loc_table.h"
 #include "tests/cafe/items/cafe_item_test_support.h"
 #include "tests/engine/app/engine_on_fakes.h"
@@ -65,7 +65,7 @@ protected:
 
     enginetest::EngineOnFakes fakes;
     std::unique_ptr<KCEngine> engine = fakes.MakeEngine(dir.path());
-    EngineCafeServices services{*engine};
+    EngineBoardServices services{*engine};
     KCItemBonus* pool = nullptr;
 };
 

@@ -13,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "board/world/engine_board_services.h"
 #include "cafe/board/cafe_shell.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/minigame/kc_mini_game.h"
 #include "cafe/screen/cafe_screen.h"
 #include "cafe/world/cafe_state.h"
-#include "cafe/world/engine_cafe_services.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_library.h"
@@ -234,7 +234,7 @@ protected:
     std::unique_ptr<KCEngine> engine;
     std::unique_ptr<XmlDocument> ui;
     TutorialsSeenShell shell;
-    EngineCafeServices services;
+    EngineBoardServices services;
     KCBoard_Game3 board;
     CafeScreen& screen;
     CafeState& state = board.GetState();

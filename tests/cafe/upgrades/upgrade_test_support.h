@@ -13,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "board/world/engine_board_services.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/screen/cafe_screen.h"
 #include "cafe/screen/kc_board_upgrade.h"
 #include "cafe/upgrades/cafe_upgrades.h"
 #include "cafe/world/cafe_state.h"
-#include "cafe/world/engine_cafe_services.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/kc_engine.h"
 #include "engine/effects/effect_file.h"
@@ -229,7 +229,7 @@ protected:
     std::unique_ptr<KCEngine> engine = fakes.MakeEngine(dir.path());
     std::unique_ptr<XmlDocument> ui = enginetest::ParseXml(PickerUiXml());
     RecordingShell shell;
-    EngineCafeServices services{*engine};
+    EngineBoardServices services{*engine};
     UpgradeBoard board{&shell, &services};
     CafeScreen& screen = CafeScreen::Attach(board, engine.get(), enginetest::Root(*ui));
     CafeState& state = board.GetState();

@@ -1,6 +1,6 @@
+#include "board/world/engine_board_services.h"
 #include "cafe/items/cafe_item_classes.h"
 #include "cafe/items/kc_client_stand.h"
-#include "cafe/world/engine_cafe_services.h"
 
 #include <bit>
 #include <cmath>
@@ -474,7 +474,7 @@ TEST_F(StandClientTest, AVisitSoundsItsArrivalDecisionPaymentAndScandal)
         sounds += std::string("<sound name=\"") + name + "\" path=\"" + name + ".wav\"/>";
     config = enginetest::ParseXml(sounds + "</sounds></cfg>");
     engine->GetSoundManager()->Load(XmlSelectNode(config->Node(), "cfg"), {});
-    EngineCafeServices services(*engine);
+    EngineBoardServices services(*engine);
     board.SetServices(&services);
     std::map<int, std::string> byHandle;
     for (const char* name : names)
