@@ -11,6 +11,7 @@
 #include "board/items/kc_pick_item.h"
 #include "board/level/career_layout.h"
 #include "board/paths/kc_path_walker.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
@@ -268,7 +269,7 @@ void KCBoard_Game::Pause()
     if (++mPauseCount != 1)
         return;
     if (SoundManager* sounds = gKCEngine ? gKCEngine->GetSoundManager() : nullptr)
-        sounds->PauseGroup("game");
+        sounds->PauseGroup(names::sound_group::kGame);
     OnPause();
 }
 
@@ -283,7 +284,7 @@ void KCBoard_Game::Resume()
     if (--mPauseCount != 0)
         return;
     if (SoundManager* sounds = gKCEngine ? gKCEngine->GetSoundManager() : nullptr)
-        sounds->ResumeGroup("game");
+        sounds->ResumeGroup(names::sound_group::kGame);
     OnResume();
 }
 
@@ -367,7 +368,7 @@ int KCBoard_Game::AddMoney(int amount)
         AdvanceSurvivalDay();
     CheckGoals();
     if (KCTextVars* vars = gKCEngine ? gKCEngine->GetTextVars() : nullptr)
-        vars->SetInt("money", mMoney);
+        vars->SetInt(names::text_variable::kMoney, mMoney);
     return mMoney;
 }
 
@@ -387,7 +388,7 @@ void KCBoard_Game::AdvanceSurvivalDay()
     }
     mEventQueue.NextDay();
     if (KCTextVars* vars = gKCEngine ? gKCEngine->GetTextVars() : nullptr)
-        vars->SetInt("normal", mEventQueue.GetDayTarget());
+        vars->SetInt(names::text_variable::kNormal, mEventQueue.GetDayTarget());
     OnSurvivalDayDone();
 }
 
@@ -435,7 +436,7 @@ void KCBoard_Game::UpdateHover(int x, int y)
     }
     mHovered = taken;
     if (KCCursorManager* cursors = gKCEngine ? gKCEngine->GetCursorManager() : nullptr)
-        cursors->SetCursor(taken ? "active" : "normal");
+        cursors->SetCursor(taken ? names::cursor::kActive : names::cursor::kNormal);
 }
 
 void KCBoard_Game::PickAt(Plix::Point point)
@@ -451,7 +452,7 @@ void KCBoard_Game::GamePick(KCPickItem* item)
     LogMessage("GamePick");
     item->AddPickCount();
     if (SoundManager* sounds = gKCEngine ? gKCEngine->GetSoundManager() : nullptr)
-        sounds->Play("click");
+        sounds->Play(names::sound::kClick);
     mPickQueue.push_back(item);
     LogMessage("KCBoard_Game::GamePick %d", static_cast<int>(mPickQueue.size()));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "shell/app/kc_engine3.h"
 #include "shell/dialogs/modal_dialogs.h"
@@ -16,7 +17,7 @@ static_assert(LevelOutcome::kAwards == ProfileRecord::kAwardKinds, "the café's 
 namespace {
 
 // The one-button message after a level that did not load.
-constexpr const char* kLevelLoadFailedMessage = "noday";
+constexpr const char* kLevelLoadFailedMessage = names::notice::kNoday;
 
 }  // namespace
 
