@@ -46,7 +46,17 @@ int KCBoard_Game::ChapterOf(int level, bool survival)
 {
     if (survival)
         return level;
-    return career::CafeOf(std::clamp(level, 1, career::kLastLevel));
+    if (const int cafe = career::CafeOf(level))
+        return cafe;
+    // A level outside the career (a level of one's own to try) is numbered by its café in hundreds.
+    if (level >= 100 && level <= 199)
+        return 1;
+    if (level >= 200 && level <= 299)
+        return 2;
+    if (level >= 300)
+        return 3;
+    LogMessage("WARNING: Cafe Detection FAILED for level %d", level);
+    return level < 1 ? 1 : 3;
 }
 
 std::string KCBoard_Game::LevelFilePath(int level, bool survival)

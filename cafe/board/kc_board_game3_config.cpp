@@ -362,7 +362,7 @@ void KCBoard_Game3::WhileLevelLoads()
     // The music the day starts with is read here, beside the loader, rather than as the day starts (the view
     // changes to it then; a day that opens with a cutscene lets it go).
     if (KCMusic* music = gKCEngine ? gKCEngine->GetMusic() : nullptr)
-        music->ReadAhead(NameOf(names::stream::kLevelN, GetCafe(mLoadArgs.level, mLoadArgs.survival)));
+        music->ReadAhead(NameOf(names::stream::kLevelN, ChapterOf(mLoadArgs.level, mLoadArgs.survival)));
 }
 
 void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
