@@ -107,7 +107,7 @@ void KCPeriodItem::SetState(int state)
         SetAnimation(scene::animation::kActivation, false);
         mCafe.Trace("ready %s %s", mName.c_str(), product.c_str());
     } else {
-        SetAnimation("ready", false);
+        SetAnimation(scene::animation::kReady, false);
     }
     mState = state;
     NoteShownChange();

@@ -3,12 +3,13 @@
 literal written beside them.
 
 A function that the code calls with a names:: constant somewhere takes a content name, and so do a few that bind
-names by their nature (BINDING); a string literal passed to
-such a function (or inside its arguments) that is a name of the bound-names table, or one of its patterns, is
-refused: the code must say names::ui::kStart, not "start", so that the table stays the one list the linter holds
-the content to. Prints each literal found and exits 1 when there is one.
+names by their nature (BINDING); a string literal passed to such a function (or inside its arguments) that is a
+name of the bound-names table, or one of its patterns, is refused: the code must say names::ui::kStart, not
+"start", so that the table stays the one list the linter holds the content to. The same holds for the scene's
+table and the functions called with a scene:: constant (animations, parts, the tuning records' keys). Prints each
+literal found and exits 1 when there is one.
 
-Usage: check_names.py SOURCE_ROOT [NAMES_TABLE]
+Usage: check_names.py SOURCE_ROOT [NAMES_TABLE SCENE_TABLE]
 """
 
 import os
@@ -19,8 +20,9 @@ import sys
 FLOORS = ("engine", "board", "cafe", "harness", "shell", "tools")
 # Calls that take names of the code's own, or words of a file format, even where a names:: constant is passed.
 # AdoptChild names a widget the code makes itself; the containers' calls only carry a name along.
+# A loop over an XML document's nodes only holds code that binds in its body.
 NOT_BINDING = {"NameOf", "PatternPrefix", "string", "string_view", "snprintf", "Trace", "Note", "LogMessage",
-               "AdoptChild", "push_back", "emplace_back", "insert", "emplace", "find", "count",
+               "AdoptChild", "push_back", "emplace_back", "insert", "emplace", "find", "count", "XmlForEachNode",
                "if", "while", "for", "switch", "return", "sizeof", "static_cast"}
 
 # Calls that take a content name though no names:: constant may be passed to them yet: the effects' messages, sound
@@ -31,6 +33,10 @@ BINDING = {"SendMessage", "SendEffectMessage", "PauseGroup", "ResumeGroup", "Sto
 CALL = re.compile(r"\b([A-Za-z_]\w*)\s*(?:<[^<>;()]*>)?\s*\(")
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 NAMES_USE = re.compile(r"\bnames::\w+::k\w+")
+SCENE_USE = re.compile(r"\bscene::\w+::k\w+")
+# The scene's kinds that calls bind (the others are lists for the linter), and "name", which every XML record has.
+SCENE_KINDS = {"animation", "part", "record", "station"}
+SCENE_COMMON = {"name"}
 
 
 def _tables_module():
@@ -106,22 +112,38 @@ def arguments(code, start):
     return i
 
 
-def binding_functions(sources):
-    """The functions called somewhere with a names:: constant among their arguments."""
-    found = set(BINDING)
+def binding_functions(sources, use=NAMES_USE, binding=BINDING):
+    """The functions called somewhere with a constant of the table (use) among their arguments."""
+    found = set(binding)
     for code in sources.values():
         for call in CALL.finditer(code):
             if call.group(1) in NOT_BINDING:
                 continue
             open_at = call.end() - 1
-            if NAMES_USE.search(code, open_at, arguments(code, open_at)):
+            if use.search(code, open_at, arguments(code, open_at)):
                 found.add(call.group(1))
     return found
 
 
-def literal_names(sources, fixed, patterns):
+def scene_names(table=None):
+    """The names of the scene's table that calls bind, as bound_names gives them."""
+    tables = _tables_module()
+    scene = tables.Names(table or tables.SCENE_FILE)
+    fixed = set()
+    for section, entries in scene.sections.items():
+        kind = section.split()[0]
+        if kind not in SCENE_KINDS:
+            continue
+        if kind == "part":
+            fixed.add(section.split()[1])
+        fixed.update(p for entry in entries for p in entry.patterns())
+        fixed.update(scene.expand(entries))
+    return fixed - SCENE_COMMON, []
+
+
+def literal_names(sources, fixed, patterns, use=NAMES_USE, binding=BINDING):
     """(file, line, function, literal) of every table name passed as a literal to a binding function."""
-    functions = binding_functions(sources)
+    functions = binding_functions(sources, use, binding)
     faults = set()
     for path, code in sources.items():
         for call in CALL.finditer(code):
@@ -137,11 +159,11 @@ def literal_names(sources, fixed, patterns):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    if len(sys.argv) not in (2, 4):
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
     root = sys.argv[1]
-    fixed, patterns = bound_names(sys.argv[2] if len(sys.argv) == 3 else None)
+    names_table, scene_table = sys.argv[2:4] if len(sys.argv) == 4 else (None, None)
     sources = {}
     for floor in FLOORS:
         for folder, _, files in os.walk(os.path.join(root, floor)):
@@ -150,9 +172,10 @@ def main():
                     path = os.path.join(folder, name)
                     with open(path, encoding="utf-8", errors="replace") as text:
                         sources[os.path.relpath(path, root).replace(os.sep, "/")] = code_of(text.read())
-    faults = literal_names(sources, fixed, patterns)
-    for path, line, function, value in faults:
-        print(f'{path}:{line}: "{value}" passed to {function}: use its constant of names::')
+    faults = [(*fault, "names") for fault in literal_names(sources, *bound_names(names_table))]
+    faults += [(*fault, "scene") for fault in literal_names(sources, *scene_names(scene_table), SCENE_USE, set())]
+    for path, line, function, value, namespace in sorted(faults):
+        print(f'{path}:{line}: "{value}" passed to {function}: use its constant of {namespace}::')
     return 1 if faults else 0
 
 

@@ -21,18 +21,32 @@ onshow
 cafe_%d  1..3
 briefing_%02d
 """
-# A file that binds names through the constants: it makes FindChild and Play binding functions.
-BOUND = "void A() { FindChild(names::ui::kStart); sounds->Play(names::sound::kClick); }\n"
+SCENE = """
+[animation worker]
+idle_green
+[part status_bubble]
+client
+[record workers/worker]
+name
+work_time
+[tutorial_item]
+table01
+"""
+# A file that binds names through the constants: it makes FindChild and Play binding functions of the names table,
+# SetAnimation and XmlReadFloat of the scene's.
+BOUND = ("void A() { FindChild(names::ui::kStart); sounds->Play(names::sound::kClick); }\n"
+         "void S() { SetAnimation(scene::animation::kIdleGreen); XmlReadFloat(e, scene::record::kWorkTime, t); }\n")
 
 
 def run_on(source):
     with tempfile.TemporaryDirectory() as root:
-        for path, text in {"cafe/bound.cpp": BOUND, "cafe/a.cpp": source, "table.txt": TABLE}.items():
+        files = {"cafe/bound.cpp": BOUND, "cafe/a.cpp": source, "table.txt": TABLE, "scene.txt": SCENE}
+        for path, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
             with open(os.path.join(root, path), "w", encoding="utf-8") as out:
                 out.write(text)
-        done = subprocess.run([sys.executable, CHECK, root, os.path.join(root, "table.txt")], capture_output=True,
-                              text=True, check=False)
+        done = subprocess.run([sys.executable, CHECK, root, os.path.join(root, "table.txt"),
+                               os.path.join(root, "scene.txt")], capture_output=True, text=True, check=False)
         return done.returncode, [line.split(":", 2)[2].strip() for line in done.stdout.splitlines()]
 
 
@@ -45,6 +59,10 @@ class CheckNamesTest(unittest.TestCase):
             ('void B() { FindChild(\n    "start"); }', ["start"]),
             ('void B() { mEffect->SendMessage(on ? "onshow" : "on_add"); }', ["onshow"]),
             ('void B() { Draw(SetImage("cafe_2"), SetImage("briefing_07")); }', ["cafe_2", "briefing_07"]),
+            # The scene's names where its constants belong; its "name" key and its linter-only lists pass.
+            ('void B() { SetAnimation(idle ? "idle_green" : "client"); }', ["client", "idle_green"]),
+            ('void B() { XmlReadFloat(e, "work_time", t); XmlReadText(e, "name", 9); Lock("table01"); }',
+             ["work_time"]),
             # Names the table does not hold, comments, other calls and patterns filled through NameOf pass.
             ('void B() { FindChild("ghost"); SendMessage("on_add"); }', []),
             ('void B() { FindChild(names::ui::kMenu); } // FindChild("menu")\n/* Play("click") */', []),
