@@ -7,6 +7,7 @@
 #include "board/items/item_math.h"
 #include "board/items/kc_item_part.h"
 #include "board/world/board_world.h"
+#include "engine/app/content_names.h"
 #include "engine/app/cosmetic_random.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_utils.h"
@@ -267,7 +268,7 @@ void KCItem::PlayAnim(const std::string& anim)
 void KCItem::Show(bool on)
 {
     Wake();
-    if (mEffect && mEffect->SendMessage(on ? "onshow" : "onhide"))
+    if (mEffect && mEffect->SendMessage(on ? names::message::kOnshow : names::message::kOnhide))
         return;
     SetVisible(on);
     for (auto& part : mParts)

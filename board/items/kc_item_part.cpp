@@ -11,6 +11,7 @@
 #include "board/world/board_world.h"
 #include "engine/anm/anm_file.h"
 #include "engine/anm/kc_anim_controller.h"
+#include "engine/app/content_names.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/effects/effect_file.h"
@@ -180,7 +181,7 @@ KCAnimController* KCItemPart::AnimationToChange()
 void KCItemPart::Show(bool on)
 {
     mOwner->Wake();
-    if (mEffect && mEffect->SendMessage(on ? "onshow" : "onhide"))
+    if (mEffect && mEffect->SendMessage(on ? names::message::kOnshow : names::message::kOnhide))
         return;
     SetVisible(on);
 }

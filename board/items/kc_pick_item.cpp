@@ -6,6 +6,7 @@
 #include "board/world/board_world.h"
 #include "engine/app/engine_log.h"
 #include "engine/xml/xml_access.h"
+#include "tables/scene_names.h"  // made from content/tables/scene_names.txt
 
 namespace {
 
@@ -28,7 +29,7 @@ void KCPickItem::Activate(bool on)
         mCheckmarkShown[n] = false;
         if (mCheckmarks[n]) {
             mCheckmarks[n]->SetVisible(false);
-            mCheckmarks[n]->PlayAnimation("idle", false);
+            mCheckmarks[n]->PlayAnimation(scene::animation::kIdle, false);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "board/level/career_layout.h"
 #include "board/paths/kc_path_walker.h"
 #include "board/world/board_services.h"
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/xml/xml_access.h"
@@ -42,7 +43,17 @@ int KCBoard_Game::ChapterOf(int level, bool survival)
 {
     if (survival)
         return level;
-    return career::CafeOf(std::clamp(level, 1, career::kLastLevel));
+    if (const int cafe = career::CafeOf(level))
+        return cafe;
+    // A level outside the career (a level of one's own to try) is numbered by its café in hundreds.
+    if (level >= 100 && level <= 199)
+        return 1;
+    if (level >= 200 && level <= 299)
+        return 2;
+    if (level >= 300)
+        return 3;
+    LogMessage("WARNING: Cafe Detection FAILED for level %d", level);
+    return level < 1 ? 1 : 3;
 }
 
 std::string KCBoard_Game::LevelFilePath(int level, bool survival)
@@ -255,7 +266,7 @@ void KCBoard_Game::Pause()
 {
     if (++mPauseCount != 1)
         return;
-    Services().PauseSoundGroup("game");
+    Services().PauseSoundGroup(names::sound_group::kGame);
     OnPause();
 }
 
@@ -269,7 +280,7 @@ void KCBoard_Game::Resume()
     }
     if (--mPauseCount != 0)
         return;
-    Services().ResumeSoundGroup("game");
+    Services().ResumeSoundGroup(names::sound_group::kGame);
     OnResume();
 }
 
@@ -352,7 +363,7 @@ int KCBoard_Game::AddMoney(int amount)
     if (mSurvival && mMoney >= mEventQueue.GetDayTarget())
         AdvanceSurvivalDay();
     CheckGoals();
-    Services().SetTextInt("money", mMoney);
+    Services().SetTextInt(names::text_variable::kMoney, mMoney);
     return mMoney;
 }
 
@@ -371,7 +382,7 @@ void KCBoard_Game::AdvanceSurvivalDay()
         mStagesRemain = false;
     }
     mEventQueue.NextDay();
-    Services().SetTextInt("normal", mEventQueue.GetDayTarget());
+    Services().SetTextInt(names::text_variable::kNormal, mEventQueue.GetDayTarget());
     OnSurvivalDayDone();
 }
 
@@ -418,7 +429,7 @@ void KCBoard_Game::UpdateHover(int x, int y)
             taken = item;
     }
     mHovered = taken;
-    Services().SetCursor(taken ? "active" : "normal");
+    Services().SetCursor(taken ? names::cursor::kActive : names::cursor::kNormal);
 }
 
 void KCBoard_Game::PickAt(Plix::Point point)
@@ -433,7 +444,7 @@ void KCBoard_Game::GamePick(KCPickItem* item)
 {
     LogMessage("GamePick");
     item->AddPickCount();
-    Services().PlaySound("click");
+    Services().PlaySound(names::sound::kClick);
     mPickQueue.push_back(item);
     LogMessage("KCBoard_Game::GamePick %d", static_cast<int>(mPickQueue.size()));
 }

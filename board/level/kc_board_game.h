@@ -131,8 +131,9 @@ public:
     const std::vector<KCSurvivalStage>& GetStages() const { return mStages; }
     bool StagesRemain() const { return mStagesRemain; }
 
-    // The chapter the load screen shows: survival passes the level itself; career 1 up to level 15, 2 up to 35,
-    // 3 above.
+    // The café of a level, which the load screen shows and the café plays in: survival passes the level itself; a
+    // career level's café comes from the career's layout; a level of one's own is numbered by its café in hundreds
+    // (1xx, 2xx, 3xx and above). Any other number logs a warning and gives café 1 below the career, 3 above.
     static int ChapterOf(int level, bool survival);
     // "cfg/l007.xml" for career level 7, "cfg/e002.xml" for survival café 2.
     static std::string LevelFilePath(int level, bool survival);

@@ -1,5 +1,6 @@
 #include "cafe/board/cafe_texts.h"
 
+#include "engine/app/content_names.h"
 #include "engine/app/kc_engine.h"
 #include "engine/text/kc_text_vars.h"
 #include "engine/text/loc_table.h"
@@ -31,8 +32,8 @@ void SetCafeDayTextVariables(KCEngine* engine, int level, bool survival)
         cafe = level;
     const std::u16string cafeText = LocalisedText(engine, std::to_string(cafe));
     const std::u16string dayText = LocalisedText(engine, std::to_string(day));
-    SetTextVariable(engine, "currentcafe", cafeText);
-    SetTextVariable(engine, "cafe", cafeText);
-    SetTextVariable(engine, "currentday", dayText);
-    SetTextVariable(engine, "day", dayText);
+    SetTextVariable(engine, names::text_variable::kCurrentcafe, cafeText);
+    SetTextVariable(engine, names::text_variable::kCafe, cafeText);
+    SetTextVariable(engine, names::text_variable::kCurrentday, dayText);
+    SetTextVariable(engine, names::text_variable::kDay, dayText);
 }

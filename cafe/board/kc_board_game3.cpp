@@ -55,22 +55,6 @@ void KCBoard_Game3::SetServices(CafeServices* services)
 
 // --- numbering ---
 
-int KCBoard_Game3::GetCafe(int level, bool survival)
-{
-    if (survival)
-        return level;
-    if (const int cafe = career::CafeOf(level))
-        return cafe;
-    if (level >= 100 && level <= 199)
-        return 1;
-    if (level >= 200 && level <= 299)
-        return 2;
-    if (level >= 300)
-        return 3;
-    LogMessage("WARNING: Cafe Detection FAILED for level %d", level);
-    return level < 1 ? 1 : 3;
-}
-
 int KCBoard_Game3::GetDay(int level, bool survival, int survivalDay)
 {
     if (survival)
@@ -83,7 +67,7 @@ int KCBoard_Game3::GetDay(int level, bool survival, int survivalDay)
 
 int KCBoard_Game3::GetCafe() const
 {
-    return GetCafe(mLevel, mSurvival);
+    return ChapterOf(mLevel, mSurvival);
 }
 
 int KCBoard_Game3::GetDay() const

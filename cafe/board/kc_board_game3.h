@@ -52,9 +52,8 @@ public:
     // Null: silent ones.
     void SetServices(CafeServices* services);
 
-    // Career levels 1-15 are café 1, 16-35 café 2, 36-59 café 3; survival passes the level. Numbers outside
-    // the career log a warning and give a café and day that exist.
-    static int GetCafe(int level, bool survival);
+    // The day of a level in its café (the café: ChapterOf); survival passes its own day. Numbers outside the career
+    // log a warning and give day 1.
     static int GetDay(int level, bool survival, int survivalDay);
     // A part's animations by the part's name (null: none).
     using PartAnimations = std::function<const AnmFile*(const char* part)>;

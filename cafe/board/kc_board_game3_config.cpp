@@ -27,6 +27,7 @@
 #include "engine/textures/picture_preloader.h"
 #include "engine/xml/xml_access.h"
 #include "framework/app/shared_image.h"
+#include "tables/scene_names.h"  // made from content/tables/scene_names.txt
 
 namespace {
 
@@ -227,7 +228,7 @@ void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
 {
     CafeState& cafe = mCafe.State();
     XmlForEachNode(level, "override_workers/worker", [&cafe](XmlNode element) {
-        const auto found = cafe.workerConfigs.find(XmlReadText(element, "name", kMaxName));
+        const auto found = cafe.workerConfigs.find(XmlReadText(element, scene::record::kName, kMaxName));
         if (found == cafe.workerConfigs.end())
             return true;
         WorkerConfig& config = found->second;
@@ -238,9 +239,9 @@ void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
             config.savedTidinessUp = config.tidinessUp;
             config.savedTidinessDown = config.tidinessDown;
         }
-        ReadClampedFloat(element, "work_time", 0.0f, kMaxSeconds, config.workTime);
-        ReadClampedFloat(element, "tidiness_up", -kMaxAmount, kMaxAmount, config.tidinessUp);
-        ReadClampedFloat(element, "tidiness_down", -kMaxAmount, kMaxAmount, config.tidinessDown);
+        ReadClampedFloat(element, scene::record::kWorkTime, 0.0f, kMaxSeconds, config.workTime);
+        ReadClampedFloat(element, scene::record::kTidinessUp, -kMaxAmount, kMaxAmount, config.tidinessUp);
+        ReadClampedFloat(element, scene::record::kTidinessDown, -kMaxAmount, kMaxAmount, config.tidinessDown);
         config.startTidiness = 100.0f;
         ReadClampedFloat(element, "worker_start_stamina", 0.0f, 100.0f, config.startTidiness);
         return true;
@@ -248,7 +249,7 @@ void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
 
     const char* clients = mHard ? "override_clients_hard/client" : "override_clients/client";
     XmlForEachNode(level, clients, [&cafe](XmlNode element) {
-        const auto found = cafe.clientSkins.find(XmlReadText(element, "name", kMaxName));
+        const auto found = cafe.clientSkins.find(XmlReadText(element, scene::record::kName, kMaxName));
         if (found == cafe.clientSkins.end())
             return true;
         ClientSkinConfig& config = found->second;
@@ -260,11 +261,11 @@ void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
             config.savedMoney[2] = config.moneyRed;
             config.savedLossMoney = config.lossMoney;
         }
-        ReadClampedFloat(element, "client_patience_speed", -kMaxAmount, kMaxAmount, config.patienceSpeed);
-        ReadClampedInt(element, "client_money01_g", -kMaxMoney, kMaxMoney, config.moneyGreen);
-        ReadClampedInt(element, "client_money01_y", -kMaxMoney, kMaxMoney, config.moneyYellow);
-        ReadClampedInt(element, "client_money01_r", -kMaxMoney, kMaxMoney, config.moneyRed);
-        ReadClampedInt(element, "client_losses_money", -kMaxMoney, kMaxMoney, config.lossMoney);
+        ReadClampedFloat(element, scene::record::kClientPatienceSpeed, -kMaxAmount, kMaxAmount, config.patienceSpeed);
+        ReadClampedInt(element, scene::record::kClientMoney01G, -kMaxMoney, kMaxMoney, config.moneyGreen);
+        ReadClampedInt(element, scene::record::kClientMoney01Y, -kMaxMoney, kMaxMoney, config.moneyYellow);
+        ReadClampedInt(element, scene::record::kClientMoney01R, -kMaxMoney, kMaxMoney, config.moneyRed);
+        ReadClampedInt(element, scene::record::kClientLossesMoney, -kMaxMoney, kMaxMoney, config.lossMoney);
         config.startPatience = 100.0f;
         ReadClampedFloat(element, "client_start_stamina", 0.0f, 100.0f, config.startPatience);
         return true;
@@ -358,7 +359,7 @@ void KCBoard_Game3::WhileLevelLoads()
 {
     // The music the day starts with is read here, beside the loader, rather than as the day starts (the view
     // changes to it then; a day that opens with a cutscene lets it go).
-    Services().ReadMusicAhead(NameOf(names::stream::kLevelN, GetCafe(mLoadArgs.level, mLoadArgs.survival)));
+    Services().ReadMusicAhead(NameOf(names::stream::kLevelN, ChapterOf(mLoadArgs.level, mLoadArgs.survival)));
 }
 
 void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <typeinfo>
 
@@ -25,27 +24,23 @@
 
 namespace {
 
-// Per award: its three icons in the dialog and its three text ids (name, earned text, not earned text).
+// Per award: its three icons in the dialog and the word of its three text ids (name, earned text, not earned
+// text).
 struct AwardParts {
     const char* active;
     const char* inactive;
     const char* ghost;
-    const char* titleId;
-    const char* activeTextId;
-    const char* inactiveTextId;
+    // The award's word in its text ids (names::loc::kMn00AchievX and its earned and not earned texts).
+    const char* textWord;
 };
 
 constexpr AwardParts kAwardParts[KCBoard_Debriefing::kAwards] = {
-    {"achiev_flash_active", "achiev_flash_inactive", "achiev_flash_active_ghost", "mn00_achiev_flash",
-     "mn00_achiev_flash_active", "mn00_achiev_flash_inactive"},
-    {"achiev_clean_active", "achiev_clean_inactive", "achiev_clean_active_ghost", "mn00_achiev_clean",
-     "mn00_achiev_clean_active", "mn00_achiev_clean_inactive"},
-    {"achiev_expert_active", "achiev_expert_inactive", "achiev_expert_active_ghost", "mn00_achiev_expert",
-     "mn00_achiev_expert_active", "mn00_achiev_expert_inactive"},
-    {"achiev_match_active", "achiev_match_inactive", "achiev_match_active_ghost", "mn00_achiev_mach",
-     "mn00_achiev_mach_active", "mn00_achiev_mach_inactive"},
-    {"achiev_mega_active", "achiev_mega_inactive", "achiev_mega_active_ghost", "mn00_achiev_mega",
-     "mn00_achiev_mega_active", "mn00_achiev_mega_inactive"},
+    {names::ui::kAchievFlashActive, names::ui::kAchievFlashInactive, names::ui::kAchievFlashActiveGhost, "flash"},
+    {names::ui::kAchievCleanActive, names::ui::kAchievCleanInactive, names::ui::kAchievCleanActiveGhost, "clean"},
+    {names::ui::kAchievExpertActive, names::ui::kAchievExpertInactive, names::ui::kAchievExpertActiveGhost,
+     "expert"},
+    {names::ui::kAchievMatchActive, names::ui::kAchievMatchInactive, names::ui::kAchievMatchActiveGhost, "mach"},
+    {names::ui::kAchievMegaActive, names::ui::kAchievMegaInactive, names::ui::kAchievMegaActiveGhost, "mega"},
 };
 
 // Longer delays than this are held to it.
@@ -93,23 +88,26 @@ KCBoard_Debriefing::~KCBoard_Debriefing()
 
 void KCBoard_Debriefing::FindParts()
 {
-    mStart = FindChild("start");
-    mStartHard = FindChild("start_hard");
-    mMenu = FindChild("menu");
-    mReplay = FindChild("replay");
-    mSanta = FindChild("santa");
-    mOutroText = ChildAs<KCText>(this, "level_outro_text");
+    mStart = FindChild(names::ui::kStart);
+    mStartHard = FindChild(names::ui::kStartHard);
+    mMenu = FindChild(names::ui::kMenu);
+    mReplay = FindChild(names::ui::kReplay);
+    mSanta = FindChild(names::ui::kSanta);
+    mOutroText = ChildAs<KCText>(this, names::ui::kLevelOutroText);
 }
 
 void KCBoard_Debriefing::BindAwards()
 {
-    mTitleText = ChildAs<KCText>(this, "label_achiev");
-    mDescriptionText = ChildAs<KCText>(this, "label_achiev_about");
+    mTitleText = ChildAs<KCText>(this, names::ui::kLabelAchiev);
+    mDescriptionText = ChildAs<KCText>(this, names::ui::kLabelAchievAbout);
     if (mTitleText && mDescriptionText) {
         for (int i = 0; i < kAwards; ++i) {
             const AwardParts& parts = kAwardParts[i];
-            mDescriptionTasks[2 * i].Set(mCafe.Services(), mTitleText, mDescriptionText, parts.titleId, parts.activeTextId);
-            mDescriptionTasks[2 * i + 1].Set(mCafe.Services(), mTitleText, mDescriptionText, parts.titleId, parts.inactiveTextId);
+            const std::string title = NameOf(names::loc::kMn00AchievX, parts.textWord);
+            mDescriptionTasks[2 * i].Set(mCafe.Services(), mTitleText, mDescriptionText, title,
+                                         NameOf(names::loc::kMn00AchievXActive, parts.textWord));
+            mDescriptionTasks[2 * i + 1].Set(mCafe.Services(), mTitleText, mDescriptionText, title,
+                                             NameOf(names::loc::kMn00AchievXInactive, parts.textWord));
         }
         mBlankDescriptionTask.Set(mCafe.Services(), mTitleText, mDescriptionText, "", "");
     }
@@ -199,7 +197,7 @@ void KCBoard_Debriefing::OnShow()
     // Only the fail dialog tells why the day was lost: a success dialog that has the text keeps its own.
     if (mOutroText && mFail) {
         const bool vipLost = rules.IsVipLost();
-        mOutroText->SetText(Localised(vipLost ? "mn00_debrief_fail_vip" : "mn00_debrief_fail_goal"));
+        mOutroText->SetText(Localised(vipLost ? names::loc::kMn00DebriefFailVip : names::loc::kMn00DebriefFailGoal));
     }
     SetLevelTexts();
 
@@ -207,7 +205,7 @@ void KCBoard_Debriefing::OnShow()
         rules.Pause();
         mPausedBoard = true;
     }
-    PlaySound(mFail ? "bad_debriefing_show" : "good_debriefing_show");
+    PlaySound(mFail ? names::sound::kBadDebriefingShow : names::sound::kGoodDebriefingShow);
     // A level that ends in a cutscene goes on through it: the success dialog offers no way around it.
     if (mMenu)
         mMenu->SetDisabled(!mFail && !rules.GetFinishCutscene().empty());
@@ -222,12 +220,8 @@ void KCBoard_Debriefing::SetLevelTexts()
 {
     const int level = mCafe.Rules().GetLevel();
     const bool survival = mCafe.Rules().IsSurvival();
-    char id[32];
-    if (survival)
-        std::snprintf(id, sizeof id, "ebreif_text_l%02d", level);
-    else
-        std::snprintf(id, sizeof id, "breif_l%d", level);
-    SetTextVar("level_briefing", Localised(id));
+    const std::string id = NameOf(survival ? names::loc::kEbreifTextLN : names::loc::kBreifLN, level);
+    SetTextVar(names::text_variable::kLevelBriefing, Localised(id));
 
     SetCafeDayTextVariables(mEngine, level, survival);
 }
@@ -294,7 +288,7 @@ void KCBoard_Debriefing::RevealStep()
         ++mRevealIndex;
         return;
     }
-    PlaySound("debriefing_awards");
+    PlaySound(names::sound::kDebriefingAwards);
     const int award = mEarned[static_cast<std::size_t>(mRevealIndex)];
     const AwardIcons& icons = mAwards[static_cast<std::size_t>(award)];
     if (icons.active)

@@ -7,6 +7,7 @@
 
 #include "cafe/debriefing/kc_set_ach_desc_task.h"
 #include "cafe/tasks/level_tasks.h"
+#include "engine/app/content_names.h"
 #include "engine/ui/kc_dialog.h"
 
 class CafeWorld;
@@ -34,7 +35,7 @@ public:
     KCBoard_Debriefing(CafeWorld& cafe, KCCandyWidget* parent, KCEngine* engine, XmlNode uiRoot, bool fail);
     ~KCBoard_Debriefing() override;
 
-    static const char* DialogName(bool fail) { return fail ? "debriefing_dialog_fail" : "debriefing_dialog"; }
+    static const char* DialogName(bool fail) { return fail ? names::dialog::kDebriefingDialogFail : names::dialog::kDebriefingDialog; }
 
     // Every award has its active and inactive icon: only then are the awards revealed.
     bool AreAwardsBound() const { return mAwardsBound; }

@@ -204,8 +204,8 @@ void KBoard_Hud::FindTaskPanel()
         return;
     for (int n = 1; n <= kTaskTypes; ++n) {
         HudTaskRecord& task = mTasks[n - 1];
-        Keep(task.icon, panel->FindChild("achiev_" + std::to_string(n)), panel);
-        Keep(task.ghost, panel->FindChild("achiev_" + std::to_string(n) + "_ghost"), panel);
+        Keep(task.icon, panel->FindChild(NameOf(names::ui::kAchievN, n)), panel);
+        Keep(task.ghost, panel->FindChild(NameOf(names::ui::kAchievNGhost, n)), panel);
         Keep(task.iconCount, ChildAs(task.icon, names::ui::kAchievNm), panel);
         Keep(task.iconProgress, ChildAs(task.icon, names::ui::kAchievPr), panel);
         Keep(task.ghostCount, ChildAs(task.ghost, names::ui::kAchievNm), panel);

@@ -24,6 +24,7 @@
 #include "engine/app/engine_utils.h"
 #include "engine/audio/sound_channel.h"
 #include "engine/xml/xml_access.h"
+#include "tables/scene_names.h"  // made from content/tables/scene_names.txt
 
 namespace {
 
@@ -37,8 +38,9 @@ constexpr int kLevelWithRedTrail = 59;
 constexpr float kTrailFade = 500.0f;
 constexpr float kTrailFadeRedBonus = 400.0f;
 constexpr float kTrailInterval = 0.01f;
-constexpr const char* kIdleAnims[] = {"boss_idle_empty1", "boss_idle_empty2", "boss_idle_full", "boss_idle_second",
-                                      "boss_idle_full_second"};
+constexpr const char* kIdleAnims[] = {scene::animation::kBossIdleEmpty1, scene::animation::kBossIdleEmpty2,
+                                      scene::animation::kBossIdleFull, scene::animation::kBossIdleSecond,
+                                      scene::animation::kBossIdleFullSecond};
 
 bool BossNameStartsWith(const std::string& name, std::string_view prefix)
 {
@@ -48,13 +50,13 @@ bool BossNameStartsWith(const std::string& name, std::string_view prefix)
 // The machine the heroine takes from and the sound she makes doing so; null when the target is no machine.
 const char* MachineSound(const std::string& name)
 {
-    if (name == "colamachine")
+    if (name == scene::station::kColamachine)
         return names::sound::kSodaMashine;
-    if (name == "coffeemachine")
+    if (name == scene::station::kCoffeemachine)
         return names::sound::kCoffeMashine;
-    if (name == "candymachine")
+    if (name == scene::station::kCandymachine)
         return names::sound::kCandy;
-    if (BossNameStartsWith(name, "material") || name == "super_material")
+    if (BossNameStartsWith(name, "material") || name == scene::station::kSuperMaterial)
         return names::sound::kBossTakeItem;
     return nullptr;
 }
@@ -62,10 +64,10 @@ const char* MachineSound(const std::string& name)
 // The animation a hand's parts follow: the both-hands animations split into each hand's own.
 std::string_view HandAnim(std::string_view anim, bool primary)
 {
-    if (anim == "boss_idle_full_second")
-        return primary ? "boss_idle_full" : "boss_idle_second";
-    if (anim == "boss_move_full_second")
-        return primary ? "boss_move_full" : "boss_move_second";
+    if (anim == scene::animation::kBossIdleFullSecond)
+        return primary ? scene::animation::kBossIdleFull : scene::animation::kBossIdleSecond;
+    if (anim == scene::animation::kBossMoveFullSecond)
+        return primary ? scene::animation::kBossMoveFull : scene::animation::kBossMoveSecond;
     return anim;
 }
 
@@ -111,24 +113,24 @@ void KCBoss::SetMoveAnim(int mode)
             mOrientationName = "b";
             SetOrientation("b", false);
         }
-        const char* anim = "boss_idle_full_second";
+        const char* anim = scene::animation::kBossIdleFullSecond;
         if (!primary && !secondary)
-            anim = CosmeticRandomInt(0, 1) == 0 ? "boss_idle_empty1" : "boss_idle_empty2";
+            anim = CosmeticRandomInt(0, 1) == 0 ? scene::animation::kBossIdleEmpty1 : scene::animation::kBossIdleEmpty2;
         else if (!primary)
-            anim = "boss_idle_second";
+            anim = scene::animation::kBossIdleSecond;
         else if (!secondary)
-            anim = "boss_idle_full";
+            anim = scene::animation::kBossIdleFull;
         SetAnimation(anim, true);
         if (mSteps)
             mSteps->Stop();
     } else if (mode == 1) {
-        const char* anim = "boss_move_full_second";
+        const char* anim = scene::animation::kBossMoveFullSecond;
         if (!primary && !secondary)
-            anim = "boss_move_empty";
+            anim = scene::animation::kBossMoveEmpty;
         else if (!primary)
-            anim = "boss_move_second";
+            anim = scene::animation::kBossMoveSecond;
         else if (!secondary)
-            anim = "boss_move_full";
+            anim = scene::animation::kBossMoveFull;
         SetAnimation(anim, true);
         if (mSteps)
             mSteps->Play();
@@ -250,7 +252,7 @@ bool KCBoss::Interact(KCItem* target, bool test)
         const std::string& name = target->GetName();
         if (MachineSound(name))
             accepted = InteractMachine(target, test);
-        else if (name == "wash_stand")
+        else if (name == scene::station::kWashStand)
             accepted = InteractWashStand(target, test);
         else if (BossNameStartsWith(name, "trash_bin"))
             accepted = InteractTrash(test);
@@ -652,15 +654,15 @@ void LoadPersParams(CafeState& cafe, XmlNode root)
     // One working record for all elements: a key an element leaves out keeps the previous element's value.
     PersParams working;
     XmlForEachNode(root, "perses/pers", [&](XmlNode element) {
-        const std::string name = XmlReadText(element, "name", kMaxAttrText);
-        XmlReadFloat(element, "wash_time", working.washTime);
-        XmlReadFloat(element, "speed_add_upgrade", working.speedAddUpgrade);
-        XmlReadFloat(element, "speed_add_bonus", working.speedAddBonus);
-        XmlReadFloat(element, "bonus_speed_time3", working.bonusSpeedTime3);
-        XmlReadFloat(element, "bonus_speed_time4", working.bonusSpeedTime4);
-        XmlReadFloat(element, "idle_rastart_time_min", working.idleRestartMin);
-        XmlReadFloat(element, "idle_rastart_time_max", working.idleRestartMax);
-        XmlReadInt(element, "idle_stop_frame", working.idleStopFrame);
+        const std::string name = XmlReadText(element, scene::record::kName, kMaxAttrText);
+        XmlReadFloat(element, scene::record::kWashTime, working.washTime);
+        XmlReadFloat(element, scene::record::kSpeedAddUpgrade, working.speedAddUpgrade);
+        XmlReadFloat(element, scene::record::kSpeedAddBonus, working.speedAddBonus);
+        XmlReadFloat(element, scene::record::kBonusSpeedTime3, working.bonusSpeedTime3);
+        XmlReadFloat(element, scene::record::kBonusSpeedTime4, working.bonusSpeedTime4);
+        XmlReadFloat(element, scene::record::kIdleRastartTimeMin, working.idleRestartMin);
+        XmlReadFloat(element, scene::record::kIdleRastartTimeMax, working.idleRestartMax);
+        XmlReadInt(element, scene::record::kIdleStopFrame, working.idleStopFrame);
         working.washTime = TuningDuration(working.washTime);
         working.speedAddUpgrade = TuningValue(working.speedAddUpgrade);
         working.speedAddBonus = TuningValue(working.speedAddBonus);

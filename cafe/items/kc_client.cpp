@@ -18,6 +18,7 @@
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/xml/xml_access.h"
+#include "tables/scene_names.h"  // made from content/tables/scene_names.txt
 
 namespace {
 
@@ -77,20 +78,20 @@ void LoadClientConfigs(CafeState& cafe, XmlNode root)
     for (XmlNode element : XmlSelectNodes(clients, "client")) {
         if (!XmlGetAttrNode(element, u"name"))
             continue;
-        const std::string name = XmlReadText(element, "name", kMaxAttrText);
-        XmlReadInt(element, "idle_stop_frame", work.idleStopFrame);
-        XmlReadFloat(element, "idle_restart_time_min", work.idleRestartMin);
-        XmlReadFloat(element, "idle_restart_time_max", work.idleRestartMax);
-        XmlReadFloat(element, "client_patience_speed", work.patienceSpeed);
-        XmlReadFloat(element, "client_decision_timeout", work.decisionTime);
-        XmlReadFloat(element, "client_eating_time", work.eatingTime);
-        XmlReadInt(element, "client_money01_g", work.moneyGreen);
-        XmlReadInt(element, "client_money01_y", work.moneyYellow);
-        XmlReadInt(element, "client_money01_r", work.moneyRed);
-        XmlReadInt(element, "client_losses_money", work.lossMoney);
-        XmlReadFloat(element, "client_scandal_level", work.scandalLevel);
-        XmlReadFloat(element, "client_scandal_timeout", work.scandalPause);
-        XmlReadFloat(element, "client_bonus_time_effect", work.servedBonus);
+        const std::string name = XmlReadText(element, scene::record::kName, kMaxAttrText);
+        XmlReadInt(element, scene::record::kIdleStopFrame, work.idleStopFrame);
+        XmlReadFloat(element, scene::record::kIdleRestartTimeMin, work.idleRestartMin);
+        XmlReadFloat(element, scene::record::kIdleRestartTimeMax, work.idleRestartMax);
+        XmlReadFloat(element, scene::record::kClientPatienceSpeed, work.patienceSpeed);
+        XmlReadFloat(element, scene::record::kClientDecisionTimeout, work.decisionTime);
+        XmlReadFloat(element, scene::record::kClientEatingTime, work.eatingTime);
+        XmlReadInt(element, scene::record::kClientMoney01G, work.moneyGreen);
+        XmlReadInt(element, scene::record::kClientMoney01Y, work.moneyYellow);
+        XmlReadInt(element, scene::record::kClientMoney01R, work.moneyRed);
+        XmlReadInt(element, scene::record::kClientLossesMoney, work.lossMoney);
+        XmlReadFloat(element, scene::record::kClientScandalLevel, work.scandalLevel);
+        XmlReadFloat(element, scene::record::kClientScandalTimeout, work.scandalPause);
+        XmlReadFloat(element, scene::record::kClientBonusTimeEffect, work.servedBonus);
         ClientSkinConfig entry = Sanitised(work);
         entry.overridden = false;
         cafe.clientSkins.emplace(name, entry);
@@ -230,7 +231,7 @@ void KCClient::SetState(ClientState state)
             mCafe.State().tutorial.ApplyRule(TutorialKey::OrderDecided);
         } else if (state == ClientState::Free &&
                    (from == ClientState::Waiting || from == ClientState::Thinking)) {
-            SetAnimation(mHappy ? "go_happy" : "go_unhappy", true);
+            SetAnimation(mHappy ? scene::animation::kGoHappy : scene::animation::kGoUnhappy, true);
             mVisit.reset();
         }
     }
@@ -333,7 +334,7 @@ void KCClient::Activate(bool on)
         WakeFollowers();
         mPlace = FindPlace();
         CollectShadows();
-        mMoneyPart = mPlace ? mPlace->FindPart("client_money") : nullptr;
+        mMoneyPart = mPlace ? mPlace->FindPart(scene::part::kClientMoney) : nullptr;
         if (mMoneyPart)
             mMoneyPart->PreloadImages();
         return;
@@ -376,8 +377,8 @@ void KCClient::FallThroughBands(const ClientSkinConfig& config, float delta)
         ChangeAllClientsPatience(mCafe.State(), 2, t.scandalEffect, this);
         mScandalShown.Start(t.scandalBubbleTime);
         WakeFollowers();
-        if (mState == ClientState::Waiting && GetCurrentAnim() != "scandal") {
-            SetAnimation("scandal", true);
+        if (mState == ClientState::Waiting && GetCurrentAnim() != scene::animation::kScandal) {
+            SetAnimation(scene::animation::kScandal, true);
             PlaySound(names::sound::kClientScandal);
         }
     }
@@ -472,16 +473,17 @@ void KCClient::OnAnimEnd(KCItemPart* part, const std::string& anim)
         return;
     const std::string& name = part->GetPartName();
     if ((name == "client_stand_up" || name == "client_sitting_up") &&
-        (anim == "direct_green" || anim == "scandal" || anim == "direct_yellow"))
+        (anim == scene::animation::kDirectGreen || anim == scene::animation::kScandal ||
+         anim == scene::animation::kDirectYellow))
         SetState(mState);
 }
 
 void KCClient::SetHover(Plix::Point point, bool hovered)
 {
-    if (hovered && !mHovered && mState == ClientState::Waiting && mCurrentAnim != "direct_green" &&
-        mCurrentAnim != "direct_yellow") {
+    if (hovered && !mHovered && mState == ClientState::Waiting && mCurrentAnim != scene::animation::kDirectGreen &&
+        mCurrentAnim != scene::animation::kDirectYellow) {
         const float yellow = mCafe.State().clientTuning.yellowLevel;
-        SetAnimation(mPatience > yellow ? "direct_green" : "direct_yellow", true);
+        SetAnimation(mPatience > yellow ? scene::animation::kDirectGreen : scene::animation::kDirectYellow, true);
     }
     KCItem::SetHover(point, hovered);
 }
@@ -533,11 +535,11 @@ bool KCClient::GetText(std::string* out)
 
 bool KCClient::GetIcon(std::string* out)
 {
-    const char* icon = "client";
+    const char* icon = scene::animation::kClient;
     if (mScandalShown.IsPending())
-        icon = "aggro";
+        icon = scene::animation::kAggro;
     else if (!product.empty() && HasFurtherProduct())
-        icon = "multi_client";
+        icon = scene::animation::kMultiClient;
     if (out)
         *out = icon;
     return true;
@@ -572,7 +574,7 @@ void KCClient::Pay()
         OnPaidHappy();
         if (mMoneyPart) {
             mMoneyPart->Show(true);
-            mMoneyPart->PlayAnimation("activation", false);
+            mMoneyPart->PlayAnimation(scene::animation::kActivation, false);
         }
         PlaySound(names::sound::kClientPositiv);
         mCafe.Trace("pay %s %d", mName.c_str(), amount);
@@ -604,10 +606,10 @@ const char* KCClient::BandAnim() const
 {
     const ClientTuning& t = mCafe.State().clientTuning;
     if (mPatience > t.greenLevel)
-        return "idle_green";
+        return scene::animation::kIdleGreen;
     if (mPatience > t.yellowLevel)
-        return "idle_yellow";
-    return "discontent";
+        return scene::animation::kIdleYellow;
+    return scene::animation::kDiscontent;
 }
 
 int KCClient::BandMoney(const ClientSkinConfig& config) const
@@ -634,11 +636,12 @@ void KCClient::ShowArrival()
         mPatience = ClampPatience(config.startPatience);
     ForgetQuietFloor();
     WakeFollowers();
-    for (const char* anim : {"idle_green", "idle_yellow", "discontent"})
+    for (const char* anim :
+         {scene::animation::kIdleGreen, scene::animation::kIdleYellow, scene::animation::kDiscontent})
         SetAnimState(anim, config.idleStopFrame, config.idleRestartMin, config.idleRestartMax);
     if (mPlace)
         mPlace->SetAnimation("pack", false);
     ShowShadows(true);
-    SetAnimation("direct_green", true);
+    SetAnimation(scene::animation::kDirectGreen, true);
     PlaySound(names::sound::kClientSpawn);
 }

@@ -8,6 +8,7 @@
 #include "board/world/board_world.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_world.h"
+#include "tables/scene_names.h"  // made from content/tables/scene_names.txt
 
 namespace {
 
@@ -31,7 +32,7 @@ void KCClientSit::SetState(ClientState state)
         ShowShadows(false);
         // Leaving from the other states, the base part plays the same.
         if (from == ClientState::Eating)
-            SetAnimation(mHappy ? "go_happy" : "go_unhappy", true);
+            SetAnimation(mHappy ? scene::animation::kGoHappy : scene::animation::kGoUnhappy, true);
         mVisit.reset();
     } else if (state == ClientState::Waiting && from == ClientState::Free) {
         ShowArrival();
@@ -43,12 +44,12 @@ void KCClientSit::SetState(ClientState state)
     } else if (state == ClientState::Thinking && (from == ClientState::Waiting || from == ClientState::Eating)) {
         RefreshConfig();
         mPhaseTimer.Start(Config().decisionTime);
-        SetAnimation("idle_thinking", true);
+        SetAnimation(scene::animation::kIdleThinking, true);
     } else if (state == ClientState::Eating && from == ClientState::Waiting) {
         RefreshConfig();
         mPhaseTimer.Start(Config().eatingTime);
         ChangePatience(Config().servedBonus);
-        SetAnimation("eating_process", true);
+        SetAnimation(scene::animation::kEatingProcess, true);
     }
     KCClient::SetState(state);
 }

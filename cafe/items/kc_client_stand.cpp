@@ -6,6 +6,7 @@
 #include "board/world/board_world.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_world.h"
+#include "tables/scene_names.h"  // made from content/tables/scene_names.txt
 
 namespace {
 
@@ -40,7 +41,7 @@ void KCClientStand::SetState(ClientState state)
     } else if (state == ClientState::Thinking && from == ClientState::Waiting) {
         RefreshConfig();
         mPhaseTimer.Start(Config().decisionTime);
-        SetAnimation("idle_thinking", true);
+        SetAnimation(scene::animation::kIdleThinking, true);
     }
     KCClient::SetState(state);
 }

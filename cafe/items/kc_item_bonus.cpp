@@ -6,6 +6,7 @@
 #include "cafe/world/cafe_world.h"
 #include "engine/app/content_names.h"
 #include "framework/text/string_convert.h"
+#include "tables/scene_names.h"  // made from content/tables/scene_names.txt
 
 namespace {
 
@@ -21,7 +22,7 @@ void KCItemBonus::Activate(bool on)
     if (!on)
         return;
     for (auto& part : mParts) {
-        part->PlayAnimation("idle", false);
+        part->PlayAnimation(scene::animation::kIdle, false);
         part->SetText(u"$", 100, 30);
         part->SetVisible(false);
     }

@@ -8,6 +8,7 @@
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_utils.h"
 #include "engine/xml/xml_access.h"
+#include "tables/scene_names.h"  // made from content/tables/scene_names.txt
 
 namespace {
 
@@ -37,11 +38,11 @@ void LoadPeriodItemConfigs(CafeState& cafe, XmlNode root)
     // Not reset between elements: a key an element leaves out keeps the previous element's value.
     PeriodItemConfig working;
     for (XmlNode element : XmlSelectNodes(root, "period_items/period_item")) {
-        const std::string name = XmlReadText(element, "name", kMaxAttrText);
+        const std::string name = XmlReadText(element, scene::record::kName, kMaxAttrText);
         if (name.empty())
             continue;
-        ReadPeriodTimeout(element, "timeout_min", name, working.timeoutMin);
-        ReadPeriodTimeout(element, "timeout_max", name, working.timeoutMax);
+        ReadPeriodTimeout(element, scene::record::kTimeoutMin, name, working.timeoutMin);
+        ReadPeriodTimeout(element, scene::record::kTimeoutMax, name, working.timeoutMax);
         configs.try_emplace(name, working);
     }
 }
@@ -96,17 +97,17 @@ void KCPeriodItem::SetState(int state)
     mChangingState = true;
     if (state == 0) {
         if (mState == 1) {
-            SetAnimation("deactivation", false);
+            SetAnimation(scene::animation::kDeactivation, false);
             StartPeriod();
             mCafe.Trace("taken %s %s", mName.c_str(), product.c_str());
         } else {
-            SetAnimation("idle", false);
+            SetAnimation(scene::animation::kIdle, false);
         }
     } else if (mState == 0) {
-        SetAnimation("activation", false);
+        SetAnimation(scene::animation::kActivation, false);
         mCafe.Trace("ready %s %s", mName.c_str(), product.c_str());
     } else {
-        SetAnimation("ready", false);
+        SetAnimation(scene::animation::kReady, false);
     }
     mState = state;
     NoteShownChange();
@@ -119,7 +120,7 @@ void KCPeriodItem::OnAnimEnd(KCItemPart* part, const std::string& anim)
         return;
     mInAnimEnd = true;
     KCPickItem::OnAnimEnd(part, anim);
-    if (anim == "activation" || anim == "deactivation")
+    if (anim == scene::animation::kActivation || anim == scene::animation::kDeactivation)
         SetState(mState);
     mInAnimEnd = false;
 }

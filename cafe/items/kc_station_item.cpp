@@ -1,6 +1,7 @@
 #include "cafe/items/kc_station_item.h"
 
 #include "cafe/world/cafe_world.h"
+#include "tables/scene_names.h"  // made from content/tables/scene_names.txt
 
 KCStationItem::KCStationItem(CafeWorld& world) : KCPickItem(world.Board()), mCafe(world) {}
 
@@ -16,7 +17,7 @@ void KCStationItem::SetState(int state)
     if (mChangingState || (state != 0 && state != 1))
         return;
     mChangingState = true;
-    SetAnimation(state == 0 ? "idle" : "activation", false);
+    SetAnimation(state == 0 ? scene::animation::kIdle : scene::animation::kActivation, false);
     mState = state;
     mChangingState = false;
 }

@@ -10,6 +10,7 @@
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_world.h"
 #include "engine/anm/kc_anim_controller.h"
+#include "tables/scene_names.h"  // made from content/tables/scene_names.txt
 
 namespace {
 
@@ -35,7 +36,7 @@ void KCStatus_Bubble::Activate(bool on)
 void KCStatus_Bubble::ApplyLevelPlacement(XmlNode object)
 {
     KCItem::ApplyLevelPlacement(object);
-    mBubblePart = FindPart("status_bubble");
+    mBubblePart = FindPart(scene::part::kStatusBubble);
     mProductionPart = FindPart("status_production");
     mReadKeyed = false;
     mProgressOnly = false;

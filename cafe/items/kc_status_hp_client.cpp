@@ -14,6 +14,7 @@
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_world.h"
+#include "tables/scene_names.h"  // made from content/tables/scene_names.txt
 
 KCStatus_HP_Client::KCStatus_HP_Client(CafeWorld& world) : KCItem(world.Board()), mCafe(world) {}
 
@@ -24,7 +25,7 @@ void KCStatus_HP_Client::Activate(bool on)
     mShown = mSource && mSource->IsActive();
     SetVisible(mShown);
     if (mBackPart)
-        mBackPart->PlayAnimation("idle", false);
+        mBackPart->PlayAnimation(scene::animation::kIdle, false);
     mLastPoints = -1;
     mLastIcon.clear();
     NoteShownChange();
@@ -35,9 +36,9 @@ void KCStatus_HP_Client::Activate(bool on)
 void KCStatus_HP_Client::ApplyLevelPlacement(XmlNode object)
 {
     KCItem::ApplyLevelPlacement(object);
-    mMeterPart = FindPart("status_hp_client");
-    mBackPart = FindPart("status_hp_client_back");
-    mSmilePart = FindPart("status_hp_client_smile");
+    mMeterPart = FindPart(scene::part::kStatusHpClient);
+    mBackPart = FindPart(scene::part::kStatusHpClientBack);
+    mSmilePart = FindPart(scene::part::kStatusHpClientSmile);
     for (KCItemPart* part : {mMeterPart, mBackPart, mSmilePart})
         if (part)
             part->PreloadImages();
@@ -117,20 +118,20 @@ void KCStatus_HP_Client::ShowPatience(float p)
     const char* icon = nullptr;
     int points = 0;
     if (p >= g) {
-        icon = "greenidle";
+        icon = scene::animation::kGreenidle;
         mMeterColor = StatusColor::kGreen;
         points = p >= limits[1] ? 6 : p >= limits[2] ? 5 : 4;
     } else if (p >= y) {
-        icon = "yellowidle";
+        icon = scene::animation::kYellowidle;
         mMeterColor = StatusColor::kYellow;
         points = p >= limits[4] ? 3 : 2;
     } else {
-        icon = "redidle";
+        icon = scene::animation::kRedidle;
         mMeterColor = StatusColor::kRed;
         points = p >= r ? 1 : 0;
     }
     if (frozen) {
-        icon = "freezeidle";
+        icon = scene::animation::kFreezeidle;
         mMeterColor = StatusColor::kFrozen;
     }
     if (mMeterPart)

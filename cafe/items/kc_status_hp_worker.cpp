@@ -11,6 +11,7 @@
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_world.h"
+#include "tables/scene_names.h"  // made from content/tables/scene_names.txt
 
 KCStatus_HP_Worker::KCStatus_HP_Worker(CafeWorld& world) : KCItem(world.Board()), mCafe(world) {}
 
@@ -30,8 +31,8 @@ void KCStatus_HP_Worker::Activate(bool on)
 void KCStatus_HP_Worker::ApplyLevelPlacement(XmlNode object)
 {
     KCItem::ApplyLevelPlacement(object);
-    mMeterPart = FindPart("status_hp_worker");
-    mBackPart = FindPart("status_hp_worker_back");
+    mMeterPart = FindPart(scene::part::kStatusHpWorker);
+    mBackPart = FindPart(scene::part::kStatusHpWorkerBack);
     for (KCItemPart* part : {mMeterPart, mBackPart})
         if (part)
             part->PreloadImages();
@@ -133,7 +134,7 @@ bool KCStatus_HP_Worker::SameShowRange(float t, float& low, float& high) const
 void KCStatus_HP_Worker::ShowTidiness(float t)
 {
     if (mBackPart)
-        mBackPart->PlayAnimation("idle", false);
+        mBackPart->PlayAnimation(scene::animation::kIdle, false);
     if (!mMeterPart)
         return;
 
@@ -161,7 +162,7 @@ void KCStatus_HP_Worker::ShowTidiness(float t)
         mLastPoints = points;
         NoteShownChange();
         char anim[32];
-        std::snprintf(anim, sizeof anim, "point%02didle", points);
+        std::snprintf(anim, sizeof anim, scene::animation::kPointNidle, points);
         mMeterPart->PlayAnimation(anim, false);
     }
 }

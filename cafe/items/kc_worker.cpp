@@ -19,11 +19,12 @@
 #include "engine/app/engine_utils.h"
 #include "engine/audio/sound_channel.h"
 #include "engine/xml/xml_access.h"
+#include "tables/scene_names.h"  // made from content/tables/scene_names.txt
 
 namespace {
 
 constexpr float kFullTidiness = 100.0f;
-constexpr const char* kLookAnim = "direct_character";
+constexpr const char* kLookAnim = scene::animation::kDirectCharacter;
 constexpr const char* kWorkerAnimPart = "worker_up";
 constexpr std::string_view kWorkerPrefix = "worker";
 
@@ -33,7 +34,8 @@ bool gWorkerStateChanging = false;
 
 bool EndsWorkerAnimation(const std::string& anim)
 {
-    if (anim == "ready_green_begin" || anim == "ready_green_end" || anim == "switch_work" || anim == "switch_idle")
+    if (anim == scene::animation::kReadyGreenBegin || anim == scene::animation::kReadyGreenEnd ||
+        anim == scene::animation::kSwitchWork || anim == scene::animation::kSwitchIdle)
         return true;
     return std::find(std::begin(KCWorker::kCookingAnims), std::end(KCWorker::kCookingAnims), anim) !=
            std::end(KCWorker::kCookingAnims);
@@ -122,7 +124,7 @@ void KCWorker::ApplyLevelPlacement(XmlNode object)
     mWorkSound.reset();
     if (!config.workSound.empty())
         mWorkSound = mCafe.Services().MakeSoundChannel(config.workSound);
-    for (const char* anim : {"idle_green", "idle_red"})
+    for (const char* anim : {scene::animation::kIdleGreen, scene::animation::kIdleRed})
         SetAnimState(anim, config.idleStopFrame, config.idleRestartMin, config.idleRestartMax);
 
     mTable = nullptr;
@@ -143,9 +145,9 @@ void KCWorker::ApplyLevelPlacement(XmlNode object)
         mSoilingParts[2] = mTable->FindPart("soiling_front01");
         if (!mSoilingParts[2])
             mSoilingParts[2] = mTable->FindPart("soiling_front02");
-        mCleaningPart = mTable->FindPart("cleaning");
+        mCleaningPart = mTable->FindPart(scene::part::kCleaning);
         if (!mCleaningPart)
-            mCleaningPart = mTable->FindPart("cleaning_small");
+            mCleaningPart = mTable->FindPart(scene::part::kCleaningSmall);
         if (mCleaningPart) {
             mCleaningPart->PreloadImages();
             mCleaningPart->Show(false);
@@ -253,15 +255,15 @@ void KCWorker::EnterState(WorkerState state)
     switch (state) {
     case WorkerState::Idle:
         if (old == WorkerState::Idle || old == WorkerState::Working)
-            SetAnimation("idle_green", false);
+            SetAnimation(scene::animation::kIdleGreen, false);
         else if (old == WorkerState::Ready)
-            SetAnimation("ready_green_end", false);
+            SetAnimation(scene::animation::kReadyGreenEnd, false);
         break;
     case WorkerState::Broken:
         if (old == WorkerState::Broken) {
-            SetAnimation("idle_broken_workplace", false);
+            SetAnimation(scene::animation::kIdleBrokenWorkplace, false);
         } else if (old == WorkerState::Working) {
-            SetAnimation("switch_idle", false);
+            SetAnimation(scene::animation::kSwitchIdle, false);
             mCafe.Services().PlaySound(names::sound::kWorkerBroke);
             if (mWorkSound)
                 mWorkSound->Pause();
@@ -274,9 +276,9 @@ void KCWorker::EnterState(WorkerState state)
             mCafe.Services().PlaySound(names::sound::kWorkerFinish);
             mCafe.Trace("ready %s %s", mName.c_str(), product.c_str());
         } else if (old == WorkerState::Ready) {
-            SetAnimation("ready_green_begin", false);
+            SetAnimation(scene::animation::kReadyGreenBegin, false);
         } else if (old == WorkerState::Working) {
-            SetAnimation("switch_idle", false);
+            SetAnimation(scene::animation::kSwitchIdle, false);
             mCafe.State().tutorial.ApplyRule(TutorialKey::WorkFinished);
             MakeProduct();
             mCafe.Services().PlaySound(names::sound::kWorkerFinish);
@@ -294,17 +296,17 @@ void KCWorker::EnterState(WorkerState state)
             mCafe.State().tutorial.ApplyRule(TutorialKey::WorkStarted);
             if (mWorkSound)
                 mWorkSound->Resume();
-            SetAnimation("switch_work", false);
+            SetAnimation(scene::animation::kSwitchWork, false);
             mCafe.Trace("work %s", mName.c_str());
         } else if (old == WorkerState::Broken) {
             if (mWorkSound)
                 mWorkSound->Resume();
-            SetAnimation("switch_work", false);
+            SetAnimation(scene::animation::kSwitchWork, false);
         } else if (old == WorkerState::Ready) {
-            SetAnimation("ready_green_end", false);
+            SetAnimation(scene::animation::kReadyGreenEnd, false);
             mWorkTimer.Start(GetWorkTime());
-        } else if (GetCurrentAnim() == "ready_green_end") {
-            SetAnimation("switch_work", false);
+        } else if (GetCurrentAnim() == scene::animation::kReadyGreenEnd) {
+            SetAnimation(scene::animation::kSwitchWork, false);
         } else {
             SetAnimation(kCookingAnims[CosmeticRandomInt(0, 4)], false);
         }
@@ -349,7 +351,7 @@ void KCWorker::SetHover(Plix::Point point, bool hovered)
             RemoveAnimState(kLookAnim);
         }
     } else if (mState == WorkerState::Ready && hovered) {
-        SetAnimation("ready_green_action", false);
+        SetAnimation(scene::animation::kReadyGreenAction, false);
     }
     mHoverSeen = hovered;
 }
@@ -403,7 +405,7 @@ void KCWorker::WashEffect()
 {
     if (mCleaningPart) {
         mCleaningPart->Show(true);
-        mCleaningPart->PlayAnimation("activation", false);
+        mCleaningPart->PlayAnimation(scene::animation::kActivation, false);
     }
     // Work goes on where it stood.
     if (mState == WorkerState::Broken)
@@ -460,7 +462,7 @@ bool KCWorker::GetText(std::string* out)
 bool KCWorker::GetIcon(std::string* out)
 {
     if (out && mState == WorkerState::Broken)
-        *out = "broken";
+        *out = scene::animation::kBroken;
     else if (out && mState != WorkerState::Idle)
         *out = "worker";
     return true;
@@ -503,16 +505,16 @@ void LoadWorkerConfigs(CafeState& cafe, XmlNode root)
     XmlForEachNode(workers, "worker", [&](XmlNode element) {
         if (!XmlGetAttrNode(element, u"name"))
             return true;
-        const std::string name = XmlReadText(element, "name", kMaxAttrText);
-        XmlReadFloat(element, "work_time", numbers.workTime);
-        XmlReadFloat(element, "tidiness_up", numbers.tidinessUp);
-        XmlReadFloat(element, "tidiness_down", numbers.tidinessDown);
-        XmlReadInt(element, "direct_character_break_frame", numbers.lookFrame);
-        XmlReadFloat(element, "upgrade_tidiness_down", numbers.tidinessUpgradeFactor);
-        XmlReadFloat(element, "upgrade_work_speed", numbers.speedUpgradeFactor);
-        XmlReadFloat(element, "idle_rastart_time_min", numbers.idleRestartMin);
-        XmlReadFloat(element, "idle_rastart_time_max", numbers.idleRestartMax);
-        XmlReadInt(element, "idle_stop_frame", numbers.idleStopFrame);
+        const std::string name = XmlReadText(element, scene::record::kName, kMaxAttrText);
+        XmlReadFloat(element, scene::record::kWorkTime, numbers.workTime);
+        XmlReadFloat(element, scene::record::kTidinessUp, numbers.tidinessUp);
+        XmlReadFloat(element, scene::record::kTidinessDown, numbers.tidinessDown);
+        XmlReadInt(element, scene::record::kDirectCharacterBreakFrame, numbers.lookFrame);
+        XmlReadFloat(element, scene::record::kUpgradeTidinessDown, numbers.tidinessUpgradeFactor);
+        XmlReadFloat(element, scene::record::kUpgradeWorkSpeed, numbers.speedUpgradeFactor);
+        XmlReadFloat(element, scene::record::kIdleRastartTimeMin, numbers.idleRestartMin);
+        XmlReadFloat(element, scene::record::kIdleRastartTimeMax, numbers.idleRestartMax);
+        XmlReadInt(element, scene::record::kIdleStopFrame, numbers.idleStopFrame);
         for (float* value : {&numbers.workTime, &numbers.tidinessUp, &numbers.tidinessDown,
                              &numbers.tidinessUpgradeFactor, &numbers.speedUpgradeFactor, &numbers.idleRestartMin,
                              &numbers.idleRestartMax})
@@ -521,9 +523,9 @@ void LoadWorkerConfigs(CafeState& cafe, XmlNode root)
         numbers.idleStopFrame = std::max(numbers.idleStopFrame, 0);
 
         WorkerConfig config = numbers;
-        config.workSound = XmlReadText(element, "snd_worker_begin", kMaxAttrText);
-        config.product = XmlReadText(element, "product", kMaxAttrText);
-        config.productType = XmlReadText(element, "product_type", kMaxAttrText);
+        config.workSound = XmlReadText(element, scene::record::kSndWorkerBegin, kMaxAttrText);
+        config.product = XmlReadText(element, scene::record::kProduct, kMaxAttrText);
+        config.productType = XmlReadText(element, scene::record::kProductType, kMaxAttrText);
         config.id = ++id;
         cafe.workerConfigs.try_emplace(name, std::move(config));
         return true;

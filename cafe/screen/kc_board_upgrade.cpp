@@ -45,7 +45,7 @@ void KCBoard_Upgrade::AddChild(const std::string& name, KCCandyWidget* child)
         return;
     if (name == names::ui::kUpgradeDialog) {
         mDialog = child;
-        mCloseButton = child->FindChild("upgrade");
+        mCloseButton = child->FindChild(names::ui::kUpgrade);
         mDescription = child->FindChild(names::ui::kUpgradeDescription);
         // Trays may lie inside the panel too.
         for (const KCChildEffectEntry& inside : child->GetChildEffects())

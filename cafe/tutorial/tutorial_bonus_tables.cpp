@@ -1,5 +1,7 @@
 #include "cafe/tutorial/tutorial_tables.h"
 
+#include "engine/app/content_names.h"
+
 namespace {
 
 // A bonus explained: the whole game stands still under its dialog until the dialog's button is pressed.
@@ -19,10 +21,10 @@ TutorialTable BonusTable(const char* dialog)
 
 const TutorialTable* BonusTutorialTable(int type)
 {
-    static const TutorialTable coin = BonusTable("tutorial_bonus_coin");
-    static const TutorialTable happy = BonusTable("tutorial_bonus_happy");
-    static const TutorialTable speed = BonusTable("tutorial_bonus_speed");
-    static const TutorialTable ice = BonusTable("tutorial_bonus_ice");
+    static const TutorialTable coin = BonusTable(names::ui::kTutorialBonusCoin);
+    static const TutorialTable happy = BonusTable(names::ui::kTutorialBonusHappy);
+    static const TutorialTable speed = BonusTable(names::ui::kTutorialBonusSpeed);
+    static const TutorialTable ice = BonusTable(names::ui::kTutorialBonusIce);
     switch (type) {
     case 0:
         return &coin;

@@ -1,3 +1,4 @@
+#include "engine/app/content_names.h"
 #include "engine/effects/particle_effect_functions.h"
 
 #include <memory>
@@ -22,7 +23,7 @@ void AddKey(ParticleDesc& desc, float age, int alpha)
 ParticleDesc GoalStars(bool big)
 {
     ParticleDesc desc;
-    desc.SetImage(big ? "fx_goal_star_big" : "fx_goal_star_small");
+    desc.SetImage(big ? names::texture::kFxGoalStarBig : names::texture::kFxGoalStarSmall);
     desc.emissionRate = 30;
     desc.speed = big ? 300.0f : 400.0f;
     desc.birthScale = 0.3f;
@@ -61,7 +62,7 @@ SmokeCorner CornerFor(const std::string& orient, bool mirrored)
 ParticleDesc WorkSmoke(float x, float y, const SmokeCorner& corner)
 {
     ParticleDesc desc;
-    desc.SetImage("fx_work_smoke");
+    desc.SetImage(names::texture::kFxWorkSmoke);
     desc.emissionRate = 5;
     desc.speed = 30;
     desc.birthScale = 0.5f;

@@ -1,3 +1,4 @@
+#include "engine/app/content_names.h"
 #include "engine/ui/kc_candy_widget.h"
 
 #include <algorithm>
@@ -588,7 +589,7 @@ void KCCandyWidget::Show()
         return;
     }
     OnShow();
-    if (mEffect && mEffect->SendMessage("onshow")) {
+    if (mEffect && mEffect->SendMessage(names::message::kOnshow)) {
         mShowing = true;
         mHiding = false;
     } else {
@@ -602,7 +603,7 @@ void KCCandyWidget::Hide()
         return;
     }
     OnHide();
-    if (mEffect && mEffect->SendMessage("onhide")) {
+    if (mEffect && mEffect->SendMessage(names::message::kOnhide)) {
         mHiding = true;
         mShowing = false;
     } else {

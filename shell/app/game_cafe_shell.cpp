@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "shell/app/career_map.h"
 #include "shell/app/navigator.h"
@@ -17,7 +18,7 @@ static_assert(LevelOutcome::kAwards == ProfileRecord::kAwardKinds, "the café's 
 namespace {
 
 // The one-button message after a level that did not load.
-constexpr const char* kLevelLoadFailedMessage = "noday";
+constexpr const char* kLevelLoadFailedMessage = names::notice::kNoday;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/level/career_layout.h"
+#include "engine/app/content_names.h"
 #include "engine/textures/image_handle.h"
 #include "engine/ui/kc_dialog.h"
 #include "shell/app/book_screen.h"
@@ -154,7 +155,7 @@ private:
 
     // The pictures on the page and their registry names.
     ImageHandle mBriefingImage;
-    std::string mBriefingImageName = "briefing_00";
+    std::string mBriefingImageName = names::texture::kBriefing00;
     ImageHandle mCafeImage;
     std::string mCafeImageName = "cafe_01";
 

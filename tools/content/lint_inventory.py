@@ -1,7 +1,8 @@
 """What the content linter asks of the content beyond its own rules: the names the game's code binds, from
 content/tables/bound_names.txt (dialogs and the children the screens bind, texture ids, loc ids, sounds, music
-streams, text variables, cursors and effect constants), the career's layout, and the lint's knowledge of the café:
-the animations each kind of part plays, the keys of the café's records, the items of the tutorial."""
+streams, text variables, cursors and effect constants), the career's layout, the names it asks of the scenes, from
+content/tables/scene_names.txt (the animations each kind of part plays, the keys of the café's records, the
+stations, the items of the tutorial), and the lint's own knowledge of the café's texts and effects."""
 
 import re
 
@@ -128,51 +129,31 @@ SHOWING = {"onshow": ("DlgShow", "EffectItemShow")}
 HIDING = {"onhide", "on_cash", "on_penalty", "fly_and_hide", "simple_hide"}
 HIDE_FUNCTIONS = ("DlgHide", "EffectItemHide")
 
-# Keys every record of the café's tuning must write (a missing number carries over from the record before).
-RECORD_KEYS = {
-    "workers/worker": ["name", "work_time", "tidiness_up", "tidiness_down", "direct_character_break_frame",
-                       "upgrade_tidiness_down", "upgrade_work_speed", "idle_rastart_time_min",
-                       "idle_rastart_time_max", "idle_stop_frame", "snd_worker_begin", "product", "product_type"],
-    "clients/client": ["name", "idle_stop_frame", "idle_restart_time_min", "idle_restart_time_max",
-                       "client_patience_speed", "client_decision_timeout", "client_eating_time", "client_money01_g",
-                       "client_money01_y", "client_money01_r", "client_losses_money", "client_scandal_level",
-                       "client_scandal_timeout", "client_bonus_time_effect"],
-    "period_items/period_item": ["name", "timeout_min", "timeout_max"],
-    "perses/pers": ["name", "move_speed", "wash_time", "speed_add_upgrade", "speed_add_bonus", "bonus_speed_time3",
-                    "bonus_speed_time4", "idle_rastart_time_min", "idle_rastart_time_max", "idle_stop_frame"],
-}
+# The scene's side, from content/tables/scene_names.txt: the keys every record of the café's tuning must write (a
+# missing number carries over from the record before), the animations by part, the stations the heroine takes from
+# (by their item's name, or its beginning), the tutorial's items and the classes the player can click.
+_SCENE = tables.Names(tables.SCENE_FILE, LAYOUT)
 
-# Animations by part.
-ORIENTS = ["t", "tr", "r", "br", "b", "bl", "l", "tl"]
-BOSS_IDLE = ["boss_idle_empty1", "boss_idle_empty2", "boss_idle_second", "boss_idle_full", "boss_idle_full_second"]
-BOSS_MOVE = ["boss_move_empty", "boss_move_second", "boss_move_full", "boss_move_full_second"]
-HAND_ANIMS = ["boss_idle_full", "boss_idle_second", "boss_move_full", "boss_move_second"]
-WORKER_ANIMS = ["idle_green", "idle_red", "idle_broken_workplace", "ready_green_begin", "ready_green_end",
-                "ready_green_action", "switch_idle", "switch_work", "cooking_idle", "cooking_process_01",
-                "cooking_process_02", "cooking_process_03", "direct_character"]
-CLIENT_ANIMS = ["direct_green", "direct_yellow", "idle_green", "idle_yellow", "discontent", "idle_thinking",
-                "scandal", "go_happy", "go_unhappy"]
-SIT_ANIMS = CLIENT_ANIMS + ["eating_process"]
-STATION_ANIMS = ["idle", "activation", "ready", "deactivation"]
-BUBBLE_ANIMS = [n + s for n in ("client", "multi_client", "aggro", "worker", "broken") for s in ("", "_active")]
-SMILE_ANIMS = [v + m + "idle" for v in ("", "vip_") for m in ("green", "yellow", "red", "freeze")]
-PLAIN_PARTS = {
-    "status_bubble": BUBBLE_ANIMS,
-    "status_hp_client": ["point%02didle" % n for n in range(7)],
-    "status_hp_worker": ["point%02didle" % n for n in range(13)],
-    "status_hp_client_back": ["idle"], "status_hp_worker_back": ["idle"],
-    "status_hp_client_smile": SMILE_ANIMS,
-    "cleaning": ["activation"], "cleaning_small": ["activation"], "client_money": ["activation"],
-}
-# The animations a station's code plays once on a part it shows and never hides again (a worker's wiping after a
-# wash, the money a guest leaves on the bar): part -> animation.
-PLAYED_ONCE_AND_LEFT = {"cleaning": "activation", "cleaning_small": "activation", "client_money": "activation"}
-TUTORIAL_ITEMS = (["table%02d" % n for n in (1, 2, 3)] + ["worker%02d" % n for n in (1, 2, 3)] +
-                  ["client_place%02d" % n for n in (1, 2, 3)] + ["client%02d" % n for n in (1, 2, 3)] +
-                  ["client_sit_place01", "client_sit_place02", "client_sit01", "client_sit02", "trash_bin",
-                   "wash_stand"])
-CLICKABLE = {"pickable", "tray", "trash_bin", "period_item"}
-# The stations the heroine takes from, known by their item's name: the machines, the wash stand (the brush) and
-# every item whose name begins with "material" (the baskets). She never takes from another station.
-TAKE_FROM = {"colamachine", "coffeemachine", "candymachine", "super_material", "wash_stand"}
-TAKE_FROM_PREFIX = "material"
+
+def _scene(kind):
+    return _SCENE.expand(_SCENE.section(kind))
+
+
+RECORD_KEYS = {name.split(None, 1)[1]: _SCENE.expand(entries) for name, entries in _SCENE.sections.items()
+               if name.startswith("record ")}
+ORIENTS = _scene("orient")
+BOSS_IDLE = _scene("animation boss_idle")
+BOSS_MOVE = _scene("animation boss_move")
+HAND_ANIMS = _scene("animation hand")
+WORKER_ANIMS = _scene("animation worker")
+CLIENT_ANIMS = _scene("animation client")
+SIT_ANIMS = CLIENT_ANIMS + _scene("animation client_sit")
+STATION_ANIMS = _scene("animation station")
+PLAIN_PARTS = {name.split(None, 1)[1]: _SCENE.expand(entries) for name, entries in _SCENE.sections.items()
+               if name.startswith("part ")}
+PLAYED_ONCE_AND_LEFT = dict(path.split("/") for path in _scene("played_once_and_left"))
+TUTORIAL_ITEMS = _scene("tutorial_item")
+CLICKABLE = set(_scene("item_class clickable"))
+TAKE_FROM = set(_scene("station take_from"))
+TAKE_FROM_PREFIX = [pattern for entry in _SCENE.section("station take_from") if entry.optional
+                    for pattern in entry.patterns()][0].split("%")[0]

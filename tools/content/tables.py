@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""The tables the game's code and its content share (content/tables/): the career's layout and the names the code
-binds. The level generators and the content linter import this module; the build makes C++ headers of the
-tables with it when the tree is configured:
+"""The tables the game's code and its content share (content/tables/): the career's layout, the names the code
+binds and the names it asks of the scenes. The level generators and the content linter import this module; the
+build makes C++ headers of the tables with it when the tree is configured:
 
-    tables.py --headers DIR    writes DIR/tables/career_layout_table.h and DIR/tables/bound_names.h (a header
-                               whose text would not change is left as it is)
+    tables.py --headers DIR    writes DIR/tables/career_layout_table.h, DIR/tables/bound_names.h and
+                               DIR/tables/scene_names.h (a header whose text would not change is left as it is)
 """
 
 import os
@@ -14,6 +14,7 @@ import sys
 TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "tables")
 LAYOUT_FILE = os.path.join(TABLES, "career_layout.txt")
 NAMES_FILE = os.path.join(TABLES, "bound_names.txt")
+SCENE_FILE = os.path.join(TABLES, "scene_names.txt")
 
 
 class TableError(Exception):
@@ -243,6 +244,24 @@ def names_header(names):
     return _header("bound_names.txt", "namespace names {\n\n%s\n}  // namespace names\n" % "\n".join(parts))
 
 
+def scene_header(scene):
+    """The scene's names: every animation record of the [animation ...] and [part ...] sections, the parts by the
+    qualifiers of their sections, and the constants of each other kind (the parts' played-once list is the
+    linter's alone)."""
+    kinds, parts = {"animation": []}, []
+    for section in scene.kinds():
+        kind = section.split()[0]
+        if kind == "part":
+            parts.append(section.split(None, 1)[1])
+            kinds["animation"].extend(scene.sections[section])
+        elif kind != "played_once_and_left":
+            kinds.setdefault(kind, []).extend(scene.sections[section])
+    out = [_constants("part", parts, scene.path)]
+    for kind, entries in sorted(kinds.items()):
+        out.append(_constants(kind, [p for entry in entries for p in entry.patterns()], scene.path))
+    return _header("scene_names.txt", "namespace scene {\n\n%s\n}  // namespace scene\n" % "\n".join(out))
+
+
 def write_if_changed(path, text):
     try:
         with open(path, encoding="utf-8") as old:
@@ -266,6 +285,7 @@ def main(argv):
         folder = os.path.join(argv[2], "tables")
         write_if_changed(os.path.join(folder, "career_layout_table.h"), layout_header(layout_))
         write_if_changed(os.path.join(folder, "bound_names.h"), names_header(names))
+        write_if_changed(os.path.join(folder, "scene_names.h"), scene_header(Names(SCENE_FILE, layout_)))
     except (TableError, ValueError, OSError) as error:
         print("tables.py: %s" % error, file=sys.stderr)
         return 1

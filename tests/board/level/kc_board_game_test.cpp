@@ -87,7 +87,10 @@ TEST_F(BoardTest, ChapterAndLevelFileFollowTheModeAndNumber)
         const char* path;
     } cases[] = {{7, false, 1, "cfg/l007.xml"}, {15, false, 1, "cfg/l015.xml"}, {16, false, 2, "cfg/l016.xml"},
                  {35, false, 2, "cfg/l035.xml"}, {36, false, 3, "cfg/l036.xml"}, {59, false, 3, "cfg/l059.xml"},
-                 {2, true, 2, "cfg/e002.xml"}};
+                 {2, true, 2, "cfg/e002.xml"},
+                 // Outside the career: a level of one's own by its hundreds, any other number the nearest café.
+                 {150, false, 1, "cfg/l150.xml"}, {250, false, 2, "cfg/l250.xml"}, {300, false, 3, "cfg/l300.xml"},
+                 {0, false, 1, "cfg/l000.xml"}, {60, false, 3, "cfg/l060.xml"}};
     for (const auto& c : cases) {
         EXPECT_EQ(KCBoard_Game::ChapterOf(c.level, c.survival), c.chapter) << c.level;
         EXPECT_EQ(KCBoard_Game::LevelFilePath(c.level, c.survival), c.path);

@@ -48,15 +48,15 @@ TEST(CafeNumbering, CafeAndDayFollowTheLevel)
     } cases[] = {{1, false, 0, 1, 1},  {15, false, 0, 1, 15}, {16, false, 0, 2, 1},  {35, false, 0, 2, 20},
                  {36, false, 0, 3, 1}, {59, false, 0, 3, 24}, {2, true, 7, 2, 7},   {3, true, 1, 3, 1}};
     for (const auto& c : cases) {
-        EXPECT_EQ(KCBoard_Game3::GetCafe(c.level, c.survival), c.cafe) << c.level;
+        EXPECT_EQ(KCBoard_Game3::ChapterOf(c.level, c.survival), c.cafe) << c.level;
         EXPECT_EQ(KCBoard_Game3::GetDay(c.level, c.survival, c.survivalDay), c.day) << c.level;
     }
     EXPECT_EQ(testing_support::readWholeFile(data.file("casual.log")), "");
-    EXPECT_EQ(KCBoard_Game3::GetCafe(60, false), 3);
+    EXPECT_EQ(KCBoard_Game3::ChapterOf(60, false), 3);
     EXPECT_EQ(KCBoard_Game3::GetDay(60, false, 0), 1);
-    EXPECT_EQ(KCBoard_Game3::GetCafe(150, false), 1);
-    EXPECT_EQ(KCBoard_Game3::GetCafe(250, false), 2);
-    EXPECT_EQ(KCBoard_Game3::GetCafe(300, false), 3);
+    EXPECT_EQ(KCBoard_Game3::ChapterOf(150, false), 1);
+    EXPECT_EQ(KCBoard_Game3::ChapterOf(250, false), 2);
+    EXPECT_EQ(KCBoard_Game3::ChapterOf(300, false), 3);
     settings->Master = false;
     Plix::SetAppDataDir(savedData);
     EXPECT_EQ(testing_support::readWholeFile(data.file("casual.log")),
