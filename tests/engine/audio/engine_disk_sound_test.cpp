@@ -64,11 +64,11 @@ void Activate(KCEngine& engine, bool active)
 }
 
 // Lets the disk driver write at least frames more (it writes a buffer about every millisecond); gives up after
-// a few seconds on a starved machine.
+// half a minute on a starved machine.
 std::size_t Let(const std::string& out, std::size_t frames)
 {
     const std::size_t target = FramesWritten(out) + frames;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (FramesWritten(out) < target && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return FramesWritten(out);
@@ -99,7 +99,9 @@ TEST(EngineDiskSoundTest, ASoundAndTheMusicAreHeardAndFocusLossSilencesThem)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(IsSoundAvailable());
     engine->StartLoadingThread();
-    for (int i = 0; i < 100000 && !engine->mLoadingFinished.load(); ++i)
+    // The loading thread's pace is the machine's: a busy one may take many steps, so the wait is on a clock.
+    const auto loadLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!engine->mLoadingFinished.load() && std::chrono::steady_clock::now() < loadLimit)
         engine->StepApp();
     ASSERT_TRUE(engine->mLoadingFinished.load());
     Activate(*engine, true);

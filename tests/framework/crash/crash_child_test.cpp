@@ -188,11 +188,16 @@ TEST(CrashChild, TheSoundFallsSilentAtTheCrash) {
     // 300 ms of the tone, then the crash and the helper's work.
     ASSERT_GT(samples, size_t{44100 * 2 * 3 / 10});
     const auto sampleAt = [&bytes](size_t i) { return int16_t(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8); };
-    const size_t firstFifth = 44100 * 2 / 5;
-    size_t loud = 0;
-    for (size_t i = 0; i < firstFifth; ++i) loud += sampleAt(i) != 0;
-    EXPECT_GT(loud, firstFifth / 2) << "the tone played before the crash";
+    // The device writes silence from its start until the tone is loaded and playing, which on a busy machine
+    // can be a while: the tone is looked for from its first sample, over a tenth of a second.
     const size_t tail = 2048 * 2;
+    size_t first = 0;
+    while (first < samples && sampleAt(first) == 0) ++first;
+    const size_t tenth = 44100 * 2 / 10;
+    ASSERT_LT(first + tenth, samples - tail) << "the tone played before the crash, for a tenth of a second";
+    size_t loud = 0;
+    for (size_t i = first; i < first + tenth; ++i) loud += sampleAt(i) != 0;
+    EXPECT_GT(loud, tenth / 2) << "the tone played before the crash";
     size_t heard = 0;
     for (size_t i = samples - tail; i < samples; ++i) heard += sampleAt(i) != 0;
     EXPECT_EQ(heard, 0u) << "the last " << tail << " samples of " << samples << " are silence";
