@@ -740,6 +740,15 @@ void KCCandyWidget::ExpandTextsAheadInTree()
         entry.child->ExpandTextsAheadInTree();
 }
 
+void KCCandyWidget::MakeTextImagesAheadInTree()
+{
+    if (KCText* text = AsText())
+        text->MakeImageAhead();
+    for (const KCChildEffectEntry& entry : mChildEffects)
+        if (entry.child->visible)
+            entry.child->MakeTextImagesAheadInTree();
+}
+
 bool KCCandyWidget::SendEffectMessage(const std::string& name)
 {
     return mEffect && mEffect->SendMessage(name);
