@@ -132,6 +132,7 @@ protected:
     void WhileLevelLoads() override;
     void BeginLevelPictures(XmlNode sceneRoot, XmlNode level) override;
     void ReleaseHeldLevelPictures() override;
+    void PrepareLevelEnd();
     void LoadLevelData(XmlNode sceneRoot, XmlNode level) override;
     void UnloadLevelData() override;
     void OnPick(KCPickItem* item) override;
@@ -194,6 +195,10 @@ private:
     // Survival: the high-score row the money took at the level's end (-1 before it).
     int mHiScoreRow = -1;
     bool mLeaving = false;
+    // The level's end was made ready while the board winds down after its result splash.
+    bool mEndPrepared = false;
+    // The career day's last guest has come: its result splashes were made ready while the guests leave.
+    bool mSplashesPrepared = false;
     int mLives = 0;
     std::vector<SurvivalUpgradeStage> mUpgradeStages;
     std::size_t mUpgradeStageCursor = 0;

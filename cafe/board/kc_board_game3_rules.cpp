@@ -77,6 +77,27 @@ void KCBoard_Game3::UpdateLevelRules()
 {
     mRushBonus.Update(World().Clock().Step());
     mCafe.State().tutorial.Update();
+    // A career day's guests have all come once its arrivals are spent: its result splash shows when the last
+    // leaves, and its text is made while they do.
+    if (!mSurvival && !mSplashesPrepared && mEventQueue.IsEmpty()) {
+        mSplashesPrepared = true;
+        mCafe.View().PrepareResultSplashes();
+    }
+    if (IsFinished() && !mEndPrepared)
+        PrepareLevelEnd();
+}
+
+void KCBoard_Game3::PrepareLevelEnd()
+{
+    // The frame after the result splash's first: the last guests are leaving and the end's screens come once
+    // the board has waited. What the still scene does not show goes first, then the debriefing that will follow
+    // makes its texts, so that neither lands in the frame that shows it.
+    mEndPrepared = true;
+    ReleaseLevelPictures(false);
+    if (!mSurvival) {
+        const LevelResult result = CareerResult();
+        mCafe.View().PrepareDebriefing(result == LevelResult::Expert || result == LevelResult::Goal);
+    }
 }
 
 // --- arrivals and picks ---
@@ -246,6 +267,8 @@ void KCBoard_Game3::OnLevelStart()
     mGoalReached = false;
     mVipLost = false;
     mLeaving = false;
+    mEndPrepared = false;
+    mSplashesPrepared = false;
     mHiScoreRow = -1;
     mRushBonus.Reset();
     mCafe.View().PrepareLevel(mSurvival);

@@ -183,26 +183,13 @@ void KCBoard_Debriefing::OnShow()
     }
 
     SetPartVisible(mSanta, false);
-    if (mStart && mStartHard) {
-        mStart->SetVisible(!mHard);
-        mStartHard->SetVisible(mHard);
-    }
-    // The career's last day goes on to its finale, not to another day.
-    const bool finale = !mFail && !rules.IsSurvival() && rules.GetLevel() >= career::kLastLevel;
-    LabelButton(mStart, finale ? names::loc::kMn11Finale : names::loc::kMn11Next);
-    LabelButton(mStartHard, finale ? names::loc::kMn11Finale : names::loc::kMn11NextHard);
     mRevealIndex = 0;
     for (const AwardIcons& icons : mAwards) {
         SetPartVisible(icons.active, false);
         SetPartVisible(icons.ghost, false);
         SetPartVisible(icons.inactive, true);
     }
-    // Only the fail dialog tells why the day was lost: a success dialog that has the text keeps its own.
-    if (mOutroText && mFail) {
-        const bool vipLost = rules.IsVipLost();
-        mOutroText->SetText(Localised(vipLost ? "mn00_debrief_fail_vip" : "mn00_debrief_fail_goal"));
-    }
-    SetLevelTexts();
+    SetEndTexts();
 
     if (!mPausedBoard) {
         rules.Pause();
@@ -216,6 +203,32 @@ void KCBoard_Debriefing::OnShow()
               earnedNames.empty() ? " none" : earnedNames.c_str());
     // The way on its first button leads: the next day after a won one, the same day again after a lost one.
     rules.PrepareContinueCareer(mFail);
+}
+
+void KCBoard_Debriefing::PrepareAhead()
+{
+    SetEndTexts();
+    MakeTextImagesAheadInTree();
+}
+
+void KCBoard_Debriefing::SetEndTexts()
+{
+    CafeRules& rules = mCafe.Rules();
+    const bool hard = rules.IsHardMode();
+    if (mStart && mStartHard) {
+        mStart->SetVisible(!hard);
+        mStartHard->SetVisible(hard);
+    }
+    // The career's last day goes on to its finale, not to another day.
+    const bool finale = !mFail && !rules.IsSurvival() && rules.GetLevel() >= career::kLastLevel;
+    LabelButton(mStart, finale ? names::loc::kMn11Finale : names::loc::kMn11Next);
+    LabelButton(mStartHard, finale ? names::loc::kMn11Finale : names::loc::kMn11NextHard);
+    // Only the fail dialog tells why the day was lost: a success dialog that has the text keeps its own.
+    if (mOutroText && mFail) {
+        const bool vipLost = rules.IsVipLost();
+        mOutroText->SetText(Localised(vipLost ? "mn00_debrief_fail_vip" : "mn00_debrief_fail_goal"));
+    }
+    SetLevelTexts();
 }
 
 // The level's briefing, its café and its day as text variables.

@@ -52,6 +52,9 @@ public:
     void OnButton(intptr_t id) override;
     // Judges the awards, sets the texts and pauses the board.
     void OnShow() override;
+    // The level is over and this dialog comes next: its texts are set and their images made now, while the board
+    // winds down, not in the frame that shows it.
+    void PrepareAhead();
     // Resumes the board.
     void OnHide() override;
     // In front of its siblings, modal and with the keyboard focus.
@@ -64,6 +67,8 @@ public:
 private:
     void FindParts();
     void BindAwards();
+    // The texts and the buttons the level's end shows (its mode, the finale, why it was lost, the level's own).
+    void SetEndTexts();
     void SetLevelTexts();
     void RevealStep();
     void PlaySound(const char* name);

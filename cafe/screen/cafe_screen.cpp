@@ -270,6 +270,16 @@ void CafeScreen::ShowDebriefing(bool success)
         mComix->LoadAhead(mBoard.GetFinishCutscene());
 }
 
+void CafeScreen::PrepareResultSplashes()
+{
+    mHud->PrepareResultSplashes();
+}
+
+void CafeScreen::PrepareDebriefing(bool success)
+{
+    (success ? mDebriefing : mDebriefingFail)->PrepareAhead();
+}
+
 bool CafeScreen::ShowSurvivalEnd()
 {
     return mHud->ShowSurvivalEnd();

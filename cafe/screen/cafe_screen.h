@@ -76,6 +76,8 @@ public:
     void ShowUpgradeButton(bool on) override;
     void ShowUpgradePicker() override;
     void ShowDebriefing(bool success) override;
+    void PrepareResultSplashes() override;
+    void PrepareDebriefing(bool success) override;
     bool ShowSurvivalEnd() override;
     void AddRushPiece() override;
     void ShowSmiles(float delay) override;
