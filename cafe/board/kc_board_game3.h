@@ -195,7 +195,9 @@ private:
     // Survival: the high-score row the money took at the level's end (-1 before it).
     int mHiScoreRow = -1;
     bool mLeaving = false;
-    // The level's end was made ready while the board winds down after its result splash.
+    // How far the level's end was made ready while the board winds down after its result splash (a step a
+    // frame), and whether it is done.
+    int mEndStep = 0;
     bool mEndPrepared = false;
     // The career day's last guest has come: its result splashes were made ready while the guests leave.
     bool mSplashesPrepared = false;

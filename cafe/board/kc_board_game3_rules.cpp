@@ -89,15 +89,22 @@ void KCBoard_Game3::UpdateLevelRules()
 
 void KCBoard_Game3::PrepareLevelEnd()
 {
-    // The frame after the result splash's first: the last guests are leaving and the end's screens come once
-    // the board has waited. What the still scene does not show goes first, then the debriefing that will follow
-    // makes its texts, so that neither lands in the frame that shows it.
-    mEndPrepared = true;
-    ReleaseLevelPictures(false);
-    if (!mSurvival) {
+    // From the frame after the result splash's first, one step a frame: the last guests are leaving and the
+    // end's screens come once the board has waited. What the still scene does not show goes first, then the
+    // debriefing that will follow sets its texts and makes their images, one a frame, so that none of it lands
+    // in the frame that shows it.
+    bool more = false;
+    const int step = mEndStep++;
+    if (step == 0) {
+        ReleaseLevelPictures(false);
+        more = !mSurvival;
+    } else if (step == 1) {
         const LevelResult result = CareerResult();
-        mCafe.View().PrepareDebriefing(result == LevelResult::Expert || result == LevelResult::Goal);
+        more = mCafe.View().PrepareDebriefing(result == LevelResult::Expert || result == LevelResult::Goal);
+    } else {
+        more = mCafe.View().PrepareDebriefingStep();
     }
+    mEndPrepared = !more;
 }
 
 // --- arrivals and picks ---
@@ -267,6 +274,7 @@ void KCBoard_Game3::OnLevelStart()
     mGoalReached = false;
     mVipLost = false;
     mLeaving = false;
+    mEndStep = 0;
     mEndPrepared = false;
     mSplashesPrepared = false;
     mHiScoreRow = -1;

@@ -139,6 +139,8 @@ void KCBoard_Debriefing::BindAwards()
 
 void KCBoard_Debriefing::RemoveChild(Plix::Widget* widget)
 {
+    // The texts still owed their images may lie anywhere under it: the show's draw makes what is left.
+    mTextsAhead.clear();
     for (KCCandyWidget** part : {&mStart, &mStartHard, &mMenu, &mReplay, &mSanta})
         if (*part == widget)
             *part = nullptr;
@@ -182,6 +184,7 @@ void KCBoard_Debriefing::OnShow()
         }
     }
 
+    mTextsAhead.clear();
     SetPartVisible(mSanta, false);
     mRevealIndex = 0;
     for (const AwardIcons& icons : mAwards) {
@@ -205,10 +208,21 @@ void KCBoard_Debriefing::OnShow()
     rules.PrepareContinueCareer(mFail);
 }
 
-void KCBoard_Debriefing::PrepareAhead()
+bool KCBoard_Debriefing::BeginPrepareAhead()
 {
     SetEndTexts();
-    MakeTextImagesAheadInTree();
+    mTextsAhead.clear();
+    AddTextsShownInTree(mTextsAhead);
+    return !mTextsAhead.empty();
+}
+
+bool KCBoard_Debriefing::PrepareAheadStep()
+{
+    if (mTextsAhead.empty())
+        return false;
+    mTextsAhead.back()->MakeImageAhead();
+    mTextsAhead.pop_back();
+    return !mTextsAhead.empty();
 }
 
 void KCBoard_Debriefing::SetEndTexts()

@@ -275,9 +275,15 @@ void CafeScreen::PrepareResultSplashes()
     mHud->PrepareResultSplashes();
 }
 
-void CafeScreen::PrepareDebriefing(bool success)
+bool CafeScreen::PrepareDebriefing(bool success)
 {
-    (success ? mDebriefing : mDebriefingFail)->PrepareAhead();
+    mDebriefingAhead = success ? mDebriefing : mDebriefingFail;
+    return mDebriefingAhead->BeginPrepareAhead();
+}
+
+bool CafeScreen::PrepareDebriefingStep()
+{
+    return mDebriefingAhead && mDebriefingAhead->PrepareAheadStep();
 }
 
 bool CafeScreen::ShowSurvivalEnd()

@@ -49,8 +49,10 @@ public:
     // The career level's debriefing: the success dialog or the failure dialog.
     virtual void ShowDebriefing(bool success) = 0;
     // The level is over and its debriefing (the success or the failure dialog) comes after the board's wait: it
-    // sets its texts and makes their images now.
-    virtual void PrepareDebriefing(bool success) = 0;
+    // sets its texts now, and makes their images one a call of PrepareDebriefingStep. Both return whether an
+    // image remains to be made.
+    virtual bool PrepareDebriefing(bool success) = 0;
+    virtual bool PrepareDebriefingStep() = 0;
     // Survival is over and its score entered: the end page stays until the player goes on to the high scores
     // (the rules' LeaveSurvivalEnd). False when the view has no such page: the rules go on at once.
     virtual bool ShowSurvivalEnd() = 0;
@@ -95,7 +97,8 @@ public:
     void ShowUpgradeButton(bool) override {}
     void ShowUpgradePicker() override {}
     void ShowDebriefing(bool) override {}
-    void PrepareDebriefing(bool) override {}
+    bool PrepareDebriefing(bool) override { return false; }
+    bool PrepareDebriefingStep() override { return false; }
     bool ShowSurvivalEnd() override { return false; }
     void AddRushPiece() override {}
     void ShowSmiles(float) override {}

@@ -742,11 +742,19 @@ void KCCandyWidget::ExpandTextsAheadInTree()
 
 void KCCandyWidget::MakeTextImagesAheadInTree()
 {
-    if (KCText* text = AsText())
+    std::vector<KCText*> texts;
+    AddTextsShownInTree(texts);
+    for (KCText* text : texts)
         text->MakeImageAhead();
+}
+
+void KCCandyWidget::AddTextsShownInTree(std::vector<KCText*>& texts)
+{
+    if (KCText* text = AsText())
+        texts.push_back(text);
     for (const KCChildEffectEntry& entry : mChildEffects)
         if (entry.child->visible)
-            entry.child->MakeTextImagesAheadInTree();
+            entry.child->AddTextsShownInTree(texts);
 }
 
 bool KCCandyWidget::SendEffectMessage(const std::string& name)

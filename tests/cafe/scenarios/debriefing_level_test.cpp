@@ -224,7 +224,9 @@ TEST(DebriefingLevelTest, TheEndsScreensMakeTheirTextsWhileTheLastGuestsLeave)
     ASSERT_TRUE(harness.RunUntil([&] { return !harness.Events("level over ").empty(); }, kDayMaxSteps));
     EXPECT_FALSE(successSplash->IsVisibleInTree()) << "nobody served: the day is lost";
     EXPECT_GT(ExpandedTexts(successSplash), 0) << "made ahead all the same";
-    harness.Step();
+    // The pictures go first, then the texts are set and made one a frame.
+    for (int i = 0; i < 3; ++i)
+        harness.Step();
     EXPECT_FALSE(fail->visible);
     EXPECT_GT(ExpandedTexts(fail), 0) << "the lost day's debriefing, made while the board waits";
     EXPECT_EQ(ExpandedTexts(success), 0);
