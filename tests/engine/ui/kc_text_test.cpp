@@ -88,6 +88,19 @@ protected:
         text.Draw(g);
     }
     KCTextVars& Vars() { return *engine->GetTextVars(); }
+    // The frame after a text was laid out ahead: drawn from that image, the pixels of a text never laid out ahead
+    // (plain); or, its money changed from 12 to 1300 in between, laid out anew.
+    static void ExpectDrawnAsMadeOrAnew(const CountingText& text, Screen& screen, Screen& plain, bool changed)
+    {
+        EXPECT_EQ(text.renders, changed ? 2 : 1);
+        if (changed) {
+            EXPECT_EQ(Blocks(screen, 5), 8);
+            return;
+        }
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 128; ++x)
+                ASSERT_EQ(screen.At(x, y), plain.At(x, y)) << x << "," << y;
+    }
 
     Plix::Font* font = nullptr;
 };
@@ -185,14 +198,7 @@ TEST_F(TextTest, ATextExpandedAheadMakesTheImageItsUpdateKeeps)
         Screen screen;
         Frame(*text, screen);
         EXPECT_NEAR(beat.GetPosition(), 0.01, 1e-6) << "the update still tells the effect";
-        EXPECT_EQ(text->renders, changedBetween ? 2 : 1);
-        if (!changedBetween) {
-            for (int y = 0; y < 20; ++y)
-                for (int x = 0; x < 128; ++x)
-                    ASSERT_EQ(screen.At(x, y), plain.At(x, y)) << x << "," << y;
-        } else {
-            EXPECT_EQ(Blocks(screen, 5), 8);
-        }
+        ExpectDrawnAsMadeOrAnew(*text, screen, plain, changedBetween);
     }
 
     // Hidden in its tree, or expanded already, it is left as it is.
@@ -251,14 +257,7 @@ TEST_F(TextTest, TextsMadeAheadInAHiddenTreeAreDrawnFromTheirImages)
         parent.SetVisible(true);
         Screen screen;
         Frame(*text, screen);
-        EXPECT_EQ(text->renders, changedBetween ? 2 : 1);
-        if (!changedBetween) {
-            for (int y = 0; y < 20; ++y)
-                for (int x = 0; x < 128; ++x)
-                    ASSERT_EQ(screen.At(x, y), plain.At(x, y)) << x << "," << y;
-        } else {
-            EXPECT_EQ(Blocks(screen, 5), 8);
-        }
+        ExpectDrawnAsMadeOrAnew(*text, screen, plain, changedBetween);
     }
 }
 
