@@ -133,6 +133,9 @@ protected:
     void BeginLevelPictures(XmlNode sceneRoot, XmlNode level) override;
     void ReleaseHeldLevelPictures() override;
     void PrepareLevelEnd();
+    // The loc id of why the career day is lost as it stands: the VIP gone, or the goal not reached; null when
+    // it is won.
+    const char* FailCause() const;
     void LoadLevelData(XmlNode sceneRoot, XmlNode level) override;
     void UnloadLevelData() override;
     void OnPick(KCPickItem* item) override;

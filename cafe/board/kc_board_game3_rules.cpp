@@ -81,6 +81,9 @@ void KCBoard_Game3::UpdateLevelRules()
     // leaves, and its text is made while they do.
     if (!mSurvival && !mSplashesPrepared && mEventQueue.IsEmpty()) {
         mSplashesPrepared = true;
+        // The failure's splash tells why as things stand; its end sets it again.
+        if (const char* cause = FailCause())
+            mCafe.Services().SetText(names::text_variable::kFailCause, mCafe.Services().Text(cause));
         mCafe.View().PrepareResultSplashes();
     }
     if (IsFinished() && !mEndPrepared)
@@ -252,17 +255,22 @@ void KCBoard_Game3::ShowLevelResult()
         // Tables still eating pay while the board winds down: the score, and with it its place, is known only
         // when the level is finished.
         mCafe.Services().SetText(names::text_variable::kSurvPlace, u"");
-    } else if (mVipLost) {
+    } else if ((cause = FailCause())) {
         splash = names::ui::kFailSplash;
-        cause = names::loc::kMn00DebriefFailVip;
-    } else if (mMoney < mLevelParams.goal) {
-        splash = names::ui::kFailSplash;
-        cause = names::loc::kMn00DebriefFailGoal;
     }
     if (cause)
         mCafe.Services().SetText(names::text_variable::kFailCause, mCafe.Services().Text(cause));
     mCafe.View().ShowResultSplash(splash);
     mCafe.Trace("level over %s", splash);
+}
+
+const char* KCBoard_Game3::FailCause() const
+{
+    if (mVipLost)
+        return names::loc::kMn00DebriefFailVip;
+    if (mMoney < mLevelParams.goal)
+        return names::loc::kMn00DebriefFailGoal;
+    return nullptr;
 }
 
 void KCBoard_Game3::OnLevelStart()
