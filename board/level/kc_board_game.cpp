@@ -216,6 +216,8 @@ void KCBoard_Game::LeaveLevel()
     StopLevel();
     UnloadLevel();
     mWorld.ReleaseQueuedImages();
+    if (gKCEngine)
+        gKCEngine->ReturnLevelMemory();
 }
 
 void KCBoard_Game::StopLevel()

@@ -130,6 +130,10 @@ protected:
     void WhileLevelLoads() override;
     void BeginLevelPictures(XmlNode sceneRoot, XmlNode level) override;
     void ReleaseHeldLevelPictures() override;
+    void PrepareLevelEnd();
+    // The loc id of why the career day is lost as it stands: the VIP gone, or the goal not reached; null when
+    // it is won.
+    const char* FailCause() const;
     void LoadLevelData(XmlNode sceneRoot, XmlNode level) override;
     void UnloadLevelData() override;
     void OnPick(KCPickItem* item) override;
@@ -191,6 +195,12 @@ private:
     // Survival: the high-score row the money took at the level's end (-1 before it).
     int mHiScoreRow = -1;
     bool mLeaving = false;
+    // How far the level's end was made ready while the board winds down after its result splash (a step a
+    // frame), and whether it is done.
+    int mEndStep = 0;
+    bool mEndPrepared = false;
+    // The career day's last guest has come: its result splashes were made ready while the guests leave.
+    bool mSplashesPrepared = false;
     int mLives = 0;
     std::vector<SurvivalUpgradeStage> mUpgradeStages;
     std::size_t mUpgradeStageCursor = 0;

@@ -76,6 +76,37 @@ void KCBoard_Game3::UpdateLevelRules()
 {
     mRushBonus.Update(World().Clock().Step());
     mCafe.State().tutorial.Update();
+    // A career day's guests have all come once its arrivals are spent: its result splash shows when the last
+    // leaves, and its text is made while they do.
+    if (!mSurvival && !mSplashesPrepared && mEventQueue.IsEmpty()) {
+        mSplashesPrepared = true;
+        // The failure's splash tells why as things stand; its end sets it again.
+        if (const char* cause = FailCause())
+            mCafe.Services().SetText(names::text_variable::kFailCause, mCafe.Services().Text(cause));
+        mCafe.View().PrepareResultSplashes();
+    }
+    if (IsFinished() && !mEndPrepared)
+        PrepareLevelEnd();
+}
+
+void KCBoard_Game3::PrepareLevelEnd()
+{
+    // From the frame after the result splash's first, one step a frame: the last guests are leaving and the
+    // end's screens come once the board has waited. What the still scene does not show goes first, then the
+    // debriefing that will follow sets its texts and makes their images, one a frame, so that none of it lands
+    // in the frame that shows it.
+    bool more = false;
+    const int step = mEndStep++;
+    if (step == 0) {
+        ReleaseLevelPictures(false);
+        more = !mSurvival;
+    } else if (step == 1) {
+        const LevelResult result = CareerResult();
+        more = mCafe.View().PrepareDebriefing(result == LevelResult::Expert || result == LevelResult::Goal);
+    } else {
+        more = mCafe.View().PrepareDebriefingStep();
+    }
+    mEndPrepared = !more;
 }
 
 // --- arrivals and picks ---
@@ -223,17 +254,22 @@ void KCBoard_Game3::ShowLevelResult()
         // Tables still eating pay while the board winds down: the score, and with it its place, is known only
         // when the level is finished.
         mCafe.Services().SetText(names::text_variable::kSurvPlace, u"");
-    } else if (mVipLost) {
+    } else if ((cause = FailCause())) {
         splash = names::ui::kFailSplash;
-        cause = names::loc::kMn00DebriefFailVip;
-    } else if (mMoney < mLevelParams.goal) {
-        splash = names::ui::kFailSplash;
-        cause = names::loc::kMn00DebriefFailGoal;
     }
     if (cause)
         mCafe.Services().SetText(names::text_variable::kFailCause, mCafe.Services().Text(cause));
     mCafe.View().ShowResultSplash(splash);
     mCafe.Trace("level over %s", splash);
+}
+
+const char* KCBoard_Game3::FailCause() const
+{
+    if (mVipLost)
+        return names::loc::kMn00DebriefFailVip;
+    if (mMoney < mLevelParams.goal)
+        return names::loc::kMn00DebriefFailGoal;
+    return nullptr;
 }
 
 void KCBoard_Game3::OnLevelStart()
@@ -245,6 +281,9 @@ void KCBoard_Game3::OnLevelStart()
     mGoalReached = false;
     mVipLost = false;
     mLeaving = false;
+    mEndStep = 0;
+    mEndPrepared = false;
+    mSplashesPrepared = false;
     mHiScoreRow = -1;
     mRushBonus.Reset();
     mCafe.View().PrepareLevel(mSurvival);

@@ -136,6 +136,8 @@ void KCBoard_Debriefing::BindAwards()
 
 void KCBoard_Debriefing::RemoveChild(Plix::Widget* widget)
 {
+    // The texts still owed their images may lie anywhere under it: the show's draw makes what is left.
+    mTextsAhead.clear();
     for (KCCandyWidget** part : {&mStart, &mStartHard, &mMenu, &mReplay, &mSanta})
         if (*part == widget)
             *part = nullptr;
@@ -179,27 +181,15 @@ void KCBoard_Debriefing::OnShow()
         }
     }
 
+    mTextsAhead.clear();
     SetPartVisible(mSanta, false);
-    if (mStart && mStartHard) {
-        mStart->SetVisible(!mHard);
-        mStartHard->SetVisible(mHard);
-    }
-    // The career's last day goes on to its finale, not to another day.
-    const bool finale = !mFail && !rules.IsSurvival() && rules.GetLevel() >= career::kLastLevel;
-    LabelButton(mStart, finale ? names::loc::kMn11Finale : names::loc::kMn11Next);
-    LabelButton(mStartHard, finale ? names::loc::kMn11Finale : names::loc::kMn11NextHard);
     mRevealIndex = 0;
     for (const AwardIcons& icons : mAwards) {
         SetPartVisible(icons.active, false);
         SetPartVisible(icons.ghost, false);
         SetPartVisible(icons.inactive, true);
     }
-    // Only the fail dialog tells why the day was lost: a success dialog that has the text keeps its own.
-    if (mOutroText && mFail) {
-        const bool vipLost = rules.IsVipLost();
-        mOutroText->SetText(Localised(vipLost ? names::loc::kMn00DebriefFailVip : names::loc::kMn00DebriefFailGoal));
-    }
-    SetLevelTexts();
+    SetEndTexts();
 
     if (!mPausedBoard) {
         rules.Pause();
@@ -213,6 +203,43 @@ void KCBoard_Debriefing::OnShow()
               earnedNames.empty() ? " none" : earnedNames.c_str());
     // The way on its first button leads: the next day after a won one, the same day again after a lost one.
     rules.PrepareContinueCareer(mFail);
+}
+
+bool KCBoard_Debriefing::BeginPrepareAhead()
+{
+    SetEndTexts();
+    mTextsAhead.clear();
+    AddTextsShownInTree(mTextsAhead);
+    return !mTextsAhead.empty();
+}
+
+bool KCBoard_Debriefing::PrepareAheadStep()
+{
+    if (mTextsAhead.empty())
+        return false;
+    mTextsAhead.back()->MakeImageAhead();
+    mTextsAhead.pop_back();
+    return !mTextsAhead.empty();
+}
+
+void KCBoard_Debriefing::SetEndTexts()
+{
+    CafeRules& rules = mCafe.Rules();
+    const bool hard = rules.IsHardMode();
+    if (mStart && mStartHard) {
+        mStart->SetVisible(!hard);
+        mStartHard->SetVisible(hard);
+    }
+    // The career's last day goes on to its finale, not to another day.
+    const bool finale = !mFail && !rules.IsSurvival() && rules.GetLevel() >= career::kLastLevel;
+    LabelButton(mStart, finale ? names::loc::kMn11Finale : names::loc::kMn11Next);
+    LabelButton(mStartHard, finale ? names::loc::kMn11Finale : names::loc::kMn11NextHard);
+    // Only the fail dialog tells why the day was lost: a success dialog that has the text keeps its own.
+    if (mOutroText && mFail) {
+        const bool vipLost = rules.IsVipLost();
+        mOutroText->SetText(Localised(vipLost ? names::loc::kMn00DebriefFailVip : names::loc::kMn00DebriefFailGoal));
+    }
+    SetLevelTexts();
 }
 
 // The level's briefing, its café and its day as text variables.

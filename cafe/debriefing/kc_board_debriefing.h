@@ -53,6 +53,11 @@ public:
     void OnButton(intptr_t id) override;
     // Judges the awards, sets the texts and pauses the board.
     void OnShow() override;
+    // The level is over and this dialog comes next: its texts are set now and their images made one a step
+    // (PrepareAheadStep) while the board winds down, not in the frame that shows it. Each returns whether an
+    // image remains to be made; what the show finds unmade, its draw makes.
+    bool BeginPrepareAhead();
+    bool PrepareAheadStep();
     // Resumes the board.
     void OnHide() override;
     // In front of its siblings, modal and with the keyboard focus.
@@ -65,6 +70,8 @@ public:
 private:
     void FindParts();
     void BindAwards();
+    // The texts and the buttons the level's end shows (its mode, the finale, why it was lost, the level's own).
+    void SetEndTexts();
     void SetLevelTexts();
     void RevealStep();
     void PlaySound(const char* name);
@@ -97,4 +104,6 @@ private:
     int mRevealTimerMs = 0;
     int mRevealIndex = 0;
     std::vector<int> mEarned;
+    // The texts whose images are still to be made ahead of the show.
+    std::vector<KCText*> mTextsAhead;
 };

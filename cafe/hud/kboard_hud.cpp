@@ -343,6 +343,13 @@ void KBoard_Hud::ShowResultSplash(const std::string& name)
     ShowWithChildren(splash);
 }
 
+void KBoard_Hud::PrepareResultSplashes()
+{
+    for (KCCandyWidget* splash : {mSuccessSplash, mFailSplash})
+        if (splash)
+            splash->MakeTextImagesAheadInTree();
+}
+
 bool KBoard_Hud::ShowSurvivalEnd()
 {
     if (!mSurvivalEndSplash || !mSurvivalEndButton)

@@ -50,6 +50,8 @@ public:
     std::vector<KCCandyWidget*> LaterParts() const;
     // The splash of a level's end: "success_splash", "fail_splash" or "surv_end_splash".
     void ShowResultSplash(const std::string& name);
+    // The career's result splashes (success and failure) make their texts' images ahead of their show.
+    void PrepareResultSplashes();
     // Survival's end page once the level has stopped: its splash alone on the HUD, and the button that goes on to
     // the high scores. False when the HUD lacks either.
     bool ShowSurvivalEnd();

@@ -269,6 +269,22 @@ void CafeScreen::ShowDebriefing(bool success)
         mComix->LoadAhead(mBoard.GetFinishCutscene());
 }
 
+void CafeScreen::PrepareResultSplashes()
+{
+    mHud->PrepareResultSplashes();
+}
+
+bool CafeScreen::PrepareDebriefing(bool success)
+{
+    mDebriefingAhead = success ? mDebriefing : mDebriefingFail;
+    return mDebriefingAhead->BeginPrepareAhead();
+}
+
+bool CafeScreen::PrepareDebriefingStep()
+{
+    return mDebriefingAhead && mDebriefingAhead->PrepareAheadStep();
+}
+
 bool CafeScreen::ShowSurvivalEnd()
 {
     return mHud->ShowSurvivalEnd();

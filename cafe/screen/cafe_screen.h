@@ -76,6 +76,9 @@ public:
     void ShowUpgradeButton(bool on) override;
     void ShowUpgradePicker() override;
     void ShowDebriefing(bool success) override;
+    void PrepareResultSplashes() override;
+    bool PrepareDebriefing(bool success) override;
+    bool PrepareDebriefingStep() override;
     bool ShowSurvivalEnd() override;
     void AddRushPiece() override;
     void ShowSmiles(float delay) override;
@@ -114,6 +117,8 @@ private:
     KCDialog* mBriefing = nullptr;
     KCBoard_Debriefing* mDebriefing = nullptr;
     KCBoard_Debriefing* mDebriefingFail = nullptr;
+    // The debriefing that makes its texts ahead of its show.
+    KCBoard_Debriefing* mDebriefingAhead = nullptr;
     KCComix* mComix = nullptr;
     // The pictures of the briefing, decoded off the main thread while a day loads, and those of the HUD's later
     // parts (the closed sign, the splashes), the debriefings and, on a day that offers one, the upgrade picker,

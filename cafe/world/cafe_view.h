@@ -41,11 +41,18 @@ public:
     virtual void ShowExpertReached() = 0;
     // The splash of a level's end: "success_splash", "fail_splash" or "surv_end_splash".
     virtual void ShowResultSplash(const std::string& name) = 0;
+    // A career level's last guests are in: the splashes of its end (success and failure) make their texts now.
+    virtual void PrepareResultSplashes() = 0;
     // Survival: the button that opens the upgrade picker for a queued upgrade.
     virtual void ShowUpgradeButton(bool on) = 0;
     virtual void ShowUpgradePicker() = 0;
     // The career level's debriefing: the success dialog or the failure dialog.
     virtual void ShowDebriefing(bool success) = 0;
+    // The level is over and its debriefing (the success or the failure dialog) comes after the board's wait: it
+    // sets its texts now, and makes their images one a call of PrepareDebriefingStep. Both return whether an
+    // image remains to be made.
+    virtual bool PrepareDebriefing(bool success) = 0;
+    virtual bool PrepareDebriefingStep() = 0;
     // Survival is over and its score entered: the end page stays until the player goes on to the high scores
     // (the rules' LeaveSurvivalEnd). False when the view has no such page: the rules go on at once.
     virtual bool ShowSurvivalEnd() = 0;
@@ -86,9 +93,12 @@ public:
     void ShowGoalReached() override {}
     void ShowExpertReached() override {}
     void ShowResultSplash(const std::string&) override {}
+    void PrepareResultSplashes() override {}
     void ShowUpgradeButton(bool) override {}
     void ShowUpgradePicker() override {}
     void ShowDebriefing(bool) override {}
+    bool PrepareDebriefing(bool) override { return false; }
+    bool PrepareDebriefingStep() override { return false; }
     bool ShowSurvivalEnd() override { return false; }
     void AddRushPiece() override {}
     void ShowSmiles(float) override {}

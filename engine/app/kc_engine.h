@@ -67,6 +67,9 @@ public:
     // and held until the load screen shows it, another is prepared or the prepared one is let go.
     virtual void PrepareLoadScreen(int chapter, int level) { (void)chapter; (void)level; }
     virtual void LetGoPreparedLoadScreen() {}
+    // A level was left for the menus: what the heaps hold free and the archive's pages the level read go back to
+    // the system, off the main thread, so that the menu holds what it shows.
+    virtual void ReturnLevelMemory() {}
 
     // The root dialog in front of every screen and visible: it takes all mouse input. Unlock hides it again.
     void LockWidgets();

@@ -741,6 +741,23 @@ void KCCandyWidget::ExpandTextsAheadInTree()
         entry.child->ExpandTextsAheadInTree();
 }
 
+void KCCandyWidget::MakeTextImagesAheadInTree()
+{
+    std::vector<KCText*> texts;
+    AddTextsShownInTree(texts);
+    for (KCText* text : texts)
+        text->MakeImageAhead();
+}
+
+void KCCandyWidget::AddTextsShownInTree(std::vector<KCText*>& texts)
+{
+    if (KCText* text = AsText())
+        texts.push_back(text);
+    for (const KCChildEffectEntry& entry : mChildEffects)
+        if (entry.child->visible)
+            entry.child->AddTextsShownInTree(texts);
+}
+
 bool KCCandyWidget::SendEffectMessage(const std::string& name)
 {
     return mEffect && mEffect->SendMessage(name);

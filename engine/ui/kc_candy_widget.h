@@ -86,6 +86,11 @@ public:
     void AddPicturesInTree(std::vector<ImageHandle>& pictures, Below which);
     // Every text shown in the tree expands what its next update would (KCText::ExpandAhead).
     void ExpandTextsAheadInTree();
+    // Every text of the tree that shows once the tree is shown (this widget itself may be hidden) makes its image
+    // now (KCText::MakeImageAhead).
+    void MakeTextImagesAheadInTree();
+    // Those texts, for a caller that makes their images a few at a time.
+    void AddTextsShownInTree(std::vector<KCText*>& texts);
     // Every visible picture stretched into dest (translated by the context), then the effect's particles.
     virtual void DrawStretched(Plix::Graphics& g, const Rect& dest);
     // Adds the child under the name; a name already taken keeps its first child (the later one is drawn, updated,

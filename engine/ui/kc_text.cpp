@@ -199,6 +199,35 @@ void KCText::ExpandAhead()
     mVisibleLength = static_cast<int>(mExpandedText.size());
 }
 
+void KCText::MakeImageAhead()
+{
+    if (mOverrideImage || mSourceText.empty())
+        return;
+    SetExpandedText(ExpandSource(nullptr));
+    mVisibleLength = static_cast<int>(mExpandedText.size());
+    MakeImage(mVisibleLength);
+}
+
+bool KCText::MakeImage(int count)
+{
+    const int w = mBaseRect.width;
+    const int h = mBaseRect.height;
+    if (mExpandedText.empty() || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide)
+        return false;
+    if (!mImage || mImage->GetWidth() != w || mImage->GetHeight() != h) {
+        mImage = std::make_unique<Plix::MemoryImage>();
+        mImage->Create(w, h);
+        mImageValid = false;
+    }
+    if (!mImageValid || count != mRenderedLength) {
+        mImageValid = true;
+        mRenderedLength = count;
+        mImage->Clear();
+        RenderImage(*mImage, count);
+    }
+    return true;
+}
+
 void KCText::UpdateBackgrounds()
 {
     // Layer 1 replaces layer 0 while the text is disabled and has a picture for it; an enabled text hides it.
@@ -310,20 +339,8 @@ void KCText::Draw(Plix::Graphics& g)
 
     const int w = mBaseRect.width;
     const int h = mBaseRect.height;
-    if (!mExpandedText.empty() && w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide) {
-        if (!mImage || mImage->GetWidth() != w || mImage->GetHeight() != h) {
-            mImage = std::make_unique<Plix::MemoryImage>();
-            mImage->Create(w, h);
-            mImageValid = false;
-        }
-        // The typing effect may ask for more than there is, or for less than nothing.
-        const int count = std::clamp(mVisibleLength, 0, static_cast<int>(mExpandedText.size()));
-        if (!mImageValid || count != mRenderedLength) {
-            mImageValid = true;
-            mRenderedLength = count;
-            mImage->Clear();
-            RenderImage(*mImage, count);
-        }
+    // The typing effect may ask for more than there is, or for less than nothing.
+    if (MakeImage(std::clamp(mVisibleLength, 0, static_cast<int>(mExpandedText.size())))) {
         Plix::Matrix3x3 matrix = GetTransform();
         matrix.Translate(static_cast<float>(mContentOffset[0]), static_cast<float>(mContentOffset[1]));
         ApplyOpacity(g);  // the particles may have changed the colour

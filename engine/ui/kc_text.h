@@ -56,6 +56,10 @@ public:
     // drawn behind its load screen) makes the image that update's draw keeps. The update still expands it and
     // tells the effect of the change.
     void ExpandAhead();
+    // Shown or not, expands the text and makes its image now, so that the first draw of a screen about to come
+    // (a day's end screens, made while its last guests leave) finds it made. As with ExpandAhead, the update still
+    // expands it, keeps the image when the text came out the same, and tells the effect.
+    void MakeImageAhead();
     // The source text, markers included; rebuilt on the next update while visible. An empty text blanks the
     // widget at once.
     void SetText(const std::u16string& text);
@@ -102,6 +106,9 @@ private:
     // The update would neither expand the text nor tell its effect of a change.
     bool ExpansionRests() const;
     void UpdateBackgrounds();
+    // The cached image of the first count characters, made anew when the size, the text or the count changed.
+    // False when there is nothing to draw.
+    bool MakeImage(int count);
 
     KCEngine* mEngine;
     std::u16string mSourceText;

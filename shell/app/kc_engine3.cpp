@@ -458,6 +458,21 @@ void KCEngine3::LetGoPreparedLoadScreen()
         loadScreen->LetGoPrepared();
 }
 
+void KCEngine3::StartMemoryReturn()
+{
+    if (mLoadCleanup.joinable())
+        mLoadCleanup.join();
+    mLoadCleanup = plat::Thread("load cleanup", [] {
+        plat::returnFreeHeap();
+        PakForgetMappedPages();
+    });
+}
+
+void KCEngine3::ReturnLevelMemory()
+{
+    StartMemoryReturn();
+}
+
 void KCEngine3::HideLoadScreen()
 {
     // The load read, decoded and freed much on its threads: what their heaps hold free goes back to the system
@@ -465,10 +480,7 @@ void KCEngine3::HideLoadScreen()
     // thread of its own: giving pages back makes every processor drop its address translations, which kept the
     // main thread 30-300 ms on a busy machine with the day waiting behind it. Started before the frame drawn
     // behind the load screen: the heap's lock it holds meanwhile makes that frame wait, not the first of play.
-    mLoadCleanup = plat::Thread("load cleanup", [] {
-        plat::returnFreeHeap();
-        PakForgetMappedPages();
-    });
+    StartMemoryReturn();
     KCBoard_LoadScreen* loadScreen = GetLoadScreen();
     if (!loadScreen)
         return;

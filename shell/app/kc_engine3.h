@@ -77,6 +77,7 @@ public:
     // The load screen's own preparation of its picture (KCBoard_LoadScreen::Prepare).
     void PrepareLoadScreen(int chapter, int level) override;
     void LetGoPreparedLoadScreen() override;
+    void ReturnLevelMemory() override;
 
     // Saves, opens the web address of play.url (http and https only) and stops the framework. Another program
     // (fscommand/wgame.exe) is never started: a log line says so.
@@ -172,5 +173,7 @@ private:
     // Hands back what the last load freed as its day starts (HideLoadScreen); joined before the next load and
     // as the application goes.
     plat::Thread mLoadCleanup;
+    // Gives back what the heaps hold free and the archive's pages read so far, on the cleanup thread.
+    void StartMemoryReturn();
 };
 

@@ -17,6 +17,7 @@
 #include "cafe/screen/cafe_screen.h"
 #include "cafe/tasks/level_tasks.h"
 #include "cafe/world/cafe_state.h"
+#include "engine/ui/kc_text.h"
 #include "harness/cafe_harness.h"
 #include "harness/greedy_cafe_bot.h"
 #include "tests/harness/cafe_fixture.h"
@@ -172,6 +173,66 @@ TEST(DebriefingLevelTest, TheDebriefingRevealsTheAwardsTheDayEarnedAtTheirTimes)
             EXPECT_EQ(after[i], 199 + 100 * static_cast<int>(i)) << revealed[i];
         EXPECT_EQ(harness.Events("sound debriefing_awards").size(), day.awards.size());
     }
+}
+
+// The widget of the tree with the name, or null.
+KCCandyWidget* Named(Plix::Widget* widget, const std::string& name)
+{
+    auto* candy = dynamic_cast<KCCandyWidget*>(widget);
+    if (candy && candy->GetName() == name)
+        return candy;
+    for (Plix::Widget* child : widget->children)
+        if (KCCandyWidget* found = Named(child, name))
+            return found;
+    return nullptr;
+}
+
+// The texts of the tree that hold their words, shown or not.
+int ExpandedTexts(Plix::Widget* widget)
+{
+    auto* candy = dynamic_cast<KCCandyWidget*>(widget);
+    int count = candy && candy->AsText() && !candy->AsText()->GetExpandedText().empty() ? 1 : 0;
+    for (Plix::Widget* child : widget->children)
+        count += ExpandedTexts(child);
+    return count;
+}
+
+// The end's screens make their texts before they show: the result splashes once the day's last guest has come,
+// the debriefing the day earned while the board waits after its splash.
+TEST(DebriefingLevelTest, TheEndsScreensMakeTheirTextsWhileTheLastGuestsLeave)
+{
+    CafeFixture fixture;
+    // The fixture's splash and debriefings show no words: a text in each.
+    const char* text = R"(<element name="words" type="kctext" width="300" height="40" visible="1" label="words"/>)";
+    const std::string splash = R"(<element name="success_splash" type="kcdialog" x="312" y="234" width="400" )"
+                               R"(height="300" mousevisible="0">)";
+    ASSERT_TRUE(fixture.Edit("cfg/ui.xml", splash, splash + text));
+    for (const char* dialog : {"debriefing_dialog", "debriefing_dialog_fail"}) {
+        const std::string open = std::string(R"(<element type="kcdialog" name=")") + dialog + R"(" width="1024" )"
+                                 R"(height="768">)";
+        ASSERT_TRUE(fixture.Edit("cfg/ui.xml", open, open + text)) << dialog;
+    }
+    CafeHarness harness(fixture.Path(), 3);
+    ASSERT_TRUE(harness.Load(6)) << harness.GetError();
+    KCBoard_Debriefing* fail = harness.Screen().GetDebriefing(true);
+    KCBoard_Debriefing* success = harness.Screen().GetDebriefing(false);
+    KCCandyWidget* successSplash = Named(harness.Screen().GetHud(), "success_splash");
+    ASSERT_NE(successSplash, nullptr);
+    EXPECT_EQ(ExpandedTexts(fail), 0);
+    EXPECT_EQ(ExpandedTexts(successSplash), 0);
+
+    ASSERT_TRUE(harness.RunUntil([&] { return !harness.Events("level over ").empty(); }, kDayMaxSteps));
+    EXPECT_FALSE(successSplash->IsVisibleInTree()) << "nobody served: the day is lost";
+    EXPECT_GT(ExpandedTexts(successSplash), 0) << "made ahead all the same";
+    // The pictures go first, then the texts are set and made one a frame.
+    for (int i = 0; i < 3; ++i)
+        harness.Step();
+    EXPECT_FALSE(fail->visible);
+    EXPECT_GT(ExpandedTexts(fail), 0) << "the lost day's debriefing, made while the board waits";
+    EXPECT_EQ(ExpandedTexts(success), 0);
+
+    ASSERT_TRUE(harness.RunToEnd(kDayMaxSteps)) << harness.TraceText();
+    EXPECT_TRUE(fail->visible);
 }
 
 // The debriefing's buttons, pressed on screen, through the recording shell.

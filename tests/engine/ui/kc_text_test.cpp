@@ -88,6 +88,19 @@ protected:
         text.Draw(g);
     }
     KCTextVars& Vars() { return *engine->GetTextVars(); }
+    // The frame after a text was laid out ahead: drawn from that image, the pixels of a text never laid out ahead
+    // (plain); or, its money changed from 12 to 1300 in between, laid out anew.
+    static void ExpectDrawnAsMadeOrAnew(const CountingText& text, Screen& screen, Screen& plain, bool changed)
+    {
+        EXPECT_EQ(text.renders, changed ? 2 : 1);
+        if (changed) {
+            EXPECT_EQ(Blocks(screen, 5), 8);
+            return;
+        }
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 128; ++x)
+                ASSERT_EQ(screen.At(x, y), plain.At(x, y)) << x << "," << y;
+    }
 
     Plix::Font* font = nullptr;
 };
@@ -185,14 +198,7 @@ TEST_F(TextTest, ATextExpandedAheadMakesTheImageItsUpdateKeeps)
         Screen screen;
         Frame(*text, screen);
         EXPECT_NEAR(beat.GetPosition(), 0.01, 1e-6) << "the update still tells the effect";
-        EXPECT_EQ(text->renders, changedBetween ? 2 : 1);
-        if (!changedBetween) {
-            for (int y = 0; y < 20; ++y)
-                for (int x = 0; x < 128; ++x)
-                    ASSERT_EQ(screen.At(x, y), plain.At(x, y)) << x << "," << y;
-        } else {
-            EXPECT_EQ(Blocks(screen, 5), 8);
-        }
+        ExpectDrawnAsMadeOrAnew(*text, screen, plain, changedBetween);
     }
 
     // Hidden in its tree, or expanded already, it is left as it is.
@@ -210,6 +216,49 @@ TEST_F(TextTest, ATextExpandedAheadMakesTheImageItsUpdateKeeps)
     Vars().SetInt("money", 5);
     hidden->ExpandAhead();
     EXPECT_EQ(hidden->GetExpandedText(), u"1300") << "expanded by its update: the update follows changes itself";
+}
+
+// A screen about to come (a day's end) makes its texts' images while hidden: shown, its first frame draws them
+// as made, with the pixels of a text never made ahead; a variable changed in between lays the text out anew, and a
+// text hidden in the tree makes nothing.
+TEST_F(TextTest, TextsMadeAheadInAHiddenTreeAreDrawnFromTheirImages)
+{
+    engine->GetLocTable()->Add("cash", u"Cash %money%");
+    Vars().SetInt("money", 12);
+    Screen plain;
+    auto reference = Make(u"Cash %money%");
+    Frame(*reference, plain);
+
+    for (const bool changedBetween : {false, true}) {
+        SCOPED_TRACE(changedBetween);
+        Vars().SetInt("money", 12);
+        KCCandyWidget parent(nullptr);
+        parent.Resize(0, 0, 128, 20);
+        auto* text = new CountingText(&parent);
+        parent.AddChild("t", text);
+        text->Resize(0, 0, 120, 20);
+        text->SetTextAttr(KCText::kPassNormal, font, Color::White, Color(128, 128, 128));
+        text->SetText(u"Cash %money%");
+        text->SetVisible(true);
+        auto* unseen = new CountingText(&parent);
+        parent.AddChild("u", unseen);
+        unseen->Resize(0, 0, 120, 20);
+        unseen->SetTextAttr(KCText::kPassNormal, font, Color::White, Color(128, 128, 128));
+        unseen->SetText(u"%money%");
+
+        parent.MakeTextImagesAheadInTree();
+        EXPECT_EQ(text->GetExpandedText(), u"Cash 12");
+        EXPECT_EQ(text->renders, 1);
+        EXPECT_EQ(unseen->renders, 0) << "hidden in the tree: nothing made";
+        EXPECT_TRUE(unseen->GetExpandedText().empty());
+
+        if (changedBetween)
+            Vars().SetInt("money", 1300);
+        parent.SetVisible(true);
+        Screen screen;
+        Frame(*text, screen);
+        ExpectDrawnAsMadeOrAnew(*text, screen, plain, changedBetween);
+    }
 }
 
 TEST_F(TextTest, AHiddenTextCatchesUpOnItsFirstVisibleUpdate)
