@@ -289,6 +289,9 @@ public:
     // its verdict is taken once it has come and the display set up again on the road it names, as the start
     // would have, at a moment no load or nested loop depends on the display. The main loop asks at each step.
     void TakeLate3DTestVerdict();
+    // The display set up again on the road now chosen: a failed 3-D road falls back to 2-D, and only a failed
+    // 2-D road ends the program.
+    void ReinitDisplay();
     bool LockDrawImage(Image& image) override;
     void UnlockDrawImage(Image& image) override;
 

@@ -181,18 +181,7 @@ void PlixAppBase::Set3DAccelerated(bool enable, bool reinitialise) {
     if (!reinitialise) {
         return;
     }
-    const int r = InitDisplay();
-    if (r != Display::ResultOk) {
-        if (enable) {
-            Set3DAccelerated(false, true);
-            return;
-        }
-        ShowFatalPopup("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ", r);
-        ExitApp(1);
-    }
-    ReinitImages();
-    mWidgetManager->drawImage = mDisplayInterface->GetScreenImage();
-    mWidgetManager->MarkTreeDirty();
+    ReinitDisplay();
 }
 
 void PlixAppBase::TakeLate3DTestVerdict() {
@@ -201,6 +190,10 @@ void PlixAppBase::TakeLate3DTestVerdict() {
         !mDisplayInterface->Is3DTestPending() || !mDisplayInterface->Take3DTestVerdict()) {
         return;
     }
+    ReinitDisplay();
+}
+
+void PlixAppBase::ReinitDisplay() {
     const int r = InitDisplay();
     if (r != Display::ResultOk) {
         if (Is3DAccelerated()) {
