@@ -73,6 +73,24 @@ void followRecreation(XWatchedWindow& w, SDL_Window* window) {
     querySize(w);
 }
 
+// Whether the X window is the watched one. SDL may have made the window anew (for GL) since it was last looked
+// at, and the new one can fail or go inside the very call that made it: its id is read from SDL's own record,
+// which makes no request, so this may run inside the handlers.
+bool isWindow(XWatchedWindow& w, ::Window xid) {
+    if (w.xid == xid) return true;
+    SDL_Window* window = w.watched ? SDL_GetWindowFromID(w.sdlId) : nullptr;
+    const ::Window now = window ? currentXid(window) : 0;
+    if (now == 0 || now != xid) return false;
+    if (w.xid == gCrashXid) {
+        gCrashXid = now;
+        CrashHandler::setWindowToHide(now);
+    }
+    w.xid = now;
+    w.destroyed = false;
+    w.reported = false;
+    return true;
+}
+
 XWatchedWindow* findXWatched(SDL_Window* window) {
     const WindowId id = SDL_GetWindowID(window);
     for (XWatchedWindow& w : gXWindows) {
@@ -86,13 +104,23 @@ XWatchedWindow* findXWatched(SDL_Window* window) {
 int onXError(Display* display, XErrorEvent* error) {
     if (display == gXDisplay) {
         for (XWatchedWindow& w : gXWindows) {
-            if (w.xid != error->resourceid) continue;
+            if (!isWindow(w, error->resourceid)) continue;
             // A request on one of our windows that the server no longer has: another client destroyed it.
             // Its DestroyNotify may still wait in the queue behind this error.
             if (w.destroyed || error->error_code == BadWindow || error->error_code == BadDrawable) {
                 w.destroyed = true;
                 return 0;
             }
+        }
+        // Any other window or drawable of this connection that the server no longer has went with one of ours
+        // (a child, a window SDL made for itself): that is no reason to end the process, as Xlib's own
+        // handler would.
+        // The connection's range of ids, which Xlib keeps in the display's third and fourth private fields
+        // (its resource base and mask).
+        const auto* connection = reinterpret_cast<_XPrivDisplay>(display);
+        if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
+            (error->resourceid & ~connection->private4) == connection->private3) {
+            return 0;
         }
     }
     return gXPreviousErrorHandler ? gXPreviousErrorHandler(display, error) : 0;
@@ -123,9 +151,9 @@ int SDLCALL onXSdlEvent(void*, SDL_Event* event) {
     if (event->type != SDL_SYSWMEVENT || !event->syswm.msg || event->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
     const XEvent& xe = event->syswm.msg->msg.x11.event;
     for (XWatchedWindow& w : gXWindows) {
-        if (xe.type == DestroyNotify && w.xid == xe.xdestroywindow.window) {
+        if (xe.type == DestroyNotify && isWindow(w, xe.xdestroywindow.window)) {
             w.destroyed = true;
-        } else if (xe.type == ConfigureNotify && w.xid == xe.xconfigure.window) {
+        } else if (xe.type == ConfigureNotify && isWindow(w, xe.xconfigure.window)) {
             w.width = xe.xconfigure.width;
             w.height = xe.xconfigure.height;
         }

@@ -21,6 +21,7 @@
 #include "engine/text/loc_table.h"
 #include "engine/textures/texture_registry.h"
 #include "framework/draw/font.h"
+#include "framework/draw/font_factory.h"
 #include "framework/draw/graphics.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
@@ -365,14 +366,14 @@ TEST_F(EngineAppTest, KeepsTheEffectFileFromInitToItsEnd)
     EXPECT_EQ(CreateEffect("blink"), nullptr);
 }
 
-// Tells when its loader is inside the engine's own loading work; leaves the waiting to the engine.
-class LoaderWatchEngine : public KCEngine {
+// Tells when the loader is inside the engine's own loading work: it makes the interface's fonts. The engine
+// itself is not derived from, since a derived engine must stop its loader in its own destructor.
+class WatchedFonts : public Plix::FontFactory {
 public:
-    using KCEngine::KCEngine;
-    void LoadingThreadProc() override
+    std::unique_ptr<Plix::Font> MakeSysFont(const std::string&, int, int, bool, bool, bool) override
     {
         entered.store(true);
-        KCEngine::LoadingThreadProc();
+        return nullptr;
     }
     std::atomic<bool> entered{false};
 };
@@ -381,15 +382,18 @@ TEST_F(EngineAppTest, DestroyedWhileItsLoaderRunsWaitsForIt)
 {
     std::string ui = "<root>";
     for (int i = 0; i < 20000; ++i)
-        ui += "<texture id='t" + std::to_string(i) + "' file='images/picture.png'/>";
+        ui += "<font name='f" + std::to_string(i) + "' type='System' face='DejaVu Sans'/>";
     ui += "</root>";
     content.write("cfg/ui.xml", ui);
-    auto engine = std::make_unique<LoaderWatchEngine>(Services(), content.path());
+    WatchedFonts watched;
+    Plix::AppServices services = Services();
+    services.fonts = &watched;
+    auto engine = std::make_unique<KCEngine>(services, content.path());
     engine->mSkipCommandLine = true;
     engine->mRegistryKey = "Tarvik Games\\EngineTest";
     engine->Init();
     engine->StartLoadingThread();
-    while (!engine->entered.load())
+    while (!watched.entered.load())
         std::this_thread::yield();
     // The services go while the loader is still reading into them, unless the engine waits for it first.
     engine.reset();
