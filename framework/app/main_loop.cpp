@@ -408,6 +408,11 @@ void PlixAppBase::Redraw(const Rect* area) {
         }
         return;
     }
+    // Not lost but gone, with its window: the session ends with the window's news, and setting the display up
+    // again would only take the way to 2-D as the next start's choice.
+    if (mWindow && mWindow->gone()) {
+        return;
+    }
 
     mDisplayInterface->m3DSceneFailed = false;
     mDisplayLost = true;

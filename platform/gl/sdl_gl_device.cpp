@@ -1,5 +1,7 @@
 #include "platform/gl/sdl_gl_device.h"
 
+#include "platform/window/x11_session.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 #include <epoxy/gl.h>
@@ -373,7 +375,7 @@ std::unique_ptr<SdlGLDevice> SdlGLDevice::createForWindow(WindowId id, std::stri
     if (!initVideo(error))
         return nullptr;
     SDL_Window* window = SDL_GetWindowFromID(id);
-    if (!window) {
+    if (!window || x11::windowGone(window)) {
         setError(error, "SDL_GL_CreateContext: no such window");
         return nullptr;
     }
@@ -779,7 +781,7 @@ int32_t SdlGLDevice::readRenderTarget(int32_t x, int32_t y, int32_t width, int32
 
 bool SdlGLDevice::present(const Rect& dst) {
     Impl& d = *impl_;
-    if (!d.fbo || !d.window)
+    if (!d.fbo || !d.window || x11::windowGone(d.window))
         return false;
     d.makeCurrent();
     int w = 0, h = 0;

@@ -74,6 +74,8 @@ void SdlWindow::destroy() {
 
 bool SdlWindow::exists() const { return impl_->window != nullptr; }
 
+bool SdlWindow::gone() const { return impl_->window && x11::windowGone(impl_->window); }
+
 void SdlWindow::show(ShowCommand command) {
     SDL_Window* w = impl_->usable();
     if (!w) return;

@@ -59,6 +59,8 @@ public:
     virtual bool reconfigure(const WindowDesc& desc) = 0;
     virtual void destroy() = 0;
     virtual bool exists() const = 0;
+    // Whether another client destroyed the window or the display went away: nothing shown on it any more.
+    virtual bool gone() const { return false; }
 
     virtual void show(ShowCommand command) = 0;
     virtual void minimize() = 0;
@@ -106,6 +108,7 @@ public:
     bool reconfigure(const WindowDesc& desc) override;
     void destroy() override;
     bool exists() const override;
+    bool gone() const override;
     void show(ShowCommand command) override;
     void minimize() override;
     void restore() override;

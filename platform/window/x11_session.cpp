@@ -113,13 +113,15 @@ int onXError(Display* display, XErrorEvent* error) {
             }
         }
         // Any other window or drawable of this connection that the server no longer has went with one of ours
-        // (a child, a window SDL made for itself): that is no reason to end the process, as Xlib's own
-        // handler would.
-        // The connection's range of ids, which Xlib keeps in the display's third and fourth private fields
-        // (its resource base and mask).
+        // (a child, a window SDL made for itself), and once one of ours is gone, what was made on it fails too
+        // (a GC made for it as it went, freed as SDL ends): no reason to end the process, as Xlib's own handler
+        // would. The connection's range of ids is in the display's third and fourth private fields (its
+        // resource base and mask).
         const auto* connection = reinterpret_cast<_XPrivDisplay>(display);
-        if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
-            (error->resourceid & ~connection->private4) == connection->private3) {
+        const bool ownId = (error->resourceid & ~connection->private4) == connection->private3;
+        const bool oneGone = std::any_of(gXWindows.begin(), gXWindows.end(),
+                                         [](const XWatchedWindow& w) { return w.destroyed; });
+        if (ownId && (error->error_code == BadWindow || error->error_code == BadDrawable || oneGone)) {
             return 0;
         }
     }
@@ -245,6 +247,23 @@ bool windowUnusable(SDL_Window* window) {
     if (!window || !gXDisplay) return false;
     const XWatchedWindow* w = findXWatched(window);
     return w && w->destroyed;
+}
+
+bool windowGone(SDL_Window* window) {
+    if (gXLost.load()) return true;
+    if (!window || !gXDisplay) return false;
+    XWatchedWindow* w = findXWatched(window);
+    if (!w) return false;
+    if (!w->destroyed) {
+        XEvent event;
+        const auto seeDestroy = [](Display*, XEvent* e, XPointer arg) -> Bool {
+            auto* watched = reinterpret_cast<XWatchedWindow*>(arg);
+            if (e->type == DestroyNotify && e->xdestroywindow.window == watched->xid) watched->destroyed = true;
+            return False;  // nothing is taken from the queue
+        };
+        XCheckIfEvent(gXDisplay, &event, seeDestroy, reinterpret_cast<XPointer>(w));
+    }
+    return w->destroyed;
 }
 
 News takeNews() {

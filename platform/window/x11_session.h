@@ -39,6 +39,10 @@ void setLostHandler(std::function<bool()> handler);
 bool displayLost();
 // Whether requests for the window would fail: the connection is gone or another client destroyed it.
 bool windowUnusable(SDL_Window* window);
+// The same, after reading what the server has sent so far (without waiting, and leaving the events queued for
+// SDL). Before a request that must not meet a window that is gone: the software GL driver reads the size of a
+// window whose geometry request failed from memory it never wrote. Main thread.
+bool windowGone(SDL_Window* window);
 
 // The news since the last call, for the event source: the SDL ids of windows destroyed from outside (each
 // once) and whether the connection was lost (once). Main thread.
