@@ -194,6 +194,11 @@ void PlixAppBase::TakeLate3DTestVerdict() {
 }
 
 void PlixAppBase::ReinitDisplay() {
+    // A window gone from outside ends the session with its news: no road is tried on it, and none is taken as
+    // the next start's choice.
+    if (mWindow && mWindow->gone()) {
+        return;
+    }
     const int r = InitDisplay();
     if (r != Display::ResultOk) {
         if (Is3DAccelerated()) {

@@ -387,7 +387,7 @@ SdlPresenter::~SdlPresenter() = default;
 
 std::unique_ptr<SdlPresenter> SdlPresenter::create(WindowId windowId, bool vsync, std::string* error, Road road) {
     SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr;
-    if (!window) {
+    if (!window || x11::windowGone(window)) {
         if (error) *error = "no window";
         return nullptr;
     }

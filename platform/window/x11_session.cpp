@@ -35,6 +35,7 @@ struct XWatchedWindow {
 Display* gXDisplay = nullptr;
 std::vector<XWatchedWindow> gXWindows;
 XErrorHandler gXPreviousErrorHandler = nullptr;
+int gXGlxErrorBase = -1;  // the GL extension's first error code, where the server has it
 XIOErrorHandler gXPreviousIOHandler = nullptr;
 bool gXLostReported = false;
 std::atomic<bool> gXLost{false};
@@ -101,13 +102,21 @@ XWatchedWindow* findXWatched(SDL_Window* window) {
     return nullptr;
 }
 
+// The GL extension's own words for a window or drawable it does not have (its errors 2, 5, 11 and 12).
+bool glxNoSuchWindow(int code) {
+    if (gXGlxErrorBase < 0 || code < gXGlxErrorBase) return false;
+    const int glx = code - gXGlxErrorBase;
+    return glx == 2 || glx == 5 || glx == 11 || glx == 12;
+}
+
 int onXError(Display* display, XErrorEvent* error) {
     if (display == gXDisplay) {
         for (XWatchedWindow& w : gXWindows) {
             if (!isWindow(w, error->resourceid)) continue;
             // A request on one of our windows that the server no longer has: another client destroyed it.
             // Its DestroyNotify may still wait in the queue behind this error.
-            if (w.destroyed || error->error_code == BadWindow || error->error_code == BadDrawable) {
+            if (w.destroyed || error->error_code == BadWindow || error->error_code == BadDrawable ||
+                glxNoSuchWindow(error->error_code)) {
                 w.destroyed = true;
                 return 0;
             }
@@ -165,6 +174,9 @@ int SDLCALL onXSdlEvent(void*, SDL_Event* event) {
 
 void armX(Display* display) {
     gXDisplay = display;
+    int opcode = 0;
+    int firstEvent = 0;
+    if (!XQueryExtension(display, "GLX", &opcode, &firstEvent, &gXGlxErrorBase)) gXGlxErrorBase = -1;
     gXPreviousErrorHandler = XSetErrorHandler(onXError);
     gXPreviousIOHandler = XSetIOErrorHandler(onXIOError);
     XSetIOErrorExitHandler(display, onXIOErrorExit, nullptr);
@@ -307,6 +319,7 @@ bool prepareVideoQuit() {
     gXWindows.clear();
     gXPreviousErrorHandler = nullptr;
     gXPreviousIOHandler = nullptr;
+    gXGlxErrorBase = -1;
     return true;
 }
 
