@@ -398,14 +398,20 @@ std::unique_ptr<SdlGLDevice> SdlGLDevice::createForWindow(WindowId id, std::stri
     requestCoreProfile();
     auto impl = std::make_unique<Impl>();
     impl->window = window;
-    impl->context = SDL_GL_CreateContext(window);
-    if (!impl->context) {
-        setError(error, std::string("SDL_GL_CreateContext: ") + SDL_GetError());
-        return nullptr;
-    }
-    std::unique_ptr<SdlGLDevice> device(new SdlGLDevice(std::move(impl)));
-    if (!device->impl_->setup(error))
-        return nullptr;
+    // The context is made, and first made current, on a window that another client cannot take away meanwhile.
+    std::unique_ptr<SdlGLDevice> device;
+    const bool there = x11::whileWindowHeld(window, [&] {
+        impl->context = SDL_GL_CreateContext(window);
+        if (!impl->context) {
+            setError(error, std::string("SDL_GL_CreateContext: ") + SDL_GetError());
+            return;
+        }
+        device.reset(new SdlGLDevice(std::move(impl)));
+        if (!device->impl_->setup(error))
+            device.reset();
+    });
+    if (!there)
+        setError(error, "SDL_GL_CreateContext: no such window");
     return device;
 }
 

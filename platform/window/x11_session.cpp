@@ -278,6 +278,24 @@ bool windowGone(SDL_Window* window) {
     return w->destroyed;
 }
 
+bool whileWindowHeld(SDL_Window* window, const std::function<void()>& work) {
+    if (gXLost.load() || !window) return false;
+    XWatchedWindow* w = gXDisplay ? findXWatched(window) : nullptr;
+    if (!w) {
+        work();
+        return true;
+    }
+    if (w->destroyed) return false;
+    XGrabServer(gXDisplay);
+    XWindowAttributes attributes{};
+    // A window another client destroyed fails here, and the handler marks it.
+    const bool there = XGetWindowAttributes(gXDisplay, w->xid, &attributes) != 0 && !w->destroyed;
+    if (there) work();
+    XUngrabServer(gXDisplay);
+    XFlush(gXDisplay);
+    return there;
+}
+
 News takeNews() {
     News news;
     if (gXLost.load()) {

@@ -43,6 +43,11 @@ bool windowUnusable(SDL_Window* window);
 // SDL). Before a request that must not meet a window that is gone: the software GL driver reads the size of a
 // window whose geometry request failed from memory it never wrote. Main thread.
 bool windowGone(SDL_Window* window);
+// Runs work while no other client can destroy the window (the server is held for this client alone), if the
+// window is still there; false, without running it, when it is gone. SDL reads a window's attributes from
+// memory that a failed request never wrote. The work must not wait for another client (a window manager).
+// Where SDL does not run on X11, runs it and returns true. Main thread.
+bool whileWindowHeld(SDL_Window* window, const std::function<void()>& work);
 
 // The news since the last call, for the event source: the SDL ids of windows destroyed from outside (each
 // once) and whether the connection was lost (once). Main thread.
