@@ -34,7 +34,8 @@
 //   Real/Played     the game's frame at 60 presents a second: the steps of 16.7 ms of play (one or two; not
 //                   timed), then the whole draw step and its present, waited for until the window system has
 //                   taken it in; the time is that draw and present (the median, 90th and 99th percentiles in
-//                   the counters p50, p90, p99, in ms), as the player gets them
+//                   the counters p50, p90, p99, the longest, in ms; over5ms: how many took longer), as the
+//                   player gets them
 //   Real/Load       that day's load through the board's loader thread, as behind the load screen, in ms
 // Beside them, on the same frame:
 //   Floor/Memcpy    one copy of a 1024 x 768 frame of 32-bit pixels: what no present can beat
@@ -716,6 +717,8 @@ void BM_Played(benchmark::State& state)
     state.counters["p50"] = at(0.5);
     state.counters["p90"] = at(0.9);
     state.counters["p99"] = at(0.99);
+    state.counters["longest"] = drawn.back();
+    state.counters["over5ms"] = static_cast<double>(drawn.end() - std::upper_bound(drawn.begin(), drawn.end(), 5.0));
     cafe->Count(state);
 }
 
