@@ -27,6 +27,15 @@
 //   Real/Frame      an update, the whole draw step and its present, as the game's frame
 //   Real/...Whole   Real/Draw, Real/Present and Real/Frame with every frame drawn and presented whole (the
 //                   display's drawing of changes only turned off)
+//   Real/...Served  the row before it with each present waited for until the window system has taken it in
+//                   (on X11 the server's read of the shared frame and its copy into the window): the present
+//                   as the player sees it. The rows without it count only the program's side, and present
+//                   again before the server is ready (their areas then wait for a later present)
+//   Real/Played     the game's frame at 60 presents a second: the steps of 16.7 ms of play (one or two; not
+//                   timed), then the whole draw step and its present, waited for until the window system has
+//                   taken it in; the time is that draw and present (the median, 90th and 99th percentiles in
+//                   the counters p50, p90, p99, the longest, in ms; over5ms: how many took longer), as the
+//                   player gets them
 //   Real/Load       that day's load through the board's loader thread, as behind the load screen, in ms
 // Beside them, on the same frame:
 //   Floor/Memcpy    one copy of a 1024 x 768 frame of 32-bit pixels: what no present can beat
@@ -46,6 +55,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -364,6 +374,8 @@ bool IsSpritePage(const std::string& path)
 
 // Whether the real café's display draws and presents what changed only (the game's way) or every frame whole.
 bool gDrawChangesOnly = true;
+// Whether each present of the real café is waited for until the window system has taken it in.
+bool gWaitServed = false;
 
 // A café, made once for the rows that use it (the engine and the board are one of a kind in a process: the
 // flat café goes before the real one comes).
@@ -479,6 +491,13 @@ public:
 
     Plix::Image& Screen() { return real_ ? *Display().GetScreenImage() : *screen_; }
     Plix::DDInterface& Display() { return *static_cast<Plix::DDInterface*>(harness_->Engine().GetDisplay()); }
+
+    // With gWaitServed, waits until the window system has taken in what was presented; false when it did not.
+    bool Served()
+    {
+        plat::Presenter* presenter = Display().GetPresenter();
+        return !gWaitServed || !presenter || presenter->waitShown(1000);
+    }
     KCEngine& Engine() { return harness_->Engine(); }
 
     // The day loaded again, as the game loads it behind the load screen; whether it plays.
@@ -625,6 +644,10 @@ void BM_Frame(benchmark::State& state, bool real, bool update, Drawn drawn)
             state.SkipWithError("the frame was not presented");
             return;
         }
+        if (real && drawn == Drawn::Screen && !cafe->Served()) {
+            state.SkipWithError("the window system did not take the frame in");
+            return;
+        }
         benchmark::ClobberMemory();
     }
     cafe->Count(state);
@@ -642,8 +665,61 @@ void BM_Present(benchmark::State& state)
             state.SkipWithError("the frame was not presented");
             return;
         }
+        if (!cafe.Served()) {
+            state.SkipWithError("the window system did not take the frame in");
+            return;
+        }
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+// The real day's frames as the game makes them at 60 presents a second; each frame's draw and present timed,
+// the window system's part included.
+void BM_Played(benchmark::State& state)
+{
+    gWaitServed = true;
+    BusyCafe* cafe = &Cafe(true);
+    if (!cafe->Ready(state)) {
+        gWaitServed = false;
+        return;
+    }
+    const auto context = [&] {
+        auto g = std::make_unique<Plix::Graphics>(&cafe->Screen());
+        g->SetFastStretch(true);
+        return g;
+    };
+    auto g = context();
+    constexpr double kFrameMs = 1000.0 / 60;
+    constexpr double kStepMs = 10;
+    double owed = 0;
+    std::vector<double> drawn;
+    for (auto _ : state) {
+        if (!cafe->IsPlaying()) {
+            cafe = &Cafe(true);
+            g = context();
+        }
+        for (owed += kFrameMs; owed >= kStepMs; owed -= kStepMs)
+            cafe->Step();
+        const auto start = std::chrono::steady_clock::now();
+        if (!cafe->Draw(*g, true) || !cafe->Served()) {
+            state.SkipWithError("the frame was not presented and taken in");
+            break;
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        drawn.push_back(took.count() * 1e3);
+    }
+    gWaitServed = false;
+    if (drawn.empty())
+        return;
+    std::sort(drawn.begin(), drawn.end());
+    const auto at = [&](double share) { return drawn[std::min(drawn.size() - 1, size_t(share * drawn.size()))]; };
+    state.counters["p50"] = at(0.5);
+    state.counters["p90"] = at(0.9);
+    state.counters["p99"] = at(0.99);
+    state.counters["longest"] = drawn.back();
+    state.counters["over5ms"] = static_cast<double>(drawn.end() - std::upper_bound(drawn.begin(), drawn.end(), 5.0));
+    cafe->Count(state);
 }
 
 // A real row with every frame drawn and presented whole.
@@ -659,9 +735,23 @@ void Whole(benchmark::State& state, Row row)
         gBusyCafe->Display().SetDrawChangesOnly(true);
 }
 
+// A real row with each present waited for until the window system has taken it in.
+template <typename Row>
+void Served(benchmark::State& state, Row row)
+{
+    gWaitServed = true;
+    row(state);
+    gWaitServed = false;
+}
+
 void BM_DrawWhole(benchmark::State& state) { Whole(state, [](benchmark::State& s) { BM_Frame(s, true, false, Drawn::Screen); }); }
 void BM_FrameWhole(benchmark::State& state) { Whole(state, [](benchmark::State& s) { BM_Frame(s, true, true, Drawn::Screen); }); }
 void BM_PresentWhole(benchmark::State& state) { Whole(state, BM_Present); }
+void BM_DrawServed(benchmark::State& state) { Served(state, [](benchmark::State& s) { BM_Frame(s, true, false, Drawn::Screen); }); }
+void BM_FrameServed(benchmark::State& state) { Served(state, [](benchmark::State& s) { BM_Frame(s, true, true, Drawn::Screen); }); }
+void BM_PresentServed(benchmark::State& state) { Served(state, BM_Present); }
+void BM_DrawWholeServed(benchmark::State& state) { Served(state, BM_DrawWhole); }
+void BM_PresentWholeServed(benchmark::State& state) { Served(state, BM_PresentWhole); }
 
 void CountSprites(benchmark::State& state, const SpriteRecorder& recorder)
 {
@@ -767,12 +857,19 @@ BENCHMARK_CAPTURE(BM_Frame, real_board, true, false, Drawn::Board)->Name("Real/D
 BENCHMARK_CAPTURE(BM_Frame, real_draw, true, false, Drawn::Screen)->Name("Real/Draw")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, real_frame, true, true, Drawn::Screen)->Name("Real/Frame")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Present)->Name("Real/Present")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawServed)->Name("Real/DrawServed")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameServed)->Name("Real/FrameServed")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentServed)->Name("Real/PresentServed")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawWhole)->Name("Real/DrawWhole")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWhole)->Name("Real/FrameWhole")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentWhole)->Name("Real/PresentWhole")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawWholeServed)->Name("Real/DrawWholeServed")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentWholeServed)->Name("Real/PresentWholeServed")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunFrameMemcpy, floor, kScreenWidth, kScreenHeight)->Name("Floor/Memcpy")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayDisplay)->Name("Replay/Display")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaySdl)->Name("Replay/SDL2")->Unit(benchmark::kMillisecond);
+// A fixed count: each build draws the same frames of the same play.
+BENCHMARK(BM_Played)->Name("Real/Played")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6000);
 BENCHMARK(BM_Load)->Name("Real/Load")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Day)->Name("Real/Day")->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -137,6 +137,8 @@ public:
     }
 
     bool White() const { return white_; }
+    // Whether an opaque pixel takes the solid form (the tint itself opaque) rather than the blend's.
+    bool SolidOpaque() const { return !white_ && f_.a == 255; }
 
     // A run of class cls through the row kernels (the same bytes as operator()): words[i] over dst[i], the
     // pixels of a 16-bit surface widened to words. Takes is false for a run the kernels do not take: an opaque
@@ -235,6 +237,76 @@ void SpriteRows(const SurfaceTarget& t, const Placement& place, const uint32_t* 
             }
             x += len;
         }
+    }
+}
+
+// An untinted sprite mirrored over a 32-bit surface: each row (of a packed source, each stretch of stored runs)
+// read into the destination's order, then through the row kernel. Walked run by run, a mirrored sprite paid a
+// gather and a call per run, and its rows are mostly short runs. The same bytes as the walk below: the kernel
+// takes each pixel by its alpha, which is its run's class.
+void MirroredSpriteRows(const SurfaceTarget& t, const Placement& place, const uint32_t* words, int32_t sourceWidth,
+                        const RunTable& runs, bool packed, simd::Level level) {
+    const auto kernel = simd::AtLevel(level, simd::scalar::SurfaceSpriteOver32, simd::sse2::SurfaceSpriteOver32,
+                                      simd::avx2::SurfaceSpriteOver32);
+    simd::ScratchArray<uint32_t, 1024> scratch(static_cast<size_t>(place.width));
+    uint32_t* const reversed = scratch.data();
+    // Source columns [x, x + n) of row j: they land from place.destX - x leftwards.
+    const auto row = [&](int32_t j, size_t x, const uint32_t* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            reversed[i] = p[n - 1 - i];
+        }
+        kernel(t.Row32(place.destY + j) + place.destX - static_cast<int32_t>(x + n - 1), reversed, n, RunCursor());
+    };
+    if (packed) {
+        detail::StoredStretches(place, words, runs,
+                                [&](int32_t j, size_t x, const uint32_t* p, size_t n, RunCursor) { row(j, x, p, n); });
+        return;
+    }
+    for (int32_t j = 0; j < place.height; ++j) {
+        row(j, 0, words + place.SourceIndex(sourceWidth, j), static_cast<size_t>(place.width));
+    }
+}
+
+// A tinted sprite over a 32-bit surface, mirrored or not, a row (of a packed source, each stretch of stored runs)
+// at a time: the whole row through the kernel of partly transparent runs and, where the tint is opaque, through
+// that of opaque runs aside, then each pixel kept by its own alpha (a clear one as it was). Walked run by run, a
+// tinted sprite paid a call and a dispatch per run, and its rows are mostly short runs. The same bytes as the
+// walk below: the kernels work each pixel on its own, and a pixel's alpha is its run's class.
+void TintedRows(const SurfaceTarget& t, const Placement& place, const uint32_t* words, int32_t sourceWidth,
+                const RunTable& runs, bool packed, const NormalBlend& blend) {
+    const size_t width = static_cast<size_t>(place.width);
+    const bool solidOpaque = blend.SolidOpaque();
+    simd::ScratchArray<uint32_t, 1024> reversedScratch(place.step == 1 ? 0 : width), keptScratch(width),
+        solidScratch(solidOpaque ? width : 0);
+    uint32_t* const kept = keptScratch.data();
+    uint32_t* const solid = solidOpaque ? solidScratch.data() : nullptr;
+    // Source columns [x, x + n) of row j: from place.destX + x rightwards, or leftwards when mirrored.
+    const auto row = [&](int32_t j, size_t x, const uint32_t* p, size_t n) {
+        uint32_t* d = t.Row32(place.destY + j) + place.destX;
+        if (place.step == 1) {
+            d += x;
+        } else {
+            uint32_t* reversed = reversedScratch.data();
+            for (size_t i = 0; i < n; ++i) {
+                reversed[i] = p[n - 1 - i];
+            }
+            p = reversed;
+            d -= static_cast<std::ptrdiff_t>(x + n - 1);
+        }
+        std::memcpy(kept, d, n * 4);
+        blend.Row(kPartial, d, p, n);
+        if (solid) {
+            blend.Row(kOpaque, solid, p, n);
+        }
+        simd::SurfacePickByAlpha32(d, p, n, kept, solid);
+    };
+    if (packed) {
+        detail::StoredStretches(place, words, runs,
+                                [&](int32_t j, size_t x, const uint32_t* p, size_t n, RunCursor) { row(j, x, p, n); });
+        return;
+    }
+    for (int32_t j = 0; j < place.height; ++j) {
+        row(j, 0, words + place.SourceIndex(sourceWidth, j), width);
     }
 }
 
@@ -358,9 +430,17 @@ void BlitNormal(const SurfaceTarget& target, const SurfaceFormat& format, Memory
         SpriteRows(target, place, pixels.Direct(), source.width, runs, pixels.Packed(), level);
         return;
     }
+    if (rows && blend.White() && target.bitsPerPixel == 32 && mirrored && !pixels.Palettized()) {
+        MirroredSpriteRows(target, place, pixels.Direct(), source.width, runs, pixels.Packed(), level);
+        return;
+    }
     if (rows && blend.White() && (target.Is565() || target.Is555()) && !mirrored && !pixels.Palettized()) {
         SpriteRows16(target, place, pixels.Direct(), source.width, runs, pixels.Packed(), SpreadMask(target.Is565()),
                      level);
+        return;
+    }
+    if (rows && !blend.White() && target.bitsPerPixel == 32 && !pixels.Palettized()) {
+        TintedRows(target, place, pixels.Direct(), source.width, runs, pixels.Packed(), blend);
         return;
     }
     std::vector<uint32_t> scratch, widened;

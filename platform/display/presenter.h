@@ -65,6 +65,13 @@ public:
     // Whether areas presented are still to be shown: the window system was not ready for them, and the next
     // present (with no new areas, if nothing changed) shows them.
     virtual bool holdsAreas() const { return false; }
+    // Waits, at most timeoutMs, until the window system has taken in everything shown so far (areas still
+    // held are not shown by this); false when it did not within that time. For measuring a present whole,
+    // the window system's part included: a presenter whose presents already wait for it returns at once.
+    virtual bool waitShown(int timeoutMs) {
+        (void)timeoutMs;
+        return true;
+    }
     // Whether presenting waits for the display's vertical blank.
     virtual void setVSync(bool on) = 0;
     // Where the last frame went, in window coordinates (the target of the pointer remapping); empty before the
@@ -106,6 +113,7 @@ public:
     bool presentAreas(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitchBytes, const Rect* areas,
                       int32_t count) override;
     bool holdsAreas() const override;
+    bool waitShown(int timeoutMs) override;
     void setVSync(bool on) override;
     Rect presentationRect() const override;
     Size outputSize() const override;

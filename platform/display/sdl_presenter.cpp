@@ -488,6 +488,11 @@ void SdlPresenter::setVSync(bool on) {
 
 bool SdlPresenter::holdsAreas() const { return !impl_->pending.empty(); }
 
+bool SdlPresenter::waitShown(int timeoutMs) {
+    // The window's surface and the renderer wait for the server as they present; the shared frame does not.
+    return !impl_->shared || !impl_->sharedHolds || impl_->shared->waitReady(timeoutMs);
+}
+
 Rect SdlPresenter::presentationRect() const { return impl_->placement; }
 
 Size SdlPresenter::outputSize() const { return impl_->clientSize(); }

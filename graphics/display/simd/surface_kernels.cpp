@@ -85,6 +85,17 @@ void SurfaceSpriteOver16(uint16_t* d, const uint32_t* p, size_t n, uint32_t s) {
     }
 }
 
+void SurfacePickByAlpha32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t* kept, const uint32_t* solid) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t a = p[i] >> 24;
+        if (a == 0) {
+            d[i] = kept[i];
+        } else if (a == 255 && solid) {
+            d[i] = solid[i];
+        }
+    }
+}
+
 }  // namespace scalar
 
 QUILLORY_SURFACE_KERNELS(QUILLORY_KERNEL_ENTRY)

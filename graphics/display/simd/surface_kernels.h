@@ -27,6 +27,9 @@ void SurfaceSpreadOver32(uint32_t* d, const uint32_t* p, size_t n, const surface
 // row of the source's run table from p[0] on (MemoryImage::BuildRLAlpha); a vector form may copy or skip long
 // runs whole through it.
 void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, size_t n, RunCursor runs);
+// A row picked by each word's alpha after a blend worked all of it: where p[i] is clear d[i] becomes kept[i]
+// (the destination as it was), where p[i] is opaque and solid is not null solid[i], elsewhere d[i] stays.
+void SurfacePickByAlpha32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t* kept, const uint32_t* solid);
 // The same over a 16-bit surface of 565 or 555 (s: its spread mask, per Spreading): 255 stores p's low half, 0
 // leaves d as it is, any other the low half of SpreadOver's white form.
 void SurfaceSpriteOver16(uint16_t* d, const uint32_t* p, size_t n, uint32_t s);
@@ -56,7 +59,10 @@ void SurfaceSpriteOver16(uint16_t* d, const uint32_t* p, size_t n, uint32_t s);
       (uint32_t* d, const uint32_t* p, size_t n, const surface_pixel::Spreading& t),                                 \
       (d, p, n, t))                                                                                                  \
     X(SurfaceSpriteOver32, (uint32_t* d, const uint32_t* p, size_t n, RunCursor runs), (d, p, n, runs))              \
-    X(SurfaceSpriteOver16, (uint16_t* d, const uint32_t* p, size_t n, uint32_t s), (d, p, n, s))
+    X(SurfaceSpriteOver16, (uint16_t* d, const uint32_t* p, size_t n, uint32_t s), (d, p, n, s))                   \
+    X(SurfacePickByAlpha32,                                                                                          \
+      (uint32_t* d, const uint32_t* p, size_t n, const uint32_t* kept, const uint32_t* solid),                       \
+      (d, p, n, kept, solid))
 QUILLORY_DECLARE_LEVEL_FORMS(QUILLORY_SURFACE_KERNELS)
 
 }  // namespace Plix::simd

@@ -343,6 +343,28 @@ QUILLORY_SIMD_TARGET void SurfaceSpriteOver32(uint32_t* d, const uint32_t* p, si
     }
 }
 
+// Groups from the first on, the last overlapping the one before it: a word picked twice is picked the same
+// way again, from what the first pick left.
+QUILLORY_SIMD_TARGET void SurfacePickByAlpha32(uint32_t* d, const uint32_t* p, size_t n, const uint32_t* kept,
+                                               const uint32_t* solid) {
+    QUILLORY_SHORT_ROW(SurfacePickByAlpha32, d, p, n, kept, solid);
+    const V zero = Zero(), opaque = Splat(255);
+    const auto pick = [&](size_t i) QUILLORY_SIMD_TARGET {
+        const V a = ShrU32(Load(p + i), 24);
+        V v = Load(d + i);
+        if (solid) {
+            v = Select(CmpEq32(a, opaque), Load(solid + i), v);
+        }
+        Store(d + i, Select(CmpEq32(a, zero), Load(kept + i), v));
+    };
+    for (size_t i = 0; i + kLanes <= n; i += kLanes) {
+        pick(i);
+    }
+    if (n % kLanes != 0) {
+        pick(n - kLanes);
+    }
+}
+
 // SurfaceSpriteOver16 of the group of words pv over the pixels at d, as SpriteOverRow's groups (keep2 and the
 // spread mask sv per SpreadOver's white form; an opaque word's blend is its own low half); false where every
 // word is transparent and d stays as it is.

@@ -145,16 +145,21 @@ void Draw(Road road, Surface& s, Plix::MemoryImage& source, int x, int y, const 
 }
 
 // Every road at every level: the source with its own table and with single-pixel runs draw the same bytes onto
-// the same random surface (a surface of surfaceWidth x h).
+// the same random surface (a surface of surfaceWidth x h), and the vector levels draw what the scalar level's
+// walk, run by run and pixel by pixel, draws. The tint is grey one time in three (its own kernels), opaque one
+// time in two (opaque pixels then take the solid form).
 void ExpectRunsDoNotMatter(Layout layout, SourcePair& sources, int surfaceWidth, int x, const Rect& part,
                            std::mt19937& random) {
     const int h = sources.real->height;
-    const Color tint(static_cast<int>(random() % 256), static_cast<int>(random() % 256),
-                     static_cast<int>(random() % 256), random() % 2 ? 255 : static_cast<int>(random() % 256));
+    const int red = static_cast<int>(random() % 256);
+    const bool grey = random() % 3 == 0;
+    const int green = grey ? red : static_cast<int>(random() % 256), blue = grey ? red : static_cast<int>(random() % 256);
+    const Color tint(red, green, blue, random() % 2 ? 255 : static_cast<int>(random() % 256));
     const uint32_t seed = static_cast<uint32_t>(random());
+    std::vector<std::vector<std::vector<uint32_t>>> scalarDrawn;
     for (Level level : testing_support::CpuLevels()) {
         simd::ForceLevel(level);
-        for (Road road : kRoads) {
+        for (const Road& road : kRoads) {
             SCOPED_TRACE(testing::Message() << simd::LevelName(level) << ", road " << static_cast<int>(road));
             const auto drawn = [&](Plix::MemoryImage& source) {
                 Surface s(layout, surfaceWidth, h);
@@ -169,6 +174,11 @@ void ExpectRunsDoNotMatter(Layout layout, SourcePair& sources, int surfaceWidth,
             };
             const Plix::RunTable* table = sources.single->RLAlpha;
             const auto reference = drawn(*sources.real);
+            if (level == Level::Scalar) {
+                scalarDrawn.push_back(reference);
+            } else {
+                ASSERT_EQ(reference, scalarDrawn.at(static_cast<size_t>(&road - kRoads))) << "unlike the scalar walk";
+            }
             ASSERT_EQ(reference, drawn(*sources.single));
             ASSERT_EQ(sources.single->RLAlpha, table) << "the reference table was replaced";
             for (bool allClear : {true, false}) {

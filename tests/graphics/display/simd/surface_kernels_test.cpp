@@ -90,6 +90,21 @@ Kernel KernelOf(Level level, int which) {
                                 simd::avx2::SurfaceSpriteOver32);
             return [f](uint32_t* d, const uint32_t* p, size_t n, const Tint&) { f(d, p, n, Plix::RunCursor()); };
         }
+        case 15:
+        case 16: {
+            // The pick by alpha, with the words kept and (on 16) the solid ones made from each word.
+            const auto f = pick(simd::scalar::SurfacePickByAlpha32, simd::sse2::SurfacePickByAlpha32,
+                                simd::avx2::SurfacePickByAlpha32);
+            const bool solid = which == 16;
+            return [f, solid](uint32_t* d, const uint32_t* p, size_t n, const Tint&) {
+                std::vector<uint32_t> kept(n), solidWords(n);
+                for (size_t i = 0; i < n; ++i) {
+                    kept[i] = p[i] * 2654435761u;
+                    solidWords[i] = p[i] ^ 0x5A5A5A5Au;
+                }
+                f(d, p, n, kept.data(), solid ? solidWords.data() : nullptr);
+            };
+        }
         default: {
             const auto f = pick(simd::scalar::SurfaceAddTinted32, simd::sse2::SurfaceAddTinted32, simd::avx2::SurfaceAddTinted32);
             const bool skip = which % 2 == 1;
@@ -97,7 +112,7 @@ Kernel KernelOf(Level level, int which) {
         }
     }
 }
-constexpr int kKernels = 15;
+constexpr int kKernels = 17;
 
 // Every word alpha a, word channel c and surface channel e (green takes 255 - c and 255 - e, so it sees every
 // pair too, beside other neighbours), with a tint that changes with a: 2^24 pixels per kernel and level.
