@@ -71,10 +71,10 @@ public:
     int GetLives() const { return mLives; }
     bool IsGoalReached() const { return mGoalReached; }
     bool IsExpertReached() const { return mExpertReached; }
-    int GetLevelUpgradeKind() const { return mLevelUpgradeKind; }
+    int GetLevelUpgradeKind() const override { return mLevelUpgradeKind; }
     // Survival: the first queued upgrade kind, taken off the queue (0: none queued); the upgrade button goes once
     // none is left.
-    int TakeQueuedUpgradeKind();
+    int TakeQueuedUpgradeKind() override;
     // The player restarts or leaves the level from the pause menu.
     void SetLeaving(bool leaving) { mLeaving = leaving; }
     // The career level offers an upgrade to a profile that plays it for the first time.
