@@ -9,7 +9,6 @@
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_random.h"
-#include "engine/textures/picture_preloader.h"
 #include "platform/window/virtual_keys.h"
 
 namespace {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +13,11 @@
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_world.h"
+#include "cafe/world/level_read_ahead.h"
 #include "engine/textures/image_handle.h"
 
-struct AnmFile;
 class CafeUpgrades;
 class EngineRandomSource;
-class PicturePreloader;
 
 // A survival stage: the day it is reached on and the kind of upgrade it offers (1 functional, 2 visual).
 struct SurvivalUpgradeStage {
@@ -55,13 +52,6 @@ public:
     // The day of a level in its café (the café: ChapterOf); survival passes its own day. Numbers outside the career
     // log a warning and give day 1.
     static int GetDay(int level, bool survival, int survivalDay);
-    // A part's animations by the part's name (null: none).
-    using PartAnimations = std::function<const AnmFile*(const char* part)>;
-    // The pictures a visit of the level draws ("client" or "family" with its members' skins), each once: those
-    // the records of its members' skins in their parts' animations name, as the parts find them.
-    static std::vector<std::string> ClientPictureNames(const std::string& type,
-                                                       const std::array<std::string, ClientVisit::kMaxPersons>& persons,
-                                                       const PartAnimations& animations);
     // Returns once the level's pictures are decoded, the guests' too (tests and measurements).
     void WaitForLevelPictures();
     int GetCafe() const;
@@ -151,7 +141,6 @@ protected:
     void OnLevelLoadFailed() override;
 
 private:
-    bool MakesLevelPictures() const;
     // The level ContinueCareer(replay) starts; 0 after the career's last level won (the menu follows).
     int ContinueLevel(bool replay) const;
     // The developer keys, under the developer switch only (which the game never turns on): N ends the day with
@@ -170,7 +159,6 @@ private:
     void ReadStages(XmlNode level);
     void ReadLevelOverrides(XmlNode level);
     void RestoreLevelOverrides();
-    // Decodes the pictures of the day ahead of their use (see kc_board_game3_config.cpp).
     void ReadBonusValues(XmlNode root);
 
     NullCafeShell mNullShell;
@@ -180,12 +168,8 @@ private:
     bool mBossSpeedOverridden = false;
     float mSavedBossSpeed = 0.0f;
 
-    // The pictures of the level's parts and guests, decoded ahead of their use and held through the level.
-    std::unique_ptr<PicturePreloader> mLevelPictures;
-    // Between the start of a level's load and the end of its reading: the pictures the day starts with, and
-    // those of the guests who come later.
-    std::vector<std::string> mPicturesWithTheLoad;
-    std::vector<std::string> mPicturesAhead;
+    // The pictures and music of the level, read ahead of their use.
+    LevelReadAhead mReadAhead{mCafe};
     RushBonus mRushBonus{mCafe};
     bool mGoalReached = false;
     bool mExpertReached = false;
