@@ -83,13 +83,7 @@ bool KCBoard_Game3::HasUpgrade(const std::string& object, const std::string& kin
 
 int KCBoard_Game3::TakeQueuedUpgradeKind()
 {
-    if (mQueuedUpgradeKinds.empty())
-        return 0;
-    const int kind = mQueuedUpgradeKinds.front();
-    mQueuedUpgradeKinds.erase(mQueuedUpgradeKinds.begin());
-    if (mQueuedUpgradeKinds.empty())
-        mCafe.View().ShowUpgradeButton(false);
-    return kind;
+    return mSurvivalRun.TakeQueuedUpgradeKind();
 }
 
 // --- what the view shows ---
@@ -118,7 +112,7 @@ bool KCBoard_Game3::OnDeveloperKey(int key)
         const std::string& type = DebugSettings::Get()->DbgUpgradeType;
         const int kind = type == "Func" ? 1 : type == "Vis" ? 2 : 0;
         if (kind != 0) {
-            mQueuedUpgradeKinds.push_back(kind);
+            mSurvivalRun.QueueUpgradeKind(kind);
             mCafe.View().ShowUpgradePicker();
         }
         return true;

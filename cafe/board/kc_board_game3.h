@@ -12,18 +12,13 @@
 #include "cafe/board/rush_bonus.h"
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_services.h"
+#include "cafe/rules/survival_run.h"
 #include "cafe/world/cafe_world.h"
 #include "cafe/world/level_read_ahead.h"
 #include "engine/textures/image_handle.h"
 
 class CafeUpgrades;
 class EngineRandomSource;
-
-// A survival stage: the day it is reached on and the kind of upgrade it offers (1 functional, 2 visual).
-struct SurvivalUpgradeStage {
-    int num = 0;
-    int upgradeKind = 0;
-};
 
 // The café board: the game's board and the rules of a café level. It reads the café's tuning, the level's goals,
 // overrides and stages, and runs the level through the board's hooks: the game's frame time and the hard mode's
@@ -33,7 +28,7 @@ struct SurvivalUpgradeStage {
 // the board).
 class KCBoard_Game3 : public KCBoard_Game, public CafeRules {
 public:
-    static constexpr int kSurvivalLives = 3;
+    static constexpr int kSurvivalLives = SurvivalRun::kLives;
     static constexpr int kUpgradeStates = 29;
 
     // shell: what records the results and answers the questions; null: a shell that does nothing. services: the
@@ -58,7 +53,7 @@ public:
     int GetDay() const;
     // Tools and tests: goals without a level file.
     void SetLevelParams(const LevelParams& params) { mLevelParams = params; }
-    int GetLives() const { return mLives; }
+    int GetLives() const { return mSurvivalRun.GetLives(); }
     bool IsGoalReached() const { return mGoalReached; }
     bool IsExpertReached() const { return mExpertReached; }
     int GetLevelUpgradeKind() const override { return mLevelUpgradeKind; }
@@ -81,7 +76,7 @@ public:
     bool IsVipLost() const override { return mVipLost; }
     bool IsLeaving() const override { return mLeaving; }
     const std::string& GetFinishCutscene() const override { return KCBoard_Game::GetFinishCutscene(); }
-    const std::vector<int>& GetQueuedUpgradeKinds() const override { return mQueuedUpgradeKinds; }
+    const std::vector<int>& GetQueuedUpgradeKinds() const override { return mSurvivalRun.GetQueuedUpgradeKinds(); }
     bool IsAwardEarned(int award) const override;
     bool IsFrozen() const override { return mFreezeTimer.IsPending(); }
     bool HasUpgrade(const std::string& object, const std::string& kind) const override;
@@ -185,10 +180,8 @@ private:
     bool mEndPrepared = false;
     // The career day's last guest has come: its result splashes were made ready while the guests leave.
     bool mSplashesPrepared = false;
-    int mLives = 0;
-    std::vector<SurvivalUpgradeStage> mUpgradeStages;
-    std::size_t mUpgradeStageCursor = 0;
-    std::vector<int> mQueuedUpgradeKinds;
+    // Survival: the lives and the upgrades the stages offer.
+    SurvivalRun mSurvivalRun{mCafe};
     uint8_t mUpgradeStates[kUpgradeStates] = {};
     std::unique_ptr<CafeUpgrades> mUpgrades;
     int mLevelUpgradeKind = 0;

@@ -161,22 +161,13 @@ void KCBoard_Game3::ReadLevelParams(XmlNode level)
 
 void KCBoard_Game3::ReadStages(XmlNode level)
 {
-    mUpgradeStages.clear();
-    mUpgradeStageCursor = 0;
     mLevelUpgradeKind = 0;
     if (!mSurvival) {
+        mSurvivalRun.ClearStages();
         mLevelUpgradeKind = UpgradeKindOf(XmlReadText(level, "upgrade", kMaxName));
         return;
     }
-    XmlForEachNode(level, "stages/stage", [this](XmlNode element) {
-        SurvivalUpgradeStage stage;
-        stage.upgradeKind = UpgradeKindOf(XmlReadText(element, "upgrade", kMaxName));
-        if (stage.upgradeKind != 0) {
-            XmlReadInt(element, "num", stage.num);
-            mUpgradeStages.push_back(stage);
-        }
-        return true;
-    });
+    mSurvivalRun.ReadStages(level);
 }
 
 void KCBoard_Game3::BindUpgradeStates()

@@ -205,12 +205,8 @@ void KCBoard_Game3::CheckGoals()
 
 void KCBoard_Game3::LoseLife()
 {
-    if (!mSurvival)
-        return;
-    --mLives;
-    if (mLives >= 0)
-        mCafe.View().ShowLives(mLives);
-    mCafe.Trace("lives %d", mLives);
+    if (mSurvival)
+        mSurvivalRun.LoseLife();
 }
 
 void KCBoard_Game3::OnResume()
@@ -224,11 +220,7 @@ void KCBoard_Game3::OnSurvivalDayDone()
     const int day = GetDay();
     mCafe.Services().SetTextInt(names::text_variable::kDay, day);
     mCafe.Trace("day %d", day);
-    if (mUpgradeStageCursor < mUpgradeStages.size() && day == mUpgradeStages[mUpgradeStageCursor].num) {
-        mQueuedUpgradeKinds.push_back(mUpgradeStages[mUpgradeStageCursor].upgradeKind);
-        mCafe.View().ShowUpgradeButton(true);
-        ++mUpgradeStageCursor;
-    }
+    mSurvivalRun.DayDone(day);
 }
 
 void KCBoard_Game3::AddMiniGamePiece()
@@ -241,7 +233,7 @@ void KCBoard_Game3::AddMiniGamePiece()
 bool KCBoard_Game3::IsLevelOver()
 {
     if (mSurvival)
-        return mLives < 0;
+        return mSurvivalRun.IsOver();
     return mVipLost || (NoClientInCafe(mCafe.State()) && mEventQueue.IsEmpty());
 }
 
@@ -289,11 +281,8 @@ void KCBoard_Game3::OnLevelStart()
     mCafe.View().PrepareLevel(mSurvival);
     if (mSurvival) {
         services.SetTextInt(names::text_variable::kNormal, mEventQueue.GetDayTarget());
-        mQueuedUpgradeKinds.clear();
-        mUpgradeStageCursor = 0;
         std::fill(std::begin(mUpgradeStates), std::end(mUpgradeStates), uint8_t{0});
-        mLives = kSurvivalLives;
-        mCafe.View().ShowLives(mLives);
+        mSurvivalRun.Start();
         cafe.tutorial.GetHud().ShowSkipPanel(false);
     } else {
         services.SetTextInt(names::text_variable::kNormal, mLevelParams.goal);
@@ -328,7 +317,7 @@ void KCBoard_Game3::OnLevelStopped()
 {
     mCafe.View().CloseLevel();
     mCafe.State().tutorial.Stop();
-    mQueuedUpgradeKinds.clear();
+    mSurvivalRun.Stop();
 }
 
 LevelResult KCBoard_Game3::CareerResult() const
