@@ -12,6 +12,7 @@
 #include "cafe/board/rush_bonus.h"
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_services.h"
+#include "cafe/rules/career_goals.h"
 #include "cafe/rules/survival_run.h"
 #include "cafe/world/cafe_world.h"
 #include "cafe/world/level_read_ahead.h"
@@ -52,10 +53,10 @@ public:
     int GetCafe() const;
     int GetDay() const;
     // Tools and tests: goals without a level file.
-    void SetLevelParams(const LevelParams& params) { mLevelParams = params; }
+    void SetLevelParams(const LevelParams& params) { mGoals.Params() = params; }
     int GetLives() const { return mSurvivalRun.GetLives(); }
-    bool IsGoalReached() const { return mGoalReached; }
-    bool IsExpertReached() const { return mExpertReached; }
+    bool IsGoalReached() const { return mGoals.IsGoalReached(); }
+    bool IsExpertReached() const { return mGoals.IsExpertReached(); }
     int GetLevelUpgradeKind() const override { return mLevelUpgradeKind; }
     // Survival: the first queued upgrade kind, taken off the queue (0: none queued); the upgrade button goes once
     // none is left.
@@ -71,9 +72,9 @@ public:
     bool IsSurvival() const override { return KCBoard_Game::IsSurvival(); }
     bool IsHardMode() const override { return KCBoard_Game::IsHardMode(); }
     int GetMoney() const override { return KCBoard_Game::GetMoney(); }
-    const LevelParams& GetLevelParams() const override { return mLevelParams; }
+    const LevelParams& GetLevelParams() const override { return mGoals.Params(); }
     float GetLevelProgress() const override { return KCBoard_Game::GetLevelProgress(); }
-    bool IsVipLost() const override { return mVipLost; }
+    bool IsVipLost() const override { return mGoals.IsVipLost(); }
     bool IsLeaving() const override { return mLeaving; }
     const std::string& GetFinishCutscene() const override { return KCBoard_Game::GetFinishCutscene(); }
     const std::vector<int>& GetQueuedUpgradeKinds() const override { return mSurvivalRun.GetQueuedUpgradeKinds(); }
@@ -85,12 +86,12 @@ public:
     RushBonus& GetRushBonus() override { return mRushBonus; }
     int AddMoney(int amount) override { return KCBoard_Game::AddMoney(amount); }
     void LoseLife() override;
-    void SetVipLost() override { mVipLost = true; }
+    void SetVipLost() override { mGoals.SetVipLost(true); }
     void AddMiniGamePiece() override;
     void ApplyMiniGameBonus(int type, int factor) override;
     // The last of a type plays "task_complete"; the view's task cells are refreshed in every case.
     void CountDownTask(int type) override;
-    void ClearGoalReached() override { mGoalReached = false; }
+    void ClearGoalReached() override { mGoals.ClearGoalReached(); }
     void Pause() override { KCBoard_Game::Pause(); }
     void Resume() override { KCBoard_Game::Resume(); }
     void FinishLevel() override;
@@ -116,9 +117,6 @@ protected:
     void BeginLevelPictures(XmlNode sceneRoot, XmlNode level) override;
     void ReleaseHeldLevelPictures() override;
     void PrepareLevelEnd();
-    // The loc id of why the career day is lost as it stands: the VIP gone, or the goal not reached; null when
-    // it is won.
-    const char* FailCause() const;
     void LoadLevelData(XmlNode sceneRoot, XmlNode level) override;
     void UnloadLevelData() override;
     void OnPick(KCPickItem* item) override;
@@ -147,7 +145,6 @@ private:
     void BindUpgradeStates();
     // The hard mode's opening: the earliest visits come at once when it ends.
     void PullOpeningVisits();
-    LevelResult CareerResult() const;
     // Survival's end: the score entered, the end page shown (or the high scores at once without one), saved.
     void FinishSurvival();
     void ReadLevelParams(XmlNode level);
@@ -166,11 +163,9 @@ private:
     // The pictures and music of the level, read ahead of their use.
     LevelReadAhead mReadAhead{mCafe};
     RushBonus mRushBonus{mCafe};
-    bool mGoalReached = false;
-    bool mExpertReached = false;
-    LevelParams mLevelParams;
+    // The day's goals and how far play reached them.
+    CareerGoals mGoals{mCafe};
     Deadline mFreezeTimer{World().Clock(), true};
-    bool mVipLost = false;
     // Survival: the high-score row the money took at the level's end (-1 before it).
     int mHiScoreRow = -1;
     bool mLeaving = false;

@@ -73,7 +73,7 @@ void KCBoard_Game3::LoadGameConfig(XmlNode root)
     ReadBonusValues(root);
     mRushBonus.Load(root);
     ReadUpgradeLists(root);
-    mVipLost = false;
+    mGoals.SetVipLost(false);
     mLeaving = false;
 }
 
@@ -120,8 +120,8 @@ void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
     XmlNode param = XmlSelectNode(sceneRoot, "param");
     if (!param)
         LogMessage("ERROR: scene without its param element: no upgrade skins");
-    mLevelParams.upgradeSkin = XmlReadText(param, "upgrade_skin", kMaxSkin);
-    mLevelParams.defaultSkin = XmlReadText(param, "default_skin", kMaxSkin);
+    mGoals.Params().upgradeSkin = XmlReadText(param, "upgrade_skin", kMaxSkin);
+    mGoals.Params().defaultSkin = XmlReadText(param, "default_skin", kMaxSkin);
     ReadLevelParams(level);
     ReadStages(level);
     BindUpgradeStates();
@@ -139,12 +139,12 @@ void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
 void KCBoard_Game3::ReadLevelParams(XmlNode level)
 {
     if (XmlNode params = XmlSelectNode(level, "params")) {
-        ReadClampedInt(params, "normal", 0, kMaxMoney, mLevelParams.goal);
-        ReadClampedInt(params, "expert", 0, kMaxMoney, mLevelParams.expertGoal);
+        ReadClampedInt(params, "normal", 0, kMaxMoney, mGoals.Params().goal);
+        ReadClampedInt(params, "expert", 0, kMaxMoney, mGoals.Params().expertGoal);
     } else {
         LogMessage("ERROR: level %d has no params element: goals 0", mLevel);
-        mLevelParams.goal = 0;
-        mLevelParams.expertGoal = 0;
+        mGoals.Params().goal = 0;
+        mGoals.Params().expertGoal = 0;
     }
     // Without its own opening a level keeps the previous level's.
     if (XmlNode hard = XmlSelectNode(level, "hard_mode_desc")) {
@@ -172,7 +172,7 @@ void KCBoard_Game3::ReadStages(XmlNode level)
 
 void KCBoard_Game3::BindUpgradeStates()
 {
-    mUpgrades->BindUpgradeStates(GetCafe(), mLevelParams);
+    mUpgrades->BindUpgradeStates(GetCafe(), mGoals.Params());
 }
 
 void KCBoard_Game3::ReadLevelOverrides(XmlNode level)

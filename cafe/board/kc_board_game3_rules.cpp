@@ -81,7 +81,7 @@ void KCBoard_Game3::UpdateLevelRules()
     if (!mSurvival && !mSplashesPrepared && mEventQueue.IsEmpty()) {
         mSplashesPrepared = true;
         // The failure's splash tells why as things stand; its end sets it again.
-        if (const char* cause = FailCause())
+        if (const char* cause = mGoals.FailCause(mMoney))
             mCafe.Services().SetText(names::text_variable::kFailCause, mCafe.Services().Text(cause));
         mCafe.View().PrepareResultSplashes();
     }
@@ -101,7 +101,7 @@ void KCBoard_Game3::PrepareLevelEnd()
         ReleaseLevelPictures(false);
         more = !mSurvival;
     } else if (step == 1) {
-        const LevelResult result = CareerResult();
+        const LevelResult result = mGoals.Result(mMoney);
         more = mCafe.View().PrepareDebriefing(result == LevelResult::Expert || result == LevelResult::Goal);
     } else {
         more = mCafe.View().PrepareDebriefingStep();
@@ -188,19 +188,7 @@ void KCBoard_Game3::CheckGoals()
     // Money changes before the level runs (its reset) belong to no goal yet.
     if (mSurvival || !mRunning)
         return;
-    if (!mGoalReached) {
-        if (mMoney >= mLevelParams.goal) {
-            mCafe.View().ShowGoalReached();
-            mGoalReached = true;
-            mCafe.Trace("goal reached %d", mMoney);
-        }
-        return;
-    }
-    if (!mExpertReached && mMoney >= mLevelParams.expertGoal) {
-        mCafe.View().ShowExpertReached();
-        mExpertReached = true;
-        mCafe.Trace("expert reached %d", mMoney);
-    }
+    mGoals.Check(mMoney);
 }
 
 void KCBoard_Game3::LoseLife()
@@ -234,7 +222,7 @@ bool KCBoard_Game3::IsLevelOver()
 {
     if (mSurvival)
         return mSurvivalRun.IsOver();
-    return mVipLost || (NoClientInCafe(mCafe.State()) && mEventQueue.IsEmpty());
+    return mGoals.IsVipLost() || (NoClientInCafe(mCafe.State()) && mEventQueue.IsEmpty());
 }
 
 void KCBoard_Game3::ShowLevelResult()
@@ -246,7 +234,7 @@ void KCBoard_Game3::ShowLevelResult()
         // Tables still eating pay while the board winds down: the score, and with it its place, is known only
         // when the level is finished.
         mCafe.Services().SetText(names::text_variable::kSurvPlace, u"");
-    } else if ((cause = FailCause())) {
+    } else if ((cause = mGoals.FailCause(mMoney))) {
         splash = names::ui::kFailSplash;
     }
     if (cause)
@@ -255,23 +243,12 @@ void KCBoard_Game3::ShowLevelResult()
     mCafe.Trace("level over %s", splash);
 }
 
-const char* KCBoard_Game3::FailCause() const
-{
-    if (mVipLost)
-        return names::loc::kMn00DebriefFailVip;
-    if (mMoney < mLevelParams.goal)
-        return names::loc::kMn00DebriefFailGoal;
-    return nullptr;
-}
-
 void KCBoard_Game3::OnLevelStart()
 {
     CafeState& cafe = mCafe.State();
     CafeServices& services = mCafe.Services();
     cafe.tasks.Begin();
-    mExpertReached = false;
-    mGoalReached = false;
-    mVipLost = false;
+    mGoals.Start();
     mLeaving = false;
     mEndStep = 0;
     mEndPrepared = false;
@@ -285,8 +262,8 @@ void KCBoard_Game3::OnLevelStart()
         mSurvivalRun.Start();
         cafe.tutorial.GetHud().ShowSkipPanel(false);
     } else {
-        services.SetTextInt(names::text_variable::kNormal, mLevelParams.goal);
-        services.SetTextInt(names::text_variable::kExpert, mLevelParams.expertGoal);
+        services.SetTextInt(names::text_variable::kNormal, mGoals.Params().goal);
+        services.SetTextInt(names::text_variable::kExpert, mGoals.Params().expertGoal);
         cafe.tutorial.Start(mLevel);
     }
     services.SetTextInt(names::text_variable::kCafe, GetCafe());
@@ -304,7 +281,7 @@ bool KCBoard_Game3::OffersUpgrade() const
 
 void KCBoard_Game3::OnLevelEnd()
 {
-    if (!mSurvival && OffersUpgrade() && mMoney >= mLevelParams.goal) {
+    if (!mSurvival && OffersUpgrade() && mMoney >= mGoals.Params().goal) {
         mShell->AskUpgradeConfirm(names::notice::kUpgrade);
         // The picker finishes the level when it closes.
         mCafe.View().ShowUpgradePicker();
@@ -318,17 +295,6 @@ void KCBoard_Game3::OnLevelStopped()
     mCafe.View().CloseLevel();
     mCafe.State().tutorial.Stop();
     mSurvivalRun.Stop();
-}
-
-LevelResult KCBoard_Game3::CareerResult() const
-{
-    if (mVipLost)
-        return LevelResult::VipLost;
-    if (mMoney >= mLevelParams.expertGoal)
-        return LevelResult::Expert;
-    if (mMoney >= mLevelParams.goal)
-        return LevelResult::Goal;
-    return LevelResult::GoalMissed;
 }
 
 void KCBoard_Game3::OnLevelLoadFailed()
@@ -347,7 +313,7 @@ void KCBoard_Game3::FinishLevel()
         FinishSurvival();
         return;
     }
-    const LevelResult result = CareerResult();
+    const LevelResult result = mGoals.Result(mMoney);
     LevelOutcome outcome{mLevel, mMoney, result, IsHardMode(), {}};
     for (int award = 0; award < LevelOutcome::kAwards; ++award)
         outcome.awards[award] = IsAwardEarned(award);
@@ -430,7 +396,7 @@ void KCBoard_Game3::ApplyMiniGameBonus(int type, int factor)
 
 bool KCBoard_Game3::IsAwardEarned(int award) const
 {
-    return mCafe.State().tasks.IsAwardEarned(award, mMoney >= mLevelParams.expertGoal);
+    return mGoals.IsAwardEarned(award, mMoney);
 }
 
 void KCBoard_Game3::CountDownTask(int type)
