@@ -25,7 +25,7 @@ KCBoard_Game3::KCBoard_Game3(CafeShell* shell, CafeServices* services, EngineRan
     : KCBoard_Game(services), mCafe(World(), random ? *random : ProcessRandomSource(), *this)
 {
     mShell = shell ? shell : &mNullShell;
-    mUpgrades = std::make_unique<CafeUpgrades>(mCafe, mUpgradeStates);
+    mUpgrades = std::make_unique<CafeUpgrades>(mCafe);
     RegisterCafeItemClasses(mCafe);
     World().SetPlaceOwnerFinder([this](KCItem* place) { return FindCafePlaceOwner(mCafe.State(), place); });
     World().SetActionGate([this](int action) {

@@ -10,10 +10,11 @@
 #include "cafe/board/cafe_shell.h"
 #include "cafe/board/level_params.h"
 #include "cafe/board/rush_bonus.h"
-#include "cafe/world/cafe_rules.h"
-#include "cafe/world/cafe_services.h"
 #include "cafe/rules/career_goals.h"
 #include "cafe/rules/survival_run.h"
+#include "cafe/upgrades/upgrade_slots.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_world.h"
 #include "cafe/world/level_read_ahead.h"
 #include "engine/textures/image_handle.h"
@@ -30,7 +31,7 @@ class EngineRandomSource;
 class KCBoard_Game3 : public KCBoard_Game, public CafeRules {
 public:
     static constexpr int kSurvivalLives = SurvivalRun::kLives;
-    static constexpr int kUpgradeStates = 29;
+    static constexpr int kUpgradeStates = UpgradeSlots::kCount;
 
     // shell: what records the results and answers the questions; null: a shell that does nothing. services: the
     // engine as the board, the rules, the items and the view use it (the world keeps them); null: silent ones.
@@ -177,7 +178,6 @@ private:
     bool mSplashesPrepared = false;
     // Survival: the lives and the upgrades the stages offer.
     SurvivalRun mSurvivalRun{mCafe};
-    uint8_t mUpgradeStates[kUpgradeStates] = {};
     std::unique_ptr<CafeUpgrades> mUpgrades;
     int mLevelUpgradeKind = 0;
 };

@@ -116,7 +116,7 @@ void KCBoard_Game3::ReadUpgradeLists(XmlNode root)
 void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
 {
     if (mSurvival)
-        std::fill(std::begin(mUpgradeStates), std::end(mUpgradeStates), uint8_t{0});
+        mUpgrades->ClearSurvivalStates();
     XmlNode param = XmlSelectNode(sceneRoot, "param");
     if (!param)
         LogMessage("ERROR: scene without its param element: no upgrade skins");

@@ -258,7 +258,7 @@ void KCBoard_Game3::OnLevelStart()
     mCafe.View().PrepareLevel(mSurvival);
     if (mSurvival) {
         services.SetTextInt(names::text_variable::kNormal, mEventQueue.GetDayTarget());
-        std::fill(std::begin(mUpgradeStates), std::end(mUpgradeStates), uint8_t{0});
+        mUpgrades->ClearSurvivalStates();
         mSurvivalRun.Start();
         cafe.tutorial.GetHud().ShowSkipPanel(false);
     } else {

@@ -50,10 +50,7 @@ bool ReadUpgradeEntry(XmlNode element, UpgradeKind kind, UpgradeEntry& entry)
 
 }  // namespace
 
-CafeUpgrades::CafeUpgrades(CafeWorld& world, std::span<uint8_t, UpgradeSlots::kCount> survivalStates)
-    : mWorld(world), mSurvivalStates(survivalStates)
-{
-}
+CafeUpgrades::CafeUpgrades(CafeWorld& world) : mWorld(world) {}
 
 void CafeUpgrades::ReadUpgradeLists(XmlNode root)
 {

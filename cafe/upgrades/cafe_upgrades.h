@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +16,7 @@ struct LevelParams;
 
 // The café's upgrades: the two lists read from the configuration, the binding of each entry to its bought flag
 // at level load, the offers the picker shows and the buying and un-buying of an entry with its effect on the
-// scene. The flags are the current profile's in the career (through the rules' shell) and the rules' own in
+// scene. The flags are the current profile's in the career (through the rules' shell) and its own in
 // survival. The café board owns the one instance and forwards its upgrade operations here.
 //
 // ReadUpgradeLists runs on the start-up loading thread and BindUpgradeStates on the level-loader thread while no
@@ -25,9 +25,11 @@ class CafeUpgrades {
 public:
     static constexpr std::size_t kMaxOffers = 6;
 
-    // world: the café's world, whose rules decide survival and the kind offered. survivalStates: the flags for
-    // survival, which the rules clear at every survival level start.
-    CafeUpgrades(CafeWorld& world, std::span<uint8_t, UpgradeSlots::kCount> survivalStates);
+    // world: the café's world, whose rules decide survival and the kind offered.
+    explicit CafeUpgrades(CafeWorld& world);
+
+    // Survival's flags: none bought (every survival level starts so).
+    void ClearSurvivalStates() { mSurvivalStates.fill(0); }
 
     // Every upgrade/functional and upgrade/visual element of the configuration's root, in document order. An
     // element without its name, object, min_level or max_level is skipped (logged).
@@ -76,7 +78,7 @@ private:
     static void LogNoSlot(UpgradeEntry& entry, int workerNumber);
 
     CafeWorld& mWorld;
-    std::span<uint8_t, UpgradeSlots::kCount> mSurvivalStates;
+    std::array<uint8_t, UpgradeSlots::kCount> mSurvivalStates{};
     std::vector<UpgradeEntry> mFunctional;
     std::vector<UpgradeEntry> mVisual;
     std::uint64_t mListsRead = 0;
