@@ -167,8 +167,6 @@ private:
     // The day's goals and how far play reached them.
     CareerGoals mGoals{mCafe};
     Deadline mFreezeTimer{World().Clock(), true};
-    // Survival: the high-score row the money took at the level's end (-1 before it).
-    int mHiScoreRow = -1;
     bool mLeaving = false;
     // How far the level's end was made ready while the board winds down after its result splash (a step a
     // frame), and whether it is done.
@@ -176,7 +174,7 @@ private:
     bool mEndPrepared = false;
     // The career day's last guest has come: its result splashes were made ready while the guests leave.
     bool mSplashesPrepared = false;
-    // Survival: the lives and the upgrades the stages offer.
+    // Survival: the lives, the upgrades the stages offer and the score.
     SurvivalRun mSurvivalRun{mCafe};
     std::unique_ptr<CafeUpgrades> mUpgrades;
     int mLevelUpgradeKind = 0;

@@ -24,8 +24,6 @@ namespace {
 
 // How the smiles of the happy bonus wait before they show.
 constexpr float kSmileDelay = 0.4f;
-// The survival high-score table's rows: a money entered below this row is shown there.
-constexpr int kHiScoreRows = 14;
 
 const char* ModeName(bool survival, bool hard)
 {
@@ -253,7 +251,6 @@ void KCBoard_Game3::OnLevelStart()
     mEndStep = 0;
     mEndPrepared = false;
     mSplashesPrepared = false;
-    mHiScoreRow = -1;
     mRushBonus.Reset();
     mCafe.View().PrepareLevel(mSurvival);
     if (mSurvival) {
@@ -327,13 +324,7 @@ void KCBoard_Game3::FinishSurvival()
 {
     // The money now is the score (tables still eating paid while the board wound down): it enters the high
     // scores, and the end page tells its place.
-    CafeServices& services = mCafe.Services();
-    mHiScoreRow = mShell->InsertHiScore(mMoney);
-    const bool placed = mHiScoreRow >= 0 && mHiScoreRow < kHiScoreRows;
-    services.SetTextInt(names::text_variable::kPlace, placed ? mHiScoreRow + 1 : 0);
-    services.SetText(names::text_variable::kSurvPlace,
-                     services.Text(placed ? names::loc::kHudSurvPlaced : names::loc::kHudSurvUnplaced));
-    mCafe.Trace("level end survival money %d row %d", mMoney, mHiScoreRow);
+    mSurvivalRun.EnterScore(mMoney);
     mShell->Save();
     // The end page stays until the player goes on; a view without one goes on at once.
     if (!mCafe.View().ShowSurvivalEnd())
@@ -345,7 +336,7 @@ void KCBoard_Game3::LeaveSurvivalEnd()
     // The high scores: the player's row among them, or the table to beat with the score under it.
     Hide();
     mShell->ShowMenuBackdrop();
-    mShell->ShowHiScores(mMoney, mHiScoreRow);
+    mShell->ShowHiScores(mMoney, mSurvivalRun.GetHiScoreRow());
     LeaveLevel();
 }
 

@@ -1,13 +1,19 @@
 #include "cafe/rules/survival_run.h"
 
+#include "cafe/board/cafe_shell.h"
 #include "cafe/upgrades/upgrade_entry.h"
+#include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_view.h"
 #include "cafe/world/cafe_world.h"
+#include "engine/app/content_names.h"
 #include "engine/xml/xml_access.h"
 
 namespace {
 
 constexpr std::size_t kMaxName = 127;
+// The survival high-score table's rows: a money entered below this row is shown there.
+constexpr int kHiScoreRows = 14;
 
 }  // namespace
 
@@ -33,6 +39,7 @@ void SurvivalRun::ClearStages()
 
 void SurvivalRun::Start()
 {
+    mHiScoreRow = -1;
     mQueuedUpgradeKinds.clear();
     mStageCursor = 0;
     mLives = kLives;
@@ -65,4 +72,15 @@ int SurvivalRun::TakeQueuedUpgradeKind()
     if (mQueuedUpgradeKinds.empty())
         mCafe.View().ShowUpgradeButton(false);
     return kind;
+}
+
+void SurvivalRun::EnterScore(int money)
+{
+    CafeServices& services = mCafe.Services();
+    mHiScoreRow = mCafe.Rules().GetShell().InsertHiScore(money);
+    const bool placed = mHiScoreRow >= 0 && mHiScoreRow < kHiScoreRows;
+    services.SetTextInt(names::text_variable::kPlace, placed ? mHiScoreRow + 1 : 0);
+    services.SetText(names::text_variable::kSurvPlace,
+                     services.Text(placed ? names::loc::kHudSurvPlaced : names::loc::kHudSurvUnplaced));
+    mCafe.Trace("level end survival money %d row %d", money, mHiScoreRow);
 }

@@ -13,8 +13,9 @@ struct SurvivalUpgradeStage {
     int upgradeKind = 0;
 };
 
-// The rules of a survival run: its lives, and the upgrade kinds its stages offer as the days pass, queued until
-// the picker takes them. What the player sees of them it shows through the café's view.
+// The rules of a survival run: its lives, the upgrade kinds its stages offer as the days pass, queued until
+// the picker takes them, and its score entered at its end. What the player sees of them it shows through the
+// café's view.
 class SurvivalRun {
 public:
     static constexpr int kLives = 3;
@@ -25,7 +26,7 @@ public:
     // level).
     void ReadStages(XmlNode level);
     void ClearStages();
-    // The run starts: every life, no upgrade queued, the first stage next.
+    // The run starts: every life, no upgrade queued, the first stage next, no score entered.
     void Start();
     // The run stops: the upgrades not taken are dropped.
     void Stop() { mQueuedUpgradeKinds.clear(); }
@@ -44,10 +45,16 @@ public:
     // left.
     int TakeQueuedUpgradeKind();
 
+    // The run's end: its money enters the high scores and the end page's texts tell the place it took.
+    void EnterScore(int money);
+    // The high-score row the money took (-1 before it entered).
+    int GetHiScoreRow() const { return mHiScoreRow; }
+
 private:
     CafeWorld& mCafe;
     int mLives = 0;
     std::vector<SurvivalUpgradeStage> mStages;
     std::size_t mStageCursor = 0;
     std::vector<int> mQueuedUpgradeKinds;
+    int mHiScoreRow = -1;
 };
