@@ -116,6 +116,34 @@ void KCBoard_Game::WaitForLoader()
         mLoaderThread.join();
 }
 
+void KCBoard_Game::AssumeLevel(int level, bool survival, bool hard)
+{
+    mLevel = level;
+    mSurvival = survival;
+    mHard = hard;
+}
+
+void KCBoard_Game::AssumePlayed(int level, bool survival, bool hard, int money, const std::string& finishCutscene)
+{
+    AssumeLevel(level, survival, hard);
+    mMoney = money;
+    mFinishCutscene = finishCutscene;
+    mRunning = true;
+}
+
+const LevelLoadArgs& KCBoard_Game::LastStart()
+{
+    WaitForLoader();
+    return mLoadArgs;
+}
+
+void KCBoard_Game::ForgetStart()
+{
+    WaitForLoader();
+    mLoadArgs = {};
+    mLoading = false;
+}
+
 bool KCBoard_Game::LoadLevelNow(int level, bool survival, bool hard)
 {
     WaitForLoader();

@@ -82,6 +82,17 @@ public:
     bool LoadLevelNow(int level, bool survival, bool hard);
     // Waits for the loader thread to finish (tests and shutdown).
     void WaitForLoader();
+    // Tools and tests: the level's number and mode as though it were loaded, with nothing loaded.
+    void AssumeLevel(int level, bool survival, bool hard = false);
+    // Tools and tests: the money as it stands (no goal is checked).
+    void AssumeMoney(int money) { mMoney = money; }
+    // Tools and tests: the level as though it had just been played to its end with that money and finish cut
+    // scene; the board counts as running until it is stopped.
+    void AssumePlayed(int level, bool survival, bool hard, int money, const std::string& finishCutscene);
+    // Tests: the level the board was last asked to start, once the loader is done (level 0: none since
+    // ForgetStart). ForgetStart: none was asked, and none is loading.
+    const LevelLoadArgs& LastStart();
+    void ForgetStart();
     bool IsLoaderDone() const { return mLoaderDone.load(std::memory_order_acquire); }
 
     // Hover and picks. UpdateHover and PickAt take screen points; GamePickByName queues the named clickable item.

@@ -9,7 +9,6 @@
 #include "engine/app/dev_settings.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/engine_random.h"
-#include "engine/textures/picture_preloader.h"
 #include "platform/window/virtual_keys.h"
 
 namespace {
@@ -26,7 +25,7 @@ KCBoard_Game3::KCBoard_Game3(CafeShell* shell, CafeServices* services, EngineRan
     : KCBoard_Game(services), mCafe(World(), random ? *random : ProcessRandomSource(), *this)
 {
     mShell = shell ? shell : &mNullShell;
-    mUpgrades = std::make_unique<CafeUpgrades>(*this, mUpgradeStates);
+    mUpgrades = std::make_unique<CafeUpgrades>(mCafe);
     RegisterCafeItemClasses(mCafe);
     World().SetPlaceOwnerFinder([this](KCItem* place) { return FindCafePlaceOwner(mCafe.State(), place); });
     World().SetActionGate([this](int action) {
@@ -84,13 +83,7 @@ bool KCBoard_Game3::HasUpgrade(const std::string& object, const std::string& kin
 
 int KCBoard_Game3::TakeQueuedUpgradeKind()
 {
-    if (mQueuedUpgradeKinds.empty())
-        return 0;
-    const int kind = mQueuedUpgradeKinds.front();
-    mQueuedUpgradeKinds.erase(mQueuedUpgradeKinds.begin());
-    if (mQueuedUpgradeKinds.empty())
-        mCafe.View().ShowUpgradeButton(false);
-    return kind;
+    return mSurvivalRun.TakeQueuedUpgradeKind();
 }
 
 // --- what the view shows ---
@@ -119,7 +112,7 @@ bool KCBoard_Game3::OnDeveloperKey(int key)
         const std::string& type = DebugSettings::Get()->DbgUpgradeType;
         const int kind = type == "Func" ? 1 : type == "Vis" ? 2 : 0;
         if (kind != 0) {
-            mQueuedUpgradeKinds.push_back(kind);
+            mSurvivalRun.QueueUpgradeKind(kind);
             mCafe.View().ShowUpgradePicker();
         }
         return true;

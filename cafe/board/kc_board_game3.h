@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,21 +10,17 @@
 #include "cafe/board/cafe_shell.h"
 #include "cafe/board/level_params.h"
 #include "cafe/board/rush_bonus.h"
+#include "cafe/rules/career_goals.h"
+#include "cafe/rules/survival_run.h"
+#include "cafe/upgrades/upgrade_slots.h"
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_world.h"
+#include "cafe/world/level_read_ahead.h"
 #include "engine/textures/image_handle.h"
 
-struct AnmFile;
 class CafeUpgrades;
 class EngineRandomSource;
-class PicturePreloader;
-
-// A survival stage: the day it is reached on and the kind of upgrade it offers (1 functional, 2 visual).
-struct SurvivalUpgradeStage {
-    int num = 0;
-    int upgradeKind = 0;
-};
 
 // The café board: the game's board and the rules of a café level. It reads the café's tuning, the level's goals,
 // overrides and stages, and runs the level through the board's hooks: the game's frame time and the hard mode's
@@ -36,8 +30,8 @@ struct SurvivalUpgradeStage {
 // the board).
 class KCBoard_Game3 : public KCBoard_Game, public CafeRules {
 public:
-    static constexpr int kSurvivalLives = 3;
-    static constexpr int kUpgradeStates = 29;
+    static constexpr int kSurvivalLives = SurvivalRun::kLives;
+    static constexpr int kUpgradeStates = UpgradeSlots::kCount;
 
     // shell: what records the results and answers the questions; null: a shell that does nothing. services: the
     // engine as the board, the rules, the items and the view use it (the world keeps them); null: silent ones.
@@ -55,26 +49,19 @@ public:
     // The day of a level in its café (the café: ChapterOf); survival passes its own day. Numbers outside the career
     // log a warning and give day 1.
     static int GetDay(int level, bool survival, int survivalDay);
-    // A part's animations by the part's name (null: none).
-    using PartAnimations = std::function<const AnmFile*(const char* part)>;
-    // The pictures a visit of the level draws ("client" or "family" with its members' skins), each once: those
-    // the records of its members' skins in their parts' animations name, as the parts find them.
-    static std::vector<std::string> ClientPictureNames(const std::string& type,
-                                                       const std::array<std::string, ClientVisit::kMaxPersons>& persons,
-                                                       const PartAnimations& animations);
     // Returns once the level's pictures are decoded, the guests' too (tests and measurements).
     void WaitForLevelPictures();
     int GetCafe() const;
     int GetDay() const;
     // Tools and tests: goals without a level file.
-    void SetLevelParams(const LevelParams& params) { mLevelParams = params; }
-    int GetLives() const { return mLives; }
-    bool IsGoalReached() const { return mGoalReached; }
-    bool IsExpertReached() const { return mExpertReached; }
-    int GetLevelUpgradeKind() const { return mLevelUpgradeKind; }
+    void SetLevelParams(const LevelParams& params) { mGoals.Params() = params; }
+    int GetLives() const { return mSurvivalRun.GetLives(); }
+    bool IsGoalReached() const { return mGoals.IsGoalReached(); }
+    bool IsExpertReached() const { return mGoals.IsExpertReached(); }
+    int GetLevelUpgradeKind() const override { return mLevelUpgradeKind; }
     // Survival: the first queued upgrade kind, taken off the queue (0: none queued); the upgrade button goes once
     // none is left.
-    int TakeQueuedUpgradeKind();
+    int TakeQueuedUpgradeKind() override;
     // The player restarts or leaves the level from the pause menu.
     void SetLeaving(bool leaving) { mLeaving = leaving; }
     // The career level offers an upgrade to a profile that plays it for the first time.
@@ -86,12 +73,12 @@ public:
     bool IsSurvival() const override { return KCBoard_Game::IsSurvival(); }
     bool IsHardMode() const override { return KCBoard_Game::IsHardMode(); }
     int GetMoney() const override { return KCBoard_Game::GetMoney(); }
-    const LevelParams& GetLevelParams() const override { return mLevelParams; }
+    const LevelParams& GetLevelParams() const override { return mGoals.Params(); }
     float GetLevelProgress() const override { return KCBoard_Game::GetLevelProgress(); }
-    bool IsVipLost() const override { return mVipLost; }
+    bool IsVipLost() const override { return mGoals.IsVipLost(); }
     bool IsLeaving() const override { return mLeaving; }
     const std::string& GetFinishCutscene() const override { return KCBoard_Game::GetFinishCutscene(); }
-    const std::vector<int>& GetQueuedUpgradeKinds() const override { return mQueuedUpgradeKinds; }
+    const std::vector<int>& GetQueuedUpgradeKinds() const override { return mSurvivalRun.GetQueuedUpgradeKinds(); }
     bool IsAwardEarned(int award) const override;
     bool IsFrozen() const override { return mFreezeTimer.IsPending(); }
     bool HasUpgrade(const std::string& object, const std::string& kind) const override;
@@ -100,12 +87,12 @@ public:
     RushBonus& GetRushBonus() override { return mRushBonus; }
     int AddMoney(int amount) override { return KCBoard_Game::AddMoney(amount); }
     void LoseLife() override;
-    void SetVipLost() override { mVipLost = true; }
+    void SetVipLost() override { mGoals.SetVipLost(true); }
     void AddMiniGamePiece() override;
     void ApplyMiniGameBonus(int type, int factor) override;
     // The last of a type plays "task_complete"; the view's task cells are refreshed in every case.
     void CountDownTask(int type) override;
-    void ClearGoalReached() override { mGoalReached = false; }
+    void ClearGoalReached() override { mGoals.ClearGoalReached(); }
     void Pause() override { KCBoard_Game::Pause(); }
     void Resume() override { KCBoard_Game::Resume(); }
     void FinishLevel() override;
@@ -131,9 +118,6 @@ protected:
     void BeginLevelPictures(XmlNode sceneRoot, XmlNode level) override;
     void ReleaseHeldLevelPictures() override;
     void PrepareLevelEnd();
-    // The loc id of why the career day is lost as it stands: the VIP gone, or the goal not reached; null when
-    // it is won.
-    const char* FailCause() const;
     void LoadLevelData(XmlNode sceneRoot, XmlNode level) override;
     void UnloadLevelData() override;
     void OnPick(KCPickItem* item) override;
@@ -151,7 +135,6 @@ protected:
     void OnLevelLoadFailed() override;
 
 private:
-    bool MakesLevelPictures() const;
     // The level ContinueCareer(replay) starts; 0 after the career's last level won (the menu follows).
     int ContinueLevel(bool replay) const;
     // The developer keys, under the developer switch only (which the game never turns on): N ends the day with
@@ -163,14 +146,12 @@ private:
     void BindUpgradeStates();
     // The hard mode's opening: the earliest visits come at once when it ends.
     void PullOpeningVisits();
-    LevelResult CareerResult() const;
     // Survival's end: the score entered, the end page shown (or the high scores at once without one), saved.
     void FinishSurvival();
     void ReadLevelParams(XmlNode level);
     void ReadStages(XmlNode level);
     void ReadLevelOverrides(XmlNode level);
     void RestoreLevelOverrides();
-    // Decodes the pictures of the day ahead of their use (see kc_board_game3_config.cpp).
     void ReadBonusValues(XmlNode root);
 
     NullCafeShell mNullShell;
@@ -180,20 +161,12 @@ private:
     bool mBossSpeedOverridden = false;
     float mSavedBossSpeed = 0.0f;
 
-    // The pictures of the level's parts and guests, decoded ahead of their use and held through the level.
-    std::unique_ptr<PicturePreloader> mLevelPictures;
-    // Between the start of a level's load and the end of its reading: the pictures the day starts with, and
-    // those of the guests who come later.
-    std::vector<std::string> mPicturesWithTheLoad;
-    std::vector<std::string> mPicturesAhead;
+    // The pictures and music of the level, read ahead of their use.
+    LevelReadAhead mReadAhead{mCafe};
     RushBonus mRushBonus{mCafe};
-    bool mGoalReached = false;
-    bool mExpertReached = false;
-    LevelParams mLevelParams;
+    // The day's goals and how far play reached them.
+    CareerGoals mGoals{mCafe};
     Deadline mFreezeTimer{World().Clock(), true};
-    bool mVipLost = false;
-    // Survival: the high-score row the money took at the level's end (-1 before it).
-    int mHiScoreRow = -1;
     bool mLeaving = false;
     // How far the level's end was made ready while the board winds down after its result splash (a step a
     // frame), and whether it is done.
@@ -201,11 +174,8 @@ private:
     bool mEndPrepared = false;
     // The career day's last guest has come: its result splashes were made ready while the guests leave.
     bool mSplashesPrepared = false;
-    int mLives = 0;
-    std::vector<SurvivalUpgradeStage> mUpgradeStages;
-    std::size_t mUpgradeStageCursor = 0;
-    std::vector<int> mQueuedUpgradeKinds;
-    uint8_t mUpgradeStates[kUpgradeStates] = {};
+    // Survival: the lives, the upgrades the stages offer and the score.
+    SurvivalRun mSurvivalRun{mCafe};
     std::unique_ptr<CafeUpgrades> mUpgrades;
     int mLevelUpgradeKind = 0;
 };

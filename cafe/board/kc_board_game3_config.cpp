@@ -1,11 +1,9 @@
 // The café board's reading: the game's tuning from cfg/cfg.xml, and each level's goals, hard-mode opening,
-// stages, overrides and client pictures.
+// stages and overrides.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,15 +16,12 @@
 #include "cafe/items/kc_stations.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/upgrades/cafe_upgrades.h"
+#include "cafe/upgrades/upgrade_entry.h"
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
-#include "engine/anm/anm_file.h"
-#include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
-#include "engine/textures/picture_preloader.h"
 #include "engine/xml/xml_access.h"
-#include "framework/app/shared_image.h"
 #include "tables/scene_names.h"  // made from content/tables/scene_names.txt
 
 namespace {
@@ -63,34 +58,6 @@ bool ReadClampedInt(XmlNode node, const char* name, int low, int high, int& valu
     return true;
 }
 
-// "func" is a functional upgrade (1), "vis" a visual one (2); anything else none (0).
-int UpgradeKindOf(const std::string& text)
-{
-    if (text == "func")
-        return 1;
-    if (text == "vis")
-        return 2;
-    return 0;
-}
-
-// The parts a visitor is drawn with, standing at the bar or seated at a table. Guests face the room's top left:
-// their records are named part + skin + that orientation + state.
-constexpr const char* kStandingParts[] = {"client_stand_down", "client_stand_up", "client_stand_head"};
-constexpr const char* kSittingParts[] = {"client_sitting_up", "client_sitting_down", "client_sitting_head"};
-constexpr const char* kClientOrient = "tl";
-// Guests who come this early in the day have their pictures decoded while the day loads, with the pictures of
-// the scene's other parts; the later ones behind it, in the order they come.
-constexpr float kDecodedWithTheLoad = 3.0f;
-
-bool IsGuestPart(const std::string& part)
-{
-    const auto named = [&part](const char* const (&parts)[3]) {
-        return std::find_if(std::begin(parts), std::end(parts), [&part](const char* p) { return part == p; }) !=
-               std::end(parts);
-    };
-    return named(kStandingParts) || named(kSittingParts);
-}
-
 }  // namespace
 
 // --- the game's tuning ---
@@ -106,7 +73,7 @@ void KCBoard_Game3::LoadGameConfig(XmlNode root)
     ReadBonusValues(root);
     mRushBonus.Load(root);
     ReadUpgradeLists(root);
-    mVipLost = false;
+    mGoals.SetVipLost(false);
     mLeaving = false;
 }
 
@@ -149,12 +116,12 @@ void KCBoard_Game3::ReadUpgradeLists(XmlNode root)
 void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
 {
     if (mSurvival)
-        std::fill(std::begin(mUpgradeStates), std::end(mUpgradeStates), uint8_t{0});
+        mUpgrades->ClearSurvivalStates();
     XmlNode param = XmlSelectNode(sceneRoot, "param");
     if (!param)
         LogMessage("ERROR: scene without its param element: no upgrade skins");
-    mLevelParams.upgradeSkin = XmlReadText(param, "upgrade_skin", kMaxSkin);
-    mLevelParams.defaultSkin = XmlReadText(param, "default_skin", kMaxSkin);
+    mGoals.Params().upgradeSkin = XmlReadText(param, "upgrade_skin", kMaxSkin);
+    mGoals.Params().defaultSkin = XmlReadText(param, "default_skin", kMaxSkin);
     ReadLevelParams(level);
     ReadStages(level);
     BindUpgradeStates();
@@ -166,25 +133,18 @@ void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
         mCafe.State().tasks.Load(level);
     mCafe.View().ReadLevel(level);
     mCafe.View().DecodeLevelPictures();
-    // The day starts with the scene's pictures and its first guests' decoded; the later guests' follow behind
-    // it, in the order they come.
-    if (mLevelPictures) {
-        mLevelPictures->WaitFor(mPicturesWithTheLoad);
-        mLevelPictures->LoadAhead(mPicturesAhead);
-    }
-    mPicturesWithTheLoad.clear();
-    mPicturesAhead.clear();
+    mReadAhead.LevelRead();
 }
 
 void KCBoard_Game3::ReadLevelParams(XmlNode level)
 {
     if (XmlNode params = XmlSelectNode(level, "params")) {
-        ReadClampedInt(params, "normal", 0, kMaxMoney, mLevelParams.goal);
-        ReadClampedInt(params, "expert", 0, kMaxMoney, mLevelParams.expertGoal);
+        ReadClampedInt(params, "normal", 0, kMaxMoney, mGoals.Params().goal);
+        ReadClampedInt(params, "expert", 0, kMaxMoney, mGoals.Params().expertGoal);
     } else {
         LogMessage("ERROR: level %d has no params element: goals 0", mLevel);
-        mLevelParams.goal = 0;
-        mLevelParams.expertGoal = 0;
+        mGoals.Params().goal = 0;
+        mGoals.Params().expertGoal = 0;
     }
     // Without its own opening a level keeps the previous level's.
     if (XmlNode hard = XmlSelectNode(level, "hard_mode_desc")) {
@@ -201,27 +161,18 @@ void KCBoard_Game3::ReadLevelParams(XmlNode level)
 
 void KCBoard_Game3::ReadStages(XmlNode level)
 {
-    mUpgradeStages.clear();
-    mUpgradeStageCursor = 0;
     mLevelUpgradeKind = 0;
     if (!mSurvival) {
+        mSurvivalRun.ClearStages();
         mLevelUpgradeKind = UpgradeKindOf(XmlReadText(level, "upgrade", kMaxName));
         return;
     }
-    XmlForEachNode(level, "stages/stage", [this](XmlNode element) {
-        SurvivalUpgradeStage stage;
-        stage.upgradeKind = UpgradeKindOf(XmlReadText(element, "upgrade", kMaxName));
-        if (stage.upgradeKind != 0) {
-            XmlReadInt(element, "num", stage.num);
-            mUpgradeStages.push_back(stage);
-        }
-        return true;
-    });
+    mSurvivalRun.ReadStages(level);
 }
 
 void KCBoard_Game3::BindUpgradeStates()
 {
-    mUpgrades->BindUpgradeStates(GetCafe(), mLevelParams);
+    mUpgrades->BindUpgradeStates(GetCafe(), mGoals.Params());
 }
 
 void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
@@ -311,179 +262,34 @@ void KCBoard_Game3::RestoreLevelOverrides()
     }
 }
 
-std::vector<std::string> KCBoard_Game3::ClientPictureNames(
-    const std::string& type, const std::array<std::string, ClientVisit::kMaxPersons>& persons,
-    const PartAnimations& animations)
-{
-    std::vector<std::string> names;
-    const auto add = [&](const char* const (&parts)[3], const std::string& skin) {
-        for (const char* part : parts) {
-            const AnmFile* file = animations(part);
-            if (!file)
-                continue;
-            for (std::string& name : file->PicturesOf(part + skin + kClientOrient))
-                if (std::find(names.begin(), names.end(), name) == names.end())
-                    names.push_back(std::move(name));
-        }
-    };
-    if (type == "client") {
-        if (!persons[0].empty())
-            add(kStandingParts, persons[0]);
-    } else if (type == "family") {
-        for (const std::string& skin : persons)
-            if (!skin.empty())
-                add(kSittingParts, skin);
-    }
-    return names;
-}
-
-// An application that makes no display images (the headless harness) has no pictures to decode ahead: no
-// workers are started for them, and the lists of their names are not made.
-bool KCBoard_Game3::MakesLevelPictures() const
-{
-    return Services().MakesPictures();
-}
-
 void KCBoard_Game3::OnLevelLoadStarting()
 {
-    // The interface's pictures of the level's start, taken here on the main thread, go to the level's workers at
-    // once: they decode while the loader reads the level's files.
-    mLevelPictures.reset();
-    if (MakesLevelPictures()) {
-        mLevelPictures = Services().MakePicturePreloader();
-        mLevelPictures->LoadAhead(mCafe.View().PicturesOfTheStart(mLoadArgs.survival));
-    }
+    mReadAhead.OnLoadStarting(mLoadArgs.survival);
 }
 
 void KCBoard_Game3::WhileLevelLoads()
 {
-    // The music the day starts with is read here, beside the loader, rather than as the day starts (the view
-    // changes to it then; a day that opens with a cutscene lets it go).
-    Services().ReadMusicAhead(NameOf(names::stream::kLevelN, ChapterOf(mLoadArgs.level, mLoadArgs.survival)));
+    mReadAhead.WhileLoading(ChapterOf(mLoadArgs.level, mLoadArgs.survival));
 }
 
 void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
 {
-    mPicturesWithTheLoad.clear();
-    mPicturesAhead.clear();
-    // Made as the load screen showed (OnLevelLoadStarting), or here for a level loaded at once.
-    if (!mLevelPictures && MakesLevelPictures())
-        mLevelPictures = Services().MakePicturePreloader();
-    // Without the level's pictures (the headless harness) there is nothing to name: the items made next read
-    // their parts' animations themselves.
-    if (!mLevelPictures)
-        return;
-    // The parts' animations, each read once: the items made next share the same files.
-    AnmLibrary& library = World().Animations();
-    const PartAnimations animations = [&library](const char* part) { return library.Find(part); };
-    // Whatever the scene's own parts may draw in the day (the heroine walks every way, a station shows every
-    // state): every picture of their animations. A day of the career leaves out the objects it does not place,
-    // and of an object placed in a skin of its own (a cook) the other skins' pictures, when the part has that
-    // skin; survival may bring any object and skin in later.
-    std::vector<std::string> now;
-    std::set<std::string> sceneParts;
-    // Each object's pictures are queued as soon as they are known, behind the interface's.
-    std::size_t queued = 0;
-    const auto queueNew = [&] {
-        if (queued < now.size())
-            mLevelPictures->LoadAhead(
-                std::vector<std::string>(now.begin() + static_cast<std::ptrdiff_t>(queued), now.end()));
-        queued = now.size();
-    };
-    // A career day shows an item of a visual upgrade in its upgraded skin only when the upgrade is bought, or
-    // offered at the day's end (bought then, in front of the room): otherwise that skin's pictures are left out.
-    const std::string upgradeSkin = XmlReadText(XmlSelectNode(sceneRoot, "param"), "upgrade_skin", kMaxSkin);
-    const bool offersVisual =
-        UpgradeKindOf(XmlReadText(level, "upgrade", kMaxName)) == static_cast<int>(UpgradeKind::Visual);
-    const std::map<std::string, bool> visualItems =
-        mSurvival || offersVisual || upgradeSkin.empty() ? std::map<std::string, bool>()
-                                                         : mUpgrades->VisualItems(GetCafe());
-    XmlForEachNode(sceneRoot, "objects/object", [&](XmlNode object) {
-        std::string skin;
-        std::string unseenSkin;
-        if (!mSurvival) {
-            const std::string objectName = XmlReadText(object, "name", kMaxName);
-            const XmlNode placement =
-                XmlSelectNode(level, "objects//object[@name=$name]", {{"name", objectName}});
-            if (!placement)
-                return true;
-            skin = XmlReadText(placement, "skin", kMaxSkin);
-            const auto visual = visualItems.find(objectName);
-            if (skin.empty() && visual != visualItems.end() && !visual->second)
-                unseenSkin = upgradeSkin;
-        }
-        XmlForEachNode(object, "part", [&](XmlNode element) {
-            const std::string part = XmlReadText(element, "name", kMaxName);
-            if (part.empty() || IsGuestPart(part))
-                return true;
-            const AnmFile* file = animations(part.c_str());
-            if (!file)
-                return true;
-            std::vector<std::string> pictures;
-            if (!skin.empty())
-                pictures = file->PicturesOf(part + skin);
-            // A part that exchanges skins may draw the upgrade under another name: it keeps all of them.
-            const bool leavesOut =
-                pictures.empty() && !unseenSkin.empty() && !XmlSelectNode(element, "exchange_skin");
-            const std::string key = leavesOut ? part + '\n' + unseenSkin : pictures.empty() ? part : part + skin;
-            if (!sceneParts.insert(key).second)
-                return true;
-            if (leavesOut)
-                pictures = file->PicturesOf("", part + unseenSkin);
-            else if (pictures.empty())
-                pictures = file->PicturesOf("");
-            for (std::string& name : pictures)
-                now.push_back(std::move(name));
-            return true;
-        });
-        queueNew();
-        return true;
-    });
-    // The guests' pictures are named only to be decoded ahead.
-    static constexpr const char* kPersons[ClientVisit::kMaxPersons] = {"person1", "person2", "person3", "person4"};
-    struct Visit {
-        float time = 0.0f;
-        std::vector<std::string> pictures;
-    };
-    std::vector<Visit> visits;
-    const auto read = [&](XmlNode element, const char* timeName) {
-        std::array<std::string, ClientVisit::kMaxPersons> persons;
-        for (int i = 0; i < ClientVisit::kMaxPersons; ++i)
-            persons[i] = XmlReadText(element, kPersons[i], kMaxSkin);
-        Visit visit;
-        XmlReadFloat(element, timeName, visit.time);
-        visit.pictures = ClientPictureNames(XmlReadText(element, "type", kMaxName), persons, animations);
-        visits.push_back(std::move(visit));
-        return true;
-    };
-    // A day's visits come at their times; survival draws its visitors from the templates of its stages, any of
-    // them from the start.
-    XmlForEachNode(level, "events_queue/time_point", [&](XmlNode element) { return read(element, "time"); });
-    std::stable_sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) { return a.time < b.time; });
-    XmlForEachNode(level, "events_queue/stages/stage/time_point_template",
-                   [&](XmlNode element) { return read(element, "time_min"); });
-    for (const Visit& visit : visits) {
-        std::vector<std::string>& into = visit.time <= kDecodedWithTheLoad && !mSurvival ? now : mPicturesAhead;
-        into.insert(into.end(), visit.pictures.begin(), visit.pictures.end());
-    }
-    queueNew();
-    mPicturesWithTheLoad = std::move(now);
+    mReadAhead.Begin(sceneRoot, level, mSurvival, GetCafe());
 }
 
 void KCBoard_Game3::ReleaseHeldLevelPictures()
 {
-    mLevelPictures.reset();
+    mReadAhead.Release();
 }
 
 void KCBoard_Game3::WaitForLevelPictures()
 {
-    if (mLevelPictures)
-        mLevelPictures->Wait();
+    mReadAhead.Wait();
 }
 
 void KCBoard_Game3::UnloadLevelData()
 {
-    mLevelPictures.reset();
+    mReadAhead.Release();
     World().ClearNamedSlots();
     RestoreLevelOverrides();
     CafeState& cafe = mCafe.State();

@@ -24,8 +24,6 @@ namespace {
 
 // How the smiles of the happy bonus wait before they show.
 constexpr float kSmileDelay = 0.4f;
-// The survival high-score table's rows: a money entered below this row is shown there.
-constexpr int kHiScoreRows = 14;
 
 const char* ModeName(bool survival, bool hard)
 {
@@ -81,7 +79,7 @@ void KCBoard_Game3::UpdateLevelRules()
     if (!mSurvival && !mSplashesPrepared && mEventQueue.IsEmpty()) {
         mSplashesPrepared = true;
         // The failure's splash tells why as things stand; its end sets it again.
-        if (const char* cause = FailCause())
+        if (const char* cause = mGoals.FailCause(mMoney))
             mCafe.Services().SetText(names::text_variable::kFailCause, mCafe.Services().Text(cause));
         mCafe.View().PrepareResultSplashes();
     }
@@ -101,7 +99,7 @@ void KCBoard_Game3::PrepareLevelEnd()
         ReleaseLevelPictures(false);
         more = !mSurvival;
     } else if (step == 1) {
-        const LevelResult result = CareerResult();
+        const LevelResult result = mGoals.Result(mMoney);
         more = mCafe.View().PrepareDebriefing(result == LevelResult::Expert || result == LevelResult::Goal);
     } else {
         more = mCafe.View().PrepareDebriefingStep();
@@ -188,29 +186,13 @@ void KCBoard_Game3::CheckGoals()
     // Money changes before the level runs (its reset) belong to no goal yet.
     if (mSurvival || !mRunning)
         return;
-    if (!mGoalReached) {
-        if (mMoney >= mLevelParams.goal) {
-            mCafe.View().ShowGoalReached();
-            mGoalReached = true;
-            mCafe.Trace("goal reached %d", mMoney);
-        }
-        return;
-    }
-    if (!mExpertReached && mMoney >= mLevelParams.expertGoal) {
-        mCafe.View().ShowExpertReached();
-        mExpertReached = true;
-        mCafe.Trace("expert reached %d", mMoney);
-    }
+    mGoals.Check(mMoney);
 }
 
 void KCBoard_Game3::LoseLife()
 {
-    if (!mSurvival)
-        return;
-    --mLives;
-    if (mLives >= 0)
-        mCafe.View().ShowLives(mLives);
-    mCafe.Trace("lives %d", mLives);
+    if (mSurvival)
+        mSurvivalRun.LoseLife();
 }
 
 void KCBoard_Game3::OnResume()
@@ -224,11 +206,7 @@ void KCBoard_Game3::OnSurvivalDayDone()
     const int day = GetDay();
     mCafe.Services().SetTextInt(names::text_variable::kDay, day);
     mCafe.Trace("day %d", day);
-    if (mUpgradeStageCursor < mUpgradeStages.size() && day == mUpgradeStages[mUpgradeStageCursor].num) {
-        mQueuedUpgradeKinds.push_back(mUpgradeStages[mUpgradeStageCursor].upgradeKind);
-        mCafe.View().ShowUpgradeButton(true);
-        ++mUpgradeStageCursor;
-    }
+    mSurvivalRun.DayDone(day);
 }
 
 void KCBoard_Game3::AddMiniGamePiece()
@@ -241,8 +219,8 @@ void KCBoard_Game3::AddMiniGamePiece()
 bool KCBoard_Game3::IsLevelOver()
 {
     if (mSurvival)
-        return mLives < 0;
-    return mVipLost || (NoClientInCafe(mCafe.State()) && mEventQueue.IsEmpty());
+        return mSurvivalRun.IsOver();
+    return mGoals.IsVipLost() || (NoClientInCafe(mCafe.State()) && mEventQueue.IsEmpty());
 }
 
 void KCBoard_Game3::ShowLevelResult()
@@ -254,7 +232,7 @@ void KCBoard_Game3::ShowLevelResult()
         // Tables still eating pay while the board winds down: the score, and with it its place, is known only
         // when the level is finished.
         mCafe.Services().SetText(names::text_variable::kSurvPlace, u"");
-    } else if ((cause = FailCause())) {
+    } else if ((cause = mGoals.FailCause(mMoney))) {
         splash = names::ui::kFailSplash;
     }
     if (cause)
@@ -263,41 +241,26 @@ void KCBoard_Game3::ShowLevelResult()
     mCafe.Trace("level over %s", splash);
 }
 
-const char* KCBoard_Game3::FailCause() const
-{
-    if (mVipLost)
-        return names::loc::kMn00DebriefFailVip;
-    if (mMoney < mLevelParams.goal)
-        return names::loc::kMn00DebriefFailGoal;
-    return nullptr;
-}
-
 void KCBoard_Game3::OnLevelStart()
 {
     CafeState& cafe = mCafe.State();
     CafeServices& services = mCafe.Services();
     cafe.tasks.Begin();
-    mExpertReached = false;
-    mGoalReached = false;
-    mVipLost = false;
+    mGoals.Start();
     mLeaving = false;
     mEndStep = 0;
     mEndPrepared = false;
     mSplashesPrepared = false;
-    mHiScoreRow = -1;
     mRushBonus.Reset();
     mCafe.View().PrepareLevel(mSurvival);
     if (mSurvival) {
         services.SetTextInt(names::text_variable::kNormal, mEventQueue.GetDayTarget());
-        mQueuedUpgradeKinds.clear();
-        mUpgradeStageCursor = 0;
-        std::fill(std::begin(mUpgradeStates), std::end(mUpgradeStates), uint8_t{0});
-        mLives = kSurvivalLives;
-        mCafe.View().ShowLives(mLives);
+        mUpgrades->ClearSurvivalStates();
+        mSurvivalRun.Start();
         cafe.tutorial.GetHud().ShowSkipPanel(false);
     } else {
-        services.SetTextInt(names::text_variable::kNormal, mLevelParams.goal);
-        services.SetTextInt(names::text_variable::kExpert, mLevelParams.expertGoal);
+        services.SetTextInt(names::text_variable::kNormal, mGoals.Params().goal);
+        services.SetTextInt(names::text_variable::kExpert, mGoals.Params().expertGoal);
         cafe.tutorial.Start(mLevel);
     }
     services.SetTextInt(names::text_variable::kCafe, GetCafe());
@@ -315,7 +278,7 @@ bool KCBoard_Game3::OffersUpgrade() const
 
 void KCBoard_Game3::OnLevelEnd()
 {
-    if (!mSurvival && OffersUpgrade() && mMoney >= mLevelParams.goal) {
+    if (!mSurvival && OffersUpgrade() && mMoney >= mGoals.Params().goal) {
         mShell->AskUpgradeConfirm(names::notice::kUpgrade);
         // The picker finishes the level when it closes.
         mCafe.View().ShowUpgradePicker();
@@ -328,18 +291,7 @@ void KCBoard_Game3::OnLevelStopped()
 {
     mCafe.View().CloseLevel();
     mCafe.State().tutorial.Stop();
-    mQueuedUpgradeKinds.clear();
-}
-
-LevelResult KCBoard_Game3::CareerResult() const
-{
-    if (mVipLost)
-        return LevelResult::VipLost;
-    if (mMoney >= mLevelParams.expertGoal)
-        return LevelResult::Expert;
-    if (mMoney >= mLevelParams.goal)
-        return LevelResult::Goal;
-    return LevelResult::GoalMissed;
+    mSurvivalRun.Stop();
 }
 
 void KCBoard_Game3::OnLevelLoadFailed()
@@ -358,7 +310,7 @@ void KCBoard_Game3::FinishLevel()
         FinishSurvival();
         return;
     }
-    const LevelResult result = CareerResult();
+    const LevelResult result = mGoals.Result(mMoney);
     LevelOutcome outcome{mLevel, mMoney, result, IsHardMode(), {}};
     for (int award = 0; award < LevelOutcome::kAwards; ++award)
         outcome.awards[award] = IsAwardEarned(award);
@@ -372,13 +324,7 @@ void KCBoard_Game3::FinishSurvival()
 {
     // The money now is the score (tables still eating paid while the board wound down): it enters the high
     // scores, and the end page tells its place.
-    CafeServices& services = mCafe.Services();
-    mHiScoreRow = mShell->InsertHiScore(mMoney);
-    const bool placed = mHiScoreRow >= 0 && mHiScoreRow < kHiScoreRows;
-    services.SetTextInt(names::text_variable::kPlace, placed ? mHiScoreRow + 1 : 0);
-    services.SetText(names::text_variable::kSurvPlace,
-                     services.Text(placed ? names::loc::kHudSurvPlaced : names::loc::kHudSurvUnplaced));
-    mCafe.Trace("level end survival money %d row %d", mMoney, mHiScoreRow);
+    mSurvivalRun.EnterScore(mMoney);
     mShell->Save();
     // The end page stays until the player goes on; a view without one goes on at once.
     if (!mCafe.View().ShowSurvivalEnd())
@@ -390,7 +336,7 @@ void KCBoard_Game3::LeaveSurvivalEnd()
     // The high scores: the player's row among them, or the table to beat with the score under it.
     Hide();
     mShell->ShowMenuBackdrop();
-    mShell->ShowHiScores(mMoney, mHiScoreRow);
+    mShell->ShowHiScores(mMoney, mSurvivalRun.GetHiScoreRow());
     LeaveLevel();
 }
 
@@ -441,7 +387,7 @@ void KCBoard_Game3::ApplyMiniGameBonus(int type, int factor)
 
 bool KCBoard_Game3::IsAwardEarned(int award) const
 {
-    return mCafe.State().tasks.IsAwardEarned(award, mMoney >= mLevelParams.expertGoal);
+    return mGoals.IsAwardEarned(award, mMoney);
 }
 
 void KCBoard_Game3::CountDownTask(int type)

@@ -4,9 +4,12 @@
 
 #include "board/items/kc_item.h"
 #include "board/world/board_world.h"
-#include "cafe/board/kc_board_game3.h"
+#include "cafe/board/cafe_shell.h"
+#include "cafe/board/level_params.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_state.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/app/engine_log.h"
 #include "engine/xml/xml_access.h"
 
@@ -47,10 +50,7 @@ bool ReadUpgradeEntry(XmlNode element, UpgradeKind kind, UpgradeEntry& entry)
 
 }  // namespace
 
-CafeUpgrades::CafeUpgrades(KCBoard_Game3& board, std::span<uint8_t, UpgradeSlots::kCount> survivalStates)
-    : mBoard(board), mSurvivalStates(survivalStates)
-{
-}
+CafeUpgrades::CafeUpgrades(CafeWorld& world) : mWorld(world) {}
 
 void CafeUpgrades::ReadUpgradeLists(XmlNode root)
 {
@@ -74,7 +74,7 @@ void CafeUpgrades::ReadUpgradeLists(XmlNode root)
 
 int CafeUpgrades::WorkerNumber(const std::string& skin) const
 {
-    const auto& configs = mBoard.GetState().workerConfigs;
+    const auto& configs = mWorld.State().workerConfigs;
     const auto found = configs.find(skin);
     return found == configs.end() ? 0 : found->second.id;
 }
@@ -83,7 +83,7 @@ KCWorker* CafeUpgrades::WorkerOf(const UpgradeEntry& entry) const
 {
     if (!entry.IsWorkerEntry())
         return nullptr;
-    const auto& configs = mBoard.GetState().workerConfigs;
+    const auto& configs = mWorld.State().workerConfigs;
     const auto found = configs.find(entry.object);
     return found == configs.end() ? nullptr : found->second.worker;
 }
@@ -137,9 +137,9 @@ void CafeUpgrades::BindUpgradeStates(int cafe, const LevelParams& params)
         if (!BindUpgradeState(entry) || !entry.IsInCafe(cafe))
             continue;
         for (const std::string& name : entry.objects) {
-            if (KCItem* item = mBoard.World().FindItem(name)) {
+            if (KCItem* item = mWorld.Board().FindItem(name)) {
                 item->ApplyUpgrade(mUpgradeSkin);
-                mBoard.GetCafeWorld().Trace("skin %s %s", name.c_str(), mUpgradeSkin.c_str());
+                mWorld.Trace("skin %s %s", name.c_str(), mUpgradeSkin.c_str());
             }
         }
     }
@@ -162,24 +162,24 @@ bool CafeUpgrades::IsBought(const UpgradeEntry& entry) const
 {
     if (entry.slot < 0 || entry.slot >= UpgradeSlots::kCount)
         return false;
-    if (mBoard.IsSurvival())
+    if (mWorld.Rules().IsSurvival())
         return mSurvivalStates[entry.slot] != 0;
-    return mBoard.GetShell().IsCareerUpgradeBought(entry.slot);
+    return mWorld.Rules().GetShell().IsCareerUpgradeBought(entry.slot);
 }
 
 void CafeUpgrades::SetBought(const UpgradeEntry& entry, bool bought)
 {
     if (entry.slot < 0 || entry.slot >= UpgradeSlots::kCount)
         return;
-    if (mBoard.IsSurvival())
+    if (mWorld.Rules().IsSurvival())
         mSurvivalStates[entry.slot] = bought ? 1 : 0;
     else
-        mBoard.GetShell().SetCareerUpgradeBought(entry.slot, bought);
+        mWorld.Rules().GetShell().SetCareerUpgradeBought(entry.slot, bought);
 }
 
 std::vector<UpgradeEntry*> CafeUpgrades::CollectOfferedUpgrades()
 {
-    const int kind = mBoard.IsSurvival() ? mBoard.TakeQueuedUpgradeKind() : mBoard.GetLevelUpgradeKind();
+    const int kind = mWorld.Rules().IsSurvival() ? mWorld.Rules().TakeQueuedUpgradeKind() : mWorld.Rules().GetLevelUpgradeKind();
     return CollectOfferedUpgrades(kind);
 }
 
@@ -203,7 +203,7 @@ std::vector<UpgradeEntry*> CafeUpgrades::CollectOfferedUpgrades(int kind)
                 continue;
         }
         offers.push_back(&entry);
-        mBoard.GetCafeWorld().Trace("offer %s %s", entry.object.c_str(), entry.name.c_str());
+        mWorld.Trace("offer %s %s", entry.object.c_str(), entry.name.c_str());
     }
     return offers;
 }
@@ -211,18 +211,18 @@ std::vector<UpgradeEntry*> CafeUpgrades::CollectOfferedUpgrades(int kind)
 void CafeUpgrades::ApplyUpgrade(UpgradeEntry& entry, bool bought)
 {
     SetBought(entry, bought);
-    mBoard.GetCafeWorld().Trace("%s %s %s", bought ? "buy" : "unbuy", entry.object.c_str(), entry.name.c_str());
+    mWorld.Trace("%s %s %s", bought ? "buy" : "unbuy", entry.object.c_str(), entry.name.c_str());
     if (entry.kind == UpgradeKind::Visual) {
         const std::string& skin = bought ? mUpgradeSkin : mDefaultSkin;
         for (const std::string& name : entry.objects) {
-            KCItem* item = mBoard.World().FindItem(name);
+            KCItem* item = mWorld.Board().FindItem(name);
             if (!item) {
                 LogMessage("ERROR: Cannot find upgrade item '%s'", name.c_str());
                 continue;
             }
             item->ApplyUpgrade(skin);
             item->SendMessage(bought ? "on_upgrade" : "on_downgrade");
-            mBoard.GetCafeWorld().Trace("skin %s %s", name.c_str(), skin.c_str());
+            mWorld.Trace("skin %s %s", name.c_str(), skin.c_str());
         }
     } else if (KCWorker* worker = WorkerOf(entry)) {
         // The worker asks HasUpgrade for its skin's kinds itself.

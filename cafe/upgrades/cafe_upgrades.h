@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -10,14 +10,14 @@
 #include "cafe/upgrades/upgrade_slots.h"
 #include "engine/xml/xml_node.h"
 
-class KCBoard_Game3;
+class CafeWorld;
 class KCWorker;
 struct LevelParams;
 
 // The café's upgrades: the two lists read from the configuration, the binding of each entry to its bought flag
 // at level load, the offers the picker shows and the buying and un-buying of an entry with its effect on the
-// scene. The flags are the current profile's in the career (through the board's shell) and the board's own in
-// survival. The board owns the one instance and forwards its upgrade operations here.
+// scene. The flags are the current profile's in the career (through the rules' shell) and its own in
+// survival. The café board owns the one instance and forwards its upgrade operations here.
 //
 // ReadUpgradeLists runs on the start-up loading thread and BindUpgradeStates on the level-loader thread while no
 // level plays; everything else on the main thread.
@@ -25,8 +25,11 @@ class CafeUpgrades {
 public:
     static constexpr std::size_t kMaxOffers = 6;
 
-    // survivalStates: the board's flags for survival, which the board clears at every survival level start.
-    CafeUpgrades(KCBoard_Game3& board, std::span<uint8_t, UpgradeSlots::kCount> survivalStates);
+    // world: the café's world, whose rules decide survival and the kind offered.
+    explicit CafeUpgrades(CafeWorld& world);
+
+    // Survival's flags: none bought (every survival level starts so).
+    void ClearSurvivalStates() { mSurvivalStates.fill(0); }
 
     // Every upgrade/functional and upgrade/visual element of the configuration's root, in document order. An
     // element without its name, object, min_level or max_level is skipped (logged).
@@ -46,7 +49,7 @@ public:
     // first): the items a day may show in the upgraded skin.
     std::map<std::string, bool> VisualItems(int cafe);
 
-    // The offers of the kind due now: survival takes the first queued kind from the board, the career the
+    // The offers of the kind due now: survival takes the first queued kind from the rules, the career the
     // level's kind.
     std::vector<UpgradeEntry*> CollectOfferedUpgrades();
     // Up to six entries of the kind (1 functional, 2 visual) in list order that are not bought, are offered in
@@ -74,8 +77,8 @@ private:
     int WorkerNumber(const std::string& skin) const;
     static void LogNoSlot(UpgradeEntry& entry, int workerNumber);
 
-    KCBoard_Game3& mBoard;
-    std::span<uint8_t, UpgradeSlots::kCount> mSurvivalStates;
+    CafeWorld& mWorld;
+    std::array<uint8_t, UpgradeSlots::kCount> mSurvivalStates{};
     std::vector<UpgradeEntry> mFunctional;
     std::vector<UpgradeEntry> mVisual;
     std::uint64_t mListsRead = 0;

@@ -7,6 +7,16 @@
 // ones the skin of a group of café objects.
 enum class UpgradeKind : int { None = 0, Functional = 1, Visual = 2 };
 
+// "func" is a functional upgrade (1), "vis" a visual one (2); anything else none (0).
+inline int UpgradeKindOf(const std::string& text)
+{
+    if (text == "func")
+        return static_cast<int>(UpgradeKind::Functional);
+    if (text == "vis")
+        return static_cast<int>(UpgradeKind::Visual);
+    return static_cast<int>(UpgradeKind::None);
+}
+
 // One upgrade of the configuration (cfg/cfg.xml upgrade/functional or upgrade/visual).
 struct UpgradeEntry {
     // Functional: the kind "money", "speed" or "tidiness"; visual: a free name for texts and pictures.

@@ -28,6 +28,10 @@ public:
     virtual const std::string& GetFinishCutscene() const = 0;
     // Survival: the upgrade kinds offered and not yet taken.
     virtual const std::vector<int>& GetQueuedUpgradeKinds() const = 0;
+    // Survival: the first queued upgrade kind, taken off the queue (0: none queued).
+    virtual int TakeQueuedUpgradeKind() = 0;
+    // Career: the kind of upgrade the level offers (1 functional, 2 visual, 0 none).
+    virtual int GetLevelUpgradeKind() const = 0;
     // The award as judged now, against the level's money and expert goal.
     virtual bool IsAwardEarned(int award) const = 0;
     // The ice bonus's freeze runs: clients lose no patience, workers no tidiness.

@@ -3,7 +3,7 @@
 
 Every folder of the house is a floor (platform, framework, rasterizer, graphics, engine, board, cafe, harness,
 shell); a file may include its own floor and those below it, never one above. Inside the café, its rules (world,
-board, items, products, tasks, tutorial, upgrades) include nothing of its view (screen, hud, minigame,
+rules, board, items, products, tasks, tutorial, upgrades) include nothing of its view (screen, hud, minigame,
 debriefing, comix). The shell's screens do not include the game application (shell/app/kc_engine3.h): what they use
 is handed in. Prints each include that points the wrong way and exits 1 when there is one.
 
@@ -26,7 +26,7 @@ FLOORS = {
     "harness": {"platform", "framework", "rasterizer", "graphics", "engine", "board", "cafe"},
     "shell": {"platform", "framework", "rasterizer", "graphics", "engine", "board", "cafe"},
 }
-CAFE_RULES = {"world", "board", "items", "products", "tasks", "tutorial", "upgrades"}
+CAFE_RULES = {"world", "rules", "board", "items", "products", "tasks", "tutorial", "upgrades"}
 CAFE_VIEW = {"screen", "hud", "minigame", "debriefing", "comix"}
 # Within a floor: a folder with the headers it may not include.
 KEPT_APART = {

@@ -10,6 +10,7 @@
 #include "board/paths/kc_character_info.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/upgrades/upgrade_slots.h"
+#include "cafe/world/level_read_ahead.h"
 #include "engine/anm/anm_file.h"
 #include "engine/anm/kc_anim_controller.h"
 #include "engine/app/dev_settings.h"
@@ -202,12 +203,12 @@ TEST(CafeClientPictures, EachVisitNamesThePicturesItsMembersRecordsDrawFrom)
     files["client_sitting_up"] = Records({{"client_sitting_upanntlscandal", "tex/seat_ann.png"},
                                           {"client_sitting_upcytlscandal", "tex/seat_cy.png"}});
     files["client_sitting_head"] = Records({{"client_sitting_headcytlscandal02", "tex/head_cy.png"}});
-    const KCBoard_Game3::PartAnimations animations = [&files](const char* part) -> const AnmFile* {
+    const LevelReadAhead::PartAnimations animations = [&files](const char* part) -> const AnmFile* {
         const auto found = files.find(part);
         return found == files.end() ? nullptr : &found->second;  // the standing head has no animations
     };
     const auto names = [&](const std::string& type, std::array<std::string, 4> persons) {
-        return KCBoard_Game3::ClientPictureNames(type, persons, animations);
+        return LevelReadAhead::ClientPictureNames(type, persons, animations);
     };
     // Each picture once; another skin that begins with the same letters is not this one; a record that shows
     // nothing names nothing; the second person of a standing client is nobody.

@@ -89,12 +89,7 @@ public:
     // A career level (or survival café) just played, with its money and cut scene.
     void Played(int level, int money, bool hard = false, bool survival = false, const std::string& cutscene = "")
     {
-        mLevel = level;
-        mMoney = money;
-        mHard = hard;
-        mSurvival = survival;
-        mFinishCutscene = cutscene;
-        mRunning = true;
+        AssumePlayed(level, survival, hard, money, cutscene);
     }
     void SetGoals(int goal, int expertGoal)
     {
@@ -104,13 +99,7 @@ public:
         SetLevelParams(params);
     }
     // The level the board was last asked to start (level 0: none since the last ForgetStart).
-    const LevelLoadArgs& LoadArgs() const { return mLoadArgs; }
-    void ForgetStart()
-    {
-        WaitForLoader();
-        mLoadArgs = {};
-        mLoading = false;
-    }
+    const LevelLoadArgs& LoadArgs() { return LastStart(); }
 };
 
 // An engine on the fakes with the texts and sounds the debriefing uses, the café board over the fixture dialogs.

@@ -31,7 +31,7 @@ namespace {
 class MoneyBoard : public KCBoard_Game3 {
 public:
     using KCBoard_Game3::KCBoard_Game3;
-    void SetMoney(int money) { mMoney = money; }
+    void SetMoney(int money) { AssumeMoney(money); }
     const std::vector<int>& GetQueuedUpgradeKinds() const override { return queuedUpgrades; }
     std::vector<int> queuedUpgrades;
 };

@@ -132,7 +132,7 @@ inline constexpr const char* kHeroineLevel = R"(<level><objects>
 class TestCafeBoard : public KCBoard_Game3 {
 public:
     using KCBoard_Game3::KCBoard_Game3;
-    void SetLevel(int level) { mLevel = level; }
+    void SetLevel(int level) { AssumeLevel(level, IsSurvival(), IsHardMode()); }
 };
 
 class HeroineFixture : public ::testing::Test {

@@ -69,11 +69,7 @@ public:
 class UpgradeBoard : public KCBoard_Game3 {
 public:
     using KCBoard_Game3::KCBoard_Game3;
-    void Enter(int level, bool survival)
-    {
-        mLevel = level;
-        mSurvival = survival;
-    }
+    void Enter(int level, bool survival) { AssumeLevel(level, survival, IsHardMode()); }
 };
 
 // A worker of a skin, in the level or not, seen or not.

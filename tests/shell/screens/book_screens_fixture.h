@@ -43,11 +43,7 @@ class StartRecordingBoard : public KCBoard_Game3 {
 public:
     using KCBoard_Game3::KCBoard_Game3;
 
-    const LevelLoadArgs& LoadArgs()
-    {
-        WaitForLoader();
-        return mLoadArgs;
-    }
+    const LevelLoadArgs& LoadArgs() { return LastStart(); }
 };
 
 inline constexpr const char* kMarkEffects = R"(<?xml version="1.0"?>

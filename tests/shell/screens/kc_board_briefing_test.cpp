@@ -45,11 +45,7 @@ class BriefingBoard : public KCBoard_Game3 {
 public:
     using KCBoard_Game3::KCBoard_Game3;
 
-    void SetLevel(int level, bool survival)
-    {
-        mLevel = level;
-        mSurvival = survival;
-    }
+    void SetLevel(int level, bool survival) { AssumeLevel(level, survival, IsHardMode()); }
 };
 
 class BriefingTest : public ShellAppTest {
