@@ -201,6 +201,9 @@ void PlixAppBase::ReinitDisplay() {
     }
     const int r = InitDisplay();
     if (r != Display::ResultOk) {
+        if (mWindow && mWindow->gone()) {
+            return;
+        }
         if (Is3DAccelerated()) {
             // As at the start: 3-D failed, 2-D is tried, and only its failure ends the program.
             Set3DAccelerated(false, true);

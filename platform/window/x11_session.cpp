@@ -327,6 +327,11 @@ bool prepareVideoQuit() {
     if (gXLost.load()) return false;
     if (!gXDisplay) return true;
     XSync(gXDisplay, False);
+    // What was made on a window another client destroyed (the GL driver's GCs for it) fails again as SDL's
+    // driver closes the connection, after it has put Xlib's own handler back: the end of the process frees it.
+    if (std::any_of(gXWindows.begin(), gXWindows.end(), [](const XWatchedWindow& w) { return w.destroyed; })) {
+        return false;
+    }
     SDL_DelEventWatch(onXSdlEvent, nullptr);
     // Only handlers that are still ours are handed back; one installed after ours stays.
     const XErrorHandler current = XSetErrorHandler(gXPreviousErrorHandler);

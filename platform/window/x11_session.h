@@ -62,8 +62,9 @@ News takeNews();
 // the window. False when not on X11 or not known.
 bool clientSize(SDL_Window* window, Size* size);
 
-// Before SDL's video system ends. False while the connection is lost: ending SDL's X11 driver would then wait
-// forever or end the process, so the caller leaves it to the end of the process. Otherwise lets the server
+// Before SDL's video system ends. False while the connection is lost (ending SDL's X11 driver would then wait
+// forever or end the process) or once another client destroyed a window of ours (what was made on it fails as
+// the driver ends, with Xlib's own handler back): the caller leaves it to the end of the process. Otherwise lets the server
 // answer what was sent so far (so that errors about windows destroyed from outside still meet this layer's
 // handler: SDL puts Xlib's own back as its driver ends), gives Xlib back its handlers and forgets the
 // connection and its windows. Main thread.
