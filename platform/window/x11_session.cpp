@@ -28,6 +28,7 @@ struct XWatchedWindow {
     int height = 0;
     bool watched = true;     // false once forgotten (kept only when destroyed from outside)
     bool destroyed = false;  // by another client
+    bool destroyedForGood = false;  // the window SDL had then went, not one it had already let go
     bool reported = false;
 };
 
@@ -60,35 +61,46 @@ void querySize(XWatchedWindow& w) {
 }
 
 // SDL makes a window anew for some changes (to draw on it with GL): the end of the old X window is SDL's
-// own doing, and the new one is watched in its place.
-void followRecreation(XWatchedWindow& w, SDL_Window* window) {
-    const ::Window xid = currentXid(window);
-    if (xid == 0 || xid == w.xid) return;
+// own doing, and the new one is watched in its place. Makes no request.
+void takeNewXid(XWatchedWindow& w, ::Window xid) {
     if (w.xid == gCrashXid) {
         gCrashXid = xid;
         CrashHandler::setWindowToHide(xid);
     }
     w.xid = xid;
-    w.destroyed = false;
-    w.reported = false;
+    // The end of the window SDL let go as it made this one is SDL's own; the end of the one it had is not, and
+    // the session ends with it even though SDL makes it anew afterwards.
+    if (!w.destroyedForGood) {
+        w.destroyed = false;
+        w.reported = false;
+    }
+}
+
+void followRecreation(XWatchedWindow& w, SDL_Window* window) {
+    const ::Window xid = currentXid(window);
+    if (xid == 0 || xid == w.xid) return;
+    takeNewXid(w, xid);
     querySize(w);
 }
 
 // Whether the X window is the watched one. SDL may have made the window anew (for GL) since it was last looked
 // at, and the new one can fail or go inside the very call that made it: its id is read from SDL's own record,
 // which makes no request, so this may run inside the handlers.
+::Window sdlXid(const XWatchedWindow& w) {
+    SDL_Window* window = w.watched ? SDL_GetWindowFromID(w.sdlId) : nullptr;
+    return window ? currentXid(window) : 0;
+}
+
+void markDestroyed(XWatchedWindow& w, ::Window xid) {
+    w.destroyed = true;
+    if (sdlXid(w) == xid) w.destroyedForGood = true;
+}
+
 bool isWindow(XWatchedWindow& w, ::Window xid) {
     if (w.xid == xid) return true;
-    SDL_Window* window = w.watched ? SDL_GetWindowFromID(w.sdlId) : nullptr;
-    const ::Window now = window ? currentXid(window) : 0;
+    const ::Window now = sdlXid(w);
     if (now == 0 || now != xid) return false;
-    if (w.xid == gCrashXid) {
-        gCrashXid = now;
-        CrashHandler::setWindowToHide(now);
-    }
-    w.xid = now;
-    w.destroyed = false;
-    w.reported = false;
+    takeNewXid(w, now);
     return true;
 }
 
@@ -117,7 +129,7 @@ int onXError(Display* display, XErrorEvent* error) {
             // Its DestroyNotify may still wait in the queue behind this error.
             if (w.destroyed || error->error_code == BadWindow || error->error_code == BadDrawable ||
                 glxNoSuchWindow(error->error_code)) {
-                w.destroyed = true;
+                markDestroyed(w, ::Window(error->resourceid));
                 return 0;
             }
         }
@@ -163,7 +175,7 @@ int SDLCALL onXSdlEvent(void*, SDL_Event* event) {
     const XEvent& xe = event->syswm.msg->msg.x11.event;
     for (XWatchedWindow& w : gXWindows) {
         if (xe.type == DestroyNotify && isWindow(w, xe.xdestroywindow.window)) {
-            w.destroyed = true;
+            markDestroyed(w, xe.xdestroywindow.window);
         } else if (xe.type == ConfigureNotify && isWindow(w, xe.xconfigure.window)) {
             w.width = xe.xconfigure.width;
             w.height = xe.xconfigure.height;
@@ -270,7 +282,9 @@ bool windowGone(SDL_Window* window) {
         XEvent event;
         const auto seeDestroy = [](Display*, XEvent* e, XPointer arg) -> Bool {
             auto* watched = reinterpret_cast<XWatchedWindow*>(arg);
-            if (e->type == DestroyNotify && e->xdestroywindow.window == watched->xid) watched->destroyed = true;
+            if (e->type == DestroyNotify && e->xdestroywindow.window == watched->xid) {
+                markDestroyed(*watched, e->xdestroywindow.window);
+            }
             return False;  // nothing is taken from the queue
         };
         XCheckIfEvent(gXDisplay, &event, seeDestroy, reinterpret_cast<XPointer>(w));
