@@ -619,17 +619,20 @@ void BM_Look(benchmark::State& state, bool real)
 
 enum class Drawn { Nothing, Board, Screen };
 
+// A drawing context on the café's screen; fast: as the widget manager draws on the 2-D road, the nearest stretch.
+std::unique_ptr<Plix::Graphics> ScreenContext(BusyCafe& cafe, bool fast)
+{
+    auto g = std::make_unique<Plix::Graphics>(&cafe.Screen());
+    g->SetFastStretch(fast);
+    return g;
+}
+
 void BM_Frame(benchmark::State& state, bool real, bool update, Drawn drawn)
 {
     BusyCafe* cafe = &Cafe(real);
     if (!cafe->Ready(state))
         return;
-    // As the widget manager draws on the 2-D road: the nearest stretch.
-    const auto context = [&] {
-        auto g = std::make_unique<Plix::Graphics>(&cafe->Screen());
-        g->SetFastStretch(real);
-        return g;
-    };
+    const auto context = [&] { return ScreenContext(*cafe, real); };
     auto g = context();
     for (auto _ : state) {
         if (real && update && !cafe->IsPlaying()) {
@@ -683,11 +686,7 @@ void BM_Played(benchmark::State& state)
         gWaitServed = false;
         return;
     }
-    const auto context = [&] {
-        auto g = std::make_unique<Plix::Graphics>(&cafe->Screen());
-        g->SetFastStretch(true);
-        return g;
-    };
+    const auto context = [&] { return ScreenContext(*cafe, true); };
     auto g = context();
     constexpr double kFrameMs = 1000.0 / 60;
     constexpr double kStepMs = 10;
