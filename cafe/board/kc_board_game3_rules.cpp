@@ -13,6 +13,7 @@
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/items/status_source.h"
+#include "cafe/upgrades/cafe_upgrades.h"
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
