@@ -162,9 +162,17 @@ endfunction()
 
 # quillory_add_shards(<name> LABELS <labels>... SHARDS <n> COMMAND <program> <arguments>...
 #                     [ENVIRONMENT <var=value>...])
-# The tests <name>.shard_<i>_of_<n>, each running the GoogleTest program on every n-th case.
+# The tests <name>.shard_<i>_of_<n>, each running the GoogleTest program on every n-th case. In the ordinary tree a
+# shard takes two of CTest's slots (PROCESSORS), as it keeps a processor busy from start to end, and ./check gives
+# CTest two slots a processor there: the whole-program tests, which spend most of their time waiting on X servers
+# and on the games' clocks, take one each and run beside the shards. Under the sanitizers the whole programs keep
+# a processor busy too, and every test takes one slot.
 function(quillory_add_shards name)
   cmake_parse_arguments(ARG "" "SHARDS" "LABELS;COMMAND;ENVIRONMENT" ${ARGN})
+  set(slots 2)
+  if(QUILLORY_SANITIZE OR QUILLORY_TSAN)
+    set(slots 1)
+  endif()
   set(count ${ARG_SHARDS})
   math(EXPR last "${count} - 1")
   foreach(index RANGE ${last})
@@ -172,24 +180,32 @@ function(quillory_add_shards name)
     add_test(NAME ${test} COMMAND ${ARG_COMMAND})
     set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${index};${ARG_ENVIRONMENT}"
-      LABELS "${ARG_LABELS}" TIMEOUT 600)
+      LABELS "${ARG_LABELS}" TIMEOUT 600 PROCESSORS ${slots})
   endforeach()
 endfunction()
 
-# quillory_scalar_run(<label> [SHARDS <n>])
+# quillory_scalar_run(<label> [SHARDS <n>] [SAME_AT_EVERY_LEVEL <suites>...])
 # The label's whole test program once more with every pixel loop held to its plain scalar form (the form the
 # vector kernels are compared with), so that both the best level of this processor and the reference run the
 # whole suite. In the ordinary tree only: the sanitizer trees reach the scalar forms through the level tests.
+# SAME_AT_EVERY_LEVEL: suites this run would repeat exactly, left out of it: those whose code has no pixel loop,
+# and those that go through every level themselves.
 function(quillory_scalar_run label)
-  cmake_parse_arguments(ARG "" "SHARDS" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SAME_AT_EVERY_LEVEL" ${ARGN})
   if(QUILLORY_SANITIZE OR QUILLORY_TSAN)
     return()
   endif()
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
+  set(environment QUILLORY_SIMD=scalar)
+  if(ARG_SAME_AT_EVERY_LEVEL)
+    list(TRANSFORM ARG_SAME_AT_EVERY_LEVEL APPEND ".*")
+    string(JOIN ":" skipped ${ARG_SAME_AT_EVERY_LEVEL})
+    list(APPEND environment "GTEST_FILTER=-${skipped}")
+  endif()
   quillory_add_shards(${label}.scalar_level LABELS ${label} SHARDS ${ARG_SHARDS}
-                      COMMAND ${label}_tests --gtest_brief=1 ENVIRONMENT QUILLORY_SIMD=scalar)
+                      COMMAND ${label}_tests --gtest_brief=1 ENVIRONMENT ${environment})
 endfunction()
 
 # quillory_test_costs(<test>=<seconds>...)
