@@ -4,8 +4,9 @@
 // clicks on to the debriefing. The game holds still at fixed moments so that the script can take its screenshots.
 // It reports on stdout, one line each, as things happen:
 //   playing           the level has started and its briefing is gone; the row is laid
-//   hold NAME         the game holds still: "start" at 2.0 s of level time; "debriefing+N" N updates after the
-//                     update that showed the debriefing (100, 250, 350, 450, 550, 650)
+//   hold NAME         the game holds still: "start" at 2.0 s of level time; "expert" once the money has reached
+//                     the day's expert goal; "debriefing+N" N updates after the update that showed the debriefing
+//                     (100, 250, 350, 450, 550, 650)
 //   resume NAME       it goes on
 //   trace EVENT       each event of the café's trace ("bonus coin 1", "reveal flash", ...)
 //   client waiting, order taken, cook working, cook ready, money N, result M R L, failed   as in cafe_e2e_app.h
@@ -27,6 +28,9 @@
 namespace {
 
 constexpr float kStartHold = 2.0f;
+// The fixture's day 7: its expert goal, reached by the one client's payment (the last update before the client
+// walks out and the day ends, too quick a moment for a screenshot on a busy machine).
+constexpr int kExpertMoney = 50;
 constexpr int kDebriefingHolds[] = {100, 250, 350, 450, 550, 650};
 
 class CafeRoundApp : public CafeE2eApp {
@@ -62,6 +66,11 @@ private:
             HoldAt("start");
             return;
         }
+        if (!mExpertHeld && Board().GetMoney() >= kExpertMoney) {
+            mExpertHeld = true;
+            HoldAt("expert");
+            return;
+        }
         const KCBoard_Debriefing* debriefing = Screen().GetDebriefing(false);
         if (mDebriefingShownAt < 0) {
             if (debriefing && debriefing->visible)
@@ -78,6 +87,7 @@ private:
     }
 
     bool mStartHeld = false;
+    bool mExpertHeld = false;
     int mUpdates = 0;
     int mDebriefingShownAt = -1;
     std::size_t mNextDebriefingHold = 0;

@@ -7,7 +7,7 @@
 #   - a real click takes the happy piece out: the three coins make a run, its bonus (20) is paid, the coins fly to
 #     their task, and the coin bonus's first tutorial holds the café until its button is clicked;
 #   - real clicks play the day (order, cook, product, serve: 30 more): the expert goal is passed, the panel shows
-#     the expert set and the clock its last face with the alarm;
+#     the expert set and the clock its last face with the alarm, and the game holds there;
 #   - the debriefing: 1.0 s after it shows no award yet, then one more award at 2.5, 3.5, 4.5, 5.5 and 6.5 s.
 # Every wait is on a condition and has a limit; every process is killed by its id on every way out.
 set -euo pipefail
@@ -114,9 +114,8 @@ click 260 350
 click 540 320
 expect_line 10 "money 50"
 # Past the expert goal the panel shows the expert set; the day's one visit has come: the clock's last face and
-# its alarm.
-x_wait_screen 10 "the expert panel and the clock at its end" "$wx" "$wy" \
-    900,30=$expert 60,60=$face9 100,10=$alarm
+# its alarm. The game holds there: the client walks out and the day ends at once after.
+at_hold expert "the expert panel and the clock at its end" 900,30=$expert 60,60=$face9 100,10=$alarm
 expect_line 20 "result 50 0 7"
 echo "cafe_round: the HUD, the row and its bonus are drawn and played by real clicks"
 
