@@ -3,16 +3,17 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
 
-CafeWorld::CafeWorld(BoardWorld& board, EngineRandomSource& random, CafeRules& rules)
+CafeWorld::CafeWorld(BoardWorld& board, EngineRandomSource& random, const RulesMaker& makeRules)
     : mBoard(board),
       mRandom(random),
-      mRules(rules),
       mNoView(std::make_unique<NullCafeView>()),
       mView(mNoView.get()),
-      mState(std::make_unique<CafeState>(*this))
+      mState(std::make_unique<CafeState>(*this)),
+      mRules(makeRules(*this))
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "board/world/board_world.h"
@@ -15,8 +16,11 @@ struct CafeState;
 // rules of the level and the café's view. The café board owns one; its screen becomes its view when it is made.
 class CafeWorld {
 public:
+    // What makes the world's rules, once the world's state is made; the world owns them.
+    using RulesMaker = std::function<std::unique_ptr<CafeRules>(CafeWorld&)>;
+
     // random: the source every draw of play comes from (arrivals, orders, idle choices).
-    CafeWorld(BoardWorld& board, EngineRandomSource& random, CafeRules& rules);
+    CafeWorld(BoardWorld& board, EngineRandomSource& random, const RulesMaker& makeRules);
     ~CafeWorld();
     CafeWorld(const CafeWorld&) = delete;
     CafeWorld& operator=(const CafeWorld&) = delete;
@@ -26,7 +30,7 @@ public:
     // The board world's services: one engine for the level and the café around it.
     CafeServices& Services() const { return mBoard.Services(); }
     EngineRandomSource& Random() const { return mRandom; }
-    CafeRules& Rules() const { return mRules; }
+    CafeRules& Rules() const { return *mRules; }
     CafeView& View() const { return *mView; }
     // The view the café shows through from now on; null: none (a view that shows nothing).
     void SetView(CafeView* view);
@@ -37,8 +41,9 @@ public:
 private:
     BoardWorld& mBoard;
     EngineRandomSource& mRandom;
-    CafeRules& mRules;
     std::unique_ptr<CafeView> mNoView;
     CafeView* mView;
     std::unique_ptr<CafeState> mState;
+    // Made after the state and gone before it: the rules hold parts of it.
+    std::unique_ptr<CafeRules> mRules;
 };

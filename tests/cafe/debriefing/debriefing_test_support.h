@@ -96,7 +96,7 @@ public:
         LevelParams params;
         params.goal = goal;
         params.expertGoal = expertGoal;
-        SetLevelParams(params);
+        Rules().SetLevelParams(params);
     }
     // The level the board was last asked to start (level 0: none since the last ForgetStart).
     const LevelLoadArgs& LoadArgs() { return LastStart(); }

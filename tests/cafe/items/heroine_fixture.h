@@ -153,8 +153,8 @@ protected:
         LoadPersParams(board_.GetState(), root);
         LoadWorkerConfigs(board_.GetState(), root);
         LoadPeriodItemConfigs(board_.GetState(), root);
-        board_.GetRushBonus().startCount = 1000;
-        board_.GetRushBonus().rushTimeout = 1000.0f;
+        board_.Rules().GetRushBonus().startCount = 1000;
+        board_.Rules().GetRushBonus().rushTimeout = 1000.0f;
         scene_ = enginetest::ParseXml(kHeroineScene);
         world.CreateItems(XmlSelectNode(scene_->Node(), "scene"));
         level_ = enginetest::ParseXml(level);
@@ -178,9 +178,9 @@ protected:
     BoardWorld& World() { return board_.World(); }
     CafeState& State() { return board_.GetState(); }
     KCItem* At(const char* name) { return World().FindItem(name); }
-    int RushCount() { return board_.GetRushBonus().count; }
+    int RushCount() { return board_.Rules().GetRushBonus().count; }
     void SetLevel(int level) { board_.SetLevel(level); }
-    void SetRushCount(int count) { board_.GetRushBonus().count = count; }
+    void SetRushCount(int count) { board_.Rules().GetRushBonus().count = count; }
 
     // The heroine's visit as her walk makes it: both sides asked (her test has effects of its own even when the
     // target refuses), then, when both accept, both carried out, the target first.

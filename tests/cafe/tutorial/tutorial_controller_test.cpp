@@ -373,11 +373,11 @@ TEST_F(ControllerTest, ABonusTutorialLocksEverythingUntilItsButton)
 // The rush timer goes back to 0 at the start of the rush lesson.
 TEST_F(ControllerTest, TheRushTimerCallbackRestartsTheRush)
 {
-    board.GetRushBonus().timer = 3.5f;
-    board.GetRushBonus().count = 2;
+    board.Rules().GetRushBonus().timer = 3.5f;
+    board.Rules().GetRushBonus().count = 2;
     TutorialResetRushTimer(tutorial());
-    EXPECT_EQ(board.GetRushBonus().timer, 0.0f);
-    EXPECT_EQ(board.GetRushBonus().count, 2);
+    EXPECT_EQ(board.Rules().GetRushBonus().timer, 0.0f);
+    EXPECT_EQ(board.Rules().GetRushBonus().count, 2);
 }
 
 }  // namespace

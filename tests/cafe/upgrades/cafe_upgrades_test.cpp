@@ -107,23 +107,23 @@ TEST_F(UpgradeTest, CareerFlagsLiveInTheProfileSurvivalFlagsOnTheBoard)
               Visual("bar", "oak", 2) + "</upgrade>");
     shell.flags[7] = true;
     Bind(2);
-    EXPECT_TRUE(board.HasUpgrade("cook2", "speed")) << "read from the profile";
-    EXPECT_FALSE(board.HasUpgrade("bar", "oak"));
-    EXPECT_FALSE(board.HasUpgrade("cook2", "money")) << "no such entry";
+    EXPECT_TRUE(board.Rules().HasUpgrade("cook2", "speed")) << "read from the profile";
+    EXPECT_FALSE(board.Rules().HasUpgrade("bar", "oak"));
+    EXPECT_FALSE(board.Rules().HasUpgrade("cook2", "money")) << "no such entry";
 
     board.Enter(2, true);
-    EXPECT_FALSE(board.HasUpgrade("cook2", "speed")) << "survival starts from its own flags";
+    EXPECT_FALSE(board.Rules().HasUpgrade("cook2", "speed")) << "survival starts from its own flags";
     upgrades().ApplyUpgrade(Entry("bar", "oak"), true);
     upgrades().ApplyUpgrade(Entry("bonus", "money"), true);
-    EXPECT_TRUE(board.HasUpgrade("bar", "oak"));
-    EXPECT_TRUE(board.HasUpgrade("bonus", "money"));
+    EXPECT_TRUE(board.Rules().HasUpgrade("bar", "oak"));
+    EXPECT_TRUE(board.Rules().HasUpgrade("bonus", "money"));
     upgrades().ApplyUpgrade(Entry("bonus", "money"), false);
-    EXPECT_FALSE(board.HasUpgrade("bonus", "money"));
+    EXPECT_FALSE(board.Rules().HasUpgrade("bonus", "money"));
     EXPECT_TRUE(shell.writes.empty()) << "survival leaves the profile alone";
 
     board.Enter(16, false);
     EXPECT_EQ(shell.Bought(), std::vector<int>{7});
-    EXPECT_FALSE(board.HasUpgrade("bar", "oak"));
+    EXPECT_FALSE(board.Rules().HasUpgrade("bar", "oak"));
 }
 
 // The heroine keeps her speed's entry while the lists stand and asks its flag every time: through buying and
@@ -168,7 +168,7 @@ TEST_F(UpgradeTest, TheHeroinesSpeedUpgradeIsAnsweredAsTheBoardAnswers)
             answers[shortcuts] = boss.IsSpeedUpgradeBought();
         }
         board.World().SetSettings({});
-        EXPECT_EQ(answers[true], board.HasUpgrade("boss", "speed")) << step.what;
+        EXPECT_EQ(answers[true], board.Rules().HasUpgrade("boss", "speed")) << step.what;
         EXPECT_EQ(answers[false], answers[true]) << step.what;
         bought += answers[true] ? 1 : 0;
     }
@@ -303,7 +303,7 @@ TEST_F(UpgradeTest, ReadingSkipsIncompleteElementsAndHoldsTexts)
     Configure("");
     EXPECT_TRUE(upgrades().GetFunctional().empty());
     EXPECT_TRUE(upgrades().GetVisual().empty());
-    EXPECT_FALSE(board.HasUpgrade("bonus", "money"));
+    EXPECT_FALSE(board.Rules().HasUpgrade("bonus", "money"));
 }
 
 }  // namespace

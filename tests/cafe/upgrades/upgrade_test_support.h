@@ -185,7 +185,7 @@ protected:
         World().DestroyItems();
     }
 
-    CafeUpgrades& upgrades() { return board.GetUpgrades(); }
+    CafeUpgrades& upgrades() { return board.Rules().GetUpgrades(); }
 
     // Reads the workers and the upgrade lists of a configuration root holding the text.
     void Configure(const std::string& text)
