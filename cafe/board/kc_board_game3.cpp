@@ -1,7 +1,5 @@
 #include "cafe/board/kc_board_game3.h"
 
-#include "cafe/items/cafe_item_classes.h"
-#include "cafe/products/product_codes.h"
 #include "cafe/rules/cafe_developer_keys.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
@@ -15,10 +13,6 @@ KCBoard_Game3::KCBoard_Game3(CafeShell* shell, CafeServices* services, EngineRan
           return rules;
       })
 {
-    RegisterCafeItemClasses(mCafe);
-    World().SetPlaceOwnerFinder([this](KCItem* place) { return FindCafePlaceOwner(mCafe.State(), place); });
-    World().SetActionGate(
-        [this](int action) { return mCafe.State().tutorial.IsActionAllowed(static_cast<TutorialAction>(action)); });
 }
 
 KCBoard_Game3::~KCBoard_Game3()

@@ -14,6 +14,8 @@ struct CafeState;
 // Everything a café item or dialog lives in, handed to each when it is made: the board's world (the level's items,
 // clock and sorter), the café's state, the engine services (the board world's), the random source of play, the
 // rules of the level and the café's view. The café board owns one; its screen becomes its view when it is made.
+// The world makes the café's items (their classes are registered in the board world's table) and answers the
+// board world's questions: the owner of a place, and whether the tutorial holds an action.
 class CafeWorld {
 public:
     // What makes the world's rules, once the world's state is made; the world owns them.
