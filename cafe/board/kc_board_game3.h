@@ -1,11 +1,11 @@
 #pragma once
 
 #include "board/level/kc_board_game.h"
-#include "cafe/board/cafe_shell.h"
 #include "cafe/rules/cafe_level_rules.h"
 #include "cafe/rules/survival_run.h"
 #include "cafe/upgrades/upgrade_slots.h"
 #include "cafe/world/cafe_services.h"
+#include "cafe/world/cafe_shell.h"
 #include "cafe/world/cafe_world.h"
 #include "cafe/world/level_read_ahead.h"
 

@@ -6,12 +6,12 @@
 
 #include "board/level/client_visit.h"
 #include "board/world/deadline.h"
-#include "cafe/board/cafe_shell.h"
-#include "cafe/board/level_params.h"
-#include "cafe/board/rush_bonus.h"
 #include "cafe/rules/career_goals.h"
+#include "cafe/rules/level_params.h"
+#include "cafe/rules/rush_bonus.h"
 #include "cafe/rules/survival_run.h"
 #include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_shell.h"
 #include "engine/xml/xml_node.h"
 
 class CafeUpgrades;

@@ -1,9 +1,9 @@
 #include "cafe/rules/survival_run.h"
 
-#include "cafe/board/cafe_shell.h"
 #include "cafe/upgrades/upgrade_entry.h"
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_services.h"
+#include "cafe/world/cafe_shell.h"
 #include "cafe/world/cafe_view.h"
 #include "cafe/world/cafe_world.h"
 #include "engine/app/content_names.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "board/world/board_world.h"
-#include "cafe/board/cafe_shell.h"
-#include "cafe/board/level_params.h"
-#include "cafe/board/rush_bonus.h"
+#include "cafe/rules/level_params.h"
+#include "cafe/rules/rush_bonus.h"
 #include "cafe/upgrades/cafe_upgrades.h"
 #include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_shell.h"
 #include "cafe/world/cafe_world.h"
 #include "engine/app/engine_random.h"
 
@@ -80,7 +80,10 @@ public:
     void FinishLevel() override { calls.push_back("finish"); }
     void LeaveSurvivalEnd() override { calls.push_back("leave survival end"); }
     void ContinueCareer(bool replay) override { calls.push_back(replay ? "replay" : "continue"); }
-    void PrepareContinueCareer(bool replay) override { calls.push_back(replay ? "prepare replay" : "prepare continue"); }
+    void PrepareContinueCareer(bool replay) override
+    {
+        calls.push_back(replay ? "prepare replay" : "prepare continue");
+    }
     void ReturnToMenu() override { calls.push_back("menu"); }
     void TakeKeys() override { calls.push_back("keys"); }
 

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "cafe/board/kc_board_game3.h"
-#include "cafe/board/mini_game_bonus.h"
 #include "cafe/comix/kc_comix.h"
 #include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/hud/kboard_hud.h"
+#include "cafe/rules/mini_game_bonus.h"
 #include "cafe/world/cafe_view.h"
 #include "engine/app/dev_settings.h"
-#include "engine/text/loc_table.h"
-#include "engine/ui/kc_button.h"
 #include "engine/audio/sound_library.h"
 #include "engine/audio/sound_manager.h"
+#include "engine/text/loc_table.h"
+#include "engine/ui/kc_button.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
 #include "tests/cafe/tutorial/tutorial_test_support.h"
 
