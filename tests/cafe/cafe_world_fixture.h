@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/items/kc_pick_item.h"
 #include "board/world/board_world.h"
 #include "cafe/rules/level_params.h"
 #include "cafe/rules/rush_bonus.h"
@@ -111,7 +112,8 @@ public:
     std::vector<std::string> calls;
 };
 
-// The world, its fake rules and the process's random source (random: another).
+// The world, its fake rules and the process's random source (random: another). Its board world knows the
+// board's own item class ("pickable") beside the café's, as a board's does.
 struct CafeWorldFixture {
     explicit CafeWorldFixture(EngineRandomSource& random = ProcessRandomSource())
         : cafe(board, random, [this](CafeWorld& world) {
@@ -121,6 +123,7 @@ struct CafeWorldFixture {
           }),
           rules(*madeRules)
     {
+        board.ItemClasses().Register<KCPickItem>("pickable");
     }
     ~CafeWorldFixture() { board.DestroyItems(); }
     CafeWorldFixture(const CafeWorldFixture&) = delete;
