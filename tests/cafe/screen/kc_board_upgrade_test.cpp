@@ -19,7 +19,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // Four visual upgrades, each with its picture and description; the picker is the board's own.
-class PickerTest : public UpgradeTest {
+class PickerTest : public UpgradeBoardTest {
 protected:
     PickerTest()
     {
