@@ -2,8 +2,6 @@
 
 #include "board/level/kc_board_game.h"
 #include "cafe/rules/cafe_level_rules.h"
-#include "cafe/rules/survival_run.h"
-#include "cafe/upgrades/upgrade_slots.h"
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_shell.h"
 #include "cafe/world/cafe_world.h"
@@ -18,9 +16,6 @@ class EngineRandomSource;
 // board).
 class KCBoard_Game3 : public KCBoard_Game {
 public:
-    static constexpr int kSurvivalLives = SurvivalRun::kLives;
-    static constexpr int kUpgradeStates = UpgradeSlots::kCount;
-
     // shell: what records the results and answers the questions; null: a shell that does nothing. services: the
     // engine as the board, the rules, the items and the view use it (the world keeps them); null: silent ones.
     // random: the source of play's draws; null: the process's. The board may be made on a loading thread.

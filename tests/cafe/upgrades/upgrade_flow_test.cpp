@@ -9,6 +9,7 @@
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/screen/kc_board_upgrade.h"
 #include "cafe/upgrades/cafe_upgrades.h"
+#include "cafe/upgrades/upgrade_slots.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
 
 namespace upgrade_flow_test {
@@ -19,14 +20,14 @@ class ProfileShell : public cafetest::RecordingShell {
 public:
     bool IsCareerUpgradeBought(int index) const override
     {
-        return index >= 0 && index < KCBoard_Game3::kUpgradeStates && flags[index];
+        return index >= 0 && index < UpgradeSlots::kCount && flags[index];
     }
     void SetCareerUpgradeBought(int index, bool bought) override
     {
-        ASSERT_TRUE(index >= 0 && index < KCBoard_Game3::kUpgradeStates) << index;
+        ASSERT_TRUE(index >= 0 && index < UpgradeSlots::kCount) << index;
         flags[index] = bought;
     }
-    std::array<bool, KCBoard_Game3::kUpgradeStates> flags{};
+    std::array<bool, UpgradeSlots::kCount> flags{};
 };
 
 // Levels loaded by the board itself: their upgrade kinds, the survival stages and the scene's skins.
@@ -82,7 +83,7 @@ TEST_F(UpgradeFlowTest, SurvivalStagesQueueTheKindsThePickerOffers)
     EXPECT_EQ(board_->World().FindItem("counter")->GetSkin(), "gold");
     EXPECT_TRUE(board_->Rules().GetQueuedUpgradeKinds().empty());
     Picker()->Hide();
-    EXPECT_EQ(profile_.flags, (std::array<bool, KCBoard_Game3::kUpgradeStates>{})) << "the profile is left alone";
+    EXPECT_EQ(profile_.flags, (std::array<bool, UpgradeSlots::kCount>{})) << "the profile is left alone";
 
     Play(1, true);
     EXPECT_FALSE(board_->Rules().HasUpgrade("bonus", "money")) << "a new survival game starts without upgrades";

@@ -19,6 +19,7 @@
 #include "cafe/screen/cafe_screen.h"
 #include "cafe/screen/kc_board_upgrade.h"
 #include "cafe/upgrades/cafe_upgrades.h"
+#include "cafe/upgrades/upgrade_slots.h"
 #include "cafe/world/cafe_state.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/kc_engine.h"
@@ -41,12 +42,12 @@ class RecordingShell : public NullCafeShell {
 public:
     bool IsCareerUpgradeBought(int index) const override
     {
-        return index >= 0 && index < KCBoard_Game3::kUpgradeStates && flags[index];
+        return index >= 0 && index < UpgradeSlots::kCount && flags[index];
     }
     void SetCareerUpgradeBought(int index, bool bought) override
     {
         writes.push_back(index);
-        if (index < 0 || index >= KCBoard_Game3::kUpgradeStates) {
+        if (index < 0 || index >= UpgradeSlots::kCount) {
             ADD_FAILURE() << "upgrade flag " << index << " written past the profile's flags";
             return;
         }
@@ -56,13 +57,13 @@ public:
     std::vector<int> Bought() const
     {
         std::vector<int> slots;
-        for (int i = 0; i < KCBoard_Game3::kUpgradeStates; ++i)
+        for (int i = 0; i < UpgradeSlots::kCount; ++i)
             if (flags[i])
                 slots.push_back(i);
         return slots;
     }
 
-    std::array<bool, KCBoard_Game3::kUpgradeStates> flags{};
+    std::array<bool, UpgradeSlots::kCount> flags{};
     std::vector<int> writes;
 };
 
