@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cafe/board/cafe_shell.h"
+#include "cafe/world/cafe_shell.h"
 
 // The shell of a headless café run: it keeps what the café hands over (the career results, high scores, saves
 // and the screens it asks for), answers the blocking questions from a script, and plays a profile whose

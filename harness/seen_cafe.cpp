@@ -713,10 +713,10 @@ const SeenCafe& CafeLook::See(int step)
     view.step = step;
     view.time = mBoard.GetLevelTime();
     view.money = mBoard.GetMoney();
-    view.goal = mBoard.GetLevelParams().goal;
-    view.expertGoal = mBoard.GetLevelParams().expertGoal;
+    view.goal = mBoard.Rules().GetLevelParams().goal;
+    view.expertGoal = mBoard.Rules().GetLevelParams().expertGoal;
     view.survival = mBoard.IsSurvival();
-    view.lives = mBoard.GetLives();
+    view.lives = mBoard.Rules().GetLives();
     view.clicksPending = static_cast<int>(mBoard.GetPickQueue().size());
     view.primary.clear();
     view.secondary.clear();

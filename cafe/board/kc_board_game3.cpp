@@ -1,36 +1,18 @@
 #include "cafe/board/kc_board_game3.h"
 
-#include "board/level/career_layout.h"
-#include "cafe/items/cafe_item_classes.h"
-#include "cafe/products/product_codes.h"
-#include "cafe/upgrades/cafe_upgrades.h"
+#include "cafe/rules/cafe_developer_keys.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
 #include "engine/app/dev_settings.h"
-#include "engine/app/engine_log.h"
 #include "engine/app/engine_random.h"
-#include "platform/window/virtual_keys.h"
-
-namespace {
-
-// The virtual-key code of F<n>.
-constexpr int FunctionKey(int n)
-{
-    return static_cast<int>(plat::vk::VK_F1) + n - 1;
-}
-
-}  // namespace
 
 KCBoard_Game3::KCBoard_Game3(CafeShell* shell, CafeServices* services, EngineRandomSource* random)
-    : KCBoard_Game(services), mCafe(World(), random ? *random : ProcessRandomSource(), *this)
+    : KCBoard_Game(services), mCafe(World(), random ? *random : ProcessRandomSource(), [this, shell](CafeWorld& cafe) {
+          auto rules = std::make_unique<CafeLevelRules>(cafe, *this, shell);
+          mRules = rules.get();
+          return rules;
+      })
 {
-    mShell = shell ? shell : &mNullShell;
-    mUpgrades = std::make_unique<CafeUpgrades>(mCafe);
-    RegisterCafeItemClasses(mCafe);
-    World().SetPlaceOwnerFinder([this](KCItem* place) { return FindCafePlaceOwner(mCafe.State(), place); });
-    World().SetActionGate([this](int action) {
-        return mCafe.State().tutorial.IsActionAllowed(static_cast<TutorialAction>(action));
-    });
 }
 
 KCBoard_Game3::~KCBoard_Game3()
@@ -44,46 +26,12 @@ KCBoard_Game3::~KCBoard_Game3()
 
 void KCBoard_Game3::SetShell(CafeShell* shell)
 {
-    mShell = shell ? shell : &mNullShell;
+    mRules->SetShell(shell);
 }
 
 void KCBoard_Game3::SetServices(CafeServices* services)
 {
     World().SetServices(services);
-}
-
-// --- numbering ---
-
-int KCBoard_Game3::GetDay(int level, bool survival, int survivalDay)
-{
-    if (survival)
-        return survivalDay;
-    if (const int day = career::DayOf(level))
-        return day;
-    LogMessage("WARNING: Day Detection FAILED for level %d", level);
-    return 1;
-}
-
-int KCBoard_Game3::GetCafe() const
-{
-    return ChapterOf(mLevel, mSurvival);
-}
-
-int KCBoard_Game3::GetDay() const
-{
-    return GetDay(mLevel, mSurvival, KCBoard_Game::GetDay());
-}
-
-// --- upgrades ---
-
-bool KCBoard_Game3::HasUpgrade(const std::string& object, const std::string& kind) const
-{
-    return mUpgrades->HasUpgrade(object, kind);
-}
-
-int KCBoard_Game3::TakeQueuedUpgradeKind()
-{
-    return mSurvivalRun.TakeQueuedUpgradeKind();
 }
 
 // --- what the view shows ---
@@ -96,35 +44,156 @@ bool KCBoard_Game3::IsSceneHidden()
 void KCBoard_Game3::OnKeyUp(int key)
 {
     KCBoard_Game::OnKeyUp(key);
-    if (DebugSettings::IsDebugEnabled() && OnDeveloperKey(key))
+    if (DebugSettings::IsDebugEnabled() && CafeDeveloperKeys(mCafe, *mRules).OnKey(key))
         return;
     mCafe.View().OnBoardKeyUp(key);
 }
 
-bool KCBoard_Game3::OnDeveloperKey(int key)
+// --- the day's read-ahead ---
+
+void KCBoard_Game3::OnLevelLoadStarting()
 {
-    switch (key) {
-    case kDeveloperWinKey:
-        AddMoney(10000);
-        EndLevel();
-        return true;
-    case FunctionKey(8): {
-        const std::string& type = DebugSettings::Get()->DbgUpgradeType;
-        const int kind = type == "Func" ? 1 : type == "Vis" ? 2 : 0;
-        if (kind != 0) {
-            mSurvivalRun.QueueUpgradeKind(kind);
-            mCafe.View().ShowUpgradePicker();
-        }
-        return true;
+    mReadAhead.OnLoadStarting(mLoadArgs.survival);
+}
+
+void KCBoard_Game3::WhileLevelLoads()
+{
+    mReadAhead.WhileLoading(ChapterOf(mLoadArgs.level, mLoadArgs.survival));
+}
+
+void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
+{
+    mReadAhead.Begin(sceneRoot, level, mSurvival, ChapterOf(mLevel, mSurvival));
+}
+
+void KCBoard_Game3::ReleaseHeldLevelPictures()
+{
+    mReadAhead.Release();
+}
+
+void KCBoard_Game3::WaitForLevelPictures()
+{
+    mReadAhead.Wait();
+}
+
+// --- the rules' hooks ---
+
+void KCBoard_Game3::LoadGameConfig(XmlNode root)
+{
+    mRules->LoadGameConfig(root);
+}
+
+void KCBoard_Game3::UnloadGameConfig()
+{
+    mRules->UnloadGameConfig();
+}
+
+void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
+{
+    mRules->LoadLevelData(sceneRoot, level);
+    mReadAhead.LevelRead();
+}
+
+void KCBoard_Game3::UnloadLevelData()
+{
+    mReadAhead.Release();
+    mRules->UnloadLevelData();
+}
+
+void KCBoard_Game3::UpdateLevelTime()
+{
+    if (const int visits = mRules->UpdateLevelTime(mLevelTime))
+        PullVisitsAhead(visits);
+}
+
+void KCBoard_Game3::PullVisitsAhead(int count)
+{
+    // A visit that finds no place keeps its time and comes when it falls due; only its kind stops being pulled.
+    unsigned kinds = KCEventQueue::kAllKinds;
+    for (int i = 0; i < count; ++i) {
+        int kind = 0;
+        ClientVisitPtr visit = mEventQueue.PeekEarliest(kind, kinds);
+        if (!visit)
+            break;
+        if (SpawnClient(visit))
+            mEventQueue.PopAhead(kind);
+        else
+            kinds &= ~(1u << kind);
     }
-    case FunctionKey(9):
-    case FunctionKey(10):
-        ApplyMiniGameBonus(key == FunctionKey(9) ? 1 : 2, 1);
-        return true;
-    case FunctionKey(11):
-        mCafe.State().tutorial.Stop();
-        return true;
-    default:
-        return false;
-    }
+}
+
+void KCBoard_Game3::UpdateLevelRules()
+{
+    mRules->UpdateLevelRules();
+}
+
+void KCBoard_Game3::CheckGoals()
+{
+    mRules->CheckGoals();
+}
+
+bool KCBoard_Game3::IsLevelOver()
+{
+    return mRules->IsLevelOver();
+}
+
+void KCBoard_Game3::ShowLevelResult()
+{
+    mRules->ShowLevelResult();
+}
+
+void KCBoard_Game3::OnLevelStart()
+{
+    mRules->OnLevelStart();
+}
+
+void KCBoard_Game3::OnLevelEnd()
+{
+    mRules->OnLevelEnd();
+}
+
+void KCBoard_Game3::OnLevelStopped()
+{
+    mRules->OnLevelStopped();
+}
+
+void KCBoard_Game3::OnLevelLoadFailed()
+{
+    mRules->OnLevelLoadFailed(mLoadArgs.level, mLoadArgs.survival);
+}
+
+void KCBoard_Game3::OnSurvivalDayDone()
+{
+    mRules->OnSurvivalDayDone();
+}
+
+void KCBoard_Game3::OnResume()
+{
+    mRules->OnResume();
+}
+
+bool KCBoard_Game3::SpawnClient(const ClientVisitPtr& visit)
+{
+    return mRules->SpawnClient(visit);
+}
+
+bool KCBoard_Game3::MayPlace(const ClientVisit& visit) const
+{
+    return mRules->MayPlace(visit);
+}
+
+void KCBoard_Game3::GamePick(KCPickItem* item)
+{
+    if (mRules->MayPick(item))
+        KCBoard_Game::GamePick(item);
+}
+
+void KCBoard_Game3::OnPick(KCPickItem* item)
+{
+    mRules->OnPick(item);
+}
+
+void KCBoard_Game3::OnPicksCancelled()
+{
+    mRules->OnPicksCancelled();
 }

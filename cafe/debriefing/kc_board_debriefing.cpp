@@ -6,8 +6,8 @@
 #include <typeinfo>
 
 #include "board/level/career_layout.h"
-#include "cafe/board/cafe_texts.h"
 #include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_texts.h"
 #include "cafe/world/cafe_view.h"
 #include "cafe/world/cafe_world.h"
 #include "engine/app/content_names.h"

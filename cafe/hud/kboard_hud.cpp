@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "board/world/board_world.h"
-#include "cafe/board/level_params.h"
+#include "cafe/rules/level_params.h"
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"

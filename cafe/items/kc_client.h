@@ -126,7 +126,7 @@ protected:
     virtual void OnServed() = 0;
     // What a kind of client does with the people of a visit before it arrives.
     virtual void SeatVisit(const ClientVisit&) {}
-    // The ice bonus's freeze (the café board's; tests replace it).
+    // The ice bonus's freeze (the café rules'; tests replace it).
     virtual bool IsBoardFrozen() const;
     // Plays a sound effect by name when there is sound.
     void PlaySound(const char* name);

@@ -30,7 +30,7 @@ public:
 
 protected:
     CafeWorld& mCafe;
-    // The café board's freeze runs.
+    // The café rules' freeze runs.
     virtual bool IsBoardFrozen() const;
 
 private:

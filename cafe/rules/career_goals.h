@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cafe/board/cafe_shell.h"
-#include "cafe/board/level_params.h"
+#include "cafe/rules/level_params.h"
+#include "cafe/world/cafe_shell.h"
 
 class CafeWorld;
 

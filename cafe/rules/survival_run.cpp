@@ -1,9 +1,9 @@
 #include "cafe/rules/survival_run.h"
 
-#include "cafe/board/cafe_shell.h"
 #include "cafe/upgrades/upgrade_entry.h"
 #include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_services.h"
+#include "cafe/world/cafe_shell.h"
 #include "cafe/world/cafe_view.h"
 #include "cafe/world/cafe_world.h"
 #include "engine/app/content_names.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxName = 127;
+constexpr std::size_t kMaxStageName = 127;
 // The survival high-score table's rows: a money entered below this row is shown there.
 constexpr int kHiScoreRows = 14;
 
@@ -22,7 +22,7 @@ void SurvivalRun::ReadStages(XmlNode level)
     ClearStages();
     XmlForEachNode(level, "stages/stage", [this](XmlNode element) {
         SurvivalUpgradeStage stage;
-        stage.upgradeKind = UpgradeKindOf(XmlReadText(element, "upgrade", kMaxName));
+        stage.upgradeKind = UpgradeKindOf(XmlReadText(element, "upgrade", kMaxStageName));
         if (stage.upgradeKind != 0) {
             XmlReadInt(element, "num", stage.num);
             mStages.push_back(stage);

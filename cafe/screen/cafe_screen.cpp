@@ -158,7 +158,7 @@ void CafeScreen::PrepareLevel(bool survival)
     mMiniGame->StartLevel();
     // Known once the level has started (the career's progress is the shell's, on the main thread); decoded with
     // the others that show later.
-    if (mBoard.OffersUpgrade())
+    if (mBoard.Rules().OffersUpgrade())
         for (ImageHandle& picture : PicturesOf({mUpgradePicker}))
             mLaterPictures.push_back(std::move(picture));
 }
@@ -196,7 +196,7 @@ void CafeScreen::BeginPlay()
     mHud->Show();
     mBriefing->Show();
     mBriefingShown = true;
-    mCafe.Services().ChangeMusic(NameOf(names::stream::kLevelN, mBoard.GetCafe()));
+    mCafe.Services().ChangeMusic(NameOf(names::stream::kLevelN, mBoard.Rules().GetCafe()));
 }
 
 void CafeScreen::PlayResumed()

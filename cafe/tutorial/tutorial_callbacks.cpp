@@ -1,10 +1,10 @@
 #include "cafe/tutorial/tutorial_callbacks.h"
 
 #include "board/world/board_world.h"
-#include "cafe/board/rush_bonus.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/rules/rush_bonus.h"
 #include "cafe/tutorial/tutorial_controller.h"
 #include "cafe/tutorial/tutorial_mini_game.h"
 #include "cafe/world/cafe_rules.h"

@@ -4,10 +4,10 @@
 
 #include "board/items/kc_item.h"
 #include "board/world/board_world.h"
-#include "cafe/board/cafe_shell.h"
-#include "cafe/board/level_params.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/rules/level_params.h"
 #include "cafe/world/cafe_rules.h"
+#include "cafe/world/cafe_shell.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_world.h"
 #include "engine/app/engine_log.h"

@@ -9,7 +9,8 @@ struct LevelParams;
 struct RushBonus;
 
 // The rules of the café's level as the café's items and dialogs see them: what they may ask, and the commands
-// they give (the player's clicks on the dialogs' buttons among them). The café board implements it.
+// they give (the player's clicks on the dialogs' buttons among them). The café's world owns them: CafeLevelRules,
+// which the café board's hooks call.
 class CafeRules {
 public:
     virtual ~CafeRules() = default;

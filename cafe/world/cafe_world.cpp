@@ -3,17 +3,25 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "cafe/items/cafe_item_classes.h"
+#include "cafe/products/product_codes.h"
+#include "cafe/tutorial/tutorial_controller.h"
+#include "cafe/world/cafe_rules.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
 
-CafeWorld::CafeWorld(BoardWorld& board, EngineRandomSource& random, CafeRules& rules)
+CafeWorld::CafeWorld(BoardWorld& board, EngineRandomSource& random, const RulesMaker& makeRules)
     : mBoard(board),
       mRandom(random),
-      mRules(rules),
       mNoView(std::make_unique<NullCafeView>()),
       mView(mNoView.get()),
-      mState(std::make_unique<CafeState>(*this))
+      mState(std::make_unique<CafeState>(*this)),
+      mRules(makeRules(*this))
 {
+    RegisterCafeItemClasses(*this);
+    mBoard.SetPlaceOwnerFinder([this](KCItem* place) { return FindCafePlaceOwner(*mState, place); });
+    mBoard.SetActionGate(
+        [this](int action) { return mState->tutorial.IsActionAllowed(static_cast<TutorialAction>(action)); });
 }
 
 void CafeWorld::SetView(CafeView* view)
@@ -21,7 +29,12 @@ void CafeWorld::SetView(CafeView* view)
     mView = view ? view : mNoView.get();
 }
 
-CafeWorld::~CafeWorld() = default;
+CafeWorld::~CafeWorld()
+{
+    // The board world may outlive the café's: it asks nothing more of it.
+    mBoard.SetPlaceOwnerFinder({});
+    mBoard.SetActionGate({});
+}
 
 void CafeWorld::Trace(const char* format, ...) const
 {

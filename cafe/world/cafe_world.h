@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "board/world/board_world.h"
@@ -13,10 +14,15 @@ struct CafeState;
 // Everything a café item or dialog lives in, handed to each when it is made: the board's world (the level's items,
 // clock and sorter), the café's state, the engine services (the board world's), the random source of play, the
 // rules of the level and the café's view. The café board owns one; its screen becomes its view when it is made.
+// The world makes the café's items (their classes are registered in the board world's table) and answers the
+// board world's questions: the owner of a place, and whether the tutorial holds an action.
 class CafeWorld {
 public:
+    // What makes the world's rules, once the world's state is made; the world owns them.
+    using RulesMaker = std::function<std::unique_ptr<CafeRules>(CafeWorld&)>;
+
     // random: the source every draw of play comes from (arrivals, orders, idle choices).
-    CafeWorld(BoardWorld& board, EngineRandomSource& random, CafeRules& rules);
+    CafeWorld(BoardWorld& board, EngineRandomSource& random, const RulesMaker& makeRules);
     ~CafeWorld();
     CafeWorld(const CafeWorld&) = delete;
     CafeWorld& operator=(const CafeWorld&) = delete;
@@ -26,7 +32,7 @@ public:
     // The board world's services: one engine for the level and the café around it.
     CafeServices& Services() const { return mBoard.Services(); }
     EngineRandomSource& Random() const { return mRandom; }
-    CafeRules& Rules() const { return mRules; }
+    CafeRules& Rules() const { return *mRules; }
     CafeView& View() const { return *mView; }
     // The view the café shows through from now on; null: none (a view that shows nothing).
     void SetView(CafeView* view);
@@ -37,8 +43,9 @@ public:
 private:
     BoardWorld& mBoard;
     EngineRandomSource& mRandom;
-    CafeRules& mRules;
     std::unique_ptr<CafeView> mNoView;
     CafeView* mView;
     std::unique_ptr<CafeState> mState;
+    // Made after the state and gone before it: the rules hold parts of it.
+    std::unique_ptr<CafeRules> mRules;
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cafe/board/cafe_shell.h"
+#include "cafe/world/cafe_shell.h"
 
 class CareerMap;
 class Navigator;

@@ -291,7 +291,7 @@ void KCEngine3::BindDeveloperKeys(KCBoard_Game3& board)
         GetPrefs().UnlockAll();
         GetPrefs().Save();
     };
-    debug->AddMiniGamePiece = [&board] { board.AddMiniGamePiece(); };
+    debug->AddMiniGamePiece = [&board] { board.Rules().AddMiniGamePiece(); };
     debug->ResetLevelTasks = [&board] {
         LevelTasks& tasks = board.GetState().tasks;
         std::copy(std::begin(tasks.required), std::end(tasks.required), std::begin(tasks.remaining));

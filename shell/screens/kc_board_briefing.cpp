@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cafe/board/cafe_texts.h"
 #include "cafe/board/kc_board_game3.h"
+#include "cafe/world/cafe_texts.h"
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"

@@ -123,7 +123,7 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         if (AskConfirm(names::question::kRestlvl) != 1 || !mBoard)
             return;
         mBoard->GetCafeWorld().Trace("restart level %d", mBoard->GetLevel());
-        mBoard->SetLeaving(true);
+        mBoard->Rules().SetLeaving(true);
         mRestarting = true;
         Hide();
         mRestarting = false;
@@ -141,7 +141,7 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         if (AskConfirm(names::question::kExitmenu) != 1 || !mBoard)
             return;
         mBoard->GetCafeWorld().Trace("leave level %d", mBoard->GetLevel());
-        mBoard->SetLeaving(true);
+        mBoard->Rules().SetLeaving(true);
         Hide();
         mBoard->Hide();
         if (mLinks.screen)

@@ -50,11 +50,11 @@ TEST(CafeNumbering, CafeAndDayFollowTheLevel)
                  {36, false, 0, 3, 1}, {59, false, 0, 3, 24}, {2, true, 7, 2, 7},   {3, true, 1, 3, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(KCBoard_Game3::ChapterOf(c.level, c.survival), c.cafe) << c.level;
-        EXPECT_EQ(KCBoard_Game3::GetDay(c.level, c.survival, c.survivalDay), c.day) << c.level;
+        EXPECT_EQ(CafeLevelRules::DayOf(c.level, c.survival, c.survivalDay), c.day) << c.level;
     }
     EXPECT_EQ(testing_support::readWholeFile(data.file("casual.log")), "");
     EXPECT_EQ(KCBoard_Game3::ChapterOf(60, false), 3);
-    EXPECT_EQ(KCBoard_Game3::GetDay(60, false, 0), 1);
+    EXPECT_EQ(CafeLevelRules::DayOf(60, false, 0), 1);
     EXPECT_EQ(KCBoard_Game3::ChapterOf(150, false), 1);
     EXPECT_EQ(KCBoard_Game3::ChapterOf(250, false), 2);
     EXPECT_EQ(KCBoard_Game3::ChapterOf(300, false), 3);
@@ -135,13 +135,13 @@ TEST_F(CafeBoardTest, GoalsAndTheHardModeOpeningCarryOverFromTheLevelBefore)
     WriteLevel("l003.xml", R"(upgrade="free")", R"(<hard_mode_desc start_time_passed_mult="0" additional_clients="-4"/>)");
 
     ASSERT_TRUE(board_->LoadLevelNow(1, false, true));
-    EXPECT_EQ(board_->GetLevelParams().upgradeSkin, "gold");
-    EXPECT_EQ(board_->GetLevelParams().defaultSkin, "plain");
-    EXPECT_EQ(board_->GetLevelUpgradeKind(), 0);
+    EXPECT_EQ(board_->Rules().GetLevelParams().upgradeSkin, "gold");
+    EXPECT_EQ(board_->Rules().GetLevelParams().defaultSkin, "plain");
+    EXPECT_EQ(board_->Rules().GetLevelUpgradeKind(), 0);
     ASSERT_TRUE(board_->LoadLevelNow(2, false, true));
-    EXPECT_EQ(board_->GetLevelParams().goal, 40);
-    EXPECT_EQ(board_->GetLevelParams().expertGoal, 50);
-    EXPECT_EQ(board_->GetLevelUpgradeKind(), 2);
+    EXPECT_EQ(board_->Rules().GetLevelParams().goal, 40);
+    EXPECT_EQ(board_->Rules().GetLevelParams().expertGoal, 50);
+    EXPECT_EQ(board_->Rules().GetLevelUpgradeKind(), 2);
     const HardModeParams& opening = State().hardMode;
     EXPECT_FLOAT_EQ(opening.startDelay, 10);
     EXPECT_FLOAT_EQ(opening.startTimePassedMult, 2);
@@ -149,9 +149,9 @@ TEST_F(CafeBoardTest, GoalsAndTheHardModeOpeningCarryOverFromTheLevelBefore)
 
     // Without params the goals are 0; a divisor of 0 means no acceleration and a negative count is held to 0.
     ASSERT_TRUE(board_->LoadLevelNow(3, false, true));
-    EXPECT_EQ(board_->GetLevelParams().goal, 0);
-    EXPECT_EQ(board_->GetLevelParams().expertGoal, 0);
-    EXPECT_EQ(board_->GetLevelUpgradeKind(), 0);
+    EXPECT_EQ(board_->Rules().GetLevelParams().goal, 0);
+    EXPECT_EQ(board_->Rules().GetLevelParams().expertGoal, 0);
+    EXPECT_EQ(board_->Rules().GetLevelUpgradeKind(), 0);
     EXPECT_FLOAT_EQ(opening.startDelay, 10);
     EXPECT_EQ(opening.startTimePassedMult, 0.0f);
     EXPECT_EQ(opening.additionalClients, 0);
@@ -397,8 +397,8 @@ TEST_F(CafeBoardTest, ALevelWithoutItsRequiredElementsStillLoads)
       <time_point time="1" type="client" person1="ann"/><time_point time="2" type="family" person2="bob"/>
       <time_point time="3" type="client" person1="ann"/></events_queue></level>)");
     ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
-    EXPECT_EQ(board_->GetLevelParams().upgradeSkin, "");
-    EXPECT_EQ(board_->GetLevelParams().goal, 0);
+    EXPECT_EQ(board_->Rules().GetLevelParams().upgradeSkin, "");
+    EXPECT_EQ(board_->Rules().GetLevelParams().goal, 0);
     EXPECT_TRUE(board_->IsPlaying());
 }
 

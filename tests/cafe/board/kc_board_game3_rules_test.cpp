@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "cafe/board/kc_board_game3.h"
-#include "cafe/board/mini_game_bonus.h"
 #include "cafe/comix/kc_comix.h"
 #include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/hud/kboard_hud.h"
+#include "cafe/rules/mini_game_bonus.h"
 #include "cafe/world/cafe_view.h"
 #include "engine/app/dev_settings.h"
-#include "engine/text/loc_table.h"
-#include "engine/ui/kc_button.h"
 #include "engine/audio/sound_library.h"
 #include "engine/audio/sound_manager.h"
+#include "engine/text/loc_table.h"
+#include "engine/ui/kc_button.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
 #include "tests/cafe/tutorial/tutorial_test_support.h"
 
@@ -74,7 +74,7 @@ TEST_F(CafeRulesTest, TheResultDecidesTheRecordAndTheDebriefing)
         Play(7);
         board_->AddMoney(c.money);
         if (c.vipLost)
-            board_->SetVipLost();
+            board_->Rules().SetVipLost();
         PlayToTheEnd();
         ASSERT_EQ(shell_.records.size(), 1u);
         EXPECT_EQ(shell_.records[0].result, c.result);
@@ -137,13 +137,13 @@ TEST_F(CafeRulesTest, GoalSplashFirstThenTheExpertSplashAtTheNextChange)
     Play(2);
     trace_.clear();
     board_->AddMoney(60);
-    EXPECT_TRUE(board_->IsGoalReached());
-    EXPECT_FALSE(board_->IsExpertReached());
+    EXPECT_TRUE(board_->Rules().IsGoalReached());
+    EXPECT_FALSE(board_->Rules().IsExpertReached());
     board_->AddMoney(0);
-    EXPECT_TRUE(board_->IsExpertReached());
+    EXPECT_TRUE(board_->Rules().IsExpertReached());
     // The HUD clears the goal when the money falls below it; reaching it again splashes again.
     board_->AddMoney(-40);
-    board_->ClearGoalReached();
+    board_->Rules().ClearGoalReached();
     board_->AddMoney(5);
     board_->AddMoney(10);
     EXPECT_EQ(trace_, (std::vector<std::string>{"goal reached 60", "expert reached 60", "goal reached 35"}));
@@ -266,18 +266,18 @@ TEST_F(CafeRulesTest, SurvivalEndsOnTheFourthLostLifeAndEntersTheHighScore)
         shell_.hiScores.clear();
         shell_.hiScoresShown.clear();
         Play(1, true);
-        EXPECT_EQ(board_->GetLives(), 3);
+        EXPECT_EQ(board_->Rules().GetLives(), 3);
         EXPECT_EQ(screen_->GetHud()->GetLivesShown(), 3);
         board_->AddMoney(100);  // day 2: its stage queues a functional upgrade
         board_->AddMoney(100);  // day 3: no upgrade of a known kind
         board_->AddMoney(100);  // day 4
-        EXPECT_EQ(board_->GetQueuedUpgradeKinds(), (std::vector<int>{1, 2}));
+        EXPECT_EQ(board_->Rules().GetQueuedUpgradeKinds(), (std::vector<int>{1, 2}));
         for (int i = 0; i < 3; ++i)
-            board_->LoseLife();
+            board_->Rules().LoseLife();
         EXPECT_EQ(screen_->GetHud()->GetLivesShown(), 0);
         Step(3);
         EXPECT_FALSE(board_->IsFinished());
-        board_->LoseLife();
+        board_->Rules().LoseLife();
         EXPECT_EQ(screen_->GetHud()->GetLivesShown(), 0);
         // The board winds down for a while, and a table that was eating when the last life went pays then: the
         // score is what the money comes to at the end, on the end page, in the table and in the trace alike.
@@ -296,7 +296,7 @@ TEST_F(CafeRulesTest, SurvivalEndsOnTheFourthLostLifeAndEntersTheHighScore)
         // A HUD without the end page goes on at once to the high scores, placed or not, told the score.
         EXPECT_EQ(shell_.screens, (std::vector<std::string>{"backdrop", "hiscores"}));
         EXPECT_EQ(shell_.hiScoresShown, (std::vector<std::pair<int, int>>{{325, row}}));
-        EXPECT_TRUE(board_->GetQueuedUpgradeKinds().empty());
+        EXPECT_TRUE(board_->Rules().GetQueuedUpgradeKinds().empty());
     }
 }
 
@@ -351,14 +351,14 @@ TEST_F(CafeRulesTest, BonusesReachTheMoneyAndTheFreezeAndTheFirstTutorialIsMarke
     LoadConfig(R"(<level valBonusCoin3="20" valBonusCoin4="40" bonus_iceagetimeout="4"/>)");
     WriteLevel("l002.xml", "", R"(<params normal="300" expert="500"/>)");
     Play(2);
-    board_->ApplyMiniGameBonus(0, 3);
+    board_->Rules().ApplyMiniGameBonus(0, 3);
     EXPECT_EQ(board_->GetMoney(), 40);
-    board_->ApplyMiniGameBonus(0, 1);
+    board_->Rules().ApplyMiniGameBonus(0, 1);
     EXPECT_EQ(board_->GetMoney(), 60);
-    board_->ApplyMiniGameBonus(4, 2);
-    EXPECT_TRUE(board_->IsFrozen());
-    EXPECT_FLOAT_EQ(board_->GetFreezeRemaining(), 8.0f);
-    board_->ApplyMiniGameBonus(3, 1);  // no heroine in this level: nothing runs
+    board_->Rules().ApplyMiniGameBonus(4, 2);
+    EXPECT_TRUE(board_->Rules().IsFrozen());
+    EXPECT_FLOAT_EQ(board_->Rules().GetFreezeRemaining(), 8.0f);
+    board_->Rules().ApplyMiniGameBonus(3, 1);  // no heroine in this level: nothing runs
     EXPECT_EQ(shell_.seenTutorials, (std::set<int>{0, 3, 4}));
 }
 
@@ -388,7 +388,7 @@ TEST_F(CafeRulesTest, EscapeOpensThePauseMenuOnlyWhenNoDialogIsUp)
     EXPECT_FALSE(menu->visible);
 
     // Closing the picker here is not the end of a level.
-    board_->SetLeaving(true);
+    board_->Rules().SetLeaving(true);
     for (KCDialog* own : {comix, picker}) {
         own->Show();
         debriefing->Show();
@@ -433,7 +433,7 @@ TEST_F(CafeRulesTest, SurvivalsEndPageStaysUntilThePlayerGoesOn)
         Play(1, true);
         EXPECT_TRUE(menu->visible);
         for (int i = 0; i < 4; ++i)
-            board_->LoseLife();
+            board_->Rules().LoseLife();
         Step(1);
         EXPECT_TRUE(splash->visible);
         EXPECT_FALSE(button->visible) << "the score is not known yet";
@@ -502,7 +502,7 @@ TEST_F(CafeRulesTest, TheRulesPlayALevelWithoutAScreen)
     ASSERT_TRUE(board_->LoadLevelNow(2, false, false));
     EXPECT_FALSE(board_->GetCafeWorld().View().HidesScene());
     board_->AddMoney(40);
-    EXPECT_TRUE(board_->IsGoalReached());
+    EXPECT_TRUE(board_->Rules().IsGoalReached());
     PlayToTheEnd();
     ASSERT_EQ(shell_.records.size(), 1u);
     EXPECT_EQ(shell_.records[0].result, LevelResult::Goal);

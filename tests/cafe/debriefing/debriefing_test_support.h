@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "board/world/engine_board_services.h"
-#include "cafe/board/cafe_shell.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/debriefing/kc_board_debriefing.h"
 #include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_shell.h"
 #include "cafe/world/cafe_state.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/kc_engine.h"
@@ -96,7 +96,7 @@ public:
         LevelParams params;
         params.goal = goal;
         params.expertGoal = expertGoal;
-        SetLevelParams(params);
+        Rules().SetLevelParams(params);
     }
     // The level the board was last asked to start (level 0: none since the last ForgetStart).
     const LevelLoadArgs& LoadArgs() { return LastStart(); }

@@ -124,7 +124,7 @@ TEST_F(DebriefingShowTest, ButtonsAndTextsFollowTheLevel)
         SCOPED_TRACE(testing::Message() << c.fail << c.hard << c.vipLost << c.cutscene);
         board->Played(17, 120, c.hard, false, c.cutscene);
         if (c.vipLost)
-            board->SetVipLost();
+            board->Rules().SetVipLost();
         Dialog(c.fail).Show();
         EXPECT_EQ(Visible("start", c.fail), !c.hard);
         EXPECT_EQ(Visible("start_hard", c.fail), c.hard);

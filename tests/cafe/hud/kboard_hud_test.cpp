@@ -32,8 +32,6 @@ class MoneyBoard : public KCBoard_Game3 {
 public:
     using KCBoard_Game3::KCBoard_Game3;
     void SetMoney(int money) { AssumeMoney(money); }
-    const std::vector<int>& GetQueuedUpgradeKinds() const override { return queuedUpgrades; }
-    std::vector<int> queuedUpgrades;
 };
 
 // A café board, an engine over the fakes with the fixture's pictures and sounds, and the fixture HUD on top.
@@ -232,7 +230,7 @@ TEST_F(HudTest, SurvivalShowsTheStageFrameInsteadOfTheClock)
     EXPECT_TRUE(stage->visible);
 
     // An upgrade waits to be picked: the stage's face stays beside its button.
-    board.queuedUpgrades = {1};
+    board.Rules().GetSurvivalRun().QueueUpgradeKind(1);
     for (int i = 0; i < 3; ++i)
         Step();
     EXPECT_TRUE(stage->visible);
@@ -295,7 +293,7 @@ TEST_F(HudTest, GoalPanelFallsBackWhenMoneyDropsBelowTheGoal)
     LevelParams goals;
     goals.goal = 100;
     goals.expertGoal = 200;
-    board.SetLevelParams(goals);
+    board.Rules().SetLevelParams(goals);
     hud->SetMode(false);
     hud->Show();
     board.SetMoney(150);
@@ -315,7 +313,7 @@ TEST_F(HudTest, GoalPanelFallsBackWhenMoneyDropsBelowTheGoal)
     for (const char* part : {"right_part/expert_bkg", "right_part/expert_text", "right_part/expert_value",
                              "right_part/money_expert_value", "right_part/money_expert_value_ghost"})
         EXPECT_FALSE(Visible(part)) << part;
-    EXPECT_FALSE(board.IsGoalReached());
+    EXPECT_FALSE(board.Rules().IsGoalReached());
 
     Part("goal_splash")->SetVisible(false);
     board.SetMoney(150);

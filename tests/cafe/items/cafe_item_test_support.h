@@ -1,6 +1,6 @@
 #pragma once
 
-// What the tests of the café's items stand on: a café board on the stack, the item test folder (animation files,
+// What the tests of the café's items stand on: a café world of their own, the item test folder (animation files,
 // scenes from text), an effect that shows which messages an item or part was sent, and small stand-ins for the
 // clients, workers and the heroine that the items read.
 
@@ -16,7 +16,6 @@
 
 #include "board/items/kc_item.h"
 #include "board/items/kc_item_part.h"
-#include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
@@ -24,6 +23,7 @@
 #include "engine/effects/effect_file.h"
 #include "engine/effects/kc_effect.h"
 #include "tests/board/items/item_test_support.h"
+#include "tests/cafe/cafe_world_fixture.h"
 
 namespace cafetest {
 
@@ -199,13 +199,13 @@ public:
     explicit FakeHeroine(CafeWorld& cafe, const std::string& name = "boss") : KCBoss(cafe) { mName = name; }
 };
 
-// A café board whose world the scenes' items are made in, the scratch content folder and the probe effect; 10 ms
-// steps.
+// A café world (fake rules, no view) whose board world the scenes' items are made in, the scratch content folder
+// and the probe effect; 10 ms steps.
 class CafeItemTest : public itemtest::ItemTest {
 protected:
     CafeItemTest()
     {
-        UseWorld(board.World());
+        UseWorld(fixture.board);
         LoadEffectBytes(ProbeEffectFile());
         World().Clock().SetStep(0.01f);
         state.trace = [this](const std::string& event) { trace.push_back(event); };
@@ -241,9 +241,10 @@ protected:
         return found ? std::string(found->GetCurrentAnim()) : std::string("<no part>");
     }
 
-    KCBoard_Game3 board;
-    CafeWorld& cafeWorld = board.GetCafeWorld();
-    CafeState& state = board.GetState();
+    CafeWorldFixture fixture;
+    CafeWorld& cafeWorld = fixture.cafe;
+    FakeCafeRules& rules = fixture.rules;
+    CafeState& state = cafeWorld.State();
     std::vector<std::string> trace;
 };
 

@@ -2,7 +2,7 @@
 
 // A small café for the heroine and worker tests: the heroine "boss" with her body and four hand parts, the cook
 // worker01 at table01, a client at client_place01 and the café's own machines, wash stand, trash bin and tray,
-// made from scene text on a café board, with the game clock driven by hand. The items are test doubles only where
+// made from scene text in a café world of their own, with the game clock driven by hand. The items are test doubles only where
 // the café asks the world around it (which upgrades are bought, whether the board is frozen, where a client
 // stands): every side of a visit is the café's own, so a station refuses what it should refuse.
 
@@ -16,7 +16,6 @@
 
 #include "board/items/kc_pick_item.h"
 #include "board/paths/kc_character_info.h"
-#include "cafe/board/kc_board_game3.h"
 #include "cafe/items/cafe_item_classes.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
@@ -27,6 +26,7 @@
 #include "engine/xml/xml_access.h"
 #include "tests/board/items/item_test_support.h"
 #include "tests/board/level/board_test_support.h"
+#include "tests/cafe/cafe_world_fixture.h"
 #include "tests/engine/textures/engine_content.h"
 
 namespace heroinetest {
@@ -129,12 +129,6 @@ inline constexpr const char* kHeroineLevel = R"(<level><objects>
   <object name="wash_stand"/><object name="trash_bin"/><object name="tray01"/>
 </objects></level>)";
 
-class TestCafeBoard : public KCBoard_Game3 {
-public:
-    using KCBoard_Game3::KCBoard_Game3;
-    void SetLevel(int level) { AssumeLevel(level, IsSurvival(), IsHardMode()); }
-};
-
 class HeroineFixture : public ::testing::Test {
 protected:
     // settings: the world's, before its items are made.
@@ -143,18 +137,18 @@ protected:
     {
         BoardWorld& world = World();
         world.SetSettings(settings);
-        RegisterCafeItemClass<TestBoss>(board_.GetCafeWorld(), "test_boss");
-        RegisterCafeItemClass<TestWorker>(board_.GetCafeWorld(), "test_worker");
-        RegisterCafeItemClass<TestClient>(board_.GetCafeWorld(), "test_client");
+        RegisterCafeItemClass<TestBoss>(cafe_.cafe, "test_boss");
+        RegisterCafeItemClass<TestWorker>(cafe_.cafe, "test_worker");
+        RegisterCafeItemClass<TestClient>(cafe_.cafe, "test_client");
         WriteAnimations();
         config_ = enginetest::ParseXml(config);
         const XmlNode root = XmlSelectNode(config_->Node(), "root");
         world.Characters().Load(root);
-        LoadPersParams(board_.GetState(), root);
-        LoadWorkerConfigs(board_.GetState(), root);
-        LoadPeriodItemConfigs(board_.GetState(), root);
-        board_.GetRushBonus().startCount = 1000;
-        board_.GetRushBonus().rushTimeout = 1000.0f;
+        LoadPersParams(cafe_.cafe.State(), root);
+        LoadWorkerConfigs(cafe_.cafe.State(), root);
+        LoadPeriodItemConfigs(cafe_.cafe.State(), root);
+        cafe_.rules.GetRushBonus().startCount = 1000;
+        cafe_.rules.GetRushBonus().rushTimeout = 1000.0f;
         scene_ = enginetest::ParseXml(kHeroineScene);
         world.CreateItems(XmlSelectNode(scene_->Node(), "scene"));
         level_ = enginetest::ParseXml(level);
@@ -162,7 +156,7 @@ protected:
         world.SetPlaceOwnerFinder(&TestPlaceOwner);
         world.ActivateItems();
         boss = static_cast<TestBoss*>(GetHeroine(world));
-        worker = static_cast<TestWorker*>(FindWorker(board_.GetState(), "worker01"));
+        worker = static_cast<TestWorker*>(FindWorker(cafe_.cafe.State(), "worker01"));
         client = static_cast<TestClient*>(At("client01"));
         // The machines and the wash stand wait no time: one step makes them ready.
         Step(0.0f);
@@ -175,12 +169,12 @@ protected:
         World().DestroyItems();
     }
 
-    BoardWorld& World() { return board_.World(); }
-    CafeState& State() { return board_.GetState(); }
+    BoardWorld& World() { return cafe_.board; }
+    CafeState& State() { return cafe_.cafe.State(); }
     KCItem* At(const char* name) { return World().FindItem(name); }
-    int RushCount() { return board_.GetRushBonus().count; }
-    void SetLevel(int level) { board_.SetLevel(level); }
-    void SetRushCount(int count) { board_.GetRushBonus().count = count; }
+    int RushCount() { return cafe_.rules.GetRushBonus().count; }
+    void SetLevel(int level) { cafe_.rules.level = level; }
+    void SetRushCount(int count) { cafe_.rules.GetRushBonus().count = count; }
 
     // The heroine's visit as her walk makes it: both sides asked (her test has effects of its own even when the
     // target refuses), then, when both accept, both carried out, the target first.
@@ -250,7 +244,7 @@ private:
     }
 
     boardtest::ContentFolder content_;
-    TestCafeBoard board_;
+    cafetest::CafeWorldFixture cafe_;
     std::unique_ptr<XmlDocument> config_;
     std::unique_ptr<XmlDocument> scene_;
     std::unique_ptr<XmlDocument> level_;

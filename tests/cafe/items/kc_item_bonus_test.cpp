@@ -47,7 +47,7 @@ protected:
     ItemBonusTest()
     {
         engine->GetLocTable()->Add("currency", u"$");
-        board.SetServices(&services);
+        fixture.board.SetServices(&services);
         CreateScene(R"(
             <object class="item_bonus" name="bonus">
               <part name="glow"/><part name="cash" effect="probe"/><part name="cash" effect="probe"/></object>
@@ -59,7 +59,7 @@ protected:
                             <object name="client03"/>)");
         pool = GetBonusPool(World());
     }
-    ~ItemBonusTest() override { board.SetServices(nullptr); }
+    ~ItemBonusTest() override { fixture.board.SetServices(nullptr); }
 
     KCItemPart* Popup(int n) const { return pool->FindPart("cash", n); }
 
@@ -116,7 +116,7 @@ TEST_F(ItemBonusTest, NothingShowsForZeroOrWithoutAnAnchor)
 TEST_F(ItemBonusTest, WithoutLocalisationTheCurrencyShowsAsAMissingText)
 {
     // The café without the engine's texts (as tools run it): its silent services name the missing text.
-    board.SetServices(nullptr);
+    fixture.board.SetServices(nullptr);
     engine.reset();
     pool->ShowMoney(FindItem("client01"), 25);
     EXPECT_EQ(trace, (std::vector<std::string>{"popup client01 +25 $currency"}));

@@ -538,7 +538,7 @@ TEST_F(MiniGameTest, TheRunningTutorialScriptsTheRushPieces)
                         {kCoin, kClean, kClean, kHappy, kClean, kCoin}};
     tutorial.Run(&table);
     for (int i = 0; i < 7; ++i)
-        board.AddMiniGamePiece();
+        board.Rules().AddMiniGamePiece();
     EXPECT_EQ(game->GetRowTypes(), (Types{kCoin, kClean, kClean, kHappy, kClean, kCoin, kSpeed}));
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(game->GetPieceButton(i)->disabled) << i;
@@ -548,7 +548,7 @@ TEST_F(MiniGameTest, TheRunningTutorialScriptsTheRushPieces)
                            TutorialStep(TutorialKey::DialogButton)},
                           {kIce}};
     tutorial.Run(&holding);
-    board.AddMiniGamePiece();
+    board.Rules().AddMiniGamePiece();
     EXPECT_EQ(game->GetPieceCount(), 7);
     Step(5);
     EXPECT_EQ(game->GetPieceX(0), 1024.0f);
@@ -634,7 +634,7 @@ TEST_F(NoMiniGameDialogTest, ABoardWithoutTheDialogHasARowThatNeverGrows)
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(hud->FindChild("minigame"), game);
     LoadParams(R"(bonus_coin="1" speed="1000")");
-    board.AddMiniGamePiece();
+    board.Rules().AddMiniGamePiece();
     EXPECT_EQ(game->SpawnRandomPiece(), -1);
     EXPECT_FALSE(game->AddPieceOfType(kCoin, false, true));
     Step(3);

@@ -14,11 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "board/world/engine_board_services.h"
-#include "cafe/board/cafe_shell.h"
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/hud/kboard_hud.h"
 #include "cafe/minigame/kc_mini_game.h"
 #include "cafe/screen/cafe_screen.h"
+#include "cafe/world/cafe_shell.h"
 #include "cafe/world/cafe_state.h"
 #include "engine/app/engine_random.h"
 #include "engine/app/kc_engine.h"

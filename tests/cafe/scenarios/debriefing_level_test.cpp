@@ -66,7 +66,7 @@ std::vector<std::string> AwardsOfTheTrace(CafeHarness& harness)
             match = match && !harness.Events(std::string("task complete ") + LevelTasks::TypeName(type)).empty();
     }
     const bool earned[LevelTasks::kAwards - 1] = {harness.Events("lose ").empty(), harness.Events("broke ").empty(),
-                                                  finalMoney >= harness.Board().GetLevelParams().expertGoal, match};
+                                                  finalMoney >= harness.Board().Rules().GetLevelParams().expertGoal, match};
     std::vector<std::string> awards;
     bool all = true;
     for (int award = 0; award < LevelTasks::kAwards - 1; ++award) {

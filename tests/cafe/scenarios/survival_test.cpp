@@ -37,7 +37,7 @@ SurvivalRun PlaySurvival(std::uint32_t seed, int hiScoreRow)
     harness.Shell().hiScoreRow = hiScoreRow;
     EXPECT_TRUE(harness.Load(1, true)) << harness.GetError();
     auto& board = harness.Board();
-    run.lives.push_back(board.GetLives());
+    run.lives.push_back(board.Rules().GetLives());
     KBoard_Hud* hud = harness.Screen().GetHud();
     EXPECT_NE(hud, nullptr);
     if (hud)
@@ -45,8 +45,8 @@ SurvivalRun PlaySurvival(std::uint32_t seed, int hiScoreRow)
     std::size_t sounds = 0;
     run.ended = harness.RunUntil(
         [&] {
-            if (board.GetLives() != run.lives.back())
-                run.lives.push_back(board.GetLives());
+            if (board.Rules().GetLives() != run.lives.back())
+                run.lives.push_back(board.Rules().GetLives());
             if (hud && hud->GetLivesShown() != run.livesShown.back())
                 run.livesShown.push_back(hud->GetLivesShown());
             for (; sounds < harness.Sounds().size(); ++sounds) {

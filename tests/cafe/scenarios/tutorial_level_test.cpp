@@ -156,7 +156,7 @@ TutorialRun PlayTutorial(CafeHarness& harness, bool rushRunsOut, float readSecon
             // The rush lesson starts once the last rush has died down; a player who lets the rush run out waits
             // at the lesson's second place until the tutorial moves on by itself.
             if (index == 33)
-                ready = ready && harness.Board().GetRushBonus().count == 0;
+                ready = ready && harness.Board().Rules().GetRushBonus().count == 0;
             if (index == 35 && !waitedOutRush) {
                 ready = false;
                 waitedOutRush = true;

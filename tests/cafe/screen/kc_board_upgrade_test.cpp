@@ -19,7 +19,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // Four visual upgrades, each with its picture and description; the picker is the board's own.
-class PickerTest : public UpgradeTest {
+class PickerTest : public UpgradeBoardTest {
 protected:
     PickerTest()
     {
@@ -147,7 +147,7 @@ TEST_F(PickerTest, ClosingFinishesOnlyACareerLevelThePlayerStaysIn)
         SCOPED_TRACE(testing::Message() << "survival " << c.survival << " leaving " << c.leaving << " kind "
                                         << c.kind);
         board.Enter(c.survival ? 1 : 3, c.survival);
-        board.SetLeaving(c.leaving);
+        board.Rules().SetLeaving(c.leaving);
         shell.flags = {};
         const int paused = board.GetPauseCount();
         if (c.kind)
@@ -167,7 +167,7 @@ TEST_F(PickerTest, ClosingFinishesOnlyACareerLevelThePlayerStaysIn)
             EXPECT_EQ(board.GetPauseCount(), paused);
         }
     }
-    board.SetLeaving(false);
+    board.Rules().SetLeaving(false);
 }
 
 }  // namespace

@@ -121,19 +121,19 @@ TEST_F(LevelTasksOnBoardTest, CountingDownCompletesTasksOnce)
     Tasks().Begin();
     EXPECT_FALSE(Tasks().IsAwardEarned(static_cast<int>(Award::Match), true));
 
-    board->CountDownTask(0);
+    board->Rules().CountDownTask(0);
     EXPECT_EQ(Remaining(Tasks()), (Counts{1, 0, 0, 0, 0}));
     EXPECT_FALSE(Tasks().AllDone());
     EXPECT_EQ(PlayedSounds("task_complete"), 0);
 
-    board->CountDownTask(0);
+    board->Rules().CountDownTask(0);
     EXPECT_EQ(Remaining(Tasks()), (Counts{0, 0, 0, 0, 0}));
     EXPECT_TRUE(Tasks().AllDone());
     EXPECT_EQ(PlayedSounds("task_complete"), 1);
     EXPECT_EQ(trace, (std::vector<std::string>{"task coin 1", "task coin 0", "task complete coin"}));
 
     for (const int type : {0, 1, 4, -1, 5, 1000})
-        board->CountDownTask(type);
+        board->Rules().CountDownTask(type);
     EXPECT_EQ(Remaining(Tasks()), (Counts{0, 0, 0, 0, 0}));
     EXPECT_EQ(Required(Tasks()), (Counts{2, 0, 0, 0, 0}));
     EXPECT_EQ(PlayedSounds("task_complete"), 1);
@@ -155,7 +155,7 @@ TEST_F(LevelTasksOnBoardTest, TheExpertAwardFollowsTheBoardsMoney)
     } cases[] = {{199, false}, {200, true}, {350, true}, {0, false}};
     for (const auto& c : cases) {
         board->Played(4, c.money);
-        EXPECT_EQ(board->IsAwardEarned(static_cast<int>(Award::Expert)), c.expert) << c.money;
+        EXPECT_EQ(board->Rules().IsAwardEarned(static_cast<int>(Award::Expert)), c.expert) << c.money;
     }
 }
 
@@ -170,13 +170,13 @@ TEST_F(LevelTasksOnBoardTest, SurvivalLevelsLoadWithoutTasks)
 
     ASSERT_TRUE(board->LoadLevelNow(3, false, false));
     EXPECT_EQ(Required(Tasks()), (Counts{2, 1, 0, 0, 3}));
-    board->CountDownTask(4);
+    board->Rules().CountDownTask(4);
 
     ASSERT_TRUE(board->LoadLevelNow(1, true, false));
     EXPECT_EQ(Required(Tasks()), (Counts{0, 0, 0, 0, 0}));
     EXPECT_EQ(Remaining(Tasks()), (Counts{0, 0, 0, 0, 0}));
     for (int type = 0; type < LevelTasks::kTypes; ++type)
-        board->CountDownTask(type);
+        board->Rules().CountDownTask(type);
     EXPECT_EQ(PlayedSounds("task_complete"), 0);
 }
 

@@ -150,7 +150,7 @@ TEST_F(ControllerTest, AKeyZeroStepFiresOnceTheDelayHasRunOut)
             tutorial().ApplyRule(TrayUsed);
             ASSERT_EQ(tutorial().GetStepIndex(), 2);
             if (byOtherKey) {
-                board.World().Clock().Advance();
+                board.Clock().Advance();
                 tutorial().ApplyRule(ClientPlaced);
             } else {
                 Tick();
@@ -206,7 +206,7 @@ TEST_F(ControllerTest, AlternativesBranchAndTheLogNamesTheStep)
         tutorial().ApplyRule(ClientPaid);
         ASSERT_EQ(tutorial().GetStepIndex(), 1) << "the key-0 alternative waits for the delay";
         for (int i = 0; i < c.updatesFirst; ++i)
-            board.World().Clock().Advance();
+            board.Clock().Advance();
         std::filesystem::remove(data.file("casual.log"));
         tutorial().ApplyRule(c.key);
         EXPECT_EQ(tutorial().GetStepIndex(), c.next);
@@ -290,10 +290,10 @@ TEST_F(ControllerTest, TheOverlayFadesInAndOutWithKeys12And13)
 
     trace.clear();
     TutorialShowOverlay(tutorial());
-    board.World().Clock().SetStep(0.0f);
+    board.Clock().SetStep(0.0f);
     Tick(500);
     EXPECT_TRUE(tutorial().IsFadingIn()) << "a board that does not play holds the fade";
-    board.World().Clock().SetStep(0.25f);
+    board.Clock().SetStep(0.25f);
     Tick(4);
     EXPECT_FALSE(tutorial().IsFadingIn());
     EXPECT_TRUE(Traced("tutorial key 12"));
@@ -373,11 +373,11 @@ TEST_F(ControllerTest, ABonusTutorialLocksEverythingUntilItsButton)
 // The rush timer goes back to 0 at the start of the rush lesson.
 TEST_F(ControllerTest, TheRushTimerCallbackRestartsTheRush)
 {
-    board.GetRushBonus().timer = 3.5f;
-    board.GetRushBonus().count = 2;
+    rules.GetRushBonus().timer = 3.5f;
+    rules.GetRushBonus().count = 2;
     TutorialResetRushTimer(tutorial());
-    EXPECT_EQ(board.GetRushBonus().timer, 0.0f);
-    EXPECT_EQ(board.GetRushBonus().count, 2);
+    EXPECT_EQ(rules.GetRushBonus().timer, 0.0f);
+    EXPECT_EQ(rules.GetRushBonus().count, 2);
 }
 
 }  // namespace

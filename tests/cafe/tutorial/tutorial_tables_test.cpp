@@ -226,13 +226,13 @@ TEST_F(MainTutorialWalk, FromTheFirstStepToTheLast)
         EXPECT_TRUE(hud.Shows("tutorial20a1"));
         EXPECT_FALSE(hud.Shows("tutorial19"));
         EXPECT_TRUE(tutorial().IsObjectAllowed("table01"));
-        board.GetRushBonus().timer = 2.0f;
+        rules.GetRushBonus().timer = 2.0f;
     };
     checks[33] = [this] { EXPECT_EQ(tutorial().RushTimeout(6.0f), 6.0f); };
     checks[35] = [this] {
         // The lesson's notes wait for their reader: the rush lasts longer than the café's own.
         EXPECT_GT(tutorial().RushTimeout(6.0f), 10.0f);
-        EXPECT_EQ(board.GetRushBonus().timer, 0.0f);
+        EXPECT_EQ(rules.GetRushBonus().timer, 0.0f);
         EXPECT_TRUE(tutorial().IsObjectAllowed("table02"));
     };
     checks[42] = [this] {

@@ -1,6 +1,6 @@
 #pragma once
 
-// A café board on the stack whose tutorial shows its dialogs on a recording HUD, a recording mini-game, the
+// A café world of its own (fake rules, no view) whose tutorial shows its dialogs on a recording HUD, a recording mini-game, the
 // café's trace collected, and the game clock stepped by hand.
 
 #include <algorithm>
@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "cafe/board/kc_board_game3.h"
 #include "cafe/tutorial/tutorial_controller.h"
 #include "cafe/tutorial/tutorial_hud.h"
 #include "cafe/tutorial/tutorial_mini_game.h"
 #include "cafe/world/cafe_state.h"
 #include "engine/ui/kc_candy_widget.h"
+#include "tests/cafe/cafe_world_fixture.h"
 
 namespace tutorialtest {
 
@@ -76,7 +76,7 @@ class TutorialTest : public ::testing::Test {
 protected:
     TutorialTest()
     {
-        board.World().Clock().SetStep(0.01f);
+        board.Clock().SetStep(0.01f);
         tutorial().SetHud(&hud);
         tutorial().SetMiniGame(&miniGame);
         state.trace = [this](const std::string& event) { trace.push_back(event); };
@@ -87,7 +87,7 @@ protected:
     void Tick(int updates = 1)
     {
         for (int i = 0; i < updates; ++i) {
-            board.World().Clock().Advance();
+            board.Clock().Advance();
             tutorial().Update();
         }
     }
@@ -104,8 +104,10 @@ protected:
     }
     bool Traced(const std::string& event) const { return std::ranges::find(trace, event) != trace.end(); }
 
-    KCBoard_Game3 board;
-    CafeState& state = board.GetState();
+    cafetest::CafeWorldFixture fixture;
+    BoardWorld& board = fixture.board;
+    cafetest::FakeCafeRules& rules = fixture.rules;
+    CafeState& state = fixture.cafe.State();
     RecordingHud hud;
     RecordingMiniGame miniGame;
     std::vector<std::string> trace;

@@ -100,30 +100,30 @@ TEST_F(UpgradeTest, EveryEntryBindsTheSlotOfTheTableOrNone)
     EXPECT_EQ(log.Take(), "") << "each entry without a slot is logged once";
 }
 
-// The career keeps the flags in the profile, survival on the board: one does not see the other's.
+// The career keeps the flags in the profile, survival its own: one does not see the other's.
 TEST_F(UpgradeTest, CareerFlagsLiveInTheProfileSurvivalFlagsOnTheBoard)
 {
     Configure(SevenWorkers() + "<upgrade>" + Functional("cook2", "speed") + Functional("bonus", "money") +
               Visual("bar", "oak", 2) + "</upgrade>");
     shell.flags[7] = true;
     Bind(2);
-    EXPECT_TRUE(board.HasUpgrade("cook2", "speed")) << "read from the profile";
-    EXPECT_FALSE(board.HasUpgrade("bar", "oak"));
-    EXPECT_FALSE(board.HasUpgrade("cook2", "money")) << "no such entry";
+    EXPECT_TRUE(rules.HasUpgrade("cook2", "speed")) << "read from the profile";
+    EXPECT_FALSE(rules.HasUpgrade("bar", "oak"));
+    EXPECT_FALSE(rules.HasUpgrade("cook2", "money")) << "no such entry";
 
-    board.Enter(2, true);
-    EXPECT_FALSE(board.HasUpgrade("cook2", "speed")) << "survival starts from its own flags";
+    Enter(2, true);
+    EXPECT_FALSE(rules.HasUpgrade("cook2", "speed")) << "survival starts from its own flags";
     upgrades().ApplyUpgrade(Entry("bar", "oak"), true);
     upgrades().ApplyUpgrade(Entry("bonus", "money"), true);
-    EXPECT_TRUE(board.HasUpgrade("bar", "oak"));
-    EXPECT_TRUE(board.HasUpgrade("bonus", "money"));
+    EXPECT_TRUE(rules.HasUpgrade("bar", "oak"));
+    EXPECT_TRUE(rules.HasUpgrade("bonus", "money"));
     upgrades().ApplyUpgrade(Entry("bonus", "money"), false);
-    EXPECT_FALSE(board.HasUpgrade("bonus", "money"));
+    EXPECT_FALSE(rules.HasUpgrade("bonus", "money"));
     EXPECT_TRUE(shell.writes.empty()) << "survival leaves the profile alone";
 
-    board.Enter(16, false);
+    Enter(16, false);
     EXPECT_EQ(shell.Bought(), std::vector<int>{7});
-    EXPECT_FALSE(board.HasUpgrade("bar", "oak"));
+    EXPECT_FALSE(rules.HasUpgrade("bar", "oak"));
 }
 
 // The heroine keeps her speed's entry while the lists stand and asks its flag every time: through buying and
@@ -135,7 +135,7 @@ TEST_F(UpgradeTest, TheHeroinesSpeedUpgradeIsAnsweredAsTheBoardAnswers)
         using KCBoss::IsSpeedUpgradeBought;
         using KCBoss::KCBoss;
     };
-    ProbeBoss boss(board.GetCafeWorld());
+    ProbeBoss boss(cafe);
     const std::string withSpeed =
         "<upgrade>" + Functional("bonus", "money") + Functional("boss", "speed") + "</upgrade>";
     const std::string withoutSpeed = "<upgrade>" + Functional("bonus", "money") + "</upgrade>";
@@ -150,9 +150,9 @@ TEST_F(UpgradeTest, TheHeroinesSpeedUpgradeIsAnsweredAsTheBoardAnswers)
         {"bought", [&] { upgrades().ApplyUpgrade(Entry("boss", "speed"), true); }},
         {"un-bought", [&] { upgrades().ApplyUpgrade(Entry("boss", "speed"), false); }},
         {"the profile written directly", [&] { shell.flags[12] = true; }},
-        {"survival's own flags", [&] { board.Enter(3, true); }},
+        {"survival's own flags", [&] { Enter(3, true); }},
         {"bought in survival", [&] { upgrades().ApplyUpgrade(Entry("boss", "speed"), true); }},
-        {"back to the career", [&] { board.Enter(3, false); }},
+        {"back to the career", [&] { Enter(3, false); }},
         {"the lists read without her entry", [&] { Configure(SevenWorkers() + withoutSpeed); Bind(1); }},
         {"the lists read with her entry first", [&] { Configure(SevenWorkers() + speedFirst); Bind(1); }},
         {"the profile's flag cleared", [&] { shell.flags[12] = false; }},
@@ -164,11 +164,11 @@ TEST_F(UpgradeTest, TheHeroinesSpeedUpgradeIsAnsweredAsTheBoardAnswers)
         for (const bool shortcuts : {true, false}) {
             WorldSettings settings;
             settings.walkerShortcuts = shortcuts;
-            board.World().SetSettings(settings);
+            World().SetSettings(settings);
             answers[shortcuts] = boss.IsSpeedUpgradeBought();
         }
-        board.World().SetSettings({});
-        EXPECT_EQ(answers[true], board.HasUpgrade("boss", "speed")) << step.what;
+        World().SetSettings({});
+        EXPECT_EQ(answers[true], rules.HasUpgrade("boss", "speed")) << step.what;
         EXPECT_EQ(answers[false], answers[true]) << step.what;
         bought += answers[true] ? 1 : 0;
     }
@@ -179,8 +179,8 @@ TEST_F(UpgradeTest, TheHeroinesSpeedUpgradeIsAnsweredAsTheBoardAnswers)
 // seen; never more than six, in list order.
 TEST_F(UpgradeTest, OffersTheUnboughtEntriesOfTheCafeAndItsSeenWorkers)
 {
-    StandInWorker first(board.GetCafeWorld(), "worker01", "cook1");
-    StandInWorker second(board.GetCafeWorld(), "worker02", "cook2");
+    StandInWorker first(cafe, "worker01", "cook1");
+    StandInWorker second(cafe, "worker02", "cook2");
     first.SetVisible(true);
     Configure(SevenWorkers() + "<upgrade>" + Functional("bonus", "money") + Functional("boss", "speed", 2) +
               Functional("cook1", "speed") + Functional("cook2", "speed") + Functional("cook1", "tidiness", 1, 1) +
@@ -259,7 +259,7 @@ TEST_F(UpgradeTest, VisualUpgradesSwitchTheirItemsSkins)
 // A worker's upgrade has the worker take its upgraded values again; one not in the level is left alone.
 TEST_F(UpgradeTest, AWorkersUpgradeReachesTheWorker)
 {
-    StandInWorker cook(board.GetCafeWorld(), "worker02", "cook2");
+    StandInWorker cook(cafe, "worker02", "cook2");
     Configure(SevenWorkers() + "<upgrade>" + Functional("cook2", "speed") + Functional("cook2", "tidiness") +
               Functional("cook1", "speed") + "</upgrade>");
     state.workerConfigs["cook2"].worker = &cook;
@@ -303,7 +303,7 @@ TEST_F(UpgradeTest, ReadingSkipsIncompleteElementsAndHoldsTexts)
     Configure("");
     EXPECT_TRUE(upgrades().GetFunctional().empty());
     EXPECT_TRUE(upgrades().GetVisual().empty());
-    EXPECT_FALSE(board.HasUpgrade("bonus", "money"));
+    EXPECT_FALSE(rules.HasUpgrade("bonus", "money"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/screen/kc_board_upgrade.h"
 #include "cafe/upgrades/cafe_upgrades.h"
+#include "cafe/upgrades/upgrade_slots.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
 
 namespace upgrade_flow_test {
@@ -19,14 +20,14 @@ class ProfileShell : public cafetest::RecordingShell {
 public:
     bool IsCareerUpgradeBought(int index) const override
     {
-        return index >= 0 && index < KCBoard_Game3::kUpgradeStates && flags[index];
+        return index >= 0 && index < UpgradeSlots::kCount && flags[index];
     }
     void SetCareerUpgradeBought(int index, bool bought) override
     {
-        ASSERT_TRUE(index >= 0 && index < KCBoard_Game3::kUpgradeStates) << index;
+        ASSERT_TRUE(index >= 0 && index < UpgradeSlots::kCount) << index;
         flags[index] = bought;
     }
-    std::array<bool, KCBoard_Game3::kUpgradeStates> flags{};
+    std::array<bool, UpgradeSlots::kCount> flags{};
 };
 
 // Levels loaded by the board itself: their upgrade kinds, the survival stages and the scene's skins.
@@ -67,25 +68,25 @@ TEST_F(UpgradeFlowTest, SurvivalStagesQueueTheKindsThePickerOffers)
     ASSERT_NE(Picker(), nullptr);
     board_->AddMoney(100);
     board_->AddMoney(100);
-    ASSERT_EQ(board_->GetQueuedUpgradeKinds(), (std::vector<int>{1, 2}));
+    ASSERT_EQ(board_->Rules().GetQueuedUpgradeKinds(), (std::vector<int>{1, 2}));
 
     screen_->ShowUpgradePicker();
     ASSERT_EQ(Picker()->GetOffers().size(), 1u);
     EXPECT_EQ(Picker()->GetOffers()[0]->object, "bonus");
-    EXPECT_EQ(board_->GetQueuedUpgradeKinds(), std::vector<int>{2});
+    EXPECT_EQ(board_->Rules().GetQueuedUpgradeKinds(), std::vector<int>{2});
     Picker()->Hide();
     EXPECT_TRUE(board_->IsPlaying()) << "survival plays on";
-    EXPECT_TRUE(board_->HasUpgrade("bonus", "money"));
+    EXPECT_TRUE(board_->Rules().HasUpgrade("bonus", "money"));
 
     screen_->ShowUpgradePicker();
     ASSERT_EQ(Picker()->GetOffers().size(), 1u);
     EXPECT_EQ(board_->World().FindItem("counter")->GetSkin(), "gold");
-    EXPECT_TRUE(board_->GetQueuedUpgradeKinds().empty());
+    EXPECT_TRUE(board_->Rules().GetQueuedUpgradeKinds().empty());
     Picker()->Hide();
-    EXPECT_EQ(profile_.flags, (std::array<bool, KCBoard_Game3::kUpgradeStates>{})) << "the profile is left alone";
+    EXPECT_EQ(profile_.flags, (std::array<bool, UpgradeSlots::kCount>{})) << "the profile is left alone";
 
     Play(1, true);
-    EXPECT_FALSE(board_->HasUpgrade("bonus", "money")) << "a new survival game starts without upgrades";
+    EXPECT_FALSE(board_->Rules().HasUpgrade("bonus", "money")) << "a new survival game starts without upgrades";
     EXPECT_EQ(board_->World().FindItem("counter")->GetSkin(), "");
 }
 
@@ -102,7 +103,7 @@ TEST_F(UpgradeFlowTest, ACareerChoiceIsKeptInTheProfileAndShownInLaterLevels)
         Step(1);
     ASSERT_TRUE(Picker()->IsOpen());
     ASSERT_EQ(Picker()->GetOffers().size(), 1u);
-    EXPECT_TRUE(board_->HasUpgrade("bar", "oak"));
+    EXPECT_TRUE(board_->Rules().HasUpgrade("bar", "oak"));
     EXPECT_TRUE(profile_.records.empty());
     Picker()->Hide();
     EXPECT_EQ(profile_.records.size(), 1u) << "closing the picker finished the level";

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the upgrade tests stand on: a café board on the stack with a shell that records the profile's upgrade
-// flags, an engine over the fakes for the picker's pictures and texts, the item test folder, an effect that shows
-// the upgrade messages an item heard, and a small picker dialog of our own.
+// What the upgrade tests stand on: a café world of their own (fake rules) or, for the picker, a café board over an
+// engine on the fakes for its pictures and texts; a shell that records the profile's upgrade flags, the item test
+// folder, an effect that shows the upgrade messages an item heard, and a small picker dialog of our own.
 
 #include <array>
 #include <filesystem>
@@ -19,6 +19,7 @@
 #include "cafe/screen/cafe_screen.h"
 #include "cafe/screen/kc_board_upgrade.h"
 #include "cafe/upgrades/cafe_upgrades.h"
+#include "cafe/upgrades/upgrade_slots.h"
 #include "cafe/world/cafe_state.h"
 #include "engine/app/dev_settings.h"
 #include "engine/app/kc_engine.h"
@@ -28,6 +29,7 @@
 #include "engine/xml/xml_access.h"
 #include "framework/app/app_data_dir.h"
 #include "tests/board/items/item_test_support.h"
+#include "tests/cafe/cafe_world_fixture.h"
 #include "tests/cafe/hud/hud_fixture.h"
 #include "tests/engine/app/engine_on_fakes.h"
 #include "tests/engine/textures/engine_content.h"
@@ -40,12 +42,12 @@ class RecordingShell : public NullCafeShell {
 public:
     bool IsCareerUpgradeBought(int index) const override
     {
-        return index >= 0 && index < KCBoard_Game3::kUpgradeStates && flags[index];
+        return index >= 0 && index < UpgradeSlots::kCount && flags[index];
     }
     void SetCareerUpgradeBought(int index, bool bought) override
     {
         writes.push_back(index);
-        if (index < 0 || index >= KCBoard_Game3::kUpgradeStates) {
+        if (index < 0 || index >= UpgradeSlots::kCount) {
             ADD_FAILURE() << "upgrade flag " << index << " written past the profile's flags";
             return;
         }
@@ -55,13 +57,13 @@ public:
     std::vector<int> Bought() const
     {
         std::vector<int> slots;
-        for (int i = 0; i < KCBoard_Game3::kUpgradeStates; ++i)
+        for (int i = 0; i < UpgradeSlots::kCount; ++i)
             if (flags[i])
                 slots.push_back(i);
         return slots;
     }
 
-    std::array<bool, KCBoard_Game3::kUpgradeStates> flags{};
+    std::array<bool, UpgradeSlots::kCount> flags{};
     std::vector<int> writes;
 };
 
@@ -166,32 +168,20 @@ private:
     std::string mSavedDataDir;
 };
 
-// A café board (career level 1 unless a test enters another) over an engine on the fakes, with the recording
-// shell, the picker's dialog and the probe effect; the trace is collected.
-class UpgradeTest : public itemtest::ItemTest {
+// The upgrade lists read and bound, the trace collected and the probe effect, over a café whose state and
+// upgrades the fixture below it names.
+class UpgradeTestBase : public itemtest::ItemTest {
 protected:
-    UpgradeTest()
-    {
-        UseWorld(board.World());
-        LoadEffectBytes(kProbeEffects);
-        board.Enter(1, false);
-        state.trace = [this](const std::string& event) { trace.push_back(event); };
-    }
-    ~UpgradeTest() override
-    {
-        // The stand-in workers are gone already.
-        for (auto& [skin, config] : state.workerConfigs)
-            config.worker = nullptr;
-        World().DestroyItems();
-    }
+    UpgradeTestBase() { LoadEffectBytes(kProbeEffects); }
 
-    CafeUpgrades& upgrades() { return board.GetUpgrades(); }
+    virtual CafeUpgrades& upgrades() = 0;
+    virtual CafeState& State() = 0;
 
     // Reads the workers and the upgrade lists of a configuration root holding the text.
     void Configure(const std::string& text)
     {
         cfg = enginetest::ParseXml("<root>" + text + "</root>");
-        LoadWorkerConfigs(state, enginetest::Root(*cfg));
+        LoadWorkerConfigs(State(), enginetest::Root(*cfg));
         upgrades().ReadUpgradeLists(enginetest::Root(*cfg));
     }
     void Bind(int cafe, const char* upgradeSkin = "gold", const char* defaultSkin = "plain")
@@ -220,17 +210,67 @@ protected:
         return names;
     }
     std::vector<std::string> TakeTrace() { return std::exchange(trace, {}); }
+    // The stand-in workers are gone already when the items go.
+    void ForgetWorkersAndItems()
+    {
+        for (auto& [skin, config] : State().workerConfigs)
+            config.worker = nullptr;
+        World().DestroyItems();
+    }
+
+    RecordingShell shell;
+    std::unique_ptr<XmlDocument> cfg;
+    std::vector<std::string> trace;
+};
+
+// A café world with fake rules (career level 1 unless a test enters another) and the recording shell.
+class UpgradeTest : public UpgradeTestBase {
+protected:
+    UpgradeTest()
+    {
+        UseWorld(fixture.board);
+        rules.shell = &shell;
+        Enter(1, false);
+        state.trace = [this](const std::string& event) { trace.push_back(event); };
+    }
+    ~UpgradeTest() override { ForgetWorkersAndItems(); }
+
+    CafeUpgrades& upgrades() override { return rules.GetUpgrades(); }
+    CafeState& State() override { return state; }
+    void Enter(int level, bool survival)
+    {
+        rules.level = level;
+        rules.survival = survival;
+    }
+
+    cafetest::CafeWorldFixture fixture;
+    cafetest::FakeCafeRules& rules = fixture.rules;
+    CafeWorld& cafe = fixture.cafe;
+    CafeState& state = cafe.State();
+};
+
+// A café board (career level 1 unless a test enters another) over an engine on the fakes, with the recording
+// shell and the picker's dialog on its screen.
+class UpgradeBoardTest : public UpgradeTestBase {
+protected:
+    UpgradeBoardTest()
+    {
+        UseWorld(board.World());
+        board.Enter(1, false);
+        state.trace = [this](const std::string& event) { trace.push_back(event); };
+    }
+    ~UpgradeBoardTest() override { ForgetWorkersAndItems(); }
+
+    CafeUpgrades& upgrades() override { return board.Rules().GetUpgrades(); }
+    CafeState& State() override { return state; }
 
     enginetest::EngineOnFakes fakes;
     std::unique_ptr<KCEngine> engine = fakes.MakeEngine(dir.path());
     std::unique_ptr<XmlDocument> ui = enginetest::ParseXml(PickerUiXml());
-    RecordingShell shell;
     EngineBoardServices services{*engine};
     UpgradeBoard board{&shell, &services};
     CafeScreen& screen = CafeScreen::Attach(board, engine.get(), enginetest::Root(*ui));
     CafeState& state = board.GetState();
-    std::unique_ptr<XmlDocument> cfg;
-    std::vector<std::string> trace;
 };
 
 }  // namespace upgradetest

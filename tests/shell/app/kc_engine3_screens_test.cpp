@@ -61,7 +61,7 @@ TEST_F(ShellAppTest, GameScreensFillEverySlotWithItsOwnClass)
 
     // The board answers to the game: its shell, its pause menu and its briefing are the game's.
     KCBoard_Game3* board = app_->GetBoard();
-    EXPECT_EQ(&board->GetShell(), &app_->GetCafeShell());
+    EXPECT_EQ(&board->Rules().GetShell(), &app_->GetCafeShell());
     ASSERT_NE(CafeScreen::Of(*board), nullptr);
     EXPECT_NE(dynamic_cast<KCBoard_EscapeMenu*>(CafeScreen::Of(*board)->GetPauseMenu()), nullptr);
     EXPECT_NE(dynamic_cast<KCBoard_Briefing*>(CafeScreen::Of(*board)->GetBriefing()), nullptr);

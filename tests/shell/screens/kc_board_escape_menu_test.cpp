@@ -113,7 +113,7 @@ TEST_F(EscapeMenuTest, QuitStopsTheLevelAndOpensTheMenuOnItsPage)
     EXPECT_FALSE(pause_->visible);
     EXPECT_FALSE(board_->visible);
     EXPECT_FALSE(board_->IsPlaying());
-    EXPECT_TRUE(board_->IsLeaving());
+    EXPECT_TRUE(board_->Rules().IsLeaving());
     EXPECT_EQ(board_->GetPauseCount(), 0);
     EXPECT_TRUE(app_->GetMenuBackdrop()->visible);
     EXPECT_TRUE(menu->visible);

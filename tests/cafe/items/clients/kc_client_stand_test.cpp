@@ -78,7 +78,7 @@ TEST_F(StandClientTest, PatienceAtExactlyZeroWaitsTheNextFallCostsTheLoss)
     EXPECT_EQ(client->GetState(), ClientState::Free);
     EXPECT_EQ(board.GetMoney(), 0) << "a loss of 10 floors the money at 0";
     EXPECT_FALSE(state.tasks.noClientLost);
-    EXPECT_TRUE(board.IsVipLost());
+    EXPECT_TRUE(board.Rules().IsVipLost());
     EXPECT_EQ(Lines(trace.end() - 2, trace.end()), (Lines{"lose client01 -10", "leave client01 unhappy"}));
     EXPECT_EQ(CountIn(state.freeStandClients, client), 1);
 }

@@ -1,4 +1,4 @@
-// The café board's reading: the game's tuning from cfg/cfg.xml, and each level's goals, hard-mode opening,
+// What the café's rules read: the game's tuning from cfg/cfg.xml, and each level's goals, hard-mode opening,
 // stages and overrides.
 
 #include <algorithm>
@@ -9,17 +9,18 @@
 
 #include "board/paths/kc_character_info.h"
 #include "board/world/board_world.h"
-#include "cafe/board/kc_board_game3.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_period_item.h"
 #include "cafe/items/kc_stations.h"
 #include "cafe/items/kc_worker.h"
+#include "cafe/rules/cafe_level_rules.h"
 #include "cafe/upgrades/cafe_upgrades.h"
 #include "cafe/upgrades/upgrade_entry.h"
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/app/engine_log.h"
 #include "engine/xml/xml_access.h"
 #include "tables/scene_names.h"  // made from content/tables/scene_names.txt
@@ -62,24 +63,24 @@ bool ReadClampedInt(XmlNode node, const char* name, int low, int high, int& valu
 
 // --- the game's tuning ---
 
-void KCBoard_Game3::LoadGameConfig(XmlNode root)
+void CafeLevelRules::LoadGameConfig(XmlNode root)
 {
     CafeState& cafe = mCafe.State();
-    World().Characters().Load(root);
+    mCafe.Board().Characters().Load(root);
     LoadWorkerConfigs(cafe, root);
     LoadClientConfigs(cafe, root);
     LoadPeriodItemConfigs(cafe, root);
     LoadPersParams(cafe, root);
     ReadBonusValues(root);
     mRushBonus.Load(root);
-    ReadUpgradeLists(root);
+    mUpgrades->ReadUpgradeLists(root);
     mGoals.SetVipLost(false);
     mLeaving = false;
 }
 
-void KCBoard_Game3::UnloadGameConfig()
+void CafeLevelRules::UnloadGameConfig()
 {
-    World().Characters().Clear();
+    mCafe.Board().Characters().Clear();
     CafeState& cafe = mCafe.State();
     cafe.workerConfigs.clear();
     cafe.clientSkins.clear();
@@ -87,7 +88,7 @@ void KCBoard_Game3::UnloadGameConfig()
     cafe.persParams.clear();
 }
 
-void KCBoard_Game3::ReadBonusValues(XmlNode root)
+void CafeLevelRules::ReadBonusValues(XmlNode root)
 {
     BonusValues& bonus = mCafe.State().bonus;
     bonus = BonusValues();
@@ -106,16 +107,11 @@ void KCBoard_Game3::ReadBonusValues(XmlNode root)
     ReadClampedFloat(level, "client_pause", 0.0f, kMaxSeconds, bonus.clientPause);
 }
 
-void KCBoard_Game3::ReadUpgradeLists(XmlNode root)
-{
-    mUpgrades->ReadUpgradeLists(root);
-}
-
 // --- a level's data ---
 
-void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
+void CafeLevelRules::LoadLevelData(XmlNode sceneRoot, XmlNode level)
 {
-    if (mSurvival)
+    if (mBoard.IsSurvival())
         mUpgrades->ClearSurvivalStates();
     XmlNode param = XmlSelectNode(sceneRoot, "param");
     if (!param)
@@ -124,25 +120,24 @@ void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
     mGoals.Params().defaultSkin = XmlReadText(param, "default_skin", kMaxSkin);
     ReadLevelParams(level);
     ReadStages(level);
-    BindUpgradeStates();
+    mUpgrades->BindUpgradeStates(GetCafe(), mGoals.Params());
     ReadLevelOverrides(level);
     // Survival has no level tasks: the previous career level's must not count down.
-    if (mSurvival)
+    if (mBoard.IsSurvival())
         mCafe.State().tasks.Clear();
     else
         mCafe.State().tasks.Load(level);
     mCafe.View().ReadLevel(level);
     mCafe.View().DecodeLevelPictures();
-    mReadAhead.LevelRead();
 }
 
-void KCBoard_Game3::ReadLevelParams(XmlNode level)
+void CafeLevelRules::ReadLevelParams(XmlNode level)
 {
     if (XmlNode params = XmlSelectNode(level, "params")) {
         ReadClampedInt(params, "normal", 0, kMaxMoney, mGoals.Params().goal);
         ReadClampedInt(params, "expert", 0, kMaxMoney, mGoals.Params().expertGoal);
     } else {
-        LogMessage("ERROR: level %d has no params element: goals 0", mLevel);
+        LogMessage("ERROR: level %d has no params element: goals 0", mBoard.GetLevel());
         mGoals.Params().goal = 0;
         mGoals.Params().expertGoal = 0;
     }
@@ -159,10 +154,10 @@ void KCBoard_Game3::ReadLevelParams(XmlNode level)
     }
 }
 
-void KCBoard_Game3::ReadStages(XmlNode level)
+void CafeLevelRules::ReadStages(XmlNode level)
 {
     mLevelUpgradeKind = 0;
-    if (!mSurvival) {
+    if (!mBoard.IsSurvival()) {
         mSurvivalRun.ClearStages();
         mLevelUpgradeKind = UpgradeKindOf(XmlReadText(level, "upgrade", kMaxName));
         return;
@@ -170,12 +165,7 @@ void KCBoard_Game3::ReadStages(XmlNode level)
     mSurvivalRun.ReadStages(level);
 }
 
-void KCBoard_Game3::BindUpgradeStates()
-{
-    mUpgrades->BindUpgradeStates(GetCafe(), mGoals.Params());
-}
-
-void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
+void CafeLevelRules::ReadLevelOverrides(XmlNode level)
 {
     CafeState& cafe = mCafe.State();
     XmlForEachNode(level, "override_workers/worker", [&cafe](XmlNode element) {
@@ -198,7 +188,7 @@ void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
         return true;
     });
 
-    const char* clients = mHard ? "override_clients_hard/client" : "override_clients/client";
+    const char* clients = mBoard.IsHardMode() ? "override_clients_hard/client" : "override_clients/client";
     XmlForEachNode(level, clients, [&cafe](XmlNode element) {
         const auto found = cafe.clientSkins.find(XmlReadText(element, scene::record::kName, kMaxName));
         if (found == cafe.clientSkins.end())
@@ -224,7 +214,7 @@ void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
 
     float speed = 0.0f;
     if (ReadClampedFloat(level, "override_boss_speed", 0.0f, kMaxAmount, speed)) {
-        if (KCCharacterInfo* boss = World().Characters().Find("boss")) {
+        if (KCCharacterInfo* boss = mCafe.Board().Characters().Find("boss")) {
             if (!mBossSpeedOverridden) {
                 mBossSpeedOverridden = true;
                 mSavedBossSpeed = boss->move_speed;
@@ -234,7 +224,7 @@ void KCBoard_Game3::ReadLevelOverrides(XmlNode level)
     }
 }
 
-void KCBoard_Game3::RestoreLevelOverrides()
+void CafeLevelRules::RestoreLevelOverrides()
 {
     CafeState& cafe = mCafe.State();
     for (auto& [name, config] : cafe.workerConfigs) {
@@ -256,41 +246,15 @@ void KCBoard_Game3::RestoreLevelOverrides()
         config.overridden = false;
     }
     if (mBossSpeedOverridden) {
-        if (KCCharacterInfo* boss = World().Characters().Find("boss"))
+        if (KCCharacterInfo* boss = mCafe.Board().Characters().Find("boss"))
             boss->move_speed = mSavedBossSpeed;
         mBossSpeedOverridden = false;
     }
 }
 
-void KCBoard_Game3::OnLevelLoadStarting()
+void CafeLevelRules::UnloadLevelData()
 {
-    mReadAhead.OnLoadStarting(mLoadArgs.survival);
-}
-
-void KCBoard_Game3::WhileLevelLoads()
-{
-    mReadAhead.WhileLoading(ChapterOf(mLoadArgs.level, mLoadArgs.survival));
-}
-
-void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
-{
-    mReadAhead.Begin(sceneRoot, level, mSurvival, GetCafe());
-}
-
-void KCBoard_Game3::ReleaseHeldLevelPictures()
-{
-    mReadAhead.Release();
-}
-
-void KCBoard_Game3::WaitForLevelPictures()
-{
-    mReadAhead.Wait();
-}
-
-void KCBoard_Game3::UnloadLevelData()
-{
-    mReadAhead.Release();
-    World().ClearNamedSlots();
+    mCafe.Board().ClearNamedSlots();
     RestoreLevelOverrides();
     CafeState& cafe = mCafe.State();
     for (auto& [name, config] : cafe.workerConfigs)

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cafe/board/kc_board_game3.h"
-#include "cafe/board/rush_bonus.h"
+#include "cafe/rules/rush_bonus.h"
 #include "cafe/tutorial/tutorial_controller.h"
 #include "cafe/world/cafe_state.h"
 #include "engine/xml/xml_access.h"

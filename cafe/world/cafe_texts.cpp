@@ -1,4 +1,4 @@
-#include "cafe/board/cafe_texts.h"
+#include "cafe/world/cafe_texts.h"
 
 #include "engine/app/content_names.h"
 #include "engine/app/kc_engine.h"

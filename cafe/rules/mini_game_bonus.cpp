@@ -1,4 +1,4 @@
-#include "cafe/board/mini_game_bonus.h"
+#include "cafe/rules/mini_game_bonus.h"
 
 #include "engine/app/content_names.h"
 

@@ -1,4 +1,4 @@
-#include "cafe/board/rush_bonus.h"
+#include "cafe/rules/rush_bonus.h"
 
 #include <cmath>
 

@@ -7,16 +7,18 @@
 
 #include "board/items/kc_pick_item.h"
 #include "board/level/career_layout.h"
-#include "cafe/board/kc_board_game3.h"
-#include "cafe/board/mini_game_bonus.h"
+#include "board/level/kc_board_game.h"
 #include "cafe/items/kc_boss.h"
 #include "cafe/items/kc_client.h"
 #include "cafe/items/kc_worker.h"
 #include "cafe/items/status_source.h"
+#include "cafe/rules/cafe_level_rules.h"
+#include "cafe/rules/mini_game_bonus.h"
 #include "cafe/upgrades/cafe_upgrades.h"
 #include "cafe/world/cafe_services.h"
 #include "cafe/world/cafe_state.h"
 #include "cafe/world/cafe_view.h"
+#include "cafe/world/cafe_world.h"
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/audio/sound_library.h"
@@ -33,62 +35,145 @@ const char* ModeName(bool survival, bool hard)
 
 }  // namespace
 
+CafeLevelRules::CafeLevelRules(CafeWorld& cafe, KCBoard_Game& board, CafeShell* shell)
+    : mCafe(cafe),
+      mBoard(board),
+      mShell(shell ? shell : &mNullShell),
+      mRushBonus(cafe),
+      mGoals(cafe),
+      mFreezeTimer(cafe.Board().Clock(), true),
+      mSurvivalRun(cafe),
+      mUpgrades(std::make_unique<CafeUpgrades>(cafe))
+{
+}
+
+CafeLevelRules::~CafeLevelRules() = default;
+
+void CafeLevelRules::SetShell(CafeShell* shell)
+{
+    mShell = shell ? shell : &mNullShell;
+}
+
+// --- the level as the board runs it ---
+
+int CafeLevelRules::GetLevel() const
+{
+    return mBoard.GetLevel();
+}
+
+bool CafeLevelRules::IsSurvival() const
+{
+    return mBoard.IsSurvival();
+}
+
+bool CafeLevelRules::IsHardMode() const
+{
+    return mBoard.IsHardMode();
+}
+
+int CafeLevelRules::GetMoney() const
+{
+    return mBoard.GetMoney();
+}
+
+float CafeLevelRules::GetLevelProgress() const
+{
+    return mBoard.GetLevelProgress();
+}
+
+const std::string& CafeLevelRules::GetFinishCutscene() const
+{
+    return mBoard.GetFinishCutscene();
+}
+
+int CafeLevelRules::AddMoney(int amount)
+{
+    return mBoard.AddMoney(amount);
+}
+
+void CafeLevelRules::Pause()
+{
+    mBoard.Pause();
+}
+
+void CafeLevelRules::Resume()
+{
+    mBoard.Resume();
+}
+
+void CafeLevelRules::TakeKeys()
+{
+    mBoard.TakeKeys();
+}
+
+// --- numbering ---
+
+int CafeLevelRules::DayOf(int level, bool survival, int survivalDay)
+{
+    if (survival)
+        return survivalDay;
+    if (const int day = career::DayOf(level))
+        return day;
+    LogMessage("WARNING: Day Detection FAILED for level %d", level);
+    return 1;
+}
+
+int CafeLevelRules::GetCafe() const
+{
+    return KCBoard_Game::ChapterOf(mBoard.GetLevel(), mBoard.IsSurvival());
+}
+
+int CafeLevelRules::GetDay() const
+{
+    return DayOf(mBoard.GetLevel(), mBoard.IsSurvival(), mBoard.GetDay());
+}
+
+bool CafeLevelRules::HasUpgrade(const std::string& object, const std::string& kind) const
+{
+    return mUpgrades->HasUpgrade(object, kind);
+}
+
 // --- time ---
 
-void KCBoard_Game3::UpdateLevelTime()
+int CafeLevelRules::UpdateLevelTime(float& levelTime)
 {
-    GameClock& clock = World().Clock();
-    if (!CanPlay()) {
+    GameClock& clock = mCafe.Board().Clock();
+    if (!mBoard.CanPlay()) {
         clock.SetStep(0.0f);
-        return;
+        return 0;
     }
     const int stepMs = mCafe.Services().StepMs();
     float step = static_cast<float>(stepMs / 1000.0);
     const HardModeParams& opening = mCafe.State().hardMode;
-    if (mHard && opening.startDelay > mLevelTime && opening.startTimePassedMult > 0.0f)
+    if (mBoard.IsHardMode() && opening.startDelay > levelTime && opening.startTimePassedMult > 0.0f)
         step = opening.startDelay / opening.startTimePassedMult * step;
     clock.SetStep(step);
-    const float previous = mLevelTime;
-    mLevelTime += step;
+    const float previous = levelTime;
+    levelTime += step;
     // A step that lands exactly on the end of the opening ends it too.
-    if (mHard && previous < opening.startDelay && opening.startDelay <= mLevelTime)
-        PullOpeningVisits();
+    if (mBoard.IsHardMode() && previous < opening.startDelay && opening.startDelay <= levelTime)
+        return opening.additionalClients;
+    return 0;
 }
 
-void KCBoard_Game3::PullOpeningVisits()
+void CafeLevelRules::UpdateLevelRules()
 {
-    // A visit that finds no place keeps its time and comes when it falls due; only its kind stops being pulled.
-    unsigned kinds = KCEventQueue::kAllKinds;
-    for (int i = 0; i < mCafe.State().hardMode.additionalClients; ++i) {
-        int kind = 0;
-        ClientVisitPtr visit = mEventQueue.PeekEarliest(kind, kinds);
-        if (!visit)
-            break;
-        if (SpawnClient(visit))
-            mEventQueue.PopAhead(kind);
-        else
-            kinds &= ~(1u << kind);
-    }
-}
-
-void KCBoard_Game3::UpdateLevelRules()
-{
-    mRushBonus.Update(World().Clock().Step());
+    mRushBonus.Update(mCafe.Board().Clock().Step());
     mCafe.State().tutorial.Update();
     // A career day's guests have all come once its arrivals are spent: its result splash shows when the last
     // leaves, and its text is made while they do.
-    if (!mSurvival && !mSplashesPrepared && mEventQueue.IsEmpty()) {
+    if (!mBoard.IsSurvival() && !mSplashesPrepared && mBoard.GetEventQueue().IsEmpty()) {
         mSplashesPrepared = true;
         // The failure's splash tells why as things stand; its end sets it again.
-        if (const char* cause = mGoals.FailCause(mMoney))
+        if (const char* cause = mGoals.FailCause(mBoard.GetMoney()))
             mCafe.Services().SetText(names::text_variable::kFailCause, mCafe.Services().Text(cause));
         mCafe.View().PrepareResultSplashes();
     }
-    if (IsFinished() && !mEndPrepared)
+    if (mBoard.IsFinished() && !mEndPrepared)
         PrepareLevelEnd();
 }
 
-void KCBoard_Game3::PrepareLevelEnd()
+void CafeLevelRules::PrepareLevelEnd()
 {
     // From the frame after the result splash's first, one step a frame: the last guests are leaving and the
     // end's screens come once the board has waited. What the still scene does not show goes first, then the
@@ -97,10 +182,10 @@ void KCBoard_Game3::PrepareLevelEnd()
     bool more = false;
     const int step = mEndStep++;
     if (step == 0) {
-        ReleaseLevelPictures(false);
-        more = !mSurvival;
+        mBoard.ReleaseLevelPictures(false);
+        more = !mBoard.IsSurvival();
     } else if (step == 1) {
-        const LevelResult result = mGoals.Result(mMoney);
+        const LevelResult result = mGoals.Result(mBoard.GetMoney());
         more = mCafe.View().PrepareDebriefing(result == LevelResult::Expert || result == LevelResult::Goal);
     } else {
         more = mCafe.View().PrepareDebriefingStep();
@@ -126,7 +211,7 @@ std::deque<KCClient*>* FreeClientsFor(CafeState& cafe, std::string_view type)
 
 }  // namespace
 
-bool KCBoard_Game3::SpawnClient(const ClientVisitPtr& visit)
+bool CafeLevelRules::SpawnClient(const ClientVisitPtr& visit)
 {
     CafeState& cafe = mCafe.State();
     if (!visit || !cafe.tutorial.IsActionAllowed(TutorialAction::ClientsArrive))
@@ -138,7 +223,7 @@ bool KCBoard_Game3::SpawnClient(const ClientVisitPtr& visit)
     return true;
 }
 
-bool KCBoard_Game3::MayPlace(const ClientVisit& visit) const
+bool CafeLevelRules::MayPlace(const ClientVisit& visit) const
 {
     if (!mCafe.Board().Settings().itemShortcuts)
         return true;
@@ -146,62 +231,62 @@ bool KCBoard_Game3::MayPlace(const ClientVisit& visit) const
     return clients && KCClient::Offers(*clients);
 }
 
-void KCBoard_Game3::GamePick(KCPickItem* item)
+bool CafeLevelRules::MayPick(KCPickItem* item)
 {
     TutorialController& tutorial = mCafe.State().tutorial;
     if (tutorial.IsRunning()) {
         if (!tutorial.IsObjectAllowed(item->GetName())) {
             tutorial.RefusePick(item->GetName());
-            return;
+            return false;
         }
-        KCBoss* heroine = GetHeroine(World());
+        KCBoss* heroine = GetHeroine(mCafe.Board());
         if (heroine && !heroine->GetTasks().empty() && heroine->GetTasks().front() == item)
-            return;
+            return false;
     }
-    KCBoard_Game::GamePick(item);
+    return true;
 }
 
-void KCBoard_Game3::OnPick(KCPickItem* item)
+void CafeLevelRules::OnPick(KCPickItem* item)
 {
     TutorialController& tutorial = mCafe.State().tutorial;
     if (!tutorial.IsActionAllowed(TutorialAction::Everything) || !tutorial.IsObjectAllowed(item->GetName()))
         return;
-    if (KCBoss* heroine = GetHeroine(World())) {
+    if (KCBoss* heroine = GetHeroine(mCafe.Board())) {
         heroine->AddTask(item);
         tutorial.ApplyRule(TutorialKey::PickPassed);
     }
 }
 
-void KCBoard_Game3::OnPicksCancelled()
+void CafeLevelRules::OnPicksCancelled()
 {
     if (mCafe.State().tutorial.IsRunning())
         return;
-    if (KCBoss* heroine = GetHeroine(World()))
+    if (KCBoss* heroine = GetHeroine(mCafe.Board()))
         heroine->ClearTaskQueue();
 }
 
 // --- goals, lives, stages ---
 
-void KCBoard_Game3::CheckGoals()
+void CafeLevelRules::CheckGoals()
 {
     // Money changes before the level runs (its reset) belong to no goal yet.
-    if (mSurvival || !mRunning)
+    if (mBoard.IsSurvival() || !mBoard.IsPlaying())
         return;
-    mGoals.Check(mMoney);
+    mGoals.Check(mBoard.GetMoney());
 }
 
-void KCBoard_Game3::LoseLife()
+void CafeLevelRules::LoseLife()
 {
-    if (mSurvival)
+    if (mBoard.IsSurvival())
         mSurvivalRun.LoseLife();
 }
 
-void KCBoard_Game3::OnResume()
+void CafeLevelRules::OnResume()
 {
     mCafe.View().PlayResumed();
 }
 
-void KCBoard_Game3::OnSurvivalDayDone()
+void CafeLevelRules::OnSurvivalDayDone()
 {
     mCafe.View().ShowGoalReached();
     const int day = GetDay();
@@ -210,30 +295,30 @@ void KCBoard_Game3::OnSurvivalDayDone()
     mSurvivalRun.DayDone(day);
 }
 
-void KCBoard_Game3::AddMiniGamePiece()
+void CafeLevelRules::AddMiniGamePiece()
 {
     mCafe.View().AddRushPiece();
 }
 
 // --- the end ---
 
-bool KCBoard_Game3::IsLevelOver()
+bool CafeLevelRules::IsLevelOver() const
 {
-    if (mSurvival)
+    if (mBoard.IsSurvival())
         return mSurvivalRun.IsOver();
-    return mGoals.IsVipLost() || (NoClientInCafe(mCafe.State()) && mEventQueue.IsEmpty());
+    return mGoals.IsVipLost() || (NoClientInCafe(mCafe.State()) && mBoard.GetEventQueue().IsEmpty());
 }
 
-void KCBoard_Game3::ShowLevelResult()
+void CafeLevelRules::ShowLevelResult()
 {
     const char* splash = names::ui::kSuccessSplash;
     const char* cause = nullptr;
-    if (mSurvival) {
+    if (mBoard.IsSurvival()) {
         splash = names::ui::kSurvEndSplash;
         // Tables still eating pay while the board winds down: the score, and with it its place, is known only
         // when the level is finished.
         mCafe.Services().SetText(names::text_variable::kSurvPlace, u"");
-    } else if ((cause = mGoals.FailCause(mMoney))) {
+    } else if ((cause = mGoals.FailCause(mBoard.GetMoney()))) {
         splash = names::ui::kFailSplash;
     }
     if (cause)
@@ -242,7 +327,7 @@ void KCBoard_Game3::ShowLevelResult()
     mCafe.Trace("level over %s", splash);
 }
 
-void KCBoard_Game3::OnLevelStart()
+void CafeLevelRules::OnLevelStart()
 {
     CafeState& cafe = mCafe.State();
     CafeServices& services = mCafe.Services();
@@ -253,33 +338,33 @@ void KCBoard_Game3::OnLevelStart()
     mEndPrepared = false;
     mSplashesPrepared = false;
     mRushBonus.Reset();
-    mCafe.View().PrepareLevel(mSurvival);
-    if (mSurvival) {
-        services.SetTextInt(names::text_variable::kNormal, mEventQueue.GetDayTarget());
+    mCafe.View().PrepareLevel(mBoard.IsSurvival());
+    if (mBoard.IsSurvival()) {
+        services.SetTextInt(names::text_variable::kNormal, mBoard.GetEventQueue().GetDayTarget());
         mUpgrades->ClearSurvivalStates();
         mSurvivalRun.Start();
         cafe.tutorial.GetHud().ShowSkipPanel(false);
     } else {
         services.SetTextInt(names::text_variable::kNormal, mGoals.Params().goal);
         services.SetTextInt(names::text_variable::kExpert, mGoals.Params().expertGoal);
-        cafe.tutorial.Start(mLevel);
+        cafe.tutorial.Start(mBoard.GetLevel());
     }
     services.SetTextInt(names::text_variable::kCafe, GetCafe());
     services.SetTextInt(names::text_variable::kDay, GetDay());
-    mCafe.Trace("level start %d %s", mLevel, ModeName(mSurvival, mHard));
-    Show();
-    mCafe.View().OpenLevel(mStartCutscene);
+    mCafe.Trace("level start %d %s", mBoard.GetLevel(), ModeName(mBoard.IsSurvival(), mBoard.IsHardMode()));
+    mBoard.Show();
+    mCafe.View().OpenLevel(mBoard.GetStartCutscene());
     ForgetSoundFileAhead();
 }
 
-bool KCBoard_Game3::OffersUpgrade() const
+bool CafeLevelRules::OffersUpgrade() const
 {
-    return mLevelUpgradeKind != 0 && mLevel == mShell->GetCareerProgress();
+    return mLevelUpgradeKind != 0 && mBoard.GetLevel() == mShell->GetCareerProgress();
 }
 
-void KCBoard_Game3::OnLevelEnd()
+void CafeLevelRules::OnLevelEnd()
 {
-    if (!mSurvival && OffersUpgrade() && mMoney >= mGoals.Params().goal) {
+    if (!mBoard.IsSurvival() && OffersUpgrade() && mBoard.GetMoney() >= mGoals.Params().goal) {
         mShell->AskUpgradeConfirm(names::notice::kUpgrade);
         // The picker finishes the level when it closes.
         mCafe.View().ShowUpgradePicker();
@@ -288,66 +373,66 @@ void KCBoard_Game3::OnLevelEnd()
     FinishLevel();
 }
 
-void KCBoard_Game3::OnLevelStopped()
+void CafeLevelRules::OnLevelStopped()
 {
     mCafe.View().CloseLevel();
     mCafe.State().tutorial.Stop();
     mSurvivalRun.Stop();
 }
 
-void KCBoard_Game3::OnLevelLoadFailed()
+void CafeLevelRules::OnLevelLoadFailed(int level, bool survival)
 {
-    mCafe.Trace("level load failed %d", mLoadArgs.level);
+    mCafe.Trace("level load failed %d", level);
     ForgetSoundFileAhead();
-    mShell->OnLevelLoadFailed(mLoadArgs.level, mLoadArgs.survival);
+    mShell->OnLevelLoadFailed(level, survival);
 }
 
-void KCBoard_Game3::FinishLevel()
+void CafeLevelRules::FinishLevel()
 {
     // The day's guests and whatever else the still scene does not show are done with: their pictures go before
     // the end's screens make theirs.
-    ReleaseLevelPictures(false);
-    if (mSurvival) {
+    mBoard.ReleaseLevelPictures(false);
+    if (mBoard.IsSurvival()) {
         FinishSurvival();
         return;
     }
-    const LevelResult result = mGoals.Result(mMoney);
-    LevelOutcome outcome{mLevel, mMoney, result, IsHardMode(), {}};
+    const LevelResult result = mGoals.Result(mBoard.GetMoney());
+    LevelOutcome outcome{mBoard.GetLevel(), mBoard.GetMoney(), result, IsHardMode(), {}};
     for (int award = 0; award < LevelOutcome::kAwards; ++award)
         outcome.awards[award] = IsAwardEarned(award);
     mShell->RecordLevelResult(outcome);
-    mCafe.Trace("level end result %d money %d", static_cast<int>(result), mMoney);
+    mCafe.Trace("level end result %d money %d", static_cast<int>(result), mBoard.GetMoney());
     mCafe.View().ShowDebriefing(result == LevelResult::Expert || result == LevelResult::Goal);
     mShell->Save();
 }
 
-void KCBoard_Game3::FinishSurvival()
+void CafeLevelRules::FinishSurvival()
 {
     // The money now is the score (tables still eating paid while the board wound down): it enters the high
     // scores, and the end page tells its place.
-    mSurvivalRun.EnterScore(mMoney);
+    mSurvivalRun.EnterScore(mBoard.GetMoney());
     mShell->Save();
     // The end page stays until the player goes on; a view without one goes on at once.
     if (!mCafe.View().ShowSurvivalEnd())
         LeaveSurvivalEnd();
 }
 
-void KCBoard_Game3::LeaveSurvivalEnd()
+void CafeLevelRules::LeaveSurvivalEnd()
 {
     // The high scores: the player's row among them, or the table to beat with the score under it.
-    Hide();
+    mBoard.Hide();
     mShell->ShowMenuBackdrop();
-    mShell->ShowHiScores(mMoney, mSurvivalRun.GetHiScoreRow());
-    LeaveLevel();
+    mShell->ShowHiScores(mBoard.GetMoney(), mSurvivalRun.GetHiScoreRow());
+    mBoard.LeaveLevel();
 }
 
 // --- the mini-game's bonuses ---
 
-void KCBoard_Game3::ApplyMiniGameBonus(int type, int factor)
+void CafeLevelRules::ApplyMiniGameBonus(int type, int factor)
 {
     CafeState& cafe = mCafe.State();
     cafe.tutorial.ApplyRule(TutorialKey::BonusApplied);
-    KCBoss* heroine = GetHeroine(World());
+    KCBoss* heroine = GetHeroine(mCafe.Board());
     const MiniGameBonusEffect effect = MiniGameBonusOf(type, factor, cafe.bonus, HasUpgrade("bonus", "money"),
                                                        heroine ? heroine->GetParams() : nullptr);
     if (!*effect.sound) {
@@ -378,7 +463,7 @@ void KCBoard_Game3::ApplyMiniGameBonus(int type, int factor)
     }
     mCafe.Services().PlaySound(effect.sound);
     mCafe.Trace("bonus %s %d", effect.name, factor);
-    if (!mSurvival && !mShell->HasSeenBonusTutorial(type)) {
+    if (!mBoard.IsSurvival() && !mShell->HasSeenBonusTutorial(type)) {
         mShell->MarkBonusTutorialSeen(type);
         cafe.tutorial.StartBonusTutorial(type);
     }
@@ -386,12 +471,12 @@ void KCBoard_Game3::ApplyMiniGameBonus(int type, int factor)
 
 // --- the level's tasks and the way on ---
 
-bool KCBoard_Game3::IsAwardEarned(int award) const
+bool CafeLevelRules::IsAwardEarned(int award) const
 {
-    return mGoals.IsAwardEarned(award, mMoney);
+    return mGoals.IsAwardEarned(award, mBoard.GetMoney());
 }
 
-void KCBoard_Game3::CountDownTask(int type)
+void CafeLevelRules::CountDownTask(int type)
 {
     const LevelTasks::CountDownResult counted = mCafe.State().tasks.CountDown(type);
     if (counted != LevelTasks::CountDownResult::Unchanged) {
@@ -404,20 +489,20 @@ void KCBoard_Game3::CountDownTask(int type)
     mCafe.View().RefreshTasks();
 }
 
-int KCBoard_Game3::ContinueLevel(bool replay) const
+int CafeLevelRules::ContinueLevel(bool replay) const
 {
-    if (mLevel >= career::kLastLevel && !replay)
+    if (mBoard.GetLevel() >= career::kLastLevel && !replay)
         return 0;
-    return std::clamp(replay ? mLevel : mLevel + 1, 1, career::kLastLevel);
+    return std::clamp(replay ? mBoard.GetLevel() : mBoard.GetLevel() + 1, 1, career::kLastLevel);
 }
 
-void KCBoard_Game3::PrepareContinueCareer(bool replay)
+void CafeLevelRules::PrepareContinueCareer(bool replay)
 {
     if (const int level = ContinueLevel(replay))
-        PrepareLevelStart(level, false);
+        mBoard.PrepareLevelStart(level, false);
 }
 
-void KCBoard_Game3::ContinueCareer(bool replay)
+void CafeLevelRules::ContinueCareer(bool replay)
 {
     const int level = ContinueLevel(replay);
     if (level == 0) {
@@ -426,17 +511,17 @@ void KCBoard_Game3::ContinueCareer(bool replay)
         ReturnToMenu();
         return;
     }
-    mCafe.Trace("continue %d%s", level, mHard ? " hard" : "");
+    mCafe.Trace("continue %d%s", level, mBoard.IsHardMode() ? " hard" : "");
     mShell->SelectCareerLevel(level);
-    StartLevel(level, false, mHard);
+    mBoard.StartLevel(level, false, mBoard.IsHardMode());
 }
 
-void KCBoard_Game3::ReturnToMenu()
+void CafeLevelRules::ReturnToMenu()
 {
     mCafe.Trace("menu");
-    Hide();
+    mBoard.Hide();
     mShell->ShowMenuBackdrop();
     mShell->ShowMainMenu();
-    LeaveLevel();
+    mBoard.LeaveLevel();
     mCafe.Services().StopSoundGroup(names::sound_group::kGame);
 }
