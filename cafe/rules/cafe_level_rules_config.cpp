@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/level/kc_board_game.h"
 #include "board/paths/kc_character_info.h"
 #include "board/world/board_world.h"
 #include "cafe/items/kc_boss.h"
