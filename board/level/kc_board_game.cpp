@@ -244,8 +244,7 @@ void KCBoard_Game::LeaveLevel()
     StopLevel();
     UnloadLevel();
     mWorld.ReleaseQueuedImages();
-    if (gKCEngine)
-        gKCEngine->ReturnLevelMemory();
+    Services().ReturnLevelMemory();
 }
 
 void KCBoard_Game::StopLevel()

@@ -71,6 +71,8 @@ public:
     // The load screen made ready ahead of a click that may show it; let go when nothing may.
     virtual void PrepareLoadScreen(int chapter, int level) = 0;
     virtual void LetGoPreparedLoadScreen() = 0;
+    // A level was left for good: what its load and play freed goes back to the system.
+    virtual void ReturnLevelMemory() = 0;
 
     // --- the application ---
     // The length of one update step of the application, in milliseconds.

@@ -163,6 +163,11 @@ void EngineBoardServices::LetGoPreparedLoadScreen()
     mEngine.LetGoPreparedLoadScreen();
 }
 
+void EngineBoardServices::ReturnLevelMemory()
+{
+    mEngine.ReturnLevelMemory();
+}
+
 // --- the application ---
 
 int EngineBoardServices::StepMs() const

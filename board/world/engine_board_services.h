@@ -38,6 +38,7 @@ public:
     void HideLoadScreen() override;
     void PrepareLoadScreen(int chapter, int level) override;
     void LetGoPreparedLoadScreen() override;
+    void ReturnLevelMemory() override;
 
     int StepMs() const override;
     bool IsActive() const override;

@@ -40,6 +40,7 @@ public:
     void HideLoadScreen() override {}
     void PrepareLoadScreen(int, int) override {}
     void LetGoPreparedLoadScreen() override {}
+    void ReturnLevelMemory() override {}
 
     int StepMs() const override { return Plix::kDefaultFrameTimeMs; }
     bool IsActive() const override { return true; }

@@ -388,6 +388,7 @@ public:
     void LoadWorkDone() override { calls.push_back("load work done"); }
     void EndBackgroundLoad() override { calls.push_back("load ended"); }
     void HideLoadScreen() override { calls.push_back("load screen hidden"); }
+    void ReturnLevelMemory() override { calls.push_back("level memory returned"); }
     bool IsActive() const override { return active; }
     bool IsQuestionOpen() const override { return question; }
 
@@ -440,6 +441,11 @@ TEST_F(BoardServicesTest, TheBoardAsksTheEngineThroughItsWorldsServices)
         services_.question = c.question;
         EXPECT_EQ(board_.CanPlay(), c.canPlay) << c.active << c.question;
     }
+
+    // A level left for good gives back what it freed.
+    services_.calls.clear();
+    board_.LeaveLevel();
+    EXPECT_EQ(services_.calls, (std::vector<std::string>{"level memory returned"}));
 }
 
 TEST_F(BoardTest, MoneyAndSurvivalDays)
