@@ -133,6 +133,7 @@ void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
         mCafe.State().tasks.Load(level);
     mCafe.View().ReadLevel(level);
     mCafe.View().DecodeLevelPictures();
+    mReadAhead.ReadMusic(GetCafe());
     mReadAhead.LevelRead();
 }
 
@@ -265,11 +266,6 @@ void KCBoard_Game3::RestoreLevelOverrides()
 void KCBoard_Game3::OnLevelLoadStarting()
 {
     mReadAhead.OnLoadStarting(mLoadArgs.survival);
-}
-
-void KCBoard_Game3::WhileLevelLoads()
-{
-    mReadAhead.WhileLoading(ChapterOf(mLoadArgs.level, mLoadArgs.survival));
 }
 
 void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)

@@ -91,10 +91,11 @@ void LevelReadAhead::OnLoadStarting(bool survival)
     }
 }
 
-void LevelReadAhead::WhileLoading(int cafe)
+void LevelReadAhead::ReadMusic(int cafe)
 {
-    // The music the day starts with is read here, beside the loader, rather than as the day starts (the view
-    // changes to it then; a day that opens with a cutscene lets it go).
+    // The music the day starts with is read here, while the workers decode the day's pictures, rather than as the
+    // day starts (the view changes to it then; a day that opens with a cutscene lets it go) or in the frame of the
+    // click that opens the day.
     mCafe.Services().ReadMusicAhead(NameOf(names::stream::kLevelN, cafe));
 }
 

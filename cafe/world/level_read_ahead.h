@@ -34,8 +34,9 @@ public:
     // Main thread, as the load screen shows and before the loader starts: the interface's pictures of the
     // level's start begin decoding.
     void OnLoadStarting(bool survival);
-    // Main thread, the loader started: the music of the café the day plays in is read.
-    void WhileLoading(int cafe);
+    // Loader thread, the level read and before its wait for the pictures: the music of the café the day plays in
+    // is read (it is taken as the day starts).
+    void ReadMusic(int cafe);
     // Loader thread, before the level's items are made: the pictures of the scene's parts and of its guests
     // begin decoding (a career day's in its café: the skins of the upgrades it may show).
     void Begin(XmlNode sceneRoot, XmlNode level, bool survival, int cafe);
