@@ -213,6 +213,9 @@ void LevelReadAhead::LevelRead()
     // it, in the order they come.
     if (mPictures) {
         mPictures->WaitFor(mWithTheLoad);
+        // The workers started with the load's raised priority: the later guests' pictures come behind the day's
+        // first frames, not before them.
+        mPictures->DecodeBehind();
         mPictures->LoadAhead(mAhead);
     }
     mWithTheLoad.clear();
