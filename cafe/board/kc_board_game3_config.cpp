@@ -133,7 +133,7 @@ void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
         mCafe.State().tasks.Load(level);
     mCafe.View().ReadLevel(level);
     mCafe.View().DecodeLevelPictures();
-    mReadAhead.ReadMusic(GetCafe());
+    mReadAhead.ReadMusic();
     mReadAhead.LevelRead();
 }
 

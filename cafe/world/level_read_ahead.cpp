@@ -91,16 +91,17 @@ void LevelReadAhead::OnLoadStarting(bool survival)
     }
 }
 
-void LevelReadAhead::ReadMusic(int cafe)
+void LevelReadAhead::ReadMusic()
 {
     // The music the day starts with is read here, while the workers decode the day's pictures, rather than as the
     // day starts (the view changes to it then; a day that opens with a cutscene lets it go) or in the frame of the
     // click that opens the day.
-    mCafe.Services().ReadMusicAhead(NameOf(names::stream::kLevelN, cafe));
+    mCafe.Services().ReadMusicAhead(NameOf(names::stream::kLevelN, mCafeNumber));
 }
 
 void LevelReadAhead::Begin(XmlNode sceneRoot, XmlNode level, bool survival, int cafe)
 {
+    mCafeNumber = cafe;
     mWithTheLoad.clear();
     mAhead.clear();
     // Made as the load screen showed (OnLoadStarting), or here for a level loaded at once.

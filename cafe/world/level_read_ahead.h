@@ -35,8 +35,8 @@ public:
     // level's start begin decoding.
     void OnLoadStarting(bool survival);
     // Loader thread, the level read and before its wait for the pictures: the music of the café the day plays in
-    // is read (it is taken as the day starts).
-    void ReadMusic(int cafe);
+    // (Begin's) is read (it is taken as the day starts).
+    void ReadMusic();
     // Loader thread, before the level's items are made: the pictures of the scene's parts and of its guests
     // begin decoding (a career day's in its café: the skins of the upgrades it may show).
     void Begin(XmlNode sceneRoot, XmlNode level, bool survival, int cafe);
@@ -52,6 +52,7 @@ private:
     bool MakesPictures() const;
 
     CafeWorld& mCafe;
+    int mCafeNumber = 1;  // the café of the level begun last
     // The pictures of the level's parts and guests, decoded ahead of their use and held through the level.
     std::unique_ptr<PicturePreloader> mPictures;
     // Between Begin and LevelRead: the pictures the day starts with, and those of the guests who come later.
