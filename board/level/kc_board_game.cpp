@@ -97,7 +97,6 @@ void KCBoard_Game::StartLevel(int level, bool survival, bool hard)
     mLoaderThread = plat::Thread("level loader", [this] { LevelLoaderThread(); });
     // The load screen shows its picture decoded here, on this thread: the loader reads the level meanwhile.
     Services().ShowLoadScreen(ChapterOf(level, survival), level);
-    WhileLevelLoads();
 }
 
 void KCBoard_Game::LevelLoaderThread()

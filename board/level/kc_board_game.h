@@ -165,8 +165,6 @@ protected:
     // Main thread, as the load screen shows and before the loader thread starts: what the level's start will
     // need of the widgets can be taken here.
     virtual void OnLevelLoadStarting() {}
-    // Main thread, the loader started and the load screen shown: what the day's start needs, made meanwhile.
-    virtual void WhileLevelLoads() {}
     // Called before the level's items are made: the pictures the day will draw can start decoding on threads of
     // their own while the items are made and the level read.
     virtual void BeginLevelPictures(XmlNode /*sceneRoot*/, XmlNode /*level*/) {}

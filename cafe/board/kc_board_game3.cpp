@@ -56,11 +56,6 @@ void KCBoard_Game3::OnLevelLoadStarting()
     mReadAhead.OnLoadStarting(mLoadArgs.survival);
 }
 
-void KCBoard_Game3::WhileLevelLoads()
-{
-    mReadAhead.WhileLoading(ChapterOf(mLoadArgs.level, mLoadArgs.survival));
-}
-
 void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)
 {
     mReadAhead.Begin(sceneRoot, level, mSurvival, ChapterOf(mLevel, mSurvival));
@@ -91,6 +86,7 @@ void KCBoard_Game3::UnloadGameConfig()
 void KCBoard_Game3::LoadLevelData(XmlNode sceneRoot, XmlNode level)
 {
     mRules->LoadLevelData(sceneRoot, level);
+    mReadAhead.ReadMusic();
     mReadAhead.LevelRead();
 }
 

@@ -46,7 +46,6 @@ protected:
     void OnLevelEnd() override;
     void OnLevelStopped() override;
     void OnLevelLoadStarting() override;
-    void WhileLevelLoads() override;
     void BeginLevelPictures(XmlNode sceneRoot, XmlNode level) override;
     void ReleaseHeldLevelPictures() override;
     void LoadLevelData(XmlNode sceneRoot, XmlNode level) override;

@@ -91,15 +91,17 @@ void LevelReadAhead::OnLoadStarting(bool survival)
     }
 }
 
-void LevelReadAhead::WhileLoading(int cafe)
+void LevelReadAhead::ReadMusic()
 {
-    // The music the day starts with is read here, beside the loader, rather than as the day starts (the view
-    // changes to it then; a day that opens with a cutscene lets it go).
-    mCafe.Services().ReadMusicAhead(NameOf(names::stream::kLevelN, cafe));
+    // The music the day starts with is read here, while the workers decode the day's pictures, rather than as the
+    // day starts (the view changes to it then; a day that opens with a cutscene lets it go) or in the frame of the
+    // click that opens the day.
+    mCafe.Services().ReadMusicAhead(NameOf(names::stream::kLevelN, mCafeNumber));
 }
 
 void LevelReadAhead::Begin(XmlNode sceneRoot, XmlNode level, bool survival, int cafe)
 {
+    mCafeNumber = cafe;
     mWithTheLoad.clear();
     mAhead.clear();
     // Made as the load screen showed (OnLoadStarting), or here for a level loaded at once.
@@ -212,6 +214,9 @@ void LevelReadAhead::LevelRead()
     // it, in the order they come.
     if (mPictures) {
         mPictures->WaitFor(mWithTheLoad);
+        // The workers started with the load's raised priority: the later guests' pictures come behind the day's
+        // first frames, not before them.
+        mPictures->DecodeBehind();
         mPictures->LoadAhead(mAhead);
     }
     mWithTheLoad.clear();

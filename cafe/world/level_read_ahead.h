@@ -34,8 +34,9 @@ public:
     // Main thread, as the load screen shows and before the loader starts: the interface's pictures of the
     // level's start begin decoding.
     void OnLoadStarting(bool survival);
-    // Main thread, the loader started: the music of the café the day plays in is read.
-    void WhileLoading(int cafe);
+    // Loader thread, the level read and before its wait for the pictures: the music of the café the day plays in
+    // (Begin's) is read (it is taken as the day starts).
+    void ReadMusic();
     // Loader thread, before the level's items are made: the pictures of the scene's parts and of its guests
     // begin decoding (a career day's in its café: the skins of the upgrades it may show).
     void Begin(XmlNode sceneRoot, XmlNode level, bool survival, int cafe);
@@ -51,6 +52,7 @@ private:
     bool MakesPictures() const;
 
     CafeWorld& mCafe;
+    int mCafeNumber = 1;  // the café of the level begun last
     // The pictures of the level's parts and guests, decoded ahead of their use and held through the level.
     std::unique_ptr<PicturePreloader> mPictures;
     // Between Begin and LevelRead: the pictures the day starts with, and those of the guests who come later.

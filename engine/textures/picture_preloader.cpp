@@ -203,13 +203,26 @@ bool PicturePreloader::Holds(const std::string& name) const
     return mHeldNames.count(name) > 0;
 }
 
+void PicturePreloader::DecodeBehind()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mBehind = true;
+    mChanged.notify_all();
+}
+
 void PicturePreloader::Work()
 {
+    // A worker starts at the priority of the thread that queued its first pictures (a level's load raises it).
+    bool behind = false;
     std::unique_lock<std::mutex> lock(mMutex);
     for (;;) {
         mChanged.wait(lock, [this] { return mStopping || !mQueue.empty(); });
         if (mStopping)
             return;
+        if (mBehind && !behind) {
+            behind = true;
+            plat::setCurrentThreadPriority(plat::ThreadPriority::BelowNormal);
+        }
         DecodeFront(lock);
     }
 }

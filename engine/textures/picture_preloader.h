@@ -54,6 +54,10 @@ public:
     // Lets go of those of the registered pictures it holds decoded: each stays only while somebody else holds it,
     // and is decoded again if it is queued again. A picture still queued or being decoded is kept.
     void LetGo(const std::vector<ImageHandle>& pictures);
+    // From now on its workers give way to every other thread of the program: what is queued is decoded ahead of a
+    // later use, behind a main thread that draws (a day's later guests once the day has loaded, while its first
+    // frames are drawn). Their priority goes below normal; it stays so until the preloader goes.
+    void DecodeBehind();
     // Drops what is still queued, waits for the pictures being decoded and lets every picture go.
     void Clear();
 
@@ -88,6 +92,7 @@ private:
     int mBusy = 0;
     bool mStopping = false;
     bool mShutDown = false;  // nothing is queued any more
+    bool mBehind = false;    // DecodeBehind: the workers below normal priority
     std::vector<std::unique_ptr<Plix::SharedImageHandle>> mHeld;
     std::set<std::string> mHeldNames;
     std::vector<ImageHandle> mHeldRegistered;

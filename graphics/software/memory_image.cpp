@@ -281,6 +281,16 @@ void MemoryImage::Create(int newWidth, int newHeight) {
 }
 
 void MemoryImage::Clear() {
+    if (!mBits && !(mPalette && mColorIndices) && !NativeAlpha && !mTextureSet) {
+        // Nothing to read back (a text's new image): the new pixels are zeroed once, not read as zeros and then
+        // cleared again. Their first touch is most of the cost of a large image.
+        const size_t count = PixelCount(width, height);
+        mBits = new uint32_t[count + 1];
+        std::fill_n(mBits, count, 0u);
+        mBits[count] = kGuardWord;
+        BitsChanged();
+        return;
+    }
     uint32_t* bits = GetBits();
     if (!bits) {
         return;

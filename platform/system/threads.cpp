@@ -88,6 +88,10 @@ void setCurrentThreadPriority(ThreadPriority priority) {
     (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
 }
 
+int currentThreadNice() {
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+}
+
 std::string currentThreadName() {
     char buf[kMaxThreadName + 1] = {};
     if (pthread_getname_np(pthread_self(), buf, sizeof buf) != 0) return {};

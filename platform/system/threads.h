@@ -35,6 +35,8 @@ private:
 // same level gives the same priority however often it is set, on the main thread too. Best effort: raising the
 // priority needs privileges a game does not have, so failures are ignored.
 void setCurrentThreadPriority(ThreadPriority priority);
+// The calling thread's nice value (higher: less of the processors when they are contended).
+int currentThreadNice();
 
 // The name the system keeps for the calling thread.
 std::string currentThreadName();

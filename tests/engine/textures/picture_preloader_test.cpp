@@ -304,6 +304,46 @@ public:
     int decodes = 0;
 };
 
+// Decodes, each noted with the nice value of the thread that made it.
+class NiceApp final : public PictureApp {
+public:
+    std::unique_ptr<Plix::Image> LoadDisplayImage(const std::string& path, bool commit) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            niceOf[path] = plat::currentThreadNice();
+        }
+        return PictureApp::LoadDisplayImage(path, commit);
+    }
+
+    std::mutex mutex;
+    std::map<std::string, int> niceOf;
+};
+
+// The pictures queued for later (a day's later guests) are decoded behind the threads that draw: once told, the
+// workers go below the priority they started with, and the thread that told them keeps its own.
+TEST_F(PicturePreloaderTest, DecodedBehindOnceToldTheWorkersGiveWay)
+{
+    NiceApp nice;
+    const int started = plat::currentThreadNice();
+    if (started > 14)
+        GTEST_SKIP() << "started too far below normal to go lower";
+    PicturePreloader preloader(&nice, 2);
+    preloader.LoadNow(Names(0, 4));
+    preloader.DecodeBehind();
+    preloader.LoadNow(Names(4, 8));
+    EXPECT_EQ(plat::currentThreadNice(), started);
+    std::lock_guard<std::mutex> lock(nice.mutex);
+    for (int i = 0; i < 8; ++i) {
+        const auto found = nice.niceOf.find(Name(i));
+        ASSERT_NE(found, nice.niceOf.end()) << Name(i);
+        if (i < 4)
+            EXPECT_EQ(found->second, started) << Name(i);
+        else
+            EXPECT_GT(found->second, started) << Name(i) << " decoded after DecodeBehind";
+    }
+}
+
 // A registered picture somebody holds already is taken as it is: the worker adds its lock without decoding the
 // file a second time.
 TEST_F(PicturePreloaderTest, ARegisteredPictureHeldAlreadyIsNotDecodedAgain)

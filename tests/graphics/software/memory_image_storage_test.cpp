@@ -146,6 +146,21 @@ TEST(MemoryImageStorage, ClearZeroesThePixelsAsAChange) {
     image.Clear();
     EXPECT_EQ(Pixels(image), (std::vector<uint32_t>{0, 0}));
     EXPECT_EQ(image.mBitsChangedCount, changes + 1);
+
+    // A new image without pixels yet (a text's), and one held as a palette: cleared whole, the guard in place.
+    MemoryImage fresh(nullptr);
+    fresh.Create(3, 2);
+    MemoryImage indexed(nullptr);
+    Fill(indexed, 3, 2, {7, 8, 7, 8, 7, 8});
+    ASSERT_TRUE(indexed.Palletize());
+    for (MemoryImage* cleared : {&fresh, &indexed}) {
+        const int before = cleared->mBitsChangedCount;
+        cleared->Clear();
+        EXPECT_EQ(Pixels(*cleared), std::vector<uint32_t>(6, 0u));
+        EXPECT_EQ(cleared->mBits[6], MemoryImage::kGuardWord);
+        EXPECT_EQ(cleared->mBitsChangedCount, before + 1);
+    }
+    EXPECT_EQ(indexed.mPalette, nullptr);
 }
 
 TEST(MemoryImageStorage, CreateDropsAPaletteOfTheOldSize) {
