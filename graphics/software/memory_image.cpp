@@ -111,19 +111,24 @@ MemoryImage::~MemoryImage() {
     ReleaseImageTextureSet(*this);
     // A large picture's blocks are mappings of their own: they go on the application's disposing thread, so
     // that the thread letting the picture go (the main thread, as a screen or a day ends) does not wait while
-    // the system takes their pages back. A small picture's go here, where freeing costs less than handing.
-    if (mApp && mApp->FreesImagesBehind() && static_cast<int64_t>(std::max(width, 0)) * std::max(height, 0) >= kPixelsFreedBehind &&
+    // the system takes their pages back. A small picture's go here, where freeing costs less than handing, and
+    // so do a large one's when they cannot be handed (no memory for the work, no thread).
+    const int64_t pixels = static_cast<int64_t>(std::max(width, 0)) * std::max(height, 0);
+    if (mApp && mApp->FreesImagesBehind() && pixels >= kPixelsFreedBehind &&
         (mBits || NativeAlpha || RLAlpha || RLAdditive || mPalette || mColorIndices)) {
-        mApp->DisposeBehind([bits = mBits, alpha = NativeAlpha, runs = RLAlpha, additive = RLAdditive,
-                             palette = mPalette, indices = mColorIndices] {
-            delete[] bits;
-            delete[] alpha;
-            delete runs;
-            delete additive;
-            delete[] palette;
-            delete[] indices;
-        });
-        return;
+        try {
+            mApp->DisposeBehind([bits = mBits, alpha = NativeAlpha, runs = RLAlpha, additive = RLAdditive,
+                                 palette = mPalette, indices = mColorIndices] {
+                delete[] bits;
+                delete[] alpha;
+                delete runs;
+                delete additive;
+                delete[] palette;
+                delete[] indices;
+            });
+            return;
+        } catch (...) {
+        }
     }
     FreeBits();
     FreeNativeAlpha();
