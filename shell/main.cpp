@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     Plix::AppServices services;
     services.windowSystem = &plat::sdlWindowSystem();
     services.images = &images;
+    services.freeImagesBehind = true;
     Plix::SysFontFactory fonts;
     services.fonts = &fonts;
     services.makeDisplay = [d3dTest](Plix::PlixAppBase& app) { return MakeGameDisplay(app, std::move(*d3dTest)); };

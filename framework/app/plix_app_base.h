@@ -24,6 +24,7 @@
 #include "framework/widgets/dialog_listener.h"
 #include "framework/widgets/widget_manager_host.h"
 #include "platform/window/geometry.h"
+#include "platform/system/disposer.h"
 #include "platform/system/threads.h"
 #include "platform/window/win_msg.h"
 
@@ -86,6 +87,9 @@ struct AppServices {
     ImageFactory* images = nullptr;
     // Makes the system fonts of the framework's own buttons and dialogs; none: their labels are not drawn.
     FontFactory* fonts = nullptr;
+    // A going picture's large blocks are freed on the application's disposing thread (DisposeBehind), not by the
+    // thread that lets it go; off: freed where it goes, and no such thread runs.
+    bool freeImagesBehind = false;
     // Makes the display for the application (called once, by the first CreateMainWindow).
     std::function<std::unique_ptr<Display>(PlixAppBase& app)> makeDisplay;
     // Makes the sound library of the full music player (mUseFModMusic), once for each player made; none: that
@@ -327,6 +331,15 @@ public:
     // update step.
     void CleanSharedImages();
     const SharedImageMap::Entries& SharedImages() const { return mSharedImageMap.entries; }
+    // Runs the work (the freeing of a going picture's large blocks) on the application's disposing thread, so
+    // that the thread letting a picture go does not wait while the system takes its pages back. Any thread.
+    void DisposeBehind(std::function<void()> work) { mDisposer.Hand(std::move(work)); }
+    // Whether going pictures' large blocks are handed to DisposeBehind (AppServices::freeImagesBehind).
+    bool FreesImagesBehind() const { return mServices.freeImagesBehind; }
+    plat::Disposer& GetDisposer() { return mDisposer; }
+    // Before every field that may hold pictures, so that it goes after them: what they hand it as they go with
+    // the application still runs, and it has run everything once it has gone.
+    plat::Disposer mDisposer{"image disposer"};
     // Raised by the last release of a shared entry (any thread), cleared by CleanSharedImages.
     std::atomic<bool> mSharedImagesReleased{false};
     std::atomic<int> mMainThreadDecodes{0};

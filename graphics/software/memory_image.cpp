@@ -21,6 +21,9 @@ uint32_t UnpremultipliedChannel(uint32_t word, uint32_t alpha, int32_t mask, int
     return (((((word & m) << 8) / (alpha + 1)) & m) << 8) >> (shift + bits);
 }
 
+// From this many pixels (a block of 256 KB: one mapped on its own) a going picture's blocks are freed behind.
+constexpr int64_t kPixelsFreedBehind = 64 * 1024;
+
 }  // namespace
 
 size_t MemoryImage::PixelCount(int width, int height) {
@@ -106,6 +109,27 @@ MemoryImage::~MemoryImage() {
         mApp->RemoveMemoryImage(this);
     }
     ReleaseImageTextureSet(*this);
+    // A large picture's blocks are mappings of their own: they go on the application's disposing thread, so
+    // that the thread letting the picture go (the main thread, as a screen or a day ends) does not wait while
+    // the system takes their pages back. A small picture's go here, where freeing costs less than handing, and
+    // so do a large one's when they cannot be handed (no memory for the work, no thread).
+    const int64_t pixels = static_cast<int64_t>(std::max(width, 0)) * std::max(height, 0);
+    if (mApp && mApp->FreesImagesBehind() && pixels >= kPixelsFreedBehind &&
+        (mBits || NativeAlpha || RLAlpha || RLAdditive || mPalette || mColorIndices)) {
+        try {
+            mApp->DisposeBehind([bits = mBits, alpha = NativeAlpha, runs = RLAlpha, additive = RLAdditive,
+                                 palette = mPalette, indices = mColorIndices] {
+                delete[] bits;
+                delete[] alpha;
+                delete runs;
+                delete additive;
+                delete[] palette;
+                delete[] indices;
+            });
+            return;
+        } catch (...) {
+        }
+    }
     FreeBits();
     FreeNativeAlpha();
     delete RLAlpha;
