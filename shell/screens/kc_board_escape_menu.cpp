@@ -138,8 +138,14 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         if (KCCandyWidget* help = navigator ? navigator->Show(ScreenSlot::Help) : nullptr)
             help->SendEffectMessage(names::message::kOnshiftright);
     } else if (is(mQuitButton)) {
-        if (AskConfirm(names::question::kExitmenu) != 1 || !mBoard)
+        // The menu's pictures decode while the question is read: the yes shows the menu without decoding them.
+        if (navigator)
+            navigator->PrepareMainMenu();
+        if (AskConfirm(names::question::kExitmenu) != 1 || !mBoard) {
+            if (navigator)
+                navigator->LetGoPreparedMainMenu();
             return;
+        }
         mBoard->GetCafeWorld().Trace("leave level %d", mBoard->GetLevel());
         mBoard->Rules().SetLeaving(true);
         Hide();
