@@ -2,14 +2,11 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
 
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/screen/cafe_screen.h"
 #include "engine/app/content_names.h"
 #include "engine/app/kc_engine.h"
-#include "engine/textures/image_handle.h"
-#include "engine/textures/picture_preloader.h"
 #include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/menu_home.h"
@@ -17,20 +14,10 @@
 #include "shell/app/pause_menu_page.h"
 #include "shell/app/screen_table.h"
 
-// The menu's pictures being decoded ahead, and the decoder that holds them.
-struct Navigator::MenuAhead {
-    explicit MenuAhead(KCEngine& engine) : decoder(&engine, 2) {}
-
-    PicturePreloader decoder;
-    std::vector<ImageHandle> pictures;
-};
-
 Navigator::Navigator(KCEngine& engine, const ScreenTable& screens, PageTurner& pages)
     : mEngine(engine), mScreens(screens), mPages(pages)
 {
 }
-
-Navigator::~Navigator() = default;
 
 KCCandyWidget* Navigator::Show(ScreenSlot slot)
 {
@@ -51,34 +38,10 @@ void Navigator::SetVisible(ScreenSlot slot, bool visible)
 
 void Navigator::ShowMainMenu()
 {
-    if (mMenuAhead)
-        mMenuAhead->decoder.WaitFor(mMenuAhead->pictures);
     Show(ScreenSlot::MenuBackdrop);
     Show(ScreenSlot::MainMenu);
-    // Shown, the screens hold their pictures themselves.
-    LetGoPreparedMainMenu();
     // From the menu no click starts a level.
     mEngine.LetGoPreparedLoadScreen();
-}
-
-void Navigator::PrepareMainMenu()
-{
-    if (mMenuAhead || !mEngine.LoadsDisplayImages())
-        return;
-    auto ahead = std::make_unique<MenuAhead>(mEngine);
-    for (const ScreenSlot slot : {ScreenSlot::MenuBackdrop, ScreenSlot::MainMenu})
-        if (KCCandyWidget* screen = mScreens.Get(slot))
-            screen->AddPicturesInTree(ahead->pictures, KCCandyWidget::Below::Shown);
-    ahead->decoder.LoadAhead(ahead->pictures);
-    mMenuAhead = std::move(ahead);
-}
-
-void Navigator::LetGoPreparedMainMenu()
-{
-    if (!mMenuAhead)
-        return;
-    mMenuAhead->decoder.Clear();
-    mMenuAhead.reset();
 }
 
 void Navigator::Back(KCCandyWidget& from)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "shell/app/screen_slot.h"
 
 class KCCandyWidget;
@@ -16,21 +14,14 @@ class ScreenTable;
 class Navigator {
 public:
     Navigator(KCEngine& engine, const ScreenTable& screens, PageTurner& pages);
-    ~Navigator();
 
     // The slot's screen shown (through its effect, so that its OnShow runs) or hidden; the screen, or null.
     KCCandyWidget* Show(ScreenSlot slot);
     void Hide(ScreenSlot slot);
     // At once, without the effect's messages.
     void SetVisible(ScreenSlot slot, bool visible);
-    // The menu backdrop, then the main menu over it. Pictures of theirs prepared ahead are waited for, not decoded
-    // on this thread.
+    // The menu backdrop, then the main menu over it.
     void ShowMainMenu();
-    // The pictures the menu backdrop and the main menu show start decoding on threads of their own, for a
-    // ShowMainMenu that may come (a level may be left); held until the menu shows or they are let go.
-    void PrepareMainMenu();
-    void LetGoPreparedMainMenu();
-    bool IsMainMenuPrepared() const { return mMenuAhead != nullptr; }
     // Leaves a book screen for where it was opened from: during a level the pause menu's page turns back in (the
     // screen and the pause menu get "onshiftleft" and the pause menu takes the keys); otherwise the menu page.
     void Back(KCCandyWidget& from);
@@ -53,10 +44,7 @@ public:
     void Trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
 private:
-    struct MenuAhead;
-
     KCEngine& mEngine;
     const ScreenTable& mScreens;
     PageTurner& mPages;
-    std::unique_ptr<MenuAhead> mMenuAhead;
 };

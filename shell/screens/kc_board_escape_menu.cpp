@@ -138,14 +138,8 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         if (KCCandyWidget* help = navigator ? navigator->Show(ScreenSlot::Help) : nullptr)
             help->SendEffectMessage(names::message::kOnshiftright);
     } else if (is(mQuitButton)) {
-        // The menu's pictures decode while the question is read: the yes shows the menu without decoding them.
-        if (navigator)
-            navigator->PrepareMainMenu();
-        if (AskConfirm(names::question::kExitmenu) != 1 || !mBoard) {
-            if (navigator)
-                navigator->LetGoPreparedMainMenu();
+        if (AskConfirm(names::question::kExitmenu) != 1 || !mBoard)
             return;
-        }
         mBoard->GetCafeWorld().Trace("leave level %d", mBoard->GetLevel());
         mBoard->Rules().SetLeaving(true);
         Hide();

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "cafe/world/cafe_state.h"
-#include "shell/app/navigator.h"
-#include "shell/dialogs/modal_dialogs.h"
 #include "tests/shell/screens/menu_screens_test_support.h"
 
 namespace menutest {
@@ -125,30 +123,6 @@ TEST_F(EscapeMenuTest, QuitStopsTheLevelAndOpensTheMenuOnItsPage)
     EXPECT_TRUE(app_->GetMenuBackdrop()->visible);
     EXPECT_TRUE(menu->visible);
     EXPECT_TRUE(menu->FindChild("main_menu_dlg")->visible) << "no level runs: the menu shows its page";
-}
-
-// The menu's pictures decode while the quit's question is read, and are let go on a no; the menu, shown on a yes,
-// holds them itself.
-TEST_F(EscapeMenuTest, TheMenusPicturesDecodeWhileTheQuitQuestionIsRead)
-{
-    MakeProfiles({u"Ada"}, 0);
-    Navigator& navigator = app_->GetNavigator();
-    std::vector<bool> preparedWhenAsked;
-    int answer = 0;
-    SetQuestionAnswerer([&](QuestionKind, const std::string&) {
-        preparedWhenAsked.push_back(navigator.IsMainMenuPrepared());
-        return answer;
-    });
-    app_->GetCafeScreen()->ShowPauseMenu();
-    Press("quit");
-    EXPECT_FALSE(navigator.IsMainMenuPrepared()) << "a no lets them go";
-    EXPECT_TRUE(board_->IsPlaying());
-    answer = 1;
-    Press("quit");
-    SetQuestionAnswerer({});
-    EXPECT_FALSE(navigator.IsMainMenuPrepared());
-    EXPECT_TRUE(app_->GetMainMenu()->visible);
-    EXPECT_EQ(preparedWhenAsked, (std::vector<bool>{true, true}));
 }
 
 TEST_F(EscapeMenuTest, SettingsAndHelpOpenOverThePauseMenu)
