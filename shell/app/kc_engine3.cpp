@@ -49,6 +49,9 @@ Screen* As(KCCandyWidget* screen)
 
 // A web-link file is a few lines; anything longer is not one.
 constexpr std::size_t kMaxUrlFileSize = 64 * 1024;
+// A left level's memory goes back this long after the leave: the menus' first frames have let go of the rest of
+// the level by then.
+constexpr uint32_t kLevelMemoryReturnDelayMs = 500;
 
 // The bytes of a small file through the archives (then loose files); nothing when it is missing, unreadable
 // or larger than the limit.
@@ -333,6 +336,11 @@ bool KCEngine3::StepApp(bool* updated)
 {
     ShowSplashAhead();
     const bool running = KCEngine::StepApp(updated);
+    // The clock's milliseconds wrap: the time left is read as a signed difference.
+    if (mMemoryReturnDue && static_cast<int32_t>(GetClock().nowMs() - mMemoryReturnAtMs) >= 0) {
+        mMemoryReturnDue = false;
+        StartMemoryReturn();
+    }
     if (!mMainMenuTold) {
         const KCCandyWidget* menu = GetScreen(ScreenSlot::MainMenu);
         if (menu && menu->visible) {
@@ -430,6 +438,8 @@ void KCEngine3::SwitchScreenMode(bool windowed, bool want3D, bool force)
 
 void KCEngine3::ShowLoadScreen(int chapter, int level)
 {
+    // The load's end gives back what it and the level left before it freed.
+    mMemoryReturnDue = false;
     if (mLoadCleanup.joinable())
         mLoadCleanup.join();
     KCBoard_LoadScreen* loadScreen = GetLoadScreen();
@@ -470,7 +480,8 @@ void KCEngine3::StartMemoryReturn()
 
 void KCEngine3::ReturnLevelMemory()
 {
-    StartMemoryReturn();
+    mMemoryReturnDue = true;
+    mMemoryReturnAtMs = GetClock().nowMs() + kLevelMemoryReturnDelayMs;
 }
 
 void KCEngine3::HideLoadScreen()

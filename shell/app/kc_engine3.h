@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,7 +78,10 @@ public:
     // The load screen's own preparation of its picture (KCBoard_LoadScreen::Prepare).
     void PrepareLoadScreen(int chapter, int level) override;
     void LetGoPreparedLoadScreen() override;
+    // Gives back what a left level freed, once the menus have taken over from it (see mMemoryReturnDueMs).
     void ReturnLevelMemory() override;
+    // True from a level's leave until its memory return has started.
+    bool IsLevelMemoryReturnDue() const { return mMemoryReturnDue; }
 
     // Saves, opens the web address of play.url (http and https only) and stops the framework. Another program
     // (fscommand/wgame.exe) is never started: a log line says so.
@@ -175,5 +179,10 @@ private:
     plat::Thread mLoadCleanup;
     // Gives back what the heaps hold free and the archive's pages read so far, on the cleanup thread.
     void StartMemoryReturn();
+    // A left level's memory return is due at that time of the clock. Not in the leave's own frame: the menu that
+    // follows lets go of more of the level (its music, its sounds, the pictures its last draw held) in that frame
+    // and the next, and a heap trimmed before those frees keeps them.
+    bool mMemoryReturnDue = false;
+    uint32_t mMemoryReturnAtMs = 0;
 };
 

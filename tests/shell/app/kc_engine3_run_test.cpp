@@ -452,6 +452,28 @@ TEST_F(KCEngine3RunTest, LoadScreenComesInFrontWithTheFocusAndTheOthersHide)
     EXPECT_FALSE(loadScreen->visible);
 }
 
+// A left level's freed memory goes back once the menu that follows has let go of the rest of the level (half a
+// second on), not in the leave's own frame, where the heaps would be trimmed before those frees; a load started
+// meanwhile gives it back at its own end. The clock crosses its wrap on the way.
+TEST_F(KCEngine3RunTest, ALeftLevelsMemoryGoesBackAfterTheMenusFirstFrames)
+{
+    StartGame();
+    fakes_.platform.clock.set(0xFFFFFF00u);
+    app_->ReturnLevelMemory();
+    EXPECT_TRUE(app_->IsLevelMemoryReturnDue());
+    app_->StepApp();
+    fakes_.platform.clock.advance(499);
+    app_->StepApp();
+    EXPECT_TRUE(app_->IsLevelMemoryReturnDue()) << "the menu's frames come first";
+    fakes_.platform.clock.advance(1);
+    app_->StepApp();
+    EXPECT_FALSE(app_->IsLevelMemoryReturnDue());
+
+    app_->ReturnLevelMemory();
+    app_->ShowLoadScreen(1, 5);
+    EXPECT_FALSE(app_->IsLevelMemoryReturnDue()) << "the load's end returns it";
+}
+
 // Tells, for every frame it draws, whether it presented it and whether the load screen showed and stood in front.
 class FrameTellingGame : public KCEngine3 {
 public:

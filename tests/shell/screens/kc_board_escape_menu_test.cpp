@@ -115,6 +115,11 @@ TEST_F(EscapeMenuTest, QuitStopsTheLevelAndOpensTheMenuOnItsPage)
     EXPECT_FALSE(board_->IsPlaying());
     EXPECT_TRUE(board_->Rules().IsLeaving());
     EXPECT_EQ(board_->GetPauseCount(), 0);
+    // The day goes with its items, and what it freed goes back to the system once the menu has taken over, as
+    // when a day is left from its debriefing.
+    EXPECT_EQ(board_->GetLevel(), 0);
+    EXPECT_TRUE(board_->World().Items().empty());
+    EXPECT_TRUE(app_->IsLevelMemoryReturnDue());
     EXPECT_TRUE(app_->GetMenuBackdrop()->visible);
     EXPECT_TRUE(menu->visible);
     EXPECT_TRUE(menu->FindChild("main_menu_dlg")->visible) << "no level runs: the menu shows its page";
