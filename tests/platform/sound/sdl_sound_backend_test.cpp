@@ -170,9 +170,12 @@ TEST(SdlSoundBackendOutput, ASquareWaveComesOutAtTheLevelOfItsVolumeGroupAndPanF
         const int sample = disk.Load("square.wav", SquareWav(kFrames, kAmplitude, mono));
         ASSERT_NE(sample, 0);
         disk.backend.GroupSetVolume(c.group, c.groupVolume);
-        const int channel = disk.backend.PlaySample(sample, false, c.group, true, c.volume, c.pan);
+        // Played held, then let go: the disk's device mixes faster than real time, and a sound this short can end
+        // between a started play and the next look on a busy machine.
+        const int channel = disk.backend.PlaySample(sample, false, c.group, false, c.volume, c.pan);
         ASSERT_NE(channel, 0);
         EXPECT_NE(disk.backend.ChannelStatus(channel), 0);
+        disk.backend.ChannelPause(channel, false);
         ASSERT_TRUE(WaitForEnd(disk.backend, channel));
 
         const std::vector<Frame> sound = Sounding(disk.Output());
