@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -286,23 +287,37 @@ public:
 class QuittingApp final : public OwningApp {};
 
 // Slow decodes, each noted with the thread that made it.
+// With a helper awaited, the other threads' decodes wait until the helper has made one (for at most a few seconds,
+// once): on a loaded machine a new thread may first run after the workers have decoded all it would wait for.
 class WitnessApp final : public PictureApp {
 public:
     std::unique_ptr<Plix::Image> LoadDisplayImage(const std::string& path, bool commit) override
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         {
-            std::lock_guard<std::mutex> lock(mutex);
+            std::unique_lock<std::mutex> lock(mutex);
+            if (tHelper) {
+                helped = true;
+                changed.notify_all();
+            } else if (awaitHelper && !helped) {
+                changed.wait_for(lock, std::chrono::seconds(5), [this] { return helped; });
+                helped = true;  // waited once: a helper that never comes fails the case below, without a hang
+            }
             decodedBy[path] = std::this_thread::get_id();
             ++decodes;
         }
         return PictureApp::LoadDisplayImage(path, commit);
     }
 
+    static thread_local bool tHelper;  // set by the thread expected to help
+    bool awaitHelper = false;
     std::mutex mutex;
+    std::condition_variable changed;
+    bool helped = false;
     std::map<std::string, std::thread::id> decodedBy;
     int decodes = 0;
 };
+thread_local bool WitnessApp::tHelper = false;
 
 // Decodes, each noted with the nice value of the thread that made it.
 class NiceApp final : public PictureApp {
@@ -376,6 +391,7 @@ TEST_F(PicturePreloaderTest, AWaitingThreadDecodesWhatItWaitsFor)
     for (const bool onMain : {false, true}) {
         SCOPED_TRACE(onMain ? "main thread" : "loader");
         WitnessApp witness;
+        witness.awaitHelper = !onMain;
         PicturePreloader preloader(&witness, 1);
         preloader.LoadAhead(Names(0, 8));
         std::thread::id waiter = std::this_thread::get_id();
@@ -384,6 +400,7 @@ TEST_F(PicturePreloaderTest, AWaitingThreadDecodesWhatItWaitsFor)
         } else {
             std::thread loader([&] {
                 waiter = std::this_thread::get_id();
+                WitnessApp::tHelper = true;
                 preloader.WaitFor(Names(0, 4));
             });
             loader.join();
