@@ -91,12 +91,14 @@ void KCBoard_Game::StartLevel(int level, bool survival, bool hard)
     mLoaderDone.store(false, std::memory_order_relaxed);
     Hide();
     Services().BeginBackgroundLoad();
-    // Raised first: the threads started from here on (the loader, the first picture workers) inherit it.
+    // Raised until the day's first frame is drawn: the threads started from here on (the loader, the first
+    // picture workers) start below it, so that the frames drawn meanwhile get a processor before them.
     plat::setCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
+    // The load screen first: it takes up its picture decoded ahead and lets its decoder's thread end, which would
+    // otherwise wait for a processor behind the load's threads, with this frame waiting for it.
+    Services().ShowLoadScreen(ChapterOf(level, survival), level);
     OnLevelLoadStarting();
     mLoaderThread = plat::Thread("level loader", [this] { LevelLoaderThread(); });
-    // The load screen shows its picture decoded here, on this thread: the loader reads the level meanwhile.
-    Services().ShowLoadScreen(ChapterOf(level, survival), level);
 }
 
 void KCBoard_Game::LevelLoaderThread()
@@ -162,9 +164,9 @@ void KCBoard_Game::OnLevelLoaded()
         return;
     WaitForLoader();
     Services().EndBackgroundLoad();
-    plat::setCurrentThreadPriority(plat::ThreadPriority::Normal);
     if (!mLoadSucceeded.load(std::memory_order_relaxed)) {
         Services().HideLoadScreen();
+        plat::setCurrentThreadPriority(plat::ThreadPriority::Normal);
         mLoading = false;
         LogMessage("ERROR: level %d could not be loaded", mLoadArgs.level);
         OnLevelLoadFailed();
@@ -174,6 +176,8 @@ void KCBoard_Game::OnLevelLoaded()
     ResetLevel();
     mLoading = false;
     Services().HideLoadScreen();
+    // Back to normal once that frame is drawn: the day's later pictures are still decoded beside it.
+    plat::setCurrentThreadPriority(plat::ThreadPriority::Normal);
     // The load's cost as the developer measures it: from the start to the day's first frame drawn behind the load
     // screen, the processor time of every thread of the process over the same span.
     if (plat::developerOutputWanted()) {

@@ -212,7 +212,7 @@ void PicturePreloader::DecodeBehind()
 
 void PicturePreloader::Work()
 {
-    // A worker starts at the priority of the thread that queued its first pictures (a level's load raises it).
+    // A worker starts at normal priority, below a main thread raised while a level loads.
     bool behind = false;
     std::unique_lock<std::mutex> lock(mMutex);
     for (;;) {

@@ -40,11 +40,34 @@ int startNice() {
 }
 [[maybe_unused]] const int gStartNice = startNice();
 
+// The level last set on the calling thread (a thread starts at Normal, or just below its starter: see Thread).
+thread_local ThreadPriority tLevel = ThreadPriority::Normal;
+
+int niceFor(ThreadPriority priority) {
+    int delta = 0;
+    switch (priority) {
+        case ThreadPriority::BelowNormal: delta = 5; break;
+        case ThreadPriority::Normal: delta = 0; break;
+        case ThreadPriority::AboveNormal: delta = -5; break;
+    }
+    return std::clamp(startNice() + delta, -20, 19);
+}
+
+// The level a thread started by the calling thread takes. The system hands a new thread its starter's nice value;
+// here a thread starts at normal priority whatever its starter's, so that a thread raised above normal (the main
+// thread while something loads) goes ahead of the threads it starts. Where the raise was refused (no privilege
+// to go below the start's nice value) the new thread goes one step below normal instead, which keeps that order.
+ThreadPriority levelForNewThread() {
+    if (tLevel != ThreadPriority::AboveNormal) return ThreadPriority::Normal;
+    return currentThreadNice() < startNice() ? ThreadPriority::Normal : ThreadPriority::BelowNormal;
+}
+
 }  // namespace
 
 Thread::Thread(std::string name, std::function<void()> body) : name_(std::move(name)) {
-    thread_ = std::thread([name = name_, body = std::move(body)] {
+    thread_ = std::thread([name = name_, body = std::move(body), level = levelForNewThread()] {
         setCurrentThreadName(name);
+        setCurrentThreadPriority(level);
         // Its own stack for the crash handler, so that an overflow of this thread's stack is reported too.
         const CrashSignalStack signalStack;
         if (body) body();
@@ -78,14 +101,8 @@ void setCurrentThreadPriority(ThreadPriority priority) {
     // thread. It is set relative to the one the process started with, so a game started with "nice" stays below
     // normal throughout and "Normal" brings a thread back to where it began. Going below the current value needs
     // privilege; a failure simply leaves the thread as it was.
-    int delta = 0;
-    switch (priority) {
-        case ThreadPriority::BelowNormal: delta = 5; break;
-        case ThreadPriority::Normal: delta = 0; break;
-        case ThreadPriority::AboveNormal: delta = -5; break;
-    }
-    const int nice = std::clamp(startNice() + delta, -20, 19);
-    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
+    tLevel = priority;
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), niceFor(priority));
 }
 
 int currentThreadNice() {

@@ -11,7 +11,8 @@ namespace plat {
 enum class ThreadPriority { BelowNormal, Normal, AboveNormal };
 
 // A named thread that is joined when the object goes. The name (at most 15 characters are kept by the
-// system) shows up in debuggers and crash reports.
+// system) shows up in debuggers and crash reports. It starts at normal priority, not at its starter's: a thread
+// raised above normal goes ahead of the threads it starts (where the raise was refused, they start below normal).
 class Thread {
 public:
     Thread() = default;

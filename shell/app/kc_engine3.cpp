@@ -487,11 +487,12 @@ void KCEngine3::ReturnLevelMemory()
 void KCEngine3::HideLoadScreen()
 {
     // The load read, decoded and freed much on its threads: what their heaps hold free goes back to the system
-    // as the day starts, so that the day plays from what it holds, and so do the archive's pages it read. On a
-    // thread of its own: giving pages back makes every processor drop its address translations, which kept the
-    // main thread 30-300 ms on a busy machine with the day waiting behind it. Started before the frame drawn
-    // behind the load screen: the heap's lock it holds meanwhile makes that frame wait, not the first of play.
-    StartMemoryReturn();
+    // once the day has started, so that the day plays from what it holds, and so do the archive's pages it read.
+    // On a thread of its own: giving pages back makes every processor drop its address translations, which kept
+    // the main thread 30-300 ms on a busy machine with the day waiting behind it. Half a second on, not now: the
+    // heap's lock it holds meanwhile would make the day's first frames wait (its draw behind the load screen 19 ms
+    // in a sampled run), and those frames make their texts' images from the free heap that is still there.
+    ReturnLevelMemory();
     KCBoard_LoadScreen* loadScreen = GetLoadScreen();
     if (!loadScreen)
         return;

@@ -78,7 +78,8 @@ public:
     // The load screen's own preparation of its picture (KCBoard_LoadScreen::Prepare).
     void PrepareLoadScreen(int chapter, int level) override;
     void LetGoPreparedLoadScreen() override;
-    // Gives back what a left level freed, once the menus have taken over from it (see mMemoryReturnDueMs).
+    // Gives back what a left level or a load freed, once the frames after it have been drawn (see
+    // mMemoryReturnAtMs): a level left for the menus, a day started behind the load screen.
     void ReturnLevelMemory() override;
     // True from a level's leave until its memory return has started.
     bool IsLevelMemoryReturnDue() const { return mMemoryReturnDue; }

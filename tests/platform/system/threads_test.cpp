@@ -120,6 +120,49 @@ TEST(Thread, PriorityLevelsOnTheMainThreadDoNotDrift) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1-3: lowered twice, 4-6: raised, 7-9: back to normal, in that round";
 }
 
+// A new thread starts at normal priority, not at its starter's: a starter raised above normal stays ahead of the
+// threads it starts, with the privilege to raise (they start at normal) and without it (they start below). Run in
+// a child, as the user nobody where the tests run as root, so that the raise is refused there.
+TEST(Thread, StartsBelowAStarterRaisedAboveNormal) {
+    struct Seen {
+        int normalStarter, normalChild, raisedStarter, raisedChild;
+    };
+    const auto see = [] {
+        Seen seen{};
+        plat::Thread starter("starter", [&] {
+            seen.normalStarter = currentThreadNice();
+            plat::Thread("child", [&] { seen.normalChild = currentThreadNice(); }).join();
+            plat::setCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
+            seen.raisedStarter = currentThreadNice();
+            plat::Thread("child", [&] { seen.raisedChild = currentThreadNice(); }).join();
+        });
+        starter.join();
+        return seen;
+    };
+    for (const bool dropPrivilege : {false, true}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (dropPrivilege && geteuid() == 0 && setuid(65534) != 0) _exit(10);
+            const int start = currentThreadNice();
+            if (start > 14 || start < -15) _exit(0);  // no room for a step either way
+            const Seen seen = see();
+            if (seen.normalStarter != start || seen.normalChild != start) _exit(1);
+            if (seen.raisedChild <= seen.raisedStarter) _exit(2);
+            const bool raised = seen.raisedStarter < start;
+            if (dropPrivilege && raised && geteuid() == 0) _exit(3);
+            if (seen.raisedChild != (raised ? start : start + 5)) _exit(4);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << (dropPrivilege ? "unprivileged: " : "") << "1: a normal starter's thread off normal, 2: a raised "
+            << "starter's thread not below it, 4: not at normal (raised) or one step below (refused)";
+    }
+}
+
 TEST(MainThread, FirstMarkWinsAndOtherThreadsAreNotMain) {
     plat::markMainThread();
     EXPECT_TRUE(plat::isMainThread());

@@ -450,6 +450,8 @@ TEST_F(KCEngine3RunTest, LoadScreenComesInFrontWithTheFocusAndTheOthersHide)
     loadScreen->SetVisible(true);
     app_->HideLoadScreen();
     EXPECT_FALSE(loadScreen->visible);
+    // The load's freed memory goes back after the day's first frames, not beside them.
+    EXPECT_TRUE(app_->IsLevelMemoryReturnDue());
 }
 
 // A left level's freed memory goes back once the menu that follows has let go of the rest of the level (half a
