@@ -326,7 +326,7 @@ bool PlixAppBase::DrawDirtyStuff() {
         mScreenSaverWatch.lastCheck = now;
         CheckSystemScreenSaver(now);
     }
-    if (mScreenSaverWatch.running) {
+    if (mScreenSaverWatch.running || HoldsShownFrame()) {
         return leaveWithoutPresent();
     }
     mInWidgetDraw = true;

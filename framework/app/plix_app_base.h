@@ -208,6 +208,9 @@ public:
     virtual void PerformUpdate();
     virtual void PerformPartialUpdate(float fraction);
     virtual bool DrawDirtyStuff();
+    // While true the draws leave the window with the frame it shows: what changed meanwhile is drawn once it is
+    // false again (the screens that come next wait for their pictures).
+    virtual bool HoldsShownFrame() const { return false; }
     // Draws what changed into the draw image without presenting it: the window keeps its last frame until the
     // next frame presents, at once (unspaced by a load), this one's changes with its own. The frame probe counts
     // it as a frame's work of its own.
