@@ -391,6 +391,24 @@ bool PlixAppBase::DrawDirtyStuff() {
     return true;
 }
 
+bool PlixAppBase::PresentShownFrame(bool force) {
+    if (mDisplayLost || mScreenSaverWatch.running || !mDisplayInterface) {
+        return false;
+    }
+    const uint32_t now = mClock->nowMs();
+    if (!force && TimeDiff(now, mLastPresentTime) < mDisplayInterface->mFrameTime) {
+        return false;
+    }
+    mDrawCount.fetch_add(1, std::memory_order_relaxed);
+    mLastPresentTime = now;
+    {
+        const FrameProbe::Timed timed(mFrameProbe, FrameProbe::Part::Present);
+        Redraw(nullptr);
+    }
+    mFrameProbe.Presented(FrameProbe::Clock::now(), plat::currentThreadCpuNs());
+    return true;
+}
+
 void PlixAppBase::Redraw(const Rect* area) {
     if (mInWidgetDraw || mShuttingDown || mScreenSaverWatch.running || !mDisplayInterface) {
         return;

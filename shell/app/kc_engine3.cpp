@@ -338,16 +338,20 @@ bool KCEngine3::StepApp(bool* updated)
 {
     ShowSplashAhead();
     if (mNavigator.HasScreensComing()) {
-        // A left level's screens come once their pictures are decoded: meanwhile the window keeps its frame, and
-        // neither events nor updates run, so that what follows the leave meets the same screens however long the
-        // decode takes. The time waited is not made up by updates.
+        // A left level's screens come once their pictures are decoded: meanwhile the window shows its frame as it
+        // stands, presented again frame by frame, and neither events nor updates run, so that what follows the
+        // leave meets the same screens however long the decode takes. The time waited is not made up by updates.
+        if (updated)
+            *updated = false;
         if (!mNavigator.ShowComingScreens(false)) {
-            if (updated)
-                *updated = false;
-            SleepMs(kComingScreensPollMs);
+            if (!PresentShownFrame(false))
+                SleepMs(kComingScreensPollMs);
             return true;
         }
+        // The screens' show is a frame's work of its own; their first draw comes with the next step's.
+        PresentShownFrame(true);
         ResetBacklog(false);
+        return true;
     }
     const bool running = KCEngine::StepApp(updated);
     // The clock's milliseconds wrap: the time left is read as a signed difference.

@@ -1,6 +1,7 @@
 #include "shell/app/navigator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 
@@ -8,10 +9,12 @@
 #include "cafe/screen/cafe_screen.h"
 #include "engine/app/content_names.h"
 #include "engine/app/kc_engine.h"
+#include "engine/audio/kc_music.h"
 #include "engine/textures/image_handle.h"
 #include "engine/textures/picture_preloader.h"
 #include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/system/threads.h"
 #include "shell/app/menu_home.h"
 #include "shell/app/page_turner.h"
 #include "shell/app/pause_menu_page.h"
@@ -26,6 +29,10 @@ struct Navigator::Coming {
     PicturePreloader decoder;
     std::vector<ImageHandle> pictures;
     bool started = false;
+    // The main menu's music file, read meanwhile for the start its show gives it (the reader declared last: it
+    // is joined first).
+    std::atomic<bool> musicRead{true};
+    plat::Thread musicReader;
 };
 
 Navigator::Navigator(KCEngine& engine, const ScreenTable& screens, PageTurner& pages)
@@ -83,11 +90,23 @@ bool Navigator::ShowComingScreens(bool wait)
             if (KCCandyWidget* screen = mScreens.Get(slot))
                 screen->AddPicturesInTree(mComing->pictures, KCCandyWidget::Below::Shown);
         mComing->decoder.LoadAhead(mComing->pictures);
+        const KCMusic* music = mEngine.GetMusic();
+        const auto& slots = mComing->slots;
+        if (music && std::find(slots.begin(), slots.end(), ScreenSlot::MainMenu) != slots.end()) {
+            mComing->musicRead.store(false, std::memory_order_relaxed);
+            mComing->musicReader = plat::Thread("menu music", [music, read = &mComing->musicRead] {
+                music->ReadAhead(names::stream::kMainMenu);
+                read->store(true, std::memory_order_release);
+            });
+        }
     }
-    if (wait)
+    if (wait) {
         mComing->decoder.WaitFor(mComing->pictures);
-    else if (!mComing->decoder.IsIdle())
+        if (mComing->musicReader.joinable())
+            mComing->musicReader.join();
+    } else if (!mComing->decoder.IsIdle() || !mComing->musicRead.load(std::memory_order_acquire)) {
         return false;
+    }
     // Taken out first: the shows below are shows at once. The screens lock what the decoder holds as they show;
     // it lets go of its own hold as it goes.
     const std::unique_ptr<Coming> coming = std::move(mComing);

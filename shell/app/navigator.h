@@ -37,8 +37,8 @@ public:
     void ShowAfterLevel();
     // Screens are waited for (ShowAfterLevel, until they are shown).
     bool HasScreensComing() const { return mComing != nullptr; }
-    // Starts decoding the coming screens' pictures, then, once they are all decoded (wait: waits for them), shows
-    // the screens in the order they were asked for. True once none is coming.
+    // Starts decoding the coming screens' pictures (and reading the main menu's music), then, once they are all
+    // in (wait: waits for them), shows the screens in the order they were asked for. True once none is coming.
     bool ShowComingScreens(bool wait);
     // Leaves a book screen for where it was opened from: during a level the pause menu's page turns back in (the
     // screen and the pause menu get "onshiftleft" and the pause menu takes the keys); otherwise the menu page.

@@ -475,7 +475,7 @@ TEST_F(KCEngine3RunTest, ALeftLevelsMemoryGoesBackAfterTheMenusFirstFrames)
 }
 
 // The menus a left level hands over to come before the next update, once their pictures are decoded: until then
-// the loop's steps neither update nor draw, so the window keeps the frame it shows.
+// the loop's steps neither update nor draw, so the window keeps the frame it shows (presented again).
 TEST_F(KCEngine3RunTest, ALeftLevelsMenusComeBeforeTheNextUpdateWithTheFrameKeptTillThen)
 {
     StartGame();
@@ -491,7 +491,6 @@ TEST_F(KCEngine3RunTest, ALeftLevelsMenusComeBeforeTheNextUpdateWithTheFrameKept
     EXPECT_FALSE(menu->visible);
     ASSERT_TRUE(app_->HoldsShownFrame());
     const int updates = app_->mUpdateCount;
-    const int presents = app_->mDrawCount.load();
     EXPECT_FALSE(app_->DrawDirtyStuff());
     bool updated = false;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -500,7 +499,6 @@ TEST_F(KCEngine3RunTest, ALeftLevelsMenusComeBeforeTheNextUpdateWithTheFrameKept
         EXPECT_FALSE(updated);
     }
     EXPECT_EQ(app_->mUpdateCount, updates);
-    EXPECT_EQ(app_->mDrawCount.load(), presents);
     EXPECT_TRUE(backdrop->visible);
     EXPECT_TRUE(menu->visible);
 
