@@ -97,6 +97,12 @@ void PicturePreloader::Wait()
     mChanged.wait(lock, [this] { return mQueue.empty() && mBusy == 0; });
 }
 
+bool PicturePreloader::IsIdle() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mQueue.empty() && mBusy == 0;
+}
+
 void PicturePreloader::WaitFor(const std::vector<std::string>& names)
 {
     std::unique_lock<std::mutex> lock(mMutex);

@@ -44,6 +44,8 @@ public:
     void LoadAhead(std::vector<ImageHandle> pictures);
     // Returns once nothing is queued or being decoded.
     void Wait();
+    // Nothing is queued or being decoded: Wait would return at once.
+    bool IsIdle() const;
     // Returns once each of the pictures is held (all of them queued before) and every registered picture queued
     // is, or once the preloader is cleared. A calling thread other than the main thread decodes those of them at
     // the front of the queue meanwhile.

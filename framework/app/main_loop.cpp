@@ -326,7 +326,7 @@ bool PlixAppBase::DrawDirtyStuff() {
         mScreenSaverWatch.lastCheck = now;
         CheckSystemScreenSaver(now);
     }
-    if (mScreenSaverWatch.running) {
+    if (mScreenSaverWatch.running || HoldsShownFrame()) {
         return leaveWithoutPresent();
     }
     mInWidgetDraw = true;
@@ -388,6 +388,24 @@ bool PlixAppBase::DrawDirtyStuff() {
 
     mUpdatedSinceDraw = false;
     mForceRedraw = false;
+    return true;
+}
+
+bool PlixAppBase::PresentShownFrame(bool force) {
+    if (mDisplayLost || mScreenSaverWatch.running || !mDisplayInterface) {
+        return false;
+    }
+    const uint32_t now = mClock->nowMs();
+    if (!force && TimeDiff(now, mLastPresentTime) < mDisplayInterface->mFrameTime) {
+        return false;
+    }
+    mDrawCount.fetch_add(1, std::memory_order_relaxed);
+    mLastPresentTime = now;
+    {
+        const FrameProbe::Timed timed(mFrameProbe, FrameProbe::Part::Present);
+        Redraw(nullptr);
+    }
+    mFrameProbe.Presented(FrameProbe::Clock::now(), plat::currentThreadCpuNs());
     return true;
 }
 

@@ -208,6 +208,13 @@ public:
     virtual void PerformUpdate();
     virtual void PerformPartialUpdate(float fraction);
     virtual bool DrawDirtyStuff();
+    // While true the draws leave the window with the frame it shows: what changed meanwhile is drawn once it is
+    // false again (the screens that come next wait for their pictures).
+    virtual bool HoldsShownFrame() const { return false; }
+    // Presents the draw image as it stands, without drawing, once a display frame time has passed since the last
+    // present (or at once with force): the window goes on showing the same frame, and the frame probe counts a
+    // frame. True when it presented.
+    bool PresentShownFrame(bool force);
     // Draws what changed into the draw image without presenting it: the window keeps its last frame until the
     // next frame presents, at once (unspaced by a load), this one's changes with its own. The frame probe counts
     // it as a frame's work of its own.

@@ -107,8 +107,10 @@ void GameCafeShell::MarkBonusTutorialSeen(int type)
         Profile().bonusTutorialShown[type] = 1;
 }
 
+// The café asks for the menus as it leaves a level: they come once the level has gone and their pictures are in.
 void GameCafeShell::ShowMenuBackdrop()
 {
+    mNavigator.ShowAfterLevel();
     mNavigator.Show(ScreenSlot::MenuBackdrop);
 }
 
@@ -126,6 +128,7 @@ void GameCafeShell::ShowSurvivalPicker()
 
 void GameCafeShell::ShowMainMenu()
 {
+    mNavigator.ShowAfterLevel();
     mNavigator.ShowMainMenu();
 }
 
@@ -139,7 +142,8 @@ void GameCafeShell::OnLevelLoadFailed(int level, bool survival)
 {
     LogMessage("level %d%s could not be loaded: back to the %s", level, survival ? " (survival)" : "",
                survival ? "survival picker" : "career map");
-    ShowMenuBackdrop();
+    // No level was played: the screens come at once.
+    mNavigator.Show(ScreenSlot::MenuBackdrop);
     if (survival) {
         ShowSurvivalPicker();
     } else if (CareerMap* career = Career()) {

@@ -52,6 +52,8 @@ constexpr std::size_t kMaxUrlFileSize = 64 * 1024;
 // A left level's memory goes back this long after the leave: the menus' first frames have let go of the rest of
 // the level by then.
 constexpr uint32_t kLevelMemoryReturnDelayMs = 500;
+// How often the loop looks whether a left level's screens have their pictures.
+constexpr uint32_t kComingScreensPollMs = 2;
 
 // The bytes of a small file through the archives (then loose files); nothing when it is missing, unreadable
 // or larger than the limit.
@@ -335,6 +337,22 @@ void KCEngine3::ShowFirstScreen()
 bool KCEngine3::StepApp(bool* updated)
 {
     ShowSplashAhead();
+    if (mNavigator.HasScreensComing()) {
+        // A left level's screens come once their pictures are decoded: meanwhile the window shows its frame as it
+        // stands, presented again frame by frame, and neither events nor updates run, so that what follows the
+        // leave meets the same screens however long the decode takes. The time waited is not made up by updates.
+        if (updated)
+            *updated = false;
+        if (!mNavigator.ShowComingScreens(false)) {
+            if (!PresentShownFrame(false))
+                SleepMs(kComingScreensPollMs);
+            return true;
+        }
+        // The screens' show is a frame's work of its own; their first draw comes with the next step's.
+        PresentShownFrame(true);
+        ResetBacklog(false);
+        return true;
+    }
     const bool running = KCEngine::StepApp(updated);
     // The clock's milliseconds wrap: the time left is read as a signed difference.
     if (mMemoryReturnDue && static_cast<int32_t>(GetClock().nowMs() - mMemoryReturnAtMs) >= 0) {
@@ -365,6 +383,8 @@ bool KCEngine3::StepApp(bool* updated)
 
 void KCEngine3::PerformUpdate()
 {
+    // No update runs before the screens a left level hands over to are shown.
+    mNavigator.ShowComingScreens(true);
     // Before the screens' own updates, as long as they are updated at all.
     if (!mMinimized)
         mPageTurner.Update();

@@ -96,6 +96,8 @@ public:
     bool StepApp(bool* updated = nullptr) override;
     // The page turn's step, then the framework's update of the screens.
     void PerformUpdate() override;
+    // The window keeps its frame while a left level's screens wait for their pictures (Navigator::ShowAfterLevel).
+    bool HoldsShownFrame() const override { return mNavigator.HasScreensComing(); }
 
     // What main returns: 1 when the game could not start (cfg/ui.xml missing or without its root), else 0.
     int GetExitCode() const { return mExitCode.load(std::memory_order_acquire); }

@@ -1,5 +1,7 @@
 #include "shell/app/navigator.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 
@@ -7,33 +9,110 @@
 #include "cafe/screen/cafe_screen.h"
 #include "engine/app/content_names.h"
 #include "engine/app/kc_engine.h"
+#include "engine/audio/kc_music.h"
+#include "engine/textures/image_handle.h"
+#include "engine/textures/picture_preloader.h"
 #include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/system/threads.h"
 #include "shell/app/menu_home.h"
 #include "shell/app/page_turner.h"
 #include "shell/app/pause_menu_page.h"
 #include "shell/app/screen_table.h"
+
+// The screens a left level hands over to, in the order asked, and the decoder of their pictures (started once the
+// level has gone).
+struct Navigator::Coming {
+    explicit Coming(KCEngine& engine) : decoder(&engine, 2) {}
+
+    std::vector<ScreenSlot> slots;
+    PicturePreloader decoder;
+    std::vector<ImageHandle> pictures;
+    bool started = false;
+    // The main menu's music file, read meanwhile for the start its show gives it (the reader declared last: it
+    // is joined first).
+    std::atomic<bool> musicRead{true};
+    plat::Thread musicReader;
+};
 
 Navigator::Navigator(KCEngine& engine, const ScreenTable& screens, PageTurner& pages)
     : mEngine(engine), mScreens(screens), mPages(pages)
 {
 }
 
+Navigator::~Navigator() = default;
+
 KCCandyWidget* Navigator::Show(ScreenSlot slot)
 {
     KCCandyWidget* screen = mScreens.Get(slot);
+    if (mComing && !mComing->started) {
+        if (screen)
+            mComing->slots.push_back(slot);
+        return screen;
+    }
+    // Asked for once the decode is under way: after the screens coming.
+    ShowComingScreens(true);
     ShowPart(screen);
     return screen;
 }
 
 void Navigator::Hide(ScreenSlot slot)
 {
+    if (mComing) {
+        auto& slots = mComing->slots;
+        if (const auto at = std::find(slots.begin(), slots.end(), slot); at != slots.end()) {
+            slots.erase(at);
+            return;
+        }
+    }
     HidePart(mScreens.Get(slot));
 }
 
 void Navigator::SetVisible(ScreenSlot slot, bool visible)
 {
+    ShowComingScreens(true);
     SetPartVisible(mScreens.Get(slot), visible);
+}
+
+void Navigator::ShowAfterLevel()
+{
+    if (!mComing && mEngine.LoadsDisplayImages())
+        mComing = std::make_unique<Coming>(mEngine);
+}
+
+bool Navigator::ShowComingScreens(bool wait)
+{
+    if (!mComing)
+        return true;
+    if (!mComing->started) {
+        mComing->started = true;
+        for (const ScreenSlot slot : mComing->slots)
+            if (KCCandyWidget* screen = mScreens.Get(slot))
+                screen->AddPicturesInTree(mComing->pictures, KCCandyWidget::Below::Shown);
+        mComing->decoder.LoadAhead(mComing->pictures);
+        const KCMusic* music = mEngine.GetMusic();
+        const auto& slots = mComing->slots;
+        if (music && std::find(slots.begin(), slots.end(), ScreenSlot::MainMenu) != slots.end()) {
+            mComing->musicRead.store(false, std::memory_order_relaxed);
+            mComing->musicReader = plat::Thread("menu music", [music, read = &mComing->musicRead] {
+                music->ReadAhead(names::stream::kMainMenu);
+                read->store(true, std::memory_order_release);
+            });
+        }
+    }
+    if (wait) {
+        mComing->decoder.WaitFor(mComing->pictures);
+        if (mComing->musicReader.joinable())
+            mComing->musicReader.join();
+    } else if (!mComing->decoder.IsIdle() || !mComing->musicRead.load(std::memory_order_acquire)) {
+        return false;
+    }
+    // Taken out first: the shows below are shows at once. The screens lock what the decoder holds as they show;
+    // it lets go of its own hold as it goes.
+    const std::unique_ptr<Coming> coming = std::move(mComing);
+    for (const ScreenSlot slot : coming->slots)
+        ShowPart(mScreens.Get(slot));
+    return true;
 }
 
 void Navigator::ShowMainMenu()

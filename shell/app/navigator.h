@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "shell/app/screen_slot.h"
 
 class KCCandyWidget;
@@ -14,14 +17,29 @@ class ScreenTable;
 class Navigator {
 public:
     Navigator(KCEngine& engine, const ScreenTable& screens, PageTurner& pages);
+    ~Navigator();
 
-    // The slot's screen shown (through its effect, so that its OnShow runs) or hidden; the screen, or null.
+    // The slot's screen shown (through its effect, so that its OnShow runs) or hidden; the screen, or null. While
+    // screens are coming (ShowAfterLevel) a show joins them (once their decode has started, it waits for them and
+    // follows them) and a hide of one of them takes it out.
     KCCandyWidget* Show(ScreenSlot slot);
     void Hide(ScreenSlot slot);
-    // At once, without the effect's messages.
+    // At once, without the effect's messages (screens coming are shown first).
     void SetVisible(ScreenSlot slot, bool visible);
     // The menu backdrop, then the main menu over it.
     void ShowMainMenu();
+
+    // On the way out of a level: the screens shown from here on come once their pictures are decoded, on threads
+    // of their own, started by the first ShowComingScreens (after the level has let its own go, so that the two
+    // are never held together), and the main thread decodes none of them. Until they are shown the window keeps
+    // the frame it shows and no update runs: the application asks ShowComingScreens before each step. Nothing
+    // changes in a game that decodes no pictures.
+    void ShowAfterLevel();
+    // Screens are waited for (ShowAfterLevel, until they are shown).
+    bool HasScreensComing() const { return mComing != nullptr; }
+    // Starts decoding the coming screens' pictures (and reading the main menu's music), then, once they are all
+    // in (wait: waits for them), shows the screens in the order they were asked for. True once none is coming.
+    bool ShowComingScreens(bool wait);
     // Leaves a book screen for where it was opened from: during a level the pause menu's page turns back in (the
     // screen and the pause menu get "onshiftleft" and the pause menu takes the keys); otherwise the menu page.
     void Back(KCCandyWidget& from);
@@ -44,7 +62,10 @@ public:
     void Trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
 private:
+    struct Coming;
+
     KCEngine& mEngine;
     const ScreenTable& mScreens;
     PageTurner& mPages;
+    std::unique_ptr<Coming> mComing;
 };

@@ -149,8 +149,10 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         // The level stops before the menu opens: the menu shows its own page only once no level runs. It goes
         // with its pictures: the menu does not hold a day nobody plays.
         mBoard->LeaveLevel();
-        if (navigator)
+        if (navigator) {
+            navigator->ShowAfterLevel();
             navigator->ShowMainMenu();
+        }
         if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
             sounds->StopGroup(names::sound_group::kGame);
     } else {

@@ -10,6 +10,7 @@
 #include "shell/app/career_map.h"
 #include "shell/app/game_cafe_shell.h"
 #include "shell/app/menu_home.h"
+#include "shell/app/navigator.h"
 #include "shell/save/prefs_file.h"
 #include "tests/shell/shell_test_support.h"
 
@@ -79,11 +80,18 @@ TEST_F(ShellAppTest, CafeShellShowsTheScreensItHasAndSkipsTheOthers)
     for (const ScreenSlot slot : {ScreenSlot::MenuBackdrop, ScreenSlot::MainMenu, ScreenSlot::HiScores,
                                   ScreenSlot::Survival})
         app_->AttachScreen(slot, std::make_unique<PlainScreen>(nullptr, app_.get()));
+    // Asked for as a level is left, the menus come once their pictures are in, and what is asked meanwhile after
+    // them.
+    Navigator& navigator = app_->GetNavigator();
+    navigator.ShowComingScreens(true);
     shell.ShowHiScores(100, 3);
     EXPECT_TRUE(app_->GetScreen(ScreenSlot::HiScores)->visible);
     shell.ShowSurvivalPicker();
     EXPECT_TRUE(app_->GetScreen(ScreenSlot::Survival)->visible);
     shell.ShowMainMenu();
+    EXPECT_FALSE(app_->GetScreen(ScreenSlot::MainMenu)->visible);
+    shell.ShowSurvivalPicker();
+    navigator.ShowComingScreens(true);
     EXPECT_TRUE(app_->GetScreen(ScreenSlot::MenuBackdrop)->visible);
     EXPECT_TRUE(app_->GetScreen(ScreenSlot::MainMenu)->visible);
 }

@@ -476,6 +476,43 @@ TEST_F(KCEngine3RunTest, ALeftLevelsMemoryGoesBackAfterTheMenusFirstFrames)
     EXPECT_FALSE(app_->IsLevelMemoryReturnDue()) << "the load's end returns it";
 }
 
+// The menus a left level hands over to come before the next update, once their pictures are decoded: until then
+// the loop's steps neither update nor draw, so the window keeps the frame it shows (presented again).
+TEST_F(KCEngine3RunTest, ALeftLevelsMenusComeBeforeTheNextUpdateWithTheFrameKeptTillThen)
+{
+    StartGame();
+    KCCandyWidget* backdrop = app_->GetScreen(ScreenSlot::MenuBackdrop);
+    KCCandyWidget* menu = app_->GetScreen(ScreenSlot::MainMenu);
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_NE(menu, nullptr);
+    backdrop->SetVisible(false);
+    menu->SetVisible(false);
+    Navigator& navigator = app_->GetNavigator();
+    navigator.ShowAfterLevel();
+    navigator.ShowMainMenu();
+    EXPECT_FALSE(menu->visible);
+    ASSERT_TRUE(app_->HoldsShownFrame());
+    const int updates = app_->mUpdateCount;
+    EXPECT_FALSE(app_->DrawDirtyStuff());
+    bool updated = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (app_->HoldsShownFrame() && std::chrono::steady_clock::now() < giveUp) {
+        app_->StepApp(&updated);
+        EXPECT_FALSE(updated);
+    }
+    EXPECT_EQ(app_->mUpdateCount, updates);
+    EXPECT_TRUE(backdrop->visible);
+    EXPECT_TRUE(menu->visible);
+
+    // An update asked for meanwhile (a level left within one) waits for them itself.
+    menu->SetVisible(false);
+    navigator.ShowAfterLevel();
+    navigator.ShowMainMenu();
+    app_->PerformUpdate();
+    EXPECT_FALSE(app_->HoldsShownFrame());
+    EXPECT_TRUE(menu->visible);
+}
+
 // Tells, for every frame it draws, whether it presented it and whether the load screen showed and stood in front.
 class FrameTellingGame : public KCEngine3 {
 public:

@@ -1,12 +1,17 @@
 // The pause menu over a level: it holds the board paused exactly while open, closes on Esc once, and restarts
 // or leaves the level only on a yes.
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cafe/world/cafe_state.h"
+#include "platform/system/threads.h"
+#include "shell/app/navigator.h"
 #include "tests/shell/screens/menu_screens_test_support.h"
 
 namespace menutest {
@@ -31,6 +36,34 @@ protected:
         MenuScreensTest::TearDown();
     }
     void Press(const char* name) { pause_->OnButton(Id(Part(pause_, {"escape_dlg", "right_page", name}))); }
+
+    // The way out of the day leaves it at once; the menu comes once its pictures are decoded, off the main thread
+    // and after the day has let its own go: meanwhile the window keeps its frame (and the application runs no
+    // update). Shown, the menu holds its pictures itself.
+    void ExpectTheMenuComesDecodedOffTheMainThread(const std::function<void()>& leave)
+    {
+        plat::markMainThread();  // so that a decode here counts as the main thread's
+        MakeProfiles({u"Ada"}, 0);
+        const ImageHandle menuPicture = app_->GetTextureRegistry()->Find("desk");
+        ASSERT_EQ(menuPicture.GetDesc()->GetLockCount(), 0) << "the menu's picture is not held during the day";
+        const int decodes = app_->MainThreadDecodes();
+        leave();
+        EXPECT_EQ(board_->GetLevel(), 0);
+        EXPECT_FALSE(board_->visible);
+        EXPECT_FALSE(app_->GetMainMenu()->visible) << "its pictures are not in yet";
+        EXPECT_FALSE(app_->GetMenuBackdrop()->visible);
+        EXPECT_TRUE(app_->HoldsShownFrame());
+        EXPECT_EQ(menuPicture.GetDesc()->GetLockCount(), 0) << "nothing is decoded before the day has gone";
+        Navigator& navigator = app_->GetNavigator();
+        for (int polls = 0; polls < 5000 && !navigator.ShowComingScreens(false); ++polls)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_FALSE(app_->HoldsShownFrame());
+        EXPECT_TRUE(app_->GetMenuBackdrop()->visible);
+        EXPECT_TRUE(app_->GetMainMenu()->visible);
+        EXPECT_EQ(app_->MainThreadDecodes(), decodes) << "the menu's pictures decoded on the main thread";
+        EXPECT_EQ(menuPicture.GetDesc()->GetLockCount(), 1);
+        EXPECT_NE(menuPicture.GetDesc()->GetImage(), nullptr);
+    }
 
     KCBoard_Game3* board_ = nullptr;
     KCBoard_EscapeMenu* pause_ = nullptr;
@@ -120,9 +153,26 @@ TEST_F(EscapeMenuTest, QuitStopsTheLevelAndOpensTheMenuOnItsPage)
     EXPECT_EQ(board_->GetLevel(), 0);
     EXPECT_TRUE(board_->World().Items().empty());
     EXPECT_TRUE(app_->IsLevelMemoryReturnDue());
+    app_->GetNavigator().ShowComingScreens(true);
     EXPECT_TRUE(app_->GetMenuBackdrop()->visible);
     EXPECT_TRUE(menu->visible);
     EXPECT_TRUE(menu->FindChild("main_menu_dlg")->visible) << "no level runs: the menu shows its page";
+}
+
+TEST_F(EscapeMenuTest, ThePauseMenusQuitBringsTheMenuDecodedOffTheMainThread)
+{
+    ScriptedQuestions script;
+    script.answers["exitmenu"] = 1;
+    ExpectTheMenuComesDecodedOffTheMainThread([this] {
+        app_->GetCafeScreen()->ShowPauseMenu();
+        Press("quit");
+    });
+}
+
+// The debriefing's menu button goes the same way.
+TEST_F(EscapeMenuTest, TheDaysWayBackToTheMenuBringsItDecodedOffTheMainThread)
+{
+    ExpectTheMenuComesDecodedOffTheMainThread([this] { board_->Rules().ReturnToMenu(); });
 }
 
 TEST_F(EscapeMenuTest, SettingsAndHelpOpenOverThePauseMenu)

@@ -132,9 +132,9 @@ inline std::string BoardAndBackdropUi()
 {
     std::string ui;
     for (const char* name : {"hud", "minigame", "upgrade_menu", "briefing_dialog", "debriefing_dialog",
-                             "debriefing_dialog_fail", "comix_ui", "global_bkg", "menu_bg"})
+                             "debriefing_dialog_fail", "comix_ui", "global_bkg"})
         ui += Dialog(name, "");
-    return ui;
+    return ui + Dialog("menu_bg", "", R"(<texture id="normal" texture="desk"/>)");
 }
 
 inline std::string GameUi(int helpPages = 3)
@@ -149,12 +149,14 @@ protected:
     {
         enginetest::WritePicture(dir_, "pages_f.png", 4, 4, 0xFF808080);
         enginetest::WritePicture(dir_, "pages_b.png", 4, 4, 0xFF404040);
+        enginetest::WritePicture(dir_, "desk.png", 4, 4, 0xFF202020);
         Plix::AppServices services = fakes_.Services();
         services.shell = &browser_;
         app_ = fakes_.MakeEngine<KCEngine3>(dir_.path(), services);
         app_->mActive = true;
         app_->GetTextureRegistry()->Register("pages_f", "pages_f.png");
         app_->GetTextureRegistry()->Register("pages_b", "pages_b.png");
+        app_->GetTextureRegistry()->Register("desk", "desk.png");
         settings_ = std::make_unique<EnginePrefsSettings>(*app_);
         PrefsFile& prefs = app_->GetPrefs();
         prefs.SetPath(dir_.file("pref.dat"));
