@@ -125,8 +125,9 @@ TEST_F(HiScoresTest, ASurvivalScoreThatDidNotPlaceShowsUnderTheTable)
         scores_->TellSurvivalScore(c.score, c.row);
         scores_->Show();
         EXPECT_EQ(own->visible, c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(app_->GetTextVars()->Get("own_score"), u"640");
+        }
         // Opened again from the menu, the table alone.
         scores_->Show();
         EXPECT_FALSE(own->visible);
