@@ -55,7 +55,9 @@ protected:
         EXPECT_TRUE(app_->HoldsShownFrame());
         EXPECT_EQ(menuPicture.GetDesc()->GetLockCount(), 0) << "nothing is decoded before the day has gone";
         Navigator& navigator = app_->GetNavigator();
-        for (int polls = 0; polls < 5000 && !navigator.ShowComingScreens(false); ++polls)
+        // A loaded machine's threads may take long to decode: the wait is on a clock, and a generous one.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!navigator.ShowComingScreens(false) && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_FALSE(app_->HoldsShownFrame());
         EXPECT_TRUE(app_->GetMenuBackdrop()->visible);
