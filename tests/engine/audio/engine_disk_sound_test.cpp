@@ -99,11 +99,7 @@ TEST(EngineDiskSoundTest, ASoundAndTheMusicAreHeardAndFocusLossSilencesThem)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(IsSoundAvailable());
     engine->StartLoadingThread();
-    // The loading thread's pace is the machine's: a busy one may take many steps, so the wait is on a clock.
-    const auto loadLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!engine->mLoadingFinished.load() && std::chrono::steady_clock::now() < loadLimit)
-        engine->StepApp();
-    ASSERT_TRUE(engine->mLoadingFinished.load());
+    ASSERT_TRUE(apptest::StepUntilLoaded(*engine));
     Activate(*engine, true);
 
     // What was mixed before a mark may be written after it, and stdio may hold back a few kilobytes: a margin

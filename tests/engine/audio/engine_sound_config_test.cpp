@@ -55,9 +55,7 @@ TEST(EngineSoundConfigTest, AFileOfOneSamplePerSecondLoadsAsNoneAndTheOthersLoad
     engine->Init();
     ASSERT_TRUE(IsSoundAvailable());
     engine->StartLoadingThread();
-    for (int i = 0; i < 100000 && !engine->mLoadingFinished.load(); ++i)
-        engine->StepApp();
-    ASSERT_TRUE(engine->mLoadingFinished.load());
+    ASSERT_TRUE(apptest::StepUntilLoaded(*engine));
     EXPECT_EQ(engine->GetSoundManager()->FindSample("slow")->Handle(), 0);
     EXPECT_NE(engine->GetSoundManager()->FindSample("click")->Handle(), 0);
 }

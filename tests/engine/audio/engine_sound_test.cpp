@@ -54,9 +54,7 @@ TEST(EngineSoundTest, PlaysNamedSoundsAndMusicFromItsConfigurationAndPausesThemO
     EXPECT_EQ(backend.calls.front(), "HasDevice()");
 
     engine->StartLoadingThread();
-    for (int i = 0; i < 100000 && !engine->mLoadingFinished.load(); ++i)
-        engine->StepApp();
-    ASSERT_TRUE(engine->mLoadingFinished.load());
+    ASSERT_TRUE(apptest::StepUntilLoaded(*engine));
     // The files came through the archive layer, from the content folder.
     EXPECT_EQ(backend.fileBytes["sounds/click.wav"], 44u);
     EXPECT_EQ(backend.fileBytes["sounds/steps.wav"], 60u);
@@ -102,9 +100,7 @@ TEST(EngineSoundTest, WithoutADeviceTheEngineRunsSilent)
     engine->mRegistryKey = "Tarvik Games\\EngineSoundTest";
     engine->Init();
     engine->StartLoadingThread();
-    for (int i = 0; i < 100000 && !engine->mLoadingFinished.load(); ++i)
-        engine->StepApp();
-    ASSERT_TRUE(engine->mLoadingFinished.load());
+    ASSERT_TRUE(apptest::StepUntilLoaded(*engine));
     Activate(*engine, true);
     engine->GetSoundManager()->Play("click");
     engine->GetMusic()->Change("menu");

@@ -259,10 +259,7 @@ TEST(ScreenModes, ALate3DVerdictSetsTheRoadUpOnceLoadingIsDone) {
         EXPECT_EQ(display.verdictsTaken, 0);
 
         app->StartLoadingThread();
-        for (int i = 0; i < 1000000 && !app->mLoadingFinished.load(); ++i) {
-            app->StepApp();
-        }
-        ASSERT_TRUE(app->mLoadingFinished.load());
+        ASSERT_TRUE(StepUntilLoaded(*app));
         RunFor(*app, platform.clock, 20);
         EXPECT_EQ(display.verdictsTaken, 1);
         EXPECT_EQ(display.initCalls, c.inits);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,17 @@ inline void RunFor(Plix::PlixAppBase& app, plat::FakeClock& clock, uint32_t ms, 
             still = 0;
         }
     }
+}
+
+// Steps the application until its loading thread has finished, or a minute has passed by the real clock: that
+// thread's pace is the machine's, and a loaded one lets the main thread step many times meanwhile. True once it
+// has finished.
+inline bool StepUntilLoaded(Plix::PlixAppBase& app) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!app.mLoadingFinished.load() && std::chrono::steady_clock::now() < limit) {
+        app.StepApp();
+    }
+    return app.mLoadingFinished.load();
 }
 
 // Steps until the loop sleeps once; returns the updates that ran meanwhile.
