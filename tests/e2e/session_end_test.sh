@@ -61,9 +61,10 @@ ended() {
     echo "session end: $1: a clean end"
 }
 
-# Another client destroys the window (no tool does only that).
+# Another client destroys the window (no tool does only that), under a limit as every X client of these tests: a
+# server that no longer answers fails the case rather than holding it.
 destroy_window() {
-    python3 - "$1" <<'PY'
+    patient 10 python3 - "$1" <<'PY'
 import ctypes, sys
 x = ctypes.CDLL("libX11.so.6")
 x.XOpenDisplay.restype = ctypes.c_void_p
