@@ -330,7 +330,11 @@ void CafeScreen::PlayFinishCutscene(const std::string& name)
 void CafeScreen::ShowPauseMenu()
 {
     AttachPauseMenu();
-    mPauseMenu->Show();
+    // Its pictures (the menu book's) are not held during play: the game decodes them off the main thread first.
+    if (mEngine)
+        mEngine->ShowWhenDecoded(*mPauseMenu);
+    else
+        mPauseMenu->Show();
 }
 
 bool CafeScreen::IsPauseMenuShown() const

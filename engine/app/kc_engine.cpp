@@ -24,6 +24,7 @@
 #include "engine/text/kc_text_vars.h"
 #include "engine/text/loc_table.h"
 #include "engine/textures/texture_registry.h"
+#include "engine/ui/kc_candy_widget.h"
 #include "engine/ui/kc_dialog.h"
 #include "engine/xml/xml_access.h"
 #include "framework/draw/font.h"
@@ -209,6 +210,11 @@ void KCEngine::DrawOverlay(Plix::Graphics& g)
     }
     if (DebugSettings* debug = DebugSettings::Get())
         debug->Draw(g);
+}
+
+void KCEngine::ShowWhenDecoded(KCCandyWidget& widget)
+{
+    widget.Show();
 }
 
 void KCEngine::OnKeyUp(int key)

@@ -7,6 +7,7 @@
 #include "engine/xml/xml_node.h"
 #include "framework/app/plix_app_base.h"
 
+class KCCandyWidget;
 class KCCursorManager;
 class KCFont;
 class KCMusic;
@@ -70,6 +71,9 @@ public:
     // A level was left for the menus: what the heaps hold free and the archive's pages the level read go back to
     // the system, off the main thread, so that the menu holds what it shows.
     virtual void ReturnLevelMemory() {}
+    // A widget opened during play (the pause menu): the game shows it once its pictures are decoded off the main
+    // thread, the window keeping its frame meanwhile; here, at once.
+    virtual void ShowWhenDecoded(KCCandyWidget& widget);
 
     // The root dialog in front of every screen and visible: it takes all mouse input. Unlock hides it again.
     void LockWidgets();

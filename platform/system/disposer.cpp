@@ -28,6 +28,11 @@ void Disposer::Wait() {
     mChanged.wait(lock, [this] { return mDone == mHanded; });
 }
 
+bool Disposer::IsIdle() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mDone == mHanded;
+}
+
 void Disposer::Stop() {
     {
         std::lock_guard<std::mutex> lock(mMutex);

@@ -27,6 +27,9 @@ public:
     void Hand(std::function<void()> work);
     // Returns once everything handed before has run.
     void Wait();
+    // Everything handed has run (nothing queued or running): Wait would return at once. Does not block on the
+    // work, only on the queue's lock.
+    bool IsIdle() const;
     // Runs what is handed, joins the thread; from then on Hand runs the work at once, on the caller's thread.
     void Stop();
 

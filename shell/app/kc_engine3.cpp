@@ -381,6 +381,11 @@ bool KCEngine3::StepApp(bool* updated)
     return running;
 }
 
+void KCEngine3::ShowWhenDecoded(KCCandyWidget& widget)
+{
+    mNavigator.ShowDecoded(widget);
+}
+
 void KCEngine3::PerformUpdate()
 {
     // No update runs before the screens a left level hands over to are shown.
@@ -389,6 +394,7 @@ void KCEngine3::PerformUpdate()
     if (!mMinimized)
         mPageTurner.Update();
     KCEngine::PerformUpdate();
+    mNavigator.Updated();
 }
 
 // --- closing and quitting ---

@@ -81,6 +81,8 @@ public:
     // Gives back what a left level or a load freed, once the frames after it have been drawn (see
     // mMemoryReturnAtMs): a level left for the menus, a day started behind the load screen.
     void ReturnLevelMemory() override;
+    // Through the navigator (Navigator::ShowDecoded).
+    void ShowWhenDecoded(KCCandyWidget& widget) override;
     // True from a level's leave until its memory return has started.
     bool IsLevelMemoryReturnDue() const { return mMemoryReturnDue; }
 

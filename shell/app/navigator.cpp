@@ -4,16 +4,21 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/screen/cafe_screen.h"
 #include "engine/app/content_names.h"
+#include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/kc_music.h"
 #include "engine/textures/image_handle.h"
+#include "engine/textures/kc_image_desc.h"
 #include "engine/textures/picture_preloader.h"
 #include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/system/clock.h"
+#include "platform/system/disposer.h"
 #include "platform/system/threads.h"
 #include "shell/app/menu_home.h"
 #include "shell/app/page_turner.h"
@@ -26,9 +31,15 @@ struct Navigator::Coming {
     explicit Coming(KCEngine& engine) : decoder(&engine, 2) {}
 
     std::vector<ScreenSlot> slots;
+    // Widgets shown over the level (ShowDecoded), after the slots' screens.
+    std::vector<KCCandyWidget*> widgets;
     PicturePreloader decoder;
     std::vector<ImageHandle> pictures;
+    std::vector<ImageHandle> kept;  // HoldWhileComing
     bool started = false;
+    // The first ask to show them (the decode may wait for the disposing thread from then on).
+    bool asked = false;
+    uint32_t askedAtMs = 0;
     // The main menu's music file, read meanwhile for the start its show gives it (the reader declared last: it
     // is joined first).
     std::atomic<bool> musicRead{true};
@@ -80,15 +91,60 @@ void Navigator::ShowAfterLevel()
         mComing = std::make_unique<Coming>(mEngine);
 }
 
+void Navigator::HoldWhileComing(std::vector<ImageHandle> pictures)
+{
+    if (mComing)
+        std::move(pictures.begin(), pictures.end(), std::back_inserter(mComing->kept));
+}
+
+void Navigator::ShowDecoded(KCCandyWidget& widget)
+{
+    // Asked for once a decode is under way: after the screens coming.
+    if (mComing && mComing->started)
+        ShowComingScreens(true);
+    if (!mComing) {
+        bool held = true;
+        widget.ForEachPictureInTree(
+            [&held](ImageHandle& picture) {
+                if (const KCImageDesc* desc = picture.GetDesc())
+                    held = held && desc->GetLockCount() > 0;
+            },
+            KCCandyWidget::Below::Shown);
+        if (held || !mEngine.LoadsDisplayImages()) {
+            widget.Show();
+            return;
+        }
+        mComing = std::make_unique<Coming>(mEngine);
+    }
+    mComing->widgets.push_back(&widget);
+    // Nothing is being let go: the decode starts now.
+    ShowComingScreens(false);
+}
+
 bool Navigator::ShowComingScreens(bool wait)
 {
     if (!mComing)
         return true;
     if (!mComing->started) {
+        const uint32_t now = mEngine.GetClock().nowMs();
+        if (!mComing->asked) {
+            mComing->asked = true;
+            mComing->askedAtMs = now;
+        }
+        const uint32_t waited = now - mComing->askedAtMs;
+        if (!wait && waited < kDisposerWaitMs && !mEngine.GetDisposer().IsIdle())
+            return false;
+        if (waited > 0)
+            DebugPrint("coming screens waited %u ms for the disposing thread\n", unsigned(waited));
         mComing->started = true;
         for (const ScreenSlot slot : mComing->slots)
             if (KCCandyWidget* screen = mScreens.Get(slot))
-                screen->AddPicturesInTree(mComing->pictures, KCCandyWidget::Below::Shown);
+                // The high scores turn their book in as they show: its hidden page and sheet too.
+                screen->AddPicturesInTree(mComing->pictures, slot == ScreenSlot::HiScores
+                                                                 ? KCCandyWidget::Below::All
+                                                                 : KCCandyWidget::Below::Shown);
+        for (KCCandyWidget* widget : mComing->widgets)
+            widget->AddPicturesInTree(mComing->pictures, KCCandyWidget::Below::Shown);
         mComing->decoder.LoadAhead(mComing->pictures);
         const KCMusic* music = mEngine.GetMusic();
         const auto& slots = mComing->slots;
@@ -107,12 +163,24 @@ bool Navigator::ShowComingScreens(bool wait)
     } else if (!mComing->decoder.IsIdle() || !mComing->musicRead.load(std::memory_order_acquire)) {
         return false;
     }
-    // Taken out first: the shows below are shows at once. The screens lock what the decoder holds as they show;
-    // it lets go of its own hold as it goes.
+    // Taken out first: the shows below are shows at once. The screens lock what the decoder holds as they show,
+    // or in the next update; the decoder lets go of its own hold as it goes, and this hold goes after that update.
     const std::unique_ptr<Coming> coming = std::move(mComing);
+    mHeldUntilUpdate.clear();
+    for (const ImageHandle& picture : coming->pictures) {
+        mHeldUntilUpdate.emplace_back(picture);
+        mHeldUntilUpdate.back().Lock();
+    }
     for (const ScreenSlot slot : coming->slots)
         ShowPart(mScreens.Get(slot));
+    for (KCCandyWidget* widget : coming->widgets)
+        widget->Show();
     return true;
+}
+
+void Navigator::Updated()
+{
+    mHeldUntilUpdate.clear();
 }
 
 void Navigator::ShowMainMenu()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/textures/image_handle.h"
 #include "shell/app/screen_slot.h"
 
 class KCCandyWidget;
@@ -35,11 +37,25 @@ public:
     // the frame it shows and no update runs: the application asks ShowComingScreens before each step. Nothing
     // changes in a game that decodes no pictures.
     void ShowAfterLevel();
-    // Screens are waited for (ShowAfterLevel, until they are shown).
+    // Pictures (locked) that the screens coming show too, held meanwhile so that they are not freed and decoded
+    // again (the pause menu's, which the main menu shows after a quit). Let go at once when none are coming.
+    void HoldWhileComing(std::vector<ImageHandle> pictures);
+    // A widget opened over a level (the pause menu) comes the same way: once the pictures it shows are decoded
+    // off the main thread, the window keeping its frame meanwhile. At once when it holds them all already, or in a
+    // game that decodes no pictures.
+    void ShowDecoded(KCCandyWidget& widget);
+    // Screens are waited for (ShowAfterLevel or ShowDecoded, until they are shown).
     bool HasScreensComing() const { return mComing != nullptr; }
     // Starts decoding the coming screens' pictures (and reading the main menu's music), then, once they are all
     // in (wait: waits for them), shows the screens in the order they were asked for. True once none is coming.
+    // The decode starts only once the disposing thread has freed what was handed to it (the left level's
+    // pictures), so that the two are not held together, or once kDisposerWaitMs have gone by without it: a
+    // waiting call does not wait for it.
     bool ShowComingScreens(bool wait);
+    static constexpr uint32_t kDisposerWaitMs = 1000;
+    // An update has run. The pictures decoded for the screens shown last are held until then, as their effects and
+    // page turns show what they hold in the update after their show: from here on the screens alone hold them.
+    void Updated();
     // Leaves a book screen for where it was opened from: during a level the pause menu's page turns back in (the
     // screen and the pause menu get "onshiftleft" and the pause menu takes the keys); otherwise the menu page.
     void Back(KCCandyWidget& from);
@@ -68,4 +84,5 @@ private:
     const ScreenTable& mScreens;
     PageTurner& mPages;
     std::unique_ptr<Coming> mComing;
+    std::vector<ImageHandle> mHeldUntilUpdate;  // locked
 };

@@ -1,11 +1,15 @@
 #include "shell/screens/kc_board_escape_menu.h"
 
+#include <utility>
+#include <vector>
+
 #include "cafe/board/kc_board_game3.h"
 #include "cafe/screen/cafe_screen.h"
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
 #include "engine/app/kc_engine.h"
 #include "engine/audio/sound_manager.h"
+#include "engine/textures/image_handle.h"
 #include "engine/ui/kc_button.h"
 #include "engine/ui/widget_parts.h"
 #include "framework/widgets/widget_manager.h"
@@ -142,6 +146,12 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
             return;
         mBoard->GetCafeWorld().Trace("leave level %d", mBoard->GetLevel());
         mBoard->Rules().SetLeaving(true);
+        // The menu book's pictures are the main menu's too: kept through the leave rather than freed and decoded
+        // again (they were held beside the day already).
+        std::vector<ImageHandle> book;
+        AddPicturesInTree(book, Below::Shown);
+        for (ImageHandle& picture : book)
+            picture.Lock();
         Hide();
         mBoard->Hide();
         if (mLinks.screen)
@@ -152,6 +162,7 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
         if (navigator) {
             navigator->ShowAfterLevel();
             navigator->ShowMainMenu();
+            navigator->HoldWhileComing(std::move(book));
         }
         if (SoundManager* sounds = mEngine ? mEngine->GetSoundManager() : nullptr)
             sounds->StopGroup(names::sound_group::kGame);

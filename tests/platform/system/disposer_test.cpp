@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -29,6 +30,30 @@ TEST(Disposer, RunsWhatIsHandedOnItsOwnThreadInOrder) {
     std::lock_guard<std::mutex> lock(mutex);
     EXPECT_EQ(order, expected);
     EXPECT_EQ(threads, std::vector<std::string>(50, "test disposer"));
+}
+
+TEST(Disposer, IsBusyWhileAWorkIsQueuedOrRunningAndIdleOnceAllHaveRun) {
+    plat::Disposer disposer("test disposer");
+    EXPECT_TRUE(disposer.IsIdle()) << "nothing handed";
+    std::mutex gate;
+    std::unique_lock<std::mutex> held(gate);
+    std::atomic<bool> started{false};
+    disposer.Hand([&] {
+        started.store(true);
+        std::lock_guard<std::mutex> wait(gate);
+    });
+    disposer.Hand([] {});
+    EXPECT_FALSE(disposer.IsIdle()) << "queued";
+    while (!started.load()) std::this_thread::yield();
+    EXPECT_FALSE(disposer.IsIdle()) << "running, the second still queued";
+    held.unlock();
+    disposer.Wait();
+    EXPECT_TRUE(disposer.IsIdle());
+
+    // After Stop the caller runs what it hands: never busy.
+    disposer.Stop();
+    disposer.Hand([] {});
+    EXPECT_TRUE(disposer.IsIdle());
 }
 
 TEST(Disposer, GoingRunsWhatIsLeftAndAfterStopTheCallerRunsIt) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "cafe/world/cafe_state.h"
+#include "engine/textures/kc_image_desc.h"
+#include "platform/system/disposer.h"
 #include "platform/system/threads.h"
 #include "shell/app/navigator.h"
 #include "tests/shell/screens/menu_screens_test_support.h"
@@ -36,6 +39,24 @@ protected:
         MenuScreensTest::TearDown();
     }
     void Press(const char* name) { pause_->OnButton(Id(Part(pause_, {"escape_dlg", "right_page", name}))); }
+    // The menu comes once its pictures are in: here at once.
+    void Opened() { app_->GetNavigator().ShowComingScreens(true); }
+    void Open()
+    {
+        app_->GetCafeScreen()->ShowPauseMenu();
+        Opened();
+    }
+    // Polls as the application's steps do, on a generous clock (a loaded machine's threads may take long).
+    bool ComeWithin30s()
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!app_->GetNavigator().ShowComingScreens(false)) {
+            if (std::chrono::steady_clock::now() > giveUp)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
 
     // The way out of the day leaves it at once; the menu comes once its pictures are decoded, off the main thread
     // and after the day has let its own go: meanwhile the window keeps its frame (and the application runs no
@@ -54,15 +75,13 @@ protected:
         EXPECT_FALSE(app_->GetMenuBackdrop()->visible);
         EXPECT_TRUE(app_->HoldsShownFrame());
         EXPECT_EQ(menuPicture.GetDesc()->GetLockCount(), 0) << "nothing is decoded before the day has gone";
-        Navigator& navigator = app_->GetNavigator();
-        // A loaded machine's threads may take long to decode: the wait is on a clock, and a generous one.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!navigator.ShowComingScreens(false) && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(ComeWithin30s());
         EXPECT_FALSE(app_->HoldsShownFrame());
         EXPECT_TRUE(app_->GetMenuBackdrop()->visible);
         EXPECT_TRUE(app_->GetMainMenu()->visible);
         EXPECT_EQ(app_->MainThreadDecodes(), decodes) << "the menu's pictures decoded on the main thread";
+        // Held for the screens' effects until the next update, then by the screens alone.
+        app_->GetNavigator().Updated();
         EXPECT_EQ(menuPicture.GetDesc()->GetLockCount(), 1);
         EXPECT_NE(menuPicture.GetDesc()->GetImage(), nullptr);
     }
@@ -78,6 +97,7 @@ TEST_F(EscapeMenuTest, EscClosesThePauseMenuOnceWhicheverHasTheKeys)
     Manager().SetFocus(board_);
     // The board opens the menu on Esc; the menu takes the keys and closes on the next.
     Manager().HandleKeyUp(kEsc);
+    Opened();
     ASSERT_TRUE(pause_->visible);
     EXPECT_EQ(board_->GetPauseCount(), before + 1);
     EXPECT_EQ(Manager().focusWidget, pause_);
@@ -88,6 +108,7 @@ TEST_F(EscapeMenuTest, EscClosesThePauseMenuOnceWhicheverHasTheKeys)
 
     // After the options closed over it the board has the keys: its Esc closes the menu, still resuming once.
     Manager().HandleKeyUp(kEsc);
+    Opened();
     ASSERT_TRUE(pause_->visible);
     Manager().SetFocus(board_);
     Manager().HandleKeyUp(kEsc);
@@ -95,7 +116,7 @@ TEST_F(EscapeMenuTest, EscClosesThePauseMenuOnceWhicheverHasTheKeys)
     EXPECT_EQ(board_->GetPauseCount(), before);
 
     // Shown or hidden twice in a row, it pauses and resumes once.
-    app_->GetCafeScreen()->ShowPauseMenu();
+    Open();
     pause_->OnShow();
     EXPECT_EQ(board_->GetPauseCount(), before + 1);
     pause_->Hide();
@@ -108,7 +129,7 @@ TEST_F(EscapeMenuTest, EscClosesThePauseMenuOnceWhicheverHasTheKeys)
 TEST_F(EscapeMenuTest, ANoToRestartOrQuitKeepsTheLevelPaused)
 {
     ScriptedQuestions script;
-    app_->GetCafeScreen()->ShowPauseMenu();
+    Open();
     const int paused = board_->GetPauseCount();
     for (const char* button : {"restart", "quit"}) {
         Press(button);
@@ -126,7 +147,7 @@ TEST_F(EscapeMenuTest, RestartPlaysTheLevelAgainUnpaused)
     ScriptedQuestions script;
     script.answers["restlvl"] = 1;
     const int before = board_->GetPauseCount();
-    app_->GetCafeScreen()->ShowPauseMenu();
+    Open();
     Press("restart");
     EXPECT_FALSE(pause_->visible);
     EXPECT_EQ(board_->GetPauseCount(), before);
@@ -143,7 +164,7 @@ TEST_F(EscapeMenuTest, QuitStopsTheLevelAndOpensTheMenuOnItsPage)
     script.answers["exitmenu"] = 1;
     KCBoard_MainMenu* menu = app_->GetMainMenu();
     menu->FindChild("main_menu_dlg")->SetVisible(false);
-    app_->GetCafeScreen()->ShowPauseMenu();
+    Open();
     Press("quit");
     EXPECT_FALSE(pause_->visible);
     EXPECT_FALSE(board_->visible);
@@ -166,7 +187,7 @@ TEST_F(EscapeMenuTest, ThePauseMenusQuitBringsTheMenuDecodedOffTheMainThread)
     ScriptedQuestions script;
     script.answers["exitmenu"] = 1;
     ExpectTheMenuComesDecodedOffTheMainThread([this] {
-        app_->GetCafeScreen()->ShowPauseMenu();
+        Open();
         Press("quit");
     });
 }
@@ -177,9 +198,88 @@ TEST_F(EscapeMenuTest, TheDaysWayBackToTheMenuBringsItDecodedOffTheMainThread)
     ExpectTheMenuComesDecodedOffTheMainThread([this] { board_->Rules().ReturnToMenu(); });
 }
 
+// Its pictures (the menu book's) are not held during play: the menu opens once they are decoded off the main
+// thread, the window keeping its frame meanwhile, and the day waits as it stands.
+TEST_F(EscapeMenuTest, ThePauseMenuOpensDecodedOffTheMainThread)
+{
+    plat::markMainThread();
+    const ImageHandle page = app_->GetTextureRegistry()->Find("book_left");
+    ASSERT_EQ(page.GetDesc()->GetLockCount(), 0);
+    const int decodes = app_->MainThreadDecodes();
+    const int paused = board_->GetPauseCount();
+    Manager().SetFocus(board_);
+    Manager().HandleKeyUp(kEsc);
+    if (!pause_->visible) {
+        EXPECT_TRUE(app_->HoldsShownFrame());
+        EXPECT_EQ(board_->GetPauseCount(), paused) << "not yet open";
+    }
+    EXPECT_TRUE(ComeWithin30s());
+    EXPECT_TRUE(pause_->visible);
+    EXPECT_FALSE(app_->HoldsShownFrame());
+    EXPECT_EQ(board_->GetPauseCount(), paused + 1);
+    EXPECT_EQ(Manager().focusWidget, pause_);
+    EXPECT_EQ(app_->MainThreadDecodes(), decodes) << "the pause menu's picture decoded on the main thread";
+    app_->GetNavigator().Updated();
+    EXPECT_EQ(page.GetDesc()->GetLockCount(), 1);
+    EXPECT_NE(page.GetDesc()->GetImage(), nullptr);
+
+    // Closed, it lets them go; asked for while they are held (as the main menu does), it opens at once.
+    Manager().HandleKeyUp(kEsc);
+    EXPECT_EQ(page.GetDesc()->GetLockCount(), 0);
+    const std::vector<KCImageDesc*> held{page.GetDesc(), app_->GetTextureRegistry()->Find("pages_f").GetDesc()};
+    for (KCImageDesc* picture : held)
+        picture->Lock();
+    app_->GetCafeScreen()->ShowPauseMenu();
+    EXPECT_TRUE(pause_->visible);
+    EXPECT_FALSE(app_->HoldsShownFrame());
+    pause_->Hide();
+    for (KCImageDesc* picture : held)
+        picture->Unlock();
+}
+
+// The menu's pictures are decoded once the disposing thread has freed the day's, so that the two are not held
+// together; a disposing thread that does not get there is waited for a bounded time only.
+class MenuAfterDisposerTest : public EscapeMenuTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MenuAfterDisposerTest, TheMenusDecodeWaitsForABusyDisposingThread)
+{
+    const bool freesInTime = GetParam();
+    ScriptedQuestions script;
+    script.answers["exitmenu"] = 1;
+    MakeProfiles({u"Ada"}, 0);
+    Open();
+    const ImageHandle menuPicture = app_->GetTextureRegistry()->Find("desk");
+    plat::Disposer& disposer = app_->GetDisposer();
+    // The disposing thread kept busy until the gate opens.
+    std::mutex gate;
+    std::unique_lock<std::mutex> closed(gate);
+    disposer.Hand([&gate] { std::lock_guard<std::mutex> pass(gate); });
+    Press("quit");
+    Navigator& navigator = app_->GetNavigator();
+    for (int step = 0; step < 20; ++step) {
+        EXPECT_FALSE(navigator.ShowComingScreens(false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(menuPicture.GetDesc()->GetLockCount(), 0) << "decoded while the day's pictures are being freed";
+    EXPECT_TRUE(app_->HoldsShownFrame());
+    if (freesInTime)
+        closed.unlock();
+    else
+        fakes_.platform.clock.advance(Navigator::kDisposerWaitMs);
+    EXPECT_TRUE(ComeWithin30s());
+    EXPECT_TRUE(app_->GetMainMenu()->visible);
+    EXPECT_GE(menuPicture.GetDesc()->GetLockCount(), 1);
+    EXPECT_EQ(disposer.IsIdle(), freesInTime);
+    if (closed.owns_lock())
+        closed.unlock();
+    disposer.Wait();
+}
+
+INSTANTIATE_TEST_SUITE_P(FreedOrNot, MenuAfterDisposerTest, ::testing::Bool());
+
 TEST_F(EscapeMenuTest, SettingsAndHelpOpenOverThePauseMenu)
 {
-    app_->GetCafeScreen()->ShowPauseMenu();
+    Open();
     Press("settings");
     EXPECT_TRUE(app_->GetOptions()->visible);
     app_->GetOptions()->OnButton(Id(app_->GetOptions()->FindChild("cancel")));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/kc_text.h"
+#include "shell/app/navigator.h"
 #include "tests/shell/screens/menu_screens_test_support.h"
 
 namespace menutest {
@@ -82,6 +83,7 @@ TEST_F(HelpTest, ClosingTurnsBackToTheMenuPageOrDuringALevelToThePauseMenu)
 
     AttachPlayingBoard(Ui(GameUi(2)));
     app_->GetCafeScreen()->ShowPauseMenu();
+    app_->GetNavigator().ShowComingScreens(true);
     KCDialog* pause = app_->GetCafeScreen()->GetPauseMenu();
     menu->SetVisible(false);
     help_->Show();

@@ -1,11 +1,17 @@
 // The high scores: both tables of the save file on their pages, the player's rows set apart.
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "engine/textures/kc_image_desc.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/system/threads.h"
+#include "shell/app/navigator.h"
+#include "shell/app/page_turner.h"
 #include "shell/screens/kc_board_hi_scores.h"
 #include "tests/shell/screens/book_screens_fixture.h"
 
@@ -107,6 +113,41 @@ TEST_F(HiScoresTest, BothTablesOfTheSaveFileWithThePlayersRowsSetApart)
     }
     EXPECT_EQ(PlayedSounds("window_open"), 1);
     EXPECT_EQ(app_->GetWidgetManager()->focusWidget, scores_);
+}
+
+// After a survival game the high scores come with the menus once the pictures their page turn shows are decoded
+// off the main thread: the book's page and its turning sheet, both hidden as the screen is asked for.
+TEST_F(HiScoresTest, AfterSurvivalTheBooksTurnIsDecodedOffTheMainThread)
+{
+    Picture("book_left", 4, 4, 0xFFE0D0B0u);
+    Picture("pages_f", 4, 4, 0xFF808080u);
+    const std::string hidden = R"(x="0" y="20" width="950" height="727" visible="0">)";
+    const std::string book =
+        R"(<element name="hiscores_dlg" type="kcdialog" )" + hidden +
+        Element("left_page", "kcdialog", 0, 0, 475, 727, booktest::Picture("book_left")) +
+        Element("right_page", "kcdialog", 475, 0, 475, 727) + "</element>" +
+        R"(<element name="f_pages" type="kctext" )" + hidden + booktest::Picture("pages_f") + "</element>";
+    scores_ = MakeScores("<root>" + Element("hiscores", "kcdialog", 0, 0, 1024, 768, book) + "</root>");
+    plat::markMainThread();  // so that a decode here counts as the main thread's
+    const int decodes = app_->MainThreadDecodes();
+
+    GameCafeShell& shell = app_->GetCafeShell();
+    shell.ShowMenuBackdrop();
+    shell.ShowHiScores(640, 2);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!app_->GetNavigator().ShowComingScreens(false) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(scores_->visible);
+    bool sheetShown = false;
+    for (int step = 0; step < 100 && app_->GetPageTurner().IsTurning(); ++step) {
+        sheetShown = sheetShown || Visible(scores_, "f_pages");
+        app_->GetPageTurner().Update();
+        app_->GetNavigator().Updated();
+    }
+    EXPECT_TRUE(sheetShown);
+    EXPECT_TRUE(Visible(scores_, "hiscores_dlg"));
+    EXPECT_EQ(app_->MainThreadDecodes(), decodes) << "the book's pictures decoded on the main thread";
+    EXPECT_EQ(Registered("book_left")->GetLockCount(), 1);
 }
 
 // After a survival game whose score did not enter the table, the score shows under it, that once; a score that

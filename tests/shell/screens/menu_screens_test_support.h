@@ -123,8 +123,13 @@ inline std::string EscapeMenuUi()
 {
     const std::string buttons = Button("restart", 10, 10) + Button("resume", 10, 40) + Button("settings", 10, 70) +
                                 Button("help", 10, 100) + Button("quit", 10, 130);
+    // Its page shows the book's picture, which no screen holds during play.
     return Dialog("escape_menu", R"(width="1024" height="768" modal="1")",
-                  BookPage("escape_dlg", "1", "", buttons) + BookParts());
+                  BookPage("escape_dlg", "1",
+                           R"(<element name="photo" type="kctext" visible="1">)"
+                           R"(<texture id="normal" texture="book_left"/></element>)",
+                           buttons) +
+                      BookParts());
 }
 
 // The board's other dialogs, empty, and the backdrop.
@@ -150,6 +155,7 @@ protected:
         enginetest::WritePicture(dir_, "pages_f.png", 4, 4, 0xFF808080);
         enginetest::WritePicture(dir_, "pages_b.png", 4, 4, 0xFF404040);
         enginetest::WritePicture(dir_, "desk.png", 4, 4, 0xFF202020);
+        enginetest::WritePicture(dir_, "book_left.png", 4, 4, 0xFFE0D0B0);
         Plix::AppServices services = fakes_.Services();
         services.shell = &browser_;
         app_ = fakes_.MakeEngine<KCEngine3>(dir_.path(), services);
@@ -157,6 +163,7 @@ protected:
         app_->GetTextureRegistry()->Register("pages_f", "pages_f.png");
         app_->GetTextureRegistry()->Register("pages_b", "pages_b.png");
         app_->GetTextureRegistry()->Register("desk", "desk.png");
+        app_->GetTextureRegistry()->Register("book_left", "book_left.png");
         settings_ = std::make_unique<EnginePrefsSettings>(*app_);
         PrefsFile& prefs = app_->GetPrefs();
         prefs.SetPath(dir_.file("pref.dat"));
