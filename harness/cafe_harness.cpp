@@ -275,6 +275,8 @@ void CafeHarness::Step()
     // The whole widget tree, as the application's update step runs it: the board and its dialogs (the HUD's
     // splashes and clock, the debriefing) move on together.
     mEngine->GetWidgetManager()->UpdateFrame();
+    // Nothing is drawn here: each step stands for a frame, drawn after its update.
+    mScreen->NoteFrameDrawn();
     // The change belongs to the update that made it.
     const int money = mBoard->GetMoney();
     if (money != mLastMoney) {

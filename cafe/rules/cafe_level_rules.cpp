@@ -169,7 +169,7 @@ void CafeLevelRules::UpdateLevelRules()
             mCafe.Services().SetText(names::text_variable::kFailCause, mCafe.Services().Text(cause));
         mCafe.View().PrepareResultSplashes();
     }
-    if (mBoard.IsFinished() && !mEndPrepared)
+    if (mBoard.IsFinished() && !mEndPrepared && mCafe.View().TakeFrameDrawn())
         PrepareLevelEnd();
 }
 
@@ -324,6 +324,8 @@ void CafeLevelRules::ShowLevelResult()
     if (cause)
         mCafe.Services().SetText(names::text_variable::kFailCause, mCafe.Services().Text(cause));
     mCafe.View().ShowResultSplash(splash);
+    // The end's preparation starts once the splash's first frame is drawn, not with an update caught up in it.
+    mCafe.View().TakeFrameDrawn();
     mCafe.Trace("level over %s", splash);
 }
 

@@ -285,6 +285,17 @@ bool CafeScreen::PrepareDebriefingStep()
     return mDebriefingAhead && mDebriefingAhead->PrepareAheadStep();
 }
 
+bool CafeScreen::TakeFrameDrawn()
+{
+    return std::exchange(mFrameDrawn, false);
+}
+
+void CafeScreen::DrawTree(Plix::TraversalFlags& tf, Plix::Graphics& g)
+{
+    NoteFrameDrawn();
+    KCCandyWidget::DrawTree(tf, g);
+}
+
 bool CafeScreen::ShowSurvivalEnd()
 {
     return mHud->ShowSurvivalEnd();

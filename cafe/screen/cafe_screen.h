@@ -79,6 +79,7 @@ public:
     void PrepareResultSplashes() override;
     bool PrepareDebriefing(bool success) override;
     bool PrepareDebriefingStep() override;
+    bool TakeFrameDrawn() override;
     bool ShowSurvivalEnd() override;
     void AddRushPiece() override;
     void ShowSmiles(float delay) override;
@@ -95,6 +96,10 @@ public:
 
     // The board leaves the screen: the day's pictures held ahead go.
     void Deactivate() override;
+    // Draws the dialogs, and notes the frame drawn (TakeFrameDrawn).
+    void DrawTree(Plix::TraversalFlags& tf, Plix::Graphics& g) override;
+    // A frame stands drawn: what runs the screen without drawing it notes each step's frame so.
+    void NoteFrameDrawn() { mFrameDrawn = true; }
 
     // KCTutorialButtonSink.
     void NotifyTutorialButton() override;
@@ -119,6 +124,7 @@ private:
     KCBoard_Debriefing* mDebriefingFail = nullptr;
     // The debriefing that makes its texts ahead of its show.
     KCBoard_Debriefing* mDebriefingAhead = nullptr;
+    bool mFrameDrawn = false;
     KCComix* mComix = nullptr;
     // The pictures of the briefing, decoded off the main thread while a day loads, and those of the HUD's later
     // parts (the closed sign, the splashes), the debriefings and, on a day that offers one, the upgrade picker,

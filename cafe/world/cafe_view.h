@@ -53,6 +53,10 @@ public:
     // image remains to be made.
     virtual bool PrepareDebriefing(bool success) = 0;
     virtual bool PrepareDebriefingStep() = 0;
+    // Whether the view has drawn a frame since the last call, which forgets it: work spread one step a frame
+    // waits for a drawn frame, as updates caught up come several to a frame. A view that draws nothing says yes:
+    // each step stands for a frame.
+    virtual bool TakeFrameDrawn() = 0;
     // Survival is over and its score entered: the end page stays until the player goes on to the high scores
     // (the rules' LeaveSurvivalEnd). False when the view has no such page: the rules go on at once.
     virtual bool ShowSurvivalEnd() = 0;
@@ -99,6 +103,7 @@ public:
     void ShowDebriefing(bool) override {}
     bool PrepareDebriefing(bool) override { return false; }
     bool PrepareDebriefingStep() override { return false; }
+    bool TakeFrameDrawn() override { return true; }
     bool ShowSurvivalEnd() override { return false; }
     void AddRushPiece() override {}
     void ShowSmiles(float) override {}

@@ -38,6 +38,12 @@ int GraphicsHeldInt(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
+// A picture tinted to no opacity shows nothing in either draw mode, and is not drawn at all: a blend at no
+// opacity still costs the whole draw, its rounding leaves the pixels beneath a step off, and on a screen that
+// draws only its changes it marks everything beneath it as changed (a splash that fades in from four times its
+// size would have most of the screen drawn again in its first frame).
+bool TintHidesAll(const GraphicsState& state) { return state.mColorizeImages && state.mColor.alpha == 0; }
+
 }  // namespace
 
 Image& PlaceholderImage() {
@@ -73,6 +79,7 @@ int Graphics::TransX(int x) const { return GraphicsHeldInt(static_cast<double>(m
 int Graphics::TransY(int y) const { return GraphicsHeldInt(static_cast<double>(mTransY) + y); }
 
 const Color& Graphics::Tint() const { return mColorizeImages ? mColor : Color::White; }
+
 
 void Graphics::Translate(int dx, int dy) {
     mTransX += static_cast<float>(dx);
@@ -177,6 +184,9 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
 }
 
 void Graphics::DrawImage(Image& image, int x, int y) {
+    if (TintHidesAll(*this)) {
+        return;
+    }
     if (mScaleX != 1.0f || mScaleY != 1.0f) {
         DrawImagePart(image, x, y, Rect(0, 0, image.width, image.height));
         return;
@@ -192,6 +202,9 @@ void Graphics::DrawImage(Image& image, int x, int y) {
 }
 
 void Graphics::DrawImagePart(Image& image, int x, int y, const Rect& src) {
+    if (TintHidesAll(*this)) {
+        return;
+    }
     if (!SourceInside(image, src)) {
         return;
     }
@@ -218,6 +231,9 @@ void Graphics::DrawImagePart(Image& image, int x, int y, const Rect& src) {
 }
 
 void Graphics::DrawImageSized(Image& image, int x, int y, int width, int height) {
+    if (TintHidesAll(*this)) {
+        return;
+    }
     if (!SourceInside(image, Rect(0, 0, image.width, image.height))) {
         return;
     }
@@ -227,6 +243,9 @@ void Graphics::DrawImageSized(Image& image, int x, int y, int width, int height)
 }
 
 void Graphics::DrawImageStretched(Image& image, const Rect& dest, const Rect& src) {
+    if (TintHidesAll(*this)) {
+        return;
+    }
     if (!SourceInside(image, src)) {
         return;
     }
@@ -235,6 +254,9 @@ void Graphics::DrawImageStretched(Image& image, const Rect& dest, const Rect& sr
 }
 
 void Graphics::DrawImageStretchedMirror(Image& image, const Rect& dest, const Rect& src, bool mirror) {
+    if (TintHidesAll(*this)) {
+        return;
+    }
     if (!mirror) {
         DrawImageStretched(image, dest, src);
         return;
@@ -247,6 +269,9 @@ void Graphics::DrawImageStretchedMirror(Image& image, const Rect& dest, const Re
 }
 
 void Graphics::DrawImageMatrix(Image& image, const Matrix3x3& matrix, const Rect& src, float x, float y) {
+    if (TintHidesAll(*this)) {
+        return;
+    }
     const int savedX = GraphicsHeldInt(static_cast<double>(mTransX));
     const int savedY = GraphicsHeldInt(static_cast<double>(mTransY));
     mTransX = 0;

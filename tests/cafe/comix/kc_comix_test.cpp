@@ -234,7 +234,8 @@ TEST_F(ComixTest, DrawingClearsToBlackThenDrawsTheObjectsInFileOrder)
         <object type="pic" name="a" file="P\Red.PNG" pos="5;6" alpha="1.5"/>
         <object type="pic" name="hidden" file="p/red.png" visible="0"/>
         <object type="pic" name="gone" file="p/red.png" scale="0"/>
-        <object type="pic" name="b" file="p/red.png" alpha="-2" color="10;20;30" clipRectPos="1;2" clipRectSize="30;40"/>
+        <object type="pic" name="faded" file="p/red.png" alpha="-2"/>
+        <object type="pic" name="b" file="p/red.png" alpha="0.5" color="10;20;30" clipRectPos="1;2" clipRectSize="30;40"/>
       </objects></comix>)");
     comixtest::MatrixLog screen;
     Plix::Graphics g(&screen);
@@ -248,7 +249,8 @@ TEST_F(ComixTest, DrawingClearsToBlackThenDrawsTheObjectsInFileOrder)
     EXPECT_EQ(screen.draws[0].tint, Color(255, 255, 255, 255));
     EXPECT_EQ(screen.draws[0].sourceRect, Rect(0, 0, 40, 20));
     EXPECT_FLOAT_EQ(comixtest::Map(screen.draws[0].matrix, 0, 0).x, 5.0f);
-    EXPECT_EQ(screen.draws[1].tint, Color(10, 20, 30, 0));
+    // An alpha below nothing is none: that picture is not drawn at all.
+    EXPECT_EQ(screen.draws[1].tint, Color(10, 20, 30, 127));
     EXPECT_EQ(screen.draws[1].clip, Rect(1, 2, 30, 40));
     EXPECT_EQ(screen.draws[1].mask, nullptr);
     EXPECT_EQ(g.mClipRect, Rect(0, 0, 1024, 768));

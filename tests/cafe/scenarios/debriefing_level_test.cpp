@@ -17,7 +17,9 @@
 #include "cafe/screen/cafe_screen.h"
 #include "cafe/tasks/level_tasks.h"
 #include "cafe/world/cafe_state.h"
+#include "engine/app/kc_engine.h"
 #include "engine/ui/kc_text.h"
+#include "framework/widgets/widget_manager.h"
 #include "harness/cafe_harness.h"
 #include "harness/greedy_cafe_bot.h"
 #include "tests/harness/cafe_fixture.h"
@@ -233,6 +235,40 @@ TEST(DebriefingLevelTest, TheEndsScreensMakeTheirTextsWhileTheLastGuestsLeave)
 
     ASSERT_TRUE(harness.RunToEnd(kDayMaxSteps)) << harness.TraceText();
     EXPECT_TRUE(fail->visible);
+}
+
+// Updates caught up come several to a frame. The end's preparation takes its steps one a drawn frame, none in
+// the result splash's first: that frame has the splash's show, drawn over most of the screen, to carry.
+TEST(DebriefingLevelTest, TheEndsPreparationTakesOneStepADrawnFrame)
+{
+    CafeFixture fixture;
+    const char* text = R"(<element name="words" type="kctext" width="300" height="40" visible="1" label="words"/>)";
+    const std::string open = R"(<element type="kcdialog" name="debriefing_dialog_fail" width="1024" height="768">)";
+    ASSERT_TRUE(fixture.Edit("cfg/ui.xml", open, open + text));
+    CafeHarness harness(fixture.Path(), 3);
+    ASSERT_TRUE(harness.Load(6)) << harness.GetError();
+    KCBoard_Debriefing* fail = harness.Screen().GetDebriefing(true);
+    Plix::WidgetManager& widgets = *harness.Engine().GetWidgetManager();
+    // Frames of one update each until the splash shows; its frame is not drawn yet.
+    for (int i = 0; i < kDayMaxSteps && harness.Events("level over ").empty(); ++i) {
+        widgets.UpdateFrame();
+        if (harness.Events("level over ").empty())
+            harness.Screen().NoteFrameDrawn();
+    }
+    ASSERT_FALSE(harness.Events("level over ").empty());
+    const auto frame = [&](int updates) {
+        for (int i = 0; i < updates; ++i)
+            widgets.UpdateFrame();
+        harness.Screen().NoteFrameDrawn();
+    };
+    // The splash's frame, three more updates in it; then the frame of the first step (the pictures let go).
+    frame(3);
+    frame(3);
+    EXPECT_EQ(ExpandedTexts(fail), 0) << "its texts come in the steps after";
+    frame(1);
+    frame(1);
+    EXPECT_GT(ExpandedTexts(fail), 0);
+    EXPECT_FALSE(fail->visible);
 }
 
 // The debriefing's buttons, pressed on screen, through the recording shell.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -284,6 +285,56 @@ TEST(DrawList, APictureLetGoWithinTheFrameIsDrawnBeforeItGoes) {
         if (list) list->EndFrame();
     }
     EXPECT_EQ(kept.Pixels(), whole.Pixels());
+}
+
+// A picture faded to nothing (a splash at the first frame of its fade-in, drawn four times its size over the
+// screen) leaves every pixel as it was and damages nothing, however it is drawn.
+TEST(DrawList, APictureTintedToNoOpacityChangesNothing) {
+    App app(Layout::k8888);
+    auto backdrop = app.MakeImage(kWidth, kHeight, Pattern(kWidth, kHeight, 1, 0));
+    auto ribbon = app.MakeImage(120, 40, Pattern(120, 40, 9, 2));
+    const std::vector<std::function<void(Plix::Graphics&)>> draws = {
+        [&](Plix::Graphics& g) { g.DrawImage(*ribbon, 100, 100); },
+        [&](Plix::Graphics& g) { g.DrawImageSized(*ribbon, -40, 20, 480, 160); },
+        [&](Plix::Graphics& g) {
+            g.DrawImageStretchedMirror(*ribbon, Rect(-40, 20, 480, 160), Rect(0, 0, 120, 40), true);
+        },
+        [&](Plix::Graphics& g) {
+            Plix::Matrix3x3 m;
+            m.Translate(-60.0f, -20.0f);
+            m.Scale(4.0f, 4.0f);
+            m.Translate(160.0f, 120.0f);
+            g.SetLinearBlend(true);
+            g.DrawImageMatrix(*ribbon, m, Rect(0, 0, 120, 40), 0.0f, 0.0f);
+        },
+    };
+    for (int mode : {DrawModeNormal, DrawModeAdditive}) {
+        for (size_t i = 0; i < draws.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", draw " << i);
+            Screen kept(app, true);
+            const auto frame = [&](bool withRibbon) {
+                DrawList& list = *kept.image->GetDrawList();
+                list.BeginFrame(*kept.image, Rect(0, 0, kWidth, kHeight));
+                Plix::Graphics g(kept.image.get());
+                g.DrawImage(*backdrop, 0, 0);
+                if (withRibbon) {
+                    g.SetDrawMode(mode);
+                    g.SetColorizeImages(true);
+                    g.SetColor(Color(255, 255, 255, 0));
+                    draws[i](g);
+                }
+                list.EndFrame();
+            };
+            frame(false);
+            std::vector<Rect> damage;
+            kept.image->GetDrawList()->TakeUnpresented(damage);
+            const std::vector<uint32_t> before = kept.Pixels();
+            frame(true);
+            EXPECT_EQ(kept.Pixels(), before);
+            EXPECT_TRUE(kept.image->GetDrawList()->TakeUnpresented(damage)) << "a whole present";
+            EXPECT_TRUE(damage.empty());
+        }
+    }
 }
 
 }  // namespace
