@@ -80,7 +80,6 @@ int Graphics::TransY(int y) const { return GraphicsHeldInt(static_cast<double>(m
 
 const Color& Graphics::Tint() const { return mColorizeImages ? mColor : Color::White; }
 
-
 void Graphics::Translate(int dx, int dy) {
     mTransX += static_cast<float>(dx);
     mTransY += static_cast<float>(dy);
