@@ -97,7 +97,11 @@ Kernel KernelOf(Level level, int which) {
                                 simd::avx2::SurfacePickByAlpha32);
             const bool solid = which == 16;
             return [f, solid](uint32_t* d, const uint32_t* p, size_t n, const Tint&) {
-                std::vector<uint32_t> kept(n), solidWords(n);
+                // Rows kept from call to call: rows of their own at every call are new pages each time under
+                // the address sanitizer, and cost more than the kernels.
+                static std::vector<uint32_t> kept, solidWords;
+                kept.resize(n);
+                solidWords.resize(n);
                 for (size_t i = 0; i < n; ++i) {
                     kept[i] = p[i] * 2654435761u;
                     solidWords[i] = p[i] ^ 0x5A5A5A5Au;

@@ -45,14 +45,16 @@ Kernels KernelsOf(Level l) {
 // top byte varies. 255 x 65536 pixels per kernel and level.
 void Exhaustive(const std::string& name, void (*kernel)(uint32_t*, const uint32_t*, size_t),
                 uint32_t (*reference)(uint32_t, uint32_t)) {
-    std::vector<uint32_t> source(65536), dest(65536);
+    // The rows are made once and refilled: a new row each time is new pages each time under the address
+    // sanitizer, dearer than the kernels.
+    std::vector<uint32_t> source(65536), dest(65536), out;
     for (uint32_t a = 0; a < 256; ++a) {
         for (uint32_t i = 0; i < 65536; ++i) {
             const uint32_t c = i >> 8, e = i & 0xFF;
             source[i] = a << 24 | c << 16 | (255 - c) << 8 | c;
             dest[i] = (i * 37u & 0xFF) << 24 | e << 16 | (255 - e) << 8 | e;
         }
-        std::vector<uint32_t> out = dest;
+        out = dest;
         kernel(out.data(), source.data(), out.size());
         for (uint32_t i = 0; i < 65536; ++i) {
             const uint32_t want = reference(dest[i], source[i]);
@@ -122,7 +124,8 @@ const Composite kComposites[] = {
 
 void ExpectComposite(const Composite& c, Level level, const std::vector<uint32_t>& source,
                      const std::vector<uint32_t>& dest, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    std::vector<uint32_t> out = dest;
+    static std::vector<uint32_t> out;  // refilled, not made anew (see Exhaustive)
+    out = dest;
     c.kernel(level, out.data(), source.data(), out.size(), r, g, b, a);
     for (size_t i = 0; i < out.size(); ++i) {
         const uint32_t want = c.reference(dest[i], source[i], r, g, b, a);

@@ -31,7 +31,9 @@ uint32_t Entry(uint32_t v, uint32_t low) { return v << 16 | (low & 0xFFFF); }
 TEST(StretchKernels, EmittingMatchesTheScalarArithmeticOnEveryInput) {
     const std::vector<Level> levels = VectorLevels();
     const testing_support::LevelRestore restoreLevel;
-    std::vector<uint32_t> acc(65536 * 4), dest(65536);
+    // The rows are made once and refilled: a new row each time is new pages each time under the address
+    // sanitizer, dearer than the kernels.
+    std::vector<uint32_t> acc(65536 * 4), dest(65536), want, got;
     for (uint32_t a = 0; a < 256 + 4; ++a) {
         const uint32_t alpha = a < 256 ? a : 255 + (a - 255) * 97;  // past 255 now and then
         for (uint32_t i = 0; i < 65536; ++i) {
@@ -43,10 +45,10 @@ TEST(StretchKernels, EmittingMatchesTheScalarArithmeticOnEveryInput) {
             dest[i] = (i * 37u & 0xFF) << 24 | e << 16 | (255 - e) << 8 | e;
         }
         for (const simd::StretchWrite write : kWrites) {
-            std::vector<uint32_t> want = dest;
+            want = dest;
             simd::scalar::StretchEmit(want.data(), acc.data(), want.size(), write);
             for (Level level : levels) {
-                std::vector<uint32_t> got = dest;
+                got = dest;
                 simd::ForceLevel(level);
                 simd::StretchEmit(got.data(), acc.data(), got.size(), write);
                 ASSERT_EQ(got, want) << simd::LevelName(level) << ", alpha entry " << alpha << ", "
