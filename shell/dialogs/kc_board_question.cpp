@@ -60,7 +60,15 @@ void KCBoard_Question::Fill(const std::string& id)
 
 void KCBoard_Question::AddPicturesFor(const std::string& id, std::vector<ImageHandle>& pictures)
 {
-    AddPicturesInTree(pictures, Below::Shown);
+    // The dialog as it shows but for the icon's picture as it stands: the icon shows the question's own (Fill).
+    KCCandyWidget::ForEachPicture([&pictures](ImageHandle& picture) {
+        if (!picture.IsEmpty())
+            pictures.emplace_back(picture.GetDesc());
+    });
+    for (KCCandyWidget* child : ChildrenByName()) {
+        if (child != mIcon && child->visible)
+            child->AddPicturesInTree(pictures, Below::Shown);
+    }
     TextureRegistry* textures = mEngine ? mEngine->GetTextureRegistry() : nullptr;
     if (!mIcon || !textures)
         return;

@@ -244,37 +244,41 @@ TEST_F(EscapeMenuTest, ThePauseMenuOpensDecodedOffTheMainThread)
 TEST_F(EscapeMenuTest, ThePauseMenusQuestionsAreDecodedWithItOffTheMainThread)
 {
     TextureRegistry& textures = *app_->GetTextureRegistry();
-    for (const char* id : {"dlg_bg", "db01_icon_exitmenu", "db01_icon_restlvl"}) {
+    for (const char* id : {"dlg_bg", "db01_icon_exitmenu", "db01_icon_restlvl", "db01_icon_quit"}) {
         enginetest::WritePicture(dir_, std::string(id) + ".png", 4, 4, 0xFF102030);
         textures.Register(id, std::string(id) + ".png");
     }
     AttachModalDialogs(*app_, CreateModalDialogs(app_.get(), Ui(R"(<root>
       <element name="dialogbox_2button" type="kcdialog" x="312" y="284" width="400" height="200" visible="0">
         <texture id="normal" texture="dlg_bg"/>
-        <element name="icon" type="kctext" x="20" y="100" width="32" height="32" visible="1"/>
+        <element name="icon" type="kctext" x="20" y="100" width="32" height="32" visible="1">
+          <texture id="normal" texture="db01_icon_quit"/>
+        </element>
         <element name="btn_yes" type="kcbutton" x="40" y="140" width="100" height="40" visible="1"/>
         <element name="btn_no" type="kcbutton" x="260" y="140" width="100" height="40" visible="1"/>
       </element></root>)")));
     plat::markMainThread();
     const int decodes = app_->MainThreadDecodes();
-    Manager().SetFocus(board_);
-    Manager().HandleKeyUp(kEsc);
-    EXPECT_TRUE(ComeWithin30s());
-    ASSERT_TRUE(pause_->visible);
-    app_->GetNavigator().Updated();
-
-    // Each question as AskConfirm puts it up.
     KCBoard_Confirm2* question = GetModalDialogs().confirm;
-    for (const char* id : {"exitmenu", "restlvl"}) {
-        question->Fill(id);
-        question->Show();
-        question->Hide();
-    }
-    EXPECT_EQ(app_->MainThreadDecodes(), decodes) << "a question's picture decoded on the main thread";
+    // Opened twice: the second time the icon holds the last question's picture.
+    for (int opening = 0; opening < 2; ++opening) {
+        Manager().SetFocus(board_);
+        Manager().HandleKeyUp(kEsc);
+        EXPECT_TRUE(ComeWithin30s());
+        ASSERT_TRUE(pause_->visible);
+        app_->GetNavigator().Updated();
+        // Each question as AskConfirm puts it up.
+        for (const char* id : {"exitmenu", "restlvl"}) {
+            question->Fill(id);
+            question->Show();
+            question->Hide();
+        }
+        EXPECT_EQ(app_->MainThreadDecodes(), decodes) << "a question's picture decoded on the main thread";
 
-    Manager().HandleKeyUp(kEsc);
-    EXPECT_FALSE(pause_->visible);
-    EXPECT_EQ(textures.Find("dlg_bg").GetDesc()->GetLockCount(), 0) << "let go with the menu";
+        Manager().HandleKeyUp(kEsc);
+        EXPECT_FALSE(pause_->visible);
+        EXPECT_EQ(textures.Find("dlg_bg").GetDesc()->GetLockCount(), 0) << "let go with the menu";
+    }
 }
 
 // The menu's pictures are decoded once the disposing thread has freed the day's, so that the two are not held
