@@ -354,6 +354,8 @@ bool KCEngine3::StepApp(bool* updated)
         return true;
     }
     const bool running = KCEngine::StepApp(updated);
+    if (KCBoard_LoadScreen* loadScreen = GetLoadScreen())
+        loadScreen->StartPreparationWhenDue();
     // The clock's milliseconds wrap: the time left is read as a signed difference.
     if (mMemoryReturnDue && static_cast<int32_t>(GetClock().nowMs() - mMemoryReturnAtMs) >= 0) {
         mMemoryReturnDue = false;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 
 #include "cafe/board/kc_board_game3.h"
@@ -31,8 +32,8 @@ struct Navigator::Coming {
     explicit Coming(KCEngine& engine) : decoder(&engine, 2) {}
 
     std::vector<ScreenSlot> slots;
-    // Widgets shown over the level (ShowDecoded), after the slots' screens.
-    std::vector<KCCandyWidget*> widgets;
+    // What comes after the slots' screens, in the order asked (WhenDecoded).
+    std::vector<std::function<void()>> then;
     PicturePreloader decoder;
     std::vector<ImageHandle> pictures;
     std::vector<ImageHandle> kept;  // HoldWhileComing
@@ -99,26 +100,46 @@ void Navigator::HoldWhileComing(std::vector<ImageHandle> pictures)
 
 void Navigator::ShowDecoded(KCCandyWidget& widget)
 {
+    std::vector<ImageHandle> pictures;
+    widget.AddPicturesInTree(pictures, KCCandyWidget::Below::Shown);
+    if (const auto* pause = dynamic_cast<const PauseMenuPage*>(&widget))
+        pause->AddQuestionPictures(pictures);
+    WhenDecoded(std::move(pictures), [&widget] { widget.Show(); });
+}
+
+void Navigator::WhenDecoded(std::vector<ImageHandle> pictures, std::function<void()> then)
+{
     // Asked for once a decode is under way: after the screens coming.
     if (mComing && mComing->started)
         ShowComingScreens(true);
     if (!mComing) {
-        bool held = true;
-        widget.ForEachPictureInTree(
-            [&held](ImageHandle& picture) {
-                if (const KCImageDesc* desc = picture.GetDesc())
-                    held = held && desc->GetLockCount() > 0;
-            },
-            KCCandyWidget::Below::Shown);
+        const bool held = std::all_of(pictures.begin(), pictures.end(), [](const ImageHandle& picture) {
+            const KCImageDesc* desc = picture.GetDesc();
+            return !desc || desc->GetLockCount() > 0;
+        });
         if (held || !mEngine.LoadsDisplayImages()) {
-            widget.Show();
+            then();
             return;
         }
         mComing = std::make_unique<Coming>(mEngine);
     }
-    mComing->widgets.push_back(&widget);
+    std::move(pictures.begin(), pictures.end(), std::back_inserter(mComing->pictures));
+    mComing->then.push_back(std::move(then));
     // Nothing is being let go: the decode starts now.
     ShowComingScreens(false);
+}
+
+void Navigator::AddComingPictures(ScreenSlot slot, std::vector<ImageHandle>& pictures) const
+{
+    KCCandyWidget* screen = mScreens.Get(slot);
+    if (!screen)
+        return;
+    // The high scores turn their book in as they show: its hidden page and sheet too.
+    screen->AddPicturesInTree(pictures, slot == ScreenSlot::HiScores ? KCCandyWidget::Below::All
+                                                                     : KCCandyWidget::Below::Shown);
+    // The main menu's show brings its menu page and the profile button in.
+    if (MenuHome* menu = slot == ScreenSlot::MainMenu ? mScreens.As<MenuHome>(slot) : nullptr)
+        menu->AddMenuPagePictures(pictures);
 }
 
 bool Navigator::ShowComingScreens(bool wait)
@@ -138,13 +159,7 @@ bool Navigator::ShowComingScreens(bool wait)
             DebugPrint("coming screens waited %u ms for the disposing thread\n", unsigned(waited));
         mComing->started = true;
         for (const ScreenSlot slot : mComing->slots)
-            if (KCCandyWidget* screen = mScreens.Get(slot))
-                // The high scores turn their book in as they show: its hidden page and sheet too.
-                screen->AddPicturesInTree(mComing->pictures, slot == ScreenSlot::HiScores
-                                                                 ? KCCandyWidget::Below::All
-                                                                 : KCCandyWidget::Below::Shown);
-        for (KCCandyWidget* widget : mComing->widgets)
-            widget->AddPicturesInTree(mComing->pictures, KCCandyWidget::Below::Shown);
+            AddComingPictures(slot, mComing->pictures);
         mComing->decoder.LoadAhead(mComing->pictures);
         const KCMusic* music = mEngine.GetMusic();
         const auto& slots = mComing->slots;
@@ -173,8 +188,8 @@ bool Navigator::ShowComingScreens(bool wait)
     }
     for (const ScreenSlot slot : coming->slots)
         ShowPart(mScreens.Get(slot));
-    for (KCCandyWidget* widget : coming->widgets)
-        widget->Show();
+    for (const std::function<void()>& then : coming->then)
+        then();
     return true;
 }
 
@@ -195,8 +210,13 @@ void Navigator::Back(KCCandyWidget& from)
 {
     KCBoard_Game3* board = mScreens.GetBoard();
     if (!board || !board->IsPlaying()) {
-        if (MenuHome* menu = mScreens.As<MenuHome>(ScreenSlot::MainMenu))
-            menu->TurnBackToMenuPage();
+        MenuHome* menu = mScreens.As<MenuHome>(ScreenSlot::MainMenu);
+        if (!menu)
+            return;
+        std::vector<ImageHandle> pictures;
+        menu->AddMenuPagePictures(pictures);
+        mPages.AddTurnPictures(mScreens.Get(ScreenSlot::MainMenu), true, pictures);
+        WhenDecoded(std::move(pictures), [menu] { menu->TurnBackToMenuPage(); });
         return;
     }
     CafeScreen* screen = mScreens.GetCafeScreen();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,8 +42,8 @@ public:
     // again (the pause menu's, which the main menu shows after a quit). Let go at once when none are coming.
     void HoldWhileComing(std::vector<ImageHandle> pictures);
     // A widget opened over a level (the pause menu) comes the same way: once the pictures it shows are decoded
-    // off the main thread, the window keeping its frame meanwhile. At once when it holds them all already, or in a
-    // game that decodes no pictures.
+    // off the main thread, the window keeping its frame meanwhile. At once when they are all held already, or in a
+    // game that decodes no pictures. The pause menu's include those of the questions it asks.
     void ShowDecoded(KCCandyWidget& widget);
     // Screens are waited for (ShowAfterLevel or ShowDecoded, until they are shown).
     bool HasScreensComing() const { return mComing != nullptr; }
@@ -57,7 +58,8 @@ public:
     // page turns show what they hold in the update after their show: from here on the screens alone hold them.
     void Updated();
     // Leaves a book screen for where it was opened from: during a level the pause menu's page turns back in (the
-    // screen and the pause menu get "onshiftleft" and the pause menu takes the keys); otherwise the menu page.
+    // screen and the pause menu get "onshiftleft" and the pause menu takes the keys); otherwise the menu page, once
+    // the pictures its turn shows are decoded, as ShowDecoded does.
     void Back(KCCandyWidget& from);
 
     // A café board is there to play on.
@@ -79,6 +81,12 @@ public:
 
 private:
     struct Coming;
+
+    // Runs then once the pictures (unlocked handles) are decoded off the main thread, after the screens coming;
+    // at once when they are all held already, or in a game that decodes no pictures.
+    void WhenDecoded(std::vector<ImageHandle> pictures, std::function<void()> then);
+    // The pictures the slot's screen shows as it comes.
+    void AddComingPictures(ScreenSlot slot, std::vector<ImageHandle>& pictures) const;
 
     KCEngine& mEngine;
     const ScreenTable& mScreens;

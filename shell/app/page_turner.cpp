@@ -21,6 +21,12 @@ constexpr ScreenSlot kBookSlots[] = {ScreenSlot::MainMenu, ScreenSlot::Career, S
 constexpr int kSheetY = 35;
 constexpr int kSheetOverlap = 73;
 
+// The picture the turning sheet shows in that direction.
+const char* SheetPicture(bool backwards)
+{
+    return backwards ? names::texture::kPagesB : names::texture::kPagesF;
+}
+
 // The widget in front within its parent, and so every ancestor within its own, up to the top of the tree.
 void BringChainToFront(Plix::Widget* widget)
 {
@@ -78,7 +84,7 @@ void PageTurner::Turn(KCCandyWidget* page, bool backwards, std::optional<ScreenS
     KCCandyWidget* book = page->GetParent();
     if (KCCandyWidget* sheet = ChildAs(book, ui::kFPages)) {
         book->BringChildToFront(sheet);
-        const char* picture = backwards ? names::texture::kPagesB : names::texture::kPagesF;
+        const char* picture = SheetPicture(backwards);
         TextureRegistry* registry = mEngine.GetTextureRegistry();
         KCText* sheetText = sheet->AsText();
         if (registry && sheetText && registry->Has(picture))
@@ -90,6 +96,15 @@ void PageTurner::Turn(KCCandyWidget* page, bool backwards, std::optional<ScreenS
         if (BookScreen* screen = Book(*target))
             screen->OnTurnInStart(book);
     }
+}
+
+void PageTurner::AddTurnPictures(KCCandyWidget* book, bool backwards, std::vector<ImageHandle>& pictures) const
+{
+    TextureRegistry* registry = mEngine.GetTextureRegistry();
+    if (registry && registry->Has(SheetPicture(backwards)) && ChildAs(book, ui::kFPages))
+        pictures.push_back(registry->Find(SheetPicture(backwards)));
+    if (KCCandyWidget* cover = ChildAs(book, ui::kFCover))
+        cover->AddPicturesInTree(pictures, KCCandyWidget::Below::Shown);
 }
 
 void PageTurner::Update()

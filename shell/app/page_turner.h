@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
+#include "engine/textures/image_handle.h"
 #include "shell/app/screen_slot.h"
 
 class BookScreen;
@@ -31,6 +33,9 @@ public:
     // target is current at once. Every book screen hears that a turn starts, and the target is shown at once.
     void Turn(KCCandyWidget* page, bool backwards, std::optional<ScreenSlot> target);
     bool IsTurning() const { return mTurning; }
+    // Appends a handle (unlocked) to each picture that a turn in the book shows beside its page: the turning
+    // sheet's, as the direction has it, and its cover's.
+    void AddTurnPictures(KCCandyWidget* book, bool backwards, std::vector<ImageHandle>& pictures) const;
     // One step of the turn running.
     void Update();
     // A widget leaving the tree: a turn of that page stops where it is.

@@ -1,5 +1,7 @@
 #include "shell/dialogs/kc_board_question.h"
 
+#include <utility>
+
 #include "engine/app/content_names.h"
 #include "engine/app/kc_engine.h"
 #include "engine/text/loc_table.h"
@@ -54,6 +56,25 @@ void KCBoard_Question::Fill(const std::string& id)
         mText2->SetText(QuestionText(mEngine, names::loc::kDb01Text2X, id));
     if (mYes)
         mYes->SetLabel(QuestionText(mEngine, names::loc::kDb01BtnyesX, id));
+}
+
+void KCBoard_Question::AddPicturesFor(const std::string& id, std::vector<ImageHandle>& pictures)
+{
+    // The dialog as it shows but for the icon's picture as it stands: the icon shows the question's own (Fill).
+    KCCandyWidget::ForEachPicture([&pictures](ImageHandle& picture) {
+        if (!picture.IsEmpty())
+            pictures.emplace_back(picture.GetDesc());
+    });
+    for (KCCandyWidget* child : ChildrenByName()) {
+        if (child != mIcon && child->visible)
+            child->AddPicturesInTree(pictures, Below::Shown);
+    }
+    TextureRegistry* textures = mEngine ? mEngine->GetTextureRegistry() : nullptr;
+    if (!mIcon || !textures)
+        return;
+    ImageHandle icon = textures->Find(NameOf(names::texture::kDb01IconX, id));
+    if (!icon.IsEmpty())
+        pictures.push_back(std::move(icon));
 }
 
 void KCBoard_Question::AddChild(const std::string& name, KCCandyWidget* child)

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/app/content_names.h"
+#include "engine/textures/image_handle.h"
 #include "engine/ui/kc_dialog.h"
 
 class KCButton;
@@ -26,6 +28,8 @@ public:
     // The icon from the picture "db01_icon_<id>", the texts from "db01_text1_<id>" and "db01_text2_<id>", the yes
     // button's caption from "db01_btnyes_<id>".
     virtual void Fill(const std::string& id);
+    // Appends a handle (unlocked) to each picture the dialog shows for the question: its own and the icon's.
+    void AddPicturesFor(const std::string& id, std::vector<ImageHandle>& pictures);
     int GetAnswer() const { return mAnswer; }
     void ClearAnswer() { mAnswer = kNoAnswer; }
 

@@ -115,6 +115,12 @@ void ForgetModalDialog(const KCDialog* dialog)
         gModalDialogs.backdrop = nullptr;
 }
 
+void AddConfirmPictures(const std::string& id, std::vector<ImageHandle>& pictures)
+{
+    if (KCBoard_Question* dialog = gModalDialogs.confirm)
+        dialog->AddPicturesFor(id, pictures);
+}
+
 int AskConfirm(const std::string& id) { return Ask(QuestionKind::Confirm, gModalDialogs.confirm, id); }
 int ShowMessageBox(const std::string& id) { return Ask(QuestionKind::Message, gModalDialogs.message, id); }
 int AskUpgradeConfirm(const std::string& id) { return Ask(QuestionKind::Upgrade, gModalDialogs.upgrade, id); }

@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/textures/image_handle.h"
 #include "engine/xml/xml_node.h"
 
 class KCBgDialog;
@@ -53,6 +55,9 @@ void ForgetModalDialog(const KCDialog* dialog);
 int AskConfirm(const std::string& id);
 int ShowMessageBox(const std::string& id);
 int AskUpgradeConfirm(const std::string& id);
+
+// Appends a handle (unlocked) to each picture that AskConfirm(id) shows: its dialog's and the question's icon.
+void AddConfirmPictures(const std::string& id, std::vector<ImageHandle>& pictures);
 
 // Which of the blocking questions is asked.
 enum class QuestionKind { Confirm, Message, Upgrade };

@@ -98,11 +98,29 @@ void KCBoard_EscapeMenu::OnHide()
         mBoard->LetGoPreparedStart();
 }
 
+void KCBoard_EscapeMenu::AddQuestionPictures(std::vector<ImageHandle>& pictures) const
+{
+    for (const char* id : {names::question::kRestlvl, names::question::kExitmenu})
+        AddConfirmPictures(id, pictures);
+}
+
 void KCBoard_EscapeMenu::Activate()
 {
     KCDialog::Activate();
     if (parent)
         parent->BringChildToFront(this);
+    // Decoded with the menu's own (Navigator::ShowDecoded).
+    if (mQuestionPictures.empty())
+        AddQuestionPictures(mQuestionPictures);
+    for (ImageHandle& picture : mQuestionPictures)
+        picture.Lock();
+}
+
+void KCBoard_EscapeMenu::Deactivate()
+{
+    KCDialog::Deactivate();
+    for (ImageHandle& picture : mQuestionPictures)
+        picture.Unlock();
 }
 
 void KCBoard_EscapeMenu::OnKeyUp(int key)

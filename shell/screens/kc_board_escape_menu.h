@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/ui/kc_dialog.h"
 #include "shell/app/pause_menu_page.h"
@@ -28,13 +29,16 @@ public:
 
     // The menu's double page "escape_dlg", which the help book turns back to.
     KCCandyWidget* GetPage() const override { return mPage; }
+    // Those of "restlvl" and "exitmenu".
+    void AddQuestionPictures(std::vector<ImageHandle>& pictures) const override;
 
     // Pauses the board and takes the focus.
     void OnShow() override;
     // The focus back to the board, which resumes.
     void OnHide() override;
-    // In front of its siblings.
+    // In front of its siblings; holds its questions' pictures while shown, so that asking decodes none.
     void Activate() override;
+    void Deactivate() override;
     // Esc closes the menu.
     void OnKeyUp(int key) override;
     void OnButton(intptr_t id) override;
@@ -57,4 +61,6 @@ private:
     bool mPausedBoard = false;
     // Set while the menu hides for a restart: the load screen prepared for it is kept.
     bool mRestarting = false;
+    // Its questions' pictures, locked while it is shown.
+    std::vector<ImageHandle> mQuestionPictures;
 };

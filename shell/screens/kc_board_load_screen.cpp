@@ -13,6 +13,7 @@
 #include "engine/textures/picture_preloader.h"
 #include "engine/textures/texture_registry.h"
 #include "engine/xml/xml_access.h"
+#include "platform/system/clock.h"
 
 namespace {
 
@@ -67,10 +68,26 @@ void KCBoard_LoadScreen::Prepare(int chapter, int level)
     LetGoPrepared();
     if (layer < 0 || !mEngine || !mEngine->LoadsDisplayImages())
         return;
-    if (!mAhead)
-        mAhead = std::make_unique<PicturePreloader>(mEngine, 1);
     mPreparedLayer = layer;
     mPrepared = FramesOf(layer);
+    mPreparationDue = true;
+    mPrepareAtMs = mEngine->GetClock().nowMs() + kPrepareDelayMs;
+}
+
+void KCBoard_LoadScreen::StartPreparationWhenDue()
+{
+    // The clock's milliseconds wrap: the time left is read as a signed difference.
+    if (mPreparationDue && static_cast<int32_t>(mEngine->GetClock().nowMs() - mPrepareAtMs) >= 0)
+        StartPreparation();
+}
+
+void KCBoard_LoadScreen::StartPreparation()
+{
+    if (!mPreparationDue)
+        return;
+    mPreparationDue = false;
+    if (!mAhead)
+        mAhead = std::make_unique<PicturePreloader>(mEngine, 1);
     mAhead->LoadAhead(mPrepared);
 }
 
@@ -80,6 +97,7 @@ void KCBoard_LoadScreen::LetGoPrepared()
         mAhead->Clear();
     mPreparedLayer = -1;
     mPrepared.clear();
+    mPreparationDue = false;
 }
 
 void KCBoard_LoadScreen::LoadXml(XmlNode element)
@@ -109,9 +127,12 @@ void KCBoard_LoadScreen::LoadXml(XmlNode element)
 void KCBoard_LoadScreen::ShowFor(int chapter, int level)
 {
     const int shown = LoadScreenLayer(chapter, level);
-    // Decoded ahead: the show locks it as it stands (a decode still at work is waited for, not done again here).
-    if (shown == mPreparedLayer && mAhead)
+    // Decoded ahead: the show locks it as it stands (a decode still at work, or still to start, is waited for,
+    // not done again here).
+    if (shown >= 0 && shown == mPreparedLayer) {
+        StartPreparation();
         mAhead->WaitFor(mPrepared);
+    }
     for (int layer = 0; layer < kLoadScreenLayers; ++layer)
         for (int n = 0; KCTexture* texture = GetTexture(layer, n); ++n) {
             const bool show = layer == shown;

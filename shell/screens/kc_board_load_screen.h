@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,9 +22,14 @@ public:
     // it is shown as it is (waited for if it is still being decoded), and no longer held by the preparation.
     void ShowFor(int chapter, int level);
     // Decodes the picture ShowFor(chapter, level) would show on a worker of its own, and holds it until a show
-    // takes it, another is prepared (the one held before is let go) or LetGoPrepared. Main thread.
+    // takes it, another is prepared (the one held before is let go) or LetGoPrepared. The decode starts
+    // kPrepareDelayMs after the ask (StartPreparationWhenDue), or at the show: the frames drawn right after the
+    // ask (a pause menu's first) keep the processors and the locks the decode would take. Main thread.
     void Prepare(int chapter, int level);
     void LetGoPrepared();
+    // Starts the decode of the picture prepared once its delay is over; the application asks at every step.
+    void StartPreparationWhenDue();
+    static constexpr uint32_t kPrepareDelayMs = 250;
 
     // The dialog, then the pictures "normal2" and "normal3" as layers 1 and 2.
     void LoadXml(XmlNode element) override;
@@ -41,8 +47,14 @@ private:
     std::vector<ImageHandle> FramesOf(int layer);
 
     bool mActive = false;
-    // The picture prepared for a show: its layer (-1: none) and its frames, held by the worker.
+    // Hands the prepared picture's frames to the worker, if not yet.
+    void StartPreparation();
+
+    // The picture prepared for a show: its layer (-1: none) and its frames, held by the worker once its decode
+    // has started (not mPreparationDue), at mPrepareAtMs on the application's clock.
     std::unique_ptr<PicturePreloader> mAhead;
     int mPreparedLayer = -1;
     std::vector<ImageHandle> mPrepared;
+    bool mPreparationDue = false;
+    uint32_t mPrepareAtMs = 0;
 };

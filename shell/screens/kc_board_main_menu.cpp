@@ -161,10 +161,37 @@ void KCBoard_MainMenu::OnShow()
         mProfileOpen->SetVisible(true);
 }
 
+void KCBoard_MainMenu::AddMenuPagePictures(std::vector<ImageHandle>& pictures)
+{
+    // The screen as it stands, and the two parts that come in with the page (hidden while another page shows).
+    AddPicturesInTree(pictures, Below::Shown);
+    if (mMenuPage)
+        mMenuPage->AddPicturesInTree(pictures, Below::Shown);
+    if (mProfileOpen)
+        mProfileOpen->AddPicturesInTree(pictures, Below::Shown);
+}
+
+void KCBoard_MainMenu::Activate()
+{
+    KCDialog::Activate();
+    // A turn back to the menu page shows the profile button only once it ends, when nothing else holds its
+    // pictures any more: held here, they are not decoded again on the main thread then.
+    if (mProfileButtonPictures.empty()) {
+        for (KCButton* button : {mProfileOpen, mProfileClose}) {
+            if (button)
+                button->AddPicturesInTree(mProfileButtonPictures, Below::Shown);
+        }
+    }
+    for (ImageHandle& picture : mProfileButtonPictures)
+        picture.Lock();
+}
+
 void KCBoard_MainMenu::Deactivate()
 {
     KCDialog::Deactivate();
     mProfiles.clear();
+    for (ImageHandle& picture : mProfileButtonPictures)
+        picture.Unlock();
 }
 
 void KCBoard_MainMenu::RefreshProfiles()

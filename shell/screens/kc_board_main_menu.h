@@ -44,9 +44,14 @@ public:
     // (no profile yet), when the player must create one.
     void OpenNamePanel(bool cancelDisabled);
 
+    // The menu page and its profile button, as the screen's show or the turn back brings them in.
+    void AddMenuPagePictures(std::vector<ImageHandle>& pictures) override;
+
     // The menu music; the menu page with a profile loaded, else the name panel.
     void OnShow() override;
-    // Forgets the profile list.
+    // Holds the profile buttons' pictures while the menu is shown: the buttons come and go with its page turns.
+    void Activate() override;
+    // Forgets the profile list and lets those pictures go.
     void Deactivate() override;
     void OnButton(intptr_t id) override;
     // From the name field: Enter confirms the typed name, Esc cancels the name panel when cancel is enabled.
@@ -122,6 +127,8 @@ private:
     KCButton* mNameCreate = nullptr;
     KCEditWidget* mNameField = nullptr;  // "entername_text"
 
+    // The profile buttons' pictures, locked while the menu is shown.
+    std::vector<ImageHandle> mProfileButtonPictures;
     // The profiles last read from the save file, in file order.
     std::vector<ProfileRecord> mProfiles;
     // The names of the profiles made in this run: their players are here for the first time.

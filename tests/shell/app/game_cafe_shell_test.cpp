@@ -113,6 +113,7 @@ class StandInMenu : public KCDialog, public MenuHome {
 public:
     using KCDialog::KCDialog;
     void TurnBackToMenuPage() override { ++turnedBack; }
+    void AddMenuPagePictures(std::vector<ImageHandle>&) override {}
     int turnedBack = 0;
 };
 

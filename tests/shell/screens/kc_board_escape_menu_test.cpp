@@ -15,6 +15,8 @@
 #include "platform/system/disposer.h"
 #include "platform/system/threads.h"
 #include "shell/app/navigator.h"
+#include "shell/dialogs/kc_board_question.h"
+#include "shell/dialogs/modal_dialogs.h"
 #include "tests/shell/screens/menu_screens_test_support.h"
 
 namespace menutest {
@@ -46,17 +48,6 @@ protected:
         app_->GetCafeScreen()->ShowPauseMenu();
         Opened();
     }
-    // Polls as the application's steps do, on a generous clock (a loaded machine's threads may take long).
-    bool ComeWithin30s()
-    {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!app_->GetNavigator().ShowComingScreens(false)) {
-            if (std::chrono::steady_clock::now() > giveUp)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
 
     // The way out of the day leaves it at once; the menu comes once its pictures are decoded, off the main thread
     // and after the day has let its own go: meanwhile the window keeps its frame (and the application runs no
@@ -67,6 +58,13 @@ protected:
         MakeProfiles({u"Ada"}, 0);
         const ImageHandle menuPicture = app_->GetTextureRegistry()->Find("desk");
         ASSERT_EQ(menuPicture.GetDesc()->GetLockCount(), 0) << "the menu's picture is not held during the day";
+        // The turn to the career map that opened the day put the profile buttons away: the menu's show brings one
+        // back.
+        KCCandyWidget* profileButton = Part(app_->GetMainMenu(), {"profile_open"});
+        profileButton->SetVisible(false);
+        Part(app_->GetMainMenu(), {"profile_close"})->SetVisible(false);
+        const ImageHandle buttonPicture = app_->GetTextureRegistry()->Find("btn_small");
+        ASSERT_EQ(buttonPicture.GetDesc()->GetLockCount(), 0);
         const int decodes = app_->MainThreadDecodes();
         leave();
         EXPECT_EQ(board_->GetLevel(), 0);
@@ -79,11 +77,15 @@ protected:
         EXPECT_FALSE(app_->HoldsShownFrame());
         EXPECT_TRUE(app_->GetMenuBackdrop()->visible);
         EXPECT_TRUE(app_->GetMainMenu()->visible);
+        EXPECT_TRUE(profileButton->visible);
         EXPECT_EQ(app_->MainThreadDecodes(), decodes) << "the menu's pictures decoded on the main thread";
         // Held for the screens' effects until the next update, then by the screens alone.
         app_->GetNavigator().Updated();
         EXPECT_EQ(menuPicture.GetDesc()->GetLockCount(), 1);
         EXPECT_NE(menuPicture.GetDesc()->GetImage(), nullptr);
+        // The profile button's, decoded with them, is held by the menu for its draw.
+        EXPECT_GE(buttonPicture.GetDesc()->GetLockCount(), 1);
+        EXPECT_NE(buttonPicture.GetDesc()->GetImage(), nullptr);
     }
 
     KCBoard_Game3* board_ = nullptr;
@@ -235,6 +237,48 @@ TEST_F(EscapeMenuTest, ThePauseMenuOpensDecodedOffTheMainThread)
     pause_->Hide();
     for (KCImageDesc* picture : held)
         picture->Unlock();
+}
+
+// The questions it asks (restart, quit) show pictures that nothing holds during play either: they are decoded with
+// the menu's and held while it is open, so that asking decodes nothing on the main thread.
+TEST_F(EscapeMenuTest, ThePauseMenusQuestionsAreDecodedWithItOffTheMainThread)
+{
+    TextureRegistry& textures = *app_->GetTextureRegistry();
+    for (const char* id : {"dlg_bg", "db01_icon_exitmenu", "db01_icon_restlvl", "db01_icon_quit"}) {
+        enginetest::WritePicture(dir_, std::string(id) + ".png", 4, 4, 0xFF102030);
+        textures.Register(id, std::string(id) + ".png");
+    }
+    AttachModalDialogs(*app_, CreateModalDialogs(app_.get(), Ui(R"(<root>
+      <element name="dialogbox_2button" type="kcdialog" x="312" y="284" width="400" height="200" visible="0">
+        <texture id="normal" texture="dlg_bg"/>
+        <element name="icon" type="kctext" x="20" y="100" width="32" height="32" visible="1">
+          <texture id="normal" texture="db01_icon_quit"/>
+        </element>
+        <element name="btn_yes" type="kcbutton" x="40" y="140" width="100" height="40" visible="1"/>
+        <element name="btn_no" type="kcbutton" x="260" y="140" width="100" height="40" visible="1"/>
+      </element></root>)")));
+    plat::markMainThread();
+    const int decodes = app_->MainThreadDecodes();
+    KCBoard_Confirm2* question = GetModalDialogs().confirm;
+    // Opened twice: the second time the icon holds the last question's picture.
+    for (int opening = 0; opening < 2; ++opening) {
+        Manager().SetFocus(board_);
+        Manager().HandleKeyUp(kEsc);
+        EXPECT_TRUE(ComeWithin30s());
+        ASSERT_TRUE(pause_->visible);
+        app_->GetNavigator().Updated();
+        // Each question as AskConfirm puts it up.
+        for (const char* id : {"exitmenu", "restlvl"}) {
+            question->Fill(id);
+            question->Show();
+            question->Hide();
+        }
+        EXPECT_EQ(app_->MainThreadDecodes(), decodes) << "a question's picture decoded on the main thread";
+
+        Manager().HandleKeyUp(kEsc);
+        EXPECT_FALSE(pause_->visible);
+        EXPECT_EQ(textures.Find("dlg_bg").GetDesc()->GetLockCount(), 0) << "let go with the menu";
+    }
 }
 
 // The menu's pictures are decoded once the disposing thread has freed the day's, so that the two are not held

@@ -76,6 +76,8 @@ TEST_F(HelpTest, ClosingTurnsBackToTheMenuPageOrDuringALevelToThePauseMenu)
     FinishTurn();
     ASSERT_TRUE(help_->visible);
     Press("close");
+    // The menu page turns in once the pictures of its turn are decoded.
+    app_->GetNavigator().ShowComingScreens(true);
     FinishTurn();
     EXPECT_FALSE(help_->visible);
     EXPECT_TRUE(menu->visible);

@@ -1,8 +1,10 @@
 // The picture behind a level's load: one of three by café, the first level of a café still showing the one
 // before.
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -145,6 +147,26 @@ TEST_F(LoadScreenTest, APreparedPictureIsDecodedAheadAndTakenByItsShow)
     screen.ShowFor(1, 3);
     EXPECT_EQ(app_->MainThreadDecodes(), decodes + 1);
     EXPECT_EQ(locks(), (std::vector<int>{1, 0, 0}));
+}
+
+// The decode of a prepared picture waits out the frames drawn right after the ask (a pause menu's first), whose
+// processor and locks it would take; the application's steps start it once the delay is over.
+TEST_F(LoadScreenTest, APreparationsDecodeStartsOnlyAfterItsDelay)
+{
+    KCBoard_LoadScreen& screen = Make(kThreeCafes);
+    const KCImageDesc* picture = screen.GetTexture(1, 0)->mFrames.at(0).GetDesc();
+    screen.Prepare(2, 17);
+    for (int step = 0; step < 20; ++step) {
+        app_->StepApp();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(picture->GetLockCount(), 0) << "decoded before the delay is over";
+    fakes_.platform.clock.advance(KCBoard_LoadScreen::kPrepareDelayMs);
+    app_->StepApp();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (picture->GetLockCount() == 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(picture->GetLockCount(), 1) << "held by the preparation";
 }
 
 // A café whose picture is missing or not registered shows none; the others keep theirs.

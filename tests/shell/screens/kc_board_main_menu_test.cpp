@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/kc_text_vars.h"
+#include "engine/textures/kc_image_desc.h"
 #include "engine/text/loc_table.h"
 #include "engine/ui/kc_edit_widget.h"
 #include "engine/ui/kc_list.h"
 #include "engine/ui/kc_text.h"
+#include "platform/system/threads.h"
+#include "shell/app/navigator.h"
 #include "tests/shell/screens/menu_screens_test_support.h"
 
 namespace menutest {
@@ -357,6 +360,43 @@ TEST_F(MainMenuTest, MenuButtonsOpenTheirScreensByRealClicks)
     EXPECT_EQ(help->GetCurrentPage(), 0);
     EXPECT_FALSE(help->FindChild("page_2")->visible);
     EXPECT_FALSE(help->FindChild("page_3")->visible);
+}
+
+// Back from a book screen, the menu page turns in once the pictures it shows are decoded off the main thread: the
+// page's photo, the turning sheet, and the profile button, which shows as the turn ends.
+TEST_F(MainMenuTest, TheTurnBackToTheMenuPageIsDecodedOffTheMainThread)
+{
+    plat::markMainThread();  // so that a decode here counts as the main thread's
+    MakeProfiles({u"Ada"}, 0);
+    Navigator& navigator = app_->GetNavigator();
+    TextureRegistry& textures = *app_->GetTextureRegistry();
+    for (const ScreenSlot slot : {ScreenSlot::HiScores, ScreenSlot::Help}) {
+        SCOPED_TRACE(ScreenSlotName(slot));
+        navigator.ShowMainMenu();
+        FinishTurn();
+        KCCandyWidget* screen = navigator.Show(slot);
+        FinishTurn();
+        ASSERT_FALSE(menu_->visible);
+        for (const char* id : {"photo", "btn_small", "pages_b"})
+            ASSERT_EQ(textures.Find(id).GetDesc()->GetLockCount(), 0) << id << " held while the menu is away";
+        const int decodes = app_->MainThreadDecodes();
+
+        navigator.Back(*screen);
+        if (!menu_->visible)
+            EXPECT_TRUE(app_->HoldsShownFrame());
+        EXPECT_TRUE(ComeWithin30s());
+        // The turn's steps, each an update.
+        for (int step = 0; step < 100 && Turner().IsTurning(); ++step) {
+            Turner().Update();
+            navigator.Updated();
+        }
+        EXPECT_TRUE(menu_->visible);
+        EXPECT_TRUE(MenuPage()->visible);
+        EXPECT_TRUE(Top("profile_open")->visible);
+        EXPECT_EQ(app_->MainThreadDecodes(), decodes) << "the menu page's pictures decoded on the main thread";
+        for (const char* id : {"photo", "btn_small"})
+            EXPECT_GE(textures.Find(id).GetDesc()->GetLockCount(), 1) << id << " held for the menu's draw";
+    }
 }
 
 TEST_F(MainMenuTest, TheWebLinkNeedsBothPicturesAndOpensOnlyWebAddresses)

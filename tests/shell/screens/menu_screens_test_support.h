@@ -4,11 +4,13 @@
 // are built from (flat pictures, no art), the save file in a scratch folder, a browser that only records, and the
 // café board with a one-item level for the screens that open over a level.
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -89,11 +91,18 @@ inline std::string MainMenuUi()
     const std::string nameEntry =
         Button("cancel", 10, 150) + Button("create", 60, 150) +
         R"(<element name="entername_text" type="kcedit" x="10" y="10" width="200" height="30" visible="1"/>)";
+    // The page's photo and the profile buttons show pictures of their own, which only the menu holds.
+    const std::string photo =
+        R"(<element name="girl_photo" type="kctext" visible="1"><texture id="normal" texture="photo"/></element>)";
+    const auto smallButton = [](const std::string& name, int x) {
+        return "<element name=\"" + name + "\" type=\"kcbutton\" x=\"" + std::to_string(x) +
+               R"(" y="740" width="40" height="20" visible="1"><texture id="normal" texture="btn_small"/></element>)";
+    };
     return Dialog("main_menu", R"(width="1024" height="768")",
-                  BookPage("main_menu_dlg", "1", Picture("girl_photo") + Button("url_btn", 10, 10) + Picture("greeting") +
+                  BookPage("main_menu_dlg", "1", photo + Button("url_btn", 10, 10) + Picture("greeting") +
                                                     Picture("motto"),
                            menuButtons + Picture("copyright")) +
-                      Button("profile_open", 0, 740) + Button("profile_close", 50, 740) +
+                      smallButton("profile_open", 0) + smallButton("profile_close", 50) +
                       BookPage("select_profile", "0", profileRows, "") +
                       Dialog("create_profile", R"(x="300" y="300" width="400" height="200")",
                              Dialog("create_profile2", R"(width="400" height="200" visible="1")", nameEntry)) +
@@ -156,6 +165,8 @@ protected:
         enginetest::WritePicture(dir_, "pages_b.png", 4, 4, 0xFF404040);
         enginetest::WritePicture(dir_, "desk.png", 4, 4, 0xFF202020);
         enginetest::WritePicture(dir_, "book_left.png", 4, 4, 0xFFE0D0B0);
+        enginetest::WritePicture(dir_, "photo.png", 4, 4, 0xFF336699);
+        enginetest::WritePicture(dir_, "btn_small.png", 4, 2, 0xFF996633);
         Plix::AppServices services = fakes_.Services();
         services.shell = &browser_;
         app_ = fakes_.MakeEngine<KCEngine3>(dir_.path(), services);
@@ -164,6 +175,8 @@ protected:
         app_->GetTextureRegistry()->Register("pages_b", "pages_b.png");
         app_->GetTextureRegistry()->Register("desk", "desk.png");
         app_->GetTextureRegistry()->Register("book_left", "book_left.png");
+        app_->GetTextureRegistry()->Register("photo", "photo.png");
+        app_->GetTextureRegistry()->Register("btn_small", "btn_small.png");
         settings_ = std::make_unique<EnginePrefsSettings>(*app_);
         PrefsFile& prefs = app_->GetPrefs();
         prefs.SetPath(dir_.file("pref.dat"));
@@ -183,6 +196,18 @@ protected:
 
     Plix::WidgetManager& Manager() { return *app_->GetWidgetManager(); }
     PageTurner& Turner() { return app_->GetPageTurner(); }
+    // Until the screens or widgets waited for have come (Navigator::ShowComingScreens), polled as the
+    // application's steps do, on a generous clock (a loaded machine's threads may take long).
+    bool ComeWithin30s()
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!app_->GetNavigator().ShowComingScreens(false)) {
+            if (std::chrono::steady_clock::now() > giveUp)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
     // Steps of the page turn, as the application's updates take them.
     void TurnSteps(int n)
     {
