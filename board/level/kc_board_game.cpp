@@ -86,6 +86,9 @@ void KCBoard_Game::StartLevel(int level, bool survival, bool hard)
     // finds nothing to unload.
     StopLevel();
     UnloadLevel();
+    // The board names the level coming from here on: what is made ready for it as the load screen shows (the
+    // pictures its briefing opens with) reads it. The loader sets the same.
+    AssumeLevel(level, survival, hard);
     mLoadArgs = {level, survival, hard};
     mLoading = true;
     mLoaderDone.store(false, std::memory_order_relaxed);
@@ -165,6 +168,8 @@ void KCBoard_Game::OnLevelLoaded()
     WaitForLoader();
     Services().EndBackgroundLoad();
     if (!mLoadSucceeded.load(std::memory_order_relaxed)) {
+        // A level that did not load is not the board's (StartLevel named it as its load started).
+        mLevel = 0;
         Services().HideLoadScreen();
         plat::setCurrentThreadPriority(plat::ThreadPriority::Normal);
         mLoading = false;

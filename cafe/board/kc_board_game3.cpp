@@ -54,6 +54,7 @@ void KCBoard_Game3::OnKeyUp(int key)
 void KCBoard_Game3::OnLevelLoadStarting()
 {
     mReadAhead.OnLoadStarting(mLoadArgs.survival);
+    mCafe.View().DecodeOpeningAhead();
 }
 
 void KCBoard_Game3::BeginLevelPictures(XmlNode sceneRoot, XmlNode level)

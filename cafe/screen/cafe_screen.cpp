@@ -115,6 +115,18 @@ void CafeScreen::ReadLevel(XmlNode level)
     mMiniGame->LoadPartParams(level);
 }
 
+void CafeScreen::DecodeOpeningAhead()
+{
+    // The briefing's panel is the largest picture the day opens with: queued as the loader starts reading, not
+    // once it has made the level's items, it no longer holds the load's end up. DecodeLevelPictures then finds it
+    // queued and waits for it.
+    if (!mCafe.Services().MakesPictures())
+        return;
+    if (!mDayPictures)
+        mDayPictures = mCafe.Services().MakePicturePreloader(2);
+    mDayPictures->LoadAhead(PicturesOf({mBriefing}));
+}
+
 void CafeScreen::DecodeLevelPictures()
 {
     // A cutscene that opens the day is decoded on a worker of its own behind the load, not as it starts.

@@ -62,6 +62,7 @@ public:
 
     // CafeView.
     void ReadLevel(XmlNode level) override;
+    void DecodeOpeningAhead() override;
     void DecodeLevelPictures() override;
     void PrepareLevel(bool survival) override;
     std::vector<ImageHandle> PicturesOfTheStart(bool survival) const override;

@@ -19,6 +19,9 @@ public:
 
     // The level's part of what the screen shows (the mini-game's piece weights and speed), read while it loads.
     virtual void ReadLevel(XmlNode level) = 0;
+    // As the load screen shows, before the loader starts (main thread): the pictures shown as the level opens (the
+    // briefing) begin decoding, beside the level's own.
+    virtual void DecodeOpeningAhead() = 0;
     // While the level loads, behind the load screen: the pictures shown as it opens (the briefing) are decoded
     // before this returns; those it may show later are decoded once the briefing is closed (PlayResumed).
     virtual void DecodeLevelPictures() = 0;
@@ -86,6 +89,7 @@ public:
 class NullCafeView final : public CafeView {
 public:
     void ReadLevel(XmlNode) override {}
+    void DecodeOpeningAhead() override {}
     void DecodeLevelPictures() override {}
     void PrepareLevel(bool) override {}
     std::vector<ImageHandle> PicturesOfTheStart(bool) const override { return {}; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <thread>
 
 #include "engine/textures/kc_image_desc.h"
 #include "framework/app/plix_app_base.h"
@@ -15,8 +14,9 @@ int ThreadsFor(int asked)
 {
     if (asked > 0)
         return asked;
-    const int processors = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(processors - 1, 1, 3);
+    // The processors this process may use, not the machine's: on two of eight, three workers beside the level's
+    // loader would leave it half a processor for the reading its pictures wait on.
+    return std::clamp(plat::usableProcessors() - 1, 1, 3);
 }
 
 }  // namespace

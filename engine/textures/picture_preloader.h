@@ -27,7 +27,7 @@ class SharedImageHandle;
 class PicturePreloader final : public Plix::AppWorkers {
 public:
     // app: where the pictures are decoded into (null: nothing is ever loaded). threads: the most decoding at once
-    // (0: one fewer than the processors, at least one and at most three).
+    // (0: one fewer than the processors the process may use, at least one and at most three).
     explicit PicturePreloader(Plix::PlixAppBase* app, int threads = 0);
     ~PicturePreloader();
     PicturePreloader(const PicturePreloader&) = delete;

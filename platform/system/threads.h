@@ -45,6 +45,9 @@ std::string currentThreadName();
 uint32_t currentThreadId();
 // The processor time the calling thread has used, in nanoseconds (0 where the system cannot tell).
 uint64_t currentThreadCpuNs();
+// The processors the calling thread may run on (a process started on some of them only, by taskset or a
+// container's limit, counts those), at least 1.
+int usableProcessors();
 
 // Marks the calling thread as the main thread (the first caller wins; the program's entry calls it first).
 void markMainThread();

@@ -39,6 +39,12 @@ public:
     }
     void OnLevelEnd() override { trace.push_back("OnLevelEnd@" + std::to_string(playableSteps)); }
     void OnLevelStopped() override { trace.push_back("OnLevelStopped"); }
+    // The level the board names as each load starts, and its mode.
+    std::vector<std::string> loadStarts;
+    void OnLevelLoadStarting() override
+    {
+        loadStarts.push_back(std::to_string(GetLevel()) + (IsSurvival() ? " survival" : ""));
+    }
     void LoadLevelData(XmlNode, XmlNode) override { trace.push_back("LoadLevelData"); }
     // The threads the level data was unloaded on, one entry a call.
     std::vector<std::thread::id> unloadThreads;

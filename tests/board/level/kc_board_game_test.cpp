@@ -234,6 +234,19 @@ TEST_F(BoardTest, TheLoaderThreadHandsTheLevelOver)
     EXPECT_EQ(board_.GetLevel(), 2);
 }
 
+// What a load makes ready as its load screen shows (the pictures its briefing opens with) reads the level coming,
+// before the loader has read anything of it.
+TEST_F(BoardTest, TheBoardNamesTheLevelComingAsItsLoadStarts)
+{
+    board_.StartLevel(2, false, false);
+    board_.WaitForLoader();
+    board_.OnLevelLoaded();
+    board_.StartLevel(1, true, false);
+    board_.WaitForLoader();
+    board_.OnLevelLoaded();
+    EXPECT_EQ(board_.loadStarts, (std::vector<std::string>{"2", "1 survival"}));
+}
+
 TEST_F(BoardTest, TheLevelDataIsUnloadedOncePerLevelChangeOnTheMainThread)
 {
     const std::thread::id main = std::this_thread::get_id();

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -161,6 +162,30 @@ TEST(Thread, StartsBelowAStarterRaisedAboveNormal) {
             << (dropPrivilege ? "unprivileged: " : "") << "1: a normal starter's thread off normal, 2: a raised "
             << "starter's thread not below it, 4: not at normal (raised) or one step below (refused)";
     }
+}
+
+// A thread held to some of the machine's processors (taskset, a container's limit) counts those, not the machine's.
+TEST(Thread, UsableProcessorsAreThoseTheThreadMayRunOn) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(plat::usableProcessors(), CPU_COUNT(&all));
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) ++first;
+    std::vector<int> counts;
+    plat::Thread held("held", [&] {
+        for (int wanted : {1, 2}) {
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (int cpu = first; cpu < CPU_SETSIZE && CPU_COUNT(&some) < wanted; ++cpu)
+                if (CPU_ISSET(cpu, &all)) CPU_SET(cpu, &some);
+            if (CPU_COUNT(&some) < wanted) break;
+            ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+            counts.push_back(plat::usableProcessors());
+        }
+    });
+    held.join();
+    const std::vector<int> expected = CPU_COUNT(&all) >= 2 ? std::vector<int>{1, 2} : std::vector<int>{1};
+    EXPECT_EQ(counts, expected);
 }
 
 TEST(MainThread, FirstMarkWinsAndOtherThreadsAreNotMain) {

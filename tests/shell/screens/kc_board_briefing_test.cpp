@@ -210,6 +210,22 @@ TEST_F(BriefingTest, ItsLevelsPictureIsDecodedAheadWhileTheLevelLoads)
     }
 }
 
+// Queued as the load starts, before the loader reads the level, the briefing's pictures are not queued again by the
+// loader: each is decoded and locked once, and the loader's wait finds it decoded.
+TEST_F(BriefingTest, ItsPicturesQueuedAsTheLoadStartsAreDecodedOnce)
+{
+    BriefingBoard& board = MakeBoard();
+    KCImageDesc* desc = app_->GetTextureRegistry()->Find("briefing_17").GetDesc();
+    ASSERT_NE(desc, nullptr);
+    board.SetLevel(17, false);
+    CafeScreen::Of(board)->DecodeOpeningAhead();
+    std::thread([&board] { CafeScreen::Of(board)->DecodeLevelPictures(); }).join();
+    EXPECT_EQ(desc->GetLockCount(), 1);
+    EXPECT_NE(desc->GetImage(), nullptr);
+    board.SetVisible(false);
+    EXPECT_EQ(desc->GetLockCount(), 0);
+}
+
 // A day shows its briefing once: closed, however it closes, the briefing's own pictures go, while a picture a
 // dialog of the day's end shares with it stays decoded for that dialog. The day's end's own pictures are not held
 // through the load: they are decoded as play begins, once the briefing's have gone.
