@@ -15,7 +15,7 @@ whatever happens first). Routes:
   /closenow     close without sending a byte
   /short        Content-Length 100 but only 10 bytes, then close
   /silent       accept, never answer
-  /trickle      200, Content-Length 8, "abcdefgh" one byte every 150 ms
+  /trickle      200, Content-Length 16, "abcdefghijklmnop" one byte every 150 ms
   /endless      200 without length, a body without end (until the client goes)
   /endlessheader  a status line, then one header line without end
   POST /deluxe_error.php   parses the multipart body with the email package and answers one line per part:
@@ -109,8 +109,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif route == "/silent":
             self.hold_open()
         elif route == "/trickle":
-            self.raw(b"HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n")
-            for c in b"abcdefgh":
+            self.raw(b"HTTP/1.1 200 OK\r\nContent-Length: 16\r\n\r\n")
+            for c in b"abcdefghijklmnop":
                 time.sleep(0.15)
                 self.raw(bytes([c]))
             self.close_connection = True

@@ -159,13 +159,15 @@ TEST(HTTPTransferLimits, OnlySilenceLongerThanTheStallTimeOutEndsTheTransfer) {
     EXPECT_GE(MsSince(start), 400);
     EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kTimedOut);  // before the server hangs up after 5 s
 
-    // A byte every 150 ms keeps a transfer that lasts well past the time-out alive.
+    // A byte every 150 ms keeps a transfer that lasts well past the time-out alive. The time-out is a second
+    // here: a busy machine can hold the server's next byte back for more than 400 ms.
+    transfer.SetLimits({1000, 1 << 20});
     start = Clock::now();
     transfer.SendRequest(server.hostPort(), Get("/trickle", server.hostPort()));
     transfer.WaitForFinish();
-    EXPECT_GE(MsSince(start), 1000);
+    EXPECT_GE(MsSince(start), 2000);
     EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kDone);
-    EXPECT_EQ(transfer.GetContent(), "abcdefgh");
+    EXPECT_EQ(transfer.GetContent(), "abcdefghijklmnop");
 }
 
 TEST(HTTPTransferLoopback, NewRequestAbortsTheRunningOne) {
@@ -266,7 +268,7 @@ TEST_F(HTTPTransferDemo, RecordingWritesEachChangeOfResultOnce) {
     EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kDone);
     EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kDone);
     const std::vector<std::pair<int, std::string>> expected = {{HTTPTransfer::kInProgress, ""},
-                                                               {HTTPTransfer::kDone, "abcdefgh"}};
+                                                               {HTTPTransfer::kDone, "abcdefghijklmnop"}};
     EXPECT_EQ(demo.recorded, expected);
 }
 
