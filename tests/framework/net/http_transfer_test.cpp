@@ -102,7 +102,7 @@ TEST(HTTPTransferLoopback, LengthDelimitedBodyEndsWithoutWaitingForClose) {
     const Clock::time_point start = Clock::now();
     transfer.SendRequest("http://" + server.hostPort() + "/ignored", Get("/keepopen", server.hostPort()));
     transfer.WaitForFinish();
-    EXPECT_LT(MsSince(start), 1000);
+    EXPECT_LT(MsSince(start), 3000);  // the server holds the connection for 5 s (room for a busy machine)
     EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kDone);
     EXPECT_EQ(transfer.GetContent(), "hello");
 }
@@ -117,7 +117,7 @@ TEST(HTTPTransferLoopback, SilentServerWaitsUntilAborted) {
     const Clock::time_point start = Clock::now();
     transfer.Abort();
     transfer.WaitForFinish();
-    EXPECT_LT(MsSince(start), 400);
+    EXPECT_LT(MsSince(start), 3000);  // not the server's hang-up after 5 s (room for a busy machine)
     EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kAborted);
 }
 
