@@ -235,6 +235,30 @@ void Navigator::Back(KCCandyWidget& from)
     }
 }
 
+void Navigator::ShowBookScreen(ScreenSlot slot)
+{
+    KCCandyWidget* screen = mScreens.Get(slot);
+    if (!screen || IsLevelPlaying()) {
+        Show(slot);
+        return;
+    }
+    std::vector<ImageHandle> pictures;
+    AddComingPictures(slot, pictures);
+    // Each book screen turns its first page in forwards as it shows.
+    mPages.AddTurnPictures(screen, false, pictures);
+    WhenDecoded(std::move(pictures), [this, slot] { Show(slot); });
+}
+
+void Navigator::TurnDecoded(KCCandyWidget* page, bool backwards, std::optional<ScreenSlot> target)
+{
+    std::vector<ImageHandle> pictures;
+    if (page) {
+        page->AddPicturesInTree(pictures, KCCandyWidget::Below::Shown);
+        mPages.AddTurnPictures(page->GetParent(), backwards, pictures);
+    }
+    WhenDecoded(std::move(pictures), [this, page, backwards, target] { mPages.Turn(page, backwards, target); });
+}
+
 bool Navigator::HasLevel() const
 {
     return mScreens.GetBoard() != nullptr;
