@@ -21,6 +21,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/disposer.h"
 #include "platform/system/threads.h"
+#include "shell/app/book_screen.h"
 #include "shell/app/menu_home.h"
 #include "shell/app/page_turner.h"
 #include "shell/app/pause_menu_page.h"
@@ -242,6 +243,8 @@ void Navigator::ShowBookScreen(ScreenSlot slot)
         Show(slot);
         return;
     }
+    if (auto* book = dynamic_cast<BookScreen*>(screen))
+        book->PrepareShow();
     std::vector<ImageHandle> pictures;
     AddComingPictures(slot, pictures);
     // Each book screen turns its first page in forwards as it shows.
