@@ -6,6 +6,9 @@ class KCCandyWidget;
 // scores), which the page turner brings in: each hook is told the book the turning page lies in.
 class BookScreen {
 public:
+    // Before its show, outside a level: sets up the parts the show brings in, so that the pictures gathered to be
+    // decoded ahead (Navigator::ShowBookScreen) are those it shows.
+    virtual void PrepareShow() {}
     // A page turn starts, whichever screen it brings in.
     virtual void OnPageTurnStart() {}
     // A turn to this screen starts (the screen is visible by then), takes a step, and ends (the screen is then

@@ -21,6 +21,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/disposer.h"
 #include "platform/system/threads.h"
+#include "shell/app/book_screen.h"
 #include "shell/app/menu_home.h"
 #include "shell/app/page_turner.h"
 #include "shell/app/pause_menu_page.h"
@@ -233,6 +234,32 @@ void Navigator::Back(KCCandyWidget& from)
         if (Plix::WidgetManager* manager = mEngine.GetWidgetManager())
             manager->SetFocus(pauseMenu);
     }
+}
+
+void Navigator::ShowBookScreen(ScreenSlot slot)
+{
+    KCCandyWidget* screen = mScreens.Get(slot);
+    if (!screen || IsLevelPlaying()) {
+        Show(slot);
+        return;
+    }
+    if (auto* book = dynamic_cast<BookScreen*>(screen))
+        book->PrepareShow();
+    std::vector<ImageHandle> pictures;
+    AddComingPictures(slot, pictures);
+    // Each book screen turns its first page in forwards as it shows.
+    mPages.AddTurnPictures(screen, false, pictures);
+    WhenDecoded(std::move(pictures), [this, slot] { Show(slot); });
+}
+
+void Navigator::TurnDecoded(KCCandyWidget* page, bool backwards, std::optional<ScreenSlot> target)
+{
+    std::vector<ImageHandle> pictures;
+    if (page) {
+        page->AddPicturesInTree(pictures, KCCandyWidget::Below::Shown);
+        mPages.AddTurnPictures(page->GetParent(), backwards, pictures);
+    }
+    WhenDecoded(std::move(pictures), [this, page, backwards, target] { mPages.Turn(page, backwards, target); });
 }
 
 bool Navigator::HasLevel() const

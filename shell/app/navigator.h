@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/textures/image_handle.h"
@@ -57,6 +58,13 @@ public:
     // An update has run. The pictures decoded for the screens shown last are held until then, as their effects and
     // page turns show what they hold in the update after their show: from here on the screens alone hold them.
     void Updated();
+    // From the main menu, outside a level: the book screen shown once the pictures that it and its page turn in
+    // show are decoded off the main thread, the window keeping its frame meanwhile, as ShowDecoded does. During a
+    // level, Show.
+    void ShowBookScreen(ScreenSlot slot);
+    // The page turn of PageTurner::Turn, once the pictures that the page and the turning sheet show are decoded
+    // off the main thread: at once when they are held already.
+    void TurnDecoded(KCCandyWidget* page, bool backwards, std::optional<ScreenSlot> target);
     // Leaves a book screen for where it was opened from: during a level the pause menu's page turns back in (the
     // screen and the pause menu get "onshiftleft" and the pause menu takes the keys); otherwise the menu page, once
     // the pictures its turn shows are decoded, as ShowDecoded does.

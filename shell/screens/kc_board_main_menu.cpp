@@ -266,8 +266,9 @@ void KCBoard_MainMenu::ShowMenuPage()
 void KCBoard_MainMenu::OpenProfilePanel()
 {
     if (mProfilePage) {
-        TurnTo(mProfilePage, true);
+        // Its rows shown first: the turn waits for what they show to be decoded.
         mProfilePage->ShowChildren();
+        TurnTo(mProfilePage, true);
     }
     SetPartVisible(mProfileOpen, false);
     SetPartVisible(mProfileClose, true);
@@ -329,7 +330,7 @@ void KCBoard_MainMenu::OnButton(intptr_t id)
     for (const auto& [button, slot] : screens) {
         if (is(button)) {
             if (mLinks.navigator)
-                mLinks.navigator->Show(slot);
+                mLinks.navigator->ShowBookScreen(slot);
             return;
         }
     }
@@ -455,7 +456,10 @@ void KCBoard_MainMenu::OpenWebsite()
 
 void KCBoard_MainMenu::TurnTo(KCCandyWidget* page, bool backwards)
 {
-    if (mLinks.pages)
+    // The turn starts once what it shows is decoded off the main thread.
+    if (mLinks.navigator)
+        mLinks.navigator->TurnDecoded(page, backwards, ScreenSlot::MainMenu);
+    else if (mLinks.pages)
         mLinks.pages->Turn(page, backwards, ScreenSlot::MainMenu);
 }
 

@@ -34,6 +34,8 @@ public:
     void RemoveChild(Plix::Widget* widget) override;
     // The book's overlay stays in front while the page turns in.
     void OnTurnInStart(KCCandyWidget* book) override;
+    // The cafés as the show sets them (RefreshCafes), so that the selected one's picture is decoded ahead.
+    void PrepareShow() override { RefreshCafes(); }
 
 private:
     using CafeParts = std::array<KCCandyWidget*, career::kCafes>;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "shell/app/navigator.h"
 #include "shell/app/page_turner.h"
 #include "tests/shell/screens/menu_screens_test_support.h"
 
@@ -85,6 +86,8 @@ TEST_F(PageTurnerTest, TheEndOfATurnShowsExactlyItsTargetScreen)
         menu_->FindChild("select_profile")->SetVisible(true);
         menu_->TurnBackToMenuPage();
         EXPECT_FALSE(menu_->FindChild("select_profile")->visible);
+        // The turn starts once the backward sheet is decoded.
+        app_->GetNavigator().ShowComingScreens(true);
         TurnSteps(71);
         EXPECT_EQ(Top("profile_open")->visible, rule.openShown);
     }

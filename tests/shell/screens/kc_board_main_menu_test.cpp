@@ -351,6 +351,8 @@ TEST_F(MainMenuTest, MenuButtonsOpenTheirScreensByRealClicks)
         Manager().HandleMouseMove(at.x + 5, at.y + 5);
         Manager().HandleMouseDown(at.x + 5, at.y + 5, 1);
         Manager().HandleMouseUp(at.x + 5, at.y + 5, 1);
+        // The screen comes once the pictures of its turn are decoded.
+        EXPECT_TRUE(ComeWithin30s());
         EXPECT_TRUE(c.screen->visible);
         if (c.screen != app_->GetHelp())
             c.screen->SetVisible(false);
@@ -396,6 +398,51 @@ TEST_F(MainMenuTest, TheTurnBackToTheMenuPageIsDecodedOffTheMainThread)
         EXPECT_EQ(app_->MainThreadDecodes(), decodes) << "the menu page's pictures decoded on the main thread";
         for (const char* id : {"photo", "btn_small"})
             EXPECT_GE(textures.Find(id).GetDesc()->GetLockCount(), 1) << id << " held for the menu's draw";
+    }
+}
+
+// From the menu page, each screen the menu opens and the profile page turn in once the pictures they show are
+// decoded off the main thread, the turning sheet among them; the sheet is let go again once the turn has ended.
+TEST_F(MainMenuTest, TheMenusTurnsForwardAreDecodedOffTheMainThread)
+{
+    plat::markMainThread();  // so that a decode here counts as the main thread's
+    MakeProfiles({u"Ada"}, 0);
+    Navigator& navigator = app_->GetNavigator();
+    TextureRegistry& textures = *app_->GetTextureRegistry();
+    const auto turnEnds = [&] {
+        for (int step = 0; step < 100 && Turner().IsTurning(); ++step) {
+            Turner().Update();
+            navigator.Updated();
+        }
+        navigator.Updated();
+    };
+    const struct {
+        const char* button;
+        KCCandyWidget* screen;
+    } cases[] = {{"career", app_->GetCareer()},   {"survival", app_->GetSurvival()}, {"scores", app_->GetHiScores()},
+                 {"settings", app_->GetOptions()}, {"help", app_->GetHelp()},         {"profile_open", ProfilePage()},
+                 {"profile_close", MenuPage()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        if (c.screen != MenuPage()) {
+            navigator.ShowMainMenu();
+            FinishTurn();
+            navigator.Updated();
+        }
+        for (const char* sheet : {"pages_f", "pages_b"})
+            ASSERT_EQ(textures.Find(sheet).GetDesc()->GetLockCount(), 0) << sheet << " held before the turn";
+        const int decodes = app_->MainThreadDecodes();
+
+        KCButton* button = std::string(c.button).starts_with("profile_") ? Top(c.button) : MenuButton(c.button);
+        menu_->OnButton(Id(button));
+        EXPECT_TRUE(ComeWithin30s());
+        turnEnds();
+        EXPECT_TRUE(c.screen->visible);
+        EXPECT_EQ(app_->MainThreadDecodes(), decodes) << "the turn's pictures decoded on the main thread";
+        for (const char* sheet : {"pages_f", "pages_b"})
+            EXPECT_EQ(textures.Find(sheet).GetDesc()->GetLockCount(), 0) << sheet << " held after the turn";
+        if (c.screen != ProfilePage() && c.screen != MenuPage())
+            c.screen->SetVisible(false);
     }
 }
 

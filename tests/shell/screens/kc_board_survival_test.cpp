@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/threads.h"
+#include "shell/app/navigator.h"
 #include "shell/screens/kc_board_survival.h"
 #include "tests/shell/screens/book_screens_fixture.h"
 
 namespace booktest {
 namespace {
 
-std::string SurvivalMenuXml()
+// withPhotos: each café's photo shows a picture of its own ("cafe_photo_N").
+std::string SurvivalMenuXml(bool withPhotos = false)
 {
     std::string left, right;
     for (int cafe = 1; cafe <= 3; ++cafe) {
@@ -19,7 +22,8 @@ std::string SurvivalMenuXml()
         left += Element(n + "_button", "kcbutton", 400, 100 * cafe, 40, 80) +
                 Element(n + "_text", "kctext", 400, 100 * cafe, 40, 80) +
                 Element(n + "_small_photo", "kcbutton", 40, 200 * cafe - 150, 300, 180);
-        right += Element(n + "_photo", "kctext", 40, 40, 380, 300) + Element(n + "_head", "kctext", 40, 360, 380, 40) +
+        const std::string photo = withPhotos ? Picture("cafe_photo_" + std::to_string(cafe)) : "";
+        right += Element(n + "_photo", "kctext", 40, 40, 380, 300, photo) + Element(n + "_head", "kctext", 40, 360, 380, 40) +
                  Element(n + "_desc", "kctext", 40, 410, 380, 200);
     }
     right += Element("cancel_button", "kcbutton", 40, 650, 100, 40) +
@@ -51,6 +55,26 @@ protected:
 
     KCBoard_Survival* picker_ = nullptr;
 };
+
+// Opened from the main menu, the picker comes once its pictures are decoded off the main thread: the selected
+// café's photo among them, which only its show brings in, and no other café's.
+TEST_F(SurvivalPickerTest, FromTheMenuTheSelectedCafesPhotoIsDecodedAhead)
+{
+    plat::markMainThread();  // so that a decode here counts as the main thread's
+    for (const char* id : {"cafe_photo_1", "cafe_photo_2", "cafe_photo_3"})
+        Picture(id, 4, 3, 0xFF808080);
+    picker_ = MakePicker(SurvivalMenuXml(true));
+    Profile().progress = 16;
+    picker_->SetVisible(false);
+    const int decodes = app_->MainThreadDecodes();
+    app_->GetNavigator().ShowBookScreen(ScreenSlot::Survival);
+    app_->GetNavigator().ShowComingScreens(true);
+    EXPECT_TRUE(picker_->visible);
+    EXPECT_TRUE(Shows("right_page", "cafe1_photo"));
+    EXPECT_EQ(app_->MainThreadDecodes(), decodes) << "the picker's pictures decoded on the main thread";
+    EXPECT_GE(Registered("cafe_photo_1")->GetLockCount(), 1);
+    EXPECT_EQ(Registered("cafe_photo_2")->GetLockCount(), 0);
+}
 
 TEST_F(SurvivalPickerTest, OffersTheCafesTheCareerHasReached)
 {
