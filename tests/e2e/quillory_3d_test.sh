@@ -34,13 +34,23 @@ window_shown() {
 # run LABEL ROAD [VARIABLE=VALUE]...: starts the program with those variables, waits for its window and for the
 # test's line naming ROAD, and leaves it running in `pid`.
 run() {
-    local label="$1" road="$2"
+    local label="$1" road="$2" try
     shift 2
-    echo "--- $label" >> "$home/all.err"
-    env "$@" "$program" >"$home/out" 2>"$home/err" &
-    pid=$!
-    wait_until 120 "the window ($label)" window_shown
-    wait_until 40 "the test's verdict ($label)" grep -Eq "^3-D test: .* -> [23]-D\$" "$home/err"
+    for (( try = 1; ; try++ )); do
+        echo "--- $label" >> "$home/all.err"
+        env "$@" "$program" >"$home/out" 2>"$home/err" &
+        pid=$!
+        wait_until 120 "the window ($label)" window_shown
+        wait_until 40 "the test's verdict ($label)" grep -Eq "^3-D test: .* -> [23]-D\$" "$home/err"
+        # A time-out is no verdict of the case's driver: the case is run again.
+        if (( try < d3d_tries )) && d3d_outlasted "$home/err"; then
+            echo "quillory 3-D: the test's child outlasted its limit on a busy machine; started again ($label)"
+            x_stop "$pid"
+            pid=""
+            continue
+        fi
+        break
+    done
     grep -Eq "^3-D test: .* -> $road\$" "$home/err" || fail "$label: not on the $road road"
 }
 

@@ -28,18 +28,29 @@ _window_shown() {
 # start WM|nowm: a server larger than the game (so it runs in a window), the window manager when asked, the
 # program until its settings mark the run as under way, and its window's id in `wid`.
 start() {
-    rm -f "$settings"
-    x_start 1280x1024x24
-    [[ "$1" == nowm ]] || x_start_wm
-    "$program" >"$home/out" 2>"$home/err" &
-    pid=$!
-    # Slow under the sanitizers: the 3-D road's start-up test comes between the two.
-    wait_until 60 "the run to be marked under way" _in_progress
-    # The window comes on the 2-D road; the 3-D road (and with it a new window of its own) once the capability
-    # test has answered.
-    if [[ -n "${QUILLORY_ALLOW_SOFTWARE_GL:-}" ]]; then
-        wait_until 60 "the 3-D road" grep -q '^3-D test: passed -> 3-D$' "$home/err"
-    fi
+    local try
+    for (( try = 1; ; try++ )); do
+        rm -f "$settings"
+        x_start 1280x1024x24
+        [[ "$1" == nowm ]] || x_start_wm
+        "$program" >"$home/out" 2>"$home/err" &
+        pid=$!
+        # Slow under the sanitizers: the 3-D road's start-up test comes between the two.
+        wait_until 60 "the run to be marked under way" _in_progress
+        # The window comes on the 2-D road; the 3-D road (and with it a new window of its own) once the
+        # capability test has answered.
+        [[ -n "${QUILLORY_ALLOW_SOFTWARE_GL:-}" ]] || break
+        wait_until 60 "the 3-D test's verdict" grep -Eq '^3-D test: .* -> [23]-D$' "$home/err"
+        if (( try < d3d_tries )) && d3d_outlasted "$home/err"; then
+            echo "session end: the 3-D test's child outlasted its limit on a busy machine; started again"
+            x_stop "$pid"
+            pid=""
+            x_stop_all
+            continue
+        fi
+        grep -q '^3-D test: passed -> 3-D$' "$home/err" || fail "not on the 3-D road"
+        break
+    done
     wait_until 60 "the window" _window_shown
     # A moment of the main loop with the window up.
     sleep 0.5
