@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/textures/image_handle.h"
+
 class KCCandyWidget;
 
 // A screen of the game's book (the main menu, the help book, the career map, the survival picker, the high
@@ -9,6 +13,9 @@ public:
     // Before its show, outside a level: sets up the parts the show brings in, so that the pictures gathered to be
     // decoded ahead (Navigator::ShowBookScreen) are those it shows.
     virtual void PrepareShow() {}
+    // The pictures (unlocked handles) that its show or its turn in brings in from parts hidden as it is asked for
+    // (a first page, tabs shown as the turn ends), decoded ahead with those it shows.
+    virtual void AddShowPictures(std::vector<ImageHandle>& pictures) { (void)pictures; }
     // A page turn starts, whichever screen it brings in.
     virtual void OnPageTurnStart() {}
     // A turn to this screen starts (the screen is visible by then), takes a step, and ends (the screen is then

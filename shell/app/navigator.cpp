@@ -141,6 +141,8 @@ void Navigator::AddComingPictures(ScreenSlot slot, std::vector<ImageHandle>& pic
     // The main menu's show brings its menu page and the profile button in.
     if (MenuHome* menu = slot == ScreenSlot::MainMenu ? mScreens.As<MenuHome>(slot) : nullptr)
         menu->AddMenuPagePictures(pictures);
+    if (auto* book = dynamic_cast<BookScreen*>(screen))
+        book->AddShowPictures(pictures);
 }
 
 bool Navigator::ShowComingScreens(bool wait)

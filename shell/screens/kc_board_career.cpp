@@ -210,14 +210,35 @@ void KCBoard_Career::ShowCafePage(bool setDay)
         mDay = std::clamp(last, 1, mDays);
     }
 
-    const std::string cafeImage = NameOf(names::texture::kCafeN, mCafeShown);
-    if (cafeImage != mCafeImageName) {
-        mCafeImageName = cafeImage;
-        mCafeImage = mEngine ? mEngine->GetTextureRegistry()->Find(cafeImage) : ImageHandle();
-        ShowImage(mRealPage.photoCafe, mCafeImage);
-    }
+    ShowCafeImage();
     if (mEngine)
         mEngine->GetTextVars()->SetInt(names::text_variable::kCafe, mCafeShown);
+}
+
+void KCBoard_Career::ShowCafeImage()
+{
+    using namespace career_map;
+    const std::string cafeImage = NameOf(names::texture::kCafeN, mCafeShown);
+    if (cafeImage == mCafeImageName)
+        return;
+    mCafeImageName = cafeImage;
+    mCafeImage = mEngine ? mEngine->GetTextureRegistry()->Find(cafeImage) : ImageHandle();
+    ShowImage(mRealPage.photoCafe, mCafeImage);
+}
+
+void KCBoard_Career::ShowBriefingImage(int level)
+{
+    using namespace career_map;
+    std::string picture =
+        level == Progress() ? std::string(names::texture::kBriefingQq) : NameOf(names::texture::kBriefingN, level);
+    if (picture != mBriefingImageName) {
+        TextureRegistry* registry = mEngine ? mEngine->GetTextureRegistry() : nullptr;
+        if (!registry || !registry->Has(picture))
+            picture = names::texture::kBriefing00;
+        mBriefingImageName = picture;
+        mBriefingImage = registry ? registry->Find(picture) : ImageHandle();
+    }
+    ShowImage(mRealPage.photoBriefing, mBriefingImage);
 }
 
 void KCBoard_Career::PlaceDayMark(KCCandyWidget* mark, int day)
@@ -295,16 +316,7 @@ void KCBoard_Career::FillPage(bool animate, bool levelDone)
             santa->Hide();
     }
 
-    std::string picture =
-        level == Progress() ? std::string(names::texture::kBriefingQq) : NameOf(names::texture::kBriefingN, level);
-    if (picture != mBriefingImageName) {
-        TextureRegistry* registry = mEngine ? mEngine->GetTextureRegistry() : nullptr;
-        if (!registry || !registry->Has(picture))
-            picture = names::texture::kBriefing00;
-        mBriefingImageName = picture;
-        mBriefingImage = registry ? registry->Find(picture) : ImageHandle();
-    }
-    ShowImage(mRealPage.photoBriefing, mBriefingImage);
+    ShowBriefingImage(level);
     Message(mRealPage.photoBriefing, names::message::kOnshow);
     // The day the play button would start, shown to the player: its load screen is made ready for the click.
     if (visible && !levelDone)
@@ -458,16 +470,64 @@ void KCBoard_Career::BringToFront(KCCandyWidget* child)
 
 // --- screen ---
 
-void KCBoard_Career::OnShow()
+void KCBoard_Career::TakeProfileDay()
 {
-    HideCafeTabs();
-    // Another profile than the one the day was chosen for opens on its own newest day.
     const uint32_t profile = mLinks.prefs->GetProfileSerial();
     if (profile != mDayProfile)
         mDay = -1;
     mDayProfile = profile;
     if (mDay == -1)
         GoToNewestDay();
+}
+
+void KCBoard_Career::PrepareShow()
+{
+    TakeProfileDay();
+    TakeCafeLayout();
+    HoldDay();
+    ShowCafeImage();
+    ShowBriefingImage(SelectedLevel());
+}
+
+const std::vector<ImageHandle>& KCBoard_Career::TabPictures()
+{
+    if (mTabPictures.empty()) {
+        std::vector<KCCandyWidget*> parts(mCafeButtons.begin(), mCafeButtons.end());
+        parts.insert(parts.end(), mCafeTextsBig.begin(), mCafeTextsBig.end());
+        parts.insert(parts.end(), {mResetButton, mCurrentDayButton});
+        for (KCCandyWidget* part : parts) {
+            if (part)
+                part->AddPicturesInTree(mTabPictures, Below::Shown);
+        }
+    }
+    return mTabPictures;
+}
+
+void KCBoard_Career::AddShowPictures(std::vector<ImageHandle>& pictures)
+{
+    for (const ImageHandle& picture : TabPictures())
+        pictures.emplace_back(picture.GetDesc());
+}
+
+void KCBoard_Career::Activate()
+{
+    KCDialog::Activate();
+    TabPictures();
+    for (ImageHandle& picture : mTabPictures)
+        picture.Lock();
+}
+
+void KCBoard_Career::Deactivate()
+{
+    KCDialog::Deactivate();
+    for (ImageHandle& picture : mTabPictures)
+        picture.Unlock();
+}
+
+void KCBoard_Career::OnShow()
+{
+    HideCafeTabs();
+    TakeProfileDay();
     FillPage(true, false);
     ShowPart(mRealPage.dayMark);
     if (mEngine)

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/level/career_layout.h"
 #include "engine/app/content_names.h"
@@ -73,6 +74,15 @@ public:
     int GetUnlockedDay() const { return mUnlockedDay; }
     int GetDays() const { return mDays; }
 
+    // Outside a level, before its show: the profile's day chosen and the page's photos set, so that the pictures
+    // gathered for the show are those it shows.
+    void PrepareShow() override;
+    // The café tabs and the page buttons, which show as the turn in ends.
+    void AddShowPictures(std::vector<ImageHandle>& pictures) override;
+    // The tabs' pictures are held while the map is shown: they show only as its turn in ends, when nothing else
+    // holds them.
+    void Activate() override;
+    void Deactivate() override;
     // Newest day when none is chosen, the page filled, then turns to the map.
     void OnShow() override;
     void OnButton(intptr_t id) override;
@@ -116,6 +126,13 @@ private:
     void TakeCafeLayout();
     // The selected day held to the page's days (a day of -1 or of another café is never indexed).
     void HoldDay();
+    // Another profile than the one the day was chosen for opens on its own newest day.
+    void TakeProfileDay();
+    // The photos of the shown café and of the level's briefing on the real page.
+    void ShowCafeImage();
+    void ShowBriefingImage(int level);
+    // The handles of the tabs' and the page buttons' pictures, gathered once.
+    const std::vector<ImageHandle>& TabPictures();
     // "breif_qq" for the newest level, else "breif_l<level>".
     std::string BriefingTextId(int level) const;
     // Centres the mark over the real page's button of the day.
@@ -169,6 +186,8 @@ private:
     int mLevelToStart = 1;
     int mDays = 15;
     int mCafeShown = 1;
+    // Those of the tabs and the page buttons (AddShowPictures), locked while the map is active.
+    std::vector<ImageHandle> mTabPictures;
     // The café of the selected day.
     int mPageCafe = 1;
 };

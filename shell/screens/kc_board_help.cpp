@@ -132,6 +132,12 @@ void KCBoard_Help::OnShow()
         sounds->Play(names::sound::kWindowOpen);
 }
 
+void KCBoard_Help::AddShowPictures(std::vector<ImageHandle>& pictures)
+{
+    if (!mPages.empty())
+        mPages.front()->AddPicturesInTree(pictures, Below::Shown);
+}
+
 void KCBoard_Help::OnHide()
 {
     // Only a level takes the keys back: over the menu the board is not there to hear them.

@@ -35,6 +35,8 @@ public:
     // A part leaving the tree is forgotten.
     void RemoveChild(Plix::Widget* widget) override;
 
+    // Its first page, which its show turns in.
+    void AddShowPictures(std::vector<ImageHandle>& pictures) override;
     // The page buttons hide as a turn into the book starts, and show again (their frames reset) as it ends.
     void OnTurnInStart(KCCandyWidget* book) override;
     void OnTurnInEnd() override;

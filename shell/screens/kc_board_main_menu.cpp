@@ -163,26 +163,40 @@ void KCBoard_MainMenu::OnShow()
 
 void KCBoard_MainMenu::AddMenuPagePictures(std::vector<ImageHandle>& pictures)
 {
-    // The screen as it stands, and the two parts that come in with the page (hidden while another page shows).
+    // The screen as it stands, its page (hidden while another page shows) and the pictures the menu holds.
     AddPicturesInTree(pictures, Below::Shown);
     if (mMenuPage)
         mMenuPage->AddPicturesInTree(pictures, Below::Shown);
-    if (mProfileOpen)
-        mProfileOpen->AddPicturesInTree(pictures, Below::Shown);
+    for (const ImageHandle& picture : HeldPictures())
+        pictures.emplace_back(picture.GetDesc());
+}
+
+const std::vector<ImageHandle>& KCBoard_MainMenu::HeldPictures()
+{
+    if (mHeldPictures.empty()) {
+        for (KCButton* button : {mProfileOpen, mProfileClose}) {
+            if (button)
+                button->AddPicturesInTree(mHeldPictures, Below::Shown);
+        }
+        // The list's check mark is its own, apart from the textures a walk of the page as it stands finds.
+        if (mProfileList) {
+            mProfileList->ForEachPicture([this](ImageHandle& picture) {
+                if (!picture.IsEmpty())
+                    mHeldPictures.emplace_back(picture.GetDesc());
+            });
+        }
+    }
+    return mHeldPictures;
 }
 
 void KCBoard_MainMenu::Activate()
 {
     KCDialog::Activate();
-    // A turn back to the menu page shows the profile button only once it ends, when nothing else holds its
-    // pictures any more: held here, they are not decoded again on the main thread then.
-    if (mProfileButtonPictures.empty()) {
-        for (KCButton* button : {mProfileOpen, mProfileClose}) {
-            if (button)
-                button->AddPicturesInTree(mProfileButtonPictures, Below::Shown);
-        }
-    }
-    for (ImageHandle& picture : mProfileButtonPictures)
+    // A turn back to the menu page shows the profile button only once it ends, and the list shows its check mark
+    // only on the profile page, when nothing else holds their pictures: held here, they are not decoded again on
+    // the main thread then.
+    HeldPictures();
+    for (ImageHandle& picture : mHeldPictures)
         picture.Lock();
 }
 
@@ -190,7 +204,7 @@ void KCBoard_MainMenu::Deactivate()
 {
     KCDialog::Deactivate();
     mProfiles.clear();
-    for (ImageHandle& picture : mProfileButtonPictures)
+    for (ImageHandle& picture : mHeldPictures)
         picture.Unlock();
 }
 

@@ -44,12 +44,13 @@ public:
     // (no profile yet), when the player must create one.
     void OpenNamePanel(bool cancelDisabled);
 
-    // The menu page and its profile button, as the screen's show or the turn back brings them in.
+    // The menu page and the pictures the menu holds, as the screen's show or the turn back brings them in.
     void AddMenuPagePictures(std::vector<ImageHandle>& pictures) override;
 
     // The menu music; the menu page with a profile loaded, else the name panel.
     void OnShow() override;
-    // Holds the profile buttons' pictures while the menu is shown: the buttons come and go with its page turns.
+    // Holds the profile buttons' and the profile list's pictures while the menu is shown: the buttons come and go
+    // with its page turns, the list's check mark with the profile page.
     void Activate() override;
     // Forgets the profile list and lets those pictures go.
     void Deactivate() override;
@@ -69,6 +70,8 @@ public:
     void OnTurnInEnd() override;
 
 private:
+    // The handles of the pictures the menu holds while shown, gathered once.
+    const std::vector<ImageHandle>& HeldPictures();
     // The motto's text for the current profile (with the text variables "career_score" and "career_place" of a
     // complete career set).
     const char* MottoFor(const PrefsFile& prefs);
@@ -127,8 +130,8 @@ private:
     KCButton* mNameCreate = nullptr;
     KCEditWidget* mNameField = nullptr;  // "entername_text"
 
-    // The profile buttons' pictures, locked while the menu is shown.
-    std::vector<ImageHandle> mProfileButtonPictures;
+    // The profile buttons' pictures and the profile list's, locked while the menu is shown.
+    std::vector<ImageHandle> mHeldPictures;
     // The profiles last read from the save file, in file order.
     std::vector<ProfileRecord> mProfiles;
     // The names of the profiles made in this run: their players are here for the first time.

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/effects/effect_constants.h"
+#include "platform/system/threads.h"
+#include "shell/app/navigator.h"
+#include "shell/app/page_turner.h"
 #include "shell/screens/kc_board_career.h"
 #include "tests/shell/screens/book_screens_fixture.h"
 
@@ -15,8 +18,9 @@ namespace booktest {
 namespace {
 
 // A small career book of flat parts: day buttons in rows of six, the marks and labels over them, the right page's
-// buttons, texts and award icons, the copy of the page, the café tabs and the page buttons.
-std::string CareerMenuXml()
+// buttons, texts and award icons, the copy of the page, the café tabs and the page buttons. tabPictures: the tabs
+// and their raised labels show pictures of their own ("tab_n", "tab_d").
+std::string CareerMenuXml(bool tabPictures = false)
 {
     std::string left = Element("back_button", "kcbutton", 10, 10, 40, 20) +
                        Element("photo_cafe", "kctext", 60, 10, 200, 100, Picture("cafe_1")) +
@@ -54,8 +58,10 @@ std::string CareerMenuXml()
                                    Element("right_page", "kcdialog", 475, 0, 475, 727, copyRight)) +
                        Element("pages", "kctext", 0, 0, 1024, 768);
     for (int cafe = 1; cafe <= 3; ++cafe) {
-        book += Element("cafe" + std::to_string(cafe) + "_button", "kcbutton", 990, 100 * cafe, 30, 80) +
-                Element("cafe" + std::to_string(cafe) + "_text_big", "kctext", 990, 100 * cafe, 30, 80);
+        book += Element("cafe" + std::to_string(cafe) + "_button", "kcbutton", 990, 100 * cafe, 30, 80,
+                        tabPictures ? Picture("tab_n") : "") +
+                Element("cafe" + std::to_string(cafe) + "_text_big", "kctext", 990, 100 * cafe, 30, 80,
+                        tabPictures ? Picture("tab_d") : "");
     }
     book += Element("reset_button", "kcbutton", 50, 720, 80, 30) + Element("current_day", "kcbutton", 150, 720, 80, 30) +
             Element("f_pages", "kctext", 0, 0, 10, 10) + Element("f_cover", "kctext", 0, 0, 10, 10) +
@@ -132,6 +138,42 @@ TEST_F(CareerMapTest, OpensOnTheNewestDayOfTheProgress)
         EXPECT_TRUE(Visible(career_, "cafe" + std::to_string(c.cafe) + "_text_big"));
     }
     EXPECT_GE(PlayedSounds("briefing_show"), 1);
+}
+
+// Opened from the main menu, the map comes once its pictures are decoded off the main thread: the café's photo
+// and the newest day's briefing picture, which its show sets, and the tabs, which show as its turn ends and are
+// held while the map is shown.
+TEST_F(CareerMapTest, FromTheMenuItsPicturesAndTabsAreDecodedAhead)
+{
+    plat::markMainThread();  // so that a decode here counts as the main thread's
+    for (const char* id : {"tab_n", "tab_d"})
+        Picture(id, 4, 3, 0xFF808080);
+    career_ = MakeCareer(CareerMenuXml(true));
+    Profile().progress = 16;
+    Navigator& navigator = app_->GetNavigator();
+    PageTurner& turner = app_->GetPageTurner();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        career_->SetVisible(false);
+        for (const char* id : {"tab_n", "tab_d", "cafe_2", "briefing_qq"})
+            ASSERT_EQ(Registered(id)->GetLockCount(), 0) << id << " held while the map is away";
+        const int decodes = app_->MainThreadDecodes();
+        navigator.ShowBookScreen(ScreenSlot::Career);
+        navigator.ShowComingScreens(true);
+        ASSERT_TRUE(career_->visible);
+        for (int step = 0; step < 100 && turner.IsTurning(); ++step) {
+            turner.Update();
+            navigator.Updated();
+        }
+        EXPECT_TRUE(Visible(career_, "cafe1_button"));
+        EXPECT_TRUE(Visible(career_, "cafe2_text_big"));
+        EXPECT_EQ(Shown(career_, "career_dlg/left_page/photo_cafe"), Registered("cafe_2"));
+        EXPECT_EQ(Shown(career_, "career_dlg/right_page/photo_briefing"), Registered("briefing_qq"));
+        EXPECT_EQ(app_->MainThreadDecodes(), decodes) << "the map's pictures decoded on the main thread";
+    }
+    career_->SetVisible(false);
+    for (const char* id : {"tab_n", "tab_d"})
+        EXPECT_EQ(Registered(id)->GetLockCount(), 0) << id << " held after the map has gone";
 }
 
 TEST_F(CareerMapTest, AnotherProfileOpensOnItsOwnNewestDayAndNoneOfTheOthersDays)

@@ -402,7 +402,9 @@ TEST_F(MainMenuTest, TheTurnBackToTheMenuPageIsDecodedOffTheMainThread)
 }
 
 // From the menu page, each screen the menu opens and the profile page turn in once the pictures they show are
-// decoded off the main thread, the turning sheet among them; the sheet is let go again once the turn has ended.
+// decoded off the main thread, the turning sheet among them (the help book's first page, which its show turns in,
+// and the profile list's check mark, which the page shows, each time); the sheet is let go again once the turn
+// has ended.
 TEST_F(MainMenuTest, TheMenusTurnsForwardAreDecodedOffTheMainThread)
 {
     plat::markMainThread();  // so that a decode here counts as the main thread's
@@ -421,6 +423,7 @@ TEST_F(MainMenuTest, TheMenusTurnsForwardAreDecodedOffTheMainThread)
         KCCandyWidget* screen;
     } cases[] = {{"career", app_->GetCareer()},   {"survival", app_->GetSurvival()}, {"scores", app_->GetHiScores()},
                  {"settings", app_->GetOptions()}, {"help", app_->GetHelp()},         {"profile_open", ProfilePage()},
+                 {"profile_close", MenuPage()},    {"help", app_->GetHelp()},         {"profile_open", ProfilePage()},
                  {"profile_close", MenuPage()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);

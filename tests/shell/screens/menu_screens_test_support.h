@@ -87,7 +87,8 @@ inline std::string MainMenuUi()
                                     Button("settings", 10, 100) + Button("help", 10, 130) + Button("quit", 10, 160);
     const std::string profileRows =
         Button("create", 10, 10) + Button("select", 60, 10) + Button("delete", 110, 10) +
-        R"(<element name="list" type="kclist" line_spacing="20" x="10" y="100" width="200" height="100" visible="1"/>)";
+        R"(<element name="list" type="kclist" line_spacing="20" x="10" y="100" width="200" height="100" visible="1">)"
+        R"(<texture id="check" texture="check_mark"/></element>)";
     const std::string nameEntry =
         Button("cancel", 10, 150) + Button("create", 60, 150) +
         R"(<element name="entername_text" type="kcedit" x="10" y="10" width="200" height="30" visible="1"/>)";
@@ -119,12 +120,16 @@ inline std::string OptionsUi()
                       Button("cancel", 10, 300) + Button("apply", 60, 300));
 }
 
-// A help book of that many pages; page 7 (when there is one) carries the copyright line.
+// A help book of that many pages; page 1 shows a picture of its own, page 7 (when there is one) carries the
+// copyright line.
 inline std::string HelpUi(int pages)
 {
     std::string inside = Button("prev_btn", 10, 740) + Button("next_btn", 60, 740) + Button("close", 110, 740);
+    const std::string welcome =
+        R"(<element name="welcome" type="kctext" visible="1"><texture id="normal" texture="help_welcome"/></element>)";
     for (int n = 1; n <= pages; ++n)
-        inside += BookPage("page_" + std::to_string(n), "0", "", n == 7 ? Picture("copyright") : std::string());
+        inside += BookPage("page_" + std::to_string(n), "0", n == 1 ? welcome : std::string(),
+                           n == 7 ? Picture("copyright") : std::string());
     return Dialog("help", R"(width="1024" height="768")", inside + BookParts());
 }
 
@@ -167,6 +172,8 @@ protected:
         enginetest::WritePicture(dir_, "book_left.png", 4, 4, 0xFFE0D0B0);
         enginetest::WritePicture(dir_, "photo.png", 4, 4, 0xFF336699);
         enginetest::WritePicture(dir_, "btn_small.png", 4, 2, 0xFF996633);
+        enginetest::WritePicture(dir_, "help_welcome.png", 4, 4, 0xFF669933);
+        enginetest::WritePicture(dir_, "check_mark.png", 2, 2, 0xFF000000);
         Plix::AppServices services = fakes_.Services();
         services.shell = &browser_;
         app_ = fakes_.MakeEngine<KCEngine3>(dir_.path(), services);
@@ -177,6 +184,8 @@ protected:
         app_->GetTextureRegistry()->Register("book_left", "book_left.png");
         app_->GetTextureRegistry()->Register("photo", "photo.png");
         app_->GetTextureRegistry()->Register("btn_small", "btn_small.png");
+        app_->GetTextureRegistry()->Register("help_welcome", "help_welcome.png");
+        app_->GetTextureRegistry()->Register("check_mark", "check_mark.png");
         settings_ = std::make_unique<EnginePrefsSettings>(*app_);
         PrefsFile& prefs = app_->GetPrefs();
         prefs.SetPath(dir_.file("pref.dat"));
