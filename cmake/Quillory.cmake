@@ -8,6 +8,14 @@
 # take its sources across its folders (its files are small, and the test framework's headers cost the most).
 option(QUILLORY_UNITY "Compile the sources of each folder a few at a time as one unit" ON)
 set(QUILLORY_UNITY_BATCH 20 CACHE STRING "The most source files compiled as one unit")
+# Which sources lead the units of a folder of the game: its sources, sorted, are taken from a third (1) or two
+# thirds (2) of the way along. A unit's first source is compiled with nothing before it, which checks its
+# includes: the test trees lead with different sources, so that the by-file check has fewer left to check
+# (./check). A test program's units (WHOLE_TARGET), which that check leaves out, keep their order.
+set(QUILLORY_UNITY_LEAD 0 CACHE STRING "Where in each folder's sorted sources the units start: 0, 1 or 2 thirds")
+if(NOT QUILLORY_UNITY_LEAD MATCHES "^[012]$")
+  message(FATAL_ERROR "QUILLORY_UNITY_LEAD is 0, 1 or 2, not '${QUILLORY_UNITY_LEAD}'")
+endif()
 if(QUILLORY_UNITY)
   # GCC warns of a class holding a type of an anonymous namespace when the class stands in an included file, which
   # in a unity unit every source is.
@@ -55,6 +63,13 @@ function(quillory_target_sources target)
   list(REMOVE_DUPLICATES folders)
   set(units "")
   foreach(key IN LISTS folders)
+    list(LENGTH folder_${key} count)
+    math(EXPR lead "${count} * ${QUILLORY_UNITY_LEAD} / 3")
+    if(lead GREATER 0 AND NOT ARG_WHOLE_TARGET)
+      list(SUBLIST folder_${key} ${lead} -1 after)
+      list(SUBLIST folder_${key} 0 ${lead} before)
+      set(folder_${key} ${after} ${before})
+    endif()
     set(index 0)
     set(count 0)
     set(content "")

@@ -48,12 +48,12 @@ class SyntaxVerdictsTest(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.work)
 
-    def run_verdicts(self, action, root, cache=True, alone_in=None):
+    def run_verdicts(self, action, root, cache=True, alone_in=()):
         env = dict(os.environ, CCACHE_BASEDIR=root)
         env.pop("QUILLORY_SYNTAX_CACHE", None)
         if cache:
             env["QUILLORY_SYNTAX_CACHE"] = self.cache
-        unity = ["--alone-in", alone_in] if alone_in else []
+        unity = [word for tree in alone_in for word in ("--alone-in", tree)]
         done = subprocess.run([sys.executable, VERDICTS, action, os.path.join(root, "build"), *unity, "a.o", "b.o"],
                               capture_output=True, text=True, env=env, check=True)
         return done.stdout.split()
@@ -102,29 +102,37 @@ class SyntaxVerdictsTest(unittest.TestCase):
         self.assertEqual(self.run_verdicts("pending", root, cache=False), ["a.o", "b.o"])
         self.assertFalse(os.path.exists(self.cache))
 
-    def test_a_source_the_unity_tree_compiles_with_nothing_before_it_is_not_checked_again(self):
-        # (the unity tree's compile entries: its own units' texts, or a source of its own) -> pending
+    def test_a_source_a_unity_tree_compiles_with_nothing_before_it_is_not_checked_again(self):
+        # the unity trees, each (its own units' texts, sources of its own) -> pending
         cases = [
-            ({"u_0.cpp": '#include "src/a.cpp"\n#include "src/b.cpp"\n'}, [], ["b.o"]),
-            ({"u_0.cpp": '#include "src/b.cpp"\n#include "src/a.cpp"\n'}, [], ["a.o"]),
-            ({"u_0.cpp": '#include "src/a.cpp"\n'}, ["src/b.cpp"], []),
-            ({}, ["src/c.cpp"], ["a.o", "b.o"]),
+            ([({"u_0.cpp": '#include "src/a.cpp"\n#include "src/b.cpp"\n'}, [])], ["b.o"]),
+            ([({"u_0.cpp": '#include "src/b.cpp"\n#include "src/a.cpp"\n'}, [])], ["a.o"]),
+            ([({"u_0.cpp": '#include "src/a.cpp"\n'}, ["src/b.cpp"])], []),
+            ([({}, ["src/c.cpp"])], ["a.o", "b.o"]),
+            # Trees whose units lead with different sources: each checks one.
+            ([({"u_0.cpp": '#include "src/a.cpp"\n#include "src/b.cpp"\n'}, []),
+              ({"u_0.cpp": '#include "src/b.cpp"\n#include "src/a.cpp"\n'}, [])], []),
+            ([({"u_0.cpp": '#include "src/a.cpp"\n#include "src/b.cpp"\n'}, []),
+              ({"u_0.cpp": '#include "src/a.cpp"\n#include "src/b.cpp"\n'}, [])], ["b.o"]),
         ]
-        for index, (units, own, pending) in enumerate(cases):
-            with self.subTest(units=units, own=own):
+        for index, (trees, pending) in enumerate(cases):
+            with self.subTest(trees=trees):
                 root = os.path.join(self.work, f"case{index}")
                 make_checkout(root)
-                unity = os.path.join(root, "unity-tree")
-                entries = []
-                for name, text in units.items():
-                    write(os.path.join(unity, "unity", name), text)
-                    entries.append({"directory": unity, "command": "c++ -c unit", "file": f"{unity}/unity/{name}"})
-                for source in own:
-                    entries.append({"directory": unity, "command": "c++ -c source", "file": f"{root}/{source}"})
-                write(os.path.join(unity, "compile_commands.json"), json.dumps(entries))
-                self.assertEqual(self.run_verdicts("pending", root, alone_in=unity), pending)
-                self.assertEqual(self.run_verdicts("pending", root, cache=False, alone_in=unity), pending)
-
+                unity_trees = []
+                for number, (units, own) in enumerate(trees):
+                    unity = os.path.join(root, f"unity-tree{number}")
+                    entries = []
+                    for name, text in units.items():
+                        write(os.path.join(unity, "unity", name), text)
+                        entries.append({"directory": unity, "command": "c++ -c unit",
+                                        "file": f"{unity}/unity/{name}"})
+                    for source in own:
+                        entries.append({"directory": unity, "command": "c++ -c source", "file": f"{root}/{source}"})
+                    write(os.path.join(unity, "compile_commands.json"), json.dumps(entries))
+                    unity_trees.append(unity)
+                self.assertEqual(self.run_verdicts("pending", root, alone_in=unity_trees), pending)
+                self.assertEqual(self.run_verdicts("pending", root, cache=False, alone_in=unity_trees), pending)
 
 if __name__ == "__main__":
     unittest.main()
