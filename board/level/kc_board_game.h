@@ -61,6 +61,9 @@ public:
     // on top of what the scene shows alone. With shownToo (nothing of the scene is drawn any more: a cutscene
     // over it) the pictures of every item go.
     void ReleaseLevelPictures(bool shownToo);
+    // A share of the pictures held ahead for the day goes (the rest with ReleaseLevelPictures); true while more
+    // are held.
+    bool ReleaseLevelPicturesStep() { return ReleaseHeldLevelPicturesStep(); }
     // The level is left for the menus: stopped and unloaded, its pictures let go at once (not kept for the
     // next level's load, which may be far off).
     void LeaveLevel();
@@ -170,6 +173,8 @@ protected:
     virtual void BeginLevelPictures(XmlNode /*sceneRoot*/, XmlNode /*level*/) {}
     // The pictures the game holds for the level beside its items are to go (ReleaseLevelPictures).
     virtual void ReleaseHeldLevelPictures() {}
+    // A share of them goes; true while more are held.
+    virtual bool ReleaseHeldLevelPicturesStep() { return false; }
     virtual void LoadLevelData(XmlNode sceneRoot, XmlNode level) = 0;
     virtual void UnloadLevelData() = 0;
     virtual void OnPick(KCPickItem* item) = 0;

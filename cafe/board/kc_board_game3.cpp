@@ -67,6 +67,11 @@ void KCBoard_Game3::ReleaseHeldLevelPictures()
     mReadAhead.Release();
 }
 
+bool KCBoard_Game3::ReleaseHeldLevelPicturesStep()
+{
+    return mReadAhead.ReleaseStep();
+}
+
 void KCBoard_Game3::WaitForLevelPictures()
 {
     mReadAhead.Wait();

@@ -48,6 +48,7 @@ protected:
     void OnLevelLoadStarting() override;
     void BeginLevelPictures(XmlNode sceneRoot, XmlNode level) override;
     void ReleaseHeldLevelPictures() override;
+    bool ReleaseHeldLevelPicturesStep() override;
     void LoadLevelData(XmlNode sceneRoot, XmlNode level) override;
     void UnloadLevelData() override;
     void OnPick(KCPickItem* item) override;

@@ -181,7 +181,11 @@ void CafeLevelRules::PrepareLevelEnd()
     // in the frame that shows it.
     bool more = false;
     const int step = mEndStep++;
-    if (step == 0) {
+    if (step == 0 && mBoard.ReleaseLevelPicturesStep()) {
+        // The pictures held ahead for the day go a share a frame, the rest with the unseen items' below.
+        mEndStep = 0;
+        more = true;
+    } else if (step == 0) {
         mBoard.ReleaseLevelPictures(false);
         more = !mBoard.IsSurvival();
     } else if (step == 1) {

@@ -90,6 +90,7 @@ CafeScreen::~CafeScreen()
 {
     // Its locks go before the dialogs whose pictures they hold.
     mDayPictures.reset();
+    mHeldForEndPage.clear();
     // The dialogs reach the café's world as they go: they go while this screen still shows it.
     RemoveAllChildren(true, false);
     mPauseMenu.reset();
@@ -229,6 +230,14 @@ void CafeScreen::PlayResumed()
 
 void CafeScreen::CloseLevel()
 {
+    // Survival's end page shows the HUD again, in the same update, as the level left it: what the HUD held stays
+    // decoded through its hide, not let go and decoded once more on the main thread.
+    mHeldForEndPage.clear();
+    if (mBoard.IsSurvival())
+        mHud->ForEachPictureInTree([this](ImageHandle& picture) {
+            if (picture.IsLocked())
+                mHeldForEndPage.emplace_back(picture).Lock();
+        });
     mHud->Hide();
     mHud->HideAll();
 }
@@ -237,6 +246,7 @@ void CafeScreen::Deactivate()
 {
     KCCandyWidget::Deactivate();
     // The board leaves the screen (for the menus, or for the next day's load): the day's debriefing is over.
+    mHeldForEndPage.clear();
     if (mDayPictures)
         mDayPictures->Clear();
     mBriefingShown = false;
@@ -310,7 +320,10 @@ void CafeScreen::DrawTree(Plix::TraversalFlags& tf, Plix::Graphics& g)
 
 bool CafeScreen::ShowSurvivalEnd()
 {
-    return mHud->ShowSurvivalEnd();
+    const bool shown = mHud->ShowSurvivalEnd();
+    // Shown, the page holds its pictures itself.
+    mHeldForEndPage.clear();
+    return shown;
 }
 
 void CafeScreen::AddRushPiece()

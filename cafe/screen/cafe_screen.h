@@ -136,5 +136,7 @@ private:
     // been shown and closed: a day shows it once. The pictures that show later, queued then.
     std::vector<ImageHandle> mBriefingOnly;
     std::vector<ImageHandle> mLaterPictures;
+    // What the HUD held as a survival level closed, until survival's end page shows it again (CloseLevel).
+    std::vector<ImageHandle> mHeldForEndPage;
     bool mBriefingShown = false;
 };

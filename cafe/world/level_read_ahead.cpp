@@ -228,6 +228,13 @@ void LevelReadAhead::Release()
     mPictures.reset();
 }
 
+bool LevelReadAhead::ReleaseStep()
+{
+    // Each picture that goes is freed at the end of its update: a busy day's few hundred at once took 5-12 ms.
+    constexpr std::size_t kPicturesAStep = 24;
+    return mPictures && mPictures->LetGoShared(kPicturesAStep) > 0;
+}
+
 void LevelReadAhead::Wait()
 {
     if (mPictures)

@@ -45,6 +45,8 @@ public:
     void LevelRead();
     // The pictures held for the level go.
     void Release();
+    // A share of them goes; true while more are held (Release lets the rest go at once).
+    bool ReleaseStep();
     // Returns once every picture asked for is decoded, the guests' too (tests and measurements).
     void Wait();
 

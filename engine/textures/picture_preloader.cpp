@@ -143,7 +143,7 @@ void PicturePreloader::WaitFor(const std::vector<ImageHandle>& pictures)
 void PicturePreloader::Clear()
 {
     std::vector<plat::Thread> threads;
-    std::vector<std::unique_ptr<Plix::SharedImageHandle>> held;
+    std::vector<HeldShared> held;
     std::vector<ImageHandle> heldRegistered;
     std::deque<Item> queued;
     {
@@ -170,6 +170,19 @@ void PicturePreloader::Clear()
     mHeldRegistered.clear();
     mHeldNames.clear();
     mRegisteredToCome = 0;
+}
+
+std::size_t PicturePreloader::LetGoShared(std::size_t count)
+{
+    std::vector<HeldShared> going;
+    std::lock_guard<std::mutex> lock(mMutex);
+    while (count-- > 0 && !mHeld.empty()) {
+        mHeldNames.erase(mHeld.back().name);
+        mNamed.erase(mHeld.back().name);
+        going.push_back(std::move(mHeld.back()));
+        mHeld.pop_back();
+    }
+    return mHeld.size();
 }
 
 void PicturePreloader::LetGo(const std::vector<ImageHandle>& pictures)
@@ -260,8 +273,8 @@ void PicturePreloader::Decode(Item& item)
         if (mApp)
             mApp->GetSharedImage(*handle, item.name, "");
         std::lock_guard<std::mutex> lock(mMutex);
-        mHeld.push_back(std::move(handle));
         mHeldNames.insert(item.name);
+        mHeld.push_back({item.name, std::move(handle)});
         return;
     }
     if (mApp)

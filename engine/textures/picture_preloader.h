@@ -62,6 +62,10 @@ public:
     void DecodeBehind();
     // Drops what is still queued, waits for the pictures being decoded and lets every picture go.
     void Clear();
+    // Lets go of up to count of the shared pictures it holds, the last held first (a name let go is decoded again
+    // if it is queued again), and returns how many it still holds: pictures that go a share at a time go a share
+    // an update, not all in one. What is queued or being decoded stays.
+    std::size_t LetGoShared(std::size_t count);
 
     // The pictures held (decoded, or found not to decode).
     std::size_t Held() const;
@@ -75,6 +79,11 @@ private:
     struct Item {
         std::string name;
         ImageHandle picture;
+    };
+    // A shared picture held, by its name.
+    struct HeldShared {
+        std::string name;
+        std::unique_ptr<Plix::SharedImageHandle> handle;
     };
 
     void StartWorkers();
@@ -95,7 +104,7 @@ private:
     bool mStopping = false;
     bool mShutDown = false;  // nothing is queued any more
     bool mBehind = false;    // DecodeBehind: the workers below normal priority
-    std::vector<std::unique_ptr<Plix::SharedImageHandle>> mHeld;
+    std::vector<HeldShared> mHeld;
     std::set<std::string> mHeldNames;
     std::vector<ImageHandle> mHeldRegistered;
     std::vector<plat::Thread> mThreads;

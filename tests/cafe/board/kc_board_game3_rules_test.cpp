@@ -16,7 +16,11 @@
 #include "engine/audio/sound_manager.h"
 #include "engine/text/loc_table.h"
 #include "engine/ui/kc_button.h"
+#include "engine/textures/kc_image_desc.h"
+#include "engine/textures/texture_registry.h"
+#include "platform/system/threads.h"
 #include "tests/cafe/board/cafe_board_test_support.h"
+#include "tests/cafe/hud/hud_fixture.h"
 #include "tests/cafe/tutorial/tutorial_test_support.h"
 
 namespace kc_board_game3_rules_test {
@@ -453,6 +457,38 @@ TEST_F(CafeRulesTest, SurvivalsEndPageStaysUntilThePlayerGoesOn)
         EXPECT_EQ(shell_.screens, (std::vector<std::string>{"backdrop", "hiscores"}));
         EXPECT_FALSE(hud->IsSurvivalEndShown());
     }
+}
+
+// Survival's end page brings the HUD back as the stopped level left it, in the update that stops it: what the
+// HUD held while it played stays decoded through the stop, and nothing is decoded again on the main thread.
+TEST_F(CafeRulesTest, SurvivalsEndPageDecodesNothingOnTheMainThread)
+{
+    board_->Shutdown();
+    board_.reset();
+    plat::markMainThread();  // so that a decode here counts as the main thread's
+    hudtest::RegisterHudPictures(dir_, *engine_->GetTextureRegistry());
+    std::string ui = hudtest::HudUiXml();
+    const std::string skip = R"(<element name="skip_tutorial_dlg")";
+    ui.insert(ui.find(skip), R"(<element type="kcbutton" name="surv_end_btn" visible="0"/>)");
+    ui.insert(ui.rfind("</root>"), R"(<element type="kcdialog" name="briefing_dialog"/>)");
+    ui_ = enginetest::ParseXml(ui);
+    board_ = std::make_unique<cafetest::TestCafeBoard>(&shell_, services_.get());
+    screen_ = &CafeScreen::Attach(*board_, engine_.get(), enginetest::Root(*ui_));
+    WriteLevel("e001.xml", "", "");
+    const KCImageDesc* stage = engine_->GetTextureRegistry()->Find("hud_upgrade_00").GetDesc();
+    Play(1, true);
+    Step(1);
+    ASSERT_GT(stage->GetLockCount(), 0) << "the HUD holds its stage frames while the level plays";
+    const int decodes = engine_->MainThreadDecodes();
+    for (int i = 0; i < 4; ++i)
+        board_->Rules().LoseLife();
+    PlayToTheEnd();
+    ASSERT_TRUE(screen_->GetHud()->IsSurvivalEndShown());
+    EXPECT_EQ(engine_->MainThreadDecodes(), decodes) << "the end page's pictures decoded again on the main thread";
+    EXPECT_GT(stage->GetLockCount(), 0);
+    // Gone on to the high scores, the board lets the HUD's pictures go.
+    screen_->GetHud()->GoOnFromSurvivalEnd();
+    EXPECT_EQ(stage->GetLockCount(), 0);
 }
 
 // A click on what the lesson keeps locked is refused for the player to notice: a sound of its own, and the notes on

@@ -87,6 +87,30 @@ TEST_F(PicturePreloaderTest, DecodesNowOrAheadOnItsWorkersAndHoldsEachPictureOnc
     EXPECT_NE(Decoded(Name(5)), nullptr);
 }
 
+// Pictures let go a share at a time: the last held go first, each share freed with the clean-up after it, and
+// a name let go is decoded again when it is asked for again.
+TEST_F(PicturePreloaderTest, LetsGoOfItsPicturesAShareAtATime)
+{
+    PicturePreloader preloader(&app, 1);  // one worker: held in the order asked
+    preloader.LoadNow(Names(0, 10));
+    const auto cleanUp = [this] {
+        app.mSharedImagesReleased.store(true);
+        app.CleanSharedImages();
+    };
+    EXPECT_EQ(preloader.LetGoShared(4), 6u);
+    cleanUp();
+    EXPECT_TRUE(preloader.Holds(Name(5)));
+    EXPECT_FALSE(preloader.Holds(Name(6)));
+    EXPECT_NE(Decoded(Name(5)), nullptr);
+    EXPECT_EQ(Decoded(Name(6)), nullptr) << "a share let go is freed with the clean-up after it";
+    preloader.LoadNow({Name(9)});
+    EXPECT_NE(Decoded(Name(9)), nullptr) << "a name let go is decoded again";
+    EXPECT_EQ(preloader.LetGoShared(100), 0u);
+    EXPECT_EQ(preloader.LetGoShared(1), 0u);
+    cleanUp();
+    EXPECT_EQ(Decoded(Name(0)), nullptr);
+}
+
 // The resident kB of the process's mappings of the file (its lines in /proc/self/smaps).
 std::size_t ResidentKbOf(const std::string& path)
 {
