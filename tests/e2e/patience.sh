@@ -72,11 +72,3 @@ patient() {
 
 _patience_gone() { ! kill -0 "$1" 2>/dev/null; }
 wait_gone() { wait_for "$1" _patience_gone "$2"; }
-
-# The program's own limits do not stretch: its 3-D capability test gives the child that runs it 10 s (60 s in a
-# sanitized build), and a child that a busy machine holds up longer fails the test, so the program takes the 2-D
-# road. A script that needs the 3-D road starts the program again when that is the verdict, up to `d3d_tries`
-# runs in all; FILE is the program's diagnostic output.
-#   d3d_outlasted FILE            the verdict in FILE is the child's time-out
-d3d_tries=3
-d3d_outlasted() { grep -q '^3-D test: 3-D test process gave no answer within ' "$1"; }

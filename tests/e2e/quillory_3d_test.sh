@@ -41,15 +41,7 @@ run() {
         env "$@" "$program" >"$home/out" 2>"$home/err" &
         pid=$!
         wait_until 120 "the window ($label)" window_shown
-        wait_until 40 "the test's verdict ($label)" grep -Eq "^3-D test: .* -> [23]-D\$" "$home/err"
-        # A time-out is no verdict of the case's driver: the case is run again.
-        if (( try < d3d_tries )) && d3d_outlasted "$home/err"; then
-            echo "quillory 3-D: the test's child outlasted its limit on a busy machine; started again ($label)"
-            x_stop "$pid"
-            pid=""
-            continue
-        fi
-        break
+        x_3d_verdict 40 "$try" && break
     done
     grep -Eq "^3-D test: .* -> $road\$" "$home/err" || fail "$label: not on the $road road"
 }

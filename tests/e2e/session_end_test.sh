@@ -40,14 +40,7 @@ start() {
         # The window comes on the 2-D road; the 3-D road (and with it a new window of its own) once the
         # capability test has answered.
         [[ -n "${QUILLORY_ALLOW_SOFTWARE_GL:-}" ]] || break
-        wait_until 60 "the 3-D test's verdict" grep -Eq '^3-D test: .* -> [23]-D$' "$home/err"
-        if (( try < d3d_tries )) && d3d_outlasted "$home/err"; then
-            echo "session end: the 3-D test's child outlasted its limit on a busy machine; started again"
-            x_stop "$pid"
-            pid=""
-            x_stop_all
-            continue
-        fi
+        x_3d_verdict 60 "$try" || { x_stop_all; continue; }
         grep -q '^3-D test: passed -> 3-D$' "$home/err" || fail "not on the 3-D road"
         break
     done

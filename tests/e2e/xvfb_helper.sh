@@ -34,6 +34,9 @@
 #   x_wait_screen SECONDS WHAT X0 Y0 X,Y=R,G,B...  looks until they do (xscreen.py, one process); fails after
 #                                 SECONDS times the patience, or when the program under test ends
 #   x_shot FILE                   the whole screen as a binary PPM
+#   x_3d_verdict SECONDS TRY      waits for the 3-D test's verdict in $home/err (QUILLORY_DEBUG); when it is the
+#                                 test child's time-out and TRY is below x_3d_tries, ends the program and fails:
+#                                 the caller starts it again (see below)
 #
 # Its waits, and the scripts', are those of patience.sh (wait_until, wait_for, patient, wait_gone), whose limits
 # stretch with the machine's load. The scripts' inline Python imports the shared readers next to this file (ppm.py).
@@ -218,4 +221,19 @@ x_window_place() {
     local X=0 Y=0 WIDTH=0 HEIGHT=0 SCREEN=0 WINDOW=0
     eval "$(xdo getwindowgeometry --shell "$wid")"
     wx="$X" wy="$Y"
+}
+
+# The program's own limits do not stretch: its 3-D capability test gives the child that runs it 10 s (60 s in a
+# sanitized build), and a child that a busy machine holds up longer fails the test, so the program takes the 2-D
+# road. That verdict says nothing of the driver under test: the scripts that judge the verdict start the program
+# again, up to x_3d_tries runs in all.
+x_3d_tries=3
+x_3d_verdict() {
+    wait_until "$1" "the 3-D test's verdict" grep -Eq '^3-D test: .* -> [23]-D$' "$home/err"
+    if (( $2 < x_3d_tries )) && grep -q '^3-D test: 3-D test process gave no answer within ' "$home/err"; then
+        echo "$_x_test_name: the 3-D test's child outlasted its limit on a busy machine; the program starts again"
+        x_stop "$pid"
+        pid=""
+        return 1
+    fi
 }
