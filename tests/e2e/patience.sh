@@ -9,8 +9,8 @@
 # load that comes in the middle of a wait stretches it too.
 #
 #   patience                      sets `patience` to the factor of the moment (1 on a quiet machine)
-#   wait_until SECONDS WHAT CMD…  runs CMD every 50 ms until it succeeds; fails ("timed out waiting for WHAT")
-#                                 once SECONDS times the patience have passed
+#   wait_until SECONDS WHAT CMD…  runs CMD until it succeeds (every 50 ms at first, every 200 ms later); fails
+#                                 ("timed out waiting for WHAT") once SECONDS times the patience have passed
 #   wait_for SECONDS CMD…         the same, but false instead of failing
 #   patient SECONDS CMD…          runs CMD under a timeout of SECONDS times the patience that kills it
 #   wait_gone SECONDS PID         waits until the process has ended (false when it has not within the limit)
@@ -47,13 +47,28 @@ patience() {
     patience=$(( _patience_base * load ))
 }
 
+# A pause that starts no process: a read, with a time-out, from a pipe this shell holds both ends of, so that no
+# byte and no end ever comes. A sleep program started at every check (twenty times a second, a fork and a start
+# each) was a good part of what the test scripts themselves take of a busy machine's processors.
+_patience_nap() {
+    [[ -n "${_patience_pipe:-}" ]] || exec {_patience_pipe}<> <(:)
+    read -rt "$1" -u "$_patience_pipe" _ || true
+}
+
+# Checks come every 50 ms for the first half second, then every 100 ms, and from the second second on every 200
+# ms: most conditions hold within moments, and a long wait (a program loading) need not take the processor it
+# waits for with its checks.
 wait_for() {
-    local limit=$1 start=$SECONDS
+    local limit=$1 start=$SECONDS checks=0
     shift
     until "$@"; do
         patience
         (( SECONDS - start < limit * patience )) || return 1
-        sleep 0.05
+        if (( checks < 10 )); then _patience_nap 0.05
+        elif (( checks < 25 )); then _patience_nap 0.1
+        else _patience_nap 0.2
+        fi
+        checks=$(( checks + 1 ))
     done
 }
 
