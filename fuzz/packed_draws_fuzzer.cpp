@@ -8,7 +8,7 @@
 //              1..16), colour seed (4 bytes), then runs until the picture is full: 1 byte each, the low two bits
 //              the kind (clear, opaque, partly transparent, clear) and the rest the length less one
 //   surface    layout (1 byte: 8888, 565, 555), width (1 byte: 1..256), height (1 byte: 1..128)
-//   operations until the input ends, at most kMaxOperations: 1 op byte (bit 0: copy rather than stretch; bit 1
+//   operations until the input ends, at most kMaxDrawOperations: 1 op byte (bit 0: copy rather than stretch; bit 1
 //              mirrored or keyed; bit 2 additive), then for a stretch its source, destination and clip
 //              rectangles (2 bytes a field) and tint (4 bytes), for a copy its place and source rectangle
 
@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kMaxOperations = 24;
+constexpr int kMaxDrawOperations = 24;
 
 Rect RectOf(fuzz_support::ByteReader& r) {
     const int x = r.S16(), y = r.S16(), w = r.S16();
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     packed.PackNativeAlpha(shortestKept);
 
     Target fromDense(layout, sw, sh, seed), fromPacked(layout, sw, sh, seed);
-    for (int op = 0; op < kMaxOperations && !r.AtEnd(); ++op) {
+    for (int op = 0; op < kMaxDrawOperations && !r.AtEnd(); ++op) {
         const uint8_t kind = r.Byte();
         const bool twist = kind & 2;
         if (kind & 1) {
