@@ -95,6 +95,11 @@ void KCBoard_LoadScreen::LetGoPrepared()
 {
     if (mAhead)
         mAhead->Clear();
+    ForgetPrepared();
+}
+
+void KCBoard_LoadScreen::ForgetPrepared()
+{
     mPreparedLayer = -1;
     mPrepared.clear();
     mPreparationDue = false;
@@ -129,7 +134,8 @@ void KCBoard_LoadScreen::ShowFor(int chapter, int level)
     const int shown = LoadScreenLayer(chapter, level);
     // Decoded ahead: the show locks it as it stands (a decode still at work, or still to start, is waited for,
     // not done again here).
-    if (shown >= 0 && shown == mPreparedLayer) {
+    const bool taken = shown >= 0 && shown == mPreparedLayer;
+    if (taken) {
         StartPreparation();
         mAhead->WaitFor(mPrepared);
     }
@@ -146,7 +152,14 @@ void KCBoard_LoadScreen::ShowFor(int chapter, int level)
             texture->mVisible = show;
         }
     Show();
-    LetGoPrepared();
+    if (!taken) {
+        LetGoPrepared();
+        return;
+    }
+    // The worker, idle now, stays for the next preparation: ending it here would wait, in the frame of the click
+    // that starts a level, for its thread to get a processor and end while the level's threads start.
+    mAhead->LetGo(mPrepared);
+    ForgetPrepared();
 }
 
 void KCBoard_LoadScreen::Activate()

@@ -19,7 +19,8 @@ public:
 
     // Shows the screen with the café's picture. chapter is the level's café (in survival the café, with the café
     // as level); the first level of cafés 2 and 3 (16, 36) still shows the café before. The picture prepared for
-    // it is shown as it is (waited for if it is still being decoded), and no longer held by the preparation.
+    // it is shown as it is (waited for if it is still being decoded), and no longer held by the preparation, whose
+    // worker stays for the next one.
     void ShowFor(int chapter, int level);
     // Decodes the picture ShowFor(chapter, level) would show on a worker of its own, and holds it until a show
     // takes it, another is prepared (the one held before is let go) or LetGoPrepared. The decode starts
@@ -49,6 +50,8 @@ private:
     bool mActive = false;
     // Hands the prepared picture's frames to the worker, if not yet.
     void StartPreparation();
+    // No picture prepared any more (what the worker holds is let go by the caller).
+    void ForgetPrepared();
 
     // The picture prepared for a show: its layer (-1: none) and its frames, held by the worker once its decode
     // has started (not mPreparationDue), at mPrepareAtMs on the application's clock.

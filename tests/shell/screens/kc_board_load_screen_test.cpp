@@ -2,6 +2,8 @@
 // before.
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -147,6 +149,42 @@ TEST_F(LoadScreenTest, APreparedPictureIsDecodedAheadAndTakenByItsShow)
     screen.ShowFor(1, 3);
     EXPECT_EQ(app_->MainThreadDecodes(), decodes + 1);
     EXPECT_EQ(locks(), (std::vector<int>{1, 0, 0}));
+}
+
+// The threads of this process with that name.
+int ThreadsNamed(const std::string& name)
+{
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name)
+            ++count;
+    }
+    return count;
+}
+
+// The show that takes a prepared picture is in the frame of the click that starts a level: it ends no thread (a
+// join there waited for the worker to get a processor beside the level's threads starting). The worker stays
+// for the next preparation, holding nothing, and goes with the next preparation or the screen.
+TEST_F(LoadScreenTest, TheShowTakingAPreparedPictureEndsNoThread)
+{
+    KCBoard_LoadScreen& screen = Make(kThreeCafes);
+    const KCImageDesc* picture = screen.GetTexture(1, 0)->mFrames.at(0).GetDesc();
+    const int before = ThreadsNamed("pictures");
+    screen.Prepare(2, 17);
+    screen.ShowFor(2, 17);
+    EXPECT_EQ(ThreadsNamed("pictures"), before + 1);
+    EXPECT_EQ(picture->GetLockCount(), 1) << "the screen's own hold alone";
+    screen.Hide();
+    EXPECT_EQ(picture->GetLockCount(), 0);
+
+    screen.Prepare(3, 40);
+    fakes_.platform.clock.advance(KCBoard_LoadScreen::kPrepareDelayMs);
+    app_->StepApp();
+    screen.ShowFor(3, 40);
+    EXPECT_EQ(ThreadsNamed("pictures"), before + 1) << "the same worker, or its successor alone";
+    EXPECT_EQ(screen.GetTexture(2, 0)->mFrames.at(0).GetDesc()->GetLockCount(), 1);
 }
 
 // The decode of a prepared picture waits out the frames drawn right after the ask (a pause menu's first), whose
