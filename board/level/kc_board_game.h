@@ -61,8 +61,8 @@ public:
     // on top of what the scene shows alone. With shownToo (nothing of the scene is drawn any more: a cutscene
     // over it) the pictures of every item go.
     void ReleaseLevelPictures(bool shownToo);
-    // A share of the pictures held ahead for the day goes (the rest with ReleaseLevelPictures); true while more
-    // are held.
+    // A share of the pictures held ahead for the day goes, or what holds them once none is left (the rest with
+    // ReleaseLevelPictures); false once nothing is held ahead.
     bool ReleaseLevelPicturesStep() { return ReleaseHeldLevelPicturesStep(); }
     // The level is left for the menus: stopped and unloaded, its pictures let go at once (not kept for the
     // next level's load, which may be far off).
@@ -173,7 +173,7 @@ protected:
     virtual void BeginLevelPictures(XmlNode /*sceneRoot*/, XmlNode /*level*/) {}
     // The pictures the game holds for the level beside its items are to go (ReleaseLevelPictures).
     virtual void ReleaseHeldLevelPictures() {}
-    // A share of them goes; true while more are held.
+    // A share of them goes, or what holds them; false once nothing is held.
     virtual bool ReleaseHeldLevelPicturesStep() { return false; }
     virtual void LoadLevelData(XmlNode sceneRoot, XmlNode level) = 0;
     virtual void UnloadLevelData() = 0;

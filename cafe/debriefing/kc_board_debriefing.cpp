@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "board/level/career_layout.h"
 #include "cafe/world/cafe_rules.h"
@@ -182,6 +183,7 @@ void KCBoard_Debriefing::OnShow()
     }
 
     mTextsAhead.clear();
+    mShownUndrawn = true;
     SetPartVisible(mSanta, false);
     mRevealIndex = 0;
     for (const AwardIcons& icons : mAwards) {
@@ -203,6 +205,13 @@ void KCBoard_Debriefing::OnShow()
               earnedNames.empty() ? " none" : earnedNames.c_str());
     // The way on its first button leads: the next day after a won one, the same day again after a lost one.
     rules.PrepareContinueCareer(mFail);
+}
+
+void KCBoard_Debriefing::DrawTree(Plix::TraversalFlags& tf, Plix::Graphics& g)
+{
+    if (std::exchange(mShownUndrawn, false))
+        return;
+    KCDialog::DrawTree(tf, g);
 }
 
 bool KCBoard_Debriefing::BeginPrepareAhead()

@@ -53,6 +53,10 @@ public:
     void OnButton(intptr_t id) override;
     // Judges the awards, sets the texts and pauses the board.
     void OnShow() override;
+    // Nothing of it in the first frame drawn after its show: that frame carries the level's stop and the HUD's
+    // going, and the updates caught up in it have already faded the dialog in a little. It comes in from the
+    // next frame, at its fade's opacity then.
+    void DrawTree(Plix::TraversalFlags& tf, Plix::Graphics& g) override;
     // The level is over and this dialog comes next: its texts are set now and their images made one a step
     // (PrepareAheadStep) while the board winds down, not in the frame that shows it. Each returns whether an
     // image remains to be made; what the show finds unmade, its draw makes.
@@ -85,6 +89,8 @@ private:
     bool mAwardsBound = false;
     bool mHard = false;
     bool mPausedBoard = false;
+    // Shown since the last frame drawn (DrawTree).
+    bool mShownUndrawn = false;
 
     KCCandyWidget* mStart = nullptr;
     KCCandyWidget* mStartHard = nullptr;

@@ -231,8 +231,16 @@ void LevelReadAhead::Release()
 bool LevelReadAhead::ReleaseStep()
 {
     // Each picture that goes is freed at the end of its update: a busy day's few hundred at once took 5-12 ms.
+    // Once the shared ones have gone a share a step, the preloader goes in a step of its own (its workers
+    // joined, the interface's pictures it held let go), before the unseen items' pictures go with Release.
     constexpr std::size_t kPicturesAStep = 24;
-    return mPictures && mPictures->LetGoShared(kPicturesAStep) > 0;
+    if (!mPictures)
+        return false;
+    if (mPictures->Held() == 0)
+        mPictures.reset();
+    else
+        mPictures->LetGoShared(kPicturesAStep);
+    return true;
 }
 
 void LevelReadAhead::Wait()

@@ -45,7 +45,8 @@ public:
     void LevelRead();
     // The pictures held for the level go.
     void Release();
-    // A share of them goes; true while more are held (Release lets the rest go at once).
+    // A share of the shared pictures goes, or once none is left the preloader with the rest; false once it has
+    // gone (Release lets all of it go at once).
     bool ReleaseStep();
     // Returns once every picture asked for is decoded, the guests' too (tests and measurements).
     void Wait();

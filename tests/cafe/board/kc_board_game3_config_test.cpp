@@ -283,6 +283,14 @@ TEST_F(CafeBoardTest, TheDaysPicturesAreDecodedAheadOfTheirUseOffTheMainThread)
     }
     EXPECT_EQ(engine_->MainThreadDecodes(), 0);
 
+    // The day's end lets them go a step at a time: the shared ones a share a step (all of these in one), then
+    // the preloader in a step of its own; after that nothing is held ahead, and the unseen items' go.
+    ASSERT_TRUE(board_->ReleaseLevelPicturesStep()) << "the share";
+    engine_->CleanSharedImages();
+    EXPECT_FALSE(decoded("tex/client_stand_down_bob.png"));
+    EXPECT_TRUE(board_->ReleaseLevelPicturesStep()) << "the preloader";
+    EXPECT_FALSE(board_->ReleaseLevelPicturesStep());
+
     // The pictures go with the level.
     board_->UnloadLevel();
     engine_->CleanSharedImages();

@@ -10,6 +10,8 @@
 
 #include "engine/ui/kc_button.h"
 #include "engine/ui/kc_text.h"
+#include "framework/draw/graphics.h"
+#include "framework/widgets/widget_flags.h"
 #include "framework/widgets/widget_manager.h"
 #include "tests/cafe/debriefing/debriefing_test_support.h"
 
@@ -246,6 +248,40 @@ TEST_F(DebriefingShowTest, HiddenItRestsOutOfTheWalkAndShownItRevealsAsItsSteps)
         manager.UpdateFrame();
     EXPECT_EQ(dialog.updateCount, hidden);
     manager.RemoveChild(board.get());
+}
+
+// The frame drawn after the show carries the level's stop beneath it, with the updates caught up in it: the
+// dialog is left out of that frame's draw and comes in from the next, at each show.
+TEST_F(DebriefingShowTest, ItsFirstFrameAfterEachShowIsLeftOut)
+{
+    struct DrawProbe : Plix::Widget {
+        int draws = 0;
+        void Draw(Plix::Graphics&) override { ++draws; }
+    } probe;
+    KCBoard_Debriefing& dialog = Dialog();
+    dialog.AddChild(&probe);
+    probe.SetVisible(true);
+    Plix::Graphics g;
+    const auto frame = [&] {
+        Plix::TraversalFlags tf;
+        tf.frontFlags = tf.behindFlags = Plix::WidgetFlagDraw;
+        tf.pastModal = true;
+        dialog.DrawTree(tf, g);
+        return probe.draws;
+    };
+    board->Played(5, 0, true);
+    for (int shows = 0; shows < 2; ++shows) {
+        SCOPED_TRACE(shows);
+        probe.draws = 0;
+        dialog.Show();
+        for (int i = 0; i < 3; ++i)
+            Step();
+        EXPECT_EQ(frame(), 0) << "the show's frame";
+        EXPECT_EQ(frame(), 1);
+        EXPECT_EQ(frame(), 2);
+        dialog.Hide();
+    }
+    dialog.RemoveChild(&probe);
 }
 
 // Hovering an icon names its award and says whether it was earned; leaving blanks both texts. Each dialog
