@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/app/content_names.h"
 #include "engine/app/engine_log.h"
@@ -75,6 +76,7 @@ void KCBoard_HiScores::FillRows()
 void KCBoard_HiScores::TellSurvivalScore(int score, int row)
 {
     mUnplacedScore = row >= 0 && row < HiScoreEntry::kRows ? -1 : std::max(score, 0);
+    mAfterSurvival = true;
 }
 
 void KCBoard_HiScores::OnShow()
@@ -93,6 +95,15 @@ void KCBoard_HiScores::OnShow()
         manager->SetFocus(this);
     if (mEngine)
         mEngine->GetSoundManager()->Play(names::sound::kWindowOpen);
+}
+
+void KCBoard_HiScores::Deactivate()
+{
+    KCDialog::Deactivate();
+    // The level's memory went back half a second after the leave, while this screen came in; the menu it turns
+    // back to is the first screen that stays. On a thread, half a second on, like the leave's.
+    if (std::exchange(mAfterSurvival, false) && mEngine)
+        mEngine->ReturnLevelMemory();
 }
 
 void KCBoard_HiScores::OnButton(intptr_t id)

@@ -23,6 +23,8 @@ public:
     void TellSurvivalScore(int score, int row);
     // Fills the rows, then turns to the page.
     void OnShow() override;
+    // Hidden after a survival game, they have the freed memory given back (see mAfterSurvival).
+    void Deactivate() override;
     // "close" turns back to the menu page.
     void OnButton(intptr_t id) override;
     // Recognises the parts by name as the dialog is built.
@@ -43,4 +45,7 @@ private:
     KCCandyWidget* mRightPage = nullptr;
     // The score of a survival game that did not enter the table, for the next showing; -1: none.
     int mUnplacedScore = -1;
+    // Shown after a survival game: the way back to the menu runs through this screen, and what it and the menu's
+    // turn free comes after the return of the level's memory at the leave, so its hide asks for another.
+    bool mAfterSurvival = false;
 };

@@ -150,6 +150,29 @@ TEST_F(HiScoresTest, AfterSurvivalTheBooksTurnIsDecodedOffTheMainThread)
     EXPECT_EQ(Registered("book_left")->GetLockCount(), 1);
 }
 
+// Shown after a survival game, the high scores stand on the way back to the menu after the level's memory went
+// back: their hide has what was freed since given back (half a second on); opened from the menu, not.
+TEST_F(HiScoresTest, HiddenAfterSurvivalTheyHaveTheFreedMemoryGivenBack)
+{
+    scores_->Show();
+    scores_->Hide();
+    EXPECT_FALSE(app_->IsLevelMemoryReturnDue()) << "opened from the menu";
+
+    scores_->TellSurvivalScore(640, 2);
+    scores_->Show();
+    EXPECT_FALSE(app_->IsLevelMemoryReturnDue()) << "while they show";
+    scores_->Hide();
+    EXPECT_TRUE(app_->IsLevelMemoryReturnDue());
+
+    // Once: opened again from the menu, their hide asks for nothing.
+    fakes_.platform.clock.advance(500);
+    app_->StepApp();
+    ASSERT_FALSE(app_->IsLevelMemoryReturnDue());
+    scores_->Show();
+    scores_->Hide();
+    EXPECT_FALSE(app_->IsLevelMemoryReturnDue());
+}
+
 // After a survival game whose score did not enter the table, the score shows under it, that once; a score that
 // entered stands out in its row and shows nothing more.
 TEST_F(HiScoresTest, ASurvivalScoreThatDidNotPlaceShowsUnderTheTable)
