@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,7 @@ protected:
         }
         return updates;
     }
+    int LockCount(const char* id) const { return app_->GetTextureRegistry()->Find(id).GetDesc()->GetLockCount(); }
     bool CursorVisible() const { return app_->GetCursorManager()->IsVisible(); }
     bool MenuShown() const { return backdrop_->visible && menu_->visible; }
     Plix::WidgetManager& Manager() { return *app_->GetWidgetManager(); }
@@ -102,6 +104,13 @@ TEST_F(SplashTest, ChildrenWithPicturesBecomeHiddenLogos)
     KCDialog* logo = splash.FindChild("logo1")->AsDialog();
     EXPECT_EQ(logo->GetAlpha(), 0.0f);
     EXPECT_EQ(logo->GetBackgroundTexture()->mSrcRect, Rect(0, 0, 8, 4)) << "the picture's own size";
+    // Only the first logo's picture comes with the splash; the later ones' are taken ahead, once.
+    EXPECT_EQ(LockCount("logo_red"), 1);
+    EXPECT_EQ(LockCount("logo_blue"), 0);
+    splash.TakeLaterLogos();
+    splash.TakeLaterLogos();
+    EXPECT_EQ(LockCount("logo_blue"), 1);
+    EXPECT_EQ(splash.FindChild("logo2")->AsDialog()->GetBackgroundTexture()->mSrcRect, Rect(0, 0, 6, 6));
 
     // A click on a logo is a click on the splash.
     splash.SetVisible(true);
@@ -249,6 +258,31 @@ TEST_F(SplashTest, HiddenFromOutsideItHandsOverOnce)
     backdrop_->SetVisible(false);
     splash.EndSplash();
     EXPECT_FALSE(backdrop_->visible);
+}
+
+// The loading thread takes the later logos' pictures while the main thread runs the splash; a logo skipped to
+// before that is taken as it is drawn. Either way each picture is held once, and the end lets go of them all.
+TEST_F(SplashTest, LaterLogosTakenOnTheLoadingThreadBesideTheSplash)
+{
+    KCBoard_Splash& splash = ShowSplash(kTwoLogos);
+    std::thread loading([&splash] { splash.TakeLaterLogos(); });
+    splash.NextLogo();
+    for (int i = 0; i < 20; ++i) {
+        splash.Update();
+        ScreenImage screen;
+        Plix::Graphics g(&screen);
+        splash.Draw(g);
+        ASSERT_EQ(screen.draws.size(), 1u);
+        EXPECT_EQ(screen.draws[0].sourceRect, Rect(0, 0, 6, 6));
+    }
+    loading.join();
+    EXPECT_EQ(LockCount("logo_red"), 1);
+    EXPECT_EQ(LockCount("logo_blue"), 1);
+    splash.EndSplash();
+    EXPECT_EQ(LockCount("logo_red"), 0);
+    EXPECT_EQ(LockCount("logo_blue"), 0);
+    splash.TakeLaterLogos();
+    EXPECT_EQ(LockCount("logo_blue"), 0) << "nothing taken after the end";
 }
 
 TEST_F(SplashTest, DrawsBlackThenTheCurrentLogoAcrossTheScreen)
