@@ -84,6 +84,14 @@ protected:
         }
         return updates;
     }
+    // What the splash draws now.
+    static std::unique_ptr<ScreenImage> Drawn(KCBoard_Splash& splash)
+    {
+        auto screen = std::make_unique<ScreenImage>();
+        Plix::Graphics g(screen.get());
+        splash.Draw(g);
+        return screen;
+    }
     int LockCount(const char* id) const { return app_->GetTextureRegistry()->Find(id).GetDesc()->GetLockCount(); }
     bool CursorVisible() const { return app_->GetCursorManager()->IsVisible(); }
     bool MenuShown() const { return backdrop_->visible && menu_->visible; }
@@ -269,11 +277,9 @@ TEST_F(SplashTest, LaterLogosTakenOnTheLoadingThreadBesideTheSplash)
     splash.NextLogo();
     for (int i = 0; i < 20; ++i) {
         splash.Update();
-        ScreenImage screen;
-        Plix::Graphics g(&screen);
-        splash.Draw(g);
-        ASSERT_EQ(screen.draws.size(), 1u);
-        EXPECT_EQ(screen.draws[0].sourceRect, Rect(0, 0, 6, 6));
+        const std::unique_ptr<ScreenImage> screen = Drawn(splash);
+        ASSERT_EQ(screen->draws.size(), 1u);
+        EXPECT_EQ(screen->draws[0].sourceRect, Rect(0, 0, 6, 6));
     }
     loading.join();
     EXPECT_EQ(LockCount("logo_red"), 1);
@@ -291,17 +297,15 @@ TEST_F(SplashTest, DrawsBlackThenTheCurrentLogoAcrossTheScreen)
     splash.NextLogo();
     for (int i = 0; i < 50; ++i)
         splash.Update();
-    ScreenImage screen;
-    Plix::Graphics g(&screen);
-    splash.Draw(g);
+    const std::unique_ptr<ScreenImage> screen = Drawn(splash);
 
-    ASSERT_EQ(screen.fills.size(), 1u);
-    EXPECT_EQ(screen.fills[0].rect, Rect(0, 0, 1024, 768));
-    EXPECT_EQ(screen.fills[0].color, Color(0, 0, 0, 255));
-    ASSERT_EQ(screen.draws.size(), 1u);
-    EXPECT_EQ(screen.draws[0].dest, Rect(0, 0, 1024, 768));
-    EXPECT_EQ(screen.draws[0].sourceRect, Rect(0, 0, 6, 6)) << "the second logo, whole";
-    EXPECT_EQ(screen.draws[0].source, app_->GetTextureRegistry()->Find("logo_blue").GetImage());
+    ASSERT_EQ(screen->fills.size(), 1u);
+    EXPECT_EQ(screen->fills[0].rect, Rect(0, 0, 1024, 768));
+    EXPECT_EQ(screen->fills[0].color, Color(0, 0, 0, 255));
+    ASSERT_EQ(screen->draws.size(), 1u);
+    EXPECT_EQ(screen->draws[0].dest, Rect(0, 0, 1024, 768));
+    EXPECT_EQ(screen->draws[0].sourceRect, Rect(0, 0, 6, 6)) << "the second logo, whole";
+    EXPECT_EQ(screen->draws[0].source, app_->GetTextureRegistry()->Find("logo_blue").GetImage());
 }
 
 }  // namespace
