@@ -103,7 +103,8 @@ void KCTexture::FitSrcRectToImage() {
     if (mFrames.empty()) {
         return;
     }
-    mFrames.front().Lock();
+    // Decoded outside the display lock: a picture taken on a loading thread holds up no present meanwhile.
+    mFrames.front().LockAhead();
     mSrcRect = mFrames.front().GetRect();
 }
 

@@ -42,7 +42,8 @@ public:
     // The handle becomes the one frame and the rectangle the source rectangle; the animation state stays.
     void SetImageRect(const ImageHandle& handle, const Rect& rect);
     void SetSrcRect(const Rect& rect) { mSrcRect = rect; }
-    // Locks the first frame and takes its picture's size as the source rectangle.
+    // Locks the first frame, its picture decoded outside the display lock, and takes the picture's size as the
+    // source rectangle.
     void FitSrcRectToImage();
     void SetTransform(const Plix::Matrix3x3& matrix) { mTransform = matrix; }
     void SetClipRect(const Rect& rect) { mClipRect = rect; }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/system/heap.h"
+
 namespace plat {
 
 using namespace surface_result;
@@ -36,7 +38,11 @@ Surface* Surface::create(int32_t width, int32_t height, PixelFormat format, uint
         return nullptr;
     }
     try {
-        surface->pixels_.assign(size_t(surface->pitch_) * size_t(height), 0);
+        const size_t bytes = size_t(surface->pitch_) * size_t(height);
+        // Cleared whole at once: its pages mapped in one call, not faulted in one by one as the clearing writes.
+        surface->pixels_.reserve(bytes);
+        mapInBlock(surface->pixels_.data(), bytes);
+        surface->pixels_.assign(bytes, 0);
     } catch (const std::bad_alloc&) {
         delete surface;
         code = kOutOfMemory;

@@ -219,6 +219,8 @@ void KCEngine3::LoadingThreadProc()
         if (slot == ScreenSlot::Splash && mSplashMadeAhead.load(std::memory_order_acquire))
             continue;
         mMadeScreens[Index(slot)] = MakeScreen(slot, root);
+        if (KCBoard_Splash* splash = As<KCBoard_Splash>(mMadeScreens[Index(slot)].get()))
+            splash->TakeLaterLogos();
     }
 }
 
@@ -229,10 +231,15 @@ void KCEngine3::MakeFirstScreen(XmlNode uiRoot)
     if (debug && DebugSettings::IsDebugEnabled() && debug->NoMainMenu)
         return;
     mMadeScreens[Index(ScreenSlot::Splash)] = MakeScreen(ScreenSlot::Splash, uiRoot);
+    // Taken before the hand-over: from then on the main thread moves the screen into the tree.
+    KCBoard_Splash* const splash = As<KCBoard_Splash>(mMadeScreens[Index(ScreenSlot::Splash)].get());
     if (mMadeScreens[Index(ScreenSlot::Splash)]) {
         mSplashMadeAhead.store(true, std::memory_order_release);
         LoadHandedOver();
     }
+    // The first logo shows; the later ones' pictures are decoded meanwhile, long before their turn.
+    if (splash)
+        splash->TakeLaterLogos();
 }
 
 void KCEngine3::ShowSplashAhead()

@@ -35,9 +35,12 @@ void KCBoard_Splash::AddChild(const std::string& name, KCCandyWidget* child)
         child->SetVisible(false);
         if (IsSplashLogo(*child)) {
             child->SetAlpha(0.0f);
-            child->AsDialog()->GetBackgroundTexture()->FitSrcRectToImage();
             child->AsDialog()->SetMouseDownTarget(this);
+            std::lock_guard<std::mutex> hold(mTaking);
             mLogos.push_back(child);
+            // The first logo is shown as soon as the splash is: its picture comes with it.
+            if (mLogos.size() == 1)
+                TakeNextLogo();
         }
     }
     KCDialog::AddChild(name, child);
@@ -45,12 +48,15 @@ void KCBoard_Splash::AddChild(const std::string& name, KCCandyWidget* child)
 
 void KCBoard_Splash::RemoveChild(Plix::Widget* widget)
 {
+    std::unique_lock<std::mutex> hold(mTaking);
     const auto logo = std::find(mLogos.begin(), mLogos.end(), widget);
     if (logo != mLogos.end()) {
         const int index = static_cast<int>(logo - mLogos.begin());
         if (KCDialog* dialog = (*logo)->AsDialog())
             dialog->SetMouseDownTarget(nullptr);
         mLogos.erase(logo);
+        if (static_cast<std::size_t>(index) < mTaken.load(std::memory_order_relaxed))
+            mTaken.store(mTaken.load(std::memory_order_relaxed) - 1, std::memory_order_release);
         // The logo on screen stays the same one; a removed current logo gives way to the next from its start.
         if (index < mLogoIndex) {
             --mLogoIndex;
@@ -60,7 +66,26 @@ void KCBoard_Splash::RemoveChild(Plix::Widget* widget)
             mAlpha = 0.0f;
         }
     }
+    hold.unlock();
     KCDialog::RemoveChild(widget);
+}
+
+void KCBoard_Splash::TakeNextLogo()
+{
+    const std::size_t next = mTaken.load(std::memory_order_relaxed);
+    if (KCDialog* dialog = mLogos[next]->AsDialog())
+        dialog->GetBackgroundTexture()->FitSrcRectToImage();
+    mTaken.store(next + 1, std::memory_order_release);
+}
+
+void KCBoard_Splash::TakeLaterLogos()
+{
+    for (;;) {
+        std::lock_guard<std::mutex> hold(mTaking);
+        if (mLetGo || mTaken.load(std::memory_order_relaxed) >= mLogos.size())
+            return;
+        TakeNextLogo();
+    }
 }
 
 // --- running ---
@@ -133,9 +158,14 @@ void KCBoard_Splash::HandOverToMenu()
 {
     // The logos' pictures, held since their sizes were taken, are not needed again (a splash shown again
     // decodes them again as it draws them).
-    for (KCCandyWidget* logo : mLogos)
-        if (KCTexture* picture = logo->AsDialog() ? logo->AsDialog()->GetBackgroundTexture() : nullptr)
-            picture->UnlockFrames();
+    {
+        std::lock_guard<std::mutex> hold(mTaking);
+        mLetGo = true;
+        const std::size_t taken = mTaken.load(std::memory_order_relaxed);
+        for (std::size_t index = 0; index < taken; ++index)
+            if (KCDialog* logo = mLogos[index]->AsDialog())
+                logo->GetBackgroundTexture()->UnlockFrames();
+    }
     // Shown ahead of the other screens and ended before they have loaded, the menu comes once they have.
     if (mLinks.navigator && mEngine && mEngine->mLoadingFinished.load(std::memory_order_acquire))
         mLinks.navigator->ShowMainMenu();
@@ -175,6 +205,15 @@ void KCBoard_Splash::Draw(Plix::Graphics& g)
 {
     g.SetColor(Color(0, 0, 0, 255));
     g.FillRect(0, 0, width, height);
-    if (visible && mLogoIndex >= 0 && mLogoIndex < static_cast<int>(mLogos.size()))
-        mLogos[static_cast<std::size_t>(mLogoIndex)]->DrawStretched(g, WholeScreen());
+    if (!visible || mLogoIndex < 0 || mLogoIndex >= static_cast<int>(mLogos.size()))
+        return;
+    const auto index = static_cast<std::size_t>(mLogoIndex);
+    if (!mEnded && index >= mTaken.load(std::memory_order_acquire)) {
+        // Its turn came before the loading thread took its picture (the logos before it skipped at once): taken
+        // now, waiting for a decode of it already under way.
+        std::lock_guard<std::mutex> hold(mTaking);
+        while (!mLetGo && index >= mTaken.load(std::memory_order_relaxed))
+            TakeNextLogo();
+    }
+    mLogos[index]->DrawStretched(g, WholeScreen());
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 // The start-up logos (ui.xml "splash"): every child with a background picture is a logo. One after another each
 // fades in, holds and fades out, drawn stretched over black across the screen; a key or a click skips to the
 // next. After the last the splash ends, once, and hands over to the menu. The cursor is hidden while it runs.
+// The first logo's picture is taken as the splash is made; the later ones' by TakeLaterLogos, on the loading
+// thread once the splash has gone to the screen, so that the first picture waits for one decode, not for all.
 class KCBoard_Splash : public KCDialog {
 public:
     // Fade in, hold, fade out: their lengths in seconds and their alpha steps per update. Time advances by
@@ -32,6 +36,11 @@ public:
     int GetPhase() const { return mPhase; }
     float GetAlpha() const { return mAlpha; }
 
+    // The pictures of the logos after the first, in their order, until all are taken or the splash has ended.
+    // Safe beside the main thread's running of the splash: a logo whose turn comes before its picture is taken
+    // here is taken as it is drawn.
+    void TakeLaterLogos();
+
     // Children join invisible; those with a picture become logos (alpha 0, their clicks sent to the splash).
     void AddChild(const std::string& name, KCCandyWidget* child) override;
     using KCDialog::AddChild;
@@ -52,9 +61,18 @@ public:
 private:
     // The menu backdrop and the main menu show.
     void HandOverToMenu();
+    // The next logo's picture held and its size taken (mTaking held).
+    void TakeNextLogo();
 
     ScreenLinks mLinks;
     std::vector<KCCandyWidget*> mLogos;
+    // Held while a logo's picture is taken and while the logos change: the loading thread takes them beside the
+    // main thread's running of the splash.
+    std::mutex mTaking;
+    // The logos [0, mTaken) have their pictures held and their sizes taken; written with mTaking held.
+    std::atomic<std::size_t> mTaken{0};
+    // The pictures have been let go at the end: no more are taken ahead.
+    bool mLetGo = false;
     int mLogoIndex = 0;
     int mPhase = 0;
     float mPhaseTime = 0.0f;

@@ -24,6 +24,8 @@
 #   x_find_window TITLE           waits for the program's window of exactly that title: its id in `wid`, its
 #                                 client area's position in `wx` and `wy`
 #   x_window_place                the client area's position of window `wid` anew (a window manager moves it)
+#   x_logged TEXT                 the program under test has written a line to $home/err that starts with TEXT (read
+#                                 by the shell itself: a wait through the program's start takes none of its processors)
 #   x_focus_game                  waits until the game under test ($home/err) tells its main menu shown, then finds
 #                                 its window (`wid`, `wx`, `wy`) and gives it the focus; with x_skip_splash=1 the
 #                                 splash's logos are clicked away as a player in a hurry does (QUILLORY_DEBUG)
@@ -166,11 +168,21 @@ x_wait_screen() {
 
 x_shot() { python3 "$_x_here/xscreen.py" shot "$1"; }
 
+# A grep started at every look was a fork and a program's start each time, on the processors the program under
+# test starts on.
+x_logged() {
+    local line
+    while IFS= read -r line; do
+        [[ "$line" == "$1"* ]] && return 0
+    done < "$home/err"
+    return 1
+}
+
 x_focus_game() {
     if [[ "${x_skip_splash:-0}" == 1 ]]; then
         wait_until 60 "the main menu" _x_splash_clicked_away
     else
-        wait_until 60 "the main menu" grep -q "^Main menu shown" "$home/err"
+        wait_until 60 "the main menu" x_logged "Main menu shown"
     fi
     x_find_window Quillory
     xdo windowactivate --sync "$wid" 2>/dev/null || xdo windowfocus --sync "$wid" || fail "cannot focus the window"
@@ -178,9 +190,9 @@ x_focus_game() {
 
 # One look for the main menu; while the splash shows, a click on a corner the menu leaves bare moves it on.
 _x_splash_clicked_away() {
-    grep -q "^Main menu shown" "$home/err" && return 0
+    x_logged "Main menu shown" && return 0
     [[ -z "$pid" ]] || kill -0 "$pid" 2>/dev/null || fail "the program ended before its main menu showed"
-    grep -q "^screen: splash shown" "$home/err" && _x_window_found Quillory || return 1
+    x_logged "screen: splash shown" && _x_window_found Quillory || return 1
     xdo mousemove --window "$wid" 4 4 && xdo click 1
     sleep 0.3
     return 1

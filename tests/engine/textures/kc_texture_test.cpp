@@ -1,10 +1,15 @@
 #include "engine/textures/kc_texture.h"
 
+#include <string>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "engine/textures/kc_image_desc.h"
 #include "engine/textures/texture_registry.h"
+#include "framework/app/plix_app_base.h"
 #include "framework/draw/graphics.h"
+#include "graphics/software/software_image_factory.h"
 #include "tests/engine/textures/engine_content.h"
 #include "tests/framework/pak/pak_test_util.h"
 
@@ -168,12 +173,34 @@ TEST_F(KCTextureTest, NothingIsDrawnWithoutADrawableFrame) {
     EXPECT_EQ(screen.draws.size(), 1u);
 }
 
-TEST_F(KCTextureTest, FitSrcRectToImageTakesThePictureSize) {
+// The picture is decoded while the display lock is free: the main thread's presents do not wait for a decode on
+// a loading thread.
+TEST_F(KCTextureTest, FitSrcRectToImageTakesThePictureSizeDecodedOutsideTheDisplayLock) {
+    struct Watching : Plix::SoftwareImageFactory {
+        std::unique_ptr<Plix::Image> LoadDisplayImage(Plix::PlixAppBase* owner, const std::string& path,
+                                                      bool commit) override {
+            std::thread([&] {
+                if (owner->DisplayLock().try_lock()) {
+                    lockFree = true;
+                    owner->DisplayLock().unlock();
+                }
+            }).join();
+            return SoftwareImageFactory::LoadDisplayImage(owner, path, commit);
+        }
+        bool lockFree = false;
+    } watching;
+    Plix::AppServices services;
+    services.images = &watching;
+    Plix::PlixAppBase watched(services);
+    TextureRegistry pictures{&watched};
+    pictures.Register("glow", "glow.png");
+
     KCTexture texture;
-    texture.ResetToImage(registry.Find("glow"));
+    texture.ResetToImage(pictures.Find("glow"));
     texture.FitSrcRectToImage();
     EXPECT_EQ(texture.mSrcRect, Rect(0, 0, 2, 2));
     EXPECT_TRUE(texture.mFrames[0].IsLocked());
+    EXPECT_TRUE(watching.lockFree);
 }
 
 TEST_F(KCTextureTest, CopiesTakeFramesUnlockedAndNoTransform) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,15 @@ protected:
         }
         return updates;
     }
+    // What the splash draws now.
+    static std::unique_ptr<ScreenImage> Drawn(KCBoard_Splash& splash)
+    {
+        auto screen = std::make_unique<ScreenImage>();
+        Plix::Graphics g(screen.get());
+        splash.Draw(g);
+        return screen;
+    }
+    int LockCount(const char* id) const { return app_->GetTextureRegistry()->Find(id).GetDesc()->GetLockCount(); }
     bool CursorVisible() const { return app_->GetCursorManager()->IsVisible(); }
     bool MenuShown() const { return backdrop_->visible && menu_->visible; }
     Plix::WidgetManager& Manager() { return *app_->GetWidgetManager(); }
@@ -102,6 +112,13 @@ TEST_F(SplashTest, ChildrenWithPicturesBecomeHiddenLogos)
     KCDialog* logo = splash.FindChild("logo1")->AsDialog();
     EXPECT_EQ(logo->GetAlpha(), 0.0f);
     EXPECT_EQ(logo->GetBackgroundTexture()->mSrcRect, Rect(0, 0, 8, 4)) << "the picture's own size";
+    // Only the first logo's picture comes with the splash; the later ones' are taken ahead, once.
+    EXPECT_EQ(LockCount("logo_red"), 1);
+    EXPECT_EQ(LockCount("logo_blue"), 0);
+    splash.TakeLaterLogos();
+    splash.TakeLaterLogos();
+    EXPECT_EQ(LockCount("logo_blue"), 1);
+    EXPECT_EQ(splash.FindChild("logo2")->AsDialog()->GetBackgroundTexture()->mSrcRect, Rect(0, 0, 6, 6));
 
     // A click on a logo is a click on the splash.
     splash.SetVisible(true);
@@ -251,23 +268,44 @@ TEST_F(SplashTest, HiddenFromOutsideItHandsOverOnce)
     EXPECT_FALSE(backdrop_->visible);
 }
 
+// The loading thread takes the later logos' pictures while the main thread runs the splash; a logo skipped to
+// before that is taken as it is drawn. Either way each picture is held once, and the end lets go of them all.
+TEST_F(SplashTest, LaterLogosTakenOnTheLoadingThreadBesideTheSplash)
+{
+    KCBoard_Splash& splash = ShowSplash(kTwoLogos);
+    std::thread loading([&splash] { splash.TakeLaterLogos(); });
+    splash.NextLogo();
+    for (int i = 0; i < 20; ++i) {
+        splash.Update();
+        const std::unique_ptr<ScreenImage> screen = Drawn(splash);
+        ASSERT_EQ(screen->draws.size(), 1u);
+        EXPECT_EQ(screen->draws[0].sourceRect, Rect(0, 0, 6, 6));
+    }
+    loading.join();
+    EXPECT_EQ(LockCount("logo_red"), 1);
+    EXPECT_EQ(LockCount("logo_blue"), 1);
+    splash.EndSplash();
+    EXPECT_EQ(LockCount("logo_red"), 0);
+    EXPECT_EQ(LockCount("logo_blue"), 0);
+    splash.TakeLaterLogos();
+    EXPECT_EQ(LockCount("logo_blue"), 0) << "nothing taken after the end";
+}
+
 TEST_F(SplashTest, DrawsBlackThenTheCurrentLogoAcrossTheScreen)
 {
     KCBoard_Splash& splash = ShowSplash(kTwoLogos);
     splash.NextLogo();
     for (int i = 0; i < 50; ++i)
         splash.Update();
-    ScreenImage screen;
-    Plix::Graphics g(&screen);
-    splash.Draw(g);
+    const std::unique_ptr<ScreenImage> screen = Drawn(splash);
 
-    ASSERT_EQ(screen.fills.size(), 1u);
-    EXPECT_EQ(screen.fills[0].rect, Rect(0, 0, 1024, 768));
-    EXPECT_EQ(screen.fills[0].color, Color(0, 0, 0, 255));
-    ASSERT_EQ(screen.draws.size(), 1u);
-    EXPECT_EQ(screen.draws[0].dest, Rect(0, 0, 1024, 768));
-    EXPECT_EQ(screen.draws[0].sourceRect, Rect(0, 0, 6, 6)) << "the second logo, whole";
-    EXPECT_EQ(screen.draws[0].source, app_->GetTextureRegistry()->Find("logo_blue").GetImage());
+    ASSERT_EQ(screen->fills.size(), 1u);
+    EXPECT_EQ(screen->fills[0].rect, Rect(0, 0, 1024, 768));
+    EXPECT_EQ(screen->fills[0].color, Color(0, 0, 0, 255));
+    ASSERT_EQ(screen->draws.size(), 1u);
+    EXPECT_EQ(screen->draws[0].dest, Rect(0, 0, 1024, 768));
+    EXPECT_EQ(screen->draws[0].sourceRect, Rect(0, 0, 6, 6)) << "the second logo, whole";
+    EXPECT_EQ(screen->draws[0].source, app_->GetTextureRegistry()->Find("logo_blue").GetImage());
 }
 
 }  // namespace
