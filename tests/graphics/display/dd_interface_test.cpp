@@ -470,13 +470,12 @@ TEST(WidenAreaToArgb, WidensEveryWordOfBothLayoutsThroughAreasOfAnyWidth) {
             const uint32_t g = is565 ? repeated((v >> 5) & 0x3F, 6) : repeated((v >> 5) & 0x1F, 5);
             return 0xFF000000u | r << 16 | g << 8 | repeated(v & 0x1F, 5);
         };
-        plat::LockedPixels lock;
-        lock.pixels = reinterpret_cast<uint8_t*>(words.data());
-        lock.pitch = kSide * 2;
-        lock.width = kSide;
-        lock.height = kSide;
-        lock.bitsPerPixel = 16;
-        lock.greenMask = is565 ? 0x07E0 : 0x03E0;
+        const plat::LockedPixels lock{.pixels = reinterpret_cast<uint8_t*>(words.data()),
+                                      .pitch = kSide * 2,
+                                      .width = kSide,
+                                      .height = kSide,
+                                      .bitsPerPixel = 16,
+                                      .greenMask = is565 ? 0x07E0u : 0x03E0u};
         // Areas one pixel apart; the pixel between two is left alone.
         std::vector<uint32_t> out(words.size(), kUntouched);
         std::vector<bool> inArea(words.size(), false);
