@@ -91,7 +91,15 @@ void RasterizeTriangleStrip(const TriangleFillerTable& table, const RasterVertex
     const int32_t right = LimitCoordinate(int64_t{clip.x} + clip.width - 1);
     const int32_t bottom = LimitCoordinate(int64_t{clip.y} + clip.height - 1);
     if (right < left || bottom < top) return;
-    const FillerBounds bounds{left, top, right + 1, bottom + 1};
+    FillerBounds bounds{left, top, right + 1, bottom + 1};
+    if (target.limited) {
+        const RasterRect& w = target.writable;
+        bounds.x0 = int32_t(std::max<int64_t>(bounds.x0, w.x));
+        bounds.y0 = int32_t(std::max<int64_t>(bounds.y0, w.y));
+        bounds.x1 = int32_t(std::min<int64_t>(bounds.x1, int64_t{w.x} + w.width));
+        bounds.y1 = int32_t(std::min<int64_t>(bounds.y1, int64_t{w.y} + w.height));
+        if (bounds.x1 <= bounds.x0 || bounds.y1 <= bounds.y0) return;
+    }
     const float leftF = static_cast<float>(left);
     const float rightF = static_cast<float>(right);
     const float topF = static_cast<float>(top);

@@ -21,11 +21,16 @@ struct RasterRect {
 // (kRasterFormat...; any other code draws as ARGB8888) and the clip rectangle, which must lie inside the
 // buffer. The clip's bounds are inclusive of its left column and top row and, as the fillers never cover a
 // pixel whose centre lies on a right or bottom edge, its last column and last row are never drawn.
+//
+// With limited set, only the pixels within writable (and the clip) are written; the triangles are clipped and
+// stepped as without it, so each pixel written gets the value the draw without it gives there.
 struct RasterTarget {
     void* bits;
     int32_t pitch;
     int32_t format;
     RasterRect clip;
+    bool limited = false;
+    RasterRect writable{};
 };
 
 // A texture as the driver sees it: 32-bit ARGB texels, straight or premultiplied (FillerTexture), rows of

@@ -370,7 +370,11 @@ DrawList::Take DrawList::DrawImageMatrix(Image& source, float x, float y, const 
         k.rects[3] = maskRect;
         std::memcpy(k.maskMatrix, maskMatrix.m, sizeof(k.maskMatrix));
     }
-    return Keep(k, AroundMatrix(matrix, x, y, sourceRect, clip), false, &source, mask, nullptr, 0);
+    // Drawn again with its own clip but writing within a damaged rectangle only (Image::replayArea), a picture
+    // sampled at its nearest texel gives the pixels of the whole draw there, moved, scaled or turned alike (a
+    // widget's picture, the menu's backdrop among them). Filtered and masked ones are drawn whole.
+    const bool cuttable = !mask && !linearBlend;
+    return Keep(k, AroundMatrix(matrix, x, y, sourceRect, clip), cuttable, &source, mask, nullptr, 0);
 }
 
 DrawList::Take DrawList::DrawTexturedTriangles(Image& source, const void* vertices, size_t vertexBytes,
@@ -540,8 +544,14 @@ void DrawList::Replay(const Op& op, const Rect* area) {
             std::memcpy(matrix.m, k.matrix, sizeof(k.matrix));
             Matrix3x3 maskMatrix(false);
             std::memcpy(maskMatrix.m, k.maskMatrix, sizeof(k.maskMatrix));
+            if (area && !HasArea(k.rects[1].Intersection(*area))) {
+                return;
+            }
+            // Cut to the area by the pixels it writes, not by its clip, which places its pixels.
+            t.replayArea = area ? *area : Rect();
             t.DrawImageMatrix(*op.source, k.floats[0], k.floats[1], matrix, k.rects[1], tint, k.mode, k.rects[0],
                               k.flags & 2, op.mask, k.rects[2], k.rects[3], maskMatrix);
+            t.replayArea = Rect();
             return;
         }
         case Kind::DrawTexturedTriangles:

@@ -30,8 +30,9 @@ private:
 // arguments, the same picture showing the same pixels) leaves its pixels as they were, unless another draw
 // that came or went covers them. The boxes of the draws that came and went are the frame's damage; the frame's
 // draws are then made again within the damage only, in their order, each clipped to every damaged rectangle it
-// touches. A draw whose pixels could differ when clipped differently (rotated, scaled by a matrix, texts,
-// triangles, mirrored pictures) is never cut: the damage grows to hold its whole box, and it is drawn as it
+// touches (a picture drawn through a matrix keeps its own clip and writes within the rectangle only). A draw
+// whose pixels could differ when clipped differently (filtered or masked matrix draws, texts, triangles,
+// mirrored pictures, rotated pictures) is never cut: the damage grows to hold its whole box, and it is drawn as it
 // came. Within the damage the pixels are thus those a draw of the whole frame gives; outside it they are the
 // last frame's, which the same draws made.
 //

@@ -96,6 +96,11 @@ public:
     // pixels as before (see DrawList).
     void ContentChanged() { ++contentVersion; }
 
+    // While a draw list draws a kept draw through a matrix again within a damaged rectangle, that rectangle: the
+    // draw writes only the pixels within it, placed and stepped as the whole draw (its clip is its own), so each
+    // pixel written gets the value of the whole draw there. No area otherwise.
+    Rect replayArea;
+
     // A number no other image of the process had: addresses come back, serials do not.
     const uint64_t drawSerial;
     uint32_t contentVersion = 0;

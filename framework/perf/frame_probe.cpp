@@ -31,6 +31,7 @@ void FrameProbe::Presented(Clock::time_point now, uint64_t cpuNs)
     } else {
         const auto work = std::max(now - mLast - mSlept, Clock::duration::zero());
         mWork.push_back(Ms(work));
+        mDrawPresent.push_back(Ms(mParts[size_t(Part::Draw)] + mParts[size_t(Part::Present)]));
         if (work >= kLongFrame && plat::developerOutputWanted()) {
             Split split;
             split.work = Ms(work);
@@ -51,27 +52,32 @@ void FrameProbe::Presented(Clock::time_point now, uint64_t cpuNs)
     mUpdates = 0;
     mLongestUpdate = {};
     if (now - mReported >= kReportEvery) {
-        const std::string line = Summary(std::move(mWork));
+        const std::string line = Summary(std::move(mWork), std::move(mDrawPresent));
         if (!line.empty())
             plat::developerOutput(line + "\n");
         mWork.clear();
+        mDrawPresent.clear();
         mReported = now;
     }
 }
 
-std::string FrameProbe::Summary(std::vector<double> workMs)
+std::string FrameProbe::Summary(std::vector<double> workMs, std::vector<double> drawPresentMs)
 {
-    if (workMs.empty())
+    if (workMs.empty() || drawPresentMs.empty())
         return {};
     std::sort(workMs.begin(), workMs.end());
+    std::sort(drawPresentMs.begin(), drawPresentMs.end());
     // The nearest rank: the smallest value at or above the share of the frames.
-    const auto rank = [&workMs](double share) {
-        const std::size_t index = static_cast<std::size_t>(std::ceil(share * static_cast<double>(workMs.size())));
-        return workMs[std::min(workMs.size(), std::max<std::size_t>(index, 1)) - 1];
+    const auto rank = [](const std::vector<double>& sorted, double share) {
+        const std::size_t index = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
+        return sorted[std::min(sorted.size(), std::max<std::size_t>(index, 1)) - 1];
     };
-    char line[128];
-    std::snprintf(line, sizeof line, "frames: %zu, median %.2f ms, p99 %.2f ms, longest %.2f ms", workMs.size(),
-                  rank(0.5), rank(0.99), workMs.back());
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "frames: %zu, median %.2f ms, p99 %.2f ms, longest %.2f ms; draw + present median %.2f ms, "
+                  "p99 %.2f ms",
+                  workMs.size(), rank(workMs, 0.5), rank(workMs, 0.99), workMs.back(), rank(drawPresentMs, 0.5),
+                  rank(drawPresentMs, 0.99));
     return line;
 }
 

@@ -11,7 +11,8 @@ namespace Plix {
 // The main thread's work for each presented frame: the wall time from one present to the next less what the loop
 // slept in between (updates, drawing, presenting, and any stall such as a picture decoded in play). With developer
 // output on, every five seconds one line sums up that stretch's frames (see Summary), and each frame whose work
-// ran over kLongFrame is told on its own line with where its time went (see LongFrame).
+// ran over kLongFrame is told on its own line with where its time went (see LongFrame). Beside the work, each
+// frame's drawing and presenting alone are summed up too: what the frame cost the display, without the updates.
 class FrameProbe {
 public:
     using Clock = std::chrono::steady_clock;
@@ -29,11 +30,13 @@ public:
     // A frame was presented; cpuNs is the main thread's processor time so far (for long frames' lines).
     void Presented(Clock::time_point now = Clock::now(), uint64_t cpuNs = 0);
 
-    // The work of the frames presented since the last report, in milliseconds.
+    // The work of the frames presented since the last report, in milliseconds; and of each, its draw and present.
     const std::vector<double>& Unreported() const { return mWork; }
+    const std::vector<double>& UnreportedDrawPresent() const { return mDrawPresent; }
 
-    // "frames: N, median X ms, p99 Y ms, longest Z ms" of the frames' work in milliseconds; empty for none.
-    static std::string Summary(std::vector<double> workMs);
+    // "frames: N, median X ms, p99 Y ms, longest Z ms; draw + present median A ms, p99 B ms" of the frames' work
+    // and of their draws and presents, in milliseconds (one of each a frame); empty for no frames.
+    static std::string Summary(std::vector<double> workMs, std::vector<double> drawPresentMs);
 
     // Where a frame's time went, in milliseconds.
     struct Split {
@@ -77,6 +80,7 @@ private:
     int mUpdates = 0;
     Clock::duration mLongestUpdate{};
     std::vector<double> mWork;
+    std::vector<double> mDrawPresent;
 };
 
 }  // namespace Plix

@@ -611,7 +611,7 @@ void DDImage::DrawImageMatrix(Image& source, float x, float y, const Matrix3x3& 
             // The surface road, like the software one, ignores the mask.
             if (t.Drawable() && t.RasterFormat() != 0) {
                 BltMatrixHelper(source, x, y, matrix, t.Clip(clip), tint, mode, sourceRect, t.bits, t.pitch,
-                                t.RasterFormat(), linearBlend);
+                                t.RasterFormat(), linearBlend, replayArea);
             }
         },
         memory);

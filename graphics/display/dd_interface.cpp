@@ -5,6 +5,10 @@
 #include <cstring>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "framework/app/plix_app_base.h"
 #include "framework/draw/graphics.h"
 #include "framework/text/string_format.h"
@@ -32,6 +36,47 @@ int32_t Blit(plat::Surface& dst, const Rect& d, plat::Surface& src, const Rect& 
 // A channel value of the given width as 8 bits, its top bits repeated below it.
 uint32_t Widen(uint32_t v, int bits) { return (v << (8 - bits)) | (v >> (2 * bits - 8)); }
 
+// One 16-bit word as an opaque ARGB word; green of 6 bits (565) or 5 (555).
+uint32_t WidenWord(uint32_t v, bool is565) {
+    if (is565) {
+        return 0xFF000000u | Widen(v >> 11, 5) << 16 | Widen((v >> 5) & 0x3F, 6) << 8 | Widen(v & 0x1F, 5);
+    }
+    return 0xFF000000u | Widen((v >> 10) & 0x1F, 5) << 16 | Widen((v >> 5) & 0x1F, 5) << 8 | Widen(v & 0x1F, 5);
+}
+
+// A row of count 16-bit words widened into out: eight at a time by shifts (every word's channels at once), the
+// rest one by one.
+void WidenRow(const uint16_t* in, uint32_t* out, int32_t count, bool is565) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i five = _mm_set1_epi16(0x1F);
+    const __m128i six = _mm_set1_epi16(0x3F);
+    const __m128i alpha = _mm_set1_epi16(int16_t(0xFF00));
+    for (; x + 8 <= count; x += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        __m128i r, g;
+        if (is565) {
+            r = _mm_srli_epi16(v, 11);
+            g = _mm_and_si128(_mm_srli_epi16(v, 5), six);
+            g = _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4));
+        } else {
+            r = _mm_and_si128(_mm_srli_epi16(v, 10), five);
+            g = _mm_and_si128(_mm_srli_epi16(v, 5), five);
+            g = _mm_or_si128(_mm_slli_epi16(g, 3), _mm_srli_epi16(g, 2));
+        }
+        const __m128i b5 = _mm_and_si128(v, five);
+        r = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
+        const __m128i b = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
+        // Each word's low half green and blue, its high half the opaque alpha and red.
+        const __m128i low = _mm_or_si128(_mm_slli_epi16(g, 8), b);
+        const __m128i high = _mm_or_si128(alpha, r);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi16(low, high));
+    }
+#endif
+    for (; x < count; ++x) out[x] = WidenWord(in[x], is565);
+}
+
 }  // namespace
 
 void WidenAreaToArgb(const plat::LockedPixels& lock, const Rect& area, uint32_t* out, int32_t outPitchWords) {
@@ -47,28 +92,10 @@ void WidenAreaToArgb(const plat::LockedPixels& lock, const Rect& area, uint32_t*
         }
         return;
     }
-    // One table of all 65,536 words for the layout, built on first use: a frame is one lookup per pixel.
     const bool is565 = lock.greenMask == 0x07E0;
-    static const std::vector<uint32_t> table565 = [] {
-        std::vector<uint32_t> t(65536);
-        for (uint32_t v = 0; v < 65536; ++v) {
-            t[v] = 0xFF000000u | Widen(v >> 11, 5) << 16 | Widen((v >> 5) & 0x3F, 6) << 8 | Widen(v & 0x1F, 5);
-        }
-        return t;
-    }();
-    static const std::vector<uint32_t> table555 = [] {
-        std::vector<uint32_t> t(65536);
-        for (uint32_t v = 0; v < 65536; ++v) {
-            t[v] = 0xFF000000u | Widen((v >> 10) & 0x1F, 5) << 16 | Widen((v >> 5) & 0x1F, 5) << 8 |
-                   Widen(v & 0x1F, 5);
-        }
-        return t;
-    }();
-    const uint32_t* table = is565 ? table565.data() : table555.data();
     for (int32_t y = r.y; y < r.y + r.height; ++y) {
         const uint16_t* row = reinterpret_cast<const uint16_t*>(lock.pixels + ptrdiff_t(y) * lock.pitch);
-        uint32_t* o = out + ptrdiff_t(y) * outPitchWords;
-        for (int32_t x = r.x; x < r.x + r.width; ++x) o[x] = table[row[x]];
+        WidenRow(row + r.x, out + ptrdiff_t(y) * outPitchWords + r.x, r.width, is565);
     }
 }
 

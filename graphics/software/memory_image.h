@@ -134,10 +134,11 @@ public:
     void DrawTexturedTriangles(Image& source, const RasterVertex* vertices, int triangleCount, const Rect& clip,
                                const Color& tint, int mode, float offsetX, float offsetY,
                                bool linearBlend) override;
-    // Draw into any pixel buffer the rasteriser accepts (format: 0x8888 or 0x888); no BitsChanged.
+    // Draw into any pixel buffer the rasteriser accepts (format: 0x8888 or 0x888); no BitsChanged. A writable
+    // rectangle with area limits the pixels written, not the draw's placing (see Image::replayArea).
     static void BltMatrixHelper(Image& source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
                                 const Color& tint, int mode, const Rect& sourceRect, void* bits, int pitch,
-                                int format, bool linearBlend);
+                                int format, bool linearBlend, const Rect& writable = Rect());
     static void BltTrianglesHelper(Image& source, const RasterVertex* vertices, int triangleCount,
                                    const Rect& clip, const Color& tint, int mode, void* bits, int pitch,
                                    int format, float offsetX, float offsetY, bool linearBlend);

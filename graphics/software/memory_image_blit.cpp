@@ -285,8 +285,10 @@ FillerColor FillerColorOf(const Color& tint) {
             static_cast<int32_t>(t.b)};
 }
 
-RasterTarget TargetOf(void* bits, int pitch, int format, const Rect& clip) {
-    return {bits, pitch, format, {clip.x, clip.y, clip.width, clip.height}};
+RasterTarget TargetOf(void* bits, int pitch, int format, const Rect& clip, const Rect& writable = Rect()) {
+    const bool limited = writable.width > 0 && writable.height > 0;
+    return {bits, pitch, format, {clip.x, clip.y, clip.width, clip.height}, limited,
+            {writable.x, writable.y, writable.width, writable.height}};
 }
 
 }  // namespace
@@ -350,7 +352,7 @@ void MemoryImage::DrawImageMatrix(Image& source, float x, float y, const Matrix3
     // The rasteriser writes anywhere inside its clip, so the clip is kept inside this image.
     const Rect bounds = clip.Intersection(Rect(0, 0, width, height));
     BltMatrixHelper(source, x, y, matrix, bounds, tint, mode, sourceRect, GetBits(), width * 4, RasterFormat(),
-                    linearBlend);
+                    linearBlend, replayArea);
     BitsChanged();
 }
 
@@ -366,7 +368,7 @@ void MemoryImage::DrawTexturedTriangles(Image& source, const RasterVertex* verti
 
 void MemoryImage::BltMatrixHelper(Image& source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
                                   const Color& tint, int mode, const Rect& sourceRect, void* bits, int pitch,
-                                  int format, bool linearBlend) {
+                                  int format, bool linearBlend, const Rect& writable) {
     auto* src = ReadableSource(source);
     if (!src || src->width <= 0 || src->height <= 0) {
         return;
@@ -393,8 +395,8 @@ void MemoryImage::BltMatrixHelper(Image& source, float x, float y, const Matrix3
         v.y = p.y + y - 0.5f;
     }
     RasterTexture texture = TextureOf(*src);
-    RasterizeTriangleStrip(strip, 4, &texture, FillerColorOf(tint), mode, TargetOf(bits, pitch, format, clip),
-                           linearBlend, false);
+    RasterizeTriangleStrip(strip, 4, &texture, FillerColorOf(tint), mode,
+                           TargetOf(bits, pitch, format, clip, writable), linearBlend, false);
 }
 
 void MemoryImage::BltTrianglesHelper(Image& source, const RasterVertex* vertices, int triangleCount,

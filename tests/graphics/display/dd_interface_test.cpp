@@ -450,4 +450,48 @@ TEST_F(DDInterfaceTest, CursorPositionsFromAnotherThreadReachTheFrames) {
     EXPECT_EQ(DrawSurfacePixels(*display_), before);
 }
 
+// Every 16-bit word of both layouts widens to its channels' top bits repeated below them: through areas of every
+// width up to seventeen at every offset, so that the words taken eight at a time and the rest one by one both
+// meet them, with nothing written beside an area; and through the whole surface.
+TEST(WidenAreaToArgb, WidensEveryWordOfBothLayoutsThroughAreasOfAnyWidth) {
+    constexpr int kSide = 256;
+    constexpr uint32_t kUntouched = 0x12345678u;
+    std::vector<uint16_t> words(kSide * kSide);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = uint16_t(i * 40503u);  // every word once, shuffled
+    const auto repeated = [](uint32_t v, int width) {
+        uint32_t out = 0;
+        for (int b = 0; b < 8; ++b) out |= ((v >> (width - 1 - b % width)) & 1u) << (7 - b);
+        return out;
+    };
+    for (const bool is565 : {true, false}) {
+        SCOPED_TRACE(is565 ? "565" : "555");
+        const auto widened = [&](uint32_t v) {
+            const uint32_t r = is565 ? repeated(v >> 11, 5) : repeated((v >> 10) & 0x1F, 5);
+            const uint32_t g = is565 ? repeated((v >> 5) & 0x3F, 6) : repeated((v >> 5) & 0x1F, 5);
+            return 0xFF000000u | r << 16 | g << 8 | repeated(v & 0x1F, 5);
+        };
+        const plat::LockedPixels lock{.pixels = reinterpret_cast<uint8_t*>(words.data()),
+                                      .pitch = kSide * 2,
+                                      .width = kSide,
+                                      .height = kSide,
+                                      .bitsPerPixel = 16,
+                                      .greenMask = is565 ? 0x07E0u : 0x03E0u};
+        // Areas one pixel apart; the pixel between two is left alone.
+        std::vector<uint32_t> out(words.size(), kUntouched);
+        std::vector<bool> inArea(words.size(), false);
+        int width = 1;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = y % 3; x < kSide; x += width + 1, width = width % 17 + 1) {
+                Plix::WidenAreaToArgb(lock, Rect(x, y, width, 1), out.data(), kSide);
+                for (int i = x; i < std::min(x + width, kSide); ++i) inArea[size_t(y) * kSide + size_t(i)] = true;
+            }
+        }
+        for (size_t i = 0; i < words.size(); ++i) {
+            ASSERT_EQ(out[i], inArea[i] ? widened(words[i]) : kUntouched) << "word " << std::hex << words[i];
+        }
+        Plix::WidenToArgb(lock, out.data());
+        for (size_t i = 0; i < words.size(); ++i) ASSERT_EQ(out[i], widened(words[i])) << std::hex << words[i];
+    }
+}
+
 }  // namespace

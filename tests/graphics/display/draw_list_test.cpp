@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -45,7 +46,9 @@ struct Sprite {
     int picture = 0;
     int x = 0;
     int y = 0;
-    int how = 0;  // 0 own size, 1 scaled, 2 mirrored, 3 matrix (rotated and scaled), 4 additive, 5 tinted
+    // 0 own size, 1 scaled, 2 mirrored, 3 matrix (rotated and scaled), 4 additive, 5 tinted, 6 a matrix moving it
+    // by whole pixels (as a widget's picture is placed)
+    int how = 0;
     bool shown = true;
 };
 
@@ -64,7 +67,7 @@ public:
         for (int i = 0; i < 24; ++i) {
             Sprite s;
             s.picture = i % int(pictures_.size());
-            s.how = i % 6;
+            s.how = i % 7;
             s.x = int(random_() % kWidth) - 20;
             s.y = int(random_() % kHeight) - 20;
             sprites_.push_back(s);
@@ -125,6 +128,15 @@ public:
                     g.DrawImageMatrix(p, m, Rect(0, 0, w, h), 0.0f, 0.0f);
                     break;
                 }
+                case 6: {
+                    Plix::Matrix3x3 m;
+                    m.Translate(float(s.x), float(s.y));
+                    g.SetColorizeImages(s.picture % 2 == 0);
+                    g.SetColor(Color(255, 200, 100, 200));
+                    g.DrawImageMatrix(p, m, Rect(1, 1, w - 2, h - 2), 0.0f, 0.0f);
+                    g.SetColorizeImages(false);
+                    break;
+                }
                 case 4:
                     g.SetDrawMode(DrawModeAdditive);
                     g.DrawImage(p, s.x, s.y);
@@ -181,12 +193,17 @@ struct Screen {
         scene.Draw(g);
         if (list) list->EndFrame();
     }
+    // The surface's pixels, 16-bit ones each in a word of its own.
     std::vector<uint32_t> Pixels() {
         std::vector<uint32_t> out(size_t(kWidth) * kHeight);
         EXPECT_TRUE(image->LockSurface());
         const Plix::SurfaceTarget t = image->LockedTarget();
         for (int y = 0; y < kHeight; ++y) {
-            std::memcpy(out.data() + size_t(y) * kWidth, t.bits + size_t(y) * size_t(t.pitch), kWidth * 4);
+            if (t.bitsPerPixel == 16) {
+                std::copy(t.Row16(y), t.Row16(y) + kWidth, out.begin() + ptrdiff_t(y) * kWidth);
+            } else {
+                std::memcpy(out.data() + size_t(y) * kWidth, t.Row32(y), kWidth * 4);
+            }
         }
         image->UnlockSurface();
         return out;
@@ -202,8 +219,10 @@ bool Inside(const std::vector<Rect>& rects, int x, int y) {
     return false;
 }
 
-TEST(DrawList, FramesDrawnWhereTheyChangedEqualWholeFrames) {
-    App app(Layout::k8888);
+class DrawListLayouts : public testing::TestWithParam<Layout> {};
+
+TEST_P(DrawListLayouts, FramesDrawnWhereTheyChangedEqualWholeFrames) {
+    App app(GetParam());
     Scene scene(app);
     Screen kept(app, true);
     Screen whole(app, false);
@@ -236,6 +255,51 @@ TEST(DrawList, FramesDrawnWhereTheyChangedEqualWholeFrames) {
     // The scene keeps most of the screen still: most frames must be drawn in part, some not at all.
     EXPECT_GT(partial, 90);
     EXPECT_GT(unchanged, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DrawListLayouts, testing::Values(Layout::k8888, Layout::k565),
+                         [](const testing::TestParamInfo<Layout>& info) { return surfacetest::Name(info.param); });
+
+// A menu: a backdrop over the whole screen placed through a matrix (as a widget's picture is), a button scaled
+// through one, and the cursor on top. A pointer move damages the cursor's old and new places alone, over the
+// button too.
+TEST(DrawList, ACursorMovedOverABackdropDamagesOnlyItsPlaces) {
+    App app(Layout::k565);
+    auto backdrop = app.MakeImage(kWidth, kHeight, Pattern(kWidth, kHeight, 1, 0));
+    auto button = app.MakeImage(60, 20, Pattern(60, 20, 4, 1));
+    auto cursor = app.MakeImage(16, 16, Pattern(16, 16, 8, 1));
+    Screen kept(app, true);
+    Screen whole(app, false);
+    const auto frame = [&](Screen& screen, int cursorX, int cursorY) {
+        DrawList* list = screen.image->GetDrawList();
+        if (list) list->BeginFrame(*screen.image, Rect(0, 0, kWidth, kHeight));
+        Plix::Graphics g(screen.image.get());
+        g.DrawImageMatrix(*backdrop, Plix::Matrix3x3(), Rect(0, 0, kWidth, kHeight), 0.0f, 0.0f);
+        Plix::Matrix3x3 placed;
+        placed.Scale(1.5f, 1.25f);
+        placed.Translate(200.0f, 100.0f);
+        g.DrawImageMatrix(*button, placed, Rect(0, 0, 60, 20), 0.0f, 0.0f);
+        g.DrawImage(*cursor, cursorX, cursorY);
+        if (list) list->EndFrame();
+    };
+    std::vector<Rect> damage;
+    frame(kept, 10, 10);
+    kept.image->GetDrawList()->TakeUnpresented(damage);
+    const std::vector<std::pair<int, int>> moves = {{13, 12}, {40, 30}, {190, 95}, {250, 110}};
+    std::pair<int, int> was = {10, 10};
+    for (const auto& [x, y] : moves) {
+        SCOPED_TRACE(testing::Message() << "cursor at " << x << ", " << y);
+        frame(kept, x, y);
+        frame(whole, x, y);
+        EXPECT_EQ(kept.Pixels(), whole.Pixels());
+        ASSERT_TRUE(kept.image->GetDrawList()->TakeUnpresented(damage)) << "the present must not be whole";
+        int64_t area = 0;
+        for (const Rect& r : damage) area += int64_t(r.width) * r.height;
+        EXPECT_LE(area, 2 * 16 * 16);
+        EXPECT_TRUE(Inside(damage, x, y) && Inside(damage, x + 15, y + 15));
+        EXPECT_TRUE(Inside(damage, was.first, was.second) && Inside(damage, was.first + 15, was.second + 15));
+        was = {x, y};
+    }
 }
 
 TEST(DrawList, PixelsTakenOrDrawnOutsideAFrameMakeTheNextFrameWhole) {
