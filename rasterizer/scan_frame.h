@@ -8,7 +8,9 @@
 // A pixel is drawn when its centre lies inside the triangle, on a left edge or on a horizontal top edge.
 // Channels start from the long edge with a per-row prestep and grow by a constant per pixel; all stepping
 // wraps at 32 bits. Each row is clamped to the triangle's own pixel extent and to the bounds, so a sliver
-// whose slopes wrap cannot draw outside either; for every other triangle the clamp changes nothing.
+// whose slopes wrap cannot draw outside either. Bounds narrower than the clip (a draw made again within a
+// damaged rectangle) leave pixels out, never change them: rows and pixels skipped are stepped over with the
+// same sums that walk them, so each pixel written has the value the whole draw gives it.
 
 #include <algorithm>
 #include <climits>
