@@ -244,6 +244,16 @@ void KCBoard_Game::ReleaseLevelPictures(bool shownToo)
     mWorld.ReleaseQueuedImages();
 }
 
+bool KCBoard_Game::ReleaseUnseenLevelPicturesStep()
+{
+    // As many as a share of the pictures held ahead: a busy day's unseen items hold a few hundred.
+    constexpr std::size_t kPicturesAStep = 24;
+    ReleaseHeldLevelPictures();
+    const bool more = mWorld.ReleaseUnseenItemImagesStep(kPicturesAStep);
+    mWorld.ReleaseQueuedImages();
+    return more;
+}
+
 void KCBoard_Game::LeaveLevel()
 {
     // A level on its way in is taken over by its load, not left.

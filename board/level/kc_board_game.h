@@ -64,6 +64,9 @@ public:
     // A share of the pictures held ahead for the day goes, or what holds them once none is left (the rest with
     // ReleaseLevelPictures); false once nothing is held ahead.
     bool ReleaseLevelPicturesStep() { return ReleaseHeldLevelPicturesStep(); }
+    // Once nothing is held ahead, ReleaseLevelPictures(false) a share a step: the unseen items' pictures a share at
+    // a time, each share let go at once (freed at the end of its update); false when the last share has gone.
+    bool ReleaseUnseenLevelPicturesStep();
     // The level is left for the menus: stopped and unloaded, its pictures let go at once (not kept for the
     // next level's load, which may be far off).
     void LeaveLevel();

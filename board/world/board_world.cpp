@@ -117,6 +117,22 @@ void BoardWorld::ReleaseUnseenItemImages()
             item->ReleaseImages();
 }
 
+bool BoardWorld::ReleaseUnseenItemImagesStep(std::size_t pictures)
+{
+    // Each image let go is freed at the end of its update: a busy day's unseen items gave up a few hundred at
+    // once. The share is counted in images queued, so that items holding none cost nothing of it.
+    const std::size_t queuedBefore = mImageReleases.size();
+    while (mUnseenReleaseNext < mItems.size()) {
+        if (mImageReleases.size() - queuedBefore >= pictures)
+            return true;
+        KCItem* item = mItems[mUnseenReleaseNext++].get();
+        if (!item->IsPlaced() || !item->IsVisible())
+            item->ReleaseImages();
+    }
+    mUnseenReleaseNext = 0;
+    return false;
+}
+
 void BoardWorld::DestroyItems()
 {
     // Parts of one item may refer to parts of another (their z-parents): every item is unloaded before any is
@@ -128,6 +144,7 @@ void BoardWorld::DestroyItems()
     ClearNamedSlots();
     mItemsGeneration = NextItemsGeneration();
     mItems.clear();
+    mUnseenReleaseNext = 0;
 }
 
 KCItem* BoardWorld::FindItem(std::string_view name) const

@@ -63,6 +63,11 @@ public:
     void ReleaseItemImages();
     // ReleaseImages() on the items the scene does not show (not placed, or hidden).
     void ReleaseUnseenItemImages();
+    // The same a share at a time: the unseen items from where the last share stopped, until the queue holds at
+    // least `pictures` more images or every item has been walked. True while items are left for a later share;
+    // false once the walk is done (the next call starts it again). A world whose items hold no pictures walks
+    // them all at once.
+    bool ReleaseUnseenItemImagesStep(std::size_t pictures);
     // Unloads and deletes every item and empties the index, the slots and the clickable items. The only way
     // items are deleted.
     void DestroyItems();
@@ -151,6 +156,8 @@ private:
     std::vector<std::unique_ptr<Plix::SharedImageHandle>> mImageReleases;
     std::map<std::string, std::unique_ptr<KCPathWalker>, std::less<>> mWalkers;
     std::vector<std::unique_ptr<KCItem>> mItems;
+    // Where ReleaseUnseenItemImagesStep goes on.
+    std::size_t mUnseenReleaseNext = 0;
     std::uint64_t mItemsGeneration = 0;
     std::map<std::string, KCItem*, std::less<>> mItemsByName;
     std::map<std::string, KCPickItem*, std::less<>> mPickItems;

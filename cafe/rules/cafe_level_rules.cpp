@@ -185,8 +185,11 @@ void CafeLevelRules::PrepareLevelEnd()
         // The pictures held ahead for the day go a share a frame, the rest with the unseen items' below.
         mEndStep = 0;
         more = true;
+    } else if (step == 0 && mBoard.ReleaseUnseenLevelPicturesStep()) {
+        // Then the unseen items' pictures, a share a frame too.
+        mEndStep = 0;
+        more = true;
     } else if (step == 0) {
-        mBoard.ReleaseLevelPictures(false);
         more = !mBoard.IsSurvival();
     } else if (step == 1) {
         const LevelResult result = mGoals.Result(mBoard.GetMoney());

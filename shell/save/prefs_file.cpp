@@ -135,7 +135,7 @@ struct PrefsFile::DiskFile {
 };
 
 PrefsFile::PrefsFile() = default;
-PrefsFile::~PrefsFile() { FinishBackgroundSave(); }
+PrefsFile::~PrefsFile() { SettleBackgroundSave(); }
 
 void PrefsFile::SetPath(const std::string& path) {
     SettleBackgroundSave();
@@ -147,16 +147,21 @@ void PrefsFile::FinishBackgroundSave() const { mBackgroundSave.join(); }
 void PrefsFile::SettleBackgroundSave() {
     FinishBackgroundSave();
     if (!mPendingSave) return;
-    if (mPendingSave->written->load(std::memory_order_acquire)) Know(mPendingSave->merged);
+    const PendingSave pending = std::move(*mPendingSave);
     mPendingSave.reset();
+    TakeBackgroundSave(pending);
 }
 
 PrefsFile::DiskFile PrefsFile::ReadDisk() const {
     FinishBackgroundSave();
+    return ReadDiskAt(mPath);
+}
+
+PrefsFile::DiskFile PrefsFile::ReadDiskAt(const std::string& path) {
     DiskFile disk;
-    if (mPath.empty()) return disk;
+    if (path.empty()) return disk;
     std::string error;
-    const int err = plat::readFileUpTo(mPath, kMaxFileSize, &disk.bytes, &error);
+    const int err = plat::readFileUpTo(path, kMaxFileSize, &disk.bytes, &error);
     if (err == ENOENT) {
         disk.kind = DiskFile::Kind::Missing;
     } else if (err == EFBIG) {
@@ -269,51 +274,84 @@ bool PrefsFile::Save() {
 
 bool PrefsFile::SaveInBackground() {
     SettleBackgroundSave();
-    if (mPath.empty()) return false;
+    // A profile new to the file takes its index only once the file holds its record; a file that could not be
+    // read is looked at again before anything is written to it.
+    if (mPath.empty() || mUnreadable || (mProfileLoaded && mHeader.currentProfile < 0)) return Save();
+    // Taken here, so that whoever uses the file next waits for this save; the worker reads and merges what the
+    // store holds now, and the store takes the result once it is joined.
     auto lock = std::make_shared<plat::FileLock>();
     if (!LockFile(lock.get())) return false;
-    DiskFile disk = ReadDisk();
-    if (!Usable(disk)) return false;
-    Merged merged = Merge(disk);
-    std::string bytes = Compose(merged);
-    if (merged.header.currentProfile != mHeader.currentProfile || merged.profileGone) {
-        // The index is taken only once the file holds the record.
-        if (!Write(bytes)) return false;
-        Take(merged);
-        Know(merged);
-        return true;
-    }
-    // The player sees the merge at once; the store counts on the file holding it once the worker has written it.
-    Take(merged);
-    auto written = std::make_shared<std::atomic<bool>>(false);
-    mPendingSave = PendingSave{written, std::move(merged)};
-    mBackgroundSave = plat::Thread("save", [path = mPath, bytes = std::move(bytes), lock, written] {
-        written->store(WriteWhole(path, bytes), std::memory_order_release);
+    auto outcome = std::make_shared<BackgroundOutcome>();
+    mPendingSave = PendingSave{Snapshot(), outcome};
+    mBackgroundSave = plat::Thread("save", [path = mPath, state = mPendingSave->sent, lock, outcome] {
+        SaveOnWorker(path, state, outcome.get());
     });
     return true;
 }
 
-PrefsFile::Merged PrefsFile::Merge(const DiskFile& disk) const {
+void PrefsFile::SaveOnWorker(const std::string& path, const State& state, BackgroundOutcome* outcome) {
+    using Kind = BackgroundOutcome::Kind;
+    const DiskFile disk = ReadDiskAt(path);
+    if (disk.kind != DiskFile::Kind::Good && disk.kind != DiskFile::Kind::Missing) {
+        // Moved aside or waited for on the main thread, as Save does.
+        outcome->kind = Kind::NotSaveFile;
+        return;
+    }
+    outcome->merged = Merge(state, disk);
+    outcome->kind = WriteWhole(path, Compose(outcome->merged)) ? Kind::Written : Kind::NotWritten;
+}
+
+void PrefsFile::TakeBackgroundSave(const PendingSave& pending) {
+    using Kind = BackgroundOutcome::Kind;
+    const BackgroundOutcome& outcome = *pending.outcome;
+    if (outcome.kind == Kind::NotSaveFile) {
+        plat::FileLock lock;
+        if (!LockFile(&lock)) return;
+        DiskFile disk = ReadDisk();
+        SaveRead(disk);
+        return;
+    }
+    const bool written = outcome.kind == Kind::Written;
+    const Merged& merged = outcome.merged;
+    // Another copy of the game moved or deleted the current profile: its new index is taken only once the file
+    // holds it.
+    const bool moved = merged.header.currentProfile != pending.sent.header.currentProfile || merged.profileGone;
+    if (moved && !written) return;
+    // What the store changed since the save began goes over the merge, as a save merges the file.
+    Merged taken = merged;
+    if (!merged.profileGone) taken.profile = MergeProfile(&pending.sent.profile, mProfile, merged.profile);
+    taken.survival = MergeHiScores(pending.sent.survival, mSurvival, merged.survival);
+    taken.career = MergeHiScores(pending.sent.career, mCareer, merged.career);
+    Take(taken);
+    if (written) Know(merged);
+}
+
+PrefsFile::State PrefsFile::Snapshot() const {
+    return State{mHeader,   mProfile,     mProfileLoaded,  mSurvival,  mCareer,
+                 mProfileBase, mHasProfileBase, mSurvivalBase, mCareerBase};
+}
+
+PrefsFile::Merged PrefsFile::Merge(const State& state, const DiskFile& disk) {
     Merged merged;
-    merged.header = mHeader;
-    merged.profile = mProfile;
-    merged.loaded = mProfileLoaded;
-    merged.survival = mSurvival;
-    merged.career = mCareer;
+    merged.header = state.header;
+    merged.profile = state.profile;
+    merged.loaded = state.loaded;
+    merged.survival = state.survival;
+    merged.career = state.career;
     const bool fileThere = disk.kind == DiskFile::Kind::Good;
     if (fileThere) {
         merged.records = RecordsOf(disk.bytes);
         HiScoreTable survival{};
         HiScoreTable career{};
         ParseTables(disk.bytes, &survival, &career);
-        merged.survival = MergeHiScores(mSurvivalBase, mSurvival, survival);
-        merged.career = MergeHiScores(mCareerBase, mCareer, career);
+        merged.survival = MergeHiScores(state.survivalBase, state.survival, survival);
+        merged.career = MergeHiScores(state.careerBase, state.career, career);
     }
-    if (!mProfileLoaded) return merged;
+    if (!state.loaded) return merged;
     int32_t& index = merged.header.currentProfile;
     if (index >= 0 && fileThere) {
         // A profile the file holds: another copy of the game may have moved it, changed it or deleted it.
-        index = FindRecord(merged.records, index, mProfile.name.Get());
+        index = FindRecord(merged.records, index, state.profile.name.Get());
         ProfileRecord theirs;
         if (!RecordAt(merged.records, index, &theirs)) {
             index = PrefsHeader::kNoProfile;
@@ -322,7 +360,7 @@ PrefsFile::Merged PrefsFile::Merge(const DiskFile& disk) const {
             InitRecord(&merged.profile, u"");
             return merged;
         }
-        merged.profile = MergeProfile(mHasProfileBase ? &mProfileBase : nullptr, mProfile, theirs);
+        merged.profile = MergeProfile(state.hasProfileBase ? &state.profileBase : nullptr, state.profile, theirs);
     } else {
         // A new profile, or a file that has gone: added after the last whole record.
         index = WholeRecords(merged.records);
@@ -362,7 +400,7 @@ bool PrefsFile::SaveRead(DiskFile& disk) {
 
 bool PrefsFile::Write(const std::string& bytes) const { return WriteWhole(mPath, bytes); }
 
-std::string PrefsFile::Compose(const Merged& merged) const {
+std::string PrefsFile::Compose(const Merged& merged) {
     std::string file(kProfilesOffset, '\0');
     uint8_t* out = Bytes(file);
     merged.header.Write(out);

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,7 +33,7 @@ class PrefsSettingsTarget;
 // short, another magic or version) or larger than 4 MiB is kept as pref.dat.bad and the store starts again from
 // its defaults; a file that exists but cannot be read is never replaced.
 //
-// Main thread only (the write of SaveInBackground excepted). The game application owns the store it plays with;
+// Main thread only (the worker of SaveInBackground excepted). The game application owns the store it plays with;
 // tests make their own. The application names the file, the texts and the settings target before it loads:
 //     PrefsFile& prefs = app.GetPrefs();
 //     prefs.SetPath(BuildPrefsPath());
@@ -77,11 +76,14 @@ public:
     // False when nothing was written: no path, the file cannot be read (see CanSave) or the write failed (the old
     // file is then untouched; the reason goes to the diagnostic output).
     bool Save();
-    // Save without the wait for the disk: the file is locked and read and its new bytes made here, and a worker
-    // writes them (the flushes and the rename) holding the lock until the file holds them. Every later use of
-    // the file waits for that write first, and so does the store's end. A save that would give the current
-    // profile another index (a profile new to the file) is written here, as Save writes it. True when the write
-    // was started or made; a failure of the worker's write goes to the diagnostic output, the old file
+    // Save without the wait for the disk: the file is locked here, and a worker reads it, merges with it what
+    // this store holds as the save begins, and writes the result (the flushes and the rename), holding the lock
+    // until the file holds it. The store takes the merge in once the worker is done, at its next use of the file
+    // (each waits for the worker first, and so does the store's end), with what changed here meanwhile merged
+    // over it as a save merges the file; a file the worker found not to be a save file is dealt with then, as
+    // Save deals with it. A save that gives the current profile its first index (a profile new to the file), or
+    // meets a file that could not be read before, is made here, as Save makes it. True when the worker was
+    // started or the write made; a failure of the worker's write goes to the diagnostic output, the old file
     // untouched.
     bool SaveInBackground();
     // Waits until the write SaveInBackground left to its worker is done (the store's end waits for it too): for a
@@ -154,22 +156,48 @@ private:
         HiScoreTable survival{};
         HiScoreTable career{};
     };
-    // What the last write of SaveInBackground will have put in the file, taken as known once it has.
-    struct PendingSave {
-        std::shared_ptr<std::atomic<bool>> written;
+    // What a merge reads of the store: its header, current profile and tables, and what it last knew the file to
+    // hold of them.
+    struct State {
+        PrefsHeader header;
+        ProfileRecord profile;
+        bool loaded = false;
+        HiScoreTable survival{};
+        HiScoreTable career{};
+        ProfileRecord profileBase;
+        bool hasProfileBase = false;
+        HiScoreTable survivalBase{};
+        HiScoreTable careerBase{};
+    };
+    // What the worker of SaveInBackground did, read once it has been joined.
+    struct BackgroundOutcome {
+        enum class Kind { NotSaveFile, NotWritten, Written };
+        Kind kind = Kind::NotWritten;
         Merged merged;
+    };
+    // The worker of the last SaveInBackground: what the store held as it began, and what the worker did.
+    struct PendingSave {
+        State sent;
+        std::shared_ptr<BackgroundOutcome> outcome;
     };
 
     DiskFile ReadDisk() const;
+    static DiskFile ReadDiskAt(const std::string& path);
     bool LockFile(plat::FileLock* lock) const;
+    // The worker's part of SaveInBackground, the file locked for it: the read, the merge and the write.
+    static void SaveOnWorker(const std::string& path, const State& state, BackgroundOutcome* outcome);
+    // The store takes in what the worker merged and wrote, with what changed here since it began merged over it.
+    void TakeBackgroundSave(const PendingSave& pending);
     // Whether the file read can be used, after moving one that is not a save file out of the way. Notes an
     // unreadable file (said once) and, when a file that could not be read can be read again, takes in its current
     // index (its tables meet this run's in the merge).
     bool Usable(DiskFile& disk);
     // The write of a save whose file the caller has locked and read.
     bool SaveRead(DiskFile& disk);
+    State Snapshot() const;
     // This store's header, current profile and tables merged with the file read.
-    Merged Merge(const DiskFile& disk) const;
+    Merged Merge(const DiskFile& disk) const { return Merge(Snapshot(), disk); }
+    static Merged Merge(const State& state, const DiskFile& disk);
     // The store takes a merged state in.
     void Take(const Merged& merged);
     // What the file holds once the merged state is written: the base of the next merge.
@@ -179,7 +207,7 @@ private:
     void FinishBackgroundSave() const;
     // The same, and what that write put in the file becomes what the store knows of the file.
     void SettleBackgroundSave();
-    std::string Compose(const Merged& merged) const;
+    static std::string Compose(const Merged& merged);
 
     std::string mPath;
     const LocTable* mLocTable = nullptr;

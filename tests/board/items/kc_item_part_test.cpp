@@ -410,6 +410,48 @@ TEST_F(AnimatedPartTest, ImagesOfTheSkinAreLoadedAheadAndReleasedThroughTheQueue
     EXPECT_TRUE(anim->GetImageSlot(1));
 }
 
+// The unseen items' images go a share at a time, counted in images: the shown item keeps its own, an item that
+// holds none costs nothing of a share, and the walk starts again once done.
+TEST_F(PartTest, UnseenItemsGiveUpTheirImagesAShareAtATime) {
+    enginetest::PictureApp app;
+    enginetest::WritePicture(dir, "sprites.png", 64, 8, 0xFF204060);
+    WriteAnm("legs", Record("legs1tridle", "loop", 10, 4) + Record("legs1trwalk", "loop", 10, 4));
+    CreateScene(R"(<object class="item" name="a" orient="tr"><part name="legs"/></object>
+                   <object class="item" name="bare" orient="tr"/>
+                   <object class="item" name="b" orient="tr"><part name="legs"/></object>
+                   <object class="item" name="shown" orient="tr"><part name="legs"/></object>
+                   <object class="item" name="c" orient="tr"><part name="legs"/></object>)");
+    Place(R"(<object name="a" skin="1" anim="walk"/><object name="bare"/><object name="b" skin="1" anim="walk"/>
+             <object name="shown" skin="1" anim="walk"/><object name="c" skin="1" anim="walk"/>)");
+    const auto holds = [&](const char* item) {
+        return Part(item, "legs")->GetAnimation()->GetImageSlot(0) != nullptr;
+    };
+    for (const char* item : {"a", "b", "shown", "c"})
+        ASSERT_TRUE(holds(item)) << item;
+    for (const char* item : {"a", "bare", "b", "c"})
+        FindItem(item)->SetVisible(false);
+    FindItem("shown")->SetVisible(true);
+
+    // Two images an item: a share of three ends after the item that reaches it.
+    EXPECT_TRUE(World().ReleaseUnseenItemImagesStep(3));
+    EXPECT_EQ(World().QueuedImageReleases(), 4u);
+    EXPECT_FALSE(holds("a"));
+    EXPECT_FALSE(holds("b"));
+    EXPECT_TRUE(holds("c"));
+    World().ReleaseQueuedImages();
+    EXPECT_FALSE(World().ReleaseUnseenItemImagesStep(3)) << "the last share";
+    EXPECT_EQ(World().QueuedImageReleases(), 2u);
+    EXPECT_FALSE(holds("c"));
+    EXPECT_TRUE(holds("shown"));
+    World().ReleaseQueuedImages();
+
+    // Walked again from the start, nothing is left to give up: a single step, however small the share.
+    EXPECT_FALSE(World().ReleaseUnseenItemImagesStep(1));
+    EXPECT_EQ(World().QueuedImageReleases(), 0u);
+    World().DestroyItems();
+    World().ReleaseQueuedImages();
+}
+
 TEST_F(AnimatedPartTest, GhostsFadeOutAndDrawWhereTheyWereTaken) {
     TakeGhost(0xFF00FF00);
     // Neither the item's move nor the part's new offset moves the ghost.

@@ -337,6 +337,41 @@ TEST(PrefsFileWriting, ASaveInTheBackgroundIsOnDiskBeforeTheFileIsUsedAgain) {
     EXPECT_EQ(NamesOf(f.store.ListProfiles()), (std::vector<std::u16string>{u"A", u"B", u"C"}));
 }
 
+// The worker reads and merges the file: the store takes the merge in once it is done, at its next use of the
+// file, and what the player changed meanwhile is kept over it, beside what another copy of the game wrote.
+TEST(PrefsFileWriting, ASaveInTheBackgroundIsMergedOnItsWorkerAndTakenInAfter) {
+    PrefsFixture f;
+    f.WriteFile(FileBuilder(1).AddRecord(u"A", 3).AddRecord(u"B", 5).bytes());
+    ASSERT_TRUE(f.store.Load());
+    {
+        // Another copy of the game wins day 3 in the same profile.
+        PrefsFile other;
+        f.Reopen(&other);
+        ASSERT_TRUE(other.Load());
+        other.GetProfile().bestScores[3] = 50;
+        ASSERT_TRUE(other.Save());
+    }
+    f.store.GetProfile().bestScores[2] = 777;
+    ASSERT_TRUE(f.store.SaveInBackground());
+    EXPECT_EQ(f.store.GetProfile().bestScores[3], 0) << "not merged on this thread";
+    // Changed here after the save began: not in that save, kept by the store.
+    f.store.GetProfile().bestScores[4] = 9;
+    f.store.WaitForBackgroundSave();
+    EXPECT_FALSE(f.store.IsSavingInBackground());
+    const ProfileRecord& mine = f.store.GetProfile();
+    EXPECT_EQ(mine.bestScores[2], 777);
+    EXPECT_EQ(mine.bestScores[3], 50) << "the other copy's, taken in from the merge";
+    EXPECT_EQ(mine.bestScores[4], 9);
+    const ProfileRecord written = f.store.ListProfiles().at(1);
+    EXPECT_EQ(written.bestScores[2], 777);
+    EXPECT_EQ(written.bestScores[4], 0);
+    ASSERT_TRUE(f.store.Save());
+    const ProfileRecord saved = f.store.ListProfiles().at(1);
+    EXPECT_EQ(saved.bestScores[2], 777);
+    EXPECT_EQ(saved.bestScores[3], 50);
+    EXPECT_EQ(saved.bestScores[4], 9);
+}
+
 TEST(PrefsFilePath, ResolvedUnderTheUserDataFolderWhenAsked) {
     const std::string data = std::getenv("XDG_DATA_HOME");
     // A store knows no file until the application names it.

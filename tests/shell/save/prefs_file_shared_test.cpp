@@ -49,6 +49,8 @@ TEST(PrefsFileShared, DaysWonInEitherCopyStayWonWhicheverSavesFirst) {
         PrefsFile next;
         f.Reopen(&next);
         ASSERT_TRUE(next.Load());
+        // The store takes its worker's merge in once it is done.
+        late.WaitForBackgroundSave();
         for (const PrefsFile* store : {&next, &early, &late}) {
             const ProfileRecord& ann = store->GetProfile();
             EXPECT_EQ(ann.progress, 4);
@@ -117,6 +119,7 @@ TEST(PrefsFileShared, ProfilesAnotherCopyCreatedOrDeletedStaySo) {
     f.store.GetProfile().bestScores[1] = 50;
     testing::internal::CaptureStderr();
     EXPECT_TRUE(f.store.SaveInBackground());
+    f.store.WaitForBackgroundSave();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("deleted by another copy"), std::string::npos) << said;
     EXPECT_EQ(NamesOf(f.store.ListProfiles()), (std::vector<std::u16string>{u"Cid", u"Dan"}));
