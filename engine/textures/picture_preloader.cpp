@@ -227,7 +227,9 @@ void PicturePreloader::DecodeBehind()
 
 void PicturePreloader::Work()
 {
-    // A worker starts at normal priority, below a main thread raised while a level loads.
+    // A worker starts at normal priority, below a main thread raised while a level loads, and as a batch: woken
+    // for a picture, it waits for its turn rather than taking the processor from a frame being drawn.
+    plat::setCurrentThreadBatch(true);
     bool behind = false;
     std::unique_lock<std::mutex> lock(mMutex);
     for (;;) {

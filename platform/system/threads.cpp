@@ -157,8 +157,10 @@ private:
             run->ended.notify_all();
             run.reset();
 
-            // Parked at normal priority; a thread that cannot be brought back up (a body lowered it, and raising
-            // needs a privilege the player lacks) ends instead, as do those beyond the most kept.
+            // Parked at normal priority, an ordinary thread; a thread that cannot be brought back up (a body
+            // lowered it, and raising needs a privilege the player lacks) ends instead, as do those beyond the most
+            // kept.
+            setCurrentThreadBatch(false);
             setCurrentThreadPriority(ThreadPriority::Normal);
             if (currentThreadNice() != niceFor(ThreadPriority::Normal)) return;
             std::lock_guard<std::mutex> lock(mutex_);
@@ -231,6 +233,15 @@ void setCurrentThreadPriority(ThreadPriority priority) {
     tLevel = priority;
     (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), niceFor(priority));
 }
+
+void setCurrentThreadBatch(bool batch) {
+    // The nice value stays as it is: under both policies it weighs the thread's share. Allowed without privilege
+    // either way.
+    const sched_param param{};
+    (void)sched_setscheduler(0, batch ? SCHED_BATCH : SCHED_OTHER, &param);
+}
+
+bool currentThreadIsBatch() { return sched_getscheduler(0) == SCHED_BATCH; }
 
 int currentThreadNice() {
     return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));

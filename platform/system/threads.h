@@ -54,6 +54,12 @@ private:
 void setCurrentThreadPriority(ThreadPriority priority);
 // The calling thread's nice value (higher: less of the processors when they are contended).
 int currentThreadNice();
+// Marks the calling thread as one that works through a batch (a level's loader, the pictures decoded ahead): it
+// gets its share of the processors at the scheduler's ticks, but does not take the processor from a running thread
+// as it wakes, which kept the frame of the click that starts a load waiting 6 ms for a woken picture worker. False
+// makes it an ordinary thread again; a parked thread is one.
+void setCurrentThreadBatch(bool batch);
+bool currentThreadIsBatch();
 
 // The name the system keeps for the calling thread.
 std::string currentThreadName();

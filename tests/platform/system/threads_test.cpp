@@ -101,6 +101,25 @@ TEST(Thread, RunsOnParkedSystemThreads) {
     threads.clear();
 }
 
+// A batch is the body's own: the bodies after it, on the parked threads, run as ordinary threads.
+TEST(Thread, ABatchBodyLeavesOrdinaryThreadsParked) {
+    plat::Thread("batch", [] {
+        plat::setCurrentThreadBatch(true);
+        EXPECT_TRUE(plat::currentThreadIsBatch());
+    }).join();
+    std::atomic<int> running{0};
+    std::atomic<int> batches{0};
+    std::vector<plat::Thread> threads;
+    for (int i = 0; i < plat::Thread::kMaxParked; ++i)
+        threads.emplace_back("next", [&] {
+            batches.fetch_add(plat::currentThreadIsBatch() ? 1 : 0);
+            running.fetch_add(1);
+            while (running.load() < plat::Thread::kMaxParked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    threads.clear();
+    EXPECT_EQ(batches.load(), 0);
+}
+
 // Field 19 of /proc/thread-self/stat is the calling thread's nice value.
 int currentThreadNice() {
     std::ifstream in("/proc/thread-self/stat");
