@@ -101,7 +101,10 @@ void KCBoard_Game::StartLevel(int level, bool survival, bool hard)
     // otherwise wait for a processor behind the load's threads, with this frame waiting for it.
     Services().ShowLoadScreen(ChapterOf(level, survival), level);
     OnLevelLoadStarting();
-    mLoaderThread = plat::Thread("level loader", [this] { LevelLoaderThread(); });
+    mLoaderThread = plat::Thread("level loader", [this] {
+        plat::setCurrentThreadBatch(true);
+        LevelLoaderThread();
+    });
 }
 
 void KCBoard_Game::LevelLoaderThread()

@@ -8,9 +8,7 @@
 #include "framework/app/shared_image.h"
 #include "framework/pak/pak_file.h"
 
-namespace {
-
-int ThreadsFor(int asked)
+int PicturePreloader::ThreadsFor(int asked)
 {
     if (asked > 0)
         return asked;
@@ -18,8 +16,6 @@ int ThreadsFor(int asked)
     // loader would leave it half a processor for the reading its pictures wait on.
     return std::clamp(plat::usableProcessors() - 1, 1, 3);
 }
-
-}  // namespace
 
 PicturePreloader::PicturePreloader(Plix::PlixAppBase* app, int threads) : mApp(app), mThreadCount(ThreadsFor(threads))
 {
@@ -231,7 +227,9 @@ void PicturePreloader::DecodeBehind()
 
 void PicturePreloader::Work()
 {
-    // A worker starts at normal priority, below a main thread raised while a level loads.
+    // A worker starts at normal priority, below a main thread raised while a level loads, and as a batch: woken
+    // for a picture, it waits for its turn rather than taking the processor from a frame being drawn.
+    plat::setCurrentThreadBatch(true);
     bool behind = false;
     std::unique_lock<std::mutex> lock(mMutex);
     for (;;) {

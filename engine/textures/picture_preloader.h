@@ -29,6 +29,8 @@ public:
     // app: where the pictures are decoded into (null: nothing is ever loaded). threads: the most decoding at once
     // (0: one fewer than the processors the process may use, at least one and at most three).
     explicit PicturePreloader(Plix::PlixAppBase* app, int threads = 0);
+    // The most decoding at once of a preloader made with threads.
+    static int ThreadsFor(int threads);
     ~PicturePreloader();
     PicturePreloader(const PicturePreloader&) = delete;
     PicturePreloader& operator=(const PicturePreloader&) = delete;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <semaphore>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <pthread.h>
 #include <sched.h>
@@ -66,37 +70,160 @@ ThreadPriority levelForNewThread() {
 
 }  // namespace
 
-Thread::Thread(std::string name, std::function<void()> body) : name_(std::move(name)) {
-    thread_ = std::thread([name = name_, body = std::move(body), level = levelForNewThread()] {
-        setCurrentThreadName(name);
-        setCurrentThreadPriority(level);
+// A body to run, and whether it has.
+struct Thread::Run {
+    std::string name;
+    std::function<void()> body;
+    ThreadPriority level = ThreadPriority::Normal;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+};
+
+namespace {
+
+// The system threads that run the bodies, and those parked until the next. A body is handed to one parked thread
+// and that thread alone is woken, by a semaphore of its own: a condition variable that many parked threads wait on
+// can make the starter wait, in its signal, for a thread woken before to get a processor.
+class ThreadPool {
+public:
+    void start(std::shared_ptr<Thread::Run> run) {
+        Worker* worker = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!parked_.empty()) {
+                worker = parked_.back();
+                parked_.pop_back();
+                worker->run = std::move(run);
+            }
+        }
+        if (worker)
+            worker->wake.release();
+        else
+            spawn(std::move(run));
+    }
+
+    void startAhead(int count) {
+        int missing = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            missing = std::min(count, Thread::kMaxParked) - static_cast<int>(parked_.size());
+        }
+        while (missing-- > 0) spawn(nullptr);
+    }
+
+    int parked() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return static_cast<int>(parked_.size());
+    }
+
+private:
+    struct Worker {
+        std::binary_semaphore wake{0};
+        std::shared_ptr<Thread::Run> run;
+    };
+
+    // Without a body the thread parks at once. A thread started ahead counts as parked from here on.
+    void spawn(std::shared_ptr<Thread::Run> run) {
+        auto worker = std::make_unique<Worker>();
+        if (!run) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            parked_.push_back(worker.get());
+        }
+        std::thread([this, worker = std::move(worker), run = std::move(run)]() mutable {
+            work(*worker, std::move(run));
+        }).detach();
+    }
+
+    void work(Worker& worker, std::shared_ptr<Thread::Run> run) {
         // Its own stack for the crash handler, so that an overflow of this thread's stack is reported too.
         const CrashSignalStack signalStack;
-        if (body) body();
-    });
+        for (;;) {
+            if (!run) {
+                setCurrentThreadName("parked");
+                // Handed under the pool's lock, read after the wake.
+                worker.wake.acquire();
+                run = std::move(worker.run);
+            }
+            setCurrentThreadName(run->name);
+            setCurrentThreadPriority(run->level);
+            if (run->body) run->body();
+            // What the body captured goes before its joiner goes on: it may own what the joiner frees next.
+            run->body = nullptr;
+            {
+                std::lock_guard<std::mutex> ended(run->mutex);
+                run->done = true;
+            }
+            run->ended.notify_all();
+            run.reset();
+
+            // Parked at normal priority, an ordinary thread; a thread that cannot be brought back up (a body
+            // lowered it, and raising needs a privilege the player lacks) ends instead, as do those beyond the most
+            // kept.
+            setCurrentThreadBatch(false);
+            setCurrentThreadPriority(ThreadPriority::Normal);
+            if (currentThreadNice() != niceFor(ThreadPriority::Normal)) return;
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (static_cast<int>(parked_.size()) >= Thread::kMaxParked) return;
+            parked_.push_back(&worker);
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<Worker*> parked_;
+};
+
+// Never destroyed: parked threads wait on it until the process ends. A child made by fork has none of its
+// threads, only their records: it starts a pool of its own.
+std::atomic<ThreadPool*> gPool{nullptr};
+
+ThreadPool& pool() {
+    static const bool made = [] {
+        gPool.store(new ThreadPool, std::memory_order_release);
+        pthread_atfork(nullptr, nullptr, [] { gPool.store(new ThreadPool, std::memory_order_release); });
+        return true;
+    }();
+    (void)made;
+    return *gPool.load(std::memory_order_acquire);
 }
 
-Thread::~Thread() {
-    if (thread_.joinable()) thread_.join();
+}  // namespace
+
+Thread::Thread(std::string name, std::function<void()> body)
+    : name_(std::move(name)), run_(std::make_shared<Run>()) {
+    run_->name = name_;
+    run_->body = std::move(body);
+    run_->level = levelForNewThread();
+    pool().start(run_);
 }
 
-Thread::Thread(Thread&& other) noexcept : name_(std::move(other.name_)), thread_(std::move(other.thread_)) {}
+Thread::~Thread() { join(); }
+
+Thread::Thread(Thread&& other) noexcept : name_(std::move(other.name_)), run_(std::move(other.run_)) {}
 
 Thread& Thread::operator=(Thread&& other) noexcept {
     if (this != &other) {
-        // Assigning over a running thread would otherwise terminate the program.
-        if (thread_.joinable()) thread_.join();
+        join();
         name_ = std::move(other.name_);
-        thread_ = std::move(other.thread_);
+        run_ = std::move(other.run_);
     }
     return *this;
 }
 
-bool Thread::joinable() const { return thread_.joinable(); }
+bool Thread::joinable() const { return run_ != nullptr; }
 
 void Thread::join() {
-    if (thread_.joinable()) thread_.join();
+    if (!run_) return;
+    {
+        std::unique_lock<std::mutex> lock(run_->mutex);
+        run_->ended.wait(lock, [this] { return run_->done; });
+    }
+    run_.reset();
 }
+
+void Thread::startAhead(int count) { pool().startAhead(count); }
+
+int Thread::parked() { return pool().parked(); }
 
 void setCurrentThreadPriority(ThreadPriority priority) {
     // Under the normal time-sharing policy only the nice value can be changed, and on Linux it belongs to the
@@ -106,6 +233,15 @@ void setCurrentThreadPriority(ThreadPriority priority) {
     tLevel = priority;
     (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), niceFor(priority));
 }
+
+void setCurrentThreadBatch(bool batch) {
+    // The nice value stays as it is: under both policies it weighs the thread's share. Allowed without privilege
+    // either way.
+    const sched_param param{};
+    (void)sched_setscheduler(0, batch ? SCHED_BATCH : SCHED_OTHER, &param);
+}
+
+bool currentThreadIsBatch() { return sched_getscheduler(0) == SCHED_BATCH; }
 
 int currentThreadNice() {
     return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));

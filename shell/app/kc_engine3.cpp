@@ -360,7 +360,15 @@ bool KCEngine3::StepApp(bool* updated)
         ResetBacklog(false);
         return true;
     }
+    // The reveal's texts and draw take the step of a frame of their own, without events or updates.
+    if (StepDayReveal()) {
+        if (updated)
+            *updated = false;
+        return true;
+    }
     const bool running = KCEngine::StepApp(updated);
+    // The day's start, behind the load screen, ends its frame.
+    StepDayReveal();
     if (KCBoard_LoadScreen* loadScreen = GetLoadScreen())
         loadScreen->StartPreparationWhenDue();
     // The clock's milliseconds wrap: the time left is read as a signed difference.
@@ -475,6 +483,7 @@ void KCEngine3::ShowLoadScreen(int chapter, int level)
 {
     // The load's end gives back what it and the level left before it freed.
     mMemoryReturnDue = false;
+    mDayReveal = DayReveal::None;
     if (mLoadCleanup.joinable())
         mLoadCleanup.join();
     KCBoard_LoadScreen* loadScreen = GetLoadScreen();
@@ -531,17 +540,44 @@ void KCEngine3::HideLoadScreen()
     KCBoard_LoadScreen* loadScreen = GetLoadScreen();
     if (!loadScreen)
         return;
-    const bool shown = loadScreen->visible;
-    loadScreen->Hide();
-    if (!shown)
+    if (!loadScreen->visible) {
+        mDayReveal = DayReveal::None;
         return;
-    // The day has started while the window still shows the load screen: the day's first frame is drawn now and
-    // not presented (its texts' images made, its pictures drawn for the first time, the whole screen drawn), so
-    // that the first frame of play draws only what its updates change, and presents the whole screen.
-    if (Plix::WidgetManager* manager = GetWidgetManager()) {
-        for (Plix::Widget* top : manager->children)
-            if (auto* screen = dynamic_cast<KCCandyWidget*>(top))
-                screen->ExpandTextsAheadInTree();
     }
-    DrawUnpresented();
+    // The day has started while the window still shows the load screen. Its first frame is drawn behind it, not
+    // presented (its texts' images made, its pictures drawn for the first time, the whole screen drawn), so that
+    // the first frame of play draws only what its updates change and presents the whole screen. The start, the
+    // texts and the draw each take a frame of their own: together they went over a frame's time.
+    mDayReveal = DayReveal::Started;
+}
+
+bool KCEngine3::StepDayReveal()
+{
+    switch (mDayReveal) {
+    case DayReveal::None:
+        return false;
+    case DayReveal::Started:
+        // The frame that started the day ends here, the load screen presented again.
+        mDayReveal = DayReveal::Texts;
+        PresentShownFrame(true);
+        return false;
+    case DayReveal::Texts:
+        if (Plix::WidgetManager* manager = GetWidgetManager()) {
+            for (Plix::Widget* top : manager->children)
+                if (auto* screen = dynamic_cast<KCCandyWidget*>(top); screen && screen->visible && screen != GetLoadScreen()) {
+                    screen->ExpandTextsAheadInTree();
+                    screen->MakeTextImagesAheadInTree();
+                }
+        }
+        mDayReveal = DayReveal::Draw;
+        PresentShownFrame(true);
+        return true;
+    case DayReveal::Draw:
+        mDayReveal = DayReveal::None;
+        if (KCBoard_LoadScreen* loadScreen = GetLoadScreen())
+            loadScreen->Hide();
+        DrawUnpresented();
+        return true;
+    }
+    return false;
 }

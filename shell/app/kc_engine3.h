@@ -72,8 +72,8 @@ public:
     // The load screen in front with the focus, showing the café's picture for the level; the menu backdrop, the
     // career map and the board hide.
     void ShowLoadScreen(int chapter, int level) override;
-    // A shown load screen stays in front for one more frame, drawn and presented, then hides: the screens shown
-    // meanwhile (the day's, once it has started) are drawn behind it first.
+    // A shown load screen stays in front for two more frames, then hides: the screens shown meanwhile (the day's,
+    // once it has started) are drawn behind it first (see DayReveal).
     void HideLoadScreen() override;
     // The load screen's own preparation of its picture (KCBoard_LoadScreen::Prepare).
     void PrepareLoadScreen(int chapter, int level) override;
@@ -98,8 +98,18 @@ public:
     bool StepApp(bool* updated = nullptr) override;
     // The page turn's step, then the framework's update of the screens.
     void PerformUpdate() override;
-    // The window keeps its frame while a left level's screens wait for their pictures (Navigator::ShowAfterLevel).
-    bool HoldsShownFrame() const override { return mNavigator.HasScreensComing(); }
+    // The window keeps its frame while a left level's screens wait for their pictures (Navigator::ShowAfterLevel)
+    // and while the day that has started is revealed.
+    bool HoldsShownFrame() const override
+    {
+        return mNavigator.HasScreensComing() || mDayReveal != DayReveal::None;
+    }
+    // Where the reveal of a day started behind the load screen stands: the day's start is a frame's work of its
+    // own (Started, closed as the step ends), its texts' images are made in the next (Texts), and the screens are
+    // drawn whole behind the hidden load screen in the one after (Draw), not presented; the frame after that
+    // presents them. Each frame keeps the load screen shown until then.
+    enum class DayReveal { None, Started, Texts, Draw };
+    DayReveal GetDayReveal() const { return mDayReveal; }
 
     // What main returns: 1 when the game could not start (cfg/ui.xml missing or without its root), else 0.
     int GetExitCode() const { return mExitCode.load(std::memory_order_acquire); }
@@ -189,5 +199,8 @@ private:
     // and the next, and a heap trimmed before those frees keeps them.
     bool mMemoryReturnDue = false;
     uint32_t mMemoryReturnAtMs = 0;
+    DayReveal mDayReveal = DayReveal::None;
+    // The reveal's step of this frame (StepApp); true when it took the step.
+    bool StepDayReveal();
 };
 

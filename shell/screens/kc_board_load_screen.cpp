@@ -14,6 +14,7 @@
 #include "engine/textures/texture_registry.h"
 #include "engine/xml/xml_access.h"
 #include "platform/system/clock.h"
+#include "platform/system/threads.h"
 
 namespace {
 
@@ -81,6 +82,11 @@ void KCBoard_LoadScreen::StartPreparationWhenDue()
         StartPreparation();
 }
 
+int KCBoard_LoadScreen::LoadThreads()
+{
+    return 1 + PicturePreloader::ThreadsFor(0) + 2;
+}
+
 void KCBoard_LoadScreen::StartPreparation()
 {
     if (!mPreparationDue)
@@ -89,6 +95,10 @@ void KCBoard_LoadScreen::StartPreparation()
     if (!mAhead)
         mAhead = std::make_unique<PicturePreloader>(mEngine, 1);
     mAhead->LoadAhead(mPrepared);
+    // The threads the day's load starts (its loader, the level's picture workers and the two of its opening) are
+    // made now and parked, not in the frame of the click: making a thread's stack waits on the address space's
+    // lock, which the image disposer holds then, unmapping the pictures of the screen the click leaves.
+    plat::Thread::startAhead(LoadThreads());
 }
 
 void KCBoard_LoadScreen::LetGoPrepared()

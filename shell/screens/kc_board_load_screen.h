@@ -31,6 +31,8 @@ public:
     // Starts the decode of the picture prepared once its delay is over; the application asks at every step.
     void StartPreparationWhenDue();
     static constexpr uint32_t kPrepareDelayMs = 250;
+    // The threads a day's load starts at most: its loader, the level's picture workers and its opening's two.
+    static int LoadThreads();
 
     // The dialog, then the pictures "normal2" and "normal3" as layers 1 and 2.
     void LoadXml(XmlNode element) override;

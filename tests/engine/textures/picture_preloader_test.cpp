@@ -351,16 +351,19 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex);
             niceOf[path] = plat::currentThreadNice();
+            batchOf[path] = plat::currentThreadIsBatch();
         }
         return PictureApp::LoadDisplayImage(path, commit);
     }
 
     std::mutex mutex;
     std::map<std::string, int> niceOf;
+    std::map<std::string, bool> batchOf;
 };
 
 // The pictures queued for later (a day's later guests) are decoded behind the threads that draw: once told, the
-// workers go below the priority they started with, and the thread that told them keeps its own.
+// workers go below the priority they started with, and the thread that told them keeps its own. The workers decode
+// as a batch throughout: woken, they do not take the processor from a thread drawing a frame.
 TEST_F(PicturePreloaderTest, DecodedBehindOnceToldTheWorkersGiveWay)
 {
     NiceApp nice;
@@ -380,7 +383,9 @@ TEST_F(PicturePreloaderTest, DecodedBehindOnceToldTheWorkersGiveWay)
             EXPECT_EQ(found->second, started) << Name(i);
         else
             EXPECT_GT(found->second, started) << Name(i) << " decoded after DecodeBehind";
+        EXPECT_TRUE(nice.batchOf[Name(i)]) << Name(i);
     }
+    EXPECT_FALSE(plat::currentThreadIsBatch());
 }
 
 // A registered picture somebody holds already is taken as it is: the worker adds its lock without decoding the

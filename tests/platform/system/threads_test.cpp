@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -58,6 +61,63 @@ TEST(Thread, JoinsWhenDestroyedOrAssignedOver) {
     moved.join();
     EXPECT_FALSE(moved.joinable());
     EXPECT_EQ(done.load(), 3);
+}
+
+// The system threads of this process.
+int SystemThreads() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) count += entry.is_directory();
+    return count;
+}
+
+// A body runs on a system thread parked by the body before it, or made ahead: a start takes no new stack from the
+// system. What a body captured is gone once it is joined.
+TEST(Thread, RunsOnParkedSystemThreads) {
+    auto owned = std::make_shared<int>(1);
+    const std::weak_ptr<int> watched = owned;
+    plat::Thread("one", [owned] {}).join();
+    owned.reset();
+    EXPECT_TRUE(watched.expired()) << "the body's captures outlived its join";
+    while (plat::Thread::parked() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int before = SystemThreads();
+    int during = 0;
+    plat::Thread("two", [&] { during = SystemThreads(); }).join();
+    EXPECT_EQ(during, before);
+
+    plat::Thread::startAhead(3);
+    EXPECT_GE(plat::Thread::parked(), 3);
+    const int made = SystemThreads();
+    std::atomic<int> running{0};
+    std::atomic<bool> go{false};
+    std::vector<plat::Thread> threads;
+    for (int i = 0; i < 3; ++i)
+        threads.emplace_back("held", [&] {
+            running.fetch_add(1);
+            while (!go.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    while (running.load() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(SystemThreads(), made);
+    go = true;
+    threads.clear();
+}
+
+// A batch is the body's own: the bodies after it, on the parked threads, run as ordinary threads.
+TEST(Thread, ABatchBodyLeavesOrdinaryThreadsParked) {
+    plat::Thread("batch", [] {
+        plat::setCurrentThreadBatch(true);
+        EXPECT_TRUE(plat::currentThreadIsBatch());
+    }).join();
+    std::atomic<int> running{0};
+    std::atomic<int> batches{0};
+    std::vector<plat::Thread> threads;
+    for (int i = 0; i < plat::Thread::kMaxParked; ++i)
+        threads.emplace_back("next", [&] {
+            batches.fetch_add(plat::currentThreadIsBatch() ? 1 : 0);
+            running.fetch_add(1);
+            while (running.load() < plat::Thread::kMaxParked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    threads.clear();
+    EXPECT_EQ(batches.load(), 0);
 }
 
 // Field 19 of /proc/thread-self/stat is the calling thread's nice value.
@@ -126,7 +186,7 @@ TEST(Thread, PriorityLevelsOnTheMainThreadDoNotDrift) {
 // a child, as the user nobody where the tests run as root, so that the raise is refused there.
 TEST(Thread, StartsBelowAStarterRaisedAboveNormal) {
     struct Seen {
-        int normalStarter, normalChild, raisedStarter, raisedChild;
+        int normalStarter, normalChild, raisedStarter, raisedChild, afterLowered;
     };
     const auto see = [] {
         Seen seen{};
@@ -138,6 +198,9 @@ TEST(Thread, StartsBelowAStarterRaisedAboveNormal) {
             plat::Thread("child", [&] { seen.raisedChild = currentThreadNice(); }).join();
         });
         starter.join();
+        // A body that lowers its thread leaves it lowered for no later body (its system thread is reused).
+        plat::Thread("lowered", [] { plat::setCurrentThreadPriority(plat::ThreadPriority::BelowNormal); }).join();
+        plat::Thread("next", [&] { seen.afterLowered = currentThreadNice(); }).join();
         return seen;
     };
     for (const bool dropPrivilege : {false, true}) {
@@ -153,6 +216,7 @@ TEST(Thread, StartsBelowAStarterRaisedAboveNormal) {
             const bool raised = seen.raisedStarter < start;
             if (dropPrivilege && raised && geteuid() == 0) _exit(3);
             if (seen.raisedChild != (raised ? start : start + 5)) _exit(4);
+            if (seen.afterLowered != start) _exit(5);
             _exit(0);
         }
         int status = 0;
@@ -160,7 +224,8 @@ TEST(Thread, StartsBelowAStarterRaisedAboveNormal) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0)
             << (dropPrivilege ? "unprivileged: " : "") << "1: a normal starter's thread off normal, 2: a raised "
-            << "starter's thread not below it, 4: not at normal (raised) or one step below (refused)";
+            << "starter's thread not below it, 4: not at normal (raised) or one step below (refused), 5: a "
+            << "thread started after a lowered one not at normal";
     }
 }
 

@@ -449,9 +449,11 @@ TEST_F(KCEngine3RunTest, LoadScreenComesInFrontWithTheFocusAndTheOthersHide)
 
     loadScreen->SetVisible(true);
     app_->HideLoadScreen();
-    EXPECT_FALSE(loadScreen->visible);
     // The load's freed memory goes back after the day's first frames, not beside them.
     EXPECT_TRUE(app_->IsLevelMemoryReturnDue());
+    for (int step = 0; step < 5 && loadScreen->visible; ++step)
+        app_->StepApp();
+    EXPECT_FALSE(loadScreen->visible);
 }
 
 // A left level's freed memory goes back once the menu that follows has let go of the rest of the level (half a
@@ -540,7 +542,8 @@ public:
 
 // The screens that came up behind the load screen (the day's, as it started) are drawn once without it, and not
 // presented: the window keeps the load screen until the next frame, which presents at once, whatever the load's
-// spacing of presents and even with nothing changed since.
+// spacing of presents and even with nothing changed since. The day's start, its texts' images and that draw each
+// take a frame of their own, the load screen presented again between them, never a part of the board.
 TEST_F(KCEngine3RunTest, TheDaysFirstFrameIsDrawnBehindTheShownLoadScreenAndPresentedNext)
 {
     app_.reset();
@@ -561,17 +564,31 @@ TEST_F(KCEngine3RunTest, TheDaysFirstFrameIsDrawnBehindTheShownLoadScreenAndPres
     game.frames.clear();
     const int presents = game.mDrawCount.load();
     game.HideLoadScreen();
-    EXPECT_EQ(game.frames, std::vector<std::string>{"unpresented: no load screen"});
-    EXPECT_EQ(game.mDrawCount.load(), presents);
+    EXPECT_TRUE(game.frames.empty());
+    EXPECT_TRUE(loadScreen->visible) << "hidden in the frame that started the day";
+    std::vector<KCEngine3::DayReveal> steps;
+    for (int step = 0; step < 5 && game.GetDayReveal() != KCEngine3::DayReveal::None; ++step) {
+        steps.push_back(game.GetDayReveal());
+        EXPECT_TRUE(game.HoldsShownFrame());
+        game.StepApp();
+    }
+    EXPECT_EQ(steps, (std::vector<KCEngine3::DayReveal>{KCEngine3::DayReveal::Started, KCEngine3::DayReveal::Draw}))
+        << "the start's frame closed and the texts' made in the first step, the draw in the second";
+    ASSERT_FALSE(game.frames.empty());
+    EXPECT_EQ(game.frames.back(), "unpresented: no load screen");
+    for (std::size_t frame = 0; frame + 1 < game.frames.size(); ++frame)
+        EXPECT_EQ(game.frames[frame], "presented: load screen in front") << frame;
+    EXPECT_EQ(game.mDrawCount.load(), presents + 2) << "the load screen presented again after the start and the texts";
     EXPECT_FALSE(loadScreen->visible);
     EXPECT_TRUE(board->visible);
 
     game.DrawDirtyStuff();
-    EXPECT_EQ(game.mDrawCount.load(), presents + 1) << "the next frame presents what was drawn";
+    EXPECT_EQ(game.mDrawCount.load(), presents + 3) << "the next frame presents what was drawn";
 
     // Hidden already (a failed load hides it before the board is told): no frame of its own.
     game.frames.clear();
     game.HideLoadScreen();
+    EXPECT_EQ(game.GetDayReveal(), KCEngine3::DayReveal::None);
     EXPECT_TRUE(game.frames.empty());
 }
 

@@ -188,7 +188,8 @@ TEST_F(LoadScreenTest, TheShowTakingAPreparedPictureEndsNoThread)
 }
 
 // The decode of a prepared picture waits out the frames drawn right after the ask (a pause menu's first), whose
-// processor and locks it would take; the application's steps start it once the delay is over.
+// processor and locks it would take; the application's steps start it once the delay is over, and with it the
+// threads the level's load will start are made, parked, so that the click that starts it makes none.
 TEST_F(LoadScreenTest, APreparationsDecodeStartsOnlyAfterItsDelay)
 {
     KCBoard_LoadScreen& screen = Make(kThreeCafes);
@@ -205,6 +206,7 @@ TEST_F(LoadScreenTest, APreparationsDecodeStartsOnlyAfterItsDelay)
     while (picture->GetLockCount() == 0 && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(picture->GetLockCount(), 1) << "held by the preparation";
+    EXPECT_GE(plat::Thread::parked(), KCBoard_LoadScreen::LoadThreads());
 }
 
 // A café whose picture is missing or not registered shows none; the others keep theirs.
