@@ -11,6 +11,7 @@
 #include "graphics/imagefiles/lzp_format.h"
 #include "graphics/imagefiles/pak_file_closer.h"
 #include "platform/system/heap.h"
+#include "platform/system/threads.h"
 
 namespace ImageLib {
 
@@ -47,10 +48,20 @@ constexpr uint16_t kStoredBit = 0x8000;
 static_assert(kMaxImageSide <= kStoredBit, "a run's last column must fit below its stored bit");
 
 // A buffer the calling thread keeps for the next page: the compressed blocks of one page after another are read
-// into memory already in place, not into fresh pages that each fault in as they are written.
+// into memory already in place, not into fresh pages that each fault in as they are written. A worker's buffers
+// go once its body is done, not with the parked thread.
+thread_local std::vector<char> tScratch[2];
+thread_local bool tScratchLetGoAtRest = false;
+
 std::vector<char>& Scratch(int which) {
-    thread_local std::vector<char> scratch[2];
-    return scratch[which];
+    if (!tScratchLetGoAtRest) {
+        tScratchLetGoAtRest = true;
+        plat::atRest([] {
+            for (std::vector<char>& buffer : tScratch) std::vector<char>().swap(buffer);
+            tScratchLetGoAtRest = false;
+        });
+    }
+    return tScratch[which];
 }
 
 struct Header {

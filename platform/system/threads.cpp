@@ -49,6 +49,16 @@ int startNice() {
 // The level last set on the calling thread (a thread starts at Normal, or just below its starter: see Thread).
 thread_local ThreadPriority tLevel = ThreadPriority::Normal;
 
+// What the calling thread's body asked to be let go once it is done (see atRest).
+thread_local std::vector<std::function<void()>> tAtRest;
+
+void RunAtRest() {
+    // Taken out first: a release may ask for another.
+    std::vector<std::function<void()>> releases = std::move(tAtRest);
+    tAtRest.clear();
+    for (auto& release : releases) release();
+}
+
 int niceFor(ThreadPriority priority) {
     int delta = 0;
     switch (priority) {
@@ -150,6 +160,8 @@ private:
             if (run->body) run->body();
             // What the body captured goes before its joiner goes on: it may own what the joiner frees next.
             run->body = nullptr;
+            // And what it kept for itself: a parked thread would hold it until its next body.
+            RunAtRest();
             {
                 std::lock_guard<std::mutex> ended(run->mutex);
                 run->done = true;
@@ -220,6 +232,8 @@ void Thread::join() {
     }
     run_.reset();
 }
+
+void atRest(std::function<void()> release) { tAtRest.push_back(std::move(release)); }
 
 void Thread::startAhead(int count) { pool().startAhead(count); }
 

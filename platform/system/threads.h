@@ -48,6 +48,11 @@ private:
     std::shared_ptr<Run> run_;
 };
 
+// Runs release on the calling thread once the body a Thread runs there is done, before the thread parks: what a
+// body keeps for itself from one call to the next (a buffer of the thread's own) would otherwise stay with the
+// parked thread until its next body. Once each; on a thread no Thread runs (the main thread), never.
+void atRest(std::function<void()> release);
+
 // Sets the calling thread's priority, relative to the one the process started with (Normal is that one): the
 // same level gives the same priority however often it is set, on the main thread too. Best effort: raising the
 // priority needs privileges a game does not have, so failures are ignored.

@@ -101,6 +101,28 @@ TEST(Thread, RunsOnParkedSystemThreads) {
     threads.clear();
 }
 
+// What a body keeps for itself goes as the body is done, before its join returns, once: not with the thread
+// parked until its next body.
+TEST(Thread, ABodysReleasesRunOnceItIsDone) {
+    thread_local std::vector<char> kept;
+    std::atomic<int> released{0};
+    std::atomic<size_t> keptAtNext{0};
+    plat::Thread("keeps", [&] {
+        kept.assign(1 << 20, 'x');
+        plat::atRest([&] {
+            std::vector<char>().swap(kept);
+            released.fetch_add(1);
+        });
+    }).join();
+    EXPECT_EQ(released.load(), 1);
+    std::vector<plat::Thread> threads;
+    for (int i = 0; i < plat::Thread::kMaxParked; ++i)
+        threads.emplace_back("next", [&] { keptAtNext.fetch_add(kept.capacity()); });
+    threads.clear();
+    EXPECT_EQ(released.load(), 1) << "a release ran again for a later body";
+    EXPECT_EQ(keptAtNext.load(), 0u) << "a parked thread kept its body's buffer";
+}
+
 // A batch is the body's own: the bodies after it, on the parked threads, run as ordinary threads.
 TEST(Thread, ABatchBodyLeavesOrdinaryThreadsParked) {
     plat::Thread("batch", [] {
