@@ -327,14 +327,18 @@ void KCEngine3::ShowFirstScreen()
     if (KCBoard_Splash* splash = GetSplash(); splash && mSplashShownAhead) {
         // It runs already: the cursor the engine has just shown stays hidden until it ends; had it ended, its
         // hand-over waited for this.
-        if (splash->IsEnded())
+        if (splash->IsEnded()) {
             mNavigator.ShowMainMenu();
-        else if (splash->visible)
+            return;
+        }
+        if (splash->visible)
             GetCursorManager()->Hide();
+        mNavigator.DecodeMainMenuAhead();
         return;
     }
     if (KCCandyWidget* splash = GetScreen(ScreenSlot::Splash)) {
         splash->Show();
+        mNavigator.DecodeMainMenuAhead();
         return;
     }
     // Without a splash the menu comes at once.

@@ -201,8 +201,28 @@ void Navigator::Updated()
     mHeldUntilUpdate.clear();
 }
 
+void Navigator::DecodeMainMenuAhead()
+{
+    if (mMenuAhead || !mEngine.LoadsDisplayImages())
+        return;
+    AddComingPictures(ScreenSlot::MenuBackdrop, mMenuAheadPictures);
+    AddComingPictures(ScreenSlot::MainMenu, mMenuAheadPictures);
+    mMenuAhead = std::make_unique<PicturePreloader>(&mEngine, 1);
+    mMenuAhead->LoadAhead(mMenuAheadPictures);
+}
+
 void Navigator::ShowMainMenu()
 {
+    if (mMenuAhead) {
+        // Long done, unless the splash was cut short: then the wait is for what the main thread would decode.
+        mMenuAhead->WaitFor(mMenuAheadPictures);
+        for (const ImageHandle& picture : mMenuAheadPictures) {
+            mHeldUntilUpdate.emplace_back(picture);
+            mHeldUntilUpdate.back().Lock();
+        }
+        mMenuAhead.reset();
+        mMenuAheadPictures.clear();
+    }
     Show(ScreenSlot::MenuBackdrop);
     Show(ScreenSlot::MainMenu);
     // From the menu no click starts a level.

@@ -12,6 +12,7 @@
 class KCCandyWidget;
 class KCEngine;
 class PageTurner;
+class PicturePreloader;
 class ScreenTable;
 
 // How the screens lead to one another and to the level behind them, so that no screen reaches into another:
@@ -32,6 +33,11 @@ public:
     void SetVisible(ScreenSlot slot, bool visible);
     // The menu backdrop, then the main menu over it.
     void ShowMainMenu();
+    // While the splash runs: the pictures the next ShowMainMenu shows decoded on a thread of their own and held, so
+    // that the menu's first show decodes none on the main thread (at the start that was a frame of 100 ms and
+    // more). The show takes them over as coming screens' are: held until the update after it, then by the screens
+    // alone. Nothing in a game that decodes no pictures.
+    void DecodeMainMenuAhead();
 
     // On the way out of a level: the screens shown from here on come once their pictures are decoded, on threads
     // of their own, started by the first ShowComingScreens (after the level has let its own go, so that the two
@@ -100,5 +106,8 @@ private:
     const ScreenTable& mScreens;
     PageTurner& mPages;
     std::unique_ptr<Coming> mComing;
+    // DecodeMainMenuAhead's decoder and its pictures, until the menu's show.
+    std::unique_ptr<PicturePreloader> mMenuAhead;
+    std::vector<ImageHandle> mMenuAheadPictures;
     std::vector<ImageHandle> mHeldUntilUpdate;  // locked
 };

@@ -401,6 +401,31 @@ TEST_F(MainMenuTest, TheTurnBackToTheMenuPageIsDecodedOffTheMainThread)
     }
 }
 
+// Decoded ahead while the splash runs, the menu's first show and the update after it decode none of its pictures
+// on the main thread; from then on the screens alone hold them.
+TEST_F(MainMenuTest, TheFirstShowFindsThePicturesDecodedAhead)
+{
+    plat::markMainThread();  // so that a decode here counts as the main thread's
+    MakeProfiles({u"Ada"}, 0);
+    Navigator& navigator = app_->GetNavigator();
+    TextureRegistry& textures = *app_->GetTextureRegistry();
+    for (const char* id : {"desk", "photo", "btn_small"}) {
+        ASSERT_EQ(textures.Find(id).GetDesc()->GetImage(), nullptr) << id << " decoded before the test";
+    }
+    navigator.DecodeMainMenuAhead();
+    const int decodes = app_->MainThreadDecodes();
+
+    navigator.ShowMainMenu();
+    EXPECT_TRUE(app_->GetMenuBackdrop()->visible);
+    EXPECT_TRUE(menu_->visible);
+    FinishTurn();
+    navigator.Updated();
+    Manager().UpdateFrame();
+    EXPECT_EQ(app_->MainThreadDecodes(), decodes) << "the menu's pictures decoded on the main thread";
+    for (const char* id : {"desk", "photo", "btn_small"})
+        EXPECT_GE(textures.Find(id).GetDesc()->GetLockCount(), 1) << id << " held for the menu's draw";
+}
+
 // From the menu page, each screen the menu opens and the profile page turn in once the pictures they show are
 // decoded off the main thread, the turning sheet among them (the help book's first page, which its show turns in,
 // and the profile list's check mark, which the page shows, each time); the sheet is let go again once the turn
