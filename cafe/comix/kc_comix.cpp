@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <typeinfo>
+#include <utility>
 
 #include "board/world/engine_board_services.h"
 #include "board/world/silent_board_services.h"
@@ -304,6 +305,26 @@ bool KCComix::TakeTextPixels(long long pixels)
 
 void KCComix::Play(const std::string& name, ComixRole role)
 {
+    // Pictures still being decoded ahead are waited for on the screen, not on the main thread: the player shows
+    // (the board paused, its scene no longer drawn) and starts the cutscene in the update that finds them done.
+    if (IsDecodingAhead(name)) {
+        mWaitingName = name;
+        mRole = role;
+        Show();
+        return;
+    }
+    Begin(name, role);
+}
+
+bool KCComix::IsDecodingAhead(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(mAheadMutex);
+    return mAhead && mAheadName == name && !mAhead->IsIdle();
+}
+
+void KCComix::Begin(const std::string& name, ComixRole role)
+{
+    mWaitingName.clear();
     const DebugSettings* debug = DebugSettings::Get();
     const bool skipped = debug && DebugSettings::IsDebugEnabled() && debug->NoComix;
     if (skipped || !Load(name)) {
@@ -336,6 +357,11 @@ void KCComix::Update()
     KCDialog::Update();
     if (!visible || Services().IsQuestionOpen())
         return;
+    if (!mWaitingName.empty()) {
+        if (!IsDecodingAhead(mWaitingName))
+            Begin(std::exchange(mWaitingName, {}), mRole);
+        return;
+    }
     if (Services().IsActive()) {
         const int stepMs = Services().StepMs();
         mTime += static_cast<float>(stepMs) / 1000.0f;
@@ -386,6 +412,7 @@ void KCComix::Finish()
         object->Stop();
     if (mCafe)
         mCafe->Trace("comix end %s", mComixName.c_str());
+    mWaitingName.clear();
     Clear();
     const ComixRole role = mRole;
     if (role == ComixRole::Start) {
@@ -416,7 +443,7 @@ void KCComix::Draw(Plix::Graphics& g)
 {
     if (!visible)
         return;
-    if (mClearBackground) {
+    if (mClearBackground || !mWaitingName.empty()) {
         g.SetColor(Color(0, 0, 0, 255));
         g.FillRect(0, 0, KCEngine::kWidth, KCEngine::kHeight);
     }

@@ -48,7 +48,8 @@ public:
     ~KCComix() override;
 
     // Loads the cutscene and shows the player for it in that role. A cutscene that loads nothing (no file, no
-    // cutscene of that name) is not shown: its end follows at once, so the level goes on.
+    // cutscene of that name) is not shown: its end follows at once, so the level goes on. While its pictures are
+    // still being decoded ahead, the player shows a black screen and loads it in the update that finds them done.
     void Play(const std::string& name, ComixRole role);
     // Empties the player, then reads the cutscene of that name from cfg/comix.xml; false when there is none.
     // Pictures decoded ahead for it (LoadAhead) are waited for, then taken over: they go with the cutscene.
@@ -108,6 +109,10 @@ public:
     bool IsClearBackground() const { return mClearBackground; }
 
 private:
+    // Pictures of the cutscene of that name are still queued or being decoded ahead.
+    bool IsDecodingAhead(const std::string& name);
+    // Play's load and show, once nothing of the cutscene is being decoded ahead.
+    void Begin(const std::string& name, ComixRole role);
     void ParseObjects(XmlNode element);
     void StartEpisode(ComixEpisode& episode);
     void PauseBoard();
@@ -121,6 +126,8 @@ private:
     std::unique_ptr<CafeServices> mOwnServices;
     CafeServices& mServices;
     std::string mComixName;
+    // The cutscene shown and waiting for its pictures decoded ahead (Play), in mRole; empty when none is.
+    std::string mWaitingName;
     ComixRole mRole = ComixRole::None;
     bool mLoaded = false;
     float mTime = 0.0f;

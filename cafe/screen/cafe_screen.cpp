@@ -286,9 +286,6 @@ void CafeScreen::ShowUpgradePicker()
 void CafeScreen::ShowDebriefing(bool success)
 {
     (success ? mDebriefing : mDebriefingFail)->Show();
-    // The cutscene that follows a won day is decoded while its debriefing shows.
-    if (success && !mBoard.GetFinishCutscene().empty())
-        mComix->LoadAhead(mBoard.GetFinishCutscene());
 }
 
 void CafeScreen::PrepareResultSplashes()
@@ -358,8 +355,11 @@ bool CafeScreen::HidesScene() const
 
 void CafeScreen::PlayFinishCutscene(const std::string& name)
 {
-    // The cutscene covers the scene, and a level follows it: nothing of the day is drawn again.
+    // The cutscene covers the scene, and a level follows it: nothing of the day is drawn again. Its pictures go
+    // before the cutscene's are decoded (on a worker, the player black meanwhile): decoded while the debriefing
+    // shows over the scene, the cutscene's atlas page (16 MB) would come on top of all the day's pictures.
     mBoard.ReleaseLevelPictures(true);
+    mComix->LoadAhead(name);
     mComix->Play(name, ComixRole::Finish);
 }
 

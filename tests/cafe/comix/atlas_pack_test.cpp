@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "cafe/comix/atlas_pack.h"
 #include "cafe/comix/comix_image_ref.h"
@@ -212,6 +216,68 @@ TEST_F(AtlasTest, ACutsceneDecodedAheadDecodesNothingAsItLoads)
     comix_->ForgetAhead();
     engine_->CleanSharedImages();
     EXPECT_EQ(engine_->SharedImages().size(), shared);
+}
+
+// An engine whose decodes wait until the test opens them (or, so that a case that waits for them on the main
+// thread fails instead of hanging, two seconds have passed).
+class HeldDecodesEngine final : public KCEngine {
+public:
+    using KCEngine::KCEngine;
+    std::unique_ptr<Plix::Image> LoadDisplayImage(const std::string& path, bool commit) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            opened_.wait_for(lock, std::chrono::seconds(2), [this] { return open_; });
+        }
+        return KCEngine::LoadDisplayImage(path, commit);
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        opened_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+// A cutscene played while its pictures are still being decoded ahead (a finish cutscene queued as the day's
+// pictures go) shows at once, black, and loads in the update that finds them done: the main thread never waits
+// for the decode, nor decodes them itself.
+TEST_F(AtlasTest, ACutscenePlayedWhileDecodedAheadWaitsOnTheScreen)
+{
+    Write("packs/one_atlaspack.xml", R"(<atlas_content atlas_count="1">
+      <image name="comix/intro/bg.png" atlas="0" W="32" H="16"/></atlas_content>)");
+    enginetest::WritePicture(dir_, "packs/one_00.png", 64, 32, 0xFF00FF00u);
+    Write("cfg/comix.xml", R"(<comixes><comix name="a" atlaspack="packs/one"><objects>
+        <object type="pic" name="packed" file="comix/intro/bg.png"/></objects></comix></comixes>)");
+    std::unique_ptr<HeldDecodesEngine> engine = fakes_.MakeEngine<HeldDecodesEngine>(dir_.path());
+    engine->mActive = true;
+    KCComix comix(nullptr, engine.get());
+    plat::markMainThread();
+
+    comix.LoadAhead("a");
+    const auto before = std::chrono::steady_clock::now();
+    comix.Play("a", ComixRole::None);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+    EXPECT_TRUE(comix.visible);
+    EXPECT_FALSE(comix.IsLoaded());
+    comix.Update();
+    EXPECT_FALSE(comix.IsLoaded());
+
+    engine->Open();
+    for (int i = 0; i < 5000 && !comix.IsLoaded(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        comix.Update();
+    }
+    ASSERT_TRUE(comix.IsLoaded());
+    EXPECT_TRUE(comix.visible);
+    EXPECT_EQ(engine->MainThreadDecodes(), 0);
+    ASSERT_NE(comix.GetAtlas()->GetPage(0), nullptr);
+    EXPECT_EQ(comix.GetAtlas()->GetPage(0)->GetWidth(), 64);
 }
 
 }  // namespace
