@@ -567,11 +567,13 @@ bool KCEngine3::StepDayReveal()
         return false;
     case DayReveal::Texts:
         if (Plix::WidgetManager* manager = GetWidgetManager()) {
-            for (Plix::Widget* top : manager->children)
-                if (auto* screen = dynamic_cast<KCCandyWidget*>(top); screen && screen->visible && screen != GetLoadScreen()) {
-                    screen->ExpandTextsAheadInTree();
-                    screen->MakeTextImagesAheadInTree();
-                }
+            for (Plix::Widget* top : manager->children) {
+                auto* screen = dynamic_cast<KCCandyWidget*>(top);
+                if (!screen || !screen->visible || screen == GetLoadScreen())
+                    continue;
+                screen->ExpandTextsAheadInTree();
+                screen->MakeTextImagesAheadInTree();
+            }
         }
         mDayReveal = DayReveal::Draw;
         PresentShownFrame(true);
