@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -205,13 +206,18 @@ TEST(Thread, PriorityLevelsOnTheMainThreadDoNotDrift) {
 
 // A new thread starts at normal priority, not at its starter's: a starter raised above normal stays ahead of the
 // threads it starts, with the privilege to raise (they start at normal) and without it (they start below). Run in
-// a child, as the user nobody where the tests run as root, so that the raise is refused there.
+// a program of its own, as the user nobody where the tests run as root, so that the raise is refused there: this
+// program started again for this case alone, since its threads parked by earlier cases make a child of fork a
+// copy of a process with threads, which may not start threads of its own (the thread sanitizer ends it).
 TEST(Thread, StartsBelowAStarterRaisedAboveNormal) {
-    struct Seen {
-        int normalStarter, normalChild, raisedStarter, raisedChild, afterLowered;
-    };
-    const auto see = [] {
-        Seen seen{};
+    if (const char* role = std::getenv("QUILLORY_PRIORITY_CHILD")) {
+        const bool dropPrivilege = std::string(role) == "unprivileged";
+        if (dropPrivilege && geteuid() == 0 && setuid(65534) != 0) _exit(10);
+        const int start = currentThreadNice();
+        if (start > 14 || start < -15) _exit(0);  // no room for a step either way
+        struct Seen {
+            int normalStarter, normalChild, raisedStarter, raisedChild, afterLowered;
+        } seen{};
         plat::Thread starter("starter", [&] {
             seen.normalStarter = currentThreadNice();
             plat::Thread("child", [&] { seen.normalChild = currentThreadNice(); }).join();
@@ -223,31 +229,34 @@ TEST(Thread, StartsBelowAStarterRaisedAboveNormal) {
         // A body that lowers its thread leaves it lowered for no later body (its system thread is reused).
         plat::Thread("lowered", [] { plat::setCurrentThreadPriority(plat::ThreadPriority::BelowNormal); }).join();
         plat::Thread("next", [&] { seen.afterLowered = currentThreadNice(); }).join();
-        return seen;
-    };
-    for (const bool dropPrivilege : {false, true}) {
+        if (seen.normalStarter != start || seen.normalChild != start) _exit(1);
+        if (seen.raisedChild <= seen.raisedStarter) _exit(2);
+        const bool raised = seen.raisedStarter < start;
+        if (dropPrivilege && raised && geteuid() == 0) _exit(3);
+        if (seen.raisedChild != (raised ? start : start + 5)) _exit(4);
+        if (seen.afterLowered != start) _exit(5);
+        _exit(0);
+    }
+    for (const char* role : {"privileged", "unprivileged"}) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (dropPrivilege && geteuid() == 0 && setuid(65534) != 0) _exit(10);
-            const int start = currentThreadNice();
-            if (start > 14 || start < -15) _exit(0);  // no room for a step either way
-            const Seen seen = see();
-            if (seen.normalStarter != start || seen.normalChild != start) _exit(1);
-            if (seen.raisedChild <= seen.raisedStarter) _exit(2);
-            const bool raised = seen.raisedStarter < start;
-            if (dropPrivilege && raised && geteuid() == 0) _exit(3);
-            if (seen.raisedChild != (raised ? start : start + 5)) _exit(4);
-            if (seen.afterLowered != start) _exit(5);
-            _exit(0);
+            // This case alone, whatever share of the cases the parent runs.
+            unsetenv("GTEST_SHARD_INDEX");
+            unsetenv("GTEST_TOTAL_SHARDS");
+            unsetenv("GTEST_OUTPUT");
+            setenv("QUILLORY_PRIORITY_CHILD", role, 1);
+            execl("/proc/self/exe", "threads_child", "--gtest_filter=Thread.StartsBelowAStarterRaisedAboveNormal",
+                  static_cast<char*>(nullptr));
+            _exit(11);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0)
-            << (dropPrivilege ? "unprivileged: " : "") << "1: a normal starter's thread off normal, 2: a raised "
-            << "starter's thread not below it, 4: not at normal (raised) or one step below (refused), 5: a "
-            << "thread started after a lowered one not at normal";
+            << role << ": 1: a normal starter's thread off normal, 2: a raised starter's thread not below it, 4: not "
+            << "at normal (raised) or one step below (refused), 5: a thread started after a lowered one not at "
+            << "normal, 11: the program not started again";
     }
 }
 
