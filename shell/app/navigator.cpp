@@ -185,15 +185,20 @@ bool Navigator::ShowComingScreens(bool wait)
     // or in the next update; the decoder lets go of its own hold as it goes, and this hold goes after that update.
     const std::unique_ptr<Coming> coming = std::move(mComing);
     mHeldUntilUpdate.clear();
-    for (const ImageHandle& picture : coming->pictures) {
-        mHeldUntilUpdate.emplace_back(picture);
-        mHeldUntilUpdate.back().Lock();
-    }
+    HoldUntilUpdate(coming->pictures);
     for (const ScreenSlot slot : coming->slots)
         ShowPart(mScreens.Get(slot));
     for (const std::function<void()>& then : coming->then)
         then();
     return true;
+}
+
+void Navigator::HoldUntilUpdate(const std::vector<ImageHandle>& pictures)
+{
+    for (const ImageHandle& picture : pictures) {
+        mHeldUntilUpdate.emplace_back(picture);
+        mHeldUntilUpdate.back().Lock();
+    }
 }
 
 void Navigator::Updated()
@@ -216,10 +221,7 @@ void Navigator::ShowMainMenu()
     if (mMenuAhead) {
         // Long done, unless the splash was cut short: then the wait is for what the main thread would decode.
         mMenuAhead->WaitFor(mMenuAheadPictures);
-        for (const ImageHandle& picture : mMenuAheadPictures) {
-            mHeldUntilUpdate.emplace_back(picture);
-            mHeldUntilUpdate.back().Lock();
-        }
+        HoldUntilUpdate(mMenuAheadPictures);
         mMenuAhead.reset();
         mMenuAheadPictures.clear();
     }

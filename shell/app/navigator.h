@@ -101,6 +101,8 @@ private:
     void WhenDecoded(std::vector<ImageHandle> pictures, std::function<void()> then);
     // The pictures the slot's screen shows as it comes.
     void AddComingPictures(ScreenSlot slot, std::vector<ImageHandle>& pictures) const;
+    // Decoded pictures a show takes over, locked until the next update (see Updated).
+    void HoldUntilUpdate(const std::vector<ImageHandle>& pictures);
 
     KCEngine& mEngine;
     const ScreenTable& mScreens;
