@@ -42,6 +42,13 @@ protected:
         enginetest::WritePicture(dir_, "packs/intro_02.png", 64, 32, 0xFF0000FFu);  // after a gap: never read
         enginetest::WritePicture(dir_, "comix/intro/loose.png", 12, 6, 0xFFFF0000u);
     }
+    // The pack "packs/one": one page of 64 x 32 holding "comix/intro/bg.png".
+    void WriteOnePagePack()
+    {
+        Write("packs/one_atlaspack.xml", R"(<atlas_content atlas_count="1">
+          <image name="comix/intro/bg.png" atlas="0" W="32" H="16"/></atlas_content>)");
+        enginetest::WritePicture(dir_, "packs/one_00.png", 64, 32, 0xFF00FF00u);
+    }
 };
 
 TEST_F(AtlasTest, PagesAreCappedAndStopAtTheFirstMissingOne)
@@ -183,9 +190,7 @@ TEST_F(AtlasTest, PicturesAreDrawnFromTheirPageAboutTheUntrimmedCentre)
 // main thread as it starts, shows the same pictures, and lets them go with itself.
 TEST_F(AtlasTest, ACutsceneDecodedAheadDecodesNothingAsItLoads)
 {
-    Write("packs/one_atlaspack.xml", R"(<atlas_content atlas_count="1">
-      <image name="comix/intro/bg.png" atlas="0" W="32" H="16"/></atlas_content>)");
-    enginetest::WritePicture(dir_, "packs/one_00.png", 64, 32, 0xFF00FF00u);
+    WriteOnePagePack();
     Write("cfg/comix.xml", R"(<comixes><comix name="a" atlaspack="packs/one"><objects>
         <object type="pic" name="packed" file="Comix/Intro/BG.png"/>
         <object type="pic" name="loose" file="comix\intro\loose.png" mask="comix/intro/bg.png"/>
@@ -252,14 +257,12 @@ private:
     std::atomic<int> decodes_{0};
 };
 
-// A cutscene played while its pictures are still being decoded ahead (a finish cutscene queued as the day's
-// pictures go) shows at once, black, and loads in the update that finds them done: the main thread never waits
-// for the decode, nor decodes them itself.
+// A cutscene played while its pictures are still being decoded ahead (a start cutscene whose decode behind the
+// day's load is not done) shows at once, black, and loads once they are: the main thread never waits for the
+// decode, nor decodes them itself.
 TEST_F(AtlasTest, ACutscenePlayedWhileDecodedAheadWaitsOnTheScreen)
 {
-    Write("packs/one_atlaspack.xml", R"(<atlas_content atlas_count="1">
-      <image name="comix/intro/bg.png" atlas="0" W="32" H="16"/></atlas_content>)");
-    enginetest::WritePicture(dir_, "packs/one_00.png", 64, 32, 0xFF00FF00u);
+    WriteOnePagePack();
     Write("cfg/comix.xml", R"(<comixes><comix name="a" atlaspack="packs/one"><objects>
         <object type="pic" name="packed" file="comix/intro/bg.png"/></objects></comix></comixes>)");
     std::unique_ptr<HeldDecodesEngine> engine = fakes_.MakeEngine<HeldDecodesEngine>(dir_.path());
@@ -293,9 +296,7 @@ TEST_F(AtlasTest, ACutscenePlayedWhileDecodedAheadWaitsOnTheScreen)
 // cutscene then loads over several updates, a text at most in each, drawn black until it starts.
 TEST_F(AtlasTest, ACutscenePlayedBeforeItsDecodeWaitsForTheFreeingThenLoadsATextAnUpdate)
 {
-    Write("packs/one_atlaspack.xml", R"(<atlas_content atlas_count="1">
-      <image name="comix/intro/bg.png" atlas="0" W="32" H="16"/></atlas_content>)");
-    enginetest::WritePicture(dir_, "packs/one_00.png", 64, 32, 0xFF00FF00u);
+    WriteOnePagePack();
     Write("cfg/comix.xml", R"(<comixes><comix name="a" atlaspack="packs/one"><objects>
         <object type="pic" name="packed" file="comix/intro/bg.png"/>
         <object type="text" name="t1" rect_p2="40;20"/><object type="text" name="t2" rect_p2="40;20"/>
