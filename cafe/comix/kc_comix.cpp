@@ -1,13 +1,12 @@
 #include "cafe/comix/kc_comix.h"
 
 #include <algorithm>
-#include <set>
 #include <typeinfo>
 #include <utility>
 
 #include "board/world/engine_board_services.h"
 #include "board/world/silent_board_services.h"
-#include "cafe/comix/comix_image_ref.h"
+#include "cafe/comix/comix_description.h"
 #include "cafe/comix/comix_values.h"
 #include "cafe/comix/kc_comix_object_pic.h"
 #include "cafe/comix/kc_comix_object_sound.h"
@@ -23,7 +22,9 @@
 #include "engine/textures/picture_preloader.h"
 #include "engine/ui/kc_button.h"
 #include "engine/xml/xml_access.h"
+#include "engine/xml/xml_document.h"
 #include "framework/draw/graphics.h"
+#include "platform/system/clock.h"
 
 namespace {
 
@@ -52,16 +53,6 @@ std::unique_ptr<KCComixObject> MakeObject(const std::string& type)
         return std::make_unique<KCComixObjectSound>(false);
     return nullptr;
 }
-
-// The cutscene of that name in the open cutscenes' file; empty when the file or the cutscene is missing.
-XmlNode SelectComix(const std::unique_ptr<XmlDocument>& document, const std::string& name)
-{
-    return document ? XmlSelectNode(document->Node(), "comixes/comix[@name=$name]", {{"name", name}}) : XmlNode();
-}
-
-}  // namespace
-
-namespace {
 
 // The services a player of cutscenes alone sounds and decodes through.
 std::unique_ptr<CafeServices> ServicesAlone(KCEngine* engine)
@@ -98,23 +89,107 @@ void KCComix::LoadXml(XmlNode element)
 
 bool KCComix::Load(const std::string& name)
 {
+    const bool found = StartLoad(name);
+    if (found)
+        while (LoadStep()) {
+        }
+    FinishLoad();
+    return found;
+}
+
+bool KCComix::StartLoad(const std::string& name)
+{
     // Whatever played before goes first: its objects would otherwise stay and collide by name with the new ones.
     Clear();
     mComixName = name;
-    std::unique_ptr<XmlDocument> document = XmlOpenDocument(kFile);
-    XmlNode element = SelectComix(document, name);
+    std::shared_ptr<const ComixDescription> description = Describe(name);
     {
         // Pictures still being decoded ahead would be found without their image: they are waited for.
         std::lock_guard<std::mutex> lock(mAheadMutex);
         if (mAhead && mAheadName == name)
-            mAhead->WaitFor(mAheadPictures);
+            mAhead->WaitFor(description->Pictures());
     }
-    if (element)
-        Parse(element);
+    if (!description->Found())
+        return false;
+    ParseHead(description->Element(), description->AtlasName(), description->AtlasRoot());
+    mObjectNodes = XmlSelectNodes(description->Element(), "objects/object");
+    mLoading = std::move(description);
+    return true;
+}
+
+bool KCComix::LoadStep()
+{
+    if (mNextObject >= mObjectNodes.size())
+        return false;
+    while (mNextObject < mObjectNodes.size()) {
+        const XmlNode node = mObjectNodes[mNextObject++];
+        std::string type;
+        XmlReadString(node, "type", type);
+        if (!ParseObject(node))
+            mNextObject = mObjectNodes.size();
+        else if (type == "text")
+            break;
+    }
+    return true;
+}
+
+void KCComix::FinishLoad()
+{
+    if (mLoading) {
+        ParseGroupsAndEpisodes(mLoading->Element());
+        mLoaded = true;
+    }
+    mLoading.reset();
+    mObjectNodes.clear();
+    mNextObject = 0;
     // The cutscene's objects hold what it shows from here on.
     ForgetAhead();
     LabelButton();
-    return static_cast<bool>(element);
+}
+
+void KCComix::ReadAhead(const std::string& name)
+{
+    // A run without pictures (the café's headless tools) loads at once anyway.
+    if (!Services().MakesPictures())
+        return;
+    if (mReader.joinable())
+        mReader.join();
+    {
+        std::lock_guard<std::mutex> lock(mAheadMutex);
+        if (mDescription && mDescription->Name() == name)
+            return;
+        mReadingName = name;
+    }
+    mReader = plat::Thread("cutscene reader", [this, name] {
+        auto description = std::make_shared<const ComixDescription>(name);
+        // The music its first episode starts: read there, its file would hold that update up.
+        for (const std::string& stream : description->Music())
+            Services().ReadMusicAhead(stream);
+        std::lock_guard<std::mutex> lock(mAheadMutex);
+        mDescription = std::move(description);
+        mReadingName.clear();
+        mDescribed.notify_all();
+    });
+}
+
+std::shared_ptr<const ComixDescription> KCComix::Describe(const std::string& name)
+{
+    {
+        std::unique_lock<std::mutex> lock(mAheadMutex);
+        mDescribed.wait(lock, [&] { return mReadingName.empty() || mReadingName != name; });
+        if (mDescription && mDescription->Name() == name)
+            return mDescription;
+    }
+    auto description = std::make_shared<const ComixDescription>(name);
+    std::lock_guard<std::mutex> lock(mAheadMutex);
+    mDescription = description;
+    return description;
+}
+
+bool KCComix::HoldsDescription(const std::string& name) const
+{
+    std::lock_guard<std::mutex> lock(mAheadMutex);
+    return mDescription && mDescription->Name() == name;
 }
 
 void KCComix::LoadAhead(const std::string& name)
@@ -122,7 +197,7 @@ void KCComix::LoadAhead(const std::string& name)
     // A run without pictures (the café's headless tools) has nothing to decode.
     if (!Services().MakesPictures())
         return;
-    std::vector<std::string> pictures = PicturesOf(name);
+    const std::shared_ptr<const ComixDescription> description = Describe(name);
     std::lock_guard<std::mutex> lock(mAheadMutex);
     if (mAhead && mAheadName == name)
         return;
@@ -131,99 +206,80 @@ void KCComix::LoadAhead(const std::string& name)
     else
         mAhead = Services().MakePicturePreloader(1);
     mAheadName = name;
-    mAheadPictures = std::move(pictures);
-    mAhead->LoadAhead(mAheadPictures);
+    mAhead->LoadAhead(description->Pictures());
 }
 
 void KCComix::ForgetAhead()
 {
+    if (mReader.joinable())
+        mReader.join();
     std::lock_guard<std::mutex> lock(mAheadMutex);
     if (mAhead)
         mAhead->Clear();
     mAheadName.clear();
-    mAheadPictures.clear();
-}
-
-std::vector<std::string> KCComix::PicturesOf(const std::string& name)
-{
-    std::vector<std::string> pictures;
-    std::unique_ptr<XmlDocument> document = XmlOpenDocument(kFile);
-    XmlNode element = SelectComix(document, name);
-    if (!element)
-        return pictures;
-    std::set<std::string> inPack;
-    std::string atlas;
-    if (XmlReadString(element, "atlaspack", atlas) && !atlas.empty()) {
-        if (std::unique_ptr<XmlDocument> description = AtlasPack::OpenDescription(atlas)) {
-            XmlNode root = XmlSelectNode(description->Node(), "atlas_content");
-            pictures = AtlasPack::PageFiles(root, atlas);
-            for (XmlNode entry : XmlSelectNodes(root, "image")) {
-                std::string entryName;
-                XmlReadString(entry, "name", entryName);
-                inPack.insert(entryName);
-            }
-        }
-    }
-    for (XmlNode node : XmlSelectNodes(element, "objects/object[@type='pic']")) {
-        for (const char* attribute : {"file", "mask"}) {
-            std::string file;
-            XmlReadString(node, attribute, file);
-            file = ComixImageRef::NormaliseName(file);
-            if (!file.empty() && inPack.count(file) == 0 &&
-                std::find(pictures.begin(), pictures.end(), file) == pictures.end())
-                pictures.push_back(file);
-        }
-    }
-    return pictures;
+    mDescription.reset();
 }
 
 void KCComix::Parse(XmlNode element)
 {
     Clear();
+    std::string atlasName;
+    std::unique_ptr<XmlDocument> atlas;
+    XmlNode atlasRoot;
+    if (XmlReadString(element, "atlaspack", atlasName) && !atlasName.empty()) {
+        atlas = AtlasPack::OpenDescription(atlasName);
+        if (atlas)
+            atlasRoot = XmlSelectNode(atlas->Node(), "atlas_content");
+    }
+    ParseHead(element, atlasName, atlasRoot);
+    for (XmlNode node : XmlSelectNodes(element, "objects/object"))
+        if (!ParseObject(node))
+            break;
+    ParseGroupsAndEpisodes(element);
     mLoaded = true;
-    std::string atlas;
-    if (XmlReadString(element, "atlaspack", atlas) && !atlas.empty()) {
+}
+
+void KCComix::ParseHead(XmlNode element, const std::string& atlasName, XmlNode atlasRoot)
+{
+    if (!atlasName.empty()) {
         mAtlas = std::make_unique<AtlasPack>();
-        mAtlas->Load(atlas, Services());
+        mAtlas->Parse(atlasRoot, atlasName, Services());
     }
     int clear = 0;
     XmlReadInt(element, "zclearBack", clear);
     mClearBackground = clear != 0;
     XmlReadInt(element, "default_top_offset", mDefaultTopOffset);
     XmlReadInt(element, "default_line_space", mDefaultLineSpace);
-    ParseObjects(element);
-    ParseGroupsAndEpisodes(element);
 }
 
-void KCComix::ParseObjects(XmlNode element)
+bool KCComix::ParseObject(XmlNode node)
 {
-    for (XmlNode node : XmlSelectNodes(element, "objects/object")) {
-        std::string type;
-        if (!XmlReadString(node, "type", type)) {
-            LogMessage("WARNING: Object type not defined.");
-            continue;
-        }
-        std::unique_ptr<KCComixObject> object = MakeObject(type);
-        if (!object) {
-            LogMessage("WARNING: Unknown object type '%s'.", type.c_str());
-            continue;
-        }
-        std::string name;
-        XmlReadString(node, "name", name);
-        if (mObjectsByName.count(name) != 0) {
-            LogMessage("WARNING: more then one object with name '%s'", name.c_str());
-            continue;
-        }
-        if (static_cast<int>(mObjects.size()) >= kMaxObjects) {
-            LogMessage("WARNING: cutscene '%s' has more than %d objects; the rest are left out", mComixName.c_str(),
-                       kMaxObjects);
-            break;
-        }
-        object->SetName(name);
-        object->Load(*this, node);
-        mObjectsByName.emplace(name, object.get());
-        mObjects.push_back(std::move(object));
+    std::string type;
+    if (!XmlReadString(node, "type", type)) {
+        LogMessage("WARNING: Object type not defined.");
+        return true;
     }
+    std::unique_ptr<KCComixObject> object = MakeObject(type);
+    if (!object) {
+        LogMessage("WARNING: Unknown object type '%s'.", type.c_str());
+        return true;
+    }
+    std::string name;
+    XmlReadString(node, "name", name);
+    if (mObjectsByName.count(name) != 0) {
+        LogMessage("WARNING: more then one object with name '%s'", name.c_str());
+        return true;
+    }
+    if (static_cast<int>(mObjects.size()) >= kMaxObjects) {
+        LogMessage("WARNING: cutscene '%s' has more than %d objects; the rest are left out", mComixName.c_str(),
+                   kMaxObjects);
+        return false;
+    }
+    object->SetName(name);
+    object->Load(*this, node);
+    mObjectsByName.emplace(name, object.get());
+    mObjects.push_back(std::move(object));
+    return true;
 }
 
 void KCComix::ParseGroupsAndEpisodes(XmlNode element)
@@ -279,6 +335,9 @@ void KCComix::Clear()
     mTextPixels = 0;
     mTime = 0.0f;
     mCurrent = 0;
+    mLoading.reset();
+    mObjectNodes.clear();
+    mNextObject = 0;
 }
 
 KCComixObject* KCComix::FindObject(const std::string& name) const
@@ -305,21 +364,87 @@ bool KCComix::TakeTextPixels(long long pixels)
 
 void KCComix::Play(const std::string& name, ComixRole role)
 {
-    // Pictures still being decoded ahead are waited for on the screen, not on the main thread: the player shows
-    // (the board paused, its scene no longer drawn) and starts the cutscene in the update that finds them done.
-    if (IsDecodingAhead(name)) {
-        mWaitingName = name;
-        mRole = role;
-        Show();
+    const DebugSettings* debug = DebugSettings::Get();
+    const bool skipped = debug && DebugSettings::IsDebugEnabled() && debug->NoComix;
+    if (skipped || !PicturesToCome(name)) {
+        Begin(name, role);
         return;
     }
-    Begin(name, role);
+    // Waited for on the screen: the player shows (the board paused, its scene no longer drawn) and StepWaiting
+    // goes on in its updates.
+    mWaitingName = name;
+    mRole = role;
+    mWaitUpdates = 0;
+    mWaitSinceMs = NowMs();
+    mQueuedAfterMs = 0;
+    Show();
+}
+
+bool KCComix::PicturesToCome(const std::string& name)
+{
+    if (!Services().MakesPictures())
+        return false;
+    const std::shared_ptr<const ComixDescription> description = Describe(name);
+    std::lock_guard<std::mutex> lock(mAheadMutex);
+    if (mAhead && mAheadName == name)
+        return !mAhead->IsIdle();
+    return !description->Pictures().empty();
+}
+
+bool KCComix::AskedAhead(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(mAheadMutex);
+    return mAhead && mAheadName == name;
 }
 
 bool KCComix::IsDecodingAhead(const std::string& name)
 {
     std::lock_guard<std::mutex> lock(mAheadMutex);
     return mAhead && mAheadName == name && !mAhead->IsIdle();
+}
+
+bool KCComix::FreeingDone() const
+{
+    // What went as the cutscene was asked for (a finish cutscene's: the day's pictures) is freed on the engine's
+    // disposing thread at the end of the update it went in, after this player's update: the decode starts only
+    // once that thread is done, so that the two are not held together.
+    if (mWaitUpdates < 2)
+        return false;
+    return !mEngine || mEngine->GetDisposer().IsIdle() || NowMs() - mWaitSinceMs >= kFreeingWaitMs;
+}
+
+uint32_t KCComix::NowMs() const
+{
+    return mEngine ? mEngine->GetClock().nowMs() : 0;
+}
+
+void KCComix::StepWaiting()
+{
+    ++mWaitUpdates;
+    if (mLoading) {
+        if (LoadStep())
+            return;
+        FinishLoad();
+        DebugPrint("cutscene %s: started %u ms after its play, its decode queued after %u ms, %d updates\n",
+                   mWaitingName.c_str(), unsigned(NowMs() - mWaitSinceMs), unsigned(mQueuedAfterMs), mWaitUpdates);
+        mWaitingName.clear();
+        Started(mRole);
+        return;
+    }
+    if (!AskedAhead(mWaitingName)) {
+        if (FreeingDone()) {
+            mQueuedAfterMs = NowMs() - mWaitSinceMs;
+            LoadAhead(mWaitingName);
+        }
+        return;
+    }
+    if (IsDecodingAhead(mWaitingName))
+        return;
+    // The atlas pack this update, the objects in the next ones.
+    if (!StartLoad(mWaitingName)) {
+        FinishLoad();
+        Skip(std::exchange(mWaitingName, {}), mRole);
+    }
 }
 
 void KCComix::Begin(const std::string& name, ComixRole role)
@@ -330,19 +455,29 @@ void KCComix::Begin(const std::string& name, ComixRole role)
     if (skipped || !Load(name)) {
         if (!skipped)
             LogMessage("WARNING: cutscene '%s' not found in %s; the level goes on without it", name.c_str(), kFile);
-        if (mCafe)
-            mCafe->Trace("comix skip %s %s", name.c_str(), RoleName(role));
-        // The player may still show an earlier cutscene: it goes first, with the pause it holds.
-        mRole = ComixRole::None;
-        SetVisible(false);
-        ResumeBoard();
-        EndRole(role);
+        Skip(name, role);
         return;
     }
+    Started(role);
+}
+
+void KCComix::Started(ComixRole role)
+{
     mRole = role;
     if (mCafe)
-        mCafe->Trace("comix %s %s", name.c_str(), RoleName(role));
+        mCafe->Trace("comix %s %s", mComixName.c_str(), RoleName(role));
     Show();
+}
+
+void KCComix::Skip(const std::string& name, ComixRole role)
+{
+    if (mCafe)
+        mCafe->Trace("comix skip %s %s", name.c_str(), RoleName(role));
+    // The player may still show an earlier cutscene: it goes first, with the pause it holds.
+    mRole = ComixRole::None;
+    SetVisible(false);
+    ResumeBoard();
+    EndRole(role);
 }
 
 void KCComix::StartEpisode(ComixEpisode& episode)
@@ -358,8 +493,7 @@ void KCComix::Update()
     if (!visible || Services().IsQuestionOpen())
         return;
     if (!mWaitingName.empty()) {
-        if (!IsDecodingAhead(mWaitingName))
-            Begin(std::exchange(mWaitingName, {}), mRole);
+        StepWaiting();
         return;
     }
     if (Services().IsActive()) {
@@ -443,10 +577,14 @@ void KCComix::Draw(Plix::Graphics& g)
 {
     if (!visible)
         return;
-    if (mClearBackground || !mWaitingName.empty()) {
+    // While it waits, black: what of it has loaded yet shows once it starts.
+    const bool waiting = !mWaitingName.empty();
+    if (mClearBackground || waiting) {
         g.SetColor(Color(0, 0, 0, 255));
         g.FillRect(0, 0, KCEngine::kWidth, KCEngine::kHeight);
     }
+    if (waiting)
+        return;
     for (const auto& object : mObjects)
         object->Draw(g);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,8 +14,10 @@
 #include "cafe/comix/kc_comix_object.h"
 #include "cafe/world/cafe_services.h"
 #include "engine/ui/kc_dialog.h"
+#include "platform/system/threads.h"
 
 class CafeWorld;
+class ComixDescription;
 class PicturePreloader;
 
 // Which end of its level a cutscene plays at, as the board starts it.
@@ -48,21 +52,32 @@ public:
     ~KCComix() override;
 
     // Loads the cutscene and shows the player for it in that role. A cutscene that loads nothing (no file, no
-    // cutscene of that name) is not shown: its end follows at once, so the level goes on. While its pictures are
-    // still being decoded ahead, the player shows a black screen and loads it in the update that finds them done.
+    // cutscene of that name) is not shown: its end follows at once, so the level goes on. A cutscene whose
+    // pictures are not all decoded yet is waited for on the screen, not on the main thread: the player shows black
+    // at once; once the pictures let go before it have been freed (kFreeingWaitMs at most), they are decoded on a
+    // worker, and then the cutscene loads a share an update (LoadStep) and starts.
     void Play(const std::string& name, ComixRole role);
+    static constexpr uint32_t kFreeingWaitMs = 1000;
     // Empties the player, then reads the cutscene of that name from cfg/comix.xml; false when there is none.
     // Pictures decoded ahead for it (LoadAhead) are waited for, then taken over: they go with the cutscene.
     bool Load(const std::string& name);
+    // Load in steps: StartLoad empties the player and makes the atlas pack (false when there is no such
+    // cutscene); each LoadStep makes the next objects, up to and with one text (each text is drawn as it is made),
+    // false when none was left; FinishLoad makes the groups and episodes and starts the first.
+    bool StartLoad(const std::string& name);
+    bool LoadStep();
+    void FinishLoad();
+    // Reads the description of the cutscene of that name (and the music it plays) on a thread of its own, so that
+    // playing it reads no file on the main thread; held until it is loaded or ForgetAhead. Main thread.
+    void ReadAhead(const std::string& name);
     // Starts decoding the pictures of the cutscene of that name on a worker, so that playing it later decodes
     // nothing on the main thread; they are held until it is loaded or ForgetAhead. Any thread. Another
     // cutscene's pictures held ahead go first.
     void LoadAhead(const std::string& name);
-    // Lets go of the pictures decoded ahead that no cutscene took. Main thread.
+    // Lets go of the description and the pictures decoded ahead that no cutscene took. Main thread.
     void ForgetAhead();
-    // The files of the cutscene of that name that are decoded as it loads: its atlas pack's pages, then the
-    // pictures and masks of its own files (those the pack does not hold). Empty when there is no such cutscene.
-    static std::vector<std::string> PicturesOf(const std::string& name);
+    // The description of the cutscene of that name has been read and is held. Any thread.
+    bool HoldsDescription(const std::string& name) const;
     // A "comix" element: its atlas pack, options and objects, then its groups and episodes.
     void Parse(XmlNode element);
     void ParseGroupsAndEpisodes(XmlNode element);
@@ -109,11 +124,28 @@ public:
     bool IsClearBackground() const { return mClearBackground; }
 
 private:
-    // Pictures of the cutscene of that name are still queued or being decoded ahead.
+    // The description of the cutscene of that name: the one read ahead (waited for while it is being read), or
+    // read now. Any thread.
+    std::shared_ptr<const ComixDescription> Describe(const std::string& name);
+    // Playing the cutscene now would find pictures of it not decoded yet (none come in a run without pictures).
+    bool PicturesToCome(const std::string& name);
+    // Its pictures have been queued to be decoded ahead; still queued or being decoded.
+    bool AskedAhead(const std::string& name);
     bool IsDecodingAhead(const std::string& name);
-    // Play's load and show, once nothing of the cutscene is being decoded ahead.
+    // The pictures let go as the waiting began have been freed, or waited for long enough.
+    bool FreeingDone() const;
+    // The engine's clock (0 without an engine).
+    uint32_t NowMs() const;
+    // Play's waiting, a step an update: the pictures queued, decoded, the cutscene loaded a share at a time.
+    void StepWaiting();
+    // Play's load and show at once.
     void Begin(const std::string& name, ComixRole role);
-    void ParseObjects(XmlNode element);
+    // The loaded cutscene shows in that role; Skip: there is none to show, and the role's end follows.
+    void Started(ComixRole role);
+    void Skip(const std::string& name, ComixRole role);
+    void ParseHead(XmlNode element, const std::string& atlasName, XmlNode atlasRoot);
+    // Makes the object of the element; false once the cutscene has kMaxObjects (the rest are left out).
+    bool ParseObject(XmlNode node);
     void StartEpisode(ComixEpisode& episode);
     void PauseBoard();
     void ResumeBoard();
@@ -126,8 +158,16 @@ private:
     std::unique_ptr<CafeServices> mOwnServices;
     CafeServices& mServices;
     std::string mComixName;
-    // The cutscene shown and waiting for its pictures decoded ahead (Play), in mRole; empty when none is.
+    // The cutscene shown and waiting for its pictures decoded ahead and its load (Play), in mRole; empty when none
+    // is. The updates and the time since the waiting began.
     std::string mWaitingName;
+    int mWaitUpdates = 0;
+    uint32_t mWaitSinceMs = 0;
+    uint32_t mQueuedAfterMs = 0;
+    // A load in steps: its description, the object elements and the next to make.
+    std::shared_ptr<const ComixDescription> mLoading;
+    std::vector<XmlNode> mObjectNodes;
+    std::size_t mNextObject = 0;
     ComixRole mRole = ComixRole::None;
     bool mLoaded = false;
     float mTime = 0.0f;
@@ -145,9 +185,13 @@ private:
     bool mPausedBoard = false;
     // The button shows the label for a story told (else the one for skipping it); the dialog's own is the latter.
     bool mToldLabel = false;
-    // The pictures of the cutscene named in mAheadName, decoded ahead of its play.
+    // The pictures of the cutscene named in mAheadName, decoded ahead of its play, and the description read ahead
+    // (mReadingName: being read by mReader meanwhile).
     std::unique_ptr<PicturePreloader> mAhead;
     std::string mAheadName;
-    std::vector<std::string> mAheadPictures;
-    std::mutex mAheadMutex;
+    std::shared_ptr<const ComixDescription> mDescription;
+    std::string mReadingName;
+    mutable std::mutex mAheadMutex;
+    std::condition_variable mDescribed;
+    plat::Thread mReader;
 };

@@ -286,6 +286,9 @@ void CafeScreen::ShowUpgradePicker()
 void CafeScreen::ShowDebriefing(bool success)
 {
     (success ? mDebriefing : mDebriefingFail)->Show();
+    // Its button may play the café's finish cutscene: what that reads is read meanwhile, off the main thread.
+    if (success && !mBoard.GetFinishCutscene().empty())
+        mComix->ReadAhead(mBoard.GetFinishCutscene());
 }
 
 void CafeScreen::PrepareResultSplashes()
@@ -356,10 +359,10 @@ bool CafeScreen::HidesScene() const
 void CafeScreen::PlayFinishCutscene(const std::string& name)
 {
     // The cutscene covers the scene, and a level follows it: nothing of the day is drawn again. Its pictures go
-    // before the cutscene's are decoded (on a worker, the player black meanwhile): decoded while the debriefing
-    // shows over the scene, the cutscene's atlas page (16 MB) would come on top of all the day's pictures.
+    // before the cutscene's are decoded (on a worker, once they have been freed, the player black meanwhile):
+    // decoded while the debriefing shows over the scene, the cutscene's atlas page (16 MB) would come on top of
+    // all the day's pictures.
     mBoard.ReleaseLevelPictures(true);
-    mComix->LoadAhead(name);
     mComix->Play(name, ComixRole::Finish);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -8,7 +9,9 @@
 #include <thread>
 
 #include "cafe/comix/atlas_pack.h"
+#include "cafe/comix/comix_description.h"
 #include "cafe/comix/comix_image_ref.h"
+#include "cafe/comix/kc_comix_object_text.h"
 #include "platform/system/threads.h"
 #include "tests/cafe/comix/comix_test_support.h"
 
@@ -38,6 +41,13 @@ protected:
         enginetest::WritePicture(dir_, "packs/intro_00.png", 64, 32, 0xFF00FF00u);
         enginetest::WritePicture(dir_, "packs/intro_02.png", 64, 32, 0xFF0000FFu);  // after a gap: never read
         enginetest::WritePicture(dir_, "comix/intro/loose.png", 12, 6, 0xFFFF0000u);
+    }
+    // The pack "packs/one": one page of 64 x 32 holding "comix/intro/bg.png".
+    void WriteOnePagePack()
+    {
+        Write("packs/one_atlaspack.xml", R"(<atlas_content atlas_count="1">
+          <image name="comix/intro/bg.png" atlas="0" W="32" H="16"/></atlas_content>)");
+        enginetest::WritePicture(dir_, "packs/one_00.png", 64, 32, 0xFF00FF00u);
     }
 };
 
@@ -180,17 +190,17 @@ TEST_F(AtlasTest, PicturesAreDrawnFromTheirPageAboutTheUntrimmedCentre)
 // main thread as it starts, shows the same pictures, and lets them go with itself.
 TEST_F(AtlasTest, ACutsceneDecodedAheadDecodesNothingAsItLoads)
 {
-    Write("packs/one_atlaspack.xml", R"(<atlas_content atlas_count="1">
-      <image name="comix/intro/bg.png" atlas="0" W="32" H="16"/></atlas_content>)");
-    enginetest::WritePicture(dir_, "packs/one_00.png", 64, 32, 0xFF00FF00u);
+    WriteOnePagePack();
     Write("cfg/comix.xml", R"(<comixes><comix name="a" atlaspack="packs/one"><objects>
         <object type="pic" name="packed" file="Comix/Intro/BG.png"/>
         <object type="pic" name="loose" file="comix\intro\loose.png" mask="comix/intro/bg.png"/>
         <object type="pic" name="again" file="comix/intro/loose.png" mask="comix/intro/loose.png"/>
         <object type="text" name="caption"/>
       </objects></comix></comixes>)");
-    EXPECT_EQ(KCComix::PicturesOf("a"), (std::vector<std::string>{"packs/one_00.png", "comix/intro/loose.png"}));
-    EXPECT_TRUE(KCComix::PicturesOf("none").empty());
+    EXPECT_EQ(ComixDescription("a").Pictures(),
+              (std::vector<std::string>{"packs/one_00.png", "comix/intro/loose.png"}));
+    EXPECT_TRUE(ComixDescription("none").Pictures().empty());
+    EXPECT_FALSE(ComixDescription("none").Found());
 
     plat::markMainThread();  // so that a decode here would be counted as the main thread's
     const std::size_t shared = engine_->SharedImages().size();
@@ -229,8 +239,10 @@ public:
             std::unique_lock<std::mutex> lock(mutex_);
             opened_.wait_for(lock, std::chrono::seconds(2), [this] { return open_; });
         }
+        ++decodes_;
         return KCEngine::LoadDisplayImage(path, commit);
     }
+    int Decodes() const { return decodes_.load(); }
     void Open()
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -242,16 +254,15 @@ private:
     std::mutex mutex_;
     std::condition_variable opened_;
     bool open_ = false;
+    std::atomic<int> decodes_{0};
 };
 
-// A cutscene played while its pictures are still being decoded ahead (a finish cutscene queued as the day's
-// pictures go) shows at once, black, and loads in the update that finds them done: the main thread never waits
-// for the decode, nor decodes them itself.
+// A cutscene played while its pictures are still being decoded ahead (a start cutscene whose decode behind the
+// day's load is not done) shows at once, black, and loads once they are: the main thread never waits for the
+// decode, nor decodes them itself.
 TEST_F(AtlasTest, ACutscenePlayedWhileDecodedAheadWaitsOnTheScreen)
 {
-    Write("packs/one_atlaspack.xml", R"(<atlas_content atlas_count="1">
-      <image name="comix/intro/bg.png" atlas="0" W="32" H="16"/></atlas_content>)");
-    enginetest::WritePicture(dir_, "packs/one_00.png", 64, 32, 0xFF00FF00u);
+    WriteOnePagePack();
     Write("cfg/comix.xml", R"(<comixes><comix name="a" atlaspack="packs/one"><objects>
         <object type="pic" name="packed" file="comix/intro/bg.png"/></objects></comix></comixes>)");
     std::unique_ptr<HeldDecodesEngine> engine = fakes_.MakeEngine<HeldDecodesEngine>(dir_.path());
@@ -278,6 +289,76 @@ TEST_F(AtlasTest, ACutscenePlayedWhileDecodedAheadWaitsOnTheScreen)
     EXPECT_EQ(engine->MainThreadDecodes(), 0);
     ASSERT_NE(comix.GetAtlas()->GetPage(0), nullptr);
     EXPECT_EQ(comix.GetAtlas()->GetPage(0)->GetWidth(), 64);
+}
+
+// A cutscene played before its pictures were asked for (a finish cutscene, as the day's pictures go) shows black at
+// once; its decode starts only once the disposing thread has freed what went before it, runs on a worker, and the
+// cutscene then loads over several updates, a text at most in each, drawn black until it starts.
+TEST_F(AtlasTest, ACutscenePlayedBeforeItsDecodeWaitsForTheFreeingThenLoadsATextAnUpdate)
+{
+    WriteOnePagePack();
+    Write("cfg/comix.xml", R"(<comixes><comix name="a" atlaspack="packs/one"><objects>
+        <object type="pic" name="packed" file="comix/intro/bg.png"/>
+        <object type="text" name="t1" rect_p2="40;20"/><object type="text" name="t2" rect_p2="40;20"/>
+        <object type="pic" name="again" file="comix/intro/bg.png"/><object type="text" name="t3" rect_p2="40;20"/>
+      </objects><episodes><episode><actor action="set_alpha" object="t1" val="0.5" t="0"/></episode></episodes>
+      </comix></comixes>)");
+    std::unique_ptr<HeldDecodesEngine> engine = fakes_.MakeEngine<HeldDecodesEngine>(dir_.path());
+    engine->mActive = true;
+    engine->Open();
+    KCComix comix(nullptr, engine.get());
+    plat::markMainThread();
+
+    // The freeing of what went before: held until the case lets it go.
+    std::mutex mutex;
+    std::condition_variable freed;
+    bool free = false;
+    engine->GetDisposer().Hand([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        freed.wait_for(lock, std::chrono::seconds(5), [&] { return free; });
+    });
+    comix.Play("a", ComixRole::None);
+    EXPECT_TRUE(comix.visible);
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        comix.Update();
+    }
+    EXPECT_FALSE(comix.IsLoaded());
+    EXPECT_EQ(engine->Decodes(), 0) << "decoded while the freeing thread works";
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        free = true;
+    }
+    freed.notify_all();
+    engine->GetDisposer().Wait();
+
+    comixtest::MatrixLog screen;
+    int updates = 0;
+    std::size_t texts = 0;
+    for (int i = 0; i < 5000 && !comix.IsLoaded(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        comix.Update();
+        std::size_t now = 0;
+        for (const auto& object : comix.GetObjects())
+            now += dynamic_cast<KCComixObjectText*>(object.get()) != nullptr;
+        EXPECT_LE(now, texts + 1) << "texts made in one update";
+        texts = now;
+        if (!comix.GetObjects().empty())
+            ++updates;
+        if (!comix.IsLoaded()) {
+            Plix::Graphics g(&screen);
+            comix.Draw(g);
+        }
+    }
+    ASSERT_TRUE(comix.IsLoaded());
+    EXPECT_GE(updates, 4);
+    EXPECT_EQ(comix.GetObjects().size(), 5u);
+    EXPECT_TRUE(screen.draws.empty()) << "drawn before it started";
+    EXPECT_EQ(engine->MainThreadDecodes(), 0);
+    EXPECT_EQ(engine->Decodes(), 1);
+    EXPECT_EQ(comix.GetTime(), 0.0f);
+    ASSERT_NE(comix.FindObject("t1"), nullptr);
+    EXPECT_FLOAT_EQ(comix.FindObject("t1")->AsPic()->Current().alpha, 0.5f) << "the first episode started";
 }
 
 }  // namespace

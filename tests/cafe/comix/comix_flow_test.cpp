@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cafe/board/kc_board_game3.h"
@@ -43,7 +45,7 @@ TEST_F(ComixFlowTest, TheStartCutsceneHoldsPlayUntilItEnds)
 {
     WriteLevel("l001.xml", R"(onstart_comix="intro")", R"(<params normal="30" expert="50"/>)");
     ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
-    EXPECT_TRUE(Comix().visible);
+    EXPECT_TRUE((int)(bool)Comix().visible);
     EXPECT_EQ(Comix().GetRole(), ComixRole::Start);
     EXPECT_EQ(board_->GetPauseCount(), 1);
     EXPECT_FALSE(screen_->GetBriefing()->visible);
@@ -57,7 +59,7 @@ TEST_F(ComixFlowTest, TheStartCutsceneHoldsPlayUntilItEnds)
     EXPECT_EQ(board_->GetLevelTime(), 0.0f);  // the level stands still meanwhile
 
     Comix().OnButtonRelease(0);
-    EXPECT_FALSE(Comix().visible);
+    EXPECT_FALSE((int)(bool)Comix().visible);
     EXPECT_EQ(board_->GetPauseCount(), 0);
     EXPECT_TRUE(screen_->GetBriefing()->visible);
     EXPECT_TRUE(screen_->GetHud()->visible);
@@ -74,14 +76,14 @@ TEST_F(ComixFlowTest, OneCutsceneAtBothEndsBeginsPlayOnlyAtTheStart)
     const int paused = board_->GetPauseCount();
 
     screen_->PlayFinishCutscene(board_->GetFinishCutscene());  // as the debriefing plays it
-    EXPECT_TRUE(Comix().visible);
+    EXPECT_TRUE((int)(bool)Comix().visible);
     EXPECT_EQ(Comix().GetRole(), ComixRole::Finish);
     EXPECT_EQ(board_->GetPauseCount(), paused + 1);
     Comix().Show();  // shown again: still one pause
     EXPECT_EQ(board_->GetPauseCount(), paused + 1);
     Comix().OnButtonRelease(0);
     board_->WaitForLoader();
-    EXPECT_FALSE(Comix().visible);
+    EXPECT_FALSE((int)(bool)Comix().visible);
     EXPECT_EQ(board_->GetPauseCount(), paused);
     EXPECT_FALSE(screen_->GetBriefing()->visible);
     EXPECT_FALSE(screen_->GetHud()->visible);
@@ -93,7 +95,7 @@ TEST_F(ComixFlowTest, AMissingCutsceneDoesNotStopTheLevel)
 {
     WriteLevel("l003.xml", R"(onstart_comix="nowhere")", R"(<params normal="30" expert="50"/>)");
     ASSERT_TRUE(board_->LoadLevelNow(3, false, false));
-    EXPECT_FALSE(Comix().visible);
+    EXPECT_FALSE((int)(bool)Comix().visible);
     EXPECT_EQ(board_->GetPauseCount(), 0);
     EXPECT_TRUE(screen_->GetBriefing()->visible);
     EXPECT_TRUE(Traced("comix skip nowhere start"));
@@ -101,7 +103,7 @@ TEST_F(ComixFlowTest, AMissingCutsceneDoesNotStopTheLevel)
     screen_->GetBriefing()->Hide();
     screen_->PlayFinishCutscene("nowhere");
     board_->WaitForLoader();
-    EXPECT_FALSE(Comix().visible);
+    EXPECT_FALSE((int)(bool)Comix().visible);
     EXPECT_EQ(board_->GetPauseCount(), 0);
     EXPECT_TRUE(Traced("continue 4"));
 }
@@ -111,9 +113,25 @@ TEST_F(ComixFlowTest, WhileTheCutsceneShowsTheBoardHidesItsLevelAndEscapeLeavesI
     WriteLevel("l001.xml", R"(onstart_comix="intro")", R"(<params normal="30" expert="50"/>)");
     ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
     board_->OnKeyUp(27);
-    EXPECT_TRUE(Comix().visible);
+    EXPECT_TRUE((int)(bool)Comix().visible);
     EXPECT_FALSE(screen_->GetPauseMenu()->visible);
     EXPECT_EQ(board_->GetPauseCount(), 1);
+}
+
+TEST_F(ComixFlowTest, TheFinishCutsceneIsReadWhileTheDebriefingShows)
+{
+    WriteLevel("l001.xml", R"(onfinish_comix="intro")", R"(<params normal="30" expert="50"/>)");
+    ASSERT_TRUE(board_->LoadLevelNow(1, false, false));
+    screen_->GetBriefing()->Hide();
+    screen_->ShowDebriefing(true);
+    for (int i = 0; i < 5000 && !Comix().HoldsDescription("intro"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Write("cfg/comix.xml", "<comixes/>");  // the button reads nothing more: what it plays was read meanwhile
+
+    screen_->PlayFinishCutscene(board_->GetFinishCutscene());
+    EXPECT_TRUE(Traced("comix intro finish"));
+    EXPECT_TRUE(Comix().IsLoaded());
+    EXPECT_EQ(Comix().GetObjects().size(), 1u);
 }
 
 }  // namespace
