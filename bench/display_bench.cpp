@@ -5,7 +5,8 @@
 // The Frame rows draw and present a frame whose draws change a little (a 32 x 32 square moved, as a cursor or
 // a walker: "small") or much (sixteen 96 x 96 squares moved: "busy") in a window of the frame's size and in one
 // of a 1920 x 1080 desktop (full screen, the frame scaled into it), each with only what changed presented
-// ("changes") and with the whole frame drawn and presented ("whole"), at 32 and 16 bits. Run under an X server
+// ("changes") and with the whole frame drawn and presented ("whole"), at 32 and 16 bits; in full screen also with
+// the scaler's earlier way ("/twopasses": each output row blended, then mixed along). Run under an X server
 // (SDL_VIDEODRIVER=x11, e.g. xvfb-run -s '-screen 0 1920x1080x24'), their real times hold the server's part of
 // a present too.
 #include <SDL.h>
@@ -21,6 +22,7 @@
 #include "framework/draw/image.h"
 #include "graphics/display/dd_interface.h"
 #include "platform/display/display_device.h"
+#include "platform/display/frame_scaler.h"
 
 namespace {
 
@@ -75,7 +77,11 @@ void Present(benchmark::State& state, int depth) {
 // A frame drawn through the display's list of draws: a background of bands, then squares moved by a step each
 // frame; presented with the changes alone, or whole.
 void Frame(benchmark::State& state, int depth, int windowWidth, int windowHeight, int squares, int side,
-           bool changesOnly) {
+           bool changesOnly, plat::FrameScaler::Way way) {
+    struct WayInForce {
+        plat::FrameScaler::Way previous;
+        ~WayInForce() { plat::FrameScaler::forceWay(previous); }
+    } inForce{plat::FrameScaler::forceWay(way)};
     Screen screen(depth, windowWidth, windowHeight, true);
     if (!screen.display) {
         state.SkipWithError("no display");
@@ -169,15 +175,20 @@ int main(int argc, char** argv) {
         for (const bool full : {false, true}) {
             for (const bool busy : {false, true}) {
                 for (const bool changes : {true, false}) {
-                    const std::string name = std::string("Frame/") + (full ? "fullscreen" : "window") + "/" +
-                                             (depth == 32 ? "8888" : "565") + "/" + (busy ? "busy" : "small") +
-                                             "/" + (changes ? "changes" : "whole");
-                    auto* b = benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) {
-                        Frame(s, depth, full ? 1920 : kWidth, full ? 1080 : kHeight, busy ? 16 : 1, busy ? 96 : 32,
-                              changes);
-                    });
-                    b->Unit(benchmark::kMillisecond)->UseRealTime();
-                    if (!minTimeGiven) b->MinTime(0.2);
+                    for (const auto way : {plat::FrameScaler::Way::RowsOnce, plat::FrameScaler::Way::TwoPasses}) {
+                        const bool twoPasses = way == plat::FrameScaler::Way::TwoPasses;
+                        if (twoPasses && !full) continue;  // nothing scaled
+                        const std::string name = std::string("Frame/") + (full ? "fullscreen" : "window") + "/" +
+                                                 (depth == 32 ? "8888" : "565") + "/" + (busy ? "busy" : "small") +
+                                                 "/" + (changes ? "changes" : "whole") +
+                                                 (twoPasses ? "/twopasses" : "");
+                        auto* b = benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) {
+                            Frame(s, depth, full ? 1920 : kWidth, full ? 1080 : kHeight, busy ? 16 : 1,
+                                  busy ? 96 : 32, changes, way);
+                        });
+                        b->Unit(benchmark::kMillisecond)->UseRealTime();
+                        if (!minTimeGiven) b->MinTime(0.2);
+                    }
                 }
             }
         }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -14,6 +16,20 @@ using plat::Rect;
 using plat::Size;
 
 constexpr uint32_t kUntouched = 0x5A5A5A5Au;
+
+// The way in force for a test's scope.
+class WayInForce {
+public:
+    explicit WayInForce(FrameScaler::Way way) : previous_(FrameScaler::forceWay(way)) {}
+    ~WayInForce() { FrameScaler::forceWay(previous_); }
+    WayInForce(const WayInForce&) = delete;
+    WayInForce& operator=(const WayInForce&) = delete;
+
+private:
+    FrameScaler::Way previous_;
+};
+
+constexpr FrameScaler::Way kWays[] = {FrameScaler::Way::RowsOnce, FrameScaler::Way::TwoPasses};
 
 struct Output {
     Size size;
@@ -48,8 +64,10 @@ const ScaleCase kCases[] = {
 };
 
 TEST(FrameScaler, AnAreaScaledAloneGivesThePixelsTheWholePictureGivesThere) {
+    for (const auto way : kWays)
     for (const ScaleCase& c : kCases) {
-        SCOPED_TRACE(c.what);
+        const WayInForce inForce(way);
+        SCOPED_TRACE(c.what + std::string(way == FrameScaler::Way::RowsOnce ? ", rows once" : ", two passes"));
         const std::vector<uint32_t> picture = Noise(c.picture, 7);
         FrameScaler scaler;
         scaler.prepare(c.picture, c.target);
@@ -138,6 +156,97 @@ TEST(FrameScaler, PixelCentresFallOnPixelCentres) {
     EXPECT_EQ(out[1], 0xFF404040u);
     EXPECT_EQ(out[2], 0xFFBFBFBFu);
     EXPECT_EQ(out[3], 0xFFFFFFFFu);
+}
+
+// Rows mixed once and then blended, or blended and then mixed along: two roundings in another order, each
+// byte within one of the other's, and the same where no mixing is done (1:1).
+TEST(FrameScaler, RowsOnceGiveTheTwoPassesPixelsWithinOne) {
+    const ScaleCase cases[] = {
+        kCases[0], kCases[1], kCases[2], kCases[3], kCases[4],
+        {"the frame in a 1920 x 1080 desktop", {1024, 768}, {1920, 1080}, {240, 0, 1440, 1080}},
+        {"the frame in a 1280 x 1024 desktop", {1024, 768}, {1280, 1024}, {0, 32, 1280, 960}},
+        {"the frame a little larger", {1024, 768}, {1100, 800}, {0, 0, 1100, 800}},
+    };
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint32_t> picture = Noise(c.picture, 13);
+        const Rect all{0, 0, c.output.width, c.output.height};
+        Output once = Blank(c.output);
+        Output twice = Blank(c.output);
+        {
+            const WayInForce inForce(FrameScaler::Way::RowsOnce);
+            FrameScaler scaler;
+            scaler.prepare(c.picture, c.target);
+            scaler.scaleArea(picture.data(), c.picture.width * 4, once.data(), once.pitch(), all);
+        }
+        {
+            const WayInForce inForce(FrameScaler::Way::TwoPasses);
+            FrameScaler scaler;
+            scaler.prepare(c.picture, c.target);
+            scaler.scaleArea(picture.data(), c.picture.width * 4, twice.data(), twice.pitch(), all);
+        }
+        const bool oneToOne = c.picture.width == c.target.width && c.picture.height == c.target.height;
+        for (size_t i = 0; i < once.pixels.size(); ++i) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int a = int(once.pixels[i] >> shift & 0xFF), b = int(twice.pixels[i] >> shift & 0xFF);
+                ASSERT_LE(std::abs(a - b), oneToOne ? 0 : 1) << "pixel " << i << ", bits " << shift;
+            }
+        }
+    }
+}
+
+// The wide (AVX2) forms of the row steps give the plain bytes at every length and start, taps reaching the
+// row's last word included; where the CPU lacks them the narrow forms run and are held to the same.
+TEST(FrameScaler, TheRowStepsGiveThePlainBytesAtEveryLength) {
+    namespace rows = plat::frame_rows;
+    std::mt19937 random(21);
+    for (const Size scale : {Size{37, 91}, Size{64, 90}, Size{90, 64}, Size{33, 33}}) {
+        const int32_t length = scale.width, outputs = scale.height;
+        std::vector<uint32_t> a(static_cast<size_t>(length)), b(static_cast<size_t>(length));
+        for (uint32_t& v : a) v = random();
+        for (uint32_t& v : b) v = random();
+        // The taps of a scale of the row, from pixel centre to pixel centre, as the scaler makes them.
+        std::vector<rows::Tap> taps(static_cast<size_t>(outputs));
+        std::vector<uint16_t> weights(static_cast<size_t>(outputs) * 8);
+        for (int32_t x = 0; x < outputs; ++x) {
+            const int64_t at = (int64_t(2 * x + 1) * length * 128) / (2 * outputs) - 64;
+            taps[size_t(x)] = at <= 0 ? rows::Tap{0, 0}
+                              : at >= int64_t(length - 1) * 128 ? rows::Tap{length - 1, 0}
+                                                                : rows::Tap{int32_t(at >> 7), uint16_t(at & 127)};
+            for (size_t k = 0; k < 4; ++k) {
+                weights[size_t(x) * 8 + k] = uint16_t(128 - taps[size_t(x)].weight);
+                weights[size_t(x) * 8 + 4 + k] = taps[size_t(x)].weight;
+            }
+        }
+        for (int32_t from = 0; from < outputs; ++from) {
+            for (int32_t to = from; to <= outputs; ++to) {
+                for (const bool wide : {false, true}) {
+                    std::vector<uint32_t> out(size_t(outputs + 1), kUntouched);
+                    rows::mixAlong(a.data(), length, taps.data(), weights.data(), from, to, out.data(), wide);
+                    for (int32_t x = from; x < to; ++x) {
+                        const rows::Tap t = taps[size_t(x)];
+                        const size_t c = size_t(t.first);
+                        const uint32_t plain = t.weight ? rows::mix(a[c], a[c + 1], t.weight) : a[c];
+                        ASSERT_EQ(out[size_t(x - from)], plain)
+                            << from << ".." << to << " at " << x << ", wide " << wide;
+                    }
+                    ASSERT_EQ(out[size_t(to - from)], kUntouched) << from << ".." << to;
+                }
+            }
+        }
+        for (int32_t count = 0; count <= length; ++count) {
+            for (const uint32_t w : {1u, 64u, 127u}) {
+                for (const bool wide : {false, true}) {
+                    std::vector<uint32_t> out(size_t(count) + 1, kUntouched);
+                    rows::blendRows(a.data(), b.data(), w, out.data(), count, wide);
+                    for (int32_t i = 0; i < count; ++i) {
+                        ASSERT_EQ(out[size_t(i)], rows::mix(a[size_t(i)], b[size_t(i)], w)) << count << " at " << i;
+                    }
+                    ASSERT_EQ(out[size_t(count)], kUntouched);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
