@@ -79,9 +79,6 @@ void KCBoard_EscapeMenu::OnShow()
         sounds->Play(names::sound::kWindowOpen);
     if (Plix::WidgetManager* manager = mEngine ? mEngine->GetWidgetManager() : nullptr)
         manager->SetFocus(this);
-    // "restart" starts the level again: its load screen is made ready while the menu is open.
-    if (mBoard)
-        mBoard->PrepareLevelStart(mBoard->GetLevel(), mBoard->IsSurvival());
 }
 
 void KCBoard_EscapeMenu::OnHide()
@@ -142,8 +139,15 @@ void KCBoard_EscapeMenu::OnButton(intptr_t id)
     if (is(mResumeButton)) {
         Hide();
     } else if (is(mRestartButton)) {
-        if (AskConfirm(names::question::kRestlvl) != 1 || !mBoard)
+        // A yes starts the level again: its load screen is made ready while the question is asked, not for as
+        // long as the menu is open, where its picture stood beside the day's and the menu's.
+        if (mBoard)
+            mBoard->PrepareLevelStart(mBoard->GetLevel(), mBoard->IsSurvival());
+        if (AskConfirm(names::question::kRestlvl) != 1 || !mBoard) {
+            if (mBoard)
+                mBoard->LetGoPreparedStart();
             return;
+        }
         mBoard->GetCafeWorld().Trace("restart level %d", mBoard->GetLevel());
         mBoard->Rules().SetLeaving(true);
         mRestarting = true;

@@ -17,6 +17,7 @@
 #include "shell/app/navigator.h"
 #include "shell/dialogs/kc_board_question.h"
 #include "shell/dialogs/modal_dialogs.h"
+#include "shell/screens/kc_board_load_screen.h"
 #include "tests/shell/screens/menu_screens_test_support.h"
 
 namespace menutest {
@@ -237,6 +238,41 @@ TEST_F(EscapeMenuTest, ThePauseMenuOpensDecodedOffTheMainThread)
     pause_->Hide();
     for (KCImageDesc* picture : held)
         picture->Unlock();
+}
+
+// The load screen a restart shows is made ready while its question is asked (the application steps meanwhile),
+// not for as long as the menu is open: over the busiest day its picture stood beside the day's and the menu's, the
+// session's peak. A no lets it go.
+TEST_F(EscapeMenuTest, TheRestartsLoadScreenIsMadeReadyWhileItsQuestionIsAsked)
+{
+    enginetest::WritePicture(dir_, "load_1.png", 4, 3, 0xFF802020);
+    app_->GetTextureRegistry()->Register("load_1", "load_1.png");
+    app_->AttachScreen(ScreenSlot::LoadScreen,
+                       std::make_unique<KCBoard_LoadScreen>(app_->GetScreenLinks(), Ui(R"(<root>
+      <element type="kcdialog" name="load_screen" width="1024" height="768"><texture id="normal" texture="load_1"/>
+      </element></root>)")));
+    const KCImageDesc* picture = app_->GetLoadScreen()->GetTexture(0, 0)->mFrames.at(0).GetDesc();
+    // Once the preparation's delay is over: whether the picture is held (decoded ahead) within the time given.
+    const auto heldAfterTheDelay = [&](std::chrono::milliseconds within) {
+        fakes_.platform.clock.advance(KCBoard_LoadScreen::kPrepareDelayMs);
+        app_->StepApp();
+        const auto giveUp = std::chrono::steady_clock::now() + within;
+        while (picture->GetLockCount() == 0 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return picture->GetLockCount() > 0;
+    };
+    Open();
+    EXPECT_FALSE(heldAfterTheDelay(std::chrono::milliseconds(300))) << "made ready as the menu opened";
+    bool heldWhileAsked = false;
+    SetQuestionAnswerer([&](QuestionKind, const std::string& id) {
+        heldWhileAsked = id == "restlvl" && heldAfterTheDelay(std::chrono::seconds(30));
+        return 0;
+    });
+    Press("restart");
+    SetQuestionAnswerer({});
+    EXPECT_TRUE(heldWhileAsked);
+    EXPECT_EQ(picture->GetLockCount(), 0) << "kept after a no";
+    EXPECT_TRUE(pause_->visible);
 }
 
 // The questions it asks (restart, quit) show pictures that nothing holds during play either: they are decoded with
