@@ -188,10 +188,15 @@ struct Screen {
         if (changesOnly) image->mDrawList = std::make_unique<DrawList>();
     }
     void Draw(Scene& scene) {
+        DrawWith([&](Plix::Graphics& g) { scene.Draw(g); });
+    }
+    // A frame drawn by draw(g), kept by the list when the screen has one.
+    template <class DrawFrame>
+    void DrawWith(DrawFrame draw) {
         DrawList* list = image->GetDrawList();
         if (list) list->BeginFrame(*image, Rect(0, 0, kWidth, kHeight));
         Plix::Graphics g(image.get());
-        scene.Draw(g);
+        draw(g);
         if (list) list->EndFrame();
     }
     // The surface's pixels, 16-bit ones each in a word of its own.
@@ -272,16 +277,14 @@ TEST(DrawList, ACursorMovedOverABackdropDamagesOnlyItsPlaces) {
     Screen kept(app, true);
     Screen whole(app, false);
     const auto frame = [&](Screen& screen, int cursorX, int cursorY) {
-        DrawList* list = screen.image->GetDrawList();
-        if (list) list->BeginFrame(*screen.image, Rect(0, 0, kWidth, kHeight));
-        Plix::Graphics g(screen.image.get());
-        g.DrawImageMatrix(*backdrop, Plix::Matrix3x3(), Rect(0, 0, kWidth, kHeight), 0.0f, 0.0f);
-        Plix::Matrix3x3 placed;
-        placed.Scale(1.5f, 1.25f);
-        placed.Translate(200.0f, 100.0f);
-        g.DrawImageMatrix(*button, placed, Rect(0, 0, 60, 20), 0.0f, 0.0f);
-        g.DrawImage(*cursor, cursorX, cursorY);
-        if (list) list->EndFrame();
+        screen.DrawWith([&](Plix::Graphics& g) {
+            g.DrawImageMatrix(*backdrop, Plix::Matrix3x3(), Rect(0, 0, kWidth, kHeight), 0.0f, 0.0f);
+            Plix::Matrix3x3 placed;
+            placed.Scale(1.5f, 1.25f);
+            placed.Translate(200.0f, 100.0f);
+            g.DrawImageMatrix(*button, placed, Rect(0, 0, 60, 20), 0.0f, 0.0f);
+            g.DrawImage(*cursor, cursorX, cursorY);
+        });
     };
     std::vector<Rect> damage;
     frame(kept, 10, 10);
@@ -318,20 +321,18 @@ TEST(DrawList, ADrawCutToAPartIsKeptAndDrawnAgainWithinThatPart) {
     Screen kept(app, true);
     Screen whole(app, false);
     const auto frame = [&](Screen& screen, float scale, bool cut) {
-        DrawList* list = screen.image->GetDrawList();
-        if (list) list->BeginFrame(*screen.image, Rect(0, 0, kWidth, kHeight));
-        Plix::Graphics g(screen.image.get());
-        g.DrawImageMatrix(*backdrop, Plix::Matrix3x3(), Rect(0, 0, kWidth, kHeight), 0.0f, 0.0f);
         Plix::Matrix3x3 m;
         m.Translate(-60.0f, -20.0f);
         m.Scale(scale, scale);
         m.Translate(160.0f, 120.0f);
-        if (cut) {
-            g.DrawImageMatrixWithin(*text, m, Rect(0, 0, 120, 40), 0.0f, 0.0f, Plix::InkClip(m, ink));
-        } else {
-            g.DrawImageMatrix(*text, m, Rect(0, 0, 120, 40), 0.0f, 0.0f);
-        }
-        if (list) list->EndFrame();
+        screen.DrawWith([&](Plix::Graphics& g) {
+            g.DrawImageMatrix(*backdrop, Plix::Matrix3x3(), Rect(0, 0, kWidth, kHeight), 0.0f, 0.0f);
+            if (cut) {
+                g.DrawImageMatrixWithin(*text, m, Rect(0, 0, 120, 40), 0.0f, 0.0f, Plix::InkClip(m, ink));
+            } else {
+                g.DrawImageMatrix(*text, m, Rect(0, 0, 120, 40), 0.0f, 0.0f);
+            }
+        });
         return Plix::InkClip(m, ink);
     };
     std::vector<Rect> damage;
