@@ -15,6 +15,7 @@
 #include "engine/xml/xml_access.h"
 #include "framework/draw/font.h"
 #include "framework/draw/graphics.h"
+#include "graphics/software/ink_box.h"
 #include "graphics/software/memory_image.h"
 
 namespace {
@@ -224,6 +225,7 @@ bool KCText::MakeImage(int count)
         mRenderedLength = count;
         mImage->Clear();
         RenderImage(*mImage, count);
+        mInk = Plix::InkBox(*mImage);
     }
     return true;
 }
@@ -345,7 +347,9 @@ void KCText::Draw(Plix::Graphics& g)
         matrix.Translate(static_cast<float>(mContentOffset[0]), static_cast<float>(mContentOffset[1]));
         ApplyOpacity(g);  // the particles may have changed the colour
         g.mClipRect = GetBoundsForTransform(matrix).Intersection(kScreen);
-        g.DrawImageMatrix(*mImage, matrix, Rect(0, 0, w, h), 0.0f, 0.0f);
+        // Most of a text's box is clear: the draw writes only where its ink can reach, which matters once it is
+        // scaled up (a splash falling from four times its size).
+        g.DrawImageMatrixWithin(*mImage, matrix, Rect(0, 0, w, h), 0.0f, 0.0f, Plix::InkClip(matrix, mInk));
     }
 
     if (DebugSettings::IsDebugEnabled() && DebugSettings::Get() && DebugSettings::Get()->DrawOutlines) {

@@ -129,5 +129,7 @@ private:
     int mVisibleLength = 0;
     int mRenderedLength = -1;  // the visible length the cached image shows
     std::unique_ptr<Plix::MemoryImage> mImage;
+    // The part of the image that holds ink (Plix::InkBox), found as it is made.
+    Rect mInk;
     Plix::Image* mOverrideImage = nullptr;
 };

@@ -354,7 +354,7 @@ DrawList::Take DrawList::DrawImageStretched(Image& source, const Rect& destRect,
 DrawList::Take DrawList::DrawImageMatrix(Image& source, float x, float y, const Matrix3x3& matrix,
                                          const Rect& clip, const Color& tint, int mode, const Rect& sourceRect,
                                          bool linearBlend, Image* mask, const Rect& maskSourceRect,
-                                         const Rect& maskRect, const Matrix3x3& maskMatrix) {
+                                         const Rect& maskRect, const Matrix3x3& maskMatrix, const Rect& writable) {
     if (mState != State::Recording) {
         return Direct();
     }
@@ -374,7 +374,16 @@ DrawList::Take DrawList::DrawImageMatrix(Image& source, float x, float y, const 
     // sampled at its nearest texel gives the pixels of the whole draw there, moved, scaled or turned alike (a
     // widget's picture, the menu's backdrop among them). Filtered and masked ones are drawn whole.
     const bool cuttable = !mask && !linearBlend;
-    return Keep(k, AroundMatrix(matrix, x, y, sourceRect, clip), cuttable, &source, mask, nullptr, 0);
+    Rect box = AroundMatrix(matrix, x, y, sourceRect, clip);
+    // Written within a part alone, it is drawn again within that part alone.
+    if (HasArea(writable)) {
+        k.ints[0] = writable.x;
+        k.ints[1] = writable.y;
+        k.ints[2] = writable.width;
+        k.ints[3] = writable.height;
+        box = box.Intersection(writable);
+    }
+    return Keep(k, box, cuttable, &source, mask, nullptr, 0);
 }
 
 DrawList::Take DrawList::DrawTexturedTriangles(Image& source, const void* vertices, size_t vertexBytes,
@@ -544,11 +553,19 @@ void DrawList::Replay(const Op& op, const Rect* area) {
             std::memcpy(matrix.m, k.matrix, sizeof(k.matrix));
             Matrix3x3 maskMatrix(false);
             std::memcpy(maskMatrix.m, k.maskMatrix, sizeof(k.maskMatrix));
+            const Rect writable(k.ints[0], k.ints[1], k.ints[2], k.ints[3]);
+            Rect within = area ? *area : Rect();
+            if (HasArea(writable)) {
+                within = area ? within.Intersection(writable) : writable;
+                if (!HasArea(within)) {
+                    return;
+                }
+            }
             if (area && !HasArea(k.rects[1].Intersection(*area))) {
                 return;
             }
             // Cut to the area by the pixels it writes, not by its clip, which places its pixels.
-            t.replayArea = area ? *area : Rect();
+            t.replayArea = within;
             t.DrawImageMatrix(*op.source, k.floats[0], k.floats[1], matrix, k.rects[1], tint, k.mode, k.rects[0],
                               k.flags & 2, op.mask, k.rects[2], k.rects[3], maskMatrix);
             t.replayArea = Rect();

@@ -94,9 +94,11 @@ public:
                           const Color& tint, int mode, double angle, float centerX, float centerY);
     Take DrawImageStretched(Image& source, const Rect& destRect, const Rect& sourceRect, const Rect& clip,
                             const Color& tint, int mode, bool fastStretch, bool mirrored);
+    // writable: the pixels the draw may write (the target's replayArea as it is made), none: all.
     Take DrawImageMatrix(Image& source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
                          const Color& tint, int mode, const Rect& sourceRect, bool linearBlend, Image* mask,
-                         const Rect& maskSourceRect, const Rect& maskRect, const Matrix3x3& maskMatrix);
+                         const Rect& maskSourceRect, const Rect& maskRect, const Matrix3x3& maskMatrix,
+                         const Rect& writable = Rect());
     // vertices: triangleCount * 3 records of vertexBytes each; box: where the triangles can reach (clipped).
     Take DrawTexturedTriangles(Image& source, const void* vertices, size_t vertexBytes, int triangleCount,
                                const Rect& clip, const Color& tint, int mode, float offsetX, float offsetY,

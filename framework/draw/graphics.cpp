@@ -281,6 +281,18 @@ void Graphics::DrawImageMatrix(Image& image, const Matrix3x3& matrix, const Rect
     mTransY = static_cast<float>(savedY);
 }
 
+void Graphics::DrawImageMatrixWithin(Image& image, const Matrix3x3& matrix, const Rect& src, float x, float y,
+                                     const Rect& writable) {
+    const Rect outer = mDestImage->replayArea;
+    const Rect within = outer.width > 0 && outer.height > 0 ? outer.Intersection(writable) : writable;
+    if (within.width <= 0 || within.height <= 0) {
+        return;
+    }
+    mDestImage->replayArea = within;
+    DrawImageMatrix(image, matrix, src, x, y);
+    mDestImage->replayArea = outer;
+}
+
 void Graphics::DrawTiledBox(const Rect& src, const Rect& dest, Image& image) {
     if (src.width <= 0 || src.height <= 0) {
         return;

@@ -94,6 +94,11 @@ public:
     // Placed entirely by the matrix and (x, y) in destination coordinates; the translation is not applied,
     // and a fractional translation loses its fraction.
     void DrawImageMatrix(Image& image, const Matrix3x3& matrix, const Rect& sourceRect, float x, float y);
+    // The same draw writing only the pixels within writable (and the clip), placed and stepped as the whole draw,
+    // so that each pixel written gets the value the whole draw gives it (Image::replayArea): a draw cut to where
+    // its picture can change anything. Nothing is drawn for a writable rectangle without area.
+    void DrawImageMatrixWithin(Image& image, const Matrix3x3& matrix, const Rect& sourceRect, float x, float y,
+                               const Rect& writable);
     // Nine-part box: corners once, edges and centre repeated to fill.
     void DrawTiledBox(const Rect& sourceRect, const Rect& destRect, Image& image);
     void DrawTiledBox(const Rect& destRect, Image& image);

@@ -96,9 +96,10 @@ public:
     // pixels as before (see DrawList).
     void ContentChanged() { ++contentVersion; }
 
-    // While a draw list draws a kept draw through a matrix again within a damaged rectangle, that rectangle: the
-    // draw writes only the pixels within it, placed and stepped as the whole draw (its clip is its own), so each
-    // pixel written gets the value of the whole draw there. No area otherwise.
+    // While a draw list draws a kept draw through a matrix again within a damaged rectangle, or a draw through a
+    // matrix is cut to the part it can change (Graphics::DrawImageMatrixWithin), that rectangle: the draw writes
+    // only the pixels within it, placed and stepped as the whole draw (its clip is its own), so each pixel written
+    // gets the value of the whole draw there. No area otherwise.
     Rect replayArea;
 
     // A number no other image of the process had: addresses come back, serials do not.

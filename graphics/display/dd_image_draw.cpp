@@ -579,7 +579,8 @@ void DDImage::DrawImageMatrix(Image& source, float x, float y, const Matrix3x3& 
                               const Color& tint, int mode, const Rect& sourceRect, bool linearBlend, Image* mask,
                               const Rect& maskSourceRect, const Rect& maskRect, const Matrix3x3& maskMatrix) {
     if (mDrawList && mDrawList->DrawImageMatrix(source, x, y, matrix, clip, tint, mode, sourceRect, linearBlend, mask,
-                                                       maskSourceRect, maskRect, maskMatrix) == DrawList::Take::Kept) {
+                                                       maskSourceRect, maskRect, maskMatrix,
+                                                       replayArea) == DrawList::Take::Kept) {
         return;
     }
     source.drawn = true;

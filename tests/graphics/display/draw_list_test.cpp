@@ -13,6 +13,7 @@
 
 #include "framework/draw/draw_list.h"
 #include "framework/draw/graphics.h"
+#include "graphics/software/ink_box.h"
 #include "tests/graphics/display/dd_image_test_support.h"
 
 namespace drawlisttest {
@@ -187,10 +188,15 @@ struct Screen {
         if (changesOnly) image->mDrawList = std::make_unique<DrawList>();
     }
     void Draw(Scene& scene) {
+        DrawWith([&](Plix::Graphics& g) { scene.Draw(g); });
+    }
+    // A frame drawn by draw(g), kept by the list when the screen has one.
+    template <class DrawFrame>
+    void DrawWith(DrawFrame draw) {
         DrawList* list = image->GetDrawList();
         if (list) list->BeginFrame(*image, Rect(0, 0, kWidth, kHeight));
         Plix::Graphics g(image.get());
-        scene.Draw(g);
+        draw(g);
         if (list) list->EndFrame();
     }
     // The surface's pixels, 16-bit ones each in a word of its own.
@@ -271,16 +277,14 @@ TEST(DrawList, ACursorMovedOverABackdropDamagesOnlyItsPlaces) {
     Screen kept(app, true);
     Screen whole(app, false);
     const auto frame = [&](Screen& screen, int cursorX, int cursorY) {
-        DrawList* list = screen.image->GetDrawList();
-        if (list) list->BeginFrame(*screen.image, Rect(0, 0, kWidth, kHeight));
-        Plix::Graphics g(screen.image.get());
-        g.DrawImageMatrix(*backdrop, Plix::Matrix3x3(), Rect(0, 0, kWidth, kHeight), 0.0f, 0.0f);
-        Plix::Matrix3x3 placed;
-        placed.Scale(1.5f, 1.25f);
-        placed.Translate(200.0f, 100.0f);
-        g.DrawImageMatrix(*button, placed, Rect(0, 0, 60, 20), 0.0f, 0.0f);
-        g.DrawImage(*cursor, cursorX, cursorY);
-        if (list) list->EndFrame();
+        screen.DrawWith([&](Plix::Graphics& g) {
+            g.DrawImageMatrix(*backdrop, Plix::Matrix3x3(), Rect(0, 0, kWidth, kHeight), 0.0f, 0.0f);
+            Plix::Matrix3x3 placed;
+            placed.Scale(1.5f, 1.25f);
+            placed.Translate(200.0f, 100.0f);
+            g.DrawImageMatrix(*button, placed, Rect(0, 0, 60, 20), 0.0f, 0.0f);
+            g.DrawImage(*cursor, cursorX, cursorY);
+        });
     };
     std::vector<Rect> damage;
     frame(kept, 10, 10);
@@ -299,6 +303,51 @@ TEST(DrawList, ACursorMovedOverABackdropDamagesOnlyItsPlaces) {
         EXPECT_TRUE(Inside(damage, x, y) && Inside(damage, x + 15, y + 15));
         EXPECT_TRUE(Inside(damage, was.first, was.second) && Inside(damage, was.first + 15, was.second + 15));
         was = {x, y};
+    }
+}
+
+// A text falling from three times its size over a backdrop, drawn within the part its ink can reach: the frames
+// kept show the pixels of the whole draw uncut, and the damage of each step is the two steps' parts, not their
+// boxes.
+TEST(DrawList, ADrawCutToAPartIsKeptAndDrawnAgainWithinThatPart) {
+    App app(Layout::k8888);
+    auto backdrop = app.MakeImage(kWidth, kHeight, Pattern(kWidth, kHeight, 1, 0));
+    std::vector<uint32_t> pixels(120 * 40, 0u);
+    const Rect ink(40, 15, 40, 10);
+    for (int y = ink.y; y < ink.y + ink.height; ++y)
+        for (int x = ink.x; x < ink.x + ink.width; ++x)
+            pixels[size_t(y) * 120 + size_t(x)] = (x + y) % 3 ? 0xFF20C040u : 0x80FFFFFFu;
+    auto text = app.MakeImage(120, 40, pixels);
+    Screen kept(app, true);
+    Screen whole(app, false);
+    const auto frame = [&](Screen& screen, float scale, bool cut) {
+        Plix::Matrix3x3 m;
+        m.Translate(-60.0f, -20.0f);
+        m.Scale(scale, scale);
+        m.Translate(160.0f, 120.0f);
+        screen.DrawWith([&](Plix::Graphics& g) {
+            g.DrawImageMatrix(*backdrop, Plix::Matrix3x3(), Rect(0, 0, kWidth, kHeight), 0.0f, 0.0f);
+            if (cut) {
+                g.DrawImageMatrixWithin(*text, m, Rect(0, 0, 120, 40), 0.0f, 0.0f, Plix::InkClip(m, ink));
+            } else {
+                g.DrawImageMatrix(*text, m, Rect(0, 0, 120, 40), 0.0f, 0.0f);
+            }
+        });
+        return Plix::InkClip(m, ink);
+    };
+    std::vector<Rect> damage;
+    Rect was = frame(kept, 3.0f, true);
+    kept.image->GetDrawList()->TakeUnpresented(damage);
+    for (const float scale : {2.6f, 2.13f, 1.7f, 1.2f, 1.0f}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        const Rect part = frame(kept, scale, true);
+        frame(whole, scale, false);
+        EXPECT_EQ(kept.Pixels(), whole.Pixels());
+        ASSERT_TRUE(kept.image->GetDrawList()->TakeUnpresented(damage)) << "the present must not be whole";
+        int64_t area = 0;
+        for (const Rect& r : damage) area += int64_t(r.width) * r.height;
+        EXPECT_LE(area, int64_t(was.width) * was.height + int64_t(part.width) * part.height);
+        was = part;
     }
 }
 
