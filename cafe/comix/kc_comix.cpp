@@ -54,6 +54,13 @@ std::unique_ptr<KCComixObject> MakeObject(const std::string& type)
     return nullptr;
 }
 
+// The developer's settings leave every cutscene out.
+bool SkippedForDebugging()
+{
+    const DebugSettings* debug = DebugSettings::Get();
+    return debug && DebugSettings::IsDebugEnabled() && debug->NoComix;
+}
+
 // The services a player of cutscenes alone sounds and decodes through.
 std::unique_ptr<CafeServices> ServicesAlone(KCEngine* engine)
 {
@@ -364,9 +371,7 @@ bool KCComix::TakeTextPixels(long long pixels)
 
 void KCComix::Play(const std::string& name, ComixRole role)
 {
-    const DebugSettings* debug = DebugSettings::Get();
-    const bool skipped = debug && DebugSettings::IsDebugEnabled() && debug->NoComix;
-    if (skipped || !PicturesToCome(name)) {
+    if (SkippedForDebugging() || !PicturesToCome(name)) {
         Begin(name, role);
         return;
     }
@@ -450,8 +455,7 @@ void KCComix::StepWaiting()
 void KCComix::Begin(const std::string& name, ComixRole role)
 {
     mWaitingName.clear();
-    const DebugSettings* debug = DebugSettings::Get();
-    const bool skipped = debug && DebugSettings::IsDebugEnabled() && debug->NoComix;
+    const bool skipped = SkippedForDebugging();
     if (skipped || !Load(name)) {
         if (!skipped)
             LogMessage("WARNING: cutscene '%s' not found in %s; the level goes on without it", name.c_str(), kFile);
